@@ -1,0 +1,42 @@
+# korva_component(<name> [SHARED] [DEPS <targets>...])
+#
+# One library per directory, built from every .cpp below the calling directory except
+# *_test.cpp (linked into <name>_tests and registered with CTest), *_bench.cpp (one
+# benchmark program each, when KORVA_BENCHMARKS is on) and *_main.cpp (left to the caller).
+function(korva_component name)
+    cmake_parse_arguments(K "SHARED" "" "DEPS;TEST_DEPS" ${ARGN})
+    file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    set(lib_sources ${all_sources})
+    list(FILTER lib_sources EXCLUDE REGEX "(_test|_bench|_main)\\.cpp$")
+    set(test_sources ${all_sources})
+    list(FILTER test_sources INCLUDE REGEX "_test\\.cpp$")
+    set(bench_sources ${all_sources})
+    list(FILTER bench_sources INCLUDE REGEX "_bench\\.cpp$")
+
+    # A directory not filled yet still gives a real library, so the cyclic engine group links.
+    if(NOT lib_sources)
+        set(lib_sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+        file(WRITE ${lib_sources} "// no sources yet\n")
+    endif()
+    if(K_SHARED)
+        add_library(${name} SHARED ${lib_sources})
+    else()
+        add_library(${name} STATIC ${lib_sources})
+    endif()
+    target_link_libraries(${name} PUBLIC ${K_DEPS})
+
+    if(KORVA_TESTS AND test_sources)
+        add_executable(${name}_tests ${test_sources})
+        target_link_libraries(${name}_tests PRIVATE ${name} ${K_TEST_DEPS} GTest::gtest_main GTest::gmock)
+        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+                             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+
+    if(KORVA_BENCHMARKS)
+        foreach(bench ${bench_sources})
+            get_filename_component(bench_name ${bench} NAME_WE)
+            add_executable(${bench_name} ${bench})
+            target_link_libraries(${bench_name} PRIVATE ${name} benchmark::benchmark)
+        endforeach()
+    endif()
+endfunction()
