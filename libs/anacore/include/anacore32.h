@@ -5,5 +5,9 @@
 
 #include "anacore/api.h"
 #include "anacore/coding.h"
+#include "anacore/geneigen.h"
+#include "anacore/sorting.h"
+#include "anacore/symeigen.h"
+#include "anacore/vectors.h"
 
 #endif
