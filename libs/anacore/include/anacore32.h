@@ -7,6 +7,7 @@
 #include "anacore/coding.h"
 #include "anacore/geneigen.h"
 #include "anacore/sorting.h"
+#include "anacore/special.h"
 #include "anacore/symeigen.h"
 #include "anacore/vectors.h"
 
