@@ -86,7 +86,12 @@ int CDataSet::Open(const std::string& path) {
         return 0;
     }
     file.reset();
-    const std::size_t measured = ExpandTabs(first, std::string::npos).size();
+    // Every column of the file is kept, described by the dictionary or not: the first line for
+    // one record per case, whole records (as many as the store holds) for several.
+    const int nrec = dict_->GetDRecord().nrec;
+    const std::size_t measured =
+        nrec >= 2 ? static_cast<std::size_t>(std::min(nrec, kMaxCaseRecords) * kRecordColumns)
+                  : ExpandTabs(first, std::string::npos).size();
     caseLength_ = static_cast<int>(
         std::max<std::size_t>(static_cast<std::size_t>(caseLength_),
                               std::min<std::size_t>(measured, kMaxCaseLength + 1)));

@@ -73,6 +73,19 @@ TEST_F(DataSetTest, CaseLengthFromDictionaryAndFirstLine) {
     EXPECT_EQ(longer.CaseLength(), 20);
 }
 
+TEST_F(DataSetTest, SeveralRecordsPerCaseKeepWholeRecords) {
+    WriteFile(dir / "t.dic", Lines({Card({{4, "3"}, {16, "2"}, {20, "1"}}),
+                                    Card({{1, "T"}, {5, "1"}, {35, "1"}, {39, "3"}}),
+                                    Card({{1, "T"}, {5, "2"}, {34, "81"}, {39, "3"}})}));
+    WriteFile(dir / "t.dat", "001 first\r\n002 second\r\n");
+    ASSERT_EQ(set.Open(dir / "t.dat"), 1);
+    EXPECT_EQ(set.CaseLength(), 160);
+    EXPECT_EQ(value(1), "002");
+    ASSERT_EQ(set.Save(dir / "o.dat"), 1);
+    EXPECT_EQ(ReadFile(dir / "o.dat"), "001 first" + std::string(71, ' ') + "\r\n002 second" +
+                                           std::string(70, ' ') + "\r\n");
+}
+
 TEST_F(DataSetTest, SeekAndValues) {
     OpenWith({"abcde    xyz", "12345    678"});
     EXPECT_EQ(set.CaseCount(), 2);
