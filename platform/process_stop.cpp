@@ -29,7 +29,11 @@ void io_failure(IoOperation operation, int unit, int error) {
         if (PLATFORM.io_error) {
             PLATFORM.io_error(operation, unit, error);
         } else {
-            console_line(" " + std::to_string(unit) + ": " + std::strerror(error));
+            std::string line = " ";
+            line += std::to_string(unit);
+            line += ": ";
+            line += std::strerror(error);
+            console_line(line);
         }
     }
     process_stop(kExitFatal);
