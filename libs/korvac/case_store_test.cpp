@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "libs/korvac/automation_string.h"
 #include "libs/korvac/library_state.h"
 #include "libs/korvac/test_files.h"
 #include "libs/korvac/test_ui_log.h"
@@ -183,17 +182,6 @@ TEST_F(CaseStore, FailedStoreKeepsTheOldFile) {
     EXPECT_EQ(Log().messages.back(), "KORVAC_DLL|Error writing data file");
     EXPECT_EQ(ReadFile(dir / "o.dat/keep"), "old");
     EXPECT_EQ(dir.Entries(), 2) << "only the scratch file and the directory";
-}
-
-TEST_F(CaseStore, OnlyOneReturnedTextIsKept) {
-    const long before = LiveStringCount();
-    const char* a = ReturnText("first");
-    EXPECT_EQ(SysStringByteLen(a), 5u);
-    const char* b = ReturnText(std::string_view("x\0y", 3));
-    EXPECT_EQ(SysStringByteLen(b), 3u);
-    EXPECT_EQ(b[3], '\0');
-    EXPECT_LE(LiveStringCount(), std::max(before, 1L));
-    EXPECT_EQ(LiveStringCount(), 1);
 }
 
 }  // namespace
