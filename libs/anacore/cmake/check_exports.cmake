@@ -65,6 +65,7 @@ foreach(name ${declared})
 endforeach()
 if(unlisted OR undeclared)
     message(FATAL_ERROR "headers and export lists differ\n"
-                        "declared but not listed: ${unlisted}\nlisted but not declared: ${undeclared}")
+                        "declared but not listed: ${unlisted}\n"
+                        "listed but not declared: ${undeclared}")
 endif()
 message(STATUS "${n_actual} exports match the lists and the headers")
