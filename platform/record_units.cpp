@@ -16,6 +16,9 @@ namespace {
 
 // Bytes a formatted or unformatted read fetches at a time.
 constexpr std::size_t kReadChunk = 4096;
+// Longest formatted record kept in memory; the rest of a longer line is read past. No
+// caller's format reaches beyond it, and a file without line ends cannot fill memory.
+constexpr std::size_t kMaxRecord = 1 << 20;
 
 void put_u32(std::uint8_t* out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -186,7 +189,7 @@ IoResult RecordUnits::read_record(int unit, std::string& line) {
         std::size_t avail = c.pending.size() - c.next;
         const void* lf = std::memchr(start, '\n', avail);
         std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
-        line.append(start, n);
+        line.append(start, std::min(n, kMaxRecord - std::min(kMaxRecord, line.size())));
         c.next += n;
         if (lf) {
             ++c.next;

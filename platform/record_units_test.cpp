@@ -56,6 +56,17 @@ TEST(RecordUnits, FormattedReadsAcceptCrLfAndLf) {
     EXPECT_EQ(units.read_record(51, line), IoResult::End);
 }
 
+TEST(RecordUnits, AFileWithoutLineEndsIsReadAsOneBoundedRecord) {
+    PlatformScope scope;
+    scope.files.put("ONE.TXT", std::string(3 << 20, 'x') + "\nnext\n");
+    ASSERT_EQ(PLATFORM.units.connect(51, "ONE.TXT", reading(UnitForm::Formatted)), 0);
+    std::string line;
+    ASSERT_EQ(PLATFORM.units.read_record(51, line), IoResult::Ok);
+    EXPECT_EQ(line.size(), std::size_t{1} << 20);
+    ASSERT_EQ(PLATFORM.units.read_record(51, line), IoResult::Ok);
+    EXPECT_EQ(line, "next");
+}
+
 TEST(RecordUnits, UnformattedRecordsRoundTripIncludingEmptyOnes) {
     PlatformScope scope;
     RecordUnits& units = PLATFORM.units;

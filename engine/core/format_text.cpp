@@ -16,6 +16,8 @@ namespace {
 
 // Largest width, repeat count or column a format text may give; bounds the records built.
 constexpr int kMaxFormatNumber = 9999;
+// Most mantissa digits an E or G item writes (a double has 17 significant digits).
+constexpr int kMaxMantissaDigits = 40;
 // Deepest nesting of groups a format text may use.
 constexpr int kMaxGroupDepth = 32;
 
@@ -274,6 +276,8 @@ std::string edit_fixed(double v, int w, int d) {
 
 std::string edit_exponent(double v, int w, int d) {
     if (!std::isfinite(v)) return not_finite(v, w);
+    // More digits than a double holds, or than the field can show, only give asterisks.
+    if (d > kMaxMantissaDigits || d + 5 > w) return stars(w);
     std::string s = v < 0 ? "-" : "";
     int exponent = 0;
     std::string mantissa(static_cast<std::size_t>(d), '0');

@@ -54,6 +54,8 @@ TEST(FormatWrite, Layouts) {
         {"exponent form", "(E12.4)", {1234.56}, {"  0.1235E+04"}},
         {"exponent form of zero and a small value", "(E11.3,E11.3)", {0.0, -0.00012345},
          {"  0.000E+00 -0.123E-03"}},
+        {"an exponent field too narrow for its digits", "(E6.4)", {1.5}, {"******"}},
+        {"more digits than a real holds", "(E80.60)", {1.5}, {std::string(80, '*')}},
         {"G in fixed form keeps four blanks", "(G12.4)", {12.5}, {"   12.50    "}},
         {"G of a large value is in exponent form", "(G12.4)", {1.0e6}, {"  0.1000E+07"}},
         {"F12.4 constants", "(10F12.4)", {1.5f, -2.25f},

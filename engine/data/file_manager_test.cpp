@@ -282,6 +282,16 @@ TEST(FileSlots, BlockReadsSeekAndRewind) {
     EXPECT_FALSE(t.platform.files.exists("IN.TXT"));
 }
 
+TEST(FileSlots, NumbersOutsideTheTableNeverReachPastIt) {
+    TestServices t;
+    char block[8];
+    EXPECT_EQ(FREAD(0, block, 8), -1);
+    EXPECT_EQ(FREAD(14, block, 8), -1);
+    FSEEK(-5, 0, 0);
+    EXPECT_EQ(stop_code_of([&] { FWRITE(99, "x", 1); }), kExitFatal);
+    EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- FWRITE<251> 99");
+}
+
 TEST(FileWrites, FailedWriteIsReportedAndStops) {
     TestServices t;
     std::int32_t slot = 0;
