@@ -75,7 +75,8 @@ TEST(RecordUnits, UnformattedRecordsRoundTripIncludingEmptyOnes) {
     units.write_unformatted(49, {});
     units.write_unformatted(49, bytes(std::string(5000, 'z')));
     units.close(49, false);
-    EXPECT_EQ(scope.files.contents("RECODE.BIN").substr(0, 12), std::string("\4\0\0\0ABCD\4\0\0\0", 12));
+    EXPECT_EQ(scope.files.contents("RECODE.BIN").substr(0, 12),
+              std::string("\4\0\0\0ABCD\4\0\0\0", 12));
     ASSERT_EQ(units.connect(49, "RECODE.BIN", reading(UnitForm::Unformatted)), 0);
     std::string record;
     ASSERT_EQ(units.read_unformatted(49, record), IoResult::Ok);

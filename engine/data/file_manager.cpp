@@ -88,12 +88,13 @@ bool slot_open_for(std::int32_t slot, std::int32_t access) {
 
 // The first failed check of FLMCHK: its FLM line, its console line, the stop.
 [[noreturn]] [[gnu::cold]] void slot_misuse(std::string_view routine, std::int32_t slot,
-                                           std::int32_t access) {
+                                            std::int32_t access) {
     std::string number = std::to_string(slot);
     if (slot < 1 || slot > kFileSlots)
         slot_failure(kBadSlotPrefix, routine, kMsgBadSlot, number, "u=" + number);
     const FileSlot& s = slot_entry(slot);
-    if (!s.alloc) slot_failure(kSlotNotInUsePrefix, routine, kMsgSlotNotInUse, number, "alloc(u)=F");
+    if (!s.alloc)
+        slot_failure(kSlotNotInUsePrefix, routine, kMsgSlotNotInUse, number, "alloc(u)=F");
     slot_failure(kWrongAccessPrefix, routine, kMsgWrongAccess, " " + number,
                  "access(u)=" + std::to_string(s.access) + " mode=" + std::to_string(access));
 }
@@ -301,8 +302,8 @@ bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
         }
         const char* p = block + position - 1;
         const char* end = block + count;
-        const char* stop = copy_until_first_of3(p, end, out + k - 1, out + maxlen, kTab,
-                                                kReturn, kEndOfFileChar);
+        const char* stop =
+            copy_until_first_of3(p, end, out + k - 1, out + maxlen, kTab, kReturn, kEndOfFileChar);
         std::int32_t run = static_cast<std::int32_t>(stop - p);
         k += run;
         position += run;
@@ -358,8 +359,7 @@ std::int32_t FSYSWR(HANDLE handle, const void* buffer, std::int32_t n) {
 void FSEEK(std::int32_t slot, std::int32_t offset, std::int32_t origin) {
     if (origin < 0 || origin > 2) return;
     constexpr DWORD kMethods[3] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
-    SetFilePointer(slot_entry(slot).handle, offset, nullptr,
-                   kMethods[origin]);
+    SetFilePointer(slot_entry(slot).handle, offset, nullptr, kMethods[origin]);
 }
 
 void FSEEK0(std::int32_t slot, std::int32_t origin) { FSEEK(slot, 0, origin); }
