@@ -255,6 +255,23 @@ TEST(FileSlots, OpenModes) {
     EXPECT_FALSE(FLMTAB.slot[1].alloc) << "the slot is freed again";
 }
 
+TEST(FileSlots, AttachWithAnInvalidModeStops) {
+    TestServices t;
+    std::int32_t slot = 0;
+    ASSERT_EQ(FALLOC(slot), 1);
+    EXPECT_EQ(stop_code_of([&] { fattach(slot, "IN.TXT", -5); }), kExitFatal);
+    EXPECT_EQ(t.platform.out.str().substr(0, 25), " Invalid mode in fattach\n");
+}
+
+TEST(FileSlots, FileThatCannotBeCreatedGivesOnlyMessage264) {
+    TestServices t;
+    std::int32_t slot = 0;
+    EXPECT_EQ(FOPEN(slot, "\\NO\\SUCH\\DIR\\OUT.TXT", kAccessWrite), -1);
+    EXPECT_EQ(t.listing, std::vector<std::string>{"<264>"});
+    EXPECT_TRUE(t.platform.out.str().empty());
+    EXPECT_FALSE(FLMTAB.slot[1].alloc);
+}
+
 TEST(FileSlots, MissingFileReportsMessages249And250Then265) {
     TestServices t;
     std::int32_t slot = 0;
