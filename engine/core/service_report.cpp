@@ -1,8 +1,7 @@
 // The installed route of service reports; see service_report.h.
 #include "engine/core/service_report.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "engine/core/contract.h"
 
 namespace korva {
 
@@ -14,9 +13,7 @@ void report_message(ReportForm form, int number, TextView text) {
         return;
     }
     if (form == ReportForm::FatalLine || form == ReportForm::FatalFormat) {
-        std::fprintf(stderr, "fatal service message %d reported before a route was installed\n",
-                     number);
-        std::abort();
+        contract_fault("fatal service message reported before a route was installed");
     }
 }
 

@@ -1,9 +1,7 @@
 // Typed little-endian access to the run's workspace words; see workspace.h.
 #include "engine/core/workspace.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "engine/core/contract.h"
 #include "engine/core/little_endian.h"
 
 namespace korva {
@@ -16,9 +14,7 @@ size_t Workspace::offset(int32_t w, int64_t i, int size, int64_t count) const {
     const int64_t end = start + count * size;
     if (w < 1 || i < 1 || count < 0 || start < 0 || end > static_cast<int64_t>(bytes_.size())) {
         // A caller computed an index outside the workspace: no engine state can be trusted.
-        std::fprintf(stderr, "workspace access outside words 1-%d (word %d, element %lld)\n",
-                     words_, w, static_cast<long long>(i));
-        std::abort();
+        contract_fault("workspace access outside its words");
     }
     return static_cast<size_t>(start);
 }

@@ -5,5 +5,7 @@
 
 #include "anacore/api.h"
 #include "anacore/coding.h"
+#include "anacore/sorting.h"
+#include "anacore/vectors.h"
 
 #endif
