@@ -87,10 +87,9 @@ void block_line(std::string_view kind, std::string_view level_key, int32_t level
 // The block-marker writers build in a markup-width line and drop its trailing blanks.
 template <typename Build>
 void write_block(Build build) {
-    std::array<char, kMarkupLineWidth> line;
-    build(TextRef(line.data(), kMarkupLineWidth));
-    TextView text(line.data(), kMarkupLineWidth);
-    write_listing_record(text.sub(1, text.trimmed_size()));
+    FixedText<kMarkupLineWidth> line;
+    build(line.ref());
+    write_listing_record(line.view().sub(1, line.view().trimmed_size()));
 }
 
 }  // namespace
@@ -128,10 +127,10 @@ void SECLIN(int32_t tag, int32_t level, int32_t parent, TextView name, int32_t o
 
 void SECOUT(int32_t tag, int32_t level, int32_t parent, TextView name,
             int32_t orientation, int32_t fs) {
-    std::array<char, kSectionLineWidth> line;
+    FixedText<kSectionLineWidth> line;
     int32_t length = 0;
     SECLIN(tag, level, parent, name, orientation, fs, line, length);
-    write_listing_record(TextView(line.data(), length));
+    write_listing_record(line.view().sub(1, length));
 }
 
 void INFLIN(int32_t tag, int32_t link, TextView description, TextRef line,
@@ -157,10 +156,10 @@ void INFOUT(TextView text) {
         size_t cut = body.substr(0, kInfoDescriptionWidth).rfind(' ');
         body = body.substr(0, cut == std::string_view::npos ? kInfoDescriptionWidth : cut);
     }
-    std::array<char, kMarkupLineWidth> line;
+    FixedText<kMarkupLineWidth> line;
     int32_t length = 0;
     INFLIN(next_tag(), SETCOM.setup_tag, body, line, length);
-    write_listing_record(TextView(line.data(), length));
+    write_listing_record(line.view().sub(1, length));
 }
 
 void EBGLIN(int32_t level, TextRef line) { block_line("E_begin", "Elevel=", level, line); }

@@ -14,6 +14,8 @@
 namespace korva {
 namespace {
 
+using namespace std::literals;
+
 using Records = std::vector<std::string>;
 using testing::ListingCapture;
 
@@ -77,9 +79,9 @@ TEST(MarkupLines, LayoutsFieldByField) {
 
     std::string inf(kMarkupLineWidth, '?');
     int32_t length = 0;
-    INFLIN(9, 0, "  ", inf, length);
+    INFLIN(9, 0, "  "sv, inf, length);
     cases.push_back({"information without description", inf, length, "* Tag=9 Type=Inf Link=0  "});
-    INFLIN(10, 4, "Sales 2031", inf, length);
+    INFLIN(10, 4, "Sales 2031"sv, inf, length);
     cases.push_back({"information", inf, length, "* Tag=10 Type=Inf Link=4 Desc=\"Sales 2031\"  "});
 
     for (const Case& c : cases) {
@@ -100,7 +102,7 @@ TEST(MarkupLines, SectionLineIsCutAtItsWidth) {
 
 TEST(MarkupLines, SectionOutputKeepsTwoTrailingBlanks) {
     ListingCapture listing;
-    SECOUT(5, 2, 1, "", 0, 0);
+    SECOUT(5, 2, 1, ""sv, 0, 0);
     EXPECT_EQ(listing.records(), (Records{"* Tag=5 Type=Section Level=2 Parent=1  "}));
 }
 
@@ -111,7 +113,7 @@ TEST(MarkupBlocks, MarkersTakeTagsAndNest) {
     EEND();
     HBEGIN(3);
     EBEGIN(1);
-    PRTLIN(" inside");
+    PRTLIN(" inside"sv);
     EEND();
     HEND();
     EBEGIN(0);
@@ -135,7 +137,7 @@ TEST(MarkupBlocks, MarkersTakeTagsAndNest) {
 TEST(MarkupInformation, DescriptionCutAtBlankAndLinked) {
     ListingCapture listing;
     SETCOM.setup_tag = 4;
-    INFOUT("   ");
+    INFOUT("   "sv);
     EXPECT_TRUE(listing.records().empty());
     EXPECT_EQ(TAGCOM.next_tag, 1);
 

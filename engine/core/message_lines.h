@@ -5,21 +5,24 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <variant>
+#include <string>
 
 #include "engine/core/fixed_text.h"
+#include "engine/core/format_text.h"
 
 namespace korva {
 
-// One data item of a message format: an integer (I items) or a text (A items).
-using MessageItem = std::variant<int32_t, TextView>;
+// Message number as a format text (up to its NUL; "(1X)" when absent).
+std::string message_format(int32_t number);
+// Message number as a printable line (empty when absent).
+std::string message_line(int32_t number);
 
 // Message number fetched as a format, written with items into PRTBUF, printed with PRTLIN.
-void print_message(int32_t number, std::initializer_list<MessageItem> items = {});
-// print_message, then PRTBUF on the console, then the fatal stop.
-[[noreturn]] void stop_with_message(int32_t number, std::initializer_list<MessageItem> items = {});
+void print_message(int32_t number, std::initializer_list<FormatValue> items = {});
+// print_message, then the line on the console, then the fatal stop.
+[[noreturn]] void stop_with_message(int32_t number, std::initializer_list<FormatValue> items = {});
 // The same for a format text of the engine's own rather than a catalogue message.
-[[noreturn]] void stop_with_format(TextView format, std::initializer_list<MessageItem> items = {});
+[[noreturn]] void stop_with_format(std::string_view format);
 // Message number fetched as a line and printed with PRTLIN.
 void print_message_line(int32_t number);
 // Message number fetched as a line, on the console and printed with PRTLIN, then the fatal stop.
@@ -30,5 +33,9 @@ void print_message_line(int32_t number);
 // The file-open failure report: message first formatted and printed, an empty console line,
 // then message second with the file name in the listing and on the console; the fatal stop.
 [[noreturn]] void stop_with_file_message(int32_t first, int32_t second, TextView name);
+// Message number fetched as a format and written with items to unit, a record per format record.
+void write_message(int32_t unit, int32_t number, std::initializer_list<FormatValue> items = {});
+// Message number fetched as a line and written to unit as one record.
+void write_message_line(int32_t unit, int32_t number);
 
 }  // namespace korva

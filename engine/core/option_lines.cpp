@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/message_catalogue.h"
 #include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 
 namespace korva {
@@ -16,12 +16,12 @@ namespace {
 
 // First message of each family: bad-data lines (listing, unit), missing-data lines (listing,
 // unit), run-option lines (listing, unit).
-constexpr int32_t kBadDataPrinted = 273;
-constexpr int32_t kBadDataWritten = 277;
-constexpr int32_t kMissingPrinted = 281;
-constexpr int32_t kMissingWritten = 285;
-constexpr int32_t kRunPrinted = 289;
-constexpr int32_t kRunWritten = 298;
+constexpr int32_t kBadDataPrinted = msg::kBadDataStopOption;
+constexpr int32_t kBadDataWritten = msg::kBadDataStopOptionUnit;
+constexpr int32_t kMissingPrinted = msg::kMissingBothOption;
+constexpr int32_t kMissingWritten = msg::kMissingBothOptionUnit;
+constexpr int32_t kRunPrinted = msg::kInputDictionaryLabels;
+constexpr int32_t kRunWritten = msg::kInputDictionaryLabelsUnit;
 // Choices the bad-data and missing-data options have.
 constexpr int32_t kBadDataCodes = 4;
 constexpr int32_t kMissingCodes = 4;
@@ -61,8 +61,7 @@ int32_t missing_choice(int32_t code, TextView codes) {
 
 // A printed option line keeps its text as it stands: the LF and NUL stop PRTLIN's trimming.
 void print_unchanged(int32_t number) {
-    int32_t length = 0;
-    std::string line(message_text(number, length));
+    std::string line = message_line(number);
     line += "\n";
     line += kNul;
     PRTLIN(line);

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "engine/core/number_conversions.h"
+#include "engine/core/number_text.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"

@@ -13,7 +13,9 @@
 namespace korva {
 namespace {
 
-constexpr const char* kParm = "/mem/korparm.tmp";
+using namespace std::literals;
+
+constexpr std::string_view kParm = "/mem/korparm.tmp";
 
 std::string crlf(const std::vector<std::string>& lines) {
     std::string out;
@@ -23,20 +25,20 @@ std::string crlf(const std::vector<std::string>& lines) {
 
 TEST(Nrmlin, DropsLeadingAndTrailingBlanks) {
     std::string out(10, '?');
-    EXPECT_EQ(NRMLIN("   ab c   ", out), 4);
+    EXPECT_EQ(NRMLIN("   ab c   "sv, out), 4);
     EXPECT_EQ(out, "ab c      ");
-    EXPECT_EQ(NRMLIN("      ", out), 0);
+    EXPECT_EQ(NRMLIN("      "sv, out), 0);
     EXPECT_EQ(out, std::string(10, ' '));
     // A tab is not a blank.
-    EXPECT_EQ(NRMLIN("\tx", out), 2);
+    EXPECT_EQ(NRMLIN("\tx"sv, out), 2);
 }
 
 TEST(Getini, KeySearchRules) {
     struct Case {
         const char* label;
         std::vector<std::string> file;
-        const char* section;
-        const char* key;
+        std::string_view section;
+        std::string_view key;
         std::string expected;  // the value's stored characters
     };
     const std::vector<Case> cases = {
@@ -72,12 +74,12 @@ TEST(Getini, KeySearchRules) {
     for (const Case& c : cases) {
         PlatformScope platform;
         std::string bytes = c.file.empty() ? "[KorvaPath]\nSysPath=L\n" : crlf(c.file);
-        platform.files.put(kParm, bytes);
+        platform.files.put(std::string(kParm), bytes);
         std::string value(255, '#');
-        int32_t n = GETINI(c.section, c.key, "DEFAULT", value, 255, kParm);
+        int32_t n = GETINI(c.section, c.key, "DEFAULT"sv, value, 255, kParm);
         EXPECT_EQ(n, static_cast<int32_t>(c.expected.size())) << c.label;
         EXPECT_EQ(value.substr(0, n), c.expected) << c.label;
-        EXPECT_TRUE(platform.files.exists(kParm)) << c.label;
+        EXPECT_TRUE(platform.files.exists(std::string(kParm))) << c.label;
         // The unit is closed again: nothing survives the call.
         EXPECT_FALSE(PLATFORM.units.connected(kSettingsUnit)) << c.label;
     }
@@ -85,32 +87,32 @@ TEST(Getini, KeySearchRules) {
 
 TEST(Getini, StoresDefaultOverCallerFieldAndCutsLongValues) {
     PlatformScope platform;
-    platform.files.put(kParm, crlf({"[KorvaFiles]", "Setup=" + std::string(300, 's')}));
+    platform.files.put(std::string(kParm), crlf({"[KorvaFiles]", "Setup=" + std::string(300, 's')}));
     std::string value(255, '#');
     // The default is stored in front of what the field held.
-    EXPECT_EQ(GETINI("KorvaFiles", "KorvaDef", std::string("KORVA.DEF") + '\0', value, 255, kParm),
+    EXPECT_EQ(GETINI("KorvaFiles"sv, "KorvaDef"sv, std::string("KORVA.DEF"sv) + '\0', value, 255, kParm),
               10);
     EXPECT_EQ(value.substr(0, 11), std::string("KORVA.DEF") + '\0' + "#");
     // A found value blanks the field first and is cut to max.
-    EXPECT_EQ(GETINI("KorvaFiles", "Setup", "x", value, 255, kParm), 255);
+    EXPECT_EQ(GETINI("KorvaFiles"sv, "Setup"sv, "x"sv, value, 255, kParm), 255);
     EXPECT_EQ(value, std::string(255, 's'));
-    EXPECT_EQ(GETINI("KorvaFiles", "Setup", "x", value, 20, kParm), 20);
+    EXPECT_EQ(GETINI("KorvaFiles"sv, "Setup"sv, "x"sv, value, 20, kParm), 20);
     EXPECT_EQ(value, std::string(20, 's') + std::string(235, ' '));
 }
 
 TEST(Getini, LinesAreCutAtTheirWidth) {
     PlatformScope platform;
     std::string line = "Key=" + std::string(600, 'v');
-    platform.files.put(kParm, crlf({"[S]", line}));
+    platform.files.put(std::string(kParm), crlf({"[S]", line}));
     std::string value(600, '#');
-    EXPECT_EQ(GETINI("S", "Key", "", value, 600, kParm), kSettingsLineWidth - 4);
+    EXPECT_EQ(GETINI("S"sv, "Key"sv, ""sv, value, 600, kParm), kSettingsLineWidth - 4);
 }
 
 TEST(Getini, MissingParameterFileStopsWithConsoleMessage) {
     PlatformScope platform;
     std::string value(255, ' ');
     try {
-        GETINI("KorvaPath", "SysPath", "\\KORVA", value, 255, "NOSUCH.TMP");
+        GETINI("KorvaPath"sv, "SysPath"sv, "\\KORVA"sv, value, 255, "NOSUCH.TMP"sv);
         FAIL() << "GETINI returned without its parameter file";
     } catch (const ProcessStopped& stop) {
         EXPECT_NE(stop.exit_code, 0);
@@ -122,10 +124,10 @@ TEST(Getini, MissingParameterFileStopsWithConsoleMessage) {
 TEST(Getin2, IntegerValueOrDefault) {
     PlatformScope platform;
     platform.files.put("/mem/p.ini", crlf({"[Run]", "Pages=  -42x", "Blank=", "", "Late=5"}));
-    EXPECT_EQ(GETIN2("Run", "Pages", 7, "/mem/p.ini"), -42);
-    EXPECT_EQ(GETIN2("Run", "Blank", 7, "/mem/p.ini"), 0);
-    EXPECT_EQ(GETIN2("Run", "Late", 7, "/mem/p.ini"), 7);
-    EXPECT_EQ(GETIN2("None", "Pages", 7, "/mem/p.ini"), 7);
+    EXPECT_EQ(GETIN2("Run"sv, "Pages"sv, 7, "/mem/p.ini"sv), -42);
+    EXPECT_EQ(GETIN2("Run"sv, "Blank"sv, 7, "/mem/p.ini"sv), 0);
+    EXPECT_EQ(GETIN2("Run"sv, "Late"sv, 7, "/mem/p.ini"sv), 7);
+    EXPECT_EQ(GETIN2("None"sv, "Pages"sv, 7, "/mem/p.ini"sv), 7);
     EXPECT_FALSE(PLATFORM.units.connected(kSettingsUnit2));
 }
 

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/core/statement_reader.h"
-#include "engine/core/text_utilities.h"
-#include "platform/record_io.h"
+#include "engine/core/print_fields.h"
+#include "engine/data/service_seam.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 
 namespace korva {
 
@@ -40,7 +42,7 @@ size_t trimmed_size(std::string_view text) {
 }
 
 // Everything PRTLIN writes goes through here as one formatted record of the results unit.
-void write_record(TextView record) { write_listing_record(record); }
+void write_record(std::string_view record) { write_listing_record(record); }
 
 template <typename List>
 void print_identifiers(List list, int32_t first, int32_t last) {
@@ -64,9 +66,22 @@ void print_identifiers(List list, int32_t first, int32_t last) {
 
 void write_listing_record(TextView record) { write_unit_record(kResultsUnit, record); }
 
+void write_unit_record(int32_t unit, TextView record) {
+    if (unit == kResultsUnit && !PLATFORM.units.connected(unit)) {
+        console_line(record.str());
+    } else {
+        PLATFORM.units.write_record(unit, record.str());
+    }
+}
+
 void PAGINI() {
     PRTOPT = PrtoptRecord{};
     PAGCOM = PagcomRecord{};
+    // From here on the file manager, the units and the fatal stop print through this service.
+    SERVICES.print_line = [](std::string_view line) { PRTLIN(line); };
+    SERVICES.print_long = [](std::string_view text1, std::string_view text2, int unit) {
+        PRTLNG(text1, text2, unit);
+    };
 }
 
 void PAGOPT(bool flag) { PRTOPT.auto_paging = flag; }
@@ -232,7 +247,7 @@ void PRTLNG(TextView field1, TextView field2, int32_t unit) {
         if (unit > 0) {
             write_unit_record(unit, line);
         } else if (unit == 0) {
-            write_console_line(line);
+            console_line(line);
         } else {
             PRTLIN(line);
         }

@@ -55,6 +55,9 @@ extern OvpbufRecord OVPBUF;
 // Writes one record to the results unit outside the page accounting (markup lines, rulers,
 // headers and the other direct writes of the listing).
 void write_listing_record(TextView record);
+// Writes one formatted record to unit. The results unit before the main program connects it is
+// the console, as a preconnected listing unit is.
+void write_unit_record(int32_t unit, TextView record);
 
 // Sets PRTOPT and PAGCOM to their initial values.
 void PAGINI();

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/statement_reader.h"
 #include "engine/core/testing/listing_capture.h"
 
 namespace korva {
 namespace {
+
+using namespace std::literals;
 
 using Records = std::vector<std::string>;
 using testing::ListingCapture;
@@ -52,13 +55,13 @@ TEST(PrintLine, CarriageControlAndTrimming) {
 
 TEST(PrintLine, SixtyFirstCountedLineStartsNewPage) {
     ListingCapture listing;
-    for (int i = 1; i <= 60; ++i) PRTLIN(" L" + std::to_string(i));
+    for (int i = 1; i <= 60; ++i) PRTLIN(std::string(" L") + std::to_string(i));
     Records first_page = listing.records();
     ASSERT_EQ(first_page.size(), 60u);
     EXPECT_EQ(first_page.back(), " L60");
     EXPECT_EQ(PAGCOM.current_page, 0);
 
-    PRTLIN(" L61");
+    PRTLIN(" L61"sv);
     Records all = listing.records();
     ASSERT_EQ(all.size(), 62u);
     EXPECT_EQ(all[60], "1");
@@ -73,9 +76,9 @@ TEST(PrintLine, PageBreakDueAndHeaderTemplate) {
     ListingCapture listing;
     SETHDR(with_nul("1  Page %", "ignored"));
     PAGBRK();
-    PRTLIN(" first");
+    PRTLIN(" first"sv);
     PAGBRK();
-    PRTLIN(" second");
+    PRTLIN(" second"sv);
     EXPECT_EQ(listing.records(),
               (Records{"1", "1  Page 1", " first", "1", "1  Page 2", " second"}));
 }
@@ -83,7 +86,7 @@ TEST(PrintLine, PageBreakDueAndHeaderTemplate) {
 TEST(PrintLine, OneLineRestartsCountWithoutNewPage) {
     ListingCapture listing;
     SETLIN(45);
-    PRTLIN("1TITLE");
+    PRTLIN("1TITLE"sv);
     EXPECT_EQ(PAGCOM.line_counter, 1);
     EXPECT_EQ(PAGCOM.current_page, 0);
     EXPECT_EQ(listing.records(), (Records{"1TITLE"}));
@@ -93,7 +96,7 @@ TEST(PrintLine, NoAutomaticPagesWhenPagingIsOff) {
     ListingCapture listing;
     PAGOPT(false);
     SETLIN(61);
-    PRTLIN(" late");
+    PRTLIN(" late"sv);
     EXPECT_EQ(listing.records(), (Records{" late"}));
 }
 
@@ -103,7 +106,7 @@ TEST(Space, StopsAtPageEndButCountsFully) {
     SPACE(5);
     EXPECT_EQ(listing.records(), (Records{" ", " ", " "}));
     EXPECT_EQ(PAGCOM.line_counter, 63);
-    PRTLIN(" next");
+    PRTLIN(" next"sv);
     EXPECT_EQ(listing.records().at(3), "1");
     // Past the page end SPACE writes nothing.
     SETLIN(61);
@@ -116,13 +119,13 @@ TEST(SkipCc, KeepsLineWithItsSpacing) {
     ListingCapture listing;
     SETLIN(58);
     bool full = false;
-    SKIPCC("-NEAR END", 9, full);
+    SKIPCC("-NEAR END"sv, 9, full);
     // Three lines do not fit from line 58: the line goes to a new page.
     EXPECT_EQ(listing.records(), (Records{"1", " ", " ", " NEAR END"}));
     EXPECT_FALSE(full);
     // One more line from line 59 would reach the page end, so it starts the next page.
     SETLIN(59);
-    SKIPCC(" LAST", 5, full);
+    SKIPCC(" LAST"sv, 5, full);
     Records r = listing.records();
     EXPECT_EQ(Records(r.end() - 2, r.end()), (Records{"1", " LAST"}));
 }
@@ -137,45 +140,103 @@ TEST(Centre, CentresOnPageWidth) {
 
 TEST(PrintLong, PiecesOfHundred) {
     ListingCapture listing;
-    PRTLNG(" File: ", "   ", -1);
+    PRTLNG(" File: "sv, "   "sv, -1);
     EXPECT_TRUE(listing.records().empty());
 
     std::string name(250, 'n');
     name[0] = 'a';
     name[249] = 'z';
-    PRTLNG(" File: ", with_nul(name, "   "), -1);
+    PRTLNG(" File: "sv, with_nul(name, "   "), -1);
     Records r = listing.records();
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0], " File: a" + std::string(99, 'n'));
     EXPECT_EQ(r[1], std::string(7, ' ') + std::string(100, 'n'));
     EXPECT_EQ(r[2], "       " + std::string(49, 'n') + "z");
 
-    PRTLNG(" F=", "abc", 0);
+    PRTLNG(" F="sv, "abc"sv, 0);
     EXPECT_EQ(listing.console(), (Records{" F=abc"}));
 }
 
 TEST(PrintRuler, RulerAboveRecordPieces) {
+    const std::string record = "abcdefghijklmnopqrstuvwxy";
+    struct Case {
+        int32_t width, length;
+        Records written;
+    };
+    const std::vector<Case> cases = {
+        {80, 25, {"0         1         2", " abcdefghijklmnopqrstuvwxy"}},
+        {10, 25, {"0         1", " abcdefghij", " klmnopqrst", " uvwxy"}},
+        {80, 12, {"0         1", " abcdefghijkl"}},
+    };
+    for (const Case& c : cases) {
+        ListingCapture listing;
+        PRTRUL(record, c.width, c.length);
+        EXPECT_EQ(listing.records(), c.written) << c.width << " " << c.length;
+        // Ruled records go straight to the listing, uncounted.
+        EXPECT_EQ(PAGCOM.line_counter, 1);
+    }
+}
+
+TEST(PrintStatement, PiecesOfOneHundredThirty) {
+    struct Case {
+        const char* label;
+        std::string statement;
+        Records written;
+    };
+    const std::string words = std::string(100, 'a') + " " + std::string(40, 'b') + "  ";
+    const std::vector<Case> cases = {
+        {"no blanks", std::string(300, 'x'),
+         {"  " + std::string(130, 'x'), "  " + std::string(130, 'x'), "  " + std::string(40, 'x')}},
+        {"cut after the last blank, blanks kept", words,
+         {"  " + std::string(100, 'a') + " ", "  " + std::string(40, 'b') + "  "}},
+        {"short", "A=1", {"  A=1"}},
+    };
+    for (const Case& c : cases) {
+        ListingCapture listing;
+        STMCOM.text.fill('z');
+        std::copy(c.statement.begin(), c.statement.end(), STMCOM.text.begin());
+        STMCOM.text[c.statement.size()] = '\n';
+        STMCOM.text[c.statement.size() + 1] = '\0';
+        PRTTXT();
+        EXPECT_EQ(listing.records(), c.written) << c.label;
+    }
+}
+
+TEST(PrintIdentifiers, TwentyARowAfterABlankLine) {
+    {
     ListingCapture listing;
-    std::string record = "abcdefghijklmnopqrstuvwxy";
-    PRTRUL(record, 80, 25);
-    EXPECT_EQ(listing.records(),
-              (Records{"0         1         2", " abcdefghijklmnopqrstuvwxy"}));
-    ListingCapture narrow;
-    PRTRUL(record, 10, 25);
-    EXPECT_EQ(narrow.records(), (Records{"0         1", " abcdefghij", " klmnopqrst", " uvwxy"}));
+    std::vector<int16_t> list(45);
+    for (int i = 0; i < 45; ++i) list[i] = static_cast<int16_t>(i + 1);
+    list[1] = -12;
+    PRTVLS(list, 1, 45);
+    Records r = listing.records();
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[0], " ");
+    // Fields of 6 columns from column 6: the first identifier ends in column 11.
+    EXPECT_EQ(r[1].substr(0, 17), std::string(9, ' ') + "V1" + "   R12");
+    EXPECT_EQ(r[1].size(), 5u + 20 * 6);
+    EXPECT_EQ(r[5], std::string(8, ' ') + "V41" + "   V42   V43   V44   V45");
+    }
+    ListingCapture wide;
+    std::vector<int32_t> longs = {70000 + 5, 3};
+    PRTVLL(longs, 1, 1);  // each element is used by its low 16 bits: 70005 - 65536
+    EXPECT_EQ(wide.records(), (Records{" ", std::string(6, ' ') + "V4469"}));
+    PRTVLL(longs, 2, 1);
+    EXPECT_EQ(wide.records().size(), 2u);
 }
 
 TEST(OverprintBuffer, MergesAndWritesOnClash) {
     ListingCapture listing;
-    BUFLIN(" A   B");
-    BUFLIN("+  C");
+    BUFLIN(" A   B"sv);
+    BUFLIN("+  C"sv);
     EXPECT_TRUE(listing.records().empty());
-    BUFLIN("+   DX");  // D clashes with C at column 4
-    EXPECT_EQ(listing.records(), (Records{" A C B"}));
+    // X clashes with B in column 6; the D before it is merged first.
+    BUFLIN("+   DX"sv);
+    EXPECT_EQ(listing.records(), (Records{" A CDB"}));
     BUFFLS();
-    EXPECT_EQ(listing.records(), (Records{" A C B", "+   DX"}));
+    EXPECT_EQ(listing.records(), (Records{" A CDB", "+   DX"}));
     EXPECT_FALSE(OVPBUF.held);
-    BUFLIN(" kept");
+    BUFLIN(" kept"sv);
     BUFRST();
     BUFFLS();
     EXPECT_EQ(listing.records().size(), 2u);

@@ -5,14 +5,20 @@
 #include "engine/core/unit_table.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 
-#include "engine/core/field_conversion.h"
+#include "engine/core/format_text.h"
+#include "engine/core/little_endian.h"
+#include "engine/data/field_conversion.h"
 #include "engine/core/job_state.h"
 #include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "platform/record_io.h"
+#include "engine/data/service_seam.h"
+#include "platform/platform.h"
+#include "platform/process_stop.h"
 
 namespace korva {
 
@@ -20,34 +26,12 @@ UnitabRecord UNITAB;
 
 namespace {
 
-// Messages of the table (absolute catalogue numbers).
-constexpr int32_t kMsgUnitLineRefused = 48;
-constexpr int32_t kMsgNameLineRefused = 49;
-constexpr int32_t kMsgBadUnitName = 50;
-constexpr int32_t kMsgNoDefinitions = 51;
-constexpr int32_t kMsgUnitHasFile = 52;
-constexpr int32_t kMsgDefuntArguments = 56;
-constexpr int32_t kMsgNameDefined = 57;
-constexpr int32_t kMsgNoNameSlot = 58;
-constexpr int32_t kMsgNoUnit = 59;
-constexpr int32_t kMsgDefddArguments = 60;
-constexpr int32_t kMsgNameUndefined = 62;
-constexpr int32_t kMsgNameUnbound = 63;
-constexpr int32_t kMsgUnitInUse = 65;
-constexpr int32_t kMsgNameUnknown = 66;
-constexpr int32_t kMsgBlankName = 67;
-constexpr int32_t kMsgUnitBusy = 69;
-constexpr int32_t kMsgUntpthArguments = 70;
-constexpr int32_t kMsgFreuntArguments = 75;
-
 // The invalid-call line of ALLUN is one of the engine's own format texts.
 constexpr std::string_view kAllunInvalid = "('0***E* FLM139 --- ALLUN: Invalid parameter')";
 
-// Columns of a definitions-file line: name 1-8, file name 10-53, record length 55-59.
-constexpr int32_t kLineFileColumn = 10;
+// A definitions-file line: name in columns 1-8, file name in 10-53, record length in 55-59.
+constexpr std::string_view kDefinitionFormat = "(A8,1X,A44,1X,I5)";
 constexpr int32_t kLineFileWidth = 44;
-constexpr int32_t kLineReclenColumn = 55;
-constexpr int32_t kLineReclenWidth = 5;
 // Record lengths are 16-bit in the table.
 constexpr int32_t kReclenMax = 32767;
 // The dictionary record length a DICT name gets when none is given.
@@ -109,22 +93,34 @@ struct DefinitionLine {
     bool readable = true;  // false when the record-length field is not a number that fits
 };
 
-DefinitionLine split_line(TextView line) {
+// Reads a line with the file's own format; short lines read as padded with blanks.
+DefinitionLine split_line(const std::string& line) {
     DefinitionLine out;
-    out.name = DdName(line.sub(1, kDdNameWidth));
-    out.file = FileName(line.sub(kLineFileColumn, kLineFileWidth));
-    std::optional<int32_t> reclen = read_integer_field(
-        FixedText<kLineReclenWidth>(line.sub(kLineReclenColumn, kLineReclenWidth)));
-    out.readable = reclen && *reclen >= 0 && *reclen <= kReclenMax;
-    out.reclen = out.readable ? *reclen : 0;
+    int32_t reclen = 0;
+    std::span<char> name(out.name.data(), kDdNameWidth);
+    std::span<char> file(out.file.data(), kLineFileWidth);
+    bool supplied = false;
+    const std::array<FormatTarget, 3> targets = {FormatTarget(name), FormatTarget(file),
+                                                 FormatTarget(reclen)};
+    FormatStatus status =
+        format_read(kDefinitionFormat, targets, [&](std::string& record) {
+                        if (supplied) return false;
+                        record = line;
+                        supplied = true;
+                        return true;
+                    });
+    out.readable = status == FormatStatus::Ok && reclen >= 0 && reclen <= kReclenMax;
+    out.reclen = out.readable ? reclen : 0;
     return out;
 }
 
-// The unit number of an FTnn name: columns 3-4 as a 2-column integer field.
+// The unit number of an FTnn name: columns 3-4 converted as a 2-column integer field.
 std::optional<int32_t> unit_of_name(const DdName& name) {
-    int32_t value = 0;
-    if (CNVFLD_to_integer(name.view().sub(3, 2), value) != 0) return std::nullopt;
-    return value;
+    std::array<char, 4> binary{};
+    int32_t status = 0;
+    CNVFLD(name, 3, 2, 0, 'C', TextRef(binary.data(), 4), 1, 4, 0, 'I', TextView(), status);
+    if (status != 0) return std::nullopt;
+    return load_i32(binary.data());
 }
 
 void read_definition(const DefinitionLine& line, int32_t reset) {
@@ -137,11 +133,11 @@ void read_definition(const DefinitionLine& line, int32_t reset) {
 
     if (unit_name) {
         std::optional<int32_t> unit = unit_of_name(line.name);
-        if (!unit) stop_with_message(kMsgBadUnitName, {line.name.view()});
+        if (!unit) stop_with_message(msg::kDefinitionsUnitNumber, {line.name.str()});
         if (reset == 1 && (*unit == kListingUnit || *unit == kCopyUnit)) return;
         int32_t ierr = 1;
         if (!refused_here) DEFUNT(*unit, line.name, file, line.reclen, reset, ierr);
-        if (ierr != 0) stop_with_message(kMsgUnitLineRefused, {*unit});
+        if (ierr != 0) stop_with_message(msg::kDefinitionsUnitRefused, {*unit});
         if (*unit == 9) UNITAB.matnam = file;
         if (*unit == 47 && completed) UNITAB.datnam = line.file;
         if (*unit == 48 && completed) UNITAB.dicnam = line.file;
@@ -151,7 +147,7 @@ void read_definition(const DefinitionLine& line, int32_t reset) {
     int32_t ierr = 1;
     int32_t reclen = line.reclen;
     if (!refused_here) DEFDD(line.name, file, reclen, 0, ierr);
-    if (ierr != 0) stop_with_message(kMsgNameLineRefused, {line.name.view()});
+    if (ierr != 0) stop_with_message(msg::kDefinitionsNameRefused, {line.name.str()});
 }
 
 // Directory a relative name's extension calls for; none for other extensions.
@@ -171,32 +167,48 @@ std::optional<TextView> directory_for(TextView file) {
 }  // namespace
 
 void FILINI(TextView file, int32_t reset) {
-    if (reset == 0) UNITAB = UnitabRecord{};
+    if (reset == 0) {
+        UNITAB = UnitabRecord{};
+        // The unit layer finds its files and frees its units through this table from now on.
+        SERVICES.unit_path = [](int unit, int use_mode) {
+            FileName name;
+            int32_t reclen = 0;
+            UNTPTH(unit, name, reclen, use_mode);
+            return std::string(name.str());
+        };
+        SERVICES.free_unit = [](int unit) { FREUNT(unit); };
+    }
     UNITAB.matnam = FileName();
     UNITAB.datnam = FileName();
     UNITAB.dicnam = FileName();
     UNITAB.matflg = false;
 
-    if (!open_definitions_file(kDefinitionsUnit, file)) {
+    std::string_view name = file.until_nul();
+    name = name.substr(0, TextView(name).trimmed_size());
+    if (PLATFORM.units.connect(kDefinitionsUnit, name,
+                               UnitSpec{UnitAction::Read, UnitStatus::Old}) != 0) {
         // The reader's name field holds no name yet when the file cannot be opened.
-        stop_with_message(kMsgNoDefinitions, {DdName().view()});
+        stop_with_message(msg::kDefinitionsNotOpened, {DdName().str()});
     }
     std::string line;
-    while (read_unit_line(kDefinitionsUnit, line, kFileNameWidth)) {
+    while (true) {
+        IoResult result = PLATFORM.units.read_record(kDefinitionsUnit, line);
+        if (result == IoResult::End) break;
+        if (result == IoResult::Error) io_failure(IoOperation::Read, kDefinitionsUnit, EIO);
         read_definition(split_line(line), reset);
     }
-    close_unit(kDefinitionsUnit, CloseStatus::kKeep);
+    PLATFORM.units.close(kDefinitionsUnit, false);
 }
 
 void DEFUNT(int32_t unit, TextView name, TextView file, int32_t reclen, int32_t reset,
             int32_t& ierr) {
     if (unit < 1 || unit > kTableUnits || (reset != 0 && reset != 1) || is_blank(file)) {
-        stop_with_message(kMsgDefuntArguments);
+        stop_with_message(msg::kDefineUnitInvalid);
     }
     ierr = 1;
     if (reset == 0) {
         if (!is_blank(upath(unit))) {
-            stop_with_message(kMsgUnitHasFile, {unit, upath(unit).view()});
+            stop_with_message(msg::kUnitAlreadyDefined, {unit, upath(unit).str()});
         }
         if (!is_blank(name)) {
             if (find_name(name) >= 0) return;
@@ -221,27 +233,27 @@ void DEFUNT(int32_t unit, TextView name, TextView file, int32_t reclen, int32_t 
 
 void DEFDD(TextView name, TextView file, int32_t& reclen, int32_t reset, int32_t& ierr) {
     if ((reset != 0 && reset != 1) || is_blank(file) || is_blank(name)) {
-        stop_with_message(kMsgDefddArguments);
+        stop_with_message(msg::kDefineNameInvalid);
     }
     ierr = 1;
     if (name.str().starts_with("DICT") && reclen == 0) reclen = kDictRecordLength;
     int32_t slot = find_name(name);
     if (slot >= 0) {
         if (reset == 0) {
-            print_message(kMsgNameDefined, {DdName(name).view()});
+            print_message(msg::kNameAlreadyDefined, {DdName(name).str()});
             return;
         }
     } else {
         slot = free_slot();
         if (slot < 0) {
-            print_message(kMsgNoNameSlot);
+            print_message(msg::kNameTableFull);
             return;
         }
         UNITAB.ddname[slot] = DdName(name);
     }
     int32_t unit = choose_unit(file);
     if (unit == 0) {
-        print_message(kMsgNoUnit);
+        print_message(msg::kNoUnitFree);
         return;
     }
     UNITAB.ddunum[slot] = static_cast<int16_t>(unit);
@@ -255,22 +267,22 @@ void ALLUN(TextView name, int32_t& unit, TextRef file, int32_t& reclen, int32_t 
     int32_t slot = find_name(name);
     if (slot < 0) {
         if (mode == -1) return;
-        stop_with_message(kMsgNameUndefined, {DdName(name).view()});
+        stop_with_message(msg::kNameNotDefined, {DdName(name).str()});
     }
     int32_t bound = UNITAB.ddunum[slot];
-    if (bound < 1 || bound > kTableUnits) stop_with_message(kMsgNameUnbound, {DdName(name).view()});
+    if (bound < 1 || bound > kTableUnits) stop_with_message(msg::kNameWithoutUnit, {DdName(name).str()});
     unit = bound;
     file.assign(upath(unit));
     reclen = urecl(unit);
-    if (ustat(unit) != 0) stop_with_message_and_name(kMsgUnitInUse, upath(unit));
+    if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUseByName, upath(unit));
     ustat(unit) = static_cast<int16_t>(mode + 1);
 }
 
 void DDUNIT(TextView name, int32_t& unit) {
-    if (is_blank(name)) stop_with_message(kMsgBlankName);
+    if (is_blank(name)) stop_with_message(msg::kDdUnitBlankName);
     int32_t slot = find_name(name);
     if (slot < 0) {
-        print_message(kMsgNameUnknown, {DdName(name).view()});
+        print_message(msg::kDdUnitNotDefined, {DdName(name).str()});
         return;
     }
     unit = UNITAB.ddunum[slot];
@@ -278,19 +290,19 @@ void DDUNIT(TextView name, int32_t& unit) {
 
 void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode) {
     if ((mode != 0 && mode != 1) || unit < 1 || unit > kTableUnits) {
-        if (unit == kListingUnit) write_message_record(kListingUnit, kMsgUntpthArguments);
-        stop_with_message(kMsgUntpthArguments);
+        if (unit == kListingUnit) write_message(kListingUnit, msg::kUnitPathInvalid);
+        stop_with_message(msg::kUnitPathInvalid);
     }
     file.assign(upath(unit));
     reclen = urecl(unit);
-    if (ustat(unit) != 0) stop_with_message_and_name(kMsgUnitBusy, upath(unit));
+    if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUse, upath(unit));
     ustat(unit) = static_cast<int16_t>(mode + 1);
 }
 
 void FREUNT(int32_t unit) {
     if (unit < 1 || unit > kTableUnits) {
-        if (unit != kListingUnit) write_message_record(kListingUnit, kMsgFreuntArguments);
-        stop_with_message(kMsgFreuntArguments);
+        if (unit != kListingUnit) write_message(kListingUnit, msg::kFreeUnitInvalid);
+        stop_with_message(msg::kFreeUnitInvalid);
     }
     ustat(unit) = 0;
 }

@@ -8,46 +8,25 @@
 #include <string>
 
 #include "engine/core/message_lines.h"
-#include "engine/core/text_utilities.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/text_edit.h"
 #include "engine/data/file_manager.h"
 
 namespace korva {
 
 namespace {
 
-constexpr int32_t kMsgBlankName = 219;
-constexpr int32_t kMsgBadDirection = 220;
-constexpr int32_t kMsgBadKind = 221;
-constexpr int32_t kMsgBadMaximum = 222;
-constexpr int32_t kMsgNoUnit = 223;
-constexpr int32_t kMsgCannotCreate = 224;
-constexpr int32_t kMsgCannotCreateName = 225;
-constexpr int32_t kMsgCannotOpen = 226;
-constexpr int32_t kMsgCannotOpenName = 227;
-constexpr int32_t kMsgLineTooLong = 228;
-constexpr int32_t kMsgLineTooLongName = 229;
-constexpr int32_t kMsgNoLineEnd = 230;
-constexpr int32_t kMsgRecordCut = 231;
-constexpr int32_t kMsgNotOpen = 232;
-constexpr int32_t kMsgBadLength = 233;
-constexpr int32_t kMsgWriteInput = 234;
-constexpr int32_t kMsgWriteInputName = 235;
-
 // Record lengths and maxima are 16-bit fields of the control record.
 constexpr int32_t kLengthMax = 32767;
-// Access modes of the file manager: read, and create (emptying an existing file).
-constexpr int32_t kAccessRead = -2;
-constexpr int32_t kAccessCreate = -3;
 // Tab stops of the line reader, which DDLRECL measures as it expands them.
 constexpr int32_t kTabStop = 8;
-constexpr char kEndOfFile = 26;
 
 void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_end) {
-    if (fcb.state != '1') stop_with_message(kMsgNotOpen, {int32_t{fcb.unit}});
-    if (fcb.input == 1) stop_with_file_message(kMsgWriteInput, kMsgWriteInputName, fcb.file);
+    if (fcb.state != '1') stop_with_message(msg::kDdNotOpen, {int32_t{fcb.unit}});
+    if (fcb.input == 1) stop_with_file_message(msg::kDdWriteToInput, msg::kDdWriteToInputName, fcb.file);
     int32_t n = fcb.record_length;
     if (fcb.variable == 1) {
-        if (length < 0 || length > fcb.maximum) stop_with_message(kMsgBadLength);
+        if (length < 0 || length > fcb.maximum) stop_with_message(msg::kDdLengthInvalid);
         n = length;
     }
     if (n > 0) {
@@ -64,47 +43,48 @@ void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_e
 
 void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, int32_t kind,
             int32_t direction) {
-    if (name.trimmed_size() == 0) stop_with_message(kMsgBlankName);
+    if (name.trimmed_size() == 0) stop_with_message(msg::kDdBlankName);
     fcb.ddname = DdName(name);
     if (direction == 1 || direction == 3) {
         fcb.input = 1;
     } else if (direction == 0 || direction == 2) {
         fcb.input = 0;
     } else {
-        stop_with_message(kMsgBadDirection, {direction});
+        stop_with_message(msg::kDdDirection, {direction});
     }
     if (kind >= 0 && kind <= 2) {
         fcb.variable = 0;
     } else if (kind >= 3 && kind <= 7) {
         fcb.variable = 1;
     } else {
-        stop_with_message(kMsgBadKind, {kind});
+        stop_with_message(msg::kDdKind, {kind});
     }
-    if (maximum <= 0 || maximum > kLengthMax) stop_with_message(kMsgBadMaximum, {maximum});
+    if (maximum <= 0 || maximum > kLengthMax) stop_with_message(msg::kDdMaximum, {maximum});
     fcb.maximum = static_cast<int16_t>(maximum);
 
     fcb.file = FileName();
     int32_t unit = 0;
     int32_t defined_length = 0;
     ALLUN(name, unit, fcb.file, defined_length, direction);
-    if (unit <= 0) stop_with_message(kMsgNoUnit);
+    if (unit <= 0) stop_with_message(msg::kDdNoUnit);
     fcb.unit = static_cast<int16_t>(unit);
     if (defined_length != 0) fcb.record_length = static_cast<int16_t>(defined_length);
 
-    FileName os_name(TRIMST(fcb.file));
+    FileName os_name;
+    TRIMST(fcb.file, os_name);
     if (fcb.input == 0) {
         fcb.record_length = static_cast<int16_t>(maximum);
-        if (FOPEN(fcb.slot, os_name, kAccessCreate) < 0) {
-            stop_with_file_message(kMsgCannotCreate, kMsgCannotCreateName, fcb.file);
+        if (FOPEN(fcb.slot, os_name.str(), kAccessWrite) < 0) {
+            stop_with_file_message(msg::kDdCannotCreate, msg::kDdCannotCreateName, fcb.file);
         }
     } else {
-        if (FOPEN(fcb.slot, os_name, kAccessRead) < 0) {
-            stop_with_file_message(kMsgCannotOpen, kMsgCannotOpenName, fcb.file);
+        if (FOPEN(fcb.slot, os_name.str(), kAccessRead) < 0) {
+            stop_with_file_message(msg::kDdCannotOpen, msg::kDdCannotOpenName, fcb.file);
         }
         int32_t length = defined_length;
         if (length == 0 && fcb.variable == 0) length = DDLRECL(fcb.slot);
         if (length > maximum) {
-            stop_with_file_message(kMsgLineTooLong, kMsgLineTooLongName, fcb.file);
+            stop_with_file_message(msg::kDdFirstLineTooLong, msg::kDdFirstLineTooLongName, fcb.file);
         }
         // An empty first line or file, and variable-length files without a defined length,
         // take the caller's maximum.
@@ -118,7 +98,7 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
 
 void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     std::array<char, kRecordLineBuffer> line;
-    if (!fgetl(fcb.slot, TextRef(line.data(), kRecordLineBuffer), kRecordLineBuffer)) {
+    if (!fgetl(fcb.slot, line, kRecordLineBuffer)) {
         end = 1;
         length = 0;
         return;
@@ -128,10 +108,10 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     TextView text = TextView(line.data(), kRecordLineBuffer);
     std::string_view read = text.until_nul();
     size_t lf = read.find('\n');
-    if (lf == std::string_view::npos) stop_with_message_line(kMsgNoLineEnd);
+    if (lf == std::string_view::npos) stop_with_message_line(msg::kDdLineWithoutEnd);
     int32_t n = static_cast<int32_t>(lf);
     if (n > fcb.maximum) {
-        print_message_line(kMsgRecordCut);
+        print_message_line(msg::kDdRecordCut);
         n = fcb.maximum;
     }
     buffer.sub(1, n).assign(text.sub(1, n));
@@ -160,8 +140,9 @@ void DDCLOSE(DdfcbRecord& fcb) {
 int32_t DDLRECL(int32_t slot) {
     int32_t count = 0;
     while (true) {
-        char c = FGETC(slot);
-        if (c == '\n' || c == kEndOfFile) break;
+        char c = 0;
+        FGETC(slot, c);
+        if (c == '\n' || c == kEndOfFileChar) break;
         count = c == '\t' ? (count / kTabStop + 1) * kTabStop : count + 1;
     }
     FREWIND(slot);
