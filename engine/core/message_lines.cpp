@@ -20,13 +20,21 @@ void format_into_print_line(std::string_view format, std::initializer_list<Forma
     write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), format, items);
 }
 
+std::vector<std::string> format_records(std::string_view format,
+                                        std::initializer_list<FormatValue> items) {
+    std::vector<FormatValue> values(items);
+    std::vector<std::string> records;
+    format_write(format, values, records);
+    return records;
+}
+
 std::string_view print_line_text() {
     TextView line = PRTBUF.view();
     return line.sub(1, line.trimmed_size()).str();
 }
 
 void print_name_everywhere(int32_t number, TextView name) {
-    std::string line = message_line(number);
+    std::string line = message_text(number);
     PRTLNG(line, name, -1);
     PRTLNG(line, name, 0);
 }
@@ -39,11 +47,16 @@ std::string message_format(int32_t number) {
     return std::string(text.view().until_nul());
 }
 
-std::string message_line(int32_t number) {
+std::string message_text(int32_t number) {
     FixedText<kMsgBufSize> text;
     int32_t length = 0;
     MSGTXT(text, number, length, 0);
     return std::string(text.view().sub(1, length).str());
+}
+
+std::string format_message(int32_t number, std::initializer_list<FormatValue> items) {
+    std::vector<std::string> records = format_records(message_format(number), items);
+    return records.empty() ? std::string() : records[0];
 }
 
 void print_message(int32_t number, std::initializer_list<FormatValue> items) {
@@ -64,10 +77,10 @@ void stop_with_format(std::string_view format) {
     ABEND();
 }
 
-void print_message_line(int32_t number) { PRTLIN(message_line(number)); }
+void print_message_line(int32_t number) { PRTLIN(message_text(number)); }
 
 void stop_with_message_line(int32_t number) {
-    std::string line = message_line(number);
+    std::string line = message_text(number);
     console_line(line);
     PRTLIN(line);
     ABEND();
@@ -86,14 +99,13 @@ void stop_with_file_message(int32_t first, int32_t second, TextView name) {
 }
 
 void write_message(int32_t unit, int32_t number, std::initializer_list<FormatValue> items) {
-    std::vector<FormatValue> values(items);
-    std::vector<std::string> records;
-    format_write(message_format(number), values, records);
-    for (const std::string& record : records) write_unit_record(unit, record);
+    for (const std::string& record : format_records(message_format(number), items)) {
+        write_unit_record(unit, record);
+    }
 }
 
 void write_message_line(int32_t unit, int32_t number) {
-    write_unit_record(unit, message_line(number));
+    write_unit_record(unit, message_text(number));
 }
 
 }  // namespace korva

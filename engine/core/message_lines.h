@@ -15,7 +15,9 @@ namespace korva {
 // Message number as a format text (up to its NUL; "(1X)" when absent).
 std::string message_format(int32_t number);
 // Message number as a printable line (empty when absent).
-std::string message_line(int32_t number);
+std::string message_text(int32_t number);
+// Message number fetched as a format and applied to items: its first record.
+std::string format_message(int32_t number, std::initializer_list<FormatValue> items = {});
 
 // Message number fetched as a format, written with items into PRTBUF, printed with PRTLIN.
 void print_message(int32_t number, std::initializer_list<FormatValue> items = {});

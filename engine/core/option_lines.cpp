@@ -61,7 +61,7 @@ int32_t missing_choice(int32_t code, TextView codes) {
 
 // A printed option line keeps its text as it stands: the LF and NUL stop PRTLIN's trimming.
 void print_unchanged(int32_t number) {
-    std::string line = message_line(number);
+    std::string line = message_text(number);
     line += "\n";
     line += kNul;
     PRTLIN(line);

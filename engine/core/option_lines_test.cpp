@@ -30,11 +30,6 @@ protected:
         PLATFORM.units.close(kOptionUnit, false);
         return testing::split_records(contents(kOptionFile));
     }
-    static std::string written(int32_t number, std::initializer_list<FormatValue> items = {}) {
-        std::vector<std::string> records;
-        format_write(message_format(number), std::vector<FormatValue>(items), records);
-        return records.empty() ? "" : records[0];
-    }
 };
 
 TEST_F(OptionLines, BadDataOption) {
@@ -43,22 +38,22 @@ TEST_F(OptionLines, BadDataOption) {
     EXPECT_TRUE(printed_messages().empty());
     OPTBAD(2);
     // Printed unchanged: the text keeps its trailing blanks.
-    EXPECT_EQ(records(), (Lines{message_line(msg::kBadDataSkipOption)}));
+    EXPECT_EQ(records(), (Lines{message_text(msg::kBadDataSkipOption)}));
     open_unit();
     OPTBDU(kOptionUnit, 4);
     OPTBDU(kOptionUnit, 0);
-    EXPECT_EQ(unit_records(), (Lines{message_line(msg::kBadDataMd2OptionUnit)}));
+    EXPECT_EQ(unit_records(), (Lines{message_text(msg::kBadDataMd2OptionUnit)}));
 }
 
 TEST_F(OptionLines, MissingDataOptionByTheProgramsDigits) {
     OPTMDV(3, "1230"sv);
     OPTMDV(0, "1230"sv);
     OPTMDV(7, "1230"sv);
-    EXPECT_EQ(printed_messages(), (Lines{as_printed(message_line(msg::kMissingMd2Option)),
-                                         as_printed(message_line(msg::kMissingNoneOption))}));
+    EXPECT_EQ(printed_messages(), (Lines{as_printed(message_text(msg::kMissingMd2Option)),
+                                         as_printed(message_text(msg::kMissingNoneOption))}));
     open_unit();
     OPTMDU(kOptionUnit, 1, "1230"sv);
-    EXPECT_EQ(unit_records(), (Lines{message_line(msg::kMissingBothOptionUnit)}));
+    EXPECT_EQ(unit_records(), (Lines{message_text(msg::kMissingBothOptionUnit)}));
 }
 
 TEST_F(OptionLines, RunOptionsInOrder) {
@@ -69,16 +64,16 @@ TEST_F(OptionLines, RunOptionsInOrder) {
     };
     const std::vector<Case> cases = {
         {"limit below 0 only", 1, 0, -1, 0, 0,
-         {as_printed(message_line(msg::kInputDictionaryVariables)),
-          as_printed(message_line(msg::kAllCases))}},
+         {as_printed(message_text(msg::kInputDictionaryVariables)),
+          as_printed(message_text(msg::kAllCases))}},
         {"every line with a number", 2, 7, 50, 3, 1,
-         {as_printed(message_line(msg::kInputDictionaryLabels)), formatted(msg::kRunVariable, {7}),
+         {as_printed(message_text(msg::kInputDictionaryLabels)), formatted(msg::kRunVariable, {7}),
           formatted(msg::kCaseLimit, {50}),
-          as_printed(message_line(msg::kOutputDictionaryVariables)),
+          as_printed(message_text(msg::kOutputDictionaryVariables)),
           formatted(msg::kRunValue, {3})}},
         {"limit 0, other choices", 3, 0, 0, 0, 2,
-         {as_printed(message_line(msg::kNoCases)),
-          as_printed(message_line(msg::kOutputDictionaryLabels))}},
+         {as_printed(message_text(msg::kNoCases)),
+          as_printed(message_text(msg::kOutputDictionaryLabels))}},
     };
     for (const Case& c : cases) {
         clear_listing();
@@ -88,9 +83,9 @@ TEST_F(OptionLines, RunOptionsInOrder) {
     open_unit();
     OPTRNU(kOptionUnit, 2, 7, 50, 3, 1);
     EXPECT_EQ(unit_records(),
-              (Lines{written(msg::kInputDictionaryLabelsUnit), written(msg::kRunVariableUnit, {7}),
-                     written(msg::kCaseLimitUnit, {50}),
-                     written(msg::kOutputDictionaryVariablesUnit), written(msg::kRunValueUnit, {3})}));
+              (Lines{format_message(msg::kInputDictionaryLabelsUnit), format_message(msg::kRunVariableUnit, {7}),
+                     format_message(msg::kCaseLimitUnit, {50}),
+                     format_message(msg::kOutputDictionaryVariablesUnit), format_message(msg::kRunValueUnit, {3})}));
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(UnitTable, TwoNamesOfOneFileShareAUnit) {
     EXPECT_EQ(file_text(file), "\\DATA\\x.dat");
     // Allocating the second name while the first holds the unit is fatal.
     expect_stop([&] { ALLUN("DATAOUT"sv, unit, file, reclen, 0); });
-    EXPECT_EQ(printed_messages().back(), as_printed(message_line(65) + "\\DATA\\x.dat"));
+    EXPECT_EQ(printed_messages().back(), as_printed(message_text(65) + "\\DATA\\x.dat"));
 }
 
 TEST_F(UnitTable, SeventyFirstNameStops) {

@@ -56,7 +56,7 @@ TEST_F(DdFiles, FixedRecordsPaddedAndCut) {
     DDREAD(fcb, buffer, length, end);
     EXPECT_EQ(length, 80);
     EXPECT_EQ(buffer, std::string(80, 'c'));
-    EXPECT_EQ(printed_messages(), (std::vector<std::string>{as_printed(message_line(231))}));
+    EXPECT_EQ(printed_messages(), (std::vector<std::string>{as_printed(message_text(231))}));
     DDREAD(fcb, buffer, length, end);
     EXPECT_EQ(end, 1);
     EXPECT_EQ(length, 0);
@@ -73,7 +73,7 @@ TEST_F(DdFiles, FirstLineLongerThanMaximumStops) {
     std::vector<std::string> printed = printed_messages();
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0], formatted(228));
-    EXPECT_EQ(printed[1], as_printed(message_line(229) + "/mem/in.dat"));
+    EXPECT_EQ(printed[1], as_printed(message_text(229) + "/mem/in.dat"));
 }
 
 TEST_F(DdFiles, DefinitionLengthAboveMaximumIsRefused) {
@@ -135,7 +135,7 @@ TEST_F(DdFiles, LastLineWithoutLineEndStops) {
     int32_t length = 0, end = 0;
     DDREAD(fcb, buffer, length, end);
     expect_stop([&] { DDREAD(fcb, buffer, length, end); });
-    EXPECT_EQ(printed_messages().back(), as_printed(message_line(230)));
+    EXPECT_EQ(printed_messages().back(), as_printed(message_text(230)));
 }
 
 TEST_F(DdFiles, MeasuresFirstLineAsTheReaderExpandsTabs) {
@@ -192,7 +192,7 @@ TEST_F(DdFiles, WritingClosedOrInputFileStops) {
     std::vector<std::string> printed = printed_messages();
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0], formatted(234));
-    EXPECT_EQ(printed[1], as_printed(message_line(235) + "/mem/in.dat"));
+    EXPECT_EQ(printed[1], as_printed(message_text(235) + "/mem/in.dat"));
 }
 
 TEST_F(DdFiles, BadOpenArgumentsStop) {

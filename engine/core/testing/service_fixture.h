@@ -71,9 +71,7 @@ protected:
     }
     // Message number formatted with items, as PRTLIN prints it from PRTBUF.
     static std::string formatted(int32_t number, std::initializer_list<FormatValue> items = {}) {
-        std::vector<std::string> records;
-        format_write(message_format(number), std::vector<FormatValue>(items), records);
-        return as_printed(records.empty() ? "" : records[0]);
+        return as_printed(format_message(number, items));
     }
     // The listing's records that carry text (blank spacing records and markup lines dropped).
     std::vector<std::string> printed_messages() const {
