@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/statement_reader.h"
 #include "engine/core/print_fields.h"
 #include "engine/data/service_seam.h"
 #include "platform/console.h"
@@ -206,8 +205,8 @@ void CENTRE(TextView field) {
     PRTLIN(text);
 }
 
-void PRTTXT() {
-    std::string_view text(STMCOM.text.data(), STMCOM.text.size());
+void print_statement_text(TextView statement) {
+    std::string_view text = statement.str();
     size_t end = text.find(std::string_view("\n\0", 2));
     size_t p = 0;
     while (true) {

@@ -91,6 +91,8 @@ void SKIPCC(TextView line, int32_t length, bool& full);
 void CENTRE(TextView text);
 // Prints the current statement text of the statement reader in pieces of 130 characters.
 void PRTTXT();
+// PRTTXT's printing of a statement text ended by LF and NUL.
+void print_statement_text(TextView statement);
 // Print list(first..last) (1-based) as variable identifiers, 20 a line after a blank line.
 void PRTVLS(std::span<const int16_t> list, int32_t first, int32_t last);
 void PRTVLL(std::span<const int32_t> list, int32_t first, int32_t last);

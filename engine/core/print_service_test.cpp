@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/statement_reader.h"
 #include "engine/core/testing/listing_capture.h"
 
 namespace korva {
@@ -193,11 +192,9 @@ TEST(PrintStatement, PiecesOfOneHundredThirty) {
     };
     for (const Case& c : cases) {
         ListingCapture listing;
-        STMCOM.text.fill('z');
-        std::copy(c.statement.begin(), c.statement.end(), STMCOM.text.begin());
-        STMCOM.text[c.statement.size()] = '\n';
-        STMCOM.text[c.statement.size() + 1] = '\0';
-        PRTTXT();
+        // Statement text as the reader leaves it: LF, NUL, then what an older statement left.
+        std::string text = c.statement + "\n" + std::string(1, '\0') + std::string(20, 'z');
+        print_statement_text(text);
         EXPECT_EQ(listing.records(), c.written) << c.label;
     }
 }

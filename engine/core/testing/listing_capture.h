@@ -7,6 +7,7 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/print_service.h"
+#include "engine/data/service_seam.h"
 #include "platform/platform.h"
 #include "platform/platform_scope.h"
 
@@ -39,6 +40,10 @@ public:
         TAGINI();
         BUFRST();
     }
+    // The services routed themselves into the seam; later tests get the standalone ones back.
+    ~ListingCapture() { reset_services(); }
+    ListingCapture(const ListingCapture&) = delete;
+    ListingCapture& operator=(const ListingCapture&) = delete;
     // The records written to the listing so far.
     std::vector<std::string> records() const {
         return split_records(platform.files.contents(kListingFile));
