@@ -42,9 +42,7 @@ public:
     void put(std::string_view text) {
         for (char c : text) put(c);
     }
-    void put(char c) {
-        line_.set(++pos_, c);
-    }
+    void put(char c) { line_.set(++pos_, c); }
     void number_field(std::string_view key, int32_t value) {
         put(' ');
         put(key);
@@ -61,9 +59,7 @@ public:
         put('"');
     }
     // Content length + 2, as the section and information writers write them, within the line.
-    int32_t written_length() const {
-        return std::min(pos_ + 2, line_.size());
-    }
+    int32_t written_length() const { return std::min(pos_ + 2, line_.size()); }
 
 private:
     TextRef line_;
@@ -72,8 +68,7 @@ private:
 
 int32_t next_tag() { return TAGCOM.next_tag++; }
 
-void block_line(std::string_view kind, std::string_view level_key, int32_t level,
-                TextRef line) {
+void block_line(std::string_view kind, std::string_view level_key, int32_t level, TextRef line) {
     MarkupLine out(line, next_tag());
     out.put(" Type=");
     out.put(kind);
@@ -125,16 +120,15 @@ void SECLIN(int32_t tag, int32_t level, int32_t parent, TextView name, int32_t o
     length = out.written_length();
 }
 
-void SECOUT(int32_t tag, int32_t level, int32_t parent, TextView name,
-            int32_t orientation, int32_t fs) {
+void SECOUT(int32_t tag, int32_t level, int32_t parent, TextView name, int32_t orientation,
+            int32_t fs) {
     FixedText<kSectionLineWidth> line;
     int32_t length = 0;
     SECLIN(tag, level, parent, name, orientation, fs, line, length);
     write_listing_record(line.view().sub(1, length));
 }
 
-void INFLIN(int32_t tag, int32_t link, TextView description, TextRef line,
-            int32_t& length) {
+void INFLIN(int32_t tag, int32_t link, TextView description, TextRef line, int32_t& length) {
     MarkupLine out(line, tag);
     out.put(" Type=Inf");
     out.number_field("Link=", link);

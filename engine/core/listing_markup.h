@@ -42,11 +42,10 @@ void TAGNUM(int32_t& tag);
 void SECLIN(int32_t tag, int32_t level, int32_t parent, TextView name, int32_t orientation,
             int32_t fs, TextRef line, int32_t& length);
 // Writes the section line (with its two trailing blanks) to the results unit.
-void SECOUT(int32_t tag, int32_t level, int32_t parent, TextView name,
-            int32_t orientation, int32_t fs);
+void SECOUT(int32_t tag, int32_t level, int32_t parent, TextView name, int32_t orientation,
+            int32_t fs);
 // Builds an information line into line (blank-filled); OUT length as for SECLIN. No tag used.
-void INFLIN(int32_t tag, int32_t link, TextView description, TextRef line,
-            int32_t& length);
+void INFLIN(int32_t tag, int32_t link, TextView description, TextRef line, int32_t& length);
 // Writes an information line for text linked to the current step's setup section; a blank
 // text writes nothing and uses no tag.
 void INFOUT(TextView text);

@@ -27,12 +27,21 @@ constexpr int32_t kBadDataCodes = 4;
 constexpr int32_t kMissingCodes = 4;
 
 // Run-option lines in printing order; a line with a value writes its number with the format.
-enum RunLine { kChoice1Is2, kChoice1Is1, kVariable, kLimitAbove, kLimitBelow, kLimitZero,
-               kChoice2Is2, kChoice2Is1, kValue };
+enum RunLine {
+    kChoice1Is2,
+    kChoice1Is1,
+    kVariable,
+    kLimitAbove,
+    kLimitBelow,
+    kLimitZero,
+    kChoice2Is2,
+    kChoice2Is1,
+    kValue
+};
 
 struct OptionLine {
-    int32_t index;      // RunLine: offset from the family's first message
-    bool with_value;    // the line carries value
+    int32_t index;    // RunLine: offset from the family's first message
+    bool with_value;  // the line carries value
     int32_t value;
 };
 

@@ -63,15 +63,30 @@ TEST_F(OptionLines, RunOptionsInOrder) {
         Lines printed;
     };
     const std::vector<Case> cases = {
-        {"limit below 0 only", 1, 0, -1, 0, 0,
+        {"limit below 0 only",
+         1,
+         0,
+         -1,
+         0,
+         0,
          {as_printed(message_text(msg::kInputDictionaryVariables)),
           as_printed(message_text(msg::kAllCases))}},
-        {"every line with a number", 2, 7, 50, 3, 1,
+        {"every line with a number",
+         2,
+         7,
+         50,
+         3,
+         1,
          {as_printed(message_text(msg::kInputDictionaryLabels)), formatted(msg::kRunVariable, {7}),
           formatted(msg::kCaseLimit, {50}),
           as_printed(message_text(msg::kOutputDictionaryVariables)),
           formatted(msg::kRunValue, {3})}},
-        {"limit 0, other choices", 3, 0, 0, 0, 2,
+        {"limit 0, other choices",
+         3,
+         0,
+         0,
+         0,
+         2,
          {as_printed(message_text(msg::kNoCases)),
           as_printed(message_text(msg::kOutputDictionaryLabels))}},
     };
@@ -82,10 +97,11 @@ TEST_F(OptionLines, RunOptionsInOrder) {
     }
     open_unit();
     OPTRNU(kOptionUnit, 2, 7, 50, 3, 1);
-    EXPECT_EQ(unit_records(),
-              (Lines{format_message(msg::kInputDictionaryLabelsUnit), format_message(msg::kRunVariableUnit, {7}),
-                     format_message(msg::kCaseLimitUnit, {50}),
-                     format_message(msg::kOutputDictionaryVariablesUnit), format_message(msg::kRunValueUnit, {3})}));
+    EXPECT_EQ(unit_records(), (Lines{format_message(msg::kInputDictionaryLabelsUnit),
+                                     format_message(msg::kRunVariableUnit, {7}),
+                                     format_message(msg::kCaseLimitUnit, {50}),
+                                     format_message(msg::kOutputDictionaryVariablesUnit),
+                                     format_message(msg::kRunValueUnit, {3})}));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <cstring>
 
 #include "engine/core/number_text.h"
@@ -35,8 +34,8 @@ std::string_view line_value(std::string_view line) {
 void open_settings_file(int32_t unit, std::string_view name) {
     int error = PLATFORM.units.connect(unit, name, UnitSpec{UnitAction::Read, UnitStatus::Old});
     if (error == 0) return;
-    console_line(" Parameter file " + std::string(name) + " cannot be opened: " +
-                 std::strerror(error));
+    console_line(" Parameter file " + std::string(name) +
+                 " cannot be opened: " + std::strerror(error));
     process_stop(kExitFatal);
 }
 
@@ -73,8 +72,7 @@ int32_t NRMLIN(TextView in, TextRef out) {
 }
 
 std::optional<std::string> find_setting_line(
-    const std::function<std::optional<std::string>()>& next_line, TextView section,
-    TextView key) {
+    const std::function<std::optional<std::string>()>& next_line, TextView section, TextView key) {
     std::string header = "[" + std::string(section.str()) + "]";
     while (true) {
         auto line = next_line();

@@ -35,7 +35,6 @@ int32_t GETIN2(TextView section, TextView key, int32_t dflt, TextView file);
 // line (cut to kSettingsLineWidth) or nothing at the end. Returns the normalised key line, or
 // nothing when the section or the key is absent (an empty line ends the key search).
 std::optional<std::string> find_setting_line(
-    const std::function<std::optional<std::string>()>& next_line, TextView section,
-    TextView key);
+    const std::function<std::optional<std::string>()>& next_line, TextView section, TextView key);
 
 }  // namespace korva

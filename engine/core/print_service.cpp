@@ -198,8 +198,8 @@ void SKIPCC(TextView text, int32_t length, bool& full) {
 void CENTRE(TextView field) {
     std::string_view text = field.str();
     size_t nul = text.find('\0');
-    int32_t length = static_cast<int32_t>(
-        nul != std::string_view::npos && nul > 0 ? nul : text.size());
+    int32_t length =
+        static_cast<int32_t>(nul != std::string_view::npos && nul > 0 ? nul : text.size());
     // Division truncates towards zero, as the listing's centring always has.
     PRTOPT.next_indent = std::max((PRTOPT.next_indent + PRTOPT.page_width - length) / 2, 0);
     PRTLIN(text);

@@ -184,9 +184,11 @@ TEST(PrintStatement, PiecesOfOneHundredThirty) {
     };
     const std::string words = std::string(100, 'a') + " " + std::string(40, 'b') + "  ";
     const std::vector<Case> cases = {
-        {"no blanks", std::string(300, 'x'),
+        {"no blanks",
+         std::string(300, 'x'),
          {"  " + std::string(130, 'x'), "  " + std::string(130, 'x'), "  " + std::string(40, 'x')}},
-        {"cut after the last blank, blanks kept", words,
+        {"cut after the last blank, blanks kept",
+         words,
          {"  " + std::string(100, 'a') + " ", "  " + std::string(40, 'b') + "  "}},
         {"short", "A=1", {"  A=1"}},
     };
@@ -201,18 +203,18 @@ TEST(PrintStatement, PiecesOfOneHundredThirty) {
 
 TEST(PrintIdentifiers, TwentyARowAfterABlankLine) {
     {
-    ListingCapture listing;
-    std::vector<int16_t> list(45);
-    for (int i = 0; i < 45; ++i) list[i] = static_cast<int16_t>(i + 1);
-    list[1] = -12;
-    PRTVLS(list, 1, 45);
-    Records r = listing.records();
-    ASSERT_EQ(r.size(), 6u);
-    EXPECT_EQ(r[0], " ");
-    // Fields of 6 columns from column 6: the first identifier ends in column 11.
-    EXPECT_EQ(r[1].substr(0, 17), std::string(9, ' ') + "V1" + "   R12");
-    EXPECT_EQ(r[1].size(), 5u + 20 * 6);
-    EXPECT_EQ(r[5], std::string(8, ' ') + "V41" + "   V42   V43   V44   V45");
+        ListingCapture listing;
+        std::vector<int16_t> list(45);
+        for (int i = 0; i < 45; ++i) list[i] = static_cast<int16_t>(i + 1);
+        list[1] = -12;
+        PRTVLS(list, 1, 45);
+        Records r = listing.records();
+        ASSERT_EQ(r.size(), 6u);
+        EXPECT_EQ(r[0], " ");
+        // Fields of 6 columns from column 6: the first identifier ends in column 11.
+        EXPECT_EQ(r[1].substr(0, 17), std::string(9, ' ') + "V1" + "   R12");
+        EXPECT_EQ(r[1].size(), 5u + 20 * 6);
+        EXPECT_EQ(r[5], std::string(8, ' ') + "V41" + "   V42   V43   V44   V45");
     }
     ListingCapture wide;
     std::vector<int32_t> longs = {70000 + 5, 3};

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "engine/core/format_text.h"
-#include "engine/core/little_endian.h"
-#include "engine/data/field_conversion.h"
 #include "engine/core/job_state.h"
+#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/data/field_conversion.h"
 #include "engine/data/service_seam.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
@@ -102,13 +102,12 @@ DefinitionLine split_line(const std::string& line) {
     bool supplied = false;
     const std::array<FormatTarget, 3> targets = {FormatTarget(name), FormatTarget(file),
                                                  FormatTarget(reclen)};
-    FormatStatus status =
-        format_read(kDefinitionFormat, targets, [&](std::string& record) {
-                        if (supplied) return false;
-                        record = line;
-                        supplied = true;
-                        return true;
-                    });
+    FormatStatus status = format_read(kDefinitionFormat, targets, [&](std::string& record) {
+        if (supplied) return false;
+        record = line;
+        supplied = true;
+        return true;
+    });
     out.readable = status == FormatStatus::Ok && reclen >= 0 && reclen <= kReclenMax;
     out.reclen = out.readable ? reclen : 0;
     return out;
@@ -270,7 +269,8 @@ void ALLUN(TextView name, int32_t& unit, TextRef file, int32_t& reclen, int32_t 
         stop_with_message(msg::kNameNotDefined, {DdName(name).str()});
     }
     int32_t bound = UNITAB.ddunum[slot];
-    if (bound < 1 || bound > kTableUnits) stop_with_message(msg::kNameWithoutUnit, {DdName(name).str()});
+    if (bound < 1 || bound > kTableUnits)
+        stop_with_message(msg::kNameWithoutUnit, {DdName(name).str()});
     unit = bound;
     file.assign(upath(unit));
     reclen = urecl(unit);

@@ -51,9 +51,7 @@ protected:
         set_directory(SETCOM.temp_path, "\\TEMP");
     }
     void set_directory(FileName& field, std::string value) { field = FileName(value); }
-    void definitions(const std::vector<std::string>& lines) {
-        put_crlf(std::string(kDefs), lines);
-    }
+    void definitions(const std::vector<std::string>& lines) { put_crlf(std::string(kDefs), lines); }
 };
 
 TEST_F(UnitTable, ReadsDefinitionsAndCompletesRelativeNames) {
@@ -100,8 +98,8 @@ TEST_F(UnitTable, ReadsDefinitionsAndCompletesRelativeNames) {
 }
 
 TEST_F(UnitTable, TwoNamesOfOneFileShareAUnit) {
-    definitions({def_line("DATAIN", "x.dat"), def_line("DATAOUT", "x.dat"),
-                 def_line("DOC", "log.txt")});
+    definitions(
+        {def_line("DATAIN", "x.dat"), def_line("DATAOUT", "x.dat"), def_line("DOC", "log.txt")});
     FILINI(kDefs, 0);
     EXPECT_EQ(unit_of("DATAIN"), 1);
     EXPECT_EQ(unit_of("DATAOUT"), 1);
@@ -125,7 +123,8 @@ TEST_F(UnitTable, SeventyFirstNameStops) {
     }
     definitions(lines);
     expect_stop([&] { FILINI(kDefs, 0); });
-    EXPECT_EQ(printed_messages(), (std::vector<std::string>{formatted(58), formatted(49, {"NAME71  "})}));
+    EXPECT_EQ(printed_messages(),
+              (std::vector<std::string>{formatted(58), formatted(49, {"NAME71  "})}));
     EXPECT_EQ(unit_of("NAME70"), 1);
 }
 
@@ -171,7 +170,8 @@ TEST_F(UnitTable, JoinKeepsNamesUpToTheLimit) {
 
 TEST_F(UnitTable, UnitLineAfterSymbolicLineTookItsUnit) {
     std::vector<std::string> lines;
-    for (int i = 1; i <= 6; ++i) lines.push_back(def_line("S" + std::to_string(i), "f" + std::to_string(i)));
+    for (int i = 1; i <= 6; ++i)
+        lines.push_back(def_line("S" + std::to_string(i), "f" + std::to_string(i)));
     lines.push_back(def_line("FT06", "results.lst"));
     definitions(lines);
     expect_stop([&] { FILINI(kDefs, 0); });
@@ -185,8 +185,10 @@ TEST_F(UnitTable, UnreadableLinesAndUnitNumbers) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"letters in the record length", def_line("DATAIN", "x.dat", "8O"), formatted(49, {"DATAIN  "})},
-        {"record length over 16 bits", def_line("DATAIN", "x.dat", "99999"), formatted(49, {"DATAIN  "})},
+        {"letters in the record length", def_line("DATAIN", "x.dat", "8O"),
+         formatted(49, {"DATAIN  "})},
+        {"record length over 16 bits", def_line("DATAIN", "x.dat", "99999"),
+         formatted(49, {"DATAIN  "})},
         {"FT name without a number", def_line("FTXY", "x.dat"), formatted(50, {"FTXY    "})},
     };
     for (const Case& c : cases) {
@@ -203,7 +205,8 @@ TEST_F(UnitTable, MissingDefinitionsFileStops) {
 }
 
 TEST_F(UnitTable, ResetRestoresUnitLinesOnly) {
-    definitions({def_line("FT05", "orig.txt"), def_line("DICTIN", "a.dic"), def_line("FT06", "r.lst")});
+    definitions(
+        {def_line("FT05", "orig.txt"), def_line("DICTIN", "a.dic"), def_line("FT06", "r.lst")});
     FILINI(kDefs, 0);
     int32_t ierr = -1;
     DEFUNT(5, "FT05"sv, "changed.txt"sv, 0, 1, ierr);

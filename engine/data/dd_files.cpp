@@ -23,7 +23,8 @@ constexpr int32_t kTabStop = 8;
 
 void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_end) {
     if (fcb.state != '1') stop_with_message(msg::kDdNotOpen, {int32_t{fcb.unit}});
-    if (fcb.input == 1) stop_with_file_message(msg::kDdWriteToInput, msg::kDdWriteToInputName, fcb.file);
+    if (fcb.input == 1)
+        stop_with_file_message(msg::kDdWriteToInput, msg::kDdWriteToInputName, fcb.file);
     int32_t n = fcb.record_length;
     if (fcb.variable == 1) {
         if (length < 0 || length > fcb.maximum) stop_with_message(msg::kDdLengthInvalid);
@@ -84,7 +85,8 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
         int32_t length = defined_length;
         if (length == 0 && fcb.variable == 0) length = DDLRECL(fcb.slot);
         if (length > maximum) {
-            stop_with_file_message(msg::kDdFirstLineTooLong, msg::kDdFirstLineTooLongName, fcb.file);
+            stop_with_file_message(msg::kDdFirstLineTooLong, msg::kDdFirstLineTooLongName,
+                                   fcb.file);
         }
         // An empty first line or file, and variable-length files without a defined length,
         // take the caller's maximum.

@@ -17,15 +17,15 @@ inline constexpr int32_t kRecordLineBuffer = 4099;
 // File control record of one file opened by definition name; lives in the caller's storage.
 // Written by DDOPEN and DDCLOSE only.
 struct DdfcbRecord {
-    DdName ddname;             // the definition name it was opened by
-    FileName file;             // the file name from the unit table
-    int16_t unit = 0;          // unit bound to the name
-    int32_t slot = -1;         // file-manager slot
-    int16_t record_length = 0; // output: the maximum; input: see DDOPEN
-    int16_t maximum = 0;       // longest record the caller's buffer takes
-    int16_t input = 0;         // 1 input, 0 output
-    int16_t variable = 0;      // 1 variable-length records, 0 fixed-length
-    char state = '0';          // '1' open, '0' closed
+    DdName ddname;              // the definition name it was opened by
+    FileName file;              // the file name from the unit table
+    int16_t unit = 0;           // unit bound to the name
+    int32_t slot = -1;          // file-manager slot
+    int16_t record_length = 0;  // output: the maximum; input: see DDOPEN
+    int16_t maximum = 0;        // longest record the caller's buffer takes
+    int16_t input = 0;          // 1 input, 0 output
+    int16_t variable = 0;       // 1 variable-length records, 0 fixed-length
+    char state = '0';           // '1' open, '0' closed
 };
 
 // Opens the file of name for direction 0 (output) or 1 (input) with record kind 0-2 (fixed) or

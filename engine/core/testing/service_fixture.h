@@ -94,10 +94,10 @@ private:
     }
     void reopen_listing(bool empty) {
         if (PLATFORM.units.connected(kResultsUnit)) PLATFORM.units.close(kResultsUnit, false);
-        PLATFORM.units.open(kResultsUnit, kListingFile,
-                            UnitSpec{UnitAction::Write, empty ? UnitStatus::Replace
-                                                              : UnitStatus::Unknown,
-                                     UnitAccess::Sequential, UnitForm::Formatted, !empty});
+        PLATFORM.units.open(
+            kResultsUnit, kListingFile,
+            UnitSpec{UnitAction::Write, empty ? UnitStatus::Replace : UnitStatus::Unknown,
+                     UnitAccess::Sequential, UnitForm::Formatted, !empty});
     }
 
     ListingCapture listing_;
