@@ -4,7 +4,7 @@
 #include "engine/core/parameter_file.h"
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "engine/core/number_text.h"
@@ -29,13 +29,10 @@ std::string_view line_value(std::string_view line) {
 }
 
 // The settings file is read before the message database is open (the file names it), so a
-// file that cannot be opened is reported in the run time's own words: the console line names
-// the file and the reason, and the process ends with a failure status.
-void open_settings_file(int32_t unit, std::string_view name) {
-    int error = PLATFORM.units.connect(unit, name, UnitSpec{UnitAction::Read, UnitStatus::Old});
-    if (error == 0) return;
-    console_line(" Parameter file " + std::string(name) +
-                 " cannot be opened: " + std::strerror(error));
+// file that cannot be opened or read is reported in the run time's own words: a console line
+// that names the file and the reason, then the process ends with a failure status.
+[[noreturn]] void settings_failure(std::string_view name, int error) {
+    console_line(" Parameter file " + std::string(name) + ": " + std::strerror(error));
     process_stop(kExitFatal);
 }
 
@@ -44,11 +41,12 @@ std::optional<std::string> read_setting(int32_t unit, TextView section, TextView
                                         TextView file) {
     std::string_view name = file.until_nul();
     name = name.substr(0, TextView(name).trimmed_size());
-    open_settings_file(unit, name);
-    auto next_line = [unit]() -> std::optional<std::string> {
+    int error = PLATFORM.units.connect(unit, name, UnitSpec{UnitAction::Read, UnitStatus::Old});
+    if (error != 0) settings_failure(name, error);
+    auto next_line = [unit, name]() -> std::optional<std::string> {
         std::string line;
         IoResult result = PLATFORM.units.read_record(unit, line);
-        if (result == IoResult::Error) io_failure(IoOperation::Read, unit, EIO);
+        if (result == IoResult::Error) settings_failure(name, EIO);
         if (result != IoResult::Ok) return std::nullopt;
         if (line.size() > static_cast<size_t>(kSettingsLineWidth)) line.resize(kSettingsLineWidth);
         return line;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,20 @@ TEST(Getini, MissingParameterFileStopsWithConsoleMessage) {
     }
     std::string console = platform.out.str();
     EXPECT_NE(console.find("NOSUCH.TMP"), std::string::npos) << console;
+}
+
+TEST(Getini, UnreadableParameterFileStopsWithConsoleMessage) {
+    PlatformScope platform;
+    platform.files.put(std::string(kParm), crlf({"[KorvaPath]", "SysPath=S"}));
+    platform.files.faults.fail_from(FaultCall::Read, 1, EIO);
+    std::string value(255, ' ');
+    try {
+        GETINI("KorvaPath"sv, "SysPath"sv, "\\KORVA"sv, value, 255, kParm);
+        FAIL() << "GETINI returned after a read error";
+    } catch (const ProcessStopped& stop) {
+        EXPECT_NE(stop.exit_code, 0);
+    }
+    EXPECT_NE(platform.out.str().find("korparm.tmp"), std::string::npos) << platform.out.str();
 }
 
 TEST(Getin2, IntegerValueOrDefault) {
