@@ -99,6 +99,24 @@ TEST(PrintLine, NoAutomaticPagesWhenPagingIsOff) {
     EXPECT_EQ(listing.records(), (Records{" late"}));
 }
 
+TEST(PageState, LinesLeftAndFit) {
+    ListingCapture listing;
+    struct Case {
+        int32_t counter;
+        int32_t left;
+        bool fits_two;  // PAGFIT(2): two more lines would reach the page end
+    };
+    for (const Case& c :
+         std::vector<Case>{{1, 59, false}, {58, 2, true}, {60, 0, true}, {61, 60, true}}) {
+        SETLIN(c.counter);
+        EXPECT_EQ(LINLFT(), c.left) << c.counter;
+        EXPECT_EQ(PAGFIT(2), c.fits_two) << c.counter;
+    }
+    // A header with a negative page number, as HDRFMT writes any integer.
+    HDRFMT(std::string("1P%/%") + '\0' + "x", -3);
+    EXPECT_EQ(listing.records(), (Records{"1P-3/-3"}));
+}
+
 TEST(Space, StopsAtPageEndButCountsFully) {
     ListingCapture listing;
     SETLIN(58);

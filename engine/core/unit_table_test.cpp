@@ -168,6 +168,35 @@ TEST_F(UnitTable, JoinKeepsNamesUpToTheLimit) {
     EXPECT_EQ(small, "x.dat     ");
 }
 
+TEST_F(UnitTable, CompletionByExtension) {
+    struct Case {
+        std::string name;
+        bool relative;
+        std::string result;
+    };
+    const std::vector<Case> cases = {
+        {"x.dat", true, "\\DATA\\x.dat"},
+        {"X.DIC", true, "\\DATA\\X.DIC"},
+        {"job.Set", true, "\\WORK\\job.Set"},
+        {"out.lst", true, "\\WORK\\out.lst"},
+        {"w.TMP", true, "\\TEMP\\w.TMP"},
+        {".DAT", true, ".DAT"},
+        {"LPT1", true, "LPT1"},
+        {"NUL", true, "NUL"},
+        {"LPT1:", true, "LPT1:"},
+        {"C:X.DAT", false, "C:X.DAT"},
+        {"\\D\\x.dat", false, "\\D\\x.dat"},
+        {"/d/x.dat", false, "/d/x.dat"},
+    };
+    for (const Case& c : cases) {
+        FileName file(c.name);
+        int32_t ierr = -1;
+        EXPECT_EQ(DFLDIR(file, ierr), c.relative) << c.name;
+        EXPECT_EQ(ierr, 0) << c.name;
+        EXPECT_EQ(file_text(file), c.result) << c.name;
+    }
+}
+
 TEST_F(UnitTable, UnitLineAfterSymbolicLineTookItsUnit) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 6; ++i)
