@@ -44,19 +44,22 @@ TEST(LineReader, Lines) {
     const LineCase cases[] = {
         {"an empty file ends at once", "", {eof}},
         {"a last line without line end", "ab\r\nc", {"T:ab\n", "T:c", eof}},
-        {"CR LF split across a 512-byte block is one line end", x511 + "\r\nnext\r\n",
+        {"CR LF split across a 512-byte block is one line end",
+         x511 + "\r\nnext\r\n",
          {"T:" + x511 + "\n", "T:next\n", eof}},
         {"a lone CR ends a line", "a\rb\r\n", {"T:a\n", "T:b\n", eof}},
         {"an LF without CR stays in the line", "a\nb\r\n", {"T:a\nb\n", eof}},
         {"a tab in column 1 gives 8 blanks", "\tx\r\n", {"T:        x\n", eof}},
         {"seven characters and a tab give 8 columns", "abcdefg\tx\r\n", {"T:abcdefg x\n", eof}},
-        {"eight characters and a tab give 16", "abcdefgh\tx\r\n",
-         {"T:abcdefgh        x\n", eof}},
-        {"character 26 first on a line is the end of file", "ab\r\n\x1arest\r\n",
-         {"T:ab\n", eof}},
-        {"character 26 inside a line ends the line", "ab\x1a" "cd\r\n", {"T:ab\n", "T:cd\n", eof}},
+        {"eight characters and a tab give 16", "abcdefgh\tx\r\n", {"T:abcdefgh        x\n", eof}},
+        {"character 26 first on a line is the end of file", "ab\r\n\x1arest\r\n", {"T:ab\n", eof}},
+        {"character 26 inside a line ends the line",
+         "ab\x1a"
+         "cd\r\n",
+         {"T:ab\n", "T:cd\n", eof}},
         {"character 26 takes a following LF", "ab\x1a\ncd\r\n", {"T:ab\n", "T:cd\n", eof}},
-        {"an LF that opens a block is skipped", std::string(512, 'y') + "\nz\r\n",
+        {"an LF that opens a block is skipped",
+         std::string(512, 'y') + "\nz\r\n",
          {"T:" + std::string(512, 'y') + "z\n", eof}},
         {"empty lines", "\r\n\r\n", {"T:\n", "T:\n", eof}},
     };
@@ -66,6 +69,73 @@ TEST(LineReader, Lines) {
         EXPECT_EQ(read_all(slot, 1024), c.results) << c.label;
         std::vector<char> again(8);
         EXPECT_FALSE(fgetl(slot, again, 8)) << c.label << ": end again";
+    }
+}
+
+// The line reader's rules one byte at a time, as a reference for the block scanner.
+std::vector<std::string> reference_lines(const std::string& bytes) {
+    std::vector<std::string> results;
+    std::string line;
+    std::size_t i = 0;
+    auto at_block_start = [](std::size_t at) { return at % kFileBlock == 0; };
+    for (;;) {
+        if (i < bytes.size() && at_block_start(i) && bytes[i] == '\n') ++i;
+        if (i == bytes.size()) {
+            results.push_back(line.empty() ? "F:\x1a" : "T:" + line);
+            if (!line.empty()) results.push_back("F:\x1a");
+            return results;
+        }
+        char c = bytes[i++];
+        if (c == '\t') {
+            line.append(8 - line.size() % 8, ' ');
+        } else if (c == '\r' || c == '\x1a') {
+            if (line.empty() && c == '\x1a') {
+                results.push_back("F:\x1a");
+                return results;
+            }
+            results.push_back("T:" + line + "\n");
+            line.clear();
+            if (i < bytes.size() && !at_block_start(i) && bytes[i] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+}
+
+TEST(LineReader, AgreesWithTheByteRulesOverManyLayouts) {
+    // Runs of every length around the vector widths, with each special byte at the end, so
+    // every position inside a 16- or 32-byte round and every block boundary is met.
+    const char ends[] = {'\r', '\t', '\x1a', '\n'};
+    std::string bytes;
+    unsigned seed = 7;
+    while (bytes.size() < 6 * kFileBlock) {
+        seed = seed * 1103515245u + 12345u;
+        std::size_t run = (seed >> 8) % 70;
+        for (std::size_t j = 0; j < run; ++j) bytes += static_cast<char>('a' + (j + run) % 26);
+        bytes += ends[(seed >> 20) % 4];
+        if ((seed >> 24) % 3 == 0) bytes += '\n';
+    }
+    bytes += "\r\n";
+    TestServices t;
+    std::int32_t slot = open_with(t, bytes);
+    EXPECT_EQ(read_all(slot, 4099), reference_lines(bytes));
+}
+
+TEST(LineReader, LongestLineThatFitsAndOneMore) {
+    for (std::int32_t length : {14, 15, 30, 31, 32, 33, 62, 63, 64, 65, 100}) {
+        std::int32_t maxlen = length + 2;  // text, LF and NUL
+        TestServices t;
+        std::int32_t slot =
+            open_with(t, std::string(static_cast<std::size_t>(length), 'x') + "\r\n" +
+                             std::string(static_cast<std::size_t>(length) + 1, 'y') + "\r\n");
+        std::vector<char> line(static_cast<std::size_t>(maxlen) + 40, '#');
+        ASSERT_TRUE(fgetl(slot, line, maxlen)) << length;
+        EXPECT_EQ(std::string(line.data(), static_cast<std::size_t>(maxlen)),
+                  std::string(static_cast<std::size_t>(length), 'x') + std::string("\n\0", 2));
+        std::fill(line.begin(), line.end(), '#');
+        EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, maxlen); }), kExitFatal) << length;
+        EXPECT_EQ(std::string(line.data() + maxlen, 40), std::string(40, '#'))
+            << length << ": nothing beyond maxlen";
     }
 }
 
@@ -185,6 +255,23 @@ TEST(FileSlots, OpenModes) {
     EXPECT_FALSE(FLMTAB.slot[1].alloc) << "the slot is freed again";
 }
 
+TEST(FileSlots, AttachWithAnInvalidModeStops) {
+    TestServices t;
+    std::int32_t slot = 0;
+    ASSERT_EQ(FALLOC(slot), 1);
+    EXPECT_EQ(stop_code_of([&] { fattach(slot, "IN.TXT", -5); }), kExitFatal);
+    EXPECT_EQ(t.platform.out.str().substr(0, 25), " Invalid mode in fattach\n");
+}
+
+TEST(FileSlots, FileThatCannotBeCreatedGivesOnlyMessage264) {
+    TestServices t;
+    std::int32_t slot = 0;
+    EXPECT_EQ(FOPEN(slot, "\\NO\\SUCH\\DIR\\OUT.TXT", kAccessWrite), -1);
+    EXPECT_EQ(t.listing, std::vector<std::string>{"<264>"});
+    EXPECT_TRUE(t.platform.out.str().empty());
+    EXPECT_FALSE(FLMTAB.slot[1].alloc);
+}
+
 TEST(FileSlots, MissingFileReportsMessages249And250Then265) {
     TestServices t;
     std::int32_t slot = 0;
@@ -212,6 +299,16 @@ TEST(FileSlots, BlockReadsSeekAndRewind) {
     FDETACH(slot);
     FDELETE(std::string("IN.TXT\0", 7));
     EXPECT_FALSE(t.platform.files.exists("IN.TXT"));
+}
+
+TEST(FileSlots, NumbersOutsideTheTableNeverReachPastIt) {
+    TestServices t;
+    char block[8];
+    EXPECT_EQ(FREAD(0, block, 8), -1);
+    EXPECT_EQ(FREAD(14, block, 8), -1);
+    FSEEK(-5, 0, 0);
+    EXPECT_EQ(stop_code_of([&] { FWRITE(99, "x", 1); }), kExitFatal);
+    EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- FWRITE<251> 99");
 }
 
 TEST(FileWrites, FailedWriteIsReportedAndStops) {
