@@ -7,5 +7,9 @@
 #include "anacore/coding.h"
 #include "anacore/sorting.h"
 #include "anacore/vectors.h"
+#include "anacore/series.h"
+#include "anacore/columns.h"
+#include "anacore/summary.h"
+#include "anacore/lookup.h"
 
 #endif
