@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/testing/report_recorder.h"
 
 namespace korva {
@@ -35,7 +36,10 @@ protected:
 TEST_F(WorkspaceAllocatorTest, FreshPoolLayout) {
     ASSERT_EQ(WSCOM.NBLK, 4);
     EXPECT_EQ(WSCOM.NPAGE, 5);
-    struct Entry { int32_t start, size; int8_t flag; };
+    struct Entry {
+        int32_t start, size;
+        int8_t flag;
+    };
     const Entry want[] = {{1, 16380, -1}, {16381, 4, 0}, {16385, 4096, -1}, {20481, 4, 0}};
     for (int e = 0; e < 4; ++e) {
         EXPECT_EQ(WSCOM.WSSTRT[e], want[e].start) << e;
@@ -45,8 +49,9 @@ TEST_F(WorkspaceAllocatorTest, FreshPoolLayout) {
 }
 
 TEST_F(WorkspaceAllocatorTest, RequestSizesRoundToEightBytes) {
-    const struct { int32_t nbytes, words; } cases[] = {
-        {0, 2}, {1, 2}, {8, 2}, {9, 4}, {609, 154}, {-5, 2}};
+    const struct {
+        int32_t nbytes, words;
+    } cases[] = {{0, 2}, {1, 2}, {8, 2}, {9, 4}, {609, 154}, {-5, 2}};
     for (const auto& c : cases) {
         WSFREE(0);
         int32_t n = c.nbytes;
@@ -67,12 +72,12 @@ TEST_F(WorkspaceAllocatorTest, BestFitTakesSmallestBlock) {
 
 TEST_F(WorkspaceAllocatorTest, OversizedRequestReportsMessage78) {
     EXPECT_EQ(get_words(16381), 0);
-    ASSERT_EQ(recorder.numbers(), std::vector<int>{kMsgWsNoRoom});
+    ASSERT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceExhausted});
     EXPECT_EQ(recorder.messages[0].form, ReportForm::FatalLine);
     recorder.messages.clear();
     int32_t huge = 0x7fffffff;
     EXPECT_EQ(WSGET(huge, 1), 0);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgWsNoRoom});
+    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceExhausted});
 }
 
 TEST_F(WorkspaceAllocatorTest, OtherModesReturnZeroQuietly) {
@@ -124,7 +129,7 @@ TEST_F(WorkspaceAllocatorTest, FreeOfUnknownIndexReportsMessage79) {
     for (int32_t index : {2, 16381, 20481, 99999}) {
         recorder.messages.clear();
         WSFREE(index);
-        EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgWsBadFree}) << index;
+        EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceFreeUnknown}) << index;
     }
     // The reserve blocks are still in use after the refused frees.
     bool is_free = true;
@@ -142,7 +147,7 @@ TEST_F(WorkspaceAllocatorTest, TrimLeavesMergedFreeRest) {
     WSTRIM(a, 400);  // not smaller: unchanged
     EXPECT_EQ(entry_size(a), 10);
     WSTRIM(a + 1, 8);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgWsBadTrim});
+    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceTrimUnknown});
 }
 
 TEST_F(WorkspaceAllocatorTest, FullTableGivesBlocksUnsplit) {
@@ -164,7 +169,7 @@ TEST_F(WorkspaceAllocatorTest, PageCountsOutsideTheTableGiveAnEmptyPool) {
     WSFREE(-257);
     EXPECT_EQ(WSCOM.NBLK, 0);
     EXPECT_EQ(get_words(2), 0);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgWsNoRoom});
+    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceExhausted});
 }
 
 }  // namespace

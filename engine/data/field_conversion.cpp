@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/decimal_text.h"
 #include "engine/core/little_endian.h"
 
 namespace korva {
@@ -16,7 +17,6 @@ constexpr int64_t kPow10[kMaxDecimals + 1] = {1,      10,      100,      1000,  
                                               100000, 1000000, 10000000, 100000000, 1000000000};
 constexpr double kPow10Real[kMaxDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr double kLargestScaled = 2.147e9;  // a scaled real above this is refused, not wrapped
-constexpr int kIntChars = 24;               // room for any 64-bit integer and its sign
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
@@ -26,30 +26,28 @@ double pow10_real(int64_t n) {
     return (n >= 0 && n <= kMaxDecimals) ? kPow10Real[n] : std::pow(10.0, static_cast<double>(n));
 }
 
-// The strict integer scan shared by CHRINT and CHRDBL; digits go to `add` in order.
+// The strict integer scan shared by CHRINT and CHRDBL: one pass over the raw characters
+// (the field is checked to lie inside the text first), digits handed to `add` in order.
 template <class Add>
-bool scan_strict(TextView text, int width, Add add) {
-    const TextView f = text.sub(1, width);
-    if (width <= 0 || f.size() < width) return false;
-    int p = 1;
-    while (p < width && f(p) == kBlank) ++p;
-    if (p < width && is_sign(f(p))) {
-        ++p;
-        while (p < width && f(p) == kBlank) ++p;
+bool scan_strict(TextView text, int width, bool& negative, Add add) {
+    negative = false;
+    if (width <= 0 || text.size() < width) return false;
+    const char* c = text.data();
+    const int last = width - 1;
+    int i = 0;
+    while (i < last && c[i] == kBlank) ++i;
+    if (i < last && is_sign(c[i])) {
+        negative = c[i] == '-';
+        ++i;
+        while (i < last && c[i] == kBlank) ++i;
     }
     // Digits must run from here through the last column.
-    for (int q = p; q <= width; ++q) {
-        if (!is_digit(f(q))) return false;
+    for (; i <= last; ++i) {
+        const unsigned d = static_cast<unsigned char>(c[i]) - unsigned{'0'};
+        if (d > 9) return false;
+        add(d);
     }
-    for (int q = p; q <= width; ++q) add(f(q) - '0');
     return true;
-}
-
-bool negative_sign(TextView text, int width) {
-    const TextView f = text.sub(1, width);
-    int p = 1;
-    while (p <= f.size() && f(p) == kBlank) ++p;
-    return f(p) == '-';
 }
 
 // The real scan: true with value in v on success.
@@ -98,18 +96,12 @@ bool scan_real(TextView text, int width, double& v) {
 
 // Right-justifies k into out with leading blanks; false when it needs more than its size.
 bool write_integer(int64_t k, TextRef out) {
-    char buf[kIntChars];
-    int n = 0;
-    uint64_t mag = k < 0 ? 0 - static_cast<uint64_t>(k) : static_cast<uint64_t>(k);
-    do {
-        buf[n++] = static_cast<char>('0' + mag % 10);
-        mag /= 10;
-    } while (mag != 0);
-    if (k < 0) buf[n++] = '-';
+    char digits[kDecimalChars];
+    const int n = decimal_text(k, digits);
     if (n > out.size()) return false;
     const int lead = out.size() - n;
     out.sub(1, lead).fill(kBlank);
-    for (int i = 0; i < n; ++i) out.set(lead + 1 + i, buf[n - 1 - i]);
+    out.sub(lead + 1, n).assign(TextView(digits, n));
     return true;
 }
 
@@ -262,18 +254,22 @@ bool has_fill(TextView fill) {
 
 int32_t CHRINT(TextView text, int width, int32_t& status) {
     uint32_t value = 0;  // wide fields wrap, as integer digit accumulation does
-    const bool ok = scan_strict(text, width, [&](int d) { value = value * 10u + d; });
+    bool negative = false;
+    const bool ok =
+        scan_strict(text, width, negative, [&](unsigned d) { value = value * 10u + d; });
     status = ok ? 0 : -1;
     if (!ok) return kBadIntScan;
-    return static_cast<int32_t>(negative_sign(text, width) ? 0u - value : value);
+    return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 double CHRDBL(TextView text, int width, int32_t& status) {
     double value = 0.0;
-    const bool ok = scan_strict(text, width, [&](int d) { value = value * 10.0 + d; });
+    bool negative = false;
+    const bool ok =
+        scan_strict(text, width, negative, [&](unsigned d) { value = value * 10.0 + d; });
     status = ok ? 0 : -1;
     if (!ok) return kBadRealScan;
-    return negative_sign(text, width) ? -value : value;
+    return negative ? -value : value;
 }
 
 double TXTREA(TextView text, int width, int32_t& status) {

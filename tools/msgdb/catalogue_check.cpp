@@ -13,6 +13,9 @@ namespace korva::msgdb {
 
 namespace {
 
+// Columns of a listing line, carriage control included: the print line's length.
+constexpr std::size_t kListingColumns = 135;
+
 const char* item_word(ItemKind kind) {
     switch (kind) {
         case ItemKind::kInteger: return "integer";
@@ -58,6 +61,9 @@ std::string entry_fault(const MessageEntry& entry) {
         case MessageKind::kRaw:
             if (!is_carriage_control(entry.text[0]))
                 return "printed text must begin with carriage control (blank, 0, -, 1 or +)";
+            if (entry.text.size() > kListingColumns)
+                return "printed text longer than a listing line (" +
+                       std::to_string(kListingColumns) + " columns)";
             return {};
         case MessageKind::kText:
             return {};

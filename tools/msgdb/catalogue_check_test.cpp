@@ -36,8 +36,9 @@ struct BadCatalogue {
 
 TEST(CatalogueCheck, ReportsEachFault) {
     const std::string long_text(997, 'x');
-    const std::string longest = "5 line Long | " + long_text + "\n";        // record 1024 bytes
-    const std::string too_long = "5 line Long | x" + long_text + "\n";      // record 1025 bytes
+    const std::string longest = "5 text Long | " + long_text + "\n";        // record 1024 bytes
+    const std::string too_long = "5 text Long | x" + long_text + "\n";      // record 1025 bytes
+    const std::string wide_line = "5 line Wide |0" + std::string(135, 'w') + "\n";
     auto fits = read(longest);
     EXPECT_TRUE(check_catalogue(fits).empty());
 
@@ -56,6 +57,7 @@ TEST(CatalogueCheck, ReportsEachFault) {
         {"empty text", "5 text A |\n", "empty message text"},
         {"tab in the text", "5 text A |a\tb\n", "not printable"},
         {"record over 1024 bytes", too_long.c_str(), "record of 1025 bytes"},
+        {"line wider than the listing", wide_line.c_str(), "longer than a listing line"},
     };
     for (const auto& c : cases) {
         auto entries = read(c.source);

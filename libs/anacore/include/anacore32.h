@@ -5,7 +5,10 @@
 
 #include "anacore/api.h"
 #include "anacore/coding.h"
+#include "anacore/geneigen.h"
 #include "anacore/sorting.h"
+#include "anacore/special.h"
+#include "anacore/symeigen.h"
 #include "anacore/vectors.h"
 #include "anacore/series.h"
 #include "anacore/columns.h"
