@@ -41,7 +41,8 @@ std::uint32_t SysStringByteLen(const char* text) {
 
 const char* ReturnText(std::string_view text) {
     SysFreeString(KORVAC.shared_text);
-    KORVAC.shared_text = SysAllocStringByteLen(text.data(), static_cast<std::uint32_t>(text.size()));
+    KORVAC.shared_text =
+        SysAllocStringByteLen(text.data(), static_cast<std::uint32_t>(text.size()));
     return KORVAC.shared_text != nullptr ? KORVAC.shared_text : "";
 }
 

@@ -66,9 +66,10 @@ const char* CData::GetCase(int i) {
     for (CacheSlot& s : slots) {
         if (s.tag == h.serial) return s.buffer.data();
     }
-    auto free_slot = std::find_if(slots.begin(), slots.end(),
-                                  [](const CacheSlot& s) { return s.tag == -1; });
-    CacheSlot& slot = free_slot != slots.end() ? *free_slot : slots[static_cast<std::size_t>(i % kCacheSlots)];
+    auto free_slot =
+        std::find_if(slots.begin(), slots.end(), [](const CacheSlot& s) { return s.tag == -1; });
+    CacheSlot& slot =
+        free_slot != slots.end() ? *free_slot : slots[static_cast<std::size_t>(i % kCacheSlots)];
     slot.buffer.fill('\0');
     slot.tag = -1;
     if (ReadCopy(h, slot.buffer.data())) slot.tag = h.serial;

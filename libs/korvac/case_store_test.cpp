@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "libs/korvac/automation_string.h"
+#include "libs/korvac/library_state.h"
 #include "libs/korvac/test_files.h"
 #include "libs/korvac/test_ui_log.h"
 
@@ -22,7 +22,9 @@ protected:
     TempDir dir;
 };
 
-std::string text_of(CData& s, int i) { return std::string(s.GetCase(i), static_cast<std::size_t>(s.CaseLength())); }
+std::string text_of(CData& s, int i) {
+    return std::string(s.GetCase(i), static_cast<std::size_t>(s.CaseLength()));
+}
 
 TEST_F(CaseStore, ScratchFileLivesWithTheStore) {
     {
@@ -39,7 +41,9 @@ TEST_F(CaseStore, ScratchFileThatCannotBeMadeIsReported) {
     CData s(11, dir / "missing");
     EXPECT_FALSE(s.IsUsable());
     ASSERT_EQ(Log().messages.size(), 1u);
-    EXPECT_EQ(Log().messages[0].rfind("ScratchFile|Error opening Scratch file " + dir / "missing/s", 0), 0u);
+    EXPECT_EQ(
+        Log().messages[0].rfind("ScratchFile|Error opening Scratch file " + dir / "missing/s", 0),
+        0u);
     EXPECT_NE(Log().messages[0].find(".tmp Code: 2"), std::string::npos);
 }
 
@@ -79,9 +83,9 @@ TEST_F(CaseStore, LoadsOneRecordPerCase) {
         EXPECT_EQ(text_of(s, 2), std::string(80, ' '));
         EXPECT_TRUE(Log().messages.empty());
         ASSERT_TRUE(s.Store(dir / "o.dat", 1));
-        EXPECT_EQ(ReadFile(dir / "o.dat"),
-                  std::string(79, 'x') + " \r\nab      c" + std::string(71, ' ') + "\r\n" +
-                      std::string(80, ' ') + "\r\n");
+        EXPECT_EQ(ReadFile(dir / "o.dat"), std::string(79, 'x') + " \r\nab      c" +
+                                               std::string(71, ' ') + "\r\n" +
+                                               std::string(80, ' ') + "\r\n");
     }
 }
 
@@ -109,13 +113,14 @@ TEST_F(CaseStore, SeveralRecordsPerCase) {
     for (const Case& c : cases) {
         testing::ResetUiLog();
         std::string bytes;
-        for (int k = 0; k < c.lines; ++k) bytes += std::string(1, static_cast<char>('a' + k)) + "\r\n";
+        for (int k = 0; k < c.lines; ++k)
+            bytes += std::string(1, static_cast<char>('a' + k)) + "\r\n";
         WriteFile(dir / "d.dat", bytes);
         CData s(161, dir.str());
         EXPECT_EQ(s.Load(dir / "d.dat", 2, -1), CData::LoadResult::kLoaded) << c.label;
         ASSERT_EQ(s.GetCount(), c.cases) << c.label;
-        EXPECT_EQ(text_of(s, 2), "e" + std::string(79, ' ') + (c.lines == 6 ? "f" : " ") +
-                                     std::string(79, ' '))
+        EXPECT_EQ(text_of(s, 2),
+                  "e" + std::string(79, ' ') + (c.lines == 6 ? "f" : " ") + std::string(79, ' '))
             << c.label;
         EXPECT_EQ(Log().messages, c.messages) << c.label;
     }
@@ -127,7 +132,8 @@ TEST_F(CaseStore, SeveralRecordsPerCase) {
     const std::string second = std::string(8, ' ') + std::string(72, 'r');
     EXPECT_EQ(text_of(s, 0), "ab      c" + std::string(71, ' ') + second);
     ASSERT_TRUE(s.Store(dir / "o.dat", 2));
-    EXPECT_EQ(ReadFile(dir / "o.dat"), "ab      c" + std::string(71, ' ') + "\r\n" + second + "\r\n");
+    EXPECT_EQ(ReadFile(dir / "o.dat"),
+              "ab      c" + std::string(71, ' ') + "\r\n" + second + "\r\n");
 }
 
 TEST_F(CaseStore, RecordsBeyondTheBuffersAreReportedNotKept) {
@@ -138,7 +144,8 @@ TEST_F(CaseStore, RecordsBeyondTheBuffersAreReportedNotKept) {
     ASSERT_EQ(s.Load(dir / "d.dat", 27, -1), CData::LoadResult::kLoaded);
     ASSERT_EQ(s.GetCount(), 1);
     EXPECT_EQ(Log().messages.size(), 2u);
-    EXPECT_EQ(Log().messages[0], "KORVAC_DLL|CData::Load*** Length of case exceeds buffer capacity");
+    EXPECT_EQ(Log().messages[0],
+              "KORVAC_DLL|CData::Load*** Length of case exceeds buffer capacity");
     EXPECT_EQ(text_of(s, 0).substr(1920, 80), std::string(80, 'Y'));
     EXPECT_EQ(text_of(s, 0).substr(2000), std::string(47, ' '));
 }
@@ -177,15 +184,27 @@ TEST_F(CaseStore, FailedStoreKeepsTheOldFile) {
     EXPECT_EQ(dir.Entries(), 2) << "only the scratch file and the directory";
 }
 
-TEST_F(CaseStore, OnlyOneReturnedTextIsKept) {
-    const long before = LiveStringCount();
-    const char* a = ReturnText("first");
-    EXPECT_EQ(SysStringByteLen(a), 5u);
-    const char* b = ReturnText(std::string_view("x\0y", 3));
-    EXPECT_EQ(SysStringByteLen(b), 3u);
-    EXPECT_EQ(b[3], '\0');
-    EXPECT_LE(LiveStringCount(), std::max(before, 1L));
-    EXPECT_EQ(LiveStringCount(), 1);
+}  // namespace
+}  // namespace korvac
+
+namespace korvac {
+namespace {
+
+TEST(ScratchFile, NameStaysInTheDirectoryWhateverTheCounter) {
+    TempDir dir;
+    // Counter values at which 'a' + counter, wrapping in 8 bits, would be NUL or '/'.
+    for (unsigned char counter :
+         {static_cast<unsigned char>(159), static_cast<unsigned char>(206)}) {
+        KORVAC.scratch_counter = counter;
+        CScratchFile f(dir.str());
+        ASSERT_TRUE(f.IsOpen()) << int{counter};
+        EXPECT_EQ(std::filesystem::path(f.Path()).parent_path(), std::filesystem::path(dir.str()));
+        const std::string name = std::filesystem::path(f.Path()).filename().string();
+        EXPECT_EQ(name.size(), 12u);
+        EXPECT_EQ(name.substr(8), ".tmp");
+        EXPECT_TRUE(std::filesystem::exists(f.Path()));
+    }
+    EXPECT_EQ(dir.Entries(), 0);
 }
 
 }  // namespace

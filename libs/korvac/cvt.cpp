@@ -14,13 +14,15 @@ namespace korvac {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // The characters of the field: from start, at most length, stopping at the record's end or a NUL.
 std::string_view field_of(std::string_view record, int start, int length) {
     if (static_cast<std::size_t>(start) >= record.size()) return {};
-    std::string_view field = record.substr(static_cast<std::size_t>(start),
-                                           static_cast<std::size_t>(length));
+    std::string_view field =
+        record.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     const std::size_t nul = field.find('\0');
     return nul == std::string_view::npos ? field : field.substr(0, nul);
 }

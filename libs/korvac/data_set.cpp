@@ -155,7 +155,8 @@ int CDataSet::GetValue(int i, std::string& text) const {
     if (!IsOpen() || !NamesField(i)) return 0;
     const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
     const int from = std::clamp(f.offset, 0, caseLength_);
-    const int to = static_cast<int>(std::clamp(long{f.offset} + f.width, long{from}, long{caseLength_}));
+    const int to =
+        static_cast<int>(std::clamp(long{f.offset} + f.width, long{from}, long{caseLength_}));
     text = buffer_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     return 1;
 }
@@ -167,7 +168,8 @@ int CDataSet::SetValue(int i, std::string_view text) {
     value.resize(static_cast<std::size_t>(std::max(f.width, 0)), ' ');
     for (int k = 0; k < f.width; ++k) {
         const long at = long{f.offset} + k;
-        if (at >= 0 && at < caseLength_) buffer_[static_cast<std::size_t>(at)] = value[static_cast<std::size_t>(k)];
+        if (at >= 0 && at < caseLength_)
+            buffer_[static_cast<std::size_t>(at)] = value[static_cast<std::size_t>(k)];
     }
     modified_ = true;
     return 1;

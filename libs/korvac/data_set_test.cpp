@@ -129,8 +129,9 @@ TEST_F(DataSetTest, CaseOperations) {
     EXPECT_EQ(set.Current(), 0);
     EXPECT_EQ(set.InsertAt("x", 2), 5);
     EXPECT_EQ(set.Current(), 2);
-    EXPECT_EQ(all(), "y           \r\na           \r\nx           \r\nb           \r\n"
-                     "z           \r\n");
+    EXPECT_EQ(all(),
+              "y           \r\na           \r\nx           \r\nb           \r\n"
+              "z           \r\n");
     ASSERT_EQ(set.Seek(1), 1);
     EXPECT_EQ(set.InsertAfter(), 2);
     EXPECT_EQ(set.InsertBefore(), 2);
@@ -162,9 +163,10 @@ TEST_F(DataSetTest, InsertingAtTheNewCase) {
 TEST_F(DataSetTest, MissingDictionaryAsksForOne) {
     WriteFile(dir / "other.dat", "abcde\n");
     EXPECT_EQ(set.Open(dir / "other.dat"), 0);
-    EXPECT_EQ(Log().messages,
-              (std::vector<std::string>{"KORVAC_DLL|Dictionary " + dir / "other.dic" +
-                                        " not found, please choose a dictionary in the next dialog"}));
+    EXPECT_EQ(
+        Log().messages,
+        (std::vector<std::string>{"KORVAC_DLL|Dictionary " + dir / "other.dic" +
+                                  " not found, please choose a dictionary in the next dialog"}));
     EXPECT_EQ(Log().choiceDirs, (std::vector<std::string>{dir / "data"}));
     Log().choice = dir / "s.dic";
     const auto cwd = std::filesystem::current_path();
@@ -176,13 +178,15 @@ TEST_F(DataSetTest, MissingDictionaryAsksForOne) {
 
 TEST_F(DataSetTest, UnreadableDataFileFailsTheOpen) {
     EXPECT_EQ(set.Open(dir / "s.dat"), 0);
-    EXPECT_EQ(Log().messages, (std::vector<std::string>{
-                                  "KORVAC_DLL|CData::Load -- Error opening file for reading. Code: 2"}));
+    EXPECT_EQ(Log().messages,
+              (std::vector<std::string>{
+                  "KORVAC_DLL|CData::Load -- Error opening file for reading. Code: 2"}));
     EXPECT_EQ(set.Seek(0), 0);
     std::filesystem::create_directories(dir / "d.dat");
     std::filesystem::copy_file(dir / "s.dic", dir / "d.dic");
     EXPECT_EQ(set.Open(dir / "d.dat"), 0);
-    EXPECT_EQ(Log().messages.back(), "KORVAC_DLL|CDataSet::Error reading file " + dir / "d.dat" + " Code: 5");
+    EXPECT_EQ(Log().messages.back(),
+              "KORVAC_DLL|CDataSet::Error reading file " + dir / "d.dat" + " Code: 5");
     EXPECT_EQ(std::filesystem::is_empty(dir / "tmp"), true);
 }
 
@@ -197,6 +201,20 @@ TEST_F(DataSetTest, CasesBeyondTheBuffersAreRefused) {
                   2, "KORVAC_DLL|CData::Load*** Length of case exceeds buffer capacity")));
     WriteFile(dir / "s.dat", std::string(2047, 'x') + "\n");
     EXPECT_EQ(set.Open(dir / "s.dat"), 1);
+}
+
+TEST_F(DataSetTest, FilesOnlyReadMayBeReadOnly) {
+    WriteFile(dir / "s.dat", "abcde    xyz\n");
+    const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+    std::filesystem::permissions(dir / "s.dat", read_only);
+    std::filesystem::permissions(dir / "s.dic", read_only);
+    if (std::ofstream(dir / "s.dat", std::ios::app).is_open()) {
+        GTEST_SKIP() << "this user may write read-only files";
+    }
+    ASSERT_EQ(set.Open(dir / "s.dat"), 1);
+    EXPECT_EQ(value(1), "xyz");
+    CDictionary d;
+    EXPECT_EQ(d.Open(dir / "s.dic", false), 1);
 }
 
 TEST_F(DataSetTest, CreateGivesAnEmptySet) {

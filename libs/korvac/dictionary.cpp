@@ -100,17 +100,28 @@ void CDictionary::BeginListChange() {
 std::string CDictionary::GetValue(int i) const {
     const CTRecord& r = currentRecord_;
     switch (i) {
-        case kNumber: return std::to_string(r.number);
-        case kName: return r.name;
-        case kLoc: return std::to_string(r.loc);
-        case kWidth: return std::to_string(r.width);
-        case kDec: return std::to_string(r.dec);
-        case kType: return r.type == '\0' ? std::string() : std::string(1, r.type);
-        case kMd1: return md_value(r.md1, kAbsentMd1, r.dec);
-        case kMd2: return md_value(r.md2, kAbsentMd2, r.dec);
-        case kRefe: return r.refno;
-        case kStId: return r.stid;
-        default: return std::string();
+        case kNumber:
+            return std::to_string(r.number);
+        case kName:
+            return r.name;
+        case kLoc:
+            return std::to_string(r.loc);
+        case kWidth:
+            return std::to_string(r.width);
+        case kDec:
+            return std::to_string(r.dec);
+        case kType:
+            return r.type == '\0' ? std::string() : std::string(1, r.type);
+        case kMd1:
+            return md_value(r.md1, kAbsentMd1, r.dec);
+        case kMd2:
+            return md_value(r.md2, kAbsentMd2, r.dec);
+        case kRefe:
+            return r.refno;
+        case kStId:
+            return r.stid;
+        default:
+            return std::string();
     }
 }
 
@@ -119,17 +130,38 @@ int CDictionary::SetValue(int i, std::string_view text) {
     CTRecord& r = currentRecord_;
     const std::size_t width = kValueFields[static_cast<std::size_t>(i)].width;
     switch (i) {
-        case kNumber: r.number = LeadingInteger(text); break;
-        case kName: r.name = Cut(text, width); break;
-        case kLoc: r.loc = LeadingInteger(text); break;
-        case kWidth: r.width = LeadingInteger(text); break;
-        case kDec: r.dec = static_cast<std::uint8_t>(LeadingInteger(text)); break;
-        case kType: r.type = text.empty() ? '\0' : text.front(); break;
-        case kMd1: r.md1 = only_blanks(text) ? kAbsentMd1 : ToFloat(LeadingReal(text)); break;
-        case kMd2: r.md2 = only_blanks(text) ? kAbsentMd2 : ToFloat(LeadingReal(text)); break;
-        case kRefe: r.refno = Cut(text, width); break;
-        case kStId: r.stid = Cut(text, width); break;
-        default: break;
+        case kNumber:
+            r.number = LeadingInteger(text);
+            break;
+        case kName:
+            r.name = Cut(text, width);
+            break;
+        case kLoc:
+            r.loc = LeadingInteger(text);
+            break;
+        case kWidth:
+            r.width = LeadingInteger(text);
+            break;
+        case kDec:
+            r.dec = static_cast<std::uint8_t>(LeadingInteger(text));
+            break;
+        case kType:
+            r.type = text.empty() ? '\0' : text.front();
+            break;
+        case kMd1:
+            r.md1 = only_blanks(text) ? kAbsentMd1 : ToFloat(LeadingReal(text));
+            break;
+        case kMd2:
+            r.md2 = only_blanks(text) ? kAbsentMd2 : ToFloat(LeadingReal(text));
+            break;
+        case kRefe:
+            r.refno = Cut(text, width);
+            break;
+        case kStId:
+            r.stid = Cut(text, width);
+            break;
+        default:
+            break;
     }
     modified_ = true;
     return 1;

@@ -49,7 +49,7 @@ public:
     int InsertAfter(int i, CTRecord* record);
     int InsertNewBefore(int i);
     int InsertNewAfter(int i);
-    int RemoveAt(int i);  // the new count, 0 when i names no record
+    int RemoveAt(int i);           // the new count, 0 when i names no record
     int Append(CTRecord* record);  // the new count, 0 when refused
 
     // Labels of the current record; every change marks it modified.

@@ -35,19 +35,27 @@ std::string columns(const std::string& card, std::size_t start, std::size_t n) {
 
 char type_from_digit(char c) {
     switch (c) {
-        case '1': return 'A';
-        case '2': return 'I';
-        case '3': return 'F';
-        default: return 'N';
+        case '1':
+            return 'A';
+        case '2':
+            return 'I';
+        case '3':
+            return 'F';
+        default:
+            return 'N';
     }
 }
 
 char digit_from_type(char t) {
     switch (t) {
-        case 'A': return '1';
-        case 'I': return '2';
-        case 'F': return '3';
-        default: return ' ';
+        case 'A':
+            return '1';
+        case 'I':
+            return '2';
+        case 'F':
+            return '3';
+        default:
+            return ' ';
     }
 }
 

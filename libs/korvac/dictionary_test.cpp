@@ -20,14 +20,26 @@ using testing::WriteFile;
 const std::string kDescriptor = Card({{4, "3"}, {8, "1"}, {12, "3"}, {16, "1"}, {20, "1"}});
 
 std::string survey_dictionary(const std::string& eol) {
-    return Lines({kDescriptor,
-                  Card({{1, "T"}, {5, "1"}, {7, "ID"}, {35, "1"}, {39, "4"}}, false),
-                  Card({{1, "T"}, {5, "2"}, {7, "AGE"}, {35, "5"}, {39, "2"}, {50, "99"},
-                        {57, "98"}, {59, "R001"}, {73, "S01"}}),
+    return Lines({kDescriptor, Card({{1, "T"}, {5, "1"}, {7, "ID"}, {35, "1"}, {39, "4"}}, false),
+                  Card({{1, "T"},
+                        {5, "2"},
+                        {7, "AGE"},
+                        {35, "5"},
+                        {39, "2"},
+                        {50, "99"},
+                        {57, "98"},
+                        {59, "R001"},
+                        {73, "S01"}}),
                   Card({{1, "C"}, {5, "2"}, {15, "98"}, {22, "Refused"}}),
                   Card({{1, "C"}, {5, "2"}, {15, "99"}, {22, "Not asked"}}),
-                  Card({{1, "t"}, {5, "3"}, {7, "INCOME"}, {35, "7"}, {39, "6"}, {40, "2"},
-                        {41, "3"}, {47, "-1.00"}})},
+                  Card({{1, "t"},
+                        {5, "3"},
+                        {7, "INCOME"},
+                        {35, "7"},
+                        {39, "6"},
+                        {40, "2"},
+                        {41, "3"},
+                        {47, "-1.00"}})},
                  eol);
 }
 
@@ -131,6 +143,18 @@ TEST_F(DictionaryFile, RecordAndColumnForm) {
     }
 }
 
+TEST_F(DictionaryFile, DescriptorOnlyOpensWithANewRecord) {
+    WriteFile(dir / "e.dic", kDescriptor + "\r\n");
+    CDictionary d;
+    ASSERT_EQ(d.Open(dir / "e.dic", false), 1);
+    EXPECT_EQ(d.Count(), 0);
+    EXPECT_EQ(d.Current(), 0);
+    EXPECT_EQ(d.GetValue(CDictionary::kMd2), "       ");
+    d.SetValue(CDictionary::kName, "FIRST");
+    ASSERT_EQ(d.Store(dir / "e.dic"), 1);
+    EXPECT_EQ(d.Count(), 1);
+}
+
 TEST_F(DictionaryFile, LabelBeforeAnyVariableIsForeign) {
     WriteFile(dir / "c.dic", Lines({kDescriptor, Card({{1, "C"}, {5, "1"}, {15, "1"}}),
                                     Card({{1, "T"}, {5, "1"}, {39, "1"}})}));
@@ -146,12 +170,26 @@ TEST_F(DictionaryFile, StoreWritesCardsWithCrLf) {
     ASSERT_EQ(d.Store(dir / "o.dic"), 1);
     const std::string expected =
         Lines({kDescriptor, Card({{1, "T"}, {5, "1"}, {7, "ID"}, {35, "1"}, {39, "4"}, {40, "0"}}),
-               Card({{1, "T"}, {5, "2"}, {7, "AGE"}, {35, "5"}, {39, "2"}, {40, "0"}, {50, "99"},
-                     {57, "98"}, {59, "R001"}, {73, "S01"}}),
+               Card({{1, "T"},
+                     {5, "2"},
+                     {7, "AGE"},
+                     {35, "5"},
+                     {39, "2"},
+                     {40, "0"},
+                     {50, "99"},
+                     {57, "98"},
+                     {59, "R001"},
+                     {73, "S01"}}),
                Card({{1, "C"}, {5, "2"}, {15, "98"}, {22, "Refused"}, {73, "S01"}}),
                Card({{1, "C"}, {5, "2"}, {15, "99"}, {22, "Not asked"}, {73, "S01"}}),
-               Card({{1, "T"}, {5, "3"}, {7, "INCOME"}, {35, "7"}, {39, "6"}, {40, "2"},
-                     {41, "3"}, {47, "-1.00"}})},
+               Card({{1, "T"},
+                     {5, "3"},
+                     {7, "INCOME"},
+                     {35, "7"},
+                     {39, "6"},
+                     {40, "2"},
+                     {41, "3"},
+                     {47, "-1.00"}})},
               "\r\n");
     EXPECT_EQ(ReadFile(dir / "o.dic"), expected);
 }

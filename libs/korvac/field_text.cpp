@@ -101,9 +101,11 @@ double LeadingReal(std::string_view text) {
         std::from_chars(text.data() + k, text.data() + text.size(), value);
     if (r.ec == std::errc::result_out_of_range) {
         // Too large gives an infinity, too small 0, as strtod does.
-        const std::string_view number(text.data() + k, static_cast<std::size_t>(r.ptr - (text.data() + k)));
+        const std::string_view number(text.data() + k,
+                                      static_cast<std::size_t>(r.ptr - (text.data() + k)));
         const std::size_t e = number.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+        const bool tiny =
+            e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
         value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
         if (!number.empty() && number.front() == '-') value = -value;
     } else if (r.ec != std::errc()) {
@@ -122,15 +124,15 @@ float ToFloat(double value) {
 std::string FixedText(double value, int decimals) {
     // 310 integer digits, a sign, a point and up to 255 decimals.
     char buffer[600];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                                 std::chars_format::fixed, decimals);
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, r.ptr);
 }
 
 std::string GeneralText(double value, int precision) {
     char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                                 std::chars_format::general, precision);
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
     return std::string(buffer, r.ptr);
 }
 

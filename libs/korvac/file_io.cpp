@@ -155,9 +155,8 @@ bool ReplacingFile::Commit() {
 }
 
 std::string WithExtension(const std::string& path, const std::string& extension) {
-    const std::size_t name_start = path.find_last_of('/') == std::string::npos
-                                       ? 0
-                                       : path.find_last_of('/') + 1;
+    const std::size_t name_start =
+        path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
     const std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || dot < name_start) return path + extension;
     return path.substr(0, dot) + extension;

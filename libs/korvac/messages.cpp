@@ -59,8 +59,8 @@ std::string MessageText(Msg id, std::initializer_list<MsgItem> items) {
     const std::string_view text = entry(id).text;
     auto item = items.begin();
     for (std::size_t k = 0; k < text.size(); ++k) {
-        const bool slot = text[k] == '%' && k + 1 < text.size() &&
-                          (text[k + 1] == 's' || text[k + 1] == 'd');
+        const bool slot =
+            text[k] == '%' && k + 1 < text.size() && (text[k + 1] == 's' || text[k + 1] == 'd');
         if (slot && item != items.end()) {
             out += item->text;
             ++item;

@@ -8,26 +8,26 @@
 namespace korvac {
 
 enum class Msg {
-    InvalidFtoDouble,    // bad field arguments to CVT::FtoDouble
-    InvalidFtoLong,      // bad field arguments to CVT::FtoLong
-    InvalidStrToField,   // bad field arguments to StrToField
-    NotTypeThree,        // %s path: descriptor type is not 3
-    ProbablyNot,         // %s path: too many foreign lines before the first variable
-    SeekAlert,           // pending record changes with no record to receive them
-    DictStoreOpen,       // %d cause: the dictionary's new file could not be made
-    DictStoreWrite,      // %s path, %d cause: the dictionary could not be written
-    LoadOpen,            // %d cause
-    LoadInconsistency,   // %d line length, %d record size
-    LoadCaseTooLong,     // a case beyond the store's buffers
-    LoadPrematureEnd,    // the file ends inside a case
-    LoadRead,            // %s path, %d cause
-    StoreOpen,           // %d cause
-    StoreWrite,          // the data file could not be written
-    ScratchOpen,         // %s path, %d cause
-    ScratchIo,           // %s path, %d cause
-    DictNotFound,        // %s dictionary path
-    MeasureOpen,         // %d cause
-    MeasureRead,         // %s path, %d cause
+    InvalidFtoDouble,   // bad field arguments to CVT::FtoDouble
+    InvalidFtoLong,     // bad field arguments to CVT::FtoLong
+    InvalidStrToField,  // bad field arguments to StrToField
+    NotTypeThree,       // %s path: descriptor type is not 3
+    ProbablyNot,        // %s path: too many foreign lines before the first variable
+    SeekAlert,          // pending record changes with no record to receive them
+    DictStoreOpen,      // %d cause: the dictionary's new file could not be made
+    DictStoreWrite,     // %s path, %d cause: the dictionary could not be written
+    LoadOpen,           // %d cause
+    LoadInconsistency,  // %d line length, %d record size
+    LoadCaseTooLong,    // a case beyond the store's buffers
+    LoadPrematureEnd,   // the file ends inside a case
+    LoadRead,           // %s path, %d cause
+    StoreOpen,          // %d cause
+    StoreWrite,         // the data file could not be written
+    ScratchOpen,        // %s path, %d cause
+    ScratchIo,          // %s path, %d cause
+    DictNotFound,       // %s dictionary path
+    MeasureOpen,        // %d cause
+    MeasureRead,        // %s path, %d cause
 };
 
 // One item of a message: a text for %s or a number for %d.

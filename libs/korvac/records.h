@@ -58,7 +58,7 @@ public:
     std::string refno;        // at most kRefnoLength characters
     std::string stid;         // at most kStidLength characters
     std::int32_t startRec = 0, startCol = 0, endRec = 0, endCol = 0;  // record-and-column form
-    OwnedList<CCRecord> labels;  // code labels in file order
+    OwnedList<CCRecord> labels;                                       // code labels in file order
 };
 
 }  // namespace korvac

@@ -27,7 +27,9 @@ public:
     // Number of entries in the directory.
     int Entries() const {
         int n = 0;
-        for (auto it = std::filesystem::directory_iterator(path_); it != std::filesystem::directory_iterator(); ++it) ++n;
+        for (auto it = std::filesystem::directory_iterator(path_);
+             it != std::filesystem::directory_iterator(); ++it)
+            ++n;
         return n;
     }
 
@@ -48,9 +50,11 @@ inline std::string ReadFile(const std::string& path) {
 
 // A card with each text placed from its 1-based column, blanks elsewhere, cut to 80 columns when
 // full is set (else trailing blanks removed).
-inline std::string Card(std::initializer_list<std::pair<int, std::string>> pieces, bool full = true) {
+inline std::string Card(std::initializer_list<std::pair<int, std::string>> pieces,
+                        bool full = true) {
     std::string card(80, ' ');
-    for (const auto& [column, text] : pieces) card.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+    for (const auto& [column, text] : pieces)
+        card.replace(static_cast<std::size_t>(column - 1), text.size(), text);
     card.resize(80);
     if (!full) card.erase(card.find_last_not_of(' ') + 1);
     return card;

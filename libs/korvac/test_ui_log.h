@@ -8,8 +8,8 @@
 namespace korvac::testing {
 
 struct UiLog {
-    std::vector<std::string> messages;  // "caption|text", in order
-    std::string choice;                 // answer of the dictionary choice; empty cancels
+    std::vector<std::string> messages;    // "caption|text", in order
+    std::string choice;                   // answer of the dictionary choice; empty cancels
     std::vector<std::string> choiceDirs;  // initial directory of each choice asked
 };
 

@@ -1,11 +1,12 @@
 // The unit tests' message hooks (installed by defining korvac_ui_hooks) and tests of the hook
 // layer and the message table.
+#include "libs/korvac/ui_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include "korvac.h"
 #include "libs/korvac/messages.h"
 #include "libs/korvac/test_ui_log.h"
-#include "libs/korvac/ui_hooks.h"
 
 namespace korvac::testing {
 
@@ -42,9 +43,10 @@ TEST(UiHooks, MessagesReachTheInstalledHandlerWithCaption) {
     testing::ResetUiLog();
     Report(Msg::NotTypeThree, {"/d/x.dic"});
     Report(Msg::StoreOpen, {5});
-    EXPECT_EQ(testing::Log().messages,
-              (std::vector<std::string>{"KORVAC_DLL|File /d/x.dic is not an KORVA Dictionary (type 3)",
-                                        "CData::Store|Error opening file for writing. Code: 5"}));
+    EXPECT_EQ(
+        testing::Log().messages,
+        (std::vector<std::string>{"KORVAC_DLL|File /d/x.dic is not an KORVA Dictionary (type 3)",
+                                  "CData::Store|Error opening file for writing. Code: 5"}));
 }
 
 TEST(UiHooks, ChoiceAnswersWhatTheHandlerGives) {

@@ -11,12 +11,13 @@ extern "C" {
 KvAppl KORVAC_CALL ApplConstruct(void) { return korvac::Construct<KvAppl, CAppl>(); }
 void KORVAC_CALL ApplDelete(KvAppl appl) { delete korvac::Obj<CAppl>(appl); }
 
-#define KORVAC_APPL_TEXT(Name, member)                                                   \
-    KvText KORVAC_CALL ApplGet##Name(KvAppl appl) {                                      \
-        return korvac::TextOf<CAppl>(appl, [](CAppl& a) -> auto& { return a.member; }); \
-    }                                                                                    \
-    void KORVAC_CALL ApplSet##Name(KvAppl appl, const char* text) {                      \
-        korvac::Update<CAppl>(appl, [&](CAppl& a) { a.member = In(text); });            \
+#define KORVAC_APPL_TEXT(Name, member)                                       \
+    KvText KORVAC_CALL ApplGet##Name(KvAppl appl) {                          \
+        return korvac::TextOf<CAppl>(                                        \
+            appl, [](CAppl & a) -> auto& { return a.member; });              \
+    }                                                                        \
+    void KORVAC_CALL ApplSet##Name(KvAppl appl, const char* text) {          \
+        korvac::Update<CAppl>(appl, [&](CAppl& a) { a.member = In(text); }); \
     }
 
 KORVAC_APPL_TEXT(AppName, appName)

@@ -54,11 +54,13 @@ int32_t KORVAC_CALL DataSetValue(KvData data, int32_t field, const char* text) {
 }
 
 KvText KORVAC_CALL DataGetDataFileName(KvData data) {
-    return korvac::TextOf<CDataSet>(data, [](CDataSet& d) -> auto& { return d.DataFileName(); });
+    return korvac::TextOf<CDataSet>(
+        data, [](CDataSet & d) -> auto& { return d.DataFileName(); });
 }
 
 KvText KORVAC_CALL DataGetDictFileName(KvData data) {
-    return korvac::TextOf<CDataSet>(data, [](CDataSet& d) -> auto& { return d.DictFileName(); });
+    return korvac::TextOf<CDataSet>(
+        data, [](CDataSet & d) -> auto& { return d.DictFileName(); });
 }
 
 int32_t KORVAC_CALL DataGetRecordCount(KvData data) {

@@ -22,9 +22,8 @@ KvDict KORVAC_CALL DictConstruct(void) { return korvac::Construct<KvDict, CDicti
 void KORVAC_CALL DictDelete(KvDict dict) { delete Obj<CDictionary>(dict); }
 
 int32_t KORVAC_CALL DictOpen(KvDict dict, const char* path, int32_t read_only) {
-    return with_dict<int32_t>(dict, 0, [&](CDictionary& d) {
-        return d.Open(std::string(In(path)), read_only != 0);
-    });
+    return with_dict<int32_t>(
+        dict, 0, [&](CDictionary& d) { return d.Open(std::string(In(path)), read_only != 0); });
 }
 
 int32_t KORVAC_CALL DictStore(KvDict dict, const char* path) {
@@ -62,8 +61,8 @@ void KORVAC_CALL DictSetAt(KvDict dict, int32_t i, KvTRec rec) {
 }
 
 int32_t KORVAC_CALL DictInsertBefore(KvDict dict, int32_t i, KvTRec rec) {
-    return with_dict<int32_t>(dict, 0,
-                              [=](CDictionary& d) { return d.InsertBefore(i, Obj<CTRecord>(rec)); });
+    return with_dict<int32_t>(
+        dict, 0, [=](CDictionary& d) { return d.InsertBefore(i, Obj<CTRecord>(rec)); });
 }
 
 int32_t KORVAC_CALL DictInsertAfter(KvDict dict, int32_t i, KvTRec rec) {
@@ -84,12 +83,13 @@ int32_t KORVAC_CALL DictRemoveAt(KvDict dict, int32_t i) {
 }
 
 int32_t KORVAC_CALL DictAppend(KvDict dict, KvTRec rec) {
-    return with_dict<int32_t>(dict, 0, [=](CDictionary& d) { return d.Append(Obj<CTRecord>(rec)); });
+    return with_dict<int32_t>(dict, 0,
+                              [=](CDictionary& d) { return d.Append(Obj<CTRecord>(rec)); });
 }
 
 KvDRec KORVAC_CALL DictGetDRecord(KvDict dict) {
-    return with_dict<KvDRec>(dict, nullptr,
-                             [](CDictionary& d) { return korvac::Handle<KvDRec>(&d.GetDRecord()); });
+    return with_dict<KvDRec>(
+        dict, nullptr, [](CDictionary& d) { return korvac::Handle<KvDRec>(&d.GetDRecord()); });
 }
 
 int32_t KORVAC_CALL DictGetLabelCount(KvDict dict) {

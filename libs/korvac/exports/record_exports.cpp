@@ -17,12 +17,12 @@ extern "C" {
 KvDRec KORVAC_CALL DRecConstruct(void) { return korvac::Construct<KvDRec, CDRecord>(); }
 void KORVAC_CALL DRecDelete(KvDRec rec) { delete Obj<CDRecord>(rec); }
 
-#define KORVAC_DREC_FIELD(Name, member)                                                       \
-    int32_t KORVAC_CALL DRecGet##Name(KvDRec rec) {                                           \
+#define KORVAC_DREC_FIELD(Name, member)                                                          \
+    int32_t KORVAC_CALL DRecGet##Name(KvDRec rec) {                                              \
         return korvac::ValueOf<CDRecord, int32_t>(rec, 0, [](CDRecord& d) { return d.member; }); \
-    }                                                                                         \
-    void KORVAC_CALL DRecSet##Name(KvDRec rec, int32_t value) {                               \
-        korvac::Update<CDRecord>(rec, [=](CDRecord& d) { d.member = value; });               \
+    }                                                                                            \
+    void KORVAC_CALL DRecSet##Name(KvDRec rec, int32_t value) {                                  \
+        korvac::Update<CDRecord>(rec, [=](CDRecord& d) { d.member = value; });                   \
     }
 
 KORVAC_DREC_FIELD(Type, type)
@@ -41,13 +41,16 @@ void KORVAC_CALL CRecAssign(KvCRec rec, KvCRec source) { korvac::Assign<CCRecord
 void KORVAC_CALL CRecDelete(KvCRec rec) { delete Obj<CCRecord>(rec); }
 
 KvText KORVAC_CALL CRecGetCode(KvCRec rec) {
-    return korvac::TextOf<CCRecord>(rec, [](CCRecord& c) -> auto& { return c.code; });
+    return korvac::TextOf<CCRecord>(
+        rec, [](CCRecord & c) -> auto& { return c.code; });
 }
 KvText KORVAC_CALL CRecGetLabel(KvCRec rec) {
-    return korvac::TextOf<CCRecord>(rec, [](CCRecord& c) -> auto& { return c.label; });
+    return korvac::TextOf<CCRecord>(
+        rec, [](CCRecord & c) -> auto& { return c.label; });
 }
 void KORVAC_CALL CRecSetCode(KvCRec rec, const char* text) {
-    korvac::Update<CCRecord>(rec, [&](CCRecord& c) { c.code = Cut(In(text), korvac::kCodeLength); });
+    korvac::Update<CCRecord>(rec,
+                             [&](CCRecord& c) { c.code = Cut(In(text), korvac::kCodeLength); });
 }
 void KORVAC_CALL CRecSetLabel(KvCRec rec, const char* text) {
     korvac::Update<CCRecord>(rec,
@@ -65,18 +68,19 @@ void KORVAC_CALL TRecClear(KvTRec rec) {
     korvac::Update<CTRecord>(rec, [](CTRecord& t) { t.Clear(); });
 }
 
-#define KORVAC_TREC_GET(Name, R, expr)                                             \
-    R KORVAC_CALL TRecGet##Name(KvTRec rec) {                                      \
+#define KORVAC_TREC_GET(Name, R, expr)                                                   \
+    R KORVAC_CALL TRecGet##Name(KvTRec rec) {                                            \
         return korvac::ValueOf<CTRecord, R>(rec, R{}, [](CTRecord& t) { return expr; }); \
     }
-#define KORVAC_TREC_SET(Name, A, stmt)                                   \
-    void KORVAC_CALL TRecSet##Name(KvTRec rec, A value) {                \
-        korvac::Update<CTRecord>(rec, [&](CTRecord& t) { stmt; });       \
+#define KORVAC_TREC_SET(Name, A, stmt)                             \
+    void KORVAC_CALL TRecSet##Name(KvTRec rec, A value) {          \
+        korvac::Update<CTRecord>(rec, [&](CTRecord& t) { stmt; }); \
     }
-#define KORVAC_TREC_TEXT(Name, member, length)                                             \
-    KvText KORVAC_CALL TRecGet##Name(KvTRec rec) {                                         \
-        return korvac::TextOf<CTRecord>(rec, [](CTRecord& t) -> auto& { return t.member; }); \
-    }                                                                                      \
+#define KORVAC_TREC_TEXT(Name, member, length)                    \
+    KvText KORVAC_CALL TRecGet##Name(KvTRec rec) {                \
+        return korvac::TextOf<CTRecord>(                          \
+            rec, [](CTRecord & t) -> auto& { return t.member; }); \
+    }                                                             \
     KORVAC_TREC_SET(Name, const char*, t.member = Cut(In(value), length))
 
 KORVAC_TREC_GET(Num, int32_t, t.number)

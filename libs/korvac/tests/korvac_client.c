@@ -18,6 +18,7 @@
 #include "korvac.h"
 
 /* Every export, by name. */
+/* clang-format off */
 #define KORVAC_EXPORTS(X)                                                                         \
     X(ApplConstruct) X(ApplDelete) X(ApplGetAppName) X(ApplGetSysDirectory)                       \
     X(ApplGetTempDirectory) X(ApplGetWorkDirectory) X(ApplGetDataDirectory) X(ApplSetAppName)     \
@@ -43,16 +44,16 @@
     X(DataGetRecordCount) X(DataGetCurrentRecord) X(DataGetFieldCount) X(DataGetDataRecordSize)   \
     X(DataAppend) X(DataInsertAfter) X(DataInsertBefore) X(DataDeleteCase) X(DataClear)          \
     X(DataInsertAt) X(DataSetAt)
+/* clang-format on */
 
 #define KORVAC_MEMBER(name) __typeof__(&name) name;
-static struct {
-    KORVAC_EXPORTS(KORVAC_MEMBER)
-} K;
+static struct { KORVAC_EXPORTS(KORVAC_MEMBER) } K;
 #undef KORVAC_MEMBER
 
 enum { kExpectedExports = 114, kMaxLog = 64, kPath = 4096 };
 
-/* The hooks: every message is logged; the dictionary choice answers with `choice` (NULL: cancel). */
+/* The hooks: every message is logged; the dictionary choice answers with `choice` (NULL: cancel).
+ */
 static struct {
     char messages[kMaxLog][512];
     int count;
@@ -110,8 +111,9 @@ static void check_messages(const char* session, ...) {
     va_start(args, session);
     int k = 0;
     for (const char* m = va_arg(args, const char*); m != NULL; m = va_arg(args, const char*), ++k) {
-        check(k < ui.count && strcmp(ui.messages[k], m) == 0, "%s: message %d is \"%s\", expected \"%s\"",
-              session, k, k < ui.count ? ui.messages[k] : "(none)", m);
+        check(k < ui.count && strcmp(ui.messages[k], m) == 0,
+              "%s: message %d is \"%s\", expected \"%s\"", session, k,
+              k < ui.count ? ui.messages[k] : "(none)", m);
     }
     va_end(args);
     check(ui.count == k, "%s: %d messages shown, %d expected", session, ui.count, k);
@@ -177,7 +179,8 @@ static void empty_dir(const char* dir) {
     if (d == NULL) return;
     char path[kPath];
     for (struct dirent* e = readdir(d); e != NULL; e = readdir(d)) {
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) unlink(path_in(path, dir, e->d_name));
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+            unlink(path_in(path, dir, e->d_name));
     }
     closedir(d);
 }
@@ -193,12 +196,12 @@ static char* keep(KvText text) {
 
 static int resolve(void* library) {
     int resolved = 0;
-#define KORVAC_RESOLVE(name)                                                   \
-    *(void**)(&K.name) = dlsym(library, #name);                                \
-    if (K.name != NULL) {                                                      \
-        ++resolved;                                                            \
-    } else {                                                                   \
-        fprintf(stderr, "export %s not found\n", #name);                       \
+#define KORVAC_RESOLVE(name)                             \
+    *(void**)(&K.name) = dlsym(library, #name);          \
+    if (K.name != NULL) {                                \
+        ++resolved;                                      \
+    } else {                                             \
+        fprintf(stderr, "export %s not found\n", #name); \
     }
     KORVAC_EXPORTS(KORVAC_RESOLVE)
 #undef KORVAC_RESOLVE
@@ -417,8 +420,8 @@ static void missing_dictionary_session(KvAppl appl) {
     check_int(K.DataOpen(data, work(none, "absent.dat"), 0), 0, "unreadable data file");
     check_int(K.DataSeek(data, 0), 0, "nothing opened");
     K.DataDelete(data);
-    check_messages("unreadable", "KORVAC_DLL|CData::Load -- Error opening file for reading. Code: 2",
-                   NULL);
+    check_messages("unreadable",
+                   "KORVAC_DLL|CData::Load -- Error opening file for reading. Code: 2", NULL);
 }
 
 /* Two records per case: six lines give three cases, five lines end early. */
