@@ -16,5 +16,9 @@
 #include "anacore/columns.h"
 #include "anacore/summary.h"
 #include "anacore/lookup.h"
+#include "anacore/correlation.h"
+#include "anacore/probability.h"
+#include "anacore/smoothing.h"
+#include "anacore/geneig_float.h"
 
 #endif
