@@ -3,12 +3,12 @@
 // bytes per second, lines, and heap allocations made while reading (expected 0).
 // Compare with `wc -l` on the same file (its path is printed as the benchmark's label).
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/data/file_manager.h"
