@@ -10,7 +10,8 @@
 namespace anacore {
 namespace {
 
-// A computed value that leaves the valid range (an overflow) is stored as "no result".
+// A computed value that leaves the valid range (an overflow) is stored as "no result" and is
+// not counted as computed.
 float to_result(double v) { return is_valid(v) ? static_cast<float>(v) : kNoResult; }
 
 // Mean of the valid values among x[lo .. hi]; "no result" when none is valid.
@@ -86,7 +87,7 @@ ANACORE_API int ANACORE_CALL ROC1(int lag, int n, float* x, int kind, int w) {
                 break;
         }
         x[t + lag] = to_result(r);
-        ++count;
+        if (is_valid(r)) ++count;
     }
     const int first = lag + lowest;
     for (int t = 0; t < first; ++t) x[t] = x[first];
@@ -123,7 +124,7 @@ ANACORE_API int ANACORE_CALL PairOper(int end, int op, float* x, const float* y,
                 break;
         }
         x[i] = to_result(r);
-        ++count;
+        if (is_valid(r)) ++count;
     }
     for (int i = 0; i < start; ++i) x[i] = x[start];
     return count;

@@ -150,6 +150,14 @@ TEST(PairOper, EdgeCases) {
     EXPECT_EQ(front, (std::vector<float>{11, 11, 11, 12, 13}));
 }
 
+TEST(PairOper, OverflowIsNoResult) {
+    // A product beyond the valid range is a result that cannot be formed, not an infinity.
+    std::vector<float> x = {1e30f, 2};
+    EXPECT_EQ(PairOper(2, 2, x.data(), nullptr, 0, 1e30), 1);
+    EXPECT_EQ(x[0], kNoResult);
+    EXPECT_EQ(x[1], 2e30f);
+}
+
 TEST(PairOper, RefusesStartOutsideTheSeries) {
     std::vector<float> x = {1, 2, 3};
     EXPECT_EQ(PairOper(3, 0, x.data(), nullptr, 3, 1), 0);
