@@ -14,8 +14,7 @@ ANACORE_API void ANACORE_CALL chcpylst(int32_t n, int32_t len, const int32_t* fl
                                        const char* src);
 /* out[i] (OUT) = a new zeroed block of len + 1 bytes holding name i, to be released with
    FREE_MY0. Returns 0, or 1 when a block cannot be allocated (no block left behind). */
-ANACORE_API int32_t ANACORE_CALL transf_names(int32_t n, int32_t len, const char* src,
-                                              char** out);
+ANACORE_API int32_t ANACORE_CALL transf_names(int32_t n, int32_t len, const char* src, char** out);
 /* The same copies into the caller's buffers out[i] of at least len + 1 bytes. */
 ANACORE_API void ANACORE_CALL transf_names0(int32_t n, int32_t len, const char* src, char** out);
 /* Frees the library block *p and sets *p = null: 0; 1 when *p is already null. */
@@ -43,8 +42,7 @@ ANACORE_API void ANACORE_CALL nmform(int32_t count, int32_t w, const char* name,
 /* Cell i: name at max(0, (w - nw - L - gap)/2), gap blanks, then values[i] as a decimal number
    (kind 'd') or as one character (kind 'c'); any other kind writes no value. */
 ANACORE_API void ANACORE_CALL nmform_x(int32_t count, int32_t w, const char* name, int32_t nw,
-                                       int32_t gap, int32_t kind, const int32_t* values,
-                                       char* buf);
+                                       int32_t gap, int32_t kind, const int32_t* values, char* buf);
 
 /* The text after the last '.' of path replaced by the first three characters of ext ('.' and
    those characters appended when path has no '.'); path needs room for 4 more. Returns 0. */
