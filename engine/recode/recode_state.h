@@ -75,6 +75,7 @@ struct RccomRecord {
     int32_t natab = 0;
     std::array<LtabNode, kMaxLtab + 1> ltab{};  // nodes 1..nltab; node 1 the first header
     int32_t nltab = 1;
+    int32_t header = 1;                               // header node of the condition being compiled
     std::array<uint32_t, kConstantCells + 1> cons{};  // cells 1..1500 (bits as stored)
     int32_t lower = 0;                                // last lower-end cell in use
     int32_t top = kConstantCells + 1;                 // lowest upper-end cell in use
