@@ -173,6 +173,44 @@ TEST_F(ExpressionCompiler, FunctionCalls) {
     EXPECT_EQ(a(3).op3, R(1));
 }
 
+TEST_F(ExpressionCompiler, BracketTables) {
+    ASSERT_EQ(assign("R1=BRAC(V1,ELSE=9,1-3=1,<0=5,7-6=2)"), 0) << RCCOM.error;
+    ASSERT_EQ(RCCOM.natab, 1);
+    EXPECT_EQ(a(1).oper, op_byte(Opcode::Brac));
+    EXPECT_EQ(a(1).op2, V(1));
+    EXPECT_EQ(a(1).op3, R(1));
+    const int32_t p = OPINDX(a(1).op1);
+    auto cell = [&](int i) { return std::bit_cast<float>(RCCOM.cons[static_cast<size_t>(p + i)]); };
+    EXPECT_EQ(cell(0), 9.0f);
+    EXPECT_EQ(RCCOM.cons[static_cast<size_t>(p + 1)], 3u);
+    EXPECT_EQ(RCCOM.cons[static_cast<size_t>(p + 2)], 1u);
+    EXPECT_EQ(cell(3), 1.0f);
+    EXPECT_EQ(cell(4), 3.0f);
+    EXPECT_EQ(cell(6), -3.4028235e38f);  // <0: from the smallest value up to just below 0
+    EXPECT_EQ(cell(7), -0.00001f);
+    EXPECT_EQ(cell(9), 6.0f);  // 7-6 is put in order
+    EXPECT_EQ(cell(10), 7.0f);
+    // A named table is reused without ranges.
+    reset_rccom();
+    ASSERT_EQ(assign("R1=BRAC(V1,TAB=T1,>2=1)"), 0);
+    ASSERT_EQ(assign("R2=BRAC(V2,TAB=T1)"), 0);
+    EXPECT_EQ(a(2).op1, a(1).op1);
+    EXPECT_EQ(assign("R2=BRAC(V2,TAB=T1,1=1)"), 1);
+    EXPECT_EQ(RCCOM.error, 72);
+    struct Row {
+        const char* text;
+        int32_t code;
+    };
+    for (const Row& row :
+         {Row{"R1=BRAC(1-3=1)", 71}, Row{"R1=BRAC(V1)", 66}, Row{"R1=BRAC(V1,1-3)", 67},
+          Row{"R1=BRAC(V1,TAB=,1=1)", 70}, Row{"R1=BRAC(V1,ELSE=X,1=1)", 65},
+          Row{"R1=BRAC(V1,1=14-5=2)", 69}, Row{"R1=BRAC(R2,1=1)", 71}}) {
+        reset_rccom();
+        EXPECT_EQ(assign(row.text), 1) << row.text;
+        EXPECT_EQ(RCCOM.error, row.code) << row.text;
+    }
+}
+
 TEST_F(ExpressionCompiler, ConditionNodes) {
     ASSERT_EQ(condition("V1EQ1ANDV2EQ2"), 0);
     ASSERT_EQ(RCCOM.nltab, 3);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <vector>
 
 #include "engine/recode/expression_compiler.h"
@@ -245,6 +246,128 @@ int32_t call_select(int32_t open, int32_t close, int32_t& word) {
     return emit(Opcode::Move, 0, word, word, own_row());
 }
 
+constexpr int32_t kErrBracTabElse = 65;
+constexpr int32_t kErrBracNoRanges = 66;
+constexpr int32_t kErrBracItem = 67;
+constexpr int32_t kErrBracNoR = 68;
+constexpr int32_t kErrBracComma = 69;
+constexpr int32_t kErrBracTabName = 70;
+constexpr int32_t kErrBracVariable = 71;
+constexpr int32_t kErrBracReused = 72;
+constexpr int32_t kErrBracTableType = 208;
+constexpr int32_t kErrTooManyTables = 9009;
+constexpr int32_t kBracType = 12;
+constexpr float kBracDefaultElse = 99.0f;
+constexpr float kLargestReal = 3.4028235e38f;
+constexpr int32_t kLargestInteger = 2147483647;
+
+// One BRAC range end: a value of the argument, or the next one below or above it.
+uint32_t shifted(uint32_t x, int direction) {
+    if (RCCOM.real_values == 1) {
+        const float v = std::bit_cast<float>(x);
+        const float d = v == 0.0f ? 0.00001f : std::fabs(v) / 100000.0f;
+        return std::bit_cast<uint32_t>(direction < 0 ? v - d : v + d);
+    }
+    return static_cast<uint32_t>(static_cast<int32_t>(x) + direction);
+}
+uint32_t open_end(int direction) {
+    if (RCCOM.real_values == 1)
+        return std::bit_cast<uint32_t>(direction < 0 ? -kLargestReal : kLargestReal);
+    return static_cast<uint32_t>(direction < 0 ? -kLargestInteger : kLargestInteger);
+}
+bool less(uint32_t a, uint32_t b) {
+    return RCCOM.real_values == 1 ? std::bit_cast<float>(a) < std::bit_cast<float>(b)
+                                  : static_cast<int32_t>(a) < static_cast<int32_t>(b);
+}
+
+// A value from p to the item's end exactly; the comma-less case tells error 69 from 67.
+int32_t item_value(int32_t p, int32_t end, uint32_t& value) {
+    int32_t last = 0;
+    if (RCVALU(p, end, last, RCCOM.real_values, value)) return recode_fail(kErrBracItem);
+    if (last != end) return recode_fail(kErrBracComma);
+    return 0;
+}
+
+int32_t call_brac(int32_t open, int32_t close, int32_t& word) {
+    std::vector<uint32_t> ranges;
+    uint32_t else_value = RCCOM.real_values == 1 ? std::bit_cast<uint32_t>(kBracDefaultElse)
+                                                 : static_cast<uint32_t>(kBracDefaultElse);
+    bool else_given = false;
+    int32_t variable = 0;
+    std::array<char, kLabelWidth> name{};
+    bool named = false;
+    for (int32_t p = open + 1; p < close;) {
+        int32_t end = p;
+        while (end < close && rc_char(end) != ',') ++end;
+        --end;  // the item is p..end
+        if (end < p) return recode_fail(kErrBracItem);
+        const char c = rc_char(p);
+        if (rc_has(p, "TAB=")) {
+            if (end < p + 4) return recode_fail(kErrBracTabName);
+            name.fill(' ');
+            for (int32_t i = 0; i < kLabelWidth && p + 4 + i <= end; ++i)
+                name[at(i)] = rc_char(p + 4 + i);
+            named = true;
+        } else if (rc_has(p, "ELSE=")) {
+            int32_t last = 0;
+            if (RCVALU(p + 5, end, last, RCCOM.real_values, else_value) || last != end)
+                return recode_fail(kErrBracTabElse);
+            else_given = true;
+        } else if ((c == 'V' || c == 'R') && variable == 0) {
+            int32_t last = 0, number = 0, kind = 0;
+            if (RCVREF(p, end, last, number, kind) || last != end)
+                return recode_fail(kErrBracVariable);
+            if (kind == kAreaR && RCCOM.ndefined == 0) return recode_fail(kErrBracNoR);
+            if (kind == kAreaR && !r_defined(number)) return recode_fail(kErrBracVariable);
+            variable = OPWORD(number, kind);
+        } else {
+            // low-high=value, <x=value, >x=value or x=value.
+            int32_t q = c == '<' || c == '>' ? p + 1 : p, last = 0;
+            uint32_t low = 0, high = 0, value = 0;
+            if (RCVALU(q, end, last, RCCOM.real_values, low)) return recode_fail(kErrBracItem);
+            high = low;
+            q = last + 1;
+            if (c == '<') low = open_end(-1), high = shifted(high, -1);
+            if (c == '>') low = shifted(low, 1), high = open_end(1);
+            if (c != '<' && c != '>' && rc_char(q) == '-') {
+                if (RCVALU(q + 1, end, last, RCCOM.real_values, high))
+                    return recode_fail(kErrBracItem);
+                q = last + 1;
+                if (less(high, low)) std::swap(low, high);
+            }
+            if (rc_char(q) != '=' || q >= end) return recode_fail(kErrBracItem);
+            if (item_value(q + 1, end, value)) return 1;
+            ranges.insert(ranges.end(), {low, high, value});
+        }
+        p = end + 2;
+    }
+    if (variable == 0) return recode_fail(kErrBracVariable);
+    int32_t table = 0;
+    const RcTable* reused = nullptr;
+    if (named)
+        for (int32_t i = 1; i <= RCCOM.ntables; ++i)
+            if (RCCOM.tables[at(i)].name == name) reused = &RCCOM.tables[at(i)];
+    if (reused != nullptr) {
+        if (reused->type != kBracType) return recode_fail(kErrBracTableType);
+        if (!ranges.empty()) return recode_fail(kErrBracReused);
+        table = reused->location;
+    } else {
+        if (ranges.empty()) return recode_fail(kErrBracNoRanges);
+        std::vector<uint32_t> block = {else_value, static_cast<uint32_t>(ranges.size() / 3),
+                                       else_given ? 1u : 0u};
+        block.insert(block.end(), ranges.begin(), ranges.end());
+        int32_t first = 0;
+        if (add_upper_block(block, first)) return 1;
+        table = OPWORD(first, kAreaUpperConstant);
+        if (named) {
+            if (RCCOM.ntables >= kMaxNamedTables) return recode_fail(kErrTooManyTables);
+            RCCOM.tables[at(++RCCOM.ntables)] = RcTable{name, table, 1, kBracType};
+        }
+    }
+    word = new_temp();
+    return emit(Opcode::Brac, table, variable, word, own_row());
+}
+
 int32_t compile_call(const FunctionName& f, int32_t open, int32_t close, int32_t& word) {
     switch (f.call) {
         case Call::Abs:
@@ -267,7 +390,7 @@ int32_t compile_call(const FunctionName& f, int32_t open, int32_t close, int32_t
         case Call::Table:
             return RXTABL(open, close, word);
         case Call::Brac:
-            break;
+            return call_brac(open, close, word);
     }
     return recode_fail(kErrCall);
 }
