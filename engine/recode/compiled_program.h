@@ -85,6 +85,9 @@ extern RceofRecord RCEOF;
 // 401st variable; the list then holds 400 entries and the program must not be written.
 bool RCRELO();
 
+// RCFIX: resolves label references and renumbers temporaries and constants before compaction.
+void RCFIX();
+
 // RCOVFL: code 1 reports message 468 in a level-1 error block for variable number (V when
 // >= 0, R when negative).
 void RCOVFL(int32_t code, int32_t number);
