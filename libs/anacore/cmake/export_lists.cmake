@@ -1,0 +1,17 @@
+# anacore_read_export_lists(<dir> <out-var>): the names of every exports/*.txt list below <dir>,
+# one name per line; blank lines and lines starting with '#' are skipped.
+function(anacore_read_export_lists dir out_var)
+    file(GLOB lists ${dir}/*.txt)
+    set(names)
+    foreach(list_file ${lists})
+        file(STRINGS ${list_file} lines)
+        foreach(line ${lines})
+            string(STRIP "${line}" line)
+            if(line STREQUAL "" OR line MATCHES "^#")
+                continue()
+            endif()
+            list(APPEND names ${line})
+        endforeach()
+    endforeach()
+    set(${out_var} ${names} PARENT_SCOPE)
+endfunction()

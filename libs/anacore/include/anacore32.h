@@ -1,0 +1,13 @@
+/* anacore32: numerical, statistical and text helpers of the windowed programs, as flat C functions
+   over float vectors and row-major matrices. Each family has its topic header below. */
+#ifndef ANACORE32_H
+#define ANACORE32_H
+
+#include "anacore/api.h"
+#include "anacore/coding.h"
+#include "anacore/geneigen.h"
+#include "anacore/sorting.h"
+#include "anacore/symeigen.h"
+#include "anacore/vectors.h"
+
+#endif

@@ -1,0 +1,187 @@
+// Reduction of A x = lambda B x to standard form and back (triangl, rebaka and their double twins,
+// after Martin and Wilkinson), the whole double chain with diagonal scaling (geneig2D), and the
+// cyclic Gauss-Jordan inverse of a positive-definite matrix (invers, invers2D; Bauer and Reinsch).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "anacore/geneigen.h"
+#include "anacore/symeigen.h"
+#include "libs/anacore/src/one_based.h"
+
+namespace {
+
+// The library-wide tolerance of the double routines: smallest pivot and the diagonal ridges.
+constexpr double kDoubleTolerance = 1e-16;
+
+// Tolerances by precision: the smallest admissible Cholesky pivot, the smallest Gauss-Jordan
+// pivot, and the two small additions of the inverse (under the square root, then the ridge).
+template <class T>
+struct Tolerances;
+template <>
+struct Tolerances<float> {
+    static constexpr double kPivot = 1e-12;
+    static constexpr double kRoot = 1e-12;
+    static constexpr double kRidge = 1e-6;
+    static bool pivot_too_small(double p) { return p <= 1e-12; }
+};
+template <>
+struct Tolerances<double> {
+    static constexpr double kPivot = kDoubleTolerance;
+    static constexpr double kRoot = kDoubleTolerance;
+    static constexpr double kRidge = kDoubleTolerance;
+    static bool pivot_too_small(double p) { return p < kDoubleTolerance; }
+};
+
+using anacore::OneBased;
+
+template <class T>
+void reduce(int32_t n, T* am, T* bm, double* dl1) {
+    const OneBased<T> a(am, n);
+    const OneBased<T> b(bm, n);
+    double* dl = dl1 - 1;
+    for (int32_t i = 1; i <= n; ++i) {
+        for (int32_t j = i; j <= n; ++j) {
+            double x = b(i, j);
+            for (int32_t k = 1; k < i; ++k) x -= static_cast<double>(b(i, k)) * b(j, k);
+            if (j == i) {
+                // A pivot that is too small is raised, so the factor exists for any B.
+                dl[i] = std::sqrt(std::max(x, Tolerances<T>::kPivot));
+            } else {
+                b(j, i) = static_cast<T>(x / dl[i]);
+            }
+        }
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+        for (int32_t j = i; j <= n; ++j) {
+            double x = a(i, j);
+            for (int32_t k = i - 1; k >= 1; --k) x -= static_cast<double>(b(i, k)) * a(j, k);
+            a(j, i) = static_cast<T>(x / dl[i]);
+        }
+    }
+    for (int32_t j = 1; j <= n; ++j) {
+        for (int32_t i = j; i <= n; ++i) {
+            double x = a(i, j);
+            for (int32_t k = i - 1; k >= j; --k) x -= static_cast<double>(a(k, j)) * b(i, k);
+            for (int32_t k = j - 1; k >= 1; --k) x -= static_cast<double>(a(j, k)) * b(i, k);
+            a(i, j) = static_cast<T>(x / dl[i]);
+        }
+    }
+}
+
+template <class T>
+void back_transform(int32_t n, int32_t m, const T* bm, const double* dl1, T* zm) {
+    const OneBased<const T> b(bm, n);
+    const OneBased<T> z(zm, m);
+    const double* dl = dl1 - 1;
+    for (int32_t j = 1; j <= m; ++j) {
+        for (int32_t i = n; i >= 1; --i) {
+            double x = z(i, j);
+            for (int32_t k = i + 1; k <= n; ++k) x -= static_cast<double>(b(k, i)) * z(k, j);
+            z(i, j) = static_cast<T>(x / dl[i]);
+        }
+    }
+}
+
+template <class T, class L>
+int32_t invert(int32_t n, T* am, L* logdet) {
+    using Tol = Tolerances<T>;
+    *logdet = 0;
+    if (n < 1) return 0;
+    const OneBased<T> a(am, n);
+    std::vector<double> s(n + 1);
+    double acc = 0.0;
+    for (int32_t i = 1; i <= n; ++i) {
+        const double diag = a(i, i) + Tol::kRoot;
+        // A diagonal that is not positive cannot belong to a positive-definite matrix.
+        if (!(diag > 0.0)) return -1;
+        s[i] = std::sqrt(diag);
+        acc += 2.0 * std::log(s[i]);
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+        for (int32_t j = i; j <= n; ++j) a(i, j) = static_cast<T>(a(i, j) / (s[i] * s[j]));
+        a(i, i) = static_cast<T>(a(i, i) + Tol::kRidge);
+    }
+    std::vector<double> h(n + 1);
+    for (int32_t step = 0; step < n; ++step) {
+        const double p = a(1, 1);
+        if (Tol::pivot_too_small(p)) return -1;
+        acc += std::log(std::fabs(p));
+        for (int32_t k = 1; k < n; ++k) h[k] = a(1, k + 1);
+        for (int32_t i = 1; i < n; ++i) {
+            const double u = -h[i] / p;
+            a(i, n) = static_cast<T>(u);
+            for (int32_t j = i; j < n; ++j) a(i, j) = static_cast<T>(a(i + 1, j + 1) + u * h[j]);
+        }
+        a(n, n) = static_cast<T>(-1.0 / p);
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+        for (int32_t j = i; j <= n; ++j) a(i, j) = static_cast<T>(-a(i, j) / (s[i] * s[j]));
+    }
+    *logdet = static_cast<L>(acc);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+ANACORE_API void ANACORE_CALL triangl(int32_t n, float* a, float* b, double* dl) {
+    reduce(n, a, b, dl);
+}
+
+ANACORE_API void ANACORE_CALL triangl2D(int32_t n, double* a, double* b, double* dl) {
+    reduce(n, a, b, dl);
+}
+
+ANACORE_API void ANACORE_CALL rebaka(int32_t n, int32_t m, const float* b, const double* dl,
+                                     float* z) {
+    back_transform(n, m, b, dl, z);
+}
+
+ANACORE_API void ANACORE_CALL rebaka2D(int32_t n, int32_t m, const double* b, const double* dl,
+                                       double* z) {
+    back_transform(n, m, b, dl, z);
+}
+
+ANACORE_API int32_t ANACORE_CALL geneig2D(int32_t n, double* a, double* b, double* values) {
+    if (n < 1) return 0;
+    std::vector<double> s(n), dl(n);
+    for (int32_t j = 0; j < n; ++j) {
+        double& bjj = b[j * n + j];
+        if (bjj < kDoubleTolerance) bjj = kDoubleTolerance;
+        s[j] = std::sqrt(bjj);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) {
+            a[i * n + j] /= s[i] * s[j];
+            b[i * n + j] /= s[i] * s[j];
+        }
+    }
+    for (int32_t j = 0; j < n; ++j) b[j * n + j] += kDoubleTolerance;
+    triangl2D(n, a, b, dl.data());
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = i + 1; j < n; ++j) a[i * n + j] = a[j * n + i];
+    }
+    int32_t err = 0;
+    vpropc2D(n, a, values, &err);
+    rebaka2D(n, n, b, dl.data(), a);
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) a[i * n + j] /= s[i];
+    }
+    return 0;
+}
+
+ANACORE_API int32_t ANACORE_CALL invers(int32_t n, float* a, float* logdet) {
+    double acc = 0.0;
+    const int32_t status = invert(n, a, &acc);
+    // The float form limits the logarithm to the float range.
+    *logdet = static_cast<float>(std::clamp(acc, -1e38, 1e38));
+    return status;
+}
+
+ANACORE_API int32_t ANACORE_CALL invers2D(int32_t n, double* a, double* logdet) {
+    return invert(n, a, logdet);
+}
+
+}  // extern "C"
