@@ -25,8 +25,8 @@ public:
     constexpr TextView(std::string_view s)  // NOLINT: implicit on purpose
         : data_(s.data()), size_(static_cast<int>(std::min<size_t>(s.size(), kMaxSize))) {}
     template <class S>
-        requires std::is_same_v<S, std::string>
-    TextView(const S& s) : TextView(std::string_view(s)) {}  // NOLINT
+    requires std::is_same_v<S, std::string> TextView(const S& s)
+        : TextView(std::string_view(s)) {}  // NOLINT
     // A record's character array is a field of its full length, NULs and all.
     template <size_t N>
     constexpr TextView(char (&a)[N]) : TextView(a, static_cast<int>(N)) {}  // NOLINT
@@ -51,7 +51,8 @@ public:
     }
     // The text up to (not including) its first NUL, or the whole field.
     std::string_view until_nul() const {
-        const void* nul = size_ > 0 ? std::memchr(data_, kNul, static_cast<size_t>(size_)) : nullptr;
+        const void* nul =
+            size_ > 0 ? std::memchr(data_, kNul, static_cast<size_t>(size_)) : nullptr;
         return nul ? std::string_view(data_, static_cast<const char*>(nul) - data_) : str();
     }
     // Position of the last non-blank character, 0 when all are blank.
@@ -125,8 +126,8 @@ public:
     const char* data() const { return chars_.data(); }
     TextRef ref() { return TextRef(chars_.data(), N); }
     TextView view() const { return TextView(chars_.data(), N); }
-    operator TextRef() { return ref(); }               // NOLINT
-    operator TextView() const { return view(); }       // NOLINT
+    operator TextRef() { return ref(); }          // NOLINT
+    operator TextView() const { return view(); }  // NOLINT
     char operator()(int p) const { return view()(p); }
     void set(int p, char c) { ref().set(p, c); }
     std::string_view str() const { return view().str(); }

@@ -24,7 +24,9 @@ void Workspace::set_i32(int32_t w, int32_t v) { store_i32(bytes_.data() + offset
 float Workspace::f32(int32_t w) const { return load_f32(bytes_.data() + offset(w, 1, 4)); }
 void Workspace::set_f32(int32_t w, float v) { store_f32(bytes_.data() + offset(w, 1, 4), v); }
 
-int16_t Workspace::i16(int32_t w, int32_t i) const { return load_i16(bytes_.data() + offset(w, i, 2)); }
+int16_t Workspace::i16(int32_t w, int32_t i) const {
+    return load_i16(bytes_.data() + offset(w, i, 2));
+}
 void Workspace::set_i16(int32_t w, int32_t i, int16_t v) {
     store_i16(bytes_.data() + offset(w, i, 2), v);
 }

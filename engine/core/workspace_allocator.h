@@ -7,11 +7,11 @@
 
 namespace korva {
 
-inline constexpr int kWsMaxBlocks = 128;        // entries of the block table
-inline constexpr int32_t kWsPageWords = 4096;   // words per page of the pool
+inline constexpr int kWsMaxBlocks = 128;           // entries of the block table
+inline constexpr int32_t kWsPageWords = 4096;      // words per page of the pool
 inline constexpr int32_t kWsSegmentWords = 16384;  // no block crosses a multiple of this
-inline constexpr int32_t kWsAreaWords = 16380;  // largest block: a segment less its reserve
-inline constexpr int32_t kWsMaxPages = 256;     // the most whose layout fits the table
+inline constexpr int32_t kWsAreaWords = 16380;     // largest block: a segment less its reserve
+inline constexpr int32_t kWsMaxPages = 256;        // the most whose layout fits the table
 
 // Block table of the workspace. Written by WSGET, WSFREE, WSTRIM and WSJOIN only. The table
 // is unordered; entries 1..NBLK are held in elements 0..NBLK-1.
@@ -24,9 +24,9 @@ struct WscomRecord {
 };
 extern WscomRecord WSCOM;
 
-inline constexpr int kMsgWsNoRoom = 78;     // no free block large enough
-inline constexpr int kMsgWsBadFree = 79;    // WSFREE of an index that starts no block in use
-inline constexpr int kMsgWsBadTrim = 80;    // WSTRIM of such an index
+inline constexpr int kMsgWsNoRoom = 78;   // no free block large enough
+inline constexpr int kMsgWsBadFree = 79;  // WSFREE of an index that starts no block in use
+inline constexpr int kMsgWsBadTrim = 80;  // WSTRIM of such an index
 
 // Allocates at least nbytes bytes (in/out) and returns the block's first word. Mode 1: no
 // fit reports message 78 and stops. Mode 2: takes the largest free block and stores its size

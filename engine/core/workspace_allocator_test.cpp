@@ -35,7 +35,10 @@ protected:
 TEST_F(WorkspaceAllocatorTest, FreshPoolLayout) {
     ASSERT_EQ(WSCOM.NBLK, 4);
     EXPECT_EQ(WSCOM.NPAGE, 5);
-    struct Entry { int32_t start, size; int8_t flag; };
+    struct Entry {
+        int32_t start, size;
+        int8_t flag;
+    };
     const Entry want[] = {{1, 16380, -1}, {16381, 4, 0}, {16385, 4096, -1}, {20481, 4, 0}};
     for (int e = 0; e < 4; ++e) {
         EXPECT_EQ(WSCOM.WSSTRT[e], want[e].start) << e;
@@ -45,8 +48,9 @@ TEST_F(WorkspaceAllocatorTest, FreshPoolLayout) {
 }
 
 TEST_F(WorkspaceAllocatorTest, RequestSizesRoundToEightBytes) {
-    const struct { int32_t nbytes, words; } cases[] = {
-        {0, 2}, {1, 2}, {8, 2}, {9, 4}, {609, 154}, {-5, 2}};
+    const struct {
+        int32_t nbytes, words;
+    } cases[] = {{0, 2}, {1, 2}, {8, 2}, {9, 4}, {609, 154}, {-5, 2}};
     for (const auto& c : cases) {
         WSFREE(0);
         int32_t n = c.nbytes;

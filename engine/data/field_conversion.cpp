@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/decimal_text.h"
 #include "engine/core/little_endian.h"
 
 namespace korva {
@@ -16,7 +17,6 @@ constexpr int64_t kPow10[kMaxDecimals + 1] = {1,      10,      100,      1000,  
                                               100000, 1000000, 10000000, 100000000, 1000000000};
 constexpr double kPow10Real[kMaxDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr double kLargestScaled = 2.147e9;  // a scaled real above this is refused, not wrapped
-constexpr int kIntChars = 24;               // room for any 64-bit integer and its sign
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
@@ -98,18 +98,12 @@ bool scan_real(TextView text, int width, double& v) {
 
 // Right-justifies k into out with leading blanks; false when it needs more than its size.
 bool write_integer(int64_t k, TextRef out) {
-    char buf[kIntChars];
-    int n = 0;
-    uint64_t mag = k < 0 ? 0 - static_cast<uint64_t>(k) : static_cast<uint64_t>(k);
-    do {
-        buf[n++] = static_cast<char>('0' + mag % 10);
-        mag /= 10;
-    } while (mag != 0);
-    if (k < 0) buf[n++] = '-';
+    char digits[kDecimalChars];
+    const int n = decimal_text(k, digits);
     if (n > out.size()) return false;
     const int lead = out.size() - n;
     out.sub(1, lead).fill(kBlank);
-    for (int i = 0; i < n; ++i) out.set(lead + 1 + i, buf[n - 1 - i]);
+    out.sub(lead + 1, n).assign(TextView(digits, n));
     return true;
 }
 

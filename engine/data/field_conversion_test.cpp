@@ -86,7 +86,11 @@ TEST(FieldConversionTest, EveryPairOfTypes) {
         {"F negative half away", f4(-0.125f), {'F', 4, 0}, {'C', 6, 2}, "   -13", 0},
         {"F marker too wide gives stars", f4(1.5e9f), {'F', 4, 0}, {'C', 6, 0}, "******", 0},
         {"F above 2.147e9 to I fails", f4(3e9f), {'F', 4, 0}, {'I', 4, 0}, unchanged4, -1},
-        {"F scaled above 2.147e9 fails", f8(2.2e7), {'F', 8, 0}, {'C', 12, 2}, std::string(12, '#'),
+        {"F scaled above 2.147e9 fails",
+         f8(2.2e7),
+         {'F', 8, 0},
+         {'C', 12, 2},
+         std::string(12, '#'),
          -1},
         {"F8 to F4 narrows", f8(0.1), {'F', 8, 0}, {'F', 4, 0}, f4(0.1f), 0},
         {"F4 to F8 widens", f4(0.1f), {'F', 4, 0}, {'F', 8, 0}, f8(static_cast<double>(0.1f)), 0},
@@ -100,8 +104,7 @@ TEST(FieldConversionTest, EveryPairOfTypes) {
         {"I4 with decimals to F", bin(-1234, 4), {'I', 4, 2}, {'F', 4, 0}, f4(-12.34f), 0},
         {"I3 reads three bytes", bin(-70000, 3), {'I', 3, 0}, {'I', 4, 0}, bin(-70000, 4), 0},
         {"I 300 to I1 held at 127", bin(300, 4), {'I', 4, 0}, {'I', 1, 0}, bin(127, 1), 0},
-        {"I 40000 to I2 held at 32767", bin(40000, 4), {'I', 4, 0}, {'I', 2, 0}, bin(32767, 2),
-         0},
+        {"I 40000 to I2 held at 32767", bin(40000, 4), {'I', 4, 0}, {'I', 2, 0}, bin(32767, 2), 0},
         {"I -300 to I1 held at -128", bin(-300, 4), {'I', 4, 0}, {'I', 1, 0}, bin(-128, 1), 0},
         {"I to I8 sign-extended", bin(-2, 4), {'I', 4, 0}, {'I', 8, 0}, bin(-2, 8), 0},
         {"I to D", bin(12345, 4), {'I', 4, 2}, {'D', 7, 2}, " 123.45", 0},
@@ -110,8 +113,12 @@ TEST(FieldConversionTest, EveryPairOfTypes) {
         {"I to D without room for point", bin(12345, 4), {'I', 4, 2}, {'D', 5, 2}, "*****", 0},
         {"I to D point before field fails", bin(5, 4), {'I', 4, 0}, {'D', 2, 2}, "##", -1},
         {"I to D minus without room", bin(-5, 4), {'I', 4, 2}, {'D', 3, 2}, "***", 0},
-        {"I rescale beyond 32 bits fails", bin(2000000000, 4), {'I', 4, 0}, {'C', 12, 2},
-         std::string(12, '#'), -1},
+        {"I rescale beyond 32 bits fails",
+         bin(2000000000, 4),
+         {'I', 4, 0},
+         {'C', 12, 2},
+         std::string(12, '#'),
+         -1},
         {"I width 8 source refused", bin(1, 8), {'I', 8, 0}, {'C', 4, 0}, unchanged4, -1},
         {"I to C too wide gives stars", bin(-1000, 4), {'I', 4, 0}, {'C', 4, 0}, "****", 0},
         // A source: characters, target type not consulted.
@@ -155,8 +162,7 @@ TEST(FieldConversionTest, FieldsOutsideTheRecord) {
     EXPECT_EQ(out, "MISS");
     // ... and a target running past its record is not written at all, fill or not.
     std::string small = "##";
-    CNVFLD(TextView("   7"), 1, 4, 0, 'C', TextRef(small), 2, 2, 0, 'C', TextView("MISS"),
-           status);
+    CNVFLD(TextView("   7"), 1, 4, 0, 'C', TextRef(small), 2, 2, 0, 'C', TextView("MISS"), status);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(small, "##");
 }
@@ -194,8 +200,7 @@ TEST(FieldConversionTest, RoundingMatchesReference) {
             const bool single = type[1] == '4';
             const std::string src = single ? f4(static_cast<float>(r.x)) : f8(r.x);
             int32_t status = 99;
-            const std::string got =
-                convert(src, {'F', single ? 4 : 8, 0}, {'I', 4, r.td}, status);
+            const std::string got = convert(src, {'F', single ? 4 : 8, 0}, {'I', 4, r.td}, status);
             EXPECT_EQ(status, 0) << type << " " << r.x;
             EXPECT_EQ(load_i32(got.data()), r.k) << type << " " << r.x << " td " << r.td;
         }
@@ -222,11 +227,17 @@ TEST(FieldConversionTest, Scanners) {
         double txtrea;   // kBadRealScan: fails
     };
     const Scan cases[] = {
-        {"  -12", -12, -12.0},     {"+ 7", 7, kBadRealScan}, {"12 ", kBadIntScan, 12.0},
-        {"   ", kBadIntScan, kBadRealScan}, {" .5", kBadIntScan, 0.5},
-        {"1e3", kBadIntScan, 1000.0},       {"1e", kBadIntScan, kBadRealScan},
-        {"0.", kBadIntScan, 0.0},           {".", kBadIntScan, kBadRealScan},
-        {"1.2.3", kBadIntScan, kBadRealScan}, {"-2.5E+1", kBadIntScan, -25.0},
+        {"  -12", -12, -12.0},
+        {"+ 7", 7, kBadRealScan},
+        {"12 ", kBadIntScan, 12.0},
+        {"   ", kBadIntScan, kBadRealScan},
+        {" .5", kBadIntScan, 0.5},
+        {"1e3", kBadIntScan, 1000.0},
+        {"1e", kBadIntScan, kBadRealScan},
+        {"0.", kBadIntScan, 0.0},
+        {".", kBadIntScan, kBadRealScan},
+        {"1.2.3", kBadIntScan, kBadRealScan},
+        {"-2.5E+1", kBadIntScan, -25.0},
     };
     for (const auto& c : cases) {
         const TextView t(c.text);

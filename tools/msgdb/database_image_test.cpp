@@ -48,8 +48,10 @@ TEST(DatabaseImage, CrossReferenceBlocksCoverEveryNumber) {
 
 TEST(DatabaseImage, RecordsSitWhereTheirPointersSay) {
     std::vector<MessageEntry> entries;
-    for (std::int32_t n = 1; n <= 40; ++n)
+    for (std::int32_t n = 1; n <= 40; ++n) {
         entries.push_back(line_entry(n, " text " + std::string(n * 7 % 230, 'a' + n % 26)));
+        entries.back().kind = MessageKind::kText;  // wider than a listing line
+    }
     ASSERT_TRUE(check_catalogue(entries).empty());
     DatabaseImage image = build_database(entries);
 

@@ -1,0 +1,31 @@
+// Numbers stored into and normalised inside record fields: STOFLD, RDRFLD and CNVNUM with its
+// reason code CNVRC. The field conversion itself is CNVFLD (engine/data/field_conversion.h).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/fixed_text.h"
+
+namespace korva {
+
+inline constexpr int kMsgStofldWidth = 216;  // STOFLD of a width other than 1, 2 or 4
+
+// Reason code of the last CNVNUM call, 0-6. Written by CNVNUM only.
+extern int32_t CNVRC;
+
+// Stores the low `width` (4, 2 or 1) bytes of value at record(position...), least
+// significant first; bytes outside the record are dropped. Any other width reports message
+// 216 and stops.
+void STOFLD(int32_t value, TextRef record, int position, int width);
+
+// The real x as a 32-bit integer, rounded half away from zero by the field conversion; the
+// missing-data marker 1500000000 when it does not fit.
+int32_t RDRFLD(float x);
+
+// Rewrites the character number in record(position..position+width-1) in place as a
+// zero-filled field with `decimals` implied places and '-' first when negative. Result 0
+// accepted, 1 all '&', 2 all '-', 3 no digits, 4 refused; CNVRC (written) tells 4 apart:
+// 4 a character not allowed, 5 the value does not fit, 6 a blank inside the number.
+int CNVNUM(TextRef record, int position, int width, int16_t decimals);
+
+}  // namespace korva

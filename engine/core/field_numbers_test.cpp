@@ -1,0 +1,81 @@
+// Binary stores into records, the real-to-integer read and in-place number normalisation.
+#include "engine/core/field_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/testing/report_recorder.h"
+
+namespace korva {
+namespace {
+
+TEST(FieldNumbersTest, Stofld) {
+    testing::ReportRecorder recorder;
+    std::string rec(6, '#');
+    STOFLD(0x01020304, TextRef(rec), 2, 4);
+    EXPECT_EQ(rec, std::string("#\x04\x03\x02\x01#", 6));
+    STOFLD(-2, TextRef(rec), 1, 2);
+    EXPECT_EQ(rec.substr(0, 2), "\xfe\xff");
+    STOFLD(0x141, TextRef(rec), 6, 1);
+    EXPECT_EQ(rec[5], 'A');
+    STOFLD(0x7fffffff, TextRef(rec), 5, 4);  // bytes past the record are dropped
+    EXPECT_EQ(rec.substr(4), "\xff\xff");
+    EXPECT_TRUE(recorder.messages.empty());
+    STOFLD(1, TextRef(rec), 1, 3);
+    EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgStofldWidth});
+    EXPECT_EQ(recorder.messages[0].form, ReportForm::FatalFormat);
+}
+
+TEST(FieldNumbersTest, Rdrfld) {
+    EXPECT_EQ(RDRFLD(2.5f), 3);
+    EXPECT_EQ(RDRFLD(-2.5f), -3);
+    EXPECT_EQ(RDRFLD(1.5e9f), 1500000000);
+    EXPECT_EQ(RDRFLD(3e9f), 1500000000);  // does not fit: the missing-data marker
+}
+
+TEST(FieldNumbersTest, Cnvnum) {
+    const struct {
+        const char* label;
+        const char* field;
+        int16_t decimals;
+        int result, reason;
+        const char* after;
+    } cases[] = {
+        {"negative point", " -1.5", 2, 0, 0, "-0150"},
+        {"positive point", "  1.5", 2, 0, 0, "00150"},
+        {"blank inside", "1 2", 0, 4, 6, "1 2"},
+        {"all blank", "     ", 2, 3, 3, "00000"},
+        {"all zero", " 0 0", 0, 0, 0, "0000"},
+        {"all minus", "---", 0, 2, 2, "000"},
+        {"all ampersand", "&&&", 0, 1, 1, "000"},
+        {"ampersand then other", "&&1", 0, 4, 4, "001"},
+        {"lone minus", "-", 0, 2, 2, "0"},
+        {"lone plus", "+", 0, 4, 4, "+"},
+        {"sign then zeros", " - 0", 0, 3, 3, "0000"},
+        {"integer digits", "  -42", 0, 0, 0, "-0042"},
+        {"plus sign", "+  42", 0, 0, 0, "00042"},
+        {"rescaled rounds", "123.456", 2, 0, 0, "0012346"},
+        {"trailing blanks after point", "1.5  ", 1, 0, 0, "00015"},
+        {"does not fit", "9.9", 3, 4, 5, "9.9"},
+        {"negative does not fit", "-9.5", 3, 4, 5, "09.5"},
+        {"negative just fits", "-9.5", 2, 0, 0, "-950"},
+        {"letter", " 1a", 0, 4, 4, "01a"},
+        {"letter after point", "1.x", 0, 4, 4, "1.x"},
+        {"over the work area", "1234567890.123", 0, 4, 5, "1234567890.123"},
+    };
+    for (const auto& c : cases) {
+        std::string rec = std::string("#") + c.field + "#";
+        const int w = static_cast<int>(std::string(c.field).size());
+        CNVRC = -1;
+        EXPECT_EQ(CNVNUM(TextRef(rec), 2, w, c.decimals), c.result) << c.label;
+        EXPECT_EQ(CNVRC, c.reason) << c.label;
+        EXPECT_EQ(rec, std::string("#") + c.after + "#") << c.label;
+    }
+    std::string rec = "12";
+    EXPECT_EQ(CNVNUM(TextRef(rec), 2, 4, 0), 4);  // a field past the record is refused
+    EXPECT_EQ(rec, "12");
+}
+
+}  // namespace
+}  // namespace korva
