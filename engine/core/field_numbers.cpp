@@ -2,6 +2,7 @@
 #include "engine/core/field_numbers.h"
 
 #include "engine/core/little_endian.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
 #include "engine/core/service_report.h"
 #include "engine/core/text_chars.h"
@@ -80,7 +81,7 @@ int rescale_point_number(TextRef f, int first, bool negative, int16_t decimals) 
 
 void STOFLD(int32_t value, TextRef record, int position, int width) {
     if (width != 4 && width != 2 && width != 1) {
-        report_message(ReportForm::FatalFormat, kMsgStofldWidth);
+        report_message(ReportForm::FatalFormat, msg::kStoreWidthInvalid);
         return;
     }
     char bytes[4];

@@ -8,8 +8,6 @@
 
 namespace korva {
 
-inline constexpr int kMsgStofldWidth = 216;  // STOFLD of a width other than 1, 2 or 4
-
 // Reason code of the last CNVNUM call, 0-6. Written by CNVNUM only.
 extern int32_t CNVRC;
 

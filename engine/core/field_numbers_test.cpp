@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/testing/report_recorder.h"
 
 namespace korva {
@@ -23,7 +24,7 @@ TEST(FieldNumbersTest, Stofld) {
     EXPECT_EQ(rec.substr(4), "\xff\xff");
     EXPECT_TRUE(recorder.messages.empty());
     STOFLD(1, TextRef(rec), 1, 3);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgStofldWidth});
+    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kStoreWidthInvalid});
     EXPECT_EQ(recorder.messages[0].form, ReportForm::FatalFormat);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/service_report.h"
 #include "engine/core/text_chars.h"
 #include "engine/core/text_search.h"
@@ -90,7 +91,7 @@ FixedText<8> I2CH8(int32_t n) {
 FixedText<4> I2CH4(int32_t n) {
     FixedText<4> out;
     if (n < -999 || n > 9999) {
-        report_message(ReportForm::ErrorFormat, kMsgI2ch4Range);
+        report_message(ReportForm::ErrorFormat, msg::kNumberTooWide);
         out.ref().fill('*');
         return out;
     }

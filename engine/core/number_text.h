@@ -9,8 +9,6 @@
 
 namespace korva {
 
-inline constexpr int kMsgI2ch4Range = 211;  // I2CH4 of a number outside -999..9999
-
 // After leading blanks: sign, digits, optional point and digits, optional exponent (e or E,
 // sign, digits); accumulated in single precision. 0 without digits; no status.
 float CHREAL(TextView text);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/testing/report_recorder.h"
 
 namespace korva {
@@ -55,7 +56,7 @@ TEST(NumberTextTest, FixedWidthTexts) {
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(I2CH4(10000).str(), "****");
     EXPECT_EQ(I2CH4(-1000).str(), "****");
-    ASSERT_EQ(recorder.numbers(), (std::vector<int>{kMsgI2ch4Range, kMsgI2ch4Range}));
+    ASSERT_EQ(recorder.numbers(), (std::vector<int>{msg::kNumberTooWide, msg::kNumberTooWide}));
     EXPECT_EQ(recorder.messages[0].form, ReportForm::ErrorFormat);
     EXPECT_EQ(CHWORD(TextView("ABC"), 2).str(), "B   ");
 }

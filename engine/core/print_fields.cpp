@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/decimal_text.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
 #include "engine/core/service_report.h"
 #include "engine/core/text_search.h"
@@ -85,7 +86,7 @@ void PRTCNT(int16_t a, int16_t b) {
     const struct {
         int message;
         int16_t value;
-    } lines[] = {{kMsgCountFirst, a}, {kMsgCountSecond, b}};
+    } lines[] = {{msg::kFirstCount, a}, {msg::kSecondCount, b}};
     for (const auto& line : lines) {
         FixedText<12> digits;
         ITOC(line.value, digits);

@@ -9,9 +9,6 @@
 
 namespace korva {
 
-inline constexpr int kMsgCountFirst = 195;   // PRTCNT: the line before the first count
-inline constexpr int kMsgCountSecond = 196;  // PRTCNT: the line before the second count
-
 // Writes value zero-filled and right-justified into text(pos..pos+w-1), '-' in column pos when
 // negative. status (OUT) 0; 1 when the number is longer than w (its first w characters are
 // written); 2 when w is outside 1-12 (nothing written).

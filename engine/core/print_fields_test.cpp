@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/testing/report_recorder.h"
 
 namespace korva {
@@ -77,8 +78,8 @@ TEST(PrintFieldsTest, CountLines) {
     testing::ReportRecorder recorder;
     PRTCNT(12, -3);
     const std::vector<testing::ReportedMessage> want = {
-        {ReportForm::LineAndText, kMsgCountFirst, "12"},
-        {ReportForm::LineAndText, kMsgCountSecond, "-3"}};
+        {ReportForm::LineAndText, msg::kFirstCount, "12"},
+        {ReportForm::LineAndText, msg::kSecondCount, "-3"}};
     EXPECT_EQ(recorder.messages, want);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/service_report.h"
 
 namespace korva {
@@ -101,7 +102,7 @@ int32_t WSGET(int32_t& nbytes, int32_t mode) {
         }
     }
     if (best < 0) {
-        if (mode == 1) report_message(ReportForm::FatalLine, kMsgWsNoRoom);
+        if (mode == 1) report_message(ReportForm::FatalLine, msg::kWorkspaceExhausted);
         return 0;
     }
     WSCOM.WSFRFL[best] = kInUse;
@@ -121,7 +122,7 @@ void WSFREE(int32_t index) {
     }
     const int e = find_in_use(index);
     if (e < 0) {
-        report_message(ReportForm::FatalLine, kMsgWsBadFree);
+        report_message(ReportForm::FatalLine, msg::kWorkspaceFreeUnknown);
         return;
     }
     WSJOIN(e + 1);
@@ -131,7 +132,7 @@ void WSTRIM(int32_t index, int32_t nbytes) {
     const int32_t want = request_words(nbytes);
     const int e = find_in_use(index);
     if (e < 0) {
-        report_message(ReportForm::FatalLine, kMsgWsBadTrim);
+        report_message(ReportForm::FatalLine, msg::kWorkspaceTrimUnknown);
         return;
     }
     if (WSCOM.NBLK < kWsMaxBlocks && WSCOM.WSSIZE[e] > want) {

@@ -24,10 +24,6 @@ struct WscomRecord {
 };
 extern WscomRecord WSCOM;
 
-inline constexpr int kMsgWsNoRoom = 78;   // no free block large enough
-inline constexpr int kMsgWsBadFree = 79;  // WSFREE of an index that starts no block in use
-inline constexpr int kMsgWsBadTrim = 80;  // WSTRIM of such an index
-
 // Allocates at least nbytes bytes (in/out) and returns the block's first word. Mode 1: no
 // fit reports message 78 and stops. Mode 2: takes the largest free block and stores its size
 // in bytes into nbytes. Other modes: 0 when nothing fits. Writes WSCOM.

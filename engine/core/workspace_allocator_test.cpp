@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/testing/report_recorder.h"
 
 namespace korva {
@@ -71,12 +72,12 @@ TEST_F(WorkspaceAllocatorTest, BestFitTakesSmallestBlock) {
 
 TEST_F(WorkspaceAllocatorTest, OversizedRequestReportsMessage78) {
     EXPECT_EQ(get_words(16381), 0);
-    ASSERT_EQ(recorder.numbers(), std::vector<int>{kMsgWsNoRoom});
+    ASSERT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceExhausted});
     EXPECT_EQ(recorder.messages[0].form, ReportForm::FatalLine);
     recorder.messages.clear();
     int32_t huge = 0x7fffffff;
     EXPECT_EQ(WSGET(huge, 1), 0);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgWsNoRoom});
+    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceExhausted});
 }
 
 TEST_F(WorkspaceAllocatorTest, OtherModesReturnZeroQuietly) {
@@ -128,7 +129,7 @@ TEST_F(WorkspaceAllocatorTest, FreeOfUnknownIndexReportsMessage79) {
     for (int32_t index : {2, 16381, 20481, 99999}) {
         recorder.messages.clear();
         WSFREE(index);
-        EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgWsBadFree}) << index;
+        EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceFreeUnknown}) << index;
     }
     // The reserve blocks are still in use after the refused frees.
     bool is_free = true;
@@ -146,7 +147,7 @@ TEST_F(WorkspaceAllocatorTest, TrimLeavesMergedFreeRest) {
     WSTRIM(a, 400);  // not smaller: unchanged
     EXPECT_EQ(entry_size(a), 10);
     WSTRIM(a + 1, 8);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgWsBadTrim});
+    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceTrimUnknown});
 }
 
 TEST_F(WorkspaceAllocatorTest, FullTableGivesBlocksUnsplit) {
@@ -168,7 +169,7 @@ TEST_F(WorkspaceAllocatorTest, PageCountsOutsideTheTableGiveAnEmptyPool) {
     WSFREE(-257);
     EXPECT_EQ(WSCOM.NBLK, 0);
     EXPECT_EQ(get_words(2), 0);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{kMsgWsNoRoom});
+    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceExhausted});
 }
 
 }  // namespace

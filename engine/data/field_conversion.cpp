@@ -26,30 +26,28 @@ double pow10_real(int64_t n) {
     return (n >= 0 && n <= kMaxDecimals) ? kPow10Real[n] : std::pow(10.0, static_cast<double>(n));
 }
 
-// The strict integer scan shared by CHRINT and CHRDBL; digits go to `add` in order.
+// The strict integer scan shared by CHRINT and CHRDBL: one pass over the raw characters
+// (the field is checked to lie inside the text first), digits handed to `add` in order.
 template <class Add>
-bool scan_strict(TextView text, int width, Add add) {
-    const TextView f = text.sub(1, width);
-    if (width <= 0 || f.size() < width) return false;
-    int p = 1;
-    while (p < width && f(p) == kBlank) ++p;
-    if (p < width && is_sign(f(p))) {
-        ++p;
-        while (p < width && f(p) == kBlank) ++p;
+bool scan_strict(TextView text, int width, bool& negative, Add add) {
+    negative = false;
+    if (width <= 0 || text.size() < width) return false;
+    const char* c = text.data();
+    const int last = width - 1;
+    int i = 0;
+    while (i < last && c[i] == kBlank) ++i;
+    if (i < last && is_sign(c[i])) {
+        negative = c[i] == '-';
+        ++i;
+        while (i < last && c[i] == kBlank) ++i;
     }
     // Digits must run from here through the last column.
-    for (int q = p; q <= width; ++q) {
-        if (!is_digit(f(q))) return false;
+    for (; i <= last; ++i) {
+        const unsigned d = static_cast<unsigned char>(c[i]) - unsigned{'0'};
+        if (d > 9) return false;
+        add(d);
     }
-    for (int q = p; q <= width; ++q) add(f(q) - '0');
     return true;
-}
-
-bool negative_sign(TextView text, int width) {
-    const TextView f = text.sub(1, width);
-    int p = 1;
-    while (p <= f.size() && f(p) == kBlank) ++p;
-    return f(p) == '-';
 }
 
 // The real scan: true with value in v on success.
@@ -256,18 +254,22 @@ bool has_fill(TextView fill) {
 
 int32_t CHRINT(TextView text, int width, int32_t& status) {
     uint32_t value = 0;  // wide fields wrap, as integer digit accumulation does
-    const bool ok = scan_strict(text, width, [&](int d) { value = value * 10u + d; });
+    bool negative = false;
+    const bool ok =
+        scan_strict(text, width, negative, [&](unsigned d) { value = value * 10u + d; });
     status = ok ? 0 : -1;
     if (!ok) return kBadIntScan;
-    return static_cast<int32_t>(negative_sign(text, width) ? 0u - value : value);
+    return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 double CHRDBL(TextView text, int width, int32_t& status) {
     double value = 0.0;
-    const bool ok = scan_strict(text, width, [&](int d) { value = value * 10.0 + d; });
+    bool negative = false;
+    const bool ok =
+        scan_strict(text, width, negative, [&](unsigned d) { value = value * 10.0 + d; });
     status = ok ? 0 : -1;
     if (!ok) return kBadRealScan;
-    return negative_sign(text, width) ? -value : value;
+    return negative ? -value : value;
 }
 
 double TXTREA(TextView text, int width, int32_t& status) {

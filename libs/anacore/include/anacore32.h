@@ -6,7 +6,9 @@
 #include "anacore/api.h"
 #include "anacore/coding.h"
 #include "anacore/geneigen.h"
+#include "anacore/random.h"
 #include "anacore/sorting.h"
+#include "anacore/special.h"
 #include "anacore/symeigen.h"
 #include "anacore/vectors.h"
 

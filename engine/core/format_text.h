@@ -1,0 +1,70 @@
+// Format texts: the column-format notation in which the engine lays out listing lines,
+// console lines and fixed-column records, and reads fixed-column records. The items are
+// r Iw[.m], r Fw.d, r Ew.d, r Gw.d, r Aw, A, nX, Tn, /, 'text' (with '' for an apostrophe),
+// nHtext and r( ... ) groups; writing stops at the next data item or the closing parenthesis
+// once the values run out, and leftover values revert to the last top-level group.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korva {
+
+// One data value of a formatted write.
+struct FormatValue {
+    enum class Kind { Integer, Real, Text };
+    FormatValue(std::int32_t v) : kind(Kind::Integer), integer(v) {}
+    FormatValue(std::int64_t v) : kind(Kind::Integer), integer(v) {}
+    FormatValue(std::int16_t v) : kind(Kind::Integer), integer(v) {}
+    FormatValue(float v) : kind(Kind::Real), real(v) {}
+    FormatValue(double v) : kind(Kind::Real), real(v) {}
+    FormatValue(std::string_view v) : kind(Kind::Text), text(v) {}
+    FormatValue(const char* v) : kind(Kind::Text), text(v) {}
+
+    Kind kind;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string_view text;
+};
+
+// One data item filled by a formatted read.
+struct FormatTarget {
+    enum class Kind { Int16, Int32, Real32, Real64, Text };
+    FormatTarget(std::int16_t& v) : kind(Kind::Int16), where(&v) {}
+    FormatTarget(std::int32_t& v) : kind(Kind::Int32), where(&v) {}
+    FormatTarget(float& v) : kind(Kind::Real32), where(&v) {}
+    FormatTarget(double& v) : kind(Kind::Real64), where(&v) {}
+    FormatTarget(std::span<char> v) : kind(Kind::Text), where(nullptr), text(v) {}
+
+    Kind kind;
+    void* where;
+    std::span<char> text;
+};
+
+enum class FormatStatus {
+    Ok,
+    BadFormat,  // the format text does not follow the notation
+    BadField,   // an input field does not hold what its item reads
+    End,        // the input ended before a record could be read
+};
+
+// Number of data items of a format text, or -1 when it does not follow the notation.
+int format_data_items(std::string_view format);
+
+// Applies format to values; records OUT, in order. BadFormat leaves records empty.
+FormatStatus format_write(std::string_view format, std::span<const FormatValue> values,
+                          std::vector<std::string>& records);
+
+// Supplies the next input record; false at end of input.
+using RecordSource = std::function<bool(std::string& record)>;
+
+// Reads targets from the records that next_record supplies, as format lays them out. Short
+// records are read as if padded with blanks.
+FormatStatus format_read(std::string_view format, std::span<const FormatTarget> targets,
+                         const RecordSource& next_record);
+
+}  // namespace korva

@@ -1,0 +1,369 @@
+// The file manager over the Win32 file calls. The text reader scans each 512-byte block for
+// the three bytes that matter (TAB, CR, character 26) and copies the runs between them, so a
+// line costs a few memory scans and no allocation.
+#include "engine/data/file_manager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/formatted_io.h"
+#include "engine/data/fatal_stop.h"
+#include "engine/data/service_seam.h"
+#include "platform/console.h"
+#include "platform/platform.h"
+
+namespace korva {
+
+FlmtabRecord FLMTAB;
+
+namespace {
+
+// Catalogue messages of the file manager.
+constexpr int kMsgOpenFailedFormat = 249;  // an existing file cannot be opened (format text)
+constexpr int kMsgOpenFailedName = 250;    // ... followed by the file name
+constexpr int kMsgWriteFailed = 251;       // a write did not complete
+constexpr int kMsgReadFailed = 254;        // a read error of the text reader
+constexpr int kMsgLineTooLong = 255;       // items: the column reached, maxlen
+constexpr int kMsgNoFreeSlot = 263;
+constexpr int kMsgCannotCreate = 264;
+constexpr int kMsgCannotOpen = 265;
+constexpr int kMsgInvalidMode = 266;
+constexpr int kMsgBadSlot = 267;
+constexpr int kMsgSlotNotInUse = 268;
+constexpr int kMsgWrongAccess = 269;
+
+// The listing unit, where a failed open is also reported outside the page accounting.
+constexpr int kListingUnit = 6;
+
+// Lines that the file manager prints as they stand.
+constexpr std::string_view kNoFreeSlotLine =
+    "0***E* FLM105 --- FALLOC: Maximum number of open files exceeded";
+constexpr std::string_view kInvalidAttachMode = " Invalid mode in fattach";
+constexpr std::string_view kBadSlotPrefix = "0***E* FLM109 --- ";
+constexpr std::string_view kSlotNotInUsePrefix = "0***E* FLM110 --- ";
+constexpr std::string_view kWrongAccessPrefix = "0***E* FLM111 --- ";
+constexpr std::string_view kWriteFailedPrefix = "0***E* FLM112 --- ";
+
+constexpr char kTab = 9;
+constexpr char kLineFeed = 10;
+constexpr char kReturn = 13;
+
+std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+void free_slot(FileSlot& s) {
+    s = FileSlot{};
+    s.buffer.fill(' ');
+    s.buffer[0] = '\0';
+}
+
+void print_message(int n) { SERVICES.print_line(SERVICES.message_text(n)); }
+
+// A misused slot or a failed write: the FLM line in the listing, a console line, the stop.
+[[noreturn]] void slot_failure(std::string_view prefix, std::string_view routine, int message,
+                               std::string_view slot_text, std::string_view console) {
+    std::string line(prefix);
+    line += until_nul(routine);
+    line += SERVICES.message_text(message);
+    line += slot_text;
+    SERVICES.print_line(line);
+    console_line(console);
+    ABEND();
+}
+
+// The first TAB, CR or character 26 in [p, end), or end.
+const char* next_special(const char* p, const char* end) {
+    const char* stop = static_cast<const char*>(std::memchr(p, kReturn, static_cast<std::size_t>(end - p)));
+    if (!stop) stop = end;
+    if (const void* tab = std::memchr(p, kTab, static_cast<std::size_t>(stop - p)))
+        stop = static_cast<const char*>(tab);
+    if (const void* eof = std::memchr(p, kEndOfFileChar, static_cast<std::size_t>(stop - p)))
+        stop = static_cast<const char*>(eof);
+    return stop;
+}
+
+// fgetl's line would need column `column` beyond maxlen: message 255, fatal.
+[[noreturn]] void line_too_long(std::int32_t column, std::int32_t maxlen) {
+    fatal_report(kMsgLineTooLong, {column, maxlen});
+}
+
+// Puts character 26 and NUL into line, as far as it has room: the end-of-file line.
+bool end_of_file_line(FileSlot& s, std::span<char> line, std::int32_t maxlen) {
+    const char marker[2] = {kEndOfFileChar, '\0'};
+    std::copy_n(marker, std::min<std::int32_t>(2, maxlen), line.begin());
+    s.position = 1;
+    s.count = 0;
+    return false;
+}
+
+}  // namespace
+
+void FLMINIT() {
+    for (int s = 1; s <= kFileSlots; ++s) free_slot(FLMTAB.slot[static_cast<std::size_t>(s)]);
+}
+
+std::int32_t FALLOC(std::int32_t& slot) {
+    for (std::int32_t s = 1; s <= kFileSlots; ++s) {
+        FileSlot& entry = FLMTAB.slot[static_cast<std::size_t>(s)];
+        if (!entry.alloc) {
+            entry.alloc = true;
+            return slot = s;
+        }
+    }
+    SERVICES.print_line(kNoFreeSlotLine);
+    return slot = -1;
+}
+
+std::int32_t fattach(std::int32_t& slot, std::string_view name, std::int32_t mode) {
+    DWORD access = 0;
+    switch (mode) {
+        case kAccessRead:
+            access = GENERIC_READ;
+            break;
+        case kAccessWrite:
+        case kAccessAppend:
+            access = GENERIC_WRITE;
+            break;
+        case kAccessUpdate:
+            access = GENERIC_READ | GENERIC_WRITE;
+            break;
+        default:
+            console_line(kInvalidAttachMode);
+            ABEND();
+    }
+    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    HANDLE handle = CreateFileA(until_nul(name), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (handle == INVALID_HANDLE_VALUE) {
+        s.alloc = false;
+        slot = -1;
+        std::string format = SERVICES.message_format(kMsgOpenFailedFormat);
+        write_console(format);
+        if (PLATFORM.units.connected(kListingUnit)) write_unit(kListingUnit, format);
+        std::string text = SERVICES.message_text(kMsgOpenFailedName);
+        SERVICES.print_long(text, until_nul(name), 0);
+        SERVICES.print_long(text, until_nul(name), kListingUnit);
+        return -1;
+    }
+    s.handle = handle;
+    s.access = mode;
+    return slot;
+}
+
+std::int32_t FCREATE(std::int32_t& slot, std::string_view name) {
+    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    HANDLE handle = CreateFileA(until_nul(name), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, 0);
+    if (handle == INVALID_HANDLE_VALUE) {
+        s.alloc = false;
+        return slot = -1;
+    }
+    s.handle = handle;
+    s.access = kAccessWrite;
+    return slot;
+}
+
+std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode) {
+    if (FALLOC(slot) < 0) {
+        print_message(kMsgNoFreeSlot);
+        return -1;
+    }
+    if (mode == kAccessWrite) {
+        if (FCREATE(slot, name) < 0) {
+            print_message(kMsgCannotCreate);
+            return -1;
+        }
+    } else if (mode == kAccessRead || mode == kAccessAppend) {
+        if (fattach(slot, name, mode) < 0) {
+            print_message(kMsgCannotOpen);
+            return -1;
+        }
+        if (mode == kAccessAppend) FSEEK0(slot, 2);
+    } else {
+        free_slot(FLMTAB.slot[static_cast<std::size_t>(slot)]);
+        slot = -1;
+        print_message(kMsgInvalidMode);
+        return -1;
+    }
+    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    s.position = 1;
+    s.count = 0;
+    return slot;
+}
+
+void FDETACH(std::int32_t slot) {
+    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    if (s.access != kAccessRead) FFLUSH(slot);
+    CloseHandle(s.handle);
+    free_slot(s);
+}
+
+void FFLUSH(std::int32_t slot) {
+    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    if (s.position > 1) FWRITE(slot, s.buffer.data(), s.position - 1);
+}
+
+char FGETC(std::int32_t slot, char& c) {
+    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    for (;;) {
+        if (s.position > s.count) {
+            std::int32_t got = FREAD(slot, s.buffer.data(), kFileBlock);
+            if (got == 0) {
+                // A CR just before the end of the file is dropped.
+                s.cr_pending = false;
+                s.count = 0;
+                s.position = 1;
+                return c = kEndOfFileChar;
+            }
+            if (got < 0) {
+                std::string text = SERVICES.message_text(kMsgReadFailed);
+                console_line(text);
+                SERVICES.print_line(text);
+                ABEND();
+            }
+            s.position = 1;
+            s.count = got;
+        }
+        c = s.buffer[static_cast<std::size_t>(s.position - 1)];
+        if (!s.cr_pending) {
+            ++s.position;
+            if (c != kReturn) return c;
+            s.cr_pending = true;
+            continue;
+        }
+        s.cr_pending = false;
+        if (c == kLineFeed) {
+            ++s.position;
+            return c;
+        }
+        return c = kReturn;
+    }
+}
+
+bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
+    FLMCHK("fgetl", slot, kAccessRead);
+    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    // Never past the caller's buffer, whatever maxlen says.
+    maxlen = std::clamp<std::int32_t>(maxlen, 0, static_cast<std::int32_t>(line.size()));
+    char* out = line.data();
+    std::int32_t k = 1;  // next column of line
+    for (;;) {
+        if (s.position > s.count) {
+            std::int32_t got = FSYSRD(s.handle, s.buffer.data(), kFileBlock);
+            if (got == 0) {
+                if (k == 1) return end_of_file_line(s, line, maxlen);
+                if (k > maxlen) line_too_long(k, maxlen);
+                out[k - 1] = '\0';
+                return true;
+            }
+            if (got < 0) {
+                if (k <= maxlen) out[k - 1] = '\0';
+                s.position = 1;
+                s.count = 0;
+                // A read error must not pass for the end of the file: report and stop.
+                FLMERR("fgetl: ");
+                std::string text = SERVICES.message_text(kMsgReadFailed);
+                print_and_console(text);
+                ABEND();
+            }
+            s.count = got;
+            // An LF that opens a block belongs to a CR that ended the block before.
+            s.position = s.buffer[0] == kLineFeed ? 2 : 1;
+            continue;
+        }
+        const char* block = s.buffer.data();
+        const char* p = block + s.position - 1;
+        const char* end = block + s.count;
+        const char* stop = next_special(p, end);
+        std::int32_t run = static_cast<std::int32_t>(stop - p);
+        if (run > 0) {
+            if (k + run - 1 > maxlen) line_too_long(maxlen + 1, maxlen);
+            std::memcpy(out + k - 1, p, static_cast<std::size_t>(run));
+            k += run;
+            s.position += run;
+        }
+        if (stop == end) continue;
+        char c = *stop;
+        ++s.position;
+        if (c == kTab) {
+            std::int32_t e = k - (k - 1) % 8 + 7;
+            if (e > maxlen) line_too_long(k, maxlen);
+            std::memset(out + k - 1, ' ', static_cast<std::size_t>(e - k + 1));
+            k = e + 1;
+            continue;
+        }
+        if (k == 1 && c == kEndOfFileChar) return end_of_file_line(s, line, maxlen);
+        if (k + 1 > maxlen) line_too_long(k, maxlen);
+        out[k - 1] = kLineFeed;
+        out[k] = '\0';
+        if (s.position <= s.count && s.buffer[static_cast<std::size_t>(s.position - 1)] == kLineFeed)
+            ++s.position;
+        return true;
+    }
+}
+
+std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n) {
+    return FSYSRD(FLMTAB.slot[static_cast<std::size_t>(slot)].handle, buffer, n);
+}
+
+std::int32_t FWRITE(std::int32_t slot, const void* buffer, std::int32_t n) {
+    std::int32_t written = FSYSWR(FLMTAB.slot[static_cast<std::size_t>(slot)].handle, buffer, n);
+    if (written != n) {
+        std::string slot_text = " " + std::to_string(slot);
+        FLMERR("FWRITE: ");
+        slot_failure(kWriteFailedPrefix, "FWRITE", kMsgWriteFailed, slot_text,
+                     "u=" + std::to_string(slot));
+    }
+    return written;
+}
+
+std::int32_t FSYSRD(HANDLE handle, void* buffer, std::int32_t n) {
+    DWORD got = 0;
+    if (n < 0 || !ReadFile(handle, buffer, static_cast<DWORD>(n), &got, nullptr)) return -1;
+    return static_cast<std::int32_t>(got);
+}
+
+std::int32_t FSYSWR(HANDLE handle, const void* buffer, std::int32_t n) {
+    DWORD put = 0;
+    if (n < 0 || !WriteFile(handle, buffer, static_cast<DWORD>(n), &put, nullptr)) return -1;
+    return static_cast<std::int32_t>(put);
+}
+
+void FSEEK(std::int32_t slot, std::int32_t offset, std::int32_t origin) {
+    if (origin < 0 || origin > 2) return;
+    constexpr DWORD kMethods[3] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
+    SetFilePointer(FLMTAB.slot[static_cast<std::size_t>(slot)].handle, offset, nullptr,
+                   kMethods[origin]);
+}
+
+void FSEEK0(std::int32_t slot, std::int32_t origin) { FSEEK(slot, 0, origin); }
+
+void FREWIND(std::int32_t slot) {
+    FSEEK0(slot, 0);
+    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    s.position = 1;
+    s.count = 0;
+    s.cr_pending = false;
+}
+
+void FDELETE(std::string_view name) { DeleteFileA(until_nul(name)); }
+
+void FLMCHK(std::string_view routine, std::int32_t slot, std::int32_t access) {
+    std::string number = std::to_string(slot);
+    if (slot < 1 || slot > kFileSlots)
+        slot_failure(kBadSlotPrefix, routine, kMsgBadSlot, number, "u=" + number);
+    const FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    if (!s.alloc)
+        slot_failure(kSlotNotInUsePrefix, routine, kMsgSlotNotInUse, number,
+                     "alloc(u)=" + std::string(s.alloc ? "T" : "F"));
+    if (s.access != access)
+        slot_failure(kWrongAccessPrefix, routine, kMsgWrongAccess, " " + number,
+                     "access(u)=" + std::to_string(s.access) + " mode=" + std::to_string(access));
+}
+
+void FLMERR(std::string_view text) {
+    console_line(std::string(text) + std::to_string(GetLastError()));
+}
+
+}  // namespace korva

@@ -1,0 +1,90 @@
+// The engine's own file manager: 13 file slots over the Win32 file calls, with opening (read,
+// create, append), block reads and writes, seeking, deleting, and a 512-byte buffered text
+// reader (FGETC, fgetl) that ends lines at CR or character 26 and expands tabs. Writes: FLMTAB.
+// A failed write or a read error of the text reader is reported and stops the engine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/win32_file.h"
+
+namespace korva {
+
+// Slots of the table, numbered 1-13.
+constexpr int kFileSlots = 13;
+// Bytes the text reader fetches per read.
+constexpr int kFileBlock = 512;
+// File-manager access modes.
+constexpr std::int32_t kAccessRead = -2;
+constexpr std::int32_t kAccessWrite = -3;   // file created (or emptied)
+constexpr std::int32_t kAccessAppend = -4;  // written from its end
+constexpr std::int32_t kAccessUpdate = -6;  // read and write
+// Character that marks the end of a text file.
+constexpr char kEndOfFileChar = 26;
+
+struct FileSlot {
+    std::int32_t position = 1;  // 1-based index in buffer of the next byte the reader returns
+    std::int32_t count = 0;     // valid bytes in buffer (0 = empty)
+    std::array<char, kFileBlock> buffer{};  // the last block read by the text reader
+    bool alloc = false;         // true while the slot is in use
+    std::int32_t access = 0;    // -2, -3, -4 or -6 while open; 0 when free
+    HANDLE handle = 0;          // the handle of CreateFileA; 0 when free
+    bool cr_pending = false;    // FGETC: a CR was read and the byte after it not yet seen
+};
+
+struct FlmtabRecord {
+    std::array<FileSlot, kFileSlots + 1> slot;  // slot[1..13]; slot[0] unused
+};
+
+extern FlmtabRecord FLMTAB;
+
+// FLMINIT: frees all 13 slots. Called once before any file is opened. Writes FLMTAB.
+void FLMINIT();
+// FALLOC: marks the lowest free slot in use and returns it (also in slot OUT); -1 with the
+// FLM105 line when all 13 are in use.
+std::int32_t FALLOC(std::int32_t& slot);
+// fattach: opens an existing file on allocated slot (IN/OUT) with mode -2, -3, -4 or -6; the
+// slot, or -1 (slot := -1, freed, messages 249 and 250). Another mode: fatal.
+std::int32_t fattach(std::int32_t& slot, std::string_view name, std::int32_t mode);
+// FCREATE: creates or empties a file on allocated slot (IN/OUT), access -3; the slot or -1.
+std::int32_t FCREATE(std::int32_t& slot, std::string_view name);
+// FOPEN: allocates a slot (OUT) and opens name (text up to its NUL) with mode -2, -3 or -4; the
+// slot, or -1 after message 263, 264, 265 or 266. Never stops the engine.
+std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode);
+// FDETACH: closes the slot's file and frees the slot.
+void FDETACH(std::int32_t slot);
+// FFLUSH: writes the buffer bytes before position; nothing when position is 1.
+void FFLUSH(std::int32_t slot);
+// FGETC: the next character (also in c OUT); CR LF comes as LF; character 26 at end of file.
+// A read error prints message 254 and stops the engine.
+char FGETC(std::int32_t slot, char& c);
+// fgetl: the next line into line OUT (at most maxlen characters, never beyond line): its text
+// with tabs expanded, then LF and NUL (NUL alone for a last line without line end). False at
+// end of file (line holds character 26 and NUL). A line too long: message 255, fatal. A read
+// error: the error code on the console, message 254, fatal.
+bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen);
+// FREAD: up to n bytes at the current position; the count, 0 at end of file, -1 on error.
+std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n);
+// FWRITE: writes n bytes; the count. A failed or short write prints the FLM112 line (message
+// 251) and the error code, then stops the engine: no output is ever silently cut.
+std::int32_t FWRITE(std::int32_t slot, const void* buffer, std::int32_t n);
+// FSYSRD / FSYSWR: as FREAD / a plain write on an OS handle; -1 on error.
+std::int32_t FSYSRD(HANDLE handle, void* buffer, std::int32_t n);
+std::int32_t FSYSWR(HANDLE handle, const void* buffer, std::int32_t n);
+// FSEEK: offset bytes from the start (origin 0), the current position (1) or the end (2).
+void FSEEK(std::int32_t slot, std::int32_t offset, std::int32_t origin);
+void FSEEK0(std::int32_t slot, std::int32_t origin);
+// FREWIND: back to the start; the text reader's buffer is emptied.
+void FREWIND(std::int32_t slot);
+// FDELETE: deletes the file named by name (up to its NUL); the outcome is not reported.
+void FDELETE(std::string_view name);
+// FLMCHK: stops the engine (FLM109, FLM110 or FLM111) unless slot is 1-13, in use and open
+// with access. routine: the caller's name, up to its NUL.
+void FLMCHK(std::string_view routine, std::int32_t slot, std::int32_t access);
+// FLMERR: writes text and the OS's last error code on the console.
+void FLMERR(std::string_view text);
+
+}  // namespace korva

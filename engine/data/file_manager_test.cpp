@@ -1,0 +1,230 @@
+// The file manager: the line reader's rules on blocks, tabs and end-of-file characters, the
+// single-character reader, slots, opens and the reports of failed reads and writes.
+#include "engine/data/file_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "engine/data/test_services.h"
+
+namespace korva {
+namespace {
+
+std::int32_t open_with(TestServices& t, const std::string& bytes, std::int32_t mode = kAccessRead) {
+    t.platform.files.put("IN.TXT", bytes);
+    std::int32_t slot = 0;
+    EXPECT_GT(FOPEN(slot, "IN.TXT", mode), 0);
+    return slot;
+}
+
+// Every result of fgetl until the end of file: "T:" or "F:" and the line up to its NUL.
+std::vector<std::string> read_all(std::int32_t slot, std::int32_t maxlen) {
+    std::vector<std::string> results;
+    std::vector<char> line(static_cast<std::size_t>(maxlen));
+    for (int guard = 0; guard < 100; ++guard) {
+        bool got = fgetl(slot, line, maxlen);
+        std::string text(line.data(), line.size());
+        results.push_back((got ? "T:" : "F:") + text.substr(0, text.find('\0')));
+        if (!got) break;
+    }
+    return results;
+}
+
+struct LineCase {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> results;
+};
+
+TEST(LineReader, Lines) {
+    const std::string eof = "F:\x1a";
+    const std::string x511(511, 'x');
+    const LineCase cases[] = {
+        {"an empty file ends at once", "", {eof}},
+        {"a last line without line end", "ab\r\nc", {"T:ab\n", "T:c", eof}},
+        {"CR LF split across a 512-byte block is one line end", x511 + "\r\nnext\r\n",
+         {"T:" + x511 + "\n", "T:next\n", eof}},
+        {"a lone CR ends a line", "a\rb\r\n", {"T:a\n", "T:b\n", eof}},
+        {"an LF without CR stays in the line", "a\nb\r\n", {"T:a\nb\n", eof}},
+        {"a tab in column 1 gives 8 blanks", "\tx\r\n", {"T:        x\n", eof}},
+        {"seven characters and a tab give 8 columns", "abcdefg\tx\r\n", {"T:abcdefg x\n", eof}},
+        {"eight characters and a tab give 16", "abcdefgh\tx\r\n",
+         {"T:abcdefgh        x\n", eof}},
+        {"character 26 first on a line is the end of file", "ab\r\n\x1arest\r\n",
+         {"T:ab\n", eof}},
+        {"character 26 inside a line ends the line", "ab\x1a" "cd\r\n", {"T:ab\n", "T:cd\n", eof}},
+        {"character 26 takes a following LF", "ab\x1a\ncd\r\n", {"T:ab\n", "T:cd\n", eof}},
+        {"an LF that opens a block is skipped", std::string(512, 'y') + "\nz\r\n",
+         {"T:" + std::string(512, 'y') + "z\n", eof}},
+        {"empty lines", "\r\n\r\n", {"T:\n", "T:\n", eof}},
+    };
+    for (const LineCase& c : cases) {
+        TestServices t;
+        std::int32_t slot = open_with(t, c.bytes);
+        EXPECT_EQ(read_all(slot, 1024), c.results) << c.label;
+        std::vector<char> again(8);
+        EXPECT_FALSE(fgetl(slot, again, 8)) << c.label << ": end again";
+    }
+}
+
+TEST(LineReader, TooLongLineStopsWithoutWritingPastMaxlen) {
+    TestServices t;
+    t.formats[255] = "('255',2I5)";
+    std::int32_t slot = open_with(t, "abc\r\nabcd\r\n");
+    std::vector<char> line(12, '#');
+    ASSERT_TRUE(fgetl(slot, line, 5)) << "abc, LF and NUL fill 5 columns exactly";
+    EXPECT_EQ(std::string(line.data(), 5), std::string("abc\n\0", 5));
+    EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, 5); }), kExitFatal);
+    EXPECT_EQ(t.listing.back(), "255    5    5");
+    EXPECT_EQ(std::string(line.data() + 5, 7), "#######") << "nothing beyond maxlen";
+}
+
+TEST(LineReader, TabPastMaxlenStops) {
+    TestServices t;
+    std::int32_t slot = open_with(t, "ab\tc\r\n");
+    std::vector<char> line(6);
+    EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, 6); }), kExitFatal);
+    EXPECT_EQ(t.listing.back(), "<255>");
+}
+
+TEST(LineReader, ReadErrorIsReportedAndStops) {
+    TestServices t;
+    std::int32_t slot = open_with(t, std::string(600, 'a') + "\r\n");
+    t.platform.files.faults.fail_nth(FaultCall::Read, 2, EIO);
+    std::vector<char> line(1024);
+    EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, 1024); }), kExitFatal);
+    std::string console = t.platform.out.str();
+    EXPECT_NE(console.find("fgetl: " + std::to_string(EIO)), std::string::npos) << console;
+    EXPECT_NE(console.find("<254>"), std::string::npos);
+    EXPECT_NE(console.find("<45>"), std::string::npos) << "the fatal stop ran";
+    EXPECT_EQ(t.listing.back(), "<254>");
+}
+
+struct MisuseCase {
+    const char* label;
+    std::int32_t slot;
+    std::string line;
+    std::string console;
+};
+
+TEST(LineReader, SlotMisuseStops) {
+    TestServices t;
+    std::int32_t writing = 0;
+    FOPEN(writing, "OUT.TXT", kAccessWrite);
+    std::int32_t freed = 0;
+    FOPEN(freed, "OUT2.TXT", kAccessWrite);
+    FDETACH(freed);
+    const MisuseCase cases[] = {
+        {"slot 0", 0, "0***E* FLM109 --- fgetl<267>0", "u=0"},
+        {"slot 14", 14, "0***E* FLM109 --- fgetl<267>14", "u=14"},
+        {"a freed slot", freed, "0***E* FLM110 --- fgetl<268>2", "alloc(u)=F"},
+        {"a slot open for writing", writing, "0***E* FLM111 --- fgetl<269> 1",
+         "access(u)=-3 mode=-2"},
+    };
+    for (const MisuseCase& c : cases) {
+        std::vector<char> line(80);
+        EXPECT_EQ(stop_code_of([&] { fgetl(c.slot, line, 80); }), kExitFatal) << c.label;
+        EXPECT_EQ(t.listing.back(), c.line) << c.label;
+        EXPECT_NE(t.platform.out.str().find(c.console + "\n"), std::string::npos) << c.label;
+    }
+}
+
+TEST(CharacterReader, CrLfCrAndEnd) {
+    TestServices t;
+    std::int32_t slot = open_with(t, "ab\r\nc\rd\r");
+    std::string got;
+    for (int i = 0; i < 8; ++i) {
+        char c = 0;
+        char r = FGETC(slot, c);
+        EXPECT_EQ(r, c);
+        got += c;
+    }
+    EXPECT_EQ(got, "ab\nc\rd\x1a\x1a") << "the CR before the end of the file is dropped";
+}
+
+TEST(CharacterReader, ReadErrorStopsWithMessage254) {
+    TestServices t;
+    std::int32_t slot = open_with(t, "abc");
+    t.platform.files.faults.fail_nth(FaultCall::Read, 1, EIO);
+    char c;
+    EXPECT_EQ(stop_code_of([&] { FGETC(slot, c); }), kExitFatal);
+    EXPECT_EQ(t.listing.back(), "<254>");
+}
+
+TEST(FileSlots, AllThirteenInUseThenOneFreed) {
+    TestServices t;
+    std::int32_t slot = 0;
+    for (int i = 1; i <= kFileSlots; ++i) {
+        ASSERT_EQ(FOPEN(slot, "F" + std::to_string(i), kAccessWrite), i);
+    }
+    EXPECT_EQ(FOPEN(slot, "F14", kAccessWrite), -1);
+    EXPECT_EQ(slot, -1);
+    ASSERT_GE(t.listing.size(), 2u);
+    EXPECT_EQ(t.listing[t.listing.size() - 2],
+              "0***E* FLM105 --- FALLOC: Maximum number of open files exceeded");
+    EXPECT_EQ(t.listing.back(), "<263>");
+    FDETACH(5);
+    EXPECT_EQ(FOPEN(slot, "F15", kAccessWrite), 5) << "the lowest free slot";
+}
+
+TEST(FileSlots, OpenModes) {
+    TestServices t;
+    t.platform.files.put("OLD.TXT", "old\r\n");
+    std::int32_t slot = 0;
+    ASSERT_GT(FOPEN(slot, "OLD.TXT", kAccessAppend), 0);
+    FWRITE(slot, "new\r\n", 5);
+    FDETACH(slot);
+    EXPECT_EQ(t.platform.files.contents("OLD.TXT"), "old\r\nnew\r\n") << "-4 writes at the end";
+    ASSERT_GT(FOPEN(slot, "OLD.TXT", kAccessWrite), 0);
+    FDETACH(slot);
+    EXPECT_EQ(t.platform.files.contents("OLD.TXT"), "") << "-3 empties the file";
+    EXPECT_EQ(FOPEN(slot, "OLD.TXT", kAccessUpdate), -1);
+    EXPECT_EQ(t.listing.back(), "<266>");
+    EXPECT_FALSE(FLMTAB.slot[1].alloc) << "the slot is freed again";
+}
+
+TEST(FileSlots, MissingFileReportsMessages249And250Then265) {
+    TestServices t;
+    std::int32_t slot = 0;
+    EXPECT_EQ(FOPEN(slot, std::string("MISSING.DAT\0  ", 14), kAccessRead), -1);
+    EXPECT_NE(t.platform.out.str().find("<249>"), std::string::npos);
+    EXPECT_EQ(t.longs, (std::vector<std::string>{"0:<250>MISSING.DAT", "6:<250>MISSING.DAT"}));
+    EXPECT_EQ(t.listing.back(), "<265>");
+    EXPECT_FALSE(FLMTAB.slot[1].alloc);
+}
+
+TEST(FileSlots, BlockReadsSeekAndRewind) {
+    TestServices t;
+    std::int32_t slot = open_with(t, "0123456789\r\nsecond\r\n");
+    char block[4];
+    EXPECT_EQ(FREAD(slot, block, 4), 4);
+    FSEEK(slot, 8, 0);
+    EXPECT_EQ(FREAD(slot, block, 2), 2);
+    EXPECT_EQ(std::string(block, 2), "89");
+    FSEEK(slot, -3, 2);
+    EXPECT_EQ(FREAD(slot, block, 4), 3);
+    FSEEK(slot, 0, 7);  // another origin does nothing
+    EXPECT_EQ(FREAD(slot, block, 4), 0);
+    FREWIND(slot);
+    EXPECT_EQ(read_all(slot, 80).front(), "T:0123456789\n");
+    FDETACH(slot);
+    FDELETE(std::string("IN.TXT\0", 7));
+    EXPECT_FALSE(t.platform.files.exists("IN.TXT"));
+}
+
+TEST(FileWrites, FailedWriteIsReportedAndStops) {
+    TestServices t;
+    std::int32_t slot = 0;
+    ASSERT_EQ(FOPEN(slot, "OUT.TXT", kAccessWrite), 1);
+    FWRITE(slot, "kept\r\n", 6);
+    t.platform.files.faults.fail_nth(FaultCall::Write, 1, ENOSPC);
+    EXPECT_EQ(stop_code_of([&] { FWRITE(slot, "lost\r\n", 6); }), kExitFatal);
+    EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- FWRITE<251> 1");
+    EXPECT_NE(t.platform.out.str().find("FWRITE: " + std::to_string(ENOSPC)), std::string::npos);
+    EXPECT_NE(t.platform.out.str().find("<45>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korva

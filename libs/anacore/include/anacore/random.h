@@ -1,0 +1,35 @@
+/* Random numbers, turning-point test and fit table: two congruential uniform generators whose seed
+   lives in a variable of the caller, the turning-point test of randomness of a series, and the
+   small table of fit statistics of a model. */
+#ifndef ANACORE_RANDOM_H
+#define ANACORE_RANDOM_H
+
+#include "anacore/api.h"
+
+ANACORE_BEGIN_DECLS
+
+/* Lehmer generator: seed (in/out, read as unsigned) = seed * 16807 mod (2^31 - 1); returns
+   seed * 2^-31. */
+ANACORE_API double ANACORE_CALL ggubfs(int32_t* seed);
+/* n numbers of the same generator on a double seed (in/out) into out. */
+ANACORE_API void ANACORE_CALL ggubs0(double* seed, int32_t n, float* out);
+/* URAND: iy (in/out) = (iy * 843314861 + 453816693) mod 2^31, returns iy * 2^-31; m2 (in/out)
+   0 on the first call asks for the set-up and receives the generator's power of two. */
+ANACORE_API double ANACORE_CALL urand(int32_t* iy, int32_t* m2);
+/* Does nothing. */
+ANACORE_API void ANACORE_CALL SetRandom(void);
+/* count (OUT) of strict peaks and troughs of x, z (OUT) = (count - 2(n-2)/3) / sqrt((16n-29)/90)
+   and p (OUT) its two-sided normal p-value; z and p are -2e36 for n < 2. Returns 1. */
+ANACORE_API int32_t ANACORE_CALL TurningPoints(int32_t n, const float* x, float* z, float* p,
+                                               int32_t* count);
+/* Does nothing; returns 1. */
+ANACORE_API int32_t ANACORE_CALL Partmanteu(void);
+/* out = N, k, V, residual variance, R2 and, when rows > 5 and N - k - 1 > 0, the two adjusted
+   R2 and the p-value of the F test. Returns the status of the F distribution when the test is
+   computed, otherwise N when rows <= 5 and N - k - 1 when that is not positive. */
+ANACORE_API int32_t ANACORE_CALL FillAnova(int32_t n_cases, int32_t k, double r2, double v,
+                                           float* out, int32_t rows);
+
+ANACORE_END_DECLS
+
+#endif

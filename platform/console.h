@@ -1,0 +1,15 @@
+// Console lines: the engine's plain console writes and reads go to the platform record's
+// streams (stdout and stdin in production, text buffers in tests).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korva {
+
+// Writes text as one console line.
+void console_line(std::string_view text);
+// Reads one console line without its line end; false at end of input.
+bool console_read_line(std::string& line);
+
+}  // namespace korva

@@ -1,0 +1,37 @@
+// Fault table: lets a test make the n-th call of one kind (open, read, write, ...) fail with a
+// chosen error code. Both file systems consult it before every operation, so error branches
+// above the platform layer can be exercised without a full disk or a broken device.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace korva {
+
+// Kinds of file operation that can be made to fail.
+enum class FaultCall { Open, Read, Write, Seek, Close, Remove, Count };
+
+class FaultTable {
+public:
+    // The nth call (from 1, counted from now) of kind `call` fails with `error` (an errno value).
+    void fail_nth(FaultCall call, std::int64_t nth, int error);
+    // Every call of kind `call` from the nth on fails with `error`.
+    void fail_from(FaultCall call, std::int64_t nth, int error);
+    // Forget all planned faults and counts.
+    void clear();
+    // Counts one call of kind `call`; returns the error code to inject, or 0 to let it run.
+    int next(FaultCall call);
+    // Calls of kind `call` counted so far.
+    std::int64_t calls(FaultCall call) const;
+
+private:
+    struct Plan {
+        std::int64_t count = 0;  // calls seen so far
+        std::int64_t first = 0;  // 1-based call that fails first; 0 = none planned
+        bool sticky = false;     // every call from `first` on fails
+        int error = 0;           // errno given to the failing call
+    };
+    std::array<Plan, static_cast<std::size_t>(FaultCall::Count)> plans_{};
+};
+
+}  // namespace korva

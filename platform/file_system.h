@@ -1,0 +1,69 @@
+// The one file-system interface of the platform layer. PosixFileSystem serves the engine,
+// MemoryFileSystem serves tests; everything above (handles, numbered units, the engine's file
+// manager) reaches files only through these two classes. Paths here are host paths: the
+// engine's names are mapped by the path adapter before they arrive.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fault_table.h"
+
+namespace korva {
+
+// What an open may do with the file.
+enum class FileAccess { Read, Write, ReadWrite };
+
+// What an open does when the file exists or does not.
+enum class FileDisposition {
+    OpenExisting,  // fail when absent
+    CreateAlways,  // create, or empty an existing file
+    OpenAlways,    // create when absent, keep the contents otherwise
+};
+
+enum class SeekOrigin { Begin, Current, End };
+
+// One open file. Results of -1 report an error whose errno value is in last_error().
+class File {
+public:
+    virtual ~File() = default;
+    // Reads up to n bytes at the current position; the count read, 0 at end of file, or -1.
+    virtual std::int64_t read(void* buffer, std::size_t n) = 0;
+    // Writes n bytes at the current position; the count written, or -1.
+    virtual std::int64_t write(const void* buffer, std::size_t n) = 0;
+    // Moves the position; the new position from the start, or -1.
+    virtual std::int64_t seek(std::int64_t offset, SeekOrigin origin) = 0;
+    // Size of the file in bytes, or -1.
+    virtual std::int64_t size() = 0;
+    // Releases the file; 0 or an errno value. Called once; the destructor closes silently.
+    virtual int close() = 0;
+    // errno value of the last failed operation.
+    int last_error() const { return last_error_; }
+
+protected:
+    int last_error_ = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Opens path; nullptr on failure with the errno value in error.
+    virtual std::unique_ptr<File> open(const std::string& path, FileAccess access,
+                                       FileDisposition disposition, int& error) = 0;
+    // Deletes path; 0 or an errno value.
+    virtual int remove(const std::string& path) = 0;
+    virtual bool exists(const std::string& path) = 0;
+    virtual bool is_directory(const std::string& path) = 0;
+    // Names of the entries of a directory ("" is the current directory); empty when unreadable.
+    virtual std::vector<std::string> list(const std::string& directory) = 0;
+    // Absolute form of an existing or new path.
+    virtual std::string full_name(const std::string& path) = 0;
+
+    // Planned faults for tests.
+    FaultTable faults;
+};
+
+}  // namespace korva

@@ -1,0 +1,216 @@
+// POSIX files behind the file-system interface. Read-only files get a read-ahead buffer so
+// that the engine's 512-byte block reads do not each cost a system call; files that are
+// written are never buffered, so their bytes reach the OS at once.
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace korva {
+
+namespace {
+
+// Bytes a read-only file fetches from the OS at a time.
+constexpr std::size_t kReadAhead = 64 * 1024;
+
+// The system calls of this file system, each checked against the fault table first.
+class SystemCalls {
+public:
+    explicit SystemCalls(FaultTable& faults) : faults_(faults) {}
+
+    int open(const char* path, int flags) {
+        if (int e = faults_.next(FaultCall::Open)) return fail(e);
+        int fd;
+        do fd = ::open(path, flags | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        return fd;
+    }
+    std::int64_t read(int fd, void* buffer, std::size_t n) {
+        if (int e = faults_.next(FaultCall::Read)) return fail(e);
+        ssize_t got;
+        do got = ::read(fd, buffer, n);
+        while (got < 0 && errno == EINTR);
+        return got;
+    }
+    std::int64_t write(int fd, const void* buffer, std::size_t n) {
+        if (int e = faults_.next(FaultCall::Write)) return fail(e);
+        // A short write is continued: the caller asked for all n bytes.
+        const char* p = static_cast<const char*>(buffer);
+        std::size_t done = 0;
+        while (done < n) {
+            ssize_t put = ::write(fd, p + done, n - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return put < 0 ? -1 : fail(ENOSPC);
+            done += static_cast<std::size_t>(put);
+        }
+        return static_cast<std::int64_t>(done);
+    }
+    std::int64_t seek(int fd, std::int64_t offset, int whence) {
+        if (int e = faults_.next(FaultCall::Seek)) return fail(e);
+        return ::lseek(fd, offset, whence);
+    }
+    int close(int fd) {
+        if (int e = faults_.next(FaultCall::Close)) {
+            ::close(fd);
+            return e;
+        }
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+    int unlink(const char* path) {
+        if (int e = faults_.next(FaultCall::Remove)) return e;
+        return ::unlink(path) == 0 ? 0 : errno;
+    }
+
+private:
+    static int fail(int error) {
+        errno = error;
+        return -1;
+    }
+    FaultTable& faults_;
+};
+
+class PosixFile final : public File {
+public:
+    PosixFile(FaultTable& faults, int fd, bool read_ahead)
+        : sys_(faults), fd_(fd), ahead_(read_ahead ? new char[kReadAhead] : nullptr) {}
+    ~PosixFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    std::int64_t read(void* buffer, std::size_t n) override {
+        if (!ahead_) return checked(sys_.read(fd_, buffer, n));
+        char* out = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        while (done < n) {
+            if (next_ == end_) {
+                if (done > 0) break;
+                if (n - done >= kReadAhead) return checked(sys_.read(fd_, out, n));
+                std::int64_t got = checked(sys_.read(fd_, ahead_.get(), kReadAhead));
+                if (got <= 0) return got;
+                next_ = 0;
+                end_ = static_cast<std::size_t>(got);
+            }
+            std::size_t take = std::min(n - done, end_ - next_);
+            std::memcpy(out + done, ahead_.get() + next_, take);
+            next_ += take;
+            done += take;
+        }
+        return static_cast<std::int64_t>(done);
+    }
+    std::int64_t write(const void* buffer, std::size_t n) override {
+        if (ahead_) return refuse(EBADF);
+        return checked(sys_.write(fd_, buffer, n));
+    }
+    std::int64_t seek(std::int64_t offset, SeekOrigin origin) override {
+        int whence = origin == SeekOrigin::Begin ? SEEK_SET
+                     : origin == SeekOrigin::End ? SEEK_END
+                                                 : SEEK_CUR;
+        // The OS position is ahead of ours by the bytes still buffered.
+        if (origin == SeekOrigin::Current) offset -= static_cast<std::int64_t>(end_ - next_);
+        next_ = end_ = 0;
+        return checked(sys_.seek(fd_, offset, whence));
+    }
+    std::int64_t size() override {
+        struct stat st;
+        if (::fstat(fd_, &st) != 0) return refuse(errno);
+        return st.st_size;
+    }
+    int close() override {
+        int error = sys_.close(fd_);
+        fd_ = -1;
+        if (error) last_error_ = error;
+        return error;
+    }
+
+private:
+    std::int64_t checked(std::int64_t result) {
+        if (result < 0) last_error_ = errno;
+        return result;
+    }
+    std::int64_t refuse(int error) {
+        last_error_ = error;
+        return -1;
+    }
+
+    SystemCalls sys_;
+    int fd_;
+    std::unique_ptr<char[]> ahead_;  // read-ahead buffer, read-only files only
+    std::size_t next_ = 0;           // next unread byte in ahead_
+    std::size_t end_ = 0;            // bytes valid in ahead_
+};
+
+}  // namespace
+
+std::unique_ptr<File> PosixFileSystem::open(const std::string& path, FileAccess access,
+                                            FileDisposition disposition, int& error) {
+    int flags = access == FileAccess::Read    ? O_RDONLY
+                : access == FileAccess::Write ? O_WRONLY
+                                              : O_RDWR;
+    if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
+    if (disposition == FileDisposition::OpenAlways) flags |= O_CREAT;
+    SystemCalls sys(faults);
+    int fd = sys.open(path.c_str(), flags);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    // A directory opens read-only on POSIX but is no file for the engine.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = EISDIR;
+        return nullptr;
+    }
+    error = 0;
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    return std::make_unique<PosixFile>(faults, fd, access == FileAccess::Read && regular);
+}
+
+int PosixFileSystem::remove(const std::string& path) {
+    return SystemCalls(faults).unlink(path.c_str());
+}
+
+bool PosixFileSystem::exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool PosixFileSystem::is_directory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> PosixFileSystem::list(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir) return names;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::string PosixFileSystem::full_name(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) return resolved;
+    // A file not made yet: resolve its directory and keep the last component.
+    std::string::size_type slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!::realpath(dir.c_str(), resolved)) return path;
+    std::string full = resolved;
+    if (full.back() != '/') full += '/';
+    return full + base;
+}
+
+}  // namespace korva

@@ -1,0 +1,20 @@
+// The production file system over POSIX. Every system call goes through one set of wrappers
+// that first consult the fault table, so a test can make the n-th open, read or write fail.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace korva {
+
+class PosixFileSystem final : public FileSystem {
+public:
+    std::unique_ptr<File> open(const std::string& path, FileAccess access,
+                               FileDisposition disposition, int& error) override;
+    int remove(const std::string& path) override;
+    bool exists(const std::string& path) override;
+    bool is_directory(const std::string& path) override;
+    std::vector<std::string> list(const std::string& directory) override;
+    std::string full_name(const std::string& path) override;
+};
+
+}  // namespace korva

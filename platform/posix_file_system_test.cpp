@@ -1,0 +1,109 @@
+// The POSIX file system on a temporary directory: opens, the read-ahead of read-only files,
+// planned faults and a real full device.
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace korva {
+namespace {
+
+class PosixFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/korva-posix-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        for (const std::string& name : fs_.list(dir_)) fs_.remove(dir_ + "/" + name);
+        rmdir(dir_.c_str());
+    }
+    std::string write_file(const std::string& name, const std::string& bytes) {
+        int error = 0;
+        auto file = fs_.open(dir_ + "/" + name, FileAccess::Write, FileDisposition::CreateAlways, error);
+        EXPECT_NE(file, nullptr);
+        EXPECT_EQ(file->write(bytes.data(), bytes.size()), static_cast<std::int64_t>(bytes.size()));
+        file->close();
+        return dir_ + "/" + name;
+    }
+    PosixFileSystem fs_;
+    std::string dir_;
+};
+
+TEST_F(PosixFiles, OpenDispositions) {
+    int error = 0;
+    EXPECT_EQ(fs_.open(dir_ + "/absent", FileAccess::Read, FileDisposition::OpenExisting, error), nullptr);
+    EXPECT_EQ(error, ENOENT);
+    std::string path = write_file("a.txt", "hello");
+    auto kept = fs_.open(path, FileAccess::ReadWrite, FileDisposition::OpenAlways, error);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->size(), 5);
+    kept->close();
+    auto emptied = fs_.open(path, FileAccess::ReadWrite, FileDisposition::CreateAlways, error);
+    ASSERT_NE(emptied, nullptr);
+    EXPECT_EQ(emptied->size(), 0);
+    EXPECT_EQ(fs_.open(dir_, FileAccess::Read, FileDisposition::OpenExisting, error), nullptr);
+    EXPECT_EQ(error, EISDIR);
+}
+
+TEST_F(PosixFiles, ReadAheadKeepsPositionsRight) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes += static_cast<char>('a' + i % 26);
+    std::string path = write_file("big.txt", bytes);
+    int error = 0;
+    auto file = fs_.open(path, FileAccess::Read, FileDisposition::OpenExisting, error);
+    ASSERT_NE(file, nullptr);
+    char block[512];
+    ASSERT_EQ(file->read(block, 512), 512);
+    EXPECT_EQ(std::string(block, 512), bytes.substr(0, 512));
+    // The position the caller sees is 512, although more was fetched.
+    EXPECT_EQ(file->seek(0, SeekOrigin::Current), 512);
+    ASSERT_EQ(file->seek(-12, SeekOrigin::Current), 500);
+    ASSERT_EQ(file->read(block, 30), 30);
+    EXPECT_EQ(std::string(block, 30), bytes.substr(500, 30));
+    std::string rest;
+    std::int64_t got;
+    while ((got = file->read(block, sizeof block)) > 0) rest.append(block, static_cast<std::size_t>(got));
+    EXPECT_EQ(rest, bytes.substr(530));
+    // A file opened for reading cannot be written.
+    EXPECT_EQ(file->write("x", 1), -1);
+}
+
+TEST_F(PosixFiles, FaultTableFailsTheNthCall) {
+    std::string path = write_file("f.txt", "abc");
+    fs_.faults.fail_nth(FaultCall::Write, 2, ENOSPC);
+    int error = 0;
+    auto file = fs_.open(path, FileAccess::Write, FileDisposition::OpenAlways, error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->write("1", 1), 1);
+    EXPECT_EQ(file->write("2", 1), -1);
+    EXPECT_EQ(file->last_error(), ENOSPC);
+    EXPECT_EQ(file->write("3", 1), 1);
+    fs_.faults.fail_nth(FaultCall::Open, 1, EACCES);
+    EXPECT_EQ(fs_.open(path, FileAccess::Read, FileDisposition::OpenExisting, error), nullptr);
+    EXPECT_EQ(error, EACCES);
+}
+
+TEST_F(PosixFiles, FullDeviceReportsNoSpace) {
+    int error = 0;
+    auto full = fs_.open("/dev/full", FileAccess::Write, FileDisposition::OpenExisting, error);
+    if (!full) GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(full->write("abc", 3), -1);
+    EXPECT_EQ(full->last_error(), ENOSPC);
+}
+
+TEST_F(PosixFiles, FullNameOfNewAndExistingFiles) {
+    std::string path = write_file("x.dat", "1");
+    EXPECT_EQ(fs_.full_name(path), fs_.full_name(dir_) + "/x.dat");
+    EXPECT_EQ(fs_.full_name(dir_ + "/new.dat"), fs_.full_name(dir_) + "/new.dat");
+    EXPECT_TRUE(fs_.is_directory(dir_));
+    EXPECT_FALSE(fs_.is_directory(path));
+}
+
+}  // namespace
+}  // namespace korva

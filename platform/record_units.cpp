@@ -1,0 +1,261 @@
+// Numbered units over the files of the path adapter. Formatted reads are buffered per unit;
+// writes go to the file at once, so nothing is lost when the process stops.
+#include "platform/record_units.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/named_files.h"
+#include "platform/platform.h"
+#include "platform/process_stop.h"
+
+namespace korva {
+
+namespace {
+
+// Bytes a formatted or unformatted read fetches at a time.
+constexpr std::size_t kReadChunk = 4096;
+
+void put_u32(std::uint8_t* out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint32_t get_u32(const std::uint8_t* in) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[i]) << (8 * i);
+    return v;
+}
+
+}  // namespace
+
+struct RecordUnits::Connection {
+    std::string name;             // the name as connected
+    std::unique_ptr<File> file;   // the open file
+    UnitSpec spec;                // how it was connected
+    std::string pending;          // bytes read ahead and not yet returned
+    std::size_t next = 0;         // first unreturned byte of pending
+    std::string record;           // reused output buffer of one record
+
+    // The file position the caller sees: the OS position less the bytes read ahead.
+    bool drop_read_ahead() {
+        std::size_t unread = pending.size() - next;
+        pending.clear();
+        next = 0;
+        return unread == 0 || file->seek(-static_cast<std::int64_t>(unread), SeekOrigin::Current) >= 0;
+    }
+    // Makes sure at least one unread byte is pending; 1 yes, 0 end of file, -1 error.
+    int fill() {
+        if (next < pending.size()) return 1;
+        pending.resize(kReadChunk);
+        std::int64_t got = file->read(pending.data(), kReadChunk);
+        pending.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        next = 0;
+        if (got < 0) PLATFORM.last_error = file->last_error();
+        return got > 0 ? 1 : got == 0 ? 0 : -1;
+    }
+    // Reads exactly n bytes into out through the read-ahead; Ok, End (nothing left) or Error.
+    IoResult take(std::uint8_t* out, std::size_t n) {
+        for (std::size_t done = 0; done < n;) {
+            int more = fill();
+            if (more <= 0) return more == 0 && done == 0 ? IoResult::End : IoResult::Error;
+            std::size_t step = std::min(n - done, pending.size() - next);
+            std::memcpy(out + done, pending.data() + next, step);
+            next += step;
+            done += step;
+        }
+        return IoResult::Ok;
+    }
+};
+
+RecordUnits::RecordUnits() = default;
+RecordUnits::~RecordUnits() = default;
+
+RecordUnits::Connection* RecordUnits::find(int unit) const {
+    if (unit < 1 || unit > kMaxRecordUnit) return nullptr;
+    return units_[static_cast<std::size_t>(unit)].get();
+}
+
+RecordUnits::Connection& RecordUnits::require(int unit, IoOperation operation) const {
+    Connection* c = find(unit);
+    if (!c) io_failure(operation, unit, EBADF);
+    return *c;
+}
+
+int RecordUnits::connect(int unit, std::string_view name, const UnitSpec& spec) {
+    if (unit < 1 || unit > kMaxRecordUnit) return EINVAL;
+    if (find(unit)) return EBUSY;
+    FileAccess access = spec.action == UnitAction::Read    ? FileAccess::Read
+                        : spec.action == UnitAction::Write ? FileAccess::Write
+                                                           : FileAccess::ReadWrite;
+    FileDisposition disposition = spec.status == UnitStatus::Old       ? FileDisposition::OpenExisting
+                                  : spec.status == UnitStatus::Replace ? FileDisposition::CreateAlways
+                                                                       : FileDisposition::OpenAlways;
+    if (spec.status == UnitStatus::New) {
+        int probe = 0;
+        if (open_named(name, FileAccess::Read, FileDisposition::OpenExisting, probe)) return EEXIST;
+    }
+    int error = 0;
+    auto c = std::make_unique<Connection>();
+    c->file = open_named(name, access, disposition, error);
+    if (!c->file) return error ? error : EIO;
+    if (spec.append && c->file->seek(0, SeekOrigin::End) < 0) return c->file->last_error();
+    c->name = std::string(name.substr(0, name.find('\0')));
+    c->spec = spec;
+    units_[static_cast<std::size_t>(unit)] = std::move(c);
+    return 0;
+}
+
+void RecordUnits::open(int unit, std::string_view name, const UnitSpec& spec) {
+    if (int error = connect(unit, name, spec)) io_failure(IoOperation::Open, unit, error);
+}
+
+bool RecordUnits::connected(int unit) const { return find(unit) != nullptr; }
+
+int RecordUnits::record_length(int unit) const {
+    Connection* c = find(unit);
+    return c && c->spec.access == UnitAccess::Direct ? c->spec.record_length : 0;
+}
+
+std::string RecordUnits::name(int unit) const {
+    Connection* c = find(unit);
+    return c ? c->name : std::string();
+}
+
+std::string RecordUnits::full_name(int unit) const {
+    Connection* c = find(unit);
+    return c ? full_name_of(c->name) : std::string();
+}
+
+int RecordUnits::close(int unit, bool delete_file) {
+    Connection* c = find(unit);
+    if (!c) return EBADF;
+    int error = c->file->close();
+    std::string name = c->name;
+    units_[static_cast<std::size_t>(unit)].reset();
+    if (delete_file) {
+        int removed = remove_named(name);
+        if (!error) error = removed;
+    }
+    return error;
+}
+
+void RecordUnits::close_all() {
+    for (auto& c : units_) {
+        if (c) c->file->close();
+        c.reset();
+    }
+}
+
+void RecordUnits::put(Connection& c, int unit, const void* bytes, std::size_t n) {
+    if (!c.drop_read_ahead()) io_failure(IoOperation::Write, unit, c.file->last_error());
+    std::int64_t written = c.file->write(bytes, n);
+    if (written < 0 || static_cast<std::size_t>(written) != n)
+        io_failure(IoOperation::Write, unit, written < 0 ? c.file->last_error() : ENOSPC);
+}
+
+void RecordUnits::write_record(int unit, std::string_view text) {
+    Connection& c = require(unit, IoOperation::Write);
+    c.record.assign(text);
+    c.record += "\r\n";
+    put(c, unit, c.record.data(), c.record.size());
+}
+
+IoResult RecordUnits::read_record(int unit, std::string& line) {
+    Connection& c = require(unit, IoOperation::Read);
+    line.clear();
+    bool any = false;
+    for (;;) {
+        int more = c.fill();
+        if (more < 0) return IoResult::Error;
+        if (more == 0) return any ? IoResult::Ok : IoResult::End;
+        any = true;
+        const char* start = c.pending.data() + c.next;
+        std::size_t avail = c.pending.size() - c.next;
+        const void* lf = std::memchr(start, '\n', avail);
+        std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
+        line.append(start, n);
+        c.next += n;
+        if (lf) {
+            ++c.next;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return IoResult::Ok;
+        }
+    }
+}
+
+void RecordUnits::write_unformatted(int unit, std::span<const std::uint8_t> bytes) {
+    Connection& c = require(unit, IoOperation::Write);
+    // Each record is framed by its length before and after, as 4 little-endian bytes.
+    c.record.resize(bytes.size() + 8);
+    auto* out = reinterpret_cast<std::uint8_t*>(c.record.data());
+    put_u32(out, static_cast<std::uint32_t>(bytes.size()));
+    if (!bytes.empty()) std::memcpy(out + 4, bytes.data(), bytes.size());
+    put_u32(out + 4 + bytes.size(), static_cast<std::uint32_t>(bytes.size()));
+    put(c, unit, c.record.data(), c.record.size());
+}
+
+IoResult RecordUnits::read_unformatted(int unit, std::string& bytes) {
+    Connection& c = require(unit, IoOperation::Read);
+    std::uint8_t frame[4];
+    IoResult head = c.take(frame, 4);
+    if (head != IoResult::Ok) return head;
+    std::uint32_t n = get_u32(frame);
+    bytes.resize(n);
+    if (n && c.take(reinterpret_cast<std::uint8_t*>(bytes.data()), n) != IoResult::Ok)
+        return IoResult::Error;
+    if (c.take(frame, 4) != IoResult::Ok || get_u32(frame) != n) return IoResult::Error;
+    return IoResult::Ok;
+}
+
+void RecordUnits::write_direct(int unit, int record, std::span<const std::uint8_t> bytes) {
+    Connection& c = require(unit, IoOperation::Write);
+    int& length = c.spec.record_length;
+    if (length == 0) length = static_cast<int>(bytes.size());
+    if (record < 1 || length == 0 || bytes.size() > static_cast<std::size_t>(length))
+        io_failure(IoOperation::Write, unit, EINVAL);
+    c.record.assign(static_cast<std::size_t>(length), '\0');
+    if (!bytes.empty()) std::memcpy(c.record.data(), bytes.data(), bytes.size());
+    c.drop_read_ahead();
+    if (c.file->seek(static_cast<std::int64_t>(record - 1) * length, SeekOrigin::Begin) < 0)
+        io_failure(IoOperation::Write, unit, c.file->last_error());
+    put(c, unit, c.record.data(), c.record.size());
+}
+
+IoResult RecordUnits::read_direct(int unit, int record, std::span<std::uint8_t> bytes) {
+    Connection& c = require(unit, IoOperation::Read);
+    int length = c.spec.record_length;
+    if (record < 1 || length == 0 || bytes.size() > static_cast<std::size_t>(length))
+        return IoResult::Error;
+    c.drop_read_ahead();
+    if (c.file->seek(static_cast<std::int64_t>(record - 1) * length, SeekOrigin::Begin) < 0)
+        return IoResult::Error;
+    c.record.resize(static_cast<std::size_t>(length));
+    IoResult got = c.take(reinterpret_cast<std::uint8_t*>(c.record.data()), c.record.size());
+    c.drop_read_ahead();
+    if (got != IoResult::Ok) return IoResult::Error;
+    if (!bytes.empty()) std::memcpy(bytes.data(), c.record.data(), bytes.size());
+    return IoResult::Ok;
+}
+
+void RecordUnits::write_bytes(int unit, std::span<const std::uint8_t> bytes) {
+    Connection& c = require(unit, IoOperation::Write);
+    put(c, unit, bytes.data(), bytes.size());
+}
+
+std::int64_t RecordUnits::read_bytes(int unit, std::span<std::uint8_t> bytes) {
+    Connection& c = require(unit, IoOperation::Read);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        int more = c.fill();
+        if (more < 0) return -1;
+        if (more == 0) break;
+        std::size_t step = std::min(bytes.size() - done, c.pending.size() - c.next);
+        std::memcpy(bytes.data() + done, c.pending.data() + c.next, step);
+        c.next += step;
+        done += step;
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+}  // namespace korva

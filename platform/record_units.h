@@ -1,0 +1,90 @@
+// The record I/O facility with numbered units 1-99: connect a file to a unit (action, status,
+// access, form), inquire, close with keep or delete, and read and write records: formatted
+// text lines (written with CR LF), unformatted sequential records, fixed-length direct records
+// and binary byte streams. Operations without an error branch hand their failure to the
+// platform record's I/O error handler, which ends the process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace korva {
+
+// Highest unit number of the facility (the engine's unit numbers run 1-99).
+constexpr int kMaxRecordUnit = 99;
+
+enum class UnitAction { Read, Write, ReadWrite };
+enum class UnitStatus {
+    Old,      // the file must exist
+    New,      // the file must not exist
+    Unknown,  // created when absent, kept otherwise
+    Replace,  // created, or emptied when it exists
+};
+enum class UnitAccess { Sequential, Direct };
+enum class UnitForm { Formatted, Unformatted, Binary };
+
+struct UnitSpec {
+    UnitAction action = UnitAction::Read;
+    UnitStatus status = UnitStatus::Old;
+    UnitAccess access = UnitAccess::Sequential;
+    UnitForm form = UnitForm::Formatted;
+    bool append = false;    // start at the end of the file
+    int record_length = 0;  // direct access: bytes per record; 0 = set by the first write
+};
+
+enum class IoResult { Ok, End, Error };
+enum class IoOperation { Open, Read, Write, Close };
+
+class RecordUnits {
+public:
+    RecordUnits();
+    ~RecordUnits();
+    RecordUnits(const RecordUnits&) = delete;
+    RecordUnits& operator=(const RecordUnits&) = delete;
+
+    // Connects name to unit; 0, or an errno value (EBUSY: unit connected, EINVAL: bad unit).
+    int connect(int unit, std::string_view name, const UnitSpec& spec);
+    // As connect, without an error branch: a failure ends the process.
+    void open(int unit, std::string_view name, const UnitSpec& spec);
+    bool connected(int unit) const;
+    // Record length of a direct unit (0 before its first write, or for other accesses).
+    int record_length(int unit) const;
+    // The name the unit was connected with; empty when not connected.
+    std::string name(int unit) const;
+    // The absolute host name of the unit's file; empty when not connected.
+    std::string full_name(int unit) const;
+    // Closes the unit, deleting its file when asked; 0 or an errno value. Not connected: EBADF.
+    int close(int unit, bool delete_file);
+    // Closes every connected unit and keeps the files (the process is ending).
+    void close_all();
+
+    // Formatted: writes text and CR LF as one record.
+    void write_record(int unit, std::string_view text);
+    // Formatted: the next line without its line end (a CR before the LF is dropped).
+    IoResult read_record(int unit, std::string& line);
+    // Unformatted sequential: one record of bytes per write.
+    void write_unformatted(int unit, std::span<const std::uint8_t> bytes);
+    IoResult read_unformatted(int unit, std::string& bytes);
+    // Direct: record k (from 1); a shorter record is padded with zero bytes. Reading a record
+    // beyond those written gives Error.
+    void write_direct(int unit, int record, std::span<const std::uint8_t> bytes);
+    IoResult read_direct(int unit, int record, std::span<std::uint8_t> bytes);
+    // Binary: bytes as they stand; read_bytes gives the count read (0 at end of file).
+    void write_bytes(int unit, std::span<const std::uint8_t> bytes);
+    std::int64_t read_bytes(int unit, std::span<std::uint8_t> bytes);
+
+private:
+    struct Connection;
+    Connection* find(int unit) const;
+    Connection& require(int unit, IoOperation operation) const;
+    void put(Connection& c, int unit, const void* bytes, std::size_t n);
+    std::array<std::unique_ptr<Connection>, kMaxRecordUnit + 1> units_;
+};
+
+}  // namespace korva
