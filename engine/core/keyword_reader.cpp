@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstdlib>
 
-#include "engine/core/jobctl_deps.h"
+#include "engine/core/contract.h"
+#include "engine/core/formatted_io.h"
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/syntax_message.h"
 
@@ -43,7 +46,7 @@ enum : int32_t {
 constexpr int32_t kWindowLimit = 80;
 
 int32_t word_at(KeywordTable table, int32_t pos) {
-    assert(pos >= 1 && pos <= int32_t(table.size()) && "keyword table shorter than its entries");
+    if (pos < 1 || pos > int32_t(table.size())) contract_fault("keyword table shorter than its entries");
     return table[pos - 1];
 }
 
@@ -62,8 +65,7 @@ int32_t entry_length(KeywordTable table, int32_t pos) {
         case kKwSet:
             return 3 + word_at(table, pos + 2);
         default:
-            assert(false && "unknown keyword entry kind");
-            return 1;
+            contract_fault("unknown keyword entry kind");
     }
 }
 
@@ -80,7 +82,7 @@ int32_t value_words(KeywordTable table, int32_t pos) {
 }
 
 int32_t& value_at(WordArray values, int32_t pos) {
-    assert(pos >= 1 && pos <= int32_t(values.size()) && "value array shorter than its table");
+    if (pos < 1 || pos > int32_t(values.size())) contract_fault("value array shorter than its table");
     return values[pos - 1];
 }
 
@@ -90,9 +92,10 @@ std::string_view token_view(const TokenText& text) {
     return std::string_view(text.data(), size_t(nul - text.begin()));
 }
 
-FixedText<4> word_text(int32_t word) {
-    FixedText<4> t;
-    for (int i = 1; i <= 4; ++i) t.set(i, char(uint32_t(word) >> (8 * (i - 1)) & 0xffu));
+// The four characters of a name word, in memory order.
+std::string word_text(int32_t word) {
+    std::string t(4, ' ');
+    for (int i = 0; i < 4; ++i) t[size_t(i)] = char((uint32_t(word) >> (8 * i)) & 0xffu);
     return t;
 }
 
@@ -106,11 +109,18 @@ void skip_token() {
 // Wrapping negation: values come from digit texts that may already have wrapped.
 int32_t negate(int32_t v) { return static_cast<int32_t>(0u - static_cast<uint32_t>(v)); }
 
+constexpr std::string_view kNul("\0", 1);
+
+// A message with data: its format applied to the items in PRTBUF, the last item a NUL at
+// which the printed line ends.
+void report_format(int32_t number, std::initializer_list<FormatValue> items) {
+    write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(number), items);
+    PARMSG(PRTBUF);
+}
+
 void report_key_count(int32_t number) {
-    const std::string line =
-        format_message(number, {MessageItem(word_text(KEYCOM.key)), MessageItem(KEYCOM.n),
-                                MessageItem(TextView("\0", 1))});
-    PARMSG(line);
+    const std::string key = word_text(KEYCOM.key);
+    report_format(number, {std::string_view(key), KEYCOM.n, kNul});
 }
 
 // Stores into the next value word of the current keyword unless its capacity is reached.
@@ -125,7 +135,7 @@ void put_next(int32_t v, WordArray slots, WordArray values) {
 
 void range_loop(int32_t low, int32_t high, WordArray slots, WordArray values) {
     if (low > high) {
-        PARMSG(format_message(kMsgBadRange, {MessageItem(TextView("\0", 1))}));
+        report_format(kMsgBadRange, {kNul});
         return;
     }
     for (int64_t v = low; v <= high; ++v) {
@@ -146,9 +156,9 @@ int32_t find_word(int32_t word, KeywordTable table, int32_t first, int32_t count
 }
 
 void report_word_not_allowed(int32_t w) {
-    PARMSG(format_message(kMsgWordNotAllowed,
-                          {MessageItem(word_text(KEYCOM.key)), MessageItem(word_text(w)),
-                           MessageItem(TextView("\0", 1))}));
+    const std::string key = word_text(KEYCOM.key);
+    const std::string word = word_text(w);
+    report_format(kMsgWordNotAllowed, {std::string_view(key), std::string_view(word), kNul});
 }
 
 void put_text(TextView value, WordArray slots, WordArray values, std::span<char> strarea) {
@@ -158,7 +168,8 @@ void put_text(TextView value, WordArray slots, WordArray values, std::span<char>
         report_key_count(kMsgTextTooLong);
         len = KEYCOM.n;
     }
-    assert(KEYCOM.s >= 1 && KEYCOM.s + KEYCOM.n - 1 <= int32_t(strarea.size()));
+    if (KEYCOM.s < 1 || KEYCOM.s + KEYCOM.n - 1 > int32_t(strarea.size()))
+        contract_fault("string area shorter than the table's texts");
     value_at(values, value_at(slots, KEYCOM.k)) = KEYCOM.s;
     std::fill_n(strarea.begin() + (KEYCOM.s - 1), KEYCOM.n, ' ');
     std::copy_n(text.begin(), len, strarea.begin() + (KEYCOM.s - 1));
@@ -299,7 +310,8 @@ void PARDEF(KeywordTable table, WordArray slots, int32_t n, WordArray values,
                 break;
             case kKwText: {
                 const int32_t maxlen = word_at(table, j + 2);
-                assert(p + maxlen - 1 <= int32_t(strarea.size()) && "string area too short");
+                if (p + maxlen - 1 > int32_t(strarea.size()))
+                    contract_fault("string area shorter than the table's texts");
                 value_at(values, v) = 0;
                 std::fill_n(strarea.begin() + (p - 1), maxlen, ' ');
                 p += maxlen;
@@ -579,7 +591,7 @@ void PARMSG(TextView text) {
 }
 
 void report_parameter_message(int32_t number) {
-    std::string text = message_text(number);
+    std::string text = message_line(number);
     text.push_back('\0');
     PARMSG(text);
 }

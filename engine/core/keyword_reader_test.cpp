@@ -67,14 +67,14 @@ protected:
     }
 
     std::string line_of(const Error& e) {
-        const TextView nul("\0", 1);
+        const std::string_view nul("\0", 1);
         switch (e.kind) {
             case Error::kFixed:
                 return parameter_message_line(e.number);
             case Error::kKeyCount:
-                return format_message_line(e.number, {TextView(e.key), e.n, nul});
+                return format_message_line(e.number, {std::string_view(e.key), e.n, nul});
             case Error::kKeyWord:
-                return format_message_line(e.number, {TextView(e.key), TextView(e.word), nul});
+                return format_message_line(e.number, {std::string_view(e.key), std::string_view(e.word), nul});
             case Error::kRange:
                 return format_message_line(e.number, {nul});
             case Error::kSyntax:

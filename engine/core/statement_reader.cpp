@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/jobctl_deps.h"
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/print_service.h"
+#include "engine/data/fatal_stop.h"
+#include "engine/data/logical_units.h"
+#include "platform/console.h"
 
 namespace korva {
 
@@ -25,7 +30,7 @@ enum : int32_t {
 
 void report(int32_t number) {
     EBEGIN(2);
-    PRTLIN(message_text(number));
+    PRTLIN(message_line(number));
     EEND();
 }
 
@@ -188,7 +193,7 @@ bool read_statement(const LineSource& next_line, int32_t& length, int32_t& statu
     int32_t n = b.filled;
     while (n > 0 && STMCOM.text[n - 1] == ' ') --n;
     if (n == 0) {
-        const std::string text = message_text(kMsgEmptyStatement);
+        const std::string text = message_line(kMsgEmptyStatement);
         report(kMsgEmptyStatement);
         console_line(text);
         ABEND();
@@ -203,7 +208,7 @@ bool read_statement(const LineSource& next_line, int32_t& length, int32_t& statu
 
 bool RDSTMT(int32_t unit, int32_t& length, int32_t& status) {
     return read_statement(
-        [unit](InputLine& line) { return UREADL(unit, TextRef(line.data(), kInputLineMax), kInputLineMax); },
+        [unit](InputLine& line) { return UREADL(unit, std::span<char>(line.data(), kInputLineMax), kInputLineMax); },
         length, status);
 }
 
@@ -234,7 +239,7 @@ void ECHLIN(TextView echo_text) {
 bool RDLINE(int32_t unit, TextRef text) {
     InputLine line{};
     do {
-        if (!UREADL(unit, TextRef(line.data(), kInputLineMax), kInputLineMax)) return false;
+        if (!UREADL(unit, std::span<char>(line.data(), kInputLineMax), kInputLineMax)) return false;
         end_line(line);
     } while (line[0] == kLineFeed);
     const auto lf = std::find(line.begin(), line.end(), kLineFeed);

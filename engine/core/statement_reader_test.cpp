@@ -50,7 +50,6 @@ TEST_F(StatementReaderTest, LinesGiveTheirStatement) {
         {"dash and blanks inside quotes are text", {"T='A -B'"}, "T='A -B'", ""},
         {"repeated dashes inside quotes", {"T='A--B'"}, "T='A--B'", ""},
         {"quoted continuation onto an empty line", {"T='AB-", "", "X"}, "T='AB", "X"},
-        {"last line without line end", {"LAST"}, "LAST", ""},
     };
     for (const StatementCase& c : cases) {
         SetUp();
@@ -152,7 +151,7 @@ TEST_F(StatementReaderTest, EchlinCutsAtTheLastBlankOrAfter130) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {" " + std::string(129, 'X') + "\n", {" " + std::string(129, 'X')}},
         {std::string(140, 'Y') + "\n", {std::string(130, 'Y'), std::string(10, 'Y')}},
-        {"\n", {""}},
+        {"\n", {"", ""}},  // an empty listing line is two empty records
     };
     for (const auto& [text, lines] : cases) {
         SetUp();
@@ -161,6 +160,16 @@ TEST_F(StatementReaderTest, EchlinCutsAtTheLastBlankOrAfter130) {
         ECHLIN(with_nul);
         EXPECT_EQ(printed_lines(), lines) << text;
     }
+}
+
+TEST_F(StatementReaderTest, LastLineWithoutLineEndEndsWhereItsTextEnds) {
+    set_input_bytes("A=1\r\nLAST");
+    int32_t length = 0;
+    int32_t status = 0;
+    ASSERT_TRUE(RDSTMT(1, length, status));
+    ASSERT_TRUE(RDSTMT(1, length, status));
+    EXPECT_EQ(statement(), "LAST");
+    EXPECT_FALSE(RDSTMT(1, length, status));
 }
 
 TEST_F(StatementReaderTest, RdlineSkipsEmptyLinesAndPads) {

@@ -5,7 +5,12 @@
 
 #include <bit>
 
-#include "engine/core/jobctl_deps.h"
+#include "engine/core/formatted_io.h"
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/number_text.h"
+#include "platform/console.h"
+#include "platform/process_stop.h"
 #include "engine/core/keyword_reader.h"
 
 namespace korva {
@@ -26,6 +31,9 @@ constexpr int32_t kMsgLexOne = 212;
 constexpr int32_t kMsgLexTwo = 213;
 constexpr int32_t kMsgLexPair = 214;
 constexpr int32_t kMsgLexEnd = 215;
+constexpr int32_t kResultsUnit = 6;
+// The stop text of a lexical failure; the fatal stop is not used.
+constexpr std::string_view kLexStopText = "16";
 
 struct Dfa {
     std::array<std::array<uint8_t, 256>, kDfaStates + 1> next{};  // 0 = no transition
@@ -246,19 +254,20 @@ int32_t GETTOK() {
 void LEXERR(int32_t kind, int32_t a, int32_t b) {
     switch (kind) {
         case 3:
-            write_format_to_listing(kMsgLexPair, {a, b});
+            write_unit(kResultsUnit, message_format(kMsgLexPair), {a, b});
             break;
         case 2:
-            write_format_to_listing(kMsgLexTwo, {b, a});
+            write_unit(kResultsUnit, message_format(kMsgLexTwo), {b, a});
             break;
         case 4:
             break;
         default:
-            write_format_to_listing(kMsgLexOne, {a});
+            write_unit(kResultsUnit, message_format(kMsgLexOne), {a});
     }
-    write_format_to_listing(kMsgLexEnd, {});
+    write_unit(kResultsUnit, message_format(kMsgLexEnd), {});
     EEND();
-    stop_with_text("16");
+    console_line(kLexStopText);
+    process_stop(kExitFatal);
 }
 
 }  // namespace korva
