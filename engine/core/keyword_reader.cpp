@@ -591,7 +591,7 @@ void PARMSG(TextView text) {
 }
 
 void report_parameter_message(int32_t number) {
-    std::string text = message_line(number);
+    std::string text = message_text(number);
     text.push_back('\0');
     PARMSG(text);
 }

@@ -107,7 +107,7 @@ public:
                 EEND();
                 return;
             case ReportForm::LineAndText:
-                PRTLIN(message_line(number) + std::string(text.str()));
+                PRTLIN(message_text(number) + std::string(text.str()));
                 return;
         }
     }
@@ -162,7 +162,7 @@ void start_up(Job& job, FrameReporter& reporter) {
 
     DATDAY(SETCOM.year, SETCOM.month, SETCOM.day);
     SETCOM.copy_unit = kCopyUnit;
-    SETCOM.banner.ref().assign(message_line(kMsgBanner));
+    SETCOM.banner.ref().assign(message_text(kMsgBanner));
     UINIT();
     PAGINI();
     SETHDR(kNulText);
@@ -173,7 +173,7 @@ void start_up(Job& job, FrameReporter& reporter) {
     int32_t tag = 0;
     int32_t parent = 0;
     TAGNEW(1, tag, parent);
-    SECOUT(tag, 1, 0, message_line(kMsgJobSection), 2, 6);
+    SECOUT(tag, 1, 0, message_text(kMsgJobSection), 2, 6);
     TAGLEV(2);
 }
 
@@ -196,7 +196,7 @@ void section(int32_t number) {
     TAGNEW(3, tag, parent);
     FixedText<kSectionWidth> line;
     int32_t length = 0;
-    SECLIN(tag, 3, parent, message_line(number), 0, 0, line, length);
+    SECLIN(tag, 3, parent, message_text(number), 0, 0, line, length);
     write_listing_record(line.view().sub(1, length));
 }
 
@@ -258,7 +258,7 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
     if (job.name.view().trimmed_size() == 0) {
         if (job.run_count > 0) {
             job.rc = 0;
-            job.end_text = message_line(kMsgJobCompleted);
+            job.end_text = message_text(kMsgJobCompleted);
         }
         return false;
     }
@@ -306,12 +306,12 @@ void clean_up(Job& job) {
     for (int32_t unit : {kInlineDictUnit, kInlineDataUnit, kRecodeUnit, kStatementUnit})
         delete_unit(unit, 'F');
     delete_unit(kCompiledRecodeUnit, 'U');
-    if (job.end_text.empty()) job.end_text = message_line(kMsgJobEnded);
+    if (job.end_text.empty()) job.end_text = message_text(kMsgJobEnded);
     int32_t status = 0;
     const std::string host = job.end_text + std::string(1, '\0');
     HSTTXT(10, 17, status, host, int32_t(host.size()));
     if (job.rc != 0) {
-        const std::string ended = message_line(kMsgJobEnded);
+        const std::string ended = message_text(kMsgJobEnded);
         HSTTXT(22, 50, status, ended, int32_t(ended.size()));
     }
     if (job.mode_changed) HSTSMD(job.saved_mode);

@@ -107,7 +107,7 @@ void new_listing(TextView name, TextView file, int32_t reclen, bool& refused) {
     UOPEN(kResultsUnit, 'W', 'F');
     UCLOSE(kCopyUnit, 'K');
     SETLIN(1);
-    SECOUT(1, 1, 0, message_line(kMsgListingSection), 2, 6);
+    SECOUT(1, 1, 0, message_text(kMsgListingSection), 2, 6);
     UOPEN(kCopyUnit, 'R', 'S');
     FixedText<kSetupLineBuffer + 16> line;
     while (UREADL(kCopyUnit, std::span<char>(line.data(), line.size()), line.size())) {

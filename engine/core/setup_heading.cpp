@@ -60,7 +60,7 @@ void section_copied(int32_t level, int32_t number, int32_t& tag) {
     TAGNEW(level, tag, parent);
     FixedText<kSectionWidth> line;
     int32_t length = 0;
-    SECLIN(tag, level, parent, message_line(number), 0, 0, line, length);
+    SECLIN(tag, level, parent, message_text(number), 0, 0, line, length);
     setup::record_copied(line.view().sub(1, length));
 }
 

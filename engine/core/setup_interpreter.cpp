@@ -95,7 +95,7 @@ void heading_block_copied(int32_t number) {
     FixedText<kMarkupWidth> markup;
     HBGLIN(2, markup);
     setup::print_copied(markup.view().sub(1, markup.view().trimmed_size()));
-    setup::print_copied(message_line(number));
+    setup::print_copied(message_text(number));
     HENLIN(markup);
     setup::print_copied(markup.view().sub(1, markup.view().trimmed_size()));
     SPACE(1);

@@ -55,7 +55,7 @@ void record_copied(TextView line) {
 
 void error_block_line(int32_t level, int32_t number) {
     markup_copied(EBGLIN, level);
-    print_copied(message_line(number));
+    print_copied(message_text(number));
     end_markup_copied(EENLIN);
 }
 

@@ -30,7 +30,7 @@ enum : int32_t {
 
 void report(int32_t number) {
     EBEGIN(2);
-    PRTLIN(message_line(number));
+    PRTLIN(message_text(number));
     EEND();
 }
 
@@ -193,7 +193,7 @@ bool read_statement(const LineSource& next_line, int32_t& length, int32_t& statu
     int32_t n = b.filled;
     while (n > 0 && STMCOM.text[n - 1] == ' ') --n;
     if (n == 0) {
-        const std::string text = message_line(kMsgEmptyStatement);
+        const std::string text = message_text(kMsgEmptyStatement);
         report(kMsgEmptyStatement);
         console_line(text);
         ABEND();

@@ -21,11 +21,11 @@ constexpr std::string_view kSyntaxPrefix = "0***E* SYN201 --- ";
 
 void SYNMSG(int32_t code) {
     if (code < 1 || code > kLastItemCode) return;
-    std::string name = message_line(kMsgItemNameBase + code).substr(0, kItemNameWidth);
+    std::string name = message_text(kMsgItemNameBase + code).substr(0, kItemNameWidth);
     name.erase(name.find_last_not_of(' ') + 1);
     std::string line(kSyntaxPrefix);
     line += name;
-    line += message_line(kMsgSyntaxTail);
+    line += message_text(kMsgSyntaxTail);
     line.push_back('\0');
     PARMSG(line);
 }

@@ -254,17 +254,17 @@ int32_t GETTOK() {
 void LEXERR(int32_t kind, int32_t a, int32_t b) {
     switch (kind) {
         case 3:
-            write_unit(kResultsUnit, message_format(kMsgLexPair), {a, b});
+            write_message(kResultsUnit, kMsgLexPair, {a, b});
             break;
         case 2:
-            write_unit(kResultsUnit, message_format(kMsgLexTwo), {b, a});
+            write_message(kResultsUnit, kMsgLexTwo, {b, a});
             break;
         case 4:
             break;
         default:
-            write_unit(kResultsUnit, message_format(kMsgLexOne), {a});
+            write_message(kResultsUnit, kMsgLexOne, {a});
     }
-    write_unit(kResultsUnit, message_format(kMsgLexEnd), {});
+    write_message(kResultsUnit, kMsgLexEnd, {});
     EEND();
     console_line(kLexStopText);
     process_stop(kExitFatal);

@@ -106,7 +106,7 @@ protected:
     }
     std::vector<std::string> console() const { return split(read_file(dir / "console.txt"), "\n"); }
 
-    static std::string line(int32_t n) { return printed(message_line(n)); }
+    static std::string line(int32_t n) { return printed(message_text(n)); }
     static std::string formatted(int32_t n, std::initializer_list<FormatValue> items = {}) {
         std::vector<std::string> records;
         format_write(message_format(n), std::vector<FormatValue>(items), records);

@@ -94,7 +94,7 @@ protected:
     }
 
     bool listing_has_message(int32_t number) const {
-        const std::string want = as_printed(message_line(number));
+        const std::string want = as_printed(message_text(number));
         for (const std::string& r : records()) {
             if (r == want) return true;
         }
@@ -103,7 +103,7 @@ protected:
 
     // Expected listing lines of the parameter-error reports.
     static std::string parameter_message_line(int32_t number) {
-        return as_printed(message_line(number));
+        return as_printed(message_text(number));
     }
     static std::string format_message_line(int32_t number,
                                            std::initializer_list<FormatValue> items) {
@@ -111,9 +111,9 @@ protected:
         return line.substr(0, line.find('\0'));
     }
     static std::string syntax_message_line(int32_t code) {
-        std::string name = message_line(170 + code).substr(0, 40);
+        std::string name = message_text(170 + code).substr(0, 40);
         name.erase(name.find_last_not_of(' ') + 1);
-        return as_printed("0***E* SYN201 --- " + name + message_line(194));
+        return as_printed("0***E* SYN201 --- " + name + message_text(194));
     }
 
 private:
