@@ -35,6 +35,8 @@ namespace korva {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 enum : int32_t {
     kMsgBanner = 1,
     kMsgJobSection = 3,
@@ -117,7 +119,7 @@ void take_arguments(Job& job) {
     std::array<ArgumentText, kArguments> args{};
     int32_t count = 0;
     CMDARG(count, args);
-    job.parfnm.ref().assign("korparm.tmp");
+    job.parfnm.ref().assign("korparm.tmp"sv);
     job.parfnm.set(12, '\0');
     for (int32_t i = 0; i < count && i < kArguments; ++i) {
         TextRef arg(args[size_t(i)].data(), int(kArgumentLength));
@@ -150,14 +152,14 @@ void start_up(Job& job, FrameReporter& reporter) {
     const TextView file = job.parfnm;
     for (auto* path : {&SETCOM.sys_path, &SETCOM.data_path, &SETCOM.work_path, &SETCOM.temp_path})
         path->ref().fill(' ');
-    GETINI("KorvaPath", "SysPath", "\\KORVA", SETCOM.sys_path, kPathWidth, file);
-    GETINI("KorvaPath", "DataPath", "\\KORVA\\DATA", SETCOM.data_path, kPathWidth, file);
-    GETINI("KorvaPath", "WorkPath", "\\KORVA\\WORK", SETCOM.work_path, kPathWidth, file);
-    GETINI("KorvaPath", "TempPath", "\\KORVA\\TEMP", SETCOM.temp_path, kPathWidth, file);
-    GETINI("KorvaFiles", "KorvaDef", TextView("KORVA.DEF\0", 10), job.defname, kPathWidth, file);
-    GETINI("KorvaFiles", "Setup", TextView("$$$\0", 4), job.setupname, kPathWidth, file);
+    GETINI("KorvaPath"sv, "SysPath"sv, "\\KORVA"sv, SETCOM.sys_path, kPathWidth, file);
+    GETINI("KorvaPath"sv, "DataPath"sv, "\\KORVA\\DATA"sv, SETCOM.data_path, kPathWidth, file);
+    GETINI("KorvaPath"sv, "WorkPath"sv, "\\KORVA\\WORK"sv, SETCOM.work_path, kPathWidth, file);
+    GETINI("KorvaPath"sv, "TempPath"sv, "\\KORVA\\TEMP"sv, SETCOM.temp_path, kPathWidth, file);
+    GETINI("KorvaFiles"sv, "KorvaDef"sv, TextView("KORVA.DEF\0", 10), job.defname, kPathWidth, file);
+    GETINI("KorvaFiles"sv, "Setup"sv, TextView("$$$\0", 4), job.setupname, kPathWidth, file);
     job.database.ref().fill(' ');
-    GETINI("KorvaFiles", "OrcaDb", SETCOM.sys_path, job.database, kPathWidth, file);
+    GETINI("KorvaFiles"sv, "OrcaDb"sv, SETCOM.sys_path, job.database, kPathWidth, file);
     MSGOPN(job.database);
 
     DATDAY(SETCOM.year, SETCOM.month, SETCOM.day);
@@ -206,7 +208,7 @@ void write_run_log(const Job& job) {
     int32_t unit = 0;
     FileName file;
     int32_t reclen = 0;
-    ALLUN("DOC", unit, file, reclen, 0);
+    ALLUN("DOC"sv, unit, file, reclen, 0);
     // A name that ends at once (NUL and blanks) means no run log is kept.
     if (file(1) == '\0' && file(2) == ' ' && file(3) == ' ') {
         FREUNT(unit);
@@ -331,7 +333,7 @@ int32_t RMAIN() {
     if (job.setupname.str().substr(0, 3) != "$$$") {
         int32_t reclen = 80;
         int32_t ierr = 0;
-        DEFDD("SETUP", job.setupname, reclen, 1, ierr);
+        DEFDD("SETUP"sv, job.setupname, reclen, 1, ierr);
         RUNMOD.sormer_mode = 0;
         DdfcbRecord setup;
         SetupLine line;
