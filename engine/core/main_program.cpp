@@ -53,7 +53,6 @@ enum : int32_t {
 
 constexpr int kArguments = 5;  // the main program's argument list
 constexpr int kPathWidth = 255;
-constexpr int32_t kResultsUnit = 6;
 constexpr int32_t kParameterDeleteUnit = 21;
 constexpr int32_t kCompiledRecodeUnit = 49;
 constexpr int32_t kFailed = 16;

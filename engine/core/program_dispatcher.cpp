@@ -92,7 +92,6 @@ enum : int32_t {
     kMsgHostProgramLine = 14,
 };
 constexpr int32_t kFailed = 16;
-constexpr int32_t kStatementUnit = 1;
 constexpr int32_t kWorkspacePages = 5;
 constexpr int32_t kHostLineWidth = 79;
 constexpr char kHostRule = char(196);  // the host's horizontal-rule character

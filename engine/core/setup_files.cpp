@@ -29,7 +29,6 @@ enum : int32_t {
     kMsgDefinitionRefused = 33,
 };
 
-constexpr int32_t kResultsUnit = 6;
 // Pieces of the completed name shown under a $FILES line, and their lead.
 constexpr int kShownPiece = 100;
 constexpr std::string_view kShownFirst = "           >>>>> ";

@@ -31,7 +31,6 @@ constexpr int32_t kMsgLexOne = 212;
 constexpr int32_t kMsgLexTwo = 213;
 constexpr int32_t kMsgLexPair = 214;
 constexpr int32_t kMsgLexEnd = 215;
-constexpr int32_t kResultsUnit = 6;
 // The stop text of a lexical failure; the fatal stop is not used.
 constexpr std::string_view kLexStopText = "16";
 
