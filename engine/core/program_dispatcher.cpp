@@ -21,6 +21,8 @@
 
 namespace korva {
 
+using namespace std::string_view_literals;
+
 RunmodRecord RUNMOD;
 
 namespace {

@@ -20,6 +20,8 @@
 
 namespace korva {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 enum : int32_t {

@@ -13,6 +13,8 @@
 
 namespace korva {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 enum : int32_t {
@@ -78,7 +80,7 @@ void RUNHDR() {
     setup::print_copied(PRTBUF.view().sub(1, kFrameLast));
     frame_line(kMsgFrameBottom);
     SPACE(1);
-    setup::copy_line(" ");
+    setup::copy_line(" "sv);
 }
 
 namespace setup {

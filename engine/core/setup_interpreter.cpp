@@ -9,6 +9,7 @@
 #include "engine/core/job_state.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/setup_listing.h"
 #include "engine/core/statement_reader.h"
@@ -19,6 +20,8 @@
 #include "platform/platform.h"
 
 namespace korva {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -99,7 +102,7 @@ void heading_block_copied(int32_t number) {
     HENLIN(markup);
     setup::print_copied(markup.view().sub(1, markup.view().trimmed_size()));
     SPACE(1);
-    setup::copy_line(" ");
+    setup::copy_line(" "sv);
 }
 
 // Inline records: the lines of the section cut or padded to 80 characters on unit; a cut line
@@ -133,7 +136,7 @@ int32_t inline_dataset(Step& s, DdfcbRecord& block, SetupLine& line, bool dict) 
     if (full.size() < size_t(file.size())) file.set(int(full.size()) + 1, '\0');
     int32_t reclen = kInlineRecord;
     int32_t ierr = 0;
-    DEFDD(dict ? "DICTIN" : "DATAIN", file, reclen, 1, ierr);
+    DEFDD(dict ? "DICTIN"sv : "DATAIN"sv, file, reclen, 1, ierr);
     // A full name the table cannot hold is refused, never cut.
     if (ierr != 0 || full.size() > size_t(kFileNameMax)) return setup::definition_failure(file);
     (dict ? UNITAB.dicflg : UNITAB.datflg) = false;
@@ -142,7 +145,7 @@ int32_t inline_dataset(Step& s, DdfcbRecord& block, SetupLine& line, bool dict) 
 
 int32_t inline_matrix(Step& s, DdfcbRecord& block, SetupLine& line) {
     int32_t ierr = 0;
-    DEFUNT(kInlineMatrixUnit, "FT09", UNITAB.matnam, kInlineRecord, 1, ierr);
+    DEFUNT(kInlineMatrixUnit, "FT09"sv, UNITAB.matnam, kInlineRecord, 1, ierr);
     if (ierr != 0) return setup::definition_failure(UNITAB.matnam);
     UNITAB.matflg = false;
     inline_records(s, block, line, kInlineMatrixUnit, [] {
@@ -251,7 +254,7 @@ bool find_run(Step& s, bool first_call, DdfcbRecord& block, SetupLine& line) {
         if (first_call) {
             SETCOM.threshold = kFaultyStep;
             setup::error_block_format(2, kMsgCommandBeforeRun);
-            s.name.assign("IEFBR14");
+            s.name.assign("IEFBR14"sv);
         }
         // Later calls find the command a short step left pending and skip it silently.
         do {
@@ -308,7 +311,7 @@ int32_t RDSETP(TextRef name, int32_t& recflag, int32_t& first, int32_t& threshol
     if (first_call) {
         int32_t maximum = kSetupRecordMax;
         int32_t reclen = 0;
-        DDOPEN("SETUP", block, maximum, reclen, kSetupKind, kInput);
+        DDOPEN("SETUP"sv, block, maximum, reclen, kSetupKind, kInput);
         RUNHDR();
         s.kind = NXTSET(block, line);
         if (s.kind == 2) {

@@ -13,6 +13,8 @@
 
 namespace korva {
 
+using namespace std::string_view_literals;
+
 LstcomRecord LSTCOM;
 
 namespace {
