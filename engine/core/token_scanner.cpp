@@ -9,6 +9,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/number_text.h"
+#include "engine/core/print_service.h"
 #include "platform/console.h"
 #include "platform/process_stop.h"
 #include "engine/core/keyword_reader.h"
