@@ -14,7 +14,7 @@ class ProgramDispatcherTest : public JobctlFixture {
 protected:
     void SetUp() override {
         JobctlFixture::SetUp();
-        put_crlf(kStatementFile, {"TITLE"});
+        put_crlf(std::string(kStatementFile), {"TITLE"});
     }
     static bool unit1_open() {
         bool open = false;

@@ -23,8 +23,8 @@
 
 namespace korva {
 
-inline constexpr const char* kStatementFile = "/mem/ft01.tmp";
-inline constexpr const char* kDefinitionsFile = "/mem/KORVA.DEF";
+inline constexpr std::string_view kStatementFile = "/mem/ft01.tmp";
+inline constexpr std::string_view kDefinitionsFile = "/mem/KORVA.DEF";
 
 class JobctlFixture : public testing::ServiceFixture {
 protected:
@@ -45,7 +45,7 @@ protected:
         bool open = false;
         UISOPN(1, open);
         if (open) UCLOSE(1, 'K');
-        put_crlf(kStatementFile, lines);
+        put_crlf(std::string(kStatementFile), lines);
         UOPEN(1, 'R', 'S');
     }
 
@@ -53,7 +53,7 @@ protected:
     void set_input_bytes(const std::string& bytes) {
         set_input({});
         UCLOSE(1, 'K');
-        put_bytes(kStatementFile, bytes);
+        put_bytes(std::string(kStatementFile), bytes);
         UOPEN(1, 'R', 'S');
     }
 
@@ -133,7 +133,7 @@ private:
                                                   std::string("/mem/ft") + unit + ".tmp"));
         }
         definitions.push_back(definition_line("DOC", "/mem/run.log"));
-        put_crlf(kDefinitionsFile, definitions);
+        put_crlf(std::string(kDefinitionsFile), definitions);
         FILINI(kDefinitionsFile, 0);
     }
 
