@@ -10,6 +10,8 @@
 namespace korva {
 namespace {
 
+using namespace std::string_view_literals;
+
 class ProgramDispatcherTest : public JobctlFixture {
 protected:
     void SetUp() override {
@@ -31,14 +33,14 @@ TEST_F(ProgramDispatcherTest, NamesAreFoundWholeInTheTable) {
     for (const auto& [name, index] : cases) {
         EXPECT_EQ(FNDNAM(program_names(), kProgramCount, name, kProgramNameWidth), index) << name;
     }
-    EXPECT_EQ(FNDNAM(program_names(), 0, "GTEST", kProgramNameWidth), 0);
+    EXPECT_EQ(FNDNAM(program_names(), 0, "GTEST"sv, kProgramNameWidth), 0);
 }
 
 TEST_F(ProgramDispatcherTest, GtestCountsTheRunAndKeepsTheReturnCode) {
     for (int32_t rc_in : {0, 16}) {
         int32_t run_count = 3;
         int32_t rc = rc_in;
-        EXPECT_EQ(RUNPGM("GTEST", 1, run_count, rc), rc_in);
+        EXPECT_EQ(RUNPGM("GTEST"sv, 1, run_count, rc), rc_in);
         EXPECT_EQ(rc, rc_in);
         EXPECT_EQ(run_count, 4);
         EXPECT_FALSE(unit1_open());
@@ -49,7 +51,7 @@ TEST_F(ProgramDispatcherTest, GtestCountsTheRunAndKeepsTheReturnCode) {
 TEST_F(ProgramDispatcherTest, UnbuiltProgramSaysSoAndFails) {
     int32_t run_count = 0;
     int32_t rc = 0;
-    EXPECT_EQ(RUNPGM("LIST", 5, run_count, rc), 16);
+    EXPECT_EQ(RUNPGM("LIST"sv, 5, run_count, rc), 16);
     const auto lines = printed_messages();
     EXPECT_NE(std::find(lines.begin(), lines.end(), formatted(2, {"LIST"})), lines.end());
     EXPECT_FALSE(unit1_open()) << "a program that leaves unit 1 open has it closed for it";
@@ -59,7 +61,7 @@ TEST_F(ProgramDispatcherTest, RunModeIsOffAfterEveryRun) {
     int32_t run_count = 0;
     int32_t rc = 0;
     SETMOD(-1);
-    RUNPGM("TRANS", 8, run_count, rc);
+    RUNPGM("TRANS"sv, 8, run_count, rc);
     EXPECT_EQ(GETMOD(), 0);
 }
 
@@ -67,14 +69,14 @@ TEST_F(ProgramDispatcherTest, SormerLeavesTheModeWordAtMinusOne) {
     int32_t run_count = 0;
     int32_t rc = 0;
     RUNMOD.sormer_mode = 0;
-    EXPECT_EQ(RUNPGM("SORMER", 17, run_count, rc), 16);
+    EXPECT_EQ(RUNPGM("SORMER"sv, 17, run_count, rc), 16);
     EXPECT_EQ(RUNMOD.sormer_mode, -1);
 }
 
 TEST_F(ProgramDispatcherTest, IndexOutsideTheTableCallsNoProgram) {
     int32_t run_count = 0;
     int32_t rc = 7;
-    EXPECT_EQ(RUNPGM("X", 40, run_count, rc), 7);
+    EXPECT_EQ(RUNPGM("X"sv, 40, run_count, rc), 7);
     EXPECT_EQ(run_count, 1);
 }
 

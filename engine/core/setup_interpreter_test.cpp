@@ -76,9 +76,9 @@ TEST_F(SetupInterpreterTest, DddirCompletesByDefinitionName) {
     };
     for (const Case& c : cases) {
         FileName file;
-        file.ref().assign(c.file);
+        file.ref().assign(std::string_view(c.file));
         DdName name;
-        name.ref().assign(c.name);
+        name.ref().assign(std::string_view(c.name));
         EXPECT_EQ(DDDIR(name, file), c.completed) << c.name << " " << c.file;
         const TextView got(file.view().until_nul());
         EXPECT_EQ(got.sub(1, got.trimmed_size()).str(), c.result) << c.name << " " << c.file;
