@@ -330,7 +330,9 @@ int32_t RMAIN() {
     FrameReporter reporter;
     start_up(job, reporter);
     if (job.setupname.str().substr(0, 3) != "$$$") {
-        int32_t reclen = 80;
+        // No record length: the setup is read as lines of up to 255 characters, the longest
+        // the interpreter takes; a length of 80 here would cut every longer line at 80.
+        int32_t reclen = 0;
         int32_t ierr = 0;
         DEFDD("SETUP"sv, job.setupname, reclen, 1, ierr);
         RUNMOD.sormer_mode = 0;

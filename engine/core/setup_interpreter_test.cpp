@@ -9,6 +9,8 @@
 namespace korva {
 namespace {
 
+using namespace std::string_view_literals;
+
 class SetupInterpreterTest : public JobctlFixture {
 protected:
     static std::string echo(const std::string& text) {
@@ -50,9 +52,9 @@ TEST_F(SetupInterpreterTest, SkpblSeesBlanksUpToTheLineEnd) {
 }
 
 TEST_F(SetupInterpreterTest, DddirCompletesByDefinitionName) {
-    SETCOM.data_path.ref().assign(std::string_view("\\D\0", 3));
-    SETCOM.work_path.ref().assign(std::string_view("\\W\0", 3));
-    SETCOM.temp_path.ref().assign(std::string_view("\\T\0", 3));
+    SETCOM.data_path.ref().assign("\\D"sv);
+    SETCOM.work_path.ref().assign("\\W"sv);
+    SETCOM.temp_path.ref().assign("\\T"sv);
     UNITAB.dicnam.ref().assign(std::string_view("INLINE.DIC\0", 11));
     struct Case {
         const char* name;

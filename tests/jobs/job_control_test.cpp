@@ -147,14 +147,16 @@ TEST_F(JobControlTest, StepsRunSkipAndEndTheJob) {
     ASSERT_GE(first_ok, 0);
     const int list_failed = find(l, failed("LIST    "), first_ok);
     ASSERT_GT(list_failed, first_ok);
-    EXPECT_GE(find(l, formatted(2, {std::string_view("LIST")})), 0)
+    EXPECT_GE(find(l, formatted(2, {std::string_view("LIST    ")})), 0)
         << "the unbuilt program says so";
     const int skipped = find(l, formatted(4), list_failed);
     ASSERT_GT(skipped, list_failed);
     EXPECT_EQ(find(l, ended("GTEST   "), skipped), -1) << "the $CHECK step did not run";
     const std::string unknown = formatted(7, {std::string_view("NOSUCH  ")});
     EXPECT_GT(find(l, unknown, skipped), skipped);
-    EXPECT_GE(find(console(), unknown), 0) << "message 7 also goes to the console";
+    bool on_console = false;
+    for (const std::string& c : console()) on_console |= c.size() > 1 && c.substr(1) == unknown.substr(1);
+    EXPECT_TRUE(on_console) << "message 7 also goes to the console";
     for (const char* section : {"Sname=\"", "Type=H_begin", "Type=H_end"}) {
         int n = 0;
         for (const std::string& r : l) n += r.find(section) != std::string::npos;
@@ -202,7 +204,7 @@ TEST_F(JobControlTest, UnitOneIsFreeForTheNextStep) {
          "T3"});
     const std::vector<std::string> l = listing();
     EXPECT_EQ(count(l, failed("LIST    ")), 2);
-    EXPECT_GE(find(l, ended("GTEST   ")), 0);
+    EXPECT_GE(find(l, failed("GTEST   ")), 0) << "GTEST keeps the last return code";
 }
 
 TEST_F(JobControlTest, FilesMayNotRebindWorkUnits) {
@@ -233,7 +235,7 @@ TEST_F(JobControlTest, LongestSetupLinesKeepTheirEnd) {
     for (int n : {254, 255}) {
         const std::string comment = "$COMMENT " + std::string(n - 9, 'C');
         const std::string data(n, 'D');
-        run({"$RUN GTEST", "$SETUP", "T", comment, "$DATA", data, "$RUN NOSUCH"});
+        run({"$RUN GTEST", "$SETUP", "T", comment, "$DATA", data, "$RUN NOSUCH", "$SETUP", "T"});
         const std::vector<std::string> l = listing();
         EXPECT_GE(find(l, line(26)), 0) << n << ": the data line is cut to 80 with its message";
         EXPECT_GE(find(l, formatted(7, {std::string_view("NOSUCH  ")})), 0)

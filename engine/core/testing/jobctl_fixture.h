@@ -126,6 +126,8 @@ private:
         RUNFLG = RunflgRecord{};
         RUNMOD = RunmodRecord{};
         UINIT();
+        PAGINI();
+        TAGINI();
         // The work units of a job, each on its own memory file.
         std::vector<std::string> definitions;
         for (const char* unit : {"01", "09", "46", "47", "48", "49", "50"}) {

@@ -1,6 +1,8 @@
 // Entries of the programs this build does not hold yet: each says so in the listing with one
 // catalogue message naming the program and fails its step (rc 16). A program's own folder
 // replaces its entry here when it is built.
+#include <string>
+
 #include "engine/core/message_lines.h"
 #include "engine/programs/program_entries.h"
 
@@ -13,7 +15,9 @@ constexpr int32_t kMsgProgramNotAvailable = 2;
 constexpr int32_t kFailed = 16;
 
 void not_available(std::string_view name, int32_t& rc) {
-    print_message(kMsgProgramNotAvailable, {FormatValue(name)});
+    std::string padded(name);
+    padded.resize(8, ' ');  // the message shows the name as the program table holds it
+    print_message(kMsgProgramNotAvailable, {FormatValue(std::string_view(padded))});
     rc = kFailed;
 }
 
