@@ -179,6 +179,23 @@ bool is_number(int32_t code) {
     return code == kTokInteger || code == kTokVNumber || code == kTokRNumber || code == kTokReal;
 }
 
+// A "-" or "+" token is taken as the sign of what follows (-1 or 1), and skipped.
+int32_t take_sign() {
+    if (TOKCOM.code != kTokMinus && TOKCOM.code != kTokPlus) return 1;
+    const int32_t sign = TOKCOM.code == kTokMinus ? -1 : 1;
+    next_token();
+    return sign;
+}
+
+// True when the current token is an integer; otherwise message is reported and the token
+// skipped.
+bool integer_or_report(int32_t message) {
+    if (TOKCOM.code == kTokInteger) return true;
+    report_parameter_message(message);
+    skip_token();
+    return false;
+}
+
 // The current number token as a real: integers, V and R numbers are converted.
 float number_value() {
     return TOKCOM.code == kTokReal ? TOKCOM.real_value() : float(TOKCOM.value);
@@ -236,15 +253,11 @@ void read_real_value(WordArray slots, WordArray values) {
         skip_token();
         return;
     }
-    float factor = 1.0f;
-    if (TOKCOM.code == kTokMinus || TOKCOM.code == kTokPlus) {
-        factor = TOKCOM.code == kTokMinus ? -1.0f : 1.0f;
-        next_token();
-        if (!is_number(TOKCOM.code)) {
-            // A sign without a number stores nothing; the token may be the next keyword.
-            report_parameter_message(kMsgRealMissing);
-            return;
-        }
+    float factor = float(take_sign());
+    if (!is_number(TOKCOM.code)) {
+        // A sign without a number stores nothing; the token may be the next keyword.
+        report_parameter_message(kMsgRealMissing);
+        return;
     }
     if (TOKCOM.code == kTokRNumber) factor = -1.0f;
     PUTREA(factor * number_value(), slots, values);
@@ -434,16 +447,8 @@ void RDINUM(WordArray slots, WordArray values) {
         (is_r ? PUTRNR : PUTRNV)(a, b, slots, values);
         return;
     }
-    int32_t s1 = 1;
-    if (TOKCOM.code == kTokMinus || TOKCOM.code == kTokPlus) {
-        s1 = TOKCOM.code == kTokMinus ? -1 : 1;
-        next_token();
-    }
-    if (TOKCOM.code != kTokInteger) {
-        report_parameter_message(kMsgNotInteger);
-        skip_token();
-        return;
-    }
+    const int32_t s1 = take_sign();
+    if (!integer_or_report(kMsgNotInteger)) return;
     const int32_t a = s1 < 0 ? negate(TOKCOM.value) : TOKCOM.value;
     next_token();
     int32_t s2 = 1;
@@ -458,11 +463,7 @@ void RDINUM(WordArray slots, WordArray values) {
         return;
     }
     next_token();
-    if (TOKCOM.code != kTokInteger) {
-        report_parameter_message(kMsgIntRangeEnd);
-        skip_token();
-        return;
-    }
+    if (!integer_or_report(kMsgIntRangeEnd)) return;
     const int32_t b = s2 < 0 ? negate(TOKCOM.value) : TOKCOM.value;
     next_token();
     PUTRNI(a, b, slots, values);
@@ -478,11 +479,7 @@ void RDILST(WordArray slots, WordArray values) {
 
 void RDREAL(WordArray slots, WordArray values) {
     for (bool first = true;; first = false) {
-        float factor = 1.0f;
-        if (TOKCOM.code == kTokMinus || TOKCOM.code == kTokPlus) {
-            factor = TOKCOM.code == kTokMinus ? -1.0f : 1.0f;
-            next_token();
-        }
+        float factor = float(take_sign());
         if (!is_number(TOKCOM.code)) {
             report_parameter_message(first ? kMsgFirstNotReal : kMsgLaterNotReal);
             return;
