@@ -126,6 +126,12 @@ protected:
         }
         return -1;
     }
+    static int find_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+        for (int i = 0; i < int(lines.size()); ++i) {
+            if (lines[size_t(i)].starts_with(prefix)) return i;
+        }
+        return -1;
+    }
     static int count(const std::vector<std::string>& lines, const std::string& text) {
         int n = 0;
         for (const std::string& l : lines) n += l == text;
@@ -233,7 +239,7 @@ TEST_F(JobControlTest, FilesPrintReplaysTheStepIntoTheNewListing) {
 
 TEST_F(JobControlTest, LongestSetupLinesKeepTheirEnd) {
     for (int n : {254, 255}) {
-        const std::string comment = "$COMMENT " + std::string(n - 9, 'C');
+        const std::string comment = "$COMMENT" + std::string(n - 8, 'C');
         const std::string data(n, 'D');
         run({"$RUN GTEST", "$SETUP", "T", comment, "$DATA", data, "$RUN NOSUCH", "$SETUP", "T"});
         const std::vector<std::string> l = listing();
@@ -241,6 +247,13 @@ TEST_F(JobControlTest, LongestSetupLinesKeepTheirEnd) {
         EXPECT_GE(find(l, formatted(7, {std::string_view("NOSUCH  ")})), 0)
             << n << ": the line after the long ones is read as a command";
         EXPECT_GE(find(l, ended("GTEST   ")), 0) << n;
+        // The echo shows the whole line: its number, then pieces after ten columns.
+        const int echo = find_prefix(l, "    4    $COMMENT");
+        ASSERT_GE(echo, 0) << n;
+        std::string shown = l[size_t(echo)].substr(9);
+        for (size_t i = size_t(echo) + 1; i < l.size() && l[i].starts_with("          "); ++i)
+            shown += l[i].substr(10);
+        EXPECT_EQ(shown, comment) << n;
         EXPECT_EQ(read_file(dir / "ft47.tmp").size(), 0u) << "work files are gone";
     }
 }
