@@ -197,10 +197,11 @@ TEST_F(JobControlTest, Iefbr14EndsTheJobQuietly) {
 }
 
 TEST_F(JobControlTest, LongProgramNameIsUnknownNotCut) {
-    run({"$RUN GTESTXYZ", "$SETUP", "T"});
+    run({"$RUN REGRESSNX", "$SETUP", "T"});
     const std::vector<std::string> l = listing();
-    EXPECT_GE(find(l, formatted(7, {std::string_view("GTESTXYZ")})), 0);
-    EXPECT_EQ(find(l, ended("GTEST   ")), -1) << "GTESTXYZ must not run GTEST";
+    EXPECT_GE(find(l, formatted(7, {std::string_view("REGRESSN")})), 0);
+    EXPECT_EQ(find(l, formatted(2, {std::string_view("REGRESSN")})), -1)
+        << "REGRESSNX must not run REGRESSN";
 }
 
 TEST_F(JobControlTest, UnitOneIsFreeForTheNextStep) {
