@@ -187,10 +187,10 @@ TEST_F(JobControlTest, AnywhereCommandsAndInlineSections) {
     const std::vector<std::string> l = listing();
     EXPECT_EQ(count(l, formatted(4)), 1) << "only the step with threshold 1 is skipped";
     EXPECT_EQ(count(l, failed("GTEST   ")), 1) << "threshold 20 lets a step run after rc 16";
-    EXPECT_GE(find_prefix(l, "    6    $CHECK 20"), 0);
-    EXPECT_EQ(find_prefix(l, "    9    HIDDEN"), -1) << "$PRINT switched the echo off";
-    EXPECT_GE(find_prefix(l, "   10    $PRINT"), 0) << "$PRINT lines are always echoed";
-    EXPECT_GE(find_prefix(l, "   11    SHOWN"), 0);
+    EXPECT_GE(find_prefix(l, "    3    $CHECK 20"), 0);
+    EXPECT_EQ(find_prefix(l, "    6    HIDDEN"), -1) << "$PRINT switched the echo off";
+    EXPECT_GE(find_prefix(l, "    7    $PRINT"), 0) << "$PRINT lines are always echoed";
+    EXPECT_GE(find_prefix(l, "    8    SHOWN"), 0);
     EXPECT_GE(find(l, line(25)), 0) << "an inline dictionary line over 80 is cut";
 }
 
