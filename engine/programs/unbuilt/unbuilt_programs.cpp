@@ -3,6 +3,7 @@
 // replaces its entry here when it is built.
 #include <string>
 
+#include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/programs/program_entries.h"
 
@@ -17,7 +18,9 @@ constexpr int32_t kFailed = 16;
 void not_available(std::string_view name, int32_t& rc) {
     std::string padded(name);
     padded.resize(8, ' ');  // the message shows the name as the program table holds it
+    EBEGIN(2);
     print_message(kMsgProgramNotAvailable, {FormatValue(std::string_view(padded))});
+    EEND();
     rc = kFailed;
 }
 
