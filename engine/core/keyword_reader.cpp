@@ -46,7 +46,8 @@ enum : int32_t {
 constexpr int32_t kWindowLimit = 80;
 
 int32_t word_at(KeywordTable table, int32_t pos) {
-    if (pos < 1 || pos > int32_t(table.size())) contract_fault("keyword table shorter than its entries");
+    if (pos < 1 || pos > int32_t(table.size()))
+        contract_fault("keyword table shorter than its entries");
     return table[pos - 1];
 }
 
@@ -82,7 +83,8 @@ int32_t value_words(KeywordTable table, int32_t pos) {
 }
 
 int32_t& value_at(WordArray values, int32_t pos) {
-    if (pos < 1 || pos > int32_t(values.size())) contract_fault("value array shorter than its table");
+    if (pos < 1 || pos > int32_t(values.size()))
+        contract_fault("value array shorter than its table");
     return values[pos - 1];
 }
 
@@ -197,9 +199,7 @@ bool integer_or_report(int32_t message) {
 }
 
 // The current number token as a real: integers, V and R numbers are converted.
-float number_value() {
-    return TOKCOM.code == kTokReal ? TOKCOM.real_value() : float(TOKCOM.value);
-}
+float number_value() { return TOKCOM.code == kTokReal ? TOKCOM.real_value() : float(TOKCOM.value); }
 
 // A raw text value: the token's text and the statement's characters up to the next ",",
 // blank or end of statement; the column moves past them.

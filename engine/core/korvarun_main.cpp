@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) PLATFORM.arguments.emplace_back(argv[i]);
     if (const char* fixed = std::getenv("KORVA_CLOCK")) {
         LocalTime t;
-        if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
-                        &t.minute, &t.second) == 6) {
+        if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                        &t.second) == 6) {
             PLATFORM.clock = std::make_unique<FixedClock>(t);
         }
     }

@@ -69,11 +69,11 @@ using Path = FixedText<kPathWidth>;
 
 // State of the job kept by the main program for the whole run.
 struct Job {
-    Path parfnm;      // the parameter file, deleted at the end
-    Path defname;     // the file-definitions file
-    Path setupname;   // the setup file (also the work area of $FILES lines)
-    Path database;    // the message database without extension
-    StepName name;    // the current step's program name
+    Path parfnm;     // the parameter file, deleted at the end
+    Path defname;    // the file-definitions file
+    Path setupname;  // the setup file (also the work area of $FILES lines)
+    Path database;   // the message database without extension
+    StepName name;   // the current step's program name
     int32_t threshold = 0;
     int32_t run_count = 0;
     int32_t rc = 0;
@@ -155,7 +155,8 @@ void start_up(Job& job, FrameReporter& reporter) {
     GETINI("KorvaPath"sv, "DataPath"sv, "\\KORVA\\DATA"sv, SETCOM.data_path, kPathWidth, file);
     GETINI("KorvaPath"sv, "WorkPath"sv, "\\KORVA\\WORK"sv, SETCOM.work_path, kPathWidth, file);
     GETINI("KorvaPath"sv, "TempPath"sv, "\\KORVA\\TEMP"sv, SETCOM.temp_path, kPathWidth, file);
-    GETINI("KorvaFiles"sv, "KorvaDef"sv, TextView("KORVA.DEF\0", 10), job.defname, kPathWidth, file);
+    GETINI("KorvaFiles"sv, "KorvaDef"sv, TextView("KORVA.DEF\0", 10), job.defname, kPathWidth,
+           file);
     GETINI("KorvaFiles"sv, "Setup"sv, TextView("$$$\0", 4), job.setupname, kPathWidth, file);
     job.database.ref().fill(' ');
     GETINI("KorvaFiles"sv, "OrcaDb"sv, SETCOM.sys_path, job.database, kPathWidth, file);

@@ -10,9 +10,9 @@
 #include "engine/core/formatted_io.h"
 #include "engine/core/host_hooks.h"
 #include "engine/core/message_lines.h"
-#include "engine/core/setup_interpreter.h"
 #include "engine/core/print_service.h"
 #include "engine/core/run_flags.h"
+#include "engine/core/setup_interpreter.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/logical_units.h"
 #include "engine/programs/program_entries.h"
@@ -87,7 +87,7 @@ constexpr std::array<char, kProgramCount * kProgramNameWidth> build_names() {
     return names;
 }
 
-constexpr std::array<char, kProgramCount * kProgramNameWidth> kProgramNames = build_names();
+constexpr std::array<char, kProgramCount* kProgramNameWidth> kProgramNames = build_names();
 
 enum : int32_t {
     kMsgNoWorkspace = 13,

@@ -27,8 +27,8 @@ protected:
 
 TEST_F(ProgramDispatcherTest, NamesAreFoundWholeInTheTable) {
     const std::vector<std::pair<std::string, int32_t>> cases = {
-        {"GTEST", 1},  {"TABLES", 6},   {"TABLES  ", 6}, {"REGRESSN", 16}, {"VIZODU", 32},
-        {"REGRESS", 0}, {"REGRESSNX", 0}, {"TABLESXY", 0}, {"tables", 0},  {"SORT", 0},
+        {"GTEST", 1},   {"TABLES", 6},    {"TABLES  ", 6}, {"REGRESSN", 16}, {"VIZODU", 32},
+        {"REGRESS", 0}, {"REGRESSNX", 0}, {"TABLESXY", 0}, {"tables", 0},    {"SORT", 0},
     };
     for (const auto& [name, index] : cases) {
         EXPECT_EQ(FNDNAM(program_names(), kProgramCount, name, kProgramNameWidth), index) << name;

@@ -51,12 +51,13 @@ void next_token() { TOKCOM.code = GETTOK(); }
 
 // Message 29 as a parameter error: counted, so the step becomes faulty.
 void report_bad_item() {
-    write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(kMsgFilesBadItem),
-               {});
+    write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(kMsgFilesBadItem), {});
     PARMSG(PRTBUF);
 }
 
-bool starts(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool starts(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // The engine empties and deletes these units and the setup by number and name, so a user file
 // bound there would be destroyed.

@@ -97,9 +97,8 @@ void step_heading(bool first_call, int16_t hour, int16_t minute, int16_t second)
     record_copied(markup.view().sub(1, markup.view().trimmed_size()));
     const TextView banner = SETCOM.banner.view();
     write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(kMsgStepHeading),
-               {FormatValue(banner.sub(1, banner.trimmed_size()).str()), SETCOM.day,
-                SETCOM.month, SETCOM.year, hour, minute, second,
-                FormatValue(std::string_view("\n\0", 2))});
+               {FormatValue(banner.sub(1, banner.trimmed_size()).str()), SETCOM.day, SETCOM.month,
+                SETCOM.year, hour, minute, second, FormatValue(std::string_view("\n\0", 2))});
     print_copied(PRTBUF);
     HENLIN(markup);
     record_copied(markup.view().sub(1, markup.view().trimmed_size()));

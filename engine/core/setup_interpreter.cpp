@@ -290,9 +290,8 @@ void run_line(Step& s, SetupLine& line) {
 
 }  // namespace
 
-int32_t RDSETP(TextRef name, int32_t& recflag, int32_t& first, int32_t& threshold,
-               int32_t recunit, TextRef setupname, TextView defname, DdfcbRecord& block,
-               SetupLine& line) {
+int32_t RDSETP(TextRef name, int32_t& recflag, int32_t& first, int32_t& threshold, int32_t recunit,
+               TextRef setupname, TextView defname, DdfcbRecord& block, SetupLine& line) {
     const bool first_call = first == 1;
     Step s{name};
     SETCOM.results_unit = 6;

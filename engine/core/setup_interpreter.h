@@ -49,9 +49,8 @@ extern LstcomRecord LSTCOM;
 // setupname: work area for $FILES names; defname: the file-definitions file; block: the
 // setup's control block; line: the pending setup line. Result 0, or 1 when a definition was
 // refused and the job must end. Writes SETCOM, UNITAB, the work units.
-int32_t RDSETP(TextRef name, int32_t& recflag, int32_t& first, int32_t& threshold,
-               int32_t recunit, TextRef setupname, TextView defname, DdfcbRecord& block,
-               SetupLine& line);
+int32_t RDSETP(TextRef name, int32_t& recflag, int32_t& first, int32_t& threshold, int32_t recunit,
+               TextRef setupname, TextView defname, DdfcbRecord& block, SetupLine& line);
 
 // Reads the next non-blank setup line into line (upper-cased, LF and NUL after its text) and
 // into STMCOM; handles $CHECK, $COMMENT and $PRINT. Returns and records in SETCOM.line_kind

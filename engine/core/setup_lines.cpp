@@ -30,9 +30,7 @@ bool word_is(std::string_view word, std::string_view command, size_t leading) {
     return word.substr(0, leading) == command.substr(0, leading) && word.size() >= leading;
 }
 
-std::string_view token_text() {
-    return TextView(TOKCOM.text.data(), kTokenTextSize).until_nul();
-}
+std::string_view token_text() { return TextView(TOKCOM.text.data(), kTokenTextSize).until_nul(); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
-// Internals of the setup interpreter. Its listing lines: every line it prints or writes to the listing is also
-// written to the copy unit while SETCOM's copy flag is on, so that a new listing can replay the
-// step. Internal to the setup interpreter.
+// Internals of the setup interpreter. Its listing lines: every line it prints or writes to the
+// listing is also written to the copy unit while SETCOM's copy flag is on, so that a new listing
+// can replay the step. Internal to the setup interpreter.
 #pragma once
 
 #include <cstdint>

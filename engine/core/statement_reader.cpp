@@ -208,7 +208,9 @@ bool read_statement(const LineSource& next_line, int32_t& length, int32_t& statu
 
 bool RDSTMT(int32_t unit, int32_t& length, int32_t& status) {
     return read_statement(
-        [unit](InputLine& line) { return UREADL(unit, std::span<char>(line.data(), kInputLineMax), kInputLineMax); },
+        [unit](InputLine& line) {
+            return UREADL(unit, std::span<char>(line.data(), kInputLineMax), kInputLineMax);
+        },
         length, status);
 }
 

@@ -1,6 +1,6 @@
 // Statement reader: RDSTMT joins continued lines, drops comments and squeezes blanks into the
-// shared statement record STMCOM; ECHLIN echoes input lines to the listing; RDLINE reads a raw line.
-// The token scanner (token_scanner.h) works on STMCOM afterwards.
+// shared statement record STMCOM; ECHLIN echoes input lines to the listing; RDLINE reads a raw
+// line. The token scanner (token_scanner.h) works on STMCOM afterwards.
 #pragma once
 
 #include <array>
@@ -26,8 +26,8 @@ using StatementText = std::array<char, kStatementSize>;
 // The shared statement record. Written by RDSTMT, place_statement and the token scanner
 // (column); the setup interpreter and the filter reader also place texts here.
 struct StmcomRecord {
-    int32_t echo = 0;     // -1 (true): every input line read is echoed to the listing
-    int32_t column = 1;   // 1-based position of the next character to scan
+    int32_t echo = 0;      // -1 (true): every input line read is echoed to the listing
+    int32_t column = 1;    // 1-based position of the next character to scan
     StatementText text{};  // the statement, LF, NUL; what follows the NUL is stale
 };
 

@@ -45,7 +45,9 @@ TEST_F(StatementReaderTest, LinesGiveTheirStatement) {
         {"trailing star removed", {"TITLE *"}, "TITLE ", ""},
         {"unclosed quote ends at the line end", {"A='OPEN", "B"}, "A='OPEN", "B"},
         {"doubled apostrophe stays", {"T='IT''S'"}, "T='IT''S'", ""},
-        {"quoted continuation keeps the next line's blanks", {"T='ABC-", "  DEF'"}, "T='ABC  DEF'",
+        {"quoted continuation keeps the next line's blanks",
+         {"T='ABC-", "  DEF'"},
+         "T='ABC  DEF'",
          ""},
         {"dash and blanks inside quotes are text", {"T='A -B'"}, "T='A -B'", ""},
         {"repeated dashes inside quotes", {"T='A--B'"}, "T='A--B'", ""},
@@ -84,7 +86,7 @@ TEST_F(StatementReaderTest, BlankLineIsAnEmptyStatement) {
 
 TEST_F(StatementReaderTest, InputEndingInAContinuationGivesStatusOne) {
     const std::vector<std::pair<std::vector<std::string>, int>> cases = {{{"ABC -"}, 257},
-                                                                          {{"T='AB-"}, 258}};
+                                                                         {{"T='AB-"}, 258}};
     for (const auto& [lines, message] : cases) {
         SetUp();
         set_input(lines);
@@ -142,9 +144,9 @@ TEST_F(StatementReaderTest, EchoCopiesEveryLineReadInPieces) {
     int32_t length = 0;
     int32_t status = 0;
     ASSERT_TRUE(RDSTMT(1, length, status));
-    EXPECT_EQ(printed_lines(), (std::vector<std::string>{
-                                   " ! note", " X=1 -", " " + std::string(100, 'A'),
-                                   std::string(60, 'B')}));
+    EXPECT_EQ(printed_lines(),
+              (std::vector<std::string>{" ! note", " X=1 -", " " + std::string(100, 'A'),
+                                        std::string(60, 'B')}));
 }
 
 TEST_F(StatementReaderTest, EchlinCutsAtTheLastBlankOrAfter130) {

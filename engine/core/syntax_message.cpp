@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/core/message_lines.h"
 #include "engine/core/keyword_reader.h"
+#include "engine/core/message_lines.h"
 
 namespace korva {
 

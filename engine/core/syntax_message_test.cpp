@@ -18,8 +18,8 @@ TEST_F(SyntaxMessageTest, SyntaxMessageNamesTheItem) {
     EXPECT(kTokEquals);
     EXPECT_EQ(TOKCOM.code, kTokLParen) << "the token stays current";
     EXPECT_EQ(TOKCOM.error_count, 1);
-    EXPECT_EQ(error_block(0), (std::vector<std::string>{syntax_message_line(kTokEquals),
-                                                         " MAXC(", "     ^"}));
+    EXPECT_EQ(error_block(0),
+              (std::vector<std::string>{syntax_message_line(kTokEquals), " MAXC(", "     ^"}));
     SYNMSG(0);
     SYNMSG(24);
     EXPECT_EQ(TOKCOM.error_count, 1) << "codes outside 1-23 are ignored";

@@ -6,13 +6,13 @@
 #include <bit>
 
 #include "engine/core/formatted_io.h"
+#include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/number_text.h"
 #include "engine/core/print_service.h"
 #include "platform/console.h"
 #include "platform/process_stop.h"
-#include "engine/core/keyword_reader.h"
 
 namespace korva {
 
@@ -47,9 +47,9 @@ constexpr bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && 
 // state 18 for characters they have none of their own for.
 constexpr Dfa build_dfa() {
     Dfa d;
-    constexpr int8_t accepts[kDfaStates + 1] = {0,  0, 22, 20, 21, 11, 12, 16, 19, 13, 10,
-                                                 14, 17, 3, 15, 9,  7,  8,  5,  18, 2,  1,
-                                                 4,  6, 0, 0,  0,  5,  5,  4};
+    constexpr int8_t accepts[kDfaStates + 1] = {0,  0,  22, 20, 21, 11, 12, 16, 19, 13,
+                                                10, 14, 17, 3,  15, 9,  7,  8,  5,  18,
+                                                2,  1,  4,  6,  0,  0,  0,  5,  5,  4};
     for (int s = 0; s <= kDfaStates; ++s) d.accept[s] = accepts[s];
     auto& s1 = d.next[1];
     s1['\n'] = 2;

@@ -18,12 +18,12 @@ using TokenText = std::array<char, kTokenTextSize>;
 
 // Token codes returned by GETTOK; the expected-item codes of SYNMSG are the same numbers.
 enum TokenCode : int32_t {
-    kTokRNumber = 1,   // "R" and digits
-    kTokVNumber = 2,   // "V" and digits
-    kTokInteger = 3,   // digits not followed by a point
-    kTokReal = 4,      // digits with a point, optional exponent
-    kTokWord = 5,      // letter, then letters, digits, "$", "_"
-    kTokQuoted = 6,    // 'text' with '' for one apostrophe
+    kTokRNumber = 1,  // "R" and digits
+    kTokVNumber = 2,  // "V" and digits
+    kTokInteger = 3,  // digits not followed by a point
+    kTokReal = 4,     // digits with a point, optional exponent
+    kTokWord = 5,     // letter, then letters, digits, "$", "_"
+    kTokQuoted = 6,   // 'text' with '' for one apostrophe
     kTokEquals = 7,
     kTokGreater = 8,
     kTokLess = 9,
@@ -45,10 +45,10 @@ enum TokenCode : int32_t {
 // The shared token record. Written by GETTOK (text, value), the callers of GETTOK (code),
 // RDPARM (entry kind) and PARMSG (error count).
 struct TokcomRecord {
-    TokenText text{};      // the token's characters and a NUL; quoted: the decoded text
-    int32_t code = 0;      // token code 1-22 of the current token
+    TokenText text{};        // the token's characters and a NUL; quoted: the decoded text
+    int32_t code = 0;        // token code 1-22 of the current token
     int32_t entry_kind = 0;  // kind (1-6) of the keyword-table entry last found by RDPARM
-    int32_t value = -1;    // 3: the integer; 1, 2: the number after the letter; 4: real bits; else -1
+    int32_t value = -1;  // 3: the integer; 1, 2: the number after the letter; 4: real bits; else -1
     int32_t error_count = 0;  // parameter errors reported through PARMSG since last reset
 
     // The value of a real token (code 4) as the 4-byte real its word holds.

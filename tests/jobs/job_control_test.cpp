@@ -89,12 +89,12 @@ protected:
     // Runs the setup lines as a job; returns the process exit status.
     int run(const std::vector<std::string>& setup) {
         write_crlf(dir / "job.set", setup);
-        write_crlf(dir / "parm.tmp",
-                   {"[KorvaPath]", "SysPath=" + dir.string(), "DataPath=" + dir.string(),
-                    "WorkPath=" + dir.string(), "TempPath=" + dir.string(), "[KorvaFiles]",
-                    "KorvaDef=" + (dir / "KORVA.DEF").string(),
-                    "Setup=" + (dir / "job.set").string(),
-                    "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
+        write_crlf(
+            dir / "parm.tmp",
+            {"[KorvaPath]", "SysPath=" + dir.string(), "DataPath=" + dir.string(),
+             "WorkPath=" + dir.string(), "TempPath=" + dir.string(), "[KorvaFiles]",
+             "KorvaDef=" + (dir / "KORVA.DEF").string(), "Setup=" + (dir / "job.set").string(),
+             "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
         const std::string cmd = "cd " + dir.string() + " && KORVA_CLOCK='2031-03-04 05:06:07' " +
                                 KORVARUN_PATH + " -p:" + (dir / "parm.tmp").string() +
                                 " > console.txt 2>&1";
@@ -140,14 +140,12 @@ protected:
 };
 
 TEST_F(JobControlTest, StepsRunSkipAndEndTheJob) {
-    ASSERT_EQ(run({"$RUN GTEST", "$SETUP", "FIRST TITLE", "$DOC ALPHA BETA", "$RUN LIST",
-                   "$SETUP", "T2", "$RUN GTEST", "$CHECK", "$SETUP", "T3", "$RUN NOSUCH",
-                   "$SETUP", "T4"}),
+    ASSERT_EQ(run({"$RUN GTEST", "$SETUP", "FIRST TITLE", "$DOC ALPHA BETA", "$RUN LIST", "$SETUP",
+                   "T2", "$RUN GTEST", "$CHECK", "$SETUP", "T3", "$RUN NOSUCH", "$SETUP", "T4"}),
               0);
     const std::vector<std::string> l = listing();
     ASSERT_FALSE(l.empty());
-    EXPECT_EQ(l[0], "* Tag=1 Type=Section Level=1 FS=6 PO=Landscape Sname=\"" + line(3) +
-                        "\"  ");
+    EXPECT_EQ(l[0], "* Tag=1 Type=Section Level=1 FS=6 PO=Landscape Sname=\"" + line(3) + "\"  ");
     EXPECT_EQ(count(l, "    1    $RUN GTEST"), 2) << "each step's echo numbers from its $RUN";
     const int first_ok = find(l, ended("GTEST   "));
     ASSERT_GE(first_ok, 0);
@@ -161,7 +159,8 @@ TEST_F(JobControlTest, StepsRunSkipAndEndTheJob) {
     const std::string unknown = formatted(7, {std::string_view("NOSUCH  ")});
     EXPECT_GT(find(l, unknown, skipped), skipped);
     bool on_console = false;
-    for (const std::string& c : console()) on_console |= c.size() > 1 && c.substr(1) == unknown.substr(1);
+    for (const std::string& c : console())
+        on_console |= c.size() > 1 && c.substr(1) == unknown.substr(1);
     EXPECT_TRUE(on_console) << "message 7 also goes to the console";
     for (const char* section : {"Sname=\"", "Type=H_begin", "Type=H_end"}) {
         int n = 0;
@@ -181,9 +180,8 @@ TEST_F(JobControlTest, StepsRunSkipAndEndTheJob) {
 }
 
 TEST_F(JobControlTest, AnywhereCommandsAndInlineSections) {
-    run({"$RUN LIST", "$SETUP", "T", "$RUN GTEST", "$SETUP", "$CHECK 20", "T2", "$PRINT",
-         "HIDDEN", "$PRINT", "SHOWN", "$DICT", std::string(85, 'X'), "$RUN GTEST", "$CHECK",
-         "$SETUP", "T3"});
+    run({"$RUN LIST", "$SETUP", "T", "$RUN GTEST", "$SETUP", "$CHECK 20", "T2", "$PRINT", "HIDDEN",
+         "$PRINT", "SHOWN", "$DICT", std::string(85, 'X'), "$RUN GTEST", "$CHECK", "$SETUP", "T3"});
     const std::vector<std::string> l = listing();
     EXPECT_EQ(count(l, formatted(4)), 1) << "only the step with threshold 1 is skipped";
     EXPECT_EQ(count(l, failed("GTEST   ")), 1) << "threshold 20 lets a step run after rc 16";
@@ -221,8 +219,7 @@ TEST_F(JobControlTest, LongProgramNameIsUnknownNotCut) {
 TEST_F(JobControlTest, UnitOneIsFreeForTheNextStep) {
     // The unbuilt LIST leaves its statements unit as it found it open; the next step must
     // still be able to empty and write it.
-    run({"$RUN LIST", "$SETUP", "T1", "$RUN LIST", "$SETUP", "T2", "$RUN GTEST", "$SETUP",
-         "T3"});
+    run({"$RUN LIST", "$SETUP", "T1", "$RUN LIST", "$SETUP", "T2", "$RUN GTEST", "$SETUP", "T3"});
     const std::vector<std::string> l = listing();
     EXPECT_EQ(count(l, failed("LIST    ")), 2);
     EXPECT_GE(find(l, failed("GTEST   ")), 0) << "GTEST keeps the last return code";
@@ -231,8 +228,8 @@ TEST_F(JobControlTest, UnitOneIsFreeForTheNextStep) {
 TEST_F(JobControlTest, FilesMayNotRebindWorkUnits) {
     write_crlf(dir / "keep.dat", {"precious"});
     const std::string keep = (dir / "keep.dat").string();
-    run({"$RUN GTEST", "$FILES", "FT01 = '" + keep + "'", "$SETUP", "T", "$RUN GTEST",
-         "$FILES", "SETUP = '" + keep + "'", "$SETUP", "T", "$RUN GTEST", "$SETUP", "T"});
+    run({"$RUN GTEST", "$FILES", "FT01 = '" + keep + "'", "$SETUP", "T", "$RUN GTEST", "$FILES",
+         "SETUP = '" + keep + "'", "$SETUP", "T", "$RUN GTEST", "$SETUP", "T"});
     EXPECT_EQ(read_file(dir / "keep.dat"), "precious\r\n");
     const std::vector<std::string> l = listing();
     EXPECT_EQ(count(l, formatted(29)), 2);
@@ -241,12 +238,10 @@ TEST_F(JobControlTest, FilesMayNotRebindWorkUnits) {
 }
 
 TEST_F(JobControlTest, FilesPrintReplaysTheStepIntoTheNewListing) {
-    run({"$RUN GTEST", "$FILES", "PRINT = '" + (dir / "new.lst").string() + "'", "$SETUP",
-         "T"});
+    run({"$RUN GTEST", "$FILES", "PRINT = '" + (dir / "new.lst").string() + "'", "$SETUP", "T"});
     const std::vector<std::string> n = listing("new.lst");
     ASSERT_FALSE(n.empty());
-    EXPECT_EQ(n[0], "* Tag=1 Type=Section Level=1 FS=6 PO=Landscape Sname=\"" + line(31) +
-                        "\"  ");
+    EXPECT_EQ(n[0], "* Tag=1 Type=Section Level=1 FS=6 PO=Landscape Sname=\"" + line(31) + "\"  ");
     EXPECT_GE(find(n, "    1    $RUN GTEST"), 0) << "the step so far is replayed";
     EXPECT_GE(find(n, ended("GTEST   ")), 0) << "the step's outcome goes to the new listing";
     EXPECT_EQ(find(listing(), ended("GTEST   ")), -1);

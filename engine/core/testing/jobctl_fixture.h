@@ -131,8 +131,8 @@ private:
         // The work units of a job, each on its own memory file.
         std::vector<std::string> definitions;
         for (const char* unit : {"01", "09", "46", "47", "48", "49", "50"}) {
-            definitions.push_back(definition_line(std::string("FT") + unit,
-                                                  std::string("/mem/ft") + unit + ".tmp"));
+            definitions.push_back(
+                definition_line(std::string("FT") + unit, std::string("/mem/ft") + unit + ".tmp"));
         }
         definitions.push_back(definition_line("DOC", "/mem/run.log"));
         put_crlf(std::string(kDefinitionsFile), definitions);
