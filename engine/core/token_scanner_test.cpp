@@ -189,6 +189,30 @@ TEST_F(TokenScannerTest, QstrngDecodesFromTheColumn) {
     EXPECT_EQ(std::string(text.data()), "");
 }
 
+TEST_F(TokenScannerTest, LexerrReportsAndStopsWithSixteen) {
+    struct Case {
+        int32_t kind;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {3, {formatted(214, {5, 7}), formatted(215)}},
+        {2, {formatted(213, {7, 5}), formatted(215)}},
+        {4, {formatted(215)}},
+        {1, {formatted(212, {5}), formatted(215)}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        try {
+            LEXERR(c.kind, 5, 7);
+            ADD_FAILURE() << "LEXERR returned";
+        } catch (const ProcessStopped& stop) {
+            EXPECT_NE(stop.exit_code, 0);
+        }
+        EXPECT_EQ(printed_messages(), c.lines) << c.kind;
+        EXPECT_EQ(console().back(), "16") << c.kind;
+    }
+}
+
 TEST_F(TokenScannerTest, IsletAcceptsLettersOnly) {
     for (char c : std::string("AZaz")) EXPECT_TRUE(ISLET(c)) << c;
     for (char c : std::string("@[`{09_$")) EXPECT_FALSE(ISLET(c)) << c;
