@@ -21,6 +21,11 @@ void process_stop(int exit_code) {
     std::exit(exit_code);
 }
 
+void process_stop_with_text(std::string_view text) {
+    console_line(text);
+    process_stop(kExitFatal);
+}
+
 void io_failure(IoOperation operation, int unit, int error) {
     // A failure while the report of another is being written (the listing itself failing)
     // goes straight to the stop instead of reporting again.
@@ -29,7 +34,11 @@ void io_failure(IoOperation operation, int unit, int error) {
         if (PLATFORM.io_error) {
             PLATFORM.io_error(operation, unit, error);
         } else {
-            console_line(" " + std::to_string(unit) + ": " + std::strerror(error));
+            std::string line = " ";
+            line += std::to_string(unit);
+            line += ": ";
+            line += std::strerror(error);
+            console_line(line);
         }
     }
     process_stop(kExitFatal);

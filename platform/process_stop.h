@@ -2,6 +2,8 @@
 // exit code. Nothing else in the engine exits.
 #pragma once
 
+#include <string_view>
+
 #include "platform/record_units.h"
 
 namespace korva {
@@ -12,6 +14,9 @@ constexpr int kExitFatal = 16;  // after a fatal stop or an I/O error without an
 
 // Closes every unit and handle (keeping the files), flushes the console and ends the process.
 [[noreturn]] void process_stop(int exit_code);
+
+// The stop with a text: writes text as a console line, then as process_stop(kExitFatal).
+[[noreturn]] void process_stop_with_text(std::string_view text);
 
 // A unit operation without an error branch failed: hands it to the platform record's I/O
 // error handler, then stops the process with kExitFatal.

@@ -84,7 +84,7 @@ RecordUnits::Connection& RecordUnits::require(int unit, IoOperation operation) c
 
 int RecordUnits::connect(int unit, std::string_view name, const UnitSpec& spec) {
     if (unit < 1 || unit > kMaxRecordUnit) return EINVAL;
-    if (find(unit)) return EBUSY;
+    if (connected(unit)) return EBUSY;
     FileAccess access = spec.action == UnitAction::Read    ? FileAccess::Read
                         : spec.action == UnitAction::Write ? FileAccess::Write
                                                            : FileAccess::ReadWrite;
@@ -110,7 +110,18 @@ void RecordUnits::open(int unit, std::string_view name, const UnitSpec& spec) {
     if (int error = connect(unit, name, spec)) io_failure(IoOperation::Open, unit, error);
 }
 
-bool RecordUnits::connected(int unit) const { return find(unit) != nullptr; }
+void RecordUnits::hold(int unit) {
+    if (unit >= 1 && unit <= kMaxRecordUnit) held_[static_cast<std::size_t>(unit)] = true;
+}
+
+void RecordUnits::release(int unit) {
+    if (unit >= 1 && unit <= kMaxRecordUnit) held_[static_cast<std::size_t>(unit)] = false;
+}
+
+bool RecordUnits::connected(int unit) const {
+    return find(unit) != nullptr || (unit >= 1 && unit <= kMaxRecordUnit &&
+                                     held_[static_cast<std::size_t>(unit)]);
+}
 
 int RecordUnits::record_length(int unit) const {
     Connection* c = find(unit);
@@ -145,6 +156,7 @@ void RecordUnits::close_all() {
         if (c) c->file->close();
         c.reset();
     }
+    held_ = {};
 }
 
 void RecordUnits::put(Connection& c, int unit, const void* bytes, std::size_t n) {

@@ -52,6 +52,11 @@ public:
     int connect(int unit, std::string_view name, const UnitSpec& spec);
     // As connect, without an error branch: a failure ends the process.
     void open(int unit, std::string_view name, const UnitSpec& spec);
+    // Marks a unit in use by a file held elsewhere (the engine's stream units), so that the
+    // units share one number space: a held unit counts as connected and cannot be connected.
+    void hold(int unit);
+    void release(int unit);
+    // True when the unit is connected or held.
     bool connected(int unit) const;
     // Record length of a direct unit (0 before its first write, or for other accesses).
     int record_length(int unit) const;
@@ -85,6 +90,7 @@ private:
     Connection& require(int unit, IoOperation operation) const;
     void put(Connection& c, int unit, const void* bytes, std::size_t n);
     std::array<std::unique_ptr<Connection>, kMaxRecordUnit + 1> units_;
+    std::array<bool, kMaxRecordUnit + 1> held_{};
 };
 
 }  // namespace korva

@@ -161,6 +161,17 @@ TEST(RecordUnits, OpenWithoutErrorBranchStopsOnAMissingFile) {
     EXPECT_NE(scope.out.str().find("6"), std::string::npos);
 }
 
+TEST(RecordUnits, StopWithTextWritesItAndStops) {
+    PlatformScope scope;
+    try {
+        process_stop_with_text("16");
+        FAIL() << "the stop returned";
+    } catch (const ProcessStopped& stop) {
+        EXPECT_EQ(stop.exit_code, kExitFatal);
+    }
+    EXPECT_EQ(scope.out.str(), "16\n");
+}
+
 TEST(RecordUnits, StopClosesEveryUnit) {
     PlatformScope scope;
     ASSERT_EQ(PLATFORM.units.connect(6, "LIST.LST", writing(UnitForm::Formatted)), 0);

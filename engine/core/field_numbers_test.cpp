@@ -6,13 +6,13 @@
 #include <string>
 
 #include "engine/core/message_numbers.h"
-#include "engine/core/testing/report_recorder.h"
+#include "engine/data/test_services.h"
 
 namespace korva {
 namespace {
 
 TEST(FieldNumbersTest, Stofld) {
-    testing::ReportRecorder recorder;
+    TestServices services;
     std::string rec(6, '#');
     STOFLD(0x01020304, TextRef(rec), 2, 4);
     EXPECT_EQ(rec, std::string("#\x04\x03\x02\x01#", 6));
@@ -22,10 +22,11 @@ TEST(FieldNumbersTest, Stofld) {
     EXPECT_EQ(rec[5], 'A');
     STOFLD(0x7fffffff, TextRef(rec), 5, 4);  // bytes past the record are dropped
     EXPECT_EQ(rec.substr(4), "\xff\xff");
-    EXPECT_TRUE(recorder.messages.empty());
-    STOFLD(1, TextRef(rec), 1, 3);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kStoreWidthInvalid});
-    EXPECT_EQ(recorder.messages[0].form, ReportForm::FatalFormat);
+    EXPECT_TRUE(services.listing.empty());
+    EXPECT_EQ(stop_code_of([&] { STOFLD(1, TextRef(rec), 1, 3); }), kExitFatal);
+    // The message is the format text written as it stands.
+    const std::string shown = "('<" + std::to_string(msg::kStoreWidthInvalid) + ">')";
+    EXPECT_EQ(services.listing, std::vector<std::string>{shown});
 }
 
 TEST(FieldNumbersTest, Rdrfld) {

@@ -33,10 +33,10 @@ inline constexpr std::int32_t kDirectoryEntrySize = 6;
 inline constexpr std::int16_t kTextTag = 6;
 
 // Byte offsets of the leader fields.
-inline constexpr std::size_t kNumberOffset = 0;      // 32-bit record number (MFN)
-inline constexpr std::size_t kLengthOffset = 4;      // 16-bit record length
-inline constexpr std::size_t kDataOffsetOffset = 12; // 16-bit start of the field data
-inline constexpr std::size_t kFieldCountOffset = 14; // 16-bit number of directory entries
+inline constexpr std::size_t kNumberOffset = 0;       // 32-bit record number (MFN)
+inline constexpr std::size_t kLengthOffset = 4;       // 16-bit record length
+inline constexpr std::size_t kDataOffsetOffset = 12;  // 16-bit start of the field data
+inline constexpr std::size_t kFieldCountOffset = 14;  // 16-bit number of directory entries
 
 // Highest message number the builder accepts; bounds the cross-reference file.
 inline constexpr std::int32_t kMaxMessageNumber = 99999;

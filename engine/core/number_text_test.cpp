@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/message_numbers.h"
-#include "engine/core/testing/report_recorder.h"
+#include "engine/data/test_services.h"
 
 namespace korva {
 namespace {
@@ -48,16 +48,22 @@ TEST(NumberTextTest, FixedWidthTexts) {
         {0, "00000000"},         {INT32_MIN, "-7483648"},
     };
     for (const auto& c : eights) EXPECT_EQ(I2CH8(c.n).str(), c.ch8) << c.n;
-    testing::ReportRecorder recorder;
+    TestServices services;
+    UnitSpec spec;
+    spec.action = UnitAction::Write;
+    spec.status = UnitStatus::Replace;
+    ASSERT_EQ(PLATFORM.units.connect(6, "LISTING", spec), 0);
     EXPECT_EQ(I2CH4(42).str(), "0042");
     EXPECT_EQ(I2CH4(-5).str(), "-005");
     EXPECT_EQ(I2CH4(9999).str(), "9999");
     EXPECT_EQ(I2CH4(-999).str(), "-999");
-    EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(I2CH4(10000).str(), "****");
     EXPECT_EQ(I2CH4(-1000).str(), "****");
-    ASSERT_EQ(recorder.numbers(), (std::vector<int>{msg::kNumberTooWide, msg::kNumberTooWide}));
-    EXPECT_EQ(recorder.messages[0].form, ReportForm::ErrorFormat);
+    PLATFORM.units.close(6, false);
+    // Only the two numbers out of range wrote their message, as a format, onto unit 6.
+    const std::string shown = "<" + std::to_string(msg::kNumberTooWide) + ">\r\n";
+    EXPECT_EQ(services.platform.files.contents("LISTING"), shown + shown);
+    EXPECT_TRUE(services.listing.empty());
     EXPECT_EQ(CHWORD(TextView("ABC"), 2).str(), "B   ");
 }
 

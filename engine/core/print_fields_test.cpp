@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/message_numbers.h"
-#include "engine/core/testing/report_recorder.h"
+#include "engine/data/test_services.h"
 
 namespace korva {
 namespace {
@@ -75,12 +75,11 @@ TEST(PrintFieldsTest, SetatrFillsTheColumns) {
 }
 
 TEST(PrintFieldsTest, CountLines) {
-    testing::ReportRecorder recorder;
+    TestServices services;
     PRTCNT(12, -3);
-    const std::vector<testing::ReportedMessage> want = {
-        {ReportForm::LineAndText, msg::kFirstCount, "12"},
-        {ReportForm::LineAndText, msg::kSecondCount, "-3"}};
-    EXPECT_EQ(recorder.messages, want);
+    const std::vector<std::string> want = {"<" + std::to_string(msg::kFirstCount) + ">12",
+                                           "<" + std::to_string(msg::kSecondCount) + ">-3"};
+    EXPECT_EQ(services.listing, want);
 }
 
 }  // namespace

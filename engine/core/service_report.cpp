@@ -1,19 +1,41 @@
-// The installed route of service reports; see service_report.h.
+// Reported messages shown through the service seam and the fatal stop; see service_report.h.
 #include "engine/core/service_report.h"
 
-#include "engine/core/contract.h"
+#include <string>
+
+#include "engine/core/formatted_io.h"
+#include "engine/data/fatal_stop.h"
+#include "engine/data/service_seam.h"
 
 namespace korva {
 
-ReportRoute REPORT_ROUTE;
+namespace {
+
+constexpr int kListingUnit = 6;
+
+std::string_view without_trailing_blanks(std::string_view s) {
+    const size_t end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+}  // namespace
 
 void report_message(ReportForm form, int number, TextView text) {
-    if (REPORT_ROUTE.reporter != nullptr) {
-        REPORT_ROUTE.reporter->report(form, number, text);
-        return;
-    }
-    if (form == ReportForm::FatalLine || form == ReportForm::FatalFormat) {
-        contract_fault("fatal service message reported before a route was installed");
+    switch (form) {
+        case ReportForm::FatalLine:
+            print_and_console(SERVICES.message_text(number));
+            ABEND();
+        case ReportForm::FatalFormat: {
+            const std::string format = SERVICES.message_format(number);
+            print_and_console(without_trailing_blanks(TextView(format).until_nul()));
+            ABEND();
+        }
+        case ReportForm::ErrorFormat:
+            write_unit(kListingUnit, SERVICES.message_format(number), {});
+            return;
+        case ReportForm::LineAndText:
+            SERVICES.print_line(SERVICES.message_text(number) + std::string(text.str()));
+            return;
     }
 }
 

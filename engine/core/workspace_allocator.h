@@ -1,6 +1,6 @@
 // The best-fit block allocator of the run's workspace: WSGET, WSFREE, WSTRIM and WSJOIN over
 // the block table WSCOM. It hands out word indexes and never touches the words themselves
-// (workspace.h does that). Failures report messages 78-80 through the service report route.
+// (workspace.h does that). Failures report messages 78-80 and stop (service_report.h).
 #pragma once
 
 #include <cstdint>

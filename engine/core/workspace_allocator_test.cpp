@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/message_numbers.h"
-#include "engine/core/testing/report_recorder.h"
+#include "engine/data/test_services.h"
 
 namespace korva {
 namespace {
 
-using testing::ReportRecorder;
+// How the test services show catalogue message n.
+std::string message(int n) { return "<" + std::to_string(n) + ">"; }
 
 int32_t get_words(int32_t words, int32_t mode = 1) {
     int32_t nbytes = 4 * words;
@@ -30,7 +31,9 @@ int32_t entry_size(int32_t start, bool* is_free = nullptr) {
 class WorkspaceAllocatorTest : public ::testing::Test {
 protected:
     void SetUp() override { WSFREE(-5); }
-    ReportRecorder recorder;
+    // The catalogue lines printed, as "<number>".
+    const std::vector<std::string>& printed() const { return services.listing; }
+    TestServices services;
 };
 
 TEST_F(WorkspaceAllocatorTest, FreshPoolLayout) {
@@ -67,23 +70,22 @@ TEST_F(WorkspaceAllocatorTest, BestFitTakesSmallestBlock) {
     EXPECT_EQ(get_words(4096), 16385);  // words 16385-20480, not 1-4096
     EXPECT_EQ(entry_size(16385), 4096);
     EXPECT_EQ(get_words(16380), 1);
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(WorkspaceAllocatorTest, OversizedRequestReportsMessage78) {
-    EXPECT_EQ(get_words(16381), 0);
-    ASSERT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceExhausted});
-    EXPECT_EQ(recorder.messages[0].form, ReportForm::FatalLine);
-    recorder.messages.clear();
+    EXPECT_EQ(stop_code_of([] { get_words(16381); }), kExitFatal);
+    EXPECT_EQ(printed(), std::vector<std::string>{message(msg::kWorkspaceExhausted)});
+    services.listing.clear();
     int32_t huge = 0x7fffffff;
-    EXPECT_EQ(WSGET(huge, 1), 0);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceExhausted});
+    EXPECT_EQ(stop_code_of([&] { WSGET(huge, 1); }), kExitFatal);
+    EXPECT_EQ(printed(), std::vector<std::string>{message(msg::kWorkspaceExhausted)});
 }
 
 TEST_F(WorkspaceAllocatorTest, OtherModesReturnZeroQuietly) {
     EXPECT_EQ(get_words(16381, 0), 0);
     EXPECT_EQ(get_words(16381, 3), 0);
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(WorkspaceAllocatorTest, ModeTwoTakesLargestBlock) {
@@ -96,7 +98,7 @@ TEST_F(WorkspaceAllocatorTest, ModeTwoTakesLargestBlock) {
     nbytes = 8;
     EXPECT_EQ(WSGET(nbytes, 2), 0);  // nothing free is left
     EXPECT_EQ(nbytes, 0);
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(WorkspaceAllocatorTest, AdjacentBlocksMergeInEitherOrder) {
@@ -127,9 +129,10 @@ TEST_F(WorkspaceAllocatorTest, BlocksNeverMergeAcrossTheReserve) {
 
 TEST_F(WorkspaceAllocatorTest, FreeOfUnknownIndexReportsMessage79) {
     for (int32_t index : {2, 16381, 20481, 99999}) {
-        recorder.messages.clear();
-        WSFREE(index);
-        EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceFreeUnknown}) << index;
+        services.listing.clear();
+        EXPECT_EQ(stop_code_of([&] { WSFREE(index); }), kExitFatal) << index;
+        EXPECT_EQ(printed(), std::vector<std::string>{message(msg::kWorkspaceFreeUnknown)})
+            << index;
     }
     // The reserve blocks are still in use after the refused frees.
     bool is_free = true;
@@ -146,8 +149,8 @@ TEST_F(WorkspaceAllocatorTest, TrimLeavesMergedFreeRest) {
     EXPECT_TRUE(is_free);
     WSTRIM(a, 400);  // not smaller: unchanged
     EXPECT_EQ(entry_size(a), 10);
-    WSTRIM(a + 1, 8);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceTrimUnknown});
+    EXPECT_EQ(stop_code_of([&] { WSTRIM(a + 1, 8); }), kExitFatal);
+    EXPECT_EQ(printed(), std::vector<std::string>{message(msg::kWorkspaceTrimUnknown)});
 }
 
 TEST_F(WorkspaceAllocatorTest, FullTableGivesBlocksUnsplit) {
@@ -168,8 +171,8 @@ TEST_F(WorkspaceAllocatorTest, PageCountsOutsideTheTableGiveAnEmptyPool) {
     EXPECT_EQ(WSCOM.NBLK, kWsMaxBlocks);
     WSFREE(-257);
     EXPECT_EQ(WSCOM.NBLK, 0);
-    EXPECT_EQ(get_words(2), 0);
-    EXPECT_EQ(recorder.numbers(), std::vector<int>{msg::kWorkspaceExhausted});
+    EXPECT_EQ(stop_code_of([] { get_words(2); }), kExitFatal);
+    EXPECT_EQ(printed(), std::vector<std::string>{message(msg::kWorkspaceExhausted)});
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/formatted_io.h"
-#include "engine/data/logical_units.h"
 #include "engine/data/service_seam.h"
 #include "platform/console.h"
 #include "platform/platform.h"
@@ -22,19 +21,13 @@ constexpr int kLastDeleteUnit = 50;
 // Length of the shared print line a fatal report is formatted into.
 constexpr std::size_t kReportLine = 135;
 
-bool unit_in_use(int unit) {
-    bool stream_open = false;
-    UISOPN(unit, stream_open);
-    return stream_open || PLATFORM.units.connected(unit);
-}
-
 void delete_parameter_file() {
     std::string name = SERVICES.parameter_file();
     name = name.substr(0, name.find('\0'));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return;
     for (int unit = kFirstDeleteUnit; unit <= kLastDeleteUnit; ++unit) {
-        if (unit_in_use(unit)) continue;
+        if (PLATFORM.units.connected(unit)) continue;
         UnitSpec spec;
         spec.action = UnitAction::Read;
         spec.status = UnitStatus::Old;

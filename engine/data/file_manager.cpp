@@ -1,6 +1,6 @@
 // The file manager over the Win32 file calls. The text reader scans each 512-byte block for
 // the three bytes that matter (TAB, CR, character 26) and copies the runs between them, so a
-// line costs a few memory scans and no allocation.
+// line costs one vector scan, one copy and no allocation.
 #include "engine/data/file_manager.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "engine/core/formatted_io.h"
 #include "engine/data/fatal_stop.h"
 #include "engine/data/service_seam.h"
+#include "platform/byte_scan.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 
@@ -71,20 +72,38 @@ void print_message(int n) { SERVICES.print_line(SERVICES.message_text(n)); }
     ABEND();
 }
 
-// The first TAB, CR or character 26 in [p, end), or end.
-const char* next_special(const char* p, const char* end) {
-    const char* stop = static_cast<const char*>(std::memchr(p, kReturn, static_cast<std::size_t>(end - p)));
-    if (!stop) stop = end;
-    if (const void* tab = std::memchr(p, kTab, static_cast<std::size_t>(stop - p)))
-        stop = static_cast<const char*>(tab);
-    if (const void* eof = std::memchr(p, kEndOfFileChar, static_cast<std::size_t>(stop - p)))
-        stop = static_cast<const char*>(eof);
-    return stop;
+// What FLMCHK requires; the line reader asks it first, since it runs before every line.
+bool slot_open_for(std::int32_t slot, std::int32_t access) {
+    if (slot < 1 || slot > kFileSlots) return false;
+    const FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    return s.alloc && s.access == access;
+}
+
+// The first failed check of FLMCHK: its FLM line, its console line, the stop.
+[[noreturn]] [[gnu::cold]] void slot_misuse(std::string_view routine, std::int32_t slot,
+                                           std::int32_t access) {
+    std::string number = std::to_string(slot);
+    if (slot < 1 || slot > kFileSlots)
+        slot_failure(kBadSlotPrefix, routine, kMsgBadSlot, number, "u=" + number);
+    const FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    if (!s.alloc) slot_failure(kSlotNotInUsePrefix, routine, kMsgSlotNotInUse, number, "alloc(u)=F");
+    slot_failure(kWrongAccessPrefix, routine, kMsgWrongAccess, " " + number,
+                 "access(u)=" + std::to_string(s.access) + " mode=" + std::to_string(access));
 }
 
 // fgetl's line would need column `column` beyond maxlen: message 255, fatal.
 [[noreturn]] void line_too_long(std::int32_t column, std::int32_t maxlen) {
     fatal_report(kMsgLineTooLong, {column, maxlen});
+}
+
+// A read error of the line reader must not pass for the end of the file: the error code on the
+// console, message 254, the stop.
+[[noreturn]] [[gnu::cold]] void line_read_failed(FileSlot& s) {
+    s.position = 1;
+    s.count = 0;
+    FLMERR("fgetl: ");
+    print_and_console(SERVICES.message_text(kMsgReadFailed));
+    ABEND();
 }
 
 // Puts character 26 and NUL into line, as far as it has room: the end-of-file line.
@@ -242,50 +261,48 @@ char FGETC(std::int32_t slot, char& c) {
 }
 
 bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
-    FLMCHK("fgetl", slot, kAccessRead);
+    if (!slot_open_for(slot, kAccessRead)) FLMCHK("fgetl", slot, kAccessRead);
     FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
     // Never past the caller's buffer, whatever maxlen says.
     maxlen = std::clamp<std::int32_t>(maxlen, 0, static_cast<std::int32_t>(line.size()));
-    char* out = line.data();
+    char* const out = line.data();
+    const char* const block = s.buffer.data();
+    // The slot's position and count are kept in locals while scanning: stores into the line
+    // could otherwise alias them and force a reload after every copy.
+    std::int32_t position = s.position;
+    std::int32_t count = s.count;
     std::int32_t k = 1;  // next column of line
     for (;;) {
-        if (s.position > s.count) {
+        if (position > count) {
             std::int32_t got = FSYSRD(s.handle, s.buffer.data(), kFileBlock);
             if (got == 0) {
                 if (k == 1) return end_of_file_line(s, line, maxlen);
                 if (k > maxlen) line_too_long(k, maxlen);
                 out[k - 1] = '\0';
+                s.position = 1;
+                s.count = 0;
                 return true;
             }
             if (got < 0) {
                 if (k <= maxlen) out[k - 1] = '\0';
-                s.position = 1;
-                s.count = 0;
-                // A read error must not pass for the end of the file: report and stop.
-                FLMERR("fgetl: ");
-                std::string text = SERVICES.message_text(kMsgReadFailed);
-                print_and_console(text);
-                ABEND();
+                line_read_failed(s);
             }
-            s.count = got;
+            count = got;
             // An LF that opens a block belongs to a CR that ended the block before.
-            s.position = s.buffer[0] == kLineFeed ? 2 : 1;
+            position = block[0] == kLineFeed ? 2 : 1;
             continue;
         }
-        const char* block = s.buffer.data();
-        const char* p = block + s.position - 1;
-        const char* end = block + s.count;
-        const char* stop = next_special(p, end);
+        const char* p = block + position - 1;
+        const char* end = block + count;
+        const char* stop = copy_until_first_of3(p, end, out + k - 1, out + maxlen, kTab,
+                                                kReturn, kEndOfFileChar);
         std::int32_t run = static_cast<std::int32_t>(stop - p);
-        if (run > 0) {
-            if (k + run - 1 > maxlen) line_too_long(maxlen + 1, maxlen);
-            std::memcpy(out + k - 1, p, static_cast<std::size_t>(run));
-            k += run;
-            s.position += run;
-        }
+        k += run;
+        position += run;
         if (stop == end) continue;
         char c = *stop;
-        ++s.position;
+        if (c != kTab && c != kReturn && c != kEndOfFileChar) line_too_long(maxlen + 1, maxlen);
+        ++position;
         if (c == kTab) {
             std::int32_t e = k - (k - 1) % 8 + 7;
             if (e > maxlen) line_too_long(k, maxlen);
@@ -297,8 +314,9 @@ bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
         if (k + 1 > maxlen) line_too_long(k, maxlen);
         out[k - 1] = kLineFeed;
         out[k] = '\0';
-        if (s.position <= s.count && s.buffer[static_cast<std::size_t>(s.position - 1)] == kLineFeed)
-            ++s.position;
+        if (position <= count && block[position - 1] == kLineFeed) ++position;
+        s.position = position;
+        s.count = count;
         return true;
     }
 }
@@ -350,16 +368,7 @@ void FREWIND(std::int32_t slot) {
 void FDELETE(std::string_view name) { DeleteFileA(until_nul(name)); }
 
 void FLMCHK(std::string_view routine, std::int32_t slot, std::int32_t access) {
-    std::string number = std::to_string(slot);
-    if (slot < 1 || slot > kFileSlots)
-        slot_failure(kBadSlotPrefix, routine, kMsgBadSlot, number, "u=" + number);
-    const FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
-    if (!s.alloc)
-        slot_failure(kSlotNotInUsePrefix, routine, kMsgSlotNotInUse, number,
-                     "alloc(u)=" + std::string(s.alloc ? "T" : "F"));
-    if (s.access != access)
-        slot_failure(kWrongAccessPrefix, routine, kMsgWrongAccess, " " + number,
-                     "access(u)=" + std::to_string(s.access) + " mode=" + std::to_string(access));
+    if (!slot_open_for(slot, access)) slot_misuse(routine, slot, access);
 }
 
 void FLMERR(std::string_view text) {

@@ -69,6 +69,74 @@ TEST(LineReader, Lines) {
     }
 }
 
+// The line reader's rules one byte at a time, as a reference for the block scanner.
+std::vector<std::string> reference_lines(const std::string& bytes) {
+    std::vector<std::string> results;
+    std::string line;
+    std::size_t i = 0;
+    auto at_block_start = [](std::size_t at) { return at % kFileBlock == 0; };
+    for (;;) {
+        if (i < bytes.size() && at_block_start(i) && bytes[i] == '\n') ++i;
+        if (i == bytes.size()) {
+            results.push_back(line.empty() ? "F:\x1a" : "T:" + line);
+            if (!line.empty()) results.push_back("F:\x1a");
+            return results;
+        }
+        char c = bytes[i++];
+        if (c == '\t') {
+            line.append(8 - line.size() % 8, ' ');
+        } else if (c == '\r' || c == '\x1a') {
+            if (line.empty() && c == '\x1a') {
+                results.push_back("F:\x1a");
+                return results;
+            }
+            results.push_back("T:" + line + "\n");
+            line.clear();
+            if (i < bytes.size() && !at_block_start(i) && bytes[i] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+}
+
+TEST(LineReader, AgreesWithTheByteRulesOverManyLayouts) {
+    // Runs of every length around the vector widths, with each special byte at the end, so
+    // every position inside a 16- or 32-byte round and every block boundary is met.
+    const char ends[] = {'\r', '\t', '\x1a', '\n'};
+    std::string bytes;
+    unsigned seed = 7;
+    while (bytes.size() < 6 * kFileBlock) {
+        seed = seed * 1103515245u + 12345u;
+        std::size_t run = (seed >> 8) % 70;
+        for (std::size_t j = 0; j < run; ++j) bytes += static_cast<char>('a' + (j + run) % 26);
+        bytes += ends[(seed >> 20) % 4];
+        if ((seed >> 24) % 3 == 0) bytes += '\n';
+    }
+    bytes += "\r\n";
+    TestServices t;
+    std::int32_t slot = open_with(t, bytes);
+    EXPECT_EQ(read_all(slot, 4099), reference_lines(bytes));
+}
+
+TEST(LineReader, LongestLineThatFitsAndOneMore) {
+    for (std::int32_t length : {14, 15, 30, 31, 32, 33, 62, 63, 64, 65, 100}) {
+        std::int32_t maxlen = length + 2;  // text, LF and NUL
+        TestServices t;
+        std::int32_t slot = open_with(t, std::string(static_cast<std::size_t>(length), 'x') +
+                                             "\r\n" +
+                                             std::string(static_cast<std::size_t>(length) + 1, 'y') +
+                                             "\r\n");
+        std::vector<char> line(static_cast<std::size_t>(maxlen) + 40, '#');
+        ASSERT_TRUE(fgetl(slot, line, maxlen)) << length;
+        EXPECT_EQ(std::string(line.data(), static_cast<std::size_t>(maxlen)),
+                  std::string(static_cast<std::size_t>(length), 'x') + std::string("\n\0", 2));
+        std::fill(line.begin(), line.end(), '#');
+        EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, maxlen); }), kExitFatal) << length;
+        EXPECT_EQ(std::string(line.data() + maxlen, 40), std::string(40, '#'))
+            << length << ": nothing beyond maxlen";
+    }
+}
+
 TEST(LineReader, TooLongLineStopsWithoutWritingPastMaxlen) {
     TestServices t;
     t.formats[255] = "('255',2I5)";

@@ -110,6 +110,8 @@ void UOPEN(std::int32_t unit, char mode, char form) {
             std::int32_t slot = -1;
             FOPEN(slot, name, access);
             UNITHD.ihandle[u] = static_cast<std::int16_t>(slot);
+            // The unit number is taken in the record units too: one number space.
+            if (slot > 0) PLATFORM.units.hold(unit);
             break;
         }
         case 'B':
@@ -143,6 +145,7 @@ void UCLOSE(std::int32_t unit, char disposition) {
     bool remove = disposition == 'D';
     if (UNITHD.form[static_cast<std::size_t>(unit)] == 'S') {
         FDETACH(handle);
+        PLATFORM.units.release(unit);
         if (remove) {
             SERVICES.free_unit(unit);
             std::string name = trimmed(SERVICES.unit_path(unit, UNITHD.use_mode));

@@ -57,6 +57,19 @@ TEST(StreamUnits, ReadBackAndDelete) {
     EXPECT_EQ(t.allocations[1], 0);
 }
 
+TEST(StreamUnits, ShareOneNumberSpaceWithRecordUnits) {
+    TestServices t;
+    t.unit_files[30] = "STREAM.TXT";
+    UOPEN(30, 'W', 'S');
+    UnitSpec spec;
+    spec.action = UnitAction::Write;
+    spec.status = UnitStatus::Replace;
+    EXPECT_TRUE(PLATFORM.units.connected(30));
+    EXPECT_EQ(PLATFORM.units.connect(30, "OTHER.TXT", spec), EBUSY);
+    UCLOSE(30, 'K');
+    EXPECT_EQ(PLATFORM.units.connect(30, "OTHER.TXT", spec), 0);
+}
+
 TEST(StreamUnits, FailedOpenLeavesTheUnitClosedAndReadingItIsFatal) {
     TestServices t;
     t.unit_files[7] = "ABSENT.TXT";

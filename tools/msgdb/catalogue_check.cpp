@@ -18,9 +18,12 @@ constexpr std::size_t kListingColumns = 135;
 
 const char* item_word(ItemKind kind) {
     switch (kind) {
-        case ItemKind::kInteger: return "integer";
-        case ItemKind::kReal: return "real";
-        case ItemKind::kText: return "text";
+        case ItemKind::kInteger:
+            return "integer";
+        case ItemKind::kReal:
+            return "real";
+        case ItemKind::kText:
+            return "text";
     }
     return "?";
 }
@@ -81,8 +84,9 @@ int record_length(const MessageEntry& entry) {
 }
 
 std::vector<Diagnostic> check_catalogue(std::vector<MessageEntry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const MessageEntry& a, const MessageEntry& b) { return a.number < b.number; });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const MessageEntry& a, const MessageEntry& b) { return a.number < b.number; });
     std::vector<Diagnostic> faults;
     std::map<std::string, const MessageEntry*> names;
     const MessageEntry* previous = nullptr;

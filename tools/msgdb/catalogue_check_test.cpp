@@ -36,8 +36,8 @@ struct BadCatalogue {
 
 TEST(CatalogueCheck, ReportsEachFault) {
     const std::string long_text(997, 'x');
-    const std::string longest = "5 text Long | " + long_text + "\n";        // record 1024 bytes
-    const std::string too_long = "5 text Long | x" + long_text + "\n";      // record 1025 bytes
+    const std::string longest = "5 text Long | " + long_text + "\n";    // record 1024 bytes
+    const std::string too_long = "5 text Long | x" + long_text + "\n";  // record 1025 bytes
     const std::string wide_line = "5 line Wide |0" + std::string(135, 'w') + "\n";
     auto fits = read(longest);
     EXPECT_TRUE(check_catalogue(fits).empty());

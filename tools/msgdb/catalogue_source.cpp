@@ -63,13 +63,21 @@ bool parse_item(std::string_view word, std::vector<ItemKind>& items) {
     if (i >= word.size()) return false;
     ItemKind kind;
     switch (word[i]) {
-        case 'I': kind = ItemKind::kInteger; break;
-        case 'R': kind = ItemKind::kReal; break;
-        case 'A': kind = ItemKind::kText; break;
-        default: return false;
+        case 'I':
+            kind = ItemKind::kInteger;
+            break;
+        case 'R':
+            kind = ItemKind::kReal;
+            break;
+        case 'A':
+            kind = ItemKind::kText;
+            break;
+        default:
+            return false;
     }
     std::string_view width = word.substr(i + 1);
-    if (!width.empty() && (kind != ItemKind::kText || !parse_count(width) || *parse_count(width) < 1))
+    if (!width.empty() &&
+        (kind != ItemKind::kText || !parse_count(width) || *parse_count(width) < 1))
         return false;
     items.insert(items.end(), repeat, kind);
     return true;
@@ -79,9 +87,8 @@ bool parse_items(std::string_view list, std::vector<ItemKind>& items) {
     std::size_t start = 0;
     while (start <= list.size()) {
         std::size_t comma = list.find(',', start);
-        std::string_view word = list.substr(start, comma == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : comma - start);
+        std::string_view word = list.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (!parse_item(word, items)) return false;
         if (comma == std::string_view::npos) break;
         start = comma + 1;
@@ -121,8 +128,8 @@ std::string parse_line(std::string_view line, MessageEntry& entry) {
     if (!kind) return "unknown kind: " + std::string(words[1]);
     entry.kind = *kind;
 
-    if (!valid_name(words[2])) return "name must be CamelCase letters and digits: " +
-                                      std::string(words[2]);
+    if (!valid_name(words[2]))
+        return "name must be CamelCase letters and digits: " + std::string(words[2]);
     entry.name = std::string(words[2]);
 
     if (words.size() == 4) {

@@ -24,10 +24,10 @@ enum class ItemKind { kInteger, kReal, kText };
 struct MessageEntry {
     std::int32_t number = 0;
     MessageKind kind = MessageKind::kLine;
-    std::string name;              // CamelCase, becomes k<name> in the numbers header
-    std::vector<ItemKind> items;   // formats only, in the order the caller passes them
-    std::string text;              // the text after the bar, as written
-    std::string file;              // where the entry was read, for diagnostics
+    std::string name;             // CamelCase, becomes k<name> in the numbers header
+    std::vector<ItemKind> items;  // formats only, in the order the caller passes them
+    std::string text;             // the text after the bar, as written
+    std::string file;             // where the entry was read, for diagnostics
     int line = 0;
 };
 

@@ -29,27 +29,19 @@ TEST(CatalogueSource, ReadsEntriesAndSkipsComments) {
     EXPECT_EQ(entries[0].text, "('0x ',A8,2I3)");  // the CR of a CR LF line is not text
     EXPECT_EQ(entries[0].line, 3);
 
-    EXPECT_EQ(entries[1].text, " stopped  ");    // the text runs to the end of the line
-    EXPECT_EQ(entries[2].text, " Count: ");      // a closing bar keeps trailing blanks
-    EXPECT_EQ(entries[3].text, "a|b");           // only the first bar separates
+    EXPECT_EQ(entries[1].text, " stopped  ");  // the text runs to the end of the line
+    EXPECT_EQ(entries[2].text, " Count: ");    // a closing bar keeps trailing blanks
+    EXPECT_EQ(entries[3].text, "a|b");         // only the first bar separates
     EXPECT_EQ(stored_field(entries[3]), "'a|b'");
     EXPECT_EQ(stored_field(entries[0]), entries[0].text);
 }
 
 TEST(CatalogueSource, ReportsBadLinesWithTheirPlace) {
     const char* cases[] = {
-        "12 line Name  0 no bar",
-        "12 line |text",
-        "twelve line Name |text",
-        "12 lines Name |text",
-        "12 line name |text",
-        "12 line Name I |text",
-        "12 format Name I9X |(I5)",
-        "12 format Name 0I |(I5)",
-        "12 format Name A0 |(A)",
-        "12 format Name I,,I |(I5)",
-        "12 format Name I5 |(I5)",
-        "12 line Name extra words |text",
+        "12 line Name  0 no bar",    "12 line |text",           "twelve line Name |text",
+        "12 lines Name |text",       "12 line name |text",      "12 line Name I |text",
+        "12 format Name I9X |(I5)",  "12 format Name 0I |(I5)", "12 format Name A0 |(A)",
+        "12 format Name I,,I |(I5)", "12 format Name I5 |(I5)", "12 line Name extra words |text",
     };
     for (const char* line : cases) {
         std::vector<MessageEntry> entries;

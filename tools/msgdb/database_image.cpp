@@ -66,8 +66,7 @@ DatabaseImage build_database(const std::vector<MessageEntry>& entries) {
         std::int32_t pointer = append_record(image.master, position, entry);
         std::int32_t k = (entry.number - 1) / kPointersPerBlock + 1;
         std::int32_t e = entry.number - kPointersPerBlock * (k - 1);
-        put32(image.cross_reference, static_cast<std::size_t>(k - 1) * kBlockSize + 4 * e,
-              pointer);
+        put32(image.cross_reference, static_cast<std::size_t>(k - 1) * kBlockSize + 4 * e, pointer);
     }
     return image;
 }

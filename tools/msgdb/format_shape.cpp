@@ -121,7 +121,7 @@ private:
             if (text_.size() - pos_ < static_cast<std::size_t>(*count))
                 return error("nH runs past the end of the format");
             out.push_back(make_step(Step::Kind::kLiteral, ItemKind::kInteger,
-                           std::string(text_.substr(pos_, *count)), 0));
+                                    std::string(text_.substr(pos_, *count)), 0));
             pos_ += *count;
             return true;
         }

@@ -1,5 +1,7 @@
 # Test script: the dynamic symbol table of the built library must hold exactly the names of the
-# export lists. Run with -DNM=<nm> -DLIB=<library file> -DEXPORTS_DIR=<dir of the lists>.
+# export lists, and the lists exactly the functions the topic headers declare with ANACORE_CALL.
+# Run with -DNM=<nm> -DLIB=<library file> -DEXPORTS_DIR=<dir of the lists>
+# -DHEADER_DIR=<dir of the topic headers>.
 include(${CMAKE_CURRENT_LIST_DIR}/export_lists.cmake)
 anacore_read_export_lists(${EXPORTS_DIR} expected)
 
@@ -40,4 +42,30 @@ if(missing OR extra)
     message(FATAL_ERROR "export mismatch (${n_actual} exported, ${n_expected} listed)\n"
                         "listed but not exported: ${missing}\nexported but not listed: ${extra}")
 endif()
-message(STATUS "${n_actual} exports match the lists")
+
+# Every declared export is listed (a declaration left out of the lists would be hidden).
+file(GLOB headers ${HEADER_DIR}/*.h)
+set(declared)
+foreach(header ${headers})
+    file(READ ${header} text)
+    string(REGEX MATCHALL "ANACORE_CALL[ \t\r\n]+[A-Za-z_][A-Za-z_0-9]*[ \t\r\n]*\\(" calls
+                 "${text}")
+    foreach(call ${calls})
+        string(REGEX REPLACE "^ANACORE_CALL[ \t\r\n]+([A-Za-z_0-9]+).*" "\\1" name "${call}")
+        list(APPEND declared ${name})
+    endforeach()
+endforeach()
+set(unlisted ${declared})
+set(undeclared ${expected})
+foreach(name ${expected})
+    list(REMOVE_ITEM unlisted ${name})
+endforeach()
+foreach(name ${declared})
+    list(REMOVE_ITEM undeclared ${name})
+endforeach()
+if(unlisted OR undeclared)
+    message(FATAL_ERROR "headers and export lists differ\n"
+                        "declared but not listed: ${unlisted}\n"
+                        "listed but not declared: ${undeclared}")
+endif()
+message(STATUS "${n_actual} exports match the lists and the headers")

@@ -9,6 +9,7 @@
 #include "anacore/random.h"
 #include "anacore/sorting.h"
 #include "anacore/special.h"
+#include "anacore/strings.h"
 #include "anacore/symeigen.h"
 #include "anacore/vectors.h"
 

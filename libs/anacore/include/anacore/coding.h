@@ -20,8 +20,7 @@ ANACORE_API int32_t ANACORE_CALL coding1(int32_t n, const float* x, int32_t m, f
    mean of each case. Returns 1 - W/n (W the within-class sum of squares), -10 when the keys form
    more than m classes, -2e36 when n <= 0. A single class or equal class means give scores 0. */
 ANACORE_API double ANACORE_CALL coding0(int32_t n, int32_t m, const float* y, const float* key,
-                                        float tol, const int32_t* order, float* cls,
-                                        float* casev);
+                                        float tol, const int32_t* order, float* cls, float* casev);
 
 ANACORE_END_DECLS
 

@@ -24,8 +24,7 @@ ANACORE_API int32_t ANACORE_CALL _Fsearch(int32_t n, float v, const float* t, in
                                           int32_t* lower);
 
 /* Median and quartiles (OUT) of the n ascending values x. */
-ANACORE_API void ANACORE_CALL MedQuart(int32_t n, const float* x, float* med, float* q1,
-                                       float* q3);
+ANACORE_API void ANACORE_CALL MedQuart(int32_t n, const float* x, float* med, float* q1, float* q3);
 
 ANACORE_END_DECLS
 

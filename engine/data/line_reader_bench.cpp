@@ -1,0 +1,113 @@
+// Speed of the line reader: fgetl over a generated 200 MB file of CR LF lines (80-column data
+// records with a tab now and then), read through the production POSIX file system. Counters:
+// bytes per second, lines, and heap allocations made while reading (expected 0).
+// Compare with `wc -l` on the same file (its path is printed as the benchmark's label).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "engine/data/file_manager.h"
+
+namespace {
+
+// Heap allocations since start; counted by the replaced operator new below.
+std::size_t g_allocations = 0;
+
+constexpr long long kFileBytes = 200LL * 1000 * 1000;
+
+std::string bench_file() {
+    const char* dir = std::getenv("KORVA_BENCH_DIR");
+    return std::string(dir ? dir : "/tmp") + "/korva_fgetl_bench.txt";
+}
+
+// Writes the file once; later runs reuse it when its size is right.
+void make_file(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && st.st_size >= kFileBytes) return;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    std::string line;
+    long long written = 0;
+    for (long long n = 0; written < kFileBytes; ++n) {
+        line.clear();
+        char head[32];
+        std::snprintf(head, sizeof head, "%08lld%5lld", n, n % 997);
+        line += head;
+        for (int field = 0; field < 11; ++field) {
+            char cell[16];
+            std::snprintf(cell, sizeof cell, "%6lld", (n * 31 + field * 7) % 100000);
+            line += cell;
+        }
+        if (n % 50 == 0) line += "\tTAB";
+        line.resize(std::min<std::size_t>(line.size(), 78), ' ');
+        line += "\r\n";
+        std::fwrite(line.data(), 1, line.size(), f);
+        written += static_cast<long long>(line.size());
+    }
+    std::fclose(f);
+}
+
+void BM_fgetl(benchmark::State& state) {
+    const std::string path = bench_file();
+    make_file(path);
+    korva::FLMINIT();
+    std::vector<char> line(4099);
+    long long lines = 0;
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        std::int32_t slot = 0;
+        if (korva::FOPEN(slot, path, korva::kAccessRead) < 0) {
+            state.SkipWithError("cannot open the benchmark file");
+            return;
+        }
+        std::size_t before = g_allocations;
+        lines = 0;
+        while (korva::fgetl(slot, line, static_cast<std::int32_t>(line.size()))) ++lines;
+        allocations = g_allocations - before;
+        benchmark::DoNotOptimize(line.data());
+        korva::FDETACH(slot);
+    }
+    state.SetLabel(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFileBytes);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["allocations_while_reading"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_fgetl)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor under the line reader: the same file in 512-byte block reads and nothing else.
+void BM_block_reads(benchmark::State& state) {
+    const std::string path = bench_file();
+    make_file(path);
+    korva::FLMINIT();
+    char block[korva::kFileBlock];
+    for (auto _ : state) {
+        std::int32_t slot = 0;
+        if (korva::FOPEN(slot, path, korva::kAccessRead) < 0) {
+            state.SkipWithError("cannot open the benchmark file");
+            return;
+        }
+        while (korva::FREAD(slot, block, korva::kFileBlock) > 0) benchmark::DoNotOptimize(block);
+        korva::FDETACH(slot);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFileBytes);
+}
+BENCHMARK(BM_block_reads)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+// The replaced operator new and delete pair with each other; GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();

@@ -1,0 +1,78 @@
+// CData: the ordered cases of a data set, their texts kept in a scratch file with 16 cached copies
+// for reading. Every write of a case takes new space and a new serial, so a cached copy is never
+// stale. Load and Store (case_store_file.cpp) read and write data files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "libs/korvac/scratch_file.h"
+
+namespace korvac {
+
+// Longest case the store holds: its cache buffers are kMaxCaseLength + 1 bytes.
+inline constexpr int kMaxCaseLength = 2047;
+// Records of a multi-record case that fit the buffers (80 columns each).
+inline constexpr int kMaxCaseRecords = 25;
+// Columns of one record of a multi-record case.
+inline constexpr int kRecordColumns = 80;
+
+class CData {
+public:
+    // Outcome of Load.
+    enum class LoadResult { kLoaded, kNotOpened, kReadError };
+
+    // A store of records of recordSize bytes (case length + 1, at most kMaxCaseLength + 1) with a
+    // new scratch file in temporaryDirectory.
+    CData(int recordSize, const std::string& temporaryDirectory);
+
+    // False when the scratch file could not be made.
+    bool IsUsable() const { return scratch_.IsOpen(); }
+
+    void Append(std::string_view text);
+    int InsertAfter(int i, std::string_view text);   // after case i; i naming none appends
+    int InsertBefore(int i, std::string_view text);  // before case i; i naming none puts it first
+    void Replace(int i, std::string_view text);
+    void RemoveAt(int i);
+    // The text of case i (record size bytes); valid until a later GetCase reuses its slot.
+    const char* GetCase(int i);
+    int GetCount() const { return static_cast<int>(handles_.size()); }
+    int CaseLength() const { return recordSize_ - 1; }
+
+    // Reads the data file at path, nrec records per case (below 1 read as 1), inserting the k-th
+    // case after case startIndex + k.
+    LoadResult Load(const std::string& path, int nrec, int startIndex);
+    // Writes every case to path through a new file renamed into place: true when written.
+    bool Store(const std::string& path, int nrec);
+
+private:
+    struct CaseHandle {
+        std::int64_t offset;  // of the copy in the scratch file
+        std::int64_t serial;  // of that copy
+    };
+    struct CacheSlot {
+        std::int64_t tag = -1;  // serial of the copy held, -1 free
+        std::array<char, kMaxCaseLength + 1> buffer{};
+    };
+    static constexpr int kCacheSlots = 16;
+
+    CaseHandle WriteCopy(std::string_view text);
+    void Insert(int at, std::string_view text);
+    // Reads case i's copy into buffer (record size bytes).
+    bool ReadCopy(const CaseHandle& h, char* buffer);
+    void NoteScratchFailure();
+
+    int recordSize_;
+    std::vector<CaseHandle> handles_;
+    std::int64_t nextSerial_ = 0;
+    std::unique_ptr<std::array<CacheSlot, kCacheSlots>> cache_;
+    CScratchFile scratch_;
+    // A scratch read or write failed: the store no longer holds every case, so it is not saved.
+    bool damaged_ = false;
+};
+
+}  // namespace korvac

@@ -1,0 +1,100 @@
+// CData::Load and CData::Store: data files of one line per case, or of nrec 80-column records per
+// case. Lines end in LF or CR LF when read and are written with CR LF.
+#include <cerrno>
+
+#include "libs/korvac/case_store.h"
+#include "libs/korvac/field_text.h"
+#include "libs/korvac/file_io.h"
+#include "libs/korvac/messages.h"
+
+namespace korvac {
+
+namespace {
+// Characters read per record of a multi-record case; a longer line continues as the next record.
+constexpr std::size_t kRecordLineLimit = 81;
+}  // namespace
+
+CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex) {
+    File file = OpenForReading(path);
+    if (file == nullptr) {
+        Report(Msg::LoadOpen, {FileCause(errno)});
+        return LoadResult::kNotOpened;
+    }
+    LineReader reader(file.get());
+    const std::size_t caseLength = static_cast<std::size_t>(CaseLength());
+    std::string line;
+    int k = 0;
+    if (nrec <= 1) {
+        // A whole line is measured, so a line of any length beyond the case is caught.
+        while (reader.Next(line)) {
+            std::string text = ExpandTabs(line, std::string::npos);
+            if (text.size() > caseLength) {
+                Report(Msg::LoadInconsistency, {static_cast<unsigned long>(text.size()),
+                                                static_cast<unsigned long>(recordSize_)});
+                break;
+            }
+            InsertAfter(startIndex + k++, text);
+        }
+    } else {
+        bool more = true;
+        while (more) {
+            std::string text;
+            for (int r = 1; r <= nrec; ++r) {
+                if (!reader.Next(line, kRecordLineLimit)) {
+                    more = false;
+                    if (r > 1 && !reader.Failed()) Report(Msg::LoadPrematureEnd);
+                    break;
+                }
+                if (r > kMaxCaseRecords) {
+                    // Beyond the case buffers: reported and not kept.
+                    Report(Msg::LoadCaseTooLong);
+                    continue;
+                }
+                std::string record = ExpandTabs(line, kRecordColumns);
+                record.resize(kRecordColumns, ' ');
+                text += record;
+            }
+            if (!text.empty()) InsertAfter(startIndex + k++, text);
+        }
+    }
+    if (reader.Failed()) {
+        Report(Msg::LoadRead, {path, reader.Cause()});
+        return LoadResult::kReadError;
+    }
+    return LoadResult::kLoaded;
+}
+
+bool CData::Store(const std::string& path, int nrec) {
+    if (damaged_) {
+        Report(Msg::StoreWrite);
+        return false;
+    }
+    ReplacingFile out(path);
+    if (!out.Open()) {
+        Report(Msg::StoreOpen, {out.Cause()});
+        return false;
+    }
+    const std::size_t caseLength = static_cast<std::size_t>(CaseLength());
+    std::string record(static_cast<std::size_t>(recordSize_), '\0');
+    for (const CaseHandle& h : handles_) {
+        if (!ReadCopy(h, record.data())) break;
+        const std::string_view text(record.data(), caseLength);
+        if (nrec <= 1) {
+            out.Write(std::string(text) + kLineEnd);
+            continue;
+        }
+        for (int r = 0; r < nrec; ++r) {
+            const std::size_t from = static_cast<std::size_t>(r) * kRecordColumns;
+            std::string card(from < text.size() ? text.substr(from, kRecordColumns) : "");
+            card.resize(kRecordColumns, ' ');
+            out.Write(card + kLineEnd);
+        }
+    }
+    if (damaged_ || !out.Commit()) {
+        Report(Msg::StoreWrite);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korvac

@@ -1,0 +1,272 @@
+// CDataSet: opening and creating, moving between cases, field values and case operations. Field
+// access is kept inside the case buffer whatever the dictionary says.
+#include "libs/korvac/data_set.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "libs/korvac/field_text.h"
+#include "libs/korvac/file_io.h"
+#include "libs/korvac/messages.h"
+#include "libs/korvac/ui_hooks.h"
+
+namespace korvac {
+
+void CDataSet::Reset() {
+    dict_.reset();
+    store_.reset();
+    fields_.clear();
+    buffer_.clear();
+    caseCount_ = 0;
+    current_ = -1;
+    caseLength_ = 0;
+    modified_ = false;
+}
+
+void CDataSet::ReadDictionary() {
+    dict_ = std::make_unique<CDictionary>();
+    dict_->Read(dictFileName_);
+    dict_->SetReadOnly(true);
+    fields_.clear();
+    long sum = 0;
+    int greatestLoc = 0;
+    long greatestEnd = 0;
+    for (int i = 0; i < dict_->Count(); ++i) {
+        const CTRecord& r = *dict_->GetAt(i);
+        fields_.push_back({r.loc - 1, r.width});
+        sum += r.width;
+        if (i == 0 || r.loc > greatestLoc) {
+            greatestLoc = r.loc;
+            greatestEnd = long{r.loc} + r.width - 1;
+        }
+    }
+    const long length = std::max(sum, greatestEnd);
+    caseLength_ = static_cast<int>(std::clamp(length, 0L, long{kMaxCaseLength} + 1));
+}
+
+bool CDataSet::MakeStore() {
+    if (caseLength_ > kMaxCaseLength) {
+        Report(Msg::LoadCaseTooLong);
+        return false;
+    }
+    auto store = std::make_unique<CData>(caseLength_ + 1, appl_->tempDirectory);
+    if (!store->IsUsable()) return false;
+    store_ = std::move(store);
+    buffer_.assign(static_cast<std::size_t>(caseLength_), ' ');
+    return true;
+}
+
+int CDataSet::Open(const std::string& path) {
+    if (!CanStart()) return 0;
+    dataFileName_ = path;
+    dictFileName_ = WithExtension(path, ".dic");
+    std::error_code ec;
+    if (!std::filesystem::exists(dictFileName_, ec)) {
+        Report(Msg::DictNotFound, {dictFileName_});
+        // The choice starts in the data directory; the process's current directory is left alone.
+        std::optional<std::string> chosen = ChooseDictionary(appl_->dataDirectory);
+        if (!chosen) return 0;
+        dictFileName_ = *chosen;
+    }
+    ReadDictionary();
+
+    File file = OpenForReading(dataFileName_);
+    if (file == nullptr) {
+        Report(Msg::MeasureOpen, {FileCause(errno)});
+        Reset();
+        return 0;
+    }
+    LineReader reader(file.get());
+    std::string first;
+    reader.Next(first);
+    if (reader.Failed()) {
+        Report(Msg::MeasureRead, {dataFileName_, reader.Cause()});
+        Reset();
+        return 0;
+    }
+    file.reset();
+    // Every column of the file is kept, described by the dictionary or not: the first line for
+    // one record per case, whole records (as many as the store holds) for several.
+    const int nrec = dict_->GetDRecord().nrec;
+    const std::size_t measured =
+        nrec >= 2 ? static_cast<std::size_t>(std::min(nrec, kMaxCaseRecords) * kRecordColumns)
+                  : ExpandTabs(first, std::string::npos).size();
+    caseLength_ = static_cast<int>(
+        std::max<std::size_t>(static_cast<std::size_t>(caseLength_),
+                              std::min<std::size_t>(measured, kMaxCaseLength + 1)));
+    if (!MakeStore()) {
+        Reset();
+        return 0;
+    }
+    store_->Append(buffer_);
+    const CData::LoadResult loaded = store_->Load(dataFileName_, dict_->GetDRecord().nrec, 0);
+    if (loaded != CData::LoadResult::kLoaded) {
+        Reset();
+        return 0;
+    }
+    store_->RemoveAt(0);
+    caseCount_ = store_->GetCount();
+    return Seek(0);
+}
+
+int CDataSet::Create(const std::string& dictionaryPath) {
+    if (!CanStart()) return 0;
+    dictFileName_ = dictionaryPath;
+    dataFileName_ = WithExtension(dictionaryPath, ".dat");
+    ReadDictionary();
+    if (!MakeStore()) {
+        Reset();
+        return 0;
+    }
+    caseCount_ = 0;
+    return Seek(0);
+}
+
+void CDataSet::WriteBack() {
+    if (!modified_) return;
+    modified_ = false;
+    if (current_ == caseCount_) {
+        store_->Append(buffer_);
+        caseCount_ = store_->GetCount();
+    } else {
+        store_->Replace(current_, buffer_);
+    }
+}
+
+void CDataSet::ReloadBuffer() {
+    if (current_ >= 0 && current_ < caseCount_) {
+        buffer_.assign(store_->GetCase(current_), static_cast<std::size_t>(caseLength_));
+    } else {
+        buffer_.assign(static_cast<std::size_t>(caseLength_), ' ');
+    }
+}
+
+int CDataSet::Seek(int i) {
+    if (!IsOpen() || i < 0 || i > caseCount_) return 0;
+    if (i == current_) return 1;
+    WriteBack();
+    current_ = i;
+    ReloadBuffer();
+    return 1;
+}
+
+int CDataSet::GetValue(int i, std::string& text) const {
+    if (!IsOpen() || !NamesField(i)) return 0;
+    const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
+    const int from = std::clamp(f.offset, 0, caseLength_);
+    const int to =
+        static_cast<int>(std::clamp(long{f.offset} + f.width, long{from}, long{caseLength_}));
+    text = buffer_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    return 1;
+}
+
+int CDataSet::SetValue(int i, std::string_view text) {
+    if (!IsOpen() || !NamesField(i)) return 0;
+    const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
+    std::string value(text.substr(0, static_cast<std::size_t>(std::max(f.width, 0))));
+    value.resize(static_cast<std::size_t>(std::max(f.width, 0)), ' ');
+    for (int k = 0; k < f.width; ++k) {
+        const long at = long{f.offset} + k;
+        if (at >= 0 && at < caseLength_)
+            buffer_[static_cast<std::size_t>(at)] = value[static_cast<std::size_t>(k)];
+    }
+    modified_ = true;
+    return 1;
+}
+
+std::string CDataSet::CaseText(std::string_view text) const {
+    std::string s(text.substr(0, static_cast<std::size_t>(caseLength_)));
+    s.resize(static_cast<std::size_t>(caseLength_), ' ');
+    return s;
+}
+
+void CDataSet::InsertBlank(bool after) {
+    WriteBack();
+    buffer_.assign(static_cast<std::size_t>(caseLength_), ' ');
+    if (current_ == caseCount_) {
+        // The new case is current: the blank case is appended and takes its place.
+        store_->Append(buffer_);
+    } else if (after) {
+        store_->InsertAfter(current_, buffer_);
+    } else {
+        store_->InsertBefore(current_, buffer_);
+    }
+    caseCount_ = store_->GetCount();
+}
+
+int CDataSet::InsertAfter() {
+    if (!IsOpen()) return 0;
+    InsertBlank(true);
+    return ++current_;
+}
+
+int CDataSet::InsertBefore() {
+    if (!IsOpen()) return 0;
+    InsertBlank(false);
+    return current_;
+}
+
+int CDataSet::DeleteCase() {
+    if (!IsOpen()) return 0;
+    modified_ = false;
+    if (current_ >= 0 && current_ < caseCount_) store_->RemoveAt(current_);
+    caseCount_ = store_->GetCount();
+    ReloadBuffer();
+    return 1;
+}
+
+int CDataSet::Append() {
+    if (!IsOpen()) return 0;
+    store_->Append(buffer_);
+    caseCount_ = store_->GetCount();
+    modified_ = false;
+    return caseCount_;
+}
+
+int CDataSet::Clear() {
+    if (!IsOpen()) return 0;
+    modified_ = false;
+    if (current_ >= 0 && current_ < caseCount_) {
+        store_->Replace(current_, std::string(static_cast<std::size_t>(caseLength_), ' '));
+    }
+    ReloadBuffer();
+    return 1;
+}
+
+int CDataSet::InsertAt(std::string_view text, int i) {
+    if (!IsOpen()) return 0;
+    WriteBack();
+    buffer_ = CaseText(text);
+    if (caseCount_ == 0 || i < 0 || i > caseCount_) {
+        store_->Append(buffer_);
+        current_ = caseCount_;
+    } else if (i == 0) {
+        store_->InsertBefore(0, buffer_);
+        current_ = 0;
+    } else {
+        store_->InsertAfter(i - 1, buffer_);
+        current_ = i;
+    }
+    caseCount_ = store_->GetCount();
+    modified_ = false;
+    return caseCount_;
+}
+
+void CDataSet::SetAt(std::string_view text, int i) {
+    if (!IsOpen() || i < 0 || i >= caseCount_) return;
+    WriteBack();
+    buffer_ = CaseText(text);
+    store_->Replace(i, buffer_);
+    current_ = i;
+    modified_ = false;
+}
+
+int CDataSet::Save(const std::string& path) {
+    if (!IsOpen()) return 0;
+    // The case being edited is part of what the client sees, so it is saved too.
+    WriteBack();
+    return store_->Store(path, dict_->GetDRecord().nrec) ? 1 : 0;
+}
+
+}  // namespace korvac

@@ -1,0 +1,82 @@
+// CDataSet: a data file with its dictionary as the Data exports see it: cases in a case store and
+// one current case in a buffer of exactly the case length.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "libs/korvac/application.h"
+#include "libs/korvac/case_store.h"
+#include "libs/korvac/dictionary.h"
+
+namespace korvac {
+
+class CDataSet {
+public:
+    // The client's settings object (not owned); must be set before Open or Create.
+    void SetApplication(CAppl* appl) { appl_ = appl; }
+
+    // Opens the data file at path with the dictionary beside it (or one the user chooses): 1
+    // opened; 0 when the choice is cancelled, the data file cannot be read, the case would not
+    // fit the store's buffers, no application is set or the data set is already open.
+    int Open(const std::string& path);
+    // An empty data set for the dictionary at dictionaryPath: 1, or 0 as for Open.
+    int Create(const std::string& dictionaryPath);
+    // Makes case i current (i == count: a new blank case): 1, or 0 outside 0..count.
+    int Seek(int i);
+    // The text of field i of the current case: 1, or 0 when i names no field.
+    int GetValue(int i, std::string& text) const;
+    int SetValue(int i, std::string_view text);
+    int InsertAfter();
+    int InsertBefore();
+    int DeleteCase();
+    int Append();
+    int Clear();
+    int InsertAt(std::string_view text, int i);
+    void SetAt(std::string_view text, int i);
+    // Writes back the current case, then writes every case to path: 1 written, 0 not.
+    int Save(const std::string& path);
+
+    const std::string& DataFileName() const { return dataFileName_; }
+    const std::string& DictFileName() const { return dictFileName_; }
+    int CaseCount() const { return caseCount_; }
+    int Current() const { return current_; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    int CaseLength() const { return caseLength_; }
+
+private:
+    struct FieldDescriptor {
+        int offset;  // loc - 1
+        int width;
+    };
+
+    bool IsOpen() const { return store_ != nullptr; }
+    bool CanStart() const { return appl_ != nullptr && !IsOpen(); }
+    void ReadDictionary();
+    // Makes the case buffer and the store; false (data set left closed) when the case does not
+    // fit the store's buffers or the scratch file cannot be made.
+    bool MakeStore();
+    void Reset();
+    void WriteBack();
+    // Writes back, then puts a blank case after (or before) the current one in the store.
+    void InsertBlank(bool after);
+    void ReloadBuffer();
+    std::string CaseText(std::string_view text) const;
+    bool NamesField(int i) const { return i >= 0 && i < FieldCount(); }
+
+    CAppl* appl_ = nullptr;
+    std::string dictFileName_;
+    std::string dataFileName_;
+    std::unique_ptr<CDictionary> dict_;
+    std::unique_ptr<CData> store_;
+    std::string buffer_;  // the current case, exactly caseLength_ characters
+    std::vector<FieldDescriptor> fields_;
+    int caseCount_ = 0;
+    int current_ = -1;  // 0..count-1 a case, count the new blank case, -1 before the first Seek
+    int caseLength_ = 0;
+    bool modified_ = false;  // buffer_ holds changes not yet written to the store
+};
+
+}  // namespace korvac

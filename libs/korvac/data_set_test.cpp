@@ -1,0 +1,261 @@
+// The data set: finding the dictionary, the case length, moving between cases, values and the
+// case operations, and saving (with the case being edited written back first).
+#include "libs/korvac/data_set.h"
+
+#include <gtest/gtest.h>
+
+#include "libs/korvac/file_io.h"
+#include "libs/korvac/test_files.h"
+#include "libs/korvac/test_ui_log.h"
+
+namespace korvac {
+namespace {
+
+using testing::Card;
+using testing::Lines;
+using testing::Log;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// Variables at loc 1 width 5 and loc 10 width 3.
+const std::string kDictionary =
+    Lines({Card({{4, "3"}, {8, "1"}, {12, "2"}, {16, "1"}, {20, "1"}}),
+           Card({{1, "T"}, {5, "1"}, {7, "A"}, {35, "1"}, {39, "5"}}),
+           Card({{1, "T"}, {5, "2"}, {7, "B"}, {34, "10"}, {39, "3"}})});
+
+class DataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::ResetUiLog();
+        std::filesystem::create_directories(dir / "tmp");
+        appl.tempDirectory = dir / "tmp";
+        appl.dataDirectory = dir / "data";
+        set.SetApplication(&appl);
+        WriteFile(dir / "s.dic", kDictionary);
+    }
+    // Opens s.dat holding lines (LF ends).
+    void OpenWith(std::initializer_list<std::string> lines) {
+        WriteFile(dir / "s.dat", Lines(lines));
+        ASSERT_EQ(set.Open(dir / "s.dat"), 1);
+    }
+    std::string value(int i) {
+        std::string text;
+        EXPECT_EQ(set.GetValue(i, text), 1);
+        return text;
+    }
+    std::string all() {
+        set.Save(dir / "all.dat");
+        return ReadFile(dir / "all.dat");
+    }
+    TempDir dir;
+    CAppl appl;
+    CDataSet set;
+};
+
+TEST(DataSetNames, ExtensionIsCutInTheFileNameOnly) {
+    EXPECT_EQ(WithExtension("/d/survey.dat", ".dic"), "/d/survey.dic");
+    EXPECT_EQ(WithExtension("/d/data.old/survey", ".dic"), "/d/data.old/survey.dic");
+    EXPECT_EQ(WithExtension("survey", ".dic"), "survey.dic");
+    EXPECT_EQ(WithExtension("/d/a.b.dat", ".dic"), "/d/a.b.dic");
+}
+
+TEST_F(DataSetTest, CaseLengthFromDictionaryAndFirstLine) {
+    OpenWith({"abcde    xyz"});
+    EXPECT_EQ(set.CaseLength(), 12);
+    EXPECT_EQ(set.FieldCount(), 2);
+    EXPECT_EQ(set.DictFileName(), dir / "s.dic");
+    CDataSet longer;
+    longer.SetApplication(&appl);
+    WriteFile(dir / "l.dat", std::string(20, 'x') + "\n");
+    std::filesystem::copy_file(dir / "s.dic", dir / "l.dic");
+    ASSERT_EQ(longer.Open(dir / "l.dat"), 1);
+    EXPECT_EQ(longer.CaseLength(), 20);
+}
+
+TEST_F(DataSetTest, SeveralRecordsPerCaseKeepWholeRecords) {
+    WriteFile(dir / "t.dic", Lines({Card({{4, "3"}, {16, "2"}, {20, "1"}}),
+                                    Card({{1, "T"}, {5, "1"}, {35, "1"}, {39, "3"}}),
+                                    Card({{1, "T"}, {5, "2"}, {34, "81"}, {39, "3"}})}));
+    WriteFile(dir / "t.dat", "001 first\r\n002 second\r\n");
+    ASSERT_EQ(set.Open(dir / "t.dat"), 1);
+    EXPECT_EQ(set.CaseLength(), 160);
+    EXPECT_EQ(value(1), "002");
+    ASSERT_EQ(set.Save(dir / "o.dat"), 1);
+    EXPECT_EQ(ReadFile(dir / "o.dat"), "001 first" + std::string(71, ' ') + "\r\n002 second" +
+                                           std::string(70, ' ') + "\r\n");
+}
+
+TEST_F(DataSetTest, SeekAndValues) {
+    OpenWith({"abcde    xyz", "12345    678"});
+    EXPECT_EQ(set.CaseCount(), 2);
+    EXPECT_EQ(set.Current(), 0);
+    EXPECT_EQ(value(1), "xyz");
+    std::string text;
+    EXPECT_EQ(set.GetValue(2, text), 0);
+    EXPECT_EQ(set.Seek(3), 0);
+    ASSERT_EQ(set.Seek(2), 1);  // the new blank case
+    EXPECT_EQ(value(0), "     ");
+    EXPECT_EQ(set.SetValue(1, "12345"), 1);
+    EXPECT_EQ(value(1), "123");
+    EXPECT_EQ(set.SetValue(0, "7"), 1);
+    EXPECT_EQ(value(0), "7    ");
+    ASSERT_EQ(set.Seek(0), 1);
+    EXPECT_EQ(set.CaseCount(), 3) << "the new case was appended when left";
+    EXPECT_EQ(all(), "abcde    xyz\r\n12345    678\r\n7        123\r\n");
+}
+
+TEST_F(DataSetTest, SaveWritesBackTheCaseBeingEdited) {
+    OpenWith({"abcde    xyz"});
+    set.SetValue(0, "CHG");
+    ASSERT_EQ(set.Save(dir / "o.dat"), 1);
+    EXPECT_EQ(ReadFile(dir / "o.dat"), "CHG      xyz\r\n");
+    ASSERT_EQ(set.Seek(1), 1);
+    set.SetValue(1, "NEW");
+    ASSERT_EQ(set.Save(dir / "o.dat"), 1);
+    EXPECT_EQ(ReadFile(dir / "o.dat"), "CHG      xyz\r\n         NEW\r\n");
+    EXPECT_EQ(set.CaseCount(), 2);
+}
+
+TEST_F(DataSetTest, CaseOperations) {
+    OpenWith({"a", "b", "c"});
+    ASSERT_EQ(set.Seek(2), 1);
+    EXPECT_EQ(set.DeleteCase(), 1);
+    EXPECT_EQ(set.CaseCount(), 2);
+    EXPECT_EQ(set.Current(), 2) << "the new blank case after deleting the last";
+    EXPECT_EQ(set.InsertAt("z", 10), 3);
+    EXPECT_EQ(set.Current(), 2);
+    EXPECT_EQ(set.InsertAt("y", 0), 4);
+    EXPECT_EQ(set.Current(), 0);
+    EXPECT_EQ(set.InsertAt("x", 2), 5);
+    EXPECT_EQ(set.Current(), 2);
+    EXPECT_EQ(all(),
+              "y           \r\na           \r\nx           \r\nb           \r\n"
+              "z           \r\n");
+    ASSERT_EQ(set.Seek(1), 1);
+    EXPECT_EQ(set.InsertAfter(), 2);
+    EXPECT_EQ(set.InsertBefore(), 2);
+    set.SetValue(0, "q");
+    EXPECT_EQ(set.Clear(), 1);
+    EXPECT_EQ(value(0), "     ");
+    set.SetAt("w", 0);
+    EXPECT_EQ(set.Current(), 0);
+    set.SetAt("never", 99);
+    set.SetValue(0, "v");
+    EXPECT_EQ(set.Append(), 8);
+    EXPECT_EQ(set.Current(), 0);
+    ASSERT_EQ(set.Seek(7), 1);
+    EXPECT_EQ(value(0), "v    ");
+    ASSERT_EQ(set.Seek(0), 1);
+    EXPECT_EQ(value(0), "w    ") << "an appended edit does not change the case it came from";
+}
+
+TEST_F(DataSetTest, InsertingAtTheNewCase) {
+    OpenWith({"a"});
+    ASSERT_EQ(set.Seek(1), 1);
+    EXPECT_EQ(set.InsertAfter(), 2);
+    EXPECT_EQ(set.CaseCount(), 2);
+    EXPECT_EQ(set.Current(), 2);
+    EXPECT_EQ(set.InsertBefore(), 2);
+    EXPECT_EQ(set.CaseCount(), 3);
+}
+
+TEST_F(DataSetTest, MissingDictionaryAsksForOne) {
+    WriteFile(dir / "other.dat", "abcde\n");
+    EXPECT_EQ(set.Open(dir / "other.dat"), 0);
+    EXPECT_EQ(
+        Log().messages,
+        (std::vector<std::string>{"KORVAC_DLL|Dictionary " + dir / "other.dic" +
+                                  " not found, please choose a dictionary in the next dialog"}));
+    EXPECT_EQ(Log().choiceDirs, (std::vector<std::string>{dir / "data"}));
+    Log().choice = dir / "s.dic";
+    const auto cwd = std::filesystem::current_path();
+    ASSERT_EQ(set.Open(dir / "other.dat"), 1);
+    EXPECT_EQ(std::filesystem::current_path(), cwd);
+    EXPECT_EQ(set.DictFileName(), dir / "s.dic");
+    EXPECT_EQ(value(0), "abcde");
+}
+
+TEST_F(DataSetTest, UnreadableDataFileFailsTheOpen) {
+    EXPECT_EQ(set.Open(dir / "s.dat"), 0);
+    EXPECT_EQ(Log().messages,
+              (std::vector<std::string>{
+                  "KORVAC_DLL|CData::Load -- Error opening file for reading. Code: 2"}));
+    EXPECT_EQ(set.Seek(0), 0);
+    std::filesystem::create_directories(dir / "d.dat");
+    std::filesystem::copy_file(dir / "s.dic", dir / "d.dic");
+    EXPECT_EQ(set.Open(dir / "d.dat"), 0);
+    EXPECT_EQ(Log().messages.back(),
+              "KORVAC_DLL|CDataSet::Error reading file " + dir / "d.dat" + " Code: 5");
+    EXPECT_EQ(std::filesystem::is_empty(dir / "tmp"), true);
+}
+
+TEST_F(DataSetTest, CasesBeyondTheBuffersAreRefused) {
+    WriteFile(dir / "big.dic", Lines({Card({{4, "3"}, {16, "1"}, {20, "1"}}),
+                                      Card({{1, "T"}, {5, "1"}, {32, "2000"}, {38, "49"}})}));
+    EXPECT_EQ(set.Create(dir / "big.dic"), 0);
+    WriteFile(dir / "s.dat", std::string(2048, 'x') + "\n");
+    EXPECT_EQ(set.Open(dir / "s.dat"), 0);
+    EXPECT_EQ(Log().messages,
+              (std::vector<std::string>(
+                  2, "KORVAC_DLL|CData::Load*** Length of case exceeds buffer capacity")));
+    WriteFile(dir / "s.dat", std::string(2047, 'x') + "\n");
+    EXPECT_EQ(set.Open(dir / "s.dat"), 1);
+}
+
+TEST_F(DataSetTest, FilesOnlyReadMayBeReadOnly) {
+    WriteFile(dir / "s.dat", "abcde    xyz\n");
+    const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+    std::filesystem::permissions(dir / "s.dat", read_only);
+    std::filesystem::permissions(dir / "s.dic", read_only);
+    if (std::ofstream(dir / "s.dat", std::ios::app).is_open()) {
+        GTEST_SKIP() << "this user may write read-only files";
+    }
+    ASSERT_EQ(set.Open(dir / "s.dat"), 1);
+    EXPECT_EQ(value(1), "xyz");
+    CDictionary d;
+    EXPECT_EQ(d.Open(dir / "s.dic", false), 1);
+}
+
+TEST_F(DataSetTest, CreateGivesAnEmptySet) {
+    ASSERT_EQ(set.Create(dir / "s.dic"), 1);
+    EXPECT_EQ(set.DataFileName(), dir / "s.dat");
+    EXPECT_EQ(set.CaseCount(), 0);
+    EXPECT_EQ(set.Current(), 0);
+    EXPECT_EQ(set.Create(dir / "s.dic"), 0) << "a second open or create is refused";
+    CDataSet orphan;
+    EXPECT_EQ(orphan.Create(dir / "s.dic"), 0) << "no application set";
+}
+
+TEST_F(DataSetTest, FieldsOutsideTheCaseStayInsideTheBuffer) {
+    // loc 5 width 10 ends in column 14 while the case length is 11 (the larger of the width sum
+    // and the end of the variable with the greatest location).
+    WriteFile(dir / "w.dic", Lines({Card({{4, "3"}, {16, "1"}, {20, "1"}}),
+                                    Card({{1, "T"}, {5, "1"}, {35, "5"}, {38, "10"}}),
+                                    Card({{1, "T"}, {5, "2"}, {35, "6"}, {39, "1"}}),
+                                    Card({{1, "T"}, {5, "3"}, {35, "0"}, {39, "2"}})}));
+    ASSERT_EQ(set.Create(dir / "w.dic"), 1);
+    EXPECT_EQ(set.CaseLength(), 13);
+    EXPECT_EQ(set.SetValue(0, "0123456789"), 1);
+    EXPECT_EQ(value(0), "012345678");
+    EXPECT_EQ(set.SetValue(2, "ab"), 1);
+    EXPECT_EQ(value(2), "b");
+}
+
+TEST_F(DataSetTest, ScratchFilesAreRemoved) {
+    {
+        CDataSet a;
+        a.SetApplication(&appl);
+        OpenWith({"a"});
+        ASSERT_EQ(a.Create(dir / "s.dic"), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "tmp"),
+                                std::filesystem::directory_iterator()),
+                  2);
+    }
+    set.~CDataSet();
+    new (&set) CDataSet();
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
+}
+
+}  // namespace
+}  // namespace korvac

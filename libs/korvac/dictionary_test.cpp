@@ -1,0 +1,404 @@
+// Dictionary files and the dictionary model: reading cards, values of the current record, record
+// and label lists, pending changes, and writing cards back.
+#include "libs/korvac/dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include "libs/korvac/test_files.h"
+#include "libs/korvac/test_ui_log.h"
+
+namespace korvac {
+namespace {
+
+using testing::Card;
+using testing::Lines;
+using testing::Log;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+const std::string kDescriptor = Card({{4, "3"}, {8, "1"}, {12, "3"}, {16, "1"}, {20, "1"}});
+
+std::string survey_dictionary(const std::string& eol) {
+    return Lines({kDescriptor, Card({{1, "T"}, {5, "1"}, {7, "ID"}, {35, "1"}, {39, "4"}}, false),
+                  Card({{1, "T"},
+                        {5, "2"},
+                        {7, "AGE"},
+                        {35, "5"},
+                        {39, "2"},
+                        {50, "99"},
+                        {57, "98"},
+                        {59, "R001"},
+                        {73, "S01"}}),
+                  Card({{1, "C"}, {5, "2"}, {15, "98"}, {22, "Refused"}}),
+                  Card({{1, "C"}, {5, "2"}, {15, "99"}, {22, "Not asked"}}),
+                  Card({{1, "t"},
+                        {5, "3"},
+                        {7, "INCOME"},
+                        {35, "7"},
+                        {39, "6"},
+                        {40, "2"},
+                        {41, "3"},
+                        {47, "-1.00"}})},
+                 eol);
+}
+
+class DictionaryFile : public ::testing::Test {
+protected:
+    void SetUp() override { testing::ResetUiLog(); }
+    TempDir dir;
+};
+
+TEST_F(DictionaryFile, ReadsLfAndCrLfAlike) {
+    for (const char* eol : {"\n", "\r\n"}) {
+        WriteFile(dir / "s.dic", survey_dictionary(eol));
+        CDictionary d;
+        ASSERT_EQ(d.Open(dir / "s.dic", false), 1);
+        ASSERT_EQ(d.Count(), 3);
+        EXPECT_EQ(d.GetDRecord().last, 3);
+        EXPECT_EQ(d.GetValue(CDictionary::kName), "ID" + std::string(22, ' '));
+        const CTRecord& age = *d.GetAt(1);
+        EXPECT_EQ(age.loc, 5);
+        EXPECT_EQ(age.width, 2);
+        EXPECT_EQ(age.md1, 99.0f);
+        EXPECT_EQ(age.md2, 98.0f);
+        EXPECT_EQ(age.refno, "R001");
+        EXPECT_EQ(age.stid, "S01");
+        ASSERT_EQ(age.labels.Count(), 2);
+        EXPECT_EQ(age.labels.At(1)->code, "99   ");
+        EXPECT_EQ(age.labels.At(1)->label, "Not asked" + std::string(42, ' '));
+        const CTRecord& income = *d.GetAt(2);
+        EXPECT_EQ(income.type, 'F');
+        EXPECT_EQ(income.dec, 2);
+        EXPECT_EQ(income.md2, kAbsentMd2);
+        EXPECT_EQ(d.GetAt(0)->md1, kAbsentMd1);
+        EXPECT_TRUE(Log().messages.empty());
+    }
+}
+
+TEST_F(DictionaryFile, RejectsWhatIsNotADictionary) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* message;  // "" none
+        int foreignOk;
+    };
+    const std::string blank = " x";
+    std::string ten, eleven;
+    for (int k = 0; k < 10; ++k) ten += blank + "\n";
+    eleven = ten + blank + "\n";
+    const std::string var = Card({{1, "T"}, {5, "1"}, {39, "1"}}) + "\n";
+    const Case cases[] = {
+        {"type 2", Card({{4, "2"}}) + "\n", "is not an KORVA Dictionary (type 3)", 0},
+        {"empty file", "", "is not an KORVA Dictionary (type 3)", 0},
+        {"eleven foreign lines first", kDescriptor + "\n" + eleven + var, "is probably not", 0},
+        {"ten foreign lines first", kDescriptor + "\n" + ten + var, "", 1},
+        {"foreign lines after a variable", kDescriptor + "\n" + var + eleven + eleven, "", 1},
+        {"R lines are foreign", kDescriptor + "\n" + eleven.replace(0, 1, "R") + var,
+         "is probably not", 0},
+    };
+    for (const Case& c : cases) {
+        testing::ResetUiLog();
+        WriteFile(dir / "x.dic", c.bytes);
+        CDictionary d;
+        EXPECT_EQ(d.Open(dir / "x.dic", false), c.foreignOk) << c.label;
+        if (*c.message == '\0') {
+            EXPECT_TRUE(Log().messages.empty()) << c.label;
+            EXPECT_EQ(d.Count(), 1) << c.label;
+        } else {
+            ASSERT_EQ(Log().messages.size(), 1u) << c.label;
+            EXPECT_NE(Log().messages[0].find(c.message), std::string::npos) << c.label;
+            EXPECT_NE(Log().messages[0].find(dir / "x.dic"), std::string::npos) << c.label;
+            EXPECT_EQ(d.Count(), 0) << c.label;
+            EXPECT_EQ(d.Current(), -1) << c.label;
+        }
+    }
+    CDictionary d;
+    EXPECT_EQ(d.Open(dir / "missing.dic", false), 0);
+}
+
+TEST_F(DictionaryFile, RecordAndColumnForm) {
+    WriteFile(dir / "rc.dic",
+              Lines({Card({{4, "3"}, {8, "1"}, {12, "3"}, {16, "2"}}),
+                     Card({{1, "T"}, {5, "1"}, {32, "01"}, {34, "05"}}),
+                     Card({{1, "T"}, {5, "2"}, {34, "10"}}),
+                     Card({{1, "T"}, {5, "3"}, {32, "02"}, {34, "03"}, {36, "02"}, {38, "07"}}),
+                     Card({{1, "T"}, {5, "4"}, {34, " 9"}})}));
+    CDictionary d;
+    ASSERT_EQ(d.Open(dir / "rc.dic", false), 1);
+    const int expected[][2] = {{5, 1}, {10, 1}, {83, 5}, {89, 1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.GetAt(i)->loc, expected[i][0]) << i;
+        EXPECT_EQ(d.GetAt(i)->width, expected[i][1]) << i;
+    }
+    // Stored, the locations stay (in location-and-width form) even though tformat is not 1.
+    ASSERT_EQ(d.Store(dir / "out.dic"), 1);
+    EXPECT_TRUE(Log().messages.empty());
+    CDictionary back;
+    ASSERT_EQ(back.Open(dir / "out.dic", false), 1);
+    EXPECT_EQ(back.GetDRecord().tformat, 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(back.GetAt(i)->loc, expected[i][0]) << i;
+        EXPECT_EQ(back.GetAt(i)->width, expected[i][1]) << i;
+    }
+}
+
+TEST_F(DictionaryFile, DescriptorOnlyOpensWithANewRecord) {
+    WriteFile(dir / "e.dic", kDescriptor + "\r\n");
+    CDictionary d;
+    ASSERT_EQ(d.Open(dir / "e.dic", false), 1);
+    EXPECT_EQ(d.Count(), 0);
+    EXPECT_EQ(d.Current(), 0);
+    EXPECT_EQ(d.GetValue(CDictionary::kMd2), "       ");
+    d.SetValue(CDictionary::kName, "FIRST");
+    ASSERT_EQ(d.Store(dir / "e.dic"), 1);
+    EXPECT_EQ(d.Count(), 1);
+}
+
+TEST_F(DictionaryFile, LabelBeforeAnyVariableIsForeign) {
+    WriteFile(dir / "c.dic", Lines({kDescriptor, Card({{1, "C"}, {5, "1"}, {15, "1"}}),
+                                    Card({{1, "T"}, {5, "1"}, {39, "1"}})}));
+    CDictionary d;
+    ASSERT_EQ(d.Open(dir / "c.dic", false), 1);
+    EXPECT_EQ(d.GetAt(0)->labels.Count(), 0);
+}
+
+TEST_F(DictionaryFile, StoreWritesCardsWithCrLf) {
+    WriteFile(dir / "s.dic", survey_dictionary("\n"));
+    CDictionary d;
+    ASSERT_EQ(d.Open(dir / "s.dic", true), 1);
+    ASSERT_EQ(d.Store(dir / "o.dic"), 1);
+    const std::string expected =
+        Lines({kDescriptor, Card({{1, "T"}, {5, "1"}, {7, "ID"}, {35, "1"}, {39, "4"}, {40, "0"}}),
+               Card({{1, "T"},
+                     {5, "2"},
+                     {7, "AGE"},
+                     {35, "5"},
+                     {39, "2"},
+                     {40, "0"},
+                     {50, "99"},
+                     {57, "98"},
+                     {59, "R001"},
+                     {73, "S01"}}),
+               Card({{1, "C"}, {5, "2"}, {15, "98"}, {22, "Refused"}, {73, "S01"}}),
+               Card({{1, "C"}, {5, "2"}, {15, "99"}, {22, "Not asked"}, {73, "S01"}}),
+               Card({{1, "T"},
+                     {5, "3"},
+                     {7, "INCOME"},
+                     {35, "7"},
+                     {39, "6"},
+                     {40, "2"},
+                     {41, "3"},
+                     {47, "-1.00"}})},
+              "\r\n");
+    EXPECT_EQ(ReadFile(dir / "o.dic"), expected);
+}
+
+TEST_F(DictionaryFile, MissingCodesThatDoNotFitLoseDecimalsNotDigits) {
+    struct Case {
+        const char* label;
+        float md;
+        int width, dec;
+        const char* columns;  // columns 45-51
+    };
+    const Case cases[] = {
+        {"fits", 9.5f, 4, 1, "    9.5"},
+        {"one decimal too many", 99999.5f, 12, 2, "99999.5"},
+        {"no decimals fit", 1234567.0f, 8, 2, "1234567"},
+        {"integer too wide", 12345678.0f, 8, 0, "1.2e+07"},
+        {"negative", -1.0f, 3, 2, "  -1.00"},
+    };
+    for (const Case& c : cases) {
+        CDictionary d;
+        auto* r = new CTRecord();
+        r->width = c.width;
+        r->dec = static_cast<std::uint8_t>(c.dec);
+        r->md1 = c.md;
+        r->md2 = kAbsentMd2;
+        d.Append(r);
+        ASSERT_EQ(d.Store(dir / "m.dic"), 1);
+        const std::string text = ReadFile(dir / "m.dic");
+        EXPECT_EQ(text.substr(82 + 44, 7), c.columns) << c.label;
+        EXPECT_EQ(text.substr(82 + 51, 7), "       ") << c.label;
+    }
+}
+
+TEST_F(DictionaryFile, FailedStoreKeepsTheOldFileAndReports) {
+    WriteFile(dir / "s.dic", survey_dictionary("\n"));
+    CDictionary d;
+    ASSERT_EQ(d.Open(dir / "s.dic", false), 1);
+    EXPECT_EQ(d.Store(dir / "no-such-dir/o.dic"), 0);
+    ASSERT_EQ(Log().messages.size(), 1u);
+    EXPECT_EQ(Log().messages[0], "KORVAC_DLL|Error opening file for writing. Code: 2");
+    // A target that cannot be replaced (a directory holding a file): the rename fails.
+    std::filesystem::create_directories(dir / "busy.dic");
+    WriteFile(dir / "busy.dic/keep", "old");
+    EXPECT_EQ(d.Store(dir / "busy.dic"), 0);
+    EXPECT_EQ(ReadFile(dir / "busy.dic/keep"), "old");
+    EXPECT_EQ(dir.Entries(), 2) << "no temporary file is left beside the target";
+}
+
+TEST_F(DictionaryFile, StoreReplacesAnExistingFileWhole) {
+    WriteFile(dir / "s.dic", survey_dictionary("\n"));
+    WriteFile(dir / "o.dic", std::string(5000, 'z'));
+    CDictionary d;
+    ASSERT_EQ(d.Open(dir / "s.dic", false), 1);
+    ASSERT_EQ(d.Store(dir / "o.dic"), 1);
+    EXPECT_EQ(ReadFile(dir / "o.dic").size(), 6u * 82u);
+    EXPECT_EQ(dir.Entries(), 2);
+}
+
+class DictionaryModel : public DictionaryFile {
+protected:
+    void SetUp() override {
+        DictionaryFile::SetUp();
+        WriteFile(dir / "s.dic", survey_dictionary("\n"));
+        ASSERT_EQ(d.Open(dir / "s.dic", false), 1);
+    }
+    CDictionary d;
+};
+
+TEST_F(DictionaryModel, ValuesAsText) {
+    ASSERT_EQ(d.Seek(1), 1);
+    EXPECT_EQ(d.GetValue(CDictionary::kNumber), "2");
+    EXPECT_EQ(d.GetValue(CDictionary::kLoc), "5");
+    EXPECT_EQ(d.GetValue(CDictionary::kWidth), "2");
+    EXPECT_EQ(d.GetValue(CDictionary::kType), "N");
+    EXPECT_EQ(d.GetValue(CDictionary::kMd1), "99");
+    EXPECT_EQ(d.GetValue(CDictionary::kRefe), "R001");
+    EXPECT_EQ(d.GetValue(CDictionary::kStId), "S01");
+    EXPECT_EQ(d.GetValue(10), "");
+    EXPECT_EQ(d.GetValue(-1), "");
+    ASSERT_EQ(d.Seek(0), 1);
+    EXPECT_EQ(d.GetValue(CDictionary::kMd1), "       ");
+    EXPECT_EQ(d.SetValue(CDictionary::kDec, "2"), 1);
+    EXPECT_EQ(d.SetValue(CDictionary::kMd1, "-1"), 1);
+    EXPECT_EQ(d.GetValue(CDictionary::kMd1), "-1.00");
+    EXPECT_EQ(d.SetValue(CDictionary::kMd1, "   "), 1);
+    EXPECT_EQ(d.GetValue(CDictionary::kMd1), "       ");
+    EXPECT_EQ(d.SetValue(CDictionary::kMd2, ""), 1);
+    EXPECT_EQ(d.GetValue(CDictionary::kMd2), "       ");
+    EXPECT_EQ(d.SetValue(CDictionary::kName, std::string(30, 'n')), 1);
+    EXPECT_EQ(d.GetValue(CDictionary::kName), std::string(24, 'n'));
+    EXPECT_EQ(d.SetValue(CDictionary::kDec, "300"), 1);
+    EXPECT_EQ(d.GetValue(CDictionary::kDec), "44");
+    EXPECT_EQ(d.SetValue(CDictionary::kNumber, "  -7x"), 1);
+    EXPECT_EQ(d.GetValue(CDictionary::kNumber), "-7");
+    EXPECT_EQ(d.SetValue(CDictionary::kType, ""), 1);
+    EXPECT_EQ(d.GetValue(CDictionary::kType), "");
+    EXPECT_EQ(d.SetValue(10, "x"), 0);
+}
+
+TEST_F(DictionaryModel, ReadOnlyRefusesValues) {
+    CDictionary ro;
+    ASSERT_EQ(ro.Open(dir / "s.dic", true), 1);
+    EXPECT_EQ(ro.SetValue(CDictionary::kName, "X"), 0);
+    EXPECT_EQ(ro.GetValue(CDictionary::kName).substr(0, 2), "ID");
+}
+
+TEST_F(DictionaryModel, SeekCopiesBackAndMakesNewRecords) {
+    EXPECT_EQ(d.Seek(4), 0);
+    EXPECT_EQ(d.Seek(-1), 0);
+    d.SetValue(CDictionary::kName, "IDENT");
+    ASSERT_EQ(d.Seek(3), 1);  // a new blank record
+    EXPECT_EQ(d.GetAt(0)->name, "IDENT");
+    EXPECT_EQ(d.GetValue(CDictionary::kMd1), "       ");
+    EXPECT_EQ(d.GetValue(CDictionary::kType), "N");
+    d.SetValue(CDictionary::kNumber, "4");
+    ASSERT_EQ(d.Seek(0), 1);
+    ASSERT_EQ(d.Count(), 4);
+    EXPECT_EQ(d.GetAt(3)->number, 4);
+    EXPECT_EQ(d.GetAt(3)->md1, kAbsentMd1);
+    EXPECT_TRUE(Log().messages.empty());
+}
+
+TEST_F(DictionaryModel, ListChangesKeepPendingChanges) {
+    d.SetValue(CDictionary::kName, "CHANGED");
+    EXPECT_EQ(d.Append(new CTRecord()), 4);
+    EXPECT_EQ(d.Current(), -1);
+    EXPECT_EQ(d.GetAt(0)->name, "CHANGED");
+    ASSERT_EQ(d.Seek(1), 1);
+    EXPECT_TRUE(Log().messages.empty());
+    // A new record being edited is appended before the list changes.
+    ASSERT_EQ(d.Seek(4), 1);
+    d.SetValue(CDictionary::kNumber, "9");
+    EXPECT_EQ(d.InsertNewBefore(0), 1);
+    ASSERT_EQ(d.Count(), 6);
+    EXPECT_EQ(d.GetAt(5)->number, 9);
+}
+
+TEST_F(DictionaryModel, ChangesWithNoCurrentRecordAreReportedNotWritten) {
+    d.InsertNewAfter(99);  // appends; no record current
+    ASSERT_EQ(d.Count(), 4);
+    d.SetValue(CDictionary::kName, "LOST");
+    ASSERT_EQ(d.Store(dir / "o.dic"), 1);
+    EXPECT_EQ(Log().messages,
+              (std::vector<std::string>{"KORVAC_DLL|Seek Alert Modification not saved"}));
+    for (int i = 0; i < d.Count(); ++i) EXPECT_NE(d.GetAt(i)->name, "LOST");
+    d.SetValue(CDictionary::kName, "LOST");
+    ASSERT_EQ(d.Seek(0), 1);
+    EXPECT_EQ(Log().messages.size(), 2u);
+}
+
+TEST_F(DictionaryModel, RecordListIndexes) {
+    auto* front = new CTRecord();
+    front->number = 100;
+    EXPECT_EQ(d.InsertBefore(-5, front), 1);
+    EXPECT_EQ(d.GetAt(0), front);
+    auto* back = new CTRecord();
+    back->number = 200;
+    EXPECT_EQ(d.InsertAfter(17, back), 1);
+    EXPECT_EQ(d.GetAt(4), back);
+    EXPECT_EQ(d.InsertAfter(0, front), 0) << "a record already held is refused";
+    EXPECT_EQ(d.Append(nullptr), 0);
+    auto* other = new CTRecord();
+    EXPECT_EQ(d.SetAt(1, other), 1);
+    EXPECT_EQ(d.GetAt(1), other);
+    EXPECT_EQ(d.SetAt(1, other), 1) << "the same object changes nothing";
+    EXPECT_EQ(d.SetAt(2, front), 0);
+    auto* spare = new CTRecord();
+    EXPECT_EQ(d.SetAt(9, spare), 0) << "an index naming nothing takes nothing";
+    delete spare;
+    EXPECT_EQ(d.RemoveAt(0), 4);
+    EXPECT_EQ(d.RemoveAt(4), 0);
+    EXPECT_EQ(d.GetAt(4), nullptr);
+}
+
+TEST_F(DictionaryModel, LabelsOfTheCurrentRecord) {
+    ASSERT_EQ(d.Seek(1), 1);
+    EXPECT_EQ(d.GetLabelCount(), 2);
+    auto* first = new CCRecord();
+    first->code = "1";
+    EXPECT_EQ(d.InsertLabelBefore(5, first), 1);
+    EXPECT_EQ(d.GetLabelAt(0), first);
+    EXPECT_EQ(d.InsertNewLabelAfter(-1), 1);
+    EXPECT_EQ(d.GetLabelCount(), 4);
+    EXPECT_EQ(d.AppendLabel(first), 0);
+    EXPECT_EQ(d.RemoveLabelAt(1), 1);
+    ASSERT_EQ(d.Seek(0), 1);  // label changes mark the record: they are copied back
+    EXPECT_EQ(d.GetAt(1)->labels.Count(), 3);
+    EXPECT_EQ(d.GetAt(1)->labels.At(0)->code, "1");
+}
+
+TEST(Records, CopiesOwnTheirLabels) {
+    CTRecord a;
+    a.name = "A";
+    auto* label = new CCRecord();
+    label->label = "x";
+    a.labels.Append(label);
+    CTRecord b(a);
+    ASSERT_EQ(b.labels.Count(), 1);
+    EXPECT_NE(b.labels.At(0), label);
+    b.labels.At(0)->label = "y";
+    EXPECT_EQ(a.labels.At(0)->label, "x");
+    CTRecord& self = a;
+    a = self;
+    EXPECT_EQ(a.labels.At(0), label);
+    a.Clear();
+    EXPECT_EQ(a.labels.Count(), 0);
+    EXPECT_EQ(a.type, 'N');
+    EXPECT_EQ(a.md1, 0.0f);
+}
+
+}  // namespace
+}  // namespace korvac

@@ -1,0 +1,79 @@
+// Message table: texts and captions as the library shows them.
+#include "libs/korvac/messages.h"
+
+#include <array>
+
+#include "libs/korvac/ui_hooks.h"
+
+namespace korvac {
+
+namespace {
+
+constexpr const char* kLibraryCaption = "KORVAC_DLL";
+
+struct MsgEntry {
+    Msg id;
+    const char* caption;
+    const char* text;
+};
+
+constexpr std::array kMessages = {
+    MsgEntry{Msg::InvalidFtoDouble, "Error", "Invalid argument in CVT::FtoDouble"},
+    MsgEntry{Msg::InvalidFtoLong, "Error", "Invalid argument in CVT::FtoLong"},
+    MsgEntry{Msg::InvalidStrToField, "Error", "Invalid argument in StrToField"},
+    MsgEntry{Msg::NotTypeThree, kLibraryCaption, "File %s is not an KORVA Dictionary (type 3)"},
+    MsgEntry{Msg::ProbablyNot, kLibraryCaption, "File %s is probably not an KORVA Dictionary!"},
+    MsgEntry{Msg::SeekAlert, kLibraryCaption, "Seek Alert Modification not saved"},
+    MsgEntry{Msg::DictStoreOpen, kLibraryCaption, "Error opening file for writing. Code: %d"},
+    MsgEntry{Msg::DictStoreWrite, kLibraryCaption, "Error writing dictionary file %s Code: %d"},
+    MsgEntry{Msg::LoadOpen, kLibraryCaption,
+             "CData::Load*** Error opening data file for reading. Code: %d"},
+    MsgEntry{Msg::LoadInconsistency, kLibraryCaption,
+             "Inconsistency betweenDictionary & Data RecLen=%d m_rSize=%d"},
+    MsgEntry{Msg::LoadCaseTooLong, kLibraryCaption,
+             "CData::Load*** Length of case exceeds buffer capacity"},
+    MsgEntry{Msg::LoadPrematureEnd, kLibraryCaption, "CData::Load*** Premature End of Data File"},
+    MsgEntry{Msg::LoadRead, kLibraryCaption, "CData::Load*** Error reading data file %s Code: %d"},
+    MsgEntry{Msg::StoreOpen, "CData::Store", "Error opening file for writing. Code: %d"},
+    MsgEntry{Msg::StoreWrite, kLibraryCaption, "Error writing data file"},
+    MsgEntry{Msg::ScratchOpen, "ScratchFile", "Error opening Scratch file %s Code: %d"},
+    MsgEntry{Msg::ScratchIo, "ScratchFile", "Error writing Scratch file %s Code: %d"},
+    MsgEntry{Msg::DictNotFound, kLibraryCaption,
+             "Dictionary %s not found, please choose a dictionary in the next dialog"},
+    MsgEntry{Msg::MeasureOpen, kLibraryCaption,
+             "CData::Load -- Error opening file for reading. Code: %d"},
+    MsgEntry{Msg::MeasureRead, kLibraryCaption, "CDataSet::Error reading file %s Code: %d"},
+};
+
+const MsgEntry& entry(Msg id) {
+    for (const MsgEntry& e : kMessages) {
+        if (e.id == id) return e;
+    }
+    return kMessages.front();
+}
+
+}  // namespace
+
+std::string MessageText(Msg id, std::initializer_list<MsgItem> items) {
+    std::string out;
+    const std::string_view text = entry(id).text;
+    auto item = items.begin();
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const bool slot =
+            text[k] == '%' && k + 1 < text.size() && (text[k + 1] == 's' || text[k + 1] == 'd');
+        if (slot && item != items.end()) {
+            out += item->text;
+            ++item;
+            ++k;
+        } else {
+            out += text[k];
+        }
+    }
+    return out;
+}
+
+void Report(Msg id, std::initializer_list<MsgItem> items) {
+    ShowMessage(entry(id).caption, MessageText(id, items));
+}
+
+}  // namespace korvac
