@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -170,10 +171,14 @@ int32_t XRFGET(int32_t n, int32_t& block, int32_t& offset) {
     if (MSTCOM.xrf_block != k) {
         if (!read_block(MSTCOM.xrf_slot, k, MSTCOM.xrf_buffer)) return kXrfAbsent;
         XRFDEC();
-        const int32_t stored = load_i32(MSTCOM.xrf_buffer.data());
-        MSTCOM.xrf_block = stored == INT32_MIN ? -1 : std::abs(stored);
-        // A block that does not carry its own number cannot be trusted for record n.
-        if (MSTCOM.xrf_block != k) return kXrfAbsent;
+        // A block that does not carry its own number is neither used nor cached: cached under
+        // the number it claims, it would answer for the records of another block.
+        const int32_t stored = load_i32(MSTCOM.xrf_buffer.data());  // its sign is not used
+        if (stored != k && stored != -k) {
+            MSTCOM.xrf_block = -1;
+            return kXrfAbsent;
+        }
+        MSTCOM.xrf_block = k;
     }
     const int32_t stored_block = MSTCOM.xrf_entry_block[e - 1];
     block = std::abs(stored_block);

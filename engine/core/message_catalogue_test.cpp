@@ -175,6 +175,33 @@ TEST_F(MessageCatalogue, DeletedRecordIsAbsent) {
     EXPECT_EQ(fetched_format(5), raw_record(xrf_, mst_, 5).field);  // its neighbour is intact
 }
 
+TEST_F(MessageCatalogue, OffsetFieldBitsOf512And1024DoNotCount) {
+    for (int32_t extra : {512, 1024, 1536}) {
+        Bytes xrf = xrf_;
+        const size_t at = 3 * 4;  // pointer of message 3 in block 1
+        store_i32(&xrf[at], load_i32(&xrf[at]) + extra);
+        open(xrf, mst_);
+        EXPECT_EQ(fetched_format(3), raw_record(xrf_, mst_, 3).field) << extra;
+    }
+}
+
+TEST_F(MessageCatalogue, BlockNumberSignIsNotUsed) {
+    Bytes xrf = xrf_;
+    store_i32(&xrf[512], -2);
+    open(xrf, mst_);
+    EXPECT_EQ(fetched_format(128), raw_record(xrf_, mst_, 128).field);
+}
+
+TEST_F(MessageCatalogue, BlockWithAnotherNumberIsNotTrusted) {
+    Bytes xrf = xrf_;
+    store_i32(&xrf[512], 5);  // block 2 claims to be block 5
+    open(xrf, mst_);
+    EXPECT_EQ(fetched_format(128), "(1X)");
+    EXPECT_EQ(fetched_format(1), raw_record(xrf_, mst_, 1).field);
+    EXPECT_EQ(fetched_format(128), "(1X)");          // read again, still refused
+    EXPECT_EQ(fetched_format(4 * 127 + 1), "(1X)");  // nor taken for block 5 from the cache
+}
+
 TEST_F(MessageCatalogue, FieldOfOneByteGivesLengthMinusOne) {
     Bytes mst = mst_;
     store_i16(&mst[directory_at(3, 4)], 1);
