@@ -189,6 +189,35 @@ TEST_F(TokenScannerTest, QstrngDecodesFromTheColumn) {
     EXPECT_EQ(std::string(text.data()), "");
 }
 
+TEST_F(TokenScannerTest, LexerrReportsAndStopsWithSixteen) {
+    struct Case {
+        int32_t kind;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {3, {formatted(214, {5, 7}), formatted(215)}},
+        {2, {formatted(213, {7, 5}), formatted(215)}},
+        {4, {formatted(215)}},
+        {1, {formatted(212, {5}), formatted(215)}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        try {
+            LEXERR(c.kind, 5, 7);
+            ADD_FAILURE() << "LEXERR returned";
+        } catch (const ProcessStopped& stop) {
+            EXPECT_NE(stop.exit_code, 0);
+        }
+        // Written straight to the listing: the carriage control stays as the format has it.
+        std::vector<std::string> got;
+        for (const std::string& l : printed_messages()) got.push_back(l.substr(1));
+        std::vector<std::string> want;
+        for (const std::string& l : c.lines) want.push_back(l.substr(1));
+        EXPECT_EQ(got, want) << c.kind;
+        EXPECT_EQ(console().back(), "16") << c.kind;
+    }
+}
+
 TEST_F(TokenScannerTest, IsletAcceptsLettersOnly) {
     for (char c : std::string("AZaz")) EXPECT_TRUE(ISLET(c)) << c;
     for (char c : std::string("@[`{09_$")) EXPECT_FALSE(ISLET(c)) << c;
