@@ -171,6 +171,11 @@ bool keyword_at(int p, int32_t length) {
     return starts_with_keyword(std::string_view(&STMCOM.text[static_cast<size_t>(p - 1)], 7));
 }
 
+// The statement echoed in the listing, as the statement printer shows it.
+void echo_statement() {
+    print_statement_text(TextView(STMCOM.text.data(), static_cast<int>(STMCOM.text.size())));
+}
+
 int32_t store_filter(Workspace& W) {
     int32_t nbytes = kFilterBytes;
     const int32_t index = WSGET(nbytes, 1);
@@ -233,7 +238,7 @@ void RDFILT(TextRef title, Workspace& W, int32_t& location, int32_t& status) {
         next_token();
         print_message_line(msg::kFilterFound);
         SPACE(1);
-        PRTTXT();
+        echo_statement();
         FLTCMP();
         location = store_filter(W);
         if (!RDSTMT(kStatementUnit, length, st)) {
@@ -331,7 +336,7 @@ void RDMFLT(TextRef title, int32_t m, TextRef labels, std::span<int32_t> locatio
         }
         print_message_line(msg::kLabelledFilterFound);
         SPACE(1);
-        PRTTXT();
+        echo_statement();
         FLTCOM.set_term_count(0);
         FLTCMP();
         locations[static_cast<size_t>(k - 1)] = store_filter(W);

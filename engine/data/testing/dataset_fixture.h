@@ -87,8 +87,8 @@ protected:
     // Opens dataset "IN" for vars and lays out its working record; -1 when the open failed.
     int32_t open(std::vector<int16_t> vars, char conv = 'F', int32_t badmode = 2,
                  int32_t mdsub = 0, int32_t filter = 0, int32_t listing = 0,
-                 const char* options = "010000") {
-        int32_t ds = dataset_suffix("IN");
+                 std::string_view options = "010000") {
+        int32_t ds = dataset_suffix(std::string_view("IN"));
         int32_t length = 0, recflag = 0;
         int32_t nv = static_cast<int32_t>(vars.size());
         vars.resize(std::max<size_t>(vars.size(), 1));
