@@ -52,7 +52,8 @@ bool FLTEVL(std::span<const float> values) {
         const int count = FLTCOM.item_count(t);
         const bool ends_group = FLTCOM.connector(t) == 'O';
         if (group) {
-            const float x = static_cast<size_t>(t) <= values.size() ? values[static_cast<size_t>(t - 1)] : 0.0f;
+            const float x =
+                static_cast<size_t>(t) <= values.size() ? values[static_cast<size_t>(t - 1)] : 0.0f;
             if (term_matches(x, item, count)) {
                 if (ends_group) return include;
             } else {

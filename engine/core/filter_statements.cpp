@@ -206,7 +206,8 @@ void FLTCMP() {
     while (TOKCOM.code != kTokEnd) {
         if (at_connector()) {
             if (c.term_kept)
-                FLTCOM.set_connector(FLTCOM.term_count(), token_text().starts_with("OR") ? 'O' : 'A');
+                FLTCOM.set_connector(FLTCOM.term_count(),
+                                     token_text().starts_with("OR") ? 'O' : 'A');
             next_token();
             parse_term(c);
         } else {
@@ -284,11 +285,12 @@ void FLTSTR(std::span<unsigned char> compiled, int32_t length, int32_t& status) 
         status = -1;
         return;
     }
-    std::memcpy(compiled.data(), FLTCOM.bytes.data(), std::min<size_t>(compiled.size(), kFilterBytes));
+    std::memcpy(compiled.data(), FLTCOM.bytes.data(),
+                std::min<size_t>(compiled.size(), kFilterBytes));
 }
 
-void RDMFLT(TextRef title, int32_t m, TextRef labels, std::span<int32_t> locations,
-            int32_t& status, Workspace& W) {
+void RDMFLT(TextRef title, int32_t m, TextRef labels, std::span<int32_t> locations, int32_t& status,
+            Workspace& W) {
     STMCOM.echo = 0;
     TOKCOM.error_count = 0;
     status = 0;
@@ -368,8 +370,8 @@ void LOCFLT(TextRef label, int32_t& print_flag, int32_t& length, int32_t& status
         label_start = p;
         while (p <= len - 7 && at(p) != kBlank) {
             const char ch = at(p);
-            const bool alnum = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-                               (ch >= '0' && ch <= '9');
+            const bool alnum =
+                (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
             if (p - label_start + 1 > 9 || (p > label_start && !alnum)) {
                 status = 2;
                 return;

@@ -25,8 +25,8 @@ void FLTSTR(std::span<unsigned char> compiled, int32_t length, int32_t& status);
 // Reads labelled filter statements (at most m: labels(k) its first character, locations(k)
 // the word index of its filter) and then the title. status OUT 0, or -1 after an error, more
 // than m labelled filters (message 145) or no title (message 144).
-void RDMFLT(TextRef title, int32_t m, TextRef labels, std::span<int32_t> locations,
-            int32_t& status, Workspace& W);
+void RDMFLT(TextRef title, int32_t m, TextRef labels, std::span<int32_t> locations, int32_t& status,
+            Workspace& W);
 // Reads one statement and recognises a local filter. status OUT 0 labelled (label OUT), 1
 // without label, 2 not a local filter, 3 no statement left; for 0 and 1 the keyword has been
 // moved to column 1 and length OUT is the text's length from it. print_flag IN/OUT: 0 prints

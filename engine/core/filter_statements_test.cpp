@@ -45,8 +45,8 @@ TEST_F(FilterStatements, CompiledFields) {
     EXPECT_EQ(FLTCOM.item_count(2), 1);
     EXPECT_EQ(FLTCOM.item_count(3), 2);
     EXPECT_EQ(std::string({FLTCOM.connector(1), FLTCOM.connector(2), FLTCOM.connector(3)}), "AOO");
-    const std::string kinds = {FLTCOM.kind(1), FLTCOM.kind(2), FLTCOM.kind(3), FLTCOM.kind(4),
-                               FLTCOM.kind(5), FLTCOM.kind(6)};
+    const std::string kinds = {FLTCOM.kind(1), FLTCOM.kind(2), FLTCOM.kind(3),
+                               FLTCOM.kind(4), FLTCOM.kind(5), FLTCOM.kind(6)};
     EXPECT_EQ(kinds, "100300");
     EXPECT_EQ(FLTCOM.value(1), 1.0f);
     EXPECT_EQ(FLTCOM.value(2), 5.0f);

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <string_view>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/compiled_filter.h"
 #include "engine/core/filter_evaluation.h"
@@ -85,8 +85,7 @@ void open_data(const Dataset& D) {
     D.set(STATE, length);
     int32_t nbytes = length;
     D.set_case_buffer(WSGET(nbytes, 1));
-    for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, EOFFLG, EOFRUN, BADFLG, NBADF})
-        D.set(f, 0);
+    for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, EOFFLG, EOFRUN, BADFLG, NBADF}) D.set(f, 0);
 }
 
 // Reads the records of one case; false at the end of the data (message 133 when it ends
@@ -130,8 +129,8 @@ bool filter_values(const Dataset& D, const Columns& c, TextView buffer,
 }
 
 // Converts requested entry k into the working record; false when the case is passed over.
-bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef record,
-                   int32_t k, int32_t run_mode) {
+bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef record, int32_t k,
+                   int32_t run_mode) {
     const char type = static_cast<char>(c.typ[k - 1]);
     const char wtype = static_cast<char>(c.wtyp[k - 1]);
     const int32_t wloc = Columns::at16(c.wloc, k), wwid = Columns::at16(c.wwid, k);
@@ -220,8 +219,8 @@ int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int
             break;
     }
     // In run mode an absent code in a character field is written as blanks.
-    if (run_mode != 0 && (blank_fill || (type == 'D' && absent)) &&
-        (type == 'C' || type == 'D') && record(location) == '*')
+    if (run_mode != 0 && (blank_fill || (type == 'D' && absent)) && (type == 'C' || type == 'D') &&
+        record(location) == '*')
         field.fill(kBlank);
     return 0;
 }

@@ -54,7 +54,8 @@ TEST_F(CaseReader, ValuesAgreeWithAnIndependentReading) {
     EXPECT_EQ(status, 1);
     ASSERT_EQ(cases.size(), 6u);
     for (const Expected& e : kExpected) {
-        const float got = cases[static_cast<size_t>(e.case_number - 1)][static_cast<size_t>(e.variable - 1)];
+        const float got =
+            cases[static_cast<size_t>(e.case_number - 1)][static_cast<size_t>(e.variable - 1)];
         if (std::strlen(e.text) > 0) {
             char chars[4];
             std::memcpy(chars, &got, 4);
@@ -138,9 +139,8 @@ TEST_F(CaseReader, AbsentCodeInANarrowCharacterField) {
     for (const Row& r : rows) {
         std::string record = "abc";
         int32_t count = 0, last = 99999;
-        EXPECT_EQ(BADDAT(record, count, 3, 1, kMd1Absent, kMd2Absent, 0, 1, 3, 'C', r.run_mode,
-                         last),
-                  0);
+        EXPECT_EQ(
+            BADDAT(record, count, 3, 1, kMd1Absent, kMd2Absent, 0, 1, 3, 'C', r.run_mode, last), 0);
         EXPECT_EQ(record, r.field);
         EXPECT_EQ(count, 1);
     }

@@ -17,47 +17,47 @@ namespace korva {
 // Word offsets from the identifier. The working columns stand at 20-23 in the order width,
 // decimals, location, type, where SETATR (print_fields.h) stores into them.
 enum DsdescWord : int32_t {
-    NV = 0,    // requested variables (the count found when all were requested)
-    CONV,      // conversion letter of the working record (low byte)
-    MDSUB,     // 1: missing values become the marker; not 0: all F or all I working fields
-    BADMODE,   // 1 STOP, 2 SKIP, 3 MD1, 4 MD2
-    FILTIX,    // workspace index of the compiled filter, 0 none
-    RECFLG,    // not 0: a recode program is active
-    NRECS,     // records per case
-    NAMCOL,    // names, 24 characters (0 when not kept)
-    LOCCOL,    // location, 16-bit
-    WIDCOL,    // width, 16-bit
-    DECCOL,    // decimals, 16-bit
-    MD1COL,    // 32-bit words
+    NV = 0,   // requested variables (the count found when all were requested)
+    CONV,     // conversion letter of the working record (low byte)
+    MDSUB,    // 1: missing values become the marker; not 0: all F or all I working fields
+    BADMODE,  // 1 STOP, 2 SKIP, 3 MD1, 4 MD2
+    FILTIX,   // workspace index of the compiled filter, 0 none
+    RECFLG,   // not 0: a recode program is active
+    NRECS,    // records per case
+    NAMCOL,   // names, 24 characters (0 when not kept)
+    LOCCOL,   // location, 16-bit
+    WIDCOL,   // width, 16-bit
+    DECCOL,   // decimals, 16-bit
+    MD1COL,   // 32-bit words
     MD2COL,
-    TYPCOL,    // type character; '*' not found in the dictionary
-    NBADC,     // cases delivered with bad data replaced, and a case ended by STOP
-    NDELIV,    // cases delivered
-    VARCOL,    // variable number, 16-bit (negative: recode variable)
-    STATE,     // -1 after OPNDIC, 0 after SETDIC or a close, else the case-buffer length
-    REFCOL,    // reference, 4 characters
-    CFCOL,     // ISR09 record of the first code label, 16-bit (0 none)
-    WWICOL,    // working width, 16-bit
-    WDECOL,    // working decimals, 16-bit
-    WLOCOL,    // working location, 16-bit
-    WTYPCOL,   // working type character
-    SUFFIX,    // definition-name suffix, 4 characters
-    CNCOL,     // code-label count, 16-bit
-    NFBAD,     // cases passed over for a bad filter variable
-    TKCOL,     // ISR09 record of the variable record, 32-bit (0 none)
-    RECLEN,    // working-record length set by SETDIC
-    NFTERM,    // filter terms joined at the open
-    NRCVAR,    // recode variables joined at the open
-    RCSLOT,    // first entry of the recode range
-    NENTRY,    // entries in the columns
+    TYPCOL,   // type character; '*' not found in the dictionary
+    NBADC,    // cases delivered with bad data replaced, and a case ended by STOP
+    NDELIV,   // cases delivered
+    VARCOL,   // variable number, 16-bit (negative: recode variable)
+    STATE,    // -1 after OPNDIC, 0 after SETDIC or a close, else the case-buffer length
+    REFCOL,   // reference, 4 characters
+    CFCOL,    // ISR09 record of the first code label, 16-bit (0 none)
+    WWICOL,   // working width, 16-bit
+    WDECOL,   // working decimals, 16-bit
+    WLOCOL,   // working location, 16-bit
+    WTYPCOL,  // working type character
+    SUFFIX,   // definition-name suffix, 4 characters
+    CNCOL,    // code-label count, 16-bit
+    NFBAD,    // cases passed over for a bad filter variable
+    TKCOL,    // ISR09 record of the variable record, 32-bit (0 none)
+    RECLEN,   // working-record length set by SETDIC
+    NFTERM,   // filter terms joined at the open
+    NRCVAR,   // recode variables joined at the open
+    RCSLOT,   // first entry of the recode range
+    NENTRY,   // entries in the columns
     // Case-reader state of this dataset.
-    REPEAT,    // deliver the same input case again (recode result 3)
-    EOFFLG,    // the end-of-file run is being made
-    EOFRUN,    // the end-of-file run has been made
-    BADFLG,    // the current case has bad data
-    NBADF,     // bad fields in the current case
-    LASTBAD,   // variable of the last reported bad field (99999 at each case)
-    FVALS,     // 15 words: the filter values of the current case
+    REPEAT,              // deliver the same input case again (recode result 3)
+    EOFFLG,              // the end-of-file run is being made
+    EOFRUN,              // the end-of-file run has been made
+    BADFLG,              // the current case has bad data
+    NBADF,               // bad fields in the current case
+    LASTBAD,             // variable of the last reported bad field (99999 at each case)
+    FVALS,               // 15 words: the filter values of the current case
     DSFCB = FVALS + 15,  // the file control block of the dictionary or the data file
 };
 inline constexpr int32_t kFcbWords = 72;

@@ -51,10 +51,14 @@ int32_t VARMD2(int32_t d, Workspace& W, int32_t k) { return Dataset(W, d).i32(MD
 int32_t VARTYC(int32_t d, Workspace& W, int32_t k) { return chr_of(d, W, TYPCOL, k); }
 int32_t VARTYP(int32_t d, Workspace& W, int32_t k) {
     switch (Dataset(W, d).chr(TYPCOL, k)) {
-        case 'A': return 1;
-        case 'I': return 2;
-        case 'F': return 3;
-        default: return 0;
+        case 'A':
+            return 1;
+        case 'I':
+            return 2;
+        case 'F':
+            return 3;
+        default:
+            return 0;
     }
 }
 int32_t VARWID(int32_t d, Workspace& W, int32_t k) { return i16_of(d, W, WIDCOL, k); }

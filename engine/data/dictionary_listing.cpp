@@ -23,7 +23,8 @@ using PrintLine = FixedText<kPrintLineWidth>;
 void put_number(PrintLine& line, int pos, int width, int32_t value) {
     std::string digits = std::to_string(value);
     if (static_cast<int>(digits.size()) > width) digits.assign(static_cast<size_t>(width), '*');
-    line.ref().sub(pos + width - static_cast<int>(digits.size()), static_cast<int>(digits.size()))
+    line.ref()
+        .sub(pos + width - static_cast<int>(digits.size()), static_cast<int>(digits.size()))
         .assign(digits);
 }
 

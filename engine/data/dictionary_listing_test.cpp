@@ -34,7 +34,8 @@ protected:
     }
     static std::string line(std::initializer_list<std::pair<int, std::string>> pieces) {
         std::string r(135, ' ');
-        for (const auto& [col, text] : pieces) r.replace(static_cast<size_t>(col - 1), text.size(), text);
+        for (const auto& [col, text] : pieces)
+            r.replace(static_cast<size_t>(col - 1), text.size(), text);
         r.erase(r.find_last_not_of(' ') + 1);
         return r;
     }
@@ -48,8 +49,14 @@ TEST_F(DictionaryListing, HeadingOnTheFirstRecordAndEveryListingPage) {
     EXPECT_EQ(count(heading), 2);
     EXPECT_EQ(count(" " + std::string(LSTCOM.title.str())), 2);
     EXPECT_EQ(LSTCOM.line_counter, 7);
-    EXPECT_EQ(count(line({{2, "T"}, {9, "7"}, {16, "0"}, {21, "V"}, {50, "12"}, {58, "3"},
-                          {65, "1"}, {76, "99"}})),
+    EXPECT_EQ(count(line({{2, "T"},
+                          {9, "7"},
+                          {16, "0"},
+                          {21, "V"},
+                          {50, "12"},
+                          {58, "3"},
+                          {65, "1"},
+                          {76, "99"}})),
               1);
 }
 
@@ -58,19 +65,30 @@ TEST_F(DictionaryListing, RecodeVariableAndExtraColumn) {
     r.set(64, 'X');
     DICLS2(r);
     EXPECT_EQ(count(formatted(209)), 1);
-    EXPECT_EQ(count(line({{2, "R"}, {9, "3"}, {21, "Recoded Variable R3"}, {76, "99"},
-                          {103, "X"}})),
-              1);
+    EXPECT_EQ(
+        count(line({{2, "R"}, {9, "3"}, {21, "Recoded Variable R3"}, {76, "99"}, {103, "X"}})), 1);
 }
 
 TEST_F(DictionaryListing, UnparsedRecordAndCodeLabel) {
     LSTTTL(0, "Input"sv);
-    const std::string wide = columns({{1, "T"}, {2, "   7"}, {7, "WIDE"}, {32, " 1 1 112"},
-                                      {40, "2"}, {41, "3"}, {45, "      5"}});
+    const std::string wide = columns({{1, "T"},
+                                      {2, "   7"},
+                                      {7, "WIDE"},
+                                      {32, " 1 1 112"},
+                                      {40, "2"},
+                                      {41, "3"},
+                                      {45, "      5"}});
     DICLSB(wide);
     // Written straight to the unit, carriage control included.
-    EXPECT_EQ(count(line({{1, "0"}, {2, "T"}, {9, "7"}, {16, "3"}, {21, "WIDE"}, {48, " 1 1"}, {55, " 112"},
-                          {65, "2"}, {77, "5"}})),
+    EXPECT_EQ(count(line({{1, "0"},
+                          {2, "T"},
+                          {9, "7"},
+                          {16, "3"},
+                          {21, "WIDE"},
+                          {48, " 1 1"},
+                          {55, " 112"},
+                          {65, "2"},
+                          {77, "5"}})),
               1);
     EXPECT_EQ(count(line({{1, "0"}, {22, "Input"}})), 1);
     DICLST(columns({{1, "C"}, {2, "   7"}, {15, "   12"}, {22, "TWELVE"}}));

@@ -27,8 +27,17 @@ namespace {
 // Error codes whose message carries no record number.
 bool error_without_item(int32_t code) {
     switch (code) {
-        case 15: case 16: case 17: case 18: case 19: case 20: case 33: case 34:
-        case 41: case 42: case 43:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 33:
+        case 34:
+        case 41:
+        case 42:
+        case 43:
             return true;
         default:
             return false;
@@ -66,8 +75,7 @@ bool put_md_code(TextRef record, int pos, int32_t number, int which, double valu
     if (value > 9999999.0 || value < -999999.0) {
         const double shown = std::fmax(std::fmin(value, 9.0e18), -9.0e18);
         EBEGIN(2);
-        print_message(msg::kDicMdCodeTooWide,
-                      {number, which, static_cast<int64_t>(shown)});
+        print_message(msg::kDicMdCodeTooWide, {number, which, static_cast<int64_t>(shown)});
         EEND();
         return false;
     }
@@ -119,9 +127,9 @@ void DRCBLD(TextView binary, TextRef record) {
     }
 }
 
-int32_t TRCBLD(TextRef record, int16_t number, TextView name, int32_t type_code,
-               int32_t& location, int32_t width, int32_t decimals, int32_t md1, int32_t md2,
-               int32_t md_real, TextView reference, TextView study) {
+int32_t TRCBLD(TextRef record, int16_t number, TextView name, int32_t type_code, int32_t& location,
+               int32_t width, int32_t decimals, int32_t md1, int32_t md2, int32_t md_real,
+               TextView reference, TextView study) {
     record.fill(kBlank);
     record.set(1, number >= 0 ? 'T' : 'R');
     put_right(record, 2, 4, std::abs(static_cast<int32_t>(number)));
@@ -155,8 +163,8 @@ int32_t TRCBLD(TextRef record, int16_t number, TextView name, int32_t type_code,
         double value = 0;
         if (md_real != 0) {
             if (real >= c.absent_real) continue;
-            value = static_cast<double>(round_away(static_cast<double>(real) *
-                                                   std::pow(10.0, decimals)));
+            value = static_cast<double>(
+                round_away(static_cast<double>(real) * std::pow(10.0, decimals)));
         } else {
             if (c.word >= c.absent) continue;
             value = c.word;
@@ -341,7 +349,9 @@ void VARCHK(TextRef record, DictVariable& out, const VariableOverrides& override
             const int pos = which == 0 ? 45 : 52;
             FixedText<4> chars;
             if (out.width < 4 && out.width > 0) {
-                chars.ref().sub(1, out.width).assign(record.view().sub(pos + 7 - out.width, out.width));
+                chars.ref()
+                    .sub(1, out.width)
+                    .assign(record.view().sub(pos + 7 - out.width, out.width));
             } else {
                 chars.ref().assign(record.view().sub(pos + 3, 4));
             }
@@ -371,11 +381,21 @@ void VARCHK(TextRef record, DictVariable& out, const VariableOverrides& override
     if (out.location < 1 && out.number > 0) DICERR(9, recno);
     if (out.width < out.decimals) DICERR(26, recno);
     switch (type_column) {
-        case ' ': out.type = 'C'; break;
-        case '1': out.type = 'A'; break;
-        case '2': out.type = 'I'; break;
-        case '3': out.type = 'F'; break;
-        default: out.type = type_column; break;
+        case ' ':
+            out.type = 'C';
+            break;
+        case '1':
+            out.type = 'A';
+            break;
+        case '2':
+            out.type = 'I';
+            break;
+        case '3':
+            out.type = 'F';
+            break;
+        default:
+            out.type = type_column;
+            break;
     }
 }
 

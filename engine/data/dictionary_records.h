@@ -11,10 +11,10 @@
 
 namespace korva {
 
-inline constexpr int kDictRecordWidth = 80;   // columns of every dictionary record
-inline constexpr int kDictReadMax = 82;       // longest record the loader takes
-inline constexpr int kNameWidth = 24;         // variable name
-inline constexpr int kMaxRecordsPerCase = 50; // records x 80 must stay within 4000
+inline constexpr int kDictRecordWidth = 80;        // columns of every dictionary record
+inline constexpr int kDictReadMax = 82;            // longest record the loader takes
+inline constexpr int kNameWidth = 24;              // variable name
+inline constexpr int kMaxRecordsPerCase = 50;      // records x 80 must stay within 4000
 inline constexpr int32_t kMd1Absent = 1500000000;  // integer form of an absent MD1
 inline constexpr int32_t kMd2Absent = 1600000000;  // integer form of an absent MD2
 inline constexpr float kMd1AbsentReal = 1.5e9f;    // real form of an absent MD1 (and missing)
@@ -26,18 +26,18 @@ using DictRecord = FixedText<kDictRecordWidth>;
 // OPNDIC/LODDIC (counters, ownership), DESCHK (descriptor values), VARCHK (current starting
 // record), TRCPRS (its own starting record), DICERR and DSFAIL (failure flags), ISR09 writes.
 struct DiccomRecord {
-    char dict_type = '3';       // descriptor column 4 as accepted
-    char format = '1';          // '1' location and width, '0' record and column
-    int32_t first = 0;          // first variable number of the descriptor
-    int32_t last = 0;           // last variable number
-    int32_t records_per_case = 1;  // 1..50
-    int32_t record_number = 0;  // dictionary record being read, 1 = descriptor
-    int32_t start_record = 1;   // format 0: starting record of the previous variable record
+    char dict_type = '3';            // descriptor column 4 as accepted
+    char format = '1';               // '1' location and width, '0' record and column
+    int32_t first = 0;               // first variable number of the descriptor
+    int32_t last = 0;                // last variable number
+    int32_t records_per_case = 1;    // 1..50
+    int32_t record_number = 0;       // dictionary record being read, 1 = descriptor
+    int32_t start_record = 1;        // format 0: starting record of the previous variable record
     int32_t parse_start_record = 1;  // TRCPRS's own previous starting record, kept for the run
-    bool failed = false;        // the load (or SETDIC) failed; the open is refused
-    bool failed2 = false;       // second failure flag, set together with the first
-    int32_t isr09_records = 0;  // records the run's datasets wrote to ISR09 (NCARDS)
-    bool owns_isr09 = false;    // the datasets of this run own ISR09 and its numbering
+    bool failed = false;             // the load (or SETDIC) failed; the open is refused
+    bool failed2 = false;            // second failure flag, set together with the first
+    int32_t isr09_records = 0;       // records the run's datasets wrote to ISR09 (NCARDS)
+    bool owns_isr09 = false;         // the datasets of this run own ISR09 and its numbering
 };
 extern DiccomRecord DICCOM;
 
@@ -51,8 +51,8 @@ struct DictVariable {
     char type = 'C';             // 'C', 'A', 'I', 'F', or '0' kept as it stands
     int32_t md1 = kMd1Absent;    // numeric: integer in units of the last decimal; 'A': 4 chars
     int32_t md2 = kMd2Absent;
-    FixedText<4> reference;      // columns 59-62
-    FixedText<4> study;          // columns 73-75 and a blank
+    FixedText<4> reference;  // columns 59-62
+    FixedText<4> study;      // columns 73-75 and a blank
 };
 
 // Recode overrides of VARCHK: new names and missing-data codes of dictionary variables.
@@ -79,9 +79,9 @@ void DRCBLD(TextView binary, TextRef record);
 // Builds a variable record; location advances by width. md_real: MD1/MD2 hold 4-byte reals in
 // the variable's units (else integers in units of the last decimal). Result 0, or 1 after
 // message 204 (a code that does not fit 7 columns).
-int32_t TRCBLD(TextRef record, int16_t number, TextView name, int32_t type_code,
-               int32_t& location, int32_t width, int32_t decimals, int32_t md1, int32_t md2,
-               int32_t md_real, TextView reference, TextView study);
+int32_t TRCBLD(TextRef record, int16_t number, TextView name, int32_t type_code, int32_t& location,
+               int32_t width, int32_t decimals, int32_t md1, int32_t md2, int32_t md_real,
+               TextView reference, TextView study);
 // Writes a T-record image as a "T" record.
 void TRCTXT(TextView image, TextRef record);
 // Parses a variable record into the T-record image in place; status OUT 0, 99 (bad format or

@@ -54,19 +54,44 @@ TEST_F(DictionaryRecords, EveryErrorOfAMalformedRecordIsReported) {
         {"decimals unreadable", fmt1, {with(40, "x")}, 11, true},
         {"MD1 unreadable", fmt1, {with(45, "  abc")}, 12, true},
         {"MD2 unreadable", fmt1, {with(52, "  1-2")}, 13, true},
-        {"first variable unreadable", columns({{4, "3"}, {5, "  ab"}, {9, "   2"}, {13, "   1"}, {20, "1"}}), {good}, 15, false, 1},
-        {"dictionary type not 3", columns({{4, "2"}, {5, "   1"}, {9, "   2"}, {13, "   1"}, {20, "1"}}), {good}, 16, false, 1},
+        {"first variable unreadable",
+         columns({{4, "3"}, {5, "  ab"}, {9, "   2"}, {13, "   1"}, {20, "1"}}),
+         {good},
+         15,
+         false,
+         1},
+        {"dictionary type not 3",
+         columns({{4, "2"}, {5, "   1"}, {9, "   2"}, {13, "   1"}, {20, "1"}}),
+         {good},
+         16,
+         false,
+         1},
         {"column 20 is 0", descriptor(1, 2, 1, '0'), {good}, 17, false, 1},
         {"last below first", descriptor(5, 2, 1), {good}, 18, false, 1},
-        {"records per case blank", columns({{4, "3"}, {5, "   1"}, {9, "   2"}, {20, "1"}}), {good}, 19, false, 1},
+        {"records per case blank",
+         columns({{4, "3"}, {5, "   1"}, {9, "   2"}, {20, "1"}}),
+         {good},
+         19,
+         false,
+         1},
         {"starting record above the case", fmt0, {t0(" 3 1 3 2")}, 22, true},
         {"starting column 0", fmt0, {t0(" 1 0 1 2")}, 23, true},
         {"ending record above the case", fmt0, {t0(" 1 1 5 2")}, 24, true},
         {"ending column negative", fmt0, {t0(" 1 1 1-1")}, 25, true},
         {"width below decimals", fmt1, {with(36, "   1").substr(0, 39) + "3"}, 26, true},
         {"more than 50 records", descriptor(1, 2, 51), {good}, 27, true, 1},
-        {"label number unreadable", fmt1, {good, columns({{1, "C"}, {2, "  x1"}, {15, "1"}})}, 28, true, 3},
-        {"label of another variable", fmt1, {good, columns({{1, "C"}, {2, "   2"}, {15, "1"}})}, 29, true, 3},
+        {"label number unreadable",
+         fmt1,
+         {good, columns({{1, "C"}, {2, "  x1"}, {15, "1"}})},
+         28,
+         true,
+         3},
+        {"label of another variable",
+         fmt1,
+         {good, columns({{1, "C"}, {2, "   2"}, {15, "1"}})},
+         29,
+         true,
+         3},
         {"label code blank", fmt1, {good, columns({{1, "C"}, {2, "   1"}})}, 30, true, 3},
         {"type unreadable", fmt1, {with(41, "X")}, 31, true},
         {"type outside 0-3", fmt1, {with(41, "7")}, 32, true},
@@ -115,10 +140,10 @@ TEST_F(DictionaryRecords, FormatZeroPositions) {
         std::string positions;
         int32_t location, width;
     } rows[] = {
-        {" 179 202", 79, 4},   // spans records 1 and 2
-        {"   5   9", 5, 5},    // blank starting record: the previous one (1)
-        {" 2 3    ", 83, 1},   // blank ending record and column
-        {"  10    ", 90, 1},   // blank starting record after record 2
+        {" 179 202", 79, 4},  // spans records 1 and 2
+        {"   5   9", 5, 5},   // blank starting record: the previous one (1)
+        {" 2 3    ", 83, 1},  // blank ending record and column
+        {"  10    ", 90, 1},  // blank starting record after record 2
     };
     for (const Row& r : rows) {
         DictRecord record(TextView(columns({{1, "T"}, {2, "   1"}, {32, r.positions}})));
@@ -142,7 +167,8 @@ TEST_F(DictionaryRecords, AlphabeticCodesNarrowField) {
 
     DictRecord built;
     int32_t location = 1;
-    EXPECT_EQ(TRCBLD(built, 3, "CODE"sv, 1, location, 2, 0, v.md1, load_i32("    "), 0, ""sv, ""sv), 0);
+    EXPECT_EQ(TRCBLD(built, 3, "CODE"sv, 1, location, 2, 0, v.md1, load_i32("    "), 0, ""sv, ""sv),
+              0);
     EXPECT_EQ(built.str().substr(47, 4), "  AB");
 }
 
@@ -153,8 +179,14 @@ TEST_F(DictionaryRecords, TrcbldCodesAndLocation) {
                      std::bit_cast<int32_t>(1.6e9f), 1, "Q3"sv, "ABC"sv),
               0);
     EXPECT_EQ(location, 12);
-    EXPECT_EQ(r.str(), columns({{1, "T"}, {2, "  12"}, {7, "INCOME"}, {32, "   7"},
-                                {36, "   5"}, {40, "1"}, {45, "     93"}, {59, "Q3"},
+    EXPECT_EQ(r.str(), columns({{1, "T"},
+                                {2, "  12"},
+                                {7, "INCOME"},
+                                {32, "   7"},
+                                {36, "   5"},
+                                {40, "1"},
+                                {45, "     93"},
+                                {59, "Q3"},
                                 {73, "ABC"}}));
     EXPECT_EQ(TRCBLD(r, -4, "R"sv, 0, location, 4, 0, 12345678, kMd2Absent, 0, ""sv, ""sv), 1);
     EXPECT_EQ(error_lines(), std::vector<std::string>{formatted(204, {-4, 1, 12345678})});
@@ -211,9 +243,11 @@ TEST_F(DictionaryRecords, ParserStatusAndImage) {
     EXPECT_EQ(record.str().substr(40, 7), "     99");
     DictRecord text;
     TRCTXT(record, text);
-    EXPECT_EQ(text.str().substr(0, 41), columns({{1, "T"}, {2, "0007"}, {7, "AGE"}, {32, "0012"},
-                                                  {36, "0003"}, {40, "1"}, {41, "2"}})
-                                             .substr(0, 41));
+    EXPECT_EQ(
+        text.str().substr(0, 41),
+        columns(
+            {{1, "T"}, {2, "0007"}, {7, "AGE"}, {32, "0012"}, {36, "0003"}, {40, "1"}, {41, "2"}})
+            .substr(0, 41));
 }
 
 }  // namespace

@@ -79,12 +79,15 @@ constexpr DsdescWord kWorkColumns[] = {WLOCOL, WWICOL, WDECOL, WTYPCOL};
 int32_t column_bytes(DsdescWord col, int32_t n) {
     switch (col) {
         case TYPCOL:
-        case WTYPCOL: return n;
+        case WTYPCOL:
+            return n;
         case MD1COL:
         case MD2COL:
         case REFCOL:
-        case TKCOL: return 4 * n;
-        default: return 2 * n;
+        case TKCOL:
+            return 4 * n;
+        default:
+            return 2 * n;
     }
 }
 
@@ -284,7 +287,8 @@ void OPNDIC(int32_t& dataset, TextView options, int32_t listing, int32_t& length
         }
         return;
     }
-    if (filter_index != 0) std::memcpy(W.bytes(filter_index, kFilterWords), FLTCOM.bytes.data(), kFilterBytes);
+    if (filter_index != 0)
+        std::memcpy(W.bytes(filter_index, kFilterWords), FLTCOM.bytes.data(), kFilterBytes);
     D.set(NV, nv);
     D.set(NRECS, DICCOM.records_per_case);
     D.set(RCSLOT, nv + nterm + 1);
@@ -298,8 +302,8 @@ void OPNDIC(int32_t& dataset, TextView options, int32_t listing, int32_t& length
     for (DsdescWord col : kColumns) trim(D.get(col), column_bytes(col, used));
     for (DsdescWord col : kWorkColumns) D.set(col, allocate(column_bytes(col, used)));
     D.set(NENTRY, used);
-    WRKLAY(conv, length, D.get(WIDCOL), D.get(TYPCOL), D.get(DECCOL), D.get(WLOCOL),
-           D.get(WWICOL), D.get(WTYPCOL), D.get(WDECOL), used, W);
+    WRKLAY(conv, length, D.get(WIDCOL), D.get(TYPCOL), D.get(DECCOL), D.get(WLOCOL), D.get(WWICOL),
+           D.get(WTYPCOL), D.get(WDECOL), used, W);
     D.set(STATE, -1);
     dataset = d;
 }
@@ -368,8 +372,8 @@ void SETDIC(int32_t dataset, int32_t& reclen, Workspace& W) {
                    4, absent ? 0 : tdec, target, TextView(), status);
             if (status != 0) {
                 store_i32(src, c.absent);
-                CNVFLD(TextView(src, 4), 1, 4, 0, 'I', TextRef(dst, 4), 1, 4, 0, target,
-                       TextView(), status);
+                CNVFLD(TextView(src, 4), 1, 4, 0, 'I', TextRef(dst, 4), 1, 4, 0, target, TextView(),
+                       status);
             }
             D.set_i32(c.col, k, load_i32(dst));
         }

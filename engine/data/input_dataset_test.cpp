@@ -23,7 +23,8 @@ protected:
     // A printed listing line from (column, text) pieces, as the listing shows it.
     static std::string line(std::initializer_list<std::pair<int, std::string>> pieces) {
         std::string r(135, ' ');
-        for (const auto& [col, text] : pieces) r.replace(static_cast<size_t>(col - 1), text.size(), text);
+        for (const auto& [col, text] : pieces)
+            r.replace(static_cast<size_t>(col - 1), text.size(), text);
         r.erase(r.find_last_not_of(' ') + 1);
         return r;
     }
@@ -38,11 +39,27 @@ TEST_F(InputDataset, ListingAndCodeLabelsOfTheSurvey) {
     const int32_t ds = open({1, 2, 3, 4, 5, 6}, 'F', 2, 0, 0, 2, "010001"sv);
     ASSERT_GT(ds, 0);
     EXPECT_TRUE(printed(" " + std::string(20, ' ') + message_text(81)));
-    EXPECT_TRUE(printed(line({{2, "T"}, {9, "1"}, {16, "0"}, {21, "SEX"}, {51, "1"}, {58, "1"},
-                              {65, "0"}, {77, "9"}, {91, "Q1"}, {97, "SRV"}})));
+    EXPECT_TRUE(printed(line({{2, "T"},
+                              {9, "1"},
+                              {16, "0"},
+                              {21, "SEX"},
+                              {51, "1"},
+                              {58, "1"},
+                              {65, "0"},
+                              {77, "9"},
+                              {91, "Q1"},
+                              {97, "SRV"}})));
     EXPECT_TRUE(printed(line({{3, "C"}, {27, "2"}, {30, "FEMALE"}})));
-    EXPECT_TRUE(printed(line({{2, "T"}, {9, "4"}, {16, "1"}, {21, "REGION"}, {50, "81"},
-                              {58, "2"}, {65, "0"}, {76, "XX"}, {91, "Q4"}, {97, "SRV"}})));
+    EXPECT_TRUE(printed(line({{2, "T"},
+                              {9, "4"},
+                              {16, "1"},
+                              {21, "REGION"},
+                              {50, "81"},
+                              {58, "2"},
+                              {65, "0"},
+                              {76, "XX"},
+                              {91, "Q4"},
+                              {97, "SRV"}})));
     EXPECT_EQ(printed_messages().size(), 2 + 1 + 6 + 4u);  // title, heading, records
 
     EXPECT_EQ(CODLAB(ds, W, 1, 2).str(), "FEMALE  ");
@@ -79,7 +96,7 @@ TEST_F(InputDataset, CodeLabelsNeverComeFromAnEarlierRun) {
                 {"12"});
     int32_t ds = open({1});
     EXPECT_EQ(CODLAB(ds, W, 1, 1).str(), "FIRST   ");
-    CLSDS(ds, -1, W);  // this run keeps ISR09
+    CLSDS(ds, -1, W);        // this run keeps ISR09
     RUNFLG.first_open = -1;  // the next program run
     WSFREE(-5);
     put_dataset(with_label("SECOND"), {"1"});
@@ -176,7 +193,8 @@ TEST_F(InputDataset, WorkingLayout) {
         W.set_i16(cols + 3, 1, 7);
         W.set_i16(cols + 3, 2, 7);
         int32_t length = 0;
-        WRKLAY(r.conv, length, cols, cols + 2, cols + 1, cols + 3, cols + 4, cols + 5, cols + 6, 1, W);
+        WRKLAY(r.conv, length, cols, cols + 2, cols + 1, cols + 3, cols + 4, cols + 5, cols + 6, 1,
+               W);
         EXPECT_EQ(length, r.wwidth) << r.conv << r.type << r.width;
         EXPECT_EQ(W.i16(cols + 3, 1), 1);
         EXPECT_EQ(W.i16(cols + 4, 1), r.wwidth);
@@ -189,7 +207,8 @@ TEST_F(InputDataset, ListHelpers) {
     int16_t count = -2;
     for (int16_t v : {7, 3, 9, 3}) INSSRT(list, count, v);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(std::vector<int16_t>(list.begin(), list.begin() + 3), (std::vector<int16_t>{3, 7, 9}));
+    EXPECT_EQ(std::vector<int16_t>(list.begin(), list.begin() + 3),
+              (std::vector<int16_t>{3, 7, 9}));
     EXPECT_EQ(INSSRT(list, count, 9), 3);
 
     place_statement("INCLUDE V4=1 OR V2=3 OR V8=1");

@@ -75,14 +75,15 @@ void ISRWRT(TextView nn, int32_t& key, TextView buffer, int32_t length) {
         int32_t reclen = 0;
         ALLUN(keyed_name(nn), unit, file, reclen, 0);
         PLATFORM.units.open(unit, trimmed_file(file),
-                            UnitSpec{UnitAction::ReadWrite, UnitStatus::Unknown,
-                                     UnitAccess::Direct, UnitForm::Unformatted, false, length});
+                            UnitSpec{UnitAction::ReadWrite, UnitStatus::Unknown, UnitAccess::Direct,
+                                     UnitForm::Unformatted, false, length});
         ISRCOM.next[n] = 1;
     } else if (PLATFORM.units.record_length(unit) != length) {
         ISRERR(nn, key, kReasonLength);
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer.data());
-    PLATFORM.units.write_direct(unit, ISRCOM.next[n], std::span(bytes, static_cast<size_t>(length)));
+    PLATFORM.units.write_direct(unit, ISRCOM.next[n],
+                                std::span(bytes, static_cast<size_t>(length)));
     ++ISRCOM.next[n];
     ++key;
 }
@@ -115,7 +116,7 @@ void ISRDEL(TextView nn) {
 
 void ISRERR(TextView nn, int32_t key, int32_t reason) {
     static constexpr std::string_view kReasons[] = {"Unable to allocate", "Invalid key",
-                                               "File is not opened", "Length error"};
+                                                    "File is not opened", "Length error"};
     FixedText<30> text(reason >= 1 && reason <= 4 ? kReasons[reason - 1] : std::string_view());
     std::string number = std::to_string(key);
     if (number.size() < 8) number.insert(0, 8 - number.size(), ' ');

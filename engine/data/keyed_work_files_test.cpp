@@ -39,23 +39,30 @@ TEST_F(KeyedWorkFiles, AppendReadRewrite) {
 TEST_F(KeyedWorkFiles, ErrorsStopWithTheirReason) {
     struct Row {
         const char* label;
-        std::function<void()> call;
+        char call;  // 'W' ISRWRT, 'R' ISRRD, '2' ISRRD2
+        std::string_view nn;
+        int32_t key;
+        std::string bytes;
         const char* reason;
     } rows[] = {
-        {"key beyond the records written", [] { int32_t k = 2; std::string b(4, ' '); ISRRD("09"sv, k, b); }, "Invalid key"},
-        {"key 0", [] { int32_t k = 0; ISRRD2("09"sv, k, "abcd"sv); }, "Invalid key"},
-        {"number outside the table", [] { int32_t k = 0; ISRWRT("12"sv, k, "abcd"sv, 4); }, "Unable to allocate"},
-        {"not a number", [] { int32_t k = 0; ISRWRT("0x"sv, k, "abcd"sv, 4); }, "Unable to allocate"},
-        {"other length", [] { int32_t k = 0; ISRWRT("09"sv, k, "abcdef"sv, 6); }, "Length error"},
-        {"file not written", [] { int32_t k = 1; std::string b(4, ' '); ISRRD("01"sv, k, b); }, "Unable to allocate"},
+        {"key beyond the records written", 'R', "09", 2, "    ", "Invalid key"},
+        {"key 0", '2', "09", 0, "abcd", "Invalid key"},
+        {"number outside the table", 'W', "12", 0, "abcd", "Unable to allocate"},
+        {"not a number", 'W', "0x", 0, "abcd", "Unable to allocate"},
+        {"other length", 'W', "09", 0, "abcdef", "Length error"},
+        {"file not written", 'R', "01", 1, "    ", "Unable to allocate"},
     };
-    for (const Row& r : rows) {
+    for (Row& r : rows) {
         clear_listing();
         // Each case starts from ISR09 holding one record of 4 bytes (a stop closes every unit).
         ISRDEL("09"sv);
         int32_t key = 0;
         ISRWRT("09"sv, key, "abcd"sv, 4);
-        expect_stop(r.call);
+        expect_stop([&] {
+            if (r.call == 'W') ISRWRT(r.nn, r.key, r.bytes, static_cast<int32_t>(r.bytes.size()));
+            if (r.call == 'R') ISRRD(r.nn, r.key, r.bytes);
+            if (r.call == '2') ISRRD2(r.nn, r.key, r.bytes);
+        });
         bool found = false;
         for (const std::string& c : console())
             found = found || c.find(std::string(r.reason)) != std::string::npos;
@@ -65,9 +72,10 @@ TEST_F(KeyedWorkFiles, ErrorsStopWithTheirReason) {
 
 TEST_F(KeyedWorkFiles, ReportLine) {
     expect_stop([] { ISRERR("09"sv, 12, 3); });
-    EXPECT_NE(std::find(console().begin(), console().end(),
-                        "0***E* DTM107 --- File is not opened            on ISR09 near key       12"),
-              console().end());
+    EXPECT_NE(
+        std::find(console().begin(), console().end(),
+                  "0***E* DTM107 --- File is not opened            on ISR09 near key       12"),
+        console().end());
 }
 
 }  // namespace

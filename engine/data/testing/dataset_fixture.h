@@ -31,7 +31,8 @@ inline const std::vector<std::string> kSurveyData = {
 // One record of 80 columns from (column, text) pieces.
 inline std::string columns(std::initializer_list<std::pair<int, std::string>> pieces) {
     std::string r(80, ' ');
-    for (const auto& [col, text] : pieces) r.replace(static_cast<size_t>(col - 1), text.size(), text);
+    for (const auto& [col, text] : pieces)
+        r.replace(static_cast<size_t>(col - 1), text.size(), text);
     return r;
 }
 
@@ -40,15 +41,26 @@ inline std::string t_record(int number, const std::string& name, int location, i
                             const std::string& decimals = "", const std::string& type = "",
                             const std::string& md1 = "", const std::string& md2 = "") {
     auto right = [](const std::string& s, size_t w) { return std::string(w - s.size(), ' ') + s; };
-    return columns({{1, "T"}, {2, right(std::to_string(number), 4)}, {7, name},
-                    {32, right(std::to_string(location), 4)}, {36, right(std::to_string(width), 4)},
-                    {40, decimals}, {41, type}, {45, md1.empty() ? "" : right(md1, 7)},
+    return columns({{1, "T"},
+                    {2, right(std::to_string(number), 4)},
+                    {7, name},
+                    {32, right(std::to_string(location), 4)},
+                    {36, right(std::to_string(width), 4)},
+                    {40, decimals},
+                    {41, type},
+                    {45, md1.empty() ? "" : right(md1, 7)},
                     {52, md2.empty() ? "" : right(md2, 7)}});
 }
 
 inline std::string descriptor(int first, int last, int per_case, char format = '1') {
-    auto right = [](int v) { std::string s = std::to_string(v); return std::string(4 - s.size(), ' ') + s; };
-    return columns({{4, "3"}, {5, right(first)}, {9, right(last)}, {13, right(per_case)},
+    auto right = [](int v) {
+        std::string s = std::to_string(v);
+        return std::string(4 - s.size(), ' ') + s;
+    };
+    return columns({{4, "3"},
+                    {5, right(first)},
+                    {9, right(last)},
+                    {13, right(per_case)},
                     {20, std::string(1, format)}});
 }
 
@@ -85,9 +97,8 @@ protected:
     }
 
     // Opens dataset "IN" for vars and lays out its working record; -1 when the open failed.
-    int32_t open(std::vector<int16_t> vars, char conv = 'F', int32_t badmode = 2,
-                 int32_t mdsub = 0, int32_t filter = 0, int32_t listing = 0,
-                 std::string_view options = "010000") {
+    int32_t open(std::vector<int16_t> vars, char conv = 'F', int32_t badmode = 2, int32_t mdsub = 0,
+                 int32_t filter = 0, int32_t listing = 0, std::string_view options = "010000") {
         int32_t ds = dataset_suffix(std::string_view("IN"));
         int32_t length = 0, recflag = 0;
         int32_t nv = static_cast<int32_t>(vars.size());
