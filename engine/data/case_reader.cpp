@@ -80,7 +80,7 @@ void open_data(const Dataset& D) {
     DdfcbRecord fcb;
     int32_t maximum = kDataReadMax, reclen = 0;
     DDOPEN(name, fcb, maximum, reclen, 1, 1);
-    D.set_fcb(fcb);
+    D.start_fcb(fcb);
     const int32_t length = D.get(NRECS) * reclen + kGuardBytes;
     D.set(STATE, length);
     int32_t nbytes = length;
@@ -91,7 +91,7 @@ void open_data(const Dataset& D) {
 // Reads the records of one case; false at the end of the data (message 133 when it ends
 // inside a case).
 bool read_case(const Dataset& D, TextRef buffer) {
-    DdfcbRecord fcb = D.fcb();
+    DdfcbRecord& fcb = D.fcb();
     const int32_t nrecs = D.get(NRECS);
     const int32_t reclen = fcb.record_length;
     int32_t length = 0, end = 0;
@@ -102,11 +102,9 @@ bool read_case(const Dataset& D, TextRef buffer) {
                 print_message_line(msg::kLastCaseIncomplete);
                 DSFAIL();
             }
-            D.set_fcb(fcb);
             return false;
         }
     }
-    D.set_fcb(fcb);
     buffer.sub(nrecs * reclen + 1, kGuardBytes).fill('*');
     return true;
 }
@@ -219,9 +217,7 @@ int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int
             break;
     }
     // In run mode an absent code in a character field is written as blanks.
-    if (run_mode != 0 && (blank_fill || (type == 'D' && absent)) && (type == 'C' || type == 'D') &&
-        record(location) == '*')
-        field.fill(kBlank);
+    if (blank_fill && type == 'C' && record(location) == '*') field.fill(kBlank);
     return 0;
 }
 

@@ -47,7 +47,7 @@ void make_files(const std::string& dic, const std::string& dat) {
     std::vector<std::string> dictionary = {"   3   1  20   1   1"};
     for (int v = 1; v <= kVariables; ++v) {
         char rec[81];
-        std::snprintf(rec, sizeof rec, "T%4d VAR%-20d %4d%4d1      %7d", v, v, 4 * (v - 1) + 1, 4,
+        std::snprintf(rec, sizeof rec, "T%4d VAR%-21d %4d%4d1    %7d", v, v, 4 * (v - 1) + 1, 4,
                       9999);
         dictionary.emplace_back(rec);
     }

@@ -89,6 +89,11 @@ TEST_F(CaseReader, FilterAndTitleKeepTheMatchingCases) {
         EXPECT_GT(location, 0);
         EXPECT_EQ(title.view().sub(1, 14).str(), "Survey listing");
         EXPECT_TRUE(listing_has_message(137)) << r.filter;
+        bool echoed = false;  // the statement is echoed after message 137
+        for (const std::string& rec : records())
+            echoed = echoed || (rec.find_first_not_of(' ') != std::string::npos &&
+                                rec.substr(rec.find_first_not_of(' ')).starts_with(r.filter));
+        EXPECT_TRUE(echoed) << r.filter;
         const int32_t ds = open({2}, 'F', 2, 0, location);
         ASSERT_GT(ds, 0) << r.filter;
         const auto cases = read_all(ds, status, 1);

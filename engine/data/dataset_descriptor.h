@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "engine/core/workspace.h"
@@ -64,6 +65,7 @@ inline constexpr int32_t kFcbWords = 72;
 inline constexpr int32_t kDescriptorWords = DSFCB + kFcbWords;
 static_assert(std::is_trivially_copyable_v<DdfcbRecord>);
 static_assert(sizeof(DdfcbRecord) <= kFcbWords * Workspace::kWordBytes);
+static_assert(alignof(DdfcbRecord) <= Workspace::kWordBytes);
 
 // Typed view of one descriptor: fields by name and element k (from 1) of its columns.
 class Dataset {
@@ -88,13 +90,12 @@ public:
     TextRef word_text(DsdescWord col, int32_t k) const { return w_.text(get(col) + k - 1, 4); }
     int32_t case_buffer() const { return w_.i32(d_ - 1); }
     void set_case_buffer(int32_t index) const { w_.set_i32(d_ - 1, index); }
-    DdfcbRecord fcb() const {
-        DdfcbRecord r;
-        std::memcpy(&r, w_.bytes(d_ + DSFCB, kFcbWords), sizeof r);
-        return r;
+    // The file control block held in the descriptor's DSFCB words (started by start_fcb).
+    DdfcbRecord& fcb() const {
+        return *std::launder(reinterpret_cast<DdfcbRecord*>(w_.bytes(d_ + DSFCB, kFcbWords)));
     }
-    void set_fcb(const DdfcbRecord& r) const {
-        std::memcpy(w_.bytes(d_ + DSFCB, kFcbWords), &r, sizeof r);
+    void start_fcb(const DdfcbRecord& r) const {
+        new (w_.bytes(d_ + DSFCB, kFcbWords)) DdfcbRecord(r);
     }
 
 private:

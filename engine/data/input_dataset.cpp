@@ -397,9 +397,7 @@ int32_t CLSDS(int32_t dataset, int32_t mode, Workspace& W) {
     const Dataset D(W, dataset);
     const int32_t bad = D.get(NBADC);
     if (D.get(STATE) > 0) {
-        DdfcbRecord fcb = D.fcb();
-        DDCLOSE(fcb);
-        D.set_fcb(fcb);
+        DDCLOSE(D.fcb());
         D.set(STATE, 0);
         free_block(D.case_buffer());
         D.set_case_buffer(0);
