@@ -88,6 +88,7 @@ TEST(StreamUnits, FailedOpenLeavesTheUnitClosedAndReadingItIsFatal) {
 TEST(StreamUnits, FullDeviceStopsTheEngine) {
     TestServices t;
     PLATFORM.files = std::make_unique<PosixFileSystem>();
+    if (!PLATFORM.files->exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     t.unit_files[50] = "/dev/full";
     UOPEN(50, 'W', 'S');
     EXPECT_EQ(stop_code_of([&] { UWRITL(50, "abc"); }), kExitFatal);
