@@ -13,8 +13,8 @@ namespace korva {
 // that byte's position; end when there is none in range. Nothing is stored at or past
 // out_end: when out fills up first, the result is the first byte not copied (which is then
 // none of a, b, c, or end). Bytes after the stop may be copied too, up to out_end.
-inline const char* copy_until_first_of3(const char* p, const char* end, char* out,
-                                        char* out_end, char a, char b, char c) {
+inline const char* copy_until_first_of3(const char* p, const char* end, char* out, char* out_end,
+                                        char a, char b, char c) {
 #if defined(__SSE2__)
     const __m128i va = _mm_set1_epi8(a);
     const __m128i vb = _mm_set1_epi8(b);

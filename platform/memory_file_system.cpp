@@ -34,9 +34,9 @@ public:
     }
     std::int64_t seek(std::int64_t offset, SeekOrigin origin) override {
         if (int e = faults_.next(FaultCall::Seek)) return refuse(e);
-        std::int64_t base = origin == SeekOrigin::Begin   ? 0
-                            : origin == SeekOrigin::End   ? static_cast<std::int64_t>(bytes_->size())
-                                                          : static_cast<std::int64_t>(position_);
+        std::int64_t base = origin == SeekOrigin::Begin ? 0
+                            : origin == SeekOrigin::End ? static_cast<std::int64_t>(bytes_->size())
+                                                        : static_cast<std::int64_t>(position_);
         if (base + offset < 0) return refuse(EINVAL);
         position_ = static_cast<std::size_t>(base + offset);
         return base + offset;

@@ -15,8 +15,8 @@ namespace {
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
 }
 
 // Device names, with or without their colon, in any letter case.
@@ -68,7 +68,8 @@ MappedPath map_path(std::string_view name, FileSystem& files) {
     if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
         path.erase(0, 2);
     std::string_view last = path;
-    if (auto slash = last.rfind('/'); slash != std::string_view::npos) last.remove_prefix(slash + 1);
+    if (auto slash = last.rfind('/'); slash != std::string_view::npos)
+        last.remove_prefix(slash + 1);
     if (PathKind device = device_kind(last); device != PathKind::File) {
         mapped.kind = device;
         return mapped;

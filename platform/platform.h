@@ -20,15 +20,15 @@ struct PlatformRecord {
     PlatformRecord();
     ~PlatformRecord();
 
-    std::unique_ptr<FileSystem> files;     // every file access goes through it
-    std::unique_ptr<Clock> clock;          // read by DATDAY and TIMDAY
-    std::ostream* console_out;             // console output (stdout)
-    std::istream* console_in;              // console input (stdin)
-    std::vector<std::string> arguments;    // command-line arguments without the program name
-    HandleTable handles;                   // open Win32 handles
-    RecordUnits units;                     // the numbered units 1-99
-    int last_error = 0;                    // errno value behind GetLastError
-    bool reporting_io_error = false;       // an I/O error report is under way (no second one)
+    std::unique_ptr<FileSystem> files;   // every file access goes through it
+    std::unique_ptr<Clock> clock;        // read by DATDAY and TIMDAY
+    std::ostream* console_out;           // console output (stdout)
+    std::istream* console_in;            // console input (stdin)
+    std::vector<std::string> arguments;  // command-line arguments without the program name
+    HandleTable handles;                 // open Win32 handles
+    RecordUnits units;                   // the numbered units 1-99
+    int last_error = 0;                  // errno value behind GetLastError
+    bool reporting_io_error = false;     // an I/O error report is under way (no second one)
     // Called on a failed unit operation that has no error branch; the engine installs its
     // report. It should not return: if it does, the process stops anyway.
     std::function<void(IoOperation operation, int unit, int error)> io_error;

@@ -25,7 +25,8 @@ protected:
     }
     std::string write_file(const std::string& name, const std::string& bytes) {
         int error = 0;
-        auto file = fs_.open(dir_ + "/" + name, FileAccess::Write, FileDisposition::CreateAlways, error);
+        auto file =
+            fs_.open(dir_ + "/" + name, FileAccess::Write, FileDisposition::CreateAlways, error);
         EXPECT_NE(file, nullptr);
         EXPECT_EQ(file->write(bytes.data(), bytes.size()), static_cast<std::int64_t>(bytes.size()));
         file->close();
@@ -37,7 +38,8 @@ protected:
 
 TEST_F(PosixFiles, OpenDispositions) {
     int error = 0;
-    EXPECT_EQ(fs_.open(dir_ + "/absent", FileAccess::Read, FileDisposition::OpenExisting, error), nullptr);
+    EXPECT_EQ(fs_.open(dir_ + "/absent", FileAccess::Read, FileDisposition::OpenExisting, error),
+              nullptr);
     EXPECT_EQ(error, ENOENT);
     std::string path = write_file("a.txt", "hello");
     auto kept = fs_.open(path, FileAccess::ReadWrite, FileDisposition::OpenAlways, error);
@@ -68,7 +70,8 @@ TEST_F(PosixFiles, ReadAheadKeepsPositionsRight) {
     EXPECT_EQ(std::string(block, 30), bytes.substr(500, 30));
     std::string rest;
     std::int64_t got;
-    while ((got = file->read(block, sizeof block)) > 0) rest.append(block, static_cast<std::size_t>(got));
+    while ((got = file->read(block, sizeof block)) > 0)
+        rest.append(block, static_cast<std::size_t>(got));
     EXPECT_EQ(rest, bytes.substr(530));
     // A file opened for reading cannot be written.
     EXPECT_EQ(file->write("x", 1), -1);

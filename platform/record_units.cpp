@@ -16,6 +16,9 @@ namespace {
 
 // Bytes a formatted or unformatted read fetches at a time.
 constexpr std::size_t kReadChunk = 4096;
+// Longest formatted record kept in memory; the rest of a longer line is read past. No
+// caller's format reaches beyond it, and a file without line ends cannot fill memory.
+constexpr std::size_t kMaxRecord = 1 << 20;
 
 void put_u32(std::uint8_t* out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -30,19 +33,20 @@ std::uint32_t get_u32(const std::uint8_t* in) {
 }  // namespace
 
 struct RecordUnits::Connection {
-    std::string name;             // the name as connected
-    std::unique_ptr<File> file;   // the open file
-    UnitSpec spec;                // how it was connected
-    std::string pending;          // bytes read ahead and not yet returned
-    std::size_t next = 0;         // first unreturned byte of pending
-    std::string record;           // reused output buffer of one record
+    std::string name;            // the name as connected
+    std::unique_ptr<File> file;  // the open file
+    UnitSpec spec;               // how it was connected
+    std::string pending;         // bytes read ahead and not yet returned
+    std::size_t next = 0;        // first unreturned byte of pending
+    std::string record;          // reused output buffer of one record
 
     // The file position the caller sees: the OS position less the bytes read ahead.
     bool drop_read_ahead() {
         std::size_t unread = pending.size() - next;
         pending.clear();
         next = 0;
-        return unread == 0 || file->seek(-static_cast<std::int64_t>(unread), SeekOrigin::Current) >= 0;
+        return unread == 0 ||
+               file->seek(-static_cast<std::int64_t>(unread), SeekOrigin::Current) >= 0;
     }
     // Makes sure at least one unread byte is pending; 1 yes, 0 end of file, -1 error.
     int fill() {
@@ -88,9 +92,10 @@ int RecordUnits::connect(int unit, std::string_view name, const UnitSpec& spec) 
     FileAccess access = spec.action == UnitAction::Read    ? FileAccess::Read
                         : spec.action == UnitAction::Write ? FileAccess::Write
                                                            : FileAccess::ReadWrite;
-    FileDisposition disposition = spec.status == UnitStatus::Old       ? FileDisposition::OpenExisting
-                                  : spec.status == UnitStatus::Replace ? FileDisposition::CreateAlways
-                                                                       : FileDisposition::OpenAlways;
+    FileDisposition disposition = spec.status == UnitStatus::Old ? FileDisposition::OpenExisting
+                                  : spec.status == UnitStatus::Replace
+                                      ? FileDisposition::CreateAlways
+                                      : FileDisposition::OpenAlways;
     if (spec.status == UnitStatus::New) {
         int probe = 0;
         if (open_named(name, FileAccess::Read, FileDisposition::OpenExisting, probe)) return EEXIST;
@@ -119,8 +124,8 @@ void RecordUnits::release(int unit) {
 }
 
 bool RecordUnits::connected(int unit) const {
-    return find(unit) != nullptr || (unit >= 1 && unit <= kMaxRecordUnit &&
-                                     held_[static_cast<std::size_t>(unit)]);
+    return find(unit) != nullptr ||
+           (unit >= 1 && unit <= kMaxRecordUnit && held_[static_cast<std::size_t>(unit)]);
 }
 
 int RecordUnits::record_length(int unit) const {
@@ -186,7 +191,7 @@ IoResult RecordUnits::read_record(int unit, std::string& line) {
         std::size_t avail = c.pending.size() - c.next;
         const void* lf = std::memchr(start, '\n', avail);
         std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
-        line.append(start, n);
+        line.append(start, std::min(n, kMaxRecord - std::min(kMaxRecord, line.size())));
         c.next += n;
         if (lf) {
             ++c.next;

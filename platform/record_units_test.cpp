@@ -56,6 +56,17 @@ TEST(RecordUnits, FormattedReadsAcceptCrLfAndLf) {
     EXPECT_EQ(units.read_record(51, line), IoResult::End);
 }
 
+TEST(RecordUnits, AFileWithoutLineEndsIsReadAsOneBoundedRecord) {
+    PlatformScope scope;
+    scope.files.put("ONE.TXT", std::string(3 << 20, 'x') + "\nnext\n");
+    ASSERT_EQ(PLATFORM.units.connect(51, "ONE.TXT", reading(UnitForm::Formatted)), 0);
+    std::string line;
+    ASSERT_EQ(PLATFORM.units.read_record(51, line), IoResult::Ok);
+    EXPECT_EQ(line.size(), std::size_t{1} << 20);
+    ASSERT_EQ(PLATFORM.units.read_record(51, line), IoResult::Ok);
+    EXPECT_EQ(line, "next");
+}
+
 TEST(RecordUnits, UnformattedRecordsRoundTripIncludingEmptyOnes) {
     PlatformScope scope;
     RecordUnits& units = PLATFORM.units;
@@ -64,7 +75,8 @@ TEST(RecordUnits, UnformattedRecordsRoundTripIncludingEmptyOnes) {
     units.write_unformatted(49, {});
     units.write_unformatted(49, bytes(std::string(5000, 'z')));
     units.close(49, false);
-    EXPECT_EQ(scope.files.contents("RECODE.BIN").substr(0, 12), std::string("\4\0\0\0ABCD\4\0\0\0", 12));
+    EXPECT_EQ(scope.files.contents("RECODE.BIN").substr(0, 12),
+              std::string("\4\0\0\0ABCD\4\0\0\0", 12));
     ASSERT_EQ(units.connect(49, "RECODE.BIN", reading(UnitForm::Unformatted)), 0);
     std::string record;
     ASSERT_EQ(units.read_unformatted(49, record), IoResult::Ok);

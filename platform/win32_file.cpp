@@ -104,8 +104,9 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distance_high, DWORD me
         return INVALID_SET_FILE_POINTER;
     }
     std::int64_t offset = distance;
-    if (distance_high) offset = (static_cast<std::int64_t>(*distance_high) << 32) |
-                                static_cast<std::uint32_t>(distance);
+    if (distance_high)
+        offset = (static_cast<std::int64_t>(*distance_high) << 32) |
+                 static_cast<std::uint32_t>(distance);
     SeekOrigin origin = method == FILE_BEGIN     ? SeekOrigin::Begin
                         : method == FILE_CURRENT ? SeekOrigin::Current
                                                  : SeekOrigin::End;

@@ -16,6 +16,8 @@ namespace {
 
 // Largest width, repeat count or column a format text may give; bounds the records built.
 constexpr int kMaxFormatNumber = 9999;
+// Most mantissa digits an E or G item writes (a double has 17 significant digits).
+constexpr int kMaxMantissaDigits = 40;
 // Deepest nesting of groups a format text may use.
 constexpr int kMaxGroupDepth = 32;
 
@@ -23,12 +25,12 @@ enum class Op { Int, Fixed, Exp, General, Alpha, Skip, Tab, Slash, Literal, Open
 
 struct Node {
     Op op;
-    int repeat = 1;        // repeat count (for Skip and Tab unused)
-    int width = 0;         // w, the X count or the T column
-    int digits = 0;        // d of F/E/G, m of Iw.m
+    int repeat = 1;  // repeat count (for Skip and Tab unused)
+    int width = 0;   // w, the X count or the T column
+    int digits = 0;  // d of F/E/G, m of Iw.m
     bool has_width = false;
     bool has_digits = false;
-    std::string literal;   // Literal: the characters to write
+    std::string literal;  // Literal: the characters to write
 };
 
 bool is_data(Op op) {
@@ -226,7 +228,8 @@ std::string right_justify(std::string s, int w) {
 }
 
 std::string edit_integer(std::int64_t v, const Node& n) {
-    std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    std::uint64_t magnitude =
+        v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     std::string digits = std::to_string(magnitude);
     if (n.has_digits) {
         // Iw.0 writes a zero value as blanks only.
@@ -274,6 +277,8 @@ std::string edit_fixed(double v, int w, int d) {
 
 std::string edit_exponent(double v, int w, int d) {
     if (!std::isfinite(v)) return not_finite(v, w);
+    // More digits than a double holds, or than the field can show, only give asterisks.
+    if (d > kMaxMantissaDigits || d + 5 > w) return stars(w);
     std::string s = v < 0 ? "-" : "";
     int exponent = 0;
     std::string mantissa(static_cast<std::size_t>(d), '0');
@@ -298,8 +303,9 @@ std::string edit_exponent(double v, int w, int d) {
 std::string edit_general(double v, int w, int d) {
     if (!std::isfinite(v)) return not_finite(v, w);
     double magnitude = std::abs(v);
-    if (d > 0 && w > 4 && (magnitude == 0 || (magnitude >= 0.1 - 0.5 * std::pow(10.0, -d - 1) &&
-                                              magnitude < std::pow(10.0, d) - 0.5))) {
+    if (d > 0 && w > 4 &&
+        (magnitude == 0 || (magnitude >= 0.1 - 0.5 * std::pow(10.0, -d - 1) &&
+                            magnitude < std::pow(10.0, d) - 0.5))) {
         int k = magnitude == 0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
         k = std::clamp(k, 0, d);
         return edit_fixed(v, w - 4, d - k) + "    ";
@@ -316,7 +322,8 @@ std::string bytes_of(const FormatValue& v) {
         float f = static_cast<float>(v.real);
         std::memcpy(&word, &f, 4);
     }
-    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(word >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(word >> (8 * i));
     return bytes;
 }
 
@@ -337,11 +344,11 @@ std::string edit_value(const Node& n, const FormatValue& v) {
     if (v.kind == FormatValue::Kind::Text) return stars(n.width);
     switch (n.op) {
         case Op::Int:
-            return edit_integer(v.kind == FormatValue::Kind::Integer
-                                    ? v.integer
-                                    : static_cast<std::int64_t>(std::trunc(
-                                          std::clamp(v.real, -9.2e18, 9.2e18))),
-                                n);
+            return edit_integer(
+                v.kind == FormatValue::Kind::Integer
+                    ? v.integer
+                    : static_cast<std::int64_t>(std::trunc(std::clamp(v.real, -9.2e18, 9.2e18))),
+                n);
         case Op::Fixed:
             return edit_fixed(real_of(v), n.width, n.digits);
         case Op::Exp:
@@ -367,8 +374,10 @@ bool walk(const std::vector<Node>& nodes, std::size_t start, Visit visit) {
         if (n.op == Op::Open) {
             groups.push_back({i, n.repeat});
         } else if (n.op == Op::Close) {
-            if (--groups.back().remaining > 0) i = groups.back().open;
-            else groups.pop_back();
+            if (--groups.back().remaining > 0)
+                i = groups.back().open;
+            else
+                groups.pop_back();
         } else if (!visit(n)) {
             return false;
         }
@@ -483,9 +492,12 @@ std::optional<double> read_real(const std::string& field, int d) {
     bool point = false, digit = false;
     for (; mantissa_end < s.size(); ++mantissa_end) {
         char c = s[mantissa_end];
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c == '.' && !point) point = true;
-        else break;
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
     }
     if (!digit) return std::nullopt;
     int exponent = 0;
@@ -601,9 +613,12 @@ private:
         }
         auto v = read_real(field, n.digits);
         if (!v) return false;
-        if (t.kind == K::Real32) *static_cast<float*>(t.where) = static_cast<float>(*v);
-        else if (t.kind == K::Real64) *static_cast<double*>(t.where) = *v;
-        else return false;
+        if (t.kind == K::Real32)
+            *static_cast<float*>(t.where) = static_cast<float>(*v);
+        else if (t.kind == K::Real64)
+            *static_cast<double*>(t.where) = *v;
+        else
+            return false;
         return true;
     }
 
@@ -624,9 +639,12 @@ int format_data_items(std::string_view format) {
     std::vector<std::int64_t> factors{1};
     std::int64_t count = 0;
     for (const Node& n : *nodes) {
-        if (n.op == Op::Open) factors.push_back(std::min<std::int64_t>(factors.back() * n.repeat, INT32_MAX));
-        else if (n.op == Op::Close) factors.pop_back();
-        else if (is_data(n.op)) count = std::min<std::int64_t>(count + n.repeat * factors.back(), INT32_MAX);
+        if (n.op == Op::Open)
+            factors.push_back(std::min<std::int64_t>(factors.back() * n.repeat, INT32_MAX));
+        else if (n.op == Op::Close)
+            factors.pop_back();
+        else if (is_data(n.op))
+            count = std::min<std::int64_t>(count + n.repeat * factors.back(), INT32_MAX);
     }
     return static_cast<int>(count);
 }

@@ -17,25 +17,31 @@ struct WriteCase {
 
 TEST(FormatWrite, Layouts) {
     const WriteCase cases[] = {
-        {"seven values with (1X,3I5) give three records", "(1X,3I5)", {1, 2, 3, 4, 5, 6, 7},
+        {"seven values with (1X,3I5) give three records",
+         "(1X,3I5)",
+         {1, 2, 3, 4, 5, 6, 7},
          {"     1    2    3", "     4    5    6", "     7"}},
         {"an integer too wide gives asterisks", "(I5)", {123456}, {"*****"}},
-        {"Iw.m fills with zeros: month 5 is 05", "(6I2.2,A8)", {26, 5, 7, 9, 3, 1, "GTEST"},
+        {"Iw.m fills with zeros: month 5 is 05",
+         "(6I2.2,A8)",
+         {26, 5, 7, 9, 3, 1, "GTEST"},
          {"260507090301   GTEST"}},
         {"(/) gives two empty records", "(/)", {}, {"", ""}},
         {"(1X) writes one blank", "(1X)", {}, {" "}},
         {"values for a format without data items are dropped", "(1X)", {5, 6}, {" "}},
         {"A4 gives the first characters", "(A4)", {"ABCDEFGHIJ"}, {"ABCD"}},
         {"A12 right-justifies", "(A12)", {"ABCDEFGHIJ"}, {"  ABCDEFGHIJ"}},
-        {"A takes the text in its own length", "('[',A,']',A1)", {"KorvaPath", "x"},
+        {"A takes the text in its own length",
+         "('[',A,']',A1)",
+         {"KorvaPath", "x"},
          {"[KorvaPath]x"}},
-        {"literals and items", "('0***E* DTM107 --- ',A30,' on ISR',A2,' near key ',I8)",
+        {"literals and items",
+         "('0***E* DTM107 --- ',A30,' on ISR',A2,' near key ',I8)",
          {"ISRRD", "09", 42},
          {"0***E* DTM107 --- " + std::string(25, ' ') + "ISRRD on ISR09 near key       42"}},
         {"a doubled apostrophe is one", "('It''s',I3)", {5}, {"It's  5"}},
         {"nH literal", "(3HABC,I2)", {1}, {"ABC 1"}},
-        {"Tn positions the next item", "(T1,I5,4X,A)", {12, "$RUN GTEST"},
-         {"   12    $RUN GTEST"}},
+        {"Tn positions the next item", "(T1,I5,4X,A)", {12, "$RUN GTEST"}, {"   12    $RUN GTEST"}},
         {"T moves back and overwrites", "(A6,T3,A1)", {"abcdef", "X"}, {"abXdef"}},
         {"negative integer", "(I5)", {-12}, {"  -12"}},
         {"negative integer too wide", "(I2)", {-10}, {"**"}},
@@ -45,27 +51,37 @@ TEST(FormatWrite, Layouts) {
         {"fixed point negative", "(F10.3)", {-0.5}, {"    -0.500"}},
         {"a leading zero goes when the field is full", "(F4.3)", {0.5}, {".500"}},
         {"fixed point too wide", "(F3.1)", {123.0}, {"***"}},
-        {"an exact half rounds away from zero", "(F6.2,F6.2)", {0.125f, -0.125f},
-         {"  0.13 -0.13"}},
+        {"an exact half rounds away from zero", "(F6.2,F6.2)", {0.125f, -0.125f}, {"  0.13 -0.13"}},
         {"a value rounding to zero has no sign", "(F5.1)", {-0.04}, {"  0.0"}},
         {"integer value under F", "(F6.1)", {3}, {"   3.0"}},
         {"real value under I is truncated", "(I4)", {7.9}, {"   7"}},
         {"text under a numeric item", "(I3)", {"AB"}, {"***"}},
         {"exponent form", "(E12.4)", {1234.56}, {"  0.1235E+04"}},
-        {"exponent form of zero and a small value", "(E11.3,E11.3)", {0.0, -0.00012345},
+        {"exponent form of zero and a small value",
+         "(E11.3,E11.3)",
+         {0.0, -0.00012345},
          {"  0.000E+00 -0.123E-03"}},
+        {"an exponent field too narrow for its digits", "(E6.4)", {1.5}, {"******"}},
+        {"more digits than a real holds", "(E80.60)", {1.5}, {std::string(80, '*')}},
         {"G in fixed form keeps four blanks", "(G12.4)", {12.5}, {"   12.50    "}},
         {"G of a large value is in exponent form", "(G12.4)", {1.0e6}, {"  0.1000E+07"}},
-        {"F12.4 constants", "(10F12.4)", {1.5f, -2.25f},
-         {"      1.5000     -2.2500"}},
-        {"repeated group with records", "(200(' ',I10/))", {1, 2},
+        {"F12.4 constants", "(10F12.4)", {1.5f, -2.25f}, {"      1.5000     -2.2500"}},
+        {"repeated group with records",
+         "(200(' ',I10/))",
+         {1, 2},
          {"          1", "          2", " "}},
-        {"reversion to the last top-level group with its count", "(A,2(I3))",
-         {"X", 1, 2, 3, 4, 5}, {"X  1  2", "  3  4", "  5"}},
+        {"reversion to the last top-level group with its count",
+         "(A,2(I3))",
+         {"X", 1, 2, 3, 4, 5},
+         {"X  1  2", "  3  4", "  5"}},
         {"stop at the closing parenthesis keeps literals", "(I2,' end')", {1}, {" 1 end"}},
-        {"stop at the next data item keeps literals before it", "(I2,' and',I2,' more')", {1},
+        {"stop at the next data item keeps literals before it",
+         "(I2,' and',I2,' more')",
+         {1},
          {" 1 and"}},
-        {"a message format ends at its parenthesis", std::string("(1X,'ok')\0  junk", 16), {},
+        {"a message format ends at its parenthesis",
+         std::string("(1X,'ok')\0  junk", 16),
+         {},
          {" ok"}},
         {"lower-case items and blanks", "( 1x , i3 )", {4}, {"   4"}},
         {"A of an integer gives its bytes", "(A4)", {std::int32_t{0x44434241}}, {"ABCD"}},
@@ -79,11 +95,22 @@ TEST(FormatWrite, Layouts) {
 }
 
 TEST(FormatWrite, MalformedTextsAreRefusedWhole) {
-    const char* texts[] = {"I5", "(I5", "(Q5)", "(I)", "('open", "(5HAB)", "(0I3)",
-                           "(I99999)", "(T0)", "(3'x')", "((((((((((((((((((((((((((((((((((I1))))))))))))))))))))))))))))))))))"};
+    const char* texts[] = {
+        "I5",
+        "(I5",
+        "(Q5)",
+        "(I)",
+        "('open",
+        "(5HAB)",
+        "(0I3)",
+        "(I99999)",
+        "(T0)",
+        "(3'x')",
+        "((((((((((((((((((((((((((((((((((I1))))))))))))))))))))))))))))))))))"};
     for (const char* text : texts) {
         std::vector<std::string> records{"stale"};
-        EXPECT_EQ(format_write(text, std::vector<FormatValue>{1}, records), FormatStatus::BadFormat) << text;
+        EXPECT_EQ(format_write(text, std::vector<FormatValue>{1}, records), FormatStatus::BadFormat)
+            << text;
         EXPECT_TRUE(records.empty()) << text;
         EXPECT_EQ(format_data_items(text), -1) << text;
     }
@@ -113,9 +140,9 @@ TEST(FormatRead, DefinitionLineOfTwentyCharacters) {
     std::array<char, 8> name;
     std::array<char, 44> file;
     std::int32_t reclen = -1;
-    ASSERT_EQ(format_read("(A8,1X,A44,1X,I5)", {{FormatTarget(std::span<char>(name)),
-                                                 FormatTarget(std::span<char>(file)),
-                                                 FormatTarget(reclen)}},
+    ASSERT_EQ(format_read("(A8,1X,A44,1X,I5)",
+                          {{FormatTarget(std::span<char>(name)),
+                            FormatTarget(std::span<char>(file)), FormatTarget(reclen)}},
                           input.source()),
               FormatStatus::Ok);
     EXPECT_EQ(std::string(name.data(), 8), "DICTIN  ");

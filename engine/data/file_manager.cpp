@@ -50,6 +50,13 @@ constexpr char kTab = 9;
 constexpr char kLineFeed = 10;
 constexpr char kReturn = 13;
 
+// The table entry of a slot number. The routines that take an open slot do not check it, so a
+// number outside 1-13 is sent to the unused entry 0, whose handle 0 makes every call fail
+// (and a failed read or write stops the engine) instead of reaching outside the table.
+FileSlot& slot_entry(std::int32_t slot) {
+    return FLMTAB.slot[slot >= 1 && slot <= kFileSlots ? static_cast<std::size_t>(slot) : 0];
+}
+
 std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 void free_slot(FileSlot& s) {
@@ -75,18 +82,19 @@ void print_message(int n) { SERVICES.print_line(SERVICES.message_text(n)); }
 // What FLMCHK requires; the line reader asks it first, since it runs before every line.
 bool slot_open_for(std::int32_t slot, std::int32_t access) {
     if (slot < 1 || slot > kFileSlots) return false;
-    const FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    const FileSlot& s = slot_entry(slot);
     return s.alloc && s.access == access;
 }
 
 // The first failed check of FLMCHK: its FLM line, its console line, the stop.
 [[noreturn]] [[gnu::cold]] void slot_misuse(std::string_view routine, std::int32_t slot,
-                                           std::int32_t access) {
+                                            std::int32_t access) {
     std::string number = std::to_string(slot);
     if (slot < 1 || slot > kFileSlots)
         slot_failure(kBadSlotPrefix, routine, kMsgBadSlot, number, "u=" + number);
-    const FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
-    if (!s.alloc) slot_failure(kSlotNotInUsePrefix, routine, kMsgSlotNotInUse, number, "alloc(u)=F");
+    const FileSlot& s = slot_entry(slot);
+    if (!s.alloc)
+        slot_failure(kSlotNotInUsePrefix, routine, kMsgSlotNotInUse, number, "alloc(u)=F");
     slot_failure(kWrongAccessPrefix, routine, kMsgWrongAccess, " " + number,
                  "access(u)=" + std::to_string(s.access) + " mode=" + std::to_string(access));
 }
@@ -118,12 +126,12 @@ bool end_of_file_line(FileSlot& s, std::span<char> line, std::int32_t maxlen) {
 }  // namespace
 
 void FLMINIT() {
-    for (int s = 1; s <= kFileSlots; ++s) free_slot(FLMTAB.slot[static_cast<std::size_t>(s)]);
+    for (int s = 1; s <= kFileSlots; ++s) free_slot(slot_entry(s));
 }
 
 std::int32_t FALLOC(std::int32_t& slot) {
     for (std::int32_t s = 1; s <= kFileSlots; ++s) {
-        FileSlot& entry = FLMTAB.slot[static_cast<std::size_t>(s)];
+        FileSlot& entry = slot_entry(s);
         if (!entry.alloc) {
             entry.alloc = true;
             return slot = s;
@@ -150,7 +158,7 @@ std::int32_t fattach(std::int32_t& slot, std::string_view name, std::int32_t mod
             console_line(kInvalidAttachMode);
             ABEND();
     }
-    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    FileSlot& s = slot_entry(slot);
     HANDLE handle = CreateFileA(until_nul(name), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -170,7 +178,7 @@ std::int32_t fattach(std::int32_t& slot, std::string_view name, std::int32_t mod
 }
 
 std::int32_t FCREATE(std::int32_t& slot, std::string_view name) {
-    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    FileSlot& s = slot_entry(slot);
     HANDLE handle = CreateFileA(until_nul(name), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, 0);
@@ -200,31 +208,31 @@ std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode)
         }
         if (mode == kAccessAppend) FSEEK0(slot, 2);
     } else {
-        free_slot(FLMTAB.slot[static_cast<std::size_t>(slot)]);
+        free_slot(slot_entry(slot));
         slot = -1;
         print_message(kMsgInvalidMode);
         return -1;
     }
-    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    FileSlot& s = slot_entry(slot);
     s.position = 1;
     s.count = 0;
     return slot;
 }
 
 void FDETACH(std::int32_t slot) {
-    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    FileSlot& s = slot_entry(slot);
     if (s.access != kAccessRead) FFLUSH(slot);
     CloseHandle(s.handle);
     free_slot(s);
 }
 
 void FFLUSH(std::int32_t slot) {
-    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    FileSlot& s = slot_entry(slot);
     if (s.position > 1) FWRITE(slot, s.buffer.data(), s.position - 1);
 }
 
 char FGETC(std::int32_t slot, char& c) {
-    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    FileSlot& s = slot_entry(slot);
     for (;;) {
         if (s.position > s.count) {
             std::int32_t got = FREAD(slot, s.buffer.data(), kFileBlock);
@@ -262,7 +270,7 @@ char FGETC(std::int32_t slot, char& c) {
 
 bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
     if (!slot_open_for(slot, kAccessRead)) FLMCHK("fgetl", slot, kAccessRead);
-    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    FileSlot& s = slot_entry(slot);
     // Never past the caller's buffer, whatever maxlen says.
     maxlen = std::clamp<std::int32_t>(maxlen, 0, static_cast<std::int32_t>(line.size()));
     char* const out = line.data();
@@ -294,8 +302,8 @@ bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
         }
         const char* p = block + position - 1;
         const char* end = block + count;
-        const char* stop = copy_until_first_of3(p, end, out + k - 1, out + maxlen, kTab,
-                                                kReturn, kEndOfFileChar);
+        const char* stop =
+            copy_until_first_of3(p, end, out + k - 1, out + maxlen, kTab, kReturn, kEndOfFileChar);
         std::int32_t run = static_cast<std::int32_t>(stop - p);
         k += run;
         position += run;
@@ -322,11 +330,11 @@ bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
 }
 
 std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n) {
-    return FSYSRD(FLMTAB.slot[static_cast<std::size_t>(slot)].handle, buffer, n);
+    return FSYSRD(slot_entry(slot).handle, buffer, n);
 }
 
 std::int32_t FWRITE(std::int32_t slot, const void* buffer, std::int32_t n) {
-    std::int32_t written = FSYSWR(FLMTAB.slot[static_cast<std::size_t>(slot)].handle, buffer, n);
+    std::int32_t written = FSYSWR(slot_entry(slot).handle, buffer, n);
     if (written != n) {
         std::string slot_text = " " + std::to_string(slot);
         FLMERR("FWRITE: ");
@@ -351,15 +359,14 @@ std::int32_t FSYSWR(HANDLE handle, const void* buffer, std::int32_t n) {
 void FSEEK(std::int32_t slot, std::int32_t offset, std::int32_t origin) {
     if (origin < 0 || origin > 2) return;
     constexpr DWORD kMethods[3] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
-    SetFilePointer(FLMTAB.slot[static_cast<std::size_t>(slot)].handle, offset, nullptr,
-                   kMethods[origin]);
+    SetFilePointer(slot_entry(slot).handle, offset, nullptr, kMethods[origin]);
 }
 
 void FSEEK0(std::int32_t slot, std::int32_t origin) { FSEEK(slot, 0, origin); }
 
 void FREWIND(std::int32_t slot) {
     FSEEK0(slot, 0);
-    FileSlot& s = FLMTAB.slot[static_cast<std::size_t>(slot)];
+    FileSlot& s = slot_entry(slot);
     s.position = 1;
     s.count = 0;
     s.cr_pending = false;

@@ -29,10 +29,10 @@ struct FileSlot {
     std::int32_t position = 1;  // 1-based index in buffer of the next byte the reader returns
     std::int32_t count = 0;     // valid bytes in buffer (0 = empty)
     std::array<char, kFileBlock> buffer{};  // the last block read by the text reader
-    bool alloc = false;         // true while the slot is in use
-    std::int32_t access = 0;    // -2, -3, -4 or -6 while open; 0 when free
-    HANDLE handle = 0;          // the handle of CreateFileA; 0 when free
-    bool cr_pending = false;    // FGETC: a CR was read and the byte after it not yet seen
+    bool alloc = false;                     // true while the slot is in use
+    std::int32_t access = 0;                // -2, -3, -4 or -6 while open; 0 when free
+    HANDLE handle = 0;                      // the handle of CreateFileA; 0 when free
+    bool cr_pending = false;  // FGETC: a CR was read and the byte after it not yet seen
 };
 
 struct FlmtabRecord {

@@ -44,19 +44,22 @@ TEST(LineReader, Lines) {
     const LineCase cases[] = {
         {"an empty file ends at once", "", {eof}},
         {"a last line without line end", "ab\r\nc", {"T:ab\n", "T:c", eof}},
-        {"CR LF split across a 512-byte block is one line end", x511 + "\r\nnext\r\n",
+        {"CR LF split across a 512-byte block is one line end",
+         x511 + "\r\nnext\r\n",
          {"T:" + x511 + "\n", "T:next\n", eof}},
         {"a lone CR ends a line", "a\rb\r\n", {"T:a\n", "T:b\n", eof}},
         {"an LF without CR stays in the line", "a\nb\r\n", {"T:a\nb\n", eof}},
         {"a tab in column 1 gives 8 blanks", "\tx\r\n", {"T:        x\n", eof}},
         {"seven characters and a tab give 8 columns", "abcdefg\tx\r\n", {"T:abcdefg x\n", eof}},
-        {"eight characters and a tab give 16", "abcdefgh\tx\r\n",
-         {"T:abcdefgh        x\n", eof}},
-        {"character 26 first on a line is the end of file", "ab\r\n\x1arest\r\n",
-         {"T:ab\n", eof}},
-        {"character 26 inside a line ends the line", "ab\x1a" "cd\r\n", {"T:ab\n", "T:cd\n", eof}},
+        {"eight characters and a tab give 16", "abcdefgh\tx\r\n", {"T:abcdefgh        x\n", eof}},
+        {"character 26 first on a line is the end of file", "ab\r\n\x1arest\r\n", {"T:ab\n", eof}},
+        {"character 26 inside a line ends the line",
+         "ab\x1a"
+         "cd\r\n",
+         {"T:ab\n", "T:cd\n", eof}},
         {"character 26 takes a following LF", "ab\x1a\ncd\r\n", {"T:ab\n", "T:cd\n", eof}},
-        {"an LF that opens a block is skipped", std::string(512, 'y') + "\nz\r\n",
+        {"an LF that opens a block is skipped",
+         std::string(512, 'y') + "\nz\r\n",
          {"T:" + std::string(512, 'y') + "z\n", eof}},
         {"empty lines", "\r\n\r\n", {"T:\n", "T:\n", eof}},
     };
@@ -122,10 +125,9 @@ TEST(LineReader, LongestLineThatFitsAndOneMore) {
     for (std::int32_t length : {14, 15, 30, 31, 32, 33, 62, 63, 64, 65, 100}) {
         std::int32_t maxlen = length + 2;  // text, LF and NUL
         TestServices t;
-        std::int32_t slot = open_with(t, std::string(static_cast<std::size_t>(length), 'x') +
-                                             "\r\n" +
-                                             std::string(static_cast<std::size_t>(length) + 1, 'y') +
-                                             "\r\n");
+        std::int32_t slot =
+            open_with(t, std::string(static_cast<std::size_t>(length), 'x') + "\r\n" +
+                             std::string(static_cast<std::size_t>(length) + 1, 'y') + "\r\n");
         std::vector<char> line(static_cast<std::size_t>(maxlen) + 40, '#');
         ASSERT_TRUE(fgetl(slot, line, maxlen)) << length;
         EXPECT_EQ(std::string(line.data(), static_cast<std::size_t>(maxlen)),
@@ -253,6 +255,23 @@ TEST(FileSlots, OpenModes) {
     EXPECT_FALSE(FLMTAB.slot[1].alloc) << "the slot is freed again";
 }
 
+TEST(FileSlots, AttachWithAnInvalidModeStops) {
+    TestServices t;
+    std::int32_t slot = 0;
+    ASSERT_EQ(FALLOC(slot), 1);
+    EXPECT_EQ(stop_code_of([&] { fattach(slot, "IN.TXT", -5); }), kExitFatal);
+    EXPECT_EQ(t.platform.out.str().substr(0, 25), " Invalid mode in fattach\n");
+}
+
+TEST(FileSlots, FileThatCannotBeCreatedGivesOnlyMessage264) {
+    TestServices t;
+    std::int32_t slot = 0;
+    EXPECT_EQ(FOPEN(slot, "\\NO\\SUCH\\DIR\\OUT.TXT", kAccessWrite), -1);
+    EXPECT_EQ(t.listing, std::vector<std::string>{"<264>"});
+    EXPECT_TRUE(t.platform.out.str().empty());
+    EXPECT_FALSE(FLMTAB.slot[1].alloc);
+}
+
 TEST(FileSlots, MissingFileReportsMessages249And250Then265) {
     TestServices t;
     std::int32_t slot = 0;
@@ -280,6 +299,16 @@ TEST(FileSlots, BlockReadsSeekAndRewind) {
     FDETACH(slot);
     FDELETE(std::string("IN.TXT\0", 7));
     EXPECT_FALSE(t.platform.files.exists("IN.TXT"));
+}
+
+TEST(FileSlots, NumbersOutsideTheTableNeverReachPastIt) {
+    TestServices t;
+    char block[8];
+    EXPECT_EQ(FREAD(0, block, 8), -1);
+    EXPECT_EQ(FREAD(14, block, 8), -1);
+    FSEEK(-5, 0, 0);
+    EXPECT_EQ(stop_code_of([&] { FWRITE(99, "x", 1); }), kExitFatal);
+    EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- FWRITE<251> 99");
 }
 
 TEST(FileWrites, FailedWriteIsReportedAndStops) {

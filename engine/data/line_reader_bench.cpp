@@ -1,16 +1,18 @@
 // Speed of the line reader: fgetl over a generated 200 MB file of CR LF lines (80-column data
-// records with a tab now and then), read through the production POSIX file system. Counters:
-// bytes per second, lines, and heap allocations made while reading (expected 0).
+// records with a tab now and then), read through the production POSIX file system, alone and
+// with CNVFLD converting each line's numeric fields. Counters: bytes per second, lines or
+// fields, and heap allocations made while reading (expected 0).
 // Compare with `wc -l` on the same file (its path is printed as the benchmark's label).
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
+#include "engine/data/field_conversion.h"
 #include "engine/data/file_manager.h"
 
 namespace {
@@ -52,19 +54,24 @@ void make_file(const std::string& path) {
     std::fclose(f);
 }
 
-void BM_fgetl(benchmark::State& state) {
+// Makes the file once, then opens it on a file-manager slot; false (and the benchmark marked
+// failed) when it cannot be opened.
+bool open_bench_file(benchmark::State& state, std::int32_t& slot) {
     const std::string path = bench_file();
     make_file(path);
+    if (korva::FOPEN(slot, path, korva::kAccessRead) > 0) return true;
+    state.SkipWithError("cannot open the benchmark file");
+    return false;
+}
+
+void BM_fgetl(benchmark::State& state) {
     korva::FLMINIT();
     std::vector<char> line(4099);
     long long lines = 0;
     std::size_t allocations = 0;
     for (auto _ : state) {
         std::int32_t slot = 0;
-        if (korva::FOPEN(slot, path, korva::kAccessRead) < 0) {
-            state.SkipWithError("cannot open the benchmark file");
-            return;
-        }
+        if (!open_bench_file(state, slot)) return;
         std::size_t before = g_allocations;
         lines = 0;
         while (korva::fgetl(slot, line, static_cast<std::int32_t>(line.size()))) ++lines;
@@ -72,25 +79,54 @@ void BM_fgetl(benchmark::State& state) {
         benchmark::DoNotOptimize(line.data());
         korva::FDETACH(slot);
     }
-    state.SetLabel(path);
+    state.SetLabel(bench_file());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFileBytes);
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["allocations_while_reading"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_fgetl)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A data pass: every line read with fgetl and its 13 numeric fields (columns 1-8, 9-13 and
+// eleven of 6 columns from 14) converted by CNVFLD into 4-byte reals, as the case reader does.
+void BM_fgetl_cnvfld(benchmark::State& state) {
+    korva::FLMINIT();
+    std::vector<char> line(4099);
+    char reals[13 * 4];
+    long long fields = 0;
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        std::int32_t slot = 0;
+        if (!open_bench_file(state, slot)) return;
+        std::size_t before = g_allocations;
+        fields = 0;
+        while (korva::fgetl(slot, line, static_cast<std::int32_t>(line.size()))) {
+            const korva::TextView record(line.data(), 80);
+            const korva::TextRef out(reals, static_cast<int>(sizeof reals));
+            std::int32_t status = 0;
+            korva::CNVFLD(record, 1, 8, 0, 'C', out, 1, 4, 0, 'F', korva::TextView(), status);
+            korva::CNVFLD(record, 9, 5, 0, 'C', out, 5, 4, 0, 'F', korva::TextView(), status);
+            for (int f = 0; f < 11; ++f)
+                korva::CNVFLD(record, 14 + 6 * f, 6, 2, 'C', out, 9 + 4 * f, 4, 0, 'F',
+                              korva::TextView(), status);
+            fields += 13;
+            benchmark::DoNotOptimize(reals);
+        }
+        allocations = g_allocations - before;
+        korva::FDETACH(slot);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFileBytes);
+    state.counters["fields"] = static_cast<double>(fields);
+    state.counters["allocations_while_reading"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_fgetl_cnvfld)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The floor under the line reader: the same file in 512-byte block reads and nothing else.
 void BM_block_reads(benchmark::State& state) {
-    const std::string path = bench_file();
-    make_file(path);
     korva::FLMINIT();
     char block[korva::kFileBlock];
     for (auto _ : state) {
         std::int32_t slot = 0;
-        if (korva::FOPEN(slot, path, korva::kAccessRead) < 0) {
-            state.SkipWithError("cannot open the benchmark file");
-            return;
-        }
+        if (!open_bench_file(state, slot)) return;
         while (korva::FREAD(slot, block, korva::kFileBlock) > 0) benchmark::DoNotOptimize(block);
         korva::FDETACH(slot);
     }

@@ -23,10 +23,10 @@ constexpr int kMsgUnitOutOfRange = 239;  // item: the unit
 constexpr int kMsgBadMode = 240;         // item: the mode character
 constexpr int kMsgNoFileName = 241;
 constexpr int kMsgBadForm = 242;
-constexpr int kMsgUnitNotOpen = 243;     // item: the unit
-constexpr int kMsgWriteUnit = 244;       // console, with the unit
+constexpr int kMsgUnitNotOpen = 243;  // item: the unit
+constexpr int kMsgWriteUnit = 244;    // console, with the unit
 constexpr int kMsgWriteNotOpen = 245;
-constexpr int kMsgReadUnit = 246;        // console, with the unit
+constexpr int kMsgReadUnit = 246;  // console, with the unit
 constexpr int kMsgReadNotOpen = 247;
 // Catalogue messages of the record I/O facility's failures.
 constexpr int kMsgUnitWriteFailed = 251;
@@ -65,11 +65,13 @@ void report_unit_failure(IoOperation operation, int unit, int error) {
     int message = operation == IoOperation::Open   ? kMsgUnitOpenFailed
                   : operation == IoOperation::Read ? kMsgUnitReadFailed
                                                    : kMsgUnitWriteFailed;
-    std::string line = std::string(prefix) + SERVICES.message_text(message) + " " +
-                       std::to_string(unit);
+    std::string line =
+        std::string(prefix) + SERVICES.message_text(message) + " " + std::to_string(unit);
     // The listing itself failing is reported on the console only.
-    if (unit == kListingUnit && operation != IoOperation::Open) console_line(line);
-    else print_and_console(line);
+    if (unit == kListingUnit && operation != IoOperation::Open)
+        console_line(line);
+    else
+        print_and_console(line);
     PLATFORM.last_error = error;
     FLMERR(" ");
     ABEND();
@@ -135,9 +137,8 @@ void UISOPN(std::int32_t unit, bool& flag) {
 }
 
 void UCLOSE(std::int32_t unit, char disposition) {
-    std::int16_t handle = unit >= 1 && unit <= kUnitStates
-                              ? UNITHD.ihandle[static_cast<std::size_t>(unit)]
-                              : kClosed;
+    std::int16_t handle =
+        unit >= 1 && unit <= kUnitStates ? UNITHD.ihandle[static_cast<std::size_t>(unit)] : kClosed;
     if (!in_range(unit) || handle == kClosed) {
         write_console_items({" unit= ", unit, "ihandle(unit)=", handle});
         fatal_report(kMsgUnitNotOpen, {unit});

@@ -88,6 +88,7 @@ TEST(StreamUnits, FailedOpenLeavesTheUnitClosedAndReadingItIsFatal) {
 TEST(StreamUnits, FullDeviceStopsTheEngine) {
     TestServices t;
     PLATFORM.files = std::make_unique<PosixFileSystem>();
+    if (!PLATFORM.files->exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     t.unit_files[50] = "/dev/full";
     UOPEN(50, 'W', 'S');
     EXPECT_EQ(stop_code_of([&] { UWRITL(50, "abc"); }), kExitFatal);
@@ -113,10 +114,12 @@ TEST(Units, MisusesAreFatal) {
         {"a bad mode", [] { UOPEN(5, 'X', 'S'); }, "240 X"},
         {"no file name", [] { UOPEN(9, 'W', 'S'); }, "<241>"},
         {"a bad form", [] { UOPEN(5, 'W', 'Q'); }, "<242>"},
-        {"inquiring unit 100", [] {
+        {"inquiring unit 100",
+         [] {
              bool flag;
              UISOPN(100, flag);
-         }, "243 100"},
+         },
+         "243 100"},
         {"closing a closed unit", [] { UCLOSE(8, 'K'); }, "243   8"},
         {"writing a closed unit", [] { UWRITL(8, "x"); }, "<245>"},
         {"writing unit 0", [] { UWRITL(0, "x"); }, "<245>"},
@@ -137,8 +140,7 @@ TEST(RecordFormUnits, FormattedListingUnit) {
     EXPECT_EQ(UNITHD.form[6], 'F');
     write_unit(6, "(1X,3I5)", {1, 2, 3, 4});
     UCLOSE(6, 'K');
-    EXPECT_EQ(t.platform.files.contents("RESULTS.LST"),
-              "     1    2    3\r\n     4\r\n");
+    EXPECT_EQ(t.platform.files.contents("RESULTS.LST"), "     1    2    3\r\n     4\r\n");
     EXPECT_EQ(t.allocations[6], 0);
 }
 

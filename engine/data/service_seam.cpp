@@ -16,8 +16,10 @@ constexpr int kListingUnit = 6;
 constexpr std::size_t kLongPiece = 100;
 
 void listing_line(std::string_view line) {
-    if (PLATFORM.units.connected(kListingUnit)) PLATFORM.units.write_record(kListingUnit, line);
-    else console_line(line);
+    if (PLATFORM.units.connected(kListingUnit))
+        PLATFORM.units.write_record(kListingUnit, line);
+    else
+        console_line(line);
 }
 
 void fill(ServiceSeamRecord& s) {
@@ -28,8 +30,10 @@ void fill(ServiceSeamRecord& s) {
         std::string all = std::string(text1) + std::string(text2);
         for (std::size_t at = 0; at == 0 || at < all.size(); at += kLongPiece) {
             std::string_view piece = std::string_view(all).substr(at, kLongPiece);
-            if (unit == 0) console_line(piece);
-            else listing_line(piece);
+            if (unit == 0)
+                console_line(piece);
+            else
+                listing_line(piece);
         }
     };
     s.host_message = [](std::string_view) {};

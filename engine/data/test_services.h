@@ -42,7 +42,8 @@ public:
     }
     ~TestServices() {
         for (int s = 1; s <= kFileSlots; ++s)
-            if (FLMTAB.slot[static_cast<std::size_t>(s)].alloc) CloseHandle(FLMTAB.slot[static_cast<std::size_t>(s)].handle);
+            if (FLMTAB.slot[static_cast<std::size_t>(s)].alloc)
+                CloseHandle(FLMTAB.slot[static_cast<std::size_t>(s)].handle);
         FLMINIT();
         UINIT();
         reset_services();
