@@ -1,0 +1,61 @@
+// Entries of the programs this build does not hold yet: each says so in the listing with one
+// catalogue message naming the program and fails its step (rc 16). A program's own folder
+// replaces its entry here when it is built.
+#include <string>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/programs/program_entries.h"
+
+namespace korva {
+
+namespace {
+
+// Message: the program named is not available in this build.
+constexpr int32_t kMsgProgramNotAvailable = 2;
+constexpr int32_t kFailed = 16;
+
+void not_available(std::string_view name, int32_t& rc) {
+    std::string padded(name);
+    padded.resize(8, ' ');  // the message shows the name as the program table holds it
+    EBEGIN(2);
+    print_message(kMsgProgramNotAvailable, {FormatValue(std::string_view(padded))});
+    EEND();
+    rc = kFailed;
+}
+
+}  // namespace
+
+void AGGREG(Workspace&, int32_t& rc) { not_available("AGGREG", rc); }
+void BUILD(int32_t& rc) { not_available("BUILD", rc); }
+void CHECK(Workspace&, int32_t& rc) { not_available("CHECK", rc); }
+void CONCHECK(Workspace&, int32_t& rc) { not_available("CONCHECK", rc); }
+void CORRECT(Workspace&, int32_t& rc) { not_available("CORRECT", rc); }
+void COPY(int32_t& rc) { not_available("COPY", rc); }
+void LIST(Workspace&, int32_t& rc) { not_available("LIST", rc); }
+void MERCHECK(int32_t& rc) { not_available("MERCHECK", rc); }
+void SUBSET(Workspace&, int32_t& rc) { not_available("SUBSET", rc); }
+void TRANS(Workspace&, int32_t& rc) { not_available("TRANS", rc); }
+void MERGE(Workspace&, int32_t& rc) { not_available("MERGE", rc); }
+void IMPEX(Workspace&, int32_t& rc) { not_available("IMPEX", rc); }
+void SORMER(Workspace&, int32_t& rc) { not_available("SORMER", rc); }
+void SRTRUN(int32_t& rc) { not_available("SORMER", rc); }
+void TABLES(Workspace&, int32_t& rc) { not_available("TABLES", rc); }
+void SCAT(Workspace&, int32_t& rc) { not_available("SCAT", rc); }
+void QUANTILE(Workspace&, int32_t& rc) { not_available("QUANTILE", rc); }
+void PEARSON(Workspace&, int32_t& rc) { not_available("PEARSON", rc); }
+void REGRESSN(Workspace&, int32_t& rc) { not_available("REGRESSN", rc); }
+void ONEWAY(Workspace&, int32_t& rc) { not_available("ONEWAY", rc); }
+void MANOVA(Workspace&, int32_t& rc) { not_available("MANOVA", rc); }
+void MCA(Workspace&, int32_t& rc) { not_available("MCA", rc); }
+void RANK(Workspace&, int32_t& rc) { not_available("RANK", rc); }
+void RIVOVA(Workspace&, int32_t& rc) { not_available("RIVOVA", rc); }
+void FACTOR(Workspace&, int32_t& rc) { not_available("FACTOR", rc); }
+void ZOVURUZ(Workspace&, int32_t& rc) { not_available("ZOVURUZ", rc); }
+void DADIVU(int32_t& rc) { not_available("DADIVU", rc); }
+void CONFIG(int32_t& rc) { not_available("CONFIG", rc); }
+void DAZIVIVU(Workspace&, int32_t& rc) { not_available("DAZIVIVU", rc); }
+void REVOV(Workspace&, int32_t& rc) { not_available("REVOV", rc); }
+void VIZODU(Workspace&, int32_t& rc) { not_available("VIZODU", rc); }
+
+}  // namespace korva
