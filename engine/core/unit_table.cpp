@@ -1,0 +1,330 @@
+// Unit and definition-name table: the definitions-file reader FILINI, the binders DEFUNT and
+// DEFDD, unit allocation (ALLUN, DDUNIT, UNTPTH, FREUNT) and the completion of relative file
+// names (DFLDIR, ABSPTH, JOINPT). A completed name that would pass the 254-character limit is
+// refused, never cut: a cut name may well be another existing file.
+#include "engine/core/unit_table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "engine/core/format_text.h"
+#include "engine/core/job_state.h"
+#include "engine/core/little_endian.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/data/field_conversion.h"
+#include "engine/data/service_seam.h"
+#include "platform/platform.h"
+#include "platform/process_stop.h"
+
+namespace korva {
+
+UnitabRecord UNITAB;
+
+namespace {
+
+// The invalid-call line of ALLUN is one of the engine's own format texts.
+constexpr std::string_view kAllunInvalid = "('0***E* FLM139 --- ALLUN: Invalid parameter')";
+
+// A definitions-file line: name in columns 1-8, file name in 10-53, record length in 55-59.
+constexpr std::string_view kDefinitionFormat = "(A8,1X,A44,1X,I5)";
+constexpr int32_t kLineFileWidth = 44;
+// Record lengths are 16-bit in the table.
+constexpr int32_t kReclenMax = 32767;
+// The dictionary record length a DICT name gets when none is given.
+constexpr int32_t kDictRecordLength = 80;
+// The listing and the setup copy keep their files through a reset.
+constexpr int32_t kListingUnit = 6;
+constexpr int32_t kCopyUnit = 50;
+
+bool is_blank(TextView text) { return text.trimmed_size() == 0; }
+
+bool same_name(const DdName& slot, TextView name) { return slot == DdName(name); }
+
+int32_t find_name(TextView name) {
+    for (int32_t i = 0; i < kNameSlots; ++i) {
+        if (same_name(UNITAB.ddname[i], name)) return i;
+    }
+    return -1;
+}
+
+int32_t free_slot() {
+    for (int32_t i = 0; i < kNameSlots; ++i) {
+        if (is_blank(UNITAB.ddname[i])) return i;
+    }
+    return -1;
+}
+
+FileName& upath(int32_t unit) { return UNITAB.upath[unit - 1]; }
+int16_t& ustat(int32_t unit) { return UNITAB.ustat[unit - 1]; }
+int16_t& urecl(int32_t unit) { return UNITAB.urecl[unit - 1]; }
+
+void set_unit_file(int32_t unit, TextView file, int32_t reclen) {
+    upath(unit) = FileName(file);
+    if (reclen != 0) urecl(unit) = static_cast<int16_t>(reclen);
+}
+
+// The unit DEFDD gives a file: the one already holding it, else the lowest undefined unit, else
+// the highest unit no name is bound to.
+int32_t choose_unit(TextView file) {
+    const FileName wanted(file);
+    for (int32_t u = 1; u <= kTableUnits; ++u) {
+        if (upath(u) == wanted) return u;
+    }
+    for (int32_t u = 1; u <= kTableUnits; ++u) {
+        if (is_blank(upath(u))) return u;
+    }
+    for (int32_t u = kTableUnits; u >= 1; --u) {
+        bool bound = std::any_of(UNITAB.ddunum.begin(), UNITAB.ddunum.end(),
+                                 [u](int16_t v) { return v == u; });
+        if (!bound) return u;
+    }
+    return 0;
+}
+
+// One line of the definitions file, split into its three fields.
+struct DefinitionLine {
+    DdName name;
+    FileName file;
+    int32_t reclen = 0;
+    bool readable = true;  // false when the record-length field is not a number that fits
+};
+
+// Reads a line with the file's own format; short lines read as padded with blanks.
+DefinitionLine split_line(const std::string& line) {
+    DefinitionLine out;
+    int32_t reclen = 0;
+    std::span<char> name(out.name.data(), kDdNameWidth);
+    std::span<char> file(out.file.data(), kLineFileWidth);
+    bool supplied = false;
+    const std::array<FormatTarget, 3> targets = {FormatTarget(name), FormatTarget(file),
+                                                 FormatTarget(reclen)};
+    FormatStatus status = format_read(kDefinitionFormat, targets, [&](std::string& record) {
+        if (supplied) return false;
+        record = line;
+        supplied = true;
+        return true;
+    });
+    out.readable = status == FormatStatus::Ok && reclen >= 0 && reclen <= kReclenMax;
+    out.reclen = out.readable ? reclen : 0;
+    return out;
+}
+
+// The unit number of an FTnn name: columns 3-4 converted as a 2-column integer field.
+std::optional<int32_t> unit_of_name(const DdName& name) {
+    std::array<char, 4> binary{};
+    int32_t status = 0;
+    CNVFLD(name, 3, 2, 0, 'C', TextRef(binary.data(), 4), 1, 4, 0, 'I', TextView(), status);
+    if (status != 0) return std::nullopt;
+    return load_i32(binary.data());
+}
+
+void read_definition(const DefinitionLine& line, int32_t reset) {
+    FileName file = line.file;
+    int32_t join_error = 0;
+    DFLDIR(file, join_error);
+    const bool completed = !(file == line.file);
+    const bool unit_name = line.name.str().starts_with("FT");
+    const bool refused_here = !line.readable || join_error != 0;
+
+    if (unit_name) {
+        std::optional<int32_t> unit = unit_of_name(line.name);
+        if (!unit) stop_with_message(msg::kDefinitionsUnitNumber, {line.name.str()});
+        if (reset == 1 && (*unit == kListingUnit || *unit == kCopyUnit)) return;
+        int32_t ierr = 1;
+        if (!refused_here) DEFUNT(*unit, line.name, file, line.reclen, reset, ierr);
+        if (ierr != 0) stop_with_message(msg::kDefinitionsUnitRefused, {*unit});
+        if (*unit == 9) UNITAB.matnam = file;
+        if (*unit == 47 && completed) UNITAB.datnam = line.file;
+        if (*unit == 48 && completed) UNITAB.dicnam = line.file;
+        return;
+    }
+    if (reset != 0) return;
+    int32_t ierr = 1;
+    int32_t reclen = line.reclen;
+    if (!refused_here) DEFDD(line.name, file, reclen, 0, ierr);
+    if (ierr != 0) stop_with_message(msg::kDefinitionsNameRefused, {line.name.str()});
+}
+
+// Directory a relative name's extension calls for; none for other extensions.
+std::optional<TextView> directory_for(TextView file) {
+    const int32_t length = file.trimmed_size();
+    if (length <= 4) return std::nullopt;
+    std::string ext(file.sub(length - 3, 4).str());
+    for (char& c : ext) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (ext == ".TMP") return SETCOM.temp_path.view();
+    if (ext == ".DIC" || ext == ".DAT") return SETCOM.data_path.view();
+    if (ext == ".LST" || ext == ".SET") return SETCOM.work_path.view();
+    return std::nullopt;
+}
+
+}  // namespace
+
+void FILINI(TextView file, int32_t reset) {
+    if (reset == 0) {
+        UNITAB = UnitabRecord{};
+        // The unit layer finds its files and frees its units through this table from now on.
+        SERVICES.unit_path = [](int unit, int use_mode) {
+            FileName name;
+            int32_t reclen = 0;
+            UNTPTH(unit, name, reclen, use_mode);
+            return std::string(name.str());
+        };
+        SERVICES.free_unit = [](int unit) { FREUNT(unit); };
+    }
+    UNITAB.matnam = FileName();
+    UNITAB.datnam = FileName();
+    UNITAB.dicnam = FileName();
+    UNITAB.matflg = false;
+
+    std::string_view name = file.until_nul();
+    name = name.substr(0, TextView(name).trimmed_size());
+    if (PLATFORM.units.connect(kDefinitionsUnit, name,
+                               UnitSpec{UnitAction::Read, UnitStatus::Old}) != 0) {
+        // The reader's name field holds no name yet when the file cannot be opened.
+        stop_with_message(msg::kDefinitionsNotOpened, {DdName().str()});
+    }
+    std::string line;
+    while (true) {
+        IoResult result = PLATFORM.units.read_record(kDefinitionsUnit, line);
+        if (result == IoResult::End) break;
+        if (result == IoResult::Error) io_failure(IoOperation::Read, kDefinitionsUnit, EIO);
+        read_definition(split_line(line), reset);
+    }
+    PLATFORM.units.close(kDefinitionsUnit, false);
+}
+
+void DEFUNT(int32_t unit, TextView name, TextView file, int32_t reclen, int32_t reset,
+            int32_t& ierr) {
+    if (unit < 1 || unit > kTableUnits || (reset != 0 && reset != 1) || is_blank(file)) {
+        stop_with_message(msg::kDefineUnitInvalid);
+    }
+    ierr = 1;
+    if (reset == 0) {
+        if (!is_blank(upath(unit))) {
+            stop_with_message(msg::kUnitAlreadyDefined, {unit, upath(unit).str()});
+        }
+        if (!is_blank(name)) {
+            if (find_name(name) >= 0) return;
+            int32_t slot = free_slot();
+            if (slot < 0) return;
+            UNITAB.ddname[slot] = DdName(name);
+            UNITAB.ddunum[slot] = static_cast<int16_t>(unit);
+        }
+    } else {
+        if (ustat(unit) != 0) return;
+        if (!is_blank(name)) {
+            int32_t slot = find_name(name);
+            if (slot < 0) slot = free_slot();
+            if (slot < 0) return;
+            UNITAB.ddname[slot] = DdName(name);
+            UNITAB.ddunum[slot] = static_cast<int16_t>(unit);
+        }
+    }
+    set_unit_file(unit, file, reclen);
+    ierr = 0;
+}
+
+void DEFDD(TextView name, TextView file, int32_t& reclen, int32_t reset, int32_t& ierr) {
+    if ((reset != 0 && reset != 1) || is_blank(file) || is_blank(name)) {
+        stop_with_message(msg::kDefineNameInvalid);
+    }
+    ierr = 1;
+    if (name.str().starts_with("DICT") && reclen == 0) reclen = kDictRecordLength;
+    int32_t slot = find_name(name);
+    if (slot >= 0) {
+        if (reset == 0) {
+            print_message(msg::kNameAlreadyDefined, {DdName(name).str()});
+            return;
+        }
+    } else {
+        slot = free_slot();
+        if (slot < 0) {
+            print_message(msg::kNameTableFull);
+            return;
+        }
+        UNITAB.ddname[slot] = DdName(name);
+    }
+    int32_t unit = choose_unit(file);
+    if (unit == 0) {
+        print_message(msg::kNoUnitFree);
+        return;
+    }
+    UNITAB.ddunum[slot] = static_cast<int16_t>(unit);
+    set_unit_file(unit, file, reclen);
+    ierr = 0;
+}
+
+void ALLUN(TextView name, int32_t& unit, TextRef file, int32_t& reclen, int32_t mode) {
+    unit = 0;
+    if (is_blank(name) || mode < -1 || mode > 1) stop_with_format(kAllunInvalid);
+    int32_t slot = find_name(name);
+    if (slot < 0) {
+        if (mode == -1) return;
+        stop_with_message(msg::kNameNotDefined, {DdName(name).str()});
+    }
+    int32_t bound = UNITAB.ddunum[slot];
+    if (bound < 1 || bound > kTableUnits)
+        stop_with_message(msg::kNameWithoutUnit, {DdName(name).str()});
+    unit = bound;
+    file.assign(upath(unit));
+    reclen = urecl(unit);
+    if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUseByName, upath(unit));
+    ustat(unit) = static_cast<int16_t>(mode + 1);
+}
+
+void DDUNIT(TextView name, int32_t& unit) {
+    if (is_blank(name)) stop_with_message(msg::kDdUnitBlankName);
+    int32_t slot = find_name(name);
+    if (slot < 0) {
+        print_message(msg::kDdUnitNotDefined, {DdName(name).str()});
+        return;
+    }
+    unit = UNITAB.ddunum[slot];
+}
+
+void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode) {
+    if ((mode != 0 && mode != 1) || unit < 1 || unit > kTableUnits) {
+        if (unit == kListingUnit) write_message(kListingUnit, msg::kUnitPathInvalid);
+        stop_with_message(msg::kUnitPathInvalid);
+    }
+    file.assign(upath(unit));
+    reclen = urecl(unit);
+    if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUse, upath(unit));
+    ustat(unit) = static_cast<int16_t>(mode + 1);
+}
+
+void FREUNT(int32_t unit) {
+    if (unit < 1 || unit > kTableUnits) {
+        if (unit != kListingUnit) write_message(kListingUnit, msg::kFreeUnitInvalid);
+        stop_with_message(msg::kFreeUnitInvalid);
+    }
+    ustat(unit) = 0;
+}
+
+bool ABSPTH(TextView file) { return file(2) == ':' || file(1) == '\\' || file(1) == '/'; }
+
+bool JOINPT(TextRef file, TextView dir) {
+    std::string joined(dir.sub(1, dir.trimmed_size()).str());
+    if (joined.empty() || joined.back() != '\\') joined += '\\';
+    joined += file.view().sub(1, file.view().trimmed_size()).str();
+    if (joined.size() > static_cast<size_t>(std::min(kFileNameMax, file.size() - 1))) return false;
+    joined += kNul;
+    file.assign(joined);
+    return true;
+}
+
+bool DFLDIR(TextRef file, int32_t& ierr) {
+    ierr = 0;
+    if (ABSPTH(file)) return false;
+    std::optional<TextView> dir = directory_for(file);
+    if (dir && !JOINPT(file, *dir)) ierr = 1;
+    return true;
+}
+
+}  // namespace korva

@@ -1,0 +1,281 @@
+// Unit and definition-name table: the definitions-file reader with its completion of relative
+// names, shared units, the slot and unit limits, refused long names, and allocation.
+#include "engine/core/unit_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/job_state.h"
+#include "engine/core/testing/service_fixture.h"
+
+namespace korva {
+namespace {
+
+using namespace std::literals;
+
+using testing::ServiceFixture;
+
+constexpr std::string_view kDefs = "/mem/KORVA.DEF";
+
+// A definitions-file line: name in columns 1-8, file name from column 10, length in 55-59.
+std::string def_line(std::string name, std::string file, std::string reclen = "") {
+    std::string line = name;
+    line.resize(9, ' ');
+    line += file;
+    if (!reclen.empty()) {
+        line.resize(54, ' ');
+        line += std::string(5 - reclen.size(), ' ') + reclen;
+    }
+    return line;
+}
+
+// A file name field as its readers see it: up to its NUL, without trailing blanks.
+std::string file_text(TextView f) {
+    std::string_view name = f.until_nul();
+    return std::string(name.substr(0, TextView(name).trimmed_size()));
+}
+
+int unit_of(std::string_view name) {
+    int32_t unit = -1;
+    DDUNIT(name, unit);
+    return unit;
+}
+
+class UnitTable : public ServiceFixture {
+protected:
+    void SetUp() override {
+        set_directory(SETCOM.data_path, "\\DATA");
+        set_directory(SETCOM.work_path, "\\WORK");
+        set_directory(SETCOM.temp_path, "\\TEMP");
+    }
+    void set_directory(FileName& field, std::string value) { field = FileName(value); }
+    void definitions(const std::vector<std::string>& lines) { put_crlf(std::string(kDefs), lines); }
+};
+
+TEST_F(UnitTable, ReadsDefinitionsAndCompletesRelativeNames) {
+    definitions({
+        def_line("FT06", "results.lst"),
+        def_line("DICTIN", "study.dic"),
+        def_line("DATAIN", "study.DaT", "120"),
+        def_line("FT09", "matrix.dat"),
+        def_line("FT48", "inline.dic"),
+        def_line("SETUPX", "\\ABS\\job.set"),
+        def_line("OTHER", "plain.txt"),
+        def_line("SHORT", ".DAT"),
+        def_line("TEMP1", "scratch.tmp"),
+    });
+    FILINI(kDefs, 0);
+    struct Expect {
+        const char* name;
+        int unit;
+        std::string file;
+        int reclen;
+    };
+    const std::vector<Expect> expected = {
+        {"FT06", 6, "\\WORK\\results.lst", 0},
+        {"DICTIN", 1, "\\DATA\\study.dic", 80},  // a DICT name without a length gets 80
+        {"DATAIN", 2, "\\DATA\\study.DaT", 120},
+        {"FT09", 9, "\\DATA\\matrix.dat", 0},
+        {"FT48", 48, "\\DATA\\inline.dic", 0},
+        {"SETUPX", 3, "\\ABS\\job.set", 0},  // absolute: left alone
+        {"OTHER", 4, "plain.txt", 0},        // no known extension
+        {"SHORT", 5, ".DAT", 0},             // four characters have no extension
+        {"TEMP1", 7, "\\TEMP\\scratch.tmp", 0},
+    };
+    for (const Expect& e : expected) {
+        ASSERT_EQ(unit_of(e.name), e.unit) << e.name;
+        EXPECT_EQ(file_text(UNITAB.upath[e.unit - 1]), e.file) << e.name;
+        EXPECT_EQ(UNITAB.urecl[e.unit - 1], e.reclen) << e.name;
+    }
+    // A completed name ends in a NUL.
+    EXPECT_EQ(UNITAB.upath[0].str().substr(0, 16), std::string("\\DATA\\study.dic") + '\0');
+    EXPECT_EQ(file_text(UNITAB.matnam), "\\DATA\\matrix.dat");
+    EXPECT_EQ(UNITAB.dicnam.view().trimmed_size(), 10);  // as written
+    EXPECT_EQ(UNITAB.datnam.view().trimmed_size(), 0);
+    EXPECT_FALSE(PLATFORM.units.connected(kDefinitionsUnit));
+}
+
+TEST_F(UnitTable, TwoNamesOfOneFileShareAUnit) {
+    definitions(
+        {def_line("DATAIN", "x.dat"), def_line("DATAOUT", "x.dat"), def_line("DOC", "log.txt")});
+    FILINI(kDefs, 0);
+    EXPECT_EQ(unit_of("DATAIN"), 1);
+    EXPECT_EQ(unit_of("DATAOUT"), 1);
+    EXPECT_EQ(unit_of("DOC"), 2);
+
+    int32_t unit = 0, reclen = 0;
+    FileName file;
+    ALLUN("DATAIN"sv, unit, file, reclen, 1);
+    EXPECT_EQ(unit, 1);
+    EXPECT_EQ(UNITAB.ustat[0], 2);
+    EXPECT_EQ(file_text(file), "\\DATA\\x.dat");
+    // Allocating the second name while the first holds the unit is fatal.
+    expect_stop([&] { ALLUN("DATAOUT"sv, unit, file, reclen, 0); });
+    EXPECT_EQ(printed_messages().back(), as_printed(message_text(65) + "\\DATA\\x.dat"));
+}
+
+TEST_F(UnitTable, SeventyFirstNameStops) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= kNameSlots + 1; ++i) {
+        lines.push_back(def_line("NAME" + std::to_string(i), "same.txt"));
+    }
+    definitions(lines);
+    expect_stop([&] { FILINI(kDefs, 0); });
+    EXPECT_EQ(printed_messages(),
+              (std::vector<std::string>{formatted(58), formatted(49, {"NAME71  "})}));
+    EXPECT_EQ(unit_of("NAME70"), 1);
+}
+
+TEST_F(UnitTable, OverLongCompletedNameIsRefusedNotCut) {
+    // Directory, separator and name come to 255 characters: one more than a name may have.
+    set_directory(SETCOM.data_path, "\\" + std::string(243, 'd'));
+    definitions({def_line("DATAIN", "abcdef.dat")});
+    expect_stop([&] { FILINI(kDefs, 0); });
+    EXPECT_EQ(printed_messages(), (std::vector<std::string>{formatted(49, {"DATAIN  "})}));
+    EXPECT_EQ(UNITAB.upath[0].view().trimmed_size(), 0);
+
+    definitions({def_line("FT12", "abcdef.dat")});
+    clear_listing();
+    expect_stop([&] { FILINI(kDefs, 0); });
+    EXPECT_EQ(printed_messages(), (std::vector<std::string>{formatted(48, {12})}));
+}
+
+TEST_F(UnitTable, JoinKeepsNamesUpToTheLimit) {
+    struct Case {
+        const char* label;
+        std::string dir;
+        std::string file;
+        bool joined;
+        std::string result;
+    };
+    const std::string d240(240, 'd');
+    const std::vector<Case> cases = {
+        {"separator added", "\\DATA  ", "x.dat  ", true, "\\DATA\\x.dat"},
+        {"separator kept", "\\DATA\\", "x.dat", true, "\\DATA\\x.dat"},
+        {"254 characters fit", d240, "1234567890123", true, d240 + "\\1234567890123"},
+        {"255 characters are refused", d240, "12345678901234", false, "12345678901234"},
+    };
+    for (const Case& c : cases) {
+        FileName file(c.file);
+        EXPECT_EQ(JOINPT(file, c.dir), c.joined) << c.label;
+        EXPECT_EQ(file_text(file), c.result) << c.label;
+    }
+    // A field too short for the joined name and its NUL is refused too.
+    std::string small = "x.dat     ";
+    EXPECT_FALSE(JOINPT(small, "\\DATA"sv));
+    EXPECT_EQ(small, "x.dat     ");
+}
+
+TEST_F(UnitTable, CompletionByExtension) {
+    struct Case {
+        std::string name;
+        bool relative;
+        std::string result;
+    };
+    const std::vector<Case> cases = {
+        {"x.dat", true, "\\DATA\\x.dat"},
+        {"X.DIC", true, "\\DATA\\X.DIC"},
+        {"job.Set", true, "\\WORK\\job.Set"},
+        {"out.lst", true, "\\WORK\\out.lst"},
+        {"w.TMP", true, "\\TEMP\\w.TMP"},
+        {".DAT", true, ".DAT"},
+        {"LPT1", true, "LPT1"},
+        {"NUL", true, "NUL"},
+        {"LPT1:", true, "LPT1:"},
+        {"C:X.DAT", false, "C:X.DAT"},
+        {"\\D\\x.dat", false, "\\D\\x.dat"},
+        {"/d/x.dat", false, "/d/x.dat"},
+    };
+    for (const Case& c : cases) {
+        FileName file(c.name);
+        int32_t ierr = -1;
+        EXPECT_EQ(DFLDIR(file, ierr), c.relative) << c.name;
+        EXPECT_EQ(ierr, 0) << c.name;
+        EXPECT_EQ(file_text(file), c.result) << c.name;
+    }
+}
+
+TEST_F(UnitTable, UnitLineAfterSymbolicLineTookItsUnit) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 6; ++i)
+        lines.push_back(def_line("S" + std::to_string(i), "f" + std::to_string(i)));
+    lines.push_back(def_line("FT06", "results.lst"));
+    definitions(lines);
+    expect_stop([&] { FILINI(kDefs, 0); });
+    EXPECT_EQ(printed_messages(), (std::vector<std::string>{formatted(52, {6, "f6"})}));
+}
+
+TEST_F(UnitTable, UnreadableLinesAndUnitNumbers) {
+    struct Case {
+        const char* label;
+        std::string line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"letters in the record length", def_line("DATAIN", "x.dat", "8O"),
+         formatted(49, {"DATAIN  "})},
+        {"record length over 16 bits", def_line("DATAIN", "x.dat", "99999"),
+         formatted(49, {"DATAIN  "})},
+        {"FT name without a number", def_line("FTXY", "x.dat"), formatted(50, {"FTXY    "})},
+    };
+    for (const Case& c : cases) {
+        clear_listing();
+        definitions({c.line});
+        expect_stop([&] { FILINI(kDefs, 0); });
+        EXPECT_EQ(printed_messages(), (std::vector<std::string>{c.message})) << c.label;
+    }
+}
+
+TEST_F(UnitTable, MissingDefinitionsFileStops) {
+    expect_stop([&] { FILINI("/mem/NONE.DEF"sv, 0); });
+    EXPECT_EQ(printed_messages(), (std::vector<std::string>{formatted(51, {"        "})}));
+}
+
+TEST_F(UnitTable, ResetRestoresUnitLinesOnly) {
+    definitions(
+        {def_line("FT05", "orig.txt"), def_line("DICTIN", "a.dic"), def_line("FT06", "r.lst")});
+    FILINI(kDefs, 0);
+    int32_t ierr = -1;
+    DEFUNT(5, "FT05"sv, "changed.txt"sv, 0, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    int32_t reclen = 0;
+    DEFDD("DICTIN"sv, "b.dic"sv, reclen, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    FILINI(kDefs, 1);
+    EXPECT_EQ(file_text(UNITAB.upath[4]), "orig.txt");
+    EXPECT_EQ(file_text(UNITAB.upath[unit_of("DICTIN") - 1]), "b.dic");
+
+    // A unit in use cannot be restored.
+    FileName file;
+    UNTPTH(5, file, reclen, 0);
+    expect_stop([&] { FILINI(kDefs, 1); });
+    EXPECT_EQ(printed_messages().back(), formatted(48, {5}));
+}
+
+TEST_F(UnitTable, AllocationByNameAndUnit) {
+    definitions({def_line("DOC", "log.txt"), def_line("FT21", "u21.txt", "40")});
+    FILINI(kDefs, 0);
+    int32_t unit = 7, reclen = 0;
+    FileName file;
+    ALLUN("UNDEF"sv, unit, file, reclen, -1);
+    EXPECT_EQ(unit, 0);
+    EXPECT_TRUE(printed_messages().empty());
+
+    unit = 9;
+    DDUNIT("UNDEF"sv, unit);
+    EXPECT_EQ(unit, 9);
+    EXPECT_EQ(printed_messages(), (std::vector<std::string>{formatted(66, {"UNDEF   "})}));
+
+    UNTPTH(21, file, reclen, 1);
+    EXPECT_EQ(reclen, 40);
+    EXPECT_EQ(UNITAB.ustat[20], 2);
+    FREUNT(21);
+    EXPECT_EQ(UNITAB.ustat[20], 0);
+    expect_stop([&] { ALLUN("UNDEF"sv, unit, file, reclen, 0); });
+    EXPECT_EQ(printed_messages().back(), formatted(62, {"UNDEF   "}));
+}
+
+}  // namespace
+}  // namespace korva

@@ -1,0 +1,154 @@
+// Files by definition name: DDOPEN decides the record length (the definition's, else the first
+// line's), DDREAD pads or cuts records to it, DDWRITE/DDWRIT2 write them, DDCLOSE frees the unit.
+// A definition record length longer than the caller's buffer is refused as an over-long first
+// line is, so no record is ever stored past the buffer the caller sized.
+#include "engine/data/dd_files.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/text_edit.h"
+#include "engine/data/file_manager.h"
+
+namespace korva {
+
+namespace {
+
+// Record lengths and maxima are 16-bit fields of the control record.
+constexpr int32_t kLengthMax = 32767;
+// Tab stops of the line reader, which DDLRECL measures as it expands them.
+constexpr int32_t kTabStop = 8;
+
+void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_end) {
+    if (fcb.state != '1') stop_with_message(msg::kDdNotOpen, {int32_t{fcb.unit}});
+    if (fcb.input == 1)
+        stop_with_file_message(msg::kDdWriteToInput, msg::kDdWriteToInputName, fcb.file);
+    int32_t n = fcb.record_length;
+    if (fcb.variable == 1) {
+        if (length < 0 || length > fcb.maximum) stop_with_message(msg::kDdLengthInvalid);
+        n = length;
+    }
+    if (n > 0) {
+        // A fixed-length record is always record-length characters: a shorter buffer is
+        // padded with blanks rather than read past.
+        std::string record(static_cast<size_t>(n), kBlank);
+        for (int32_t i = 1; i <= n; ++i) record[i - 1] = buffer(i);
+        FWRITE(fcb.slot, record.data(), n);
+    }
+    if (line_end) FWRITE(fcb.slot, "\r\n", 2);
+}
+
+}  // namespace
+
+void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, int32_t kind,
+            int32_t direction) {
+    if (name.trimmed_size() == 0) stop_with_message(msg::kDdBlankName);
+    fcb.ddname = DdName(name);
+    if (direction == 1 || direction == 3) {
+        fcb.input = 1;
+    } else if (direction == 0 || direction == 2) {
+        fcb.input = 0;
+    } else {
+        stop_with_message(msg::kDdDirection, {direction});
+    }
+    if (kind >= 0 && kind <= 2) {
+        fcb.variable = 0;
+    } else if (kind >= 3 && kind <= 7) {
+        fcb.variable = 1;
+    } else {
+        stop_with_message(msg::kDdKind, {kind});
+    }
+    if (maximum <= 0 || maximum > kLengthMax) stop_with_message(msg::kDdMaximum, {maximum});
+    fcb.maximum = static_cast<int16_t>(maximum);
+
+    fcb.file = FileName();
+    int32_t unit = 0;
+    int32_t defined_length = 0;
+    ALLUN(name, unit, fcb.file, defined_length, direction);
+    if (unit <= 0) stop_with_message(msg::kDdNoUnit);
+    fcb.unit = static_cast<int16_t>(unit);
+    if (defined_length != 0) fcb.record_length = static_cast<int16_t>(defined_length);
+
+    FileName os_name;
+    TRIMST(fcb.file, os_name);
+    if (fcb.input == 0) {
+        fcb.record_length = static_cast<int16_t>(maximum);
+        if (FOPEN(fcb.slot, os_name.str(), kAccessWrite) < 0) {
+            stop_with_file_message(msg::kDdCannotCreate, msg::kDdCannotCreateName, fcb.file);
+        }
+    } else {
+        if (FOPEN(fcb.slot, os_name.str(), kAccessRead) < 0) {
+            stop_with_file_message(msg::kDdCannotOpen, msg::kDdCannotOpenName, fcb.file);
+        }
+        int32_t length = defined_length;
+        if (length == 0 && fcb.variable == 0) length = DDLRECL(fcb.slot);
+        if (length > maximum) {
+            stop_with_file_message(msg::kDdFirstLineTooLong, msg::kDdFirstLineTooLongName,
+                                   fcb.file);
+        }
+        // An empty first line or file, and variable-length files without a defined length,
+        // take the caller's maximum.
+        fcb.record_length = static_cast<int16_t>(length <= 0 ? maximum : length);
+        fcb.maximum = fcb.record_length;
+        maximum = fcb.record_length;
+        reclen = fcb.record_length;
+    }
+    fcb.state = '1';
+}
+
+void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
+    std::array<char, kRecordLineBuffer> line;
+    if (!fgetl(fcb.slot, line, kRecordLineBuffer)) {
+        end = 1;
+        length = 0;
+        return;
+    }
+    end = 0;
+    // Only the line just read counts: the search stops at its NUL.
+    TextView text = TextView(line.data(), kRecordLineBuffer);
+    std::string_view read = text.until_nul();
+    size_t lf = read.find('\n');
+    if (lf == std::string_view::npos) stop_with_message_line(msg::kDdLineWithoutEnd);
+    int32_t n = static_cast<int32_t>(lf);
+    if (n > fcb.maximum) {
+        print_message_line(msg::kDdRecordCut);
+        n = fcb.maximum;
+    }
+    buffer.sub(1, n).assign(text.sub(1, n));
+    if (fcb.variable == 0 && n < fcb.record_length) {
+        buffer.sub(n + 1, fcb.record_length - n).fill(kBlank);
+        length = fcb.record_length;
+    } else {
+        length = n;
+    }
+}
+
+void DDWRITE(DdfcbRecord& fcb, TextView buffer, int32_t length) {
+    write_record(fcb, buffer, length, true);
+}
+
+void DDWRIT2(DdfcbRecord& fcb, TextView buffer, int32_t length) {
+    write_record(fcb, buffer, length, false);
+}
+
+void DDCLOSE(DdfcbRecord& fcb) {
+    FREUNT(fcb.unit);
+    FDETACH(fcb.slot);
+    fcb.state = '0';
+}
+
+int32_t DDLRECL(int32_t slot) {
+    int32_t count = 0;
+    while (true) {
+        char c = 0;
+        FGETC(slot, c);
+        if (c == '\n' || c == kEndOfFileChar) break;
+        count = c == '\t' ? (count / kTabStop + 1) * kTabStop : count + 1;
+    }
+    FREWIND(slot);
+    return count == 0 ? -1 : count;
+}
+
+}  // namespace korva

@@ -1,0 +1,222 @@
+// Files by definition name: the record length an input file gets, padding and cutting of
+// records, the refusal of records longer than the caller's buffer, and writing records.
+#include "engine/data/dd_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/testing/service_fixture.h"
+#include "engine/core/unit_table.h"
+
+namespace korva {
+namespace {
+
+using namespace std::literals;
+
+using testing::ServiceFixture;
+
+class DdFiles : public ServiceFixture {
+protected:
+    DdFiles() { UNITAB = UnitabRecord{}; }
+    // Defines name for path with the given definition record length.
+    void define(std::string_view name, std::string_view path, int32_t reclen = 0) {
+        int32_t ierr = -1;
+        DEFDD(name, path, reclen, 0, ierr);
+        ASSERT_EQ(ierr, 0);
+    }
+    void open_input(DdfcbRecord& fcb, int32_t maximum, int32_t kind = 1) {
+        int32_t reclen = -1;
+        DDOPEN("DATAIN"sv, fcb, maximum, reclen, kind, 1);
+        opened_length = reclen;
+        opened_maximum = maximum;
+    }
+    int32_t opened_length = 0;
+    int32_t opened_maximum = 0;
+};
+
+TEST_F(DdFiles, FixedRecordsPaddedAndCut) {
+    put_crlf("/mem/in.dat", {std::string(80, 'a'), std::string(60, 'b'), std::string(100, 'c')});
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    EXPECT_EQ(opened_length, 80);
+    EXPECT_EQ(opened_maximum, 80);
+    EXPECT_EQ(fcb.state, '1');
+
+    std::string buffer(80, '#');
+    int32_t length = 0, end = -1;
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 80);
+    EXPECT_EQ(end, 0);
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 80);
+    EXPECT_EQ(buffer, std::string(60, 'b') + std::string(20, ' '));
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 80);
+    EXPECT_EQ(buffer, std::string(80, 'c'));
+    EXPECT_EQ(printed_messages(), (std::vector<std::string>{as_printed(message_text(231))}));
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(length, 0);
+    DDCLOSE(fcb);
+    EXPECT_EQ(fcb.state, '0');
+    EXPECT_EQ(UNITAB.ustat[0], 0);
+}
+
+TEST_F(DdFiles, FirstLineLongerThanMaximumStops) {
+    put_crlf("/mem/in.dat", {std::string(80, 'a')});
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    expect_stop([&] { open_input(fcb, 70); });
+    std::vector<std::string> printed = printed_messages();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0], formatted(228));
+    EXPECT_EQ(printed[1], as_printed(message_text(229) + "/mem/in.dat"));
+}
+
+TEST_F(DdFiles, DefinitionLengthAboveMaximumIsRefused) {
+    // Without the check the 120-character records would be stored into an 80-character buffer.
+    put_crlf("/mem/in.dat", {std::string(120, 'a')});
+    define("DATAIN", "/mem/in.dat", 120);
+    DdfcbRecord fcb;
+    expect_stop([&] { open_input(fcb, 80); });
+    EXPECT_EQ(printed_messages().at(0), formatted(228));
+}
+
+TEST_F(DdFiles, DefinitionLengthWithinMaximumIsUsed) {
+    put_crlf("/mem/in.dat", {"short"});
+    define("DATAIN", "/mem/in.dat", 40);
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    EXPECT_EQ(opened_length, 40);
+    EXPECT_EQ(opened_maximum, 40);
+    std::string buffer(80, '#');
+    int32_t length = 0, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 40);
+    EXPECT_EQ(buffer, "short" + std::string(35, ' ') + std::string(40, '#'));
+}
+
+TEST_F(DdFiles, EmptyFileTakesMaximum) {
+    put_bytes("/mem/in.dat", "");
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    EXPECT_EQ(opened_length, 80);
+    std::string buffer(80, '#');
+    int32_t length = -1, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(DdFiles, VariableRecordsKeepTheirLength) {
+    put_crlf("/mem/in.dat", {std::string(30, 'l'), std::string(12, 's')});
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    open_input(fcb, 80, 3);
+    std::string buffer(80, '#');
+    int32_t length = 0, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 12);
+    // Only the line just read counts, not what the longer line before left.
+    EXPECT_EQ(buffer, std::string(12, 's') + std::string(18, 'l') + std::string(50, '#'));
+}
+
+TEST_F(DdFiles, LastLineWithoutLineEndStops) {
+    put_bytes("/mem/in.dat", "first\r\nlast");
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    open_input(fcb, 80, 3);
+    std::string buffer(80, ' ');
+    int32_t length = 0, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    expect_stop([&] { DDREAD(fcb, buffer, length, end); });
+    EXPECT_EQ(printed_messages().back(), as_printed(message_text(230)));
+}
+
+TEST_F(DdFiles, MeasuresFirstLineAsTheReaderExpandsTabs) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        int32_t length;
+    };
+    const std::vector<Case> cases = {
+        {"eight characters and a tab", "abcdefgh\tx\r\n", 17},
+        {"seven characters and a tab", "abcdefg\t\r\n", 8},
+        {"lone LF ends the line", "abc\nrest\r\n", 3},
+        {"lone CR counts", "ab\rc\r\n", 4},
+    };
+    for (const Case& c : cases) {
+        put_bytes("/mem/t.dat", c.bytes);
+        UNITAB = UnitabRecord{};
+        define("DATAIN", "/mem/t.dat");
+        DdfcbRecord fcb;
+        open_input(fcb, 200);
+        EXPECT_EQ(opened_length, c.length) << c.label;
+        DDCLOSE(fcb);
+    }
+}
+
+TEST_F(DdFiles, WritesFixedAndVariableRecords) {
+    define("DATAOUT", "/mem/out.dat");
+    DdfcbRecord fcb;
+    int32_t maximum = 10, reclen = 0;
+    DDOPEN("DATAOUT"sv, fcb, maximum, reclen, 1, 0);
+    DDWRITE(fcb, "abc"sv, 3);  // fixed: always the record length, blank-padded
+    DDWRIT2(fcb, "0123456789"sv, 2);
+    DDCLOSE(fcb);
+    EXPECT_EQ(contents("/mem/out.dat"), "abc       \r\n0123456789");
+
+    DDOPEN("DATAOUT"sv, fcb, maximum, reclen, 3, 0);
+    DDWRITE(fcb, "abcdef"sv, 4);
+    expect_stop([&] { DDWRITE(fcb, "abcdef"sv, 11); });
+    EXPECT_EQ(printed_messages().back(), formatted(233));
+}
+
+TEST_F(DdFiles, WritingClosedOrInputFileStops) {
+    put_crlf("/mem/in.dat", {"x"});
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord closed;
+    closed.unit = 4;
+    expect_stop([&] { DDWRITE(closed, "x"sv, 1); });
+    EXPECT_EQ(printed_messages().back(), formatted(232, {4}));
+
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    clear_listing();
+    expect_stop([&] { DDWRITE(fcb, "x"sv, 1); });
+    std::vector<std::string> printed = printed_messages();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0], formatted(234));
+    EXPECT_EQ(printed[1], as_printed(message_text(235) + "/mem/in.dat"));
+}
+
+TEST_F(DdFiles, BadOpenArgumentsStop) {
+    struct Case {
+        const char* label;
+        std::string_view name;
+        int32_t maximum, kind, direction;
+        std::string message;
+    };
+    define("DATAIN", "/mem/in.dat");
+    const std::vector<Case> cases = {
+        {"blank name", "        ", 80, 1, 1, formatted(219)},
+        {"direction", "DATAIN", 80, 1, 4, formatted(220, {4})},
+        {"kind", "DATAIN", 80, 8, 1, formatted(221, {8})},
+        {"maximum", "DATAIN", 0, 1, 1, formatted(222, {0})},
+    };
+    for (const Case& c : cases) {
+        clear_listing();
+        DdfcbRecord fcb;
+        int32_t maximum = c.maximum, reclen = 0;
+        expect_stop([&] { DDOPEN(c.name, fcb, maximum, reclen, c.kind, c.direction); });
+        EXPECT_EQ(printed_messages().back(), c.message) << c.label;
+    }
+}
+
+}  // namespace
+}  // namespace korva
