@@ -1,6 +1,7 @@
 // RMAIN: start-up (parameter file, message database, print service, markup, unit table and
 // listing), the job loop that takes each step from RDSETP and runs it through RUNPGM, the run
-// log, and the clean-up. Also the report route of the low services, installed at start.
+// log, and the clean-up. The fatal stop learns the parameter file to delete through the
+// service seam.
 #include "engine/core/main_program.h"
 
 #include <array>
@@ -16,7 +17,6 @@
 #include "engine/core/print_service.h"
 #include "engine/core/program_dispatcher.h"
 #include "engine/core/run_flags.h"
-#include "engine/core/service_report.h"
 #include "engine/core/setup_interpreter.h"
 #include "engine/core/text_chars.h"
 #include "engine/core/unit_table.h"
@@ -88,32 +88,6 @@ std::string_view until_nul_trimmed(TextView t) {
     return v.sub(1, v.trimmed_size()).str();
 }
 
-// The report route of the workspace, the conversions and the text utilities.
-class FrameReporter final : public ServiceReporter {
-public:
-    void report(ReportForm form, int number, TextView text) override {
-        switch (form) {
-            case ReportForm::FatalLine:
-                stop_with_message_line(number);
-            case ReportForm::FatalFormat: {
-                const std::string raw = message_format(number);
-                const std::string_view shown = until_nul_trimmed(raw);
-                console_line(shown);
-                PRTLIN(std::string(" ") + std::string(shown));
-                ABEND();
-            }
-            case ReportForm::ErrorFormat:
-                EBEGIN(2);
-                write_unit(kResultsUnit, message_format(number), {});
-                EEND();
-                return;
-            case ReportForm::LineAndText:
-                PRTLIN(message_text(number) + std::string(text.str()));
-                return;
-        }
-    }
-};
-
 void take_arguments(Job& job) {
     std::array<ArgumentText, kArguments> args{};
     int32_t count = 0;
@@ -132,7 +106,7 @@ void take_arguments(Job& job) {
     }
 }
 
-void start_up(Job& job, FrameReporter& reporter) {
+void start_up(Job& job) {
     HSTBEG();
     job.saved_mode = HSTGMD();
     if (job.saved_mode != kHostMode) {
@@ -143,7 +117,6 @@ void start_up(Job& job, FrameReporter& reporter) {
     PRTBUF.ref().assign(kStartText);
     int32_t status = 0;
     HSTTXT(7, 7, status, PRTBUF, int32_t(kStartText.size()));
-    REPORT_ROUTE.reporter = &reporter;
     SERVICES.parameter_file = [&job] { return std::string(job.parfnm.view().until_nul()); };
     FLMINIT();
 
@@ -328,8 +301,7 @@ void clean_up(Job& job) {
 
 int32_t RMAIN() {
     Job job;
-    FrameReporter reporter;
-    start_up(job, reporter);
+    start_up(job);
     if (job.setupname.str().substr(0, 3) != "$$$") {
         // No record length: the setup is read as lines of up to 255 characters, the longest
         // the interpreter takes; a length of 80 here would cut every longer line at 80.
@@ -344,7 +316,6 @@ int32_t RMAIN() {
     }
     if (job.end_text.empty()) job.rc = 1;
     clean_up(job);
-    REPORT_ROUTE.reporter = nullptr;
     return 1;
 }
 
