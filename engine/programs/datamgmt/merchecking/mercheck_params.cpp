@@ -2,6 +2,7 @@
 // length of the input and the record-type statements with their padding templates.
 #include <string_view>
 
+#include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/merchecking/mercheck_state.h"
@@ -43,11 +44,11 @@ constexpr int32_t kTable[] = {
 constexpr int kEntries = 20;
 constexpr int kValueWords = 38;
 constexpr int kStringWords = 4 + 4 + 12 + 40 + 1;
-enum : int {
-    vReco = 0, vInfi = 1, vOutf = 2, vMaxc = 3, vCloc = 4, vCons = 6, vBegi = 7, vIdlo = 8,
-    vPrin = 18, vExtr = 27, vDups, vPads, vMaxe, vMaxn, vNoso, vDupk, vDele, vMaxb, vWrit, vPadc,
-};
-enum : int { pNoer = 1, pBadr = 2, pGood = 3, pLowi = 4, pNoco = 6, pNoso = 8 };
+constexpr int vReco = 0, vInfi = 1, vOutf = 2, vMaxc = 3, vCloc = 4, vCons = 6, vBegi = 7;
+constexpr int vIdlo = 8, vPrin = 18, vExtr = 27, vDups = 28, vPads = 29, vMaxe = 30, vMaxn = 31;
+constexpr int vNoso = 32, vDupk = 33, vDele = 34, vWrit = 36, vPadc = 37;
+// Words of PRIN after its first.
+constexpr int pNoer = 1, pBadr = 2, pGood = 3, pLowi = 4, pNoco = 6, pNoso = 8;
 
 // Value words: RECI 1, RIDL 2, PAD 3; strings RECI 1-5, PAD 6-133.
 constexpr int32_t kTypeTable[] = {
