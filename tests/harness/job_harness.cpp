@@ -137,11 +137,11 @@ void JobDirectory::write_definitions() const { write_lines("KORVA.DEF", definiti
 int JobDirectory::run(const std::vector<std::string>& setup) {
     write_definitions();
     write_lines("job.set", setup);
-    write_lines("parm.tmp", {"[KorvaPath]", "SysPath=" + dir_.string(),
-                             "DataPath=" + dir_.string(), "WorkPath=" + dir_.string(),
-                             "TempPath=" + dir_.string(), "[KorvaFiles]",
-                             "KorvaDef=" + path("KORVA.DEF"), "Setup=" + path("job.set"),
-                             "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
+    write_lines("parm.tmp",
+                {"[KorvaPath]", "SysPath=" + dir_.string(), "DataPath=" + dir_.string(),
+                 "WorkPath=" + dir_.string(), "TempPath=" + dir_.string(), "[KorvaFiles]",
+                 "KorvaDef=" + path("KORVA.DEF"), "Setup=" + path("job.set"),
+                 "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
     const std::string cmd = "cd " + dir_.string() + " && KORVA_CLOCK='2031-03-04 05:06:07' " +
                             KORVARUN_PATH + " -p:" + path("parm.tmp") + " > console.txt 2>&1";
     return std::system(cmd.c_str());
@@ -160,8 +160,6 @@ Listing JobDirectory::listing() const {
     return l;
 }
 
-std::vector<std::string> JobDirectory::console() const {
-    return split(read("console.txt"), "\n");
-}
+std::vector<std::string> JobDirectory::console() const { return split(read("console.txt"), "\n"); }
 
 }  // namespace korva::jobtest

@@ -20,8 +20,7 @@ protected:
     // A COPY step on in.dat with the parameter statement given; DATAOUT is out.dat.
     void run_copy(const std::string& parameters) {
         job.run({"$RUN COPY", "$FILES", "DATAIN = '" + job.path("in.dat") + "'",
-                 "DATAOUT = '" + job.path("out.dat") + "'", "$SETUP", "COPY TEST",
-                 parameters});
+                 "DATAOUT = '" + job.path("out.dat") + "'", "$SETUP", "COPY TEST", parameters});
     }
 };
 
@@ -33,9 +32,9 @@ std::string record(int length, char first) {
 
 TEST_F(CopyJob, CopyKeepsEveryLineAsItIs) {
     // The first line is short: a copy that took its length for all would cut the others.
-    const std::vector<std::string> lines = {record(10, 'a'), record(250, 'A'), "",
-                                            record(3, 'k') + "   ", record(130, 'b'),
-                                            record(1, 'z')};
+    const std::vector<std::string> lines = {
+        record(10, 'a'),        record(250, 'A'), "",
+        record(3, 'k') + "   ", record(130, 'b'), record(1, 'z')};
     job.write_lines("in.dat", lines);
     run_copy("COPI=1");
     EXPECT_EQ(job.read("out.dat"), job.read("in.dat"));

@@ -10,14 +10,14 @@
 namespace korva::copy {
 
 struct CopyOptions {
-    int32_t list = 0;        // 1: list the records
-    int32_t copy = 0;        // 1: copy them to DATAOUT
-    int32_t max_records = 0; // negative: all
+    int32_t list = 0;         // 1: list the records
+    int32_t copy = 0;         // 1: copy them to DATAOUT
+    int32_t max_records = 0;  // negative: all
     bool double_spacing = false;
     bool ruler = false;
     bool sequence_numbers = false;
     bool input_given = false;
-    DdName input;            // definition name of the input file
+    DdName input;  // definition name of the input file
 };
 
 // Reads and echoes the parameter statement. Returns 0, or the failed return code after the

@@ -10,10 +10,32 @@ using program::Printing;
 
 // Value words: LIST 1, COPI 2, MAXR 3, MAXB 4, PRIN 5-8 (SING DOUB HEAD SEQN), INDD 9.
 constexpr int32_t kTable[] = {
-    kKwInts, key_word("LIST"), 1, 0,     kKwInts, key_word("COPI"), 1, 0,
-    kKwInts, key_word("MAXR"), 1, -9999, kKwInts, key_word("MAXB"), 1, 3520,
-    kKwSet,  key_word("PRIN"), 4, key_word("SING"), key_word("DOUB"), key_word("HEAD"),
-    key_word("SEQN"), kKwText, key_word("INDD"), 8,
+    kKwInts,
+    key_word("LIST"),
+    1,
+    0,
+    kKwInts,
+    key_word("COPI"),
+    1,
+    0,
+    kKwInts,
+    key_word("MAXR"),
+    1,
+    -9999,
+    kKwInts,
+    key_word("MAXB"),
+    1,
+    3520,
+    kKwSet,
+    key_word("PRIN"),
+    4,
+    key_word("SING"),
+    key_word("DOUB"),
+    key_word("HEAD"),
+    key_word("SEQN"),
+    kKwText,
+    key_word("INDD"),
+    8,
 };
 constexpr int kEntries = 6;
 constexpr int kValueWords = 9;

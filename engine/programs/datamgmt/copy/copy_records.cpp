@@ -112,7 +112,8 @@ int32_t list_records(const CopyOptions& o, const program::RunTitle& title) {
             if (k == 0 && o.sequence_numbers) {
                 char field[kRecordColumn] = {};
                 std::snprintf(field, sizeof field, " %7d  ", int(count));
-                line.ref().sub(kSequenceColumn, kRecordColumn - kSequenceColumn)
+                line.ref()
+                    .sub(kSequenceColumn, kRecordColumn - kSequenceColumn)
                     .assign(TextView(field, kRecordColumn - kSequenceColumn));
             }
             line.ref().sub(kRecordColumn, kPiece).assign(in.text().sub(k * kPiece + 1, kPiece));

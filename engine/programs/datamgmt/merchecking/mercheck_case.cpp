@@ -85,7 +85,8 @@ void new_case(MercheckState& s) {
 
 std::string identifier_list(const MercheckState& s, int32_t from, int32_t count) {
     std::string text;
-    for (int32_t k = 0; k < count; ++k) text += std::string(s.types[size_t(from + k)].id.str()) + " ";
+    for (int32_t k = 0; k < count; ++k)
+        text += std::string(s.types[size_t(from + k)].id.str()) + " ";
     return text;
 }
 
@@ -144,7 +145,8 @@ void report_case(const MercheckState& s) {
     const CaseState& c = s.current;
     const Options& o = s.options;
     program::show(Printing::Direct, msg::kMrcCase, {s.counts.cases, c.key.str()});
-    if (c.unidentified > 0) program::show(Printing::Direct, msg::kMrcUnidentified, {c.unidentified});
+    if (c.unidentified > 0)
+        program::show(Printing::Direct, msg::kMrcUnidentified, {c.unidentified});
     if (c.missing > 0 && c.disposition != 2) report_missing(s);
     if (c.repeats > 0) report_repeats(s);
     if (c.disposition == 2) program::show(Printing::Direct, msg::kMrcAllMissing, {o.types});

@@ -37,8 +37,8 @@ struct RecordType {
     Identifier id;
     int32_t id_length = 0;
     int32_t column = 0;
-    Slot pad;                 // padding template, record-length characters
-    int32_t chars = 0;        // non-blank identifier characters and their columns
+    Slot pad;           // padding template, record-length characters
+    int32_t chars = 0;  // non-blank identifier characters and their columns
     std::array<char, kIdWidth> char_text{};
     std::array<int32_t, kIdWidth> char_column{};
 };
@@ -52,8 +52,8 @@ struct Options {
     int32_t const_last = 0;
     FixedText<12> constant;
     bool has_constant = false;
-    Key start;                // BEGI, blank when not given
-    int32_t fields = 0;       // identification fields in IDLO order
+    Key start;           // BEGI, blank when not given
+    int32_t fields = 0;  // identification fields in IDLO order
     std::array<int32_t, kMaxFields> field_first{};
     std::array<int32_t, kMaxFields> field_last{};
     bool print_errors = true;
