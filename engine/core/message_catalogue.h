@@ -19,7 +19,7 @@ inline constexpr int kMsgBufSize = 1024;
 // main program (MSGBAS).
 struct MsgcomRecord {
     char MSGBUF[kMsgBufSize]{};  // text of the last MSGTXT or MSGFMT given it
-    int32_t MSGLEN = 0;          // length returned by MSGTXT, -2..1022; callers use max(len, 0)
+    int32_t MSGLEN = 0;          // length returned by MSGTXT, -2..998; callers use max(len, 0)
     int32_t MSGBAS = 0;          // message base added to every number; 0 throughout a run
 };
 extern MsgcomRecord MSGCOM;

@@ -239,9 +239,16 @@ void PRTLNG(TextView field1, TextView field2, int32_t unit) {
     std::string_view text2 = field2.str();
     size_t length2 = trimmed_size(text2);
     if (length2 > 0 && text2[length2 - 1] == '\0') --length2;
-    for (size_t from = 0; from < length2; from += kLongPiece) {
+    // Behind a text1 longer than 33 characters, pieces of 100 would not fit the line: the
+    // pieces get shorter so that the whole name is still shown, never cut out of the line.
+    size_t piece = kLongPiece;
+    if (text1.size() + piece > static_cast<size_t>(kLongLineWidth) &&
+        text1.size() < static_cast<size_t>(kLongLineWidth)) {
+        piece = kLongLineWidth - text1.size();
+    }
+    for (size_t from = 0; from < length2; from += piece) {
         std::string line = from == 0 ? std::string(text1) : std::string(text1.size(), ' ');
-        line.append(text2.substr(from, std::min<size_t>(kLongPiece, length2 - from)));
+        line.append(text2.substr(from, std::min(piece, length2 - from)));
         if (line.size() > static_cast<size_t>(kLongLineWidth)) line.resize(kLongLineWidth);
         if (unit > 0) {
             write_unit_record(unit, line);

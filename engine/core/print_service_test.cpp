@@ -170,6 +170,19 @@ TEST(PrintLong, PiecesOfHundred) {
     EXPECT_EQ(r[1], std::string(7, ' ') + std::string(100, 'n'));
     EXPECT_EQ(r[2], "       " + std::string(49, 'n') + "z");
 
+    // A long text1 takes shorter pieces, so every line fits and the name stays whole.
+    const std::string text1 = " " + std::string(58, 't');
+    PRTLNG(text1, name, -1);
+    Records all = listing.records();
+    ASSERT_EQ(all.size(), 7u);
+    std::string shown;
+    for (size_t i = 3; i < all.size(); ++i) {
+        EXPECT_LE(all[i].size(), 133u);
+        shown += all[i].substr(text1.size());
+    }
+    EXPECT_EQ(all[3].substr(0, text1.size()), text1);
+    EXPECT_EQ(shown, name);
+
     PRTLNG(" F="sv, "abc"sv, 0);
     EXPECT_EQ(listing.console(), (Records{" F=abc"}));
 }

@@ -80,6 +80,9 @@ TEST(FieldConversionTest, EveryPairOfTypes) {
         {"D point last after digit", "5.", {'D', 2, 0}, {'I', 1, 0}, bin(5, 1), 0},
         {"D sign then point fails", "-.", {'D', 2, 0}, {'I', 1, 0}, "#", -1},
         {"D blank inside fails", "1 .5", {'D', 4, 1}, {'I', 4, 0}, unchanged4, -1},
+        {"D to D re-pointed", " -1.25", {'D', 6, 2}, {'D', 5, 1}, " -1.3", 0},
+        {"D to A writes digits", "  2.5", {'D', 5, 1}, {'A', 3, 1}, " 25", 0},
+        {"D to C too wide gives stars", "1234.5", {'D', 6, 1}, {'C', 4, 1}, "****", 0},
         {"D exponent letter d", " 25d-1", {'D', 6, 0}, {'F', 4, 0}, f4(2.5f), 0},
         // F source.
         {"F half rounds away", f4(0.125f), {'F', 4, 0}, {'C', 6, 2}, "    13", 0},
@@ -95,6 +98,8 @@ TEST(FieldConversionTest, EveryPairOfTypes) {
         {"F8 to F4 narrows", f8(0.1), {'F', 8, 0}, {'F', 4, 0}, f4(0.1f), 0},
         {"F4 to F8 widens", f4(0.1f), {'F', 4, 0}, {'F', 8, 0}, f8(static_cast<double>(0.1f)), 0},
         {"F to D", f8(-3.14159), {'F', 8, 0}, {'D', 6, 2}, " -3.14", 0},
+        {"F to A writes digits", f4(-7.5f), {'F', 4, 0}, {'A', 3, 0}, " -8", 0},
+        {"F to I2 held at 32767", f4(40000.0f), {'F', 4, 0}, {'I', 2, 0}, bin(32767, 2), 0},
         {"F width 6 fails", "123456", {'F', 6, 0}, {'I', 4, 0}, unchanged4, -1},
         {"F to F width 6 refused", f8(1.0), {'F', 8, 0}, {'F', 6, 0}, "######", -1},
         {"F NaN to C refused", f4(std::nanf("")), {'F', 4, 0}, {'C', 4, 0}, unchanged4, -1},
@@ -120,6 +125,7 @@ TEST(FieldConversionTest, EveryPairOfTypes) {
          std::string(12, '#'),
          -1},
         {"I width 8 source refused", bin(1, 8), {'I', 8, 0}, {'C', 4, 0}, unchanged4, -1},
+        {"I to A writes digits", bin(-42, 2), {'I', 2, 1}, {'A', 4, 1}, " -42", 0},
         {"I to C too wide gives stars", bin(-1000, 4), {'I', 4, 0}, {'C', 4, 0}, "****", 0},
         // A source: characters, target type not consulted.
         {"A widened with blanks", "AB", {'A', 2, 0}, {'A', 4, 0}, "AB  ", 0},

@@ -12,5 +12,13 @@
 #include "anacore/strings.h"
 #include "anacore/symeigen.h"
 #include "anacore/vectors.h"
+#include "anacore/series.h"
+#include "anacore/columns.h"
+#include "anacore/summary.h"
+#include "anacore/lookup.h"
+#include "anacore/correlation.h"
+#include "anacore/probability.h"
+#include "anacore/smoothing.h"
+#include "anacore/geneig_float.h"
 
 #endif

@@ -1,0 +1,77 @@
+/* Data preparation for plots and statistics: columns taken out of a data block (a row-major
+   float matrix, or column pointers when the matrix is null) under a case mask and a
+   missing-value mode (16-bit: below 2 take all, 2 drop |v| >= 1e36, above 2 drop all),
+   equal-width cut points and groups, distinct-value groups, jitter of 16-bit plot positions
+   (0 .. 32600, negative = not shown), slice sorts, and a header-cell layout into a heap block. */
+#ifndef ANACORE_COLUMNS_H
+#define ANACORE_COLUMNS_H
+
+#include "anacore/api.h"
+
+ANACORE_BEGIN_DECLS
+
+/* Column var of the block into out, packed: cases whose mask byte is 1 (all when mask is
+   null) and whose value passes the mode; *missing (or null) counts the others. Returns the
+   number taken. */
+ANACORE_API int32_t ANACORE_CALL GetColumn(int32_t nVars, int32_t nCases, int32_t var,
+                                           const unsigned char* mask, const float* matrix,
+                                           const float* const* cols, int32_t mode, double unused,
+                                           float* out, float* missing);
+
+/* Columns idx[0 .. count - 1] into outCols (index -1: case numbers 1 .. nCases; other negative
+   indices leave the column alone), keeping the cases whose mask byte is 1 and whose whole row
+   passes the mode, packed at the front; caseNums (or null) receives their case indices and
+   *missing (or null) counts the rows dropped by the mode. Returns the number of cases kept. */
+ANACORE_API int32_t ANACORE_CALL GetSetColumns(int32_t nVars, int32_t nCases, const int32_t* idx,
+                                               const unsigned char* mask, const float* matrix,
+                                               const float* const* cols, int32_t mode,
+                                               double unused, int32_t count, float* const* outCols,
+                                               int32_t* caseNums, float* missing);
+
+/* Column var of the matrix (when given) into values, then packed to the values that pass the
+   mode and whose mask byte shares a bit with bits. Returns the number taken. */
+ANACORE_API int32_t ANACORE_CALL FormColumn(int32_t nCases, int32_t nVars, int32_t var,
+                                            const float* matrix, float* values,
+                                            const unsigned char* mask, int32_t bits, int32_t mode);
+
+/* Sorts values and forms k equal-width cut points from the smallest to the largest value + 1e-5
+   into *cuts (allocated with k + 1 zeroed floats when null; the caller frees it). Returns k, or
+   0 when n or k is below 1 or the array cannot be allocated. */
+ANACORE_API int32_t ANACORE_CALL FormCutPoints(int32_t n, float* values, int32_t k, float** cuts);
+
+/* Sorts values and gives each case the class of its value among the k cut points (-1 for a
+   missing value or a case whose mask byte shares no bit with bits). Returns 1, or 0 when the
+   work array cannot be allocated (groups untouched). */
+ANACORE_API int32_t ANACORE_CALL FormGroupsByCutPoints(int32_t n, float* values, int32_t k,
+                                                       const float* cuts, int32_t* groups,
+                                                       const unsigned char* mask, int32_t bits);
+
+/* Sorts values and gives each case the number of its class of values closer than 1e-6, in
+   ascending order. Returns the number of classes, or 0 when a work array cannot be allocated. */
+ANACORE_API int32_t ANACORE_CALL GetGrouping(int32_t n, float* values, int32_t* groups);
+
+/* Adds normal noise of deviation a * b (16-bit each; 5 when 0) to the shown positions of each
+   of the m arrays, rescales them to 0 .. 32600 and moves the axis ends lo[i], hi[i] with them.
+   Returns 1, or 0 at the first array without a shown position or without work storage. */
+ANACORE_API int32_t ANACORE_CALL Jittering(int32_t m, int32_t n, int16_t* const* arrays, int32_t a,
+                                           int32_t b, double* lo, double* hi);
+
+/* Slice sorts of x[lo .. hi] ascending; the companion (or null) moves along with element i of
+   the slice at companion[i]. Each returns 0. */
+ANACORE_API int32_t ANACORE_CALL qusort1(int32_t lo, int32_t hi, float* x, void* companion);
+ANACORE_API int32_t ANACORE_CALL qusort(int32_t lo, int32_t hi, float* x);
+ANACORE_API int32_t ANACORE_CALL qusort3(int32_t lo, int32_t hi, float* x, int32_t* companion);
+ANACORE_API int32_t ANACORE_CALL qusort2(int32_t lo, int32_t hi, float* x);
+ANACORE_API int32_t ANACORE_CALL QusortInt(int32_t lo, int32_t hi, int16_t* x, int32_t* companion);
+
+/* Sum of x[i] * y[i] over the pairs in which both are valid; 0 when none is. */
+ANACORE_API double ANACORE_CALL inner2D(int32_t n, const double* x, const double* y);
+
+/* count cells of width w from offset in the heap block buf, each the name centred with its
+   number 1, 2, ... after it, then a terminator at offset + count * w. Returns offset. */
+ANACORE_API int32_t ANACORE_CALL nmform_b(int32_t count, int32_t w, const char* name, char* buf,
+                                          int32_t offset);
+
+ANACORE_END_DECLS
+
+#endif

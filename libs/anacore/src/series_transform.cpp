@@ -1,0 +1,150 @@
+// Series transformations: SimpleDif, ROC1, PairOper, MA_TRANSFORM. All work from the top index
+// downward so that the result can overwrite the input, and fill the undefined front with the
+// first computed value so that the series keeps its length.
+#include <algorithm>
+#include <cmath>
+
+#include "anacore/series.h"
+#include "libs/anacore/src/data_rules.h"
+
+namespace anacore {
+namespace {
+
+// A computed value that leaves the valid range (an overflow) is stored as "no result" and is
+// not counted as computed.
+float to_result(double v) { return is_valid(v) ? static_cast<float>(v) : kNoResult; }
+
+// Mean of the valid values among x[lo .. hi]; "no result" when none is valid.
+double window_mean(const float* x, int lo, int hi) {
+    long double sum = 0;
+    int count = 0;
+    for (int i = lo; i <= hi; ++i) {
+        if (is_valid(x[i])) {
+            sum += x[i];
+            ++count;
+        }
+    }
+    return count > 0 ? static_cast<double>(sum / count) : kNoResult;
+}
+
+enum RocKind { kRelative = 0, kRelativeToMean = 1, kLogRatio = 2, kDeviationFromMean = 3 };
+
+}  // namespace
+}  // namespace anacore
+
+using namespace anacore;
+
+ANACORE_API int ANACORE_CALL SimpleDif(int order, int lag, int n, float* x) {
+    order = low16(order);
+    if (order <= 0) return n;
+    // The differences read x[t - lag] down to t = order * lag; anything less overruns.
+    if (lag < 1 || n < 1 || static_cast<long>(order) * lag >= n) return 0;
+    auto work = work_array<double>(n);
+    if (!work) return 0;
+    for (int t = 0; t < n; ++t) work[t] = x[t];
+    for (int pass = 0; pass < order; ++pass) {
+        for (int t = n - 1; t >= (pass + 1) * lag; --t) {
+            const double a = work[t], b = work[t - lag];
+            work[t] = is_valid(a) && is_valid(b) ? a - b : kNoResult;
+        }
+    }
+    const int front = order * lag;
+    for (int t = 0; t < front; ++t) work[t] = work[front];
+    for (int t = 0; t < n; ++t) x[t] = to_result(work[t]);
+    return n;
+}
+
+ANACORE_API int ANACORE_CALL ROC1(int lag, int n, float* x, int kind, int w) {
+    kind = low16(kind);
+    if (kind < kRelative || kind > kDeviationFromMean || lag < 0 || lag >= n) return 0;
+    const bool with_mean = kind == kRelativeToMean || kind == kDeviationFromMean;
+    if (with_mean && (w < 1 || lag + w >= n)) return 0;
+    const int lowest = with_mean ? w : 0;
+    int count = 0;
+    for (int t = n - lag - 1; t >= lowest; --t) {
+        // The centred window reaches t + w - 1, which can lie past the end when w > lag + 1;
+        // positions beyond the series hold no values.
+        const double base =
+            with_mean ? window_mean(x, t - w + 1, std::min(t + w - 1, n - 1)) : x[t];
+        const double target = x[t + lag];
+        if (!is_valid(base) || !is_valid(target)) {
+            x[t + lag] = kNoResult;
+            continue;
+        }
+        double r = 0;
+        switch (kind) {
+            case kRelative:
+            case kRelativeToMean:
+                if (base == 0) return -1;
+                r = (target - base) / base;
+                break;
+            case kLogRatio:
+                if (base <= 0 || target <= 0) return -1;
+                r = std::log(target) - std::log(base);
+                break;
+            default:
+                r = target - base;
+                break;
+        }
+        x[t + lag] = to_result(r);
+        if (is_valid(r)) ++count;
+    }
+    const int first = lag + lowest;
+    for (int t = 0; t < first; ++t) x[t] = x[first];
+    return count;
+}
+
+ANACORE_API int ANACORE_CALL PairOper(int end, int op, float* x, const float* y, int start,
+                                      double c) {
+    op = low16(op);
+    // The front takes x[start], so start must name a position of the series.
+    if (op < 0 || op > 3 || start < 0 || start >= end) return 0;
+    int count = 0;
+    for (int i = end - 1; i >= start; --i) {
+        const double a = x[i];
+        const double b = y ? y[i - start] : c;
+        if (!is_valid(a) || !is_valid(b)) {
+            x[i] = kNoResult;
+            continue;
+        }
+        double r = 0;
+        switch (op) {
+            case 0:
+                r = a + b;
+                break;
+            case 1:
+                r = a - b;
+                break;
+            case 2:
+                r = a * b;
+                break;
+            default:
+                if (b == 0) return -1;
+                r = a / b;
+                break;
+        }
+        x[i] = to_result(r);
+        if (is_valid(r)) ++count;
+    }
+    for (int i = 0; i < start; ++i) x[i] = x[start];
+    return count;
+}
+
+ANACORE_API int ANACORE_CALL MA_TRANSFORM(int n, const float* x, float* out, int w, int centred) {
+    if (n < 1 || w < 1) return 0;
+    if (!centred) {
+        // Each mean reads only positions up to i, so out may be x.
+        for (int i = n - 1; i >= 0; --i) {
+            const int m = std::min(w, i + 1);
+            out[i] = static_cast<float>(window_mean(x, i - m + 1, i));
+        }
+        return n;
+    }
+    // The centred window reads ahead of i, so it cannot overwrite its input.
+    if (out == x || n < 2 * w + 1) return 0;
+    for (int i = n - w - 1; i >= w; --i)
+        out[i] = static_cast<float>(window_mean(x, i - w + 1, i + w - 1));
+    for (int i = 0; i < w; ++i) out[i] = out[w];
+    for (int i = n - w; i < n; ++i) out[i] = out[n - w - 1];
+    return n;
+}
