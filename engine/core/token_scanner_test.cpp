@@ -202,12 +202,7 @@ TEST_F(TokenScannerTest, LexerrReportsAndStopsWithSixteen) {
     };
     for (const Case& c : cases) {
         SetUp();
-        try {
-            LEXERR(c.kind, 5, 7);
-            ADD_FAILURE() << "LEXERR returned";
-        } catch (const ProcessStopped& stop) {
-            EXPECT_NE(stop.exit_code, 0);
-        }
+        EXPECT_DEATH_OR_STOP(LEXERR(c.kind, 5, 7));
         // Written straight to the listing: the carriage control stays as the format has it.
         std::vector<std::string> got;
         for (const std::string& l : printed_messages()) got.push_back(l.substr(1));

@@ -7,7 +7,7 @@
 namespace korva {
 
 namespace {
-constexpr int32_t kMsgRecodeNotAvailable = 16;
+constexpr int32_t kMsgRecodeNotAvailable = 467;
 constexpr int32_t kCompileFailed = 9;
 }  // namespace
 

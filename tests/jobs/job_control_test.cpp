@@ -151,7 +151,7 @@ TEST_F(JobControlTest, StepsRunSkipAndEndTheJob) {
     ASSERT_GE(first_ok, 0);
     const int list_failed = find(l, failed("LIST    "), first_ok);
     ASSERT_GT(list_failed, first_ok);
-    EXPECT_GE(find(l, formatted(2, {std::string_view("LIST    ")})), 0)
+    EXPECT_GE(find(l, formatted(16, {std::string_view("LIST    ")})), 0)
         << "the unbuilt program says so";
     const int skipped = find(l, formatted(4), list_failed);
     ASSERT_GT(skipped, list_failed);
@@ -212,7 +212,7 @@ TEST_F(JobControlTest, LongProgramNameIsUnknownNotCut) {
     run({"$RUN REGRESSNX", "$SETUP", "T"});
     const std::vector<std::string> l = listing();
     EXPECT_GE(find(l, formatted(7, {std::string_view("REGRESSN")})), 0);
-    EXPECT_EQ(find(l, formatted(2, {std::string_view("REGRESSN")})), -1)
+    EXPECT_EQ(find(l, formatted(16, {std::string_view("REGRESSN")})), -1)
         << "REGRESSNX must not run REGRESSN";
 }
 

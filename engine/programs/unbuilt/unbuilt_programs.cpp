@@ -12,7 +12,7 @@ namespace korva {
 namespace {
 
 // Message: the program named is not available in this build.
-constexpr int32_t kMsgProgramNotAvailable = 2;
+constexpr int32_t kMsgProgramNotAvailable = 16;
 constexpr int32_t kFailed = 16;
 
 void not_available(std::string_view name, int32_t& rc) {
