@@ -86,6 +86,13 @@ TEST_F(MercheckJob, StartIdentificationSkipsLowerKeys) {
     EXPECT_EQ(job.read("out.dat"), lines({"0101AAAA", "0102AAAA"}));
 }
 
+TEST_F(MercheckJob, KeyFollowsTheOrderTheFieldsAreGiven) {
+    // Keys 1/01 and 2/00: ascending in the order given, descending in column order.
+    const Listing l = run_check({"01X1", "00X2"}, {"RECO=1 IDLO=(4,4,1,2)", "RECI='X' RIDL=3"});
+    EXPECT_EQ(job.read("out.dat"), lines({"01X1", "00X2"}));
+    EXPECT_TRUE(l.has(message_line(msg::kMrcSummary, {2, 2, 2, 0, 0, 0})));
+}
+
 TEST_F(MercheckJob, PaddingTemplateTakesThePaddingCharacter) {
     const Listing l =
         run_check({"0011AAAAAA", "0021BBBBBB"},
