@@ -1,8 +1,9 @@
 #!/bin/bash
-# Builds korvarun and runs the sample job in samples/.
+# Installs what is needed, builds korvarun and its message database, and runs the sample job
+# (samples/sample.set), printing its results listing and run log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DKORVA_TESTS=OFF
 cmake --build build -j"$(nproc)" --target korvarun
-echo "korvarun built at build/engine/korvarun (the job loop is not available yet)."
+bash samples/run_sample.sh build

@@ -60,9 +60,19 @@ TEST(NumberTextTest, FixedWidthTexts) {
     EXPECT_EQ(I2CH4(10000).str(), "****");
     EXPECT_EQ(I2CH4(-1000).str(), "****");
     PLATFORM.units.close(6, false);
-    // Only the two numbers out of range wrote their message, as a format, onto unit 6.
-    const std::string shown = "<" + std::to_string(msg::kNumberTooWide) + ">\r\n";
-    EXPECT_EQ(services.platform.files.contents("LISTING"), shown + shown);
+    // Only the two numbers out of range wrote their message, as a format inside an error block
+    // of level 2, onto unit 6.
+    const std::string listing = services.platform.files.contents("LISTING");
+    const std::string shown = "<" + std::to_string(msg::kNumberTooWide) + ">";
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = listing.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(listing.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 6u) << listing;
+    for (size_t b = 0; b < 6; b += 3) {
+        EXPECT_TRUE(lines[b].ends_with(" Type=E_begin Elevel=2")) << lines[b];
+        EXPECT_EQ(lines[b + 1], shown);
+        EXPECT_TRUE(lines[b + 2].ends_with(" Type=E_end")) << lines[b + 2];
+    }
     EXPECT_TRUE(services.listing.empty());
     EXPECT_EQ(CHWORD(TextView("ABC"), 2).str(), "B   ");
 }

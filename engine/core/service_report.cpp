@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/formatted_io.h"
+#include "engine/core/listing_markup.h"
 #include "engine/data/fatal_stop.h"
 #include "engine/data/service_seam.h"
 
@@ -12,6 +13,7 @@ namespace korva {
 namespace {
 
 constexpr int kListingUnit = 6;
+constexpr int32_t kErrorLevel = 2;  // error blocks of level 2 hold errors, 1 warnings
 
 std::string_view without_trailing_blanks(std::string_view s) {
     const size_t end = s.find_last_not_of(' ');
@@ -31,7 +33,9 @@ void report_message(ReportForm form, int number, TextView text) {
             ABEND();
         }
         case ReportForm::ErrorFormat:
+            EBEGIN(kErrorLevel);
             write_unit(kListingUnit, SERVICES.message_format(number), {});
+            EEND();
             return;
         case ReportForm::LineAndText:
             SERVICES.print_line(SERVICES.message_text(number) + std::string(text.str()));

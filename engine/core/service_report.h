@@ -11,7 +11,8 @@ enum class ReportForm {
     FatalLine,    // fetched as a line, printed in the listing and on the console, then ABEND
     FatalFormat,  // fetched as a format text, written as it stands (to its last non-blank) in
                   // the listing and on the console, then ABEND
-    ErrorFormat,  // written onto the listing unit 6 as a format text without data items
+    ErrorFormat,  // a level-2 error block holding the message written onto the listing unit 6
+                  // as a format text without data items
     LineAndText,  // fetched as a line with `text` appended, printed in the listing
 };
 

@@ -229,11 +229,12 @@ TEST_F(JobControlTest, FilesMayNotRebindWorkUnits) {
     write_crlf(dir / "keep.dat", {"precious"});
     const std::string keep = (dir / "keep.dat").string();
     run({"$RUN GTEST", "$FILES", "FT01 = '" + keep + "'", "$SETUP", "T", "$RUN GTEST", "$FILES",
-         "SETUP = '" + keep + "'", "$SETUP", "T", "$RUN GTEST", "$SETUP", "T"});
+         "SETUP = '" + keep + "'", "$SETUP", "T", "$RUN GTEST", "$FILES", "DATAOUT12 = X.DAT",
+         "$SETUP", "T", "$RUN GTEST", "$SETUP", "T"});
     EXPECT_EQ(read_file(dir / "keep.dat"), "precious\r\n");
     const std::vector<std::string> l = listing();
-    EXPECT_EQ(count(l, formatted(29)), 2);
-    EXPECT_EQ(count(l, formatted(5)), 2) << "both steps are faulty";
+    EXPECT_EQ(count(l, formatted(29)), 3) << "a nine-letter name is not cut to DATAOUT1";
+    EXPECT_EQ(count(l, formatted(5)), 3) << "all three steps are faulty";
     EXPECT_EQ(count(l, ended("GTEST   ")), 1);
 }
 
