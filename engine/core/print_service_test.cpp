@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/statement_reader.h"
 #include "engine/core/testing/listing_capture.h"
 
 namespace korva {
@@ -230,6 +231,13 @@ TEST(PrintStatement, PiecesOfOneHundredThirty) {
         print_statement_text(text);
         EXPECT_EQ(listing.records(), c.written) << c.label;
     }
+}
+
+TEST(PrintStatement, CurrentStatementOfTheReader) {
+    ListingCapture listing;
+    place_statement("MAXCASES=10 WRITE=ALL"sv);
+    PRTTXT();
+    EXPECT_EQ(listing.records(), (Records{"  MAXCASES=10 WRITE=ALL"}));
 }
 
 TEST(PrintIdentifiers, TwentyARowAfterABlankLine) {
