@@ -1,0 +1,26 @@
+// Case reader: RDCASE delivers the cases of an open dataset as working records (opening the
+// data file on its first call), with the filter, field conversion, the BADDATA option and
+// missing-data substitution; CNVCAS is one call's work, BADDAT the option on one bad field.
+// Its state is kept per dataset in DSDESC, so datasets may be read alternately.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/fixed_text.h"
+#include "engine/core/workspace.h"
+
+namespace korva {
+
+// status OUT 0: a case is in record; 1: end of data; 2: stopped by an error. After 1 or 2 the
+// dataset has been closed with CLSDS mode 0, so the next call starts again at the first case.
+void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
+// One call of the reader on an opened data file (RDCASE's step after the open).
+void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
+// Applies BADDATA mode (1 STOP, 2 SKIP, 3 MD1, 4 MD2) to the bad working field
+// record(location..location+width-1) of variable number: result 1 pass over the case, 0 dealt
+// with. count IN/OUT: bad fields of the case; last IN/OUT: variable last reported by STOP.
+int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int32_t md1,
+               int32_t md2, int32_t decimals, int32_t location, int32_t width, char type,
+               int32_t run_mode, int32_t& last);
+
+}  // namespace korva
