@@ -1,0 +1,48 @@
+// Opening steps shared by the data-management programs.
+#include "engine/programs/common/program_frame.h"
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/print_service.h"
+#include "engine/core/statement_reader.h"
+
+namespace korva::program {
+
+void show(Printing how, int32_t number, std::initializer_list<FormatValue> items) {
+    if (how == Printing::Paged) {
+        print_message(number, items);
+    } else {
+        write_message(kResultsUnit, number, items);
+    }
+}
+
+void open_program(Printing how, int32_t heading, int32_t banner) {
+    HBEGIN(3);
+    show(how, heading);
+    HEND();
+    show(how, banner);
+}
+
+bool read_title(RunTitle& title) {
+    int32_t length = 0;
+    int32_t status = 0;
+    if (!RDSTMT(1, length, status) || status != 0) return false;
+    title.ref().assign(TextView(STMCOM.text.data(), length));
+    return true;
+}
+
+int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items) {
+    EBEGIN(2);
+    show(how, number, items);
+    EEND();
+    return kStepFailed;
+}
+
+int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<int32_t> values,
+                        std::span<char> strings) {
+    PARUNT(1, kResultsUnit);
+    PRMRST();
+    return RDPARM(table, slots, int32_t(slots.size()), 0, values, strings);
+}
+
+}  // namespace korva::program

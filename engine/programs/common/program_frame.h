@@ -1,0 +1,41 @@
+// Steps every data-management program opens with: its heading block, the run title read as the
+// step's first statement, the parameter statement read against the program's keyword table,
+// and the error block that ends a step with return code 16.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "engine/core/fixed_text.h"
+#include "engine/core/format_text.h"
+#include "engine/core/keyword_reader.h"
+
+namespace korva::program {
+
+inline constexpr int32_t kTitleWidth = 80;
+inline constexpr int32_t kStepFailed = 16;
+using RunTitle = FixedText<kTitleWidth>;
+
+// How a program shows its messages: through the page service, or written straight to unit 6
+// with the message as the edit format (not counted on the page).
+enum class Printing { Paged, Direct };
+
+// Shows message number with items the program's way.
+void show(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});
+
+// Heading block of level 3 holding message heading, then message banner.
+void open_program(Printing how, int32_t heading, int32_t banner);
+
+// Reads the step's first statement from unit 1 as the run title (its first 80 characters,
+// blank-padded). False when there is none or it has an error.
+bool read_title(RunTitle& title);
+
+// Message number in an error block of level 2; gives the failed return code.
+int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});
+
+// PARUNT(1, 6), PRMRST and one RDPARM with echo: 0 read, 1 errors, 2 no statement.
+int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<int32_t> values,
+                        std::span<char> strings);
+
+}  // namespace korva::program

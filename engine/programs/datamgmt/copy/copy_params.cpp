@@ -1,0 +1,90 @@
+// COPY's keyword table, the reading of its parameter statement and the echo of its options.
+#include "engine/core/message_numbers.h"
+#include "engine/programs/datamgmt/copy/copy_options.h"
+
+namespace korva::copy {
+
+namespace {
+
+using program::Printing;
+
+// Value words: LIST 1, COPI 2, MAXR 3, MAXB 4, PRIN 5-8 (SING DOUB HEAD SEQN), INDD 9.
+constexpr int32_t kTable[] = {
+    kKwInts,
+    key_word("LIST"),
+    1,
+    0,
+    kKwInts,
+    key_word("COPI"),
+    1,
+    0,
+    kKwInts,
+    key_word("MAXR"),
+    1,
+    -9999,
+    kKwInts,
+    key_word("MAXB"),
+    1,
+    3520,
+    kKwSet,
+    key_word("PRIN"),
+    4,
+    key_word("SING"),
+    key_word("DOUB"),
+    key_word("HEAD"),
+    key_word("SEQN"),
+    kKwText,
+    key_word("INDD"),
+    8,
+};
+constexpr int kEntries = 6;
+constexpr int kValueWords = 9;
+constexpr int kNameWidth = 8;
+// A numbered unit's name keeps only its FTnn part.
+constexpr int kUnitNameWidth = 4;
+
+void echo(const CopyOptions& o) {
+    program::show(Printing::Paged, msg::kCopyOptions);
+    if (o.input_given) program::show(Printing::Paged, msg::kCopyInputName, {o.input.str()});
+    if (o.copy > 0) program::show(Printing::Paged, msg::kCopyCopying, {o.copy});
+    if (o.list > 0) {
+        program::show(Printing::Paged, msg::kCopyListing, {o.list});
+        if (o.ruler) program::show(Printing::Paged, msg::kCopyRuler);
+        program::show(Printing::Paged,
+                      o.double_spacing ? msg::kCopyDoubleSpacing : msg::kCopySingleSpacing);
+        if (o.sequence_numbers) program::show(Printing::Paged, msg::kCopySequenceNumbers);
+    }
+    if (o.max_records > 0) program::show(Printing::Paged, msg::kCopyAtMost, {o.max_records});
+    if (o.max_records < 0) program::show(Printing::Paged, msg::kCopyAllRecords);
+}
+
+}  // namespace
+
+int32_t read_copy_options(CopyOptions& o) {
+    std::array<int32_t, kEntries> slots{};
+    std::array<int32_t, kValueWords> values{};
+    std::array<char, kNameWidth> strings{};
+    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    if (result == 1) return program::kStepFailed;
+    if (result == 2) return program::fail(Printing::Paged, msg::kCopyNoParameters);
+
+    o.list = values[0];
+    o.copy = values[1];
+    o.max_records = values[2];
+    o.double_spacing = values[5] != 0;
+    o.ruler = values[6] != 0;
+    o.sequence_numbers = values[7] != 0;
+    o.input_given = values[8] != 0;
+    o.input.ref().assign(o.input_given ? TextView(strings.data(), kNameWidth)
+                                       : TextView(std::string_view("DATAIN")));
+    if (o.input(1) == 'F' && o.input(2) == 'T') {
+        o.input.ref().sub(kUnitNameWidth + 1, kNameWidth - kUnitNameWidth).fill(kBlank);
+    }
+    echo(o);
+
+    if (o.list <= 0 && o.copy <= 0) return program::fail(Printing::Paged, msg::kCopyNothingAsked);
+    if (o.list > 1 || o.copy > 1) return program::fail(Printing::Paged, msg::kCopyBadChoice);
+    return 0;
+}
+
+}  // namespace korva::copy

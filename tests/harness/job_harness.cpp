@@ -1,0 +1,165 @@
+// The job harness: job directory, run and listing split.
+#include "tests/harness/job_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/built_message_database.h"
+#include "engine/core/message_catalogue.h"
+#include "engine/core/message_lines.h"
+#include "engine/data/file_manager.h"
+
+namespace korva::jobtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> split(const std::string& bytes, const std::string& end) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (from < bytes.size()) {
+        size_t e = bytes.find(end, from);
+        if (e == std::string::npos) e = bytes.size();
+        out.push_back(bytes.substr(from, e - from));
+        from = e + end.size();
+    }
+    return out;
+}
+
+const std::string kMarkup = "* Tag=";
+
+}  // namespace
+
+void use_built_catalogue() {
+    FLMINIT();
+    MSGOPN(std::string_view(msgdb::kBuiltDatabase));
+}
+
+std::string printed_line(std::string line) {
+    if (!line.empty() && (line[0] == '0' || line[0] == '-' || line[0] == '1')) line[0] = ' ';
+    line = line.substr(0, line.find('\0'));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+std::string message_line(int32_t number, std::initializer_list<FormatValue> items) {
+    return printed_line(format_message(number, items));
+}
+
+namespace {
+
+std::string step_line(int32_t number, const std::string& program) {
+    std::string name = program;
+    name.resize(8, ' ');
+    return message_line(number, {std::string_view(name), std::string_view("\n\0", 2)});
+}
+
+}  // namespace
+
+std::string step_ended(const std::string& program) { return step_line(9, program); }
+std::string step_failed(const std::string& program) { return step_line(10, program); }
+
+int Listing::find(const std::string& text, int from) const {
+    for (int i = std::max(from, 0); i < int(lines.size()); ++i) {
+        if (lines[size_t(i)] == text) return i;
+    }
+    return -1;
+}
+
+int Listing::find_prefix(const std::string& prefix, int from) const {
+    for (int i = std::max(from, 0); i < int(lines.size()); ++i) {
+        if (lines[size_t(i)].starts_with(prefix)) return i;
+    }
+    return -1;
+}
+
+int Listing::count(const std::string& text) const {
+    int n = 0;
+    for (const std::string& l : lines) n += l == text;
+    return n;
+}
+
+int Listing::markup_count(const std::string& text) const {
+    int n = 0;
+    for (const std::string& m : markup) n += m.find(text) != std::string::npos;
+    return n;
+}
+
+JobDirectory::JobDirectory() {
+    char tmpl[] = "/tmp/kjobXXXXXX";
+    if (mkdtemp(tmpl) == nullptr) std::abort();
+    dir_ = tmpl;
+    for (const char* u : {"01", "02", "06", "09", "46", "47", "48", "49", "50"})
+        define(std::string("FT") + u, std::string("ft") + u + ".tmp");
+    define("DOC", "run.log");
+}
+
+JobDirectory::~JobDirectory() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+}
+
+void JobDirectory::write_lines(const std::string& name,
+                               const std::vector<std::string>& lines) const {
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    write_bytes(name, bytes);
+}
+
+void JobDirectory::write_bytes(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out << bytes;
+}
+
+std::string JobDirectory::read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool JobDirectory::exists(const std::string& name) const { return fs::exists(dir_ / name); }
+
+void JobDirectory::define(const std::string& name, const std::string& file, int32_t reclen) {
+    // Name in columns 1-8, file name in 10-54, record length in 55-59.
+    char line[128];
+    std::snprintf(line, sizeof line, "%-8s %-45s%5d", name.c_str(), path(file).c_str(),
+                  int(reclen));
+    definitions_.push_back(line);
+}
+
+void JobDirectory::write_definitions() const { write_lines("KORVA.DEF", definitions_); }
+
+int JobDirectory::run(const std::vector<std::string>& setup) {
+    write_definitions();
+    write_lines("job.set", setup);
+    write_lines("parm.tmp",
+                {"[KorvaPath]", "SysPath=" + dir_.string(), "DataPath=" + dir_.string(),
+                 "WorkPath=" + dir_.string(), "TempPath=" + dir_.string(), "[KorvaFiles]",
+                 "KorvaDef=" + path("KORVA.DEF"), "Setup=" + path("job.set"),
+                 "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
+    const std::string cmd = "cd " + dir_.string() + " && KORVA_CLOCK='2031-03-04 05:06:07' " +
+                            KORVARUN_PATH + " -p:" + path("parm.tmp") + " > console.txt 2>&1";
+    return std::system(cmd.c_str());
+}
+
+Listing JobDirectory::listing() const {
+    Listing l;
+    l.records = split(read("ft06.tmp"), "\r\n");
+    for (const std::string& r : l.records) {
+        if (r.starts_with(kMarkup)) {
+            l.markup.push_back(r);
+        } else {
+            l.lines.push_back(printed_line(r));
+        }
+    }
+    return l;
+}
+
+std::vector<std::string> JobDirectory::console() const { return split(read("console.txt"), "\n"); }
+
+}  // namespace korva::jobtest

@@ -1,0 +1,80 @@
+// End-to-end job harness: a fresh job directory built from literal texts (written with CR LF),
+// the built korvarun run in it with a parameter file and a fixed clock, and what the run left:
+// the results listing split into printed lines and markup records, the console and any file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/core/format_text.h"
+
+namespace korva::jobtest {
+
+// The results listing of a run.
+struct Listing {
+    std::vector<std::string> records;  // every record as written, carriage control included
+    std::vector<std::string> lines;    // the printed lines (no markup), as printed_line shows them
+    std::vector<std::string> markup;   // the "* Tag=" records
+
+    // Index of the first printed line equal to text at or after from; -1 when none.
+    int find(const std::string& text, int from = 0) const;
+    // Index of the first printed line that begins with prefix at or after from; -1 when none.
+    int find_prefix(const std::string& prefix, int from = 0) const;
+    int count(const std::string& text) const;
+    bool has(const std::string& text) const { return find(text) >= 0; }
+    // Number of markup records holding text.
+    int markup_count(const std::string& text) const;
+};
+
+// Opens the build's message database for message_line (once per test program).
+void use_built_catalogue();
+
+// A listing record as a reader sees it: a carriage control of "0", "-" or "1" shown as a blank,
+// no NUL and what follows, no trailing blanks.
+std::string printed_line(std::string record);
+
+// Catalogue message number applied to items, as printed_line shows its first line.
+std::string message_line(int32_t number, std::initializer_list<FormatValue> items = {});
+
+// The listing lines that end a step of program normally, and with return code 16.
+std::string step_ended(const std::string& program);
+std::string step_failed(const std::string& program);
+
+class JobDirectory {
+public:
+    JobDirectory();
+    ~JobDirectory();
+    JobDirectory(const JobDirectory&) = delete;
+    JobDirectory& operator=(const JobDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return dir_; }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Writes name as lines ended by CR LF.
+    void write_lines(const std::string& name, const std::vector<std::string>& lines) const;
+    // Writes name with exactly these bytes.
+    void write_bytes(const std::string& name, const std::string& bytes) const;
+    // The bytes of name; empty when it does not exist.
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+    // Adds a file definition (name, file in the job directory, record length) for later runs.
+    void define(const std::string& name, const std::string& file, int32_t reclen = 0);
+
+    // Runs the setup lines as a job; returns the command status (0 when korvarun ended with 0).
+    int run(const std::vector<std::string>& setup);
+
+    Listing listing() const;
+    std::vector<std::string> console() const;
+
+private:
+    void write_definitions() const;
+
+    std::filesystem::path dir_;
+    std::vector<std::string> definitions_;
+};
+
+}  // namespace korva::jobtest
