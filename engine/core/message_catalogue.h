@@ -65,7 +65,7 @@ void XRFDEC();
 
 // Copies the master record starting at (block, offset) into record OUT. False, with record
 // unspecified, when the record cannot be read whole (outside the file, a length outside
-// 6..1024, or a start too close to its block's end); the original routine returned nothing.
+// 6..1024, or a start too close to its block's end); callers may ignore the result.
 bool MSTGET(int32_t slot, std::array<uint8_t, msgdb::kMaxRecordLength>& record, int32_t block,
             int32_t offset);
 
