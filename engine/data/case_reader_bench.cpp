@@ -2,6 +2,7 @@
 // data file of 1,000,000 cases (one 80-column CR LF record each), read through the production
 // POSIX file system into a working record of 4-byte reals. Counters: cases per second, and
 // heap allocations while reading (the workspace is fixed, so memory does not grow with cases).
+#include "engine/data/testing/allocation_counter.h"
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -22,7 +23,6 @@
 
 namespace {
 
-std::size_t g_allocations = 0;
 
 constexpr long long kCases = 1000000;
 constexpr int kVariables = 20;
@@ -105,11 +105,11 @@ void BM_rdcase(benchmark::State& state) {
         std::string record(static_cast<std::size_t>(reclen), ' ');
         int32_t status = 0;
         cases = 0;
-        const std::size_t before = g_allocations;
+        const std::size_t before = korva::bench::heap_allocations.load();
         for (korva::RDCASE(ds, record, status, W); status == 0;
              korva::RDCASE(ds, record, status, W))
             ++cases;
-        allocations = g_allocations - before;
+        allocations = korva::bench::heap_allocations.load() - before;
         benchmark::DoNotOptimize(record.data());
         korva::CLSDS(ds, 1, W);
     }
@@ -122,14 +122,5 @@ BENCHMARK(BM_rdcase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-// The replaced operator new and delete pair with each other; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

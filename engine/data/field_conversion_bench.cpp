@@ -1,6 +1,7 @@
 // Speed of CNVFLD on fixed-width numeric fields, as the case reader converts them: a record of
 // character fields read into 4-byte reals and integers, and reals written back as text. Counts
 // heap allocations during the timed loops; the figure must stay 0 per field.
+#include "engine/data/testing/allocation_counter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,22 +16,9 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
 
 }  // namespace
 
-// Counting replacements of the global allocation functions. g++ reports malloc/free inside a
-// replaced operator new/delete as mismatched; the pairing here is consistent.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace korva {
 namespace {
@@ -84,7 +72,7 @@ void run(benchmark::State& state, char target_type, int target_width) {
     long fields = 0;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = korva::bench::heap_allocations.load();
         for (const std::string& rec : d.records) {
             const TextView src(rec);
             const TextRef dst(out.data(), static_cast<int>(out.size()));
@@ -98,7 +86,7 @@ void run(benchmark::State& state, char target_type, int target_width) {
             fields += kFields;
             benchmark::DoNotOptimize(out.data());
         }
-        allocations += g_allocations.load() - before;
+        allocations += korva::bench::heap_allocations.load() - before;
     }
     state.SetItemsProcessed(fields);
     state.counters["allocs_per_field"] =
@@ -122,14 +110,14 @@ void BM_RealToText(benchmark::State& state) {
     long fields = 0;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = korva::bench::heap_allocations.load();
         for (const std::string& r : reals) {
             int32_t status = 0;
             CNVFLD(TextView(r), 1, 4, 0, 'F', TextRef(out), 1, 10, 3, 'D', TextView(), status);
             benchmark::DoNotOptimize(out);
         }
         fields += static_cast<long>(reals.size());
-        allocations += g_allocations.load() - before;
+        allocations += korva::bench::heap_allocations.load() - before;
     }
     state.SetItemsProcessed(fields);
     state.counters["allocs_per_field"] =

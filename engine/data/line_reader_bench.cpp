@@ -3,6 +3,7 @@
 // with CNVFLD converting each line's numeric fields. Counters: bytes per second, lines or
 // fields, and heap allocations made while reading (expected 0).
 // Compare with `wc -l` on the same file (its path is printed as the benchmark's label).
+#include "engine/data/testing/allocation_counter.h"
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -17,8 +18,6 @@
 
 namespace {
 
-// Heap allocations since start; counted by the replaced operator new below.
-std::size_t g_allocations = 0;
 
 constexpr long long kFileBytes = 200LL * 1000 * 1000;
 
@@ -72,10 +71,10 @@ void BM_fgetl(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t slot = 0;
         if (!open_bench_file(state, slot)) return;
-        std::size_t before = g_allocations;
+        std::size_t before = korva::bench::heap_allocations.load();
         lines = 0;
         while (korva::fgetl(slot, line, static_cast<std::int32_t>(line.size()))) ++lines;
-        allocations = g_allocations - before;
+        allocations = korva::bench::heap_allocations.load() - before;
         benchmark::DoNotOptimize(line.data());
         korva::FDETACH(slot);
     }
@@ -97,7 +96,7 @@ void BM_fgetl_cnvfld(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t slot = 0;
         if (!open_bench_file(state, slot)) return;
-        std::size_t before = g_allocations;
+        std::size_t before = korva::bench::heap_allocations.load();
         fields = 0;
         while (korva::fgetl(slot, line, static_cast<std::int32_t>(line.size()))) {
             const korva::TextView record(line.data(), 80);
@@ -111,7 +110,7 @@ void BM_fgetl_cnvfld(benchmark::State& state) {
             fields += 13;
             benchmark::DoNotOptimize(reals);
         }
-        allocations = g_allocations - before;
+        allocations = korva::bench::heap_allocations.load() - before;
         korva::FDETACH(slot);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFileBytes);
@@ -136,14 +135,5 @@ BENCHMARK(BM_block_reads)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-// The replaced operator new and delete pair with each other; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();
