@@ -153,6 +153,8 @@ int32_t call_rand(int32_t open, int32_t close, int32_t& word) {
         ADDCON(static_cast<uint32_t>(range * divisor), cell, 0) ||
         ADDCON(static_cast<uint32_t>(divisor), cell, 0))
         return 1;
+    RCINIT.cell[static_cast<size_t>(RCINIT.count)] = state;
+    RCINIT.value[static_cast<size_t>(RCINIT.count++)] = static_cast<uint32_t>(seed);
     word = new_temp();
     const int32_t s = OPWORD(state, kAreaConstant);
     return emit(Opcode::Rand, s, s, word, own_row());

@@ -177,7 +177,7 @@ bool finish() {
                              28 * RCCOM.nnames,
                              8 * (RCCOM.nmd1 + RCCOM.nmd2),
                              10 * nodes};
-    if (RCCOM.eof_used) RCEOF.run_at_end = 1;
+    RCEOF.run_at_end = RCCOM.eof_used ? 1 : 0;
     RCFIX();
     const int32_t upper = kConstantCells + 1 - RCCOM.top;
     std::copy_n(RCCOM.cons.begin() + RCCOM.top, upper, RCCOM.cons.begin() + RCCOM.lower + 1);
@@ -232,6 +232,7 @@ void RCFIX() {
 
 void RECOMP(int32_t&, int32_t& length, int32_t& real_constants, int32_t& result, int32_t unit) {
     reset_rccom();
+    RCINIT = RcinitRecord{};
     RCCOM.real_values = real_constants;
     RCCOM.listing_unit = kResultsUnit;
     result = kCompiled;
