@@ -397,7 +397,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
         }
         FLTCOM.set_var_index(t, static_cast<int16_t>(k));
     }
-    if (nrec > 0 && !link_recode_variables(D, nv)) return;
+    if (D.get(RECFLG) != 0 && !link_recode_variables(D, nv)) return;
     for (int32_t k = 1; k <= nv; ++k) {
         if (D.chr(TYPCOL, k) == '*') {
             report_undefined(D.i16(VARCOL, k));
