@@ -271,6 +271,32 @@ TEST_F(OutputDataset, CopiedVariableForms) {
     }
 }
 
+TEST_F(OutputDataset, NarrowTextVariableReadsBackWithItsCode) {
+    put_dataset({descriptor(1, 1, 1), t_record(1, "CODE", 1, 2, "", "1", "AB")}, {"XY", "AB"}, 2);
+    const int32_t ds = open({1});
+    ASSERT_GT(ds, 0);
+    const auto cases = read_words(ds, 1);
+    APOUT(ds, W, 0, 1, 0, kBlankWord, kBlankWord, 1, 1, TextView());
+    const std::vector<int16_t> list = {1};
+    const std::vector<int32_t> md1 = {VARMD1(ds, W, 1)}, md2 = {VARMD2(ds, W, 1)};
+    int32_t result = -1;
+    APDICT(ds, W, result, list, 1, list, 1, md1, md2, 0, -1, "OUT "sv);
+    ASSERT_EQ(result, 0);
+    for (const auto& c : cases) APCASE(c, result);
+    APCLOS();
+    EXPECT_EQ(contents(kOutDictionary).substr(82 + 31, 20), "0001000201        AB");
+    EXPECT_EQ(contents(kOutData), "XY\r\nAB\r\n");
+    CLSDS(ds, 1, W);
+
+    const auto back = read_output(1);
+    ASSERT_EQ(back.size(), 2u);
+    char chars[4];
+    store_i32(chars, VARMD1(output, W, 1));
+    EXPECT_EQ(std::string(chars, 4), "AB  ");
+    store_i32(chars, back[0][0]);
+    EXPECT_EQ(std::string(chars, 2), "XY");
+}
+
 TEST_F(OutputDataset, CopiedCodesWithoutAValue) {
     // Blank words, the absence markers and any real above 1.2e9 leave the code columns blank.
     const int32_t ds = open_input();

@@ -188,6 +188,25 @@ TEST_F(RecodeStatements, IfPartsSelectAndBranch) {
     EXPECT_EQ(l.stmt, 7);
 }
 
+TEST_F(RecodeStatements, ConditionsWithArithmeticFirstAndAfterAJump) {
+    Loaded l;
+    compile_and_load({" IF V1+1 EQ 3 THEN R1=1 ELSE R1=2", " GOTO 5", " R2=9",
+                      "5 IF V1*2 EQ 4 OR V2 EQ 1 THEN R2=1 ELSE R2=2", " IF V2 EQ 1 THEN GOTO 6",
+                      " R3=3", "6 CONTINUE"},
+                     l);
+    struct Row {
+        float v1, v2, r1, r2, r3;
+    };
+    const Row rows[] = {{2, 0, 1, 1, 3}, {3, 0, 2, 2, 3}, {3, 1, 2, 1, kMissingValue}};
+    for (const Row& r : rows) {
+        run(l, {{1, r.v1}, {2, r.v2}});
+        EXPECT_EQ(l.result, kResultKeep);
+        EXPECT_EQ(l.get(-1), r.r1) << r.v1;
+        EXPECT_EQ(l.get(-2), r.r2) << r.v1;
+        EXPECT_EQ(l.get(-3), r.r3) << r.v1;
+    }
+}
+
 TEST_F(RecodeStatements, CarriedVariablesKeepTheirValuesAcrossCases) {
     Loaded l;
     compile_and_load({" CARRY(R1,R3)", " R1=R1+V1", " IF V1 EQ 2 THEN GOTO 10", " R2=V1",
