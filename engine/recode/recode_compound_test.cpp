@@ -207,6 +207,33 @@ TEST_F(RecodeStatements, ConditionsWithArithmeticFirstAndAfterAJump) {
     }
 }
 
+// The generated statements are built past the end of a statement that is longer than the
+// usual start of their work area, so the statement is still read whole.
+TEST_F(RecodeStatements, LongStatementsKeepTheirTextWhileTheyGenerate) {
+    std::string dummy = " DUMMY R1-R20 USING V1 ";
+    for (int k = 1; k <= 20; ++k)
+        dummy += "(" + std::to_string(k) + "," + std::to_string(k + 100) + "," +
+                 std::to_string(k + 200) + "," + std::to_string(k + 300) + ")";
+    ASSERT_GT(dummy.size(), 320u);
+    Loaded l;
+    compile_and_load(continued(dummy), l);
+    run(l, {{1, 205}});
+    for (int16_t r = 1; r <= 20; ++r) EXPECT_EQ(l.get(-r), r == 5 ? 1.0f : 0.0f) << r;
+    run(l, {{1, 999}});
+    for (int16_t r = 1; r <= 20; ++r) EXPECT_EQ(l.get(-r), 0.0f) << r;
+}
+
+TEST_F(RecodeStatements, CombineInsideAnIfPart) {
+    Loaded l;
+    compile_and_load({" IF V1 EQ 1 THEN R5=COMBINE V1(2),V2(3) AND R6=1 ELSE R5=0"}, l);
+    run(l, {{1, 1}, {2, 2}});
+    EXPECT_EQ(l.get(-5), 5.0f);
+    EXPECT_EQ(l.get(-6), 1.0f);
+    run(l, {{1, 0}, {2, 2}});
+    EXPECT_EQ(l.get(-5), 0.0f);
+    EXPECT_EQ(l.get(-6), kMissingValue);
+}
+
 TEST_F(RecodeStatements, CarriedVariablesKeepTheirValuesAcrossCases) {
     Loaded l;
     compile_and_load({" CARRY(R1,R3)", " R1=R1+V1", " IF V1 EQ 2 THEN GOTO 10", " R2=V1",
