@@ -337,6 +337,47 @@ TEST_F(ListJob, HeadingStatementGivesTheHeadingLines) {
     EXPECT_TRUE(l.has(step_ended("LIST")));
 }
 
+// A recode value as the listing shows it: a real with two decimals, 11 columns.
+std::string recoded(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%11.2f", v);
+    return text;
+}
+
+TEST_F(ListJob, RecodeVariablesAreListedLikeDictionaryVariables) {
+    const std::vector<std::string> recode = {"$RECODE", " R2 = V4 + 1", " R3 = V4 * 2",
+                                             " R4 = V9 - V4"};
+    auto run_recoded = [&](const std::vector<std::string>& statements) {
+        std::vector<std::string> setup = {"$RUN LIST"};
+        setup.insert(setup.end(), recode.begin(), recode.end());
+        setup.insert(setup.end(), {"$SETUP", "SURVEY LISTING"});
+        setup.insert(setup.end(), statements.begin(), statements.end());
+        job.run(setup);
+        return job.listing();
+    };
+    auto v = [&](int k, int var) { return std::stod(survey.value(k, var)); };
+
+    // R2-R4 gives R2, R3 and R4.
+    Listing l = run_recoded({"FORM=BUIL MAXC=2 HEAD=NOHE", "V1,R2-R4"});
+    for (int k = 1; k <= 2; ++k) {
+        std::string want = "0   " + survey.value(k, 1) + "   " + recoded(v(k, 4) + 1) + "   " +
+                           recoded(2 * v(k, 4)) + "   " + recoded(v(k, 9) - v(k, 4));
+        want.resize(124, ' ');
+        want += "   " + std::to_string(k);
+        EXPECT_NE(std::find(l.records.begin(), l.records.end(), want), l.records.end()) << want;
+    }
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+
+    l = run_recoded({"VARS=(V1,R4) MAXC=2"});
+    const std::string header = " " + blanks(1) + "V1" + blanks(3) + blanks(9) + "R4";
+    const int h = l.find(header);
+    ASSERT_GE(h, 0) << "the label of R4 stands over the right of its column";
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(l.lines[size_t(h + 1 + k)],
+                  " " + survey.value(k, 1) + "   " + recoded(v(k, 9) - v(k, 4)));
+    }
+}
+
 TEST_F(ListJob, CaseLimitZeroOpensNothing) {
     // Opening the dataset would stop the engine: its dictionary is gone.
     std::filesystem::remove(job.path("survey.dic"));
