@@ -337,6 +337,104 @@ TEST_F(ListJob, HeadingStatementGivesTheHeadingLines) {
     EXPECT_TRUE(l.has(step_ended("LIST")));
 }
 
+// A recode value as the listing shows it: a real with two decimals, 11 columns.
+std::string recoded(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%11.2f", v);
+    return text;
+}
+
+TEST_F(ListJob, RecodeVariablesAreListedLikeDictionaryVariables) {
+    const std::vector<std::string> recode = {"$RECODE", " R2 = V4 + 1", " R3 = V4 * 2",
+                                             " R4 = V9 - V4"};
+    auto run_recoded = [&](const std::vector<std::string>& statements) {
+        std::vector<std::string> setup = {"$RUN LIST"};
+        setup.insert(setup.end(), recode.begin(), recode.end());
+        setup.insert(setup.end(), {"$SETUP", "SURVEY LISTING"});
+        setup.insert(setup.end(), statements.begin(), statements.end());
+        job.run(setup);
+        return job.listing();
+    };
+    auto v = [&](int k, int var) { return std::stod(survey.value(k, var)); };
+
+    // R2-R4 gives R2, R3 and R4.
+    Listing l = run_recoded({"FORM=BUIL MAXC=2 HEAD=NOHE", "V1,R2-R4"});
+    for (int k = 1; k <= 2; ++k) {
+        std::string want = "0   " + survey.value(k, 1) + "   " + recoded(v(k, 4) + 1) + "   " +
+                           recoded(2 * v(k, 4)) + "   " + recoded(v(k, 9) - v(k, 4));
+        want.resize(124, ' ');
+        want += "   " + std::to_string(k);
+        EXPECT_NE(std::find(l.records.begin(), l.records.end(), want), l.records.end()) << want;
+    }
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+
+    l = run_recoded({"VARS=(V1,R4) MAXC=2"});
+    const std::string header = " " + blanks(1) + "V1" + blanks(3) + blanks(9) + "R4";
+    const int h = l.find(header);
+    ASSERT_GE(h, 0) << "the label of R4 stands over the right of its column";
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(l.lines[size_t(h + 1 + k)],
+                  " " + survey.value(k, 1) + "   " + recoded(v(k, 9) - v(k, 4)));
+    }
+}
+
+bool any_line_holds(const Listing& l, const std::string& text) {
+    return std::any_of(l.lines.begin(), l.lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
+
+TEST_F(ListJob, DictionaryListingShowsVariableRecordsAndCodeLabels) {
+    const struct {
+        const char* print;
+        bool labels;
+    } cases[] = {{"PRINT=DICT", false}, {"PRINT=CDIC", true}, {"PRINT=(CDIC,DICT)", false}};
+    for (const auto& c : cases) {
+        const Listing l = run_list({std::string("VARS=(V1,V2) MAXC=1 ") + c.print});
+        EXPECT_TRUE(any_line_holds(l, "REGION")) << c.print;
+        EXPECT_EQ(any_line_holds(l, "NORTH"), c.labels) << c.print;
+        EXPECT_EQ(l.markup_count("Sname=\"" + text_line(msg::kLstDictionarySection) + "\""), 1)
+            << c.print;
+        EXPECT_TRUE(l.has(step_ended("LIST"))) << c.print;
+    }
+}
+
+TEST_F(ListJob, CasesPassedOverOrRepairedAreCounted) {
+    // Case 2's identifier cannot be read for the filter; case 3's age is bad and takes MD1.
+    job.write_lines("survey.dat",
+                    {"0011134021500125ANNECY  B240101", "0X2224103020-050BORDEAUXA138098",
+                     "00312A9018750000CAEN    C399100"});
+    const Listing l = run_list({"VARS=(V1,V4) BADD=MD1"}, "INCLUDE V1=1-5");
+    EXPECT_TRUE(l.has(data_line(survey, 1, {1, 4}, 3)));
+    EXPECT_TRUE(l.has(trimmed(" " + survey.value(3, 1) + "   99"))) << "age replaced by MD1";
+    EXPECT_TRUE(l.has(message_line(msg::kLstFilterBad, {1})));
+    EXPECT_TRUE(l.has(message_line(msg::kLstBadDataCases, {1})));
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+}
+
+TEST_F(ListJob, LongListingStartsNewPagesWithItsHeading) {
+    // 36 cases: with double spacing a page holds 26 data lines in the column form.
+    std::string data = read_source(kFixtures + "survey.dat");
+    job.write_bytes("survey.dat", data + data + data);
+    const Listing l = run_list({"VARS=(V1,V5) PRINT=DOUB"});
+    const std::string header = header_line(survey, {1, 5}, 3, false);
+    const int first = l.find(header);
+    const int second = l.find(header, first + 1);
+    ASSERT_GT(second, first);
+    EXPECT_EQ(l.find(header, second + 1), -1);
+    std::vector<std::string> page;
+    for (int i = first + 1; i < second; ++i) {
+        if (!l.lines[size_t(i)].empty() && l.lines[size_t(i)] != " SURVEY LISTING")
+            page.push_back(l.lines[size_t(i)]);
+    }
+    std::vector<std::string> want;
+    for (int k = 0; k < 26; ++k) want.push_back(data_line(survey, k % 12 + 1, {1, 5}, 3));
+    EXPECT_EQ(page, want);
+    EXPECT_EQ(l.count(message_line(msg::kLstColumnsFirstPage)), 1);
+    EXPECT_EQ(l.count(" SURVEY LISTING"), 2) << "the title heads each page";
+    EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesListed, {36})));
+}
+
 TEST_F(ListJob, CaseLimitZeroOpensNothing) {
     // Opening the dataset would stop the engine: its dictionary is gone.
     std::filesystem::remove(job.path("survey.dic"));

@@ -47,9 +47,10 @@ std::vector<std::string> survey_records() {
     return records;
 }
 
-bool has_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+bool has_prefix(const std::vector<std::string>& lines, const std::string& prefix,
+                const std::string& suffix = "") {
     for (const std::string& l : lines) {
-        if (l.starts_with(prefix)) return true;
+        if (l.starts_with(prefix) && l.ends_with(suffix)) return true;
     }
     return false;
 }
@@ -65,15 +66,18 @@ TEST_F(SampleJob, RunScriptListsTheSurvey) {
     const std::vector<std::string> records = survey_records();
     ASSERT_EQ(records.size(), 18u);
     // Column step: households of regions 1 and 2, numbered in the order the filter passes them,
-    // with the household number as the identification column.
+    // with the household number as the identification column and, last, the income per person
+    // that the recode statement computes.
     int sequence = 0;
     for (const std::string& r : records) {
         const std::string household = r.substr(0, 4);
+        if (r[4] != '1' && r[4] != '2') continue;
         char prefix[32];
-        if (r[4] == '1' || r[4] == '2') {
-            std::snprintf(prefix, sizeof prefix, " %08d    %s   ", ++sequence, household.c_str());
-            EXPECT_TRUE(has_prefix(out, prefix)) << household;
-        }
+        std::snprintf(prefix, sizeof prefix, " %08d    %s   ", ++sequence, household.c_str());
+        char per_person[32];
+        std::snprintf(per_person, sizeof per_person, " %.2f",
+                      std::stod(r.substr(10, 6)) / std::stod(r.substr(8, 2)));
+        EXPECT_TRUE(has_prefix(out, prefix, per_person)) << household << per_person;
     }
     EXPECT_EQ(sequence, 12);
     EXPECT_TRUE(has_prefix(out, message_line(msg::kLstColumnsCasesListed, {12})));
