@@ -379,6 +379,7 @@ TEST_F(RecodeStatements, EveryErrorOfTheseStatementsHasItsMessage) {
         {{" R1=TABLE(V1,V2,COLS1,2,ROWS1(2;3))"}, 202},
         {{" R1=TABLE(V1,V2TAB=T1,COLS1,ROWS1(2))"}, 203},
         {{" R1=TABLE(V1,V2,COLS1,2,ROWS1(2-3;))"}, 203},
+        {{" R1=TABLE(V1,V2,PAD=0,COLS1,2,ROWS1(2,))"}, 851},  // a comma promises a value
         {{" R1=TABLE(V1,V2,COLS1,2,ROWS1(2,3,4))"}, 204},
         {{" R1=TABLE(V1,V2,TAB=T-1,COLS1,ROWS1(2))"}, 205},
         {{" R1=TABLE(V1,V2,COLS1,ROWS1 2)"}, 206},
