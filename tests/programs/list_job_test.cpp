@@ -498,7 +498,8 @@ TEST_F(ListJob, BadStatementsFailTheStep) {
     slashes.push_back("/");
     const std::vector<Case> cases = {
         {"no parameter statement", {}, message_line(msg::kLstNoParameters)},
-        {"SPAC above 8", {"SPAC=9"}, message_line(msg::kLstSpacingTooLarge, {9})},
+        {"SPAC above 8", {"SPAC=9"}, message_line(msg::kLstBadSpacing, {9})},
+        {"SPAC negative", {"FORM=LIST SPAC=-2"}, message_line(msg::kLstBadSpacing, {-2})},
         {"SKIP 0 in columns", {"SKIP=0"}, message_line(msg::kLstSkipTooSmall, {0})},
         {"SKIP negative in lines",
          {"FORM=LIST SKIP=-2"},
