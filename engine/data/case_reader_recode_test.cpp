@@ -49,6 +49,11 @@ protected:
         const auto r = printed_messages();
         return std::find(r.begin(), r.end(), as_printed(line)) != r.end();
     }
+    bool listed_containing(std::string_view text) const {
+        for (const std::string& r : records())
+            if (r.find(text) != r.npos) return true;
+        return false;
+    }
     static std::string name_of(int32_t ds, Workspace& W, int32_t k) {
         FixedText<24> name;
         VARNAM(ds, W, k, name);
@@ -79,10 +84,7 @@ TEST_F(CaseReaderRecode, RecodedVariablesJoinTheDictionaryAndTheCases) {
         EXPECT_EQ(static_cast<char>(VARTYC(ds, W, k)), 'F') << id;
         EXPECT_EQ(VARLOC(ds, W, k), 0) << id;
     }
-    bool listed = false;
-    for (const std::string& r : records())
-        listed = listed || r.find("Recoded Variable R2") != r.npos;
-    EXPECT_TRUE(listed);
+    EXPECT_TRUE(listed_containing("Recoded Variable R2"));
     // Option 3: the built records go to ISR09 after the records of V1 and V2 (V2 is read for
     // the program).
     EXPECT_EQ(NCARDS(), 4);
@@ -190,13 +192,23 @@ TEST_F(CaseReaderRecode, ProgramOutcomesDecideWhatIsDelivered) {
         std::vector<std::string> program;
         std::vector<float> r1;  // R1 of the delivered cases (at most 4 calls)
         int32_t status;         // of the last call
+        std::string error;      // the line the reader prints, if any
     } rows[] = {
-        {"keep", {" R1=V1*2"}, {2, 4, 6}, 1},
-        {"reject every case", {" R1=V1*2", " REJECT"}, {}, 1},
-        {"jump past the reject", {" R1=V1*2", " GOTO 10", " REJECT", "10 CONTINUE"}, {2, 4, 6}, 1},
-        {"release the same input case", {" R1=V1*2", " RELEASE"}, {2, 2, 2, 2}, 0},
-        {"end the data", {" R1=V1*2", " ENDFILE"}, {}, 1},
-        {"error", {" R1=V1*2", " ERROR"}, {}, 2},
+        {"keep", {" R1=V1*2"}, {2, 4, 6}, 1, ""},
+        {"reject one case", {" R1=V1*2", " IF V1 EQ 2 THEN REJECT"}, {2, 6}, 1, ""},
+        {"reject every case", {" R1=V1*2", " REJECT"}, {}, 1, ""},
+        {"jump past the reject",
+         {" R1=V1*2", " GOTO 10", " REJECT", "10 CONTINUE"},
+         {2, 4, 6},
+         1,
+         ""},
+        {"release the same input case", {" R1=V1*2", " RELEASE"}, {2, 2, 2, 2}, 0, ""},
+        {"end the data", {" R1=V1*2", " IF V1 EQ 2 THEN ENDFILE"}, {2}, 1, ""},
+        {"error",
+         {" R1=V1*2", " IF V1 EQ 3 THEN ERROR"},
+         {2, 4},
+         2,
+         "0*****REXEC ERROR: CASE      3 RECODE STMT    2"},
     };
     for (const Row& r : rows) {
         SetUp();
@@ -207,8 +219,13 @@ TEST_F(CaseReaderRecode, ProgramOutcomesDecideWhatIsDelivered) {
         int32_t status = 0;
         EXPECT_EQ(column(read(ds, status, 1, 4), 0), r.r1) << r.label;
         EXPECT_EQ(status, r.status) << r.label;
-        EXPECT_EQ(printed("0*****REXEC ERROR: CASE      1 RECODE STMT    2"), r.status == 2)
-            << r.label;
+        EXPECT_EQ(listed_containing("REXEC"), !r.error.empty()) << r.label;
+        if (!r.error.empty()) {
+            EXPECT_TRUE(printed(r.error)) << r.label;
+        }
+        if (r.status != 0) {
+            EXPECT_EQ(Dataset(W, ds).get(STATE), 0) << r.label;
+        }
     }
 }
 
@@ -229,36 +246,92 @@ TEST_F(CaseReaderRecode, ReleasedCaseIsConvertedAgainWithoutReading) {
 }
 
 TEST_F(CaseReaderRecode, EndOfFileRun) {
-    // The compiler marks a program whose condition tests the end of the data; the mark is set
-    // here directly.
     struct Row {
         const char* label;
         std::vector<std::string> program;
-        std::string filter;     // excludes every case when given
         std::vector<float> r1;  // R1 of the delivered cases
         int32_t status;
+        std::string error;
     } rows[] = {
-        // One more case after the last, with the last case's values recoded anew.
-        {"keep", {" R1=V1*2"}, "", {2, 4, 6, 6}, 1},
-        {"end file at the end", {" R1=V1*2", " ENDFILE"}, "", {}, 1},
-        {"release at the end", {" R1=V1*2", " RELEASE"}, "INCLUDE V1=9", {}, 1},
+        {"no test of the end", {" R1=V1*2"}, {2, 4, 6}, 1, ""},
+        // One more case after the last, its fields those of the last case.
+        {"keep", {" R1=V1*2", " IF EOF THEN R1=V1+90"}, {2, 4, 6, 93}, 1, ""},
+        {"reject at the end", {" R1=V1*2", " IF EOF THEN REJECT"}, {2, 4, 6}, 1, ""},
+        {"end file at the end", {" R1=V1*2", " IF EOF THEN ENDFILE"}, {2, 4, 6}, 1, ""},
+        {"release at the end", {" R1=V1*2", " IF EOF THEN RELEASE"}, {2, 4, 6}, 1, ""},
         // An error in the end-of-file run fails the reading rather than delivering a case.
-        {"error at the end", {" R1=V1*2", " ERROR"}, "INCLUDE V1=9", {}, 2},
+        {"error at the end",
+         {" R1=V1*2", " IF EOF THEN ERROR"},
+         {2, 4, 6},
+         2,
+         "0*****REXEC ERROR: CASE      4 RECODE STMT    2"},
     };
     for (const Row& r : rows) {
         SetUp();
         small_dataset();
         ASSERT_EQ(compile_recode(r.program), 0) << r.label;
-        RCEOF.run_at_end = 1;
-        const int32_t ds = open({-1}, 'F', 2, 0, r.filter.empty() ? 0 : filter_block(r.filter));
+        const int32_t ds = open({-1});
         ASSERT_GT(ds, 0) << r.label;
         int32_t status = 0;
         EXPECT_EQ(column(read(ds, status, 1), 0), r.r1) << r.label;
         EXPECT_EQ(status, r.status) << r.label;
-        EXPECT_EQ(printed("0*****REXEC ERROR: CASE      1 RECODE STMT    2"), r.status == 2)
-            << r.label;
+        EXPECT_EQ(listed_containing("REXEC"), !r.error.empty()) << r.label;
+        if (!r.error.empty()) {
+            EXPECT_TRUE(printed(r.error)) << r.label;
+        }
         EXPECT_EQ(Dataset(W, ds).get(STATE), 0) << r.label;  // closed for another pass
+        // The next pass reads from the first case again.
+        EXPECT_EQ(column(read(ds, status, 1, 1), 0), std::vector<float>{2}) << r.label;
     }
+}
+
+TEST_F(CaseReaderRecode, EndOfFileRunAfterEveryCaseWasPassedOver) {
+    small_dataset();
+    ASSERT_EQ(compile_recode({" R1=V1*2", " IF EOF THEN ERROR"}), 0);
+    const int32_t ds = open({-1}, 'F', 2, 0, filter_block("INCLUDE V1=9"));
+    int32_t status = 0;
+    EXPECT_TRUE(read(ds, status, 1).empty());
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(printed("0*****REXEC ERROR: CASE      1 RECODE STMT    2"));
+}
+
+TEST_F(CaseReaderRecode, NameAndMdcodesShowInTheDictionary) {
+    // V2 has 1 decimal here, so its codes are held in tenths.
+    put_dataset(
+        {descriptor(1, 3, 1), t_record(1, "ONE", 1, 1),
+         t_record(2, "TWO", 2, 2, "1", "", "99", "-1"), t_record(3, "THREE", 4, 2, "", "1")},
+        {"110ab", "275cd", "330ef"}, 5);
+    ASSERT_EQ(compile_recode({" R1=V2*2", " MDCODES V2(7.5,-2),R1(,15)",
+                              " NAME V1'FIRST VAR',R1'DOUBLED TWO'"}),
+              0);
+    const int32_t ds = open({1, 2, -1}, 'C', 2, 0, 0, 1, "011000");
+    ASSERT_GT(ds, 0);
+    EXPECT_EQ(name_of(ds, W, 1), "FIRST VAR" + std::string(15, ' '));
+    EXPECT_EQ(name_of(ds, W, 2), "TWO" + std::string(21, ' '));
+    EXPECT_EQ(name_of(ds, W, 3), "DOUBLED TWO" + std::string(13, ' '));
+    // Working form of a "C" field: integers in units of the working decimals.
+    EXPECT_EQ(VARMD1(ds, W, 2), 75);
+    EXPECT_EQ(VARMD2(ds, W, 2), -20);
+    EXPECT_EQ(VARMD1(ds, W, 3), kMd1Absent);
+    EXPECT_EQ(VARMD2(ds, W, 3), 1500);
+    // The records as stored in ISR09 and listed carry the overrides.
+    FixedText<80> card;
+    GTCARD(ds, W, 1, card);
+    EXPECT_EQ(card.view().sub(7, 9).str(), "FIRST VAR");
+    GTCARD(ds, W, 2, card);
+    EXPECT_EQ(card.view().sub(45, 14).str(), "     75    -20");
+    GTCARD(ds, W, 3, card);
+    EXPECT_EQ(card.view().sub(7, 11).str(), "DOUBLED TWO");
+    EXPECT_EQ(card.view().sub(52, 7).str(), "   1500");
+    EXPECT_TRUE(listed_containing("DOUBLED TWO"));
+    // The executor reads the codes as reals in the recode range.
+    const Dataset D(W, ds);
+    int32_t v2 = 0;
+    for (int32_t k = 1; k <= RCLCOM.NVAR; ++k)
+        if (W.i16(RCLCOM.variables, k) == 2) v2 = D.get(RCSLOT) + k - 1;
+    ASSERT_GT(v2, 0);
+    EXPECT_EQ(std::bit_cast<float>(D.i32(MD1COL, v2)), 7.5f);
+    EXPECT_EQ(std::bit_cast<float>(D.i32(MD2COL, v2)), -2.0f);
 }
 
 TEST_F(CaseReaderRecode, SecondPassStartsLikeTheFirst) {

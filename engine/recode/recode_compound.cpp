@@ -123,8 +123,7 @@ int32_t compile_part(int32_t from, int32_t to, int32_t end_label, int32_t& targe
         if (jumps) return recode_fail(kErrIfAfterJump);
         int32_t goto_target = 0;
         bool has_target = false;
-        if (compile_piece(p, q - 1, p == from, end_label, goto_target, has_target, jumps))
-            return 1;
+        if (compile_piece(p, q - 1, p == from, end_label, goto_target, has_target, jumps)) return 1;
         if (has_target) target = goto_target;
         p = q + 3;
     }
@@ -272,8 +271,7 @@ int32_t RCDUMY(int32_t start, int32_t end) {
             RCCOM.label_present = true;
         }
         int32_t first = 0, text_last = 0;
-        if (place_generated(text, kErrDummyTooLong, first, text_last) ||
-            RCIF(first, text_last) ||
+        if (place_generated(text, kErrDummyTooLong, first, text_last) || RCIF(first, text_last) ||
             generated_assignment(generated_variable(targets[at(k)]) + "=1"))
             return 1;
         SETTGT(e_value, RCCOM.natab);

@@ -11,8 +11,8 @@
 
 #include "engine/recode/recode_errors.h"
 #include "engine/recode/recode_statements.h"
-#include "engine/recode/testing/statement_text.h"
 #include "engine/recode/testing/recode_compile_fixture.h"
+#include "engine/recode/testing/statement_text.h"
 
 namespace korva {
 namespace {
@@ -41,11 +41,11 @@ constexpr ReferenceCase kReference[] = {
 
 TEST_F(RecodeStatements, CompoundStatementsGiveTheReferenceValues) {
     Loaded l;
-    compile_and_load({" IF V1 EQ 9 THEN REJECT", " R1=RECODE V1 (1-3)=1 (4,5)=2,ELSE=9",
-                      " DUMMY R2-R4 USING V1 (1)(2)(3-5) ELSE 9", " R5=COMBINE V1(2),V2(3)",
-                      " R6=TABLE(V1,V2,COLS1,2,3,ROWS1(10,20,30),2(40,50,60))",
-                      " SELECT(FROM=R7-R9,BY=V1)=V2"},
-                     l);
+    compile_and_load(
+        {" IF V1 EQ 9 THEN REJECT", " R1=RECODE V1 (1-3)=1 (4,5)=2,ELSE=9",
+         " DUMMY R2-R4 USING V1 (1)(2)(3-5) ELSE 9", " R5=COMBINE V1(2),V2(3)",
+         " R6=TABLE(V1,V2,COLS1,2,3,ROWS1(10,20,30),2(40,50,60))", " SELECT(FROM=R7-R9,BY=V1)=V2"},
+        l);
     for (const ReferenceCase& c : kReference) {
         SCOPED_TRACE(::testing::Message() << "V1 " << c.v1 << " V2 " << c.v2);
         run(l, {{1, c.v1}, {2, c.v2}});
@@ -79,16 +79,16 @@ TEST_F(RecodeStatements, CombinationTableHeadingNamesTheVariables) {
 
 TEST_F(RecodeStatements, RecodeGroupsSeparatorsAndReusedTables) {
     Loaded l;
-    compile_and_load({" R1=RECODE V1,V2 (1/1-2)=10 (3|3)(5|5)=20,TAB=T1",
-                      " R2=RECODE(V3,V4,TAB=T1)", " R3=RECODE V1 ('A','B')=1 (1,2)=2",
-                      " R4=RECODE V1 (9)=1,ELSE=V2*2"},
-                     l);
+    compile_and_load(
+        {" R1=RECODE V1,V2 (1/1-2)=10 (3|3)(5|5)=20,TAB=T1", " R2=RECODE(V3,V4,TAB=T1)",
+         " R3=RECODE V1 ('A','B')=1 (1,2)=2", " R4=RECODE V1 (9)=1,ELSE=V2*2"},
+        l);
     struct Row {
         float v1, v2, r1, r3, r4;
     };
     const Row rows[] = {
-        {1, 2, 10, 2, 4},  // both lists hold their value
-        {1, 4, kMissingValue, 2, 8},  // "/" needs both; no ELSE leaves R1 as reset
+        {1, 2, 10, 2, 4},               // both lists hold their value
+        {1, 4, kMissingValue, 2, 8},    // "/" needs both; no ELSE leaves R1 as reset
         {3, 7, 20, kMissingValue, 14},  // "|" needs one
         {7, 5, 20, kMissingValue, 10},  // the second group of the shared value
         {9, 0, kMissingValue, kMissingValue, 1},
@@ -145,8 +145,8 @@ TEST_F(RecodeStatements, IfPartsSelectAndBranch) {
     RCEOF.at_end = 0;
     Loaded l;
     compile_and_load(
-        {" IF V1 EQ 1 THEN R1=1 AND R2=RAND(5) ELSE R1=0", " IF V1 EQ 2 THEN GOTO 10",
-         " R3=1", " GOTO 20", "10 R3=2", "20 IF V1 GE 3 THEN SELECT(FROM=R4-R5,BY=V2)=V1 ELSE R6=7",
+        {" IF V1 EQ 1 THEN R1=1 AND R2=RAND(5) ELSE R1=0", " IF V1 EQ 2 THEN GOTO 10", " R3=1",
+         " GOTO 20", "10 R3=2", "20 IF V1 GE 3 THEN SELECT(FROM=R4-R5,BY=V2)=V1 ELSE R6=7",
          " BRANCH(V3,30,40)", "30 R7=30", " RETURN", "40 R7=40", " IF V1 EQ 5 THEN RELEASE",
          " IF V1 EQ 6 THEN ENDFILE"},
         l);
@@ -236,8 +236,8 @@ TEST_F(RecodeStatements, CombineInsideAnIfPart) {
 
 TEST_F(RecodeStatements, CarriedVariablesKeepTheirValuesAcrossCases) {
     Loaded l;
-    compile_and_load({" CARRY(R1,R3)", " R1=R1+V1", " IF V1 EQ 2 THEN GOTO 10", " R2=V1",
-                      " R3=V1", "10 CONTINUE"},
+    compile_and_load({" CARRY(R1,R3)", " R1=R1+V1", " IF V1 EQ 2 THEN GOTO 10", " R2=V1", " R3=V1",
+                      "10 CONTINUE"},
                      l);
     const float m = kMissingValue;
     const std::array<float, 4> r1 = {3, 5, 9, 10}, r2 = {3, m, 4, 1}, r3 = {3, 3, 4, 1};
@@ -354,13 +354,13 @@ TEST_F(RecodeStatements, EveryErrorOfTheseStatementsHasItsMessage) {
         {{" R1=COMBINE V1(0)"}, 13},
         {{" R1=COMBINE V1(2)V2(3)"}, 13},
         {{" R1X=COMBINE V1(2)"}, 13},
+        {{" R1=COMBINE V1(65536),V2(32768)"}, 13},  // more codes than 32-bit integers hold
         {continued(many_items), 14},
         {{" R1=TABLE(V1,V2,TAB=T1)"}, 209},
         {{" R1=TABLE(V1,COLS1,ROWS1(2))"}, 210},
         {{" R1=BRAC(V1,TAB=B1,1=2)", " R2=TABLE(V1,V2,TAB=B1)"}, 210},
         {{" R1=TABLE(V1,V2,V3,COLS1,ROWS1(2))"}, 6014},
-        {{" R1=TABLE(V1,V2,TAB=T1,COLS1,ROWS1(2))", " R2=TABLE(V1,V2,TAB=T1,COLS1,ROWS1(2))"},
-         201},
+        {{" R1=TABLE(V1,V2,TAB=T1,COLS1,ROWS1(2))", " R2=TABLE(V1,V2,TAB=T1,COLS1,ROWS1(2))"}, 201},
         {{" R1=TABLE(V1,V2,COLS1;2,ROWS1(2,3))"}, 202},
         {{" R1=TABLE(V1,V2,COLS1,2,ROWS1(2;3))"}, 202},
         {{" R1=TABLE(V1,V2TAB=T1,COLS1,ROWS1(2))"}, 203},

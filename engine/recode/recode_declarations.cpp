@@ -22,8 +22,8 @@ constexpr int32_t kErrNameSyntax = 2556;
 constexpr int32_t kErrNameQuote = 2557;
 constexpr int32_t kErrCarry = 5501;
 constexpr int32_t kErrTooManyR = 9001;
-constexpr int32_t kMaxMdList = 100;     // variables of one parenthesised MDCODES list
-constexpr int32_t kMaxCarryList = 50;   // variables of one CARRY statement
+constexpr int32_t kMaxMdList = 100;    // variables of one parenthesised MDCODES list
+constexpr int32_t kMaxCarryList = 50;  // variables of one CARRY statement
 
 size_t at(int32_t i) { return static_cast<size_t>(i); }
 

@@ -19,8 +19,8 @@ protected:
 TEST_F(RecodeJob, CompiledStepRunsAndFailedCompilationSkipsTheCheckStep) {
     JobDirectory job;
     ASSERT_EQ(job.run({"$RUN GTEST", "$SETUP", "T1", "$RECODE", " TEST", " MAP", " R1=V1+V2*V3",
-                       "$RUN GTEST", "$SETUP", "T2", "$RECODE", " GOTO 99", "$RUN GTEST",
-                       "$CHECK", "$SETUP", "T3"}),
+                       "$RUN GTEST", "$SETUP", "T2", "$RECODE", " GOTO 99", "$RUN GTEST", "$CHECK",
+                       "$SETUP", "T3"}),
               0);
     const jobtest::Listing l = job.listing();
     const int title = l.find(message_line(463));

@@ -84,7 +84,8 @@ Label generated_name() {
         std::snprintf(text, sizeof text, "%4d", static_cast<int>(k % 10000));
         Label name{text[0], text[1], text[2], text[3]};
         bool used = false;
-        for (int32_t i = 1; i <= RCCOM.ntables; ++i) used = used || RCCOM.tables[at(i)].name == name;
+        for (int32_t i = 1; i <= RCCOM.ntables; ++i)
+            used = used || RCCOM.tables[at(i)].name == name;
         if (!used) return name;
     }
 }
@@ -189,8 +190,7 @@ void print_table(const TableCells& t, const Label& name) {
     RCCOM.line_count += 3;
     const int32_t heading = reals() ? kMsgRealKeys : kMsgIntegerKeys;
     const int32_t heading_again = reals() ? kMsgRealKeysAgain : kMsgIntegerKeysAgain;
-    const std::string row_format =
-        reals() ? "(' ',F10.3,5X,10(F10.3))" : "(' ',I10,5X,10(I10))";
+    const std::string row_format = reals() ? "(' ',F10.3,5X,10(F10.3))" : "(' ',I10,5X,10(I10))";
     std::vector<FormatValue> items;
     auto keys = [&](int32_t number, int32_t from, int32_t to) {
         items.clear();
@@ -209,7 +209,8 @@ void print_table(const TableCells& t, const Label& name) {
             }
             const size_t row = at(1 + t.columns + r * (t.columns + 1));
             items.assign(1, cell_value(t.cells[row]));
-            for (int32_t c = from; c < to; ++c) items.push_back(cell_value(t.cells[row + 1 + at(c)]));
+            for (int32_t c = from; c < to; ++c)
+                items.push_back(cell_value(t.cells[row + 1 + at(c)]));
             write_records(row_format, items);
             ++RCCOM.line_count;
         }

@@ -33,8 +33,9 @@ class RecodedCases : public testing::RecodeDatasetFixture {
 protected:
     // V1 in columns 1-2, V2 in columns 3-4 (MD1 99), one case per record.
     void dataset(const std::vector<std::string>& data) {
-        put_dataset({descriptor(1, 2, 1), t_record(1, "ONE", 1, 2), t_record(2, "TWO", 3, 2, "", "", "99")},
-                    data, 4);
+        put_dataset(
+            {descriptor(1, 2, 1), t_record(1, "ONE", 1, 2), t_record(2, "TWO", 3, 2, "", "", "99")},
+            data, 4);
     }
     static std::string name_of(int32_t ds, Workspace& W, int32_t k) {
         FixedText<24> name;
@@ -54,8 +55,7 @@ TEST_F(RecodedCases, DeliveredCasesHoldTheReferenceValues) {
     dataset(data);
     // The SELECT is guarded: an index out of range would fail the read (the executor's error).
     ASSERT_EQ(compile_recode({" IF V1 EQ 9 THEN REJECT", " R1=RECODE V1 (1-3)=1 (4,5)=2,ELSE=9",
-                              " DUMMY R2-R4 USING V1 (1)(2)(3-5) ELSE 9",
-                              " R5=COMBINE V1(2),V2(3)",
+                              " DUMMY R2-R4 USING V1 (1)(2)(3-5) ELSE 9", " R5=COMBINE V1(2),V2(3)",
                               " R6=TABLE(V1,V2,COLS1,2,3,ROWS1(10,20,30),2(40,50,60))",
                               " IF V1 LE 3 THEN SELECT(FROM=R7-R9,BY=V1)=V2"}),
               0);
@@ -79,8 +79,8 @@ TEST_F(RecodedCases, DeliveredCasesHoldTheReferenceValues) {
 
 TEST_F(RecodedCases, ReleaseRepeatsTheInputCaseWhileACarriedCounterRises) {
     dataset({" 1 5", " 2 6", " 3 7"});
-    ASSERT_EQ(compile_recode({" CARRY(R2)", " R2=R2+1", " R1=V2*10",
-                              " IF V1 EQ 2 AND R2 LT 4 THEN RELEASE"}),
+    ASSERT_EQ(compile_recode(
+                  {" CARRY(R2)", " R2=R2+1", " R1=V2*10", " IF V1 EQ 2 AND R2 LT 4 THEN RELEASE"}),
               0);
     const int32_t ds = open({1, -1, -2});
     ASSERT_GT(ds, 0);

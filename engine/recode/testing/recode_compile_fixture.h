@@ -60,7 +60,7 @@ protected:
     // The loaded program and the values of its variable list.
     struct Loaded {
         Workspace w;
-        std::vector<int16_t> list;  // V numbers, minus R numbers
+        std::vector<int16_t> list;    // V numbers, minus R numbers
         std::vector<float> md1, md2;  // per list position; 9 and 1.6e9 unless set
         int32_t result = 0, stmt = 0;
         // The value of variable v (n for V, -n for R); -1 when the program does not use it.
