@@ -335,18 +335,33 @@ TEST_F(CaseReaderRecode, NameAndMdcodesShowInTheDictionary) {
 }
 
 TEST_F(CaseReaderRecode, SecondPassStartsLikeTheFirst) {
-    small_dataset({"110ab", "220cd", "330ef", "440gh", "550ij"});
-    ASSERT_EQ(compile_recode({" R1=RAND(7)", " R2=RAND(11,100)"}), 0);
-    const int32_t ds = open({-1, -2});
-    ASSERT_GT(ds, 0);
-    int32_t status = 0;
-    const auto first = read(ds, status, 2);
-    ASSERT_EQ(first.size(), 5u);
-    for (float v : column(first, 0)) {
-        EXPECT_GE(v, 1);
-        EXPECT_LE(v, 10);
+    // The random generators go back to their seeds, a carried counter back to 0.
+    struct Row {
+        const char* label;
+        std::vector<std::string> program;
+        std::vector<float> r1;  // R1 of the first pass, when known
+    } rows[] = {
+        {"random values", {" R1=RAND(7)", " R2=RAND(11,100)"}, {}},
+        {"carried counter", {" CARRY(R1)", " R1=R1+1", " R2=R1*V1"}, {1, 2, 3, 4, 5}},
+    };
+    for (const Row& r : rows) {
+        SetUp();
+        small_dataset({"110ab", "220cd", "330ef", "440gh", "550ij"});
+        ASSERT_EQ(compile_recode(r.program), 0) << r.label;
+        const int32_t ds = open({-1, -2});
+        ASSERT_GT(ds, 0) << r.label;
+        int32_t status = 0;
+        const auto first = read(ds, status, 2);
+        ASSERT_EQ(first.size(), 5u) << r.label;
+        if (!r.r1.empty()) {
+            EXPECT_EQ(column(first, 0), r.r1) << r.label;
+        }
+        for (float v : column(first, 0)) {
+            EXPECT_GE(v, 1) << r.label;
+            EXPECT_LE(v, 10) << r.label;
+        }
+        EXPECT_EQ(read(ds, status, 2), first) << r.label;
     }
-    EXPECT_EQ(read(ds, status, 2), first);
 }
 
 TEST_F(CaseReaderRecode, BadValueOfARecodeInput) {
