@@ -259,6 +259,15 @@ TEST_F(CaseReaderRecode, ReleasedCaseIsConvertedAgainWithoutReading) {
     EXPECT_EQ(Dataset(W, ds).get(NDELIV), 3);
 }
 
+TEST_F(CaseReaderRecode, EndOfFileTestOfAnEarlierStepIsNotKept) {
+    small_dataset();
+    ASSERT_EQ(compile_recode({" R1=V1*2", " IF EOF THEN R1=99"}), 0);
+    ASSERT_EQ(compile_recode({" R1=V1*2"}), 0);
+    const int32_t ds = open({-1});
+    int32_t status = 0;
+    EXPECT_EQ(column(read(ds, status, 1), 0), (std::vector<float>{2, 4, 6}));
+}
+
 TEST_F(CaseReaderRecode, EndOfFileRunAfterEveryCaseWasPassedOver) {
     small_dataset();
     ASSERT_EQ(compile_recode({" R1=V1*2", " IF EOF THEN ERROR"}), 0);
