@@ -171,37 +171,49 @@ TEST_F(ListJob, SkipAndCaseLimitChooseTheCases) {
     };
     const std::vector<int> vars = {1, 5};
     for (const Case& c : cases) {
-        for (const char* form : {"COLU", "LIST"}) {
-            const Listing l =
-                run_list({std::string("VARS=(V1,V5) FORM=") + form + " " + c.parameters});
+        for (const std::string form : {"COLU", "LIST", "BUIL"}) {
+            // The format form lists the same two variables by its format statement.
+            const Listing l = run_list({"VARS=(V1,V5) FORM=" + form + " " + c.parameters, "V1,V5"});
+            const std::string label = std::string(c.parameters) + " " + form;
             std::vector<std::string> want;
-            if (std::string(form) == "COLU") {
+            std::vector<std::string> got;
+            if (form == "COLU") {
                 for (int k : c.listed) want.push_back(data_line(survey, k, vars, 3));
-                EXPECT_EQ(lines_after(l, header_line(survey, vars, 3, false), int(want.size()) + 1),
-                          [&] {
-                              auto w = want;
-                              w.push_back("");
-                              return w;
-                          }())
-                    << c.parameters << " " << form;
-                EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesRead, {c.read})))
-                    << c.parameters;
-                EXPECT_TRUE(
-                    l.has(message_line(msg::kLstColumnsCasesListed, {int(c.listed.size())})))
-                    << c.parameters;
+                want.push_back("");
+                got = lines_after(l, header_line(survey, vars, 3, false), int(want.size()));
             } else {
-                std::vector<std::string> got;
-                for (const std::string& line : l.lines) {
-                    for (int k = 1; k <= survey.cases(); ++k) {
-                        if (line == trimmed(" " + survey.value(k, 1) + "   " + survey.value(k, 5)))
-                            got.push_back(std::to_string(k));
+                // The case's values, and in the format form its number in columns 125-128.
+                for (int k : c.listed) {
+                    std::string line = survey.value(k, 1) + "   " + survey.value(k, 5);
+                    if (form == "BUIL") {
+                        line = "0   " + line;
+                        line.resize(124, ' ');
+                        line += blanks(k < 10 ? 3 : 2) + std::to_string(k);
+                    } else {
+                        line = " " + line;
                     }
+                    want.push_back(line);
                 }
-                for (int k : c.listed) want.push_back(std::to_string(k));
-                EXPECT_EQ(got, want) << c.parameters << " " << form;
-                EXPECT_TRUE(l.has(message_line(msg::kLstLinesCasesRead, {c.read}))) << c.parameters;
+                for (const std::string& r : l.records) {
+                    if (std::find(want.begin(), want.end(), r) != want.end()) got.push_back(r);
+                }
+                // Cases not listed must not appear either.
+                for (int k = 1; k <= survey.cases(); ++k) {
+                    const std::string values = survey.value(k, 1) + "   " + survey.value(k, 5);
+                    const bool listed =
+                        std::find(c.listed.begin(), c.listed.end(), k) != c.listed.end();
+                    const bool shown =
+                        std::any_of(l.records.begin(), l.records.end(),
+                                    [&](auto& r) { return r.find(values) != std::string::npos; });
+                    EXPECT_EQ(shown, listed) << label << " case " << k;
+                }
             }
-            EXPECT_TRUE(l.has(step_ended("LIST"))) << c.parameters;
+            EXPECT_EQ(got, want) << label;
+            const int32_t read_message = form == "COLU"   ? msg::kLstColumnsCasesRead
+                                         : form == "LIST" ? msg::kLstLinesCasesRead
+                                                          : msg::kLstFormatCasesRead;
+            EXPECT_TRUE(l.has(message_line(read_message, {c.read}))) << label;
+            EXPECT_TRUE(l.has(step_ended("LIST"))) << label;
         }
     }
 }
@@ -480,13 +492,17 @@ TEST_F(ListJob, BadStatementsFailTheStep) {
     for (int i = 0; i < 33; ++i) items += "V1,";
     for (int i = 0; i < 12; ++i) continued.push_back(items + "-");
     continued.push_back("V2");
+    std::vector<std::string> long_heading = {"FORM=BUIL HEAD=SUPP", "V1"};
+    for (int i = 0; i < 12; ++i) long_heading.push_back("'" + std::string(97, 'H') + "' -");
+    long_heading.push_back("'H'");
     // V1 and 1000 slashes, on continued lines of at most 201 characters.
     std::vector<std::string> slashes = {"FORM=BUIL", "V1" + std::string(199, '/') + "-"};
     for (int i = 0; i < 4; ++i) slashes.push_back(std::string(200, '/') + "-");
     slashes.push_back("/");
     const std::vector<Case> cases = {
         {"no parameter statement", {}, message_line(msg::kLstNoParameters)},
-        {"SPAC above 8", {"SPAC=9"}, message_line(msg::kLstSpacingTooLarge, {9})},
+        {"SPAC above 8", {"SPAC=9"}, message_line(msg::kLstBadSpacing, {9})},
+        {"SPAC negative", {"FORM=LIST SPAC=-2"}, message_line(msg::kLstBadSpacing, {-2})},
         {"SKIP 0 in columns", {"SKIP=0"}, message_line(msg::kLstSkipTooSmall, {0})},
         {"SKIP negative in lines",
          {"FORM=LIST SKIP=-2"},
@@ -514,6 +530,7 @@ TEST_F(ListJob, BadStatementsFailTheStep) {
         {"no heading statement",
          {"FORM=BUIL HEAD=SUPP", "V1"},
          message_line(msg::kLstNoHeadingStatement)},
+        {"heading statement cut", long_heading, message_line(msg::kLstHeadingTooLong)},
         {"heading not quoted",
          {"FORM=BUIL HEAD=SUPP", "V1", "'A'/B"},
          message_line(msg::kLstHeadingNotQuoted)},

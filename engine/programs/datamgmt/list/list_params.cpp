@@ -196,8 +196,9 @@ int32_t LSTPRM(ListState& s, int32_t& dictionary_option) {
     }
     bool error = false;
     s.spacing = v[vSpac];
-    if (s.spacing > kMaxSpacing) {
-        program::fail(Printing::Paged, msg::kLstSpacingTooLarge, {s.spacing});
+    // A negative spacing would lay columns and items over one another.
+    if (s.spacing > kMaxSpacing || s.spacing < 0) {
+        program::fail(Printing::Paged, msg::kLstBadSpacing, {s.spacing});
         error = true;
     }
     // A group of fewer than one case never reaches the end of the data; the format form
