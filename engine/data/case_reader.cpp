@@ -8,10 +8,13 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/compiled_filter.h"
 #include "engine/core/filter_evaluation.h"
+#include "engine/core/format_text.h"
 #include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -24,6 +27,8 @@
 #include "engine/data/dictionary_records.h"
 #include "engine/data/field_conversion.h"
 #include "engine/data/input_dataset.h"
+#include "engine/recode/compiled_program.h"
+#include "engine/recode/recode_executor.h"
 
 namespace korva {
 
@@ -130,6 +135,33 @@ bool filter_values(const Dataset& D, const Columns& c, TextView buffer,
     return true;
 }
 
+// BADDAT on one bad field of the current case: false when the case is passed over, else the
+// case is marked bad.
+bool bad_field(const Dataset& D, TextRef record, int32_t number, int32_t md1, int32_t md2,
+               int32_t decimals, int32_t location, int32_t width, char type, int32_t run_mode) {
+    int32_t count = D.get(NBADF), last = D.get(LASTBAD);
+    const int32_t result = BADDAT(record, count, D.get(BADMODE), number, md1, md2, decimals,
+                                  location, width, type, run_mode, last);
+    D.set(NBADF, count);
+    D.set(LASTBAD, last);
+    if (result == 1) return false;
+    D.set(BADFLG, 1);
+    return true;
+}
+
+// A missing-data code in working form (a real for an "F" field, else an integer in units of
+// the working decimals) as the real number it stands for; absent codes become the markers.
+int32_t code_as_real(int32_t code, char wtype, int32_t wdec) {
+    if (wtype == 'F') return code;
+    if (code == kMd1Absent) return std::bit_cast<int32_t>(kMd1AbsentReal);
+    if (code == kMd2Absent) return std::bit_cast<int32_t>(kMd2AbsentReal);
+    char src[4], dst[4];
+    store_i32(src, code);
+    int32_t status = 0;
+    CNVFLD(TextView(src, 4), 1, 4, wdec, 'I', TextRef(dst, 4), 1, 4, 0, 'F', TextView(), status);
+    return status == 0 ? load_i32(dst) : std::bit_cast<int32_t>(kMd1AbsentReal);
+}
+
 // Converts requested entry k into the working record; false when the case is passed over.
 bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef record, int32_t k,
                    int32_t run_mode) {
@@ -140,16 +172,10 @@ bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef 
     const int32_t loc = Columns::at16(c.loc, k), wid = Columns::at16(c.wid, k);
     const int32_t dec = Columns::at16(c.dec, k);
     int32_t status = 0;
+    const int32_t number = Columns::at16(c.var, k);
+    const int32_t md1 = Columns::at32(c.md1, k), md2 = Columns::at32(c.md2, k);
     auto bad = [&] {
-        int32_t count = D.get(NBADF), last = D.get(LASTBAD);
-        const int32_t result =
-            BADDAT(record, count, D.get(BADMODE), Columns::at16(c.var, k), Columns::at32(c.md1, k),
-                   Columns::at32(c.md2, k), wdec, wloc, wwid, wtype, run_mode, last);
-        D.set(NBADF, count);
-        D.set(LASTBAD, last);
-        if (result == 1) return false;
-        D.set(BADFLG, 1);
-        return true;
+        return bad_field(D, record, number, md1, md2, wdec, wloc, wwid, wtype, run_mode);
     };
     if (run_mode == 0 || type == 'A') {
         convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
@@ -158,22 +184,122 @@ bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef 
     // Run mode: through a real temporary, so a bad field takes its code as a number.
     char temp[4];
     CNVFLD(buffer, loc, wid, dec, type, TextRef(temp, 4), 1, 4, 0, 'F', TextView(), status);
-    if (status != 0) {
-        int32_t count = D.get(NBADF), last = D.get(LASTBAD);
-        const int32_t result =
-            BADDAT(TextRef(temp, 4), count, D.get(BADMODE), Columns::at16(c.var, k),
-                   Columns::at32(c.md1, k), Columns::at32(c.md2, k), 0, 1, 4, 'F', run_mode, last);
-        D.set(NBADF, count);
-        D.set(LASTBAD, last);
-        if (result == 1) return false;
-        D.set(BADFLG, 1);
-    }
+    if (status != 0 && !bad_field(D, TextRef(temp, 4), number, code_as_real(md1, wtype, wdec),
+                                  code_as_real(md2, wtype, wdec), 0, 1, 4, 'F', run_mode))
+        return false;
     const float value = load_f32(temp);
     const bool missing = value == kMd1AbsentReal || value == kMd2AbsentReal;
     CNVFLD(TextView(temp, 4), 1, 4, 0, 'F', record, wloc, wwid, missing ? 0 : wdec, wtype,
            TextView(), status);
     const bool overflow = (wtype == 'C' || wtype == 'D') && record(wloc) == '*';
     return (status == 0 && !overflow) || bad();
+}
+
+// Replaces the values of the nv requested entries that equal MD1, or lie at or beyond MD2 on
+// its side of zero, by the missing-data marker (the record taken as 4-byte values).
+void substitute_missing(const Dataset& D, const Columns& c, TextRef record, int32_t nv) {
+    const bool real = static_cast<char>(D.get(CONV)) == 'F';
+    for (int32_t k = 1; k <= nv; ++k) {
+        if (4 * k > record.size()) break;
+        char* v = record.data() + 4 * (k - 1);
+        const int32_t m1 = Columns::at32(c.md1, k), m2 = Columns::at32(c.md2, k);
+        if (real) {
+            const float x = load_f32(v), c1 = std::bit_cast<float>(m1),
+                        c2 = std::bit_cast<float>(m2);
+            if (x == c1 || (c2 >= 0 ? x >= c2 : x <= c2)) store_f32(v, kMd1AbsentReal);
+        } else {
+            const int32_t x = load_i32(v);
+            if (x == m1 || (m2 >= 0 ? x >= m2 : x <= m2)) store_i32(v, kMd1Absent);
+        }
+    }
+}
+
+// The loaded recode program's blocks as REXEC reads them, with the dataset's codes of the
+// recode range (one per variable-list position).
+RecodeBlocks recode_blocks(const Dataset& D) {
+    Workspace& W = D.workspace();
+    auto block = [&](int32_t word, int32_t count, int32_t size) {
+        const int32_t n = std::max(count, 0) * size;
+        return std::span<uint8_t>(n > 0 ? W.bytes(word, n) : nullptr, static_cast<size_t>(n));
+    };
+    const int32_t slot = RCLCOM.first_slot - 1;
+    return RecodeBlocks{block(RCLCOM.atable, RCLCOM.NATAB, kAtabBytes),
+                        block(RCLCOM.ltable, RCLCOM.NLTAB, kLtabBytes),
+                        block(RCLCOM.reset, RCLCOM.NRSET, 4),
+                        block(RCLCOM.constants, RCLCOM.NCONS, 4),
+                        block(RCLCOM.values, RCLCOM.NVAR, 4),
+                        block(D.get(MD1COL) + slot, RCLCOM.NVAR, 4),
+                        block(D.get(MD2COL) + slot, RCLCOM.NVAR, 4)};
+}
+
+// The dictionary variables of the recode program from the case into the value array; false
+// when a bad one passes the case over.
+bool load_recode_values(const Dataset& D, const Columns& c, TextView buffer) {
+    Workspace& W = D.workspace();
+    TextRef values = W.text(RCLCOM.values, 4 * RCLCOM.NVAR);
+    char missing[4];
+    store_f32(missing, kMd1AbsentReal);
+    for (int32_t k = 1; k <= RCLCOM.NVAR; ++k) {
+        const int32_t e = W.i16(RCLCOM.slots_a, k);
+        if (e == 0) continue;
+        const char type = static_cast<char>(c.typ[e - 1]);
+        const bool alpha = type == 'A';
+        const int32_t at = 4 * (k - 1) + 1;
+        int32_t status = 0;
+        CNVFLD(buffer, Columns::at16(c.loc, e), Columns::at16(c.wid, e), Columns::at16(c.dec, e),
+               type, values, at, 4, 0, alpha ? 'A' : 'F', alpha ? TextView(missing, 4) : TextView(),
+               status);
+        if (status != 0 && !bad_field(D, values, Columns::at16(c.var, e), Columns::at32(c.md1, e),
+                                      Columns::at32(c.md2, e), 0, at, 4, 'F', GETMOD()))
+            return false;
+    }
+    return true;
+}
+
+// The values of the recode variables that are requested into their working fields; false
+// when a bad one passes the case over.
+bool store_recode_results(const Dataset& D, const Columns& c, TextRef record, int32_t run_mode) {
+    Workspace& W = D.workspace();
+    const TextView values = W.text(RCLCOM.values, 4 * RCLCOM.NVAR);
+    for (int32_t k = 1; k <= RCLCOM.NVAR; ++k) {
+        const int32_t i = W.i16(RCLCOM.slots_b, k);
+        if (i == 0) continue;
+        const char wtype = static_cast<char>(c.wtyp[i - 1]);
+        const int32_t wloc = Columns::at16(c.wloc, i), wwid = Columns::at16(c.wwid, i);
+        const int32_t wdec = Columns::at16(c.wdec, i);
+        const int32_t at = 4 * (k - 1) + 1;
+        int32_t status = 0;
+        if (wtype == 'A') {
+            const int32_t n = std::min(wwid, 4);
+            CNVFLD(values, at, n, 0, 'A', record, wloc, n, 0, 'A', TextView(), status);
+        } else {
+            const float value = load_f32(values.data() + at - 1);
+            const bool missing = value == kMd1AbsentReal || value == kMd2AbsentReal;
+            CNVFLD(values, at, 4, 0, 'F', record, wloc, wwid, missing ? 0 : wdec, wtype, TextView(),
+                   status);
+            if (run_mode != 0 && (wtype == 'C' || wtype == 'D') && record(wloc) == '*') status = -1;
+        }
+        if (status != 0 && !bad_field(D, record, Columns::at16(c.var, i), Columns::at32(c.md1, i),
+                                      Columns::at32(c.md2, i), wdec, wloc, wwid, wtype, run_mode))
+            return false;
+    }
+    return true;
+}
+
+// Runs the recode program on the values in the value array; stmt OUT with result 5.
+int32_t run_recode(const Dataset& D, int32_t& stmt) {
+    RCEOF.at_end = D.get(EOFFLG);
+    int32_t result = 0;
+    REXEC(recode_blocks(D), result, stmt);
+    return result;
+}
+
+void print_recode_error(const Dataset& D, int32_t stmt) {
+    constexpr std::string_view kFormat = "('0*****REXEC ERROR: CASE',I7,' RECODE STMT ',I4)";
+    const FormatValue items[] = {D.get(NDELIV) + 1, stmt};
+    std::vector<std::string> lines;
+    format_write(kFormat, items, lines);
+    for (const std::string& line : lines) PRTLIN(line);
 }
 
 }  // namespace
@@ -244,20 +370,45 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     TextRef buffer = W.text(D.case_buffer(), D.get(STATE));
     const int32_t nv = D.get(NV);
     const int32_t run_mode = GETMOD();
+    const bool recode = D.get(RECFLG) != 0;
     auto finish = [&](int32_t s) {
         status = s;
         CLSDS(dataset, 0, W);
     };
+    // Missing-value substitution and the end of a delivered case.
+    auto deliver = [&] {
+        if (D.get(MDSUB) == 1) substitute_missing(D, c, record, nv);
+        if (D.get(BADFLG) != 0) {
+            D.add(NBADC, 1);
+            if (D.get(BADMODE) == kStop) return finish(2);
+        }
+        D.add(NDELIV, 1);
+        status = 0;
+    };
+    // End of the data: the recode program's end-of-file run may still deliver one case. An
+    // error in that run fails the reading like an error on any other case.
+    auto end_of_data = [&] {
+        D.set(EOFFLG, 1);
+        if (!recode || RCEOF.run_at_end == 0) return finish(1);
+        D.set(EOFRUN, 1);
+        int32_t stmt = 0;
+        const int32_t result = run_recode(D, stmt);
+        if (result == kResultKeep) {
+            if (!store_recode_results(D, c, record, run_mode)) return finish(1);
+            return deliver();
+        }
+        if (result == kResultReject || result == kResultRelease || result == kResultEnd)
+            return finish(1);
+        print_recode_error(D, stmt);
+        finish(2);
+    };
+    bool again = D.get(REPEAT) != 0;  // the same input case once more
     while (true) {
-        if (D.get(REPEAT) == 0) {
+        if (!again) {
             if (D.get(EOFRUN) != 0) return finish(1);
             D.set(BADFLG, 0);
             D.set(NBADF, 0);
-            if (!read_case(D, buffer)) {
-                // End of data. The recode program's end-of-file run joins here.
-                D.set(EOFFLG, 1);
-                return finish(1);
-            }
+            if (!read_case(D, buffer)) return end_of_data();
             D.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
@@ -268,6 +419,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
                 if (!FLTEVL(values)) continue;
             }
         }
+        again = false;
         D.set(REPEAT, 0);
         D.set(EOFFLG, 0);
         bool pass_over = false;
@@ -276,33 +428,24 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
                 pass_over = !convert_entry(D, c, buffer, record, k, run_mode);
         }
         if (pass_over) continue;
-        // Recode statements run here on the case, once recoding joins the dataset.
-        if (D.get(MDSUB) == 1) {
-            const bool real = static_cast<char>(D.get(CONV)) == 'F';
-            for (int32_t k = 1; k <= nv; ++k) {
-                char* v = record.data() + 4 * (k - 1);
-                if (4 * k > record.size()) break;
-                const int32_t m1 = Columns::at32(c.md1, k), m2 = Columns::at32(c.md2, k);
-                bool missing;
-                if (real) {
-                    const float x = load_f32(v), c1 = std::bit_cast<float>(m1),
-                                c2 = std::bit_cast<float>(m2);
-                    missing = x == c1 || (c2 >= 0 ? x >= c2 : x <= c2);
-                    if (missing) store_f32(v, kMd1AbsentReal);
-                } else {
-                    const int32_t x = load_i32(v);
-                    missing = x == m1 || (m2 >= 0 ? x >= m2 : x <= m2);
-                    if (missing) store_i32(v, kMd1Absent);
-                }
+        if (recode) {
+            if (!load_recode_values(D, c, buffer)) continue;
+            if (D.get(BADFLG) != 0 && D.get(BADMODE) == kStop) {
+                D.add(NBADC, 1);
+                return finish(2);
             }
+            int32_t stmt = 0;
+            const int32_t result = run_recode(D, stmt);
+            if (result == kResultReject) continue;
+            if (result == kResultEnd) return end_of_data();
+            if (result != kResultKeep && result != kResultRelease) {
+                print_recode_error(D, stmt);
+                return finish(2);
+            }
+            if (result == kResultRelease) D.set(REPEAT, 1);
+            if (!store_recode_results(D, c, record, run_mode)) continue;
         }
-        if (D.get(BADFLG) != 0) {
-            D.add(NBADC, 1);
-            if (D.get(BADMODE) == kStop) return finish(2);
-        }
-        D.add(NDELIV, 1);
-        status = 0;
-        return;
+        return deliver();
     }
 }
 

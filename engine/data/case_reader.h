@@ -1,6 +1,7 @@
 // Case reader: RDCASE delivers the cases of an open dataset as working records (opening the
-// data file on its first call), with the filter, field conversion, the BADDATA option and
-// missing-data substitution; CNVCAS is one call's work, BADDAT the option on one bad field.
+// data file on its first call), with the filter, field conversion, the BADDATA option, the
+// step's recode program (REXEC) and missing-data substitution; CNVCAS is one call's work,
+// BADDAT the option on one bad field.
 // Its state is kept per dataset in DSDESC, so datasets may be read alternately.
 #pragma once
 

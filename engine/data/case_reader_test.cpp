@@ -215,8 +215,8 @@ TEST_F(CaseReader, ReadingWithoutLayoutSaysSo) {
     int32_t status = -1;
     RDCASE(ds, record, status, W);
     EXPECT_EQ(status, 0);
-    EXPECT_NE(std::find(records().begin(), records().end(), " ***** SETDIC NOT CALLED"),
-              records().end());
+    const auto lines = records();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " ***** SETDIC NOT CALLED"), lines.end());
     EXPECT_TRUE(DICCOM.failed);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/data/input_dataset.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/data/dictionary_records.h"
 #include "engine/data/field_conversion.h"
 #include "engine/data/keyed_work_files.h"
+#include "engine/recode/compiled_program.h"
 
 namespace korva {
 
@@ -114,6 +116,161 @@ void list_variable(TextView record, int32_t listing) {
     }
 }
 
+// The names and missing-data codes that the step's NAME and MDCODES statements give, from the
+// loaded recode program (empty when the step has none).
+struct RecodeOverrides {
+    std::vector<NameOverride> names;
+    std::vector<MdOverride> md;
+    VariableOverrides view() const { return {names, md, RCLCOM.NMD1}; }
+};
+
+RecodeOverrides recode_overrides(const Workspace& W) {
+    RecodeOverrides o;
+    for (int32_t i = 0; i < RCLCOM.NNAME; ++i) {
+        const int32_t w = RCLCOM.names + i * (kNameEntryBytes / Workspace::kWordBytes);
+        o.names.push_back({W.i32(w), FixedText<kNameWidth>(W.text(w + 1, kNameWidth))});
+    }
+    for (int32_t i = 0; i < RCLCOM.NMD1 + RCLCOM.NMD2; ++i) {
+        const int32_t w = RCLCOM.mdcodes + i * (kMdEntryBytes / Workspace::kWordBytes);
+        o.md.push_back({W.i32(w), W.f32(w + 1)});
+    }
+    return o;
+}
+
+// Entry k of the recode program's variable list RCVLST.
+int16_t recode_variable(const Workspace& W, int32_t k) { return W.i16(RCLCOM.variables, k); }
+
+void copy_entry(const Dataset& D, int32_t from, int32_t to) {
+    Workspace& W = D.workspace();
+    for (DsdescWord col : kColumns) {
+        const int32_t size = column_bytes(col, 1);
+        unsigned char* base = W.bytes(D.get(col), size * std::max(from, to));
+        std::memmove(base + size * (to - 1), base + size * (from - 1), static_cast<size_t>(size));
+    }
+}
+
+// The recode program's value array and constant table as byte blocks of the workspace.
+std::span<unsigned char> recode_values(Workspace& W) {
+    const int32_t n = 4 * std::max<int32_t>(RCLCOM.NVAR, 0);
+    return {W.bytes(RCLCOM.values, n), static_cast<size_t>(n)};
+}
+std::span<unsigned char> recode_constants(Workspace& W) {
+    const int32_t n = 4 * std::max<int32_t>(RCLCOM.NCONS, 0);
+    return {W.bytes(RCLCOM.constants, n), static_cast<size_t>(n)};
+}
+
+// Frees the loaded program's blocks once; RCLCOM then holds no program.
+void free_recode_program() {
+    const struct {
+        int32_t count, block;
+    } blocks[] = {{RCLCOM.NATAB, RCLCOM.atable},   {RCLCOM.NLTAB, RCLCOM.ltable},
+                  {RCLCOM.NNAME, RCLCOM.names},    {RCLCOM.NMD1 + RCLCOM.NMD2, RCLCOM.mdcodes},
+                  {RCLCOM.NRSET, RCLCOM.reset},    {RCLCOM.NCONS, RCLCOM.constants},
+                  {RCLCOM.NVAR, RCLCOM.variables}, {RCLCOM.NVAR, RCLCOM.slots_a},
+                  {RCLCOM.NVAR, RCLCOM.slots_b},   {RCLCOM.NVAR, RCLCOM.values}};
+    for (const auto& b : blocks)
+        if (b.count > 0) free_block(b.block);
+    reset_rclcom();
+}
+
+constexpr std::string_view kBuiltName = "Recoded Variable";
+constexpr int32_t kBuiltIdColumn = 18;  // the "R" identifier in the built name
+constexpr int32_t kBuiltTypeCode = 3;   // floating point
+constexpr int32_t kBuiltWidth = 4;
+constexpr int32_t kBuiltDecimals = 2;
+constexpr std::string_view kBuiltStudy = "REC";
+
+// Gives every entry of recode variable number (negative) that the dictionary did not define
+// the built "Recoded Variable" record; it goes to ISR09 when option 3 asks for it.
+void build_recode_entry(const Dataset& D, int32_t number, int32_t slots, int32_t listing,
+                        TextView options, const VariableOverrides& overrides) {
+    FixedText<kNameWidth> name(kBuiltName);
+    VARID(number, name.ref(), 6, 3, kBuiltIdColumn);
+    DictRecord record;
+    int32_t location = 0;
+    TRCBLD(record, static_cast<int16_t>(number), name, kBuiltTypeCode, location, kBuiltWidth,
+           kBuiltDecimals, kMd1Absent, kMd2Absent, 0, FixedText<4>(), kBuiltStudy);
+    DictVariable v;
+    VARCHK(record, v, overrides);
+    int32_t isr = 0;
+    if (options(3) == '1') {
+        ISRWRT(kLabelFile, DICCOM.isr09_records, record, kDictRecordWidth);
+        isr = DICCOM.isr09_records;
+    }
+    for (int32_t k = 1; k <= slots; ++k) {
+        if (D.i16(VARCOL, k) != number || D.chr(TYPCOL, k) != '*') continue;
+        fill_entry(D, k, v, options(2) == '1');
+        D.set_i32(TKCOL, k, isr);
+    }
+    list_variable(record, listing);
+}
+
+// The recode range: entries first..first+nrec-1 hold the variables of RCVLST in order; the
+// ones the dictionary lacks are built, and the codes become reals as the executor reads them.
+// slots: the entries in use. False after a message that ends the load.
+bool join_recode_range(const Dataset& D, int32_t first, int32_t slots, int32_t listing,
+                       TextView options, const VariableOverrides& overrides) {
+    const Workspace& W = D.workspace();
+    const int32_t nrec = D.get(NRCVAR);
+    for (int32_t k = 1; k <= slots; ++k) {
+        const int32_t number = D.i16(VARCOL, k);
+        if (number >= 0 || D.chr(TYPCOL, k) != '*') continue;
+        bool defined = false;
+        for (int32_t j = 1; j <= nrec && !defined; ++j) defined = recode_variable(W, j) == number;
+        if (defined) build_recode_entry(D, number, slots, listing, options, overrides);
+    }
+    for (int32_t k = first; k < first + nrec; ++k) {
+        if (D.chr(TYPCOL, k) == '*') {
+            report_undefined(D.i16(VARCOL, k));
+            return false;
+        }
+        if (D.chr(TYPCOL, k) == 'A') continue;  // alphabetic codes stay characters
+        const struct {
+            DsdescWord col;
+            int32_t absent;
+            float absent_real;
+        } codes[] = {{MD1COL, kMd1Absent, kMd1AbsentReal}, {MD2COL, kMd2Absent, kMd2AbsentReal}};
+        for (const auto& c : codes) {
+            const int32_t code = D.i32(c.col, k);
+            float real = c.absent_real;
+            if (code != c.absent) {
+                char src[4], dst[4];
+                store_i32(src, code);
+                int32_t status = 0;
+                CNVFLD(TextView(src, 4), 1, 4, D.i16(DECCOL, k), 'I', TextRef(dst, 4), 1, 4, 0, 'F',
+                       TextView(), status);
+                if (status == 0) real = load_f32(dst);
+            }
+            D.set_i32(c.col, k, std::bit_cast<int32_t>(real));
+        }
+    }
+    return true;
+}
+
+// Fills the case reader's two arrays of the recode program: per RCVLST entry, its dataset
+// entry (dictionary variables only) and its position among the nv requested entries. A recode
+// variable requested twice could not receive its one result: message 82.
+bool link_recode_variables(const Dataset& D, int32_t nv) {
+    Workspace& W = D.workspace();
+    const int32_t first = D.get(RCSLOT);
+    for (int32_t k = 1; k <= D.get(NRCVAR); ++k) {
+        const int16_t number = recode_variable(W, k);
+        int32_t position = 0;
+        for (int32_t i = 1; i <= nv; ++i) {
+            if (D.i16(VARCOL, i) != number) continue;
+            if (position != 0) {
+                report_line(msg::kRecodeVariableTwice);
+                return false;
+            }
+            position = i;
+        }
+        W.set_i16(RCLCOM.slots_a, k, static_cast<int16_t>(number > 0 ? first + k - 1 : 0));
+        W.set_i16(RCLCOM.slots_b, k, static_cast<int16_t>(position));
+    }
+    RCLCOM.first_slot = first;
+    return true;
+}
+
 // The loader: reads the dictionary into the columns. nv IN as given to OPNDIC; OUT the count of
 // requested entries. Failures are in DICCOM.
 void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t listing,
@@ -126,13 +283,20 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     DICCOM.failed = DICCOM.failed2 = false;
     const bool names = options(2) == '1';
     const int32_t nterm = D.get(NFTERM);
+    const int32_t nrec = D.get(NRCVAR);
     const int32_t capacity = D.get(NENTRY);
     const int32_t all = nv < 0 ? -nv : 0;
-    int32_t entries = 0;  // entries that may match a variable record
+    const Workspace& W = D.workspace();
+    const RecodeOverrides overrides = recode_overrides(W);
+    int32_t entries = 0;   // requested and filter entries
+    int32_t matching = 0;  // entries that may match a variable record
     if (nv > 0) {
         for (int32_t k = 1; k <= nv; ++k) D.set_i16(VARCOL, k, vars[static_cast<size_t>(k - 1)]);
         for (int32_t t = 1; t <= nterm; ++t) D.set_i16(VARCOL, nv + t, FLTCOM.variable(t));
+        for (int32_t k = 1; k <= nrec; ++k)
+            D.set_i16(VARCOL, nv + nterm + k, recode_variable(W, k));
         entries = nv + nterm;
+        matching = entries + nrec;
     }
     for (int32_t k = 1; k <= capacity; ++k) {
         D.set_chr(TYPCOL, k, '*');
@@ -169,9 +333,9 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
             credit();
             filled.clear();
             DictVariable v;
-            VARCHK(record, v);
+            VARCHK(record, v, overrides.view());
             if (nv > 0) {
-                for (int32_t k = 1; k <= entries; ++k)
+                for (int32_t k = 1; k <= matching; ++k)
                     if (D.i16(VARCOL, k) == v.number) filled.push_back(k);
             } else if (found == all) {
                 report_line(msg::kVariableListFull);
@@ -201,13 +365,29 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     if (!ended_early) credit();
     DDCLOSE(fcb);
     if (ended_early) return;
+    int32_t first = nv + nterm + 1;  // the first entry of the recode range
     if (nv < 0) {
+        if (found + nrec > all) {
+            report_line(msg::kVariableListFull);
+            return;
+        }
+        first = found + 1;
+        for (int32_t k = 1; k <= nrec; ++k) {
+            const int16_t number = recode_variable(W, k);
+            D.set_i16(VARCOL, found + k, number);
+            for (int32_t j = 1; j <= found && number > 0; ++j) {
+                if (D.i16(VARCOL, j) != number) continue;
+                copy_entry(D, j, found + k);
+                break;
+            }
+        }
         nv = found;
         for (int32_t k = 1; k <= found; ++k) vars[static_cast<size_t>(k - 1)] = D.i16(VARCOL, k);
         entries = found;
+        matching = found + nrec;
     }
-    // The recode range (built "Recoded Variable" entries, codes as reals) joins here once the
-    // compiled recode program is loaded with the dataset; without it NRCVAR is 0.
+    D.set(RCSLOT, first);
+    if (!join_recode_range(D, first, matching, listing, options, overrides.view())) return;
     for (int32_t t = 1; t <= nterm; ++t) {
         int32_t k = 1;
         while (k <= entries && D.i16(VARCOL, k) != FLTCOM.variable(t)) ++k;
@@ -217,7 +397,8 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
         }
         FLTCOM.set_var_index(t, static_cast<int16_t>(k));
     }
-    for (int32_t k = 1; k <= nv + D.get(NRCVAR); ++k) {
+    if (D.get(RECFLG) != 0 && !link_recode_variables(D, nv)) return;
+    for (int32_t k = 1; k <= nv; ++k) {
         if (D.chr(TYPCOL, k) == '*') {
             report_undefined(D.i16(VARCOL, k));
             return;
@@ -238,6 +419,11 @@ void OPNDIC(int32_t& dataset, TextView options, int32_t listing, int32_t& length
             std::span<int16_t> vars, char conv, int32_t& badmode, int32_t mdsub,
             int32_t filter_index, int32_t& recflag, Workspace& W) {
     recflag = RUNFLG.recode_active;
+    if (recflag == 0) {
+        reset_rclcom();
+    } else {
+        RCLOAD(W);
+    }
     DICCOM.start_record = 1;
     DICCOM.parse_start_record = 1;
     char suffix_chars[4];
@@ -259,7 +445,7 @@ void OPNDIC(int32_t& dataset, TextView options, int32_t listing, int32_t& length
 
     load_filter(filter_index, W);
     const int32_t nterm = FLTCOM.term_count();
-    const int32_t nrec = 0;
+    const int32_t nrec = RCLCOM.NVAR;
     const int32_t n = nterm + nrec + std::abs(nv) + 1;
     const bool names = options(2) == '1';
     D.set(NAMCOL, allocate(names ? 24 * n : 24));
@@ -291,7 +477,6 @@ void OPNDIC(int32_t& dataset, TextView options, int32_t listing, int32_t& length
         std::memcpy(W.bytes(filter_index, kFilterWords), FLTCOM.bytes.data(), kFilterBytes);
     D.set(NV, nv);
     D.set(NRECS, DICCOM.records_per_case);
-    D.set(RCSLOT, nv + nterm + 1);
     const int32_t used = nterm + nv + nrec + 1;
     if (names) {
         trim(D.get(NAMCOL), 24 * std::max(nv, 1));
@@ -402,12 +587,20 @@ int32_t CLSDS(int32_t dataset, int32_t mode, Workspace& W) {
         free_block(D.case_buffer());
         D.set_case_buffer(0);
     }
-    // mode 0: the recode program's value array and constants are reset here for the next
-    // pass once recoding joins the dataset.
-    if (mode == 0) return bad;
+    const bool recode = D.get(RECFLG) != 0;
+    if (mode == 0) {
+        // A second pass starts like the first: no values left from the last case, and the
+        // random generators back at their seeds.
+        if (recode) {
+            RVZERO(RCLCOM.NVAR, recode_values(W));
+            if (RCLCOM.NCONS > 0) RVINIT(recode_constants(W));
+        }
+        return bad;
+    }
     free_block(D.get(NAMCOL));
     for (DsdescWord col : kColumns) free_block(D.get(col));
     for (DsdescWord col : kWorkColumns) free_block(D.get(col));
+    if (recode) free_recode_program();
     free_block(dataset - 1);
     if (mode > 0 && DICCOM.owns_isr09) {
         ISRDEL(kLabelFile);
@@ -427,9 +620,17 @@ void DSCOLS(int32_t dataset, DatasetColumns& out, Workspace& W) {
                          D.get(MD1COL), D.get(MD2COL), D.get(NAMCOL)};
 }
 
-void RVZERO(int16_t count, std::span<int32_t> array) {
-    const size_t n = std::min(array.size(), static_cast<size_t>(std::max<int16_t>(count, 0)));
+void RVZERO(int16_t count, std::span<unsigned char> array) {
+    const size_t n = std::min(array.size(), 4 * static_cast<size_t>(std::max<int16_t>(count, 0)));
     std::fill_n(array.begin(), n, 0);
+}
+
+void RVINIT(std::span<unsigned char> array) {
+    for (int32_t i = 0; i < std::min(RCINIT.count, kMaxInitialValues); ++i) {
+        const int32_t cell = RCINIT.cell[static_cast<size_t>(i)];
+        if (cell < 1 || 4 * static_cast<size_t>(cell) > array.size()) continue;
+        store_le(array.data() + 4 * (cell - 1), RCINIT.value[static_cast<size_t>(i)], 4);
+    }
 }
 
 int32_t INSSRT(std::span<int16_t> list, int16_t& count, int16_t value) {

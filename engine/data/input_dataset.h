@@ -1,7 +1,9 @@
 // Input dataset: OPNDIC builds the descriptor DSDESC in the workspace and loads the dictionary
 // (copying its variable and code-label records to ISR09), SETDIC fixes the working record,
-// CLSDS closes, and the small list and layout helpers. Writes DSDESC, DICCOM and the variable
-// indexes of FLTCOM. The case reader (case_reader.h) reads through the same descriptor.
+// CLSDS closes, and the small list and layout helpers. The open loads the step's compiled
+// recode program (RCLOAD) and joins its variables to the dataset. Writes DSDESC, DICCOM, the
+// variable indexes of FLTCOM and the case reader's links in RCLCOM. The case reader
+// (case_reader.h) reads through the same descriptor.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +47,11 @@ void WRKLAY(char conv, int32_t& length, int32_t widcol, int32_t typcol, int32_t 
             Workspace& W);
 // Sets both failure flags of the loader state.
 void DSFAIL();
-// Sets count 32-bit words of array to 0.
-void RVZERO(int16_t count, std::span<int32_t> array);
+// Sets count 32-bit words of array (little-endian words) to 0.
+void RVZERO(int16_t count, std::span<unsigned char> array);
+// Stores into the recode constant table array the initial values that the recode compiler
+// recorded (RCINIT): array(cell) = value.
+void RVINIT(std::span<unsigned char> array);
 // Position (from 1) of value in the ascending list(1..count), inserted when absent (count + 1).
 int32_t INSSRT(std::span<int16_t> list, int16_t& count, int16_t value);
 // Appends each filter variable not yet in list(1..count) and stores its position per term.

@@ -1,4 +1,5 @@
-// Byte images of instruction entries and condition nodes, and the records RCLCOM and RCEOF.
+// Byte images of instruction entries and condition nodes, and the records RCLCOM, RCEOF and
+// RCINIT.
 // Condition nodes are packed (10 bytes), so every field is copied byte by byte.
 #include "engine/recode/compiled_program.h"
 
@@ -8,6 +9,7 @@ namespace korva {
 
 RclcomRecord RCLCOM;
 RceofRecord RCEOF;
+RcinitRecord RCINIT;
 
 void reset_rclcom() { RCLCOM = RclcomRecord{}; }
 

@@ -1,9 +1,11 @@
 // The compiled recode program as the compiler builds it and the executor reads it: the
 // instruction entry (16 bytes) and the condition node (10 bytes) with their little-endian byte
-// images, the loaded-program record RCLCOM, the end-of-file link RCEOF, and the work-file
-// routines RCRELO, RCWRIT, RCLOAD, RCLTAB and RCOVFL over work unit 49.
+// images, the loaded-program record RCLCOM, the end-of-file link RCEOF, the initial values
+// RCINIT, and the work-file routines RCRELO, RCWRIT, RCLOAD, RCLTAB and RCOVFL over work
+// unit 49.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -79,6 +81,17 @@ struct RceofRecord {
     int32_t at_end = 0;      // the case reader's end-of-file flag, read by EOF nodes and ENDFILE
 };
 extern RceofRecord RCEOF;
+
+// The initial values of the constant cells a run changes (the RAND generator states), so
+// that a second pass over the data can start like the first (RVINIT). Reset and filled by the
+// compiler; cell numbers are final (lower-end cells keep their place in the compaction).
+inline constexpr int kMaxInitialValues = 20;
+struct RcinitRecord {
+    int32_t count = 0;                                // pairs recorded
+    std::array<int32_t, kMaxInitialValues> cell{};    // constant cell, from 1
+    std::array<uint32_t, kMaxInitialValues> value{};  // its bits at the start of a pass
+};
+extern RcinitRecord RCINIT;
 
 // RCRELO: builds the variable list and the reset list and rewrites every variable operand of
 // the compiled tables in RCCOM to its list position. Returns false after RCOVFL reported a

@@ -12,6 +12,7 @@
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_opcodes.h"
 #include "engine/recode/recode_statements.h"
+#include "engine/recode/recode_tables.h"
 #include "platform/clock.h"
 
 namespace korva {
@@ -29,6 +30,9 @@ constexpr int32_t kErrListFull = 6014;
 constexpr int32_t kErrListSeparator = 6015;
 constexpr int32_t kErrListRUndefined = 6016;
 constexpr int32_t kErrMdata = 8000;
+constexpr int32_t kErrTableUnknown = 209;
+constexpr int32_t kErrTableKind = 210;
+constexpr float kTableDefaultElse = 99.0f;
 constexpr int32_t kMaxRandCalls = 20;
 constexpr int32_t kMaxStatItems = 50;
 constexpr int32_t kMaxCountItems = 51;
@@ -153,6 +157,8 @@ int32_t call_rand(int32_t open, int32_t close, int32_t& word) {
         ADDCON(static_cast<uint32_t>(range * divisor), cell, 0) ||
         ADDCON(static_cast<uint32_t>(divisor), cell, 0))
         return 1;
+    RCINIT.cell[static_cast<size_t>(RCINIT.count)] = state;
+    RCINIT.value[static_cast<size_t>(RCINIT.count++)] = static_cast<uint32_t>(seed);
     word = new_temp();
     const int32_t s = OPWORD(state, kAreaConstant);
     return emit(Opcode::Rand, s, s, word, own_row());
@@ -225,17 +231,14 @@ int32_t call_statistic(Opcode opcode, int32_t open, int32_t close, int32_t& word
 }
 
 int32_t call_select(int32_t open, int32_t close, int32_t& word) {
-    const int32_t from = keyword_at(open, close, "FROM=");
-    const int32_t by = keyword_at(open, close, "BY=");
-    if (from < 0 || by < 0) return recode_fail(kErrSelectPlace);
-    if (from == 0 || by == 0) return recode_fail(kErrCall);
-    const int32_t from_end = by > from ? by - 2 : close - 1;
-    const int32_t by_end = from > by ? from - 2 : close - 1;
+    SelectParts part;
+    const int32_t found = select_parts(open, close, part);
+    if (found != 0) return recode_fail(found < 0 ? kErrSelectPlace : kErrCall);
     std::array<int32_t, kMaxSelectItems> items{};
     int32_t n = 0, last = 0, number = 0, kind = 0;
-    if (RXLIST(from + 5, from_end, items, kMaxSelectItems, n) || n < 1)
+    if (RXLIST(part.from + 5, part.from_end, items, kMaxSelectItems, n) || n < 1)
         return recode_fail(kErrCall);
-    if (RCVREF(by + 3, by_end, last, number, kind) || last != by_end ||
+    if (RCVREF(part.by + 3, part.by_end, last, number, kind) || last != part.by_end ||
         (kind == kAreaR && !r_defined(number)))
         return recode_fail(kErrCall);
     word = new_temp();
@@ -573,8 +576,34 @@ int32_t RXMDAT(int32_t open, int32_t close, int32_t& word, int32_t& constant) {
     return 0;
 }
 
-// The table part of a TABLE call is read by the recode tables compiler, which a step cannot
-// use yet: the call is refused as malformed.
-int32_t RXTABL(int32_t, int32_t, int32_t&) { return recode_fail(kErrCall); }
+int32_t RXTABL(int32_t open, int32_t close, int32_t& word) {
+    rc_blank(close, close);
+    std::array<char, kLabelWidth> name{};
+    if (RCTABL(open + 1, close, name)) return 1;
+    const RcTable* table = nullptr;
+    for (int32_t i = 1; i <= RCCOM.ntables; ++i)
+        if (RCCOM.tables[at(i)].name == name) table = &RCCOM.tables[at(i)];
+    if (table == nullptr) return recode_fail(kErrTableUnknown);
+    if (table->type != op_byte(Opcode::Table)) return recode_fail(kErrTableKind);
+    const bool reals = RCCOM.real_values == 1;
+    uint32_t else_value = reals ? std::bit_cast<uint32_t>(kTableDefaultElse)
+                                : static_cast<uint32_t>(kTableDefaultElse);
+    if (const int32_t e = rc_find(open + 1, close - 1, "ELSE=")) {
+        int32_t last = 0;
+        if (RCVALU(e + 5, close - 1, last, RCCOM.real_values, else_value)) return 1;
+        if (rc_char(last + 1) == ',') ++last;
+        rc_blank(e, last);
+    }
+    int32_t cell = 0;
+    if (ADDCON(else_value, cell, 1)) return 1;
+    const int32_t last = rc_squeeze(open + 1, close - 1);
+    std::array<int32_t, 2> items{};
+    int32_t n = 0;
+    if (RXLIST(open + 1, last, items, 2, n)) return 1;
+    if (n < 2) return recode_fail(kErrTableKind);
+    word = new_temp();
+    if (emit(Opcode::Table, items[0], items[1], table->location, 0)) return 1;
+    return EMITA(OPWORD(cell, kAreaUpperConstant), 0, 0, 0, word, 0, 0, kModeNext, own_row());
+}
 
 }  // namespace korva

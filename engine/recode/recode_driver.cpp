@@ -11,6 +11,7 @@
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_compiler.h"
+#include "engine/recode/recode_compound.h"
 #include "engine/recode/recode_errors.h"
 #include "engine/recode/recode_listing.h"
 #include "engine/recode/recode_opcodes.h"
@@ -57,17 +58,22 @@ int32_t label_value(int32_t entry) {
     return entry >= 1 && entry <= RCCOM.nlabels ? RCCOM.labels[at(entry)].value : 0;
 }
 
-// The statement compilers of the step's statement types; the compound statements and MDCODES,
-// NAME, BRANCH and CARRY are compiled by their own compilers, which this build does not have.
+// The statement compiler of each statement type.
 int32_t compile_statement(int32_t type, int32_t end) {
     using T = StatementType;
     switch (static_cast<T>(type)) {
+        case T::Mdcodes:
+            return RCMDCS(1, end);
+        case T::Name:
+            return RCNAMS(1, end);
         case T::Begins_T:
             return recode_fail(kErrUnknown);
         case T::Goto: {
             int32_t target = 0;
             return RCGOTO(1, end, target);
         }
+        case T::Branch:
+            return RCBRAN(1, end);
         case T::Continue:
             return RCCONT(1, end);
         case T::Return:
@@ -76,11 +82,22 @@ int32_t compile_statement(int32_t type, int32_t end) {
         case T::EndFile:
         case T::Error:
             return RCONEI(type);
+        case T::If:
+            return RCIF(1, end);
+        case T::Dummy:
+            return RCDUMY(1, end);
+        case T::Carry:
+            return RCCARY(1, end);
+        case T::Select:
+            return RCSEL(1, end);
+        case T::RecodeAssign:
+            return RCRECD(1, end);
+        case T::CombineAssign:
+            return RCCOMB(1, end);
         case T::Assign:
             return RCASGN(1, end);
-        default:
-            return recode_fail(kErrUnknown);
     }
+    return recode_fail(kErrUnknown);
 }
 
 // Steps 5-8 of the statement loop on the statement now in STMCOM (length characters).
@@ -177,7 +194,7 @@ bool finish() {
                              28 * RCCOM.nnames,
                              8 * (RCCOM.nmd1 + RCCOM.nmd2),
                              10 * nodes};
-    if (RCCOM.eof_used) RCEOF.run_at_end = 1;
+    RCEOF.run_at_end = RCCOM.eof_used ? 1 : 0;
     RCFIX();
     const int32_t upper = kConstantCells + 1 - RCCOM.top;
     std::copy_n(RCCOM.cons.begin() + RCCOM.top, upper, RCCOM.cons.begin() + RCCOM.lower + 1);
@@ -232,6 +249,7 @@ void RCFIX() {
 
 void RECOMP(int32_t&, int32_t& length, int32_t& real_constants, int32_t& result, int32_t unit) {
     reset_rccom();
+    RCINIT = RcinitRecord{};
     RCCOM.real_values = real_constants;
     RCCOM.listing_unit = kResultsUnit;
     result = kCompiled;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/data/dictionary_records.h"  // kNameWidth: a NAME text is a variable name
 #include "engine/recode/compiled_program.h"
 
 namespace korva {
@@ -24,7 +25,6 @@ inline constexpr int kMaxNamedTables = 20;     // table directory
 inline constexpr int kMaxGroupTables = 200;    // RECODE group tables
 inline constexpr int kMaxTokens = 200;         // token table of an expression
 inline constexpr int kScratchCells = 100;      // executor scratch cells (condition stack too)
-inline constexpr int kNameWidth = 24;          // a NAME text
 inline constexpr int kLabelWidth = 4;          // a statement label
 inline constexpr int kRecodePageLines = 54;    // lines of a recode listing page
 

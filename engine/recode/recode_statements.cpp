@@ -26,6 +26,8 @@ constexpr int32_t kErrLabelUndefined = 968;
 constexpr int32_t kErrUnknown = 1225;
 constexpr int32_t kErrAssign = 3500;
 constexpr int32_t kErrGoto = 5500;
+constexpr int32_t kErrBranch = 5600;
+constexpr int32_t kMaxBranchLabels = 20;
 constexpr int32_t kErrNumber = 6000;
 constexpr int32_t kErrLetter = 6001;
 constexpr int32_t kErrParentheses = 7500;
@@ -90,6 +92,49 @@ int32_t recode_fail(int32_t code) {
 int32_t recode_fail_abort(int32_t code) {
     RCCOM.abort = -1;
     return recode_fail(code);
+}
+
+int32_t rc_find(int32_t from, int32_t to, std::string_view word) {
+    bool quoted = false;
+    for (int32_t p = from; p + static_cast<int32_t>(word.size()) - 1 <= to; ++p) {
+        if (rc_char(p) == '\'') quoted = !quoted;
+        if (!quoted && rc_has(p, word)) return p;
+    }
+    return 0;
+}
+
+void rc_blank(int32_t from, int32_t to) {
+    for (int32_t p = std::max(from, 1); p <= std::min(to, kRcStatementSize); ++p)
+        RCCOM.text[static_cast<size_t>(p - 1)] = ' ';
+}
+
+int32_t rc_squeeze(int32_t from, int32_t to) {
+    to = std::min(to, kRcStatementSize);
+    int32_t out = from;
+    bool quoted = false;
+    for (int32_t p = from; p <= to; ++p) {
+        const char c = rc_char(p);
+        if (c == '\'') quoted = !quoted;
+        if (c == ' ' && !quoted) continue;
+        RCCOM.text[static_cast<size_t>(out++ - 1)] = c;
+    }
+    rc_blank(out, to);
+    return out - 1;
+}
+
+int32_t select_parts(int32_t open, int32_t close, SelectParts& parts) {
+    // A keyword's position when it opens the part or follows a comma; -1 elsewhere, 0 absent.
+    auto keyword = [&](std::string_view key) {
+        const int32_t p = rc_find(open + 1, close - 1, key);
+        return p == 0 || p == open + 1 || rc_char(p - 1) == ',' ? p : -1;
+    };
+    parts.from = keyword("FROM=");
+    parts.by = keyword("BY=");
+    if (parts.from < 0 || parts.by < 0) return -1;
+    if (parts.from == 0 || parts.by == 0) return 1;
+    parts.from_end = parts.by > parts.from ? parts.by - 2 : close - 1;
+    parts.by_end = parts.from > parts.by ? parts.from - 2 : close - 1;
+    return 0;
 }
 
 char rc_char(int32_t p) {
@@ -164,6 +209,34 @@ int32_t RCGOTO(int32_t start, int32_t end, int32_t& target) {
         return 0;
     }
     return EMITA(0, 0, 0, 0, 0, 0, op_byte(Opcode::Branch), label_kind(value), OPINDX(value));
+}
+
+int32_t RCBRAN(int32_t start, int32_t end) {
+    RCCOM.define_labels = true;
+    if (!rc_has(start, "BRANCH(")) return recode_fail(kErrBranch);
+    int32_t last = 0, number = 0, kind = 0;
+    if (RCVREF(start + 7, end, last, number, kind) || (kind == kAreaR && !r_defined(number)) ||
+        rc_char(last + 1) != ',' || last + 1 > end)
+        return recode_fail(kErrBranch);
+    std::array<int32_t, kMaxBranchLabels> values{};
+    int32_t n = 0;
+    for (int32_t p = last + 2;;) {
+        int32_t q = p;
+        while (q <= end && rc_char(q) != ',' && rc_char(q) != ')') ++q;
+        if (q > end || n == kMaxBranchLabels) return recode_fail(kErrBranch);
+        Label label{};
+        if (RCLREF(p, q - 1, label, values[static_cast<size_t>(n++)])) return 1;
+        if (rc_char(q) == ')') break;
+        p = q + 1;
+    }
+    if (EMITA(OPWORD(RCCOM.statement, kAreaConstant), 0, OPWORD(number, kind), 0, OPWORD(n, 0), 0,
+              op_byte(Opcode::Branch), kModeNext, 0))
+        return 1;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t v = values[static_cast<size_t>(i)];
+        if (EMITA(0, 0, 0, 0, 0, 0, op_byte(Opcode::Branch), label_kind(v), OPINDX(v))) return 1;
+    }
+    return 0;
 }
 
 int32_t RCCONT(int32_t start, int32_t end) {

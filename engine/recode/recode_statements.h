@@ -1,8 +1,9 @@
-// Recode statements: the classifier RCCLAS, the simple statement compilers (GOTO, CONTINUE,
-// the one-instruction statements, the assignment), and the shared routines every statement
-// and the expression compiler use: readers of variables, values, lists, parentheses and
-// labels, the label table, the emitters EMITA/EMITL/EMITH and ADDCON. All work on RCCOM;
-// each returns 0, or 1 with the error code set in RCCOM.error.
+// Recode statements: the classifier RCCLAS, the simple statement compilers (GOTO, BRANCH,
+// CONTINUE, the one-instruction statements, the assignment, and MDCODES, NAME and CARRY, which
+// only fill side tables), and the shared routines every statement and the expression compiler
+// use: readers of variables, values, lists, parentheses and labels, the label table, the
+// emitters EMITA/EMITL/EMITH and ADDCON. All work on RCCOM; each returns 0, or 1 with the
+// error code set in RCCOM.error.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +47,36 @@ bool rc_has(int32_t p, std::string_view word);
 // RCCLAS: the statement type (OUT) of the statement start..end.
 int32_t RCCLAS(int32_t start, int32_t end, int32_t& type);
 
-// Statement compilers of types 4, 6, 7-11 and 18.
+// Statement compilers of types 4, 5, 6, 7-11 and 18.
 int32_t RCGOTO(int32_t start, int32_t end, int32_t& target);
+int32_t RCBRAN(int32_t start, int32_t end);
 int32_t RCCONT(int32_t start, int32_t end);
 int32_t RCONEI(int32_t type);  // the one-instruction statements RETURN .. ERROR
 int32_t RCASGN(int32_t start, int32_t end);
+
+// Statement compilers of types 1, 2 and 14: MD codes into RCCOM.mdcodes, names into
+// RCCOM.names, carried R variables into RCCOM.carried (and the defined R variables).
+int32_t RCMDCS(int32_t start, int32_t end);
+int32_t RCNAMS(int32_t start, int32_t end);
+int32_t RCCARY(int32_t start, int32_t end);
+
+// The first position of word in from..to outside apostrophe-quoted parts; 0 when absent.
+int32_t rc_find(int32_t from, int32_t to, std::string_view word);
+// Blanks positions from..to of the statement buffer.
+void rc_blank(int32_t from, int32_t to);
+// Removes the blanks outside apostrophe-quoted parts from from..to, blank-filling the freed
+// tail; returns the new last position (from - 1 when nothing is left).
+int32_t rc_squeeze(int32_t from, int32_t to);
+
+// The FROM= and BY= parts of a SELECT within the parentheses open..close: each keyword's
+// position and the last position of its part.
+struct SelectParts {
+    int32_t from = 0, from_end = 0;
+    int32_t by = 0, by_end = 0;
+};
+// Finds them: 0, -1 when a keyword stands neither first nor after a comma, 1 when one is
+// missing. Sets no error code (the callers' codes differ).
+int32_t select_parts(int32_t open, int32_t close, SelectParts& parts);
 
 // RCVREF: a variable reference at position: number OUT (n for V, -n for R), kind OUT (1 V,
 // 2 R), end_position OUT its last character.

@@ -50,6 +50,8 @@ std::string message_line(int32_t number, std::initializer_list<FormatValue> item
     return printed_line(format_message(number, items));
 }
 
+std::string text_line(int32_t number) { return printed_line(message_text(number)); }
+
 namespace {
 
 std::string step_line(int32_t number, const std::string& program) {
@@ -96,6 +98,8 @@ JobDirectory::JobDirectory() {
     for (const char* u : {"01", "02", "06", "09", "46", "47", "48", "49", "50"})
         define(std::string("FT") + u, std::string("ft") + u + ".tmp");
     define("DOC", "run.log");
+    // The dictionary records of the datasets a step opens.
+    define("ISR09", "isr09.tmp");
 }
 
 JobDirectory::~JobDirectory() {
@@ -147,9 +151,9 @@ int JobDirectory::run(const std::vector<std::string>& setup) {
     return std::system(cmd.c_str());
 }
 
-Listing JobDirectory::listing() const {
+Listing JobDirectory::listing(const std::string& name) const {
     Listing l;
-    l.records = split(read("ft06.tmp"), "\r\n");
+    l.records = split(read(name), "\r\n");
     for (const std::string& r : l.records) {
         if (r.starts_with(kMarkup)) {
             l.markup.push_back(r);

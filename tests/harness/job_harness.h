@@ -38,6 +38,8 @@ std::string printed_line(std::string record);
 
 // Catalogue message number applied to items, as printed_line shows its first line.
 std::string message_line(int32_t number, std::initializer_list<FormatValue> items = {});
+// A catalogue message printed as it stands (a line or a text), as printed_line shows it.
+std::string text_line(int32_t number);
 
 // The listing lines that end a step of program normally, and with return code 16.
 std::string step_ended(const std::string& program);
@@ -67,7 +69,8 @@ public:
     // Runs the setup lines as a job; returns the command status (0 when korvarun ended with 0).
     int run(const std::vector<std::string>& setup);
 
-    Listing listing() const;
+    // The results listing, or another listing file the job wrote.
+    Listing listing(const std::string& name = "ft06.tmp") const;
     std::vector<std::string> console() const;
 
 private:

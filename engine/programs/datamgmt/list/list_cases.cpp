@@ -1,0 +1,56 @@
+// What the three LIST forms share: the choice of the cases to list (the first case, then the
+// last of every group of SKIP cases, and always the last case of the data), the case limit,
+// full-width lines and the heading block that opens each page.
+#include <string>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/data/case_reader.h"
+#include "engine/programs/datamgmt/list/list_state.h"
+
+namespace korva::list {
+
+int32_t next_case(ListState& s, Workspace& W) {
+    // SKIP=0 (format form only) lists every case.
+    const int32_t group = s.cases_listed == 0 || s.skip == 0 ? 1 : s.skip;
+    const TextRef incoming = s.incoming.ref().sub(1, s.record_length);
+    for (int32_t read = 0; read < group; ++read) {
+        int32_t status = 0;
+        RDCASE(s.dataset, incoming, status, W);
+        if (status == 2) return 2;
+        if (status == 1) {
+            if (read == 0) return 1;
+            // The group's last case read is listed: the data's last case always is.
+            s.end_flag = true;
+            return 0;
+        }
+        ++s.cases_read;
+        s.record.ref().sub(1, s.record_length).assign(incoming);
+    }
+    return 0;
+}
+
+bool limit_reached(const ListState& s) {
+    return s.case_limit >= 0 && s.cases_listed >= s.case_limit;
+}
+
+void print_full(TextView text) {
+    std::string line(text.str());
+    line += '\n';
+    line += kNul;
+    PRTLIN(line);
+}
+
+void open_page(const ListState& s, int32_t first_page, bool& first) {
+    HBEGIN(2);
+    PAGBRK();
+    if (first) program::show(program::Printing::Paged, first_page);
+    first = false;
+    FixedText<program::kTitleWidth + 1> line;
+    line.ref().sub(2, program::kTitleWidth).assign(s.title);
+    PRTLIN(line);
+    SPACE(2);
+}
+
+}  // namespace korva::list
