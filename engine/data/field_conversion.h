@@ -71,7 +71,7 @@ inline bool scan_strict(const char* c, int width, bool& negative, Add add) {
 // scan_strict over a field of w (1-8) columns held in the top w bytes of x, an 8-byte window
 // of the record read least significant byte first, whose other bytes are blanks: the same
 // result in a fixed number of steps, with no branch that depends on the columns' contents
-// beyond the sign. The digits are combined three pairings at a time (pairs, fours, eight).
+// beyond the sign. The digits are combined by three multiplications: pairs, fours, all eight.
 inline bool scan_window(uint64_t x, uint32_t& value, bool& negative) {
     constexpr uint64_t kOnes = 0x0101010101010101;
     constexpr uint64_t kHigh = 0x80 * kOnes;
