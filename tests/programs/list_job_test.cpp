@@ -492,6 +492,9 @@ TEST_F(ListJob, BadStatementsFailTheStep) {
     for (int i = 0; i < 33; ++i) items += "V1,";
     for (int i = 0; i < 12; ++i) continued.push_back(items + "-");
     continued.push_back("V2");
+    std::vector<std::string> long_heading = {"FORM=BUIL HEAD=SUPP", "V1"};
+    for (int i = 0; i < 12; ++i) long_heading.push_back("'" + std::string(97, 'H') + "' -");
+    long_heading.push_back("'H'");
     // V1 and 1000 slashes, on continued lines of at most 201 characters.
     std::vector<std::string> slashes = {"FORM=BUIL", "V1" + std::string(199, '/') + "-"};
     for (int i = 0; i < 4; ++i) slashes.push_back(std::string(200, '/') + "-");
@@ -527,6 +530,7 @@ TEST_F(ListJob, BadStatementsFailTheStep) {
         {"no heading statement",
          {"FORM=BUIL HEAD=SUPP", "V1"},
          message_line(msg::kLstNoHeadingStatement)},
+        {"heading statement cut", long_heading, message_line(msg::kLstHeadingTooLong)},
         {"heading not quoted",
          {"FORM=BUIL HEAD=SUPP", "V1", "'A'/B"},
          message_line(msg::kLstHeadingNotQuoted)},
