@@ -59,7 +59,11 @@ struct Columns {
 
     Columns(const Dataset& D, int32_t n) {
         const Workspace& W = D.workspace();
-        auto col = [&](DsdescWord f, int bytes) { return W.bytes(D.get(f), (n * bytes + 3) / 4); };
+        // The descriptor is fetched once and each column checked over its n entries.
+        const unsigned char* d = W.bytes(D.id(), kDescriptorWords * Workspace::kWordBytes);
+        auto col = [&](DsdescWord f, int bytes) {
+            return W.bytes(load_i32(d + Workspace::kWordBytes * f), n * bytes);
+        };
         loc = col(LOCCOL, 2);
         wid = col(WIDCOL, 2);
         dec = col(DECCOL, 2);
@@ -176,7 +180,7 @@ bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef 
         return bad_field(D, record, number, md1, md2, wdec, wloc, wwid, wtype, run_mode);
     };
     if (run_mode == 0 || type == 'A') {
-        CNVFLD(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, TextView(), status);
+        convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
         return status == 0 || bad();
     }
     // Run mode: through a real temporary, so a bad field takes its code as a number.
