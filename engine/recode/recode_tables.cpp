@@ -82,11 +82,8 @@ Label generated_name() {
     for (int32_t k = 1;; ++k) {
         char text[8];
         std::snprintf(text, sizeof text, "%4d", static_cast<int>(k % 10000));
-        Label name{text[0], text[1], text[2], text[3]};
-        bool used = false;
-        for (int32_t i = 1; i <= RCCOM.ntables; ++i)
-            used = used || RCCOM.tables[at(i)].name == name;
-        if (!used) return name;
+        const Label name{text[0], text[1], text[2], text[3]};
+        if (find_named_table(name) == nullptr) return name;
     }
 }
 
@@ -222,6 +219,18 @@ void print_table(const TableCells& t, const Label& name) {
 
 }  // namespace
 
+const RcTable* find_named_table(const Label& name) {
+    for (int32_t i = 1; i <= RCCOM.ntables; ++i)
+        if (RCCOM.tables[at(i)].name == name) return &RCCOM.tables[at(i)];
+    return nullptr;
+}
+
+int32_t add_named_table(const RcTable& table) {
+    if (RCCOM.ntables >= kMaxNamedTables) return recode_fail(kErrTooManyTables);
+    RCCOM.tables[at(++RCCOM.ntables)] = table;
+    return 0;
+}
+
 int32_t RCTABL(int32_t start, int32_t end, Label& name) {
     const int32_t last_position = end - 1;
     const int32_t tab = rc_find(start, last_position, "TAB=");
@@ -241,11 +250,9 @@ int32_t RCTABL(int32_t start, int32_t end, Label& name) {
     }
     const int32_t cols = rc_find(start, last_position, "COLS");
     if (cols == 0) return 0;
-    for (int32_t i = 1; i <= RCCOM.ntables; ++i)
-        if (RCCOM.tables[at(i)].name == name) return recode_fail(kErrDefined);
-    if (RCCOM.ntables >= kMaxNamedTables) return recode_fail(kErrTooManyTables);
-    RCCOM.tables[at(++RCCOM.ntables)] =
-        RcTable{name, OPWORD(RCCOM.lower + 1, kAreaUpperConstant), 2, kTableType};
+    if (find_named_table(name) != nullptr) return recode_fail(kErrDefined);
+    if (add_named_table(RcTable{name, OPWORD(RCCOM.lower + 1, kAreaUpperConstant), 2, kTableType}))
+        return 1;
     uint32_t pad = 0;
     bool padded = false;
     if (const int32_t p = rc_find(start, cols - 1, "PAD=")) {
