@@ -13,6 +13,7 @@
 #include "engine/recode/expression_compiler.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_compound.h"
+#include "engine/recode/recode_listing.h"
 #include "engine/recode/recode_opcodes.h"
 #include "engine/recode/recode_statements.h"
 #include "engine/recode/recode_tables.h"
@@ -116,7 +117,6 @@ void print_combinations(const std::string& heading, const std::vector<int32_t>& 
     write_message(unit, kMsgCombineHeading, {std::string_view(heading)});
     RCCOM.line_count += 5;
     std::vector<FormatValue> items;
-    std::vector<std::string> records;
     for (int64_t code = 0; code < combinations; ++code) {
         if (RCCOM.line_count >= RCCOM.page_length) {
             write_message(unit, kMsgCombineHeadingAgain, {std::string_view(heading)});
@@ -128,9 +128,7 @@ void print_combinations(const std::string& heading, const std::vector<int32_t>& 
             items.emplace_back(rest % n);
             rest /= n;
         }
-        records.clear();
-        format_write("(' ',I10,20(I6))", items, records);
-        for (const std::string& r : records) write_unit_record(unit, r);
+        write_recode_listing("(' ',I10,20(I6))", items);
         ++RCCOM.line_count;
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/recode/operand_word.h"
+#include "engine/recode/recode_listing.h"
 #include "engine/recode/recode_statements.h"
 
 namespace korva {
@@ -168,12 +169,6 @@ int32_t read_rows(TableCells& t, int32_t p, int32_t last_position, bool padded, 
     }
 }
 
-void write_records(std::string_view format, std::span<const FormatValue> items) {
-    std::vector<std::string> records;
-    format_write(format, items, records);
-    for (const std::string& r : records) write_unit_record(RCCOM.listing_unit, r);
-}
-
 FormatValue cell_value(uint32_t v) {
     return reals() ? FormatValue(std::bit_cast<float>(v)) : FormatValue(static_cast<int32_t>(v));
 }
@@ -194,7 +189,7 @@ void print_table(const TableCells& t, const Label& name) {
     auto keys = [&](int32_t number, int32_t from, int32_t to) {
         items.clear();
         for (int32_t c = from; c < to; ++c) items.push_back(cell_value(t.cells[at(1 + c)]));
-        write_records(message_format(number), items);
+        write_recode_listing(message_format(number), items);
         write_message(unit, kMsgRule);
     };
     for (int32_t from = 0; from < t.columns; from += kKeysPerBlock) {
@@ -210,11 +205,11 @@ void print_table(const TableCells& t, const Label& name) {
             items.assign(1, cell_value(t.cells[row]));
             for (int32_t c = from; c < to; ++c)
                 items.push_back(cell_value(t.cells[row + 1 + at(c)]));
-            write_records(row_format, items);
+            write_recode_listing(row_format, items);
             ++RCCOM.line_count;
         }
     }
-    write_records("(' ')", {});
+    write_recode_listing("(' ')", {});
 }
 
 }  // namespace
