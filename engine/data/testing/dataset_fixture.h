@@ -159,7 +159,7 @@ protected:
         EXPECT_EQ(status, 0) << text;
         int32_t nbytes = kFilterBytes;
         const int32_t index = WSGET(nbytes, 1);
-        std::memcpy(W.bytes(index, (kFilterBytes + 3) / 4), compiled.data(), kFilterBytes);
+        std::memcpy(W.bytes(index, kFilterBytes), compiled.data(), kFilterBytes);
         return index;
     }
 
