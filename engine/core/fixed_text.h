@@ -101,7 +101,8 @@ public:
     }
     // The field := src, cut to the field's size or blank-padded to it. src may overlap.
     void assign(TextView src) const {
-        const int n = std::min(size_, src.size());
+        // Neither size is ever negative; the bound at 0 lets the compiler see that too.
+        const int n = std::max(0, std::min(size_, src.size()));
         if (n > 0) std::memmove(data_, src.data(), static_cast<size_t>(n));
         if (size_ > n) std::memset(data_ + n, kBlank, static_cast<size_t>(size_ - n));
     }

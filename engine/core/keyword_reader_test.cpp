@@ -307,43 +307,23 @@ TEST_F(KeywordReaderTest, CutStatementAloneIsNoError) {
 }
 
 TEST_F(KeywordReaderTest, ProgramTableGetsItsSlots) {
-    // A file-copy program's table: four integers, a set of four words and a text.
-    constexpr int32_t kCopy[] = {
-        kKwInts,
-        key_word("LIST"),
-        1,
-        0,
-        kKwInts,
-        key_word("COPI"),
-        1,
-        0,
-        kKwInts,
-        key_word("MAXR"),
-        1,
-        -9999,
-        kKwInts,
-        key_word("MAXB"),
-        1,
-        3520,
-        kKwSet,
-        key_word("PRIN"),
-        4,
-        key_word("SING"),
-        key_word("DOUB"),
-        key_word("HEAD"),
-        key_word("SEQN"),
-        kKwText,
-        key_word("INDD"),
-        8,
+    // A table shaped as a program's: integers of two words and of one, a set of three words
+    // and a text; each entry's slot is the first of its value words.
+    constexpr int32_t kProgram[] = {
+        kKwInts,          key_word("WIDT"), 2, 7,                 //
+        kKwInts,          key_word("LIMI"), 1, -99,               //
+        kKwSet,           key_word("SHOW"), 3, key_word("MEAN"),  //
+        key_word("SDEV"), key_word("RANG"),                       //
+        kKwText,          key_word("NAME"), 8,
     };
-    std::array<int32_t, 6> slots{};
-    std::array<int32_t, 9> values{};
+    std::array<int32_t, 4> slots{};
+    std::array<int32_t, 7> values{};
     std::array<char, 8> str{};
     PRMRST();
-    set_input({"INDD=MYDATA PRINT=DOUB"});
-    ASSERT_EQ(RDPARM(kCopy, slots, 6, 1, values, str), 0);
-    EXPECT_EQ(slots, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 9}));
-    EXPECT_EQ(values, (std::array<int32_t, 9>{0, 0, -9999, 3520, 0, 1, 0, 0, 1}));
+    set_input({"NAME=MYDATA SHOWING=SDEV WIDT=(3,4)"});
+    ASSERT_EQ(RDPARM(kProgram, slots, 4, 1, values, str), 0);
+    EXPECT_EQ(slots, (std::array<int32_t, 4>{1, 3, 4, 7}));
+    EXPECT_EQ(values, (std::array<int32_t, 7>{3, 4, -99, 0, 1, 0, 1}));
     EXPECT_EQ(std::string(str.data(), 8), "MYDATA  ");
 }
 

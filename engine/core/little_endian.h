@@ -35,16 +35,48 @@ inline int64_t load_le_signed(const void* p, int n) {
     return static_cast<int64_t>(v << shift) >> shift;
 }
 
-inline int16_t load_i16(const void* p) { return static_cast<int16_t>(load_le(p, 2)); }
-inline int32_t load_i32(const void* p) { return static_cast<int32_t>(load_le(p, 4)); }
-inline float load_f32(const void* p) {
-    return std::bit_cast<float>(static_cast<uint32_t>(load_le(p, 4)));
+// The fixed widths spelled out byte by byte: compilers turn these into single loads and
+// stores, which they do not reliably for the loops above, and the workspace and the case
+// reader make them on every field.
+inline uint16_t load_u16(const void* p) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    return static_cast<uint16_t>(b[0] | b[1] << 8);
 }
-inline double load_f64(const void* p) { return std::bit_cast<double>(load_le(p, 8)); }
+inline uint32_t load_u32(const void* p) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+inline uint64_t load_u64(const void* p) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    return load_u32(b) | uint64_t{load_u32(b + 4)} << 32;
+}
 
-inline void store_i16(void* p, int16_t v) { store_le(p, static_cast<uint16_t>(v), 2); }
-inline void store_i32(void* p, int32_t v) { store_le(p, static_cast<uint32_t>(v), 4); }
-inline void store_f32(void* p, float v) { store_le(p, std::bit_cast<uint32_t>(v), 4); }
-inline void store_f64(void* p, double v) { store_le(p, std::bit_cast<uint64_t>(v), 8); }
+inline int16_t load_i16(const void* p) { return static_cast<int16_t>(load_u16(p)); }
+inline int32_t load_i32(const void* p) { return static_cast<int32_t>(load_u32(p)); }
+inline float load_f32(const void* p) { return std::bit_cast<float>(load_u32(p)); }
+inline double load_f64(const void* p) { return std::bit_cast<double>(load_u64(p)); }
+
+inline void store_u16(void* p, uint16_t v) {
+    auto* b = static_cast<unsigned char*>(p);
+    b[0] = static_cast<unsigned char>(v);
+    b[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void store_u32(void* p, uint32_t v) {
+    auto* b = static_cast<unsigned char*>(p);
+    b[0] = static_cast<unsigned char>(v);
+    b[1] = static_cast<unsigned char>(v >> 8);
+    b[2] = static_cast<unsigned char>(v >> 16);
+    b[3] = static_cast<unsigned char>(v >> 24);
+}
+inline void store_u64(void* p, uint64_t v) {
+    auto* b = static_cast<unsigned char*>(p);
+    store_u32(b, static_cast<uint32_t>(v));
+    store_u32(b + 4, static_cast<uint32_t>(v >> 32));
+}
+
+inline void store_i16(void* p, int16_t v) { store_u16(p, static_cast<uint16_t>(v)); }
+inline void store_i32(void* p, int32_t v) { store_u32(p, static_cast<uint32_t>(v)); }
+inline void store_f32(void* p, float v) { store_u32(p, std::bit_cast<uint32_t>(v)); }
+inline void store_f64(void* p, double v) { store_u64(p, std::bit_cast<uint64_t>(v)); }
 
 }  // namespace korva

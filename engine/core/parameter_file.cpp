@@ -71,7 +71,9 @@ int32_t NRMLIN(TextView in, TextRef out) {
 
 std::optional<std::string> find_setting_line(
     const std::function<std::optional<std::string>()>& next_line, TextView section, TextView key) {
-    std::string header = "[" + std::string(section.str()) + "]";
+    std::string header = "[";
+    header += section.str();
+    header += ']';
     while (true) {
         auto line = next_line();
         if (!line) return std::nullopt;

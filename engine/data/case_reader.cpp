@@ -1,6 +1,8 @@
 // The case reader. Fields are converted straight from the case buffer, which is exactly the
 // case's records and two "*" guard bytes long: the field conversion refuses a field that does
 // not lie inside it, so a field reaching past the case is bad data and never read beyond.
+// The step's recode program runs on the case's values after its fields are converted; the
+// results of requested recode variables are converted back into the working record.
 
 #include "engine/data/case_reader.h"
 
@@ -57,7 +59,11 @@ struct Columns {
 
     Columns(const Dataset& D, int32_t n) {
         const Workspace& W = D.workspace();
-        auto col = [&](DsdescWord f, int bytes) { return W.bytes(D.get(f), (n * bytes + 3) / 4); };
+        // The descriptor is fetched once and each column checked over its n entries.
+        const unsigned char* d = W.bytes(D.id(), kDescriptorWords * Workspace::kWordBytes);
+        auto col = [&](DsdescWord f, int bytes) {
+            return W.bytes(load_i32(d + Workspace::kWordBytes * f), n * bytes);
+        };
         loc = col(LOCCOL, 2);
         wid = col(WIDCOL, 2);
         dec = col(DECCOL, 2);
@@ -174,7 +180,7 @@ bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef 
         return bad_field(D, record, number, md1, md2, wdec, wloc, wwid, wtype, run_mode);
     };
     if (run_mode == 0 || type == 'A') {
-        CNVFLD(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, TextView(), status);
+        convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
         return status == 0 || bad();
     }
     // Run mode: through a real temporary, so a bad field takes its code as a number.
@@ -230,7 +236,7 @@ RecodeBlocks recode_blocks(const Dataset& D) {
 
 // The dictionary variables of the recode program from the case into the value array; false
 // when a bad one passes the case over.
-bool load_recode_values(const Dataset& D, const Columns& c, TextView buffer) {
+bool load_recode_values(const Dataset& D, const Columns& c, TextView buffer, int32_t run_mode) {
     Workspace& W = D.workspace();
     TextRef values = W.text(RCLCOM.values, 4 * RCLCOM.NVAR);
     char missing[4];
@@ -246,7 +252,7 @@ bool load_recode_values(const Dataset& D, const Columns& c, TextView buffer) {
                type, values, at, 4, 0, alpha ? 'A' : 'F', alpha ? TextView(missing, 4) : TextView(),
                status);
         if (status != 0 && !bad_field(D, values, Columns::at16(c.var, e), Columns::at32(c.md1, e),
-                                      Columns::at32(c.md2, e), 0, at, 4, 'F', GETMOD()))
+                                      Columns::at32(c.md2, e), 0, at, 4, 'F', run_mode))
             return false;
     }
     return true;
@@ -425,7 +431,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         }
         if (pass_over) continue;
         if (recode) {
-            if (!load_recode_values(D, c, buffer)) continue;
+            if (!load_recode_values(D, c, buffer, run_mode)) continue;
             if (D.get(BADFLG) != 0 && D.get(BADMODE) == kStop) {
                 D.add(NBADC, 1);
                 return finish(2);

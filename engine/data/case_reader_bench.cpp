@@ -2,10 +2,10 @@
 // data file of 1,000,000 cases (one 80-column CR LF record each), read through the production
 // POSIX file system into a working record of 4-byte reals. Counters: cases per second, and
 // heap allocations while reading (the workspace is fixed, so memory does not grow with cases).
-#include "engine/data/testing/allocation_counter.h"
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -20,12 +20,18 @@
 #include "engine/data/file_manager.h"
 #include "engine/data/input_dataset.h"
 #include "engine/data/logical_units.h"
+#include "engine/data/testing/allocation_counter.h"
 
 namespace {
 
-
 constexpr long long kCases = 1000000;
 constexpr int kVariables = 20;
+
+// KORVA_BENCH_CASES overrides the number of cases (a smaller file runs quickly under valgrind).
+long long case_count() {
+    const char* n = std::getenv("KORVA_BENCH_CASES");
+    return n ? std::max(1LL, std::atoll(n)) : kCases;
+}
 
 std::string bench_path(const char* name) {
     const char* dir = std::getenv("KORVA_BENCH_DIR");
@@ -53,11 +59,12 @@ void make_files(const std::string& dic, const std::string& dat) {
     }
     write_lines(dic, dictionary);
     struct stat st;
-    if (stat(dat.c_str(), &st) == 0 && st.st_size == kCases * 82) return;
+    const long long cases = case_count();
+    if (stat(dat.c_str(), &st) == 0 && st.st_size == cases * 82) return;
     std::FILE* f = std::fopen(dat.c_str(), "wb");
     if (!f) std::abort();
     std::string line;
-    for (long long n = 0; n < kCases; ++n) {
+    for (long long n = 0; n < cases; ++n) {
         line.clear();
         for (int v = 0; v < kVariables; ++v) {
             char cell[8];
@@ -121,6 +128,5 @@ void BM_rdcase(benchmark::State& state) {
 BENCHMARK(BM_rdcase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
 
 BENCHMARK_MAIN();

@@ -190,7 +190,7 @@ TEST_F(CaseReaderRecode, ProgramOutcomesDecideWhatIsDelivered) {
     struct Row {
         const char* label;
         std::vector<std::string> program;
-        std::vector<float> r1;  // R1 of the delivered cases (at most 4 calls)
+        std::vector<float> r1;  // R1 of the delivered cases (at most 5 calls)
         int32_t status;         // of the last call
         std::string error;      // the line the reader prints, if any
     } rows[] = {
@@ -202,13 +202,25 @@ TEST_F(CaseReaderRecode, ProgramOutcomesDecideWhatIsDelivered) {
          {2, 4, 6},
          1,
          ""},
-        {"release the same input case", {" R1=V1*2", " RELEASE"}, {2, 2, 2, 2}, 0, ""},
+        {"release the same input case", {" R1=V1*2", " RELEASE"}, {2, 2, 2, 2, 2}, 0, ""},
         {"end the data", {" R1=V1*2", " IF V1 EQ 2 THEN ENDFILE"}, {2}, 1, ""},
         {"error",
          {" R1=V1*2", " IF V1 EQ 3 THEN ERROR"},
          {2, 4},
          2,
          "0*****REXEC ERROR: CASE      3 RECODE STMT    2"},
+        // A program that tests the end of the data runs once more after the last case, on the
+        // last case's values.
+        {"one more case at the end", {" R1=V1*2", " IF EOF THEN R1=V1+90"}, {2, 4, 6, 93}, 1, ""},
+        {"reject at the end", {" R1=V1*2", " IF EOF THEN REJECT"}, {2, 4, 6}, 1, ""},
+        {"end file at the end", {" R1=V1*2", " IF EOF THEN ENDFILE"}, {2, 4, 6}, 1, ""},
+        {"release at the end", {" R1=V1*2", " IF EOF THEN RELEASE"}, {2, 4, 6}, 1, ""},
+        // An error in the end-of-file run fails the reading rather than delivering a case.
+        {"error at the end",
+         {" R1=V1*2", " IF EOF THEN ERROR"},
+         {2, 4, 6},
+         2,
+         "0*****REXEC ERROR: CASE      4 RECODE STMT    2"},
     };
     for (const Row& r : rows) {
         SetUp();
@@ -217,15 +229,17 @@ TEST_F(CaseReaderRecode, ProgramOutcomesDecideWhatIsDelivered) {
         const int32_t ds = open({-1});
         ASSERT_GT(ds, 0) << r.label;
         int32_t status = 0;
-        EXPECT_EQ(column(read(ds, status, 1, 4), 0), r.r1) << r.label;
+        EXPECT_EQ(column(read(ds, status, 1, 5), 0), r.r1) << r.label;
         EXPECT_EQ(status, r.status) << r.label;
         EXPECT_EQ(listed_containing("REXEC"), !r.error.empty()) << r.label;
         if (!r.error.empty()) {
             EXPECT_TRUE(printed(r.error)) << r.label;
         }
-        if (r.status != 0) {
-            EXPECT_EQ(Dataset(W, ds).get(STATE), 0) << r.label;
-        }
+        if (r.status == 0) continue;
+        // Closed for another pass, which reads from the first case again.
+        EXPECT_EQ(Dataset(W, ds).get(STATE), 0) << r.label;
+        const std::vector<float> again = column(read(ds, status, 1, 1), 0);
+        EXPECT_EQ(again, r.r1.empty() ? std::vector<float>{} : std::vector<float>{2}) << r.label;
     }
 }
 
@@ -245,44 +259,13 @@ TEST_F(CaseReaderRecode, ReleasedCaseIsConvertedAgainWithoutReading) {
     EXPECT_EQ(Dataset(W, ds).get(NDELIV), 3);
 }
 
-TEST_F(CaseReaderRecode, EndOfFileRun) {
-    struct Row {
-        const char* label;
-        std::vector<std::string> program;
-        std::vector<float> r1;  // R1 of the delivered cases
-        int32_t status;
-        std::string error;
-    } rows[] = {
-        {"no test of the end", {" R1=V1*2"}, {2, 4, 6}, 1, ""},
-        // One more case after the last, its fields those of the last case.
-        {"keep", {" R1=V1*2", " IF EOF THEN R1=V1+90"}, {2, 4, 6, 93}, 1, ""},
-        {"reject at the end", {" R1=V1*2", " IF EOF THEN REJECT"}, {2, 4, 6}, 1, ""},
-        {"end file at the end", {" R1=V1*2", " IF EOF THEN ENDFILE"}, {2, 4, 6}, 1, ""},
-        {"release at the end", {" R1=V1*2", " IF EOF THEN RELEASE"}, {2, 4, 6}, 1, ""},
-        // An error in the end-of-file run fails the reading rather than delivering a case.
-        {"error at the end",
-         {" R1=V1*2", " IF EOF THEN ERROR"},
-         {2, 4, 6},
-         2,
-         "0*****REXEC ERROR: CASE      4 RECODE STMT    2"},
-    };
-    for (const Row& r : rows) {
-        SetUp();
-        small_dataset();
-        ASSERT_EQ(compile_recode(r.program), 0) << r.label;
-        const int32_t ds = open({-1});
-        ASSERT_GT(ds, 0) << r.label;
-        int32_t status = 0;
-        EXPECT_EQ(column(read(ds, status, 1), 0), r.r1) << r.label;
-        EXPECT_EQ(status, r.status) << r.label;
-        EXPECT_EQ(listed_containing("REXEC"), !r.error.empty()) << r.label;
-        if (!r.error.empty()) {
-            EXPECT_TRUE(printed(r.error)) << r.label;
-        }
-        EXPECT_EQ(Dataset(W, ds).get(STATE), 0) << r.label;  // closed for another pass
-        // The next pass reads from the first case again.
-        EXPECT_EQ(column(read(ds, status, 1, 1), 0), std::vector<float>{2}) << r.label;
-    }
+TEST_F(CaseReaderRecode, EndOfFileTestOfAnEarlierStepIsNotKept) {
+    small_dataset();
+    ASSERT_EQ(compile_recode({" R1=V1*2", " IF EOF THEN R1=99"}), 0);
+    ASSERT_EQ(compile_recode({" R1=V1*2"}), 0);
+    const int32_t ds = open({-1});
+    int32_t status = 0;
+    EXPECT_EQ(column(read(ds, status, 1), 0), (std::vector<float>{2, 4, 6}));
 }
 
 TEST_F(CaseReaderRecode, EndOfFileRunAfterEveryCaseWasPassedOver) {

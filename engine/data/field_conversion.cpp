@@ -12,10 +12,10 @@ namespace korva {
 
 namespace {
 
-constexpr int kMaxDecimals = 9;  // the power tables reach 10^9
+using field_conversion_detail::kMaxDecimals;
+using field_conversion_detail::kPow10Real;
 constexpr int64_t kPow10[kMaxDecimals + 1] = {1,      10,      100,      1000,      10000,
                                               100000, 1000000, 10000000, 100000000, 1000000000};
-constexpr double kPow10Real[kMaxDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr double kLargestScaled = 2.147e9;  // a scaled real above this is refused, not wrapped
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -26,28 +26,12 @@ double pow10_real(int64_t n) {
     return (n >= 0 && n <= kMaxDecimals) ? kPow10Real[n] : std::pow(10.0, static_cast<double>(n));
 }
 
-// The strict integer scan shared by CHRINT and CHRDBL: one pass over the raw characters
-// (the field is checked to lie inside the text first), digits handed to `add` in order.
+// The strict integer scan of text(1:width), refused when the field is not inside the text.
 template <class Add>
 bool scan_strict(TextView text, int width, bool& negative, Add add) {
     negative = false;
     if (width <= 0 || text.size() < width) return false;
-    const char* c = text.data();
-    const int last = width - 1;
-    int i = 0;
-    while (i < last && c[i] == kBlank) ++i;
-    if (i < last && is_sign(c[i])) {
-        negative = c[i] == '-';
-        ++i;
-        while (i < last && c[i] == kBlank) ++i;
-    }
-    // Digits must run from here through the last column.
-    for (; i <= last; ++i) {
-        const unsigned d = static_cast<unsigned char>(c[i]) - unsigned{'0'};
-        if (d > 9) return false;
-        add(d);
-    }
-    return true;
+    return field_conversion_detail::scan_strict(text.data(), width, negative, add);
 }
 
 // The real scan: true with value in v on success.
@@ -218,29 +202,12 @@ bool read_source(TextView f, int sd, char st, SourceValue& out) {
 bool convert(TextView f, int sd, char st, TextRef out, int td, char tt) {
     SourceValue s;
     if (!read_source(f, sd, st, s)) return false;
-    if (tt == 'F') {
-        return write_real(s.is_integer ? static_cast<double>(s.k) / kPow10Real[s.decimals] : s.v,
-                          out);
-    }
+    if (s.is_integer) return field_conversion_detail::write_digits(s.k, s.decimals, out, td, tt);
+    if (tt == 'F') return write_real(s.v, out);
     if (!decimals_ok(td)) return false;
-    int64_t k = 0;
-    if (s.is_integer) {
-        k = s.k;
-        if (td > s.decimals) {
-            k *= kPow10[td - s.decimals];
-        } else if (td < s.decimals) {
-            // Halves are rounded away from zero.
-            const int64_t h = 5 * kPow10[s.decimals - td - 1];
-            k = (k < 0 ? k - h : k + h) / kPow10[s.decimals - td];
-        }
-        // A rescaled value outside 32 bits is refused rather than wrapped.
-        if (k > INT32_MAX || k < INT32_MIN) return false;
-    } else {
-        const double v = s.v * kPow10Real[td];
-        if (!(std::fabs(v) <= kLargestScaled)) return false;  // NaN is refused too
-        k = static_cast<int64_t>(std::round(v));
-    }
-    return write_target(k, out, td, tt);
+    const double v = s.v * kPow10Real[td];
+    if (!(std::fabs(v) <= kLargestScaled)) return false;  // NaN is refused too
+    return write_target(static_cast<int64_t>(std::round(v)), out, td, tt);
 }
 
 bool has_fill(TextView fill) {
@@ -251,6 +218,21 @@ bool has_fill(TextView fill) {
 }
 
 }  // namespace
+
+bool field_conversion_detail::write_digits(int64_t k, int sd, TextRef out, int td, char tt) {
+    if (tt == 'F') return write_real(static_cast<double>(k) / kPow10Real[sd], out);
+    if (!decimals_ok(td)) return false;
+    if (td > sd) {
+        k *= kPow10[td - sd];
+    } else if (td < sd) {
+        // Halves are rounded away from zero.
+        const int64_t h = 5 * kPow10[sd - td - 1];
+        k = (k < 0 ? k - h : k + h) / kPow10[sd - td];
+    }
+    // A rescaled value outside 32 bits is refused rather than wrapped.
+    if (k > INT32_MAX || k < INT32_MIN) return false;
+    return write_target(k, out, td, tt);
+}
 
 int32_t CHRINT(TextView text, int width, int32_t& status) {
     uint32_t value = 0;  // wide fields wrap, as integer digit accumulation does

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "engine/core/little_endian.h"
@@ -259,6 +260,98 @@ TEST(FieldConversionTest, Scanners) {
     // A width beyond the text fails rather than reading past it.
     EXPECT_EQ(CHRINT(TextView("12"), 5, status), kBadIntScan);
     EXPECT_EQ(status, -1);
+}
+
+// convert_field against CNVFLD with no fill: the whole target record and the status must agree.
+void expect_same_as_cnvfld(const std::string& source, int sl, int sw, int sd, char st,
+                           int target_size, int tl, Field t, const std::string& label) {
+    std::string general(static_cast<size_t>(target_size), '#');
+    std::string direct = general;
+    int32_t general_status = 99, direct_status = 98;
+    CNVFLD(TextView(source), sl, sw, sd, st, TextRef(general), tl, t.width, t.decimals, t.type,
+           TextView(), general_status);
+    convert_field(TextView(source), sl, sw, sd, st, TextRef(direct), tl, t.width, t.decimals,
+                  t.type, direct_status);
+    EXPECT_EQ(direct, general) << label;
+    EXPECT_EQ(direct_status, general_status) << label;
+}
+
+TEST(FieldConversionTest, ConvertFieldMatchesCnvfld) {
+    using namespace std::string_literals;
+    const Field targets[] = {{'F', 4, 0}, {'F', 8, 0}, {'I', 4, 0}, {'I', 2, 1}, {'C', 5, 1},
+                             {'C', 3, 0}, {'D', 7, 2}, {'A', 4, 0}, {'F', 6, 0}, {'X', 4, 0}};
+    // Field texts, each tried as a "C" field of its own width with every decimal count and
+    // target, alone in its record and with other characters before or after it (which decide
+    // how the field is read).
+    const std::string texts[] = {
+        "1",          "0",         "7",         " 7",        "-7",        "+7",       "- 7",
+        "+  7",       "  -  12",   "9999",      "   0",      "-0",        "12345678", "99999999",
+        "-9999999",   "123456789", "-12345678", "999999999", " 99999999", "",         " ",
+        "        ",   "-",         "+",         " -",        "- ",        "7-",       "7 ",
+        " 7 ",        "1 2",       "--1",       "+-1",       "- -1",      "-+1",      "1.5",
+        ".5",         "5.",        "1e3",       "1E+3",      "12d1",      "a1",       "1a",
+        "0x1",        "\u0661",    "\xb0\xb1",  "1\xb2",     "\2401",     "\20012",   "3\0"s,
+        "\0003"s,     "\t5",       "5\t",       "1  ",       "  - 1 ",    "0000000",  "+00000001",
+        "-000000001", "1234 678",  "/9",        "9:"};
+    for (const std::string& field : texts) {
+        const int w = static_cast<int>(field.size());
+        const std::pair<std::string, int> placed[] = {{field, 1},
+                                                      {"xx" + field, 3},
+                                                      {"0123456789" + field, 11},
+                                                      {field + "0123456789", 1},
+                                                      {"ab" + field + "c", 3}};
+        for (const auto& [record, sl] : placed) {
+            for (int sd : {0, 1, 2, 5, 9, 10, -1}) {
+                const std::string label =
+                    "[" + field + "] in [" + record + "] sd " + std::to_string(sd);
+                for (const Field& t : targets)
+                    expect_same_as_cnvfld(record, sl, w, sd, 'C', 12, 2, t,
+                                          label + " to " + t.type + std::to_string(t.width));
+                // The same layout is copied, not scanned.
+                expect_same_as_cnvfld(record, sl, w, sd, 'C', w + 2, 2, {'C', w, sd},
+                                      label + " copied");
+            }
+        }
+    }
+}
+
+TEST(FieldConversionTest, ConvertFieldMatchesCnvfldOnRandomFields) {
+    std::mt19937 rng(2112);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    using namespace std::string_literals;
+    const std::string alphabet = "0123456789      +-.eE\0\260a\t"s;
+    const char types[] = {'C', 'C', 'C', 'C', 'D', 'A', 'I', 'F'};
+    const Field targets[] = {{'F', 4, 0}, {'F', 8, 0}, {'I', 4, 0}, {'I', 1, 0}, {'C', 6, 2},
+                             {'C', 2, 0}, {'D', 8, 3}, {'D', 3, 3}, {'A', 3, 0}, {'I', 9, 0}};
+    for (int round = 0; round < 200000; ++round) {
+        // Mostly well-formed numbers (blanks, a sign, digits), the rest any characters.
+        std::string record(static_cast<size_t>(pick(1, 24)), ' ');
+        for (char& c : record) c = alphabet[static_cast<size_t>(pick(0, 9))];
+        const int sw = pick(0, 11);
+        const int sl = pick(-1, static_cast<int>(record.size()) + 1);
+        if (pick(0, 3) != 0 && sl >= 1) {
+            const int lead = pick(0, sw);
+            for (int i = 0; i < sw && sl - 1 + i < static_cast<int>(record.size()); ++i) {
+                char& c = record[static_cast<size_t>(sl - 1 + i)];
+                c = i < lead ? ' ' : static_cast<char>('0' + pick(0, 9));
+                if (i == lead - 1 && pick(0, 2) == 0) c = "+-"[pick(0, 1)];
+            }
+        } else {
+            for (char& c : record)
+                c = alphabet[static_cast<size_t>(pick(0, static_cast<int>(alphabet.size()) - 1))];
+        }
+        const char st = types[pick(0, 7)];
+        const int sd = pick(-1, 10);
+        Field t = targets[pick(0, 9)];
+        t.decimals = pick(0, 3) == 0 ? pick(-1, 10) : t.decimals;
+        if (pick(0, 9) == 0) t = {'C', sw, sd};  // the copied layout
+        const int size = pick(1, 12);
+        const int tl = pick(0, size + 1);
+        expect_same_as_cnvfld(record, sl, sw, sd, st, size, tl, t,
+                              "round " + std::to_string(round) + " [" + record + "] at " +
+                                  std::to_string(sl) + " width " + std::to_string(sw));
+        if (HasFailure()) return;
+    }
 }
 
 TEST(FieldConversionTest, BinaryIntegerUsesTheFieldWidth) {

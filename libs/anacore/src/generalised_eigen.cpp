@@ -1,12 +1,15 @@
 // Reduction of A x = lambda B x to standard form and back (triangl, rebaka and their double twins,
-// after Martin and Wilkinson), the whole double chain with diagonal scaling (geneig2D), and the
-// cyclic Gauss-Jordan inverse of a positive-definite matrix (invers, invers2D; Bauer and Reinsch).
+// after Martin and Wilkinson), the whole chain with diagonal scaling in both precisions (geneig2,
+// geneig2D), and the cyclic Gauss-Jordan inverse of a positive-definite matrix (invers,
+// invers2D; Bauer and Reinsch).
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "anacore/geneig_float.h"
 #include "anacore/geneigen.h"
 #include "anacore/symeigen.h"
+#include "libs/anacore/src/data_rules.h"
 #include "libs/anacore/src/one_based.h"
 
 namespace {
@@ -83,6 +86,63 @@ void back_transform(int32_t n, int32_t m, const T* bm, const double* dl1, T* zm)
     }
 }
 
+// The whole chain's parts by precision: the smallest diagonal of B, the ridge added after the
+// scaling so that a singular B still factors, and the symmetric eigensolver.
+template <class T>
+struct Chain;
+template <>
+struct Chain<float> {
+    static constexpr float kSmallestDiagonal = 1e-12f;
+    static constexpr float kRidge = 1e-6f;
+    static void solve(int32_t n, float* a, float* values) {
+        int16_t err = 0;
+        vpropc(n, a, values, &err);
+    }
+};
+template <>
+struct Chain<double> {
+    static constexpr double kSmallestDiagonal = kDoubleTolerance;
+    static constexpr double kRidge = kDoubleTolerance;
+    static void solve(int32_t n, double* a, double* values) {
+        int32_t err = 0;
+        vpropc2D(n, a, values, &err);
+    }
+};
+
+// B scaled to a unit diagonal (the scaling applied to A too), reduced to a standard problem,
+// solved, and the eigenvectors transformed back and unscaled. -1: no room for the work arrays.
+template <class T>
+int32_t solve_generalised(int32_t n, T* a, T* b, T* values) {
+    using C = Chain<T>;
+    if (n < 1) return 0;
+    auto s = anacore::work_array<double>(n);
+    auto dl = anacore::work_array<double>(n);
+    if (!s || !dl) return -1;
+    for (int32_t j = 0; j < n; ++j) {
+        T& bjj = b[j * n + j];
+        if (bjj < C::kSmallestDiagonal) bjj = C::kSmallestDiagonal;
+        s[j] = std::sqrt(static_cast<double>(bjj));
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) {
+            const double sij = s[i] * s[j];
+            a[i * n + j] = static_cast<T>(a[i * n + j] / sij);
+            b[i * n + j] = static_cast<T>(b[i * n + j] / sij);
+        }
+    }
+    for (int32_t j = 0; j < n; ++j) b[j * n + j] += C::kRidge;
+    reduce(n, a, b, dl.get());
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = i + 1; j < n; ++j) a[i * n + j] = a[j * n + i];
+    }
+    C::solve(n, a, values);
+    back_transform(n, n, b, dl.get(), a);
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) a[i * n + j] = static_cast<T>(a[i * n + j] / s[i]);
+    }
+    return 0;
+}
+
 template <class T, class L>
 int32_t invert(int32_t n, T* am, L* logdet) {
     using Tol = Tolerances<T>;
@@ -144,32 +204,12 @@ ANACORE_API void ANACORE_CALL rebaka2D(int32_t n, int32_t m, const double* b, co
     back_transform(n, m, b, dl, z);
 }
 
+ANACORE_API int32_t ANACORE_CALL geneig2(int32_t n, float* a, float* b, float* values) {
+    return solve_generalised(n, a, b, values);
+}
+
 ANACORE_API int32_t ANACORE_CALL geneig2D(int32_t n, double* a, double* b, double* values) {
-    if (n < 1) return 0;
-    std::vector<double> s(n), dl(n);
-    for (int32_t j = 0; j < n; ++j) {
-        double& bjj = b[j * n + j];
-        if (bjj < kDoubleTolerance) bjj = kDoubleTolerance;
-        s[j] = std::sqrt(bjj);
-    }
-    for (int32_t i = 0; i < n; ++i) {
-        for (int32_t j = 0; j < n; ++j) {
-            a[i * n + j] /= s[i] * s[j];
-            b[i * n + j] /= s[i] * s[j];
-        }
-    }
-    for (int32_t j = 0; j < n; ++j) b[j * n + j] += kDoubleTolerance;
-    triangl2D(n, a, b, dl.data());
-    for (int32_t i = 0; i < n; ++i) {
-        for (int32_t j = i + 1; j < n; ++j) a[i * n + j] = a[j * n + i];
-    }
-    int32_t err = 0;
-    vpropc2D(n, a, values, &err);
-    rebaka2D(n, n, b, dl.data(), a);
-    for (int32_t i = 0; i < n; ++i) {
-        for (int32_t j = 0; j < n; ++j) a[i * n + j] /= s[i];
-    }
-    return 0;
+    return solve_generalised(n, a, b, values);
 }
 
 ANACORE_API int32_t ANACORE_CALL invers(int32_t n, float* a, float* logdet) {

@@ -110,7 +110,9 @@ int32_t list_records(const CopyOptions& o, const program::RunTitle& title) {
         for (int32_t k = 0; k < pieces; ++k) {
             Line line;
             if (k == 0 && o.sequence_numbers) {
-                char field[kRecordColumn] = {};
+                // Room for the widest count, so that only the columns taken below decide
+                // what shows.
+                char field[16] = {};
                 std::snprintf(field, sizeof field, " %7d  ", int(count));
                 line.ref()
                     .sub(kSequenceColumn, kRecordColumn - kSequenceColumn)

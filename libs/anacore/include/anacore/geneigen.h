@@ -22,7 +22,8 @@ ANACORE_API void ANACORE_CALL rebaka2D(int32_t n, int32_t m, const double* b, co
                                        double* z);
 
 /* Eigenvalues (OUT) of A x = lambda B x in descending order, the eigenvectors x in the columns of
-   a; b is consumed. Returns 0. */
+   a; b is consumed. Returns 0, or -1 when the work arrays cannot be allocated (nothing
+   changed). */
 ANACORE_API int32_t ANACORE_CALL geneig2D(int32_t n, double* a, double* b, double* values);
 
 /* The upper triangle of a (with the diagonal) replaced by that of its inverse, logdet (OUT) =
