@@ -174,10 +174,10 @@ bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef 
     const int32_t loc = Columns::at16(c.loc, k), wid = Columns::at16(c.wid, k);
     const int32_t dec = Columns::at16(c.dec, k);
     int32_t status = 0;
-    const int32_t number = Columns::at16(c.var, k);
-    const int32_t md1 = Columns::at32(c.md1, k), md2 = Columns::at32(c.md2, k);
+    // The variable number and the codes are wanted only for a bad field.
     auto bad = [&] {
-        return bad_field(D, record, number, md1, md2, wdec, wloc, wwid, wtype, run_mode);
+        return bad_field(D, record, Columns::at16(c.var, k), Columns::at32(c.md1, k),
+                         Columns::at32(c.md2, k), wdec, wloc, wwid, wtype, run_mode);
     };
     if (run_mode == 0 || type == 'A') {
         convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
@@ -186,8 +186,10 @@ bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef 
     // Run mode: through a real temporary, so a bad field takes its code as a number.
     char temp[4];
     CNVFLD(buffer, loc, wid, dec, type, TextRef(temp, 4), 1, 4, 0, 'F', TextView(), status);
-    if (status != 0 && !bad_field(D, TextRef(temp, 4), number, code_as_real(md1, wtype, wdec),
-                                  code_as_real(md2, wtype, wdec), 0, 1, 4, 'F', run_mode))
+    if (status != 0 &&
+        !bad_field(D, TextRef(temp, 4), Columns::at16(c.var, k),
+                   code_as_real(Columns::at32(c.md1, k), wtype, wdec),
+                   code_as_real(Columns::at32(c.md2, k), wtype, wdec), 0, 1, 4, 'F', run_mode))
         return false;
     const float value = load_f32(temp);
     const bool missing = value == kMd1AbsentReal || value == kMd2AbsentReal;
@@ -359,7 +361,7 @@ void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     if (D.get(STATE) < 1) open_data(D);
     const int32_t filter = D.get(FILTIX);
     if (filter != 0) {
-        std::memcpy(FLTCOM.bytes.data(), W.bytes(filter, (kFilterBytes + 3) / 4), kFilterBytes);
+        std::memcpy(FLTCOM.bytes.data(), W.bytes(filter, kFilterBytes), kFilterBytes);
     } else {
         FLTCOM.set_term_count(0);
     }
