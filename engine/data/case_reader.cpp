@@ -80,6 +80,19 @@ struct Columns {
     static int32_t at32(const unsigned char* c, int32_t k) { return load_i32(c + 4 * (k - 1)); }
 };
 
+// The descriptor's words through one checked fetch, for the per-case bookkeeping.
+class Words {
+public:
+    explicit Words(const Dataset& D)
+        : d_(D.workspace().bytes(D.id(), kDescriptorWords * Workspace::kWordBytes)) {}
+    int32_t get(DsdescWord f) const { return load_i32(d_ + Workspace::kWordBytes * f); }
+    void set(DsdescWord f, int32_t v) const { store_i32(d_ + Workspace::kWordBytes * f, v); }
+    void add(DsdescWord f, int32_t n) const { set(f, get(f) + n); }
+
+private:
+    unsigned char* d_;
+};
+
 void open_data(const Dataset& D) {
     if (D.get(STATE) == -1) {
         PRTLIN(std::string_view("-***** SETDIC NOT CALLED"));
@@ -370,31 +383,32 @@ void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
 
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     const Dataset D(W, dataset);
-    const Columns c(D, D.get(NENTRY));
-    TextRef buffer = W.text(D.case_buffer(), D.get(STATE));
-    const int32_t nv = D.get(NV);
+    const Words S(D);
+    const Columns c(D, S.get(NENTRY));
+    TextRef buffer = W.text(D.case_buffer(), S.get(STATE));
+    const int32_t nv = S.get(NV);
     const int32_t run_mode = GETMOD();
-    const bool recode = D.get(RECFLG) != 0;
+    const bool recode = S.get(RECFLG) != 0;
     auto finish = [&](int32_t s) {
         status = s;
         CLSDS(dataset, 0, W);
     };
     // Missing-value substitution and the end of a delivered case.
     auto deliver = [&] {
-        if (D.get(MDSUB) == 1) substitute_missing(D, c, record, nv);
-        if (D.get(BADFLG) != 0) {
-            D.add(NBADC, 1);
-            if (D.get(BADMODE) == kStop) return finish(2);
+        if (S.get(MDSUB) == 1) substitute_missing(D, c, record, nv);
+        if (S.get(BADFLG) != 0) {
+            S.add(NBADC, 1);
+            if (S.get(BADMODE) == kStop) return finish(2);
         }
-        D.add(NDELIV, 1);
+        S.add(NDELIV, 1);
         status = 0;
     };
     // End of the data: the recode program's end-of-file run may still deliver one case. An
     // error in that run fails the reading like an error on any other case.
     auto end_of_data = [&] {
-        D.set(EOFFLG, 1);
+        S.set(EOFFLG, 1);
         if (!recode || RCEOF.run_at_end == 0) return finish(1);
-        D.set(EOFRUN, 1);
+        S.set(EOFRUN, 1);
         int32_t stmt = 0;
         const int32_t result = run_recode(D, stmt);
         if (result == kResultKeep) {
@@ -406,26 +420,26 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         print_recode_error(D, stmt);
         finish(2);
     };
-    bool again = D.get(REPEAT) != 0;  // the same input case once more
+    bool again = S.get(REPEAT) != 0;  // the same input case once more
     while (true) {
         if (!again) {
-            if (D.get(EOFRUN) != 0) return finish(1);
-            D.set(BADFLG, 0);
-            D.set(NBADF, 0);
+            if (S.get(EOFRUN) != 0) return finish(1);
+            S.set(BADFLG, 0);
+            S.set(NBADF, 0);
             if (!read_case(D, buffer)) return end_of_data();
-            D.set(LASTBAD, kNoVariable);
+            S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
                 if (!filter_values(D, c, buffer, values)) {
-                    D.add(NFBAD, 1);
+                    S.add(NFBAD, 1);
                     continue;
                 }
                 if (!FLTEVL(values)) continue;
             }
         }
         again = false;
-        D.set(REPEAT, 0);
-        D.set(EOFFLG, 0);
+        S.set(REPEAT, 0);
+        S.set(EOFFLG, 0);
         bool pass_over = false;
         for (int32_t k = 1; k <= nv && !pass_over; ++k) {
             if (Columns::at16(c.var, k) > 0)
@@ -434,8 +448,8 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         if (pass_over) continue;
         if (recode) {
             if (!load_recode_values(D, c, buffer, run_mode)) continue;
-            if (D.get(BADFLG) != 0 && D.get(BADMODE) == kStop) {
-                D.add(NBADC, 1);
+            if (S.get(BADFLG) != 0 && S.get(BADMODE) == kStop) {
+                S.add(NBADC, 1);
                 return finish(2);
             }
             int32_t stmt = 0;
@@ -446,7 +460,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
                 print_recode_error(D, stmt);
                 return finish(2);
             }
-            if (result == kResultRelease) D.set(REPEAT, 1);
+            if (result == kResultRelease) S.set(REPEAT, 1);
             if (!store_recode_results(D, c, record, run_mode)) continue;
         }
         return deliver();
