@@ -258,8 +258,11 @@ int32_t RCCOMB(int32_t start, int32_t end) {
             generated = target_text + "=" + target_text;
         }
         generated += item;
-        const int32_t column = kCombineColumn * k + 11;
-        heading.replace(at(column) - variable.size(), variable.size(), variable);
+        // Leading zeros can make the text longer than the columns before its end: those
+        // characters fall off the left of the heading.
+        const size_t column = at(kCombineColumn * k + 11);
+        const size_t shown = std::min(variable.size(), column);
+        heading.replace(column - shown, shown, variable, variable.size() - shown, shown);
         combinations *= n;
         if (combinations > kMaxCombinations) return recode_fail(kErrCombine);
         counts.push_back(n);

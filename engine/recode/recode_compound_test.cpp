@@ -77,6 +77,20 @@ TEST_F(RecodeStatements, CombinationTableHeadingNamesTheVariables) {
     EXPECT_EQ(l.get(-5), 1.0f + 2 * 2 + 6 * kMissingValue);
 }
 
+// Leading zeros make a variable's text longer than the heading columns before its end: the
+// heading keeps the characters that fit, and the statement compiles as written.
+TEST_F(RecodeStatements, CombinationHeadingOfAVariableWrittenWithLeadingZeros) {
+    const std::string first = "V" + std::string(20, '0') + "1";
+    Loaded l;
+    compile_and_load({" R5=COMBINE " + first + "(2),V2(3)"}, l);
+    std::string heading(132, ' ');
+    heading.replace(0, 17, first.substr(first.size() - 17));
+    heading.replace(21, 2, "V2");
+    EXPECT_TRUE(listed_message(461, {std::string_view(heading)}));
+    run(l, {{1, 1}, {2, 2}});
+    EXPECT_EQ(l.get(-5), 5.0f);
+}
+
 TEST_F(RecodeStatements, RecodeGroupsSeparatorsAndReusedTables) {
     Loaded l;
     compile_and_load(
@@ -365,6 +379,7 @@ TEST_F(RecodeStatements, EveryErrorOfTheseStatementsHasItsMessage) {
         {{" R1=TABLE(V1,V2,COLS1,2,ROWS1(2;3))"}, 202},
         {{" R1=TABLE(V1,V2TAB=T1,COLS1,ROWS1(2))"}, 203},
         {{" R1=TABLE(V1,V2,COLS1,2,ROWS1(2-3;))"}, 203},
+        {{" R1=TABLE(V1,V2,PAD=0,COLS1,2,ROWS1(2,))"}, 851},  // a comma promises a value
         {{" R1=TABLE(V1,V2,COLS1,2,ROWS1(2,3,4))"}, 204},
         {{" R1=TABLE(V1,V2,TAB=T-1,COLS1,ROWS1(2))"}, 205},
         {{" R1=TABLE(V1,V2,COLS1,ROWS1 2)"}, 206},

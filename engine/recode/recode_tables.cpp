@@ -131,7 +131,8 @@ int32_t read_rows(TableCells& t, int32_t p, int32_t last_position, bool padded, 
         if (rc_char(p) != '(' || p > last_position) return recode_fail(kErrRowParenthesis);
         ++p;
         int32_t n = 0;
-        while (rc_char(p) != ')') {
+        // "()" is an empty row; after a comma a value must follow.
+        for (bool more = rc_char(p) != ')'; more;) {
             if (p > last_position) return recode_fail(kErrRowParenthesis);
             uint32_t value = 0;
             if (RCVALU(p, last_position, last, RCCOM.real_values, value)) return 1;
@@ -158,7 +159,8 @@ int32_t read_rows(TableCells& t, int32_t p, int32_t last_position, bool padded, 
                 if (rc_char(p) != ',' && rc_char(p) != ')') return recode_fail(kErrAfterValue);
             }
             n += added;
-            if (rc_char(p) == ',') ++p;
+            more = rc_char(p) == ',';
+            if (more) ++p;
         }
         if (p > last_position) return recode_fail(kErrRowParenthesis);
         for (; n < t.columns; ++n)
