@@ -1,0 +1,109 @@
+// The case reader's planned field reading against the field converter itself: random layouts
+// (fields at the start and end of the case, across records, 1 to 9 columns, 0 to 9 decimals,
+// cases shorter than a window) and random field texts (blanks, signs, points, exponents,
+// junk). A case is delivered when every field converts, with the converter's bytes.
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/workspace.h"
+#include "engine/data/case_reader.h"
+#include "engine/data/field_conversion.h"
+#include "engine/data/testing/dataset_fixture.h"
+
+namespace korva {
+namespace {
+
+using testing::DatasetFixture;
+using testing::descriptor;
+using testing::t_record;
+
+struct Field {
+    int location, width, decimals;
+};
+
+class CasePlanReading : public DatasetFixture {};
+
+std::string field_text(std::mt19937& rng, int width) {
+    static const char* const kPieces[] = {"",   " ", "-",  "+", "7", "0", "12", "905", "3.",
+                                          ".5", "E", "1E", "x", "9", "-", "  ", "99",  "4"};
+    std::string s;
+    const int pieces = static_cast<int>(rng() % 4);
+    for (int i = 0; i < pieces; ++i) s += kPieces[rng() % std::size(kPieces)];
+    // Mostly digits right-justified, as survey data is.
+    if (rng() % 3 != 0) s = std::to_string(rng() % 1000000000u);
+    if (static_cast<int>(s.size()) > width) s = s.substr(s.size() - static_cast<size_t>(width));
+    return std::string(static_cast<size_t>(width) - s.size(), ' ') + s;
+}
+
+TEST_F(CasePlanReading, DeliversWhatTheFieldConverterReads) {
+    std::mt19937 rng(5417);
+    for (int trial = 0; trial < 60; ++trial) {
+        reset();
+        const int line_length = std::vector<int>{3, 6, 7, 12, 40, 80}[rng() % 6];
+        const int nrecs = 1 + static_cast<int>(rng() % 2);
+        const int case_length = line_length * nrecs;
+        const int nvars = 1 + static_cast<int>(rng() % 12);
+        std::vector<std::string> dictionary = {descriptor(1, nvars, nrecs)};
+        std::vector<Field> fields;
+        for (int v = 1; v <= nvars; ++v) {
+            const int width = 1 + static_cast<int>(rng() % std::min(9, case_length));
+            const int location = 1 + static_cast<int>(rng() % (case_length - width + 1));
+            const int decimals = static_cast<int>(rng() % static_cast<unsigned>(width + 1));
+            fields.push_back({location, width, decimals});
+            dictionary.push_back(
+                t_record(v, "V" + std::to_string(v), location, width, std::to_string(decimals)));
+        }
+        std::vector<std::string> lines;
+        std::vector<std::string> cases;
+        for (int n = 0; n < 25; ++n) {
+            std::string text(static_cast<size_t>(case_length), ' ');
+            for (const Field& f : fields)
+                text.replace(static_cast<size_t>(f.location - 1), static_cast<size_t>(f.width),
+                             field_text(rng, f.width));
+            cases.push_back(text);
+            for (int r = 0; r < nrecs; ++r)
+                lines.push_back(text.substr(static_cast<size_t>(r * line_length),
+                                            static_cast<size_t>(line_length)));
+        }
+        put_dataset(dictionary, lines, line_length);
+        std::vector<int16_t> vars;
+        for (int v = 1; v <= nvars; ++v) vars.push_back(static_cast<int16_t>(v));
+        const int32_t ds = open(vars);
+        ASSERT_GT(ds, 0) << "trial " << trial << "\n" << ::testing::PrintToString(printed_lines())
+                         << ::testing::PrintToString(dictionary);
+
+        // What the converter gives, case by case; a case with a field it refuses is skipped.
+        std::vector<std::string> expected;
+        for (const std::string& text : cases) {
+            const std::string buffer = text + "**";
+            std::string values(4 * static_cast<size_t>(nvars), '\0');
+            bool good = true;
+            for (int v = 0; v < nvars; ++v) {
+                const Field& f = fields[static_cast<size_t>(v)];
+                int32_t status = 0;
+                CNVFLD(TextView(buffer.data(), static_cast<int>(buffer.size())), f.location,
+                       f.width, f.decimals, 'C',
+                       TextRef(values.data(), static_cast<int>(values.size())), 4 * v + 1, 4, 0,
+                       'F', TextView(), status);
+                good = good && status == 0;
+            }
+            if (good) expected.push_back(values);
+        }
+        std::vector<std::string> got;
+        std::string record(static_cast<size_t>(reclen), ' ');  // the working layout's length
+        for (int32_t status = 0; got.size() <= cases.size();) {
+            RDCASE(ds, record, status, W);
+            if (status != 0) break;
+            got.push_back(record.substr(0, 4 * static_cast<size_t>(nvars)));
+        }
+        ASSERT_EQ(got.size(), expected.size()) << "trial " << trial;
+        for (size_t c = 0; c < got.size(); ++c)
+            EXPECT_EQ(got[c], expected[c]) << "trial " << trial << " delivered case " << c + 1;
+        CLSDS(ds, 1, W);
+    }
+}
+
+}  // namespace
+}  // namespace korva
