@@ -1,7 +1,8 @@
 // The case reader's plan of a pass: what is settled about each requested entry once, when the
 // data file opens, instead of on every case - whether its field is read through the digit
 // window straight into a 4-byte real, and from and to where. It is kept in the workspace right
-// after the case buffer, in the same block, so it goes when the buffer goes. The working
+// after the case buffer, in the same block, so it goes when the buffer goes (a workspace
+// without room for it gets the buffer alone, and the fields are read one by one). The working
 // layout is fixed before the first read of a pass (SETATR comes before SETDIC), so a plan
 // made at the open holds for the whole pass.
 #pragma once

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/workspace.h"
+#include "engine/core/workspace_allocator.h"
 #include "engine/data/case_reader.h"
+#include "engine/data/dataset_descriptor.h"
 #include "engine/data/field_conversion.h"
 #include "engine/data/testing/dataset_fixture.h"
 
@@ -17,6 +19,8 @@ namespace {
 
 using testing::DatasetFixture;
 using testing::descriptor;
+using testing::kSurveyData;
+using testing::kSurveyDictionary;
 using testing::t_record;
 
 struct Field {
@@ -71,7 +75,8 @@ TEST_F(CasePlanReading, DeliversWhatTheFieldConverterReads) {
         std::vector<int16_t> vars;
         for (int v = 1; v <= nvars; ++v) vars.push_back(static_cast<int16_t>(v));
         const int32_t ds = open(vars);
-        ASSERT_GT(ds, 0) << "trial " << trial << "\n" << ::testing::PrintToString(printed_lines())
+        ASSERT_GT(ds, 0) << "trial " << trial << "\n"
+                         << ::testing::PrintToString(printed_lines())
                          << ::testing::PrintToString(dictionary);
 
         // What the converter gives, case by case; a case with a field it refuses is skipped.
@@ -103,6 +108,45 @@ TEST_F(CasePlanReading, DeliversWhatTheFieldConverterReads) {
             EXPECT_EQ(got[c], expected[c]) << "trial " << trial << " delivered case " << c + 1;
         CLSDS(ds, 1, W);
     }
+}
+
+// The plan only speeds the reading up: with room for the case buffer alone the same values
+// come back.
+TEST_F(CasePlanReading, WithoutRoomForThePlanTheCasesReadAlike) {
+    put_dataset(kSurveyDictionary, kSurveyData);
+    const std::vector<int16_t> vars = {1, 2, 3, 4, 5, 6};
+    int32_t ds = open(vars);
+    ASSERT_GT(ds, 0);
+    int32_t status = 0;
+    std::string record(static_cast<size_t>(reclen), ' ');
+    RDCASE(ds, record, status, W);
+    EXPECT_NE(Dataset(W, ds).get(PLANIX), 0);
+    CLSDS(ds, 0, W);
+    const auto planned = read_all(ds, status, 6);
+    ASSERT_EQ(status, 1);
+    CLSDS(ds, 1, W);
+
+    reset();
+    put_dataset(kSurveyDictionary, kSurveyData);
+    ds = open(vars);
+    ASSERT_GT(ds, 0);
+    // Take every free block, then give back of the largest just room for the case buffer
+    // (the case's 80-column records and two guards, in blocks of 8 bytes), not for the plan.
+    const int32_t buffer_bytes = (Dataset(W, ds).get(NRECS) * 80 + 2 + 7) / 8 * 8;
+    int32_t largest = 0;
+    const int32_t first = WSGET(largest, 2);
+    ASSERT_GT(first, 0);
+    for (int32_t n = 0; WSGET(n, 2) != 0; n = 0) {
+    }
+    WSFREE(first);
+    int32_t rest = largest - buffer_bytes;
+    WSGET(rest, 1);
+    RDCASE(ds, record, status, W);
+    EXPECT_EQ(Dataset(W, ds).get(PLANIX), 0);
+    CLSDS(ds, 0, W);
+    const auto unplanned = read_all(ds, status, 6);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(unplanned, planned);
 }
 
 }  // namespace

@@ -58,12 +58,12 @@ private:
     unsigned char* d_;
 };
 
-// The plan of the open data file, in the case buffer's block.
-CasePlan case_plan(const Dataset& D) {
-    const int32_t length = D.get(STATE);
-    const int32_t buffer_words = (length + Workspace::kWordBytes - 1) / Workspace::kWordBytes;
-    return CasePlan(
-        D.workspace().bytes(D.case_buffer() + buffer_words, CasePlan::bytes_for(D.get(NV))));
+// The plan of the open data file; false when it has none.
+bool case_plan(const Dataset& D, CasePlan& plan) {
+    const int32_t at = D.get(PLANIX);
+    if (at == 0) return false;
+    plan = CasePlan(D.workspace().bytes(at, CasePlan::bytes_for(D.get(NV))));
+    return true;
 }
 
 void open_data(const Dataset& D) {
@@ -80,14 +80,22 @@ void open_data(const Dataset& D) {
     D.start_fcb(fcb);
     const int32_t length = D.get(NRECS) * reclen + kGuardBytes;
     D.set(STATE, length);
-    // The plan follows the case buffer in the same block, from the next word.
+    // The plan follows the case buffer in the same block, from the next word. It only speeds
+    // the reading up: when the workspace has no room for it the buffer comes alone, as before.
     const int32_t buffer_words = (length + Workspace::kWordBytes - 1) / Workspace::kWordBytes;
     const int32_t nv = D.get(NV);
     int32_t nbytes = buffer_words * Workspace::kWordBytes + CasePlan::bytes_for(nv);
-    D.set_case_buffer(WSGET(nbytes, 1));
+    int32_t block = WSGET(nbytes, 0);
+    D.set(PLANIX, block == 0 ? 0 : block + buffer_words);
+    if (block == 0) {
+        nbytes = length;
+        block = WSGET(nbytes, 1);
+    }
+    D.set_case_buffer(block);
+    CasePlan plan(nullptr);
     // Planned only over entries the columns hold: a shorter plan is never used.
     const int32_t entries = D.get(NENTRY);
-    case_plan(D).make(EntryColumns(D, entries), std::min(nv, entries), length);
+    if (case_plan(D, plan)) plan.make(EntryColumns(D, entries), std::min(nv, entries), length);
     for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, EOFFLG, EOFRUN, BADFLG, NBADF}) D.set(f, 0);
 }
 
@@ -199,8 +207,9 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, Tex
 bool convert_entries(const Dataset& D, const EntryColumns& c, TextView buffer, TextRef record,
                      int32_t nv, int32_t run_mode) {
     auto other = [&](int32_t k) { return convert_entry(D, c, buffer, record, k, run_mode); };
-    const CasePlan plan = case_plan(D);
-    if (run_mode == 0 && plan.count() == nv && plan.record_needed() <= record.size())
+    CasePlan plan(nullptr);
+    if (run_mode == 0 && case_plan(D, plan) && plan.count() == nv &&
+        plan.record_needed() <= record.size())
         return plan.convert(buffer.data(), record.data(), other);
     for (int32_t k = 1; k <= nv; ++k)
         if (EntryColumns::at16(c.var, k) > 0 && !other(k)) return false;

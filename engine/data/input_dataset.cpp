@@ -583,8 +583,9 @@ int32_t CLSDS(int32_t dataset, int32_t mode, Workspace& W) {
     if (D.get(STATE) > 0) {
         DDCLOSE(D.fcb());
         D.set(STATE, 0);
-        free_block(D.case_buffer());
+        free_block(D.case_buffer());  // the case plan with it
         D.set_case_buffer(0);
+        D.set(PLANIX, 0);
     }
     const bool recode = D.get(RECFLG) != 0;
     if (mode == 0) {
