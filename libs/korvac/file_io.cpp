@@ -102,6 +102,13 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::Open() {
+    // A name that is a link stands for the file it leads to: that file is replaced and the link
+    // kept, as writing to the name would do.
+    std::error_code link_ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target_, link_ec))) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target_, link_ec);
+        if (!link_ec) target_ = resolved;
+    }
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         temp_ = target_;
         temp_ += "." + random_suffix() + ".tmp";

@@ -44,8 +44,8 @@ private:
     int cause_ = 0;
 };
 
-// A replacement for target written to a new file in the same directory and renamed over the
-// target by Commit, so a failed write never touches the old file.
+// A replacement for target (the file it leads to when it is a link) written to a new file in the
+// same directory and renamed over it by Commit, so a failed write never touches the old file.
 class ReplacingFile {
 public:
     explicit ReplacingFile(std::filesystem::path target) : target_(std::move(target)) {}
