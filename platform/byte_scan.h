@@ -17,8 +17,8 @@ namespace korva {
 // that byte, the byte out had no room for, or end. Nothing is stored at or past out_end;
 // bytes after the stop may be copied too, up to out_end. One unsigned compare stands for the
 // whole set of bytes a reader looks at; the caller sorts the few control bytes lines hold.
-inline const char* copy_until_code_at_most(const char* p, const char* end, char* out,
-                                           char* out_end, unsigned char last) {
+inline const char* copy_until_code_at_most(const char* p, const char* end, char* out, char* out_end,
+                                           unsigned char last) {
     std::ptrdiff_t n = std::min(end - p, out_end - out);
     const char* const stop = p + n;
 #if defined(__SSE2__)

@@ -148,11 +148,13 @@ struct RecordRead {
 struct RecordCase {
     const char* label;
     std::string bytes;
-    int32_t kind;                  // 1 fixed, 3 variable
-    int32_t defined;               // the definition's record length, 0 none
-    int32_t maximum;               // also the caller's buffer size, filled with '#'
     std::vector<RecordRead> reads;  // in order, each into the buffer as the last one left it
-    int32_t stop_message;          // fatal message of the read after them, 0 none
+    int32_t stop_message = 0;       // fatal message of the read after them, 0 none
+    struct {
+        int32_t kind = 1;     // 1 fixed, 3 variable
+        int32_t defined = 4;  // the definition's record length, 0 none
+        int32_t maximum = 4;  // also the caller's buffer size, filled with '#'
+    } file = {};
 };
 
 TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
@@ -160,38 +162,49 @@ TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
     const std::string pad9(9, ' ');
     const RecordCase cases[] = {
         {"an LF inside a line ends the record there",
-         "ab\ncd\r\n", 1, 8, 8, {{"ab      ", 8, 0}, {"ab      ", 0, 1}}, 0},
+         "ab\ncd\r\n",
+         {{"ab  ", 4, 0}, {"ab  ", 0, 1}}},
         {"a variable record ends at an inner LF and leaves the rest",
-         "abc\ndef\r\n", 3, 0, 8, {{"abc#####", 3, 0}, {"abc#####", 0, 1}}, 0},
-        {"a tab is expanded in the record",
-         "a\tb\r\n", 1, 12, 12, {{"a       b   ", 12, 0}}, 0},
+         "abc\ndef\r\n",
+         {{"abc#####", 3, 0}, {"abc#####", 0, 1}},
+         0,
+         {3, 0, 8}},
+        {"a tab is expanded in the record", "a\tb\r\n", {{"a       b   ", 12, 0}}, 0, {1, 12, 12}},
         {"a tab that crosses the maximum is cut with the record",
-         "abcdefgh\tzz\r\n", 1, 10, 10, {{"abcdefgh  ", 10, 0}}, 0},
+         "abcdefgh\tzz\r\n",
+         {{"abcdefgh  ", 10, 0}},
+         0,
+         {1, 10, 10}},
         {"character 26 inside a line ends the record",
-         "ab\x1a" "cd\r\n", 1, 4, 4, {{"ab  ", 4, 0}, {"cd  ", 4, 0}, {"cd  ", 0, 1}}, 0},
+         "ab\x1a"
+         "cd\r\n",
+         {{"ab  ", 4, 0}, {"cd  ", 4, 0}, {"cd  ", 0, 1}}},
         {"character 26 opening a line is the end and leaves the buffer",
-         "abc\r\n\x1arest\r\n", 1, 4, 4, {{"abc ", 4, 0}, {"abc ", 0, 1}}, 0},
-        {"an empty line is a blank record", "\r\nab\r\n", 1, 3, 3,
-         {{"   ", 3, 0}, {"ab ", 3, 0}}, 0},
+         "abc\r\n\x1arest\r\n",
+         {{"abc ", 4, 0}, {"abc ", 0, 1}}},
+        {"an empty line is a blank record", "\r\nab\r\n", {{"    ", 4, 0}, {"ab  ", 4, 0}}},
         {"CR LF split across a block is one line end",
-         x511 + "\r\nnext\r\n", 1, 520, 520,
-         {{x511 + pad9, 520, 0}, {"next" + std::string(516, ' '), 520, 0}}, 0},
-        {"a last line with an inner LF is a record", "first\r\nab\ncd", 1, 6, 6,
-         {{"first ", 6, 0}, {"ab    ", 6, 0}, {"ab    ", 0, 1}}, 0},
-        {"a NUL before the line end leaves the line without end", "a\0b\r\n"s, 1, 4, 4, {},
-         230},
-        {"a NUL after an inner LF does not count", "a\nb\0c\r\n"s, 1, 4, 4,
-         {{"a   ", 4, 0}}, 0},
+         x511 + "\r\nnext\r\n",
+         {{x511 + pad9, 520, 0}, {"next" + std::string(516, ' '), 520, 0}},
+         0,
+         {1, 520, 520}},
+        {"a last line with an inner LF is a record",
+         "first\r\nab\ncd",
+         {{"first ", 6, 0}, {"ab    ", 6, 0}, {"ab    ", 0, 1}},
+         0,
+         {1, 6, 6}},
+        {"a NUL before the line end leaves the line without end", "a\0b\r\n"s, {}, 230},
+        {"a NUL after an inner LF does not count", "a\nb\0c\r\n"s, {{"a   ", 4, 0}}},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.label);
         clear_listing();
         put_bytes("/mem/r.dat", c.bytes);
         UNITAB = UnitabRecord{};
-        define("DATAIN", "/mem/r.dat", c.defined);
+        define("DATAIN", "/mem/r.dat", c.file.defined);
         DdfcbRecord fcb;
-        open_input(fcb, c.maximum, c.kind);
-        std::string buffer(static_cast<size_t>(c.maximum), '#');
+        open_input(fcb, c.file.maximum, c.file.kind);
+        std::string buffer(static_cast<size_t>(c.file.maximum), '#');
         for (const RecordRead& r : c.reads) {
             int32_t length = -1, end = -1;
             DDREAD(fcb, buffer, length, end);

@@ -137,12 +137,13 @@ class LineWriter {
 public:
     explicit LineWriter(const LineTarget& to)
         : tail_(to.tail.data()),
-          maxlen_(std::clamp<std::int32_t>(to.maxlen, 0,
-                                           static_cast<std::int32_t>(to.tail.size()))),
-          keep_(std::clamp<std::int32_t>(to.keep, 0, maxlen_)),
-          base_(keep_ > 0 ? to.head : tail_),
-          next_(base_),
-          part_end_(keep_ > 0 ? to.head + keep_ : tail_ + maxlen_) {}
+          maxlen_(
+              std::clamp<std::int32_t>(to.maxlen, 0, static_cast<std::int32_t>(to.tail.size()))) {
+        const std::int32_t keep = std::clamp<std::int32_t>(to.keep, 0, maxlen_);
+        base_ = keep > 0 ? to.head : tail_;
+        next_ = base_;
+        part_end_ = keep > 0 ? to.head + keep : tail_ + maxlen_;
+    }
 
     std::int32_t maxlen() const { return maxlen_; }
     // The column the next character goes to, from 1.
@@ -168,19 +169,18 @@ public:
     }
 
 private:
-    // The head is full: the line goes on in the tail, at column keep + 1.
+    // The head is full: the line goes on in the tail, at the same column.
     void to_tail() {
+        next_ = tail_ + (next_ - base_);
         base_ = tail_;
-        next_ = tail_ + keep_;
         part_end_ = tail_ + maxlen_;
     }
 
     char* tail_;
     std::int32_t maxlen_;
-    std::int32_t keep_;
-    char* base_;  // where column 1 would be in the current part
-    char* next_;
-    char* part_end_;
+    char* base_ = nullptr;  // where column 1 would be in the current part
+    char* next_ = nullptr;
+    char* part_end_ = nullptr;
 };
 
 }  // namespace
@@ -345,7 +345,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     const char* end = block + s.count;
     std::int32_t lf = kLfSought;
     for (;;) {
-        if (p >= end) {
+        if (p >= end) [[unlikely]] {
             std::int32_t got = FSYSRD(s.handle, s.buffer.data(), kFileBlock);
             if (got == 0) {
                 std::int32_t k = line.column();
@@ -377,13 +377,13 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
         if (p == end) continue;
         const char c = *p++;
         const std::int32_t k = line.column();
-        if (c == kTab) {
+        if (c == kTab) [[unlikely]] {
             std::int32_t e = k - (k - 1) % 8 + 7;
             if (e > maxlen) line_too_long(k, maxlen);
             line.blank(e - k + 1);
             continue;
         }
-        if (c == kReturn || c == kEndOfFileChar) {
+        if (c == kReturn || c == kEndOfFileChar) [[likely]] {
             if (k + 1 > maxlen) line_too_long(k, maxlen);
             if (lf == kLfSought) lf = k - 1;
             line.put(kLineFeed);
