@@ -24,9 +24,11 @@
 #include "engine/core/print_service.h"
 #include "engine/core/program_dispatcher.h"
 #include "engine/core/workspace_allocator.h"
+#include "engine/data/case_plan.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dd_files.h"
 #include "engine/data/dictionary_records.h"
+#include "engine/data/entry_columns.h"
 #include "engine/data/field_conversion.h"
 #include "engine/data/input_dataset.h"
 #include "engine/recode/compiled_program.h"
@@ -43,42 +45,26 @@ constexpr int32_t kNoVariable = 99999;
 constexpr std::string_view kStars = "****************";  // fill of a failed code
 constexpr std::string_view kBlanks = "                ";
 
-// The columns of a dataset as raw arrays, read once per call rather than per field.
-struct Columns {
-    const unsigned char* loc;
-    const unsigned char* wid;
-    const unsigned char* dec;
-    const unsigned char* typ;
-    const unsigned char* var;
-    const unsigned char* md1;
-    const unsigned char* md2;
-    const unsigned char* wloc;
-    const unsigned char* wwid;
-    const unsigned char* wdec;
-    const unsigned char* wtyp;
+// The descriptor's words through one checked fetch, for the per-case bookkeeping.
+class Words {
+public:
+    explicit Words(const Dataset& D)
+        : d_(D.workspace().bytes(D.id(), kDescriptorWords * Workspace::kWordBytes)) {}
+    int32_t get(DsdescWord f) const { return load_i32(d_ + Workspace::kWordBytes * f); }
+    void set(DsdescWord f, int32_t v) const { store_i32(d_ + Workspace::kWordBytes * f, v); }
+    void add(DsdescWord f, int32_t n) const { set(f, get(f) + n); }
 
-    Columns(const Dataset& D, int32_t n) {
-        const Workspace& W = D.workspace();
-        // The descriptor is fetched once and each column checked over its n entries.
-        const unsigned char* d = W.bytes(D.id(), kDescriptorWords * Workspace::kWordBytes);
-        auto col = [&](DsdescWord f, int bytes) {
-            return W.bytes(load_i32(d + Workspace::kWordBytes * f), n * bytes);
-        };
-        loc = col(LOCCOL, 2);
-        wid = col(WIDCOL, 2);
-        dec = col(DECCOL, 2);
-        typ = col(TYPCOL, 1);
-        var = col(VARCOL, 2);
-        md1 = col(MD1COL, 4);
-        md2 = col(MD2COL, 4);
-        wloc = col(WLOCOL, 2);
-        wwid = col(WWICOL, 2);
-        wdec = col(WDECOL, 2);
-        wtyp = col(WTYPCOL, 1);
-    }
-    static int16_t at16(const unsigned char* c, int32_t k) { return load_i16(c + 2 * (k - 1)); }
-    static int32_t at32(const unsigned char* c, int32_t k) { return load_i32(c + 4 * (k - 1)); }
+private:
+    unsigned char* d_;
 };
+
+// The plan of the open data file; false when it has none.
+bool case_plan(const Dataset& D, CasePlan& plan) {
+    const int32_t at = D.get(PLANIX);
+    if (at == 0) return false;
+    plan = CasePlan(D.workspace().bytes(at, CasePlan::bytes_for(D.get(NV))));
+    return true;
+}
 
 void open_data(const Dataset& D) {
     if (D.get(STATE) == -1) {
@@ -94,8 +80,22 @@ void open_data(const Dataset& D) {
     D.start_fcb(fcb);
     const int32_t length = D.get(NRECS) * reclen + kGuardBytes;
     D.set(STATE, length);
-    int32_t nbytes = length;
-    D.set_case_buffer(WSGET(nbytes, 1));
+    // The plan follows the case buffer in the same block, from the next word. It only speeds
+    // the reading up: when the workspace has no room for it the buffer comes alone, as before.
+    const int32_t buffer_words = (length + Workspace::kWordBytes - 1) / Workspace::kWordBytes;
+    const int32_t nv = D.get(NV);
+    int32_t nbytes = buffer_words * Workspace::kWordBytes + CasePlan::bytes_for(nv);
+    int32_t block = WSGET(nbytes, 0);
+    D.set(PLANIX, block == 0 ? 0 : block + buffer_words);
+    if (block == 0) {
+        nbytes = length;
+        block = WSGET(nbytes, 1);
+    }
+    D.set_case_buffer(block);
+    CasePlan plan(nullptr);
+    // Planned only over entries the columns hold: a shorter plan is never used.
+    const int32_t entries = D.get(NENTRY);
+    if (case_plan(D, plan)) plan.make(EntryColumns(D, entries), std::min(nv, entries), length);
     for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, EOFFLG, EOFRUN, BADFLG, NBADF}) D.set(f, 0);
 }
 
@@ -121,15 +121,16 @@ bool read_case(const Dataset& D, TextRef buffer) {
 }
 
 // Converts the filter variables into the term values; false when one cannot be converted.
-bool filter_values(const Dataset& D, const Columns& c, TextView buffer,
+bool filter_values(const Dataset& D, const EntryColumns& c, TextView buffer,
                    std::array<float, kFilterTerms>& values) {
     for (int t = 1; t <= FLTCOM.term_count() && t <= kFilterTerms; ++t) {
         const int32_t k = FLTCOM.var_index(t);
         const char type = static_cast<char>(c.typ[k - 1]);
         char out[4];
         int32_t status = 0;
-        CNVFLD(buffer, Columns::at16(c.loc, k), Columns::at16(c.wid, k), Columns::at16(c.dec, k),
-               type, TextRef(out, 4), 1, 4, 0, type == 'A' ? 'A' : 'F', TextView(), status);
+        CNVFLD(buffer, EntryColumns::at16(c.loc, k), EntryColumns::at16(c.wid, k),
+               EntryColumns::at16(c.dec, k), type, TextRef(out, 4), 1, 4, 0,
+               type == 'A' ? 'A' : 'F', TextView(), status);
         if (status != 0) return false;
         std::memcpy(&values[static_cast<size_t>(t - 1)], out, 4);
         D.set(static_cast<DsdescWord>(FVALS + t - 1), load_i32(out));
@@ -165,19 +166,19 @@ int32_t code_as_real(int32_t code, char wtype, int32_t wdec) {
 }
 
 // Converts requested entry k into the working record; false when the case is passed over.
-bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef record, int32_t k,
-                   int32_t run_mode) {
+bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, TextRef record,
+                   int32_t k, int32_t run_mode) {
     const char type = static_cast<char>(c.typ[k - 1]);
     const char wtype = static_cast<char>(c.wtyp[k - 1]);
-    const int32_t wloc = Columns::at16(c.wloc, k), wwid = Columns::at16(c.wwid, k);
-    const int32_t wdec = Columns::at16(c.wdec, k);
-    const int32_t loc = Columns::at16(c.loc, k), wid = Columns::at16(c.wid, k);
-    const int32_t dec = Columns::at16(c.dec, k);
+    const int32_t wloc = EntryColumns::at16(c.wloc, k), wwid = EntryColumns::at16(c.wwid, k);
+    const int32_t wdec = EntryColumns::at16(c.wdec, k);
+    const int32_t loc = EntryColumns::at16(c.loc, k), wid = EntryColumns::at16(c.wid, k);
+    const int32_t dec = EntryColumns::at16(c.dec, k);
     int32_t status = 0;
-    const int32_t number = Columns::at16(c.var, k);
-    const int32_t md1 = Columns::at32(c.md1, k), md2 = Columns::at32(c.md2, k);
+    // The variable number and the codes are wanted only for a bad field.
     auto bad = [&] {
-        return bad_field(D, record, number, md1, md2, wdec, wloc, wwid, wtype, run_mode);
+        return bad_field(D, record, EntryColumns::at16(c.var, k), EntryColumns::at32(c.md1, k),
+                         EntryColumns::at32(c.md2, k), wdec, wloc, wwid, wtype, run_mode);
     };
     if (run_mode == 0 || type == 'A') {
         convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
@@ -186,8 +187,10 @@ bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef 
     // Run mode: through a real temporary, so a bad field takes its code as a number.
     char temp[4];
     CNVFLD(buffer, loc, wid, dec, type, TextRef(temp, 4), 1, 4, 0, 'F', TextView(), status);
-    if (status != 0 && !bad_field(D, TextRef(temp, 4), number, code_as_real(md1, wtype, wdec),
-                                  code_as_real(md2, wtype, wdec), 0, 1, 4, 'F', run_mode))
+    if (status != 0 &&
+        !bad_field(D, TextRef(temp, 4), EntryColumns::at16(c.var, k),
+                   code_as_real(EntryColumns::at32(c.md1, k), wtype, wdec),
+                   code_as_real(EntryColumns::at32(c.md2, k), wtype, wdec), 0, 1, 4, 'F', run_mode))
         return false;
     const float value = load_f32(temp);
     const bool missing = value == kMd1AbsentReal || value == kMd2AbsentReal;
@@ -197,14 +200,30 @@ bool convert_entry(const Dataset& D, const Columns& c, TextView buffer, TextRef 
     return (status == 0 && !overflow) || bad();
 }
 
+// Converts requested entries 1..nv into the working record; false when one passes the case
+// over. Outside run mode the pass's plan reads the usual fields (character numbers into
+// 4-byte reals) itself; convert_entry reads the others, and any field that is not a plain
+// integer.
+bool convert_entries(const Dataset& D, const EntryColumns& c, TextView buffer, TextRef record,
+                     int32_t nv, int32_t run_mode) {
+    auto other = [&](int32_t k) { return convert_entry(D, c, buffer, record, k, run_mode); };
+    CasePlan plan(nullptr);
+    if (run_mode == 0 && case_plan(D, plan) && plan.count() == nv &&
+        plan.record_needed() <= record.size())
+        return plan.convert(buffer.data(), record.data(), other);
+    for (int32_t k = 1; k <= nv; ++k)
+        if (EntryColumns::at16(c.var, k) > 0 && !other(k)) return false;
+    return true;
+}
+
 // Replaces the values of the nv requested entries that equal MD1, or lie at or beyond MD2 on
 // its side of zero, by the missing-data marker (the record taken as 4-byte values).
-void substitute_missing(const Dataset& D, const Columns& c, TextRef record, int32_t nv) {
+void substitute_missing(const Dataset& D, const EntryColumns& c, TextRef record, int32_t nv) {
     const bool real = static_cast<char>(D.get(CONV)) == 'F';
     for (int32_t k = 1; k <= nv; ++k) {
         if (4 * k > record.size()) break;
         char* v = record.data() + 4 * (k - 1);
-        const int32_t m1 = Columns::at32(c.md1, k), m2 = Columns::at32(c.md2, k);
+        const int32_t m1 = EntryColumns::at32(c.md1, k), m2 = EntryColumns::at32(c.md2, k);
         if (real) {
             const float x = load_f32(v), c1 = std::bit_cast<float>(m1),
                         c2 = std::bit_cast<float>(m2);
@@ -236,7 +255,8 @@ RecodeBlocks recode_blocks(const Dataset& D) {
 
 // The dictionary variables of the recode program from the case into the value array; false
 // when a bad one passes the case over.
-bool load_recode_values(const Dataset& D, const Columns& c, TextView buffer, int32_t run_mode) {
+bool load_recode_values(const Dataset& D, const EntryColumns& c, TextView buffer,
+                        int32_t run_mode) {
     Workspace& W = D.workspace();
     TextRef values = W.text(RCLCOM.values, 4 * RCLCOM.NVAR);
     char missing[4];
@@ -248,11 +268,12 @@ bool load_recode_values(const Dataset& D, const Columns& c, TextView buffer, int
         const bool alpha = type == 'A';
         const int32_t at = 4 * (k - 1) + 1;
         int32_t status = 0;
-        CNVFLD(buffer, Columns::at16(c.loc, e), Columns::at16(c.wid, e), Columns::at16(c.dec, e),
-               type, values, at, 4, 0, alpha ? 'A' : 'F', alpha ? TextView(missing, 4) : TextView(),
-               status);
-        if (status != 0 && !bad_field(D, values, Columns::at16(c.var, e), Columns::at32(c.md1, e),
-                                      Columns::at32(c.md2, e), 0, at, 4, 'F', run_mode))
+        CNVFLD(buffer, EntryColumns::at16(c.loc, e), EntryColumns::at16(c.wid, e),
+               EntryColumns::at16(c.dec, e), type, values, at, 4, 0, alpha ? 'A' : 'F',
+               alpha ? TextView(missing, 4) : TextView(), status);
+        if (status != 0 &&
+            !bad_field(D, values, EntryColumns::at16(c.var, e), EntryColumns::at32(c.md1, e),
+                       EntryColumns::at32(c.md2, e), 0, at, 4, 'F', run_mode))
             return false;
     }
     return true;
@@ -260,15 +281,16 @@ bool load_recode_values(const Dataset& D, const Columns& c, TextView buffer, int
 
 // The values of the recode variables that are requested into their working fields; false
 // when a bad one passes the case over.
-bool store_recode_results(const Dataset& D, const Columns& c, TextRef record, int32_t run_mode) {
+bool store_recode_results(const Dataset& D, const EntryColumns& c, TextRef record,
+                          int32_t run_mode) {
     Workspace& W = D.workspace();
     const TextView values = W.text(RCLCOM.values, 4 * RCLCOM.NVAR);
     for (int32_t k = 1; k <= RCLCOM.NVAR; ++k) {
         const int32_t i = W.i16(RCLCOM.slots_b, k);
         if (i == 0) continue;
         const char wtype = static_cast<char>(c.wtyp[i - 1]);
-        const int32_t wloc = Columns::at16(c.wloc, i), wwid = Columns::at16(c.wwid, i);
-        const int32_t wdec = Columns::at16(c.wdec, i);
+        const int32_t wloc = EntryColumns::at16(c.wloc, i), wwid = EntryColumns::at16(c.wwid, i);
+        const int32_t wdec = EntryColumns::at16(c.wdec, i);
         const int32_t at = 4 * (k - 1) + 1;
         int32_t status = 0;
         if (wtype == 'A') {
@@ -281,8 +303,9 @@ bool store_recode_results(const Dataset& D, const Columns& c, TextRef record, in
                    status);
             if (run_mode != 0 && (wtype == 'C' || wtype == 'D') && record(wloc) == '*') status = -1;
         }
-        if (status != 0 && !bad_field(D, record, Columns::at16(c.var, i), Columns::at32(c.md1, i),
-                                      Columns::at32(c.md2, i), wdec, wloc, wwid, wtype, run_mode))
+        if (status != 0 &&
+            !bad_field(D, record, EntryColumns::at16(c.var, i), EntryColumns::at32(c.md1, i),
+                       EntryColumns::at32(c.md2, i), wdec, wloc, wwid, wtype, run_mode))
             return false;
     }
     return true;
@@ -359,7 +382,7 @@ void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     if (D.get(STATE) < 1) open_data(D);
     const int32_t filter = D.get(FILTIX);
     if (filter != 0) {
-        std::memcpy(FLTCOM.bytes.data(), W.bytes(filter, (kFilterBytes + 3) / 4), kFilterBytes);
+        std::memcpy(FLTCOM.bytes.data(), W.bytes(filter, kFilterBytes), kFilterBytes);
     } else {
         FLTCOM.set_term_count(0);
     }
@@ -368,31 +391,32 @@ void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
 
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     const Dataset D(W, dataset);
-    const Columns c(D, D.get(NENTRY));
-    TextRef buffer = W.text(D.case_buffer(), D.get(STATE));
-    const int32_t nv = D.get(NV);
+    const Words S(D);
+    const EntryColumns c(D, S.get(NENTRY));
+    TextRef buffer = W.text(D.case_buffer(), S.get(STATE));
+    const int32_t nv = S.get(NV);
     const int32_t run_mode = GETMOD();
-    const bool recode = D.get(RECFLG) != 0;
+    const bool recode = S.get(RECFLG) != 0;
     auto finish = [&](int32_t s) {
         status = s;
         CLSDS(dataset, 0, W);
     };
     // Missing-value substitution and the end of a delivered case.
     auto deliver = [&] {
-        if (D.get(MDSUB) == 1) substitute_missing(D, c, record, nv);
-        if (D.get(BADFLG) != 0) {
-            D.add(NBADC, 1);
-            if (D.get(BADMODE) == kStop) return finish(2);
+        if (S.get(MDSUB) == 1) substitute_missing(D, c, record, nv);
+        if (S.get(BADFLG) != 0) {
+            S.add(NBADC, 1);
+            if (S.get(BADMODE) == kStop) return finish(2);
         }
-        D.add(NDELIV, 1);
+        S.add(NDELIV, 1);
         status = 0;
     };
     // End of the data: the recode program's end-of-file run may still deliver one case. An
     // error in that run fails the reading like an error on any other case.
     auto end_of_data = [&] {
-        D.set(EOFFLG, 1);
+        S.set(EOFFLG, 1);
         if (!recode || RCEOF.run_at_end == 0) return finish(1);
-        D.set(EOFRUN, 1);
+        S.set(EOFRUN, 1);
         int32_t stmt = 0;
         const int32_t result = run_recode(D, stmt);
         if (result == kResultKeep) {
@@ -404,36 +428,31 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         print_recode_error(D, stmt);
         finish(2);
     };
-    bool again = D.get(REPEAT) != 0;  // the same input case once more
+    bool again = S.get(REPEAT) != 0;  // the same input case once more
     while (true) {
         if (!again) {
-            if (D.get(EOFRUN) != 0) return finish(1);
-            D.set(BADFLG, 0);
-            D.set(NBADF, 0);
+            if (S.get(EOFRUN) != 0) return finish(1);
+            S.set(BADFLG, 0);
+            S.set(NBADF, 0);
             if (!read_case(D, buffer)) return end_of_data();
-            D.set(LASTBAD, kNoVariable);
+            S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
                 if (!filter_values(D, c, buffer, values)) {
-                    D.add(NFBAD, 1);
+                    S.add(NFBAD, 1);
                     continue;
                 }
                 if (!FLTEVL(values)) continue;
             }
         }
         again = false;
-        D.set(REPEAT, 0);
-        D.set(EOFFLG, 0);
-        bool pass_over = false;
-        for (int32_t k = 1; k <= nv && !pass_over; ++k) {
-            if (Columns::at16(c.var, k) > 0)
-                pass_over = !convert_entry(D, c, buffer, record, k, run_mode);
-        }
-        if (pass_over) continue;
+        S.set(REPEAT, 0);
+        S.set(EOFFLG, 0);
+        if (!convert_entries(D, c, buffer, record, nv, run_mode)) continue;
         if (recode) {
             if (!load_recode_values(D, c, buffer, run_mode)) continue;
-            if (D.get(BADFLG) != 0 && D.get(BADMODE) == kStop) {
-                D.add(NBADC, 1);
+            if (S.get(BADFLG) != 0 && S.get(BADMODE) == kStop) {
+                S.add(NBADC, 1);
                 return finish(2);
             }
             int32_t stmt = 0;
@@ -444,7 +463,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
                 print_recode_error(D, stmt);
                 return finish(2);
             }
-            if (result == kResultRelease) D.set(REPEAT, 1);
+            if (result == kResultRelease) S.set(REPEAT, 1);
             if (!store_recode_results(D, c, record, run_mode)) continue;
         }
         return deliver();

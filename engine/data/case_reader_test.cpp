@@ -7,6 +7,8 @@
 
 #include "engine/core/filter_statements.h"
 #include "engine/core/little_endian.h"
+#include "engine/core/workspace.h"
+#include "engine/data/dataset_descriptor.h"
 #include "engine/data/testing/dataset_fixture.h"
 
 namespace korva {
@@ -245,6 +247,17 @@ TEST_F(CaseReader, TwoDatasetsReadAlternatelyKeepTheirOwnFilters) {
     }
     EXPECT_EQ(from_a, (std::vector<float>{10, 30, 50}));
     EXPECT_EQ(from_b, (std::vector<float>{20, 40}));
+}
+
+TEST(CaseReaderBounds, FilterCopyIsCheckedOverItsWholeLength) {
+    // A filter index whose block holds the first words of a filter but not all of it.
+    Workspace W(200);
+    const Dataset D(W, 2);
+    D.set(STATE, 1);
+    D.set(FILTIX, 151);
+    std::string record(4, ' ');
+    int32_t status = 0;
+    EXPECT_DEATH(RDCASE(2, record, status, W), "calling contract broken");
 }
 
 }  // namespace

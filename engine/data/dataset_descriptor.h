@@ -58,13 +58,15 @@ enum DsdescWord : int32_t {
     BADFLG,              // the current case has bad data
     NBADF,               // bad fields in the current case
     LASTBAD,             // variable of the last reported bad field (99999 at each case)
+    PLANIX,              // workspace index of the case plan of the pass, 0 none
     FVALS,               // 15 words: the filter values of the current case
     DSFCB = FVALS + 15,  // the file control block of the dictionary or the data file
 };
 inline constexpr int32_t kFcbWords = 72;
+inline constexpr int32_t kFcbBytes = kFcbWords * Workspace::kWordBytes;
 inline constexpr int32_t kDescriptorWords = DSFCB + kFcbWords;
 static_assert(std::is_trivially_copyable_v<DdfcbRecord>);
-static_assert(sizeof(DdfcbRecord) <= kFcbWords * Workspace::kWordBytes);
+static_assert(sizeof(DdfcbRecord) <= kFcbBytes);
 static_assert(alignof(DdfcbRecord) <= Workspace::kWordBytes);
 
 // Typed view of one descriptor: fields by name and element k (from 1) of its columns.
@@ -92,10 +94,10 @@ public:
     void set_case_buffer(int32_t index) const { w_.set_i32(d_ - 1, index); }
     // The file control block held in the descriptor's DSFCB words (started by start_fcb).
     DdfcbRecord& fcb() const {
-        return *std::launder(reinterpret_cast<DdfcbRecord*>(w_.bytes(d_ + DSFCB, kFcbWords)));
+        return *std::launder(reinterpret_cast<DdfcbRecord*>(w_.bytes(d_ + DSFCB, kFcbBytes)));
     }
     void start_fcb(const DdfcbRecord& r) const {
-        new (w_.bytes(d_ + DSFCB, kFcbWords)) DdfcbRecord(r);
+        new (w_.bytes(d_ + DSFCB, kFcbBytes)) DdfcbRecord(r);
     }
 
 private:

@@ -83,9 +83,10 @@ inline bool scan_window(uint64_t x, uint32_t& value, bool& negative) {
     // The bytes up to the last non-digit are the prefix: blanks, and at most one sign.
     uint64_t prefix = 0;
     if (other != 0) prefix = (uint64_t{1} << ((64 - std::countl_zero(other)) & ~7)) - 1;
-    const uint64_t z = x ^ (' ' * kOnes);
-    const uint64_t marked = (((z & kLow7) + kLow7) | z) & kHigh & prefix;
     negative = false;
+    // Only blanks before the digits is the usual field; else one sign may stand among them.
+    const uint64_t z = x ^ (' ' * kOnes);
+    const uint64_t marked = (z & prefix) == 0 ? 0 : (((z & kLow7) + kLow7) | z) & kHigh & prefix;
     if (marked != 0) {
         if ((marked & (marked - 1)) != 0) return false;  // more than one non-blank
         const auto c = static_cast<unsigned char>(x >> (std::countr_zero(marked) - 7));
@@ -119,6 +120,27 @@ bool write_digits(int64_t k, int sd, TextRef out, int td, char tt);
 
 }  // namespace field_conversion_detail
 
+// The strict integer held by the "C" source src(sl..sl+sw-1) of 1 to 9 columns, read as
+// CNVFLD reads it; false when the field is not one or does not lie wholly inside src.
+inline bool scan_digits(TextView src, int sl, int sw, int32_t& k) {
+    namespace detail = field_conversion_detail;
+    if (sw < 1 || sw > 9 || sl < 1 || sl - 1 > src.size() - sw) return false;
+    uint32_t value = 0;  // at most 9 digits: no wrap
+    bool negative = false;
+    if (!detail::scan_field(src.data() + sl - 1, sw, sl - 1, src.size() - (sl - 1) - sw, value,
+                            negative))
+        return false;
+    k = static_cast<int32_t>(negative ? 0u - value : value);
+    return true;
+}
+
+// CNVFLD's 4-byte real target of the integer k carrying sd (0-9) decimals, stored at out.
+inline void store_scaled_real(char* out, int32_t k, int sd) {
+    // Without decimals the division is by 1 (k is exact in a double): spared.
+    const double x = static_cast<double>(k);
+    store_f32(out, static_cast<float>(sd == 0 ? x : x / field_conversion_detail::kPow10Real[sd]));
+}
+
 // CNVFLD with no fill, for a reader converting field after field: a "C" source narrower than
 // 10 columns with 0-9 decimals that holds a strict integer is converted here directly (into a
 // 4-byte real without a call); every other field goes to CNVFLD. The same target bytes and
@@ -127,25 +149,19 @@ inline void convert_field(TextView src, int sl, int sw, int sd, char st, TextRef
                           int tw, int td, char tt, int32_t& status) {
     namespace detail = field_conversion_detail;
     // CNVFLD copies a "C" field into a "C" field of its own layout unchecked: not a digit case.
-    const bool digits = st == 'C' && sw >= 1 && sw < 10 && sd >= 0 && sd <= detail::kMaxDecimals &&
+    const bool digits = st == 'C' && sd >= 0 && sd <= detail::kMaxDecimals &&
                         !(tt == 'C' && tw == sw && td == sd);
-    // Both fields wholly inside their records, as CNVFLD requires (written not to overflow).
-    if (digits && sl >= 1 && sl - 1 <= src.size() - sw && tw >= 1 && tl >= 1 &&
-        tl - 1 <= dst.size() - tw) {
-        uint32_t value = 0;  // at most 9 digits: no wrap
-        bool negative = false;
-        if (detail::scan_field(src.data() + sl - 1, sw, sl - 1, src.size() - (sl - 1) - sw, value,
-                               negative)) {
-            const int32_t k = static_cast<int32_t>(negative ? 0u - value : value);
-            char* out = dst.data() + tl - 1;
-            if (tt == 'F' && tw == 4) {
-                store_f32(out, static_cast<float>(static_cast<double>(k) / detail::kPow10Real[sd]));
-                status = 0;
-            } else {
-                status = detail::write_digits(k, sd, TextRef(out, tw), td, tt) ? 0 : -1;
-            }
-            return;
+    // The target wholly inside its record, as CNVFLD requires (written not to overflow).
+    int32_t k = 0;
+    if (digits && tw >= 1 && tl >= 1 && tl - 1 <= dst.size() - tw && scan_digits(src, sl, sw, k)) {
+        char* out = dst.data() + tl - 1;
+        if (tt == 'F' && tw == 4) {
+            store_scaled_real(out, k, sd);
+            status = 0;
+        } else {
+            status = detail::write_digits(k, sd, TextRef(out, tw), td, tt) ? 0 : -1;
         }
+        return;
     }
     // Not a strict integer: CNVFLD scans it again and tries the real-number scan.
     CNVFLD(src, sl, sw, sd, st, dst, tl, tw, td, tt, TextView(), status);

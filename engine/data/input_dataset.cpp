@@ -31,7 +31,6 @@ namespace korva {
 namespace {
 
 constexpr std::string_view kLabelFile = "09";
-constexpr int32_t kFilterWords = (kFilterBytes + 3) / 4;
 
 // Allocates a block of at least nbytes (at least one word); the stop when there is no room.
 int32_t allocate(int32_t nbytes) {
@@ -52,7 +51,7 @@ void load_filter(int32_t index, const Workspace& W) {
         FLTCOM.set_term_count(0);
         return;
     }
-    std::memcpy(FLTCOM.bytes.data(), W.bytes(index, kFilterWords), kFilterBytes);
+    std::memcpy(FLTCOM.bytes.data(), W.bytes(index, kFilterBytes), kFilterBytes);
 }
 
 // Message 83 (dictionary variable) or 84 (recode variable) for variable number; the load fails.
@@ -474,7 +473,7 @@ void OPNDIC(int32_t& dataset, TextView options, int32_t listing, int32_t& length
         return;
     }
     if (filter_index != 0)
-        std::memcpy(W.bytes(filter_index, kFilterWords), FLTCOM.bytes.data(), kFilterBytes);
+        std::memcpy(W.bytes(filter_index, kFilterBytes), FLTCOM.bytes.data(), kFilterBytes);
     D.set(NV, nv);
     D.set(NRECS, DICCOM.records_per_case);
     const int32_t used = nterm + nv + nrec + 1;
@@ -584,8 +583,9 @@ int32_t CLSDS(int32_t dataset, int32_t mode, Workspace& W) {
     if (D.get(STATE) > 0) {
         DDCLOSE(D.fcb());
         D.set(STATE, 0);
-        free_block(D.case_buffer());
+        free_block(D.case_buffer());  // the case plan with it
         D.set_case_buffer(0);
+        D.set(PLANIX, 0);
     }
     const bool recode = D.get(RECFLG) != 0;
     if (mode == 0) {

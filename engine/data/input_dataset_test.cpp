@@ -232,5 +232,12 @@ TEST_F(InputDataset, BadIdentifierOfDsnbadStops) {
     EXPECT_TRUE(listing_has_message(132));
 }
 
+TEST(DatasetDescriptor, FileControlBlockIsCheckedOverItsWholeLength) {
+    // Room for the descriptor up to a quarter of its file control block.
+    Workspace W(DSFCB + kFcbWords / 4 + 1);
+    const Dataset D(W, 1);
+    EXPECT_DEATH(D.fcb(), "calling contract broken");
+}
+
 }  // namespace
 }  // namespace korva

@@ -1,6 +1,6 @@
 // What the three LIST forms share: the choice of the cases to list (the first case, then the
 // last of every group of SKIP cases, and always the last case of the data), the case limit,
-// full-width lines and the heading block that opens each page.
+// full-width lines, the heading block that opens each page and the bound of variable numbers.
 #include <string>
 
 #include "engine/core/listing_markup.h"
@@ -29,6 +29,12 @@ int32_t next_case(ListState& s, Workspace& W) {
         s.record.ref().sub(1, s.record_length).assign(incoming);
     }
     return 0;
+}
+
+bool fits_variable_list(int32_t number) {
+    if (number >= -kLargestNumber && number <= kLargestNumber) return true;
+    program::fail(program::Printing::Paged, msg::kLstNumberBeyondList, {number, kLargestNumber});
+    return false;
 }
 
 bool limit_reached(const ListState& s) {

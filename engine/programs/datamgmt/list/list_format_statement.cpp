@@ -43,6 +43,10 @@ bool append_operation(LayoutProgram& l, int16_t op) {
 }
 
 bool append_variable(ListState& s, int32_t number) {
+    if (!fits_variable_list(number)) {
+        s.layout.over_limit = true;
+        return false;
+    }
     if (s.variable_count >= kMaxVariables) {
         over_limit(s.layout, msg::kLstTooManyVariables, kMaxVariables);
         return false;
@@ -73,9 +77,9 @@ void append_text(LayoutProgram& l) {
 bool is_separator(int32_t code) { return code == kTokComma || code == kTokSlash; }
 
 // Reads the next statement with echo; false after message missing (none, or the input ended
-// inside it) or too_long (cut at the reader's limit: it would not be what the user wrote).
-// length OUT: its characters.
-bool read_echoed(int32_t missing, int32_t too_long, int32_t& length) {
+// inside it) or after the cut-statement message (cut at the reader's limit, it would not be
+// what the user wrote). length OUT: its characters.
+bool read_echoed(int32_t missing, int32_t& length) {
     STMCOM.echo = kEchoOn;
     int32_t status = 0;
     const bool read = RDSTMT(kStatementUnit, length, status);
@@ -85,7 +89,7 @@ bool read_echoed(int32_t missing, int32_t too_long, int32_t& length) {
         return false;
     }
     if (status != 0) {
-        program::fail(Printing::Paged, too_long);
+        program::fail(Printing::Paged, msg::kLstStatementCut);
         return false;
     }
     return true;
@@ -175,7 +179,7 @@ bool RDLFMT(ListState& s) {
     program::show(Printing::Paged, msg::kLstFormatStatement);
     SPACE(1);
     int32_t length = 0;
-    if (!read_echoed(msg::kLstNoFormatStatement, msg::kLstFormatTooLong, length)) return true;
+    if (!read_echoed(msg::kLstNoFormatStatement, length)) return true;
     Elfmt(s, kOpStart);
     STMCOM.column = 1;
     advance();
@@ -203,7 +207,7 @@ bool RDLFMT(ListState& s) {
 bool read_heading_statement(ListState& s) {
     program::show(Printing::Paged, msg::kLstHeadingStatement);
     int32_t length = 0;
-    if (!read_echoed(msg::kLstNoHeadingStatement, msg::kLstHeadingTooLong, length)) return true;
+    if (!read_echoed(msg::kLstNoHeadingStatement, length)) return true;
     // Kept as text: the statement record is the reader's, and the dataset is opened before
     // the heading is parsed.
     s.layout.heading_statement.assign(STMCOM.text.data(), size_t(length));

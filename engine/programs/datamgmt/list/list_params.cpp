@@ -105,12 +105,17 @@ constexpr int32_t kDoublePageLines = 30;
 
 using Values = std::array<int32_t, kValueWords>;
 
-// Appends the non-zero values of a list keyword to the variable list; false when the list
-// is full.
+// Appends the non-zero values of a list keyword to the variable list; false after reporting
+// a number the list cannot hold or a full list. The identification variables lead the list,
+// so VARS can give at most 1000 - IDVA more; the reader already keeps VARS itself within 1000.
 bool append_variables(ListState& s, std::span<const int32_t> values) {
     for (const int32_t v : values) {
         if (v == 0) continue;
-        if (s.variable_count == kMaxVariables) return false;
+        if (!fits_variable_list(v)) return false;
+        if (s.variable_count == kMaxVariables) {
+            program::fail(Printing::Paged, msg::kLstTooManyListed, {kMaxVariables});
+            return false;
+        }
         s.variables[size_t(s.variable_count++)] = int16_t(v);
     }
     return true;
@@ -171,7 +176,7 @@ int32_t LSTPRM(ListState& s, int32_t& dictionary_option) {
         const std::span<const int32_t> values(v);
         if (v[vIdva] != 0) {
             s.identification = true;
-            append_variables(s, values.subspan(vIdva, kMaxIdentifiers));
+            if (!append_variables(s, values.subspan(vIdva, kMaxIdentifiers))) return 1;
             s.id_count = s.variable_count;
             for (int32_t k = 0; k < s.id_count; ++k)
                 s.id_numbers[size_t(k)] = s.variables[size_t(k)];
@@ -179,12 +184,7 @@ int32_t LSTPRM(ListState& s, int32_t& dictionary_option) {
         s.selection = kAllVariables;
         if (v[vVars] != 0) {
             s.selection = kGivenVariables;
-            // The identification variables lead the list, so VARS can give at most
-            // 1000 - IDVA more; the reader already keeps VARS itself within 1000.
-            if (!append_variables(s, values.subspan(vVars, kMaxVariables))) {
-                program::fail(Printing::Paged, msg::kLstTooManyListed, {kMaxVariables});
-                return 1;
-            }
+            if (!append_variables(s, values.subspan(vVars, kMaxVariables))) return 1;
         }
         s.form = v[vForm];
         s.line_width = v[vPrin + pShort] != 0 ? kShortLine : s.line_width;

@@ -17,6 +17,9 @@ namespace korva::list {
 inline constexpr int32_t kMaxVariables = 1000;
 inline constexpr int32_t kMaxIdentifiers = 10;
 inline constexpr int32_t kMaxSpacing = 8;
+// Largest variable number the 16-bit variable list holds; a larger one would be stored as
+// another variable, so it is refused.
+inline constexpr int32_t kLargestNumber = 32767;
 // Longest working record, and longest text of a case in continuous lines.
 inline constexpr int32_t kRecordLimit = 10000;
 // Layout program of a format statement: items and line breaks, quoted-text characters and
@@ -122,6 +125,8 @@ bool read_heading_statement(ListState& s);
 // into s.record. 0 a case to list; 1 the data ended before any case of the group; 2 the case
 // reader failed. Sets s.end_flag when the data ended after the group's first case.
 int32_t next_case(ListState& s, Workspace& W);
+// True when number fits the variable list; otherwise reports it and gives false.
+bool fits_variable_list(int32_t number);
 // True when a case limit is set and the cases listed have reached it.
 bool limit_reached(const ListState& s);
 // A full-width line for PRTLIN: text followed by a line feed and a NUL, so trailing blanks
