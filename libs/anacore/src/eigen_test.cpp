@@ -92,6 +92,19 @@ TEST(SymmetricEigen, SmallCases) {
     expect_columns_up_to_sign(diag, perm, 3, 3, 0.0, "diagonal");
 }
 
+// An empty matrix has nothing to reduce: the outputs the caller passed stay untouched.
+TEST(SymmetricEigen, EmptyMatrixWritesNothing) {
+    double d[] = {7}, e[] = {7};
+    float af[] = {5};
+    double ad[] = {5};
+    EXPECT_EQ(tridic(0, af, d, e), 0);
+    EXPECT_EQ(tridic2D(0, ad, d, e), 0);
+    EXPECT_EQ(d[0], 7);
+    EXPECT_EQ(e[0], 7);
+    EXPECT_EQ(af[0], 5);
+    EXPECT_EQ(ad[0], 5);
+}
+
 TEST(SymmetricEigen, ZeroNextToDiagonalKeepsQOrthogonal) {
     const double a0[] = {1, 0, 2, 0, 3, 0, 2, 0, 5};
     double q[9];
