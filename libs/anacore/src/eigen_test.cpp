@@ -257,4 +257,18 @@ TEST(Inverse, SmallCases) {
     EXPECT_EQ(ld, 0.0);
 }
 
+// A matrix holding a value that is not a number is not positive definite: -1, not an inverse
+// made of NaNs reported as success.
+TEST(Inverse, NotANumberIsRefused) {
+    const double nan = std::nan("");
+    double ad[] = {4, nan, nan, 3};
+    double ld = 1;
+    EXPECT_EQ(invers2D(2, ad, &ld), -1);
+    EXPECT_EQ(ld, 0.0);
+    float af[] = {4, static_cast<float>(nan), 0, 3};
+    float lf = 1;
+    EXPECT_EQ(invers(2, af, &lf), -1);
+    EXPECT_EQ(lf, 0.0f);
+}
+
 }  // namespace
