@@ -27,7 +27,6 @@ namespace {
 
 constexpr int32_t kStatementUnit = 1;
 constexpr int32_t kTitleWidth = 80;
-constexpr int32_t kFilterWords = (kFilterBytes + 3) / 4;
 
 // Compiler state of one statement.
 struct Compiler {
@@ -179,7 +178,7 @@ void echo_statement() {
 int32_t store_filter(Workspace& W) {
     int32_t nbytes = kFilterBytes;
     const int32_t index = WSGET(nbytes, 1);
-    std::memcpy(W.bytes(index, kFilterWords), FLTCOM.bytes.data(), kFilterBytes);
+    std::memcpy(W.bytes(index, kFilterBytes), FLTCOM.bytes.data(), kFilterBytes);
     return index;
 }
 

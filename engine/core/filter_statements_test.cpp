@@ -133,11 +133,24 @@ TEST_F(FilterStatements, FilterAndTitle) {
         EXPECT_EQ(listing_has_message(139), !r.filter && !r.input.empty());
         if (r.filter) {
             FltcomRecord stored;
-            std::memcpy(stored.bytes.data(), W.bytes(location, 153), kFilterBytes);
+            std::memcpy(stored.bytes.data(), W.bytes(location, kFilterBytes), kFilterBytes);
             EXPECT_EQ(stored.term_count(), 1);
             EXPECT_EQ(stored.value(1), 1.0f);
         }
     }
+}
+
+TEST_F(FilterStatements, StoredFilterIsCheckedOverItsWholeLength) {
+    // A workspace that ends 100 words into the block the filter is stored in: the first words
+    // of the filter would fit, the rest would run past the end, so the store must stop.
+    int32_t probe = kFilterBytes;
+    const int32_t block_start = WSGET(probe, 1);
+    WSFREE(block_start);
+    Workspace short_of_filter(block_start - 1 + 100);
+    set_input({"INCLUDE V1=1", "'My title'"});
+    FixedText<80> title;
+    int32_t location = 0, status = 0;
+    EXPECT_DEATH(RDFILT(title, short_of_filter, location, status), "calling contract broken");
 }
 
 TEST_F(FilterStatements, LabelledFilters) {

@@ -112,10 +112,11 @@ FixedText<8> CODLAB(int32_t dataset, Workspace& W, int32_t k, int16_t code) {
 int32_t NCARDS() { return DICCOM.isr09_records; }
 
 void NAMEEL(TextRef text, int32_t n, int32_t column, int32_t k, Workspace& W) {
-    const int32_t words = (n + 3) / 4;
-    // Texts of a column stand n bytes apart from the column's first byte.
+    // Texts of a column stand n bytes apart from the column's first byte; the element may start
+    // inside a word, so the access covers its lead bytes in that word and all n of its own.
     const int32_t byte = (k - 1) * n;
-    text.assign(W.text(column + byte / 4, words + 1).sub(byte % 4 + 1, n));
+    const int32_t lead = byte % 4;
+    text.assign(W.text(column + byte / 4, lead + n).sub(lead + 1, n));
 }
 
 int32_t ELMCH(int32_t column, int32_t k, Workspace& W) { return W.byte(column, k); }

@@ -158,13 +158,13 @@ protected:
 
     // The output dataset opened for all its variables, read back with reals as working form.
     std::vector<std::vector<int32_t>> read_output(int32_t nv) {
-        int32_t ds = dataset_suffix("OUT"sv);
-        int32_t length = 0, count = -nv, badmode = 2, recflag = 0, out_reclen = 0;
-        std::vector<int16_t> vars(static_cast<size_t>(nv));
-        OPNDIC(ds, "010000"sv, 0, length, count, vars, 'F', badmode, 0, 0, recflag, W);
+        OpenCall call{
+            .name = "OUT", .vars = std::vector<int16_t>(static_cast<size_t>(nv)), .count = -nv};
+        const int32_t ds = open_dataset(call);
         EXPECT_GT(ds, 0);
         if (ds <= 0) return {};
-        EXPECT_EQ(count, nv);
+        EXPECT_EQ(call.count, nv);
+        int32_t out_reclen = 0;
         SETDIC(ds, out_reclen, W);
         output = ds;
         return read_words(ds, static_cast<size_t>(nv));
@@ -257,8 +257,7 @@ TEST_F(OutputDataset, CopiedVariableForms) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        WSFREE(-5);
-        DICCOM = DiccomRecord{};
+        reset();
         const int32_t ds = open_input();
         APOUT(ds, W, 0, 1, 0, kBlankWord, kBlankWord, row.value_form, 1, TextView());
         ASSERT_EQ(write_dictionary(ds, {row.variable}, -1), 0);
@@ -367,9 +366,7 @@ TEST_F(OutputDataset, ListingAtEachPrintLevel) {
     } rows[] = {{-1, false, 0, 0}, {0, true, 0, 0}, {1, true, 3, 0}, {2, true, 3, 2}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.print);
-        WSFREE(-5);
-        DICCOM = DiccomRecord{};
-        LSTCOM = LstcomRecord{};
+        reset();
         const int32_t ds = open_input();
         clear_listing();
         APOUT(ds, W, 1, 5, 1, kBlankWord, kBlankWord, 1, 1, TextView());
@@ -425,8 +422,7 @@ TEST_F(OutputDataset, DictionaryErrorsCloseTheDictionary) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        WSFREE(-5);
-        DICCOM = DiccomRecord{};
+        reset();
         PLATFORM.files->remove(kOutData);
         const int32_t ds = open_input();
         clear_listing();

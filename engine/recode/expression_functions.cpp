@@ -258,7 +258,6 @@ constexpr int32_t kErrBracTabName = 70;
 constexpr int32_t kErrBracVariable = 71;
 constexpr int32_t kErrBracReused = 72;
 constexpr int32_t kErrBracTableType = 208;
-constexpr int32_t kErrTooManyTables = 9009;
 constexpr int32_t kBracType = 12;
 constexpr float kBracDefaultElse = 99.0f;
 constexpr float kLargestReal = 3.4028235e38f;
@@ -346,10 +345,7 @@ int32_t call_brac(int32_t open, int32_t close, int32_t& word) {
     }
     if (variable == 0) return recode_fail(kErrBracVariable);
     int32_t table = 0;
-    const RcTable* reused = nullptr;
-    if (named)
-        for (int32_t i = 1; i <= RCCOM.ntables; ++i)
-            if (RCCOM.tables[at(i)].name == name) reused = &RCCOM.tables[at(i)];
+    const RcTable* reused = named ? find_named_table(name) : nullptr;
     if (reused != nullptr) {
         if (reused->type != kBracType) return recode_fail(kErrBracTableType);
         if (!ranges.empty()) return recode_fail(kErrBracReused);
@@ -362,10 +358,7 @@ int32_t call_brac(int32_t open, int32_t close, int32_t& word) {
         int32_t first = 0;
         if (add_upper_block(block, first)) return 1;
         table = OPWORD(first, kAreaUpperConstant);
-        if (named) {
-            if (RCCOM.ntables >= kMaxNamedTables) return recode_fail(kErrTooManyTables);
-            RCCOM.tables[at(++RCCOM.ntables)] = RcTable{name, table, 1, kBracType};
-        }
+        if (named && add_named_table(RcTable{name, table, 1, kBracType})) return 1;
     }
     word = new_temp();
     return emit(Opcode::Brac, table, variable, word, own_row());
@@ -580,9 +573,7 @@ int32_t RXTABL(int32_t open, int32_t close, int32_t& word) {
     rc_blank(close, close);
     std::array<char, kLabelWidth> name{};
     if (RCTABL(open + 1, close, name)) return 1;
-    const RcTable* table = nullptr;
-    for (int32_t i = 1; i <= RCCOM.ntables; ++i)
-        if (RCCOM.tables[at(i)].name == name) table = &RCCOM.tables[at(i)];
+    const RcTable* table = find_named_table(name);
     if (table == nullptr) return recode_fail(kErrTableUnknown);
     if (table->type != op_byte(Opcode::Table)) return recode_fail(kErrTableKind);
     const bool reals = RCCOM.real_values == 1;

@@ -13,8 +13,10 @@
 #include "engine/recode/expression_compiler.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_compound.h"
+#include "engine/recode/recode_listing.h"
 #include "engine/recode/recode_opcodes.h"
 #include "engine/recode/recode_statements.h"
+#include "engine/recode/recode_tables.h"
 
 namespace korva {
 
@@ -31,7 +33,6 @@ constexpr int32_t kErrRecodeNoSource = 169;
 constexpr int32_t kErrRecodeNoGroups = 170;
 constexpr int32_t kErrRecodeTable = 171;
 constexpr int32_t kErrRecodeGroup = 172;
-constexpr int32_t kErrTooManyTables = 9009;
 constexpr int32_t kErrTooManyGroupTables = 9010;
 constexpr int32_t kMaxSources = 12;
 constexpr int32_t kRecodeType = 15;  // table-directory type of a group table
@@ -55,13 +56,6 @@ size_t at(int32_t i) { return static_cast<size_t>(i); }
 int32_t next_comma(int32_t from, int32_t to) {
     while (from <= to && rc_char(from) != ',') ++from;
     return from;
-}
-
-// The group-table directory entry named name; null when none.
-RcTable* find_table(const Label& name) {
-    for (int32_t i = 1; i <= RCCOM.ntables; ++i)
-        if (RCCOM.tables[at(i)].name == name) return &RCCOM.tables[at(i)];
-    return nullptr;
 }
 
 // The groups of a new group table at cell p for m sources, from q to b: "(" lists ")" ...
@@ -123,7 +117,6 @@ void print_combinations(const std::string& heading, const std::vector<int32_t>& 
     write_message(unit, kMsgCombineHeading, {std::string_view(heading)});
     RCCOM.line_count += 5;
     std::vector<FormatValue> items;
-    std::vector<std::string> records;
     for (int64_t code = 0; code < combinations; ++code) {
         if (RCCOM.line_count >= RCCOM.page_length) {
             write_message(unit, kMsgCombineHeadingAgain, {std::string_view(heading)});
@@ -135,9 +128,7 @@ void print_combinations(const std::string& heading, const std::vector<int32_t>& 
             items.emplace_back(rest % n);
             rest /= n;
         }
-        records.clear();
-        format_write("(' ',I10,20(I6))", items, records);
-        for (const std::string& r : records) write_unit_record(unit, r);
+        write_recode_listing("(' ',I10,20(I6))", items);
         ++RCCOM.line_count;
     }
 }
@@ -189,7 +180,7 @@ int32_t RCRECD(int32_t start, int32_t end) {
         if (OPAREA(sources[at(i)]) > kAreaR) return recode_fail(kErrRecodeSource);
     const bool groups = paren <= b;
     int32_t table = 0, p = 0;
-    const RcTable* reused = named ? find_table(name) : nullptr;
+    const RcTable* reused = named ? find_named_table(name) : nullptr;
     if (reused != nullptr) {
         if (reused->type != kRecodeType || reused->keys != m || groups)
             return recode_fail(kErrRecodeTable);
@@ -199,10 +190,7 @@ int32_t RCRECD(int32_t start, int32_t end) {
         int32_t second = 0;
         if (ADDCON(0, p, 0) || ADDCON(static_cast<uint32_t>(m), second, 0)) return 1;
         table = OPWORD(p, kAreaUpperConstant);
-        if (named) {
-            if (RCCOM.ntables >= kMaxNamedTables) return recode_fail(kErrTooManyTables);
-            RCCOM.tables[at(++RCCOM.ntables)] = RcTable{name, table, m, kRecodeType};
-        }
+        if (named && add_named_table(RcTable{name, table, m, kRecodeType})) return 1;
         if (RCCOM.ngroups >= kMaxGroupTables) return recode_fail(kErrTooManyGroupTables);
         RCCOM.groups[at(++RCCOM.ngroups)] = static_cast<int16_t>(p);
     }

@@ -12,6 +12,7 @@
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_opcodes.h"
 #include "engine/recode/recode_statements.h"
+#include "engine/recode/statement_dispatch.h"
 
 namespace korva {
 
@@ -25,7 +26,6 @@ constexpr int32_t kErrDummyTooLong = 54;
 constexpr int32_t kErrDummyElse = 55;
 constexpr int32_t kErrIfSyntax = 3300;
 constexpr int32_t kErrIfAfterJump = 3301;
-constexpr int32_t kErrIfStatement = 3302;
 constexpr int32_t kErrIfCondition = 3303;
 constexpr int32_t kErrSelect = 5300;
 constexpr int32_t kErrSelectFrom = 5301;
@@ -65,69 +65,22 @@ int32_t next_and(int32_t from, int32_t to) {
     return to + 1;
 }
 
-// One statement of an IF part, from..to. first: it opens the part, and a GOTO then emits
-// nothing but gives its label's value in target OUT (has_target OUT true); jumps OUT: control
-// does not fall out of the statement.
-int32_t compile_piece(int32_t from, int32_t to, bool first, int32_t end_label, int32_t& target,
-                      bool& has_target, bool& jumps) {
-    using T = StatementType;
-    int32_t type = 0;
-    if (RCCLAS(from, to, type)) return recode_fail(kErrIfStatement);
-    jumps = false;
-    switch (static_cast<T>(type)) {
-        case T::Goto: {
-            target = first ? 1 : 0;
-            has_target = first;
-            jumps = true;
-            if (RCGOTO(from, to, target)) return 1;
-            if (first) RCCOM.define_labels = false;  // nothing emitted: the jump is the target
-            return 0;
-        }
-        case T::Branch:
-            jumps = true;
-            return RCBRAN(from, to);
-        case T::Return:
-        case T::Reject:
-        case T::Release:
-        case T::EndFile:
-        case T::Error:
-            return RCONEI(type);
-        case T::Select:
-            jumps = true;
-            if (RCSEL(from, to)) return 1;
-            // The end label of the SELECT would otherwise land on whatever follows the part
-            // (the else part); one jump carries it to the end of the IF.
-            RCCOM.define_labels = true;
-            return EMITA(0, 0, 0, 0, 0, 0, op_byte(Opcode::Branch), label_kind(end_label),
-                         OPINDX(end_label));
-        case T::Assign:
-            return RCASGN(from, to);
-        case T::RecodeAssign:
-            return RCRECD(from, to);
-        case T::CombineAssign:
-            return RCCOMB(from, to);
-        default:
-            return recode_fail(kErrIfStatement);
-    }
-}
-
 // The statements of one IF part from..to, separated by AND; target OUT where the part begins.
 int32_t compile_part(int32_t from, int32_t to, int32_t end_label, int32_t& target) {
     if (from > to) return recode_fail(kErrIfSyntax);
     target = OPWRD2(kTargetInstruction, RCCOM.natab);
     const int32_t first_entry = RCCOM.natab + 1;
-    bool jumps = false;
+    StatementPlace place{.in_if_part = true, .end_label = end_label};
     for (int32_t p = from; p <= to;) {
         const int32_t q = next_and(p, to);
         if (q == p || (q <= to && q + 3 > to)) return recode_fail(kErrIfSyntax);
-        if (jumps) return recode_fail(kErrIfAfterJump);
-        int32_t goto_target = 0;
-        bool has_target = false;
-        if (compile_piece(p, q - 1, p == from, end_label, goto_target, has_target, jumps)) return 1;
-        if (has_target) target = goto_target;
+        if (place.jumps) return recode_fail(kErrIfAfterJump);
+        place.opens_part = p == from;
+        if (compile_statement(p, q - 1, place)) return 1;
+        if (place.has_target) target = place.target;
         p = q + 3;
     }
-    if (RCCOM.natab >= first_entry && !jumps) SETTGT(end_label, RCCOM.natab);
+    if (RCCOM.natab >= first_entry && !place.jumps) SETTGT(end_label, RCCOM.natab);
     return 0;
 }
 

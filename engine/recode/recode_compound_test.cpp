@@ -284,8 +284,7 @@ TEST_F(RecodeStatements, MdCodesAndNamesFillTheirTables) {
     ASSERT_EQ(RCLCOM.NNAME, 3);
     auto name = [&](int32_t i) {
         const int32_t word = RCLCOM.names + 7 * i;
-        return std::pair(l.w.i32(word),
-                         std::string(reinterpret_cast<const char*>(l.w.bytes(word + 1, 6)), 24));
+        return std::pair(l.w.i32(word), std::string(l.w.text(word + 1, kNameWidth).str()));
     };
     EXPECT_EQ(name(0), std::pair(1, "FIRST" + std::string(19, ' ')));
     EXPECT_EQ(name(1), std::pair(-1, "IT'S" + std::string(20, ' ')));

@@ -1,6 +1,6 @@
 // RECOMP, the recode compiler driver: the statement loop (echo, TEST and MAP options, labels,
-// classification, the statement compilers), and the end of compilation: the final RETURN, the
-// label check, the reset list, the table sizes, RCFIX, compaction, relocation and the work file.
+// then compile_statement), and the end of compilation: the final RETURN, the label check, the
+// reset list, the table sizes, RCFIX, compaction, relocation and the work file.
 #include <algorithm>
 
 #include "engine/core/listing_markup.h"
@@ -11,12 +11,12 @@
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_compiler.h"
-#include "engine/recode/recode_compound.h"
 #include "engine/recode/recode_errors.h"
 #include "engine/recode/recode_listing.h"
 #include "engine/recode/recode_opcodes.h"
 #include "engine/recode/recode_state.h"
 #include "engine/recode/recode_statements.h"
+#include "engine/recode/statement_dispatch.h"
 
 namespace korva {
 
@@ -32,7 +32,6 @@ constexpr int32_t kFailed = 9;
 constexpr int32_t kErrLabelOnly = 1000;
 constexpr int32_t kErrNoStatement = 1002;
 constexpr int32_t kErrApostrophe = 1003;
-constexpr int32_t kErrUnknown = 1225;
 
 size_t at(int32_t i) { return static_cast<size_t>(i); }
 
@@ -56,48 +55,6 @@ int32_t fix_operand(int32_t word, bool node) {
 
 int32_t label_value(int32_t entry) {
     return entry >= 1 && entry <= RCCOM.nlabels ? RCCOM.labels[at(entry)].value : 0;
-}
-
-// The statement compiler of each statement type.
-int32_t compile_statement(int32_t type, int32_t end) {
-    using T = StatementType;
-    switch (static_cast<T>(type)) {
-        case T::Mdcodes:
-            return RCMDCS(1, end);
-        case T::Name:
-            return RCNAMS(1, end);
-        case T::Begins_T:
-            return recode_fail(kErrUnknown);
-        case T::Goto: {
-            int32_t target = 0;
-            return RCGOTO(1, end, target);
-        }
-        case T::Branch:
-            return RCBRAN(1, end);
-        case T::Continue:
-            return RCCONT(1, end);
-        case T::Return:
-        case T::Reject:
-        case T::Release:
-        case T::EndFile:
-        case T::Error:
-            return RCONEI(type);
-        case T::If:
-            return RCIF(1, end);
-        case T::Dummy:
-            return RCDUMY(1, end);
-        case T::Carry:
-            return RCCARY(1, end);
-        case T::Select:
-            return RCSEL(1, end);
-        case T::RecodeAssign:
-            return RCRECD(1, end);
-        case T::CombineAssign:
-            return RCCOMB(1, end);
-        case T::Assign:
-            return RCASGN(1, end);
-    }
-    return recode_fail(kErrUnknown);
 }
 
 // Steps 5-8 of the statement loop on the statement now in STMCOM (length characters).
@@ -124,10 +81,9 @@ void compile_text(int32_t length) {
     } else {
         std::fill(RCCOM.text.begin() + kept, RCCOM.text.end(), ' ');
         RCCOM.length = kept;
-        int32_t type = 0;
         RCCOM.temps = 0;
-        failed = RCCLAS(1, kept, type);
-        if (!failed) failed = compile_statement(type, kept);
+        StatementPlace alone;
+        failed = compile_statement(1, kept, alone);
         RCCOM.most_temps = std::max(RCCOM.most_temps, RCCOM.temps);
     }
     if (failed) {

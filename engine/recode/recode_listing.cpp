@@ -25,9 +25,7 @@ constexpr int kWordsPerLine = 10;
 size_t at(int32_t i) { return static_cast<size_t>(i); }
 
 void write(std::string_view format, std::span<const FormatValue> values = {}) {
-    std::vector<std::string> records;
-    format_write(format, values, records);
-    for (const std::string& r : records) write_unit_record(RCCOM.listing_unit, r);
+    write_recode_listing(format, values);
 }
 void write(std::string_view format, std::initializer_list<FormatValue> values) {
     write(format, std::span<const FormatValue>(values.begin(), values.size()));
@@ -59,6 +57,12 @@ void print_echo_line(const std::string& line) {
 }
 
 }  // namespace
+
+void write_recode_listing(std::string_view format, std::span<const FormatValue> values) {
+    std::vector<std::string> records;
+    format_write(format, values, records);
+    for (const std::string& r : records) write_unit_record(RCCOM.listing_unit, r);
+}
 
 std::string TOHEX(std::span<const uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -14,6 +14,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/recode/operand_word.h"
+#include "engine/recode/recode_listing.h"
 #include "engine/recode/recode_statements.h"
 
 namespace korva {
@@ -82,11 +83,8 @@ Label generated_name() {
     for (int32_t k = 1;; ++k) {
         char text[8];
         std::snprintf(text, sizeof text, "%4d", static_cast<int>(k % 10000));
-        Label name{text[0], text[1], text[2], text[3]};
-        bool used = false;
-        for (int32_t i = 1; i <= RCCOM.ntables; ++i)
-            used = used || RCCOM.tables[at(i)].name == name;
-        if (!used) return name;
+        const Label name{text[0], text[1], text[2], text[3]};
+        if (find_named_table(name) == nullptr) return name;
     }
 }
 
@@ -171,12 +169,6 @@ int32_t read_rows(TableCells& t, int32_t p, int32_t last_position, bool padded, 
     }
 }
 
-void write_records(std::string_view format, std::span<const FormatValue> items) {
-    std::vector<std::string> records;
-    format_write(format, items, records);
-    for (const std::string& r : records) write_unit_record(RCCOM.listing_unit, r);
-}
-
 FormatValue cell_value(uint32_t v) {
     return reals() ? FormatValue(std::bit_cast<float>(v)) : FormatValue(static_cast<int32_t>(v));
 }
@@ -197,7 +189,7 @@ void print_table(const TableCells& t, const Label& name) {
     auto keys = [&](int32_t number, int32_t from, int32_t to) {
         items.clear();
         for (int32_t c = from; c < to; ++c) items.push_back(cell_value(t.cells[at(1 + c)]));
-        write_records(message_format(number), items);
+        write_recode_listing(message_format(number), items);
         write_message(unit, kMsgRule);
     };
     for (int32_t from = 0; from < t.columns; from += kKeysPerBlock) {
@@ -213,14 +205,26 @@ void print_table(const TableCells& t, const Label& name) {
             items.assign(1, cell_value(t.cells[row]));
             for (int32_t c = from; c < to; ++c)
                 items.push_back(cell_value(t.cells[row + 1 + at(c)]));
-            write_records(row_format, items);
+            write_recode_listing(row_format, items);
             ++RCCOM.line_count;
         }
     }
-    write_records("(' ')", {});
+    write_recode_listing("(' ')", {});
 }
 
 }  // namespace
+
+const RcTable* find_named_table(const Label& name) {
+    for (int32_t i = 1; i <= RCCOM.ntables; ++i)
+        if (RCCOM.tables[at(i)].name == name) return &RCCOM.tables[at(i)];
+    return nullptr;
+}
+
+int32_t add_named_table(const RcTable& table) {
+    if (RCCOM.ntables >= kMaxNamedTables) return recode_fail(kErrTooManyTables);
+    RCCOM.tables[at(++RCCOM.ntables)] = table;
+    return 0;
+}
 
 int32_t RCTABL(int32_t start, int32_t end, Label& name) {
     const int32_t last_position = end - 1;
@@ -241,11 +245,9 @@ int32_t RCTABL(int32_t start, int32_t end, Label& name) {
     }
     const int32_t cols = rc_find(start, last_position, "COLS");
     if (cols == 0) return 0;
-    for (int32_t i = 1; i <= RCCOM.ntables; ++i)
-        if (RCCOM.tables[at(i)].name == name) return recode_fail(kErrDefined);
-    if (RCCOM.ntables >= kMaxNamedTables) return recode_fail(kErrTooManyTables);
-    RCCOM.tables[at(++RCCOM.ntables)] =
-        RcTable{name, OPWORD(RCCOM.lower + 1, kAreaUpperConstant), 2, kTableType};
+    if (find_named_table(name) != nullptr) return recode_fail(kErrDefined);
+    if (add_named_table(RcTable{name, OPWORD(RCCOM.lower + 1, kAreaUpperConstant), 2, kTableType}))
+        return 1;
     uint32_t pad = 0;
     bool padded = false;
     if (const int32_t p = rc_find(start, cols - 1, "PAD=")) {

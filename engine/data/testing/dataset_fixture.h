@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/compiled_filter.h"
@@ -96,15 +98,40 @@ protected:
         define("DATAIN", "/mem/in.dat", reclen);
     }
 
+    // One OPNDIC call; the arguments the call writes are written back here.
+    struct OpenCall {
+        std::string_view name = "IN";  // dataset suffix
+        std::vector<int16_t> vars;     // the variables asked for; OUT all of them when count < 0
+        int32_t count = 0;             // entries of vars; < 0: every variable, at most -count
+        std::string_view options = "010000";
+        char conv = 'F';
+        int32_t badmode = 2;
+        int32_t mdsub = 0, filter = 0, listing = 0;
+    };
+    // Makes the call (without SETDIC); the dataset's identifier, -1 when the open failed.
+    int32_t open_dataset(OpenCall& call) {
+        int32_t ds = dataset_suffix(call.name);
+        int32_t length = 0, recflag = 0;
+        call.vars.resize(std::max<size_t>(call.vars.size(), 1));
+        OPNDIC(ds, call.options, call.listing, length, call.count, call.vars, call.conv,
+               call.badmode, call.mdsub, call.filter, recflag, W);
+        return ds;
+    }
+
     // Opens dataset "IN" for vars and lays out its working record; -1 when the open failed.
     int32_t open(std::vector<int16_t> vars, char conv = 'F', int32_t badmode = 2, int32_t mdsub = 0,
                  int32_t filter = 0, int32_t listing = 0, std::string_view options = "010000") {
-        int32_t ds = dataset_suffix(std::string_view("IN"));
-        int32_t length = 0, recflag = 0;
-        int32_t nv = static_cast<int32_t>(vars.size());
-        vars.resize(std::max<size_t>(vars.size(), 1));
-        OPNDIC(ds, options, listing, length, nv, vars, conv, badmode, mdsub, filter, recflag, W);
-        requested = vars;
+        const auto count = static_cast<int32_t>(vars.size());
+        OpenCall call{.vars = std::move(vars),
+                      .count = count,
+                      .options = options,
+                      .conv = conv,
+                      .badmode = badmode,
+                      .mdsub = mdsub,
+                      .filter = filter,
+                      .listing = listing};
+        const int32_t ds = open_dataset(call);
+        requested = call.vars;
         if (ds > 0) SETDIC(ds, reclen, W);
         return ds;
     }
@@ -132,7 +159,7 @@ protected:
         EXPECT_EQ(status, 0) << text;
         int32_t nbytes = kFilterBytes;
         const int32_t index = WSGET(nbytes, 1);
-        std::memcpy(W.bytes(index, (kFilterBytes + 3) / 4), compiled.data(), kFilterBytes);
+        std::memcpy(W.bytes(index, kFilterBytes), compiled.data(), kFilterBytes);
         return index;
     }
 
