@@ -16,13 +16,48 @@ constexpr double kTwoOverPi = 0.6366198;
 constexpr double kLogSmallest = -179.6016;
 constexpr double kSeriesEnd = 1e-6;
 
+// Smallest magnitude the continued fraction's partial values may take (keeps 1/d finite).
+constexpr double kTiny = 1e-300;
+constexpr int kMaxTerms = 100000;
+
+double log_beta_front(double x, double a, double b) {
+    return a * std::log(x) + b * std::log1p(-x) - std::log(a) -
+           (dlgama(a) + dlgama(b) - dlgama(a + b));
+}
+
+// I_x(a, b) by its continued fraction (modified Lentz), which converges quickly for
+// x < (a + 1) / (a + b + 2).
+double beta_fraction(double x, double a, double b) {
+    const auto clamp_tiny = [](double v) { return std::fabs(v) < kTiny ? kTiny : v; };
+    double c = 1;
+    double d = 1 / clamp_tiny(1 - (a + b) * x / (a + 1));
+    double h = d;
+    for (int m = 1; m < kMaxTerms; ++m) {
+        const double m2 = 2.0 * m;
+        double aa = m * (b - m) * x / ((a - 1 + m2) * (a + m2));
+        d = 1 / clamp_tiny(1 + aa * d);
+        c = clamp_tiny(1 + aa / c);
+        h *= d * c;
+        aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + 1 + m2));
+        d = 1 / clamp_tiny(1 + aa * d);
+        c = clamp_tiny(1 + aa / c);
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1) < 1e-15) break;
+    }
+    const double log_value = log_beta_front(x, a, b) + std::log(h);
+    return log_value < kLogSmallest ? 0.0 : std::exp(log_value);
+}
+
 // I_x(a, b) for 0 < x <= 0.5 by the power series
 // x^a (1-x)^b / (a B(a, b)) * sum_n (a+b)_n / (a+1)_n x^n, summed in logarithms of the scale.
+// Past x = (a + 1) / (a + b + 2) the terms first climb, without bound for a large b, so the
+// complement is taken by the continued fraction instead.
 double beta_series(double x, double a, double b) {
-    const double log_front = a * std::log(x) + b * std::log1p(-x) - std::log(a) -
-                             (dlgama(a) + dlgama(b) - dlgama(a + b));
+    if (x > (a + 1) / (a + b + 2)) return 1 - beta_fraction(1 - x, b, a);
+    const double log_front = log_beta_front(x, a, b);
     long double sum = 1, term = 1;
-    for (int n = 0; n < 100000; ++n) {
+    for (int n = 0; n < kMaxTerms; ++n) {
         term *= (a + b + n) / (a + 1 + n) * x;
         sum += term;
         if (term < kSeriesEnd * sum) break;

@@ -13,6 +13,30 @@ namespace {
 
 constexpr int kTooShort = -2;
 
+// The population standardisation of norm_cen taken over the valid values only: a gap keeps its
+// code instead of being shifted and scaled into an ordinary value.
+void standardise_valid(int n, float* x) {
+    long double sum = 0;
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (is_valid(x[i])) {
+            sum += x[i];
+            ++v;
+        }
+    }
+    if (v == 0) return;
+    const float mean = static_cast<float>(sum / v);
+    long double squares = 0;
+    for (int i = 0; i < n; ++i) {
+        if (is_valid(x[i])) squares += (static_cast<long double>(x[i]) - mean) * (x[i] - mean);
+    }
+    const double s = std::sqrt(static_cast<double>(squares / v));
+    if (!(s > 0)) return;
+    for (int i = 0; i < n; ++i) {
+        if (is_valid(x[i])) x[i] = static_cast<float>((x[i] - mean) / s);
+    }
+}
+
 // pacf[k - 1] = phi(k, k) for k = 1 .. maxLag from the autocorrelations r[0 .. maxLag].
 void partial_autocorrelations(int maxLag, const float* r, float* pacf) {
     for (int k = 0; k < maxLag; ++k) pacf[k] = 0;
@@ -52,9 +76,8 @@ ANACORE_API int ANACORE_CALL MyCrossCorr(float* x, float* y, int n, int maxLag, 
     if (a < 0 || maxLag < 0 || end - a - maxLag - 1 <= 2) return kTooShort;
     const int range = end - a;
     if (low16(standardise) != 0) {
-        float mean = 0;
-        norm_cen(range, x + a, &mean);
-        if (y != x) norm_cen(range, y + a, &mean);
+        standardise_valid(range, x + a);
+        if (y != x) standardise_valid(range, y + a);
     }
     long double sx = 0, sy = 0, sxx = 0, syy = 0;
     int v = 0;

@@ -82,6 +82,32 @@ TEST(MyCrossCorr, GapsAndConstantSeries) {
     EXPECT_EQ(pacf[0], rh[1]);
 }
 
+// Standardising a series with gaps works on its valid values: the gaps stay gaps and the
+// correlations are those of the unstandardised series.
+TEST(MyCrossCorr, StandardisingKeepsGaps) {
+    std::vector<float> plain = floats(kSeries);
+    plain[3] = 1e36f;
+    plain[7] = -1e36f;
+    std::vector<float> scaled = plain;
+    const int n = static_cast<int>(plain.size());
+    std::vector<float> r0(4), r1(4);
+    ASSERT_EQ(MyCrossCorr(plain.data(), plain.data(), n, 3, r0.data(), nullptr, 0, 0, -1), 0);
+    ASSERT_EQ(MyCrossCorr(scaled.data(), scaled.data(), n, 3, r1.data(), nullptr, 1, 0, -1), 0);
+    EXPECT_EQ(scaled[3], 1e36f);
+    EXPECT_EQ(scaled[7], -1e36f);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(r1[k], r0[k], 1e-5) << "lag " << k;
+    double sum = 0, squares = 0;
+    int valid = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i == 3 || i == 7) continue;
+        sum += scaled[i];
+        squares += static_cast<double>(scaled[i]) * scaled[i];
+        ++valid;
+    }
+    EXPECT_NEAR(sum / valid, 0, 1e-5);
+    EXPECT_NEAR(squares / valid, 1, 1e-5);
+}
+
 TEST(DanielsTest, MatchesSpearman) {
     std::vector<float> x(kSeries, kSeries + 25);
     float z = 0, p = 0;

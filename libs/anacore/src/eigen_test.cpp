@@ -92,6 +92,19 @@ TEST(SymmetricEigen, SmallCases) {
     expect_columns_up_to_sign(diag, perm, 3, 3, 0.0, "diagonal");
 }
 
+// An empty matrix has nothing to reduce: the outputs the caller passed stay untouched.
+TEST(SymmetricEigen, EmptyMatrixWritesNothing) {
+    double d[] = {7}, e[] = {7};
+    float af[] = {5};
+    double ad[] = {5};
+    EXPECT_EQ(tridic(0, af, d, e), 0);
+    EXPECT_EQ(tridic2D(0, ad, d, e), 0);
+    EXPECT_EQ(d[0], 7);
+    EXPECT_EQ(e[0], 7);
+    EXPECT_EQ(af[0], 5);
+    EXPECT_EQ(ad[0], 5);
+}
+
 TEST(SymmetricEigen, ZeroNextToDiagonalKeepsQOrthogonal) {
     const double a0[] = {1, 0, 2, 0, 3, 0, 2, 0, 5};
     double q[9];
@@ -242,6 +255,20 @@ TEST(Inverse, SmallCases) {
     double negative[] = {-1.0};
     EXPECT_EQ(invers2D(1, negative, &ld), -1);
     EXPECT_EQ(ld, 0.0);
+}
+
+// A matrix holding a value that is not a number is not positive definite: -1, not an inverse
+// made of NaNs reported as success.
+TEST(Inverse, NotANumberIsRefused) {
+    const double nan = std::nan("");
+    double ad[] = {4, nan, nan, 3};
+    double ld = 1;
+    EXPECT_EQ(invers2D(2, ad, &ld), -1);
+    EXPECT_EQ(ld, 0.0);
+    float af[] = {4, static_cast<float>(nan), 0, 3};
+    float lf = 1;
+    EXPECT_EQ(invers(2, af, &lf), -1);
+    EXPECT_EQ(lf, 0.0f);
 }
 
 }  // namespace

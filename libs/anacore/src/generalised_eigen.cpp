@@ -26,14 +26,15 @@ struct Tolerances<float> {
     static constexpr double kPivot = 1e-12;
     static constexpr double kRoot = 1e-12;
     static constexpr double kRidge = 1e-6;
-    static bool pivot_too_small(double p) { return p <= 1e-12; }
+    // Written as a negated test so that a pivot that is not a number fails as well.
+    static bool pivot_too_small(double p) { return !(p > 1e-12); }
 };
 template <>
 struct Tolerances<double> {
     static constexpr double kPivot = kDoubleTolerance;
     static constexpr double kRoot = kDoubleTolerance;
     static constexpr double kRidge = kDoubleTolerance;
-    static bool pivot_too_small(double p) { return p < kDoubleTolerance; }
+    static bool pivot_too_small(double p) { return !(p >= kDoubleTolerance); }
 };
 
 using anacore::OneBased;

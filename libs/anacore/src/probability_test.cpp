@@ -31,6 +31,27 @@ TEST(Mdbeta, MatchesPbeta) {
     EXPECT_EQ(code, 130);
 }
 
+// A shape parameter far above the other makes the power series climb past the floating range
+// before it falls; the values are R's pbeta.
+TEST(Mdbeta, LopsidedShapes) {
+    const struct {
+        double x, a, b, expected;
+    } cases[] = {
+        {0.5, 1, 1e6, 1.0},
+        {0.3, 2, 3000, 1.0},
+        {0.45, 50, 100, 0.9982688732853},
+        {0.2, 30, 80, 0.0362567094746},
+        {0.6, 400, 300, 0.9373875246015},
+        {0.5, 1e6, 1, 0.0},
+    };
+    for (const auto& c : cases) {
+        int code = -1;
+        const double v = mdbeta(c.x, c.a, c.b, &code);
+        EXPECT_NEAR(v, c.expected, 2e-6) << c.x << " " << c.a << " " << c.b;
+        EXPECT_EQ(code, 0);
+    }
+}
+
 TEST(MDTD, MatchesPt) {
     for (int i = 0; i < count(kStudent) / 3; ++i) {
         const double* row = kStudent + 3 * i;

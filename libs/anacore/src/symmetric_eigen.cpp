@@ -19,6 +19,7 @@ constexpr int kMaxIterations = 100;
 using anacore::OneBased;
 
 // d and e are seen from 1 as well: d1[i] is d[i - 1].
+// n >= 1: the first row's d and e are always written.
 template <class T>
 void householder(int32_t n, T* matrix, double* d1, double* e1) {
     OneBased<T> a(matrix, n);
@@ -182,12 +183,12 @@ int32_t eigen(int32_t n, T* a, V* values) {
 extern "C" {
 
 ANACORE_API int32_t ANACORE_CALL tridic(int32_t n, float* a, double* d, double* e) {
-    householder(n, a, d, e);
+    if (n >= 1) householder(n, a, d, e);
     return 0;
 }
 
 ANACORE_API int32_t ANACORE_CALL tridic2D(int32_t n, double* a, double* d, double* e) {
-    householder(n, a, d, e);
+    if (n >= 1) householder(n, a, d, e);
     return 0;
 }
 
