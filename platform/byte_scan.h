@@ -1,7 +1,10 @@
-// Copying bytes up to the first of three byte values, 16 bytes at a time where the processor
-// has SSE2 (every x86-64 has it). The line reader runs it over every block it reads: one pass
-// both finds the end of the run and copies it.
+// Copying bytes up to the first control byte, 16 bytes at a time where the processor has SSE2
+// (every x86-64 has it). The line reader runs it over every block it reads: one pass both
+// finds the end of the run and copies it.
 #pragma once
+
+#include <algorithm>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,48 +12,42 @@
 
 namespace korva {
 
-// Copies the bytes of [p, end) to out until the first byte equal to a, b or c, and returns
-// that byte's position; end when there is none in range. Nothing is stored at or past
-// out_end: when out fills up first, the result is the first byte not copied (which is then
-// none of a, b, c, or end). Bytes after the stop may be copied too, up to out_end.
-inline const char* copy_until_first_of3(const char* p, const char* end, char* out, char* out_end,
-                                        char a, char b, char c) {
+// Copies the bytes of [p, end) to out, as far as out_end leaves room, until the first byte
+// whose code (0-255) is at most last, and returns the position of the first byte not copied:
+// that byte, the byte out had no room for, or end. Nothing is stored at or past out_end;
+// bytes after the stop may be copied too, up to out_end. One unsigned compare stands for the
+// whole set of bytes a reader looks at; the caller sorts the few control bytes lines hold.
+inline const char* copy_until_code_at_most(const char* p, const char* end, char* out, char* out_end,
+                                           unsigned char last) {
+    std::ptrdiff_t n = std::min(end - p, out_end - out);
+    const char* const stop = p + n;
 #if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(a);
-    const __m128i vb = _mm_set1_epi8(b);
-    const __m128i vc = _mm_set1_epi8(c);
+    const __m128i vlast = _mm_set1_epi8(static_cast<char>(last));
+    // x <= last exactly where min(x, last) == x, unsigned.
+    auto hits = [&](__m128i x) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, vlast), x)));
+    };
     // Two vectors a round: most runs (data records of 60 to 100 columns) end in the third.
-    while (end - p >= 32 && out_end - out >= 32) {
+    for (; stop - p >= 32; p += 32, out += 32) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), x);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), y);
-        __m128i hx = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
-                                  _mm_cmpeq_epi8(x, vc));
-        __m128i hy = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, va), _mm_cmpeq_epi8(y, vb)),
-                                  _mm_cmpeq_epi8(y, vc));
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hx)) |
-                        static_cast<unsigned>(_mm_movemask_epi8(hy)) << 16;
-        if (bits) return p + __builtin_ctz(bits);
-        p += 32;
-        out += 32;
+        if (unsigned bits = hits(x) | hits(y) << 16) return p + __builtin_ctz(bits);
     }
-    while (end - p >= 16 && out_end - out >= 16) {
+    if (stop - p >= 16) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), x);
-        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
-                                   _mm_cmpeq_epi8(x, vc));
-        if (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)))
-            return p + __builtin_ctz(bits);
+        if (unsigned bits = hits(x)) return p + __builtin_ctz(bits);
         p += 16;
         out += 16;
     }
 #endif
-    for (; p < end; ++p, ++out) {
-        if (*p == a || *p == b || *p == c || out == out_end) return p;
+    for (; p < stop; ++p, ++out) {
+        if (static_cast<unsigned char>(*p) <= last) return p;
         *out = *p;
     }
-    return end;
+    return stop;
 }
 
 }  // namespace korva

@@ -4,6 +4,7 @@
 // line is, so no record is ever stored past the buffer the caller sized.
 #include "engine/data/dd_files.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -100,23 +101,32 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
 
 void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     std::array<char, kRecordLineBuffer> line;
-    if (!fgetl(fcb.slot, line, kRecordLineBuffer)) {
+    // A fixed-length record is read in place: every column after its text is blanked below,
+    // so what the reader stores there does not show; a longer line's rest goes to the line
+    // buffer. A variable-length record must leave the columns after it as they were, so it is
+    // read whole into the line buffer and copied.
+    const bool in_place = fcb.variable == 0 && fcb.maximum <= fcb.record_length;
+    LineTarget target{line.data(), kRecordLineBuffer, line, kRecordLineBuffer};
+    if (in_place) {
+        target.head = buffer.data();
+        target.keep = std::min<int32_t>(buffer.size(), fcb.record_length);
+    }
+    LineRead got = read_line(fcb.slot, target);
+    if (!got.read) {
         end = 1;
         length = 0;
         return;
     }
     end = 0;
-    // Only the line just read counts: the search stops at its NUL.
-    TextView text = TextView(line.data(), kRecordLineBuffer);
-    std::string_view read = text.until_nul();
-    size_t lf = read.find('\n');
-    if (lf == std::string_view::npos) stop_with_message_line(msg::kDdLineWithoutEnd);
-    int32_t n = static_cast<int32_t>(lf);
+    // The reader counts up to the line's first LF, and only in the line just read: a NUL
+    // before any LF leaves the line without end, as does a last line without CR.
+    if (got.lf < 0) stop_with_message_line(msg::kDdLineWithoutEnd);
+    int32_t n = got.lf;
     if (n > fcb.maximum) {
         print_message_line(msg::kDdRecordCut);
         n = fcb.maximum;
     }
-    buffer.sub(1, n).assign(text.sub(1, n));
+    if (!in_place) buffer.sub(1, n).assign(TextView(line.data(), n));
     if (fcb.variable == 0 && n < fcb.record_length) {
         buffer.sub(n + 1, fcb.record_length - n).fill(kBlank);
         length = fcb.record_length;

@@ -138,6 +138,107 @@ TEST_F(DdFiles, LastLineWithoutLineEndStops) {
     EXPECT_EQ(printed_messages().back(), as_printed(message_text(230)));
 }
 
+// One record as DDREAD leaves it: the caller's whole buffer, the length and the end flag.
+struct RecordRead {
+    std::string buffer;
+    int32_t length;
+    int32_t end;
+};
+
+struct RecordCase {
+    const char* label;
+    std::string bytes;
+    std::vector<RecordRead> reads;  // in order, each into the buffer as the last one left it
+    int32_t stop_message = 0;       // fatal message of the read after them, 0 none
+    struct {
+        int32_t kind = 1;     // 1 fixed, 3 variable
+        int32_t defined = 4;  // the definition's record length, 0 none
+        int32_t maximum = 4;  // also the caller's buffer size, filled with '#'
+    } file = {};
+};
+
+TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
+    const std::string x511(511, 'x');
+    const std::string pad9(9, ' ');
+    const RecordCase cases[] = {
+        {"an LF inside a line ends the record there",
+         "ab\ncd\r\n",
+         {{"ab  ", 4, 0}, {"ab  ", 0, 1}}},
+        {"a variable record ends at an inner LF and leaves the rest",
+         "abc\ndef\r\n",
+         {{"abc#####", 3, 0}, {"abc#####", 0, 1}},
+         0,
+         {3, 0, 8}},
+        {"a tab is expanded in the record", "a\tb\r\n", {{"a       b   ", 12, 0}}, 0, {1, 12, 12}},
+        {"a tab that crosses the maximum is cut with the record",
+         "abcdefgh\tzz\r\n",
+         {{"abcdefgh  ", 10, 0}},
+         0,
+         {1, 10, 10}},
+        {"character 26 inside a line ends the record",
+         "ab\x1a"
+         "cd\r\n",
+         {{"ab  ", 4, 0}, {"cd  ", 4, 0}, {"cd  ", 0, 1}}},
+        {"character 26 opening a line is the end and leaves the buffer",
+         "abc\r\n\x1arest\r\n",
+         {{"abc ", 4, 0}, {"abc ", 0, 1}}},
+        {"an empty line is a blank record", "\r\nab\r\n", {{"    ", 4, 0}, {"ab  ", 4, 0}}},
+        {"CR LF split across a block is one line end",
+         x511 + "\r\nnext\r\n",
+         {{x511 + pad9, 520, 0}, {"next" + std::string(516, ' '), 520, 0}},
+         0,
+         {1, 520, 520}},
+        {"a last line with an inner LF is a record",
+         "first\r\nab\ncd",
+         {{"first ", 6, 0}, {"ab    ", 6, 0}, {"ab    ", 0, 1}},
+         0,
+         {1, 6, 6}},
+        {"a NUL before the line end leaves the line without end", "a\0b\r\n"s, {}, 230},
+        {"a NUL after an inner LF does not count", "a\nb\0c\r\n"s, {{"a   ", 4, 0}}},
+    };
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        clear_listing();
+        put_bytes("/mem/r.dat", c.bytes);
+        UNITAB = UnitabRecord{};
+        define("DATAIN", "/mem/r.dat", c.file.defined);
+        DdfcbRecord fcb;
+        open_input(fcb, c.file.maximum, c.file.kind);
+        std::string buffer(static_cast<size_t>(c.file.maximum), '#');
+        for (const RecordRead& r : c.reads) {
+            int32_t length = -1, end = -1;
+            DDREAD(fcb, buffer, length, end);
+            EXPECT_EQ(buffer, r.buffer);
+            EXPECT_EQ(length, r.length);
+            EXPECT_EQ(end, r.end);
+        }
+        if (c.stop_message != 0) {
+            int32_t length = -1, end = -1;
+            expect_stop([&] { DDREAD(fcb, buffer, length, end); });
+            std::vector<std::string> printed = printed_messages();
+            ASSERT_FALSE(printed.empty());
+            EXPECT_EQ(printed.back(), as_printed(message_text(c.stop_message)));
+        }
+        DDCLOSE(fcb);
+    }
+}
+
+TEST_F(DdFiles, RecordLongerThanACallersShortBufferStaysInsideIt) {
+    // The record length is 10 but the caller's buffer holds 6: nothing is stored past it.
+    put_crlf("/mem/in.dat", {"abcdefghijkl", "ab"});
+    define("DATAIN", "/mem/in.dat", 10);
+    DdfcbRecord fcb;
+    open_input(fcb, 12);
+    std::string storage(9, '#');
+    TextRef buffer(storage.data(), 6);
+    int32_t length = 0, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 10);
+    EXPECT_EQ(storage, "abcdef###");
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(storage, "ab    ###");
+}
+
 TEST_F(DdFiles, MeasuresFirstLineAsTheReaderExpandsTabs) {
     struct Case {
         const char* label;

@@ -1,6 +1,6 @@
 // The file manager over the Win32 file calls. The text reader scans each 512-byte block for
-// the three bytes that matter (TAB, CR, character 26) and copies the runs between them, so a
-// line costs one vector scan, one copy and no allocation.
+// the control bytes that matter (TAB, CR, character 26; LF and NUL for where the text ends) and
+// copies the runs between them, so a line costs one vector scan, one copy and no allocation.
 #include "engine/data/file_manager.h"
 
 #include <algorithm>
@@ -49,6 +49,9 @@ constexpr std::string_view kWriteFailedPrefix = "0***E* FLM112 --- ";
 constexpr char kTab = 9;
 constexpr char kLineFeed = 10;
 constexpr char kReturn = 13;
+// Highest byte code the line reader must look at: TAB, CR, character 26, and LF and NUL for
+// where a line's text ends.
+constexpr unsigned char kLastControl = 26;
 
 // The table entry of a slot number. The routines that take an open slot do not check it, so a
 // number outside 1-13 is sent to the unused entry 0, whose handle 0 makes every call fail
@@ -122,6 +125,63 @@ bool end_of_file_line(FileSlot& s, std::span<char> line, std::int32_t maxlen) {
     s.count = 0;
     return false;
 }
+
+// Where the first LF of a line stands, while it is sought or once a NUL has come first.
+constexpr std::int32_t kLfSought = -1;
+constexpr std::int32_t kLfNone = -2;
+
+// The columns of a LineTarget as they are written: 1..keep in its head, the others in its
+// tail at their own places. Both bounds are cut to what the tail holds, so no column lies
+// beyond the caller's storage; callers check a column against maxlen before storing it.
+class LineWriter {
+public:
+    explicit LineWriter(const LineTarget& to)
+        : tail_(to.tail.data()),
+          maxlen_(
+              std::clamp<std::int32_t>(to.maxlen, 0, static_cast<std::int32_t>(to.tail.size()))) {
+        const std::int32_t keep = std::clamp<std::int32_t>(to.keep, 0, maxlen_);
+        base_ = keep > 0 ? to.head : tail_;
+        next_ = base_;
+        part_end_ = keep > 0 ? to.head + keep : tail_ + maxlen_;
+    }
+
+    std::int32_t maxlen() const { return maxlen_; }
+    // The column the next character goes to, from 1.
+    std::int32_t column() const { return static_cast<std::int32_t>(next_ - base_) + 1; }
+    // Where the next character goes, and the end of the part that holds it.
+    char* next() const { return next_; }
+    char* part_end() const { return part_end_; }
+    // n characters have been copied from next() on (at most up to part_end()).
+    void advance(std::ptrdiff_t n) { next_ += n; }
+    void put(char c) {
+        if (next_ == part_end_) to_tail();
+        *next_++ = c;
+    }
+    void blank(std::int32_t n) {
+        while (n > 0) {
+            if (next_ == part_end_) to_tail();
+            std::int32_t room = static_cast<std::int32_t>(part_end_ - next_);
+            std::int32_t m = std::min(n, room);
+            std::memset(next_, ' ', static_cast<std::size_t>(m));
+            next_ += m;
+            n -= m;
+        }
+    }
+
+private:
+    // The head is full: the line goes on in the tail, at the same column.
+    void to_tail() {
+        next_ = tail_ + (next_ - base_);
+        base_ = tail_;
+        part_end_ = tail_ + maxlen_;
+    }
+
+    char* tail_;
+    std::int32_t maxlen_;
+    char* base_ = nullptr;  // where column 1 would be in the current part
+    char* next_ = nullptr;
+    char* part_end_ = nullptr;
+};
 
 }  // namespace
 
@@ -269,63 +329,75 @@ char FGETC(std::int32_t slot, char& c) {
 }
 
 bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
-    if (!slot_open_for(slot, kAccessRead)) FLMCHK("fgetl", slot, kAccessRead);
+    return read_line(slot, {line.data(), maxlen, line, maxlen}).read;
+}
+
+LineRead read_line(std::int32_t slot, const LineTarget& to) {
+    // FLMCHK's checks, its failure kept out of line: this runs before every line.
+    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
     FileSlot& s = slot_entry(slot);
-    // Never past the caller's buffer, whatever maxlen says.
-    maxlen = std::clamp<std::int32_t>(maxlen, 0, static_cast<std::int32_t>(line.size()));
-    char* const out = line.data();
+    LineWriter line(to);
+    const std::int32_t maxlen = line.maxlen();
     const char* const block = s.buffer.data();
-    // The slot's position and count are kept in locals while scanning: stores into the line
+    // The slot's position and count are kept as pointers while scanning: stores into the line
     // could otherwise alias them and force a reload after every copy.
-    std::int32_t position = s.position;
-    std::int32_t count = s.count;
-    std::int32_t k = 1;  // next column of line
+    const char* p = block + s.position - 1;
+    const char* end = block + s.count;
+    std::int32_t lf = kLfSought;
     for (;;) {
-        if (position > count) {
+        if (p >= end) [[unlikely]] {
             std::int32_t got = FSYSRD(s.handle, s.buffer.data(), kFileBlock);
             if (got == 0) {
-                if (k == 1) return end_of_file_line(s, line, maxlen);
+                std::int32_t k = line.column();
+                if (k == 1) return {end_of_file_line(s, to.tail, maxlen), -1};
                 if (k > maxlen) line_too_long(k, maxlen);
-                out[k - 1] = '\0';
+                line.put('\0');
                 s.position = 1;
                 s.count = 0;
-                return true;
+                return {true, lf < 0 ? -1 : lf};
             }
             if (got < 0) {
-                if (k <= maxlen) out[k - 1] = '\0';
+                if (line.column() <= maxlen) line.put('\0');
                 line_read_failed(s);
             }
-            count = got;
             // An LF that opens a block belongs to a CR that ended the block before.
-            position = block[0] == kLineFeed ? 2 : 1;
+            p = block[0] == kLineFeed ? block + 1 : block;
+            end = block + got;
             continue;
         }
-        const char* p = block + position - 1;
-        const char* end = block + count;
+        // Character 26 opening a line is the end of the file. It is caught before the copy,
+        // which would store bytes into the line's first columns.
+        if (line.column() == 1 && *p == kEndOfFileChar) {
+            return {end_of_file_line(s, to.tail, maxlen), -1};
+        }
         const char* stop =
-            copy_until_first_of3(p, end, out + k - 1, out + maxlen, kTab, kReturn, kEndOfFileChar);
-        std::int32_t run = static_cast<std::int32_t>(stop - p);
-        k += run;
-        position += run;
-        if (stop == end) continue;
-        char c = *stop;
-        if (c != kTab && c != kReturn && c != kEndOfFileChar) line_too_long(maxlen + 1, maxlen);
-        ++position;
-        if (c == kTab) {
+            copy_until_code_at_most(p, end, line.next(), line.part_end(), kLastControl);
+        line.advance(stop - p);
+        p = stop;
+        if (p == end) continue;
+        const char c = *p++;
+        const std::int32_t k = line.column();
+        if (c == kTab) [[unlikely]] {
             std::int32_t e = k - (k - 1) % 8 + 7;
             if (e > maxlen) line_too_long(k, maxlen);
-            std::memset(out + k - 1, ' ', static_cast<std::size_t>(e - k + 1));
-            k = e + 1;
+            line.blank(e - k + 1);
             continue;
         }
-        if (k == 1 && c == kEndOfFileChar) return end_of_file_line(s, line, maxlen);
-        if (k + 1 > maxlen) line_too_long(k, maxlen);
-        out[k - 1] = kLineFeed;
-        out[k] = '\0';
-        if (position <= count && block[position - 1] == kLineFeed) ++position;
-        s.position = position;
-        s.count = count;
-        return true;
+        if (c == kReturn || c == kEndOfFileChar) [[likely]] {
+            if (k + 1 > maxlen) line_too_long(k, maxlen);
+            if (lf == kLfSought) lf = k - 1;
+            line.put(kLineFeed);
+            line.put('\0');
+            if (p < end && *p == kLineFeed) ++p;
+            s.position = static_cast<std::int32_t>(p - block) + 1;
+            s.count = static_cast<std::int32_t>(end - block);
+            return {true, lf < 0 ? -1 : lf};
+        }
+        // Any other byte is text: the scan stopped at it because it is a control byte, or
+        // because the line's current part is full.
+        if (k > maxlen) line_too_long(k, maxlen);
+        if (lf == kLfSought && (c == kLineFeed || c == '\0')) lf = c == kLineFeed ? k - 1 : kLfNone;
+        line.put(c);
     }
 }
 

@@ -66,6 +66,25 @@ char FGETC(std::int32_t slot, char& c);
 // end of file (line holds character 26 and NUL). A line too long: message 255, fatal. A read
 // error: the error code on the console, message 254, fatal.
 bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen);
+// What read_line tells besides the line.
+struct LineRead {
+    bool read = false;     // fgetl's result
+    std::int32_t lf = -1;  // characters before the line's first LF; -1 when a NUL or the end
+                           // of the line comes first (a last line without line end)
+};
+// Where read_line puts a line: columns 1..keep into head (which holds keep characters), the
+// columns after them into tail at their own places (tail[k-1]), the end-of-file mark into tail.
+// maxlen bounds the whole line as fgetl's maxlen does. fgetl's own form: head = tail,
+// keep = maxlen.
+struct LineTarget {
+    char* head = nullptr;
+    std::int32_t keep = 0;
+    std::span<char> tail;
+    std::int32_t maxlen = 0;
+};
+// read_line: fgetl into a split target, also telling where the first LF stands, so that a
+// record reader can take the record in place and need not search the line again.
+LineRead read_line(std::int32_t slot, const LineTarget& to);
 // FREAD: up to n bytes at the current position; the count, 0 at end of file, -1 on error.
 std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n);
 // FWRITE: writes n bytes; the count. A failed or short write prints the FLM112 line (message

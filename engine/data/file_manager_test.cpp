@@ -12,6 +12,8 @@
 namespace korva {
 namespace {
 
+using namespace std::literals;
+
 std::int32_t open_with(TestServices& t, const std::string& bytes, std::int32_t mode = kAccessRead) {
     t.platform.files.put("IN.TXT", bytes);
     std::int32_t slot = 0;
@@ -102,23 +104,63 @@ std::vector<std::string> reference_lines(const std::string& bytes) {
     }
 }
 
-TEST(LineReader, AgreesWithTheByteRulesOverManyLayouts) {
-    // Runs of every length around the vector widths, with each special byte at the end, so
-    // every position inside a 16- or 32-byte round and every block boundary is met.
-    const char ends[] = {'\r', '\t', '\x1a', '\n'};
+// Runs of every length around the vector widths, each ended by one of ends, so every position
+// inside a 16- or 32-byte round and every block boundary is met.
+std::string layouts(std::string_view ends) {
     std::string bytes;
     unsigned seed = 7;
     while (bytes.size() < 6 * kFileBlock) {
         seed = seed * 1103515245u + 12345u;
         std::size_t run = (seed >> 8) % 70;
         for (std::size_t j = 0; j < run; ++j) bytes += static_cast<char>('a' + (j + run) % 26);
-        bytes += ends[(seed >> 20) % 4];
+        bytes += ends[(seed >> 20) % ends.size()];
         if ((seed >> 24) % 3 == 0) bytes += '\n';
     }
-    bytes += "\r\n";
-    TestServices t;
-    std::int32_t slot = open_with(t, bytes);
-    EXPECT_EQ(read_all(slot, 4099), reference_lines(bytes));
+    return bytes + "\r\n";
+}
+
+TEST(LineReader, AgreesWithTheByteRulesOverManyLayouts) {
+    // Other control bytes are text; the scan stops at them too.
+    for (std::string_view ends : {"\r\t\x1a\n"sv, "\r\t\x1a\n\x01\x19\x1b\x7f\xff"sv}) {
+        std::string bytes = layouts(ends);
+        TestServices t;
+        std::int32_t slot = open_with(t, bytes);
+        EXPECT_EQ(read_all(slot, 4099), reference_lines(bytes)) << ends.size();
+    }
+}
+
+// A line read into a split target (head and tail) has the byte rules' columns in place, the
+// head untouched past keep (and wholly at the end of the file), and lf at the first LF that
+// comes before any NUL.
+TEST(LineReader, SplitTargetHoldsTheLineInPlace) {
+    const std::string bytes = layouts("\r\t\x1a\n\0\n"sv);
+    const std::vector<std::string> expected = reference_lines(bytes);
+    for (std::int32_t keep : {0, 1, 7, 8, 9, 16, 17, 31, 32, 33, 40, 70}) {
+        SCOPED_TRACE(keep);
+        TestServices t;
+        std::int32_t slot = open_with(t, bytes);
+        std::vector<char> head(static_cast<std::size_t>(keep) + 40, '#');
+        std::vector<char> tail(4099, '#');
+        for (const std::string& want : expected) {
+            const std::vector<char> head_before = head;
+            LineRead r = read_line(slot, {head.data(), keep, tail, 4099});
+            ASSERT_EQ(r.read, want[0] == 'T') << want;
+            if (!r.read) {
+                EXPECT_EQ(head, head_before);
+                EXPECT_EQ(std::string(tail.data(), 2), "\x1a\0"s);
+                continue;
+            }
+            const std::string text = want.substr(2) + '\0';
+            std::string got;
+            for (std::size_t i = 0; i < text.size(); ++i)
+                got += i < static_cast<std::size_t>(keep) ? head[i] : tail[i];
+            EXPECT_EQ(got, text);
+            std::size_t nul = text.find('\0');
+            std::size_t lf = text.find('\n');
+            EXPECT_EQ(r.lf, lf < nul ? static_cast<std::int32_t>(lf) : -1) << want;
+            EXPECT_EQ(std::string(head.data() + keep, 40), std::string(40, '#'));
+        }
+    }
 }
 
 TEST(LineReader, LongestLineThatFitsAndOneMore) {
