@@ -58,7 +58,8 @@ ANACORE_API int ANACORE_CALL ROC1(int lag, int n, float* x, int kind, int w) {
     kind = low16(kind);
     if (kind < kRelative || kind > kDeviationFromMean || lag < 0 || lag >= n) return 0;
     const bool with_mean = kind == kRelativeToMean || kind == kDeviationFromMean;
-    if (with_mean && (w < 1 || lag + w >= n)) return 0;
+    // Summed in 64 bits: a window near the integer limit must not wrap into one that fits.
+    if (with_mean && (w < 1 || static_cast<long long>(lag) + w >= n)) return 0;
     const int lowest = with_mean ? w : 0;
     int count = 0;
     for (int t = n - lag - 1; t >= lowest; --t) {
@@ -141,7 +142,7 @@ ANACORE_API int ANACORE_CALL MA_TRANSFORM(int n, const float* x, float* out, int
         return n;
     }
     // The centred window reads ahead of i, so it cannot overwrite its input.
-    if (out == x || n < 2 * w + 1) return 0;
+    if (out == x || n < 2LL * w + 1) return 0;
     for (int i = n - w - 1; i >= w; --i)
         out[i] = static_cast<float>(window_mean(x, i - w + 1, i + w - 1));
     for (int i = 0; i < w; ++i) out[i] = out[w];

@@ -102,7 +102,10 @@ TEST(ROC1, EdgeCases) {
 TEST(ROC1, RefusesLagOrWindowThatDoesNotFit) {
     struct Case {
         int lag, kind, w;
-    } cases[] = {{5, 0, 0}, {6, 2, 0}, {-1, 0, 0}, {2, 1, 3}, {1, 3, 0}, {1, 4, 1}, {1, -1, 1}};
+    } cases[] = {{5, 0, 0},  {6, 2, 0},  {-1, 0, 0}, {2, 1, 3},
+                 {1, 3, 0},  {1, 4, 1},  {1, -1, 1},
+                 // A window near the integer limit must not wrap the lag plus window test.
+                 {1, 1, 2147483647}, {3, 3, 2147483645}};
     for (const Case& c : cases) {
         std::vector<float> x = {1, 2, 3, 4, 5};
         EXPECT_EQ(ROC1(c.lag, 5, x.data(), c.kind, c.w), 0) << c.lag << " " << c.kind << " " << c.w;
@@ -200,6 +203,9 @@ TEST(MA_TRANSFORM, RefusesWindowThatDoesNotFit) {
     EXPECT_EQ(out, (std::vector<float>(4, 7)));
     std::vector<float> y = {1, 2, 3, 4, 5};
     EXPECT_EQ(MA_TRANSFORM(5, y.data(), y.data(), 2, 1), 0);
+    // 2w + 1 past the integer limit must not wrap into a window that seems to fit.
+    EXPECT_EQ(MA_TRANSFORM(4, x.data(), out.data(), 0x40000000, 1), 0);
+    EXPECT_EQ(out, (std::vector<float>(4, 7)));
 }
 
 }  // namespace
