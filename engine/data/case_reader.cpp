@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,12 +59,11 @@ private:
     unsigned char* d_;
 };
 
-// The plan of the open data file; false when it has none.
-bool case_plan(const Dataset& D, CasePlan& plan) {
+// The plan of the open data file, if it has one.
+std::optional<CasePlan> case_plan(const Dataset& D) {
     const int32_t at = D.get(PLANIX);
-    if (at == 0) return false;
-    plan = CasePlan(D.workspace().bytes(at, CasePlan::bytes_for(D.get(NV))));
-    return true;
+    if (at == 0) return std::nullopt;
+    return CasePlan(D.workspace().bytes(at, CasePlan::bytes_for(D.get(NV))));
 }
 
 void open_data(const Dataset& D) {
@@ -92,10 +92,10 @@ void open_data(const Dataset& D) {
         block = WSGET(nbytes, 1);
     }
     D.set_case_buffer(block);
-    CasePlan plan(nullptr);
     // Planned only over entries the columns hold: a shorter plan is never used.
     const int32_t entries = D.get(NENTRY);
-    if (case_plan(D, plan)) plan.make(EntryColumns(D, entries), std::min(nv, entries), length);
+    if (auto plan = case_plan(D))
+        plan->make(EntryColumns(D, entries), std::min(nv, entries), length);
     for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, EOFFLG, EOFRUN, BADFLG, NBADF}) D.set(f, 0);
 }
 
@@ -207,10 +207,9 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, Tex
 bool convert_entries(const Dataset& D, const EntryColumns& c, TextView buffer, TextRef record,
                      int32_t nv, int32_t run_mode) {
     auto other = [&](int32_t k) { return convert_entry(D, c, buffer, record, k, run_mode); };
-    CasePlan plan(nullptr);
-    if (run_mode == 0 && case_plan(D, plan) && plan.count() == nv &&
-        plan.record_needed() <= record.size())
-        return plan.convert(buffer.data(), record.data(), other);
+    const std::optional<CasePlan> plan = run_mode == 0 ? case_plan(D) : std::nullopt;
+    if (plan && plan->count() == nv && plan->record_needed() <= record.size())
+        return plan->convert(buffer.data(), record.data(), other);
     for (int32_t k = 1; k <= nv; ++k)
         if (EntryColumns::at16(c.var, k) > 0 && !other(k)) return false;
     return true;
