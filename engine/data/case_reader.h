@@ -34,7 +34,8 @@ int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int
 // these read the field of the case RDCASE delivered last straight from the case buffer.
 // copied_text: the field's characters as the data file holds them, into text (cut or padded
 // with blanks to text's length); false, text unchanged, when entry has no field in the case (a
-// recode variable) or no case is at hand (before the first case, after the end).
+// recode variable), the step's recode program stores the entry's value, or no case is at hand
+// (before the first case, after the end).
 bool copied_text(int32_t dataset, int32_t entry, Workspace& W, TextRef text);
 // copied_value: the field's number as an 8-byte real (exact to 15 digits); none when the entry
 // has no field, no case is at hand, or the field does not hold a number.

@@ -7,6 +7,7 @@
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/entry_columns.h"
 #include "engine/data/field_conversion.h"
+#include "engine/recode/compiled_program.h"
 
 namespace korva {
 
@@ -21,6 +22,17 @@ struct CopiedField {
     char type = ' ';
 };
 
+// True when the step's recode program stores its result in the entry's working field: the
+// value delivered is then the program's, not the field's.
+bool stored_by_recode(const Dataset& D, int32_t entry) {
+    if (D.get(RECFLG) == 0) return false;
+    Workspace& W = D.workspace();
+    for (int32_t k = 1; k <= RCLCOM.NVAR; ++k) {
+        if (W.i16(RCLCOM.slots_b, k) == entry) return true;
+    }
+    return false;
+}
+
 std::optional<CopiedField> copied_field(int32_t dataset, int32_t entry, Workspace& W) {
     const Dataset D(W, dataset);
     const int32_t length = D.get(STATE);
@@ -29,7 +41,7 @@ std::optional<CopiedField> copied_field(int32_t dataset, int32_t entry, Workspac
     if (length < 1 || D.case_buffer() == 0 || D.get(NDELIV) < 1) return std::nullopt;
     if (entry < 1 || entry > D.get(NENTRY)) return std::nullopt;
     const EntryColumns c(D, D.get(NENTRY));
-    if (EntryColumns::at16(c.var, entry) <= 0) return std::nullopt;
+    if (EntryColumns::at16(c.var, entry) <= 0 || stored_by_recode(D, entry)) return std::nullopt;
     CopiedField f;
     f.buffer = W.text(D.case_buffer(), length);
     f.location = EntryColumns::at16(c.loc, entry);
