@@ -81,9 +81,10 @@ WORK_UNITS = ["01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", 
 
 def definitions(job, rng):
     names = [("FT" + u, "ft%s.tmp" % u) for u in WORK_UNITS]
-    # Leaving work units out lets the symbolic names take them.
+    # Leaving the programs' work units out lets the symbolic names take them.
     if rng.random() < 0.3:
-        names = [n for n in names if rng.random() < 0.8 or n[0] in ("FT06", "FT50")]
+        engine_units = ("FT01", "FT06", "FT09", "FT46", "FT47", "FT48", "FT49", "FT50")
+        names = [n for n in names if rng.random() < 0.8 or n[0] in engine_units]
     names += [("DOC", "run.log"), ("ISR09", "isr09.tmp"), ("DICTIN", "survey.dic"),
               ("DATAIN", "survey.dat")]
     return "".join("%-8s %-45s%5d\r\n" % (n, os.path.join(job, f), 0) for n, f in names)
@@ -186,13 +187,17 @@ def make_job(job, rng, build):
     return seed_name, targets
 
 
+# Listing lines worth counting: a step ended with errors, and the refusals and bounds.
+LISTING_MARKS = ("RUN010", "UNT071", "UNT073", "RCX470", "RCX471", "FLT472", "REXEC ERROR")
+
 SANITIZER_MARKS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:",
                    b"ERROR: UndefinedBehaviorSanitizer")
 
 
 def one_run(args, index):
     rng = random.Random(args.seed * 1000003 + index)
-    job = tempfile.mkdtemp(prefix="kfuzz", dir=args.scratch)
+    # The definitions file holds file names of at most 44 characters: short directories.
+    job = tempfile.mkdtemp(prefix="j", dir=args.scratch)
     try:
         seed_name, targets = make_job(job, rng, args.build)
         env = dict(os.environ, KORVA_CLOCK="2031-03-04 05:06:07",
@@ -213,13 +218,20 @@ def one_run(args, index):
             outcome = "hang"
             stderr = expired.stderr or b""
         seconds = time.monotonic() - start
+        listing = b""
+        try:
+            with open(os.path.join(job, "ft06.tmp"), "rb") as f:
+                listing = f.read()
+        except OSError:
+            pass
+        marks = [m for m in LISTING_MARKS if m.encode() in listing]
         finding = outcome in ("hang", "sanitizer") or outcome.startswith("signal")
         if finding:
             keep = os.path.join(args.out, "finding-%06d" % index)
             shutil.copytree(job, keep)
             with open(os.path.join(keep, "stderr.txt"), "wb") as out:
                 out.write(stderr)
-        return outcome, seed_name, targets, seconds
+        return outcome, seed_name, targets, seconds, marks
     finally:
         shutil.rmtree(job, ignore_errors=True)
 
@@ -236,9 +248,10 @@ def main():
     args.build = os.path.abspath(args.build)
     args.korvarun = os.path.join(args.build, "engine", "korvarun")
     os.makedirs(args.out, exist_ok=True)
-    args.scratch = tempfile.mkdtemp(prefix="kfuzz-scratch")
+    args.scratch = tempfile.mkdtemp(prefix="kz", dir="/tmp")
     outcomes = collections.Counter()
     by_seed = collections.Counter()
+    listed = collections.Counter()
     slowest = 0.0
     deadline = time.monotonic() + args.minutes * 60
     index = 0
@@ -251,12 +264,14 @@ def main():
             done, running = concurrent.futures.wait(
                 running, return_when=concurrent.futures.FIRST_COMPLETED)
             for future in done:
-                outcome, seed_name, targets, seconds = future.result()
+                outcome, seed_name, targets, seconds, marks = future.result()
                 outcomes[outcome] += 1
+                listed.update(marks)
                 by_seed[seed_name] += 1
                 slowest = max(slowest, seconds)
     shutil.rmtree(args.scratch, ignore_errors=True)
     summary = {"runs": sum(outcomes.values()), "outcomes": dict(outcomes.most_common()),
+               "runs_whose_listing_shows": dict(listed.most_common()),
                "seeds": dict(by_seed.most_common()), "slowest_seconds": round(slowest, 2)}
     with open(os.path.join(args.out, "summary.json"), "w") as out:
         json.dump(summary, out, indent=2)
