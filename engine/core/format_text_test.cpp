@@ -120,6 +120,9 @@ TEST(FormatWrite, MalformedTextsAreRefusedWhole) {
     const char* texts[] = {
         "I5",
         "(I5",
+        "(P)",
+        "(100PE12.4)",
+        "(-PE12.4)",
         "(Q5)",
         "(I)",
         "('open",

@@ -142,10 +142,14 @@ TEST_F(ImpexJob, ExportWithoutLabelsOfTwoMatricesAndNoDecimals) {
                                   rectangular_file(1, 2, {{1, "R"}, {1, "X"}, {2, "Y"}},
                                                    {"", "", ""}, {12.3f, 1e13f}));
     const Listing l = run_impex({"EXPO=MATR WITH=COMM NDEC=0"});
+    // Halves round away from zero; a value that rounds to zero has no sign.
     EXPECT_EQ(lines_of(job.read("out.txt")),
-              (std::vector<std::string>{"0.,", "0.,-0.,", "30.,200.,10.,", "5.,50.,2.,", "",
-                                        "12.," + std::string(14, '*') + ","}));
+              (std::vector<std::string>{"1.,", "0.,0.,", "30.,200.,10.,", "5.,50.,2.,", "",
+                                        "12.,9999999827968.,"}));
     EXPECT_TRUE(l.has(message_line(msg::kImpRectangularExported, {1, 2, "OUT "})));
+    job.write_bytes("in.txt", rectangular_file(1, 1, {{1, "R"}, {1, "X"}}, {"", "", ""}, {1e13f}));
+    run_impex({"EXPO=MATR"});
+    EXPECT_EQ(job.read("out.txt"), std::string(14, '*') + " \r\n");
 }
 
 TEST_F(ImpexJob, ParameterChecksFailTheStep) {
@@ -187,16 +191,16 @@ TEST_F(ImpexJob, ParameterChecksFailTheStep) {
 TEST_F(ImpexJob, DataOperationsOnADataset) {
     job.write_bytes("survey.dic", read_source(kFixtures + "../list/survey.dic"));
     job.write_bytes("survey.dat", read_source(kFixtures + "../list/survey.dat"));
-    job.define("DICTIN", "survey.dic");
-    job.define("DATAIN", "survey.dat");
-    Listing l = run_impex({"EXPO=DATA OUTV=V1", "VARS=V5"});
+    job.define("DICTSV", "survey.dic");
+    job.define("DATASV", "survey.dat");
+    Listing l = run_impex({"EXPO=DATA OUTV=V1 INFI=SV", "VARS=V5"});
     EXPECT_TRUE(l.has(" ***E* IMP106 --- V-variables cannot be used in dictionary specifications"));
     EXPECT_TRUE(l.has(step_failed("IMPEX")));
-    l = run_impex({"EXPO=(DATA,NAME) OUTV=V1 MAXC=0"});
+    l = run_impex({"EXPO=(DATA,NAME) OUTV=V1 MAXC=0 INFI=SV"});
     EXPECT_TRUE(l.has(message_line(msg::kImpNothingDone)));
     EXPECT_TRUE(l.has(step_ended("IMPEX")));
     EXPECT_FALSE(job.exists("out.txt"));
-    l = run_impex({"EXPO=DATA OUTV=V1"});
+    l = run_impex({"EXPO=DATA OUTV=V1 INFI=SV"});
     EXPECT_TRUE(l.has(message_line(msg::kImpDataNotBuilt)));
     EXPECT_TRUE(l.has(step_failed("IMPEX")));
 }
@@ -244,7 +248,7 @@ TEST_F(ImpexJob, ImportFailuresLeaveTheMatrixFileEmpty) {
         std::string line;
     } runs[] = {
         {"IMPO=MATR MATS=(3,0)", {"1", "2 3", "1 2 3"}, message_line(msg::kImpInputEnded)},
-        {"IMPO=(MATR,NAME) MATS=(3,0)", {"'A' 'B 'C'"}, text_line(msg::kImpBadText) + " B"},
+        {"IMPO=(MATR,NAME) MATS=(3,0)", {"'A' 'B' 'C"}, text_line(msg::kImpBadText) + " C"},
         {"IMPO=(MATR,NAME) MATS=(2,0)", {"'A' 'B'", "'A'", "'B' 1x"},
          text_line(msg::kImpBadReal) + " 1x"},
         {"IMPO=(MATR,CODE) MATS=(2,0)", {"1 40000", "1", "2 0.5"},

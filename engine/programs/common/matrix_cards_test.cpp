@@ -171,7 +171,7 @@ TEST(MatrixCards, ModeThreeHasNoLabels) {
 }
 
 TEST(MatrixCards, IdentificationInColumns73To80IsIgnored) {
-    Cards cards({"   3   1   6", "#F (6F11.5)", "#R   1 ROW", "#C   1 A", "#C   2 B", "#C   3 C",
+    Cards cards({"   3   1   6   1   2", "#F (6F11.5)", "#R   1 ROW", "#C   1 A", "#C   2 B", "#C   3 C",
                  "#C   4 D", "#C   5 E", "#C   6 F",
                  "    1.00000    2.00000    3.00000    4.00000    5.00000    6.00000      TABL   1"});
     Matrix m;

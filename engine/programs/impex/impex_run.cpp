@@ -33,18 +33,21 @@ void print_heading() {
     CENTRE(format_message(msg::kImpForms));
 }
 
-int32_t allocate(TextView name, int32_t mode) {
+// The unit of a definition name; a name without a definition ends the engine here. UOPEN
+// allocates the unit itself.
+int32_t unit_of(TextView name) {
     int32_t unit = 0;
     FileName file;
     int32_t reclen = 0;
-    ALLUN(name, unit, file.ref(), reclen, mode);
+    ALLUN(name, unit, file.ref(), reclen, -1);
+    if (unit == 0) ALLUN(name, unit, file.ref(), reclen, 1);
     return unit;
 }
 
 // The matrix export or import between the input and the output data names; 0 or 16.
 int32_t run_matrix() {
-    const int32_t in = allocate(IXPAR.input_data, 1);
-    const int32_t out = allocate(IXPAR.output_data, 0);
+    const int32_t in = unit_of(IXPAR.input_data);
+    const int32_t out = unit_of(IXPAR.output_data);
     UOPEN(in, 'R', 'F');
     UOPEN(out, 'W', 'F');
     int32_t failed = 0;
