@@ -128,7 +128,7 @@ void derive(const MainValues& v, const std::array<char, 12>& strings, FixedText<
 // columns together and 1000 values.
 bool matrix_fits(int32_t rows, int32_t columns, int16_t shape) {
     if (shape == kSquareShape) return rows >= 2 && rows <= kMaxSquareOrder;
-    return rows + columns <= kMatrixNames && rows * columns <= kMatrixValues;
+    return int64_t(rows) + columns <= kMatrixNames && int64_t(rows) * columns <= kMatrixValues;
 }
 
 void print_delimiter_options(const MainValues& v) {
