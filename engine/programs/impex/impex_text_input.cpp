@@ -2,6 +2,7 @@
 #include "engine/programs/impex/impex_text_input.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -53,33 +54,51 @@ void bad_item(int32_t number, const std::string& text) {
     EEND();
 }
 
-enum class Skip { Found, Ended };
+enum class Skip { Found, Ended, LineEnded };
 
-// Takes a new line when the scan column has passed the line, then passes over separators
-// (delimiters, and blanks when blank_separates) across line ends, so that blank lines and
-// lines of separators only are passed over.
-Skip start_item(int32_t unit, int32_t eofmsg, int32_t echo, bool blank_separates) {
+bool past_line() { return IXINP.scan_column > IXINP.line_length; }
+
+// Takes a new line when the scan column has passed the line; false at the end of the input.
+bool ensure_line(int32_t unit, int32_t eofmsg, int32_t echo) {
+    if (past_line() && IXLINE(unit, echo) != 0) {
+        IXEOF(eofmsg);
+        return false;
+    }
+    return true;
+}
+
+// Takes a new line when needed, then passes over separators (delimiters, and blanks when
+// blank_separates). Across lines, a line that ends in separators, or holds nothing a blank
+// could stand for, is passed over; within the line, reaching its end is LineEnded.
+Skip start_item(int32_t unit, int32_t eofmsg, int32_t echo, bool blank_separates,
+                bool across_lines = true) {
     for (;;) {
-        if (IXINP.scan_column > IXINP.line_length) {
-            if (IXLINE(unit, echo) != 0) {
-                IXEOF(eofmsg);
-                return Skip::Ended;
-            }
-        }
+        if (!ensure_line(unit, eofmsg, echo)) return Skip::Ended;
         const int32_t from = IXINP.scan_column;
         auto separator = [&](char c) {
             return c == IXPAR.delimiter || (blank_separates && c == ' ');
         };
-        while (IXINP.scan_column <= IXINP.line_length && separator(at(IXINP.scan_column)))
-            ++IXINP.scan_column;
+        while (!past_line() && separator(at(IXINP.scan_column))) ++IXINP.scan_column;
         const bool moved = IXINP.scan_column > from;
-        // A line that ends in separators, or holds nothing a blank could stand for, is over.
-        if (IXINP.scan_column > IXINP.line_length && (moved || separator(' '))) {
+        if (past_line() && (moved || separator(' '))) {
+            if (!across_lines) return Skip::LineEnded;
             IXINP.line_length = 0;
             continue;
         }
         return Skip::Found;
     }
+}
+
+// An empty item: a delimiter right at the scan column, which it consumes.
+bool empty_item() {
+    if (past_line() || at(IXINP.scan_column) != IXPAR.delimiter) return false;
+    ++IXINP.scan_column;
+    return true;
+}
+
+void store_text(std::string& element, const std::string& text, int32_t width) {
+    element.assign(text.substr(0, size_t(width)));
+    element.resize(size_t(width), ' ');
 }
 
 // The quoted item from the scan column: text OUT, end OUT (the position of the delimiter after
@@ -117,10 +136,41 @@ bool quoted_item(std::string& text, int32_t& end) {
     return true;
 }
 
-// The number item at the scan column: up to the next delimiter or the line end.
-std::string number_item(int32_t& end) {
-    end = next_delimiter(IXINP.scan_column);
-    return item_text(IXINP.scan_column, end);
+
+// One text item at the scan column once the separators are passed; false after reporting it.
+bool text_item(std::string& text) {
+    int32_t end = 0;
+    if (quoting()) {
+        if (!quoted_item(text, end)) return false;
+    } else {
+        end = next_delimiter(IXINP.scan_column);
+        text = item_text(IXINP.scan_column, end);
+    }
+    IXINP.scan_column = end + 1;
+    return true;
+}
+
+// A number item converted by convert (true when it is one); its failure line by message.
+template <class Convert>
+int32_t number_items(int32_t n, int32_t message, const std::function<Skip()>& start,
+                     const std::function<bool(int32_t k)>& empty, bool rest_of_line, Convert convert) {
+    for (int32_t k = 0; k < n; ++k) {
+        const Skip skip = start();
+        if (skip == Skip::Ended) return kItemsEnded;
+        if (skip == Skip::LineEnded) {
+            bad_item(message, "");
+            return kItemBad;
+        }
+        if (empty && empty(k)) continue;
+        int32_t end = rest_of_line ? IXINP.line_length + 1 : next_delimiter(IXINP.scan_column);
+        const std::string text = item_text(IXINP.scan_column, end);
+        IXINP.scan_column = end + 1;
+        if (!convert(k, text)) {
+            bad_item(message, text);
+            return kItemBad;
+        }
+    }
+    return kItemsRead;
 }
 
 }  // namespace
@@ -162,62 +212,109 @@ int32_t IXSTR(int32_t unit, int32_t eofmsg, std::span<std::string> dest, int32_t
     for (int32_t k = 0; k < n; ++k) {
         if (start_item(unit, eofmsg, echo, quoting()) == Skip::Ended) return kItemsEnded;
         std::string text;
-        int32_t end = 0;
-        if (quoting()) {
-            if (!quoted_item(text, end)) return kItemBad;
-        } else {
-            end = next_delimiter(IXINP.scan_column);
-            text = item_text(IXINP.scan_column, end);
+        if (!text_item(text)) return kItemBad;
+        store_text(dest[size_t(k)], text, width);
+    }
+    return kItemsRead;
+}
+
+int32_t IXSTRE(int32_t unit, int32_t eofmsg, std::span<std::string> dest, int32_t width,
+               int32_t n, int32_t echo) {
+    for (int32_t k = 0; k < n; ++k) {
+        if (!ensure_line(unit, eofmsg, echo)) return kItemsEnded;
+        std::string text;
+        if (!empty_item()) {
+            if (start_item(unit, eofmsg, echo, quoting()) == Skip::Ended) return kItemsEnded;
+            if (!text_item(text)) return kItemBad;
         }
-        std::string& element = dest[size_t(k)];
-        element.assign(text.substr(0, size_t(width)));
-        element.resize(size_t(width), ' ');
+        store_text(dest[size_t(k)], text, width);
+    }
+    return kItemsRead;
+}
+
+int32_t IXSTRU(int32_t unit, int32_t eofmsg, std::span<std::string> dest, int32_t width,
+               int32_t n, int32_t echo) {
+    for (int32_t k = 0; k < n; ++k) {
+        const Skip skip = start_item(unit, eofmsg, echo, quoting(), false);
+        if (skip == Skip::Ended) return kItemsEnded;
+        if (skip == Skip::LineEnded) {
+            IXBAD(IXINP.scan_column);
+            return kItemBad;
+        }
+        const int32_t end = next_delimiter(IXINP.scan_column);
+        store_text(dest[size_t(k)], item_text(IXINP.scan_column, end), width);
         IXINP.scan_column = end + 1;
     }
     return kItemsRead;
 }
 
 int32_t IXINT(int32_t unit, int32_t eofmsg, std::span<int16_t> dest, int32_t n, int32_t echo) {
-    for (int32_t k = 0; k < n; ++k) {
-        if (start_item(unit, eofmsg, echo, true) == Skip::Ended) return kItemsEnded;
-        int32_t end = 0;
-        const std::string text = number_item(end);
-        int32_t status = -1;
-        int32_t value = 0;
-        if (text.find(IXPAR.decimal_mark) == std::string::npos && !text.empty())
-            value = CHRINT(TextView(text), int(text.size()), status);
-        IXINP.scan_column = end + 1;
-        // A code the 16 bits cannot hold is refused, not clamped or wrapped.
-        if (status != 0 || value < INT16_MIN || value > INT16_MAX) {
-            bad_item(msg::kImpBadInteger, text);
-            return kItemBad;
-        }
-        dest[size_t(k)] = int16_t(value);
-    }
-    return kItemsRead;
+    return number_items(
+        n, msg::kImpBadInteger, [&] { return start_item(unit, eofmsg, echo, true); }, {}, false,
+        [&](int32_t k, const std::string& text) {
+            int32_t status = -1;
+            int32_t value = 0;
+            if (!text.empty() && text.find(IXPAR.decimal_mark) == std::string::npos)
+                value = CHRINT(TextView(text), int(text.size()), status);
+            // A code the 16 bits cannot hold is refused, not clamped or wrapped.
+            if (status != 0 || value < INT16_MIN || value > INT16_MAX) return false;
+            dest[size_t(k)] = int16_t(value);
+            return true;
+        });
 }
 
-int32_t IXREAL(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, int32_t echo) {
-    for (int32_t k = 0; k < n; ++k) {
-        if (start_item(unit, eofmsg, echo, true) == Skip::Ended) return kItemsEnded;
-        int32_t end = 0;
-        std::string text = number_item(end);
-        const std::string shown = text;
-        if (IXPAR.decimal_mark != '.') {
-            if (const size_t mark = text.find(IXPAR.decimal_mark); mark != std::string::npos)
-                text[mark] = '.';
-        }
-        int32_t status = -1;
-        double value = 0;
-        if (!text.empty()) value = TXTREA(TextView(text), int(text.size()), status);
-        IXINP.scan_column = end + 1;
-        if (status != 0) {
-            bad_item(msg::kImpBadReal, shown);
-            return kItemBad;
-        }
-        dest[size_t(k)] = float(value);
+namespace {
+
+// The real of a number item with the run's decimal mark.
+bool real_of(const std::string& item, float& value) {
+    std::string text = item;
+    if (IXPAR.decimal_mark != '.') {
+        if (const size_t mark = text.find(IXPAR.decimal_mark); mark != std::string::npos)
+            text[mark] = '.';
     }
-    return kItemsRead;
+    if (text.empty()) return false;
+    int32_t status = -1;
+    const double v = TXTREA(TextView(text), int(text.size()), status);
+    if (status != 0) return false;
+    value = float(v);
+    return true;
+}
+
+}  // namespace
+
+int32_t IXREAL(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, int32_t echo) {
+    return number_items(
+        n, msg::kImpBadReal, [&] { return start_item(unit, eofmsg, echo, true); }, {}, false,
+        [&](int32_t k, const std::string& text) { return real_of(text, dest[size_t(k)]); });
+}
+
+int32_t IXREAE(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, float empty,
+               int32_t echo) {
+    // Blank lines are passed over; no separator is.
+    auto start = [&] {
+        while (past_line()) {
+            if (IXLINE(unit, echo) != 0) {
+                IXEOF(eofmsg);
+                return Skip::Ended;
+            }
+        }
+        return Skip::Found;
+    };
+    auto empty_value = [&](int32_t k) {
+        if (!empty_item()) return false;
+        // The caller's empty value is stored as it stands.
+        dest[size_t(k)] = empty;
+        return true;
+    };
+    return number_items(
+        n, msg::kImpBadReal, start, empty_value, false,
+        [&](int32_t k, const std::string& text) { return real_of(text, dest[size_t(k)]); });
+}
+
+int32_t IXRLIN(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, int32_t echo) {
+    return number_items(
+        n, msg::kImpBadReal, [&] { return start_item(unit, eofmsg, echo, true, false); }, {},
+        true, [&](int32_t k, const std::string& text) { return real_of(text, dest[size_t(k)]); });
 }
 
 void IXEOF(int32_t flag) {

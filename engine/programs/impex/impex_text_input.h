@@ -30,10 +30,24 @@ void IXFRESH();
 // Quoted items (quote character set) may hold the delimiter, and a doubled quote stands for one.
 int32_t IXSTR(int32_t unit, int32_t eofmsg, std::span<std::string> dest, int32_t width, int32_t n,
               int32_t echo);
+// IXSTR, except that a delimiter right at the scan column gives a blank item (and is consumed).
+int32_t IXSTRE(int32_t unit, int32_t eofmsg, std::span<std::string> dest, int32_t width,
+               int32_t n, int32_t echo);
+// Unquoted items within the current line (quote characters are ordinary); message 4960 when
+// the line ends while the separators are passed.
+int32_t IXSTRU(int32_t unit, int32_t eofmsg, std::span<std::string> dest, int32_t width,
+               int32_t n, int32_t echo);
 // n integers from -32768 to 32767 (message 4962 otherwise, or for an item with the mark).
 int32_t IXINT(int32_t unit, int32_t eofmsg, std::span<int16_t> dest, int32_t n, int32_t echo);
 // n 4-byte reals, with the run's decimal mark (message 4961 for an item that is no number).
 int32_t IXREAL(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, int32_t echo);
+
+// IXREAL without passing over separators: a delimiter right at the scan column gives empty.
+int32_t IXREAE(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, float empty,
+               int32_t echo);
+// n reals, each the rest of its line after the delimiters and blanks of that line; message 4961
+// when the line holds none.
+int32_t IXRLIN(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, int32_t echo);
 
 // Message 4959 in an error block of level 2 when flag > 0.
 void IXEOF(int32_t flag);

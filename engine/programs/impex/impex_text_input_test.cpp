@@ -123,6 +123,31 @@ TEST_F(TextInput, NumberItems) {
     EXPECT_TRUE(listed(error_line(msg::kImpBadReal, "x")));
 }
 
+TEST_F(TextInput, EmptyItemsAndWholeLineReaders) {
+    std::vector<std::string> text(3);
+    open({"A;;B;"}, ';');
+    EXPECT_EQ(IXSTRE(kUnit, 1, text, 4, 3, 0), kItemsRead);
+    EXPECT_EQ(text, (std::vector<std::string>{"A   ", "    ", "B   "}));
+    float reals[3] = {};
+    const float empty = -99.0f;
+    open({"1;;3", "4;"}, ';');
+    EXPECT_EQ(IXREAE(kUnit, 1, reals, 3, empty, 0), kItemsRead);
+    EXPECT_EQ(reals[1], empty);
+    EXPECT_EQ(reals[2], 3.0f);
+    // A delimiter that ends a line gives no extra empty value.
+    EXPECT_EQ(IXREAE(kUnit, 1, reals, 1, empty, 0), kItemsRead);
+    EXPECT_EQ(reals[0], 4.0f);
+    open({",  12.5", ","}, ',');
+    EXPECT_EQ(IXRLIN(kUnit, 1, reals, 1, 0), kItemsRead);
+    EXPECT_FLOAT_EQ(reals[0], 12.5f);
+    EXPECT_EQ(IXRLIN(kUnit, 1, reals, 1, 0), kItemBad);
+    EXPECT_TRUE(listed(error_line(msg::kImpBadReal, "")));
+    open({"TABLE,'X'", ","}, ',', '.', '"');
+    EXPECT_EQ(IXSTRU(kUnit, 1, text, 4, 2, 0), kItemsRead);
+    EXPECT_EQ(text[1], "'X' ");
+    EXPECT_EQ(IXSTRU(kUnit, 1, text, 4, 1, 0), kItemBad);
+}
+
 TEST_F(TextInput, ALongLineIsReadWhole) {
     std::string line(4990, ' ');
     line += "1;2;3;4;5";
