@@ -35,7 +35,7 @@ protected:
         clear_listing();
     }
     std::vector<std::string> texts(int32_t n, int32_t& result, int32_t width = 24) {
-        std::vector<std::string> out(size_t(n));
+        std::vector<std::string> out(static_cast<size_t>(n));
         result = IXSTR(kUnit, 1, out, width, n, 0);
         for (std::string& s : out) s.erase(s.find_last_not_of(' ') + 1);
         return out;
