@@ -21,17 +21,22 @@ constexpr int kMaxMantissaDigits = 40;
 // Deepest nesting of groups a format text may use.
 constexpr int kMaxGroupDepth = 32;
 
-enum class Op { Int, Fixed, Exp, General, Alpha, Skip, Tab, Slash, Literal, Open, Close };
+enum class Op { Int, Fixed, Exp, General, Alpha, Skip, Tab, Slash, Literal, Scale, Open, Close };
 
 struct Node {
     Op op;
     int repeat = 1;  // repeat count (for Skip and Tab unused)
-    int width = 0;   // w, the X count or the T column
-    int digits = 0;  // d of F/E/G, m of Iw.m
+    int width = 0;   // w, the X count, the T column or the P scale factor
+    int digits = 0;  // d of F/E/D/G, m of Iw.m
     bool has_width = false;
     bool has_digits = false;
+    char exponent_letter = 'E';  // Exp: 'E', or 'D' for a Dw.d item
     std::string literal;  // Literal: the characters to write
 };
+
+// A scale factor nP moves the point of E output and scales F output and unexponented input
+// from where it stands until the next P; larger ones only give asterisks.
+constexpr int kMaxScale = 99;
 
 bool is_data(Op op) {
     return op == Op::Int || op == Op::Fixed || op == Op::Exp || op == Op::General ||
@@ -95,8 +100,17 @@ private:
     }
 
     bool item(int depth) {
+        skip_blanks();
+        const bool negative = i_ < s_.size() && s_[i_] == '-';
+        if (negative) ++i_;
         int repeat = number();
-        if (repeat == -2 || repeat == 0) return false;
+        if (negative) return repeat >= 0 && scale_factor(-repeat);
+        if (repeat == -2) return false;
+        if (repeat >= 0) {
+            skip_blanks();
+            if (i_ < s_.size() && upper(s_[i_]) == 'P') return scale_factor(repeat);
+        }
+        if (repeat == 0) return false;
         bool counted = repeat > 0;
         if (!counted) repeat = 1;
         skip_blanks();
@@ -151,6 +165,10 @@ private:
             case 'E':
                 node.op = Op::Exp;
                 return edit(node, true, true);
+            case 'D':
+                node.op = Op::Exp;
+                node.exponent_letter = 'D';
+                return edit(node, true, false);
             case 'G':
                 node.op = Op::General;
                 return edit(node, true, true);
@@ -180,6 +198,19 @@ private:
             if (exponent_allowed && eat('E') && number() < 1) return false;
         }
         nodes_.push_back(std::move(node));
+        return true;
+    }
+
+    // nP (i_ at the P, or at the digits after a minus sign): n from -kMaxScale to kMaxScale.
+    bool scale_factor(int n) {
+        if (n < -kMaxScale || n > kMaxScale) return false;
+        skip_blanks();
+        if (i_ >= s_.size() || upper(s_[i_]) != 'P') return false;
+        ++i_;
+        Node node{};
+        node.op = Op::Scale;
+        node.width = n;
+        nodes_.push_back(node);
         return true;
     }
 
@@ -264,10 +295,11 @@ std::string fit_leading_zero(std::string s, int w) {
     return right_justify(s, w);
 }
 
+// F output: the point is always written, so Fw.0 gives "12." for 12.3.
 std::string edit_fixed(double v, int w, int d) {
     if (!std::isfinite(v)) return not_finite(v, w);
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", d, nudge_half(v, d));
+    std::snprintf(buffer, sizeof buffer, "%#.*f", d, nudge_half(v, d));
     std::string s = buffer;
     if (s.size() > 350) return stars(w);
     // A value that rounds to zero is written without its sign.
@@ -275,42 +307,49 @@ std::string edit_fixed(double v, int w, int d) {
     return fit_leading_zero(s, w);
 }
 
-std::string edit_exponent(double v, int w, int d) {
+// E (or D) output with scale factor k: k > 0 puts k digits before the point and d - k + 1
+// after it; k <= 0 writes "0.", -k zeros and d + k digits. The exponent keeps the value.
+std::string edit_exponent(double v, int w, int d, int k = 0, char letter = 'E') {
     if (!std::isfinite(v)) return not_finite(v, w);
+    const int significant = k > 0 ? d + 1 : d + k;
     // More digits than a double holds, or than the field can show, only give asterisks.
-    if (d > kMaxMantissaDigits || d + 5 > w) return stars(w);
-    std::string s = v < 0 ? "-" : "";
+    if (d > kMaxMantissaDigits || d + 5 > w || (k < 0 && k <= -d) || k >= d + 2) return stars(w);
+    std::string digits(static_cast<std::size_t>(significant), '0');
     int exponent = 0;
-    std::string mantissa(static_cast<std::size_t>(d), '0');
-    if (v != 0 && d > 0) {
+    if (v != 0 && significant > 0) {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*e", d - 1, std::abs(v));
+        std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, std::abs(v));
         // buffer is "D.DDDDe+XX": the digits without the point, then the exponent.
         std::string text = buffer;
         std::size_t e = text.find('e');
-        mantissa = text.substr(0, 1) + (d > 1 ? text.substr(2, e - 2) : "");
-        exponent = std::atoi(text.c_str() + e + 1) + 1;
+        digits = text.substr(0, 1) + (significant > 1 ? text.substr(2, e - 2) : "");
+        exponent = std::atoi(text.c_str() + e + 1) + 1 - k;
     }
+    std::string mantissa =
+        k > 0 ? digits.substr(0, static_cast<std::size_t>(k)) + "." +
+                    digits.substr(static_cast<std::size_t>(k))
+              : "0." + std::string(static_cast<std::size_t>(-k), '0') + digits;
     char tail[16];
     if (std::abs(exponent) <= 99)
-        std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        std::snprintf(tail, sizeof tail, "%c%c%02d", letter, exponent < 0 ? '-' : '+',
+                      std::abs(exponent));
     else
         std::snprintf(tail, sizeof tail, "%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    s += "0." + mantissa + tail;
-    return fit_leading_zero(s, w);
+    return fit_leading_zero((v < 0 ? "-" : "") + mantissa + tail, w);
 }
 
-std::string edit_general(double v, int w, int d) {
+// G output: the fixed form ignores the scale factor, the exponent form takes it.
+std::string edit_general(double v, int w, int d, int k) {
     if (!std::isfinite(v)) return not_finite(v, w);
     double magnitude = std::abs(v);
     if (d > 0 && w > 4 &&
         (magnitude == 0 || (magnitude >= 0.1 - 0.5 * std::pow(10.0, -d - 1) &&
                             magnitude < std::pow(10.0, d) - 0.5))) {
-        int k = magnitude == 0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-        k = std::clamp(k, 0, d);
-        return edit_fixed(v, w - 4, d - k) + "    ";
+        int digits = magnitude == 0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+        digits = std::clamp(digits, 0, d);
+        return edit_fixed(v, w - 4, d - digits) + "    ";
     }
-    return edit_exponent(v, w, d);
+    return edit_exponent(v, w, d, k);
 }
 
 std::string bytes_of(const FormatValue& v) {
@@ -339,7 +378,8 @@ double real_of(const FormatValue& v) {
     return v.kind == FormatValue::Kind::Integer ? static_cast<double>(v.integer) : v.real;
 }
 
-std::string edit_value(const Node& n, const FormatValue& v) {
+// The value of a data item under scale factor k.
+std::string edit_value(const Node& n, const FormatValue& v, int k) {
     if (n.op == Op::Alpha) return edit_alpha(v, n);
     if (v.kind == FormatValue::Kind::Text) return stars(n.width);
     switch (n.op) {
@@ -350,11 +390,11 @@ std::string edit_value(const Node& n, const FormatValue& v) {
                     : static_cast<std::int64_t>(std::trunc(std::clamp(v.real, -9.2e18, 9.2e18))),
                 n);
         case Op::Fixed:
-            return edit_fixed(real_of(v), n.width, n.digits);
+            return edit_fixed(real_of(v) * std::pow(10.0, k), n.width, n.digits);
         case Op::Exp:
-            return edit_exponent(real_of(v), n.width, n.digits);
+            return edit_exponent(real_of(v), n.width, n.digits, k, n.exponent_letter);
         default:
-            return edit_general(real_of(v), n.width, n.digits);
+            return edit_general(real_of(v), n.width, n.digits, k);
     }
 }
 
@@ -423,10 +463,13 @@ private:
                 case Op::Literal:
                     put(n.literal);
                     return true;
+                case Op::Scale:
+                    scale_ = n.width;
+                    return true;
                 default:
                     for (int k = 0; k < n.repeat; ++k) {
                         if (next_ == values_.size()) return false;
-                        put(edit_value(n, values_[next_++]));
+                        put(edit_value(n, values_[next_++], scale_));
                     }
                     return true;
             }
@@ -449,6 +492,7 @@ private:
     std::size_t next_ = 0;  // next value
     std::string record_;    // the record being built
     std::size_t pos_ = 0;   // 0-based column of the next character
+    int scale_ = 0;         // the scale factor in force
 };
 
 // The w columns of record from column pos (blanks past its end).
@@ -481,8 +525,9 @@ std::optional<std::int64_t> read_integer(const std::string& field) {
     return s[0] == '-' ? -value : value;
 }
 
-// A real with d implied decimals when the field holds no point.
-std::optional<double> read_real(const std::string& field, int d) {
+// A real with d implied decimals when the field holds no point; a field without an exponent
+// is divided by 10 to the power of the scale factor k.
+std::optional<double> read_real(const std::string& field, int d, int k) {
     std::string s = without_blanks(field);
     if (s.empty()) return 0.0;
     for (char& c : s)
@@ -509,6 +554,8 @@ std::optional<double> read_real(const std::string& field, int d) {
             std::abs(*exp) > 400)
             return std::nullopt;
         exponent = static_cast<int>(*exp);
+    } else {
+        exponent -= k;
     }
     if (!point) exponent -= d;
     std::string text = s.substr(0, mantissa_end) + "e" + std::to_string(exponent);
@@ -559,6 +606,9 @@ private:
                     return true;
                 case Op::Literal:
                     pos_ += n.literal.size();
+                    return true;
+                case Op::Scale:
+                    scale_ = n.width;
                     return true;
                 default:
                     for (int k = 0; k < n.repeat; ++k) {
@@ -611,7 +661,7 @@ private:
                     return true;
             }
         }
-        auto v = read_real(field, n.digits);
+        auto v = read_real(field, n.digits, scale_);
         if (!v) return false;
         if (t.kind == K::Real32)
             *static_cast<float*>(t.where) = static_cast<float>(*v);
@@ -628,6 +678,7 @@ private:
     std::size_t next_ = 0;
     std::string record_;
     std::size_t pos_ = 0;
+    int scale_ = 0;  // the scale factor in force
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Format texts: the column-format notation in which the engine lays out listing lines,
 // console lines and fixed-column records, and reads fixed-column records. The items are
-// r Iw[.m], r Fw.d, r Ew.d, r Gw.d, r Aw, A, nX, Tn, /, 'text' (with '' for an apostrophe),
-// nHtext and r( ... ) groups; writing stops at the next data item or the closing parenthesis
-// once the values run out, and leftover values revert to the last top-level group.
+// r Iw[.m], r Fw.d, r Ew.d, r Dw.d (E with D as the exponent letter), r Gw.d, r Aw, A, nX, Tn,
+// /, 'text' (with '' for an apostrophe), nHtext, the scale factor nP (until the next P) and
+// r( ... ) groups; writing stops at the next data item or the closing parenthesis once the
+// values run out, and leftover values revert to the last top-level group.
 #pragma once
 
 #include <cstdint>

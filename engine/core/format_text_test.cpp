@@ -86,6 +86,28 @@ TEST(FormatWrite, Layouts) {
         {"lower-case items and blanks", "( 1x , i3 )", {4}, {"   4"}},
         {"A of an integer gives its bytes", "(A4)", {std::int32_t{0x44434241}}, {"ABCD"}},
         {"2A1 of single characters", "(2A1)", {"A", "B"}, {"AB"}},
+        {"Fw.0 writes its point", "(F14.0)", {12.3}, {"           12."}},
+        {"Fw.0 of a negative half", "(F4.0)", {-2.5}, {" -3."}},
+        {"E14.7 keeps the leading zero", "(E14.7)", {0.5}, {" 0.5000000E+00"}},
+        {"D writes D as the exponent letter", "(D14.7)", {-0.25}, {"-0.2500000D+00"}},
+        {"1P puts one digit before the point",
+         "(1P6E12.4)",
+         {1234.5, -0.5, 0.0},
+         {"  1.2345E+03 -5.0000E-01  0.0000E+00"}},
+        {"the scale factor holds until the next P",
+         "(1P2E12.4,0PF10.3)",
+         {1.5, 2.5, 3.25},
+         {"  1.5000E+00  2.5000E+00     3.250"}},
+        {"nP scales F output", "(2PF8.2)", {1.5}, {"  150.00"}},
+        {"a negative scale factor writes zeros after the point",
+         "(-1PE12.4)",
+         {1234.5},
+         {"  0.0123E+05"}},
+        {"a scale factor the digits cannot take gives asterisks", "(6PE12.4)", {1.0}, {"************"}},
+        {"the scale factor holds over reversion",
+         "(1X,1P,(E10.3))",
+         {1.0, 2.0},
+         {"  1.000E+00", " 2.000E+00"}},
     };
     for (const WriteCase& c : cases) {
         std::vector<std::string> records;
@@ -98,6 +120,9 @@ TEST(FormatWrite, MalformedTextsAreRefusedWhole) {
     const char* texts[] = {
         "I5",
         "(I5",
+        "(P)",
+        "(100PE12.4)",
+        "(-PE12.4)",
         "(Q5)",
         "(I)",
         "('open",
@@ -172,6 +197,13 @@ TEST(FormatRead, Numbers) {
         {"two points are a bad field", "(F5.1)", "1..5 ", FormatStatus::BadField, 0},
         {"skip", "(3X,I2)", "9  42", FormatStatus::Ok, 42},
         {"tab", "(T4,I2,T1,I1)", "9  42", FormatStatus::Ok, 42},
+        {"a D item reads as E", "(D14.7)", " 0.5000000D+00", FormatStatus::Ok, 0.5},
+        {"a D item reads an E field", "(D14.7)", " 0.2500000E+01", FormatStatus::Ok, 2.5},
+        {"nP divides a field without exponent", "(1PE12.4)", "      1.2345", FormatStatus::Ok,
+         0.12345},
+        {"nP leaves a field with exponent", "(1PE12.4)", "  1.2345E+03", FormatStatus::Ok, 1234.5},
+        {"nP before F", "(2PF8.2)", "   150.0", FormatStatus::Ok, 1.5},
+        {"nP with implied decimals", "(2PF8.2)", "   15000", FormatStatus::Ok, 1.5},
     };
     for (const NumberCase& c : cases) {
         Lines input{{c.record}};

@@ -1,0 +1,378 @@
+// IMPEX's keyword tables, IXPARM (the statements, their checks and the option lines), IXOPTS
+// and IXATTR.
+#include <algorithm>
+#include <array>
+
+#include "engine/core/filter_statements.h"
+#include "engine/core/keyword_reader.h"
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/option_lines.h"
+#include "engine/core/print_fields.h"
+#include "engine/core/print_service.h"
+#include "engine/core/small_sorts.h"
+#include "engine/data/dictionary_access.h"
+#include "engine/data/input_dataset.h"
+#include "engine/programs/impex/impex_state.h"
+
+namespace korva {
+
+namespace {
+
+using program::Printing;
+using namespace impex;
+
+// Value words (from 0): PRIN 0-3 (DICT CDIC NODI DATA), INFI 4, OUTF 5, BADD 6, MAXC 7, MAXB 8,
+// MAXE 9, &&&& 10, VSTA 11, #### 12, NDEC 13, OUTV 14-1013, FORM 1014, WITH 1015, DELC 1016,
+// DECI 1017, EXPO 1018-1021, IMPO 1022-1025 (DATA MATR NAME CODE), MATS 1026-1027, STRI 1028.
+// Strings: INFI 1-4, OUTF 5-8, DELC 9-12. Entries 8 and 10 have names no statement can give.
+constexpr int32_t kMainTable[] = {
+    kKwSet, key_word("PRIN"), 4, key_word("DICT"), key_word("CDIC"), key_word("NODI"),
+    key_word("DATA"),
+    kKwText, key_word("INFI"), 4,
+    kKwText, key_word("OUTF"), 4,
+    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
+    key_word("MD2"), 4,
+    kKwInts, key_word("MAXC"), 1, -999999,
+    kKwInts, key_word("MAXB"), 1, 3520,
+    kKwInts, key_word("MAXE"), 1, 0,
+    kKwInts, key_word("&&&&"), 1, -1,
+    kKwInts, key_word("VSTA"), 1, 0,
+    kKwChoice, key_word("####"), 8, key_word("CHAR"), 0, key_word("REAL"), 3, key_word("FLOA"), 3,
+    key_word("INTE"), 2, key_word("FIXE"), 2, key_word("INTE"), 4, key_word("COMP"), 1,
+    key_word("DECI"), 5,
+    kKwInts, key_word("NDEC"), 1, 2,
+    kKwInts, key_word("OUTV"), kMaxOutputVariables, 0,
+    kKwChoice, key_word("FORM"), 2, key_word("DELI"), kDelimited, key_word("DIF"), kDif,
+    kKwChoice, key_word("WITH"), 5, key_word("SPAC"), 1, key_word("TABU"), 2, key_word("COMM"), 3,
+    key_word("SEMI"), 4, key_word("USER"), 5,
+    kKwText, key_word("DELC"), 4,
+    kKwChoice, key_word("DECI"), 2, key_word("POIN"), 1, key_word("COMM"), 2,
+    kKwSet, key_word("EXPO"), 4, key_word("DATA"), key_word("MATR"), key_word("NAME"),
+    key_word("CODE"),
+    kKwSet, key_word("IMPO"), 4, key_word("DATA"), key_word("MATR"), key_word("NAME"),
+    key_word("CODE"),
+    kKwInts, key_word("MATS"), 2, 0,
+    kKwChoice, key_word("STRI"), 3, key_word("PRIM"), 1, key_word("QUOT"), 2, key_word("NONE"), 3,
+};
+constexpr int32_t kMainEntries = 20;
+constexpr int32_t kMainWords = 1029;
+constexpr int vPrin = 0, vInfi = 4, vOutf = 5, vBadd = 6, vMaxc = 7, vMaxb = 8, vMaxe = 9;
+constexpr int vRecodeWidth = 10, vVsta = 11, vNdec = 13, vOutv = 14, vForm = 1014, vWith = 1015;
+constexpr int vDelc = 1016, vDeci = 1017, vExpo = 1018, vImpo = 1022, vMats = 1026, vStri = 1028;
+// Words of the PRIN, EXPO and IMPO sets.
+constexpr int pCodeLabels = 1, pNoDictionary = 2, pCases = 3;
+constexpr int wData = 0, wMatrix = 1, wName = 2, wCode = 3;
+
+// Variable statements: WIDT 0, NDEC 1, the type word 2, VARS 3-1002.
+constexpr int32_t kVariableTable[] = {
+    kKwInts, key_word("WIDT"), 1, -1,
+    kKwInts, key_word("NDEC"), 1, -1,
+    kKwBare, 7, key_word("CHAR"), 0, key_word("REAL"), 3, key_word("FLOA"), 3, key_word("INTE"),
+    2, key_word("FIXE"), 2, key_word("ALPH"), 4, key_word("COMP"), 1,
+    kKwInts, key_word("VARS"), kMaxOutputVariables, 0,
+};
+constexpr int32_t kVariableEntries = 4;
+constexpr int32_t kVariableWords = 1003;
+constexpr int vWidt = 0, vVarNdec = 1, vVars = 3;
+
+constexpr int32_t kDefaultRecodeWidth = 9;
+constexpr int32_t kImportVariables = 100;  // an import takes at most this many variables
+constexpr std::string_view kOpenOptions = "111011";
+constexpr char kTab = 9;
+
+using MainValues = std::array<int32_t, kMainWords>;
+
+int32_t set_count(const MainValues& v, int first) {
+    return v[size_t(first)] + v[size_t(first + 1)] + v[size_t(first + 2)] + v[size_t(first + 3)];
+}
+
+FixedText<4> suffix_or(const std::array<char, 12>& strings, int32_t given, size_t at,
+                       std::string_view fallback) {
+    FixedText<4> s;
+    s.ref().assign(given > 0 ? TextView(strings.data() + at, 4) : TextView(fallback));
+    return s;
+}
+
+FixedText<8> definition_name(std::string_view stem, const FixedText<4>& suffix) {
+    FixedText<8> name;
+    name.ref().assign(TextView(std::string(stem) + std::string(suffix.view().data(), 4)));
+    return name;
+}
+
+// Derives the fields of IXPAR the statement gives directly.
+void derive(const MainValues& v, const std::array<char, 12>& strings, FixedText<4>& in,
+            FixedText<4>& out) {
+    IXPAR.dictionary_listing = v[vPrin + pNoDictionary] ? 0 : v[vPrin + pCodeLabels] ? 2 : 1;
+    IXPAR.case_listing = v[vPrin + pCases];
+    in = suffix_or(strings, v[vInfi], 0, "IN");
+    out = suffix_or(strings, v[vOutf], 4, "OUT");
+    IXPAR.input_data = definition_name("DATA", in);
+    IXPAR.output_data = definition_name("DATA", out);
+    IXPAR.output_dictionary = definition_name("DICT", out);
+    IXPAR.case_limit = v[vMaxc];
+    IXPAR.block_size = v[vMaxb];
+    IXPAR.error_limit = v[vMaxe];
+    IXPAR.recode_width = v[vRecodeWidth];
+    IXPAR.first_output = v[vVsta];
+    IXPAR.form = int16_t(v[vForm]);
+    constexpr char kQuotes[] = {'\'', '"', kNoQuote};
+    IXPAR.quote = kQuotes[std::clamp(v[vStri], 1, 3) - 1];
+    IXPAR.decimal_mark = v[vDeci] == 2 ? ',' : '.';
+    constexpr char kDelimiters[] = {' ', kTab, ',', ';'};
+    IXPAR.delimiter = v[vWith] == 5 ? strings[8] : kDelimiters[std::clamp(v[vWith], 1, 4) - 1];
+}
+
+// The working storage holds square orders 2-45 and rectangular matrices of up to 100 rows and
+// columns together and 1000 values.
+bool matrix_fits(int32_t rows, int32_t columns, int16_t shape) {
+    if (shape == kSquareShape) return rows >= 2 && rows <= kMaxSquareOrder;
+    return int64_t(rows) + columns <= kMatrixNames && int64_t(rows) * columns <= kMatrixValues;
+}
+
+void print_delimiter_options(const MainValues& v) {
+    if (IXPAR.form == kDif) {
+        print_message(msg::kImpDifForm);
+    } else {
+        constexpr int32_t kByWith[] = {msg::kImpBlankDelimiter, msg::kImpTabDelimiter,
+                                       msg::kImpCommaDelimiter, msg::kImpSemicolonDelimiter};
+        if (v[vWith] == 5)
+            print_message(msg::kImpUserDelimiter, {std::string_view(&IXPAR.delimiter, 1)});
+        else
+            print_message(kByWith[std::clamp(v[vWith], 1, 4) - 1]);
+    }
+    print_message(IXPAR.decimal_mark == ',' ? msg::kImpDecimalComma : msg::kImpDecimalPoint);
+    constexpr int32_t kByStri[] = {msg::kImpApostrophes, msg::kImpQuotationMarks,
+                                   msg::kImpNoQuotes};
+    print_message(kByStri[std::clamp(v[vStri], 1, 3) - 1]);
+    SPACE(1);
+}
+
+void print_options(const MainValues& v, std::span<const int16_t> outv, int32_t export_decimals,
+                   const FixedText<4>& in, const FixedText<4>& out, int32_t badd) {
+    print_message(msg::kImpOptions);
+    const bool exporting = IXPAR.direction == kExport;
+    if (exporting && IXPAR.object == kData) {
+        print_message(msg::kImpExportVariables);
+        SPACE(1);
+        PRTVLS(outv, 1, IXVARS.count);
+    }
+    print_message(exporting ? msg::kImpExport : msg::kImpImport);
+    if (IXPAR.object == kMatrix) {
+        print_message(msg::kImpMatrixObject);
+        IXOPTS(IXPAR.name_code & kNameLine, (IXPAR.name_code & kCodeLine) / 2, IXPAR.case_listing);
+        if (!exporting) {
+            print_message(IXPAR.shape == kRectangularShape ? msg::kImpRectangular
+                                                           : msg::kImpSquare);
+            print_message(msg::kImpMatsValues, {v[vMats], v[vMats + 1]});
+        }
+        print_message(msg::kImpInputSuffix, {in.str()});
+        print_message(msg::kImpOutputSuffix, {out.str()});
+    } else {
+        print_message(msg::kImpDataObject);
+        IXOPTS(IXPAR.name_code & kNameLine, (IXPAR.name_code & kCodeLine) / 2, IXPAR.case_listing);
+        if (exporting)
+            OPTRUN(IXPAR.dictionary_listing, 0, IXPAR.case_limit, 0, 0);
+        else
+            OPTRUN(0, 0, IXPAR.case_limit, 0, IXPAR.dictionary_listing);
+        OPTBAD(badd);
+        print_message(msg::kImpErrorLimit, {IXPAR.error_limit});
+    }
+    if (exporting)
+        print_message(msg::kImpDecimals,
+                      {IXPAR.object == kMatrix ? int32_t(v[vNdec]) : export_decimals});
+    print_delimiter_options(v);
+}
+
+// Data export without VSTA: the list in ascending order, recode variables among the
+// dictionary variables of their number; the same number twice, one of them a recode
+// variable, is refused.
+bool order_export_list(std::span<int16_t> outv) {
+    const int n = IXVARS.count;
+    std::vector<bool> recode(size_t(n), false);
+    std::vector<int16_t> noted;
+    for (int k = 0; k < n; ++k) {
+        if (outv[size_t(k)] < 0) {
+            noted.push_back(int16_t(-outv[size_t(k)]));
+            outv[size_t(k)] = int16_t(-outv[size_t(k)]);
+        }
+    }
+    SHLSRT(outv, n);
+    for (const int16_t number : noted) {
+        for (int k = 0; k < n; ++k) {
+            if (outv[size_t(k)] != number || recode[size_t(k)]) continue;
+            recode[size_t(k)] = true;
+            outv[size_t(k)] = int16_t(-number);
+            if (k + 1 < n && outv[size_t(k + 1)] == number) {
+                program::fail(Printing::Paged, msg::kImpOutputTwice, {int32_t(number)});
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+// Reads the variable statements; false after reporting a failure.
+bool read_variable_statements(int32_t dataset, Workspace& W, std::span<const int16_t> outv,
+                              int32_t export_decimals, int32_t& caselen) {
+    for (;;) {
+        std::array<int32_t, kVariableEntries> slots{};
+        std::array<int32_t, kVariableWords> v{};
+        std::array<char, 4> strings{};
+        PRMRST();
+        const int32_t result = RDPARM(kVariableTable, slots, kVariableEntries, 0, v, strings);
+        if (result == 1) return false;
+        if (result == 2) {
+            SETDIC(dataset, caselen, W);
+            return true;
+        }
+        for (int w = vVars; w < kVariableWords; ++w) {
+            const int32_t var = v[size_t(w)];
+            if (var == 0) continue;
+            if (var > 0) {
+                EBEGIN(2);
+                PRTLIN(TextView(std::string_view(
+                    "0***E* IMP106 --- V-variables cannot be used in dictionary specifications")));
+                EEND();
+                return false;
+            }
+            for (int32_t j = 0; j < IXVARS.count; ++j) {
+                if (outv[size_t(j)] != var) continue;
+                IXATTR(dataset, W, var, 'C', v[vWidt] == -1 ? IXPAR.recode_width : v[vWidt],
+                       v[vVarNdec] == -1 ? export_decimals : v[vVarNdec], j + 1);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void IXOPTS(int32_t names, int32_t codes, int32_t case_listing) {
+    print_message(names ? msg::kImpNameLine : msg::kImpNoNameLine);
+    print_message(codes ? msg::kImpCodeLine : msg::kImpNoCodeLine);
+    if (case_listing) print_message(msg::kImpCasesListed);
+}
+
+void IXATTR(int32_t dataset, Workspace& W, int32_t var, char type, int32_t width, int32_t dec,
+            int32_t k) {
+    if (var > 0 && type == 'O') {
+        const char dictionary_type = char(VARTYC(dataset, W, k));
+        const bool floating = dictionary_type == 'F';
+        SETATR(dataset, int16_t(floating ? 4 : VARWID(dataset, W, k)),
+               int16_t(floating ? 0 : VARDEC(dataset, W, k)), -1, dictionary_type, k, W);
+        return;
+    }
+    SETATR(dataset, int16_t(width), int16_t(dec), -1, 'C', k, W);
+}
+
+void IXPARM(int32_t& dataset, Workspace& W, std::span<int16_t> outv, int32_t maxv,
+            int32_t& caselen, int32_t& errflag, int32_t& badd) {
+    errflag = -1;
+    IXPAR.title.ref().fill(' ');
+    int32_t filter = 0;
+    int32_t status = 0;
+    RDFILT(IXPAR.title, W, filter, status);
+    if (status != 0) return;
+    print_message(msg::kImpRule);
+    print_message(msg::kImpTitle, {IXPAR.title.str()});
+    print_message(msg::kImpParameters);
+    SPACE(1);
+
+    std::array<int32_t, kMainEntries> slots{};
+    MainValues v{};
+    std::array<char, 12> strings{};
+    const int32_t result = program::read_parameters(kMainTable, slots, v, strings);
+    if (result == 1) return;
+    if (result == 2) {
+        program::fail(Printing::Paged, msg::kImpNoParameters);
+        return;
+    }
+    FixedText<4> in, out;
+    derive(v, strings, in, out);
+    badd = v[vBadd];
+
+    const int32_t exports = set_count(v, vExpo), imports = set_count(v, vImpo);
+    if (exports == 0 && imports == 0) {
+        program::fail(Printing::Paged, msg::kImpNoOperation);
+        return;
+    }
+    if (exports != 0 && imports != 0) {
+        program::fail(Printing::Paged, msg::kImpTwoOperations);
+        return;
+    }
+    IXPAR.direction = exports != 0 ? kExport : kImport;
+    const int set = IXPAR.direction == kExport ? vExpo : vImpo;
+    IXPAR.object = v[size_t(set + wData)] ? kData : v[size_t(set + wMatrix)] ? kMatrix : kData;
+    if (IXPAR.delimiter == IXPAR.decimal_mark) {
+        program::fail(Printing::Paged, msg::kImpDelimiterIsMark);
+        return;
+    }
+    IXPAR.name_code = int16_t(v[size_t(set + wName)] * kNameLine + v[size_t(set + wCode)] * kCodeLine);
+    int32_t rows = v[vMats], columns = v[vMats + 1];
+    const bool matrix_import = IXPAR.object == kMatrix && IXPAR.direction == kImport;
+    if (matrix_import && rows == 0 && columns == 0) {
+        program::fail(Printing::Paged, msg::kImpNoMatrixSize);
+        return;
+    }
+    IXPAR.shape = rows > 0 && columns > 0 ? kRectangularShape : kSquareShape;
+    if (IXPAR.shape == kSquareShape) {
+        if (rows > 0)
+            columns = rows;
+        else
+            rows = columns;
+    }
+    if (matrix_import && !matrix_fits(rows, columns, IXPAR.shape)) {
+        program::fail(Printing::Paged, msg::kImpMatrixTooLarge, {v[vMats], v[vMats + 1]});
+        return;
+    }
+    IXPAR.matrix_size = {int16_t(std::clamp(rows, -32768, 32767)),
+                         int16_t(std::clamp(columns, -32768, 32767))};
+    const bool matrix_export = IXPAR.object == kMatrix && IXPAR.direction == kExport;
+    if (matrix_export && (v[vNdec] < 0 || v[vNdec] > kMaxMatrixDecimals)) {
+        program::fail(Printing::Paged, msg::kImpBadDecimals, {v[vNdec]});
+        return;
+    }
+    IXPAR.matrix_decimals = int16_t(std::clamp(v[vNdec], -1, int32_t(kMaxMatrixDecimals)));
+
+    IXVARS.count = 0;
+    for (int32_t k = 0; k < std::min(maxv, kMaxOutputVariables); ++k) {
+        const int32_t var = v[size_t(vOutv + k)];
+        if (var == 0) break;
+        outv[size_t(IXVARS.count++)] = int16_t(var);
+    }
+    const bool data_export = IXPAR.object == kData && IXPAR.direction == kExport;
+    if (data_export && IXVARS.count == 0) {
+        program::fail(Printing::Paged, msg::kImpNoOutputVariables);
+        return;
+    }
+    if (IXPAR.recode_width == -1) IXPAR.recode_width = kDefaultRecodeWidth;
+    const int32_t export_decimals = v[vNdec] == -1 ? 0 : v[vNdec];
+    print_options(v, outv, export_decimals, in, out, badd);
+    if (IXPAR.object == kMatrix) {
+        errflag = 0;
+        return;
+    }
+
+    if (data_export && IXPAR.first_output == 0 && !order_export_list(outv)) return;
+    if (!data_export) IXVARS.count = -kImportVariables;
+    if (IXPAR.dictionary_listing != 0) {
+        int32_t tag = 0, parent = 0;
+        TAGNEW(3, tag, parent);
+        SECOUT(tag, 3, parent, message_text(msg::kImpDictionarySection), 0, 0);
+    }
+    dataset = dataset_suffix(in);
+    caselen = 1000;
+    int32_t recode = 0;
+    OPNDIC(dataset, kOpenOptions, IXPAR.dictionary_listing, caselen, IXVARS.count, outv, 'O', badd,
+           0, filter, recode, W);
+    if (IXPAR.dictionary_listing != 0) SPACE(2);
+    if (dataset == -1) return;
+    for (int32_t k = 1; k <= IXVARS.count; ++k)
+        IXATTR(dataset, W, outv[size_t(k - 1)], 'O', IXPAR.recode_width, export_decimals, k);
+    if (!read_variable_statements(dataset, W, outv, export_decimals, caselen)) return;
+    errflag = 0;
+}
+
+}  // namespace korva
