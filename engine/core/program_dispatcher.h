@@ -19,6 +19,7 @@ inline constexpr int32_t kProgramNameWidth = 8;
 struct RunmodRecord {
     int32_t run_mode = 0;     // -1 while TRANS or IMPEX runs, else 0 (read through GETMOD)
     int32_t sormer_mode = 0;  // set by SORMER: 1 sort, >1 merge, -1 error; -1 after each run
+    int32_t sort_area = 0;    // tests only: bytes of the sort's load area; 0 the engine's own
 };
 
 extern RunmodRecord RUNMOD;
