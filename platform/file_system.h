@@ -22,6 +22,7 @@ enum class FileDisposition {
     OpenExisting,  // fail when absent
     CreateAlways,  // create, or empty an existing file
     OpenAlways,    // create when absent, keep the contents otherwise
+    CreateNew,     // create; fail (EEXIST) when the file exists, so no file is ever taken over
 };
 
 enum class SeekOrigin { Begin, Current, End };

@@ -99,6 +99,9 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& path, FileAccess
             return nullptr;
         }
         found = files_.emplace(key, std::make_shared<std::string>()).first;
+    } else if (disposition == FileDisposition::CreateNew) {
+        error = EEXIST;
+        return nullptr;
     } else if (disposition == FileDisposition::CreateAlways) {
         found->second->clear();
     }

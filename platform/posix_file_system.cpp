@@ -171,6 +171,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& path, FileAccess 
                                               : O_RDWR;
     if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
     if (disposition == FileDisposition::OpenAlways) flags |= O_CREAT;
+    if (disposition == FileDisposition::CreateNew) flags |= O_CREAT | O_EXCL;
     SystemCalls sys(faults);
     int fd = sys.open(path.c_str(), flags);
     if (fd < 0) {

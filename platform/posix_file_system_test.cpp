@@ -49,6 +49,15 @@ TEST_F(PosixFiles, OpenDispositions) {
     auto emptied = fs_.open(path, FileAccess::ReadWrite, FileDisposition::CreateAlways, error);
     ASSERT_NE(emptied, nullptr);
     EXPECT_EQ(emptied->size(), 0);
+    emptied->close();
+    // A create-new open never takes over a file that is there.
+    std::string mine = write_file("mine.txt", "mine");
+    EXPECT_EQ(fs_.open(mine, FileAccess::Write, FileDisposition::CreateNew, error), nullptr);
+    EXPECT_EQ(error, EEXIST);
+    auto fresh = fs_.open(dir_ + "/new.txt", FileAccess::Write, FileDisposition::CreateNew, error);
+    ASSERT_NE(fresh, nullptr);
+    fresh->close();
+    EXPECT_TRUE(fs_.exists(dir_ + "/new.txt"));
     EXPECT_EQ(fs_.open(dir_, FileAccess::Read, FileDisposition::OpenExisting, error), nullptr);
     EXPECT_EQ(error, EISDIR);
 }

@@ -60,10 +60,11 @@ HANDLE CreateFileA(std::string_view name, DWORD access, DWORD, const void*, DWOR
                      : reads         ? FileAccess::Read
                                      : FileAccess::Write;
     FileDisposition when = disposition == CREATE_ALWAYS ? FileDisposition::CreateAlways
+                           : disposition == CREATE_NEW  ? FileDisposition::CreateNew
                            : disposition == OPEN_ALWAYS ? FileDisposition::OpenAlways
                                                         : FileDisposition::OpenExisting;
-    if (disposition != CREATE_ALWAYS && disposition != OPEN_ALWAYS &&
-        disposition != OPEN_EXISTING) {
+    if (disposition != CREATE_ALWAYS && disposition != CREATE_NEW &&
+        disposition != OPEN_ALWAYS && disposition != OPEN_EXISTING) {
         fail(EINVAL);
         return INVALID_HANDLE_VALUE;
     }

@@ -1,11 +1,15 @@
 // korvarun: the console engine. Takes its arguments into the platform record, runs the job of
 // the parameter file named by -P: and ends through the process stop, which closes every file.
-// KORVA_CLOCK="yyyy-mm-dd hh:mm:ss" fixes the engine's clock (for reproducible job tests).
+// KORVA_CLOCK="yyyy-mm-dd hh:mm:ss" fixes the engine's clock (for reproducible job tests);
+// KORVA_SORT_AREA=bytes gives the sort a small load area, so that job tests reach its runs.
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "engine/core/main_program.h"
+#include "engine/core/program_dispatcher.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
@@ -19,6 +23,12 @@ int main(int argc, char** argv) {
                         &t.second) == 6) {
             PLATFORM.clock = std::make_unique<FixedClock>(t);
         }
+    }
+    if (const char* area = std::getenv("KORVA_SORT_AREA")) {
+        // Room for at least one line of the longest length and its index entry.
+        constexpr long kSmallestArea = 8192;
+        const long bytes = std::strtol(area, nullptr, 10);
+        if (bytes >= kSmallestArea && bytes <= INT32_MAX) RUNMOD.sort_area = int32_t(bytes);
     }
     RMAIN();
     process_stop(kExitNormal);

@@ -20,6 +20,7 @@ struct RunmodRecord {
     int32_t run_mode = 0;     // -1 while TRANS or IMPEX runs, else 0 (read through GETMOD)
     int32_t sormer_mode = 0;  // set by SORMER: 1 sort, >1 merge, -1 error; -1 after each run
     bool program_running = false;  // true while RUNPGM runs a program's entry (step_refusal)
+    int32_t sort_area = 0;    // tests only: bytes of the sort's load area; 0 the engine's own
 };
 
 extern RunmodRecord RUNMOD;

@@ -54,7 +54,7 @@ constexpr char kReturn = 13;
 constexpr unsigned char kLastControl = 26;
 
 // The table entry of a slot number. The routines that take an open slot do not check it, so a
-// number outside 1-13 is sent to the unused entry 0, whose handle 0 makes every call fail
+// number outside the table is sent to the unused entry 0, whose handle 0 makes every call fail
 // (and a failed read or write stops the engine) instead of reaching outside the table.
 FileSlot& slot_entry(std::int32_t slot) {
     return FLMTAB.slot[slot >= 1 && slot <= kFileSlots ? static_cast<std::size_t>(slot) : 0];
@@ -237,10 +237,12 @@ std::int32_t fattach(std::int32_t& slot, std::string_view name, std::int32_t mod
     return slot;
 }
 
-std::int32_t FCREATE(std::int32_t& slot, std::string_view name) {
+namespace {
+
+std::int32_t create_on_slot(std::int32_t& slot, std::string_view name, DWORD disposition) {
     FileSlot& s = slot_entry(slot);
     HANDLE handle = CreateFileA(until_nul(name), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, 0);
     if (handle == INVALID_HANDLE_VALUE) {
         s.alloc = false;
@@ -251,13 +253,25 @@ std::int32_t FCREATE(std::int32_t& slot, std::string_view name) {
     return slot;
 }
 
+}  // namespace
+
+std::int32_t FCREATE(std::int32_t& slot, std::string_view name) {
+    return create_on_slot(slot, name, CREATE_ALWAYS);
+}
+
+std::int32_t create_new_file(std::int32_t& slot, std::string_view name) {
+    return create_on_slot(slot, name, CREATE_NEW);
+}
+
 std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode) {
     if (FALLOC(slot) < 0) {
         print_message(kMsgNoFreeSlot);
         return -1;
     }
-    if (mode == kAccessWrite) {
-        if (FCREATE(slot, name) < 0) {
+    if (mode == kAccessWrite || mode == kAccessCreateNew) {
+        const std::int32_t created =
+            mode == kAccessWrite ? FCREATE(slot, name) : create_new_file(slot, name);
+        if (created < 0) {
             print_message(kMsgCannotCreate);
             return -1;
         }

@@ -1,4 +1,4 @@
-// The engine's own file manager: 13 file slots over the Win32 file calls, with opening (read,
+// The engine's own file manager: 24 file slots over the Win32 file calls, with opening (read,
 // create, append), block reads and writes, seeking, deleting, and a 512-byte buffered text
 // reader (FGETC, fgetl) that ends lines at CR or character 26 and expands tabs. Writes: FLMTAB.
 // A failed write or a read error of the text reader is reported and stops the engine.
@@ -13,13 +13,15 @@
 
 namespace korva {
 
-// Slots of the table, numbered 1-13.
-constexpr int kFileSlots = 13;
+// Slots of the table, numbered 1-24: room for a merge of 16 inputs into one output beside the
+// files the job itself holds open.
+constexpr int kFileSlots = 24;
 // Bytes the text reader fetches per read.
 constexpr int kFileBlock = 512;
 // File-manager access modes.
 constexpr std::int32_t kAccessRead = -2;
 constexpr std::int32_t kAccessWrite = -3;   // file created (or emptied)
+constexpr std::int32_t kAccessCreateNew = -5;  // file created; fails when one exists (FOPEN)
 constexpr std::int32_t kAccessAppend = -4;  // written from its end
 constexpr std::int32_t kAccessUpdate = -6;  // read and write
 // Character that marks the end of a text file.
@@ -41,18 +43,21 @@ struct FlmtabRecord {
 
 extern FlmtabRecord FLMTAB;
 
-// FLMINIT: frees all 13 slots. Called once before any file is opened. Writes FLMTAB.
+// FLMINIT: frees all slots. Called once before any file is opened. Writes FLMTAB.
 void FLMINIT();
 // FALLOC: marks the lowest free slot in use and returns it (also in slot OUT); -1 with the
-// FLM105 line when all 13 are in use.
+// FLM105 line when all are in use.
 std::int32_t FALLOC(std::int32_t& slot);
 // fattach: opens an existing file on allocated slot (IN/OUT) with mode -2, -3, -4 or -6; the
 // slot, or -1 (slot := -1, freed, messages 249 and 250). Another mode: fatal.
 std::int32_t fattach(std::int32_t& slot, std::string_view name, std::int32_t mode);
 // FCREATE: creates or empties a file on allocated slot (IN/OUT), access -3; the slot or -1.
 std::int32_t FCREATE(std::int32_t& slot, std::string_view name);
-// FOPEN: allocates a slot (OUT) and opens name (text up to its NUL) with mode -2, -3 or -4; the
-// slot, or -1 after message 263, 264, 265 or 266. Never stops the engine.
+// create_new_file: as FCREATE, but fails (slot -1) when the file exists, leaving it untouched.
+std::int32_t create_new_file(std::int32_t& slot, std::string_view name);
+// FOPEN: allocates a slot (OUT) and opens name (text up to its NUL) with mode -2, -3, -4 or -5
+// (created only when absent, then written as -3); the slot, or -1 after message 263, 264, 265
+// or 266. Never stops the engine.
 std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode);
 // FDETACH: closes the slot's file and frees the slot.
 void FDETACH(std::int32_t slot);

@@ -230,7 +230,9 @@ TEST(LineReader, SlotMisuseStops) {
     FDETACH(freed);
     const MisuseCase cases[] = {
         {"slot 0", 0, "0***E* FLM109 --- fgetl<267>0", "u=0"},
-        {"slot 14", 14, "0***E* FLM109 --- fgetl<267>14", "u=14"},
+        {"the slot past the table", kFileSlots + 1,
+         "0***E* FLM109 --- fgetl<267>" + std::to_string(kFileSlots + 1),
+         "u=" + std::to_string(kFileSlots + 1)},
         {"a freed slot", freed, "0***E* FLM110 --- fgetl<268>2", "alloc(u)=F"},
         {"a slot open for writing", writing, "0***E* FLM111 --- fgetl<269> 1",
          "access(u)=-3 mode=-2"},

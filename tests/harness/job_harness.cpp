@@ -160,11 +160,12 @@ int JobDirectory::run(const std::vector<std::string>& setup) {
     write_lines("job.set", setup);
     write_lines("parm.tmp",
                 {"[KorvaPath]", "SysPath=" + dir_.string(), "DataPath=" + dir_.string(),
-                 "WorkPath=" + dir_.string(), "TempPath=" + dir_.string(), "[KorvaFiles]",
+                 "WorkPath=" + dir_.string(),
+                 "TempPath=" + (temp_path_.empty() ? dir_.string() : temp_path_), "[KorvaFiles]",
                  "KorvaDef=" + path("KORVA.DEF"), "Setup=" + path("job.set"),
                  "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
     const std::string cmd = "cd " + dir_.string() + " && KORVA_CLOCK='2031-03-04 05:06:07' " +
-                            KORVARUN_PATH + " -p:" + path("parm.tmp") + " > console.txt 2>&1";
+                            environment_ + " " + KORVARUN_PATH + " -p:" + path("parm.tmp") + " > console.txt 2>&1";
     return std::system(cmd.c_str());
 }
 

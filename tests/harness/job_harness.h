@@ -72,6 +72,11 @@ public:
     // Runs the setup lines as a job; returns the command status (0 when korvarun ended with 0).
     int run(const std::vector<std::string>& setup);
 
+    // The job's TempPath for later runs (the job directory when not set).
+    void set_temp_path(const std::string& directory) { temp_path_ = directory; }
+    // An environment setting ("NAME=value") korvarun gets in later runs, beside the clock.
+    void set_environment(const std::string& assignment) { environment_ = assignment; }
+
     // The results listing, or another listing file the job wrote.
     Listing listing(const std::string& name = "ft06.tmp") const;
     std::vector<std::string> console() const;
@@ -81,6 +86,8 @@ private:
 
     std::filesystem::path dir_;
     std::vector<std::string> definitions_;
+    std::string temp_path_;
+    std::string environment_;
 };
 
 }  // namespace korva::jobtest

@@ -34,8 +34,6 @@ void CORRECT(Workspace&, int32_t& rc) { not_available("CORRECT", rc); }
 void SUBSET(Workspace&, int32_t& rc) { not_available("SUBSET", rc); }
 void TRANS(Workspace&, int32_t& rc) { not_available("TRANS", rc); }
 void MERGE(Workspace&, int32_t& rc) { not_available("MERGE", rc); }
-void SORMER(Workspace&, int32_t& rc) { not_available("SORMER", rc); }
-void SRTRUN(int32_t& rc) { not_available("SORMER", rc); }
 void TABLES(Workspace&, int32_t& rc) { not_available("TABLES", rc); }
 void SCAT(Workspace&, int32_t& rc) { not_available("SCAT", rc); }
 void QUANTILE(Workspace&, int32_t& rc) { not_available("QUANTILE", rc); }

@@ -1,0 +1,116 @@
+// Block line reading and record writing for the sort and merge engines.
+#include "engine/programs/sortmerge/sort_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/data/file_manager.h"
+#include "engine/programs/sortmerge/sort_keys.h"
+#include "platform/byte_scan.h"
+
+namespace korva {
+
+namespace {
+
+constexpr char kTab = 9;
+constexpr char kLineFeed = 10;
+constexpr char kReturn = 13;
+constexpr char kEndMark = 26;
+constexpr int32_t kTabStop = 8;
+constexpr char kLineEndBytes[2] = {kReturn, kLineFeed};
+
+}  // namespace
+
+SortLineReader::SortLineReader(int32_t slot, int32_t block_bytes)
+    : slot_(slot), capacity_(block_bytes), block_(new char[size_t(block_bytes)]) {}
+
+bool SortLineReader::refill() {
+    if (ended_ || failed_) return false;
+    const int32_t got = FREAD(slot_, block_.get(), capacity_);
+    if (got < 0) failed_ = true;
+    if (got <= 0) {
+        ended_ = true;
+        return false;
+    }
+    at_ = 0;
+    end_ = got;
+    return true;
+}
+
+int32_t SortLineReader::next(char* line) {
+    int32_t column = 0;
+    for (;;) {
+        if (at_ >= end_ && !refill()) {
+            if (failed_) return kLineFailed;
+            skip_lf_ = false;
+            return column == 0 ? kLineEnd : column;
+        }
+        if (skip_lf_) {
+            skip_lf_ = false;
+            if (block_[size_t(at_)] == kLineFeed) {
+                ++at_;
+                continue;
+            }
+        }
+        if (column == 0 && block_[size_t(at_)] == kEndMark) {
+            at_ = end_;
+            ended_ = true;
+            return kLineEnd;
+        }
+        const char* p = block_.get() + at_;
+        const char* end = block_.get() + end_;
+        // Everything above code 26 is text; of the bytes below only TAB, CR and 26 act.
+        const char* stop =
+            copy_until_code_at_most(p, end, line + column, line + kMaxSortLine, kEndMark);
+        column += int32_t(stop - p);
+        at_ += int32_t(stop - p);
+        if (at_ >= end_) continue;
+        const char c = block_[size_t(at_)];
+        if (c == kReturn || c == kEndMark) {
+            ++at_;
+            skip_lf_ = c == kReturn;
+            return column;
+        }
+        if (column >= kMaxSortLine) {
+            too_long_column_ = column + 1;
+            return kLineTooLong;
+        }
+        ++at_;
+        if (c == kTab) {
+            const int32_t stop_column = column - column % kTabStop + kTabStop;
+            if (stop_column > kMaxSortLine) {
+                too_long_column_ = stop_column;
+                return kLineTooLong;
+            }
+            std::memset(line + column, ' ', size_t(stop_column - column));
+            column = stop_column;
+        } else {
+            line[column++] = c;
+        }
+    }
+}
+
+SortRecordWriter::SortRecordWriter(int32_t slot, int32_t block_bytes)
+    : slot_(slot), capacity_(block_bytes), block_(new char[size_t(block_bytes)]) {}
+
+SortRecordWriter::~SortRecordWriter() { flush(); }
+
+void SortRecordWriter::put(const char* text, int32_t length) {
+    if (used_ + length + 2 > capacity_) flush();
+    if (length + 2 > capacity_) {
+        FWRITE(slot_, text, length);
+        FWRITE(slot_, kLineEndBytes, 2);
+        return;
+    }
+    std::memcpy(block_.get() + used_, text, size_t(length));
+    used_ += length;
+    block_[size_t(used_++)] = kReturn;
+    block_[size_t(used_++)] = kLineFeed;
+}
+
+void SortRecordWriter::flush() {
+    if (used_ > 0) FWRITE(slot_, block_.get(), used_);
+    used_ = 0;
+}
+
+}  // namespace korva

@@ -1,0 +1,61 @@
+// The engines' line input and record output over file-manager slots, in large blocks: the
+// file manager's own text reader fetches 512 bytes a read and FWRITE writes what it is given
+// at once, far too slow for files of millions of lines.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace korva {
+
+// Results of SortLineReader::next besides a length.
+inline constexpr int32_t kLineEnd = -1;      // end of the file
+inline constexpr int32_t kLineTooLong = -2;  // a line longer than kMaxSortLine
+inline constexpr int32_t kLineFailed = -3;   // the read failed
+
+// Reads lines as the engine's text reader does: a CR ends a line and an LF right after it is
+// skipped; character 26 ends a line and, at its start, the file; a tab moves to the next stop
+// of 8 columns. Any other byte (an LF that follows no CR among them) is a character of the
+// line. A last line without a line end is a line.
+class SortLineReader {
+public:
+    SortLineReader(int32_t slot, int32_t block_bytes);
+    // Reads the next line into line (room for kMaxSortLine characters): its length, or
+    // kLineEnd, kLineTooLong (the column reached in too_long_column()) or kLineFailed.
+    int32_t next(char* line);
+    int32_t slot() const { return slot_; }
+    int32_t too_long_column() const { return too_long_column_; }
+
+private:
+    bool refill();
+
+    int32_t slot_;
+    int32_t capacity_;
+    std::unique_ptr<char[]> block_;
+    int32_t at_ = 0;
+    int32_t end_ = 0;
+    bool failed_ = false;
+    bool ended_ = false;
+    bool skip_lf_ = false;  // the last line ended at a CR: an LF right after it belongs to it
+    int32_t too_long_column_ = 0;
+};
+
+// Writes records, each followed by CR LF, through a buffer of block_bytes.
+class SortRecordWriter {
+public:
+    SortRecordWriter(int32_t slot, int32_t block_bytes);
+    ~SortRecordWriter();
+    SortRecordWriter(const SortRecordWriter&) = delete;
+    SortRecordWriter& operator=(const SortRecordWriter&) = delete;
+    void put(const char* text, int32_t length);
+    // Writes out what the buffer holds (FWRITE stops the engine when a write fails).
+    void flush();
+
+private:
+    int32_t slot_;
+    int32_t capacity_;
+    std::unique_ptr<char[]> block_;
+    int32_t used_ = 0;
+};
+
+}  // namespace korva
