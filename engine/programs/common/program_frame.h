@@ -27,6 +27,10 @@ void show(Printing how, int32_t number, std::initializer_list<FormatValue> items
 // Heading block of level 3 holding message heading, then message banner.
 void open_program(Printing how, int32_t heading, int32_t banner);
 
+// A new page, a heading block of level 3 holding message heading centred, then the messages
+// banner and purpose centred.
+void open_centred_program(int32_t heading, int32_t banner, int32_t purpose);
+
 // Reads the step's first statement from unit 1 as the run title (its first 80 characters,
 // blank-padded). False when there is none or it has an error.
 bool read_title(RunTitle& title);
@@ -37,5 +41,12 @@ int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> it
 // PARUNT(1, 6), PRMRST and one RDPARM with echo: 0 read, 1 errors, 2 no statement.
 int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<int32_t> values,
                         std::span<char> strings);
+
+// Message introduction and a skipped line, then read_parameters; a missing statement is
+// reported with message missing in an error block. True when the statement was read
+// without errors.
+bool read_parameter_statement(int32_t introduction, int32_t missing, KeywordTable table,
+                              std::span<int32_t> slots, std::span<int32_t> values,
+                              std::span<char> strings);
 
 }  // namespace korva::program

@@ -31,7 +31,6 @@ void BUILD(int32_t& rc) { not_available("BUILD", rc); }
 void CHECK(Workspace&, int32_t& rc) { not_available("CHECK", rc); }
 void CONCHECK(Workspace&, int32_t& rc) { not_available("CONCHECK", rc); }
 void CORRECT(Workspace&, int32_t& rc) { not_available("CORRECT", rc); }
-void SUBSET(Workspace&, int32_t& rc) { not_available("SUBSET", rc); }
 void TRANS(Workspace&, int32_t& rc) { not_available("TRANS", rc); }
 void MERGE(Workspace&, int32_t& rc) { not_available("MERGE", rc); }
 void IMPEX(Workspace&, int32_t& rc) { not_available("IMPEX", rc); }
