@@ -16,84 +16,18 @@
 
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
+#include "tests/programs/dataset_cards.h"
 
 namespace korva::jobtest {
 namespace {
-
-std::string pad(std::string s, size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
-std::string right(const std::string& s, size_t n) { return std::string(n - s.size(), ' ') + s; }
-std::string right(int v, size_t n) { return right(std::to_string(v), n); }
-
-// One record of 80 columns from (column, text) pieces.
-std::string card(std::initializer_list<std::pair<int, std::string>> pieces) {
-    std::string r(80, ' ');
-    for (const auto& [col, text] : pieces) r.replace(size_t(col - 1), text.size(), text);
-    return r;
-}
-
-// A variable record of format 1; decimals and type as written in their columns.
-std::string t_record(int number, const std::string& name, int location, int width,
-                     const std::string& decimals = "", const std::string& type = "",
-                     const std::string& md1 = "", const std::string& reference = "") {
-    return card({{1, "T"},
-                 {2, right(number, 4)},
-                 {7, name},
-                 {32, right(location, 4)},
-                 {36, right(width, 4)},
-                 {40, decimals},
-                 {41, type},
-                 {45, md1.empty() ? "" : right(md1, 7)},
-                 {59, reference}});
-}
-
-std::string c_record(int number, int code, const std::string& label,
-                     const std::string& reference = "") {
-    return card({{1, "C"}, {2, right(number, 4)}, {6, reference}, {15, std::to_string(code)},
-                 {22, label}});
-}
-
-std::string descriptor(int first, int last) {
-    return card({{4, "3"}, {5, right(first, 4)}, {9, right(last, 4)}, {16, "1"}, {20, "1"}});
-}
 
 // Key displays as the messages carry them: 100 characters.
 const std::string kKey1 = pad("1", 100);
 const std::string kKey2 = pad("2", 100);
 
-const std::vector<std::string> kPeopleDictionary = {
-    descriptor(1, 5),
-    t_record(1, "ID", 1, 3),
-    t_record(2, "REGION", 4, 1),
-    c_record(2, 1, "NORTH"),
-    c_record(2, 2, "SOUTH"),
-    t_record(3, "AGE", 5, 2, "", "", "99"),
-    t_record(4, "INCOME", 7, 5, "1"),
-    t_record(5, "NAME", 12, 4, "", "1"),
-};
-const std::vector<std::string> kPeopleData = {"00112001000ANNA", "00213002000BOB ",
-                                              "00329903000CARL", "00424004000DORA"};
-
-// Output of a shell command (the awk oracle).
-std::string command_output(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
 class SubsetJob : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { use_built_catalogue(); }
-
-    // Work unit 5 holds the table of old and new numbers.
-    SubsetJob() { job.define("FT05", "ft05.tmp"); }
 
     void SetUp() override { use_input(kPeopleDictionary, kPeopleData); }
 
@@ -283,10 +217,10 @@ TEST_F(SubsetJob, DuplicatesAndOrderErrorsOfOneKey) {
 TEST_F(SubsetJob, RenumberedVariablesCarryTheirNewReferences) {
     const Listing l = run_subset({"OUTV=(V1,V2,V3) VSTA=10 REFN=VARN PRIN=(OUTC,VARN)"});
     EXPECT_EQ(job.read("out.dic"),
-              lines({descriptor(10, 12), t_record(10, "ID", 1, 3, "0", "", "", "  10"),
-                     t_record(11, "REGION", 4, 1, "0", "", "", "  11"),
+              lines({descriptor(10, 12), t_record(10, "ID", 1, 3, "0", "", "", "", "  10"),
+                     t_record(11, "REGION", 4, 1, "0", "", "", "", "  11"),
                      c_record(11, 1, "NORTH", "  11"), c_record(11, 2, "SOUTH", "  11"),
-                     t_record(12, "AGE", 5, 2, "0", "", "99", "  12")}));
+                     t_record(12, "AGE", 5, 2, "0", "", "99", "", "  12")}));
     EXPECT_EQ(job.read("out.dat"), awk_columns("{print substr($0,1,6)}"));
     EXPECT_TRUE(l.has(message_line(msg::kSubRecordsWritten, {5, 4})));
     EXPECT_EQ(l.count(message_line(msg::kSubTableHeading)), 1);
@@ -301,7 +235,8 @@ TEST_F(SubsetJob, TableOfOneHundredFiftyVariablesRepeatsItsHeading) {
     std::vector<std::string> dictionary = {descriptor(1, 150)};
     std::string record;
     for (int v = 1; v <= 150; ++v) {
-        dictionary.push_back(t_record(v, "V" + std::to_string(v), v, 1, "", "", "", right(v + 1000, 4)));
+        dictionary.push_back(
+            t_record(v, "V" + std::to_string(v), v, 1, "", "", "", "", right(v + 1000, 4)));
         record += char('0' + v % 10);
     }
     use_input(dictionary, {record, record});

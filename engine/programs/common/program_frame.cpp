@@ -32,6 +32,20 @@ void open_centred_program(int32_t heading, int32_t banner, int32_t purpose) {
     CENTRE(format_message(purpose));
 }
 
+void open_section(int32_t name) {
+    int32_t tag = 0;
+    int32_t parent = 0;
+    TAGNEW(3, tag, parent);
+    SECOUT(tag, 3, parent, message_text(name), 0, 0);
+}
+
+DdName dataset_ddname(std::string_view prefix, TextView suffix) {
+    DdName name;
+    name.ref().assign(prefix);
+    name.ref().sub(int(prefix.size()) + 1, 4).assign(suffix.sub(1, 4));
+    return name;
+}
+
 bool read_title(RunTitle& title) {
     int32_t length = 0;
     int32_t status = 0;

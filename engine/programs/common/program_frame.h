@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 #include "engine/core/fixed_text.h"
 #include "engine/core/format_text.h"
 #include "engine/core/keyword_reader.h"
+#include "engine/core/unit_table.h"
 
 namespace korva::program {
 
@@ -30,6 +32,13 @@ void open_program(Printing how, int32_t heading, int32_t banner);
 // A new page, a heading block of level 3 holding message heading centred, then the messages
 // banner and purpose centred.
 void open_centred_program(int32_t heading, int32_t banner, int32_t purpose);
+
+// A section of level 3 in the listing's tree, named by message name.
+void open_section(int32_t name);
+
+// Definition name of a dataset file: prefix ("DICT", "DATA") followed by the 4-character
+// suffix.
+DdName dataset_ddname(std::string_view prefix, TextView suffix);
 
 // Reads the step's first statement from unit 1 as the run title (its first 80 characters,
 // blank-padded). False when there is none or it has an error.

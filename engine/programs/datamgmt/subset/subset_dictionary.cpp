@@ -100,15 +100,12 @@ int32_t SUBDIC(SubsetState& s, Workspace& W) {
     s.dictionary_records = 0;
     if (s.renumbering_table) VNTINI(d.table);
     if (s.dictionary_print != kPrintNone) {
-        int32_t tag = 0;
-        int32_t parent = 0;
-        TAGNEW(3, tag, parent);
-        SECOUT(tag, 3, parent, message_text(msg::kSubDictionarySection), 0, 0);
+        program::open_section(msg::kSubDictionarySection);
         LSTTTL(1, message_text(msg::kSubDictionaryTitle));
     }
     int32_t maximum = kDictionaryMaximum;
     int32_t length = 0;
-    DDOPEN(output_name("DICT", s), d.file, maximum, length, kTextRecords, kOutput);
+    DDOPEN(program::dataset_ddname("DICT", s.output_suffix), d.file, maximum, length, kTextRecords, kOutput);
     const int32_t first = d.new_number(1);
     const int32_t last = d.new_number(s.output_count);
     DRCSET(d.record.ref(), kRecordFormatOne, first, last, 1);

@@ -86,10 +86,7 @@ void VNTPRT(RenumberingTable& t) {
     const int32_t last_pairs = t.entries / 2;
     write_block(t);
     UCLOSE(kTableUnit, 'K');
-    int32_t tag = 0;
-    int32_t parent = 0;
-    TAGNEW(3, tag, parent);
-    SECOUT(tag, 3, parent, message_text(msg::kSubTableSection), 0, 0);
+    program::open_section(msg::kSubTableSection);
     UOPEN(kTableUnit, 'R', 'B');
     int32_t line_count = kFirstLineCount;
     std::string block(size_t(kBlockBytes), kBlank);

@@ -32,10 +32,7 @@ int32_t output_length(const SubsetState& s, Workspace& W) {
 }
 
 void report_counts(SubsetState& s, Workspace& W) {
-    int32_t tag = 0;
-    int32_t parent = 0;
-    TAGNEW(3, tag, parent);
-    SECOUT(tag, 3, parent, message_text(msg::kSubSection), 0, 0);
+    program::open_section(msg::kSubSection);
     program::show(Printing::Direct, msg::kSubRecordsWritten,
                   {s.dictionary_records, s.data_records});
     if (s.sorted) {
@@ -69,7 +66,7 @@ int32_t run_open(SubsetState& s, Workspace& W) {
     }
     int32_t maximum = s.output_length;
     int32_t length = 0;
-    DDOPEN(output_name("DATA", s), s.data_file, maximum, length, kTextRecords, kOutput);
+    DDOPEN(program::dataset_ddname("DATA", s.output_suffix), s.data_file, maximum, length, kTextRecords, kOutput);
     if (s.sorted) s.key_length = key_length(s, W);
     const int32_t result = s.key_length > kMaxKeyLength
                                ? program::fail(Printing::Direct, msg::kSubKeyTooLong,
@@ -82,13 +79,6 @@ int32_t run_open(SubsetState& s, Workspace& W) {
 }
 
 }  // namespace
-
-DdName output_name(std::string_view prefix, const SubsetState& s) {
-    DdName name;
-    name.ref().assign(prefix);
-    name.ref().sub(int(prefix.size()) + 1, 4).assign(s.output_suffix);
-    return name;
-}
 
 }  // namespace subset
 

@@ -72,8 +72,6 @@ int32_t open_subset_input(SubsetState& s, Workspace& W);
 // Copies the cases into the open data file. Result 0, or 16 when the case reader failed
 // (the dataset is then closed already).
 int32_t copy_cases(SubsetState& s, Workspace& W);
-// Definition name of an output file: prefix ("DICT", "DATA") and the output suffix.
-DdName output_name(std::string_view prefix, const SubsetState& s);
 // Sum of the key variables' working widths.
 int32_t key_length(const SubsetState& s, Workspace& W);
 // Writes the output dictionary (and the table of old and new numbers). Result 0, or 1 after
