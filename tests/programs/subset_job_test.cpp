@@ -262,12 +262,12 @@ TEST_F(SubsetJob, BinaryAndRecodeVariablesAreWrittenAsTheirDigits) {
                                                  t_record(3, "SCORE", 6, 3, "1")};
     job.write_lines("in.dic", dictionary);
     job.write_bytes("in.dat", std::string("001") + "\x2c\x01" + "125\r\n" + "002" + "\xfe\xff" +
-                                  "400\r\n");
+                                  "040\r\n");
     const Listing l = run_subset({"OUTV=(V1,V2,V3,R1) VSTA=1"}, true,
                                  {"$RECODE", " R1 = V3 * 2 + V2"});
     // The binary integer in 2n + 2 = 6 columns, the R variable in 10 columns with 2 decimals,
-    // as the working record holds them.
-    EXPECT_EQ(job.read("out.dat"), lines({"001   300125     32500", "002    -2400      7800"}));
+    // as the working record holds them; the character field as the data file holds it.
+    EXPECT_EQ(job.read("out.dat"), lines({"001   300125     32500", "002    -2040       600"}));
     std::string recoded = t_record(4, "Recoded Variable R1", 13, 10, "2");
     recoded.replace(72, 3, "REC");
     EXPECT_EQ(job.read("out.dic"),
@@ -275,7 +275,7 @@ TEST_F(SubsetJob, BinaryAndRecodeVariablesAreWrittenAsTheirDigits) {
                      t_record(2, "COUNT", 4, 6, "0"), t_record(3, "SCORE", 10, 3, "1"), recoded}));
     // Read back by LIST as the values they were.
     EXPECT_TRUE(l.has("   1      300   12.5        325.00"));
-    EXPECT_TRUE(l.has("   2       -2   40.0         78.00"));
+    EXPECT_TRUE(l.has("   2       -2    4.0          6.00"));
     EXPECT_TRUE(l.has(step_ended("SUBSET")));
     EXPECT_TRUE(l.has(step_ended("LIST")));
 }

@@ -16,6 +16,7 @@
 #include "engine/core/print_service.h"
 #include "engine/core/text_search.h"
 #include "engine/data/case_reader.h"
+#include "engine/data/dictionary_access.h"
 #include "engine/data/field_conversion.h"
 #include "engine/data/logical_units.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
@@ -36,10 +37,17 @@ constexpr int32_t kStartMinimum = INT32_MAX;
 constexpr int32_t kStartMaximum = INT32_MIN;
 enum BadData : int32_t { kStop = 1, kSkip = 2, kUseMd1 = 3, kUseMd2 = 4 };
 
-// Reads the next case: 0 a case, 1 end of data, 2 stopped.
+// Reads the next case: 0 a case, 1 end of data, 2 stopped. The ID and transferred fields are
+// copied values: they take the data file's characters exactly.
 int32_t read_case(AggregState& s, Workspace& W) {
     int32_t status = 0;
-    RDCASE(s.dataset, TextRef(s.record.data(), s.record_length), status, W);
+    const TextRef record(s.record.data(), s.record_length);
+    RDCASE(s.dataset, record, status, W);
+    if (status != 0) return status;
+    for (int32_t k = 1; k <= s.total; ++k) {
+        if (s.kinds[size_t(k - 1)] > 0) continue;
+        copied_text(s.dataset, k, W, record.sub(WRKLOC(s.dataset, W, k), WRKWID(s.dataset, W, k)));
+    }
     return status;
 }
 

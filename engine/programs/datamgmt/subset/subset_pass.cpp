@@ -20,11 +20,19 @@ using program::Printing;
 // Lines of the key display: the first in its message, the rest under it.
 constexpr int32_t kDisplayLine = 100;
 constexpr int32_t kDisplayIndent = 12;
+constexpr int32_t kTypeAlphabetic = 1;  // VARTYP: 0 character, 1 alphabetic, 2-3 binary
 
-// Reads the next case into the working record: 0 a case, 1 end of data, 2 stopped.
+// Reads the next case into the working record: 0 a case, 1 end of data, 2 stopped. Character
+// and alphabetic fields are copied values: they take the data file's characters exactly
+// (binary fields and recode variables keep their working digits).
 int32_t read_case(SubsetState& s, Workspace& W) {
     int32_t status = 0;
     RDCASE(s.dataset, s.record.ref().sub(1, s.record_length), status, W);
+    if (status != 0) return status;
+    for (int32_t k = 1; k <= s.read_count; ++k) {
+        if (VARTYP(s.dataset, W, k) > kTypeAlphabetic) continue;
+        copied_text(s.dataset, k, W, s.record.ref().sub(WRKLOC(s.dataset, W, k), WRKWID(s.dataset, W, k)));
+    }
     return status;
 }
 
