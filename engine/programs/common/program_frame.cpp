@@ -23,6 +23,29 @@ void open_program(Printing how, int32_t heading, int32_t banner) {
     show(how, banner);
 }
 
+void open_centred_program(int32_t heading, int32_t banner, int32_t purpose) {
+    PAGBRK();
+    HBEGIN(3);
+    CENTRE(format_message(heading));
+    HEND();
+    CENTRE(format_message(banner));
+    CENTRE(format_message(purpose));
+}
+
+void open_section(int32_t name) {
+    int32_t tag = 0;
+    int32_t parent = 0;
+    TAGNEW(3, tag, parent);
+    SECOUT(tag, 3, parent, message_text(name), 0, 0);
+}
+
+DdName dataset_ddname(std::string_view prefix, TextView suffix) {
+    DdName name;
+    name.ref().assign(prefix);
+    name.ref().sub(int(prefix.size()) + 1, 4).assign(suffix.sub(1, 4));
+    return name;
+}
+
 bool read_title(RunTitle& title) {
     int32_t length = 0;
     int32_t status = 0;
@@ -43,6 +66,16 @@ int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<
     PARUNT(1, kResultsUnit);
     PRMRST();
     return RDPARM(table, slots, int32_t(slots.size()), 0, values, strings);
+}
+
+bool read_parameter_statement(int32_t introduction, int32_t missing, KeywordTable table,
+                              std::span<int32_t> slots, std::span<int32_t> values,
+                              std::span<char> strings) {
+    show(Printing::Paged, introduction);
+    SPACE(1);
+    const int32_t result = read_parameters(table, slots, values, strings);
+    if (result == 2) fail(Printing::Paged, missing);
+    return result == 0;
 }
 
 }  // namespace korva::program

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 #include "engine/core/fixed_text.h"
 #include "engine/core/format_text.h"
 #include "engine/core/keyword_reader.h"
+#include "engine/core/unit_table.h"
 
 namespace korva::program {
 
@@ -27,6 +29,17 @@ void show(Printing how, int32_t number, std::initializer_list<FormatValue> items
 // Heading block of level 3 holding message heading, then message banner.
 void open_program(Printing how, int32_t heading, int32_t banner);
 
+// A new page, a heading block of level 3 holding message heading centred, then the messages
+// banner and purpose centred.
+void open_centred_program(int32_t heading, int32_t banner, int32_t purpose);
+
+// A section of level 3 in the listing's tree, named by message name.
+void open_section(int32_t name);
+
+// Definition name of a dataset file: prefix ("DICT", "DATA") followed by the 4-character
+// suffix.
+DdName dataset_ddname(std::string_view prefix, TextView suffix);
+
 // Reads the step's first statement from unit 1 as the run title (its first 80 characters,
 // blank-padded). False when there is none or it has an error.
 bool read_title(RunTitle& title);
@@ -37,5 +50,12 @@ int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> it
 // PARUNT(1, 6), PRMRST and one RDPARM with echo: 0 read, 1 errors, 2 no statement.
 int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<int32_t> values,
                         std::span<char> strings);
+
+// Message introduction and a skipped line, then read_parameters; a missing statement is
+// reported with message missing in an error block. True when the statement was read
+// without errors.
+bool read_parameter_statement(int32_t introduction, int32_t missing, KeywordTable table,
+                              std::span<int32_t> slots, std::span<int32_t> values,
+                              std::span<char> strings);
 
 }  // namespace korva::program

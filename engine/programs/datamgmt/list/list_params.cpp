@@ -157,14 +157,9 @@ int32_t LSTPRM(ListState& s, int32_t& dictionary_option) {
     std::array<int32_t, kEntries> slots{};
     Values v{};
     std::array<char, kStringChars> strings{};
-    program::show(Printing::Paged, msg::kLstParameters);
-    SPACE(1);
-    const int32_t result = program::read_parameters(kTable, slots, v, strings);
-    if (result == 1) return 1;
-    if (result == 2) {
-        program::fail(Printing::Paged, msg::kLstNoParameters);
+    if (!program::read_parameter_statement(msg::kLstParameters, msg::kLstNoParameters, kTable,
+                                           slots, v, strings))
         return 1;
-    }
     s.id_count = 0;
     s.identification = false;
     s.variable_count = 0;

@@ -18,15 +18,6 @@ namespace {
 
 using program::Printing;
 
-void print_heading() {
-    PAGBRK();
-    HBEGIN(3);
-    CENTRE(format_message(msg::kLstHeading));
-    HEND();
-    CENTRE(format_message(msg::kLstBanner));
-    CENTRE(format_message(msg::kLstForms));
-}
-
 int32_t run_form(list::ListState& s, Workspace& W) {
     if (s.selection == list::kFormatStatement) return list::LSTFMT(s, W);
     if (s.form == list::kLineForm) return list::LSTLIN(s, W);
@@ -37,7 +28,7 @@ int32_t run_form(list::ListState& s, Workspace& W) {
 
 void LIST(Workspace& W, int32_t& rc) {
     rc = 0;
-    print_heading();
+    program::open_centred_program(msg::kLstHeading, msg::kLstBanner, msg::kLstForms);
     // The two case records are 20 kilobytes: kept off the stack.
     auto s = std::make_unique<list::ListState>();
     int32_t status = 0;

@@ -1,0 +1,223 @@
+// AGGREG's heading, keyword table and parameter statement, the checks that need no dataset,
+// the parameter listing and the sorting of the variable lists into output order.
+#include <array>
+#include <memory>
+#include <span>
+
+#include "engine/core/filter_statements.h"
+#include "engine/core/keyword_reader.h"
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/option_lines.h"
+#include "engine/core/print_service.h"
+#include "engine/core/small_sorts.h"
+#include "engine/programs/datamgmt/aggreg/aggreg_state.h"
+
+namespace korva::aggreg {
+
+namespace {
+
+using program::Printing;
+
+// Value words (from 0): IDVA 0-19, TRAN 20-119, AGGV 120-519, VSTA 520, CUTO 521, DEC 522,
+// SAMP/POPU 523, STAT 524-530, PAD1-PAD5 531-535, MAXB 536, INFI 537, OUTF 538, MAXC 539,
+// BADD 540, PRIN 541-548 (MDTA GROU DATA CDIC DICT OUTD OUTC NOOU).
+// Strings: PAD1-PAD5 1-120, INFI 121-124, OUTF 125-128.
+constexpr int32_t kTable[] = {
+    kKwInts,   key_word("IDVA"), kMaxIds,          0,
+    kKwInts,   key_word("TRAN"), kMaxTransfers,    0,
+    kKwInts,   key_word("AGGV"), kMaxAggregated,   0,
+    kKwInts,   key_word("VSTA"), 1,                1,
+    kKwInts,   key_word("CUTO"), 1,                100,
+    kKwInts,   key_word("DEC"),  1,                2,
+    kKwBare,   2,                key_word("SAMP"), 0, key_word("POPU"), 1,
+    kKwSet,    key_word("STAT"), kStatistics,      key_word("SUM"), key_word("MEAN"),
+    key_word("VARI"), key_word("SD"), key_word("COUN"), key_word("MIN"), key_word("MAX"),
+    kKwText,   key_word("PAD1"), kPadWidth,
+    kKwText,   key_word("PAD2"), kPadWidth,
+    kKwText,   key_word("PAD3"), kPadWidth,
+    kKwText,   key_word("PAD4"), kPadWidth,
+    kKwText,   key_word("PAD5"), kPadWidth,
+    kKwInts,   key_word("MAXB"), 1,                3520,
+    kKwText,   key_word("INFI"), 4,
+    kKwText,   key_word("OUTF"), 4,
+    kKwInts,   key_word("MAXC"), 1,                -999999,
+    kKwChoice, key_word("BADD"), 4,                key_word("STOP"), 1, key_word("SKIP"), 2,
+    key_word("MD1"), 3, key_word("MD2"), 4,
+    kKwSet,    key_word("PRIN"), 8,                key_word("MDTA"), key_word("GROU"),
+    key_word("DATA"), key_word("CDIC"), key_word("DICT"), key_word("OUTD"), key_word("OUTC"),
+    key_word("NOOU"),
+};
+constexpr int32_t kEntries = 19;
+constexpr int32_t kValueWords = 1500;
+constexpr int32_t kStringChars = kMaxPads * kPadWidth + 8;
+constexpr int vIdva = 0, vTran = 20, vAggv = 120, vVsta = 520, vCuto = 521, vDec = 522,
+              vDivisor = 523, vStat = 524, vPad = 531, vMaxb = 536, vInfi = 537, vOutf = 538,
+              vMaxc = 539, vBadd = 540, vPrin = 541;
+constexpr int pMissing = 0, pGroups = 1, pData = 2, pCodeLabels = 3, pDictionary = 4,
+              pOutputLabels = 6, pNoOutput = 7;
+constexpr int32_t kLargestDecimals = 7;
+constexpr int32_t kWholeCutoff = 100;
+constexpr double kCutoffForAll = 0.995;
+
+using Values = std::array<int32_t, kValueWords>;
+
+// Appends the leading non-zero values of a list keyword with their kind; the count taken.
+int32_t append(AggregState& s, const Values& v, int first, int count, int16_t kind) {
+    int32_t n = 0;
+    while (n < count && v[size_t(first + n)] != 0) {
+        s.variables[size_t(s.total)] = int16_t(v[size_t(first + n)]);
+        s.kinds[size_t(s.total)] = kind;
+        ++s.total;
+        ++n;
+    }
+    return n;
+}
+
+// The settings of a parameter statement read without error; 0 or 1 after a message.
+int32_t take_settings(AggregState& s, const Values& v, const std::array<char, kStringChars>& str) {
+    const char* strings = str.data();
+    s.input_suffix.ref().assign(v[vInfi] > 0 ? TextView(strings + kMaxPads * kPadWidth, 4)
+                                             : TextView(std::string_view("IN")));
+    s.output_suffix.ref().assign(v[vOutf] > 0 ? TextView(strings + kMaxPads * kPadWidth + 4, 4)
+                                              : TextView(std::string_view("OUT")));
+    s.total = 0;
+    s.id_count = append(s, v, vIdva, kMaxIds, kIdKind);
+    if (s.id_count == 0) return program::fail(Printing::Paged, msg::kAggNoIdVariables) != 0;
+    for (int32_t k = 0; k < s.id_count; ++k) s.ids[size_t(k)] = s.variables[size_t(k)];
+    s.base_count = 0;
+    s.per_variable = 0;
+    for (int32_t k = 0; k < kStatistics; ++k) {
+        s.requested[size_t(k)] = v[size_t(vStat + k)] != 0;
+        if (!s.requested[size_t(k)]) continue;
+        ++s.per_variable;
+        if (k < kBaseStatistics) ++s.base_count;
+    }
+    if (s.base_count == 0) return program::fail(Printing::Paged, msg::kAggNoBaseStatistic) != 0;
+    s.cutoff_percent = v[vCuto];
+    s.cutoff = s.cutoff_percent == kWholeCutoff ? kCutoffForAll : s.cutoff_percent / 100.0;
+    if (s.cutoff_percent < 0 || s.cutoff_percent > kWholeCutoff)
+        return program::fail(Printing::Paged, msg::kAggBadCutoff) != 0;
+    s.extra_decimals = v[vDec];
+    if (s.extra_decimals < 0 || s.extra_decimals > kLargestDecimals)
+        return program::fail(Printing::Paged, msg::kAggBadDecimals) != 0;
+    s.divide_less_one = v[vDivisor] == 1;
+    s.block_limit = v[vMaxb];
+    s.case_limit = v[vMaxc];
+    s.bad_data = v[vBadd] == 0 ? 1 : v[vBadd];
+    s.list_missing = v[vPrin + pMissing] != 0;
+    s.list_groups = v[vPrin + pGroups] != 0;
+    s.list_data = v[vPrin + pData] != 0;
+    s.input_listing = v[vPrin + pDictionary] != 0 ? 1 : v[vPrin + pCodeLabels] != 0 ? 2 : 0;
+    s.output_listing = v[vPrin + pNoOutput] != 0 ? 0 : v[vPrin + pOutputLabels] != 0 ? 2 : 1;
+    s.transfer_count = append(s, v, vTran, kMaxTransfers, kTransferKind);
+    s.aggregated_count = append(s, v, vAggv, kMaxAggregated, 1);
+    if (s.aggregated_count == 0) return program::fail(Printing::Paged, msg::kAggNoAggregated) != 0;
+    s.pad_count = 0;
+    for (int32_t p = 0; p < kMaxPads; ++p) {
+        if (v[size_t(vPad + p)] <= 0) continue;
+        s.pads[size_t(s.pad_count++)].ref().assign(TextView(strings + p * kPadWidth, kPadWidth));
+    }
+    return 0;
+}
+
+// Sorts the variable list ascending with its kinds, by passes that stop short of the last
+// exchange; false after message 545 for two equal neighbours.
+bool sort_variables(AggregState& s) {
+    int32_t limit = s.total;
+    for (;;) {
+        int32_t last_exchange = 0;
+        for (int32_t i = 1; i < limit; ++i) {
+            int16_t& a = s.variables[size_t(i - 1)];
+            int16_t& b = s.variables[size_t(i)];
+            if (a == b) {
+                program::fail(Printing::Paged, msg::kAggRepeatedVariable, {i});
+                return false;
+            }
+            if (a > b) {
+                std::swap(a, b);
+                std::swap(s.kinds[size_t(i - 1)], s.kinds[size_t(i)]);
+                last_exchange = i;
+            }
+        }
+        if (last_exchange == 0) return true;
+        limit = last_exchange;
+    }
+}
+
+// The variables of one kind in the order given.
+void print_kind(const AggregState& s, int32_t first, int32_t count) {
+    PRTVLS(s.variables, first, first + count - 1);
+}
+
+}  // namespace
+
+int32_t AGGPRM(AggregState& s, Workspace& W) {
+    program::open_centred_program(msg::kAggHeading, msg::kAggBanner, msg::kAggPurpose);
+    int32_t status = 0;
+    RDFILT(s.title, W, s.filter, status);
+    if (status % 2 != 0) return 1;
+    program::show(Printing::Paged, msg::kAggTitle, {s.title.str()});
+    std::array<int32_t, kEntries> slots{};
+    auto v = std::make_unique<Values>();
+    std::array<char, kStringChars> strings{};
+    if (!program::read_parameter_statement(msg::kAggParameters, msg::kAggNoParameters, kTable,
+                                           slots, *v, strings))
+        return 1;
+    s.first_number = (*v)[vVsta];
+    if (take_settings(s, *v, strings) != 0) return 1;
+    if (AGGLST(s) != 0) return 1;
+    for (int32_t k = 0; k < s.total; ++k) {
+        if (s.variables[size_t(k)] >= 0) continue;
+        if (s.kinds[size_t(k)] == kIdKind)
+            return program::fail(Printing::Paged, msg::kAggRecodeId) != 0;
+        if (s.kinds[size_t(k)] == kTransferKind)
+            return program::fail(Printing::Paged, msg::kAggRecodeTransfer) != 0;
+    }
+    return 0;
+}
+
+int32_t AGGLST(AggregState& s) {
+    program::show(Printing::Paged, msg::kAggOptions,
+                  {s.input_suffix.str(), s.input_suffix.str(), s.output_suffix.str(),
+                   s.output_suffix.str()});
+    OPTRUN(s.input_listing, 0, s.case_limit, 0, s.output_listing);
+    OPTBAD(s.bad_data);
+    program::show(Printing::Paged, msg::kAggStatistics);
+    constexpr int32_t kStatLines[kStatistics] = {
+        msg::kAggStatSum,   msg::kAggStatMean,    msg::kAggStatVariance, msg::kAggStatDeviation,
+        msg::kAggStatCount, msg::kAggStatMinimum, msg::kAggStatMaximum};
+    for (int32_t k = 0; k < kStatistics; ++k)
+        if (s.requested[size_t(k)]) program::show(Printing::Paged, kStatLines[k]);
+    program::show(Printing::Paged, msg::kAggSettings,
+                  {s.first_number, s.extra_decimals, s.cutoff_percent});
+    program::show(Printing::Paged, s.divide_less_one ? msg::kAggDivisorLessOne : msg::kAggDivisorN);
+    if (s.list_missing || s.list_groups || s.list_data) {
+        program::show(Printing::Paged, msg::kAggListings);
+        if (s.list_missing) program::show(Printing::Paged, msg::kAggListMissing);
+        if (s.list_groups) program::show(Printing::Paged, msg::kAggListGroups);
+        if (s.list_data) program::show(Printing::Paged, msg::kAggListData);
+    }
+    program::show(Printing::Paged, msg::kAggIdList);
+    print_kind(s, 1, s.id_count);
+    if (s.transfer_count > 0) {
+        program::show(Printing::Paged, msg::kAggTransferList);
+        print_kind(s, s.id_count + 1, s.transfer_count);
+    }
+    for (int32_t p = 0; p < s.pad_count; ++p)
+        program::show(Printing::Paged, msg::kAggPadText, {s.pads[size_t(p)].str()});
+    program::show(Printing::Paged, msg::kAggAggregatedList);
+    print_kind(s, s.id_count + s.transfer_count + 1, s.aggregated_count);
+    program::show(Printing::Paged, msg::kAggAggregatedCount, {s.aggregated_count});
+    // In 64 bits: a VSTA near the integer limit must not wrap below 9999.
+    const int64_t last = int64_t(s.first_number) + s.id_count + s.transfer_count + s.pad_count +
+                         int64_t(s.aggregated_count) * s.per_variable - 1;
+    if (last > kLargestOutputNumber)
+        return program::fail(Printing::Paged, msg::kAggTooManyOutputs) != 0;
+    if (!sort_variables(s)) return 1;
+    SHLSRT(s.ids, s.id_count);
+    return 0;
+}
+
+}  // namespace korva::aggreg

@@ -1,0 +1,84 @@
+// SUBSET's opening of its input dataset: the output variables (all of the dictionary, or OUTV
+// sorted and checked when the input numbers are kept), the key variables found among them or
+// appended behind them, all in character working form.
+#include "engine/core/message_numbers.h"
+#include "engine/core/small_sorts.h"
+#include "engine/core/text_search.h"
+#include "engine/data/input_dataset.h"
+#include "engine/programs/datamgmt/subset/subset_state.h"
+
+namespace korva::subset {
+
+namespace {
+
+using program::Printing;
+
+// Keep names, copy the records built for recode variables to the dictionary work file (they
+// are fetched for the output dictionary), list the dictionary under its own title.
+constexpr std::string_view kOpenOptions = "101011";
+constexpr int32_t kStopOnBadData = 1;
+
+void open_dataset(SubsetState& s, Workspace& W, int32_t& count) {
+    int32_t dataset = dataset_suffix(s.input_suffix);
+    int32_t length = 0;
+    int32_t recode = 0;
+    int32_t bad_data = kStopOnBadData;
+    OPNDIC(dataset, kOpenOptions, 0, length, count, s.variables, 'C', bad_data, 0, s.filter,
+           recode, W);
+    s.dataset = dataset;
+}
+
+// Places every key variable among the first `among` variables read; false after reporting
+// one that is not there.
+bool place_keys(SubsetState& s, int32_t among) {
+    for (int32_t k = 0; k < s.key_count; ++k) {
+        const int at = FNDI2(s.variables, among, s.keys[size_t(k)]);
+        if (at == 0) {
+            program::fail(Printing::Paged, msg::kSubKeyMissing, {s.keys[size_t(k)]});
+            return false;
+        }
+        s.key_positions[size_t(k)] = at;
+    }
+    return true;
+}
+
+}  // namespace
+
+int32_t open_subset_input(SubsetState& s, Workspace& W) {
+    if (!s.given_output) {
+        // A negative count asks for every variable of the dictionary, at most 1000.
+        int32_t count = -kMaxOutput;
+        open_dataset(s, W, count);
+        if (s.dataset < 0) return 2;
+        s.output_count = count;
+        s.read_count = count;
+        if (!place_keys(s, s.read_count)) return 1;
+    } else {
+        if (s.first_number == 0) {
+            SHLSRT(s.variables, s.output_count);
+            for (int32_t k = 1; k < s.output_count; ++k) {
+                if (s.variables[size_t(k)] == s.variables[size_t(k - 1)]) {
+                    program::fail(Printing::Paged, msg::kSubOutputTwice, {s.variables[size_t(k)]});
+                    return 2;
+                }
+            }
+        }
+        // A key variable that is not written is read behind the output variables.
+        s.read_count = s.output_count;
+        for (int32_t k = 0; k < s.key_count; ++k) {
+            int at = FNDI2(s.variables, s.read_count, s.keys[size_t(k)]);
+            if (at == 0) {
+                s.variables[size_t(s.read_count)] = s.keys[size_t(k)];
+                at = ++s.read_count;
+            }
+            s.key_positions[size_t(k)] = at;
+        }
+        int32_t count = s.read_count;
+        open_dataset(s, W, count);
+        if (s.dataset < 0) return 2;
+    }
+    SETDIC(s.dataset, s.record_length, W);
+    return 0;
+}
+
+}  // namespace korva::subset
