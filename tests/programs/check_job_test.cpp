@@ -3,6 +3,7 @@
 // and MAXC, and the statement and set-up errors that fail the step.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,109 @@ TEST_F(CheckJob, ReportsTheCasesWithInvalidValues) {
         EXPECT_FALSE(l.has(id_line("V1=002*")));
         EXPECT_TRUE(l.has(message_line(msg::kChkEndOfData, {4})));
         EXPECT_TRUE(l.has(step_ended("CHECK"))) << label;
+    }
+}
+
+// A variable record: number, name, location, width, type code (' ' character number).
+std::string variable(int number, const std::string& name, int location, int width,
+                     char type = ' ') {
+    char card[81];
+    std::snprintf(card, sizeof card, "T%4d %-24s %4d%4d %c", number, name.c_str(), location,
+                  width, type);
+    return card;
+}
+
+std::string header(int last, int records = 1) {
+    char card[81];
+    std::snprintf(card, sizeof card, "   3   1%4d%4d   1", last, records);
+    return card;
+}
+
+// ID (3), V2-V9 (2 each, V2 with code labels 01 and 02), V10 text (4), V11 signed (3), V12 a
+// binary integer (2).
+std::vector<std::string> codes_dictionary() {
+    std::vector<std::string> d = {header(12), variable(1, "ID", 1, 3)};
+    for (int v = 2; v <= 9; ++v) {
+        d.push_back(variable(v, "V" + std::to_string(v), 2 * v, 2));
+        if (v == 2) {
+            d.push_back(label("01", "ONE"));
+            d.push_back(label("2", "TWO", 1));
+        }
+    }
+    d.push_back(variable(10, "TEXT", 20, 4, '1'));
+    d.push_back(variable(11, "SIGNED", 24, 3));
+    d.push_back(variable(12, "BINARY", 27, 2, '2'));
+    return d;
+}
+
+// Cases 001-004: V2 = 01-04, V3 = 20, 30, 40, 50, V4-V9 = 05, then V10, V11 and V12.
+std::vector<std::string> codes_data() {
+    const char* text[] = {"AB  ", "X Y ", "ZZ  ", "AB  "};
+    const char* signed_values[] = {"-05", "-12", "010", "-01"};
+    std::vector<std::string> data;
+    for (int k = 1; k <= 4; ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%03d%02d%02d050505050505%s%s00", k, k, 10 + 10 * k,
+                      text[k - 1], signed_values[k - 1]);
+        data.push_back(line);
+    }
+    return data;
+}
+
+struct EdgeCase {
+    std::vector<std::string> statements;
+    std::vector<std::string> bad;       // identification lines of the cases reported
+    std::vector<std::string> messages;  // listing lines that must appear
+    bool ends_normally;
+};
+
+TEST_F(CheckJob, EdgeCasesOfStatementsAndLimits) {
+    auto m = [](int32_t number, std::initializer_list<FormatValue> items = {}) {
+        return message_line(number, items);
+    };
+    const std::string errors = m(msg::kChkStatementErrors);
+    const std::vector<EdgeCase> cases = {
+        {{"IDVA=V1", "V3=1-50,30"}, {}, {m(msg::kChkOverlap, {3})}, false},
+        {{"IDVA=V1", "V3=1-3,5-7"}, {"001", "002", "003", "004"}, {m(msg::kChkEndOfData, {4})}, true},
+        {{"IDVA=V1", "V9-V4=01-05"}, {}, {m(msg::kChkRangeReversed, {9, 4})}, true},
+        {{"IDVA=V1", "V99=1", "V3=20"}, {}, {m(msg::kChkUnknownVariable, {99}), errors}, false},
+        {{"IDVA=V1", "V3=1,,2"}, {}, {m(msg::kChkSyntax), errors}, false},
+        {{"IDVA=V1", "V3="}, {}, {m(msg::kChkSyntax), errors}, false},
+        {{"IDVA=V1", "V3=123"}, {}, {m(msg::kChkCodeTooLong, {2}), errors}, false},
+        {{"IDVA=V1", "3=1"}, {}, {m(msg::kChkNoFirstV), errors}, false},
+        {{"IDVA=V1", "V3X=1"}, {}, {m(msg::kChkBadDigit), errors}, false},
+        {{"IDVA=V1", "V3,V10=1"}, {}, {m(msg::kChkWidthsDiffer), errors}, false},
+        {{"IDVA=V1", "V3='20"}, {}, {m(msg::kChkSyntax), errors}, false},
+        {{"IDVA=V1", "V3=20,30,40,50,"}, {}, {m(msg::kChkEndOfData, {4})}, true},
+        {{"IDVA=V1", "V3=20,30,40,50", "V3=30"}, {"001", "003", "004"}, {}, true},
+        {{"IDVA=V1 VARS=V2", "V2=01"}, {"002", "003", "004"}, {}, true},
+        {{"IDVA=V1 VARS=V2"}, {"003", "004"}, {}, true},
+        {{"IDVA=V1 STAR=3", "V3=20"}, {"003", "004"}, {m(msg::kChkEndOfData, {4})}, true},
+        {{"IDVA=V1 STAR=3 MAXC=2", "V3=20"}, {}, {m(msg::kChkCaseLimit, {2})}, true},
+        {{"IDVA=V1 STAR=0", "V3=20"}, {}, {m(msg::kChkStartNotReached, {0, 0})}, false},
+        {{"IDVA=V1 MAXC=0", "V3=20"}, {}, {m(msg::kChkNoCases)}, true},
+        {{"IDVA=V1 MAXE=0", "V3=20"}, {"002"}, {m(msg::kChkTooManyBad)}, false},
+        {{"IDVA=V1 MAXE=3", "V3=20"}, {"002", "003", "004"}, {}, true},
+        {{"IDVA=V1", "V10='AB','X Y'"}, {"003"}, {}, true},
+        {{"IDVA=V1", "V11=-9--1"}, {"002", "003"}, {}, true},
+        {{"IDVA=V1", "V11<>-9--1"}, {"001", "004"}, {}, true},
+        {{"IDVA=V1", "V11=-15--10,10"}, {"001", "004"}, {}, true},
+        {{"IDVA=V1", "V12=1"}, {}, {m(msg::kChkBinaryVariable, {12}), errors}, false},
+        {{"IDVA=V1 VARS=V12"}, {}, {m(msg::kChkBinaryVariable, {12})}, false},
+        {{"IDVA=(V1,V77)", "V3=20"}, {}, {m(msg::kChkNotInDataset, {77})}, false},
+        {{"IDVA=V1"}, {}, {m(msg::kChkNoCodes)}, false},
+        {{"VARS=V2"}, {}, {m(msg::kChkNoIdentification)}, false},
+    };
+    for (const EdgeCase& c : cases) {
+        const Listing l = run_check(c.statements, codes_dictionary(), codes_data());
+        std::string label;
+        for (const std::string& s : c.statements) label += s + " | ";
+        std::vector<std::string> bad;
+        for (const std::string& line : l.lines)
+            if (line.rfind(" V1=", 0) == 0) bad.push_back(line.substr(4, 3));
+        EXPECT_EQ(bad, c.bad) << label;
+        for (const std::string& want : c.messages) EXPECT_TRUE(l.has(want)) << label << want;
+        EXPECT_TRUE(l.has(c.ends_normally ? step_ended("CHECK") : step_failed("CHECK"))) << label;
     }
 }
 
