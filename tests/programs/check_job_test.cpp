@@ -9,6 +9,7 @@
 
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
+#include "tests/programs/check/agreement_files.h"
 
 namespace korva::jobtest {
 namespace {
@@ -74,6 +75,18 @@ TEST_F(CheckJob, ReportsTheCasesWithInvalidValues) {
         EXPECT_TRUE(l.has(message_line(msg::kChkEndOfData, {4})));
         EXPECT_TRUE(l.has(step_ended("CHECK"))) << label;
     }
+}
+
+// A field that is not a number is an invalid code, not bad data that stops the run.
+TEST_F(CheckJob, AnyTextOfANumericFieldIsTested) {
+    std::vector<std::string> data = kPeople;
+    data[0] = "001X-101000ANNA";
+    const Listing l = run_check({"IDVA=V1", "V2=1,2", "V3=20-35"}, people_dictionary(), data);
+    const int first = l.find(id_line("V1=001*"));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(l.lines[size_t(first + 1)], message_line(msg::kChkInvalidValue, {2}) + " X");
+    EXPECT_EQ(l.lines[size_t(first + 2)], message_line(msg::kChkInvalidValue, {3, "-1"}));
+    EXPECT_TRUE(l.has(step_ended("CHECK")));
 }
 
 // A variable record: number, name, location, width, type code (' ' character number).
@@ -177,6 +190,82 @@ TEST_F(CheckJob, EdgeCasesOfStatementsAndLimits) {
         for (const std::string& want : c.messages) EXPECT_TRUE(l.has(want)) << label << want;
         EXPECT_TRUE(l.has(c.ends_normally ? step_ended("CHECK") : step_failed("CHECK"))) << label;
     }
+}
+
+// Twenty identification fields of 30 characters (a text of over 700 characters), a tested
+// value of 300 characters and a working record of 4601 characters, from cases of two records
+// of 2600 characters.
+TEST_F(CheckJob, LongIdentificationValuesAndRecordsArePrintedWhole) {
+    std::vector<std::string> dictionary = {header(23, 2)};
+    std::string record(5200, '0');
+    std::string ids = "IDVA=(";
+    std::string text;
+    for (int v = 1; v <= 20; ++v) {
+        dictionary.push_back(variable(v, "ID" + std::to_string(v), 30 * (v - 1) + 1, 30, '1'));
+        const std::string value(30, char('A' + v - 1));
+        record.replace(size_t(30 * (v - 1)), 30, value);
+        ids += (v > 1 ? ",V" : "V") + std::to_string(v);
+        text += "V" + std::to_string(v) + "=" + value + (v < 20 ? "," : "*");
+    }
+    dictionary.push_back(variable(21, "DIGIT", 5100, 1));
+    dictionary.push_back(variable(22, "LONG", 601, 300, '1'));
+    dictionary.push_back(variable(23, "LONGER", 901, 3700, '1'));
+    const std::string long_value(300, 'Y');
+    record.replace(600, 300, long_value);
+    record[5099] = '2';
+    job.write_lines("long.dat", {record.substr(0, 2600), record.substr(2600)});
+    job.define("DATAIN", "long.dat", 2600);
+    job.write_lines("long.dic", dictionary);
+    job.define("DICTIN", "long.dic");
+    job.run({"$RUN CHECK", "$SETUP", "LONG CASES", ids + ")", "V21=1", "V22='X'"});
+    const Listing l = job.listing();
+
+    const int first = l.find_prefix(" V1=AAA");
+    ASSERT_GE(first, 0);
+    std::string shown;
+    int line = first;
+    for (; line < int(l.lines.size()) && shown.size() < text.size(); ++line)
+        shown += l.lines[size_t(line)].substr(1);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(l.lines[size_t(line)], message_line(msg::kChkInvalidValue, {21}) + " 2");
+    std::string value = l.lines[size_t(line + 1)];
+    ASSERT_EQ(value.rfind(message_line(msg::kChkInvalidValue, {22}), 0), 0u) << value;
+    value = value.substr(message_line(msg::kChkInvalidValue, {22}).size() + 1);
+    for (int next = line + 2; value.size() < long_value.size(); ++next)
+        value += l.lines.at(size_t(next)).substr(1);
+    EXPECT_EQ(value, long_value);
+    EXPECT_TRUE(l.has(message_line(msg::kChkEndOfData, {1})));
+    EXPECT_TRUE(l.has(step_ended("CHECK")));
+}
+
+std::string trimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// The bad cases and invalid values of 2000 random cases agree with an awk reading of the
+// fields (tests/programs/check: make_dataset.awk, expected.awk -> expected.txt).
+TEST_F(CheckJob, AgreesWithTheIndependentReadingOfRandomCases) {
+    const Listing l = run_check(agreement_lines("check_statements.txt"),
+                                agreement_lines("checks.dic"),
+                                agreement_lines("checks.dat"));
+    std::vector<std::string> want;
+    for (const std::string& line : agreement_lines("expected.txt")) {
+        if (line.rfind("BAD ", 0) == 0) want.push_back(id_line("V1=" + line.substr(4) + "*"));
+        if (line.rfind("VALUE ", 0) != 0) continue;
+        const size_t blank = line.find(' ', 6);
+        const int32_t v = std::stoi(line.substr(6, blank - 6));
+        want.push_back(trimmed(message_line(msg::kChkInvalidValue, {v}) + " " +
+                               line.substr(blank + 1)));
+    }
+    const std::string value_prefix = message_line(msg::kChkInvalidValue, {0}).substr(0, 12);
+    std::vector<std::string> got;
+    for (const std::string& line : l.lines)
+        if (line.rfind(" V1=", 0) == 0 || line.rfind(value_prefix, 0) == 0) got.push_back(line);
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+    EXPECT_TRUE(l.has(message_line(msg::kChkEndOfData, {2000})));
+    EXPECT_TRUE(l.has(step_ended("CHECK")));
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // limits of tests and needed variables, and report lines that keep to their 80 columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
+#include "tests/programs/check/agreement_files.h"
 
 namespace korva::jobtest {
 namespace {
@@ -236,6 +239,50 @@ TEST_F(ConcheckJob, ReportLinesKeepToEightyColumns) {
         report += r.find("V21=") != std::string::npos;
     }
     EXPECT_GE(report, 2) << "the values wrap onto further lines";
+}
+
+// The failures of 2000 random cases, their counts and the counts per test agree with an awk
+// reading of the fields (tests/programs/check: expected.awk -> expected.txt).
+TEST_F(ConcheckJob, AgreesWithTheIndependentReadingOfRandomCases) {
+    job.write_lines("checks.dic", agreement_lines("checks.dic"));
+    job.write_lines("checks.dat", agreement_lines("checks.dat"));
+    job.define("DICTIN", "checks.dic");
+    job.define("DATAIN", "checks.dat");
+    std::vector<std::string> setup = {"$RUN CONCHECK"};
+    for (const std::string& line : agreement_lines("concheck_setup.txt"))
+        setup.push_back(line);
+    job.run(setup);
+    const Listing l = job.listing();
+
+    std::vector<std::string> want;
+    const std::vector<std::string> names = {"UNDER 18", "SCORE ABOVE AGE", ""};
+    const std::vector<int> numbers = {1, 2, 30};
+    for (const std::string& line : agreement_lines("expected.txt")) {
+        std::istringstream in(line);
+        std::string kind;
+        int a = 0, b = 0, c = 0;
+        in >> kind >> a >> b >> c;
+        if (kind == "FAIL") want.push_back(std::to_string(a) + " " + std::to_string(b));
+        if (kind == "COUNT") {
+            const size_t t = size_t(std::find(numbers.begin(), numbers.end(), a) - numbers.begin());
+            EXPECT_TRUE(l.has(test_summary(a, names.at(t), b))) << line;
+        }
+        if (kind == "TOTALS") {
+            EXPECT_TRUE(l.has(message_line(msg::kCckCasesRead, {a})));
+            EXPECT_TRUE(l.has(message_line(msg::kCckFailures, {b})));
+            EXPECT_TRUE(l.has(message_line(msg::kCckFailingCases, {c})));
+        }
+    }
+    std::vector<std::string> got;
+    std::string id;
+    for (const std::string& line : l.lines) {
+        if (line.rfind(" ID = ", 0) == 0) id = std::to_string(std::stoi(line.substr(6)));
+        if (line.rfind(" test ", 0) == 0)
+            got.push_back(id + " " + std::to_string(std::stoi(line.substr(6))));
+    }
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+    EXPECT_TRUE(l.has(step_ended("CONCHECK")));
 }
 
 }  // namespace
