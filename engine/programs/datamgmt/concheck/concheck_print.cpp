@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/little_endian.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
+#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/programs/datamgmt/concheck/concheck_state.h"
 
@@ -84,13 +86,15 @@ std::string value_field(const ConcheckState& s, Workspace& W, TextView values, i
     const char* value = values.data() + 4 * (k - 1);
     if (type == kAlphabeticType) return std::string(value, size_t(std::clamp(w, 1, 4)));
     const int32_t width = (type == kFloatingType ? d + 8 : w) + (d > 0 ? 1 : 0);
-    const float x = load_f32(value);
+    // A field copied from the data is shown exactly; a recode value is the 4-byte real.
+    const std::optional<double> copied = copied_value(s.dataset, k, W);
+    const double x = copied ? *copied : double(load_f32(value));
     char text[64] = "";
     const int n = std::isfinite(x) ? std::snprintf(text, sizeof text, "%*.*f", int(width), int(d),
-                                                   double(x))
+                                                   x)
                                    : -1;
     if (n >= 0 && n <= width) return text;
-    const bool missing = x == kMissing1 || x == kMissing2;
+    const bool missing = float(x) == kMissing1 || float(x) == kMissing2;
     return std::string(size_t(width), missing ? kBlank : '*');
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/little_endian.h"
 #include "engine/data/logical_units.h"
-#include "platform/platform.h"
+#include "engine/data/scratch_units.h"
 
 namespace korva::concheck {
 
@@ -24,17 +24,17 @@ void write_test(int16_t variable, TextView name, std::span<const int16_t> cvars)
     for (int32_t c = 1; c <= kNameWidth; ++c) record[size_t(1 + c)] = uint8_t(name(c));
     store_i32(record.data() + 2 + kNameWidth, int32_t(cvars.size()));
     for (size_t c = 0; c < cvars.size(); ++c) store_i16(record.data() + kHeadBytes + 2 * c, cvars[c]);
-    PLATFORM.units.write_unformatted(kScratchUnit, record);
+    unit_write(kScratchUnit, record);
 }
 
 void rewind_tests() {
-    UCLOSE(kScratchUnit, 'K');
-    UOPEN(kScratchUnit, 'R', 'U');
+    unit_end_file(kScratchUnit);
+    unit_rewind(kScratchUnit);
 }
 
 void read_test(ScratchTest& test) {
     std::string record;
-    PLATFORM.units.read_unformatted(kScratchUnit, record);
+    unit_read(kScratchUnit, record);
     // The records are this run's own: a short one can only be a fault of the unit.
     record.resize(std::max(record.size(), kHeadBytes), '\0');
     test.variable = load_i16(record.data());
