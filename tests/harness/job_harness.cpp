@@ -95,7 +95,7 @@ JobDirectory::JobDirectory() {
     char tmpl[] = "/tmp/kjobXXXXXX";
     if (mkdtemp(tmpl) == nullptr) std::abort();
     dir_ = tmpl;
-    for (const char* u : {"01", "02", "06", "09", "46", "47", "48", "49", "50"})
+    for (const char* u : {"01", "02", "03", "06", "09", "46", "47", "48", "49", "50"})
         define(std::string("FT") + u, std::string("ft") + u + ".tmp");
     define("DOC", "run.log");
     // The dictionary records of the datasets a step opens.

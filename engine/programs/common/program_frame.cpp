@@ -45,4 +45,18 @@ int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<
     return RDPARM(table, slots, int32_t(slots.size()), 0, values, strings);
 }
 
+void open_section(int32_t name) {
+    int32_t tag = 0;
+    int32_t parent = 0;
+    TAGNEW(3, tag, parent);
+    SECOUT(tag, 3, parent, message_text(name), 0, 0);
+}
+
+DdName dataset_file_name(std::string_view kind, TextView suffix) {
+    DdName name;
+    name.ref().sub(1, 4).assign(kind);
+    name.ref().sub(5, 4).assign(suffix);
+    return name;
+}
+
 }  // namespace korva::program

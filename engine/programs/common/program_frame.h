@@ -10,6 +10,7 @@
 #include "engine/core/fixed_text.h"
 #include "engine/core/format_text.h"
 #include "engine/core/keyword_reader.h"
+#include "engine/core/unit_table.h"
 
 namespace korva::program {
 
@@ -37,5 +38,11 @@ int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> it
 // PARUNT(1, 6), PRMRST and one RDPARM with echo: 0 read, 1 errors, 2 no statement.
 int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<int32_t> values,
                         std::span<char> strings);
+
+// Opens a section of level 3 of the results markup named by the text of message name.
+void open_section(int32_t name);
+
+// The definition name of a dataset file: kind ("DICT" or "DATA") followed by the suffix.
+DdName dataset_file_name(std::string_view kind, TextView suffix);
 
 }  // namespace korva::program

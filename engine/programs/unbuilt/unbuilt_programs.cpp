@@ -27,10 +27,8 @@ void not_available(std::string_view name, int32_t& rc) {
 }  // namespace
 
 void AGGREG(Workspace&, int32_t& rc) { not_available("AGGREG", rc); }
-void BUILD(int32_t& rc) { not_available("BUILD", rc); }
 void CHECK(Workspace&, int32_t& rc) { not_available("CHECK", rc); }
 void CONCHECK(Workspace&, int32_t& rc) { not_available("CONCHECK", rc); }
-void CORRECT(Workspace&, int32_t& rc) { not_available("CORRECT", rc); }
 void SUBSET(Workspace&, int32_t& rc) { not_available("SUBSET", rc); }
 void TRANS(Workspace&, int32_t& rc) { not_available("TRANS", rc); }
 void MERGE(Workspace&, int32_t& rc) { not_available("MERGE", rc); }
