@@ -6,36 +6,48 @@
 #   awk -v report=report.txt -f expected.awk raw.dat > expected.dat
 function fill(c, n,    t) { t = ""; while (length(t) < n) t = t c; return t }
 function strip(t) { sub(/^ +/, "", t); return t }
-# Sets code (0 valid, 1 blank, 4 bad, 8 too wide, 9 inner blank) and returns the field.
-function check(text, w, d,    s, neg, a, b, digs, i, up, k) {
+# Sets code (0 valid, 1 blank, 4 bad, 8 too wide, 9 inner blank) and returns the field. The
+# number begins at its first significant character: blanks and zeros before it, and after a
+# sign, are leading zeros.
+function check(text, w, d,    s, neg, zero, a, b, digs, up, k, bad) {
     code = 0
     if (text == fill("&", w)) { code = 4; return fill("9", w) }
-    s = strip(text)
-    if (s == "") { code = 1; return text }
-    if (s ~ /^--+$/) { code = 4; return fill("9", w) }
-    if (s ~ /^[+-]0+$/) return fill("0", w)
-    if (s ~ /^[+-]?[0-9]+$/) {
-        neg = substr(s, 1, 1) == "-"; sub(/^[+-]/, "", s)
+    s = text; zero = s ~ /^[ 0]*0/; sub(/^[ 0]+/, "", s)
+    if (s == "") { if (zero) return fill("0", w); code = 1; return text }
+    neg = 0
+    if (s ~ /^[+-]/) {
+        neg = substr(s, 1, 1) == "-"; s = substr(s, 2)
+        if (neg && s ~ /^-/) {
+            if (s ~ /^-+$/) { code = 4; return fill("9", w) }
+            code = s ~ / / ? 9 : 4; return fill("9", w)
+        }
+        zero = s ~ /^[ 0]*0/; sub(/^[ 0]+/, "", s)
+        if (s == "") { if (zero) return fill("0", w); code = 1; return text }
+    }
+    if (s ~ /^[0-9]+$/) {
         s = fill("0", w - length(s)) s
         return neg ? "-" substr(s, 2) : s
     }
-    if (s ~ /^[+-]?[0-9]*\.[0-9]* *$/) {
-        neg = substr(s, 1, 1) == "-"; sub(/^[+-]/, "", s); gsub(/ /, "0", s)
+    if (s ~ /^[0-9]*\./) {
+        sub(/ +$/, "", s); s = s fill("0", w)  # trailing blanks of the field count as zeros
         a = substr(s, 1, index(s, ".") - 1); b = substr(s, index(s, ".") + 1)
+        bad = b; gsub(/[0-9]/, "", bad)
+        if (bad != "") { code = bad ~ /^ / ? 9 : 4; return fill("9", w) }
         b = b fill("0", d + 1)
         digs = a substr(b, 1, d); up = substr(b, d + 1, 1) >= "5"
-        sub(/^0+/, "", digs); if (digs == "") digs = "0"
+        sub(/^0+/, "", digs)
         if (up) {  # add one to the decimal string
             k = length(digs)
             while (k > 0 && substr(digs, k, 1) == "9") { digs = substr(digs, 1, k - 1) "0" substr(digs, k + 1); k-- }
             digs = k == 0 ? "1" digs : substr(digs, 1, k - 1) (substr(digs, k, 1) + 1) substr(digs, k + 1)
         }
+        if (digs == "") digs = "0"
         if (length(digs) + neg > w) { code = 8; return fill("9", w) }
         s = fill("0", w - length(digs)) digs
         return neg ? "-" substr(s, 2) : s
     }
-    if (s ~ /^[0-9]+ +[0-9]+$/) { code = 9; return fill("9", w) }
-    code = 4; return fill("9", w)
+    sub(/^[0-9]+/, "", s)
+    code = s ~ /^ / ? 9 : 4; return fill("9", w)
 }
 function flush() {
     if (n == 0) return

@@ -26,8 +26,9 @@ constexpr int32_t kCodeWork = 10;   // a missing-data code is checked right-alig
 constexpr int32_t kCodeColumns = 7; // a missing-data code's columns in a dictionary record
 using CodeText = FixedText<kCodeWork>;
 
-// Replacement options of column 64.
-constexpr int32_t kNoReplacement = 0, kByMd1 = 1, kByMd2 = 2, kByNines = 9;
+// Replacement options of column 64. A blank column is no replacement and "0" asks for zeros,
+// so the two are told apart before the digit is read.
+constexpr int32_t kNoReplacement = -1, kByZeros = 0, kByMd1 = 1, kByMd2 = 2, kByNines = 9;
 
 struct Dictionaries {
     DdfcbRecord in;
@@ -98,7 +99,7 @@ bool replacement_option(BuildState& s, TextView record, int32_t number, int32_t&
     if (record(64) == kBlank) return true;
     int32_t status = 0;
     option = PRSINT(record, 64, 1, status);
-    if (status != 0 || (option > kByMd2 && option < kByNines)) {
+    if (status != 0 || option < kByZeros || (option > kByMd2 && option < kByNines)) {
         fail(s, msg::kBldBadReplacement, {number});
         return false;
     }
@@ -138,7 +139,7 @@ void store_replacement(BuildState& s, const VariableEntry& e, int32_t option,
     if (option == kByMd1 || option == kByMd2) {
         fit_code(codes.text[option - 1], field);
     } else {
-        field.fill(option == kByNines ? '9' : '0');
+        field.fill(option == kByNines ? '9' : '0');  // kByZeros
     }
 }
 
