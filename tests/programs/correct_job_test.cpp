@@ -274,5 +274,14 @@ TEST_F(CorrectJob, CheckOnlyWritesNothing) {
     EXPECT_TRUE(l.has(step_ended("CORRECT")));
 }
 
+TEST_F(CorrectJob, CheckOnlyCaseReachesTheLastField) {
+    // Without data the statements are checked against a case as long as the dictionary.
+    const Listing l = run_correct(
+        {descriptor(1, 2, 2), variable(1, "ID", 1, 3), variable(2, "TAIL", 4500, 5, {{41, "1"}})},
+        kPeopleData, {"IDVA=V1 MAXC=0", "ID=001,V2=ABCDE"});
+    EXPECT_FALSE(l.has(message_line(msg::kCrrBeyondCase, {std::string_view("V2    ")})));
+    EXPECT_TRUE(l.has(step_ended("CORRECT")));
+}
+
 }  // namespace
 }  // namespace korva::jobtest
