@@ -67,8 +67,8 @@ void make_files(const std::string& dic, const std::string& dat) {
 }
 
 void define(const std::string& name, const std::string& path) {
-    int32_t ierr = 0;
-    korva::DEFDD(name, path, 0, 1, ierr);
+    int32_t ierr = 0, reclen = 0;
+    korva::DEFDD(name, path, reclen, 1, ierr);
     if (ierr != 0) std::abort();
 }
 
