@@ -116,8 +116,11 @@ int CNVNUM(TextRef record, int position, int width, int16_t decimals) {
         f.set(p, '0');
         ++p;
         if (negative && f(p) == '-') return all_become_zero(f, p, '-', kAllMinus);
-        p = zero_blanks(f, p, saw_zero);
-        if (p > width) return result(kNoDigits, kNoDigits);
+        // A sign before zeros is the number 0 (a field of zeros, no sign); a lone sign is
+        // no number.
+        bool zero_after_sign = false;
+        p = zero_blanks(f, p, zero_after_sign);
+        if (p > width) return zero_after_sign ? result(kAccepted, 0) : result(kNoDigits, kNoDigits);
     }
     const int first = p;
     for (; p <= width && ISDIG(f(p)); ++p) {

@@ -31,6 +31,7 @@
 #include "engine/data/dictionary_records.h"
 #include "engine/data/entry_columns.h"
 #include "engine/data/field_conversion.h"
+#include "engine/data/filter_terms.h"
 #include "engine/data/input_dataset.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/recode_executor.h"
@@ -118,24 +119,6 @@ bool read_case(const Dataset& D, TextRef buffer) {
         }
     }
     buffer.sub(nrecs * reclen + 1, kGuardBytes).fill('*');
-    return true;
-}
-
-// Converts the filter variables into the term values; false when one cannot be converted.
-bool filter_values(const Dataset& D, const EntryColumns& c, TextView buffer,
-                   std::array<float, kFilterTerms>& values) {
-    for (int t = 1; t <= FLTCOM.term_count() && t <= kFilterTerms; ++t) {
-        const int32_t k = FLTCOM.var_index(t);
-        const char type = static_cast<char>(c.typ[k - 1]);
-        char out[4];
-        int32_t status = 0;
-        CNVFLD(buffer, EntryColumns::at16(c.loc, k), EntryColumns::at16(c.wid, k),
-               EntryColumns::at16(c.dec, k), type, TextRef(out, 4), 1, 4, 0,
-               type == 'A' ? 'A' : 'F', TextView(), status);
-        if (status != 0) return false;
-        std::memcpy(&values[static_cast<size_t>(t - 1)], out, 4);
-        D.set(static_cast<DsdescWord>(FVALS + t - 1), load_i32(out));
-    }
     return true;
 }
 
@@ -442,7 +425,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
             S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
-                if (!filter_values(D, c, buffer, values)) {
+                if (!filter_term_values(D, c, buffer, values)) {
                     S.add(NFBAD, 1);
                     continue;
                 }

@@ -21,22 +21,16 @@
 #include "engine/data/input_dataset.h"
 #include "engine/data/logical_units.h"
 #include "engine/data/testing/allocation_counter.h"
+#include "engine/data/testing/bench_files.h"
 
 namespace {
 
 constexpr long long kCases = 1000000;
 constexpr int kVariables = 20;
 
-// KORVA_BENCH_CASES overrides the number of cases (a smaller file runs quickly under valgrind).
-long long case_count() {
-    const char* n = std::getenv("KORVA_BENCH_CASES");
-    return n ? std::max(1LL, std::atoll(n)) : kCases;
-}
+long long case_count() { return korva::bench::case_count(kCases); }
 
-std::string bench_path(const char* name) {
-    const char* dir = std::getenv("KORVA_BENCH_DIR");
-    return std::string(dir ? dir : "/tmp") + "/" + name;
-}
+using korva::bench::bench_path;
 
 void write_lines(const std::string& path, const std::vector<std::string>& lines) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

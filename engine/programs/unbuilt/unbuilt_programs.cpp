@@ -26,8 +26,6 @@ void not_available(std::string_view name, int32_t& rc) {
 
 }  // namespace
 
-void BUILD(int32_t& rc) { not_available("BUILD", rc); }
-void CORRECT(Workspace&, int32_t& rc) { not_available("CORRECT", rc); }
 void TRANS(Workspace&, int32_t& rc) { not_available("TRANS", rc); }
 void MERGE(Workspace&, int32_t& rc) { not_available("MERGE", rc); }
 void TABLES(Workspace&, int32_t& rc) { not_available("TABLES", rc); }

@@ -1,0 +1,19 @@
+// The values a dataset's filter terms test: each term's variable converted from the raw case,
+// as a text for an alphabetic variable, else as a number. Used by every reader of raw cases.
+#pragma once
+
+#include <array>
+
+#include "engine/core/compiled_filter.h"
+#include "engine/core/fixed_text.h"
+#include "engine/data/dataset_descriptor.h"
+#include "engine/data/entry_columns.h"
+
+namespace korva {
+
+// Converts the variables of FLTCOM's terms from the case buffer into values, also keeping
+// them in the descriptor's FVALS words; false when one cannot be converted.
+bool filter_term_values(const Dataset& D, const EntryColumns& c, TextView buffer,
+                        std::array<float, kFilterTerms>& values);
+
+}  // namespace korva
