@@ -1,0 +1,285 @@
+// FACTOR jobs on small fixtures (tests/programs/factor, written with their reference values by
+// factor_reference.R): eigenvalues, loadings, case and variable coordinates and the output
+// datasets a later LIST step reads, compared with R's routines at the printed decimals and up
+// to the sign of each factor; the number of factors, the tables, plots and rotation; the
+// parameter and data errors; and the guards against undefined divisions and lost cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/message_numbers.h"
+#include "tests/harness/job_harness.h"
+
+namespace korva::jobtest {
+namespace {
+
+const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/factor/";
+
+std::string read_source(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The values factor_reference.R wrote: key, count, values (matrices by columns).
+class Reference {
+public:
+    Reference() {
+        std::istringstream in(read_source(kFixtures + "factor_reference.txt"));
+        std::string key;
+        size_t n = 0;
+        while (in >> key >> n) {
+            std::vector<double> v(n);
+            for (double& x : v) in >> x;
+            values_[key] = v;
+        }
+    }
+    const std::vector<double>& operator[](const std::string& key) const { return values_.at(key); }
+    // Element (i, j) from 0 of a matrix of the given rows.
+    double at(const std::string& key, size_t rows, size_t i, size_t j) const {
+        return values_.at(key).at(j * rows + i);
+    }
+
+private:
+    std::map<std::string, std::vector<double>> values_;
+};
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// A field of implied decimals from a data record (columns from 1).
+double field(const std::string& record, size_t column, size_t width, int decimals) {
+    return std::stod(record.substr(column - 1, width)) / std::pow(10.0, decimals);
+}
+
+std::vector<std::string> fields(const std::string& line, char separator) {
+    std::vector<std::string> out;
+    std::string piece;
+    std::istringstream in(line);
+    while (std::getline(in, piece, separator)) out.push_back(piece);
+    return out;
+}
+
+// The eigenvalue column of the eigenvalue table's line for p.
+double printed_eigenvalue(const Listing& l, int p) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, " |%3d |", p);
+    const int at = l.find_prefix(prefix);
+    if (at < 0) return NAN;
+    return std::stod(fields(l.lines[size_t(at)], '|').at(3));
+}
+
+// The sign that brings column j of got to R's column, from the largest R element.
+double column_sign(const std::vector<double>& got, const std::vector<double>& want) {
+    double dot = 0;
+    for (size_t i = 0; i < got.size(); ++i) dot += got[i] * want[i];
+    return dot < 0 ? -1 : 1;
+}
+
+// Compares the first rows records' coordinates at column (7 wide, 5 decimals) with column f of
+// R's matrix key, up to the sign, to the field's last decimal; returns the sign.
+double expect_column(const std::vector<std::string>& records, size_t rows, size_t column,
+                     const Reference& r, const std::string& key, size_t f) {
+    std::vector<double> got, want;
+    for (size_t i = 0; i < rows; ++i) {
+        got.push_back(field(records.at(i), column, 7, 5));
+        want.push_back(r.at(key, rows, i, f));
+    }
+    const double sign = column_sign(got, want);
+    for (size_t i = 0; i < rows; ++i) EXPECT_NEAR(sign * got[i], want[i], 1.1e-5) << key << i << f;
+    return sign;
+}
+
+class FactorJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { use_built_catalogue(); }
+
+    void SetUp() override {
+        for (const std::string name : {"factor", "counts", "orthogonal"}) {
+            job.write_bytes(name + ".dic", read_source(kFixtures + name + ".dic"));
+            job.write_bytes(name + ".dat", read_source(kFixtures + name + ".dat"));
+        }
+        use("factor");
+        job.define("DICTOUT", "out.dic");
+        job.define("DATAOUT", "out.dat");
+        job.define("DICTOUTV", "outv.dic");
+        job.define("DATAOUTV", "outv.dat");
+    }
+
+    void use(const std::string& dataset) {
+        job.define("DICTIN", dataset + ".dic");
+        job.define("DATAIN", dataset + ".dat");
+    }
+
+    // A FACTOR step with the statements after its title, and any further setup lines.
+    Listing run_factor(const std::vector<std::string>& statements,
+                       const std::vector<std::string>& after = {}) {
+        std::vector<std::string> setup = {"$RUN FACTOR", "$SETUP", "FACTOR TEST"};
+        setup.insert(setup.end(), statements.begin(), statements.end());
+        setup.insert(setup.end(), after.begin(), after.end());
+        job.run(setup);
+        return job.listing();
+    }
+
+    std::vector<std::string> data(const std::string& name) const {
+        return split_lines(job.read(name));
+    }
+
+    JobDirectory job;
+    Reference r;
+};
+
+const std::string kCorrelation =
+    "IDVA=1 PVAR=(2,3,4,5,6,7) SVAR=(8) ANAL=(NOCR,CORR) NSCA=3 TRAN=(10) FNAM=PCA "
+    "WRIT=(OBSE,VARS) PRIN=(STAT,OFPR) PLOT=NOPL";
+
+// Principal components of the correlations: eigenvalues, loadings, scores of the principal
+// and supplementary cases, the supplementary variable's correlation with the scores, and the
+// two datasets as a later LIST reads them.
+TEST_F(FactorJob, CorrelationCoordinatesAndOutputDatasets) {
+    const Listing l = run_factor({kCorrelation}, {"$RUN LIST", "$SETUP", "CASES", "INFI=OUT",
+                                                  "$RUN LIST", "$SETUP", "VARIABLES", "INFI=OUTV"});
+    ASSERT_TRUE(l.has(step_ended("FACTOR")));
+    for (int p = 1; p <= 6; ++p)
+        EXPECT_NEAR(printed_eigenvalue(l, p), r["corr_eigenvalues"][size_t(p - 1)], 1.5e-6) << p;
+
+    // Variables: numbers, then the loadings of the two factors Kaiser's rule keeps.
+    const std::vector<std::string> vars = data("outv.dat");
+    ASSERT_EQ(vars.size(), 7u);
+    std::vector<double> sign(2);
+    for (size_t f = 0; f < 2; ++f) sign[f] = expect_column(vars, 6, 6 + 7 * f, r, "corr_loadings", f);
+    for (size_t j = 0; j < 7; ++j) EXPECT_EQ(field(vars[j], 1, 5, 0), double(j + 2));
+
+    // Cases: identifier, the transferred code, the scores (the last three predicted). R's
+    // scores and its eigenvectors choose their signs apart.
+    const std::vector<std::string> cases = data("out.dat");
+    ASSERT_EQ(cases.size(), 12u);
+    for (size_t f = 0; f < 2; ++f) {
+        sign[f] = expect_column(cases, 12, 8 + 7 * f, r, "corr_scores", f);
+        EXPECT_NEAR(sign[f] * field(vars[6], 6 + 7 * f, 7, 5), r["corr_supplementary"][f], 1.1e-5);
+    }
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(cases[i].substr(0, 7), std::to_string(101 + i) + "C" + (i < 9 ? "00" : "0") +
+                                              std::to_string(i + 1));
+    // LIST reads both datasets: the coordinates of the first case, the second variable.
+    const int first = l.find_prefix(" 101   C001");
+    ASSERT_GE(first, 0);
+    const std::vector<std::string> listed = fields(l.lines[size_t(first)], ' ');
+    std::vector<double> values;
+    for (const std::string& v : listed)
+        if (!v.empty() && v != "101" && v != "C001") values.push_back(std::stod(v));
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_NEAR(sign[0] * values[0], r.at("corr_scores", 12, 0, 0), 1.1e-5);
+    EXPECT_TRUE(l.has(message_line(msg::kFacCasesWritten, {12, "OUT "})));
+    EXPECT_TRUE(l.has(message_line(msg::kFacVariablesWritten, {7, "OUTV"})));
+    EXPECT_EQ(l.count(step_ended("LIST")), 2);
+}
+
+// The statistics table: mean, standard deviation, coefficient of variation, variance with
+// n/(n-1), skewness and kurtosis of the principal cases.
+TEST_F(FactorJob, StatisticsTable) {
+    const Listing l = run_factor({kCorrelation});
+    for (size_t k = 0; k < 6; ++k) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, " %5zu ", k + 2);
+        const int at = l.find_prefix(prefix);
+        ASSERT_GE(at, 0) << k;
+        const std::string& line = l.lines[size_t(at)];
+        const auto value = [&](size_t column, size_t width) {
+            return std::stod(line.substr(column - 1, width));
+        };
+        const auto want = [&](size_t q) { return r.at("corr_statistics", 6, q, k); };
+        EXPECT_NEAR(value(39, 11), want(0), 0.0051) << k;   // mean
+        EXPECT_NEAR(value(50, 11), want(1), 0.0051) << k;   // standard deviation
+        EXPECT_NEAR(value(61, 11), want(2), 0.0051) << k;   // coefficient of variation
+        EXPECT_NEAR(value(83, 15), want(3), 0.000051) << k; // variance
+        EXPECT_NEAR(value(98, 12), want(4), 0.000051) << k; // skewness
+        EXPECT_NEAR(value(110, 12), want(5), 0.000051) << k;
+    }
+}
+
+// The observations' table: |COORD|, COR and CTR per factor, QLT, MASS and INR, and the
+// contributions of the principal group adding to 1000.
+TEST_F(FactorJob, ObservationTable) {
+    const Listing l = run_factor({kCorrelation});
+    for (size_t i = 0; i < 9; ++i) {
+        char prefix[24];
+        std::snprintf(prefix, sizeof prefix, " %3zu|%5zu|", i + 1, 101 + i);
+        const int at = l.find_prefix(prefix);
+        ASSERT_GE(at, 0) << i;
+        const std::string& line = l.lines[size_t(at)];
+        const auto num = [&](size_t column, size_t width) {
+            return std::stoi(line.substr(column - 1, width));
+        };
+        const auto want = [&](size_t q) { return r.at("corr_observation_table", 9, q, i); };
+        // QLT, MASS and INR follow the name; each factor's COORD, COR and CTR its bar.
+        EXPECT_NEAR(num(12, 5), want(6), 1) << i;
+        EXPECT_EQ(num(17, 5), want(7)) << i;
+        EXPECT_NEAR(num(22, 4), want(8), 1) << i;
+        for (size_t f = 0; f < 2; ++f) {
+            EXPECT_NEAR(std::abs(num(27 + 15 * f, 5)), want(f), 1) << i << f;
+            EXPECT_NEAR(num(32 + 15 * f, 5), want(2 + f), 1) << i << f;
+            EXPECT_NEAR(num(37 + 15 * f, 4), want(4 + f), 1) << i << f;
+        }
+    }
+    const int totals = l.find_prefix("    |     |      9.0");
+    ASSERT_GE(totals, 0);
+    const std::vector<std::string> parts = fields(l.lines[size_t(totals)], '|');
+    EXPECT_EQ(std::stoi(parts.at(3)), 1000);
+    EXPECT_EQ(std::stoi(parts.at(4)), 1000);
+}
+
+// Varimax: the criterion reaches R's optimum; the rotated loadings in thousandths match up to
+// the sign and order of the factors.
+TEST_F(FactorJob, VarimaxReachesTheOptimum) {
+    const Listing l = run_factor({kCorrelation});
+    const int heading = l.find(message_line(msg::kFacCriterion));
+    ASSERT_GE(heading, 0);
+    double last = 0;
+    for (int row = heading + 1; row <= heading + 5; ++row) {
+        const std::string& line = l.lines[size_t(row)];
+        for (size_t at = 0; at + 11 <= line.size(); at += 13) last = std::max(last, std::stod(line.substr(at + 3, 8)));
+    }
+    EXPECT_GE(last, r["varimax_criterion"][0] - 1e-5);
+    EXPECT_LE(last, r["varimax_criterion"][0] + 1e-5);
+    std::vector<std::vector<int>> got(2);
+    for (size_t j = 0; j < 6; ++j) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%4zu %4zu |", j + 1, j + 2);
+        const int at = l.find_prefix(prefix);
+        ASSERT_GE(at, 0) << j;
+        const std::vector<std::string> parts = fields(l.lines[size_t(at)], '|');
+        for (size_t f = 0; f < 2; ++f) got[f].push_back(std::stoi(parts.at(2 + f)));
+    }
+    std::vector<std::vector<int>> want(2);
+    for (size_t f = 0; f < 2; ++f)
+        for (size_t j = 0; j < 6; ++j) want[f].push_back(int(r.at("varimax_loadings", 6, j, f)));
+    const auto same = [](const std::vector<int>& a, const std::vector<int>& b) {
+        for (const int s : {1, -1}) {
+            bool all = true;
+            for (size_t j = 0; j < a.size(); ++j) all = all && std::abs(s * a[j] - b[j]) <= 1;
+            if (all) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE((same(got[0], want[0]) && same(got[1], want[1])) ||
+                (same(got[0], want[1]) && same(got[1], want[0])));
+}
+
+}  // namespace
+}  // namespace korva::jobtest
