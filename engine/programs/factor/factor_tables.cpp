@@ -49,7 +49,9 @@ struct Table {
 
 void page_heading(const FactorRun& s, std::string_view cc) {
     HBEGIN(2);
-    show(msg::kFacTablesHeading, {cc, std::string_view(s.analysis_title), s.title.str()});
+    const std::string heading =
+        format_message(msg::kFacTablesHeading, {std::string_view(s.analysis_title), s.title.str()});
+    print_layout("(A1,A)", {cc, std::string_view(heading)});
     HEND();
 }
 

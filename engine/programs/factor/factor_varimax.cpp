@@ -33,7 +33,8 @@ void quarter_angle(double cos4, double sin4, double num, double den, double& c, 
     if (num <= 0) s = -s;
 }
 
-// The rotation of one pair; false when the pair stays as it is.
+}  // namespace
+
 bool pair_rotation(double num, double den, double& c, double& s) {
     const auto from_tangent = [&](double t) {
         double cos4 = 1, sin4 = 0;
@@ -67,8 +68,6 @@ bool pair_rotation(double num, double den, double& c, double& s) {
     }
     return false;
 }
-
-}  // namespace
 
 double varimax_criterion(const Loadings& a) {
     const double n = a.rows;

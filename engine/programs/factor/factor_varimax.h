@@ -1,6 +1,7 @@
 // Kaiser's normalised varimax criterion and rotation as FACTOR computes them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Loadings {
 };
 
 double varimax_criterion(const Loadings& a);
+// The rotation (cos, sin OUT) of one pair of factors from the criterion's numerator and
+// denominator; false when the pair stays as it is.
+bool pair_rotation(double num, double den, double& c, double& s);
 // Rotates a in place; returns the criterion at the start of each cycle (at most 51).
 std::vector<double> varimax(Loadings& a);
 
