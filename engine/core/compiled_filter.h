@@ -12,6 +12,8 @@ namespace korva {
 
 inline constexpr int kFilterBytes = 609;  // size of a compiled filter everywhere it is kept
 inline constexpr int kFilterTerms = 15;   // terms of one filter statement
+// Largest variable number a term holds (its 16-bit field).
+inline constexpr int32_t kLargestFilterVariable = 32767;
 inline constexpr int kFilterItems = 100;  // values of all terms together
 
 struct FltcomRecord {

@@ -139,13 +139,17 @@ void parse_term(Compiler& c) {
         return;
     }
     const int t = FLTCOM.term_count() + 1;
-    c.term_kept = t <= kFilterTerms;
-    if (!c.term_kept) {
+    const int32_t number = TOKCOM.value;
+    // The term keeps its variable in 16 bits: a larger number would name another variable.
+    const bool number_fits = number >= 0 && number <= kLargestFilterVariable;
+    c.term_kept = t <= kFilterTerms && number_fits;
+    if (!number_fits) {
+        report_parameter_message(msg::kFilterVariableNumberRange);
+    } else if (!c.term_kept) {
         report_parameter_message(msg::kFilterTooManyTerms);
     } else {
         FLTCOM.set_term_count(static_cast<int16_t>(t));
         FLTCOM.set_connector(t, 'O');
-        const int32_t number = TOKCOM.value;
         FLTCOM.set_variable(t, static_cast<int16_t>(TOKCOM.code == kTokRNumber ? -number : number));
         FLTCOM.set_item_count(t, 0);
     }

@@ -74,6 +74,9 @@ TEST_F(FilterStatements, CompilerErrors) {
         {"INCLUDE 5=1", {164, 163}, 0},
         {"INCLUDE V1=,2", {165, 163}, 1},
         {"SELECT V1=1", {162}, 0},
+        // A number the 16-bit term cannot hold would name another variable (V65537 is V1).
+        {"INCLUDE V65537=1 OR V2=1", {472}, 1},
+        {"EXCLUDE R2147483648=1", {472}, 0},
         {sixteen, {141}, 15},
         {many, {142}, 1},
     };

@@ -13,6 +13,7 @@
 #include "engine/core/print_service.h"
 #include "engine/core/run_flags.h"
 #include "engine/core/setup_interpreter.h"
+#include "engine/core/step_refusal.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/logical_units.h"
 #include "engine/programs/program_entries.h"
@@ -171,7 +172,10 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc) {
     host_lines(name, run_count);
     RUNFLG.first_open = -1;
     SETMOD(0);
-    if (index >= 1 && index <= kProgramCount) call_program(kPrograms[index - 1], *w, rc);
+    if (index >= 1 && index <= kProgramCount &&
+        !run_refusable([&] { call_program(kPrograms[index - 1], *w, rc); })) {
+        rc = kFailed;
+    }
     w.reset();
     if (name.sub(1, 4).str() == "SORM") {
         if (RUNMOD.sormer_mode > 0) {

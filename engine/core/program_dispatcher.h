@@ -19,6 +19,7 @@ inline constexpr int32_t kProgramNameWidth = 8;
 struct RunmodRecord {
     int32_t run_mode = 0;     // -1 while TRANS or IMPEX runs, else 0 (read through GETMOD)
     int32_t sormer_mode = 0;  // set by SORMER: 1 sort, >1 merge, -1 error; -1 after each run
+    bool program_running = false;  // true while RUNPGM runs a program's entry (step_refusal)
 };
 
 extern RunmodRecord RUNMOD;
@@ -29,7 +30,8 @@ TextView program_names();
 
 // Runs table entry index for the step named name: workspace, unit 1, hooks, the entry, the
 // pending sort or merge; unit 1 is closed afterwards. run_count grows by one per started run.
-// Returns rc: the program's code, 16 after a workspace failure, rc unchanged when no program
+// Returns rc: the program's code, 16 after a workspace failure or a refusal that ended the
+// program (step_refusal), rc unchanged when no program
 // was called (GTEST, the blank entry, an index outside 1-32).
 int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc);
 

@@ -3,7 +3,10 @@
 // Number texts are converted by TXTINT and CHREAL of the conversion service.
 #include "engine/core/token_scanner.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/formatted_io.h"
 #include "engine/core/keyword_reader.h"
@@ -11,6 +14,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/number_text.h"
 #include "engine/core/print_service.h"
+#include "engine/core/text_chars.h"
 #include "platform/console.h"
 #include "platform/process_stop.h"
 
@@ -149,6 +153,17 @@ TextView token_field(int skip) {
     return TextView(TOKCOM.text.data(), kTokenTextSize).until_nul().substr(size_t(skip));
 }
 
+// The number of a V or R token. One past the 32-bit range is kept as the largest number rather
+// than wrapped, so that the statement reports it as out of range instead of naming another
+// variable (V4294967297 would otherwise be V1).
+int32_t variable_number(TextView digits) {
+    constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+    int64_t v = 0;
+    for (int p = 1; p <= digits.size() && ISDIG(digits(p)); ++p)
+        v = std::min(kLargest, v * 10 + (digits(p) - '0'));
+    return static_cast<int32_t>(v);
+}
+
 int32_t end_token() {
     set_text(TOKCOM.text, "\n");
     TOKCOM.value = -1;
@@ -240,7 +255,7 @@ int32_t GETTOK() {
             break;
         case kTokRNumber:
         case kTokVNumber:
-            TOKCOM.value = TXTINT(token_field(1));
+            TOKCOM.value = variable_number(token_field(1));
             break;
         case kTokReal:
             TOKCOM.value = std::bit_cast<int32_t>(CHREAL(token_field(0)));

@@ -50,6 +50,12 @@ class TokenScannerTest : public JobctlFixture {};
 
 TEST_F(TokenScannerTest, StatementsGiveTheirTokens) {
     const std::vector<ScanCase> cases = {
+        {"variable numbers past 32 bits are held at the largest, never wrapped",
+         "V4294967297 R2147483648 V2147483647",
+         {{kTokVNumber, "V4294967297", 2147483647},
+          {kTokRNumber, "R2147483648", 2147483647},
+          {kTokVNumber, "V2147483647", 2147483647},
+          end()}},
         {"variable list",
          "VARS=(V1-V10)",
          {{kTokWord, "VARS"},

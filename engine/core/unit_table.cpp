@@ -11,12 +11,15 @@
 
 #include "engine/core/format_text.h"
 #include "engine/core/job_state.h"
+#include "engine/core/listing_markup.h"
 #include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/core/step_refusal.h"
 #include "engine/data/field_conversion.h"
 #include "engine/data/service_seam.h"
+#include "platform/path_adapter.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
 
@@ -39,6 +42,9 @@ constexpr int32_t kDictRecordLength = 80;
 // The listing and the setup copy keep their files through a reset.
 constexpr int32_t kListingUnit = 6;
 constexpr int32_t kCopyUnit = 50;
+// Use modes of an allocation, and the status a unit allocated for writing keeps.
+constexpr int32_t kReading = 1;
+constexpr int16_t kAllocatedForWriting = 1;
 
 bool is_blank(TextView text) { return text.trimmed_size() == 0; }
 
@@ -62,9 +68,10 @@ FileName& upath(int32_t unit) { return UNITAB.upath[unit - 1]; }
 int16_t& ustat(int32_t unit) { return UNITAB.ustat[unit - 1]; }
 int16_t& urecl(int32_t unit) { return UNITAB.urecl[unit - 1]; }
 
-void set_unit_file(int32_t unit, TextView file, int32_t reclen) {
+void set_unit_file(int32_t unit, TextView file, int32_t reclen, bool by_name) {
     upath(unit) = FileName(file);
     if (reclen != 0) urecl(unit) = static_cast<int16_t>(reclen);
+    UNITAB.ubynam[unit - 1] = by_name;
 }
 
 // The unit DEFDD gives a file: the one already holding it, else the lowest undefined unit, else
@@ -163,6 +170,41 @@ std::optional<TextView> directory_for(TextView file) {
     return std::nullopt;
 }
 
+// A program (or the engine) asked for a unit by number whose file is a symbolic name's: the
+// run log, the input dictionary, ... Opening it would empty that file, so the step ends here.
+[[noreturn]] void refuse_named_unit(int32_t unit) {
+    EBEGIN(1);
+    print_message(msg::kWorkUnitHoldsNamedFile, {unit});
+    PRTLNG(message_text(msg::kWorkUnitNamedFile), upath(unit), -1);
+    EEND();
+    refuse_step();
+}
+
+// True when the file of unit is one the engine is writing through a unit in use for writing
+// (the listing, an output dataset), unit itself included: reading it would read the lines being
+// written, and never reach the end.
+bool written_now(int32_t unit) {
+    auto host = [](int32_t u) {
+        std::string_view name = upath(u).view().until_nul();
+        MappedPath mapped = map_path(name.substr(0, TextView(name).trimmed_size()), *PLATFORM.files);
+        return mapped.kind == PathKind::File ? PLATFORM.files->full_name(mapped.path) : std::string();
+    };
+    const std::string wanted = host(unit);
+    if (wanted.empty()) return false;
+    for (int32_t u = 1; u <= kTableUnits; ++u) {
+        if (ustat(u) == kAllocatedForWriting && (u == unit || host(u) == wanted)) return true;
+    }
+    return false;
+}
+
+[[noreturn]] void refuse_written_input(TextView name, int32_t unit) {
+    EBEGIN(1);
+    print_message(msg::kInputIsWritten, {DdName(name).str()});
+    PRTLNG(message_text(msg::kWorkUnitNamedFile), upath(unit), -1);
+    EEND();
+    refuse_step();
+}
+
 }  // namespace
 
 void FILINI(TextView file, int32_t reset) {
@@ -226,7 +268,7 @@ void DEFUNT(int32_t unit, TextView name, TextView file, int32_t reclen, int32_t 
             UNITAB.ddunum[slot] = static_cast<int16_t>(unit);
         }
     }
-    set_unit_file(unit, file, reclen);
+    set_unit_file(unit, file, reclen, false);
     ierr = 0;
 }
 
@@ -256,7 +298,9 @@ void DEFDD(TextView name, TextView file, int32_t& reclen, int32_t reset, int32_t
         return;
     }
     UNITAB.ddunum[slot] = static_cast<int16_t>(unit);
-    set_unit_file(unit, file, reclen);
+    // A name joining the unit that already holds its file leaves the unit as it came.
+    const bool joined = upath(unit) == FileName(file);
+    set_unit_file(unit, file, reclen, joined ? UNITAB.ubynam[unit - 1] : true);
     ierr = 0;
 }
 
@@ -272,6 +316,7 @@ void ALLUN(TextView name, int32_t& unit, TextRef file, int32_t& reclen, int32_t 
     if (bound < 1 || bound > kTableUnits)
         stop_with_message(msg::kNameWithoutUnit, {DdName(name).str()});
     unit = bound;
+    if (mode == kReading && written_now(unit)) refuse_written_input(name, unit);
     file.assign(upath(unit));
     reclen = urecl(unit);
     if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUseByName, upath(unit));
@@ -293,6 +338,7 @@ void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode) {
         if (unit == kListingUnit) write_message(kListingUnit, msg::kUnitPathInvalid);
         stop_with_message(msg::kUnitPathInvalid);
     }
+    if (UNITAB.ubynam[unit - 1]) refuse_named_unit(unit);
     file.assign(upath(unit));
     reclen = urecl(unit);
     if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUse, upath(unit));

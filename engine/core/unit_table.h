@@ -31,6 +31,9 @@ struct UnitabRecord {
     std::array<FileName, kTableUnits> upath;   // file name of units 1-50; blank = undefined
     std::array<int16_t, kTableUnits> ustat{};  // 0 free, 1 or 2 in use (allocated mode 0/1)
     std::array<int16_t, kTableUnits> urecl{};  // record length of units 1-50; 0 not given
+    // Per unit 1-50: true when DEFDD gave the unit its file for a symbolic name (DOC, DICTIN,
+    // ...); such a unit is never opened by number as a work unit (UNTPTH refuses it).
+    std::array<bool, kTableUnits> ubynam{};
     bool matflg = false;  // $FILES assigned FT09 (set by the setup interpreter)
     bool dicflg = false;  // $FILES assigned DICTIN
     bool datflg = false;  // $FILES assigned DATAIN
@@ -52,11 +55,14 @@ void DEFUNT(int32_t unit, TextView name, TextView file, int32_t reclen, int32_t 
 // OUT ierr 0 done, 1 refused.
 void DEFDD(TextView name, TextView file, int32_t& reclen, int32_t reset, int32_t& ierr);
 // Looks name up; modes 0 and 1 allocate its unit. OUT unit (0: undefined, mode -1), file,
-// reclen.
+// reclen. Reading (mode 1) a file that a unit in use is writing (the listing, an output) is
+// refused (message 73 in an error block, refuse_step): it would never reach its end.
 void ALLUN(TextView name, int32_t& unit, TextRef file, int32_t& reclen, int32_t mode);
 // OUT unit bound to name (unchanged when the name is not defined); allocates nothing.
 void DDUNIT(TextView name, int32_t& unit);
-// OUT file and reclen of unit, allocating it with mode 0 or 1.
+// OUT file and reclen of unit, allocating it with mode 0 or 1. A unit whose file came through a
+// symbolic name is refused (message 71 in an error block, refuse_step): writing it as a work
+// unit would replace that name's file.
 void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode);
 // Marks unit free.
 void FREUNT(int32_t unit);

@@ -277,5 +277,30 @@ TEST_F(UnitTable, AllocationByNameAndUnit) {
     EXPECT_EQ(printed_messages().back(), formatted(62, {"UNDEF   "}));
 }
 
+// A unit that got its file for a symbolic name (the run log, the input dictionary) is never
+// handed out by number; a name that joins a unit already holding its file leaves it alone.
+TEST_F(UnitTable, UnitOfANamedFileIsNotHandedOutByNumber) {
+    definitions({def_line("FT01", "\\W\\ft01.txt"), def_line("DOC", "\\W\\run.log"),
+                 def_line("DATAIN", "\\W\\ft01.txt")});
+    FILINI(kDefs, 0);
+    ASSERT_EQ(unit_of("DOC"), 2);
+    ASSERT_EQ(unit_of("DATAIN"), 1);
+    int32_t reclen = 0;
+    FileName file;
+    expect_stop([&] { UNTPTH(2, file, reclen, 0); });
+    EXPECT_EQ(printed_messages(),
+              (std::vector<std::string>{formatted(71, {2}),
+                                        as_printed(message_text(72) + "\\W\\run.log")}));
+    EXPECT_EQ(UNITAB.ustat[1], 0);
+    UNTPTH(1, file, reclen, 0);
+    EXPECT_EQ(UNITAB.ustat[0], 1);
+    // Redefined by its unit name, the unit is a work unit again.
+    int32_t ierr = 1;
+    DEFUNT(2, "FT02"sv, "\\W\\ft02.txt"sv, 0, 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    UNTPTH(2, file, reclen, 0);
+    EXPECT_EQ(file_text(file), "\\W\\ft02.txt");
+}
+
 }  // namespace
 }  // namespace korva

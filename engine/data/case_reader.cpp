@@ -96,7 +96,8 @@ void open_data(const Dataset& D) {
     const int32_t entries = D.get(NENTRY);
     if (auto plan = case_plan(D))
         plan->make(EntryColumns(D, entries), std::min(nv, entries), length);
-    for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, EOFFLG, EOFRUN, BADFLG, NBADF}) D.set(f, 0);
+    for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, NRELS, EOFFLG, EOFRUN, BADFLG, NBADF})
+        D.set(f, 0);
 }
 
 // Reads the records of one case; false at the end of the data (message 133 when it ends
@@ -318,12 +319,16 @@ int32_t run_recode(const Dataset& D, int32_t& stmt) {
     return result;
 }
 
-void print_recode_error(const Dataset& D, int32_t stmt) {
+// The REXEC error line, with the bound that ended the run when one did (bound: a message).
+void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
     constexpr std::string_view kFormat = "('0*****REXEC ERROR: CASE',I7,' RECODE STMT ',I4)";
     const FormatValue items[] = {D.get(NDELIV) + 1, stmt};
     std::vector<std::string> lines;
     format_write(kFormat, items, lines);
     for (const std::string& line : lines) PRTLIN(line);
+    if (bound == 0 && RCEOF.bound_passed != 0) bound = msg::kRecodeInstructionBound;
+    if (bound == msg::kRecodeInstructionBound) print_message(bound, {kMaxInstructionsPerCase});
+    if (bound == msg::kRecodeReleaseBound) print_message(bound, {kMaxReleasesInARow});
 }
 
 }  // namespace
@@ -462,7 +467,17 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
                 print_recode_error(D, stmt);
                 return finish(2);
             }
-            if (result == kResultRelease) S.set(REPEAT, 1);
+            if (result == kResultRelease) {
+                // A program that releases every case would deliver the same case for ever.
+                S.add(NRELS, 1);
+                if (S.get(NRELS) > kMaxReleasesInARow) {
+                    print_recode_error(D, stmt, msg::kRecodeReleaseBound);
+                    return finish(2);
+                }
+                S.set(REPEAT, 1);
+            } else {
+                S.set(NRELS, 0);
+            }
             if (!store_recode_results(D, c, record, run_mode)) continue;
         }
         return deliver();

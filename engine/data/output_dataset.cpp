@@ -39,6 +39,12 @@ bool put_value(int32_t word, int32_t type, int32_t width, int32_t decimals, int3
                              width);
 }
 
+// Writes an exact copied value into the case record at column; false when it does not fit.
+bool put_exact(double value, int32_t width, int32_t decimals, int32_t column) {
+    const std::optional<int32_t> number = exact_integer(value, decimals);
+    return number && put_output_number(*number, APOCOM.record.ref(), column, width);
+}
+
 }  // namespace
 
 void APOUT(int32_t /*dataset*/, Workspace& /*W*/, int32_t nv, int32_t width, int32_t decimals,
@@ -67,14 +73,20 @@ void APOUT(int32_t /*dataset*/, Workspace& /*W*/, int32_t nv, int32_t width, int
     store_i16(s.image.data() + 35, 1);
 }
 
-void APCASE(std::span<const int32_t> values, int32_t& result) {
+void APCASE(std::span<const int32_t> values, int32_t& result) { APCASE(values, {}, result); }
+
+void APCASE(std::span<const int32_t> values, std::span<const std::optional<double>> copied,
+            int32_t& result) {
     const ApocomRecord& s = APOCOM;
     if (values.size() < static_cast<size_t>(std::max(s.last, 0)))
         contract_fault("APCASE: fewer values than output variables");
     int32_t column = 1;
     for (int32_t k = 1; k <= s.nt; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
-        if (!put_value(values[i], s.copy_type[i], s.copy_width[i], s.copy_decimals[i], column)) {
+        const bool exact = i < copied.size() && copied[i] && s.copy_type[i] != 1;
+        if (exact ? !put_exact(*copied[i], s.copy_width[i], s.copy_decimals[i], column)
+                  : !put_value(values[i], s.copy_type[i], s.copy_width[i], s.copy_decimals[i],
+                               column)) {
             output_failure(msg::kOutputValueTooWide, {}, result);
             return;
         }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "engine/core/fixed_text.h"
@@ -61,6 +62,11 @@ void APDICT(int32_t dataset, Workspace& W, int32_t& result, std::span<const int1
 // Writes one data record from values (one 4-byte word per output variable, in output order).
 // result OUT 0, or 1 after error 200 (reported; the case is not written).
 void APCASE(std::span<const int32_t> values, int32_t& result);
+// APCASE with the exact values of the copied variables that the case reader handed over
+// (copied_value): copied[k-1], when it holds one, is written for numeric copied variable k
+// instead of its word, so that an identifier keeps every digit; error 200 when it does not fit.
+void APCASE(std::span<const int32_t> values, std::span<const std::optional<double>> copied,
+            int32_t& result);
 // Closes the data file (nothing when it is not open).
 void APCLOS();
 

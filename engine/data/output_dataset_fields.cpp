@@ -32,6 +32,13 @@ int32_t output_integer(int32_t word, int32_t decimals, bool real) {
     return RDRFLD(std::bit_cast<float>(word) * power_of_ten(decimals));
 }
 
+std::optional<int32_t> exact_integer(double value, int32_t decimals) {
+    const double scaled = std::round(value * std::pow(10.0, decimals));
+    // The comparison also refuses a NaN.
+    if (!(std::fabs(scaled) <= std::numeric_limits<int32_t>::max())) return std::nullopt;
+    return static_cast<int32_t>(scaled);
+}
+
 bool put_output_number(int32_t value, TextRef text, int pos, int width) {
     int32_t status = 0;
     I2FLD(value, text, pos, width, status);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "engine/core/fixed_text.h"
 #include "engine/core/format_text.h"
@@ -15,6 +16,10 @@ namespace korva {
 // 10^decimals and rounded half away from zero (1500000000 when it does not fit), else the
 // integer itself.
 int32_t output_integer(int32_t word, int32_t decimals, bool real);
+
+// An exact copied value in units of the last of decimals places, rounded half away from zero;
+// none when that does not fit 32 bits.
+std::optional<int32_t> exact_integer(double value, int32_t decimals);
 
 // value right-justified and zero-filled in text(pos..pos+width-1), '-' first when negative;
 // false when it does not fit or the width is outside 1-12.

@@ -79,6 +79,7 @@ void reset_rclcom();
 struct RceofRecord {
     int32_t run_at_end = 0;  // 1: a condition tests EOF, so run once more at end (RECOMP)
     int32_t at_end = 0;      // the case reader's end-of-file flag, read by EOF nodes and ENDFILE
+    int32_t bound_passed = 0;  // 1: REXEC's last run passed its instruction bound (REXEC)
 };
 extern RceofRecord RCEOF;
 

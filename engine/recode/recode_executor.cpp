@@ -48,8 +48,17 @@ public:
     explicit Run(const RecodeBlocks& b) : b_(b) {}
 
     int32_t execute(int32_t& stmt);
+    bool passed_bound() const { return passed_bound_; }
 
 private:
+    // Counts one instruction or condition; past the bound the run ends as a fault does, so
+    // that a program that never leaves its case cannot hold the job.
+    bool step() {
+        if (++executed_ <= kMaxInstructionsPerCase) return true;
+        passed_bound_ = true;
+        faulted_ = true;
+        return false;
+    }
     uint32_t load(int32_t word) {
         bool ok = true;
         const uint32_t v = LOAD(word, b_, ok);
@@ -103,6 +112,8 @@ private:
     uint32_t acc_ = 0;  // the accumulator's bits; 0.0 before the first load of a run
     int32_t pc_ = 1;
     bool faulted_ = false;
+    int64_t executed_ = 0;  // instructions and conditions of this run
+    bool passed_bound_ = false;
 };
 
 // The value truncated toward zero as an integer; false when it does not fit 32 bits.
@@ -327,6 +338,7 @@ void Run::proceed(const AtabEntry& e) {
 // that is a condition is evaluated in turn.
 void Run::condition(int32_t header) {
     for (;;) {
+        if (!step()) return;
         LtabNode head;
         if (!node(header, head)) return;
         int32_t level = 1;
@@ -392,7 +404,7 @@ void Run::condition(int32_t header) {
 }
 
 int32_t Run::execute(int32_t& stmt) {
-    while (!faulted_) {
+    while (!faulted_ && step()) {
         AtabEntry e;
         if (!entry(pc_, e)) break;
         const OpcodeInfo* info = opcode_info(e.oper);
@@ -585,6 +597,7 @@ void STORE(uint32_t value, int32_t word, const RecodeBlocks& blocks, bool& ok) {
 }
 
 void REXEC(const RecodeBlocks& blocks, int32_t& result, int32_t& stmt) {
+    RCEOF.bound_passed = 0;
     if (RUNFLG.recode_active == 0) {
         result = kResultKeep;
         return;
@@ -605,6 +618,7 @@ void REXEC(const RecodeBlocks& blocks, int32_t& result, int32_t& stmt) {
     }
     Run run(blocks);
     result = run.execute(stmt);
+    RCEOF.bound_passed = run.passed_bound() ? 1 : 0;
 }
 
 }  // namespace korva

@@ -19,6 +19,10 @@ inline constexpr int32_t kResultRelease = 3;
 inline constexpr int32_t kResultEnd = 4;
 inline constexpr int32_t kResultError = 5;
 
+// Instructions and conditions one run may execute: far more than a loop of a million rounds
+// needs, few enough that a program which never leaves its case ends in seconds.
+inline constexpr int32_t kMaxInstructionsPerCase = 50'000'000;
+
 // The executor's scratch cells: arithmetic temporaries and the condition stack (level k is
 // cell k). They keep their contents from case to case. Written by REXEC only.
 struct RxcellRecord {
@@ -41,8 +45,9 @@ struct RecodeBlocks {
 
 // REXEC: runs the program on the values of one case. result OUT 1 keep, 2 reject, 3 keep and
 // repeat the input case, 4 end of the run, 5 error with stmt OUT the statement number (0 after
-// an executor fault, which message 135 reports on the console). Without RECODE (RUNFLG) the
-// result is 1 at once. Reads RCLCOM.NRSET, RCEOF.at_end; writes RXCELL.
+// an executor fault, which message 135 reports on the console, or after passing
+// kMaxInstructionsPerCase, which RCEOF.bound_passed tells). Without RECODE (RUNFLG) the result
+// is 1 at once. Reads RCLCOM.NRSET, RCEOF.at_end; writes RXCELL, RCEOF.bound_passed.
 void REXEC(const RecodeBlocks& blocks, int32_t& result, int32_t& stmt);
 
 // LOAD: the 32-bit contents the operand word addresses; ok OUT false (and message 135, code 1)

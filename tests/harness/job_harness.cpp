@@ -95,7 +95,10 @@ JobDirectory::JobDirectory() {
     char tmpl[] = "/tmp/kjobXXXXXX";
     if (mkdtemp(tmpl) == nullptr) std::abort();
     dir_ = tmpl;
-    for (const char* u : {"01", "02", "06", "09", "46", "47", "48", "49", "50"})
+    // The engine's own units and the programs' work units, so that the symbolic names below
+    // take units above them and no work unit is ever a user's file.
+    for (const char* u : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12",
+                          "13", "14", "15", "16", "17", "46", "47", "48", "49", "50"})
         define(std::string("FT") + u, std::string("ft") + u + ".tmp");
     define("DOC", "run.log");
     // The dictionary records of the datasets a step opens.
@@ -133,7 +136,21 @@ void JobDirectory::define(const std::string& name, const std::string& file, int3
     char line[128];
     std::snprintf(line, sizeof line, "%-8s %-45s%5d", name.c_str(), path(file).c_str(),
                   int(reclen));
+    // A name defined again keeps its place: a unit line moved after the symbolic lines would
+    // find its unit taken by one of them.
+    const std::string field = (name + std::string(8, ' ')).substr(0, 8);
+    for (std::string& l : definitions_) {
+        if (l.starts_with(field)) {
+            l = line;
+            return;
+        }
+    }
     definitions_.push_back(line);
+}
+
+void JobDirectory::forget(const std::string& name) {
+    const std::string field = (name + std::string(8, ' ')).substr(0, 8);
+    std::erase_if(definitions_, [&](const std::string& l) { return l.starts_with(field); });
 }
 
 void JobDirectory::write_definitions() const { write_lines("KORVA.DEF", definitions_); }

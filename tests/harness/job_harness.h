@@ -63,8 +63,11 @@ public:
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
 
-    // Adds a file definition (name, file in the job directory, record length) for later runs.
+    // Adds a file definition (name, file in the job directory, record length) for later runs,
+    // after the others; a name already defined gets the new file in its own place.
     void define(const std::string& name, const std::string& file, int32_t reclen = 0);
+    // Removes the file definition of name (so that the names after it take its unit).
+    void forget(const std::string& name);
 
     // Runs the setup lines as a job; returns the command status (0 when korvarun ended with 0).
     int run(const std::vector<std::string>& setup);

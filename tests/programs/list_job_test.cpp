@@ -575,5 +575,23 @@ TEST_F(ListJob, BadStatementsFailTheStep) {
     }
 }
 
+// Identifiers are copied, not computed on: every digit of a 9-digit identifier (more than a
+// 4-byte real holds) and of one with decimals is listed, in columns and on the line form's
+// identification line.
+TEST_F(ListJob, NineDigitIdentifiersKeepEveryDigit) {
+    job.write_lines("ids.dic", {"   3   1   3   1   1", "T   1 PERSON                      1   9",
+                                "T   2 WEIGHT                     10   92",
+                                "T   3 SCORE                      19   2"});
+    job.write_lines("ids.dat", {"12345678912345678912", "98765432100000000534"});
+    job.define("DICTIN", "ids.dic");
+    job.define("DATAIN", "ids.dat");
+    Listing l = run_list({"IDVA=(V1,V2) VARS=V3"});
+    EXPECT_GE(l.find_prefix(" 123456789   1234567.89   12"), 0);
+    EXPECT_GE(l.find_prefix(" 987654321          .05   34"), 0);
+    l = run_list({"FORM=LIST IDVA=(V1,V2) VARS=V3"});
+    EXPECT_GE(l.find_prefix(" 123456789   1234567.89"), 0);
+    EXPECT_GE(l.find_prefix(" 987654321          .05"), 0);
+}
+
 }  // namespace
 }  // namespace korva::jobtest

@@ -60,9 +60,13 @@ void put_label(TextRef header, int32_t p, const Column& c) {
     VARID(c.number, header, c.label_length, kVariableKind, at);
 }
 
-void put_value(const ListState& s, Workspace& W, TextRef text, int32_t p, const Column& c) {
-    const TextView field = s.record.view().sub(WRKLOC(s.dataset, W, c.entry), c.value_width);
-    text.sub(p + c.width - c.value_width, c.value_width).assign(field);
+void put_value(const ListState& s, Workspace& W, TextRef text, int32_t p, const Column& c,
+               bool identification) {
+    TextRef to = text.sub(p + c.width - c.value_width, c.value_width);
+    if (identification)
+        identification_value(s, W, c.entry, to);
+    else
+        to.assign(s.record.view().sub(WRKLOC(s.dataset, W, c.entry), c.value_width));
 }
 
 // One band: the columns first..last and the widths of its header.
@@ -149,7 +153,7 @@ void print_case(const ListState& s, Workspace& W, const Identification& id,
     }
     for (const std::vector<Column>* part : {&id.columns, &columns}) {
         for (const Column& c : *part) {
-            put_value(s, W, line, p, c);
+            put_value(s, W, line, p, c, part == &id.columns);
             p += c.width + s.spacing;
         }
     }

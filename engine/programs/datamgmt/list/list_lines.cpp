@@ -24,9 +24,13 @@ constexpr int32_t kNoPageLimit = 100000;
 constexpr int32_t kPrintedWidth = 1 + 127;
 
 // Appends the value of list entry j and its separator to text at p; gives the next place.
-int32_t append_value(const ListState& s, Workspace& W, TextRef text, int32_t p, int32_t j) {
+int32_t append_value(const ListState& s, Workspace& W, TextRef text, int32_t p, int32_t j,
+                     bool identification = false) {
     const int32_t w = WRKWID(s.dataset, W, j);
-    text.sub(p, w).assign(s.record.view().sub(WRKLOC(s.dataset, W, j), w));
+    if (identification)
+        identification_value(s, W, j, text.sub(p, w));
+    else
+        text.sub(p, w).assign(s.record.view().sub(WRKLOC(s.dataset, W, j), w));
     text.sub(p + w, s.spacing).assign(s.fill.view().sub(1, s.spacing));
     return p + w + s.spacing;
 }
@@ -72,7 +76,7 @@ int32_t LSTLIN(ListState& s, Workspace& W) {
         if (s.id_count > 0) {
             p = 1;
             for (int32_t k = 0; k < s.id_count; ++k)
-                p = append_value(s, W, id_line, p, s.id_positions[size_t(k)]);
+                p = append_value(s, W, id_line, p, s.id_positions[size_t(k)], true);
             std::string line = format_message(msg::kLstLinesIdentification,
                                               {id_line.view().sub(1, id_width).str()});
             // After a sequence line the identification line follows without a blank line.

@@ -125,6 +125,11 @@ bool read_heading_statement(ListState& s);
 // into s.record. 0 a case to list; 1 the data ended before any case of the group; 2 the case
 // reader failed. Sets s.end_flag when the data ended after the group's first case.
 int32_t next_case(ListState& s, Workspace& W);
+// The value of list entry j for an identification column, into field (its working width):
+// the number the case reader hands over exactly, written in the working form, so that an
+// identifier shows every digit whatever form the working record takes; the working field
+// itself for a text, a recode variable or a field that holds no number.
+void identification_value(const ListState& s, Workspace& W, int32_t j, TextRef field);
 // True when number fits the variable list; otherwise reports it and gives false.
 bool fits_variable_list(int32_t number);
 // True when a case limit is set and the cases listed have reached it.
