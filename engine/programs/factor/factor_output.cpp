@@ -80,8 +80,8 @@ int32_t FAOUTO(FactorRun& s, Workspace& W) {
         transfer.push_back(int16_t(s.reading[size_t(k - 1)]));
         md1.push_back(VARMD1(s.dataset, W, k));
         md2.push_back(VARMD2(s.dataset, W, k));
-        // Moving a value away from zero by a tenth of its last decimal keeps the digits of
-        // a number the 4-byte real holds just below them.
+        // Where the case reader has no exact value, moving the 4-byte real away from zero by
+        // a tenth of its last decimal keeps the digits it holds just below them.
         const bool text = VARTYP(s.dataset, W, k) == 1;
         nudge.push_back(text ? 0.0f : float(std::pow(0.1, VARDEC(s.dataset, W, k) + 1)));
     }
@@ -93,6 +93,8 @@ int32_t FAOUTO(FactorRun& s, Workspace& W) {
     std::vector<int32_t> values(size_t(nt + s.nfac));
     int32_t count = 0, outside = 0;
     for (int32_t i = 1; i <= s.cases.count() && i <= s.scores.count(); ++i) {
+        const std::span<const std::optional<double>> copied(
+            s.copied.data() + size_t(i - 1) * size_t(nt), size_t(nt));
         const auto record = s.cases.record(i);
         const auto scores = s.scores.record(i);
         for (int32_t k = 0; k < nt; ++k) {
@@ -102,7 +104,7 @@ int32_t FAOUTO(FactorRun& s, Workspace& W) {
         }
         for (int32_t f = 1; f <= s.nfac; ++f)
             values[size_t(nt + f - 1)] = field_word(scores[size_t(2 + f)], outside);
-        APCASE(values, result);
+        APCASE(values, copied, result);
         if (result != 0) {
             APCLOS();
             return fail(msg::kFacOutputFailed, {s.outf.str()});

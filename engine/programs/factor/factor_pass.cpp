@@ -202,7 +202,10 @@ int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, Each e
     }
 }
 
-void write_case_record(FactorRun& s, const CaseValues& values, const PassState& p, double r) {
+void write_case_record(FactorRun& s, Workspace& W, const CaseValues& values, const PassState& p,
+                       double r) {
+    for (int32_t k = 1; k <= s.id_words(); ++k)
+        s.copied.push_back(copied_value(s.dataset, s.position[size_t(k - 1)], W));
     std::vector<float> record;
     record.reserve(size_t(s.case_words()));
     for (int32_t i = 0; i <= s.ntran; ++i) record.push_back(values.entry(i));
@@ -225,6 +228,7 @@ int32_t data_pass(FactorRun& s, Workspace& W) {
     Accumulator sums(s.nv, s.npv);
     const bool keep = s.statdata > 1 || s.needobs != 0 || s.writ > kNoOutput;
     s.cases.reset(s.case_words());
+    s.copied.clear();
     int32_t i = 0;
     const int32_t result = read_cases(s, W, p, false, [&](const CaseValues& values) {
         ++i;
@@ -234,7 +238,7 @@ int32_t data_pass(FactorRun& s, Workspace& W) {
                 skipped[size_t(q)] =
                     is_missing(s, p.x[size_t(q)], s.position[size_t(s.ntran + s.order[size_t(q)])]);
         const double r = sums.add_case(p.x, skipped, p.w, i <= s.npcase, s.kind == kCrsp);
-        if (keep) write_case_record(s, values, p, r);
+        if (keep) write_case_record(s, W, values, p, r);
     });
     if (result != 0) return 1;
     sums.finish(s);

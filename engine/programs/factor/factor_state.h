@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -137,6 +138,9 @@ struct FactorRun {
     WorkFile cases;       // unit 4: ids, w, r, X(1..NV)
     WorkFile scores;      // unit 3: id word, Q, b, F(1..NFAC)
     WorkFile variables;   // unit 7: number, SCALE, SUM, coordinates
+    // The exact values of the identifying and transferred variables of each case record, as
+    // the case reader hands them over (none for a text or a value the recode program set).
+    std::vector<std::optional<double>> copied;
     std::vector<double> sums_record;  // unit 5: VAR, MEANSQ, SUM, M as accumulated
     std::vector<double> loadings;     // unit 5, second record: NPV x NFAC, by columns
     int32_t table_lines = 0;         // line counter the two factor tables share
