@@ -192,6 +192,12 @@ TEST_F(FactorJob, CorrelationCoordinatesAndOutputDatasets) {
     EXPECT_TRUE(l.has(message_line(msg::kFacCasesWritten, {12, "OUT "})));
     EXPECT_TRUE(l.has(message_line(msg::kFacVariablesWritten, {7, "OUTV"})));
     EXPECT_EQ(l.count(step_ended("LIST")), 2);
+    // The factor variables are named by FNAM, FACT and the factor's number.
+    for (const std::string name : {"out.dic", "outv.dic"}) {
+        const std::string dictionary = job.read(name);
+        EXPECT_NE(dictionary.find("PCA FACT0001"), std::string::npos) << name;
+        EXPECT_NE(dictionary.find("PCA FACT0002"), std::string::npos) << name;
+    }
 }
 
 // The statistics table: mean, standard deviation, coefficient of variation, variance with
@@ -339,6 +345,29 @@ TEST_F(FactorJob, EigenvaluesOfTheOtherMatrices) {
     l = run_factor({"IDVA=1 PVAR=(2,3,4,5,6,7) ANAL=(NOCR,NSSP) NFAC=2 PLOT=NOPL"});
     for (int p = 1; p <= 6; ++p)
         EXPECT_NEAR(printed_eigenvalue(l, p), r["nssp_eigenvalues"][size_t(p - 1)], 1.5e-6) << p;
+}
+
+// Covariance scores of the cases are princomp's (population moments).
+TEST_F(FactorJob, CovarianceScores) {
+    const Listing l =
+        run_factor({"IDVA=1 PVAR=(2,3,4,5,6,7) ANAL=(NOCR,COVA) NFAC=2 WRIT=OBSE PLOT=NOPL"});
+    ASSERT_TRUE(l.has(step_ended("FACTOR")));
+    const std::vector<std::string> cases = data("out.dat");
+    ASSERT_EQ(cases.size(), 12u);
+    for (size_t f = 0; f < 2; ++f) expect_column(cases, 12, 4 + 7 * f, r, "cova_scores", f);
+}
+
+// The standard plots: factors 1-2, 1-3 and 2-3 of the variables.
+TEST_F(FactorJob, StandardPlots) {
+    const Listing l = run_factor({"IDVA=1 PVAR=(2,3,4,5,6,7) ANAL=(NOCR,CORR) NFAC=3"});
+    ASSERT_TRUE(l.has(step_ended("FACTOR")));
+    int plots = 0;
+    for (const std::string& line : l.lines)
+        if (line.rfind(" Request:   1   2   0   3", 0) == 0 ||
+            line.rfind(" Request:   1   3   0   3", 0) == 0 ||
+            line.rfind(" Request:   2   3   0   3", 0) == 0)
+            ++plots;
+    EXPECT_EQ(plots, 3);
 }
 
 // Kaiser's rule keeps the eigenvalues of at least 1 and rotates as many; a dashed line stands

@@ -90,6 +90,7 @@ put("crsp_supplementary", (xsup[P] / sum(xsup[P])) %*% ca$rscore[, 1:k])
 cw <- cov.wt(X, wt = w / sum(w), method = "ML")
 put("cova_weighted_eigenvalues", eigen(cw$cov)$values)
 put("cova_weighted_mass", trunc(1000 * w / sum(w) + .5))
+put("cova_scores", princomp(X)$scores[, 1:2])
 put("sspr_eigenvalues", eigen(crossprod(X) / n)$values)
 put("nssp_eigenvalues", eigen(cov2cor(crossprod(X)))$values)
 
