@@ -38,6 +38,8 @@ public:
     virtual std::int64_t seek(std::int64_t offset, SeekOrigin origin) = 0;
     // Size of the file in bytes, or -1.
     virtual std::int64_t size() = 0;
+    // Cuts the file at the current position; 0 or an errno value. Devices keep nothing: 0.
+    virtual int truncate() { return 0; }
     // Releases the file; 0 or an errno value. Called once; the destructor closes silently.
     virtual int close() = 0;
     // errno value of the last failed operation.

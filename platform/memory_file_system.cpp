@@ -42,6 +42,12 @@ public:
         return base + offset;
     }
     std::int64_t size() override { return static_cast<std::int64_t>(bytes_->size()); }
+    int truncate() override {
+        if (int e = faults_.next(FaultCall::Write)) return last_error_ = e;
+        if (access_ == FileAccess::Read) return last_error_ = EBADF;
+        if (position_ < bytes_->size()) bytes_->resize(position_);
+        return 0;
+    }
     int close() override {
         if (int e = faults_.next(FaultCall::Close)) return last_error_ = e;
         return 0;

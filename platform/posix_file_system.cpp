@@ -57,6 +57,14 @@ public:
         if (int e = faults_.next(FaultCall::Seek)) return fail(e);
         return ::lseek(fd, offset, whence);
     }
+    // Counted as a write: cutting a file changes its contents.
+    int truncate(int fd, std::int64_t length) {
+        if (int e = faults_.next(FaultCall::Write)) return e;
+        int result;
+        do result = ::ftruncate(fd, static_cast<off_t>(length));
+        while (result < 0 && errno == EINTR);
+        return result == 0 ? 0 : errno;
+    }
     int close(int fd) {
         if (int e = faults_.next(FaultCall::Close)) {
             ::close(fd);
@@ -117,6 +125,13 @@ public:
         if (origin == SeekOrigin::Current) offset -= static_cast<std::int64_t>(end_ - next_);
         next_ = end_ = 0;
         return checked(sys_.seek(fd_, offset, whence));
+    }
+    int truncate() override {
+        if (ahead_) return last_error_ = EBADF;
+        std::int64_t here = checked(sys_.seek(fd_, 0, SEEK_CUR));
+        if (here < 0) return last_error_;
+        if (int error = sys_.truncate(fd_, here)) return last_error_ = error;
+        return 0;
     }
     std::int64_t size() override {
         struct stat st;

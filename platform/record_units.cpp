@@ -225,6 +225,37 @@ IoResult RecordUnits::read_unformatted(int unit, std::string& bytes) {
     return IoResult::Ok;
 }
 
+void RecordUnits::rewind(int unit) {
+    Connection& c = require(unit, IoOperation::Read);
+    c.pending.clear();
+    c.next = 0;
+    if (c.file->seek(0, SeekOrigin::Begin) < 0)
+        io_failure(IoOperation::Read, unit, c.file->last_error());
+}
+
+void RecordUnits::end_file(int unit) {
+    Connection& c = require(unit, IoOperation::Write);
+    if (!c.drop_read_ahead()) io_failure(IoOperation::Write, unit, c.file->last_error());
+    if (int error = c.file->truncate()) io_failure(IoOperation::Write, unit, error);
+}
+
+void RecordUnits::backspace(int unit) {
+    Connection& c = require(unit, IoOperation::Read);
+    if (c.spec.form != UnitForm::Unformatted || c.spec.access != UnitAccess::Sequential)
+        io_failure(IoOperation::Read, unit, EINVAL);
+    if (!c.drop_read_ahead()) io_failure(IoOperation::Read, unit, c.file->last_error());
+    std::int64_t here = c.file->seek(0, SeekOrigin::Current);
+    if (here < 0) io_failure(IoOperation::Read, unit, c.file->last_error());
+    if (here == 0) return;
+    // The length that closes the previous record tells how far back it starts.
+    std::uint8_t frame[4];
+    if (here < 8 || c.file->seek(here - 4, SeekOrigin::Begin) < 0 || c.file->read(frame, 4) != 4)
+        io_failure(IoOperation::Read, unit, EIO);
+    std::int64_t start = here - 8 - static_cast<std::int64_t>(get_u32(frame));
+    if (start < 0 || c.file->seek(start, SeekOrigin::Begin) < 0)
+        io_failure(IoOperation::Read, unit, EIO);
+}
+
 void RecordUnits::write_direct(int unit, int record, std::span<const std::uint8_t> bytes) {
     Connection& c = require(unit, IoOperation::Write);
     int& length = c.spec.record_length;

@@ -76,6 +76,14 @@ public:
     // Unformatted sequential: one record of bytes per write.
     void write_unformatted(int unit, std::span<const std::uint8_t> bytes);
     IoResult read_unformatted(int unit, std::string& bytes);
+    // Sequential positioning, as the record statements of the same names: rewind goes back to
+    // the first record; end_file cuts the file after the records before the current position
+    // (a later read finds the end there); backspace steps back over the record just read or
+    // written (unformatted only; at the first record it does nothing). Rewind and end_file
+    // serve formatted and unformatted units alike.
+    void rewind(int unit);
+    void end_file(int unit);
+    void backspace(int unit);
     // Direct: record k (from 1); a shorter record is padded with zero bytes. Reading a record
     // beyond those written gives Error.
     void write_direct(int unit, int record, std::span<const std::uint8_t> bytes);
