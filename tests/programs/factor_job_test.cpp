@@ -95,13 +95,23 @@ double column_sign(const std::vector<double>& got, const std::vector<double>& wa
 // R's matrix key, up to the sign, to the field's last decimal; returns the sign.
 double expect_column(const std::vector<std::string>& records, size_t rows, size_t column,
                      const Reference& r, const std::string& key, size_t f) {
+    // A value the 7-column field cannot hold is the missing code 99.99999 there.
+    const auto written = [](double v) { return v >= -9.999995 && v < 99.999985; };
     std::vector<double> got, want;
     for (size_t i = 0; i < rows; ++i) {
         got.push_back(field(records.at(i), column, 7, 5));
         want.push_back(r.at(key, rows, i, f));
     }
-    const double sign = column_sign(got, want);
-    for (size_t i = 0; i < rows; ++i) EXPECT_NEAR(sign * got[i], want[i], 1.1e-5) << key << i << f;
+    std::vector<double> g, w;
+    for (size_t i = 0; i < rows; ++i)
+        if (got[i] != 99.99999) g.push_back(got[i]), w.push_back(want[i]);
+    const double sign = column_sign(g, w);
+    for (size_t i = 0; i < rows; ++i) {
+        if (got[i] == 99.99999)
+            EXPECT_FALSE(written(sign * want[i])) << key << i << f;
+        else
+            EXPECT_NEAR(sign * got[i], want[i], 1.1e-5) << key << i << f;
+    }
     return sign;
 }
 
