@@ -1,0 +1,71 @@
+// The listing helpers FACTOR's phases share: messages and the program's own fixed layouts
+// printed record by record, error blocks, named sections, and the integer conversions the
+// tables and labels use.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/print_service.h"
+#include "engine/programs/factor/factor_state.h"
+
+namespace korva::factor {
+
+void print_layout(std::string_view format, std::span<const FormatValue> values) {
+    std::vector<std::string> records;
+    format_write(format, values, records);
+    for (const std::string& r : records) PRTLIN(r.empty() ? std::string(" ") : r);
+}
+
+void print_layout(std::string_view format, std::initializer_list<FormatValue> values) {
+    print_layout(format, std::span<const FormatValue>(values.begin(), values.size()));
+}
+
+void show(int32_t number, std::initializer_list<FormatValue> items) {
+    print_layout(message_format(number), items);
+}
+
+void show_values(int32_t number, std::span<const FormatValue> items) {
+    print_layout(message_format(number), items);
+}
+
+int32_t fail(int32_t number, std::initializer_list<FormatValue> items) {
+    EBEGIN(2);
+    show(number, items);
+    EEND();
+    return 1;
+}
+
+void open_section(int32_t level, int32_t number, std::string_view extra) {
+    int32_t tag = 0;
+    int32_t parent = 0;
+    TAGNEW(level, tag, parent);
+    std::string name = message_text(number);
+    if (!extra.empty()) name += " " + std::string(extra);
+    SECOUT(tag, level, parent, name, 0, 0);
+}
+
+int32_t rounded(double value) {
+    return static_cast<int32_t>(value + (value < 0 ? -0.5 : 0.5));
+}
+
+int32_t identifier_number(float value) {
+    if (value == 0) return 0;
+    const double nudged = value < 0 ? double(value) - 0.1 : double(value) + 0.1;
+    // Beyond the 32-bit range the identifier is the nearest end of it, never an undefined cast.
+    if (!(std::fabs(nudged) < 2.1e9)) return nudged < 0 ? INT32_MIN : INT32_MAX;
+    return static_cast<int32_t>(nudged);
+}
+
+bool is_missing(const FactorRun& s, float value, int32_t reading_position) {
+    const float md1 = s.md1[size_t(reading_position - 1)];
+    const float md2 = s.md2[size_t(reading_position - 1)];
+    const bool test1 = s.md_codes == kBoth || s.md_codes == kMd1Only;
+    const bool test2 = s.md_codes == kBoth || s.md_codes == kMd2Only;
+    if (test1 && value == md1) return true;
+    if (test2 && ((md2 < 0 && value <= md2) || (md2 >= 0 && value >= md2))) return true;
+    return false;
+}
+
+}  // namespace korva::factor
