@@ -70,12 +70,12 @@ TEST_F(MatrixUnitReader, EchoesByTheListingFlags) {
     ASSERT_EQ(read(kOrderTwo, message, 0, 1), matrix::kRead);
     // The dictionary flag shows the descriptor and the labels.
     EXPECT_EQ(printed_messages(),
-              (std::vector<std::string>{message_text(msg::kImpMatrixEcho), "   2   2", " #T   1 A",
+              (std::vector<std::string>{as_printed(message_text(msg::kImpMatrixEcho)), "   2   2", " #T   1 A",
                                         " #T   2 B"}));
     clear_listing();
     ASSERT_EQ(read(kOrderTwo, message, 1, 0), matrix::kRead);
     // The case flag shows the format and value records.
-    std::vector<std::string> want = {message_text(msg::kImpMatrixEcho)};
+    std::vector<std::string> want = {as_printed(message_text(msg::kImpMatrixEcho))};
     for (size_t k : {1u, 2u, 5u, 6u, 7u}) want.push_back(" " + kOrderTwo[k]);
     EXPECT_EQ(printed_messages(), want);
 }

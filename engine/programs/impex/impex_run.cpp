@@ -13,6 +13,7 @@
 #include "engine/programs/impex/impex_state.h"
 #include "engine/programs/impex/impex_text_input.h"
 #include "engine/programs/program_entries.h"
+#include "platform/platform.h"
 
 namespace korva {
 
@@ -33,23 +34,29 @@ void print_heading() {
     CENTRE(format_message(msg::kImpForms));
 }
 
-// The unit of a definition name; a name without a definition ends the engine here. UOPEN
-// allocates the unit itself.
-int32_t unit_of(TextView name) {
+// The unit of a definition name, allocated with mode (0 writing, 1 reading) and connected to
+// its file; a name without a definition ends the engine in ALLUN. The file of a definition
+// name is not a work unit, so it is connected here rather than through UOPEN.
+int32_t open_matrix_unit(TextView name, int32_t mode) {
     int32_t unit = 0;
     FileName file;
     int32_t reclen = 0;
-    ALLUN(name, unit, file.ref(), reclen, -1);
-    if (unit == 0) ALLUN(name, unit, file.ref(), reclen, 1);
+    ALLUN(name, unit, file.ref(), reclen, mode);
+    std::string path(file.view().until_nul());
+    path.erase(path.find_last_not_of(' ') + 1);
+    UnitSpec spec;
+    if (mode == 0) {
+        spec.action = UnitAction::Write;
+        spec.status = UnitStatus::Replace;
+    }
+    PLATFORM.units.open(unit, path, spec);
     return unit;
 }
 
 // The matrix export or import between the input and the output data names; 0 or 16.
 int32_t run_matrix() {
-    const int32_t in = unit_of(IXPAR.input_data);
-    const int32_t out = unit_of(IXPAR.output_data);
-    UOPEN(in, 'R', 'F');
-    UOPEN(out, 'W', 'F');
+    const int32_t in = open_matrix_unit(IXPAR.input_data, 1);
+    const int32_t out = open_matrix_unit(IXPAR.output_data, 0);
     int32_t failed = 0;
     if (IXPAR.direction == impex::kExport) {
         failed = MXEXPT(in, out, IXPAR.output_data);
@@ -59,14 +66,16 @@ int32_t run_matrix() {
     }
     // A failed operation has closed and freed both units.
     if (failed != 0) return program::kStepFailed;
-    for (const int32_t unit : {in, out}) {
-        UCLOSE(unit, 'K');
-        FREUNT(unit);
-    }
+    for (const int32_t unit : {in, out}) close_matrix_unit(unit);
     return 0;
 }
 
 }  // namespace
+
+void close_matrix_unit(int32_t unit) {
+    PLATFORM.units.close(unit, false);
+    FREUNT(unit);
+}
 
 void IMPEX(Workspace& W, int32_t& rc) {
     rc = 0;

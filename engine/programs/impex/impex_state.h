@@ -110,6 +110,9 @@ int32_t MXEXPT(int32_t inunit, int32_t outunit, TextView outname);
 // 0 done, 1 failed (both units then closed and freed, the output empty).
 int32_t MXIMPT(int32_t inunit, int32_t outunit, TextView outname);
 
+// Closes a unit of a matrix operation keeping its file, and frees it.
+void close_matrix_unit(int32_t unit);
+
 // Position (from 1) of the first non-blank character of text; 1 for a blank text.
 int32_t IXFNB(std::string_view text);
 // The number text with its first point replaced by the decimal mark.

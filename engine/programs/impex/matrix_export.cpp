@@ -132,10 +132,7 @@ int32_t MXEXPT(int32_t inunit, int32_t outunit, TextView outname) {
     EBEGIN(2);
     PRTLIN(TextView("0***E* IMP" + std::to_string(status) + " --- " + std::string(message.str())));
     EEND();
-    for (const int32_t unit : {inunit, outunit}) {
-        UCLOSE(unit, 'K');
-        FREUNT(unit);
-    }
+    for (const int32_t unit : {inunit, outunit}) close_matrix_unit(unit);
     return 1;
 }
 

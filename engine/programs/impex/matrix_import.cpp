@@ -196,10 +196,7 @@ int32_t MXIMPT(int32_t inunit, int32_t outunit, TextView outname) {
     m = matrix::Matrix{};
     const bool square = IXPAR.shape == impex::kSquareShape;
     if (!(square ? read_square(read, m) : read_rectangular(read, m))) {
-        for (const int32_t unit : {inunit, outunit}) {
-            UCLOSE(unit, 'K');
-            FREUNT(unit);
-        }
+        for (const int32_t unit : {inunit, outunit}) close_matrix_unit(unit);
         return 1;
     }
     write_matrix_file(outunit, m);
