@@ -339,6 +339,10 @@ void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode) {
         stop_with_message(msg::kUnitPathInvalid);
     }
     if (UNITAB.ubynam[unit - 1]) refuse_named_unit(unit);
+    if (mode == kReading && written_now(unit)) {
+        const std::string name = "FT" + std::string(1, char('0' + unit / 10)) + char('0' + unit % 10);
+        refuse_written_input(name, unit);
+    }
     file.assign(upath(unit));
     reclen = urecl(unit);
     if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUse, upath(unit));

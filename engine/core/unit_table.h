@@ -62,7 +62,8 @@ void ALLUN(TextView name, int32_t& unit, TextRef file, int32_t& reclen, int32_t 
 void DDUNIT(TextView name, int32_t& unit);
 // OUT file and reclen of unit, allocating it with mode 0 or 1. A unit whose file came through a
 // symbolic name is refused (message 71 in an error block, refuse_step): writing it as a work
-// unit would replace that name's file.
+// unit would replace that name's file. Reading (mode 1) a file that a unit in use is writing
+// is refused as ALLUN refuses it.
 void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode);
 // Marks unit free.
 void FREUNT(int32_t unit);

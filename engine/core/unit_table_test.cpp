@@ -302,5 +302,29 @@ TEST_F(UnitTable, UnitOfANamedFileIsNotHandedOutByNumber) {
     EXPECT_EQ(file_text(file), "\\W\\ft02.txt");
 }
 
+// A file the engine is writing through a unit in use is not read, by name or by number: the
+// reader would meet the lines being written and never reach the end.
+TEST_F(UnitTable, FileBeingWrittenIsNotRead) {
+    definitions({def_line("FT03", "\\W\\out.txt"), def_line("FT09", "\\W\\out.txt"),
+                 def_line("DICTIN", "\\W\\out.txt"), def_line("DATAIN", "\\W\\in.txt")});
+    FILINI(kDefs, 0);
+    int32_t unit = 0, reclen = 0;
+    FileName file;
+    UNTPTH(3, file, reclen, 0);
+    expect_stop([&] { UNTPTH(9, file, reclen, 1); });
+    expect_stop([&] { ALLUN("DICTIN"sv, unit, file, reclen, 1); });
+    const std::string kept = as_printed(message_text(72) + "\\W\\out.txt");
+    EXPECT_EQ(printed_messages(),
+              (std::vector<std::string>{formatted(73, {"FT09    "}), kept,
+                                        formatted(73, {"DICTIN  "}), kept}));
+    EXPECT_EQ(UNITAB.ustat[8], 0);
+    // Another file, and the same file once its writer is done, read as usual.
+    ALLUN("DATAIN"sv, unit, file, reclen, 1);
+    EXPECT_EQ(UNITAB.ustat[size_t(unit - 1)], 2);
+    FREUNT(3);
+    UNTPTH(9, file, reclen, 1);
+    EXPECT_EQ(UNITAB.ustat[8], 2);
+}
+
 }  // namespace
 }  // namespace korva

@@ -97,12 +97,14 @@ JobDirectory::JobDirectory() {
     dir_ = tmpl;
     // The engine's own units and the programs' work units, so that the symbolic names below
     // take units above them and no work unit is ever a user's file.
-    for (const char* u : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12",
-                          "13", "14", "15", "16", "17", "46", "47", "48", "49", "50"})
+    for (const char* u : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11",
+                          "12", "13", "14", "15", "16", "17", "46", "47", "48", "49", "50"})
         define(std::string("FT") + u, std::string("ft") + u + ".tmp");
     define("DOC", "run.log");
-    // The dictionary records of the datasets a step opens.
+    // The dictionary records of the datasets a step opens, and the programs' keyed work files.
     define("ISR09", "isr09.tmp");
+    for (const char* n : {"01", "02", "03"})
+        define(std::string("ISR") + n, std::string("isr") + n + ".tmp");
 }
 
 JobDirectory::~JobDirectory() {

@@ -4,9 +4,10 @@
 Each run takes one of the seed jobs below (setup, definitions file, dictionary, data), damages
 one or more of its files (bytes flipped, lines dropped, doubled or swapped, numbers replaced by
 boundary numbers, keywords and whole lines from other seeds spliced in, files cut short) and
-runs the job through a sanitizer build of korvarun with a time limit. A run is a finding when
-the process dies by a signal, a sanitizer reports, or it outlives the limit; findings are kept
-under the output directory with the job that made them. Run by hand, not in CI:
+runs the job through a sanitizer build of korvarun with a limit on its processor time (so that
+a loaded machine does not pass for a hang). A run is a finding when the process dies by a
+signal, a sanitizer reports, or it outlives the limit; findings are kept under the output
+directory with the job that made them. Run by hand, not in CI:
 
     nice -n 19 python3 tools/fuzz/korvarun_fuzz.py --build build-test --minutes 30 --out /tmp/fuzz
 """
@@ -17,7 +18,9 @@ import concurrent.futures
 import json
 import os
 import random
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -205,12 +208,19 @@ def one_run(args, index):
                    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87")
         start = time.monotonic()
         try:
+            # A job that loops burns processor time: the CPU limit ends it (SIGXCPU), however
+            # slowly a loaded machine lets it run. The wall-clock limit, far longer, catches a
+            # job that waits for ever.
             proc = subprocess.run([args.korvarun, "-P:" + os.path.join(job, "parm.tmp")], cwd=job,
                                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                  timeout=args.limit)
+                                  timeout=args.wall_limit,
+                                  preexec_fn=lambda: resource.setrlimit(
+                                      resource.RLIMIT_CPU, (int(args.limit), int(args.limit) + 5)))
             outcome = "rc %d" % proc.returncode
             stderr = proc.stderr
-            if proc.returncode < 0:
+            if proc.returncode == -signal.SIGXCPU:
+                outcome = "hang"
+            elif proc.returncode < 0:
                 outcome = "signal %d" % -proc.returncode
             if any(mark in stderr for mark in SANITIZER_MARKS):
                 outcome = "sanitizer"
@@ -242,7 +252,10 @@ def main():
     parser.add_argument("--minutes", type=float, default=30)
     parser.add_argument("--out", default="/tmp/korva-fuzz")
     parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--limit", type=float, default=30, help="seconds a run may take")
+    parser.add_argument("--limit", type=float, default=30,
+                        help="processor seconds a run may take")
+    parser.add_argument("--wall-limit", type=float, default=600,
+                        help="seconds a run may wait in all")
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)

@@ -5,6 +5,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
+#include "engine/data/input_dataset.h"
 
 namespace korva::program {
 
@@ -36,6 +37,33 @@ int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> it
     show(how, number, items);
     EEND();
     return kStepFailed;
+}
+
+void show_error(int32_t level, int32_t number, std::initializer_list<FormatValue> items) {
+    EBEGIN(level);
+    write_message(kResultsUnit, number, items);
+    EEND();
+}
+
+int32_t open_real_input(TextView suffix, int32_t print, int32_t section,
+                        std::span<int16_t> variables, int32_t count, int32_t bad_data,
+                        int32_t filter, int32_t& record_length, Workspace& W) {
+    // Keep names, list the dictionary under its own title.
+    constexpr std::string_view kOpenOptions = "111011";
+    if (print != 0) {
+        int32_t tag = 0;
+        int32_t parent = 0;
+        TAGNEW(3, tag, parent);
+        SECOUT(tag, 3, parent, message_text(section), 0, 0);
+    }
+    int32_t dataset = dataset_suffix(suffix);
+    int32_t length = 0;
+    int32_t recode = 0;
+    OPNDIC(dataset, kOpenOptions, print, length, count, variables, 'F', bad_data, 0, filter, recode,
+           W);
+    if (dataset < 0) return dataset;
+    SETDIC(dataset, record_length, W);
+    return dataset;
 }
 
 int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<int32_t> values,

@@ -10,6 +10,7 @@
 #include "engine/core/fixed_text.h"
 #include "engine/core/format_text.h"
 #include "engine/core/keyword_reader.h"
+#include "engine/core/workspace.h"
 
 namespace korva::program {
 
@@ -33,6 +34,17 @@ bool read_title(RunTitle& title);
 
 // Message number in an error block of level 2; gives the failed return code.
 int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});
+
+// Message number, written straight to unit 6, in an error block of the level.
+void show_error(int32_t level, int32_t number, std::initializer_list<FormatValue> items = {});
+
+// Opens the input dataset DICT/DATA + suffix for the count listed variables, delivered as
+// reals, with the run filter; when the dictionary is printed (print 1 or 2) it goes under a new
+// section of level 3 named by message section. SETDIC follows. The identifier, or a negative
+// value (reported); record_length OUT: the working record's length.
+int32_t open_real_input(TextView suffix, int32_t print, int32_t section,
+                        std::span<int16_t> variables, int32_t count, int32_t bad_data,
+                        int32_t filter, int32_t& record_length, Workspace& W);
 
 // PARUNT(1, 6), PRMRST and one RDPARM with echo: 0 read, 1 errors, 2 no statement.
 int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<int32_t> values,

@@ -38,8 +38,6 @@ void IMPEX(Workspace&, int32_t& rc) { not_available("IMPEX", rc); }
 void SORMER(Workspace&, int32_t& rc) { not_available("SORMER", rc); }
 void SRTRUN(int32_t& rc) { not_available("SORMER", rc); }
 void TABLES(Workspace&, int32_t& rc) { not_available("TABLES", rc); }
-void SCAT(Workspace&, int32_t& rc) { not_available("SCAT", rc); }
-void QUANTILE(Workspace&, int32_t& rc) { not_available("QUANTILE", rc); }
 void PEARSON(Workspace&, int32_t& rc) { not_available("PEARSON", rc); }
 void REGRESSN(Workspace&, int32_t& rc) { not_available("REGRESSN", rc); }
 void ONEWAY(Workspace&, int32_t& rc) { not_available("ONEWAY", rc); }

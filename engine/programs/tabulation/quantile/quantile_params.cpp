@@ -1,0 +1,299 @@
+// QUANTILE's keyword tables and its statements: the title and run filter, the global parameter
+// statement with its option lines, the named local filters, the separator and the analysis
+// statements, each accepted analysis written as a record of the analysis unit.
+#include <array>
+#include <span>
+
+#include "engine/core/filter_statements.h"
+#include "engine/core/keyword_reader.h"
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/option_lines.h"
+#include "engine/core/print_service.h"
+#include "engine/core/statement_reader.h"
+#include "engine/data/scratch_units.h"
+#include "engine/programs/tabulation/quantile/quantile_records.h"
+#include "engine/programs/tabulation/quantile/quantile_state.h"
+
+namespace korva::quantile {
+
+namespace {
+
+// Global statement. Values: INFI 0, MDVA 1, PRIN 2-3 (DICT CDIC), BADD 4, MAXC 5; strings:
+// INFI 0-3.
+constexpr int32_t kGlobalTable[] = {
+    kKwText,
+    key_word("INFI"),
+    4,
+    kKwChoice,
+    key_word("MDVA"),
+    4,
+    key_word("BOTH"),
+    kBoth,
+    key_word("MD1"),
+    kMd1Only,
+    key_word("MD2"),
+    kMd2Only,
+    key_word("NONE"),
+    kNone,
+    kKwSet,
+    key_word("PRIN"),
+    2,
+    key_word("DICT"),
+    key_word("CDIC"),
+    kKwChoice,
+    key_word("BADD"),
+    4,
+    key_word("STOP"),
+    1,
+    key_word("SKIP"),
+    2,
+    key_word("MD1"),
+    3,
+    key_word("MD2"),
+    4,
+    kKwInts,
+    key_word("MAXC"),
+    1,
+    -999999,
+};
+constexpr int32_t kGlobalEntries = 5;
+constexpr int gInfi = 0, gMdva = 1, gDict = 2, gCdic = 3, gBadd = 4, gMaxc = 5;
+
+// Analysis statement. Values: PRIN 0-1 (FLOR CLOR), VAR 2, WEIG 3, N 4, KS 5, ANAL 6, FILT 7;
+// strings: KS 0-7, ANAL 8-15, FILT 16-23.
+constexpr int32_t kAnalysisTable[] = {
+    kKwSet,
+    key_word("PRIN"),
+    2,
+    key_word("FLOR"),
+    key_word("CLOR"),
+    kKwInts,
+    key_word("VAR"),
+    1,
+    0,
+    kKwInts,
+    key_word("WEIG"),
+    1,
+    0,
+    kKwInts,
+    key_word("N"),
+    1,
+    20,
+    kKwText,
+    key_word("KS"),
+    8,
+    kKwText,
+    key_word("ANAL"),
+    8,
+    kKwText,
+    key_word("FILT"),
+    8,
+};
+constexpr int32_t kAnalysisEntries = 7;
+constexpr int aFlor = 0, aClor = 1, aVar = 2, aWeig = 3, aN = 4, aKs = 5, aAnal = 6, aFilt = 7;
+constexpr int32_t kNameChars = 8;
+
+constexpr std::string_view kSeparator = "QUANTILE";
+
+Name text_of(const std::array<char, 3 * kNameChars>& strings, int32_t value, int which) {
+    return value > 0 ? Name(TextView(strings.data() + which * kNameChars, kNameChars)) : Name();
+}
+
+// Title, run filter and the global statement with its option lines; 0 or 16.
+int32_t read_global(QuantileState& s, Workspace& W) {
+    int32_t status = 0;
+    RDFILT(s.title.ref(), W, s.run_filter, status);
+    if (status != 0) return program::kStepFailed;
+    print_message(msg::kQntTitle, {s.title.str()});
+    print_message(msg::kQntParameters);
+    std::array<int32_t, kGlobalEntries> slots{};
+    std::array<int32_t, 6> v{};
+    std::array<char, 4> strings{};
+    const int32_t result = program::read_parameters(kGlobalTable, slots, v, strings);
+    if (result == 1) return program::kStepFailed;
+    if (result == 2) return program::fail(program::Printing::Paged, msg::kQntNoParameters);
+    s.suffix.ref().assign(v[gInfi] > 0 ? TextView(strings.data(), 4)
+                                       : TextView(std::string_view("IN")));
+    s.missing = v[gMdva];
+    s.test_md1 = s.missing == kBoth || s.missing == kMd1Only;
+    s.test_md2 = s.missing == kBoth || s.missing == kMd2Only;
+    s.dictionary_print = v[gCdic] != 0 ? 2 : v[gDict] != 0 ? 1 : 0;
+    s.bad_data = v[gBadd];
+    s.case_limit = v[gMaxc];
+    print_message(msg::kQntOptions);
+    OPTRNU(kResultsUnit, s.dictionary_print, 0, s.case_limit, 0, 0);
+    OPTBDU(kResultsUnit, s.bad_data);
+    OPTMDU(kResultsUnit, s.missing, std::string_view("1234"));
+    return 0;
+}
+
+// Local filters up to the separator; 0 or 16.
+int32_t read_filters(QuantileState& s) {
+    bool compile_error = false;
+    for (;;) {
+        FixedText<8> label;
+        int32_t print_flag = -1;
+        int32_t length = 0;
+        int32_t status = 0;
+        LOCFLT(label.ref(), print_flag, length, status);
+        if (status == 3) return program::fail(program::Printing::Paged, msg::kQntNoSeparator);
+        if (status == 1) {
+            show_error(1, msg::kQntFilterNoLabel);
+            continue;
+        }
+        if (status == 2) break;
+        if (s.filter_count == kMaxFilters)
+            return program::fail(program::Printing::Paged, msg::kQntTooManyFilters);
+        bool known = false;
+        for (int32_t f = 1; f <= s.filter_count; ++f)
+            known = known || s.filters[std::size_t(f)].name.str() == label.str();
+        if (known) {
+            show_error(1, msg::kQntFilterTwice);
+            continue;
+        }
+        LocalFilter& filter = s.filters[std::size_t(++s.filter_count)];
+        filter.name = label;
+        int32_t compiled = 0;
+        FLTSTR(filter.compiled, length, compiled);
+        compile_error = compile_error || compiled != 0;
+    }
+    if (compile_error) return program::kStepFailed;
+    if (std::string_view(STMCOM.text.data(), kSeparator.size()) != kSeparator)
+        return program::fail(program::Printing::Paged, msg::kQntNotSeparator);
+    return 0;
+}
+
+// Adds variable to the list unless present; its position, or 0 after reporting a full list.
+int32_t list_variable(QuantileState& s, int32_t variable) {
+    for (int32_t p = 1; p <= s.variable_count; ++p)
+        if (s.variables[std::size_t(p - 1)] == variable) return p;
+    if (s.variable_count + s.weight_count > kMaxListed - 1) return 0;
+    s.variables[std::size_t(s.variable_count++)] = int16_t(variable);
+    return s.variable_count;
+}
+
+int32_t weight_ordinal(QuantileState& s, int32_t variable, int32_t position) {
+    for (int32_t w = 1; w <= s.weight_count; ++w)
+        if (s.weight_numbers[std::size_t(w)] == variable) return w;
+    if (s.variable_count + s.weight_count > kMaxListed - 1) return 0;
+    ++s.weight_count;
+    s.weight_numbers[std::size_t(s.weight_count)] = variable;
+    s.weight_positions[std::size_t(s.weight_count)] = position;
+    return s.weight_count;
+}
+
+enum class Check { Accepted, Failed, EndRun };
+
+// Checks one analysis statement (ordinal a) and enters its variables.
+Check check_analysis(QuantileState& s, int32_t a, const std::array<int32_t, 8>& v,
+                     const std::array<char, 3 * kNameChars>& strings, AnalysisRecord& record) {
+    Analysis& analysis = s.analyses[std::size_t(a)];
+    const Name ks = text_of(strings, v[aKs], 0);
+    const Name anal = text_of(strings, v[aAnal], 1);
+    const Name filt = text_of(strings, v[aFilt], 2);
+    record = AnalysisRecord{};
+    record.flor = v[aFlor];
+    record.clor = v[aClor];
+    record.variable = v[aVar];
+    record.weight = v[aWeig];
+    record.parts = v[aN];
+    if (v[aKs] <= 0 && v[aWeig] != 0 && v[aVar] == v[aWeig]) {
+        show_error(2, msg::kQntWeightIsVariable);
+        return Check::Failed;
+    }
+    if (v[aKs] > 0) {
+        for (int32_t k = 1; k < a && record.compare == 0; ++k)
+            if (s.analyses[std::size_t(k)].name.str() == ks.str()) record.compare = k;
+        if (record.compare == 0) {
+            show_error(2, msg::kQntNoSuchComparison, {ks.str()});
+            return Check::Failed;
+        }
+    }
+    analysis.name = anal;
+    record.name = anal;
+    if (v[aAnal] > 0) {
+        bool twice = false;
+        for (int32_t k = 1; k < a; ++k)
+            twice = twice || s.analyses[std::size_t(k)].name.str() == anal.str();
+        if (twice) show_error(1, msg::kQntAnalysisTwice, {anal.str()});
+    }
+    if (v[aFilt] > 0) {
+        for (int32_t f = 1; f <= s.filter_count && analysis.filter == 0; ++f)
+            if (s.filters[std::size_t(f)].name.str() == filt.str()) analysis.filter = f;
+        if (analysis.filter == 0) {
+            show_error(2, msg::kQntNoSuchFilter, {filt.str()});
+            return Check::Failed;
+        }
+    }
+    if (record.compare != 0 && (record.flor != 0 || record.clor != 0)) {
+        show_error(1, msg::kQntComparisonNoLorenz);
+        record.flor = record.clor = 0;
+    }
+    if (record.variable == 0) {
+        show_error(2, msg::kQntNoVariable);
+        return Check::Failed;
+    }
+    analysis.variable = analysis.variable_number = record.variable;
+    if (list_variable(s, record.variable) == 0) {
+        show_error(2, msg::kQntTooManyVariables);
+        return Check::EndRun;
+    }
+    if (record.weight != 0) {
+        const int32_t position = list_variable(s, record.weight);
+        const int32_t ordinal = position == 0 ? 0 : weight_ordinal(s, record.weight, position);
+        if (ordinal == 0) {
+            show_error(2, msg::kQntTooManyVariables);
+            return Check::EndRun;
+        }
+        analysis.weight_ordinal = ordinal;
+    }
+    return Check::Accepted;
+}
+
+// Analysis statements to the end of the setup; 0 or 16.
+int32_t read_analyses(QuantileState& s) {
+    print_message(msg::kQntAnalyses);
+    bool failed = false;
+    for (int32_t a = 1;; ++a) {
+        std::array<int32_t, kAnalysisEntries> slots{};
+        std::array<int32_t, 8> v{};
+        std::array<char, 3 * kNameChars> strings{};
+        PARUNT(1, kResultsUnit);
+        PRMRST();
+        const int32_t result = RDPARM(kAnalysisTable, slots, kAnalysisEntries, 0, v, strings);
+        if (result == 2) break;
+        if (a > kMaxAnalyses)
+            return program::fail(program::Printing::Paged, msg::kQntTooManyAnalyses);
+        s.analysis_count = a;
+        if (result == 1) {
+            failed = true;
+            continue;
+        }
+        AnalysisRecord record;
+        const Check check = check_analysis(s, a, v, strings, record);
+        if (check == Check::EndRun) return program::kStepFailed;
+        if (check == Check::Failed) {
+            failed = true;
+            continue;
+        }
+        write_analysis(record);
+    }
+    unit_end_file(kAnalysisUnit);
+    unit_rewind(kAnalysisUnit);
+    if (failed) return program::kStepFailed;
+    if (s.analysis_count == 0) return program::fail(program::Printing::Paged, msg::kQntNoAnalysis);
+    s.analysis_list = s.variable_count;
+    return 0;
+}
+
+}  // namespace
+
+int32_t QNTPRM(QuantileState& s, Workspace& W) {
+    if (int32_t rc = read_global(s, W)) return rc;
+    if (int32_t rc = read_filters(s)) return rc;
+    return read_analyses(s);
+}
+
+}  // namespace korva::quantile

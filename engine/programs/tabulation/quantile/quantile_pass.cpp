@@ -1,0 +1,183 @@
+// QUANTILE's dataset and data pass: the value slots of the analyses, the opening of the input
+// dataset with the analysis, weight and filter variables, and the one pass that applies the
+// weights' validity, the missing-data codes and the local filters to every case and keeps the
+// slots in blocks of 100 cases in work file ISR01.
+#include <array>
+#include <bit>
+#include <vector>
+
+#include "engine/core/field_numbers.h"
+#include "engine/core/filter_evaluation.h"
+#include "engine/core/listing_markup.h"
+#include "engine/core/little_endian.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/data/case_reader.h"
+#include "engine/data/dictionary_access.h"
+#include "engine/data/input_dataset.h"
+#include "engine/data/keyed_work_files.h"
+#include "engine/programs/tabulation/quantile/quantile_state.h"
+
+namespace korva::quantile {
+
+namespace {
+
+constexpr int32_t kAlphabetic = 1;
+
+float md_value(int32_t word) { return std::bit_cast<float>(word); }
+
+// One block of values per slot, 100 cases each, and the working record of a case.
+struct PassBuffers {
+    std::vector<float> block;  // slot s, case c (from 0) at s * 100 + c
+    std::vector<char> record;
+    std::vector<float> values;  // the list variables of the case, by list position
+    std::vector<float> slots;
+};
+
+void write_block(const QuantileState& s, const PassBuffers& b) {
+    std::array<char, kBlockCases * 4> bytes{};
+    for (int32_t slot = 0; slot < s.slots; ++slot) {
+        for (int32_t c = 0; c < kBlockCases; ++c)
+            store_f32(bytes.data() + 4 * c, b.block[std::size_t(slot * kBlockCases + c)]);
+        int32_t key = 0;
+        ISRWRT(kValueFile, key, TextView(bytes.data(), int(bytes.size())), int32_t(bytes.size()));
+    }
+}
+
+// The case's values after the weights, missing-data codes and filters, in slot order.
+void fill_slots(QuantileState& s, Workspace& W, PassBuffers& b) {
+    const int32_t list = s.analysis_list;
+    for (int32_t p = 1; p <= list; ++p) b.slots[std::size_t(p - 1)] = b.values[std::size_t(p - 1)];
+    // Weights: tested on their own codes whatever MDVA says.
+    for (int32_t w = 1; w <= s.weight_count; ++w) {
+        const int32_t p = s.weight_positions[std::size_t(w)];
+        const float v = b.values[std::size_t(p - 1)];
+        const float md1 = md_value(VARMD1(s.dataset, W, p));
+        const float md2 = md_value(VARMD2(s.dataset, W, p));
+        const bool missing = v == md1 || RDRFLD(v) < 1 || (md2 >= 0 && v >= md2);
+        b.slots[std::size_t(list + s.filtered_count + w - 1)] = missing ? kMissing : v;
+    }
+    if (s.test_md1 || s.test_md2) {
+        for (int32_t p = 1; p <= list; ++p) {
+            float& v = b.slots[std::size_t(p - 1)];
+            const float md1 = md_value(VARMD1(s.dataset, W, p));
+            const float md2 = md_value(VARMD2(s.dataset, W, p));
+            if (s.test_md1 && v == md1) {
+                v = kMissing;
+                ++s.md1_counts[std::size_t(p)];
+            } else if (s.test_md2 && ((md2 >= 0 && v >= md2) || (md2 < 0 && v <= md2))) {
+                v = kMissing;
+                ++s.md2_counts[std::size_t(p)];
+            }
+        }
+    }
+    for (int32_t a = 1; a <= s.analysis_count; ++a) {
+        Analysis& analysis = s.analyses[std::size_t(a)];
+        if (analysis.filter == 0) continue;
+        const float v = b.slots[std::size_t(analysis.variable - 1)];
+        const bool pass = FLTAPP(s.filters[std::size_t(analysis.filter)].compiled, W, s.dataset,
+                                 TextView(b.record.data(), int(b.record.size())));
+        float& copy = b.slots[std::size_t(list + analysis.filtered_copy - 1)];
+        if (pass || v > kMissingAbove) {
+            copy = v;
+        } else {
+            copy = kMissing;
+            ++analysis.rejected;
+        }
+    }
+}
+
+}  // namespace
+
+int32_t QNTOPN(QuantileState& s, Workspace& W) {
+    for (int32_t a = 1; a <= s.analysis_count; ++a)
+        if (s.analyses[std::size_t(a)].filter != 0)
+            s.analyses[std::size_t(a)].filtered_copy = ++s.filtered_count;
+    s.slots = s.analysis_list + s.filtered_count + s.weight_count;
+    if (s.slots > kMaxSlots) return program::fail(program::Printing::Direct, msg::kQntTooManySlots);
+    if (s.filtered_count > 0)
+        for (int32_t f = 1; f <= s.filter_count; ++f)
+            VARLST(s.filters[std::size_t(f)].compiled, s.variables, s.variable_count);
+    const int32_t dataset = program::open_real_input(
+        s.suffix, s.dictionary_print, msg::kQntDictionarySection, s.variables, s.variable_count,
+        s.bad_data, s.run_filter, s.record_length, W);
+    if (dataset < 0) return program::kStepFailed;
+    s.dataset = dataset;
+    s.dataset_open = true;
+    for (int32_t p = 1; p <= s.variable_count; ++p)
+        if (VARTYP(s.dataset, W, p) == kAlphabetic)
+            return program::fail(program::Printing::Direct, msg::kQntAlphabetic);
+    for (int32_t a = 1; a <= s.analysis_count; ++a) {
+        Analysis& analysis = s.analyses[std::size_t(a)];
+        if (analysis.filter != 0) analysis.variable = s.position_of(analysis.variable_number);
+    }
+    return 0;
+}
+
+int32_t QNTPAS(QuantileState& s, Workspace& W) {
+    if (s.case_limit == 0) {
+        write_message(kResultsUnit, msg::kQntParametersOnly);
+        return 1;
+    }
+    PassBuffers b;
+    b.block.assign(std::size_t(s.slots * kBlockCases), 0.0f);
+    b.record.assign(std::size_t(std::max(s.record_length, 1)), ' ');
+    b.values.assign(std::size_t(s.variable_count), 0.0f);
+    b.slots.assign(std::size_t(s.slots), 0.0f);
+    int32_t in_block = 0;
+    for (;;) {
+        if (s.cases_read == s.case_limit) {
+            write_message(kResultsUnit, msg::kQntCaseLimit, {s.case_limit});
+            break;
+        }
+        int32_t status = 0;
+        RDCASE(s.dataset, TextRef(b.record.data(), int(b.record.size())), status, W);
+        if (status > 1) {
+            ISRDEL(kValueFile);
+            return program::kStepFailed;
+        }
+        if (status == 1) {
+            write_message(kResultsUnit, msg::kQntEndOfData, {s.cases_read});
+            break;
+        }
+        if (++s.cases_read > kMaxCases) {
+            ISRDEL(kValueFile);
+            return program::fail(program::Printing::Direct, msg::kQntTooManyCases);
+        }
+        for (int32_t p = 1; p <= s.variable_count; ++p)
+            b.values[std::size_t(p - 1)] = load_f32(b.record.data() + WRKLOC(s.dataset, W, p) - 1);
+        fill_slots(s, W, b);
+        for (int32_t slot = 0; slot < s.slots; ++slot)
+            b.block[std::size_t(slot * kBlockCases + in_block)] = b.slots[std::size_t(slot)];
+        if (++in_block == kBlockCases) {
+            write_block(s, b);
+            ++s.blocks;
+            in_block = 0;
+        }
+    }
+    if (const int32_t bad = DSNBAD(s.dataset, W); bad != 0)
+        write_message(kResultsUnit, msg::kQntBadValues, {bad});
+    // The last block is written even when it holds no case.
+    write_block(s, b);
+    ++s.blocks;
+    s.last_block_cases = in_block;
+    if (const int32_t bad_cases = CLSDS(s.dataset, 0, W); bad_cases != 0)
+        write_message(kResultsUnit, msg::kQntBadDataCases, {bad_cases});
+    if (s.cases_read == 0) {
+        ISRDEL(kValueFile);
+        return program::fail(program::Printing::Direct, msg::kQntNoCases);
+    }
+    int32_t tag = 0;
+    int32_t parent = 0;
+    TAGNEW(3, tag, parent);
+    SECOUT(tag, 3, parent, message_text(msg::kQntResultsSection), 0, 0);
+    TAGLEV(4);
+    for (int32_t a = 1; a <= s.analysis_count; ++a) {
+        Analysis& analysis = s.analyses[std::size_t(a)];
+        analysis.cases = s.cases_read - analysis.rejected;
+    }
+    return 0;
+}
+
+}  // namespace korva::quantile

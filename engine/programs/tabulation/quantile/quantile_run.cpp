@@ -1,0 +1,44 @@
+// QUANTILE: N-tiles, Lorenz functions and two-sample comparisons of numeric variables. This
+// frame orders the phases, deletes the analysis unit and closes the dataset on every way out,
+// and sets the return code.
+#include <memory>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/data/input_dataset.h"
+#include "engine/data/logical_units.h"
+#include "engine/programs/program_entries.h"
+#include "engine/programs/tabulation/quantile/quantile_state.h"
+
+namespace korva {
+
+namespace quantile {
+
+namespace {
+
+int32_t run(QuantileState& s, Workspace& W) {
+    program::open_program(program::Printing::Direct, msg::kQntHeading, msg::kQntBanner);
+    if (int32_t rc = QNTPRM(s, W)) return rc;
+    if (int32_t rc = QNTOPN(s, W)) return rc;
+    const int32_t passed = QNTPAS(s, W);
+    if (passed == 1) return 0;
+    if (passed != 0) return passed;
+    return QNTANA(s, W) == 1 ? program::kStepFailed : 0;
+}
+
+}  // namespace
+
+}  // namespace quantile
+
+void QUANTILE(Workspace& W, int32_t& rc) {
+    // The work arrays and tables are large: kept off the stack.
+    auto s = std::make_unique<quantile::QuantileState>();
+    UOPEN(quantile::kAnalysisUnit, 'W', 'U');
+    rc = quantile::run(*s, W);
+    UCLOSE(quantile::kAnalysisUnit, 'D');
+    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+}
+
+}  // namespace korva

@@ -1,0 +1,263 @@
+// QUANTILE's formulas. Values, points and shares are 4-byte reals as the program stores them;
+// sums and interpolations run in double. Every position is kept inside 1..n.
+#include "engine/programs/tabulation/quantile/quantile_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace korva::quantile {
+
+namespace {
+
+// Value at 1-based position k.
+float at(std::span<const float> x, int k) { return x[std::size_t(k - 1)]; }
+int32_t weight_at(std::span<const int32_t> w, int k) { return w[std::size_t(k - 1)]; }
+
+// Cases (or their weights) in the run of values equal to a below q, and above q.
+struct Run {
+    double below = 0;
+    double above = 0;
+};
+
+Run tie_run(std::span<const float> x, std::span<const int32_t> w, int q, float a) {
+    const int n = int(x.size());
+    Run run;
+    for (int k = q - 1; k >= 1 && at(x, k) == a; --k) run.below += w.empty() ? 1 : weight_at(w, k);
+    for (int k = q + 1; k <= n && at(x, k) == a; ++k) run.above += w.empty() ? 1 : weight_at(w, k);
+    return run;
+}
+
+float limited(double v, float low, float high) {
+    return float(std::min<double>(std::max<double>(v, low), high));
+}
+
+// Share at position q; position 0 (or below) holds share 0.
+double share(std::span<const float> l, int q) { return q < 1 ? 0.0 : double(at(l, q)); }
+
+// The zero rule of a Lorenz point whose shares at q and q + 1 are both 0.
+double zero_corrected(std::span<const float> l, std::span<const int32_t> w, int q, double f,
+                      double point, const Lorenz& t) {
+    const int n = int(l.size());
+    if (q < 1 || q >= n || at(l, q) != 0 || at(l, q + 1) != 0) return point;
+    const Run run = tie_run(l, w, q, 0.0f);
+    const double wq = w.empty() ? 1 : weight_at(w, q);
+    const double total = run.below + wq + run.above;
+    const double moved = point + ((run.below + 1 + f) / total - 1 / (2 * total) - 0.5) / 100;
+    return limited(moved, t.smallest, t.largest);
+}
+
+// Share at the weighted position of running total t; none when no position is found.
+std::optional<double> weighted_share(std::span<const float> l, std::span<const int32_t> w,
+                                     double t) {
+    const auto step = weight_search(w, t);
+    if (!step) return std::nullopt;
+    const double r = step->p + (t - step->before) / weight_at(w, step->i);
+    const int q = int(std::floor(r));
+    const double f = r - q;
+    return share(l, q) + f * (share(l, step->i) - share(l, q));
+}
+
+}  // namespace
+
+double half_gap(std::span<const float> sorted) {
+    double smallest = 1;
+    for (std::size_t k = 1; k < sorted.size(); ++k) {
+        const double d = double(sorted[k]) - double(sorted[k - 1]);
+        if (d > 0 && d < smallest) smallest = d;
+    }
+    return smallest / 2;
+}
+
+Ntiles ntiles_unweighted(std::span<const float> x, int parts) {
+    const int n = int(x.size());
+    const double h = half_gap(x);
+    Ntiles out;
+    out.minimum = at(x, 1);
+    out.maximum = at(x, n);
+    for (int j = 1; j < parts; ++j) {
+        // With n at least parts, r lies inside 1..n-1.
+        const double r = double(j * (n + 1)) / parts;
+        const int q = std::clamp(int(r), 1, n - 1 < 1 ? 1 : n - 1);
+        const double f = r - q;
+        const float a = at(x, q);
+        const float b = at(x, std::min(q + 1, n));
+        double point = a + f * (double(b) - a);
+        if (a == b || (q > 1 && a == at(x, q - 1))) {
+            const Run run = tie_run(x, {}, q, a);
+            const double total = run.below + run.above + 1;
+            const double low = a - h + h * (2 * run.below + 1) / total;
+            const double high = b != a ? double(b) : low + 2 * h / total;
+            point = limited(low + f * (high - low), out.minimum, out.maximum);
+        }
+        out.q[std::size_t(j - 1)] = float(point);
+    }
+    return out;
+}
+
+std::optional<WeightStep> weight_search(std::span<const int32_t> w, double t) {
+    double sum = 0;
+    int last = 0;
+    for (int i = 1; i <= int(w.size()); ++i) {
+        sum += weight_at(w, i);
+        if (sum > t && last > 0) return WeightStep{i, last, sum - weight_at(w, i)};
+        if (weight_at(w, i) != 0) last = i;
+    }
+    return std::nullopt;
+}
+
+std::optional<Ntiles> ntiles_weighted(std::span<const float> x, std::span<const int32_t> w,
+                                      int parts) {
+    const int n = int(x.size());
+    const double h = half_gap(x);
+    Ntiles out;
+    int first = 0;
+    int last = 0;
+    double total = 0;
+    for (int k = 1; k <= n; ++k) {
+        if (weight_at(w, k) == 0) continue;
+        if (first == 0) first = k;
+        last = k;
+        total += weight_at(w, k);
+    }
+    if (first == 0) return std::nullopt;
+    out.minimum = at(x, first);
+    out.maximum = at(x, last);
+    const double step = (total + 1) / parts;
+    for (int j = 1; j < parts; ++j) {
+        const double t = j * step;
+        const auto found = weight_search(w, t);
+        if (!found) return std::nullopt;
+        const int i = found->i;
+        double r = found->p + (t - found->before);
+        if (found->before + 1 < t) r = i;
+        // A first weight larger than t would put the position below 1: it reads position 1.
+        r = std::max(r, 1.0);
+        const int q = int(r);
+        const double f = r - q;
+        const float a = at(x, q);
+        const float b = at(x, i);
+        double point = a + f * (double(b) - a);
+        if ((q < n && a == at(x, q + 1)) || (q > 1 && a == at(x, q - 1))) {
+            const Run run = tie_run(x, w, q, a);
+            const double wq = weight_at(w, q);
+            const double sum = run.below + wq + run.above;
+            const double low = a - h + h * (2 * run.below + wq) / (2 * sum);
+            double between = 0;
+            for (int k = q + 1; k < i; ++k) between += weight_at(w, k);
+            const double high =
+                b != a   ? double(b)
+                : q == i ? low
+                         : low + h * (wq + weight_at(w, i)) / (2 * sum) + h * between / sum;
+            point = limited(low + f * (high - low), out.minimum, out.maximum);
+        }
+        out.q[std::size_t(j - 1)] = float(point);
+    }
+    return out;
+}
+
+Lorenz lorenz(std::span<float> x, std::span<const int32_t> w, int parts) {
+    const int n = int(x.size());
+    const bool weighted = !w.empty();
+    Lorenz t;
+    double running = 0;
+    for (int k = 1; k <= n; ++k) {
+        running += (weighted ? double(weight_at(w, k)) : 1.0) * at(x, k);
+        x[std::size_t(k - 1)] = float(running);
+    }
+    const double total = running;
+    t.finite = total != 0 && std::isfinite(total);
+    if (!t.finite) return t;
+    for (float& v : x) v = float(v / total);
+    std::span<const float> l = x;
+
+    int first = 1;
+    int last = n;
+    double weight_total = 0;
+    if (weighted) {
+        first = 0;
+        for (int k = 1; k <= n; ++k) {
+            if (weight_at(w, k) == 0) continue;
+            if (first == 0) first = k;
+            last = k;
+            weight_total += weight_at(w, k);
+        }
+        if (first == 0) {
+            t.finite = false;
+            return t;
+        }
+    }
+    t.smallest = at(l, first);
+    t.largest = at(l, last);
+
+    double sum = 0;
+    for (int j = 1; j < parts; ++j) {
+        double point = 0;
+        if (!weighted) {
+            const double r = j * (double(n + 1) / parts);
+            const int q = std::clamp(int(r), 0, n - 1);
+            const double f = r - q;
+            point = share(l, q) + f * (share(l, q + 1) - share(l, q));
+            point = zero_corrected(l, w, q, f, point, t);
+        } else {
+            const double target = j * (weight_total / parts);
+            const auto step = weight_search(w, target);
+            if (step) {
+                const double r = step->p + (target - step->before) / weight_at(w, step->i);
+                const int q = int(std::floor(r));
+                const double f = r - q;
+                point = share(l, q) + f * (share(l, step->i) - share(l, q));
+                point = zero_corrected(l, w, q, f, point, t);
+            }
+        }
+        t.p[std::size_t(j - 1)] = float(point);
+        sum += float(point);
+    }
+    t.g = float(std::max(0.0, 1 - 1.0 / parts - (2.0 / parts) * sum));
+
+    for (int j = 1; j <= kCurvePoints; ++j) {
+        double v = 0;
+        if (!weighted) {
+            const double r = j * (double(n) / 10);
+            const int q = std::clamp(int(r), 0, n - 1);
+            const double f = r - q;
+            v = share(l, q) + f * (share(l, q + 1) - share(l, q));
+        } else {
+            v = weighted_share(l, w, j * (weight_total / 10)).value_or(-1);
+        }
+        v *= kCurveRows;
+        const double whole = std::floor(v);
+        t.heights[std::size_t(j - 1)] = int(whole) + (v - whole >= 0.5 ? 1 : 0);
+    }
+    return t;
+}
+
+Smirnov smirnov(std::span<const float> x, std::span<const float> y) {
+    const std::size_t nx = x.size();
+    const std::size_t ny = y.size();
+    Smirnov s;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    bool first = true;
+    while (i < nx || j < ny) {
+        // The next distinct value of either sample, and both step functions just after it.
+        const float v = j >= ny || (i < nx && x[i] <= y[j]) ? x[i] : y[j];
+        while (i < nx && x[i] == v) ++i;
+        while (j < ny && y[j] == v) ++j;
+        const double fx = double(i) / double(nx);
+        const double fy = double(j) / double(ny);
+        const double gap = std::fabs(fx - fy);
+        // A gap larger by rounding only is the same gap: the first place keeps it.
+        if (first || gap > s.d + 1e-12) {
+            s.d = gap;
+            s.value = v;
+            s.fx = fx;
+            s.fy = fy;
+            first = false;
+        }
+        s.dplus = std::max(s.dplus, fy - fx);
+    }
+    return s;
+}
+
+}  // namespace korva::quantile

@@ -1,0 +1,181 @@
+# Reference values for QUANTILE's N-tiles, Lorenz table and curve and two-sample comparison.
+# Run: Rscript quantile_reference.R > quantile_reference.inc (rows of the test's table)
+# The N-tile and Lorenz rules are transcribed here from their written description, in double
+# precision; where no tie meets a point the unweighted N-tiles equal quantile(type = 6). The
+# comparison is ks.test with ecdf.
+options(digits = 10)
+set.seed(20261215)
+
+half_gap <- function(x) {
+  d <- diff(x); d <- d[d > 0]
+  min(if (length(d)) min(d) else 1, 1) / 2
+}
+
+# Unweighted N-tiles with the tie rule.
+ntiles <- function(x, N) {
+  x <- sort(x); n <- length(x); h <- half_gap(x)
+  Q <- numeric(N - 1)
+  for (j in 1:(N - 1)) {
+    r <- (j * (n + 1)) / N; q <- floor(r); f <- r - q
+    a <- x[q]; b <- x[q + 1]
+    Q[j] <- a + f * (b - a)
+    if (a == b || (q > 1 && a == x[q - 1])) {
+      L <- 0; k <- q - 1; while (k >= 1 && x[k] == a) { L <- L + 1; k <- k - 1 }
+      U <- 0; k <- q + 1; while (k <= n && x[k] == a) { U <- U + 1; k <- k + 1 }
+      T <- L + U + 1
+      A <- a - h + h * (2 * L + 1) / T
+      B <- if (b != a) b else A + 2 * h / T
+      Q[j] <- min(max(A + f * (B - A), x[1]), x[n])
+    }
+  }
+  Q
+}
+
+# The weighted search: first i with running sum above t and a non-zero weight before it.
+search <- function(w, t) {
+  c <- 0; last <- 0
+  for (i in seq_along(w)) {
+    c <- c + w[i]
+    if (c > t && last > 0) return(c(i = i, p = last, cp = c - w[i]))
+    if (w[i] != 0) last <- i
+  }
+  NULL
+}
+
+ntiles_weighted <- function(x, w, N) {
+  o <- order(x); x <- x[o]; w <- w[o]; n <- length(x); h <- half_gap(x)
+  nz <- which(w != 0); lo <- x[nz[1]]; hi <- x[nz[length(nz)]]
+  S <- sum(w); step <- (S + 1) / N
+  Q <- numeric(N - 1)
+  for (j in 1:(N - 1)) {
+    t <- j * step; s <- search(w, t); i <- s[["i"]]; p <- s[["p"]]; cp <- s[["cp"]]
+    r <- p + (t - cp); if (cp + 1 < t) r <- i
+    q <- floor(r); f <- r - q; a <- x[q]; b <- x[i]
+    Q[j] <- a + f * (b - a)
+    tie <- (q < n && a == x[q + 1]) || (q > 1 && a == x[q - 1])
+    if (tie) {
+      L <- 0; k <- q - 1; while (k >= 1 && x[k] == a) { L <- L + w[k]; k <- k - 1 }
+      U <- 0; k <- q + 1; while (k <= n && x[k] == a) { U <- U + w[k]; k <- k + 1 }
+      W <- L + w[q] + U
+      A <- a - h + h * (2 * L + w[q]) / (2 * W)
+      B <- if (b != a) b else if (q == i) A else
+        A + h * (w[q] + w[i]) / (2 * W) + h * sum(w[seq_len(max(0, i - q - 1)) + q]) / W
+      Q[j] <- min(max(A + f * (B - A), lo), hi)
+    }
+  }
+  Q
+}
+
+share <- function(L, q) if (q < 1) 0 else L[q]
+
+# Lorenz shares, points, G and the nine curve heights; weights of 1 when w is NULL.
+lorenz <- function(x, N, w = NULL) {
+  weighted <- !is.null(w)
+  o <- order(x); x <- x[o]; n <- length(x)
+  if (!weighted) w <- rep(1, n) else w <- w[o]
+  L <- cumsum(w * x); L <- L / L[n]
+  nz <- which(w != 0)
+  smallest <- L[nz[1]]; largest <- L[nz[length(nz)]]
+  S <- sum(w)
+  P <- numeric(N - 1)
+  for (j in 1:(N - 1)) {
+    if (!weighted) {
+      r <- j * ((n + 1) / N); q <- floor(r); f <- r - q; top <- L[q + 1]
+    } else {
+      s <- search(w, j * (S / N)); i <- s[["i"]]
+      r <- s[["p"]] + (j * (S / N) - s[["cp"]]) / w[i]; q <- floor(r); f <- r - q; top <- L[i]
+    }
+    P[j] <- share(L, q) + f * (top - share(L, q))
+    if (q >= 1 && q < n && L[q] == 0 && L[q + 1] == 0) {
+      Lc <- 0; k <- q - 1; while (k >= 1 && L[k] == 0) { Lc <- Lc + w[k]; k <- k - 1 }
+      U <- 0; k <- q + 1; while (k <= n && L[k] == 0) { U <- U + w[k]; k <- k + 1 }
+      T <- Lc + w[q] + U
+      P[j] <- min(max(P[j] + ((Lc + 1 + f) / T - 1 / (2 * T) - 0.5) / 100, smallest), largest)
+    }
+  }
+  G <- max(0, 1 - 1 / N - (2 / N) * sum(P))
+  v <- numeric(9)
+  for (j in 1:9) {
+    if (!weighted) {
+      r <- j * (n / 10); q <- floor(r); f <- r - q; top <- L[q + 1]
+    } else {
+      s <- search(w, j * (S / 10)); i <- s[["i"]]
+      r <- s[["p"]] + (j * (S / 10) - s[["cp"]]) / w[i]; q <- floor(r); f <- r - q; top <- L[i]
+    }
+    v[j] <- 40 * (share(L, q) + f * (top - share(L, q)))
+  }
+  k <- floor(v) + ifelse(v - floor(v) >= 0.5, 1, 0)
+  list(P = P, G = G, smallest = smallest, largest = largest, k = k)
+}
+
+# Two-sample statistic: D, D+ (max of Fy - Fx), and the first value where D is reached.
+smirnov <- function(x, y) {
+  D <- unname(ks.test(x, y)$statistic)
+  Dp <- unname(ks.test(x, y, alternative = "less")$statistic)
+  Fx <- ecdf(x); Fy <- ecdf(y)
+  at <- sort(unique(c(x, y)))
+  gap <- abs(Fx(at) - Fy(at))
+  v <- at[which(gap >= D - 1e-12)[1]]
+  c(D = D, Dplus = Dp, value = v, Fx = Fx(v), Fy = Fy(v))
+}
+
+put <- function(key, v)
+  cat(sprintf('    {"%s", {%s}},\n', key, paste(format(v, digits = 10), collapse = ", ")))
+block <- function(label, ...) {
+  cat(sprintf('{"%s", {\n', label))
+  items <- list(...)
+  for (k in names(items)) put(k, items[[k]])
+  cat("}},\n")
+}
+
+e <- faithful$eruptions
+ties_at <- function(x, N) {
+  x <- sort(x); n <- length(x); r <- (1:(N - 1)) * (n + 1) / N; q <- floor(r)
+  x[q] == x[q + 1] | (q > 1 & x[q] == x[pmax(q - 1, 1)])
+}
+for (N in c(4, 10, 20)) {
+  Q <- ntiles(e, N)
+  t6 <- unname(quantile(e, (1:(N - 1)) / N, type = 6))
+  # Where no tie meets a point the rule is R's type 6.
+  stopifnot(all(abs(Q - t6)[!ties_at(e, N)] < 1e-9))
+  block(paste0("faithful-N", N), N = N, x = e, q = Q)
+}
+fw <- sample(1:5, length(e), replace = TRUE)
+for (N in c(4, 10, 20)) block(paste0("faithful-weighted-N", N), N = N, x = e, w = fw,
+                              q = ntiles_weighted(e, fw, N))
+block("one-to-nine", N = 4, x = 1:9, q = ntiles(1:9, 4))
+block("one-to-nine-weighted", N = 4, x = 1:9, w = rep(1, 9), q = ntiles_weighted(1:9, rep(1, 9), 4))
+block("ties", N = 4, x = c(1, 2, 2, 2, 3), q = ntiles(c(1, 2, 2, 2, 3), 4))
+block("ties-weighted", N = 4, x = c(1, 2, 2, 2, 3), w = rep(1, 5),
+      q = ntiles_weighted(c(1, 2, 2, 2, 3), rep(1, 5), 4))
+
+lor <- function(label, x, N, w = NULL) {
+  l <- lorenz(x, N, w)
+  if (is.null(w)) w <- rep(1, length(x)) else w <- w
+  block(label, N = N, x = x, w = w, p = l$P, g = l$G, smallest = l$smallest,
+        largest = l$largest, k = l$k)
+}
+lor("lorenz-zeros", c(0, 0, 0, 10), 4)
+lor("lorenz-equal", c(5, 5, 5, 5), 4)
+lor("lorenz-precip", unname(precip), 10)
+pw <- sample(1:5, length(precip), replace = TRUE)
+lorw <- function(label, x, N, w) {
+  l <- lorenz(x, N, w)
+  block(label, N = N, x = x, w = w, weighted = 1, p = l$P, g = l$G, smallest = l$smallest,
+        largest = l$largest, k = l$k)
+}
+lorw("lorenz-precip-weighted", unname(precip), 10, pw)
+
+ks <- function(label, x, y) {
+  s <- smirnov(x, y)
+  block(label, x = x, y = y, d = s[["D"]], dplus = s[["Dplus"]], value = s[["value"]],
+        fx = s[["Fx"]], fy = s[["Fy"]])
+}
+ks("ks-counter-1", c(1, 2, 3, 10), c(5, 6))
+ks("ks-counter-2", c(1, 10), c(5, 6))
+short <- e[faithful$waiting < 70]
+long <- e[faithful$waiting >= 70]
+# The later analysis (short waits) is compared with the earlier one (long waits).
+ks("ks-faithful", short, long)
+# The job fixture: eruptions, waiting and the drawn weights, case by case.
+block("faithful-data", x = e, waiting = faithful$waiting, w = fw)

@@ -1,0 +1,35 @@
+// SCAT: line-printer scatter plots of variable pairs with their statistics. This frame opens
+// the two work units, orders the phases, and deletes the units and closes the dataset on every
+// way out.
+#include <memory>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/data/input_dataset.h"
+#include "engine/data/logical_units.h"
+#include "engine/programs/program_entries.h"
+#include "engine/programs/tabulation/scat/scat_state.h"
+
+namespace korva {
+
+void SCAT(Workspace& W, int32_t& rc) {
+    auto s = std::make_unique<scat::ScatState>();
+    UOPEN(scat::kRequestUnit, 'W', 'U');
+    UOPEN(scat::kCaseUnit, 'W', 'U');
+    const int32_t status = scat::SCTPAR(*s, W);
+    rc = status > 0 ? program::kStepFailed : 0;
+    if (status == 0) {
+        int32_t tag = 0;
+        int32_t parent = 0;
+        TAGNEW(3, tag, parent);
+        SECOUT(tag, 3, parent, message_text(msg::kSctSection), 0, 0);
+        scat::SCTPLT(*s, W);
+    }
+    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    UCLOSE(scat::kCaseUnit, 'D');
+    UCLOSE(scat::kRequestUnit, 'D');
+}
+
+}  // namespace korva

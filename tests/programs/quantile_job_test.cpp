@@ -1,0 +1,337 @@
+// QUANTILE jobs: N-tiles of R's faithful eruptions (unweighted and with drawn weights), the
+// Lorenz table and curve, the comparison of two analyses split by local filters, and the
+// statement, limit and data errors that fail the step. The values each listing must show come
+// from engine/programs/tabulation/quantile/testdata/quantile_reference.R.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/message_numbers.h"
+#include "tests/harness/job_harness.h"
+#include "tests/programs/dictionary_lines.h"
+
+namespace korva::jobtest {
+namespace {
+
+using Numbers = std::vector<double>;
+using Block = std::map<std::string, Numbers>;
+
+const std::map<std::string, Block>& reference() {
+    static const std::map<std::string, Block> all = {
+#include "engine/programs/tabulation/quantile/testdata/quantile_reference.inc"
+    };
+    return all;
+}
+
+const Block& ref(const std::string& label) { return reference().at(label); }
+
+// The last number of each line that begins with prefix, from line from on (up to line end,
+// when given), at most count of them.
+Numbers column_after(const Listing& l, const std::string& prefix, int from, int count,
+                     int end = -1) {
+    Numbers out;
+    const int last = end < 0 ? int(l.lines.size()) : end;
+    for (int k = from; k >= 0 && k < last && int(out.size()) < count; ++k) {
+        if (l.lines[std::size_t(k)].rfind(prefix, 0) != 0) continue;
+        const Numbers n = numbers_of(l.lines[std::size_t(k)]);
+        if (!n.empty()) out.push_back(n.back());
+    }
+    return out;
+}
+
+void expect_values(const Numbers& got, const Numbers& want, double tolerance,
+                   const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t k = 0; k < want.size(); ++k)
+        EXPECT_NEAR(got[k], want[k], tolerance) << what << " item " << k + 1;
+}
+
+constexpr double kPrinted = 0.00006;  // four printed decimals
+
+class QuantileJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { use_built_catalogue(); }
+
+    // The faithful cases: eruptions (3 decimals), waiting, drawn weight 1-5.
+    void faithful_dataset() {
+        const Block& b = ref("faithful-data");
+        std::vector<std::string> data;
+        for (std::size_t k = 0; k < b.at("x").size(); ++k) {
+            char line[16];
+            std::snprintf(line, sizeof line, "%4ld%2d%1d", std::lround(b.at("x")[k] * 1000),
+                          int(b.at("waiting")[k]), int(b.at("w")[k]));
+            data.push_back(line);
+        }
+        dataset({descriptor_record(3), variable_record(1, "ERUPTIONS", 1, 4, 3),
+                 variable_record(2, "WAITING", 5, 2), variable_record(3, "WEIGHT", 7, 1)},
+                data);
+    }
+
+    // One variable V1 of width 8 with the values given.
+    void values_dataset(const Numbers& values, int decimals = 0) {
+        std::vector<std::string> data;
+        for (double v : values) {
+            char line[16];
+            std::snprintf(line, sizeof line, "%8ld", std::lround(v * std::pow(10, decimals)));
+            data.push_back(line);
+        }
+        dataset({descriptor_record(1), variable_record(1, "VALUE", 1, 8, decimals)}, data);
+    }
+
+    void dataset(const std::vector<std::string>& dictionary, const std::vector<std::string>& data) {
+        job.write_lines("in.dic", dictionary);
+        job.write_lines("in.dat", data);
+        job.define("DICTIN", "in.dic");
+        job.define("DATAIN", "in.dat");
+    }
+
+    // A QUANTILE step: the global statement, the filters, the separator and the analyses.
+    Listing run(const std::vector<std::string>& statements) {
+        std::vector<std::string> setup = {"$RUN QUANTILE", "$SETUP", "QUANTILE TEST"};
+        setup.insert(setup.end(), statements.begin(), statements.end());
+        job.run(setup);
+        return job.listing();
+    }
+
+    JobDirectory job;
+};
+
+// The N-tile points printed after message 3494 of the analysis-th analysis.
+Numbers points(const Listing& l, int analysis, int count) {
+    int at = -1;
+    for (int k = 0; k < analysis; ++k) at = l.find_prefix(" N-tiles, N =", at + 1);
+    if (at < 0) return {};
+    // Up to the next analysis's list.
+    const int next = l.find_prefix(" N-tiles, N =", at + 1);
+    const int end = next;
+    return column_after(l, "     Point", at, count, end);
+}
+
+TEST_F(QuantileJob, FaithfulEruptionsUnweightedAndWeighted) {
+    faithful_dataset();
+    const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4", "VAR=1 N=10", "VAR=1 N=20",
+                           "VAR=1 N=4 WEIG=3", "VAR=1 N=10 WEIG=3", "VAR=1 N=20 WEIG=3"});
+    ASSERT_TRUE(l.has(step_ended("QUANTILE"))) << l.lines.size();
+    const char* labels[] = {"faithful-N4",           "faithful-N10",
+                            "faithful-N20",          "faithful-weighted-N4",
+                            "faithful-weighted-N10", "faithful-weighted-N20"};
+    for (int a = 1; a <= 6; ++a) {
+        const Numbers& want = ref(labels[a - 1]).at("q");
+        expect_values(points(l, a, int(want.size())), want, kPrinted, labels[a - 1]);
+    }
+    // Minimum and maximum of the eruptions.
+    EXPECT_EQ(column_after(l, "     Minimum", 0, 1), Numbers{1.6});
+    EXPECT_EQ(column_after(l, "     Maximum", 0, 1), Numbers{5.1});
+}
+
+TEST_F(QuantileJob, PartsOutsideTheirRange) {
+    faithful_dataset();
+    const Listing l =
+        run({"MDVA=NONE", "QUANTILE", "VAR=1 N=150", "VAR=1 N=150 WEIG=3", "VAR=1 N=1"});
+    ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+    // 20 parts are used, the given N is shown; the note is for the unweighted analyses only.
+    EXPECT_EQ(l.count(message_line(msg::kQntPartsReplaced)), 2);
+    EXPECT_EQ(l.count(message_line(msg::kQntNtiles, {150, 1})), 2);
+    EXPECT_EQ(points(l, 1, 99).size(), 19u);
+    EXPECT_EQ(points(l, 2, 99).size(), 19u);
+    EXPECT_TRUE(l.has(message_line(msg::kQntNtiles, {1, 1})));
+}
+
+TEST_F(QuantileJob, TooFewCasesForTheParts) {
+    values_dataset({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    // 12 values: N 150 and N 1 (20 parts used) both ask more points than values.
+    const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=150", "VAR=1 N=1", "VAR=1 N=4"});
+    EXPECT_EQ(l.count(message_line(msg::kQntTooFewCases)), 2);
+    expect_values(points(l, 1, 3), {3.25, 6.5, 9.75}, kPrinted, "N 4");
+    EXPECT_TRUE(l.has(step_ended("QUANTILE")));
+}
+
+TEST_F(QuantileJob, TheWrittenCases) {
+    values_dataset({1, 2, 2, 2, 3});
+    const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4"});
+    expect_values(points(l, 1, 3), ref("ties").at("q"), kPrinted, "ties");
+}
+
+TEST_F(QuantileJob, LorenzTableAndCurve) {
+    values_dataset({0, 0, 0, 10});
+    const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4 PRIN=CLOR"});
+    ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+    const Block& b = ref("lorenz-zeros");
+    const int table = l.find_prefix(" Lorenz function,");
+    ASSERT_GE(table, 0);
+    expect_values(column_after(l, "     Point", table, 3), b.at("p"), kPrinted, "shares");
+    expect_values(column_after(l, " Concentration coefficient", table, 1), b.at("g"), kPrinted,
+                  "G");
+    // No plain N-tile list for this analysis.
+    EXPECT_LT(l.find_prefix(" N-tiles, N ="), 0);
+    // The curve: rows 1-44 after its heading, 25 blanks and the grid's 100 columns.
+    const int heading = l.find_prefix(" Lorenz curve of variable");
+    ASSERT_GT(heading, table);
+    auto cell = [&](int row, int column) {
+        const std::string text = l.lines[std::size_t(heading + row)];
+        const std::size_t at = std::size_t(25 + column);
+        return at < text.size() ? text[at] : ' ';
+    };
+    EXPECT_EQ(cell(2, 86), '$');
+    EXPECT_EQ(cell(42, 6), '$');
+    for (int j = 1; j <= 9; ++j) {
+        const int height = int(b.at("k")[std::size_t(j - 1)]);
+        EXPECT_EQ(cell(42 - height, 6 + 8 * j), '$') << "point " << j;
+    }
+    EXPECT_EQ(cell(10, 70), '*');  // the equality line: row 2 + s, column 86 - 2s
+    EXPECT_EQ(cell(29, 6), '|');
+    EXPECT_EQ(cell(42, 50), '-');
+    EXPECT_EQ(cell(22, 6), '+');
+    EXPECT_EQ(cell(42, 86), '+');  // the ticks under the curve's points hold its '$'
+    EXPECT_EQ(l.lines[std::size_t(heading + 2)].substr(27, 3), "1.0");
+    EXPECT_EQ(l.lines[std::size_t(heading + 43)].substr(30, 3), "0.0");
+    EXPECT_EQ(l.lines[std::size_t(heading + 43)].substr(110, 3), "1.0");
+    EXPECT_TRUE(l.has(message_line(msg::kQntCurveFoot)));
+}
+
+TEST_F(QuantileJob, LorenzOfPrecipitation) {
+    const Block& b = ref("lorenz-precip-weighted");
+    std::vector<std::string> data;
+    for (std::size_t k = 0; k < b.at("x").size(); ++k) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%4ld%1d", std::lround(b.at("x")[k] * 10),
+                      int(b.at("w")[k]));
+        data.push_back(line);
+    }
+    dataset({descriptor_record(2), variable_record(1, "PRECIPITATION", 1, 4, 1),
+             variable_record(2, "WEIGHT", 5, 1)},
+            data);
+    const Listing l =
+        run({"MDVA=NONE", "QUANTILE", "VAR=1 N=10 PRIN=FLOR", "VAR=1 N=10 PRIN=FLOR WEIG=2"});
+    const char* labels[] = {"lorenz-precip", "lorenz-precip-weighted"};
+    int table = -1;
+    for (const char* label : labels) {
+        table = l.find_prefix(" Lorenz function,", table + 1);
+        ASSERT_GE(table, 0) << label;
+        expect_values(column_after(l, "     Point", table, 9), ref(label).at("p"), kPrinted, label);
+        expect_values(column_after(l, " Concentration coefficient", table, 1), ref(label).at("g"),
+                      kPrinted, label);
+    }
+}
+
+TEST_F(QuantileJob, ZeroTotalPrintsAsterisksAndNoCurve) {
+    values_dataset({0, 0, 0, 0});
+    const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=2 PRIN=CLOR"});
+    ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+    const int g = l.find_prefix(" Concentration coefficient");
+    ASSERT_GE(g, 0);
+    EXPECT_NE(l.lines[std::size_t(g)].find("****"), std::string::npos);
+    EXPECT_EQ(l.lines[std::size_t(g)].find("nan"), std::string::npos);
+    EXPECT_LT(l.find_prefix(" Lorenz curve of variable"), 0);
+}
+
+TEST_F(QuantileJob, ComparisonOfTwoFilteredAnalyses) {
+    faithful_dataset();
+    const Listing l =
+        run({"MDVA=NONE", "LONG INCLUDE V2=70-99", "SHORT INCLUDE V2=0-69", "QUANTILE",
+             "VAR=1 N=4 FILT=LONG ANAL=LONG", "VAR=1 N=4 FILT=SHORT KS=LONG"});
+    ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+    const Block& b = ref("ks-faithful");
+    EXPECT_TRUE(l.has(message_line(msg::kQntComparedWithName, {1, 1, "LONG    "})));
+    const int at = l.find_prefix(" Largest difference at");
+    ASSERT_GE(at, 0);
+    const Numbers first = numbers_of(l.lines[std::size_t(at)]);
+    // value, F1 (the later analysis, short waits), F2
+    expect_values({first[0], first[2], first[4]}, {b.at("value")[0], b.at("fx")[0], b.at("fy")[0]},
+                  0.0001, "where");
+    const Numbers second = numbers_of(l.lines[std::size_t(at + 1)]);
+    const double nx = 103, ny = 169, m = nx * ny / (nx + ny);
+    const double d = b.at("d")[0];
+    const double dplus = b.at("dplus")[0];
+    expect_values({second[0], second[1], second[3]}, {d, d * std::sqrt(m), 4 * dplus * dplus * m},
+                  0.0001, "D, Z and chi-square");
+}
+
+TEST_F(QuantileJob, EqualSmallSamples) {
+    std::vector<std::string> data;
+    for (int k = 1; k <= 61; ++k) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%4d%1d", (k * 37) % 101, k <= 30 ? 1 : k <= 60 ? 2 : 3);
+        data.push_back(line);
+    }
+    dataset({descriptor_record(2), variable_record(1, "VALUE", 1, 4),
+             variable_record(2, "GROUP", 5, 1)},
+            data);
+    const Listing l = run({"MDVA=NONE", "ONE INCLUDE V2=1", "TWO INCLUDE V2=2",
+                           "MORE INCLUDE V2=2-3", "QUANTILE", "VAR=1 N=4 FILT=ONE ANAL=ONE",
+                           "VAR=1 N=4 FILT=TWO KS=ONE", "VAR=1 N=4 FILT=MORE KS=ONE"});
+    ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+    const int small = l.find_prefix(" Cases apart (equal samples):");
+    ASSERT_GE(small, 0);
+    EXPECT_GE(l.find_prefix(" D =", small), 0);
+    EXPECT_EQ(l.find_prefix(" Cases apart", small + 1), -1);
+}
+
+TEST_F(QuantileJob, CaseLimitsOfTheRunAndOfTheComparison) {
+    Numbers many(2501);
+    for (std::size_t k = 0; k < many.size(); ++k) many[k] = double((k * 7) % 1000);
+    values_dataset(many);
+    Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4 ANAL=A", "VAR=1 N=4 KS=A"});
+    EXPECT_TRUE(l.has(message_line(msg::kQntComparisonTooLarge)));
+    EXPECT_LT(l.find_prefix(" Largest difference at"), 0);
+    EXPECT_TRUE(l.has(step_ended("QUANTILE")));
+
+    many.resize(5001, 1.0);
+    values_dataset(many);
+    l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4"});
+    EXPECT_TRUE(l.has(message_line(msg::kQntTooManyCases)));
+    EXPECT_TRUE(l.has(step_failed("QUANTILE")));
+    EXPECT_FALSE(job.exists("isr01.tmp"));
+    EXPECT_FALSE(job.exists("ft03.tmp"));
+}
+
+struct BadSetup {
+    const char* label;
+    std::vector<std::string> statements;
+    int32_t message;
+};
+
+TEST_F(QuantileJob, BadStatementsFailTheStep) {
+    values_dataset({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    std::vector<std::string> fifty = {"MDVA=NONE", "QUANTILE"};
+    for (int k = 0; k < 50; ++k) fifty.push_back("VAR=1 N=4");
+    const BadSetup cases[] = {
+        {"fifty analyses", fifty, msg::kQntTooManyAnalyses},
+        {"no separator", {"MDVA=NONE", "VAR=1 N=4"}, msg::kQntNotSeparator},
+        {"KS naming itself",
+         {"MDVA=NONE", "QUANTILE", "VAR=1 N=4 ANAL=SELF KS=SELF"},
+         msg::kQntNoSuchComparison},
+        {"WEIG equal to VAR", {"MDVA=NONE", "QUANTILE", "VAR=1 WEIG=1"}, msg::kQntWeightIsVariable},
+        {"no analysis", {"MDVA=NONE", "QUANTILE"}, msg::kQntNoAnalysis},
+        {"unknown filter", {"MDVA=NONE", "QUANTILE", "VAR=1 FILT=NONE"}, msg::kQntNoSuchFilter},
+    };
+    for (const BadSetup& c : cases) {
+        const Listing l = run(c.statements);
+        EXPECT_TRUE(l.has(step_failed("QUANTILE"))) << c.label;
+        const std::string line =
+            c.message == msg::kQntNoSuchComparison ? message_line(c.message, {"SELF    "})
+            : c.message == msg::kQntNoSuchFilter   ? message_line(c.message, {"NONE    "})
+                                                   : message_line(c.message);
+        EXPECT_TRUE(l.has(line)) << c.label << ": " << line;
+        EXPECT_FALSE(job.exists("ft03.tmp")) << c.label;
+    }
+    // Forty-nine analyses run.
+    fifty.pop_back();
+    EXPECT_TRUE(run(fifty).has(step_ended("QUANTILE")));
+}
+
+TEST_F(QuantileJob, CaseLimitZeroChecksOnly) {
+    values_dataset({1, 2, 3});
+    const Listing l = run({"MAXC=0", "QUANTILE", "VAR=1 N=2"});
+    EXPECT_TRUE(l.has(message_line(msg::kQntParametersOnly)));
+    EXPECT_TRUE(l.has(step_ended("QUANTILE")));
+    EXPECT_LT(l.find_prefix(" N-tiles, N ="), 0);
+}
+
+}  // namespace
+}  // namespace korva::jobtest
