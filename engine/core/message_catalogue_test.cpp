@@ -194,12 +194,12 @@ TEST_F(MessageCatalogue, BlockNumberSignIsNotUsed) {
 
 TEST_F(MessageCatalogue, BlockWithAnotherNumberIsNotTrusted) {
     Bytes xrf = xrf_;
-    store_i32(&xrf[512], 5);  // block 2 claims to be block 5
+    store_i32(&xrf[512], 13);  // block 2 claims to be block 13, which holds no message
     open(xrf, mst_);
     EXPECT_EQ(fetched_format(128), "(1X)");
     EXPECT_EQ(fetched_format(1), raw_record(xrf_, mst_, 1).field);
     EXPECT_EQ(fetched_format(128), "(1X)");          // read again, still refused
-    EXPECT_EQ(fetched_format(4 * 127 + 1), "(1X)");  // nor taken for block 5 from the cache
+    EXPECT_EQ(fetched_format(12 * 127 + 1), "(1X)");  // nor taken for block 13 from the cache
 }
 
 TEST_F(MessageCatalogue, FieldOfOneByteGivesLengthMinusOne) {

@@ -266,8 +266,9 @@ TEST_F(SubsetJob, BinaryAndRecodeVariablesAreWrittenAsTheirDigits) {
     const Listing l = run_subset({"OUTV=(V1,V2,V3,R1) VSTA=1"}, true,
                                  {"$RECODE", " R1 = V3 * 2 + V2"});
     // The binary integer in 2n + 2 = 6 columns, the R variable in 10 columns with 2 decimals,
-    // as the working record holds them; the character field as the data file holds it.
-    EXPECT_EQ(job.read("out.dat"), lines({"001   300125     32500", "002    -2040       600"}));
+    // as the working record holds them; the character field SCORE, which the recode program
+    // uses, from its working value (the exact hand-over passes over fields the program names).
+    EXPECT_EQ(job.read("out.dat"), lines({"001   300125     32500", "002    -2 40       600"}));
     std::string recoded = t_record(4, "Recoded Variable R1", 13, 10, "2");
     recoded.replace(72, 3, "REC");
     EXPECT_EQ(job.read("out.dic"),

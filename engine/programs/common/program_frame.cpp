@@ -104,18 +104,6 @@ bool read_parameter_statement(int32_t introduction, int32_t missing, KeywordTabl
     const int32_t result = read_parameters(table, slots, values, strings);
     if (result == 2) fail(Printing::Paged, missing);
     return result == 0;
-void open_section(int32_t name) {
-    int32_t tag = 0;
-    int32_t parent = 0;
-    TAGNEW(3, tag, parent);
-    SECOUT(tag, 3, parent, message_text(name), 0, 0);
-}
-
-DdName dataset_file_name(std::string_view kind, TextView suffix) {
-    DdName name;
-    name.ref().sub(1, 4).assign(kind);
-    name.ref().sub(5, 4).assign(suffix);
-    return name;
 }
 
 }  // namespace korva::program

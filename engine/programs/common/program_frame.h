@@ -69,10 +69,5 @@ int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<
 bool read_parameter_statement(int32_t introduction, int32_t missing, KeywordTable table,
                               std::span<int32_t> slots, std::span<int32_t> values,
                               std::span<char> strings);
-// Opens a section of level 3 of the results markup named by the text of message name.
-void open_section(int32_t name);
-
-// The definition name of a dataset file: kind ("DICT" or "DATA") followed by the suffix.
-DdName dataset_file_name(std::string_view kind, TextView suffix);
 
 }  // namespace korva::program

@@ -128,7 +128,7 @@ bool convert(BuildState& s, DdfcbRecord& in, Conversion& c) {
 // record to measure and is no length error.
 bool open_raw_data(BuildState& s, DdfcbRecord& in, Conversion& c) {
     int32_t maximum = kCaseMax, reclen = 0;
-    DDOPEN(program::dataset_file_name("DATA", s.in_suffix), in, maximum, reclen, 1, 1);
+    DDOPEN(program::dataset_ddname("DATA", s.in_suffix), in, maximum, reclen, 1, 1);
     if (reclen == s.record_length) return true;
     int32_t measured = reclen;
     if (DDLRECL(in.slot) == -1) {

@@ -244,7 +244,7 @@ bool case_fits(BuildState& s) {
 
 void open_output_dictionary(const BuildState& s, Dictionaries& f) {
     int32_t maximum = kDictRecordWidth, reclen = 0;
-    DDOPEN(program::dataset_file_name("DICT", s.out_suffix), f.out, maximum, reclen, 1, 0);
+    DDOPEN(program::dataset_ddname("DICT", s.out_suffix), f.out, maximum, reclen, 1, 0);
     f.out_open = true;
     unsigned char binary[12] = {};
     store_i32(binary + 4, s.descriptor.first);
@@ -260,7 +260,7 @@ void BLDDIC(BuildState& s) {
     s.replacement.ref().fill(kBlank);
     Dictionaries f;
     int32_t maximum = kDictReadMax, reclen = 0;
-    DDOPEN(program::dataset_file_name("DICT", s.in_suffix), f.in, maximum, reclen, 1, 1);
+    DDOPEN(program::dataset_ddname("DICT", s.in_suffix), f.in, maximum, reclen, 1, 1);
     DICCOM.failed = DICCOM.failed2 = false;
     FixedText<kDictReadMax> buffer;
     int32_t length = 0, end = 0;
@@ -289,7 +289,7 @@ void BLDDIC(BuildState& s) {
     if (s.error || s.max_cases <= 0) return;
     s.output_length = position - 1;
     int32_t data_maximum = s.output_length, data_reclen = 0;
-    DDOPEN(program::dataset_file_name("DATA", s.out_suffix), s.data_out, data_maximum, data_reclen,
+    DDOPEN(program::dataset_ddname("DATA", s.out_suffix), s.data_out, data_maximum, data_reclen,
            1, 0);
     s.data_out_open = true;
     print_message(msg::kBldOutputLength, {s.output_length});

@@ -54,8 +54,8 @@ void lead_error(std::string_view lead, int32_t text) {
 void copy_dictionary(const Options& o) {
     DdfcbRecord in, out;
     int32_t in_maximum = kDictReadMax, out_maximum = kDictRecordWidth, reclen = 0;
-    DDOPEN(program::dataset_file_name("DICT", o.in_suffix), in, in_maximum, reclen, 1, 1);
-    DDOPEN(program::dataset_file_name("DICT", o.out_suffix), out, out_maximum, reclen, 1, 0);
+    DDOPEN(program::dataset_ddname("DICT", o.in_suffix), in, in_maximum, reclen, 1, 1);
+    DDOPEN(program::dataset_ddname("DICT", o.out_suffix), out, out_maximum, reclen, 1, 0);
     FixedText<kDictReadMax> record;
     for (;;) {
         int32_t length = 0, end = 0;

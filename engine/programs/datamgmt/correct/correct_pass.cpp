@@ -82,7 +82,7 @@ void next_statement(CorrectState& s, Pass& p) {
 
 void open_output(CorrectState& s) {
     int32_t maximum = s.record_length, reclen = 0;
-    DDOPEN(program::dataset_file_name("DATA", s.options.out_suffix), s.output, maximum, reclen, 1,
+    DDOPEN(program::dataset_ddname("DATA", s.options.out_suffix), s.output, maximum, reclen, 1,
            0);
     s.output_open = true;
 }

@@ -32,7 +32,7 @@ void open_data(CorrectState& s, const Dataset& D, Workspace& W) {
     }
     DdfcbRecord fcb;
     int32_t maximum = kRecordMax, reclen = 0;
-    DDOPEN(program::dataset_file_name("DATA", W.text(D.id() + SUFFIX, 4)), fcb, maximum, reclen,
+    DDOPEN(program::dataset_ddname("DATA", W.text(D.id() + SUFFIX, 4)), fcb, maximum, reclen,
            1, 1);
     D.start_fcb(fcb);
     s.record_length = reclen;
