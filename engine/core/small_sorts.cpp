@@ -43,12 +43,15 @@ int compare_keys(int32_t a, int32_t b, int mode) {
 
 }  // namespace
 
-int SRTINS(std::span<int32_t> keys, std::span<int16_t> counts, std::span<int32_t> sums,
-           std::span<const int32_t> values, std::span<const int32_t> weights, int m, int nv,
-           int mode) {
+int accumulate_keys(const KeyTotals& t, std::span<const int32_t> values,
+                    std::span<const int32_t> weights, std::span<const int32_t> mean_codes, int m,
+                    int nv, int mode) {
+    const bool means = !t.mean_sums.empty();
+    const size_t room = std::min({t.keys.size(), t.counts.size(), t.sums.size(),
+                                  means ? t.mean_sums.size() : t.keys.size()});
     if (nv > static_cast<int>(std::min(values.size(), weights.size())) || m < 0 ||
-        static_cast<size_t>(m) > std::min({keys.size(), counts.size(), sums.size()})) {
-        contract_fault("SRTINS arrays");
+        static_cast<size_t>(m) > room || (means && nv > static_cast<int>(mean_codes.size()))) {
+        contract_fault("key table arrays");
     }
     for (int j = 0; j < nv; ++j) {
         const int32_t w = weights[j];
@@ -60,35 +63,42 @@ int SRTINS(std::span<int32_t> keys, std::span<int16_t> counts, std::span<int32_t
         int found = 0;
         while (hi - lo > 1) {
             const int mid = (lo + hi) / 2;
-            const int c = compare_keys(v, keys[mid - 1], mode);
+            const int c = compare_keys(v, t.keys[mid - 1], mode);
             if (c == 0) {
                 found = mid;
                 break;
             }
             (c < 0 ? hi : lo) = mid;
         }
+        const int64_t mean_part = means ? int64_t(mean_codes[j]) * w : 0;
         if (found > 0) {
-            counts[found - 1] = static_cast<int16_t>(counts[found - 1] + 1);
-            // Sums wrap at 32 bits like every integer accumulation of the engine.
-            sums[found - 1] = static_cast<int32_t>(static_cast<uint32_t>(sums[found - 1]) +
-                                                   static_cast<uint32_t>(w));
+            ++t.counts[found - 1];
+            t.sums[found - 1] += w;
+            if (means) t.mean_sums[found - 1] += mean_part;
             continue;
         }
-        if (static_cast<size_t>(m) >= std::min({keys.size(), counts.size(), sums.size()})) {
-            contract_fault("SRTINS table full");
-        }
+        // A key that has no room is never stored: the caller ends the table.
+        if (static_cast<size_t>(m) >= room) return m + 1;
         // Insert at hi: entries hi..m move up by one.
         for (int k = m; k >= hi; --k) {
-            keys[k] = keys[k - 1];
-            counts[k] = counts[k - 1];
-            sums[k] = sums[k - 1];
+            t.keys[k] = t.keys[k - 1];
+            t.counts[k] = t.counts[k - 1];
+            t.sums[k] = t.sums[k - 1];
+            if (means) t.mean_sums[k] = t.mean_sums[k - 1];
         }
-        keys[hi - 1] = v;
-        counts[hi - 1] = 1;
-        sums[hi - 1] = w;
+        t.keys[hi - 1] = v;
+        t.counts[hi - 1] = 1;
+        t.sums[hi - 1] = w;
+        if (means) t.mean_sums[hi - 1] = mean_part;
         ++m;
     }
     return m;
+}
+
+int SRTINS(std::span<int32_t> keys, std::span<int32_t> counts, std::span<int64_t> sums,
+           std::span<const int32_t> values, std::span<const int32_t> weights, int m, int nv,
+           int mode) {
+    return accumulate_keys(KeyTotals{keys, counts, sums, {}}, values, weights, {}, m, nv, mode);
 }
 
 }  // namespace korva

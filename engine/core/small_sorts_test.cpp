@@ -24,34 +24,66 @@ TEST(SmallSortsTest, ShellSort) {
 }
 
 TEST(SmallSortsTest, MergeCountsAndSums) {
-    std::vector<int32_t> keys(6), sums(6);
-    std::vector<int16_t> counts(6);
+    std::vector<int32_t> keys(6), counts(6);
+    std::vector<int64_t> sums(6);
     const std::vector<int32_t> values = {7, 3, 7, 9, 1};
     const std::vector<int32_t> weights = {2, 1, 5, 0, 4};
     const int m = SRTINS(keys, counts, sums, values, weights, 0, 5, 0);
     ASSERT_EQ(m, 3);  // the weight-0 value 9 is ignored
     EXPECT_EQ(std::vector<int32_t>(keys.begin(), keys.begin() + 3),
               (std::vector<int32_t>{1, 3, 7}));
-    EXPECT_EQ(std::vector<int16_t>(counts.begin(), counts.begin() + 3),
-              (std::vector<int16_t>{1, 1, 2}));
-    EXPECT_EQ(std::vector<int32_t>(sums.begin(), sums.begin() + 3),
-              (std::vector<int32_t>{4, 1, 7}));
+    EXPECT_EQ(std::vector<int32_t>(counts.begin(), counts.begin() + 3),
+              (std::vector<int32_t>{1, 1, 2}));
+    EXPECT_EQ(std::vector<int64_t>(sums.begin(), sums.begin() + 3),
+              (std::vector<int64_t>{4, 1, 7}));
 }
 
-TEST(SmallSortsTest, HalfWordOrderAndWrappingSums) {
+TEST(SmallSortsTest, HalfWordOrderAndWideSums) {
     // Mode 1 orders by the low signed half first: 0x0001FFFF (low -1) before 0x00000001.
-    std::vector<int32_t> keys(2), sums(2);
-    std::vector<int16_t> counts(2);
+    std::vector<int32_t> keys(2), counts(2);
+    std::vector<int64_t> sums(2);
     const std::vector<int32_t> values = {0x00000001, 0x0001ffff, 0x00000001};
     const std::vector<int32_t> weights = {INT32_MAX, 1, 1};
     EXPECT_EQ(SRTINS(keys, counts, sums, values, weights, 0, 3, 1), 2);
     EXPECT_EQ(keys[0], 0x0001ffff);
     EXPECT_EQ(keys[1], 1);
-    EXPECT_EQ(sums[1], INT32_MIN);  // INT32_MAX + 1 wraps
-    std::vector<int32_t> full(1), fsums(1);
-    std::vector<int16_t> fcounts(1);
-    const std::vector<int32_t> two = {1, 2}, w = {1, 1};
-    EXPECT_DEATH(SRTINS(full, fcounts, fsums, two, w, 0, 2, 0), "");
+    EXPECT_EQ(sums[1], int64_t(INT32_MAX) + 1);  // no wrap at 32 bits
+}
+
+TEST(SmallSortsTest, CountsPastSixteenBits) {
+    // 40,000 cases of one key: the count and the weight sum hold them all.
+    std::vector<int32_t> keys(1), counts(1);
+    std::vector<int64_t> sums(1);
+    const std::vector<int32_t> values(40000, 5), weights(40000, 100000);
+    EXPECT_EQ(SRTINS(keys, counts, sums, values, weights, 0, 40000, 0), 1);
+    EXPECT_EQ(counts[0], 40000);
+    EXPECT_EQ(sums[0], int64_t(40000) * 100000);
+}
+
+TEST(SmallSortsTest, NoKeyBeyondTheRoom) {
+    // Room for two keys: the third new key stops the merge, and nothing past the room is written.
+    std::vector<int32_t> keys(3, -1), counts(3, -1);
+    std::vector<int64_t> sums(3, -1);
+    const KeyTotals two{
+        std::span(keys).first(2), std::span(counts).first(2), std::span(sums).first(2), {}};
+    const std::vector<int32_t> values = {4, 2, 4, 9, 2}, w(5, 1);
+    EXPECT_EQ(accumulate_keys(two, values, w, {}, 0, 5, 0), 3);
+    EXPECT_EQ(keys[0], 2);
+    EXPECT_EQ(keys[1], 4);
+    EXPECT_EQ(counts[1], 2);
+    EXPECT_EQ(keys[2], -1);
+    EXPECT_EQ(counts[2], -1);
+}
+
+TEST(SmallSortsTest, MeanSumsAreWide) {
+    // Code times weight passes 32 bits: the sum is kept in 64.
+    std::vector<int32_t> keys(2), counts(2);
+    std::vector<int64_t> sums(2), means(2);
+    const std::vector<int32_t> values = {1, 1, 2}, w = {70000, 70000, 3}, codes = {50000, 1, 7};
+    EXPECT_EQ(accumulate_keys(KeyTotals{keys, counts, sums, means}, values, w, codes, 0, 3, 0), 2);
+    EXPECT_EQ(means[0], int64_t(50000) * 70000 + 70000);
+    EXPECT_EQ(means[1], 21);
+    EXPECT_EQ(sums[0], 140000);
 }
 
 }  // namespace

@@ -1,0 +1,284 @@
+// TABNXT and TABBLD: the next table request (one repetition of a REPE request per call) built
+// from the case blocks of ISR01 into the current table; TABMRG, the margins of a bivariate
+// table. A table that cannot be built is reported and skipped here.
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "engine/core/little_endian.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/core/small_sorts.h"
+#include "engine/data/dictionary_access.h"
+#include "engine/data/input_dataset.h"
+#include "engine/data/keyed_work_files.h"
+#include "engine/programs/tabulation/tables/tables_state.h"
+
+namespace korva::tables {
+
+namespace {
+
+constexpr int32_t kAllCodes = 1500000000;
+constexpr int32_t kSmallestCode = -32766;
+constexpr int32_t kLargestBivariateCode = 32766;
+
+bool blank(const FixedText<8>& t) { return t.view().trimmed_size() == 0; }
+
+// The B codes of list value (or filter result) value in block, into codes.
+void read_block_values(const TablesState& s, int32_t block, int32_t value,
+                       std::vector<int32_t>& codes) {
+    std::vector<char> record(std::size_t(s.block_cases) * 4);
+    int32_t key = block_record(s, block, value);
+    ISRRD(TextView(std::string_view("01")), key, TextRef(record.data(), int(record.size())));
+    codes.resize(std::size_t(s.block_cases));
+    for (int32_t k = 0; k < s.block_cases; ++k)
+        codes[std::size_t(k)] = load_i32(record.data() + 4 * k);
+}
+
+int32_t bivariate_code(int32_t c) { return c > kLargeCode || c < kSmallestCode ? kLargeCode : c; }
+
+bool is_missing(int32_t v, int32_t md1, int32_t md2, int32_t choice) {
+    const bool md1_on = choice == kMd1Only || choice == kBoth;
+    const bool md2_on = choice == kMd2Only || choice == kBoth;
+    return (md1_on && v == md1) || (md2_on && ((md2 >= 0 && v >= md2) || (md2 < 0 && v <= md2)));
+}
+
+// Code ranges of the table: all codes when none is given, narrowed by MD2 and, for a bivariate
+// table, kept within the 16-bit codes.
+void set_code_ranges(TablesState& s) {
+    TableRequest& r = s.request;
+    const bool md2 = s.missing == kMd2Only || s.missing == kBoth;
+    auto side = [&](int32_t& low, int32_t& high, int32_t code2, bool md) {
+        if (low == 0 && high == 0) {
+            low = -kAllCodes;
+            high = kAllCodes;
+        }
+        if (md2 && md) {
+            if (code2 < 0 && low < code2 + 1) low = code2 + 1;
+            if (code2 >= 0 && high > code2 - 1) high = code2 - 1;
+        }
+        if (r.col_pos != 0 && md) {
+            if (high >= kLargeCode) high = kLargeCode - 1;
+            if (low < -kLargeCode) low = kSmallestCode;
+        }
+    };
+    side(r.row_low, r.row_high, r.row_md2, r.flag(kMdRow));
+    side(r.col_low, r.col_high, r.col_md2, r.flag(kMdCol));
+}
+
+int16_t row_code(int32_t key) { return int16_t(uint32_t(key) & 0xffffu); }
+int16_t col_code(int32_t key) { return int16_t(uint32_t(key) >> 16); }
+
+void too_many_codes(TablesState& s, std::string_view side) {
+    buffered_error(s, msg::kTabTooManyCodes, {kMaxCodes, side, s.request.table_no});
+}
+
+// Accumulates the cases of every block; false when the table is skipped (reported).
+bool accumulate(TablesState& s, Workspace& W) {
+    TableRequest& r = s.request;
+    CurrentTable& t = s.table;
+    const bool bivariate = r.col_pos != 0;
+    const int32_t B = s.block_cases;
+    std::vector<int32_t> keys, cols, values, means;
+    std::vector<int32_t> weights(static_cast<std::size_t>(B));
+    int32_t mean_md1 = 0, mean_md2 = 0;
+    if (r.mean_pos != 0) {
+        const bool recoded = s.variables[std::size_t(r.mean_pos - 1)] < 0;
+        const int32_t scale =
+            power_of_ten(recoded ? s.recode_decimals : VARDEC(s.dataset, W, r.mean_pos));
+        mean_md1 =
+            scaled_missing_code(std::bit_cast<float>(VARMD1(s.dataset, W, r.mean_pos)), scale);
+        mean_md2 =
+            scaled_missing_code(std::bit_cast<float>(VARMD2(s.dataset, W, r.mean_pos)), scale);
+    }
+    const bool exclude = FltcomRecord{r.repeat_filter}.type() == 'E';
+    const KeyTotals totals{t.key, t.count, t.weighted,
+                           r.mean_pos != 0 ? std::span<int64_t>(t.mean_sum) : std::span<int64_t>()};
+    for (int32_t b = 1; b <= s.block_count; ++b) {
+        const int32_t n = b < s.block_count ? B : s.cases_read - (s.block_count - 1) * B;
+        std::fill(weights.begin(), weights.end(), 1);
+        read_block_values(s, b, r.row_pos, keys);
+        if (bivariate) {
+            read_block_values(s, b, r.col_pos, cols);
+            for (int32_t k = 0; k < n; ++k) {
+                const uint32_t row = uint32_t(bivariate_code(keys[std::size_t(k)])) & 0xffffu;
+                const uint32_t col = uint32_t(bivariate_code(cols[std::size_t(k)])) & 0xffffu;
+                keys[std::size_t(k)] = int32_t(row | (col << 16));
+            }
+        }
+        if (r.weight_pos != 0) {
+            read_block_values(s, b, r.weight_pos, values);
+            for (int32_t k = 0; k < n; ++k) {
+                const int32_t v = values[std::size_t(k)];
+                int32_t& w = weights[std::size_t(k)];
+                w = v == r.weight_md1 ? 0 : std::max(v, 0);
+                if (r.weight_md2 >= 0 && v >= r.weight_md2) w = 0;
+                if (w == 0) ++r.zero_weight_count;
+            }
+        }
+        if (r.filter_idx != 0) {
+            read_block_values(s, b, s.variable_count + r.filter_idx, values);
+            for (int32_t k = 0; k < n; ++k)
+                if (values[std::size_t(k)] == 0) weights[std::size_t(k)] = 0;
+        }
+        if (r.repeat_idx != 0) {
+            read_block_values(s, b, r.repeat_idx, values);
+            for (int32_t k = 0; k < n; ++k) {
+                const int32_t v = values[std::size_t(k)];
+                const bool inside = v >= r.repeat_low && v <= r.repeat_high;
+                if (inside == exclude) weights[std::size_t(k)] = 0;
+            }
+        }
+        if (r.mean_pos != 0) {
+            read_block_values(s, b, r.mean_pos, means);
+            for (int32_t k = 0; k < n; ++k)
+                if (is_missing(means[std::size_t(k)], mean_md1, mean_md2, s.missing))
+                    weights[std::size_t(k)] = 0;
+        }
+        t.key_count =
+            accumulate_keys(totals, keys, weights, means, t.key_count, n, bivariate ? 1 : 0);
+        if (t.key_count > kMaxKeys) {
+            buffered_error(s, msg::kTabTooManyKeys, {kMaxKeys, r.table_no, r.repeat_number});
+            return false;
+        }
+    }
+    if (t.key_count == 0) {
+        buffered_error(s, msg::kTabEmptyTable, {r.table_no, r.repeat_number});
+        return false;
+    }
+    return true;
+}
+
+// The next repetition's code range; false when the repetitions are over.
+bool next_repetition(TablesState& s) {
+    TableRequest& r = s.request;
+    if (r.repeat_item > s.repeat_items) return false;
+    FltcomRecord f{r.repeat_filter};
+    r.repeat_low = int32_t(f.value(r.repeat_item));
+    r.repeat_high = r.repeat_low;
+    if (f.kind(r.repeat_item) == '1') {
+        ++r.repeat_item;
+        r.repeat_high = int32_t(f.value(r.repeat_item));
+    }
+    ++r.repeat_item;
+    ++r.repeat_number;
+    return true;
+}
+
+// Reads the next request that can be built; false when none is left.
+bool next_request(TablesState& s) {
+    for (;;) {
+        if (s.request_key > s.table_count) return false;
+        std::array<unsigned char, kRequestBytes> bytes{};
+        int32_t key = s.request_key++;
+        ISRRD(TextView(std::string_view("03")), key,
+              TextRef(reinterpret_cast<char*>(bytes.data()), kRequestBytes));
+        s.request = decode_request(bytes);
+        TableRequest& r = s.request;
+        r.repeat_number = 0;
+        if ((r.filter_idx == 0 && !blank(r.filter_name)) ||
+            (r.repeat_idx == 0 && !blank(r.repeat_name))) {
+            buffered_error(s, msg::kTabNoSuchFilter, {r.table_no});
+            continue;
+        }
+        s.any_stat = r.flag(kChiFamily) || r.flag(kTauFamily) || r.flag(kGamma) ||
+                     r.flag(kLambdaFamily) || r.flag(kTTest) || r.flag(kSpearman) ||
+                     r.flag(kMannWhitney) || r.flag(kFisher) || r.flag(kWilcoxon) || r.ebms;
+        if (r.repeat_idx == 0) return true;
+        FltcomRecord f{r.repeat_filter};
+        if (f.term_count() >= 2) {
+            buffered_error(s, msg::kTabRepeatTerms, {r.repeat_name.str(), r.table_no});
+            continue;
+        }
+        r.repeat_active = true;
+        r.repeat_item = 1;
+        s.repeat_items = f.item_count(1);
+        return true;
+    }
+}
+
+bool repeating(const TablesState& s) {
+    return s.request.repeat_idx != 0 && s.request.repeat_active;
+}
+
+}  // namespace
+
+int32_t TABMRG(TablesState& s) {
+    CurrentTable& t = s.table;
+    const TableRequest& r = s.request;
+    int16_t codes = 0;
+    for (int32_t i = 0; i < t.key_count; ++i) {
+        if (INSSRT(t.col_code, codes, col_code(t.key[std::size_t(i)])) == 0) {
+            too_many_codes(s, "column");
+            return 1;
+        }
+    }
+    t.col_code_count = codes;
+    t.row_margin.fill(0);
+    t.row_margin_w.fill(0);
+    t.col_margin.fill(0);
+    t.col_margin_w.fill(0);
+    const bool md1 = s.missing == kMd1Only || s.missing == kBoth;
+    const int32_t row_excluded = r.flag(kMdRow) && md1 ? r.row_md1 : kAllCodes;
+    const int32_t col_excluded = r.flag(kMdCol) && md1 ? r.col_md1 : kAllCodes;
+    int32_t row = 0;  // index from 0
+    for (int32_t i = 0; i < t.key_count; ++i) {
+        if (row >= kMaxCodes) {
+            too_many_codes(s, "row");
+            return 1;
+        }
+        const int32_t key = t.key[std::size_t(i)];
+        const int32_t rc = row_code(key), cc = col_code(key);
+        if (rc >= r.row_low && rc <= r.row_high && rc != row_excluded && cc >= r.col_low &&
+            cc <= r.col_high && cc != col_excluded) {
+            const auto at =
+                std::lower_bound(t.col_code.begin(), t.col_code.begin() + codes, int16_t(cc));
+            const std::size_t j = std::size_t(at - t.col_code.begin());
+            t.row_margin[std::size_t(row)] += t.count[std::size_t(i)];
+            t.row_margin_w[std::size_t(row)] += t.weighted[std::size_t(i)];
+            t.col_margin[j] += t.count[std::size_t(i)];
+            t.col_margin_w[j] += t.weighted[std::size_t(i)];
+        }
+        if (i + 1 == t.key_count || row_code(t.key[std::size_t(i + 1)]) != rc) ++row;
+    }
+    t.row_code_count = row;
+    return 0;
+}
+
+int32_t TABBLD(TablesState& s, Workspace& W) {
+    if (s.matrix_mode) BUFRST();
+    s.table.key_count = 0;
+    s.request.zero_weight_count = 0;
+    set_code_ranges(s);
+    const bool built = accumulate(s, W) && (s.request.col_pos == 0 || TABMRG(s) == 0);
+    BUFFLS();
+    return built ? 0 : 1;
+}
+
+int32_t TABNXT(TablesState& s, Workspace& W) {
+    BUFRST();
+    bool fresh = s.request_key == 1 || !repeating(s);
+    for (;;) {
+        if (fresh && !next_request(s)) {
+            BUFFLS();
+            return 2;
+        }
+        if (repeating(s) && !next_repetition(s)) {
+            fresh = true;
+            continue;
+        }
+        s.table.key_count = 0;
+        s.request.zero_weight_count = 0;
+        set_code_ranges(s);
+        if (accumulate(s, W) && (s.request.col_pos == 0 || TABMRG(s) == 0)) {
+            s.request.key_count = s.table.key_count;
+            s.request.col_code_count = s.table.col_code_count;
+            BUFFLS();
+            return s.request.col_pos == 0 ? 1 : 0;
+        }
+        fresh = !repeating(s);
+    }
+}
+
+}  // namespace korva::tables

@@ -1,0 +1,559 @@
+// TABLES jobs: the counts, percentages and cell means of bivariate tables against values
+// computed by tests/programs/tables/tables_reference.R, the layout of bands, extra columns and
+// page headings, the request kinds, and the errors that fail the step with its units deleted.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "tests/harness/job_harness.h"
+#include "tests/programs/dictionary_lines.h"
+#include "tests/programs/program_fixtures.h"
+
+namespace korva::jobtest {
+namespace {
+
+const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/tables/";
+
+// The input dataset DICTIN/DATAIN of a job from the lines of its dictionary and data.
+void dataset(JobDirectory& job, const std::vector<std::string>& dictionary,
+             const std::vector<std::string>& data) {
+    job.write_lines("in.dic", dictionary);
+    job.write_lines("in.dat", data);
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+}
+
+void reference_dataset(JobDirectory& job) {
+    job.write_bytes("in.dic", read_source(kFixtures + "tables.dic"));
+    job.write_bytes("in.dat", read_source(kFixtures + "tables.dat"));
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+}
+
+class TablesJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { use_built_catalogue(); }
+
+    void fixture() { reference_dataset(job); }
+
+    Listing run(const std::vector<std::string>& statements) {
+        std::vector<std::string> setup = {"$RUN TABLES", "$SETUP", "TABLES TEST"};
+        setup.insert(setup.end(), statements.begin(), statements.end());
+        job.run(setup);
+        return job.listing();
+    }
+
+    JobDirectory job;
+};
+
+// One reference value: table number, kind, row code, column code (0 for totals), value.
+struct Reference {
+    const char* table;
+    const char* what;
+    int row, col;
+    double value;
+};
+
+const std::vector<Reference>& reference() {
+    static const std::vector<Reference> all = {
+#include "tests/programs/tables/tables_reference.inc"
+    };
+    return all;
+}
+
+// The cells of one printed table (all its bands), read back by column position.
+struct PrintedTable {
+    std::map<std::pair<int, int>, std::map<std::string, double>> cells;
+    std::map<int, double> row_total, row_base, col_base;
+    double grand = -1;
+    int bands = 0;
+    std::vector<int> band_widths;
+    bool found = false;
+};
+
+std::string field(const std::string& line, int from, int width) {
+    if (int(line.size()) < from) return "";
+    std::string f = line.substr(std::size_t(from - 1), std::size_t(width));
+    const auto b = f.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    return f.substr(b, f.find_last_not_of(' ') - b + 1);
+}
+
+bool is_number(const std::string& t) {
+    if (t.empty()) return false;
+    char* end = nullptr;
+    std::strtod(t.c_str(), &end);
+    return *end == '\0';
+}
+
+// Extra-column tab of slot k (0-based among those present) after m columns.
+int extra_tab(int m, int k) {
+    static const int tabs[] = {0, 20, 29, 38, 47, 56, 65, 74, 83, 92, 101, 110, 119, 126};
+    return tabs[m + k + 1];
+}
+
+// Reads table number (as printed in its section name, e.g. "2.00") from the listing; extras
+// gives the slots of the extra columns present (row total 0, cumulative 1, base 2).
+PrintedTable read_table(const Listing& l, const std::string& number, int base_slot) {
+    PrintedTable t;
+    int at = -1;
+    for (std::size_t k = 0; k < l.records.size(); ++k)
+        if (l.records[k].find("Sname=\"Table" + right(number, 9) + "\"") != std::string::npos)
+            at = int(k);
+    if (at < 0) return t;
+    t.found = true;
+    std::vector<int> codes;
+    int pending_row = 0;
+    bool have_pending = false;
+    int current_row = 0;
+    bool in_bottom = false;
+    for (std::size_t k = std::size_t(at) + 1; k < l.records.size(); ++k) {
+        const std::string& rec = l.records[k];
+        if (rec.find("Type=Section") != std::string::npos) break;
+        if (rec.rfind("* Tag=", 0) == 0) continue;
+        const std::string line = printed_line(rec);
+        if (line.size() < 10 || line[9] != '|') {
+            if (line.rfind(" Row    %", 0) != 0 && line.rfind(" Col    %", 0) != 0 &&
+                line.rfind(" Tot    %", 0) != 0)
+                continue;
+        }
+        const std::string label = field(line, 2, 8);
+        const int m = int(codes.size());
+        auto cell_text = [&](int j) { return field(line, 11 + 9 * j, 8); };
+        if (label.empty()) {
+            // A column heading: the codes of a new band, or the separator under them.
+            std::vector<int> band;
+            for (int j = 0; j < 10; ++j)
+                if (is_number(cell_text(j))) band.push_back(std::stoi(cell_text(j)));
+            if (!band.empty()) {
+                if (band != codes) {
+                    ++t.bands;
+                    t.band_widths.push_back(int(band.size()));
+                }
+                codes = band;
+                in_bottom = false;
+            }
+            continue;
+        }
+        if (in_bottom && label != "Base") continue;
+        if (label.find_first_not_of('_') == std::string::npos) continue;
+        auto each = [&](const std::string& what) {
+            for (int j = 0; j < m; ++j)
+                if (is_number(cell_text(j)))
+                    t.cells[{current_row, codes[std::size_t(j)]}][what] = std::stod(cell_text(j));
+        };
+        if (line.rfind(" Row    %", 0) == 0) {
+            each("row%");
+            continue;
+        }
+        if (line.rfind(" Col    %", 0) == 0) {
+            each("col%");
+            continue;
+        }
+        if (line.rfind(" Tot    %", 0) == 0) {
+            each("tot%");
+            continue;
+        }
+        if (label == "Unwtd") {
+            each("unweighted");
+            continue;
+        }
+        if (label == "Mean") {
+            each("mean");
+            continue;
+        }
+        if (label == "Total") {
+            const std::string g = field(line, extra_tab(m, 0), 9);
+            if (is_number(g)) t.grand = std::stod(g);
+            in_bottom = true;
+            continue;
+        }
+        if (label == "Base") {
+            for (int j = 0; j < m; ++j)
+                if (is_number(cell_text(j)))
+                    t.col_base[codes[std::size_t(j)]] = std::stod(cell_text(j));
+            continue;
+        }
+        bool all_blank = true;
+        for (int j = 0; j < m; ++j) all_blank = all_blank && cell_text(j).empty();
+        if (all_blank && is_number(label)) {
+            pending_row = std::stoi(label);
+            have_pending = true;
+            continue;
+        }
+        current_row = have_pending ? pending_row : std::stoi(label);
+        have_pending = false;
+        each("count");
+        const std::string total = field(line, extra_tab(m, 0), 9);
+        if (is_number(total)) t.row_total[current_row] = std::stod(total);
+        const std::string base = field(line, extra_tab(m, base_slot), 9);
+        if (is_number(base)) t.row_base[current_row] = std::stod(base);
+    }
+    return t;
+}
+
+void expect_table_matches(const PrintedTable& t, const std::string& number) {
+    ASSERT_TRUE(t.found) << number;
+    int checked = 0;
+    for (const Reference& r : reference()) {
+        if (number != r.table) continue;
+        const std::string what = r.what;
+        const std::string where =
+            number + " " + what + " " + std::to_string(r.row) + "," + std::to_string(r.col);
+        // Percentages and means print with 2 decimals, counts whole.
+        const double tolerance =
+            what.find('%') != std::string::npos || what == "mean" ? 0.0051 : 0.0;
+        if (what == "coltotal") {
+            EXPECT_NEAR(t.col_base.at(r.col), r.value, tolerance) << where;
+        } else if (what == "rowtotal") {
+            EXPECT_NEAR(t.row_base.at(r.row), r.value, tolerance) << where;
+        } else if (what == "grand") {
+            EXPECT_NEAR(t.grand, r.value, tolerance) << where;
+        } else {
+            const auto cell = t.cells.find({r.row, r.col});
+            // A cell without cases is printed as 0 and has no mean.
+            if (cell == t.cells.end() || !cell->second.count(what)) {
+                EXPECT_TRUE(r.value == 0 || what == "unweighted") << where << " not printed";
+                continue;
+            }
+            EXPECT_NEAR(cell->second.at(what), r.value, tolerance) << where;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << number;
+}
+
+// The reference job: two labelled filters, FILT, a REPE filter of three values and one range,
+// a weight with one decimal, MDHA, an R range and code labels.
+const std::vector<std::string> kReferenceJob = {
+    "MDVA=BOTH",
+    "NORTHS INCLUDE V1=1,2",
+    "AGES INCLUDE V6=1,2,3,4-5",
+    "TABLES",
+    "R=1 C=2 CELL=(ROWP,COLP,TOTP)",
+    "R=3 C=1 WEIG=4 MDHA=ALL CELL=(ROWP,COLP,TOTP,UNWF)",
+    "R=(3,1,3) C=2 FILT=NORTHS CELL=(ROWP,COLP,TOTP,MEAN) VARC=5",
+    "R=1 C=3 MDHA=NONE REPE=AGES CELL=(ROWP,COLP,TOTP)",
+};
+
+TEST_F(TablesJob, CountsPercentagesAndMeansAgreeWithR) {
+    fixture();
+    const Listing l = run(kReferenceJob);
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    for (const std::string number : {"1.00", "2.00", "3.00", "4.01", "4.02", "4.03", "4.04"})
+        expect_table_matches(read_table(l, number, 1), number);
+    // No fifth repetition.
+    EXPECT_FALSE(read_table(l, "4.05", 1).found);
+}
+
+// Lines of the listing between the section of table number and the next section.
+std::vector<std::string> table_lines(const Listing& l, const std::string& number) {
+    std::vector<std::string> lines;
+    bool in = false;
+    for (const std::string& rec : l.records) {
+        if (rec.find("Type=Section") != std::string::npos) {
+            in = rec.find("Sname=\"Table" + right(number, 9) + "\"") != std::string::npos;
+            continue;
+        }
+        if (in && rec.rfind("* Tag=", 0) != 0) lines.push_back(printed_line(rec));
+    }
+    return lines;
+}
+
+int count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.rfind(prefix, 0) == 0;
+    return n;
+}
+
+int count_containing(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+// Two integer variables: V1 (columns 1-2) and V2 (column 3), one case per pair given.
+void two_codes(JobDirectory& job, const std::vector<std::pair<int, int>>& cases) {
+    std::vector<std::string> data;
+    for (const auto& [a, b] : cases) {
+        char line[8];
+        std::snprintf(line, sizeof line, "%2d%1d", a, b);
+        data.push_back(line);
+    }
+    dataset(
+        job,
+        {descriptor_record(2), variable_record(1, "WIDE", 1, 2), variable_record(2, "ROWS", 3, 1)},
+        data);
+}
+
+TEST_F(TablesJob, TwentyThreeColumnsPrintInBandsOfTenTenAndThree) {
+    std::vector<std::pair<int, int>> cases;
+    for (int c = 1; c <= 23; ++c) cases.push_back({c, 1 + c % 2});
+    cases.push_back({5, 1});
+    two_codes(job, cases);
+    const Listing l = run({"MDVA=NONE", "TABLES", "R=2 C=1 CELL=ROWP"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    const PrintedTable t = read_table(l, "1.00", 1);
+    EXPECT_EQ(t.band_widths, (std::vector<int>{10, 10, 3}));
+    const std::vector<std::string> lines = table_lines(l, "1.00");
+    // The extra columns are headed and filled in the third band only.
+    EXPECT_EQ(count_containing(lines, "    Total"), 1);
+    EXPECT_EQ(count_containing(lines, "     Base"), 1);
+    EXPECT_EQ(t.row_total.at(1), 12);  // odd codes 2..22 and the second 5
+    EXPECT_EQ(t.row_total.at(2), 12);
+    EXPECT_EQ(t.grand, 24);
+    // Every row is listed in the third band, which holds codes 21-23.
+    EXPECT_EQ(t.cells.at({1, 22}).at("count"), 1);
+    EXPECT_EQ(t.cells.at({2, 21}).at("count"), 1);
+    EXPECT_EQ(t.cells.at({1, 5}).at("count"), 1);
+    EXPECT_EQ(t.cells.at({2, 5}).at("count"), 1);
+}
+
+TEST_F(TablesJob, NoGridCumulativeAndSeparatePrintings) {
+    fixture();
+    const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=2 PRIN=(NOGR,CUM) CELL=ROWP",
+                           "R=1 C=2 PRIN=SEPA CELL=(ROWP,COLP,MEAN) VARC=5"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    const std::vector<std::string> plain = table_lines(l, "1.00");
+    EXPECT_EQ(count_containing(plain, "|"), 0);
+    EXPECT_EQ(count_containing(plain, "____"), 0);
+    EXPECT_EQ(count_prefix(plain, " Cum.  "), 1);
+    EXPECT_EQ(count_prefix(plain, " Cum. % "), 1);
+    // The cumulative row totals end at the grand total of 60.
+    int last_cumulative = 0;
+    for (const std::string& line : plain)
+        if (line.size() > 30 && line.rfind(" Row", 0) != 0 && is_number(field(line, 47, 9)))
+            last_cumulative = std::stoi(field(line, 47, 9));
+    EXPECT_EQ(last_cumulative, 60);
+
+    // SEPA: frequencies, means, row and column percentages, one printing each.
+    const std::vector<std::string> separate = table_lines(l, "2.00");
+    EXPECT_EQ(count_prefix(separate, " Table     2.00   page"), 4);
+    EXPECT_EQ(count_prefix(separate, " Mean"), 3);
+    EXPECT_EQ(count_prefix(separate, " Row    %"), 3);
+    EXPECT_EQ(count_prefix(separate, " Col    %"), 3);
+    EXPECT_EQ(count_prefix(separate, " Col %"), 1);
+    // Frequencies only in the first printing: the counts line of NORTH (11 and 11).
+    int north_counts = 0;
+    for (const std::string& line : separate)
+        if (line.rfind(" NORTH", 0) == 0 && field(line, 11, 8) == "11") ++north_counts;
+    EXPECT_EQ(north_counts, 1);
+}
+
+TEST_F(TablesJob, GrandTotalOfZeroDropsThePercentages) {
+    fixture();
+    // No age group lies in 7-8: every cell is outside the row range.
+    const Listing l = run({"MDVA=BOTH", "TABLES", "R=(3,7,8) C=2 CELL=ROWP"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabZeroTotal, {1.0})));
+    EXPECT_EQ(count_prefix(table_lines(l, "1.00"), " Row    %"), 0);
+}
+
+TEST_F(TablesJob, ListRequestsSkipThePairOfOneVariable) {
+    fixture();
+    const Listing l = run({"MDVA=BOTH", "TABLES", "ROWV=(1,2) COLV=(2,3)"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(read_table(l, "1.00", 1).found);
+    EXPECT_TRUE(read_table(l, "2.00", 1).found);
+    EXPECT_FALSE(read_table(l, "3.00", 1).found);
+    EXPECT_TRUE(read_table(l, "4.00", 1).found);
+    EXPECT_EQ(table_lines(l, "4.00").at(1).find("Rows: V    2") == 0 ||
+                  count_prefix(table_lines(l, "4.00"), " Rows: V    2") == 1,
+              true);
+}
+
+TEST_F(TablesJob, CaseLimitZeroChecksOnly) {
+    fixture();
+    const Listing l = run({"MAXC=0", "TABLES", "R=1 C=2"});
+    EXPECT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabParametersOnly)));
+    EXPECT_EQ(l.find_prefix("     2 variables of"), -1);
+    EXPECT_FALSE(read_table(l, "1.00", 1).found);
+}
+
+TEST_F(TablesJob, TimeLinesAtEachPhase) {
+    fixture();
+    const Listing l = run({"PRIN=TIME", "TABLES", "R=1 C=2", "R=2 C=3"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    int cpu = 0;
+    for (const std::string& line : l.lines)
+        if (line.size() > 123 && line.substr(120, 3) == "CPU") ++cpu;
+    // After the parameters, after the data pass, after each table and after the last request.
+    EXPECT_EQ(cpu, 5);
+}
+
+// Failing setups: the message, return code 16, and no work file or scratch unit left.
+TEST_F(TablesJob, BadInputFailsWithItsMessage) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> statements;
+        std::vector<int32_t> messages;
+    };
+    const std::vector<Case> cases = {
+        {"no TABLES statement", {"MDVA=BOTH", "NORTHS INCLUDE V1=1"}, {msg::kTabNoTablesStatement}},
+        {"weight is a row variable",
+         {"MDVA=BOTH", "TABLES", "ROWV=(1,4) COLV=2 WEIG=4"},
+         {msg::kTabWeightIsTableVariable, msg::kTabRequestError}},
+        {"no request", {"MDVA=BOTH", "TABLES"}, {msg::kTabNoRequest}},
+        {"no row or column",
+         {"MDVA=BOTH", "TABLES", "CELL=ROWP"},
+         {msg::kTabNoRowColumn, msg::kTabRequestError}},
+        {"bad NDEC", {"NDEC=7", "TABLES", "R=1 C=2"}, {msg::kTabBadDecimals}},
+        {"no global statement", {}, {msg::kTabNoParameters}},
+    };
+    for (const Case& c : cases) {
+        JobDirectory dir;
+        reference_dataset(dir);
+        std::vector<std::string> setup = {"$RUN TABLES", "$SETUP", "TABLES TEST"};
+        setup.insert(setup.end(), c.statements.begin(), c.statements.end());
+        dir.run(setup);
+        const Listing l = dir.listing();
+        EXPECT_TRUE(l.has(step_failed("TABLES"))) << c.label;
+        int from = 0;
+        for (int32_t m : c.messages) {
+            const std::string text =
+                m == msg::kTabNoTablesStatement ? text_line(m) : message_line(m);
+            const int at = l.find(text, from);
+            EXPECT_GE(at, 0) << c.label << ": message " << m;
+            if (at >= 0) from = at;
+        }
+        for (const char* file :
+             {"ft03.tmp", "ft04.tmp", "ft05.tmp", "isr01.tmp", "isr02.tmp", "isr03.tmp"})
+            EXPECT_FALSE(dir.exists(file)) << c.label << ": " << file;
+    }
+}
+
+TEST_F(TablesJob, AlphabeticVariableFailsAfterTheOpen) {
+    dataset(job,
+            {descriptor_record(2), variable_record(1, "CODE", 1, 1),
+             card({{1, "T   2 NAME"}, {32, "   2"}, {36, "   3"}, {41, "1"}})},
+            {"1abc", "2def"});
+    const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=2"});
+    EXPECT_TRUE(l.has(step_failed("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabAlphabetic)));
+    for (const char* file : {"ft03.tmp", "ft04.tmp", "ft05.tmp", "isr03.tmp"})
+        EXPECT_FALSE(job.exists(file)) << file;
+}
+
+// Tables that cannot be built are skipped with rc 0, and the next table is printed.
+TEST_F(TablesJob, SkippedTablesLeaveTheRunGoing) {
+    // 501 distinct row codes against 2 column codes; 2201 distinct keys in one univariate
+    // variable is not printed here, but its bivariate key limit is: codes 1-1101 by 1-2.
+    std::vector<std::string> data;
+    for (int k = 1; k <= 1101; ++k) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%4d%1d%1d", k, 1 + k % 2, k % 2);
+        data.push_back(line);
+        std::snprintf(line, sizeof line, "%4d%1d%1d", k, 2 - k % 2, k % 2);
+        data.push_back(line);
+    }
+    dataset(job,
+            {descriptor_record(3), variable_record(1, "MANY", 1, 4),
+             variable_record(2, "TWO", 5, 1), variable_record(3, "ZERO", 6, 1)},
+            data);
+    const Listing l = run({"MDVA=BOTH", "NONE INCLUDE V3=7", "TABLES", "R=1 C=2", "R=2 C=3",
+                           "R=2 C=3 FILT=NONE", "R=3 C=2"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    // 1101 x 2 keys: the 2201st is never stored.
+    EXPECT_TRUE(l.has(message_line(msg::kTabTooManyKeys, {2200, 1, 0})));
+    EXPECT_TRUE(read_table(l, "2.00", 1).found);
+    EXPECT_TRUE(l.has(message_line(msg::kTabEmptyTable, {3, 0})));
+    EXPECT_TRUE(read_table(l, "4.00", 1).found);
+}
+
+TEST_F(TablesJob, TooManyRowCodesSkipsTheTable) {
+    std::vector<std::string> data;
+    for (int k = 1; k <= 501; ++k) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%4d%1d", k, 1);
+        data.push_back(line);
+    }
+    dataset(
+        job,
+        {descriptor_record(2), variable_record(1, "MANY", 1, 4), variable_record(2, "ONE", 5, 1)},
+        data);
+    const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=2", "R=2 C=1"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabTooManyCodes, {500, "row", 1})));
+    EXPECT_TRUE(l.has(message_line(msg::kTabTooManyCodes, {500, "column", 2})));
+}
+
+// A key of 40,000 cases: its count and margins do not wrap at 16 bits.
+TEST_F(TablesJob, CountsPastSixteenBits) {
+    std::vector<std::string> data(40000, "12");
+    data.push_back("21");
+    dataset(job,
+            {descriptor_record(2), variable_record(1, "A", 1, 1), variable_record(2, "B", 2, 1)},
+            data);
+    const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=2 CELL=ROWP"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    const PrintedTable t = read_table(l, "1.00", 1);
+    EXPECT_EQ(t.cells.at({1, 2}).at("count"), 40000);
+    EXPECT_EQ(t.row_base.at(1), 40000);
+    EXPECT_EQ(t.col_base.at(2), 40000);
+    EXPECT_EQ(t.grand, 40001);
+}
+
+// The 401st variable is counted, not stored: the run fails with the full count.
+TEST_F(TablesJob, FourHundredAndFirstVariable) {
+    std::vector<std::string> dictionary = {descriptor_record(402)};
+    std::string record;
+    for (int v = 1; v <= 402; ++v) {
+        dictionary.push_back(variable_record(v, "V" + std::to_string(v), v, 1));
+        record += char('0' + v % 10);
+    }
+    dataset(job, dictionary, {record});
+    const Listing l = run({"MDVA=BOTH", "TABLES", "ROWV=(V1-V401)", "R=402 C=1"});
+    EXPECT_TRUE(l.has(step_failed("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabTooManyVariables, {402})));
+}
+
+// A cell without cases on the mean line is blank, not a division by 0.
+TEST_F(TablesJob, AbsentCellOnTheMeanLineIsBlank) {
+    dataset(job,
+            {descriptor_record(3), variable_record(1, "A", 1, 1), variable_record(2, "B", 2, 1),
+             variable_record(3, "X", 3, 2)},
+            {"1110", "1230", "2150"});
+    const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=2 CELL=MEAN VARC=3"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    const PrintedTable t = read_table(l, "1.00", 1);
+    EXPECT_EQ(t.cells.at({1, 1}).at("mean"), 10);
+    EXPECT_EQ(t.cells.at({1, 2}).at("mean"), 30);
+    EXPECT_EQ(t.cells.at({2, 1}).at("mean"), 50);
+    EXPECT_EQ(t.cells.at({2, 2}).count("mean"), 0u);
+    for (const std::string& line : table_lines(l, "1.00"))
+        EXPECT_EQ(line.find("NaN"), std::string::npos);
+}
+
+// The run-time formats keep the places that the program patches: the decimals of the means at
+// character 19 and the tab of each extra-column heading at characters 6-9.
+TEST(TablesCatalogue, PatchedFormatsKeepTheirPlaces) {
+    use_built_catalogue();
+    const std::string mean = message_format(msg::kTabMeanLine);
+    ASSERT_GE(mean.size(), 19u);
+    EXPECT_EQ(mean.substr(15, 3), "F8.");
+    for (int32_t n : {msg::kTabUnweightedHead, msg::kTabBaseHead, msg::kTabCumulativeHead,
+                      msg::kTabRowTotalHead}) {
+        const std::string f = message_format(n);
+        ASSERT_GE(f.size(), 9u) << n;
+        EXPECT_EQ(f.substr(0, 5), "(1H+,") << n;
+        EXPECT_EQ(f[5], 'T') << n;
+        std::string wide = f;
+        wide.replace(5, 4, "T126");
+        EXPECT_GE(format_data_items(wide), 0) << n;
+    }
+    for (char d = '0'; d <= '7'; ++d) {
+        std::string f = mean;
+        f[18] = d;
+        EXPECT_EQ(format_data_items(f), format_data_items(mean)) << d;
+    }
+}
+
+}  // namespace
+}  // namespace korva::jobtest
