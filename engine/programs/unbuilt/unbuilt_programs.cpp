@@ -28,9 +28,7 @@ void not_available(std::string_view name, int32_t& rc) {
 
 void TRANS(Workspace&, int32_t& rc) { not_available("TRANS", rc); }
 void MERGE(Workspace&, int32_t& rc) { not_available("MERGE", rc); }
-void PEARSON(Workspace&, int32_t& rc) { not_available("PEARSON", rc); }
 void REGRESSN(Workspace&, int32_t& rc) { not_available("REGRESSN", rc); }
-void ONEWAY(Workspace&, int32_t& rc) { not_available("ONEWAY", rc); }
 void MANOVA(Workspace&, int32_t& rc) { not_available("MANOVA", rc); }
 void MCA(Workspace&, int32_t& rc) { not_available("MCA", rc); }
 void RANK(Workspace&, int32_t& rc) { not_available("RANK", rc); }

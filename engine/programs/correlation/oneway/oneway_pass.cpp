@@ -1,0 +1,133 @@
+// ONEWAY's data pass: the dataset opened with the requested variables, which must be numeric,
+// and every case added to every table at once (the tables' sums are all held, so one pass
+// serves any number of tables); and the per-table tests of a case.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/little_endian.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/data/case_reader.h"
+#include "engine/data/dictionary_access.h"
+#include "engine/data/input_dataset.h"
+#include "engine/programs/correlation/oneway/oneway_state.h"
+
+namespace korva::oneway {
+
+namespace {
+
+constexpr int32_t kAlphabetic = 1;
+
+float md_value(int32_t word) { return std::bit_cast<float>(word); }
+
+bool missing(float v, float md1, float md2, int32_t choice) {
+    if ((choice == kBoth || choice == kMd1Only) && v == md1) return true;
+    if (choice == kBoth || choice == kMd2Only) return md2 >= 0 ? v >= md2 : v <= md2;
+    return false;
+}
+
+bool within(const RangeFilter& f, int32_t position, const std::vector<float>& values) {
+    if (position == 0) return true;
+    const float x = values[size_t(position - 1)];
+    return f.low <= x && x <= f.high;
+}
+
+}  // namespace
+
+void show(int32_t number, std::initializer_list<FormatValue> items) {
+    write_message(kResultsUnit, number, items);
+}
+
+void put(std::string_view format, std::initializer_list<FormatValue> items) {
+    std::vector<std::string> records;
+    format_write(format, std::span<const FormatValue>(items.begin(), items.size()), records);
+    for (const std::string& r : records) write_unit_record(kResultsUnit, r);
+}
+
+void ONECAS(OnewayRun& s, const std::vector<float>& values, Workspace& W) {
+    for (Table& t : s.tables) {
+        if (!within(t.filter1, t.f1, values) || !within(t.filter2, t.f2, values)) continue;
+        const float y = values[size_t(t.dependent - 1)];
+        if (missing(y, md_value(VARMD1(s.dataset, W, t.dependent)),
+                    md_value(VARMD2(s.dataset, W, t.dependent)), t.missing))
+            continue;
+        const float control = values[size_t(t.control - 1)];
+        if (t.keep_missing_controls == 0 &&
+            missing(control, md_value(VARMD1(s.dataset, W, t.control)),
+                    md_value(VARMD2(s.dataset, W, t.control)), t.missing))
+            continue;
+        // Codes 0 up to but excluding 100, fractions dropped.
+        const double g = std::trunc(double(control) + 1);
+        if (!(g >= 1 && g <= kGroups)) continue;
+        double w = 1;
+        if (t.weight != 0) {
+            w = values[size_t(t.weight - 1)];
+            const float md1 = md_value(VARMD1(s.dataset, W, t.weight));
+            const float md2 = md_value(VARMD2(s.dataset, W, t.weight));
+            if (w <= 0 || float(w) == md1 || (md2 >= 0 && w >= md2)) {
+                ++t.weight_rejects;
+                continue;
+            }
+        }
+        if (!t.shifted) {
+            t.shift = y;
+            t.shifted = true;
+        }
+        const double d = double(y) - t.shift;
+        GroupSums& sums = t.groups[size_t(g) - 1];
+        ++sums.n;
+        sums.w += w;
+        sums.s += w * d;
+        sums.q += w * d * d;
+    }
+}
+
+int32_t ONEPAS(OnewayRun& s, Workspace& W) {
+    const int32_t count = int32_t(s.requested.size());
+    const int32_t dataset =
+        program::open_real_input(s.suffix, s.dictionary_print, msg::kOneDictionarySection,
+                                 s.requested, count, s.bad_data, s.filter, s.record_length, W);
+    if (dataset < 0) return program::kStepFailed;
+    s.dataset = dataset;
+    s.dataset_open = true;
+    for (int32_t p = 1; p <= count; ++p)
+        if (VARTYP(dataset, W, p) == kAlphabetic)
+            return program::fail(program::Printing::Direct, msg::kOneAlphabetic);
+    if (s.case_limit == 0) {
+        show(msg::kOneParametersOnly);
+        return 1;
+    }
+    std::vector<int32_t> locations(static_cast<size_t>(count));
+    for (int32_t p = 1; p <= count; ++p) locations[size_t(p - 1)] = WRKLOC(dataset, W, p) - 1;
+    std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
+    std::vector<float> values(size_t(count), 0.0f);
+    for (;;) {
+        if (s.cases_used == s.case_limit) {
+            show(msg::kOneCaseLimit, {s.cases_used});
+            break;
+        }
+        int32_t status = 0;
+        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
+        if (status > 1) return program::kStepFailed;
+        if (status == 1) {
+            show(msg::kOneEndOfData, {s.cases_used});
+            break;
+        }
+        for (int32_t p = 0; p < count; ++p)
+            values[size_t(p)] = load_f32(record.data() + locations[size_t(p)]);
+        ++s.cases_used;
+        ONECAS(s, values, W);
+    }
+    if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kOneBadValues, {bad});
+    if (const int32_t read = CLSDS(dataset, 0, W); read != 0) show(msg::kOneCasesRead, {read});
+    if (s.cases_used == 0) return program::kStepFailed;
+    program::open_section(msg::kOneResultsSection);
+    TAGLEV(4);
+    return 0;
+}
+
+}  // namespace korva::oneway

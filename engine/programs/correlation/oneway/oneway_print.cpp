@@ -1,0 +1,143 @@
+// ONEWAY's tables: per table a section with the variables named, one row per group with a
+// case, the total row and the analysis of variance with the warnings of its edge cases.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/core/print_service.h"
+#include "engine/data/dictionary_access.h"
+#include "engine/programs/correlation/oneway/oneway_state.h"
+#include "engine/programs/correlation/oneway/oneway_stats.h"
+
+namespace korva::oneway {
+
+namespace {
+
+// Means and standard deviations past this are shown in the exponent form.
+constexpr double kFixedLimit = 9999999.0;
+constexpr int32_t kNameWidth = 24;
+
+struct Named {
+    int32_t number;
+    std::string name;
+};
+
+Named variable(const OnewayRun& s, Workspace& W, int32_t position) {
+    FixedText<kNameWidth> name;
+    VARNAM(s.dataset, W, position, name.ref());
+    return Named{s.requested[size_t(position - 1)], std::string(name.str())};
+}
+
+void blank_lines(int32_t n) {
+    write_unit_record(kResultsUnit, std::string_view(" "));
+    for (int32_t k = 0; k < n; ++k) write_unit_record(kResultsUnit, std::string_view());
+}
+
+void variable_lines(const OnewayRun& s, const Table& t, Workspace& W) {
+    const Named control = variable(s, W, t.control);
+    if (t.f1 == 0) {
+        show(msg::kOneControl, {control.number, std::string_view(control.name)});
+        blank_lines(1);
+    } else {
+        const Named f1 = variable(s, W, t.f1);
+        show(msg::kOneControlFiltered, {control.number, std::string_view(control.name),
+                                        f1.number, std::string_view(f1.name)});
+        show(msg::kOneFilterBounds, {t.filter1.low, t.filter1.high});
+    }
+    const Named dependent = variable(s, W, t.dependent);
+    show(msg::kOneDependent, {dependent.number, std::string_view(dependent.name)});
+    if (t.f2 != 0) {
+        const Named f2 = variable(s, W, t.f2);
+        show(msg::kOneSecondFilter, {f2.number, std::string_view(f2.name)});
+        if (t.weight != 0) {
+            const Named weight = variable(s, W, t.weight);
+            show(msg::kOneWeightBounds, {weight.number, std::string_view(weight.name),
+                                         t.filter2.low, t.filter2.high});
+        } else {
+            show(msg::kOneFilterBounds, {t.filter2.low, t.filter2.high});
+        }
+    } else {
+        blank_lines(1);
+        if (t.weight != 0) {
+            const Named weight = variable(s, W, t.weight);
+            show(msg::kOneWeight, {weight.number, std::string_view(weight.name)});
+        }
+    }
+    if (t.weight != 0 && t.weight_rejects > 0) show(msg::kOneWeightRejects, {t.weight_rejects});
+    show(msg::kOneColumns);
+}
+
+bool fixed_form(double mean, double sd) {
+    return std::fabs(mean) <= kFixedLimit && std::fabs(sd) <= kFixedLimit;
+}
+
+void group_row(const OnewayRun& s, const Table& t, const GroupRow& g, Workspace& W) {
+    const FixedText<8> label = CODLAB(s.dataset, W, t.control, int16_t(g.code));
+    const std::string spread = fixed_form(g.mean, g.sd) ? "2F12.3" : "2E12.5";
+    if (g.analysed) {
+        put("(I9,3X,A8,I5,I11,2X,F6.1," + spread + ",4X,F7.1,3X,E14.7,F7.1,6X,E12.7)",
+            {g.code, label.str(), int32_t(g.n), int32_t(g.w), g.weight_share, g.mean, g.sd,
+             g.cv, g.sum, g.sum_share, g.sum_squares});
+    } else {
+        put("(I9,3X,A8,I5,I11,8X," + spread + ",4X,F7.1,3X,E14.7,13X,E12.7)",
+            {g.code, label.str(), int32_t(g.n), int32_t(g.w), g.mean, g.sd, g.cv, g.sum,
+             g.sum_squares});
+    }
+    write_unit_record(kResultsUnit, std::string_view());
+}
+
+void analysis_of_variance(const Table& t, const TableResults& r) {
+    blank_lines(3);
+    const int32_t k = r.analysed;
+    if (t.weight != 0) {
+        show(msg::kOneWeightedNote);
+        show(msg::kOneAnova, {r.total_ss, k, r.eta, k, r.eta_squared, k, r.adjusted_eta, k,
+                              r.adjusted_eta_squared, r.between_ss, r.within_ss});
+    } else {
+        show(msg::kOneAnovaF, {r.total_ss, k, r.eta, k, r.eta_squared, k, r.adjusted_eta, k,
+                               r.adjusted_eta_squared, r.between_ss, r.within_ss, r.between_df,
+                               int32_t(r.within_df), r.f});
+    }
+}
+
+void print_table(const OnewayRun& s, const Table& t, Workspace& W) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%5d", t.number);
+    int32_t tag = 0;
+    int32_t parent = 0;
+    TAGNEW(4, tag, parent);
+    SECOUT(tag, 4, parent, message_text(msg::kOneTableSection) + number, 0, 0);
+    HBEGIN(2);
+    show(msg::kOneTableHeading, {s.title.str(), t.number});
+    HEND();
+    variable_lines(s, t, W);
+    const TableResults r = table_results(t);
+    for (const GroupRow& g : r.rows) group_row(s, t, g, W);
+    if (r.analysed == 0) {
+        if (r.singles == 0) program::show_error(1, msg::kOneNoGroups);
+        return;
+    }
+    show(fixed_form(r.mean, r.sd) ? msg::kOneTotal : msg::kOneTotalExponent,
+         {int32_t(r.n), int32_t(r.w), r.mean, r.sd, r.cv, r.sum, r.sum_share, r.sum_squares});
+    if (r.singles > 0) show(msg::kOneSingleCaseGroups, {r.singles});
+    if (r.adjusted_negative) program::show_error(1, msg::kOneAdjustedNegative);
+    if (r.between_df <= 0) {
+        program::show_error(1, msg::kOneOneGroup);
+        return;
+    }
+    analysis_of_variance(t, r);
+    if (r.within_ss == 0) program::show_error(1, msg::kOneNoWithin);
+    if (r.last_sum_share == 0) program::show_error(1, msg::kOneZeroSum);
+}
+
+}  // namespace
+
+void ONETAB(OnewayRun& s, Workspace& W) {
+    for (const Table& t : s.tables) print_table(s, t, W);
+}
+
+}  // namespace korva::oneway

@@ -1,0 +1,100 @@
+// State of one ONEWAY step: the global options, the analysis statements as read, the tables
+// they expand to with their group sums, and the requested-variable list the dataset is opened
+// with; and the routines of the program's phases that share it. Nothing outside ONEWAY
+// touches it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/core/fixed_text.h"
+#include "engine/core/format_text.h"
+#include "engine/core/workspace.h"
+#include "engine/programs/common/program_frame.h"
+
+namespace korva::oneway {
+
+// Limits of the job language.
+inline constexpr int32_t kGroups = 100;        // control codes 0 to 99
+inline constexpr int32_t kMaxRequested = 200;  // requested-variable list
+inline constexpr int32_t kMaxListed = 99;      // CONV and DEPV entries
+
+// MDVA codes.
+enum MissingChoice : int32_t { kBoth = 0, kMd1Only = 1, kMd2Only = 2, kNone = 3 };
+
+// A range filter: variable number (0 none) and its bounds.
+struct RangeFilter {
+    int32_t variable = 0;
+    float low = 0;
+    float high = 0;
+};
+
+// One valid analysis statement.
+struct Analysis {
+    int32_t weight = 0;
+    RangeFilter f1, f2;
+    int32_t keep_missing_controls = 0;  // MDHA: 0 DELE, 1 KEEP
+    int32_t missing = kBoth;            // MDVA
+    std::vector<int32_t> controls, dependents;
+};
+
+// Sums of one group of a table, the dependent value y taken about the table's shift.
+struct GroupSums {
+    int64_t n = 0;
+    double w = 0;
+    double s = 0;  // sum of w (y - shift)
+    double q = 0;  // sum of w (y - shift)^2
+};
+
+// One table: a control and dependent pair of an analysis with its weight, filters and
+// missing-data choices; variables as 1-based positions in the requested-variable list.
+struct Table {
+    int32_t number = 0;
+    int32_t control = 0, dependent = 0, weight = 0, f1 = 0, f2 = 0;  // positions, 0 none
+    RangeFilter filter1, filter2;  // bounds (variables as positions above)
+    int32_t keep_missing_controls = 0;
+    int32_t missing = kBoth;
+    int32_t weight_rejects = 0;
+    double shift = 0;
+    bool shifted = false;
+    std::array<GroupSums, kGroups> groups{};
+};
+
+struct OnewayRun {
+    program::RunTitle title;
+    int32_t filter = 0;
+    FixedText<4> suffix;
+    int32_t bad_data = 1;
+    int32_t dictionary_print = 0;
+    int32_t case_limit = -999999;
+
+    std::vector<Analysis> analyses;
+    std::vector<Table> tables;
+    std::vector<int16_t> requested;  // variable numbers
+
+    int32_t dataset = 0;
+    bool dataset_open = false;
+    int32_t record_length = 0;
+    int32_t cases_used = 0;
+};
+
+// Phases. Each result is 0 go on, 16 failed (messages printed).
+// Title, global statement, option lines and analysis statements.
+int32_t ONEPRM(OnewayRun& s, Workspace& W);
+// Expands the analyses into tables with their specification lines; 16 when none is left.
+int32_t ONEPRE(OnewayRun& s);
+// Opens the dataset and reads the cases into every table; 1 when MAXC is 0 (normal end).
+int32_t ONEPAS(OnewayRun& s, Workspace& W);
+// Adds the case (requested values in list order) to every table.
+void ONECAS(OnewayRun& s, const std::vector<float>& values, Workspace& W);
+// Prints every table.
+void ONETAB(OnewayRun& s, Workspace& W);
+
+// Message number written with items to the results unit.
+void show(int32_t number, std::initializer_list<FormatValue> items = {});
+// Format written with items to the results unit.
+void put(std::string_view format, std::initializer_list<FormatValue> items = {});
+
+}  // namespace korva::oneway

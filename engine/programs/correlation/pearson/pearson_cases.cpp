@@ -1,0 +1,108 @@
+// The data pass of PEARSON: one RDCASE loop for both shapes, with the weight test on the
+// weight's own codes and the MDVA codes applied to every read-list value.
+#include "engine/programs/correlation/pearson/pearson_cases.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "engine/core/little_endian.h"
+#include "engine/data/case_reader.h"
+#include "engine/data/dictionary_access.h"
+#include "engine/data/input_dataset.h"
+
+namespace korva::pearson {
+
+namespace {
+
+constexpr int32_t kAlphabetic = 1;
+
+// The codes and working location of one read-list variable.
+struct Column {
+    int32_t location = 0;  // 0-based in the working record
+    float md1 = 0;
+    float md2 = 0;
+};
+
+std::vector<VariableName> names_of(int32_t dataset, Workspace& W,
+                                   const std::vector<int32_t>& positions) {
+    std::vector<VariableName> names(positions.size());
+    for (size_t k = 0; k < positions.size(); ++k)
+        VARNAM(dataset, W, positions[k], names[k].ref());
+    return names;
+}
+
+bool weight_kept(float w, const Column& c) { return w > 0 && w != c.md1 && (c.md2 < 0 || w < c.md2); }
+
+}  // namespace
+
+PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const CaseSink& take) {
+    const int32_t dataset = program::open_real_input(
+        s.suffix, s.dictionary_print, m.section, s.read_list, int32_t(s.read_list.size()),
+        s.bad_data, s.filter, s.record_length, W);
+    if (dataset < 0) return PassResult::Failed;
+    s.dataset = dataset;
+    s.dataset_open = true;
+    const int32_t count = int32_t(s.read_list.size());
+    for (int32_t p = 1; p <= count; ++p) {
+        if (VARTYP(dataset, W, p) == kAlphabetic) {
+            program::fail(program::Printing::Direct, m.alphabetic);
+            return PassResult::Failed;
+        }
+    }
+    s.names = names_of(dataset, W, s.row_positions);
+    s.column_names = names_of(dataset, W, s.column_positions);
+    if (s.case_limit == 0) {
+        show(m.parameters_only);
+        return PassResult::NoCaseAsked;
+    }
+    std::vector<Column> columns(static_cast<size_t>(count));
+    for (int32_t p = 1; p <= count; ++p) {
+        Column& c = columns[size_t(p - 1)];
+        c.location = WRKLOC(dataset, W, p) - 1;
+        c.md1 = std::bit_cast<float>(VARMD1(dataset, W, p));
+        c.md2 = std::bit_cast<float>(VARMD2(dataset, W, p));
+    }
+    const bool test_md1 = s.missing == kBoth || s.missing == kMd1Only;
+    const bool test_md2 = s.missing == kBoth || s.missing == kMd2Only;
+    std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
+    std::vector<float> values(size_t(count), 0.0f);
+    int32_t cases_read = 0;
+    int32_t dropped = 0;
+    for (;;) {
+        int32_t status = 0;
+        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
+        if (status > 1) return PassResult::Failed;
+        if (status == 1) {
+            show(m.end_of_data, {cases_read});
+            break;
+        }
+        ++cases_read;
+        for (int32_t p = 0; p < count; ++p)
+            values[size_t(p)] = load_f32(record.data() + columns[size_t(p)].location);
+        if (s.weight_position > 0 &&
+            !weight_kept(values[size_t(s.weight_position - 1)], columns[size_t(s.weight_position - 1)])) {
+            ++dropped;
+        } else {
+            for (int32_t p = 0; p < count; ++p) {
+                float& v = values[size_t(p)];
+                const Column& c = columns[size_t(p)];
+                if (test_md1 && v == c.md1) v = kMissing;
+                if (test_md2 && ((c.md2 >= 0 && v >= c.md2) || (c.md2 < 0 && v <= c.md2)))
+                    v = kMissing;
+            }
+            take(values);
+        }
+        if (cases_read == s.case_limit) {
+            show(m.case_limit, {s.case_limit});
+            break;
+        }
+    }
+    if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(m.bad_values, {bad});
+    const int32_t dataset_cases = CLSDS(dataset, 0, W);
+    if (dropped > 0) show(m.weight_dropped, {dropped});
+    if (dataset_cases > 0) show(m.dataset_cases, {dataset_cases});
+    return PassResult::Read;
+}
+
+}  // namespace korva::pearson

@@ -1,0 +1,36 @@
+// How PEARSON writes its listing: formats and catalogue messages written straight to the
+// results unit, the page title line and variable identifiers.
+#include <string>
+#include <vector>
+
+#include "engine/core/message_lines.h"
+#include "engine/core/print_fields.h"
+#include "engine/core/print_service.h"
+#include "engine/core/print_service.h"
+#include "engine/programs/correlation/pearson/pearson_state.h"
+
+namespace korva::pearson {
+
+void put(std::string_view format, std::span<const FormatValue> values) {
+    std::vector<std::string> records;
+    format_write(format, values, records);
+    for (const std::string& r : records) write_unit_record(kResultsUnit, r);
+}
+
+void put(std::string_view format, std::initializer_list<FormatValue> values) {
+    put(format, std::span<const FormatValue>(values.begin(), values.size()));
+}
+
+void show(int32_t number, std::initializer_list<FormatValue> items) {
+    write_message(kResultsUnit, number, items);
+}
+
+void page_title(const PearsonRun& s) { put("('1',30X,A80)", {s.title.str()}); }
+
+std::string identifier(int32_t number, int width) {
+    std::string text(size_t(width), ' ');
+    VARID(number, TextRef(text.data(), width), width, 2, 1);
+    return text;
+}
+
+}  // namespace korva::pearson

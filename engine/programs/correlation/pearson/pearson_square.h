@@ -1,0 +1,51 @@
+// The square shape's sums and results, shared by its data pass, its listings and its matrices.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/programs/correlation/pearson/pearson_stats.h"
+
+namespace korva::pearson {
+
+struct PearsonRun;
+
+// Sums of every row variable and every pair of row variables (row-wise upper triangle).
+struct SquareSums {
+    int32_t n = 0;  // row variables
+    std::vector<double> shift;
+    std::vector<char> shifted;  // 1 once the shift is the first valid value
+    std::vector<VariableSums> variables;
+    std::vector<PairSums> pairs;
+    int64_t cases_used = 0;
+    double total_weight = 0;
+
+    explicit SquareSums(int32_t rows);
+    // Index of the pair (a, b), a < b, both from 0.
+    std::size_t pair(int32_t a, int32_t b) const {
+        return std::size_t(a) * std::size_t(n) - std::size_t(a) * std::size_t(a + 1) / 2 + std::size_t(b - a - 1);
+    }
+    std::size_t pair_count() const { return std::size_t(n) * std::size_t(n - 1) / 2; }
+};
+
+// The pair matrices as 4-byte reals, in pair order, with the ranges the print formats use.
+struct SquareMatrices {
+    std::vector<float> correlations, covariances, cross_products;
+    float cross_min = 0, cross_max = 0, covariance_min = 0, covariance_max = 0;
+};
+
+// Adds one kept case (values in read-list order) to the sums.
+void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
+                     std::vector<int32_t>& valid, std::vector<double>& d);
+// Casewise: the pair sums other than w x y from the whole sample.
+void fill_casewise_pairs(SquareSums& q);
+
+// The listings of the pairs, the variables and the regressions; fills the matrices and the
+// variables' results.
+void list_square_statistics(PearsonRun& s, const SquareSums& q, SquareMatrices& m);
+// Prints the matrices and writes the matrix file; 0 or 16.
+int32_t PEAMAT(PearsonRun& s, const SquareMatrices& m);
+
+}  // namespace korva::pearson

@@ -1,0 +1,150 @@
+// The square shape's data pass: the read list (R1000 and above refused when a matrix file is
+// written, whose variable cards hold four columns), the matrix file opened, and every kept
+// case added to the sums of the row variables and their pairs.
+#include <algorithm>
+
+#include "engine/core/message_numbers.h"
+#include "engine/data/input_dataset.h"
+#include "engine/data/logical_units.h"
+#include "engine/programs/correlation/pearson/pearson_cases.h"
+#include "engine/programs/correlation/pearson/pearson_square.h"
+#include "engine/programs/correlation/pearson/pearson_state.h"
+
+namespace korva::pearson {
+
+namespace {
+
+constexpr PassMessages kSquareMessages = {
+    msg::kPeaDictionarySection, msg::kPeaAlphabetic, msg::kPeaParametersOnly,
+    msg::kPeaCaseLimit,         msg::kPeaEndOfData,  msg::kPeaBadValues,
+    msg::kPeaWeightDropped,     msg::kPeaDatasetCases,
+};
+
+// Variables numbered too far for a matrix file's variable card; false when there was one.
+bool numbers_fit(const PearsonRun& s) {
+    bool fit = true;
+    for (int16_t v : s.rows) {
+        if (v < kLowestWritable) {
+            program::show_error(2, msg::kPeaNumberTooLarge, {-int32_t(v)});
+            fit = false;
+        }
+    }
+    if (!fit) program::fail(program::Printing::Direct, msg::kPeaNumbersTooLarge);
+    return fit;
+}
+
+void build_read_list(PearsonRun& s) {
+    std::vector<int16_t> list(s.rows.begin(), s.rows.end());
+    if (s.weighted()) list.push_back(int16_t(s.weight));
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    s.read_list = list;
+    auto position = [&](int32_t v) {
+        return int32_t(std::lower_bound(list.begin(), list.end(), int16_t(v)) - list.begin()) + 1;
+    };
+    s.row_positions.clear();
+    for (int16_t v : s.rows) s.row_positions.push_back(position(v));
+    s.weight_position = s.weighted() ? position(s.weight) : 0;
+}
+
+bool writes_matrix_file(const PearsonRun& s) { return s.write_correlations || s.write_covariances; }
+
+}  // namespace
+
+SquareSums::SquareSums(int32_t rows)
+    : n(rows), shift(size_t(rows), 0.0), shifted(size_t(rows), 0), variables(size_t(rows)),
+      pairs(size_t(rows) * size_t(std::max(rows - 1, 0)) / 2) {}
+
+void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
+                     std::vector<int32_t>& valid, std::vector<double>& d) {
+    const double w = s.weighted() ? double(values[size_t(s.weight_position - 1)]) : 1.0;
+    if (w >= kMissingAbove) return;
+    valid.clear();
+    for (int32_t a = 0; a < q.n; ++a) {
+        const float x = values[size_t(s.row_positions[size_t(a)] - 1)];
+        if (x > kMissingAbove) {
+            if (s.casewise) return;
+            continue;
+        }
+        if (!q.shifted[size_t(a)]) {
+            q.shift[size_t(a)] = x;
+            q.shifted[size_t(a)] = 1;
+        }
+        valid.push_back(a);
+        d[size_t(a)] = double(x) - q.shift[size_t(a)];
+    }
+    ++q.cases_used;
+    q.total_weight += w;
+    for (int32_t a : valid) {
+        VariableSums& v = q.variables[size_t(a)];
+        const double wd = w * d[size_t(a)];
+        v.n += 1;
+        v.w += w;
+        v.wd += wd;
+        v.wdd += wd * d[size_t(a)];
+    }
+    const size_t count = valid.size();
+    for (size_t i = 0; i + 1 < count; ++i) {
+        const int32_t a = valid[i];
+        const double da = d[size_t(a)];
+        const double wda = w * da;
+        const double wdda = wda * da;
+        PairSums* row = q.pairs.data() + q.pair(a, a + 1);
+        for (size_t j = i + 1; j < count; ++j) {
+            const int32_t b = valid[j];
+            const double db = d[size_t(b)];
+            PairSums& p = row[b - a - 1];
+            p.wxy += wda * db;
+            if (s.casewise) continue;
+            const double wdb = w * db;
+            p.w += w;
+            p.wx += wda;
+            p.wy += wdb;
+            p.wxx += wdda;
+            p.wyy += wdb * db;
+        }
+    }
+}
+
+void fill_casewise_pairs(SquareSums& q) {
+    for (int32_t a = 0; a < q.n; ++a) {
+        for (int32_t b = a + 1; b < q.n; ++b) {
+            PairSums& p = q.pairs[q.pair(a, b)];
+            p.w = q.total_weight;
+            p.wx = q.variables[size_t(a)].wd;
+            p.wxx = q.variables[size_t(a)].wdd;
+            p.wy = q.variables[size_t(b)].wd;
+            p.wyy = q.variables[size_t(b)].wdd;
+        }
+    }
+}
+
+int32_t PEASQR(PearsonRun& s, Workspace& W) {
+    if (writes_matrix_file(s) && !numbers_fit(s)) return program::kStepFailed;
+    build_read_list(s);
+    if (writes_matrix_file(s)) UOPEN(kMatrixUnit, 'W', 'F');
+    SquareSums q(int32_t(s.rows.size()));
+    std::vector<int32_t> valid;
+    valid.reserve(s.rows.size());
+    std::vector<double> d(s.rows.size(), 0.0);
+    const PassResult read = read_cases(s, W, kSquareMessages, [&](std::span<const float> values) {
+        add_square_case(q, s, values, valid, d);
+    });
+    int32_t rc = program::kStepFailed;
+    if (read == PassResult::NoCaseAsked) {
+        rc = 0;
+    } else if (read == PassResult::Read) {
+        if (q.cases_used < 3) {
+            program::fail(program::Printing::Direct, msg::kPeaTooFewCases);
+        } else {
+            if (s.casewise) fill_casewise_pairs(q);
+            SquareMatrices m;
+            list_square_statistics(s, q, m);
+            rc = PEAMAT(s, m);
+        }
+    }
+    if (writes_matrix_file(s)) UCLOSE(kMatrixUnit, 'K');
+    return rc;
+}
+
+}  // namespace korva::pearson

@@ -1,0 +1,106 @@
+// State of one PEARSON step: the options of the parameter statement, the row and column lists,
+// the read list of the open dataset and the per-variable results the matrix listings and files
+// use, and the routines of the program's phases that share it. Nothing outside PEARSON touches it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/fixed_text.h"
+#include "engine/core/format_text.h"
+#include "engine/core/workspace.h"
+#include "engine/programs/common/program_frame.h"
+
+namespace korva::pearson {
+
+// Limits of the job language.
+inline constexpr int32_t kMaxRows = 200;          // square row list
+inline constexpr int32_t kMaxRectRows = 100;      // rectangular row list
+inline constexpr int32_t kMaxColumns = 100;       // rectangular column list
+inline constexpr int32_t kMaxRectVariables = 136;  // rectangular rows plus columns
+// A matrix file's variable card has four columns for the number: R1000 and above do not fit.
+inline constexpr int32_t kLowestWritable = -999;
+// Missing values are replaced by kMissing; a value above kMissingAbove is missing.
+inline constexpr float kMissing = 1.5e9f;
+inline constexpr float kMissingAbove = 1.4e9f;
+// The rectangular shape takes 1e9 and above as missing.
+inline constexpr float kRectMissingFrom = 1e9f;
+// Unit of the matrix file.
+inline constexpr int32_t kMatrixUnit = 2;
+inline constexpr int32_t kNameWidth = 24;
+
+// MDVA codes.
+enum MissingChoice : int32_t { kBoth = 0, kMd1Only = 1, kMd2Only = 2, kNone = 3 };
+
+using VariableName = FixedText<kNameWidth>;
+
+// Count, mean and standard deviation of a row variable, as the matrix file carries them.
+struct VariableResult {
+    float mean = 0;
+    float sd = 0;
+    float n = 0;  // valid count, whole
+};
+
+struct PearsonRun {
+    program::RunTitle title;
+    int32_t filter = 0;
+    FixedText<4> suffix;
+    int32_t bad_data = 1;
+    int32_t missing = kBoth;
+    int32_t case_limit = -9999999;
+    int32_t dictionary_print = 0;  // 0 none, 1 DICT, 2 CDIC
+    bool rectangular = false;
+    bool casewise = false;
+    int32_t weight = 0;  // variable number, 0 unweighted
+    bool print_correlations = true;
+    bool print_covariances = false;
+    bool print_pairs = false;
+    bool print_cross_products = false;
+    bool print_regressions = false;
+    bool write_correlations = false;
+    bool write_covariances = false;
+
+    std::vector<int16_t> rows;     // row variable numbers
+    std::vector<int16_t> columns;  // column variable numbers (rectangular)
+
+    // Open dataset and its read list.
+    int32_t dataset = 0;
+    bool dataset_open = false;
+    int32_t record_length = 0;
+    std::vector<int16_t> read_list;
+    int32_t weight_position = 0;         // 1-based in the read list, 0 unweighted
+    std::vector<int32_t> row_positions;  // 1-based read-list position of each row
+    std::vector<int32_t> column_positions;
+
+    std::vector<VariableResult> results;  // per row variable
+    std::vector<VariableName> names;         // per row variable
+    std::vector<VariableName> column_names;  // per column variable
+    int32_t pair_lines = 60;              // line counter of the pair listing
+
+    bool weighted() const { return weight != 0; }
+};
+
+// Phases. Each result is 0 done, 16 failed (its messages printed).
+// Title, parameters, option lines and list checks.
+int32_t PEAPRM(PearsonRun& s, Workspace& W);
+// Square shape: the data pass, statistics, listings, matrices and matrix files.
+int32_t PEASQR(PearsonRun& s, Workspace& W);
+// Rectangular shape: the list merge, the data pass and the five matrices.
+int32_t PEARCT(PearsonRun& s, Workspace& W);
+
+// Writes format with values to the results unit, one record per format record.
+void put(std::string_view format, std::span<const FormatValue> values);
+void put(std::string_view format, std::initializer_list<FormatValue> values = {});
+// Message number written with items to the results unit.
+void show(int32_t number, std::initializer_list<FormatValue> items = {});
+// A new section of level 3 named by message name.
+using program::open_section;
+// The page title line: a new page, 30 blanks and the run title.
+void page_title(const PearsonRun& s);
+// The identifier of a variable number ("V12", "R3") right-justified in width columns.
+std::string identifier(int32_t number, int width);
+
+}  // namespace korva::pearson
