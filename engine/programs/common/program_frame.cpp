@@ -1,8 +1,12 @@
 // Opening steps shared by the data-management programs.
 #include "engine/programs/common/program_frame.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
+#include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/data/input_dataset.h"
@@ -53,6 +57,18 @@ bool read_title(RunTitle& title) {
     if (!RDSTMT(1, length, status) || status != 0) return false;
     title.ref().assign(TextView(STMCOM.text.data(), length));
     return true;
+}
+
+std::string variable_identifier(int32_t number) {
+    FixedText<5> text;
+    VARID(number, text.ref(), 5, 2, 1);
+    return std::string(text.str());
+}
+
+void print_layout(std::string_view format, std::span<const FormatValue> values) {
+    std::vector<std::string> records;
+    format_write(format, values, records);
+    for (const std::string& r : records) PRTLIN(r.empty() ? std::string(" ") : r);
 }
 
 int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items) {

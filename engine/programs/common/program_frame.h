@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/core/fixed_text.h"
@@ -44,6 +45,13 @@ DdName dataset_ddname(std::string_view prefix, TextView suffix);
 // Reads the step's first statement from unit 1 as the run title (its first 80 characters,
 // blank-padded). False when there is none or it has an error.
 bool read_title(RunTitle& title);
+
+// A format text of the program's own written with values, every record printed as a listing
+// line (an empty record as one blank).
+void print_layout(std::string_view format, std::span<const FormatValue> values);
+
+// The identifier of variable number ("V" or "R" and the number) in 5 characters.
+std::string variable_identifier(int32_t number);
 
 // Message number in an error block of level 2; gives the failed return code.
 int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});

@@ -8,14 +8,13 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_state.h"
 
 namespace korva::factor {
 
 void print_layout(std::string_view format, std::span<const FormatValue> values) {
-    std::vector<std::string> records;
-    format_write(format, values, records);
-    for (const std::string& r : records) PRTLIN(r.empty() ? std::string(" ") : r);
+    program::print_layout(format, values);
 }
 
 void print_layout(std::string_view format, std::initializer_list<FormatValue> values) {

@@ -10,6 +10,7 @@
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_state.h"
 
 namespace korva::factor {
@@ -113,11 +114,7 @@ std::vector<int32_t> leading(std::span<const int32_t> values) {
     return out;
 }
 
-std::string identifier(int32_t number) {
-    FixedText<5> text;
-    VARID(number, text.ref(), 5, 2, 1);
-    return std::string(text.str());
-}
+std::string identifier(int32_t number) { return program::variable_identifier(number); }
 
 int32_t read_plots(FactorRun& s) {
     int32_t count = 0;

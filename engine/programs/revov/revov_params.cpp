@@ -1,0 +1,271 @@
+// TYPARM's first half: REVOV's keyword table, the reading and checking of the parameter
+// statement into the run's parameters, the variable lists, and the option lines.
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/keyword_reader.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/option_lines.h"
+#include "engine/core/print_fields.h"
+#include "engine/core/print_service.h"
+#include "engine/core/text_edit.h"
+#include "engine/programs/common/program_frame.h"
+#include "engine/programs/revov/revov_lines.h"
+#include "engine/programs/revov/revov_run.h"
+
+namespace korva::revov {
+
+namespace {
+
+constexpr int32_t kTable[] = {
+    kKwText, key_word("INFI"), 4,
+    kKwText, key_word("OUTF"), 4,
+    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
+    key_word("MD2"), 4,
+    kKwChoice, key_word("MDHA"), 3, key_word("ALL"), kAll, key_word("QUAN"), kQuan,
+    key_word("QUAL"), kQual,
+    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBoth, key_word("MD1"), kMd1,
+    key_word("MD2"), kMd2, key_word("NONE"), kNone,
+    kKwInts, key_word("INIG"), 1, 0,
+    kKwInts, key_word("FING"), 1, 1,
+    kKwInts, key_word("WEIG"), 1, 0,
+    // The first word is four blanks, which no statement can give: the default "not given".
+    kKwBare, 2, key_word(""), 0, key_word("REDU"), 1,
+    kKwInts, key_word("ITER"), 1, 5,
+    kKwSet, key_word("PRIN"), 9, key_word("DICT"), key_word("CDIC"), key_word("OUTD"),
+    key_word("OUTC"), key_word("GRAP"), key_word("ROWP"), key_word("DIST"), key_word("INIT"),
+    key_word("TABL"),
+    kKwChoice, key_word("INIT"), 4, key_word("STEP"), kStep, key_word("RAND"), kRand,
+    key_word("KEY"), kKey, key_word("INCO"), kInco,
+    kKwInts, key_word("STEP"), 1, 5,
+    kKwInts, key_word("NCAS"), 1, 0,
+    kKwInts, key_word("KEY"), 1, 0,
+    kKwInts, key_word("LEVE"), kLevels, 0,
+    kKwInts, key_word(""), 1, 0,
+    kKwSet, key_word("WRIT"), 2, key_word("DATA"), key_word("CONF"),
+    kKwChoice, key_word("DTYP"), 3, key_word("CITY"), kCity, key_word("EUCL"), kEucl,
+    key_word("CHI"), kChi,
+    kKwChoice, key_word("REGR"), 2, key_word("DISP"), 1, key_word("DIST"), 2,
+    kKwSet, key_word(""), 4, key_word("QNA"), key_word("QNP"), key_word("QLA"), key_word("QLP"),
+    kKwInts, key_word("MAXB"), 1, 3520,
+    kKwInts, key_word("IDVA"), 1, 0,
+    kKwInts, key_word("TRAN"), kMaxTransferred, 0,
+    kKwInts, key_word("MAXC"), 1, -999999,
+    kKwInts, key_word("AQNT"), kMaxListed, 0,
+    kKwInts, key_word("AQLT"), kMaxListed, 0,
+    kKwInts, key_word("PQNT"), kMaxListed, 0,
+    kKwInts, key_word("PQLT"), kMaxListed, 0,
+};
+enum Entry : int32_t {
+    eInfi = 1, eOutf, eBadd, eMdha, eMdva, eInig, eFing, eWeig, eRedu, eIter, ePrin, eInit,
+    eStep, eNcas, eKey, eLeve, eBlank, eWrit, eDtyp, eRegr, eQset, eMaxb, eIdva, eTran, eMaxc,
+    eAqnt, eAqlt, ePqnt, ePqlt, kEntries = ePqlt
+};
+enum PrintWord : int32_t { pDict, pCdic, pOutd, pOutc, pGrap, pRowp, pDist, pInit, pTabl };
+constexpr int32_t kValueWords = 2154;
+constexpr int32_t kStringChars = 8;
+
+class Statement {
+public:
+    Statement(std::span<const int32_t> slots, std::span<const int32_t> values)
+        : slots_(slots), values_(values) {}
+    int32_t value(int32_t entry, int32_t k = 0) const {
+        return values_[size_t(slots_[size_t(entry - 1)] - 1 + k)];
+    }
+    // The entries of a list keyword before its first 0.
+    std::vector<int16_t> list(int32_t entry, int32_t count) const {
+        std::vector<int16_t> out;
+        for (int32_t k = 0; k < count && value(entry, k) != 0; ++k)
+            out.push_back(int16_t(value(entry, k)));
+        return out;
+    }
+
+private:
+    std::span<const int32_t> slots_, values_;
+};
+
+std::string identifier(int32_t number) { return program::variable_identifier(number); }
+
+bool positive16(int32_t v) { return int16_t(v) > 0; }
+
+// Checks of step 7 (the group counts), 9 (the output list) and 10 (the variable lists).
+int32_t check_counts(Parameters& p, const Statement& st) {
+    if (p.inig > kMaxGroups) return fail(msg::kRevTooManyInitial, {p.inig});
+    if (p.inig > 0 && p.inig < p.fing) return fail(msg::kRevInitialBelowFinal, {p.inig, p.fing});
+    if (p.writ_data) {
+        if (p.idva == 0) return fail(msg::kRevNoIdentifier);
+        if (!positive16(p.idva)) return fail(msg::kRevBadIdentifier, {p.idva});
+        p.olist.push_back(int16_t(p.idva));
+        for (int32_t k = 0; k < kMaxTransferred; ++k) {
+            const int32_t v = st.value(eTran, k);
+            if (v == 0) break;
+            if (v == p.idva ||
+                std::find(p.olist.begin(), p.olist.end(), int16_t(v)) != p.olist.end())
+                continue;
+            if (!positive16(v)) return fail(msg::kRevBadTransferred, {v});
+            p.olist.push_back(int16_t(v));
+        }
+    }
+    const auto aqnt = st.list(eAqnt, kMaxListed), pqnt = st.list(ePqnt, kMaxListed);
+    const auto aqlt = st.list(eAqlt, kMaxListed), pqlt = st.list(ePqlt, kMaxListed);
+    if (p.weight != 0) p.vlist.push_back(int16_t(p.weight));
+    if (p.key_flag() != 0) p.vlist.push_back(int16_t(p.key));
+    for (const auto* l : {&aqnt, &pqnt, &aqlt, &pqlt}) p.vlist.insert(p.vlist.end(), l->begin(), l->end());
+    p.n_aqnt = int32_t(aqnt.size());
+    p.n_pqnt = int32_t(pqnt.size());
+    p.n_aqlt = int32_t(aqlt.size());
+    p.n_pqlt = int32_t(pqlt.size());
+    if (int32_t(p.vlist.size()) > kMaxListed)
+        return fail(msg::kRevTooManyVariables, {int32_t(p.vlist.size())});
+    if (p.n_aqnt + p.n_aqlt == 0) return fail(msg::kRevNoActive);
+    return 0;
+}
+
+void print_list(const Parameters& p, int32_t number, int32_t first, int32_t count) {
+    if (count == 0) return;
+    show(number);
+    PRTVLS(p.vlist, first + 1, first + count);
+}
+
+// Option lines and the checks among them (steps 12 to 22).
+int32_t print_options(const Parameters& p) {
+    show_line(msg::kRevOptions);
+    OPTRUN(p.dict_print, 0, p.maxc, 0, p.writ_data ? (p.out_dict_print ? 1 : 0) : 0);
+    OPTBAD(p.bad_data);
+    OPTMDV(p.md_codes, TextView(std::string_view("1234")));
+    if (p.md_codes != kNone) {
+        constexpr int32_t kLines[] = {0, msg::kRevMissingQual, msg::kRevMissingQuan,
+                                      msg::kRevMissingAll};
+        show(kLines[p.md_handling]);
+    }
+    PAGBRK();
+    show(msg::kRevInitialGroups, {p.inig});
+    if ((p.init == kStep || p.init == kRand) && p.inig < 1) return fail_line(msg::kRevNoInitialGroups);
+    show(msg::kRevFinalGroups, {p.fing});
+    if (!(p.init == kKey || p.init == kInco || p.fing > 0 || p.inig > 1))
+        return fail_line(msg::kRevBadFinalGroups);
+    constexpr int32_t kStarts[] = {msg::kRevStartStep, msg::kRevStartRandom, msg::kRevStartKey,
+                                   msg::kRevStartConfiguration};
+    show_line(kStarts[p.init]);
+    if (p.init == kStep) show(msg::kRevStep, {p.step});
+    if (p.init == kRand) {
+        show(msg::kRevDrawnAmong, {p.ncas});
+        if (p.ncas == 0) return fail_line(msg::kRevNoDrawCases);
+        // Fewer cases than groups cannot give different case numbers for every group.
+        if (p.ncas < p.inig) return fail(msg::kRevTooFewDrawCases, {p.ncas, p.inig});
+    }
+    if (p.init == kKey) {
+        if (p.key == 0) return fail_line(msg::kRevNoKey);
+        show(msg::kRevKeyVariable, {std::string_view(identifier(p.key))});
+    }
+    if (p.weight != 0) show(msg::kRevWeightVariable, {std::string_view(identifier(p.weight))});
+    show(msg::kRevIterations, {p.iter});
+    show_line(p.redu ? msg::kRevReduction : msg::kRevNoReduction);
+    constexpr int32_t kDistances[] = {0, msg::kRevCityBlock, msg::kRevEuclidean, msg::kRevChiSquare};
+    show_line(kDistances[p.dtyp]);
+    if (p.fing != p.inig) show_line(p.regr == 1 ? msg::kRevRegroupDispersion : msg::kRevRegroupDistance);
+    show_line(msg::kRevPrintHeading);
+    show_line(msg::kRevPrintStandard);
+    const std::pair<bool, int32_t> prints[] = {{p.prin_grap, msg::kRevPrintGraphics},
+                                               {p.prin_rowp, msg::kRevPrintRowPercent},
+                                               {p.prin_dist, msg::kRevPrintDistances},
+                                               {p.prin_init, msg::kRevPrintInitial},
+                                               {p.prin_tabl, msg::kRevPrintTables}};
+    for (const auto& [given, number] : prints)
+        if (given) show_line(number);
+    std::vector<FormatValue> levels;
+    for (const int32_t v : p.levels) {
+        if (v == 0) break;
+        levels.push_back(v);
+    }
+    if (levels.empty())
+        show(msg::kRevNoLevels);
+    else
+        show_values(msg::kRevLevels, levels);
+    if (p.writ_data) {
+        show_line(msg::kRevWriteData);
+        show(msg::kRevIdentifier, {std::string_view(identifier(p.idva))});
+        if (p.olist.size() > 1) {
+            show_line(msg::kRevTransferred);
+            PRTVLS(p.olist, 2, int32_t(p.olist.size()));
+        }
+    }
+    if (p.writ_conf) show_line(msg::kRevWriteConfiguration);
+    const int32_t first = p.special();
+    print_list(p, msg::kRevActiveQuantitative, first, p.n_aqnt);
+    print_list(p, msg::kRevPassiveQuantitative, first + p.n_aqnt, p.n_pqnt);
+    print_list(p, msg::kRevActiveQualitative, first + p.nqn(), p.n_aqlt);
+    print_list(p, msg::kRevPassiveQualitative, first + p.nqn() + p.n_aqlt, p.n_pqlt);
+    return 0;
+}
+
+int32_t check_variables(const Parameters& p) {
+    const auto analysis = std::span<const int16_t>(p.vlist).subspan(size_t(p.special()));
+    const auto in_lists = [&](int32_t v) {
+        return std::find(analysis.begin(), analysis.end(), int16_t(v)) != analysis.end();
+    };
+    if (p.weight != 0 && p.weight == p.idva) return fail(msg::kRevWeightIsIdentifier);
+    if (p.weight != 0 && in_lists(p.weight)) return fail(msg::kRevWeightInList);
+    if (p.idva != 0 && in_lists(p.idva)) return fail(msg::kRevIdentifierInList);
+    for (size_t i = 0; i < analysis.size(); ++i)
+        for (size_t j = i + 1; j < analysis.size(); ++j)
+            if (analysis[i] == analysis[j]) return fail(msg::kRevDuplicate, {analysis[i]});
+    return 0;
+}
+
+}  // namespace
+
+int32_t read_parameters(Parameters& p) {
+    std::vector<int32_t> slots(kEntries), v(kValueWords);
+    std::array<char, kStringChars> strings{};
+    strings.fill(' ');
+    PRMRST();
+    const int32_t result = RDPARM(kTable, slots, kEntries, 0, v, strings);
+    if (result == 1) return 1;
+    if (result == 2) return fail(msg::kRevNoParameters);
+    const Statement st(slots, v);
+    const auto text = [&](int32_t entry, int32_t start, FixedText<4>& out, std::string_view fallback) {
+        const TextView given(strings.data() + start, 4);
+        if (st.value(entry) > 0 && given.str().find_first_not_of(' ') != std::string_view::npos)
+            out.ref().assign(given);
+        else
+            out.ref().assign(TextView(fallback));
+    };
+    text(eInfi, 0, p.infi, "IN  ");
+    text(eOutf, 4, p.outf, "OUT ");
+    p.bad_data = st.value(eBadd);
+    p.md_handling = st.value(eMdha);
+    p.md_codes = st.value(eMdva);
+    p.inig = st.value(eInig);
+    p.fing = st.value(eFing);
+    p.weight = st.value(eWeig);
+    p.redu = st.value(eRedu) == 1;
+    p.iter = st.value(eIter);
+    p.prin_grap = st.value(ePrin, pGrap) != 0;
+    p.prin_rowp = st.value(ePrin, pRowp) != 0;
+    p.prin_dist = st.value(ePrin, pDist) != 0;
+    p.prin_init = st.value(ePrin, pInit) != 0;
+    p.prin_tabl = st.value(ePrin, pTabl) != 0;
+    p.dict_print = st.value(ePrin, pCdic) != 0 ? 2 : st.value(ePrin, pDict) != 0 ? 1 : 0;
+    p.out_dict_print = st.value(ePrin, pOutd) != 0 || st.value(ePrin, pOutc) != 0;
+    p.init = st.value(eInit);
+    p.step = st.value(eStep);
+    p.ncas = st.value(eNcas);
+    p.key = st.value(eKey);
+    for (int32_t k = 0; k < kLevels; ++k) p.levels[size_t(k)] = st.value(eLeve, k);
+    p.writ_data = st.value(eWrit, 0) != 0;
+    p.writ_conf = st.value(eWrit, 1) != 0;
+    p.dtyp = st.value(eDtyp);
+    p.regr = st.value(eRegr);
+    p.maxb = st.value(eMaxb);
+    p.idva = st.value(eIdva);
+    p.maxc = st.value(eMaxc);
+    if (check_counts(p, st) != 0) return 1;
+    if (print_options(p) != 0) return 1;
+    return check_variables(p);
+}
+
+}  // namespace korva::revov
