@@ -630,5 +630,39 @@ TEST_F(DazivivuJob, VariableMissingForEveryObject) {
     EXPECT_TRUE(l.has(squeezed(message_line(msg::kDazVariableMissing, {"      V3"}))));
     EXPECT_TRUE(l.has(step_failed("DAZIVIVU")));
 }
+TEST_F(DazivivuJob, MoreThanAHundredVariablesAreRefused) {
+    // A matrix file of 101 variables: refused from its descriptor.
+    std::vector<std::string> wide = {"   2 101", "#F(10F7.3)", "#F(10F7.3)"};
+    for (int i = 1; i <= 101; ++i) wide.push_back("#T" + right(i, 4) + " V");
+    // A selection of 101 variables, its statement continued over lines ending in "-".
+    std::vector<std::string> selection = {"INPU=DISS ANAL=PAM VARS=(1, -"};
+    for (int i = 2; i <= 101; i += 10) {
+        std::string line;
+        for (int j = i; j < i + 10 && j <= 101; ++j) line += std::to_string(j) + (j < 101 ? "," : ")");
+        selection.push_back(line + (i + 10 <= 101 ? " -" : ""));
+    }
+    const struct {
+        std::vector<std::string> statement;
+        std::vector<std::string> matrix;
+    } cases[] = {
+        {{"INPU=DISS ANAL=PAM VARS=(1,2,3)"}, wide},
+        {selection, fixture_lines("dissimilarities.mat")},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> setup = {"$RUN DAZIVIVU", "$SETUP", "CLUSTERS"};
+        setup.insert(setup.end(), c.statement.begin(), c.statement.end());
+        setup.push_back("$MATRIX");
+        setup.insert(setup.end(), c.matrix.begin(), c.matrix.end());
+        for (const std::string& line : step("INPU=DISS ANAL=PAM VARS=(1,2,3)",
+                                            fixture_lines("dissimilarities.mat")))
+            setup.push_back(line);
+        const Listing l = run(setup);
+        const int refused = l.find(message_line(msg::kDazMatrixTooLarge, {100}));
+        EXPECT_GE(refused, 0) << c.statement.front();
+        EXPECT_GE(l.find(step_failed("DAZIVIVU"), refused), 0);
+        EXPECT_GE(l.find(step_ended("DAZIVIVU"), refused), 0);
+    }
+}
+
 }  // namespace
 }  // namespace korva::jobtest
