@@ -1,0 +1,108 @@
+// DAZIVIVU: clustering of the cases of a dataset or of the variables of a matrix file. This
+// frame prints the heading, runs the parameter, input and method phases, keeps the capacity
+// checks of the program's work array, takes the workspace blocks the method needs and sets
+// the return code.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/message_numbers.h"
+#include "engine/core/workspace_allocator.h"
+#include "engine/programs/dazivivu/dazivivu_state.h"
+#include "engine/programs/program_entries.h"
+
+namespace korva {
+
+namespace {
+
+using namespace dazivivu;
+
+constexpr int32_t kFailed = program::kStepFailed;
+
+// The methods this build runs; the others are refused after their parameters were listed.
+bool method_available(int32_t method) { return method == kPam; }
+
+// Blocks of the run's workspace held for the method and given back on every path. A block
+// that cannot be had is reported, never the workspace's fatal stop.
+class WorkspaceBlocks {
+public:
+    WorkspaceBlocks() = default;
+    WorkspaceBlocks(const WorkspaceBlocks&) = delete;
+    WorkspaceBlocks& operator=(const WorkspaceBlocks&) = delete;
+    ~WorkspaceBlocks() {
+        for (const int32_t b : blocks_) WSFREE(b);
+    }
+    bool take(int64_t words) {
+        if (words > int64_t(kWsAreaWords)) return false;
+        int32_t bytes = int32_t(std::max<int64_t>(words, 1) * 4);
+        const int32_t block = WSGET(bytes, 0);
+        if (block <= 0) return false;
+        blocks_.push_back(block);
+        return true;
+    }
+
+private:
+    std::vector<int32_t> blocks_;
+};
+
+// Word counts of the work array as the program lays it out: the variable list at its top and
+// the label array below it; the data from word 1.
+int32_t label_array_start(const ClusterSettings& s, int32_t objects) {
+    const int32_t list_start = kWorkWords - (s.nv + 1) / 2 + 1;
+    return list_start - (objects + 1) / 2;
+}
+
+int64_t data_end(const ClusterSettings& s) {
+    const int64_t n = s.n, nv = s.nv;
+    if (s.input == kRawData) return 2 * nv + 2 * n + n * nv + 1;
+    return 4 * nv + nv * (nv + 1) / 2 + 1;
+}
+
+int32_t run_method(ClusterRun& run) {
+    const ClusterSettings& s = run.s;
+    const int64_t end = data_end(s);
+    if (end + s.nv + 7 * int64_t(s.n) > kWorkWords + 1) {
+        prefixed_error("0***E* CLS113 --- ", msg::kDazMethodNoRoom);
+        return kFailed;
+    }
+    WorkspaceBlocks blocks;
+    const bool room = blocks.take(s.n) &&
+                      (s.input != kRawData || blocks.take(int64_t(s.n) * (s.n + 1) / 2));
+    if (!room) {
+        fail(msg::kDazNoWorkspace);
+        return kFailed;
+    }
+    return CLMETH(run) != 0 ? kFailed : 0;
+}
+
+int32_t run_steps(ClusterRun& run, Workspace& W) {
+    ClusterSettings& s = run.s;
+    if (CLPARM(run, W) != 0) return kFailed;
+    if (!method_available(s.method)) {
+        fail(msg::kDazMethodUnavailable);
+        return kFailed;
+    }
+    if (s.input == kRawData) {
+        if (CLRAWD(run, W) != 0) return kFailed;
+        if (s.case_limit == 0) return 0;
+        if (data_end(s) > label_array_start(s, s.n)) {
+            fail(msg::kDazDataNoRoom);
+            return kFailed;
+        }
+    } else if (data_end(s) > label_array_start(s, s.nv)) {
+        fail(msg::kDazMatrixNoRoom);
+        return kFailed;
+    }
+    if (CLINPT(run) != 0) return kFailed;
+    return run_method(run);
+}
+
+}  // namespace
+
+void DAZIVIVU(Workspace& W, int32_t& rc) {
+    auto run = std::make_unique<ClusterRun>();
+    program::open_centred_program(msg::kDazHeading, msg::kDazBanner, msg::kDazPurpose);
+    rc = run_steps(*run, W);
+}
+
+}  // namespace korva
