@@ -33,7 +33,6 @@ void CONCHECK(Workspace&, int32_t& rc) { not_available("CONCHECK", rc); }
 void CORRECT(Workspace&, int32_t& rc) { not_available("CORRECT", rc); }
 void SUBSET(Workspace&, int32_t& rc) { not_available("SUBSET", rc); }
 void TRANS(Workspace&, int32_t& rc) { not_available("TRANS", rc); }
-void MERGE(Workspace&, int32_t& rc) { not_available("MERGE", rc); }
 void IMPEX(Workspace&, int32_t& rc) { not_available("IMPEX", rc); }
 void TABLES(Workspace&, int32_t& rc) { not_available("TABLES", rc); }
 void SCAT(Workspace&, int32_t& rc) { not_available("SCAT", rc); }
