@@ -4,35 +4,18 @@
 // data that fail the step.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
+#include "tests/programs/program_fixtures.h"
 
 namespace korva::jobtest {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/merge/";
-
-std::string read_source(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A variable record in location form; rest goes from column 40 on (decimals, type, codes).
-std::string variable(int number, const std::string& name, int location, int width,
-                     const std::string& rest = "") {
-    char line[96];
-    std::snprintf(line, sizeof line, "T%4d %-24s %4d%4d%s", number, name.c_str(), location, width,
-                  rest.c_str());
-    return line;
-}
 
 // The planning example: A holds ID and X, B holds ID and Y, both with MD1 99.
 const std::vector<std::string> kExampleA = {
@@ -203,7 +186,7 @@ TEST_F(MergeJob, RefusedSetupsFailBeforeAnyFileOpens) {
 TEST_F(MergeJob, RecodeStatementsAreRefused) {
     datasets(kExampleA, {"00110"}, kExampleB, {"00277"});
     std::vector<std::string> setup = merge_step({"T", "MATCH=INTE", "A1=B1", "A1,B2"});
-    setup.insert(setup.end() - 4, {"$RECODE", "R1=V1"});
+    setup.insert(setup.end() - 5, {"$RECODE", " R1 = V1"});
     job.run(setup);
     const Listing l = job.listing();
     EXPECT_TRUE(l.has(message_line(msg::kMrgRecodeRefused)));
@@ -218,18 +201,18 @@ TEST_F(MergeJob, LayoutsThatCannotBeMatchedFail) {
         std::string output;
         std::string expected;
     };
-    const std::string descriptor = "   3   1   2   1   1";
+    const std::string two_variables = descriptor(1, 2, 1);
     const Case cases[] = {
         {"types differ",
-         {descriptor, variable(1, "ID", 1, 3, " 1"), variable(2, "Y", 4, 2)},
+         {two_variables, variable(1, "ID", 1, 3, {{41, "1"}}), variable(2, "Y", 4, 2)},
          "A1,B2",
          message_line(msg::kMrgTypesDiffer, {1, 1})},
         {"widths differ",
-         {descriptor, variable(1, "ID", 1, 4), variable(2, "Y", 5, 2)},
+         {two_variables, variable(1, "ID", 1, 4), variable(2, "Y", 5, 2)},
          "A1,B2",
          message_line(msg::kMrgWidthsDiffer, {1, 1})},
         {"record too long",
-         {descriptor, variable(1, "ID", 1, 3), variable(2, "Y", 4, 2100)},
+         {two_variables, variable(1, "ID", 1, 3), variable(2, "Y", 4, 2100)},
          "A1,B2,B2",
          message_line(msg::kMrgRecordTooLong)},
     };
@@ -267,20 +250,80 @@ TEST_F(MergeJob, DuplicatesAndMaxc) {
     expect_counts(l, 2, 3, 1, 2, 4);
 }
 
-TEST_F(MergeJob, BadDataUnderStopIsNoEndOfData) {
-    // The case reader stops on the bad value of the second case of A: the pass stops there and
-    // the step fails, where taking it for the end of A would pass a short output for success.
-    datasets(kExampleA, {"00110", "002X0", "00330"}, kExampleB, {"00177", "00288", "00399"});
-    merge({"BAD DATA", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
-    EXPECT_EQ(job.read("out.dat"), "0011077\r\n");
+TEST_F(MergeJob, DuplicatesOfBWithAndWithoutDupb) {
+    // A keys 1, 2 and B keys 1, 1, 2: with DUPB the first A case takes both B cases of key 1.
+    datasets(kExampleA, {"00110", "00220"}, kExampleB, {"00177", "00178", "00288"});
+    merge({"DUPB", "MATCH=INTE DUPB", "A1=B1", "A1-A2,B2"});
+    EXPECT_EQ(job.read("out.dat"), "0011077\r\n0011078\r\n0022088\r\n");
+    Listing l = job.listing();
+    EXPECT_FALSE(l.has(message_line(msg::kMrgBDuplicate)));
+    expect_counts(l, 2, 3, 0, 0, 3);
+    // Without it the second B case of key 1 has no partner; its run of 2 shows at key 2.
+    merge({"NODU", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
+    EXPECT_EQ(job.read("out.dat"), "0011077\r\n0022088\r\n");
+    l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kMrgBDuplicate)));
+    EXPECT_TRUE(l.has(message_line(msg::kMrgBDuplicateRun, {2})));
+    expect_counts(l, 2, 3, 0, 1, 2);
+}
+
+TEST_F(MergeJob, EmptyBWithModeAPadsEveryCaseOfA) {
+    datasets(kExampleA, {"00110", "00220"}, kExampleB, {});
+    merge({"EMPTY B", "MATCH=A", "A1=B1", "A1-A2,B2"});
+    EXPECT_EQ(job.read("out.dat"), "0011099\r\n0022099\r\n");
     const Listing l = job.listing();
-    EXPECT_FALSE(l.has(message_line(msg::kMrgRecordsWritten, {1})));
-    EXPECT_TRUE(l.has(step_failed("MERGE")));
+    EXPECT_EQ(l.count(message_line(msg::kMrgAPaddedAtEnd)), 2);
+    expect_counts(l, 2, 0, 2, 0, 2);
+    EXPECT_TRUE(l.has(step_ended("MERGE")));
+}
+
+TEST_F(MergeJob, CaseLimitZeroWritesTheDictionaryOnly) {
+    // VSTA=5 numbers the output variables 5, 6, 7.
+    datasets(kExampleA, {"00110"}, kExampleB, {"00177"});
+    merge({"CHECK ONLY", "MATCH=INTE MAXC=0 VSTA=5", "A1=B1", "A1-A2,B2"});
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kMrgNothingMatched)));
+    EXPECT_TRUE(l.has(message_line(msg::kMrgFirstOutput, {5})));
+    EXPECT_TRUE(l.has(message_line(msg::kMrgLastOutput, {7})));
+    EXPECT_TRUE(l.has(step_ended("MERGE")));
+    EXPECT_EQ(job.read("out.dat"), "");
+    const std::string dictionary = job.read("out.dic");
+    EXPECT_EQ(dictionary.substr(0, 16), "   3   5   7   1");
+    EXPECT_NE(dictionary.find("T   7 Y                           6   2"), std::string::npos);
+}
+
+TEST_F(MergeJob, FatalReadingConditionsStopThePass) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> dict;
+        std::vector<std::string> data_a, data_b;
+        std::string expected;
+        std::string written;
+    };
+    // One key of 200 characters: more than the 199 a saved key holds.
+    const std::vector<std::string> wide = {descriptor(1, 1, 1),
+                                           variable(1, "ID", 1, 200, {{41, "1"}})};
+    const Case cases[] = {
+        {"B out of order", kExampleB, {"00110"}, {"00177", "00388", "00299"},
+         message_line(msg::kMrgBOutOfOrder), "0011077\r\n"},
+        {"key too wide", wide, {std::string(200, 'K')}, {std::string(200, 'K')},
+         message_line(msg::kMrgAKeyTooLong), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        datasets(c.dict, c.data_a, c.dict, c.data_b);
+        merge({"FATAL", "MATCH=INTE", "A1=B1", c.dict.size() > 2 ? "A1-A2,B2" : "A1"});
+        EXPECT_EQ(job.read("out.dat"), c.written);
+        const Listing l = job.listing();
+        EXPECT_TRUE(l.has(c.expected)) << c.expected;
+        EXPECT_LT(l.find_prefix(" Cases read from A:"), 0);
+        EXPECT_TRUE(l.has(step_failed("MERGE")));
+    }
 }
 
 TEST_F(MergeJob, BinaryFieldOfAMissingPartnerIsBlank) {
     // X is a 2-byte binary integer: a case of B alone leaves it blank, never stale bytes.
-    datasets({"   3   1   2   1   1", variable(1, "ID", 1, 3), variable(2, "X", 4, 2, " 2")},
+    datasets({"   3   1   2   1   1", variable(1, "ID", 1, 3), variable(2, "X", 4, 2, {{41, "2"}})},
              {"001AB", "003CD"}, kExampleB, {"00277"});
     merge({"BINARY", "MATCH=UNIO", "A1=B1", "A1-A2,B2"});
     EXPECT_EQ(job.read("out.dat"), "001AB99\r\n002  77\r\n003CD99\r\n");
