@@ -267,6 +267,33 @@ TEST_F(MergeJob, DuplicatesOfBWithAndWithoutDupb) {
     expect_counts(l, 2, 3, 0, 1, 2);
 }
 
+TEST_F(MergeJob, VariableTableAndKeyLines) {
+    // A1=B1 with A1-A2,B2 and VSTA=3: A's 1 and 2 become 3 and 4, B's 2 becomes 5. The case of
+    // A without partner is listed by its key line.
+    datasets(kExampleA, {"00110", "00220"}, kExampleB, {"00277"});
+    merge({"TABLE", "MATCH=A VSTA=3 PRIN=VARN", "A1=B1", "A1-A2,B2"});
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(step_ended("MERGE")));
+    EXPECT_TRUE(l.has(message_line(msg::kMrgListVariables)));
+    auto row = [](int variable, int output) {
+        return " " + right(std::to_string(variable), 12) + std::string(21, ' ') +
+               right(std::to_string(output), 5);
+    };
+    const int a = l.find_prefix(message_line(msg::kMrgVariablesOfA));
+    const int b = l.find_prefix(message_line(msg::kMrgVariablesOfB));
+    ASSERT_GE(a, 0);
+    ASSERT_GT(b, a);
+    EXPECT_EQ(l.lines[std::size_t(a + 2)], row(1, 3));
+    EXPECT_EQ(l.lines[std::size_t(a + 3)], row(2, 4));
+    EXPECT_EQ(l.lines[std::size_t(b + 2)], row(2, 5));
+    EXPECT_TRUE(l.has(message_line(msg::kMrgAPadded)));
+    const int key = l.find_prefix(" A:");
+    ASSERT_GE(key, 0);
+    const std::string& key_line = l.lines[std::size_t(key)];
+    EXPECT_NE(key_line.find("=001*"), std::string::npos) << key_line;
+    EXPECT_EQ(job.read("out.dat"), "0011099\r\n0022077\r\n");
+}
+
 TEST_F(MergeJob, EmptyBWithModeAPadsEveryCaseOfA) {
     datasets(kExampleA, {"00110", "00220"}, kExampleB, {});
     merge({"EMPTY B", "MATCH=A", "A1=B1", "A1-A2,B2"});
