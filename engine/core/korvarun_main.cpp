@@ -10,6 +10,7 @@
 
 #include "engine/core/main_program.h"
 #include "engine/core/program_dispatcher.h"
+#include "engine/data/file_manager.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
         if (bytes >= kSmallestArea && bytes <= INT32_MAX) RUNMOD.sort_area = int32_t(bytes);
     }
     RMAIN();
+    // Records a program gathered in a file it left open reach the file before it is closed.
+    FLMFLUSH();
     process_stop(kExitNormal);
 }

@@ -3,6 +3,7 @@
 // in that the unit form fetches every line as a format.
 #include "engine/core/option_lines.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,17 @@ enum RunLine {
 struct OptionLine {
     int32_t index;    // RunLine: offset from the family's first message
     bool with_value;  // the line carries value
-    int32_t value;
+    FormatValue value;
 };
 
-std::vector<OptionLine> run_option_lines(int32_t choice1, int32_t variable, int32_t limit,
-                                         int32_t value, int32_t choice2) {
+// The lines in printing order; the second line's item (a variable number in the printed form,
+// the input suffix in the unit form) comes as its item, none when absent.
+std::vector<OptionLine> run_option_lines(int32_t choice1, std::optional<FormatValue> second,
+                                         int32_t limit, int32_t value, int32_t choice2) {
     std::vector<OptionLine> lines;
     if (choice1 == 2) lines.push_back({kChoice1Is2, false, 0});
     if (choice1 == 1) lines.push_back({kChoice1Is1, false, 0});
-    if (variable != 0) lines.push_back({kVariable, true, variable});
+    if (second) lines.push_back({kVariable, true, *second});
     if (limit > 0) lines.push_back({kLimitAbove, true, limit});
     if (limit < 0) lines.push_back({kLimitBelow, false, 0});
     if (limit == 0) lines.push_back({kLimitZero, false, 0});
@@ -58,6 +61,11 @@ std::vector<OptionLine> run_option_lines(int32_t choice1, int32_t variable, int3
     if (choice2 == 1) lines.push_back({kChoice2Is1, false, 0});
     if (value != 0) lines.push_back({kValue, true, value});
     return lines;
+}
+
+std::optional<FormatValue> variable_item(int32_t variable) {
+    if (variable == 0) return std::nullopt;
+    return FormatValue(variable);
 }
 
 // Offset (0-3) of the missing-data choice whose digit equals code, or -1.
@@ -97,7 +105,8 @@ void OPTMDU(int32_t unit, int32_t code, TextView codes) {
 }
 
 void OPTRUN(int32_t choice1, int32_t variable, int32_t limit, int32_t value, int32_t choice2) {
-    for (const OptionLine& line : run_option_lines(choice1, variable, limit, value, choice2)) {
+    for (const OptionLine& line :
+         run_option_lines(choice1, variable_item(variable), limit, value, choice2)) {
         if (line.with_value) {
             print_message(kRunPrinted + line.index, {line.value});
         } else {
@@ -106,9 +115,13 @@ void OPTRUN(int32_t choice1, int32_t variable, int32_t limit, int32_t value, int
     }
 }
 
-void OPTRNU(int32_t unit, int32_t choice1, int32_t variable, int32_t limit, int32_t value,
+void OPTRNU(int32_t unit, int32_t choice1, TextView input_suffix, int32_t limit, int32_t value,
             int32_t choice2) {
-    for (const OptionLine& line : run_option_lines(choice1, variable, limit, value, choice2)) {
+    // A blank suffix has no line, as a variable number 0 has none in the printed form.
+    std::optional<FormatValue> suffix;
+    if (input_suffix.trimmed_size() > 0)
+        suffix = FormatValue(std::string_view(input_suffix.data(), size_t(input_suffix.size())));
+    for (const OptionLine& line : run_option_lines(choice1, suffix, limit, value, choice2)) {
         if (line.with_value) {
             write_message(unit, kRunWritten + line.index, {line.value});
         } else {

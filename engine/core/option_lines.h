@@ -21,8 +21,9 @@ void OPTMDV(int32_t code, TextView codes);
 void OPTMDU(int32_t unit, int32_t code, TextView codes);
 // Prints the run-option lines for choice1, variable, limit, value and choice2.
 void OPTRUN(int32_t choice1, int32_t variable, int32_t limit, int32_t value, int32_t choice2);
-// Writes the run-option lines to unit.
-void OPTRNU(int32_t unit, int32_t choice1, int32_t variable, int32_t limit, int32_t value,
+// Writes the run-option lines to unit; the second names the input dataset by its
+// definition-name suffix (no line when the suffix is blank).
+void OPTRNU(int32_t unit, int32_t choice1, TextView input_suffix, int32_t limit, int32_t value,
             int32_t choice2);
 
 }  // namespace korva

@@ -96,12 +96,16 @@ TEST_F(OptionLines, RunOptionsInOrder) {
         EXPECT_EQ(printed_messages(), c.printed) << c.label;
     }
     open_unit();
-    OPTRNU(kOptionUnit, 2, 7, 50, 3, 1);
+    OPTRNU(kOptionUnit, 2, TextView("IN2 "sv), 50, 3, 1);
     EXPECT_EQ(unit_records(), (Lines{format_message(msg::kInputDictionaryLabelsUnit),
-                                     format_message(msg::kRunVariableUnit, {7}),
+                                     format_message(msg::kInputSuffixUnit, {"IN2 "}),
                                      format_message(msg::kCaseLimitUnit, {50}),
                                      format_message(msg::kOutputDictionaryVariablesUnit),
                                      format_message(msg::kRunValueUnit, {3})}));
+    // A blank suffix names no input: no line, as a variable number 0 has none.
+    open_unit();
+    OPTRNU(kOptionUnit, 0, TextView("    "sv), -1, 0, 0);
+    EXPECT_EQ(unit_records(), (Lines{format_message(msg::kAllCasesUnit)}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
+#include <cstring>
 
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -31,14 +31,20 @@ void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_e
         if (length < 0 || length > fcb.maximum) stop_with_message(msg::kDdLengthInvalid);
         n = length;
     }
-    if (n > 0) {
-        // A fixed-length record is always record-length characters: a shorter buffer is
-        // padded with blanks rather than read past.
-        std::string record(static_cast<size_t>(n), kBlank);
-        for (int32_t i = 1; i <= n; ++i) record[i - 1] = buffer(i);
-        FWRITE(fcb.slot, record.data(), n);
+    // The record and its line end are gathered in the slot (FWRITEB) from a buffer on the
+    // stack: no heap allocation per record, and a system write only per block of records.
+    std::array<char, kLengthMax + 2> record;
+    // A fixed-length record is always record-length characters: a shorter buffer is padded
+    // with blanks rather than read past.
+    const int32_t given = std::clamp(buffer.size(), 0, n);
+    if (given > 0) std::memcpy(record.data(), buffer.data(), static_cast<size_t>(given));
+    std::memset(record.data() + given, kBlank, static_cast<size_t>(n - given));
+    if (line_end) {
+        record[static_cast<size_t>(n)] = '\r';
+        record[static_cast<size_t>(n) + 1] = '\n';
+        n += 2;
     }
-    if (line_end) FWRITE(fcb.slot, "\r\n", 2);
+    if (n > 0) FWRITEB(fcb.slot, record.data(), n);
 }
 
 }  // namespace

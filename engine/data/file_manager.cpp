@@ -82,6 +82,14 @@ void print_message(int n) { SERVICES.print_line(SERVICES.message_text(n)); }
     ABEND();
 }
 
+// A failed or short write of slot: the FLM112 line, the error code, the stop.
+[[noreturn]] void report_write_failure(std::int32_t slot) {
+    std::string slot_text = " " + std::to_string(slot);
+    FLMERR("FWRITE: ");
+    slot_failure(kWriteFailedPrefix, "FWRITE", kMsgWriteFailed, slot_text,
+                 "u=" + std::to_string(slot));
+}
+
 // What FLMCHK requires; the line reader asks it first, since it runs before every line.
 bool slot_open_for(std::int32_t slot, std::int32_t access) {
     if (slot < 1 || slot > kFileSlots) return false;
@@ -300,9 +308,49 @@ void FDETACH(std::int32_t slot) {
     free_slot(s);
 }
 
+namespace {
+
+// The bytes FWRITEB gathered go out first: they were written before anything that follows.
+// The slot's list is emptied before the write, so a failure that stops the engine finds
+// nothing left to write again.
+void write_pending(std::int32_t slot) {
+    FileSlot& s = slot_entry(slot);
+    if (s.pending.empty()) return;
+    std::vector<char> block;
+    block.swap(s.pending);
+    const auto n = static_cast<std::int32_t>(block.size());
+    std::int32_t written = FSYSWR(s.handle, block.data(), n);
+    if (written != n) report_write_failure(slot);
+    block.clear();
+    // The block's room serves the next records: no allocation per block.
+    s.pending.swap(block);
+}
+
+}  // namespace
+
 void FFLUSH(std::int32_t slot) {
+    write_pending(slot);
     FileSlot& s = slot_entry(slot);
     if (s.position > 1) FWRITE(slot, s.buffer.data(), s.position - 1);
+}
+
+void FWRITEB(std::int32_t slot, const void* buffer, std::int32_t n) {
+    FileSlot& s = slot_entry(slot);
+    if (n <= 0) return;
+    if (s.pending.size() + std::size_t(n) > kWriteBlock) write_pending(slot);
+    if (std::size_t(n) >= kWriteBlock) {
+        FWRITE(slot, buffer, n);
+        return;
+    }
+    if (s.pending.capacity() < kWriteBlock) s.pending.reserve(kWriteBlock);
+    const char* bytes = static_cast<const char*>(buffer);
+    s.pending.insert(s.pending.end(), bytes, bytes + n);
+}
+
+void FLMFLUSH() {
+    for (std::int32_t slot = 1; slot <= kFileSlots; ++slot) {
+        if (slot_entry(slot).alloc) write_pending(slot);
+    }
 }
 
 char FGETC(std::int32_t slot, char& c) {
@@ -420,13 +468,9 @@ std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n) {
 }
 
 std::int32_t FWRITE(std::int32_t slot, const void* buffer, std::int32_t n) {
+    write_pending(slot);
     std::int32_t written = FSYSWR(slot_entry(slot).handle, buffer, n);
-    if (written != n) {
-        std::string slot_text = " " + std::to_string(slot);
-        FLMERR("FWRITE: ");
-        slot_failure(kWriteFailedPrefix, "FWRITE", kMsgWriteFailed, slot_text,
-                     "u=" + std::to_string(slot));
-    }
+    if (written != n) report_write_failure(slot);
     return written;
 }
 
@@ -444,6 +488,7 @@ std::int32_t FSYSWR(HANDLE handle, const void* buffer, std::int32_t n) {
 
 void FSEEK(std::int32_t slot, std::int32_t offset, std::int32_t origin) {
     if (origin < 0 || origin > 2) return;
+    write_pending(slot);
     constexpr DWORD kMethods[3] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
     SetFilePointer(slot_entry(slot).handle, offset, nullptr, kMethods[origin]);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32_file.h"
 
@@ -26,6 +27,8 @@ constexpr std::int32_t kAccessAppend = -4;  // written from its end
 constexpr std::int32_t kAccessUpdate = -6;  // read and write
 // Character that marks the end of a text file.
 constexpr char kEndOfFileChar = 26;
+// Bytes FWRITEB gathers in a slot before they go to the file in one write.
+constexpr std::size_t kWriteBlock = 65536;
 
 struct FileSlot {
     std::int32_t position = 1;  // 1-based index in buffer of the next byte the reader returns
@@ -35,6 +38,7 @@ struct FileSlot {
     std::int32_t access = 0;                // -2, -3, -4 or -6 while open; 0 when free
     HANDLE handle = 0;                      // the handle of CreateFileA; 0 when free
     bool cr_pending = false;  // FGETC: a CR was read and the byte after it not yet seen
+    std::vector<char> pending;  // FWRITEB: bytes gathered and not yet written
 };
 
 struct FlmtabRecord {
@@ -61,7 +65,8 @@ std::int32_t create_new_file(std::int32_t& slot, std::string_view name);
 std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode);
 // FDETACH: closes the slot's file and frees the slot.
 void FDETACH(std::int32_t slot);
-// FFLUSH: writes the buffer bytes before position; nothing when position is 1.
+// FFLUSH: writes the bytes FWRITEB gathered, then the buffer bytes before position (nothing
+// when position is 1).
 void FFLUSH(std::int32_t slot);
 // FGETC: the next character (also in c OUT); CR LF comes as LF; character 26 at end of file.
 // A read error prints message 254 and stops the engine.
@@ -95,6 +100,13 @@ std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n);
 // FWRITE: writes n bytes; the count. A failed or short write prints the FLM112 line (message
 // 251) and the error code, then stops the engine: no output is ever silently cut.
 std::int32_t FWRITE(std::int32_t slot, const void* buffer, std::int32_t n);
+// FWRITEB: as FWRITE, but the bytes are gathered in the slot and written in blocks of
+// kWriteBlock, so that many short records cost few system writes. They are written before any
+// FWRITE or seek on the slot, by FFLUSH and FDETACH, and by FLMFLUSH; a failed write is
+// FWRITE's, reported and fatal when the block goes out.
+void FWRITEB(std::int32_t slot, const void* buffer, std::int32_t n);
+// FLMFLUSH: writes the gathered bytes of every slot (before the process ends).
+void FLMFLUSH();
 // FSYSRD / FSYSWR: as FREAD / a plain write on an OS handle; -1 on error.
 std::int32_t FSYSRD(HANDLE handle, void* buffer, std::int32_t n);
 std::int32_t FSYSWR(HANDLE handle, const void* buffer, std::int32_t n);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "engine/data/test_services.h"
@@ -365,6 +366,49 @@ TEST(FileWrites, FailedWriteIsReportedAndStops) {
     EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- FWRITE<251> 1");
     EXPECT_NE(t.platform.out.str().find("FWRITE: " + std::to_string(ENOSPC)), std::string::npos);
     EXPECT_NE(t.platform.out.str().find("<45>"), std::string::npos);
+}
+
+TEST(FileWrites, GatheredBytesKeepTheirOrderAndReachTheFile) {
+    TestServices t;
+    std::int32_t slot = 0;
+    ASSERT_EQ(FOPEN(slot, "OUT.TXT", kAccessWrite), 1);
+    FWRITEB(slot, "one\r\n", 5);
+    FWRITEB(slot, "two\r\n", 5);
+    EXPECT_EQ(t.platform.files.contents("OUT.TXT"), "") << "gathered, not yet written";
+    FWRITE(slot, "three\r\n", 7);  // a direct write comes after what was gathered
+    EXPECT_EQ(t.platform.files.contents("OUT.TXT"), "one\r\ntwo\r\nthree\r\n");
+    // Records filling more than a block: every byte once, in order; a record of a block or
+    // more goes straight out after the gathered ones.
+    std::string expected = "one\r\ntwo\r\nthree\r\n";
+    const std::string record(1000, 'r');
+    for (int k = 0; k < 200; ++k) {
+        FWRITEB(slot, record.data(), std::int32_t(record.size()));
+        expected += record;
+    }
+    const std::string large(kWriteBlock + 3, 'L');
+    FWRITEB(slot, large.data(), std::int32_t(large.size()));
+    expected += large;
+    FWRITEB(slot, "end", 3);
+    expected += "end";
+    FDETACH(slot);
+    EXPECT_EQ(t.platform.files.contents("OUT.TXT"), expected);
+    // FLMFLUSH writes what an open slot gathered.
+    ASSERT_EQ(FOPEN(slot, "LEFT.TXT", kAccessWrite), 1);
+    FWRITEB(slot, "left open", 9);
+    FLMFLUSH();
+    EXPECT_EQ(t.platform.files.contents("LEFT.TXT"), "left open");
+    FDETACH(slot);
+    EXPECT_EQ(t.platform.files.contents("LEFT.TXT"), "left open");
+}
+
+TEST(FileWrites, GatheredBlockThatFailsIsReportedAndStops) {
+    TestServices t;
+    std::int32_t slot = 0;
+    ASSERT_EQ(FOPEN(slot, "OUT.TXT", kAccessWrite), 1);
+    FWRITEB(slot, "lost\r\n", 6);
+    t.platform.files.faults.fail_nth(FaultCall::Write, 1, ENOSPC);
+    EXPECT_EQ(stop_code_of([&] { FDETACH(slot); }), kExitFatal);
+    EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- FWRITE<251> 1");
 }
 
 }  // namespace

@@ -20,45 +20,17 @@ namespace {
 
 const std::string kOracle = std::string(KORVA_SOURCE_DIR) + "/tests/programs/aggreg/aggregate.awk";
 
-class AggregJob : public ::testing::Test {
+class AggregJob : public DatasetStepJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
     void SetUp() override { use_input(kPeopleDictionary, kPeopleData); }
-
-    void use_input(const std::vector<std::string>& dictionary,
-                   const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-    }
 
     // An AGGREG step on in.dic/in.dat writing out.dic/out.dat (the statements after the
     // title), then with list_after a LIST of the output.
     Listing run_aggreg(const std::vector<std::string>& statements, bool list_after = false,
                        const std::vector<std::string>& recode = {}) {
-        std::vector<std::string> setup = {"$RUN AGGREG", "$FILES",
-                                          "DICTIN = '" + job.path("in.dic") + "'",
-                                          "DATAIN = '" + job.path("in.dat") + "'",
-                                          "DICTOUT = '" + job.path("out.dic") + "'",
-                                          "DATAOUT = '" + job.path("out.dat") + "'"};
-        setup.insert(setup.end(), recode.begin(), recode.end());
-        setup.push_back("$SETUP");
-        setup.push_back("AGGREGATE TEST");
-        setup.insert(setup.end(), statements.begin(), statements.end());
-        if (list_after) {
-            for (const char* line : {"$RUN LIST", "$SETUP", "LIST THE GROUPS", "INFI=OUT"})
-                setup.push_back(line);
-        }
-        job.run(setup);
-        return job.listing();
+        return run_step("AGGREG", "AGGREGATE TEST", statements, recode,
+                        list_after ? "LIST THE GROUPS" : "");
     }
-
-    std::string lines(const std::vector<std::string>& want) {
-        job.write_lines("want.tmp", want);
-        return job.read("want.tmp");
-    }
-
-    JobDirectory job;
 };
 
 TEST_F(AggregJob, GroupsOfThePeopleExample) {

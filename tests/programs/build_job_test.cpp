@@ -19,10 +19,8 @@ namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/build/";
 
-class BuildJob : public ::testing::Test {
+class BuildJob : public DatasetStepJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
     // A BUILD step on the raw dictionary and data given as $DICT and $DATA lines, and the
     // setup lines after it.
     Listing run_build(const std::vector<std::string>& dictionary,
@@ -40,13 +38,6 @@ protected:
         job.run(setup);
         return job.listing();
     }
-    // Lines as a file written with CR LF.
-    std::string lines(const std::vector<std::string>& want) {
-        job.write_lines("want.txt", want);
-        return job.read("want.txt");
-    }
-
-    JobDirectory job;
 };
 
 const std::vector<std::string> kExampleDictionary = {

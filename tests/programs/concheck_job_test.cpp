@@ -11,28 +11,13 @@
 
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
+#include "tests/programs/dataset_cards.h"
 #include "tests/programs/check/agreement_files.h"
 
 namespace korva::jobtest {
 namespace {
 
-const std::vector<std::string> kPeopleDictionary = {
-    "   3   1   5   1   1",
-    "T   1 ID                          1   3",
-    "T   2 REGION                      4   1",
-    "C   2         1      NORTH",
-    "C   2         2      SOUTH",
-    "T   3 AGE                         5   2          99",
-    "T   4 INCOME                      7   51",
-    "T   5 NAME                       12   4 1"};
-const std::vector<std::string> kPeople = {"00112001000ANNA", "00213002000BOB ",
-                                          "00329903000CARL", "00424004000DORA"};
 const std::vector<std::string> kAboveTwo = {" IF V1 GT 2 THEN R1=1 ELSE R1=0"};
-
-std::string pad(std::string s, size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
 
 // The summary line of a test: number, name and failures.
 std::string test_summary(int number, const std::string& name, int failures) {
@@ -65,7 +50,7 @@ protected:
     Listing run_concheck(const std::vector<std::string>& recode,
                          const std::vector<std::string>& statements,
                          const std::vector<std::string>& dictionary = kPeopleDictionary,
-                         const std::vector<std::string>& data = kPeople) {
+                         const std::vector<std::string>& data = kPeopleData) {
         std::vector<std::string> setup = {"$RUN CONCHECK"};
         if (!recode.empty()) {
             setup.push_back("$RECODE");
@@ -131,7 +116,7 @@ TEST_F(ConcheckJob, MaxeStopsThePassAndKeepsTheSummary) {
 }
 
 TEST_F(ConcheckJob, BadDataStopEndsWithoutSummary) {
-    std::vector<std::string> data = kPeople;
+    std::vector<std::string> data = kPeopleData;
     data[1] = "0021X002000BOB ";
     const Listing l = run_concheck(kAboveTwo, {"BADD=STOP", "TEST=R1 CVAR=V3"}, kPeopleDictionary,
                                    data);

@@ -34,10 +34,8 @@ const std::vector<std::string> kPeopleDictionary = {
 const std::vector<std::string> kPeopleData = {"00112001000ANNA", "00213002000BOB ",
                                               "00329903000CARL", "00424004000DORA"};
 
-class CorrectJob : public ::testing::Test {
+class CorrectJob : public DatasetStepJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
     // A CORRECT step on the dictionary in in.dic and the data given as $DATA lines, or in
     // in.dat when data is empty; the statements after the title.
     Listing run_correct(const std::vector<std::string>& dictionary,
@@ -61,12 +59,6 @@ protected:
         job.run(setup);
         return job.listing();
     }
-    std::string lines(const std::vector<std::string>& want) {
-        job.write_lines("want.txt", want);
-        return job.read("want.txt");
-    }
-
-    JobDirectory job;
 };
 
 TEST_F(CorrectJob, ExampleCorrectsOneCaseAndDeletesAnother) {

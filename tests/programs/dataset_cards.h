@@ -1,6 +1,6 @@
 // Dictionary records and small datasets for the job tests of the programs that write output
-// datasets: 80-column cards built by column, the people fixture, and the output of a shell
-// command (the awk references).
+// datasets: records in the card form of program_fixtures.h, the people fixture, and the output
+// of a shell command (the awk references).
 #pragma once
 
 #include <cstdio>
@@ -9,23 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "tests/programs/program_fixtures.h"
+
 namespace korva::jobtest {
 
 inline std::string pad(std::string s, size_t n) {
     s.resize(n, ' ');
     return s;
 }
-inline std::string right(const std::string& s, size_t n) {
-    return std::string(n - s.size(), ' ') + s;
-}
 inline std::string right(int v, size_t n) { return right(std::to_string(v), n); }
-
-// One record of 80 columns from (column, text) pieces.
-inline std::string card(std::initializer_list<std::pair<int, std::string>> pieces) {
-    std::string r(80, ' ');
-    for (const auto& [col, text] : pieces) r.replace(size_t(col - 1), text.size(), text);
-    return r;
-}
 
 // A variable record of format 1; decimals, type and codes as written in their columns.
 inline std::string t_record(int number, const std::string& name, int location, int width,

@@ -1,6 +1,8 @@
-// Fixtures of job tests: files of the source tree read whole or as lines, and dictionary
-// records built column by column.
+// Fixtures of job tests: files of the source tree read whole or as lines, dictionary records
+// built column by column, and the frame of a test of one dataset-writing program step.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <initializer_list>
@@ -8,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/harness/job_harness.h"
 
 namespace korva::jobtest {
 
@@ -51,5 +55,50 @@ inline std::string descriptor(int first, int last, int per_case, char format = '
     return card({{1, "   3"}, {5, number(first)}, {9, number(last)}, {13, number(per_case)},
                  {20, std::string(1, format)}});
 }
+
+// A test of one program step that reads in.dic/in.dat and writes out.dic/out.dat, optionally
+// followed by a LIST step of the output.
+class DatasetStepJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { use_built_catalogue(); }
+
+    void use_input(const std::vector<std::string>& dictionary,
+                   const std::vector<std::string>& data) {
+        job.write_lines("in.dic", dictionary);
+        job.write_lines("in.dat", data);
+    }
+
+    // $RUN program with the four files, the before_setup lines (e.g. $RECODE), then the title
+    // and statements; with a list_title, a LIST of the output after it.
+    Listing run_step(const std::string& program, const std::string& title,
+                     const std::vector<std::string>& statements,
+                     const std::vector<std::string>& before_setup,
+                     const std::string& list_title = "") {
+        std::vector<std::string> setup = {"$RUN " + program, "$FILES",
+                                          "DICTIN = '" + job.path("in.dic") + "'",
+                                          "DATAIN = '" + job.path("in.dat") + "'",
+                                          "DICTOUT = '" + job.path("out.dic") + "'",
+                                          "DATAOUT = '" + job.path("out.dat") + "'"};
+        setup.insert(setup.end(), before_setup.begin(), before_setup.end());
+        setup.push_back("$SETUP");
+        setup.push_back(title);
+        setup.insert(setup.end(), statements.begin(), statements.end());
+        if (!list_title.empty()) {
+            for (const std::string& line : {std::string("$RUN LIST"), std::string("$SETUP"),
+                                            list_title, std::string("INFI=OUT")})
+                setup.push_back(line);
+        }
+        job.run(setup);
+        return job.listing();
+    }
+
+    // The file as written from these lines (CR LF line ends).
+    std::string lines(const std::vector<std::string>& want) {
+        job.write_lines("want.tmp", want);
+        return job.read("want.tmp");
+    }
+
+    JobDirectory job;
+};
 
 }  // namespace korva::jobtest

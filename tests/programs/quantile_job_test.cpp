@@ -112,6 +112,14 @@ Numbers points(const Listing& l, int analysis, int count) {
     return column_after(l, "     Point", at, count, end);
 }
 
+// Grid cell (row 1-44, column 1-100) of the Lorenz curve whose heading is line heading: each
+// row is 25 blanks and the grid's 100 columns after the carriage control.
+char curve_cell(const Listing& l, int heading, int row, int column) {
+    const std::string& text = l.lines[std::size_t(heading + row)];
+    const std::size_t at = std::size_t(25 + column);
+    return at < text.size() ? text[at] : ' ';
+}
+
 TEST_F(QuantileJob, FaithfulEruptionsUnweightedAndWeighted) {
     faithful_dataset();
     const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4", "VAR=1 N=10", "VAR=1 N=20",
@@ -151,6 +159,40 @@ TEST_F(QuantileJob, TooFewCasesForTheParts) {
     EXPECT_TRUE(l.has(step_ended("QUANTILE")));
 }
 
+TEST_F(QuantileJob, WeightsTooSmallForThePartsLeaveAPointWithoutPosition) {
+    // Six cases, four of them with weight 0 (missing): enough cases for N 4, but the weights
+    // total 2, and the third point's target (3 x 3/4) lies past the last weight.
+    const int weights[] = {0, 1, 0, 0, 1, 0};
+    std::vector<std::string> data;
+    for (int k = 0; k < 6; ++k) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%8d%1d", k + 1, weights[k]);
+        data.push_back(line);
+    }
+    dataset({descriptor_record(2), variable_record(1, "VALUE", 1, 8),
+             variable_record(2, "WEIGHT", 9, 1)},
+            data);
+    const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4 WEIG=2", "VAR=1 N=4"});
+    ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+    EXPECT_TRUE(l.has(message_line(msg::kQntWeightsMissing, {4, 2})));
+    EXPECT_EQ(l.count(message_line(msg::kQntTooFewCases)), 1);
+    // The weighted analysis prints no points; the unweighted one after it still runs.
+    EXPECT_EQ(l.count(message_line(msg::kQntNtiles, {4, 1})), 1);
+    expect_values(points(l, 1, 3), {1.75, 3.5, 5.25}, kPrinted, "unweighted");
+}
+
+TEST_F(QuantileJob, OptionLinesNameTheInputDataset) {
+    values_dataset({1, 2, 3, 4, 5});
+    Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4"});
+    EXPECT_TRUE(l.has(message_line(msg::kInputSuffixUnit, {"IN  "})));
+    // INFI=XY reads DICTXY and DATAXY.
+    job.define("DICTXY", "in.dic");
+    job.define("DATAXY", "in.dat");
+    l = run({"INFI=XY MDVA=NONE", "QUANTILE", "VAR=1 N=4"});
+    EXPECT_TRUE(l.has(message_line(msg::kInputSuffixUnit, {"XY  "})));
+    EXPECT_TRUE(l.has(step_ended("QUANTILE")));
+}
+
 TEST_F(QuantileJob, TheWrittenCases) {
     values_dataset({1, 2, 2, 2, 3});
     const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4"});
@@ -172,11 +214,7 @@ TEST_F(QuantileJob, LorenzTableAndCurve) {
     // The curve: rows 1-44 after its heading, 25 blanks and the grid's 100 columns.
     const int heading = l.find_prefix(" Lorenz curve of variable");
     ASSERT_GT(heading, table);
-    auto cell = [&](int row, int column) {
-        const std::string text = l.lines[std::size_t(heading + row)];
-        const std::size_t at = std::size_t(25 + column);
-        return at < text.size() ? text[at] : ' ';
-    };
+    auto cell = [&](int row, int column) { return curve_cell(l, heading, row, column); };
     EXPECT_EQ(cell(2, 86), '$');
     EXPECT_EQ(cell(42, 6), '$');
     for (int j = 1; j <= 9; ++j) {
@@ -192,6 +230,37 @@ TEST_F(QuantileJob, LorenzTableAndCurve) {
     EXPECT_EQ(l.lines[std::size_t(heading + 43)].substr(30, 3), "0.0");
     EXPECT_EQ(l.lines[std::size_t(heading + 43)].substr(110, 3), "1.0");
     EXPECT_TRUE(l.has(message_line(msg::kQntCurveFoot)));
+}
+
+TEST_F(QuantileJob, LorenzCurveDrawsNoShareOutsideZeroToOne) {
+    // Negative values make shares outside 0-1; their heights have no row on the grid, where
+    // drawing them would overwrite the labels under the axis or the empty row above the curve.
+    struct Case {
+        const char* what;
+        Numbers values;
+        int point;     // the point whose height is off the grid
+        int row;       // the row it would take
+        char kept;     // what that cell holds
+        int on_grid;   // a point drawn as usual, at height
+        int height;
+    };
+    const Case cases[] = {
+        // Shares -1/39 at 0.1: height -1, the label row under the axis ("0.1" at 13-15).
+        {"below 0", {-1, 1, 1, 1, 1, 1, 1, 1, 1, 32}, 1, 43, '.', 2, 0},
+        // A negative total: the share at 0.9 is -9 / -8.8, height 41, row 1 above the grid's top.
+        {"above 1", {-1, -1, -1, -1, -1, -1, -1, -1, -1, 0.2}, 9, 1, ' ', 8, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        values_dataset(c.values, 1);
+        const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=10 PRIN=CLOR"});
+        ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+        const int heading = l.find_prefix(" Lorenz curve of variable");
+        ASSERT_GE(heading, 0);
+        EXPECT_EQ(curve_cell(l, heading, c.row, 6 + 8 * c.point), c.kept);
+        EXPECT_EQ(curve_cell(l, heading, 42 - c.height, 6 + 8 * c.on_grid), '$');
+        EXPECT_TRUE(l.has(message_line(msg::kQntCurveFoot)));
+    }
 }
 
 TEST_F(QuantileJob, LorenzOfPrecipitation) {

@@ -106,6 +106,7 @@ TEST_F(ScatJob, StatisticsOfMtcars) {
     const Listing l =
         run({"MDVA=NONE", "X=1 Y=2", "X=1 Y=2 WEIG=4", "X=1 Y=2 FILT=(3,4,6)", "X=1 Y=2 HORI=X"});
     ASSERT_TRUE(l.has(step_ended("SCAT")));
+    EXPECT_TRUE(l.has(message_line(msg::kInputSuffixUnit, {"IN  "})));
     const char* labels[] = {"unweighted", "weighted-by-carb", "cyl-4-to-6"};
     for (int k = 0; k < 3; ++k) {
         const Numbers& want = reference().at(labels[k]);

@@ -15,6 +15,7 @@
 
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
+#include "tests/programs/dataset_cards.h"
 
 namespace korva::jobtest {
 namespace {
@@ -24,20 +25,6 @@ namespace fs = std::filesystem;
 struct Key {
     int first, last;
 };
-
-// The people fixture: ID 1-3, REGION 4, AGE 5-6, INCOME 7-11, NAME 12-15.
-const std::vector<std::string> kPeopleDictionary = {
-    "   3   1   5   1   1",
-    "T   1 ID                          1   3",
-    "T   2 REGION                      4   1",
-    "C   2         1      NORTH",
-    "C   2         2      SOUTH",
-    "T   3 AGE                         5   2          99",
-    "T   4 INCOME                      7   51",
-    "T   5 NAME                       12   4 1",
-};
-const std::vector<std::string> kPeople = {"00112001000ANNA", "00213002000BOB ",
-                                          "00329903000CARL", "00424004000DORA"};
 
 // A line of SRTRUN's key table as the listing shows it.
 std::string key_line(int key, int position, int length, char order) {
@@ -178,9 +165,9 @@ protected:
 };
 
 TEST_F(SormerJob, PeopleSortedDescendingOnColumns) {
-    job.write_lines("in.dat", kPeople);
+    job.write_lines("in.dat", kPeopleData);
     sort({"PEOPLE BY AGE", "SORT KEYL=(5,6) ORDE=D"});
-    const std::vector<std::string> expected = {kPeople[2], kPeople[3], kPeople[1], kPeople[0]};
+    const std::vector<std::string> expected = {kPeopleData[2], kPeopleData[3], kPeopleData[1], kPeopleData[0]};
     bool crlf = false;
     EXPECT_EQ(split_crlf(job.read("out.dat"), crlf), expected);
     EXPECT_TRUE(crlf);
@@ -243,7 +230,7 @@ TEST_F(SormerJob, RefusedStatementsSortNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        job.write_lines("in.dat", kPeople);
+        job.write_lines("in.dat", kPeopleData);
         fs::remove(job.path("out.dat"));
         sort(c.statements);
         const Listing l = job.listing();
@@ -340,7 +327,7 @@ TEST_F(SormerJob, FilesThatDoNotOpenFailTheStep) {
     EXPECT_TRUE(l.has(step_failed("SORMER")));
     EXPECT_FALSE(job.exists("out.dat"));
     // An output that cannot be created.
-    job.write_lines("in.dat", kPeople);
+    job.write_lines("in.dat", kPeopleData);
     run_sormer({file_line("SORTIN", "in.dat"), file_line("SORTOUT", "no/such/dir/out.dat")},
                {"SORT", "SORT KEYL=(1,3)"});
     l = job.listing();

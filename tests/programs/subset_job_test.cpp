@@ -25,43 +25,16 @@ namespace {
 const std::string kKey1 = pad("1", 100);
 const std::string kKey2 = pad("2", 100);
 
-class SubsetJob : public ::testing::Test {
+class SubsetJob : public DatasetStepJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
     void SetUp() override { use_input(kPeopleDictionary, kPeopleData); }
-
-    void use_input(const std::vector<std::string>& dictionary,
-                   const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-    }
 
     // A SUBSET step on in.dic/in.dat writing out.dic/out.dat, then (list_after) a LIST of the
     // output; the statements after the run title.
     Listing run_subset(const std::vector<std::string>& statements, bool list_after = false,
                        const std::vector<std::string>& before_setup = {}) {
-        std::vector<std::string> setup = {"$RUN SUBSET", "$FILES",
-                                          "DICTIN = '" + job.path("in.dic") + "'",
-                                          "DATAIN = '" + job.path("in.dat") + "'",
-                                          "DICTOUT = '" + job.path("out.dic") + "'",
-                                          "DATAOUT = '" + job.path("out.dat") + "'"};
-        setup.insert(setup.end(), before_setup.begin(), before_setup.end());
-        setup.push_back("$SETUP");
-        setup.push_back("SUBSET TEST");
-        setup.insert(setup.end(), statements.begin(), statements.end());
-        if (list_after) {
-            for (const char* line : {"$RUN LIST", "$SETUP", "LIST THE SUBSET", "INFI=OUT"})
-                setup.push_back(line);
-        }
-        job.run(setup);
-        return job.listing();
-    }
-
-    // The file as written from these lines (CR LF line ends).
-    std::string lines(const std::vector<std::string>& want) {
-        job.write_lines("want.tmp", want);
-        return job.read("want.tmp");
+        return run_step("SUBSET", "SUBSET TEST", statements, before_setup,
+                        list_after ? "LIST THE SUBSET" : "");
     }
 
     // The input data reformatted by awk: the columns from..to of each piece, joined.
@@ -69,8 +42,6 @@ protected:
         return command_output("tr -d '\\r' < " + job.path("in.dat") + " | awk '" + program +
                               "' | sed 's/$/\\r/'");
     }
-
-    JobDirectory job;
 };
 
 TEST_F(SubsetJob, ChosenVariablesWithoutDuplicateKeysAndTheirDictionary) {

@@ -176,7 +176,7 @@ void print_variable_list(const FactorRun& s, int32_t first, int32_t count) {
 
 void print_options(const FactorRun& s, std::span<const int32_t> transferred) {
     show(msg::kFacOptions);
-    OPTRNU(kResultsUnit, s.dict_print, 0, s.case_limit, 0, 0);
+    OPTRNU(kResultsUnit, s.dict_print, TextView(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
     OPTMDU(kResultsUnit, s.md_codes, TextView(std::string_view("0123")));
     if (s.md_handling == kPrincipalOnly) show(msg::kFacMissingPrincipal);

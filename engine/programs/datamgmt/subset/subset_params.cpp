@@ -57,7 +57,7 @@ void print_options(const SubsetState& s) {
     program::show(Printing::Direct, msg::kSubOptions,
                   {s.input_suffix.str(), s.input_suffix.str(), s.output_suffix.str(),
                    s.output_suffix.str()});
-    OPTRNU(kResultsUnit, 0, 0, s.case_limit, 0, s.dictionary_print);
+    OPTRNU(kResultsUnit, 0, TextView(), s.case_limit, 0, s.dictionary_print);
     if (s.sorted) {
         program::show(Printing::Direct, msg::kSubSequenceCheck);
         program::show(Printing::Direct, s.duplicates == Duplicates::Drop

@@ -123,7 +123,7 @@ int32_t read_global(QuantileState& s, Workspace& W) {
     s.bad_data = v[gBadd];
     s.case_limit = v[gMaxc];
     print_message(msg::kQntOptions);
-    OPTRNU(kResultsUnit, s.dictionary_print, 0, s.case_limit, 0, 0);
+    OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
     OPTMDU(kResultsUnit, s.missing, std::string_view("1234"));
     return 0;

@@ -146,7 +146,7 @@ int32_t read_statements(ScatState& s, Workspace& W) {
     if (s.recode_decimals < 0 || s.recode_decimals > kMaxDecimals)
         return program::fail(program::Printing::Direct, msg::kSctBadDecimals);
     write_message(kResultsUnit, msg::kSctOptions);
-    OPTRNU(kResultsUnit, s.dictionary_print, 0, s.case_limit, 0, 0);
+    OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
     OPTMDU(kResultsUnit, s.missing, std::string_view("0123"));
     write_message(kResultsUnit, msg::kSctDecimals, {s.recode_decimals});

@@ -1,0 +1,78 @@
+// MERGE: combines datasets A and B, both sorted on their match variables, case by case into a
+// new dataset. This frame reads the labelled filters and the title, refuses recode statements,
+// orders the phases and sets the return code; the datasets are closed on every path.
+#include <array>
+#include <memory>
+
+#include "engine/core/filter_statements.h"
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/core/run_flags.h"
+#include "engine/data/input_dataset.h"
+#include "engine/programs/program_entries.h"
+#include "engine/programs/sortmerge/merge/merge_state.h"
+
+namespace korva {
+
+namespace {
+
+using program::Printing;
+constexpr int32_t kMaxFilters = 2;
+
+void print_heading() {
+    PAGBRK();
+    HBEGIN(3);
+    CENTRE(format_message(msg::kMrgHeading));
+    HEND();
+    CENTRE(format_message(msg::kMrgBanner));
+    CENTRE(format_message(msg::kMrgMatching));
+}
+
+// The labelled filters and the title; false after an error.
+bool read_filters(merge::MergeState& m, Workspace& W) {
+    FixedText<kMaxFilters> labels;
+    std::array<int32_t, kMaxFilters> locations{};
+    int32_t status = 0;
+    RDMFLT(m.title, kMaxFilters, labels, locations, status, W);
+    if (status != 0) return false;
+    // The first filter labelled with a side's letter selects that side's cases.
+    for (int32_t k = kMaxFilters; k >= 1; --k) {
+        for (merge::Side& side : m.side) {
+            if (labels(k) == side.letter && locations[size_t(k - 1)] != 0)
+                side.filter = locations[size_t(k - 1)];
+        }
+    }
+    return true;
+}
+
+int32_t run(merge::MergeState& m, Workspace& W) {
+    print_heading();
+    if (!read_filters(m, W)) return program::kStepFailed;
+    program::show(Printing::Paged, msg::kMrgTitle, {m.title.str()});
+    INFOUT(m.title);
+    // The compiled recode program can serve one dataset only, and its statements could name
+    // no variable of the two: labelled filters select the cases instead.
+    if (RUNFLG.recode_active != 0) return program::fail(Printing::Paged, msg::kMrgRecodeRefused);
+    if (merge::MRGPAR(m) != 0) return program::kStepFailed;
+    merge::MRGDIC(m, W);
+    int32_t rc = m.error ? program::kStepFailed : 0;
+    if (m.case_limit == 0) {
+        program::show(Printing::Paged, msg::kMrgNothingMatched);
+    } else if (!m.error) {
+        merge::MRGSEG(m);
+        rc = merge::MRGLOP(m, W);
+    }
+    merge::MRGEND(m, W);
+    return rc;
+}
+
+}  // namespace
+
+void MERGE(Workspace& W, int32_t& rc) {
+    auto m = std::make_unique<merge::MergeState>();
+    rc = run(*m, W);
+}
+
+}  // namespace korva
