@@ -26,7 +26,6 @@ void not_available(std::string_view name, int32_t& rc) {
 
 }  // namespace
 
-void TRANS(Workspace&, int32_t& rc) { not_available("TRANS", rc); }
 void MERGE(Workspace&, int32_t& rc) { not_available("MERGE", rc); }
 void TABLES(Workspace&, int32_t& rc) { not_available("TABLES", rc); }
 void PEARSON(Workspace&, int32_t& rc) { not_available("PEARSON", rc); }
