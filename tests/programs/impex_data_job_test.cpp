@@ -153,6 +153,49 @@ TEST_F(ImpexDataJob, CodeLinesHoldAHundredNumbers) {
     EXPECT_EQ(out.substr(0, 14), "     1      2 ");
 }
 
+TEST_F(ImpexDataJob, LongLinesAreWrittenWhole) {
+    // A case of 4000 characters, apostrophes doubled into a delimited line of more than 6000,
+    // and a DIF string of more than 80, come back whole through an import.
+    const std::string a = std::string(3999, '\'') + "x";
+    use_input({descriptor(1, 1), t_record(1, "A", 1, 4000, "", "1")}, {a});
+    run_impex({"EXPO=DATA OUTV=V1 WITH=COMM"});
+    EXPECT_EQ(job.read("out.dat"), lines({"'" + std::string(7998, '\'') + "x',"}));
+    job.write_bytes("in.dat", job.read("out.dat"));
+    Listing l = run_impex({"IMPO=DATA WITH=COMM"});
+    EXPECT_TRUE(l.has(step_ended("IMPEX")));
+    EXPECT_EQ(job.read("out.dat"), lines({a}));
+    job.write_lines("in.dat", {a});
+    run_impex({"EXPO=DATA OUTV=V1 FORM=DIF"});
+    const std::string dif = job.read("out.dat");
+    EXPECT_NE(dif.find("\r\n\"" + a + "\"\r\n"), std::string::npos);
+    job.write_bytes("in.dat", dif);
+    l = run_impex({"IMPO=DATA FORM=DIF"});
+    EXPECT_TRUE(l.has(step_ended("IMPEX")));
+    EXPECT_EQ(job.read("out.dat"), lines({a}));
+}
+
+TEST_F(ImpexDataJob, BinaryVariablesAreExportedAsNumbers) {
+    // "AB" as a 2-byte integer is 16961 (1 decimal); "ABCD" as a 4-byte real 781.03521...,
+    // written as the shortest text that reads back as the same real.
+    use_input({descriptor(1, 2), t_record(1, "I", 1, 2, "1", "2"), t_record(2, "F", 3, 4, "", "3")},
+              {"ABABCD"});
+    const Listing l = run_impex({"EXPO=DATA OUTV=(V1,V2) WITH=SEMI"});
+    EXPECT_TRUE(l.has(step_ended("IMPEX")));
+    EXPECT_EQ(job.read("out.dat"), lines({"1696.1;781.0352;"}));
+}
+
+TEST_F(ImpexDataJob, CaseListingNumbersTheVariablesFromVsta) {
+    const Listing l = run_impex({"EXPO=(DATA,CODE) OUTV=(V1,V4,V5) VSTA=101 PRIN=DATA"});
+    EXPECT_TRUE(l.has(step_ended("IMPEX")));
+    EXPECT_TRUE(l.has(" VARIABLE" + std::string(9, ' ') + "V101" + std::string(8, ' ') + "V102" +
+                      std::string(8, ' ') + "V103"));
+    // An alphabetic value shows its field's first characters, trailing blank included.
+    EXPECT_TRUE(l.has(" CASE    2" + right("2", 12) + right("200.0", 12) + std::string(8, ' ') +
+                      "BOB"));
+    // The code line keeps the variables' own numbers.
+    EXPECT_EQ(job.read("out.dat").substr(0, 21), "     1      4      5 ");
+}
+
 TEST_F(ImpexDataJob, ImportEdgeCases) {
     use_input({descriptor(1, 2), t_record(1, "X", 1, 3, "1"), t_record(2, "A", 4, 1, "", "1")},
               {});
