@@ -77,7 +77,7 @@ int VARID(int32_t number, TextRef text, int w, int kind, int column) {
 void SETATR(int32_t d, int16_t width, int16_t decimals, int16_t third, char type, int32_t i,
             Workspace& W) {
     if (width > 0) W.set_i16(W.i32(d + 20), i, width);
-    if (decimals > 0) W.set_i16(W.i32(d + 21), i, decimals);
+    if (decimals >= 0) W.set_i16(W.i32(d + 21), i, decimals);
     if (third >= 0) W.set_i16(W.i32(d + 22), i, third);
     if (type != 'X') W.set_byte(W.i32(d + 23), i, static_cast<unsigned char>(type));
 }

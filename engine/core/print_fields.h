@@ -22,8 +22,8 @@ int VARID(int32_t number, TextRef text, int w, int kind, int column);
 
 // Stores the attributes of variable i of the descriptor at word d into the column arrays whose
 // first words are W(d+20) widths, W(d+21) decimals, W(d+22) third attribute (16-bit each) and
-// W(d+23) types (bytes). Width and decimals only when above 0, the third when 0 or above, the
-// type unless 'X'.
+// W(d+23) types (bytes). Width only when above 0, decimals and the third when 0 or above (so a
+// recode variable can be given 0 decimals), the type unless 'X'.
 void SETATR(int32_t d, int16_t width, int16_t decimals, int16_t third, char type, int32_t i,
             Workspace& W);
 

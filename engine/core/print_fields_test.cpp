@@ -67,11 +67,14 @@ TEST(PrintFieldsTest, SetatrFillsTheColumns) {
     EXPECT_EQ(w.i16(40, 3), 2);
     EXPECT_EQ(w.i16(50, 3), 0);
     EXPECT_EQ(w.byte(60, 3), 'C');
-    SETATR(d, 0, 0, -1, 'X', 3, w);  // nothing is stored
+    SETATR(d, 0, -1, -1, 'X', 3, w);  // nothing is stored
     EXPECT_EQ(w.i16(30, 3), 5);
     EXPECT_EQ(w.i16(40, 3), 2);
     EXPECT_EQ(w.i16(50, 3), 0);
     EXPECT_EQ(w.byte(60, 3), 'C');
+    // Zero decimals are stored: a recode variable written without decimals.
+    SETATR(d, 0, 0, -1, 'X', 3, w);
+    EXPECT_EQ(w.i16(40, 3), 0);
 }
 
 TEST(PrintFieldsTest, CountLines) {

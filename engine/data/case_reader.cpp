@@ -168,17 +168,20 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, Tex
         convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
         return status == 0 || bad();
     }
-    // Run mode: through a real temporary, so a bad field takes its code as a number.
-    char temp[4];
-    CNVFLD(buffer, loc, wid, dec, type, TextRef(temp, 4), 1, 4, 0, 'F', TextView(), status);
+    // Run mode: through a real temporary, so a bad field takes its code as a number. The
+    // temporary has 8 bytes: a 4-byte real would lose the digits of a field of 9.
+    constexpr int kTemp = 8;
+    char temp[kTemp];
+    CNVFLD(buffer, loc, wid, dec, type, TextRef(temp, kTemp), 1, kTemp, 0, 'F', TextView(), status);
     if (status != 0 &&
-        !bad_field(D, TextRef(temp, 4), EntryColumns::at16(c.var, k),
+        !bad_field(D, TextRef(temp, kTemp), EntryColumns::at16(c.var, k),
                    code_as_real(EntryColumns::at32(c.md1, k), wtype, wdec),
-                   code_as_real(EntryColumns::at32(c.md2, k), wtype, wdec), 0, 1, 4, 'F', run_mode))
+                   code_as_real(EntryColumns::at32(c.md2, k), wtype, wdec), 0, 1, kTemp, 'F',
+                   run_mode))
         return false;
-    const float value = load_f32(temp);
+    const double value = load_f64(temp);
     const bool missing = value == kMd1AbsentReal || value == kMd2AbsentReal;
-    CNVFLD(TextView(temp, 4), 1, 4, 0, 'F', record, wloc, wwid, missing ? 0 : wdec, wtype,
+    CNVFLD(TextView(temp, kTemp), 1, kTemp, 0, 'F', record, wloc, wwid, missing ? 0 : wdec, wtype,
            TextView(), status);
     const bool overflow = (wtype == 'C' || wtype == 'D') && record(wloc) == '*';
     return (status == 0 && !overflow) || bad();

@@ -201,8 +201,8 @@ TEST_F(ImpexJob, DataOperationsOnADataset) {
     EXPECT_TRUE(l.has(step_ended("IMPEX")));
     EXPECT_FALSE(job.exists("out.txt"));
     l = run_impex({"EXPO=DATA OUTV=V1 INFI=SV"});
-    EXPECT_TRUE(l.has(message_line(msg::kImpDataNotBuilt)));
-    EXPECT_TRUE(l.has(step_failed("IMPEX")));
+    EXPECT_TRUE(l.has(step_ended("IMPEX")));
+    EXPECT_TRUE(job.exists("out.txt"));
 }
 
 TEST_F(ImpexJob, RefusedMatricesGiveTheirStatusAndMessage) {

@@ -51,6 +51,13 @@ DdName dataset_ddname(std::string_view prefix, TextView suffix) {
     return name;
 }
 
+FixedText<4> suffix_parameter(std::span<const char> strings, int32_t given, size_t at,
+                              std::string_view fallback) {
+    FixedText<4> s;
+    s.ref().assign(given > 0 ? TextView(strings.data() + at, 4) : TextView(fallback));
+    return s;
+}
+
 bool read_title(RunTitle& title) {
     int32_t length = 0;
     int32_t status = 0;

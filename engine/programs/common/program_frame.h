@@ -42,6 +42,11 @@ void open_section(int32_t name);
 // suffix.
 DdName dataset_ddname(std::string_view prefix, TextView suffix);
 
+// A suffix parameter (INFI, OUTF): the 4 characters from position at (from 0) of the string
+// area when the text was given, else fallback.
+FixedText<4> suffix_parameter(std::span<const char> strings, int32_t given, size_t at,
+                              std::string_view fallback);
+
 // Reads the step's first statement from unit 1 as the run title (its first 80 characters,
 // blank-padded). False when there is none or it has an error.
 bool read_title(RunTitle& title);

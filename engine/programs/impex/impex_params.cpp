@@ -14,6 +14,7 @@
 #include "engine/core/small_sorts.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/input_dataset.h"
+#include "engine/programs/common/output_variables.h"
 #include "engine/programs/impex/impex_state.h"
 
 namespace korva {
@@ -81,6 +82,7 @@ constexpr int32_t kDefaultRecodeWidth = 9;
 constexpr int32_t kImportVariables = 100;  // an import takes at most this many variables
 constexpr std::string_view kOpenOptions = "111011";
 constexpr char kTab = 9;
+constexpr int32_t kCaseBuffer = 4096;  // the case buffer of the data operations
 
 using MainValues = std::array<int32_t, kMainWords>;
 
@@ -88,12 +90,6 @@ int32_t set_count(const MainValues& v, int first) {
     return v[size_t(first)] + v[size_t(first + 1)] + v[size_t(first + 2)] + v[size_t(first + 3)];
 }
 
-FixedText<4> suffix_or(const std::array<char, 12>& strings, int32_t given, size_t at,
-                       std::string_view fallback) {
-    FixedText<4> s;
-    s.ref().assign(given > 0 ? TextView(strings.data() + at, 4) : TextView(fallback));
-    return s;
-}
 
 FixedText<8> definition_name(std::string_view stem, const FixedText<4>& suffix) {
     FixedText<8> name;
@@ -106,8 +102,8 @@ void derive(const MainValues& v, const std::array<char, 12>& strings, FixedText<
             FixedText<4>& out) {
     IXPAR.dictionary_listing = v[vPrin + pNoDictionary] ? 0 : v[vPrin + pCodeLabels] ? 2 : 1;
     IXPAR.case_listing = v[vPrin + pCases];
-    in = suffix_or(strings, v[vInfi], 0, "IN");
-    out = suffix_or(strings, v[vOutf], 4, "OUT");
+    in = program::suffix_parameter(strings, v[vInfi], 0, "IN");
+    out = program::suffix_parameter(strings, v[vOutf], 4, "OUT");
     IXPAR.input_data = definition_name("DATA", in);
     IXPAR.output_data = definition_name("DATA", out);
     IXPAR.output_dictionary = definition_name("DICT", out);
@@ -185,35 +181,6 @@ void print_options(const MainValues& v, std::span<const int16_t> outv, int32_t e
     print_delimiter_options(v);
 }
 
-// Data export without VSTA: the list in ascending order, recode variables among the
-// dictionary variables of their number; the same number twice, one of them a recode
-// variable, is refused.
-bool order_export_list(std::span<int16_t> outv) {
-    const int n = IXVARS.count;
-    std::vector<bool> recode(size_t(n), false);
-    std::vector<int16_t> noted;
-    for (int k = 0; k < n; ++k) {
-        if (outv[size_t(k)] < 0) {
-            noted.push_back(int16_t(-outv[size_t(k)]));
-            outv[size_t(k)] = int16_t(-outv[size_t(k)]);
-        }
-    }
-    SHLSRT(outv, n);
-    for (const int16_t number : noted) {
-        for (int k = 0; k < n; ++k) {
-            if (outv[size_t(k)] != number || recode[size_t(k)]) continue;
-            recode[size_t(k)] = true;
-            outv[size_t(k)] = int16_t(-number);
-            if (k + 1 < n && outv[size_t(k + 1)] == number) {
-                program::fail(Printing::Paged, msg::kImpOutputTwice, {int32_t(number)});
-                return false;
-            }
-            break;
-        }
-    }
-    return true;
-}
-
 // Reads the variable statements; false after reporting a failure.
 bool read_variable_statements(int32_t dataset, Workspace& W, std::span<const int16_t> outv,
                               int32_t export_decimals, int32_t& caselen) {
@@ -247,6 +214,23 @@ bool read_variable_statements(int32_t dataset, Workspace& W, std::span<const int
     }
 }
 
+// An exchange file carries text: a binary variable cannot be imported. The output numbers must
+// fit the dictionary's four columns.
+bool import_layout_fits(int32_t dataset, Workspace& W, std::span<const int16_t> outv) {
+    for (int32_t k = 1; k <= IXVARS.count; ++k) {
+        const char type = char(VARTYC(dataset, W, k));
+        if (type == 'I' || type == 'F') {
+            program::fail(Printing::Paged, msg::kImpBinaryImport, {int32_t(outv[size_t(k - 1)])});
+            return false;
+        }
+    }
+    if (!program::output_numbers_fit(IXPAR.first_output, IXVARS.count)) {
+        program::fail(Printing::Paged, msg::kImpNumberRange, {IXPAR.first_output, IXVARS.count});
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void IXOPTS(int32_t names, int32_t codes, int32_t case_listing) {
@@ -257,14 +241,7 @@ void IXOPTS(int32_t names, int32_t codes, int32_t case_listing) {
 
 void IXATTR(int32_t dataset, Workspace& W, int32_t var, char type, int32_t width, int32_t dec,
             int32_t k) {
-    if (var > 0 && type == 'O') {
-        const char dictionary_type = char(VARTYC(dataset, W, k));
-        const bool floating = dictionary_type == 'F';
-        SETATR(dataset, int16_t(floating ? 4 : VARWID(dataset, W, k)),
-               int16_t(floating ? 0 : VARDEC(dataset, W, k)), -1, dictionary_type, k, W);
-        return;
-    }
-    SETATR(dataset, int16_t(width), int16_t(dec), -1, 'C', k, W);
+    program::set_output_attributes(dataset, W, var, type, width, dec, k);
 }
 
 void IXPARM(int32_t& dataset, Workspace& W, std::span<int16_t> outv, int32_t maxv,
@@ -355,7 +332,13 @@ void IXPARM(int32_t& dataset, Workspace& W, std::span<int16_t> outv, int32_t max
         return;
     }
 
-    if (data_export && IXPAR.first_output == 0 && !order_export_list(outv)) return;
+    if (data_export && IXPAR.first_output == 0) {
+        int32_t twice = 0;
+        if (!program::order_output_list(outv, IXVARS.count, twice)) {
+            program::fail(Printing::Paged, msg::kImpOutputTwice, {twice});
+            return;
+        }
+    }
     if (!data_export) IXVARS.count = -kImportVariables;
     if (IXPAR.dictionary_listing != 0) {
         int32_t tag = 0, parent = 0;
@@ -372,6 +355,11 @@ void IXPARM(int32_t& dataset, Workspace& W, std::span<int16_t> outv, int32_t max
     for (int32_t k = 1; k <= IXVARS.count; ++k)
         IXATTR(dataset, W, outv[size_t(k - 1)], 'O', IXPAR.recode_width, export_decimals, k);
     if (!read_variable_statements(dataset, W, outv, export_decimals, caselen)) return;
+    if (!data_export && !import_layout_fits(dataset, W, outv)) return;
+    if (caselen > kCaseBuffer) {
+        program::fail(Printing::Paged, msg::kImpCaseTooLong, {caselen});
+        return;
+    }
     errflag = 0;
 }
 

@@ -24,6 +24,8 @@ IxmatRecord IXMAT;
 
 namespace {
 
+constexpr int32_t kStop = 1, kMd1 = 3, kMd2 = 4;
+
 void print_heading() {
     PAGBRK();
     HBEGIN(3);
@@ -34,10 +36,11 @@ void print_heading() {
     CENTRE(format_message(msg::kImpForms));
 }
 
-// The unit of a definition name, allocated with mode (0 writing, 1 reading) and connected to
-// its file; a name without a definition ends the engine in ALLUN. The file of a definition
-// name is not a work unit, so it is connected here rather than through UOPEN.
-int32_t open_matrix_unit(TextView name, int32_t mode) {
+}  // namespace
+
+// A name without a definition ends the engine in ALLUN. The file of a definition name is not a
+// work unit, so it is connected here rather than through UOPEN.
+int32_t open_exchange_unit(TextView name, int32_t mode) {
     int32_t unit = 0;
     FileName file;
     int32_t reclen = 0;
@@ -53,10 +56,12 @@ int32_t open_matrix_unit(TextView name, int32_t mode) {
     return unit;
 }
 
+namespace {
+
 // The matrix export or import between the input and the output data names; 0 or 16.
 int32_t run_matrix() {
-    const int32_t in = open_matrix_unit(IXPAR.input_data, 1);
-    const int32_t out = open_matrix_unit(IXPAR.output_data, 0);
+    const int32_t in = open_exchange_unit(IXPAR.input_data, 1);
+    const int32_t out = open_exchange_unit(IXPAR.output_data, 0);
     int32_t failed = 0;
     if (IXPAR.direction == impex::kExport) {
         failed = MXEXPT(in, out, IXPAR.output_data);
@@ -70,6 +75,24 @@ int32_t run_matrix() {
     return 0;
 }
 
+int32_t export_data(int32_t dataset, Workspace& W, std::span<const int16_t> outv, int32_t caselen) {
+    if (IXEXPD(dataset, W, outv.first(size_t(IXVARS.count)), caselen) != 0)
+        return program::kStepFailed;
+    if (const int32_t passed_over = DSNBAD(dataset, W); passed_over != 0)
+        print_message(msg::kImpFilterBad, {passed_over});
+    return 0;
+}
+
+// A failed import has closed and freed the input unit; a dictionary cut short fails the run.
+int32_t import_data(int32_t dataset, Workspace& W, std::span<const int16_t> outv, int32_t caselen) {
+    const int32_t unit = open_exchange_unit(IXPAR.input_data, 1);
+    IXOPEN(unit);
+    const auto variables = outv.first(size_t(IXVARS.count));
+    if (IXIMPD(dataset, W, variables, caselen, unit) != 0) return program::kStepFailed;
+    close_matrix_unit(unit);
+    return IXDICT(dataset, W, variables) ? 0 : program::kStepFailed;
+}
+
 }  // namespace
 
 void close_matrix_unit(int32_t unit) {
@@ -79,6 +102,8 @@ void close_matrix_unit(int32_t unit) {
 
 void IMPEX(Workspace& W, int32_t& rc) {
     rc = 0;
+    IXPAR.page_headings = true;
+    IXPAR.cases_section = false;
     print_heading();
     int32_t dataset = 0;
     std::array<int16_t, impex::kMaxOutputVariables> outv{};
@@ -101,10 +126,14 @@ void IMPEX(Workspace& W, int32_t& rc) {
         rc = run_matrix();
         return;
     }
-    // The data operations are not part of this build.
-    program::fail(program::Printing::Paged, msg::kImpDataNotBuilt);
-    if (opened) CLSDS(dataset, 1, W);
-    rc = program::kStepFailed;
+    rc = IXPAR.direction == impex::kExport ? export_data(dataset, W, outv, caselen)
+                                            : import_data(dataset, W, outv, caselen);
+    SPACE(2);
+    const int32_t bad = CLSDS(dataset, 1, W);
+    if (bad > 0) {
+        if (badd != kStop) print_message(msg::kImpBadDataCount, {bad});
+        if (badd == kMd1 || badd == kMd2) print_message(msg::kImpBadDataCodes);
+    }
 }
 
 }  // namespace korva

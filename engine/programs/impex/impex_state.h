@@ -52,6 +52,8 @@ struct IxparRecord {
     int32_t case_limit = -999999;      // MAXC: 0 none, negative all
     int32_t dictionary_listing = 1;    // 0 NODI, 2 CDIC, else 1
     int32_t line_counter = 0;          // lines used on the listing page
+    bool page_headings = true;         // IXPAGE starts pages with headings
+    bool cases_section = false;        // the case-listing section has been opened
     program::RunTitle title{};         // the run title
     FixedText<8> input_data{};         // "DATA" + the INFI suffix
     char delimiter = ' ';              // from WITH / DELC
@@ -112,6 +114,24 @@ int32_t MXIMPT(int32_t inunit, int32_t outunit, TextView outname);
 
 // Closes a unit of a matrix operation keeping its file, and frees it.
 void close_matrix_unit(int32_t unit);
+// The unit of a definition name, allocated with mode (0 writing, 1 reading) and connected to
+// its file.
+int32_t open_exchange_unit(TextView name, int32_t mode);
+
+// Page control of the listing: n lines are about to be printed.
+void IXPAGE(int32_t n);
+// Lists the case in record, led by label ("CASE" or "OUT:").
+void IXCASE(std::string_view label, int32_t case_number, TextView record, int32_t dataset,
+            Workspace& W, int32_t count);
+
+// Exports the cases of the open dataset as delimited text or DIF; 0, or 1 when the run fails.
+int32_t IXEXPD(int32_t dataset, Workspace& W, std::span<const int16_t> outv, int32_t caselen);
+// Imports the exchange file on unit (look-ahead started) into a data file of the dataset's
+// working layout; 0, or 1 when the run fails (the unit is then closed and freed).
+int32_t IXIMPD(int32_t dataset, Workspace& W, std::span<const int16_t> outv, int32_t caselen,
+               int32_t unit);
+// Writes the output dictionary of an import; false when a code-label record was missing.
+bool IXDICT(int32_t dataset, Workspace& W, std::span<const int16_t> outv);
 
 // Position (from 1) of the first non-blank character of text; 1 for a blank text.
 int32_t IXFNB(std::string_view text);

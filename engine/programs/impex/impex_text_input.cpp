@@ -193,6 +193,11 @@ int32_t IXLINE(int32_t unit, int32_t echo) {
     const size_t last = IXINP.current.find_last_not_of(' ');
     IXINP.line_length = last == std::string::npos ? 0 : int32_t(last + 1);
     if (echo > 0) {
+        if (IXPAR.object == impex::kData) {
+            IXPAGE(3);
+            print_message_line(msg::kImpInputLines);
+            --IXPAR.line_counter;
+        }
         for (size_t p = 0; p < size_t(IXINP.line_length); p += kEchoWidth) {
             const size_t n = std::min(kEchoWidth, size_t(IXINP.line_length) - p);
             PRTLIN(TextView(" " + IXINP.current.substr(p, n)));
@@ -266,7 +271,7 @@ int32_t IXINT(int32_t unit, int32_t eofmsg, std::span<int16_t> dest, int32_t n, 
 namespace {
 
 // The real of a number item with the run's decimal mark.
-bool real_of(const std::string& item, float& value) {
+bool real_of(const std::string& item, double& value) {
     std::string text = item;
     if (IXPAR.decimal_mark != '.') {
         if (const size_t mark = text.find(IXPAR.decimal_mark); mark != std::string::npos)
@@ -276,6 +281,13 @@ bool real_of(const std::string& item, float& value) {
     int32_t status = -1;
     const double v = TXTREA(TextView(text), int(text.size()), status);
     if (status != 0) return false;
+    value = v;
+    return true;
+}
+
+bool real_of(const std::string& item, float& value) {
+    double v = 0;
+    if (!real_of(item, v)) return false;
     value = float(v);
     return true;
 }
@@ -288,7 +300,7 @@ int32_t IXREAL(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, i
         [&](int32_t k, const std::string& text) { return real_of(text, dest[size_t(k)]); });
 }
 
-int32_t IXREAE(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, float empty,
+int32_t IXREAE(int32_t unit, int32_t eofmsg, std::span<double> dest, int32_t n, double empty,
                int32_t echo) {
     // Blank lines are passed over; no separator is.
     auto start = [&] {
@@ -311,10 +323,29 @@ int32_t IXREAE(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, f
         [&](int32_t k, const std::string& text) { return real_of(text, dest[size_t(k)]); });
 }
 
-int32_t IXRLIN(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, int32_t echo) {
+int32_t IXRLIN(int32_t unit, int32_t eofmsg, std::span<double> dest, int32_t n, int32_t echo) {
     return number_items(
         n, msg::kImpBadReal, [&] { return start_item(unit, eofmsg, echo, true, false); }, {},
         true, [&](int32_t k, const std::string& text) { return real_of(text, dest[size_t(k)]); });
+}
+
+int32_t IXRTXT(int32_t unit, int32_t eofmsg, std::string& text, int32_t echo) {
+    const Skip skip = start_item(unit, eofmsg, echo, true, false);
+    if (skip == Skip::Ended) return kItemsEnded;
+    if (skip == Skip::LineEnded) return kItemBad;
+    text.assign(IXINP.current, size_t(IXINP.scan_column - 1),
+                size_t(IXINP.line_length - IXINP.scan_column + 1));
+    IXINP.scan_column = IXINP.line_length + 1;
+    return kItemsRead;
+}
+
+bool IXRVAL(const std::string& item, double& value) {
+    if (IXPAR.decimal_mark == ',' && item.find(',') == std::string::npos) {
+        int32_t status = -1;
+        value = TXTREA(TextView(item), int(item.size()), status);
+        return status == 0 && !item.empty();
+    }
+    return real_of(item, value);
 }
 
 void IXEOF(int32_t flag) {

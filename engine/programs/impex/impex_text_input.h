@@ -43,11 +43,18 @@ int32_t IXINT(int32_t unit, int32_t eofmsg, std::span<int16_t> dest, int32_t n, 
 int32_t IXREAL(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, int32_t echo);
 
 // IXREAL without passing over separators: a delimiter right at the scan column gives empty.
-int32_t IXREAE(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, float empty,
+// 8-byte reals: a data value keeps all the digits of its field.
+int32_t IXREAE(int32_t unit, int32_t eofmsg, std::span<double> dest, int32_t n, double empty,
                int32_t echo);
-// n reals, each the rest of its line after the delimiters and blanks of that line; message 4961
-// when the line holds none.
-int32_t IXRLIN(int32_t unit, int32_t eofmsg, std::span<float> dest, int32_t n, int32_t echo);
+// n 8-byte reals, each the rest of its line after the delimiters and blanks of that line;
+// message 4961 when the line holds none.
+int32_t IXRLIN(int32_t unit, int32_t eofmsg, std::span<double> dest, int32_t n, int32_t echo);
+// The rest of the current line after its delimiters and blanks, as text; the next item starts
+// on a new line. 1 at the end of the input, 2 when the line holds nothing more.
+int32_t IXRTXT(int32_t unit, int32_t eofmsg, std::string& text, int32_t echo);
+// The 8-byte real of a number item with the run's decimal mark (with the comma, a point is
+// taken too); false when it is none.
+bool IXRVAL(const std::string& item, double& value);
 
 // Message 4959 in an error block of level 2 when flag > 0.
 void IXEOF(int32_t flag);

@@ -128,20 +128,25 @@ TEST_F(TextInput, EmptyItemsAndWholeLineReaders) {
     open({"A;;B;"}, ';');
     EXPECT_EQ(IXSTRE(kUnit, 1, text, 4, 3, 0), kItemsRead);
     EXPECT_EQ(text, (std::vector<std::string>{"A   ", "    ", "B   "}));
-    float reals[3] = {};
-    const float empty = -99.0f;
+    double reals[3] = {};
+    const double empty = -99.0;
     open({"1;;3", "4;"}, ';');
     EXPECT_EQ(IXREAE(kUnit, 1, reals, 3, empty, 0), kItemsRead);
     EXPECT_EQ(reals[1], empty);
-    EXPECT_EQ(reals[2], 3.0f);
+    EXPECT_EQ(reals[2], 3.0);
     // A delimiter that ends a line gives no extra empty value.
     EXPECT_EQ(IXREAE(kUnit, 1, reals, 1, empty, 0), kItemsRead);
-    EXPECT_EQ(reals[0], 4.0f);
+    EXPECT_EQ(reals[0], 4.0);
     open({",  12.5", ","}, ',');
     EXPECT_EQ(IXRLIN(kUnit, 1, reals, 1, 0), kItemsRead);
-    EXPECT_FLOAT_EQ(reals[0], 12.5f);
+    EXPECT_EQ(reals[0], 12.5);
     EXPECT_EQ(IXRLIN(kUnit, 1, reals, 1, 0), kItemBad);
     EXPECT_TRUE(listed(error_line(msg::kImpBadReal, "")));
+    // Data values keep every digit of a 9-digit field.
+    open({"123456789;16777217"}, ';');
+    EXPECT_EQ(IXREAE(kUnit, 1, reals, 2, empty, 0), kItemsRead);
+    EXPECT_EQ(reals[0], 123456789.0);
+    EXPECT_EQ(reals[1], 16777217.0);
     open({"TABLE,'X'", ","}, ',', '.', '"');
     EXPECT_EQ(IXSTRU(kUnit, 1, text, 4, 2, 0), kItemsRead);
     EXPECT_EQ(text[1], "'X' ");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/format_text.h"
+#include "engine/programs/impex/exchange_text.h"
 #include "engine/programs/impex/impex_state.h"
 
 namespace korva {
@@ -34,17 +35,9 @@ MatrixLine& MatrixLine::delimiter() {
 MatrixLine& MatrixLine::name(std::string_view name) {
     const size_t last = name.find_last_not_of(' ');
     std::string_view trimmed = last == std::string_view::npos ? "" : name.substr(0, last + 1);
-    if (IXPAR.quote == kNoQuote) {
-        text_ += trimmed.empty() ? std::string_view(" ") : trimmed;
-    } else {
-        text_ += IXPAR.quote;
-        // A quote inside the name is doubled, so that it reads back as one.
-        for (const char c : trimmed) {
-            if (c == IXPAR.quote) text_ += c;
-            text_ += c;
-        }
-        text_ += IXPAR.quote;
-    }
+    // A quote inside the name is doubled, so that it reads back as one.
+    if (IXPAR.quote == kNoQuote && trimmed.empty()) trimmed = " ";
+    append_quoted(text_, trimmed, IXPAR.quote);
     return delimiter();
 }
 
