@@ -482,6 +482,20 @@ TEST_F(TablesJob, SkippedTablesLeaveTheRunGoing) {
     EXPECT_TRUE(read_table(l, "4.00", 1).found);
 }
 
+TEST_F(TablesJob, UnknownOrCompoundFiltersSkipTheRequest) {
+    fixture();
+    const Listing l =
+        run({"MDVA=BOTH", "NORTHS INCLUDE V1=1,2", "BOTH INCLUDE V1=1 AND V2=1", "TABLES",
+             "R=1 C=2 FILT=NOPE", "R=1 C=2 REPE=BOTH", "R=1 C=2 FILT=norths"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabNoSuchFilter, {1})));
+    EXPECT_TRUE(l.has(message_line(msg::kTabRepeatTerms, {"BOTH    ", 2})));
+    // The lower-case name matches: regions 1 and 2 only.
+    const PrintedTable t = read_table(l, "3.00", 1);
+    EXPECT_EQ(t.grand, 47);
+    EXPECT_EQ(t.row_total.count(3), 0u);
+}
+
 TEST_F(TablesJob, TooManyRowCodesSkipsTheTable) {
     std::vector<std::string> data;
     for (int k = 1; k <= 501; ++k) {
