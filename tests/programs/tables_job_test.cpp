@@ -592,6 +592,32 @@ TEST_F(TablesJob, MatrixRequestsAreCheckedAndKept) {
         EXPECT_FALSE(job.exists(file)) << file;
 }
 
+// 45 values a case: blocks of 188 cases are regrouped two at a time; every case still counts.
+TEST_F(TablesJob, ManyVariablesAreRegroupedIntoWideBlocks) {
+    constexpr int kVariables = 45, kCases = 1200;
+    std::vector<std::string> dictionary = {descriptor_record(kVariables)}, data;
+    for (int v = 1; v <= kVariables; ++v)
+        dictionary.push_back(variable_record(v, "W" + std::to_string(v), v, 1));
+    std::map<std::pair<int, int>, int> first_last, middle;
+    for (int c = 0; c < kCases; ++c) {
+        std::string record;
+        for (int v = 1; v <= kVariables; ++v) record += char('1' + (c / v + v) % 3);
+        data.push_back(record);
+        ++first_last[{record[0] - '0', record[kVariables - 1] - '0'}];
+        ++middle[{record[22] - '0', record[1] - '0'}];
+    }
+    dataset(job, dictionary, data);
+    const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=45", "R=23 C=2"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    const PrintedTable a = read_table(l, "1.00", 1), b = read_table(l, "2.00", 1);
+    for (const auto& [cell, n] : first_last)
+        EXPECT_EQ(a.cells.at(cell).at("count"), n) << cell.first << "," << cell.second;
+    for (const auto& [cell, n] : middle)
+        EXPECT_EQ(b.cells.at(cell).at("count"), n) << cell.first << "," << cell.second;
+    EXPECT_EQ(a.grand, kCases);
+    EXPECT_EQ(b.grand, kCases);
+}
+
 // The run-time formats keep the places that the program patches: the decimals of the means at
 // character 19 and the tab of each extra-column heading at characters 6-9.
 TEST(TablesCatalogue, PatchedFormatsKeepTheirPlaces) {
