@@ -37,6 +37,7 @@ names="FT01 FT02 FT03 FT04 FT05 FT06 FT07 FT08 FT09 FT10 FT11 FT12 FT13 FT14 FT1
        FT46 FT47 FT48 FT49 FT50 ISR01 ISR02 ISR03 ISR09"
 {
     for n in $names; do printf '%-8s %-45s%5d\r\n' "$n" "$job/$(echo "$n" | tr 'A-Z' 'a-z').tmp" 0; done
+    printf '%-8s %-45s%5d\r\n' DOC "$job/run.log" 0
     printf '%-8s %-45s%5d\r\n' DICTIN "$job/bench.dic" 0
     printf '%-8s %-45s%5d\r\n' DATAIN "$data" 0
 } > "$job/KORVA.DEF"
@@ -48,7 +49,8 @@ run() {
         "$job" "$job" "$job" "$job" "$job/KORVA.DEF" "$job/bench.set" "$build/KORVA" > "$job/parm.tmp"
     local start end
     start=$(date +%s.%N)
-    (cd "$job" && "$build/engine/korvarun" -P:"$job/parm.tmp" > /dev/null)
+    (cd "$job" && "$build/engine/korvarun" -P:"$job/parm.tmp" > /dev/null) ||
+        { echo "korvarun failed:"; tr -d '\r' < "$job/ft06.tmp" | tail -20; }
     end=$(date +%s.%N)
     printf '%-34s %6.3f s\n' "$label" "$(echo "$end - $start" | bc)"
     tr -d '\r' < "$job/ft06.tmp" | grep 'CPU' | sed 's/^ */    phase: /'
