@@ -67,6 +67,14 @@ const std::vector<Reference>& reference() {
     return all;
 }
 
+// The same tables by PSPP's CROSSTABS, percentages with one decimal.
+const std::vector<Reference>& pspp_reference() {
+    static const std::vector<Reference> all = {
+#include "tests/programs/tables/tables_pspp.inc"
+    };
+    return all;
+}
+
 // The cells of one printed table (all its bands), read back by column position.
 struct PrintedTable {
     std::map<std::pair<int, int>, std::map<std::string, double>> cells;
@@ -198,17 +206,21 @@ PrintedTable read_table(const Listing& l, const std::string& number, int base_sl
     return t;
 }
 
-void expect_table_matches(const PrintedTable& t, const std::string& number) {
+// Compares a printed table with the values of one reference; percent_tolerance covers the
+// difference of the printed and the reference's decimals.
+void expect_table_matches(const PrintedTable& t, const std::string& number,
+                          const std::vector<Reference>& values, double percent_tolerance) {
     ASSERT_TRUE(t.found) << number;
     int checked = 0;
-    for (const Reference& r : reference()) {
+    for (const Reference& r : values) {
         if (number != r.table) continue;
         const std::string what = r.what;
         const std::string where =
             number + " " + what + " " + std::to_string(r.row) + "," + std::to_string(r.col);
         // Percentages and means print with 2 decimals, counts whole.
-        const double tolerance =
-            what.find('%') != std::string::npos || what == "mean" ? 0.0051 : 0.0;
+        const double tolerance = what.find('%') != std::string::npos ? percent_tolerance
+                                 : what == "mean"                    ? 0.0051
+                                                                     : 0.0;
         if (what == "coltotal") {
             EXPECT_NEAR(t.col_base.at(r.col), r.value, tolerance) << where;
         } else if (what == "rowtotal") {
@@ -242,12 +254,15 @@ const std::vector<std::string> kReferenceJob = {
     "R=1 C=3 MDHA=NONE REPE=AGES CELL=(ROWP,COLP,TOTP)",
 };
 
-TEST_F(TablesJob, CountsPercentagesAndMeansAgreeWithR) {
+TEST_F(TablesJob, CountsPercentagesAndMeansAgreeWithRAndPspp) {
     fixture();
     const Listing l = run(kReferenceJob);
     ASSERT_TRUE(l.has(step_ended("TABLES")));
-    for (const std::string number : {"1.00", "2.00", "3.00", "4.01", "4.02", "4.03", "4.04"})
-        expect_table_matches(read_table(l, number, 1), number);
+    for (const std::string number : {"1.00", "2.00", "3.00", "4.01", "4.02", "4.03", "4.04"}) {
+        const PrintedTable t = read_table(l, number, 1);
+        expect_table_matches(t, number, reference(), 0.0051);
+        expect_table_matches(t, number, pspp_reference(), 0.0551);
+    }
     // No fifth repetition.
     EXPECT_FALSE(read_table(l, "4.05", 1).found);
 }
@@ -467,6 +482,20 @@ TEST_F(TablesJob, SkippedTablesLeaveTheRunGoing) {
     EXPECT_TRUE(read_table(l, "4.00", 1).found);
 }
 
+TEST_F(TablesJob, UnknownOrCompoundFiltersSkipTheRequest) {
+    fixture();
+    const Listing l =
+        run({"MDVA=BOTH", "NORTHS INCLUDE V1=1,2", "BOTH INCLUDE V1=1 AND V2=1", "TABLES",
+             "R=1 C=2 FILT=NOPE", "R=1 C=2 REPE=BOTH", "R=1 C=2 FILT=norths"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabNoSuchFilter, {1})));
+    EXPECT_TRUE(l.has(message_line(msg::kTabRepeatTerms, {"BOTH    ", 2})));
+    // The lower-case name matches: regions 1 and 2 only.
+    const PrintedTable t = read_table(l, "3.00", 1);
+    EXPECT_EQ(t.grand, 47);
+    EXPECT_EQ(t.row_total.count(3), 0u);
+}
+
 TEST_F(TablesJob, TooManyRowCodesSkipsTheTable) {
     std::vector<std::string> data;
     for (int k = 1; k <= 501; ++k) {
@@ -529,6 +558,64 @@ TEST_F(TablesJob, AbsentCellOnTheMeanLineIsBlank) {
     EXPECT_EQ(t.cells.at({2, 2}).count("mean"), 0u);
     for (const std::string& line : table_lines(l, "1.00"))
         EXPECT_EQ(line.find("NaN"), std::string::npos);
+}
+
+// Matrix-of-tables requests are read and checked; the mode itself prints nothing yet.
+TEST_F(TablesJob, MatrixRequestsAreCheckedAndKept) {
+    std::vector<std::string> dictionary = {descriptor_record(96)};
+    std::string record;
+    for (int v = 1; v <= 96; ++v) {
+        dictionary.push_back(variable_record(v, "M" + std::to_string(v), v, 1));
+        record += char('1' + v % 3);
+    }
+    dataset(job, dictionary, {record, record});
+    // Only a matrix request: the table loop is skipped, the matrix file is kept.
+    Listing l = run({"MDVA=BOTH", "TABLES", "ROWV=(1,2,3) STAT=CHI WRIT=MATR"});
+    EXPECT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(job.exists("ft02.tmp"));
+    EXPECT_EQ(job.read("ft02.tmp"), "");
+    for (const char* file : {"ft03.tmp", "ft04.tmp", "ft05.tmp"}) EXPECT_FALSE(job.exists(file));
+    // 96 variables: the request is dropped and the run goes on with the next one.
+    l = run({"MDVA=BOTH", "TABLES", "ROWV=(V1-V96) PRIN=MATR", "R=1 C=2"});
+    EXPECT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabMatrixListTooLong, {96})));
+    EXPECT_TRUE(read_table(l, "1.00", 1).found);
+    // A rectangular request whose column list reaches 96 is dropped as well.
+    l = run({"MDVA=BOTH", "TABLES", "ROWV=(1,2) COLV=(V1-V96) PRIN=MATR", "R=1 C=2"});
+    EXPECT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabMatrixListTooLong, {96})));
+    // An empty list fails the run at once.
+    l = run({"MDVA=BOTH", "TABLES", "PRIN=MATR", "R=1 C=2"});
+    EXPECT_TRUE(l.has(step_failed("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabEmptyMatrixList)));
+    for (const char* file : {"ft03.tmp", "ft04.tmp", "ft05.tmp", "isr03.tmp"})
+        EXPECT_FALSE(job.exists(file)) << file;
+}
+
+// 45 values a case: blocks of 188 cases are regrouped two at a time; every case still counts.
+TEST_F(TablesJob, ManyVariablesAreRegroupedIntoWideBlocks) {
+    constexpr int kVariables = 45, kCases = 1200;
+    std::vector<std::string> dictionary = {descriptor_record(kVariables)}, data;
+    for (int v = 1; v <= kVariables; ++v)
+        dictionary.push_back(variable_record(v, "W" + std::to_string(v), v, 1));
+    std::map<std::pair<int, int>, int> first_last, middle;
+    for (int c = 0; c < kCases; ++c) {
+        std::string record;
+        for (int v = 1; v <= kVariables; ++v) record += char('1' + (c / v + v) % 3);
+        data.push_back(record);
+        ++first_last[{record[0] - '0', record[kVariables - 1] - '0'}];
+        ++middle[{record[22] - '0', record[1] - '0'}];
+    }
+    dataset(job, dictionary, data);
+    const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=45", "R=23 C=2"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    const PrintedTable a = read_table(l, "1.00", 1), b = read_table(l, "2.00", 1);
+    for (const auto& [cell, n] : first_last)
+        EXPECT_EQ(a.cells.at(cell).at("count"), n) << cell.first << "," << cell.second;
+    for (const auto& [cell, n] : middle)
+        EXPECT_EQ(b.cells.at(cell).at("count"), n) << cell.first << "," << cell.second;
+    EXPECT_EQ(a.grand, kCases);
+    EXPECT_EQ(b.grand, kCases);
 }
 
 // The run-time formats keep the places that the program patches: the decimals of the means at

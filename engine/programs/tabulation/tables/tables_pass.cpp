@@ -27,15 +27,55 @@ void print_format(int32_t number, std::initializer_list<FormatValue> items) {
     PRTLIN(TextView(format_message(number, items)));
 }
 
-void write_block(const TablesState& s, const std::vector<int32_t>& block) {
-    const int32_t bytes = s.block_cases * 4;
-    std::vector<char> record(std::size_t(bytes), ' ');
-    for (int32_t i = 0; i < s.values_per_case; ++i) {
-        for (int32_t k = 0; k < s.block_cases; ++k)
-            store_i32(record.data() + 4 * k, block[std::size_t(i * s.block_cases + k)]);
-        int32_t key = 0;
-        ISRWRT(TextView(std::string_view("01")), key, TextView(record.data(), bytes), bytes);
+// Appends values first..first+count-1 of the block (B each) as one record of width values.
+void append_values(std::string_view file, const std::vector<int32_t>& block, int32_t B,
+                   int32_t first, int32_t count, int32_t width) {
+    std::vector<char> record(std::size_t(width) * 4, 0);
+    for (int32_t k = 0; k < count * B; ++k)
+        store_i32(record.data() + 4 * k, block[std::size_t(first * B + k)]);
+    int32_t key = 0;
+    ISRWRT(TextView(file), key, TextView(record.data(), int(record.size())), int(record.size()));
+}
+
+// Blocks of more than 200 cases go straight to ISR01, one record per value; smaller ones to
+// ISR02, g values to a record, for the regrouping.
+void write_block(const TablesState& s, const std::vector<int32_t>& block, int32_t g) {
+    const int32_t B = s.block_cases;
+    if (g == 1) {
+        for (int32_t i = 0; i < s.values_per_case; ++i) append_values("01", block, B, i, 1, B);
+        return;
     }
+    for (int32_t first = 0; first < s.values_per_case; first += g)
+        append_values("02", block, B, first, std::min(g, s.values_per_case - first), B * g);
+}
+
+// Groups of g blocks of ISR02 become one block of B * g cases of ISR01, so that a table's read
+// of one value touches few records when the cases have many values.
+void regroup(TablesState& s, int32_t g) {
+    const int32_t B = s.block_cases;
+    const int32_t groups = (s.values_per_case + g - 1) / g;
+    const int32_t wide = B * g;
+    std::vector<char> record(std::size_t(wide) * 4);
+    int32_t super_blocks = 0;
+    for (int32_t first = 1; first <= s.block_count; first += g, ++super_blocks) {
+        const int32_t blocks = std::min(g, s.block_count - first + 1);
+        for (int32_t j = 1; j <= groups; ++j) {
+            const int32_t values = std::min(g, s.values_per_case - (j - 1) * g);
+            std::vector<int32_t> merged(std::size_t(values) * std::size_t(wide), 0);
+            for (int32_t b = 0; b < blocks; ++b) {
+                int32_t key = (first + b - 1) * groups + j;
+                ISRRD(TextView(std::string_view("02")), key,
+                      TextRef(record.data(), int(record.size())));
+                for (int32_t v = 0; v < values; ++v)
+                    for (int32_t k = 0; k < B; ++k)
+                        merged[std::size_t(v * wide + b * B + k)] =
+                            load_i32(record.data() + 4 * (v * B + k));
+            }
+            for (int32_t v = 0; v < values; ++v) append_values("01", merged, wide, v, 1, wide);
+        }
+    }
+    s.block_cases = wide;
+    s.block_count = super_blocks;
 }
 
 }  // namespace
@@ -48,6 +88,12 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
     s.cases_read = 0;
     s.block_count = 0;
     s.block_cases = std::min(kBlockValues / std::max(s.values_per_case, 1), kMaxBlockCases);
+    // Blocks of at most 200 cases are regrouped g at a time.
+    constexpr int32_t kRegroupedBlockCases = 200;
+    constexpr int32_t kMostGroupedBlocks = 17;
+    const int32_t g = s.block_cases > kRegroupedBlockCases
+                          ? 1
+                          : std::min(kMaxBlockCases / s.block_cases, kMostGroupedBlocks);
     const int32_t n = s.variable_count;
     std::vector<int32_t> location(static_cast<std::size_t>(n));
     std::vector<int32_t> scale(location.size());
@@ -93,10 +139,11 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
         }
         if (in_block > 0) {
             ++s.block_count;
-            write_block(s, block);
+            write_block(s, block, g);
         }
     }
     const int32_t from_file = CLSDS(s.dataset, 0, W);
+    if (s.cases_read > 0 && g > 1) regroup(s, g);
     print_format(msg::kTabCasesRead, {n, s.cases_read});
     if (from_file > 0) print_format(msg::kTabDataCasesRead, {from_file});
     if (const int32_t bad = DSNBAD(s.dataset, W); bad > 0) print_format(msg::kTabBadValues, {bad});
