@@ -25,6 +25,7 @@ using Block = std::map<std::string, Numbers>;
 const Block& reference_block(const std::string& label) {
     static const std::map<std::string, Block> all = {
 #include "engine/programs/correlation/oneway/testdata/oneway_reference.inc"
+#include "engine/programs/correlation/oneway/testdata/pspp_reference.inc"
     };
     return all.at(label);
 }
@@ -176,6 +177,20 @@ TEST_F(OnewayJob, TablesAgreeWithR) {
     // The weight of 0 is counted; the weighted table shows no F.
     EXPECT_TRUE(l.has(message_line(msg::kOneWeightRejects, {1})));
     EXPECT_TRUE(l.has(message_line(msg::kOneWeightedNote)));
+}
+
+TEST_F(OnewayJob, AnalysisOfVarianceAgreesWithPspp) {
+    reference_dataset();
+    const Listing l = run({"MAXC=-1", "CONV=V1 DEPV=V2"});
+    const std::vector<std::string> lines = table_lines(l, 1);
+    const Block& want = reference_block("pspp-anova");
+    EXPECT_NEAR(line_numbers(lines, " Between groups sum of squares").at(0), want.at("between")[0], 0.005);
+    EXPECT_NEAR(line_numbers(lines, " Within groups sum of squares").at(0), want.at("within")[0], 0.005);
+    const Numbers df = line_numbers(lines, " Degrees of freedom");
+    ASSERT_EQ(df.size(), 2u);
+    EXPECT_EQ(df[0], want.at("between")[1]);
+    EXPECT_EQ(df[1], want.at("within")[1]);
+    EXPECT_NEAR(line_numbers(lines, " F ratio").at(0), want.at("between")[3], 0.005);
 }
 
 TEST_F(OnewayJob, ThirtyOneTablesEqualTheSameTablesRunOneByOne) {

@@ -27,6 +27,7 @@ using Block = std::map<std::string, Numbers>;
 const std::map<std::string, Block>& reference() {
     static const std::map<std::string, Block> all = {
 #include "engine/programs/correlation/pearson/testdata/pearson_reference.inc"
+#include "engine/programs/correlation/pearson/testdata/pspp_reference.inc"
     };
     return all;
 }
@@ -217,6 +218,19 @@ TEST_F(PearsonJob, PairStatisticsRegressionsAndCovariancesAgreeWithR) {
             expect_printed(covariances.at(pair.second)[size_t(pair.first - 1)], want[13], 4,
                            what + " covariance");
         }
+    }
+}
+
+TEST_F(PearsonJob, CorrelationsAndCountsAgreeWithPspp) {
+    small_dataset();
+    const Listing l = run({"ROWV=(V1,V2,V3) PRIN=PAIR"});
+    const auto pairs = pair_lines(l);
+    const Block& want = reference_block("pspp-small");
+    const std::pair<int, int> order[] = {{1, 2}, {1, 3}, {2, 3}};
+    for (size_t k = 0; k < 3; ++k) {
+        ASSERT_EQ(pairs.count(order[k]), 1u) << k;
+        EXPECT_EQ(pairs.at(order[k])[2], want.at("n")[k]) << k;
+        EXPECT_NEAR(pairs.at(order[k])[8], want.at("r")[k], 5e-4 + 5e-5) << k;
     }
 }
 
