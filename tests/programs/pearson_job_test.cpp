@@ -345,6 +345,27 @@ TEST_F(PearsonJob, RowVariableRepeatedInTheRectangularShape) {
     expect_printed(first[0], reference_block("pairs-BOTH-PAIR-U").at("p23")[8], 3, "r(V2,V3)");
 }
 
+TEST_F(PearsonJob, OneCaseCellHasNoStandardDeviation) {
+    dataset({descriptor(1, 2), t_record(1, "A", 1, 2), t_record(2, "B", 3, 2, "", "", "99")},
+            {" 1 7", " 299", " 399", " 499"});
+    const Listing l = run({"MATR=RECT ROWV=(V1) COLV=(V2,V1)"});
+    ASSERT_TRUE(l.has(step_ended("PEARSON")));
+    const int at = l.find(message_line(msg::kPeaSdsHeading));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(numbers_of(l.lines[size_t(at + 5)].substr(29)), (Numbers{0.0, 1.291}));
+}
+
+TEST_F(PearsonJob, RegressionPagesOf44Lines) {
+    wide_dataset();
+    // 10 variables make 45 pairs: a page heading after line 44 and one more line.
+    const Listing l = run({"ROWV=(V1-V10) PRIN=REGR"});
+    ASSERT_TRUE(l.has(step_ended("PEARSON")));
+    EXPECT_EQ(l.count(message_line(msg::kPeaRegressionHeading)), 2);
+    const int second = l.find(message_line(msg::kPeaRegressionHeading),
+                              l.find(message_line(msg::kPeaRegressionHeading)) + 1);
+    EXPECT_EQ(numbers_of(l.lines[size_t(second + 3)]).size(), 8u);
+}
+
 TEST_F(PearsonJob, ExponentRowLayoutForLargeValues) {
     dataset({descriptor(1, 2), t_record(1, "SMALL", 1, 2), t_record(2, "LARGE", 3, 10)},
             {" 1 200000000", " 2 300000000", " 3 200000001", " 4 500000000"});
