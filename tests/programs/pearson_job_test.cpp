@@ -355,6 +355,25 @@ TEST_F(PearsonJob, OneCaseCellHasNoStandardDeviation) {
     EXPECT_EQ(numbers_of(l.lines[size_t(at + 5)].substr(29)), (Numbers{0.0, 1.291}));
 }
 
+TEST_F(PearsonJob, SingleRowVariable) {
+    small_dataset();
+    const Listing l = run({"ROWV=(V1) PRIN=(PAIR,COVA,XPRO) WRIT=(CORR,COVA)"});
+    ASSERT_TRUE(l.has(step_ended("PEARSON")));
+    EXPECT_TRUE(l.has(message_line(msg::kPeaVariableHeading)));
+    EXPECT_TRUE(pair_lines(l).empty());
+    // Each matrix: descriptor, two format cards, one variable card, no value card, the mean and
+    // the standard deviation.
+    const std::vector<std::string> cards = lines_of(job.read("ft02.tmp"));
+    ASSERT_EQ(cards.size(), 12u);
+    EXPECT_EQ(cards[0].substr(0, 8), "   2   1");
+    EXPECT_EQ(cards[6].substr(0, 8), "   2   1");
+    double sum = 0, n = 0;
+    for (double v : reference_block("small-data").at("v1"))
+        if (v != 999) sum += v, n += 1;
+    EXPECT_EQ(cards[4].substr(72), "CORR   1");
+    EXPECT_NEAR(numbers_of(cards[4].substr(0, 72)).at(0), sum / n, 1e-6 * sum / n);
+}
+
 TEST_F(PearsonJob, RegressionPagesOf44Lines) {
     wide_dataset();
     // 10 variables make 45 pairs: a page heading after line 44 and one more line.
