@@ -25,6 +25,7 @@ using Block = std::map<std::string, Numbers>;
 const Block& reference_block(const std::string& label) {
     static const std::map<std::string, Block> all = {
 #include "engine/programs/correlation/oneway/testdata/oneway_reference.inc"
+#include "engine/programs/correlation/oneway/testdata/pspp_reference.inc"
     };
     return all.at(label);
 }
@@ -178,6 +179,20 @@ TEST_F(OnewayJob, TablesAgreeWithR) {
     EXPECT_TRUE(l.has(message_line(msg::kOneWeightedNote)));
 }
 
+TEST_F(OnewayJob, AnalysisOfVarianceAgreesWithPspp) {
+    reference_dataset();
+    const Listing l = run({"MAXC=-1", "CONV=V1 DEPV=V2"});
+    const std::vector<std::string> lines = table_lines(l, 1);
+    const Block& want = reference_block("pspp-anova");
+    EXPECT_NEAR(line_numbers(lines, " Between groups sum of squares").at(0), want.at("between")[0], 0.005);
+    EXPECT_NEAR(line_numbers(lines, " Within groups sum of squares").at(0), want.at("within")[0], 0.005);
+    const Numbers df = line_numbers(lines, " Degrees of freedom");
+    ASSERT_EQ(df.size(), 2u);
+    EXPECT_EQ(df[0], want.at("between")[1]);
+    EXPECT_EQ(df[1], want.at("within")[1]);
+    EXPECT_NEAR(line_numbers(lines, " F ratio").at(0), want.at("between")[3], 0.005);
+}
+
 TEST_F(OnewayJob, ThirtyOneTablesEqualTheSameTablesRunOneByOne) {
     reference_dataset();
     std::vector<std::string> statements = {"MAXC=-1"};
@@ -275,6 +290,48 @@ TEST_F(OnewayJob, TableErrorsDropTheTableAndTheRunGoesOn) {
     EXPECT_TRUE(table_lines(l, 4).empty());
     EXPECT_FALSE(table_lines(l, 6).empty());
     expect_table(table_lines(l, 2), "unweighted", false);
+}
+
+TEST_F(OnewayJob, SpecificationLinesAndRangeFilters) {
+    reference_dataset();
+    const Listing l = run({"MAXC=-1", "F1=(1,0,2) F2=(4,0,1) CONV=V1 DEPV=V2", "F2=(4,0,1) CONV=V1 DEPV=V2"});
+    ASSERT_TRUE(l.has(step_ended("ONEWAY")));
+    const int at = l.find_prefix("     Table      Control");
+    ASSERT_GE(at, 0);
+    const Numbers first = numbers_of(l.lines[size_t(at + 2)]);
+    EXPECT_EQ(first, (Numbers{1, 1, 2, 0, 1, 0, 2, 4, 0, 1}));
+    const Numbers second = numbers_of(l.lines[size_t(at + 3)]);
+    EXPECT_EQ(second, (Numbers{2, 1, 2, 0, 0, 4, 0, 1}));
+    // Both filters: groups 0-2 among the cases with EDGE 0 to 1.
+    const auto rows = group_rows(table_lines(l, 1));
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.count(3), 0u);
+}
+
+TEST_F(OnewayJob, RequestedVariableListLimit) {
+    std::vector<std::string> dictionary = {descriptor(1, 205)};
+    for (int v = 1; v <= 205; ++v) dictionary.push_back(t_record(v, "V" + std::to_string(v), v, 1));
+    std::vector<std::string> data;
+    for (int c = 0; c < 6; ++c) {
+        std::string line;
+        for (int v = 1; v <= 205; ++v) line += char('0' + (v == 1 ? c % 2 : (c * v) % 10));
+        data.push_back(line);
+    }
+    dataset(dictionary, data);
+    // 1 + 98 + 99 variables, then V199 and V200 bring the list to 200: that table stays.
+    Listing l = run({"MAXC=-1", "CONV=V1 DEPV=(V2-V99)", "CONV=V1 DEPV=(V100-V198)",
+                     "CONV=V1 DEPV=(V199,V200,V201)"});
+    ASSERT_TRUE(l.has(step_ended("ONEWAY")));
+    EXPECT_TRUE(l.has(message_line(msg::kOneListFull, {199})));
+    EXPECT_FALSE(table_lines(l, 199).empty());
+    EXPECT_TRUE(table_lines(l, 200).empty());
+    // A table that would take the list past 200 is dropped with the later ones.
+    l = run({"MAXC=-1", "CONV=V1 DEPV=(V2-V99)", "CONV=V1 DEPV=(V100-V198)", "CONV=V1 DEPV=V199",
+             "WEIG=V205 CONV=V1 DEPV=(V200,V201)"});
+    ASSERT_TRUE(l.has(step_ended("ONEWAY")));
+    EXPECT_TRUE(l.has(message_line(msg::kOneListOverflow, {199})));
+    EXPECT_FALSE(table_lines(l, 198).empty());
+    EXPECT_TRUE(table_lines(l, 199).empty());
 }
 
 TEST_F(OnewayJob, CaseLimitZeroReadsNoCase) {

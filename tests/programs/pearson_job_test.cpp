@@ -27,6 +27,7 @@ using Block = std::map<std::string, Numbers>;
 const std::map<std::string, Block>& reference() {
     static const std::map<std::string, Block> all = {
 #include "engine/programs/correlation/pearson/testdata/pearson_reference.inc"
+#include "engine/programs/correlation/pearson/testdata/pspp_reference.inc"
     };
     return all;
 }
@@ -220,6 +221,19 @@ TEST_F(PearsonJob, PairStatisticsRegressionsAndCovariancesAgreeWithR) {
     }
 }
 
+TEST_F(PearsonJob, CorrelationsAndCountsAgreeWithPspp) {
+    small_dataset();
+    const Listing l = run({"ROWV=(V1,V2,V3) PRIN=PAIR"});
+    const auto pairs = pair_lines(l);
+    const Block& want = reference_block("pspp-small");
+    const std::pair<int, int> order[] = {{1, 2}, {1, 3}, {2, 3}};
+    for (size_t k = 0; k < 3; ++k) {
+        ASSERT_EQ(pairs.count(order[k]), 1u) << k;
+        EXPECT_EQ(pairs.at(order[k])[2], want.at("n")[k]) << k;
+        EXPECT_NEAR(pairs.at(order[k])[8], want.at("r")[k], 5e-4 + 5e-5) << k;
+    }
+}
+
 TEST_F(PearsonJob, WideCorrelationFilesReadBackAsMatrices) {
     wide_dataset();
     for (int rows : {41, 60}) {
@@ -329,6 +343,46 @@ TEST_F(PearsonJob, RowVariableRepeatedInTheRectangularShape) {
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first, second);
     expect_printed(first[0], reference_block("pairs-BOTH-PAIR-U").at("p23")[8], 3, "r(V2,V3)");
+}
+
+TEST_F(PearsonJob, OneCaseCellHasNoStandardDeviation) {
+    dataset({descriptor(1, 2), t_record(1, "A", 1, 2), t_record(2, "B", 3, 2, "", "", "99")},
+            {" 1 7", " 299", " 399", " 499"});
+    const Listing l = run({"MATR=RECT ROWV=(V1) COLV=(V2,V1)"});
+    ASSERT_TRUE(l.has(step_ended("PEARSON")));
+    const int at = l.find(message_line(msg::kPeaSdsHeading));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(numbers_of(l.lines[size_t(at + 5)].substr(29)), (Numbers{0.0, 1.291}));
+}
+
+TEST_F(PearsonJob, SingleRowVariable) {
+    small_dataset();
+    const Listing l = run({"ROWV=(V1) PRIN=(PAIR,COVA,XPRO) WRIT=(CORR,COVA)"});
+    ASSERT_TRUE(l.has(step_ended("PEARSON")));
+    EXPECT_TRUE(l.has(message_line(msg::kPeaVariableHeading)));
+    EXPECT_TRUE(pair_lines(l).empty());
+    // Each matrix: descriptor, two format cards, one variable card, no value card, the mean and
+    // the standard deviation.
+    const std::vector<std::string> cards = lines_of(job.read("ft02.tmp"));
+    ASSERT_EQ(cards.size(), 12u);
+    EXPECT_EQ(cards[0].substr(0, 8), "   2   1");
+    EXPECT_EQ(cards[6].substr(0, 8), "   2   1");
+    double sum = 0, n = 0;
+    for (double v : reference_block("small-data").at("v1"))
+        if (v != 999) sum += v, n += 1;
+    EXPECT_EQ(cards[4].substr(72), "CORR   1");
+    EXPECT_NEAR(numbers_of(cards[4].substr(0, 72)).at(0), sum / n, 1e-6 * sum / n);
+}
+
+TEST_F(PearsonJob, RegressionPagesOf44Lines) {
+    wide_dataset();
+    // 10 variables make 45 pairs: a page heading after line 44 and one more line.
+    const Listing l = run({"ROWV=(V1-V10) PRIN=REGR"});
+    ASSERT_TRUE(l.has(step_ended("PEARSON")));
+    EXPECT_EQ(l.count(message_line(msg::kPeaRegressionHeading)), 2);
+    const int second = l.find(message_line(msg::kPeaRegressionHeading),
+                              l.find(message_line(msg::kPeaRegressionHeading)) + 1);
+    EXPECT_EQ(numbers_of(l.lines[size_t(second + 3)]).size(), 8u);
 }
 
 TEST_F(PearsonJob, ExponentRowLayoutForLargeValues) {
