@@ -664,5 +664,35 @@ TEST_F(DazivivuJob, MoreThanAHundredVariablesAreRefused) {
     }
 }
 
+// The work array holds the cases as the program lays them out: 2071 cases of three variables
+// fill it up to its label array; one more case does not fit. The method arrays of 2071 objects
+// do not fit either.
+TEST_F(DazivivuJob, WorkArrayCapacity) {
+    const struct {
+        int cases;
+        std::string expected;
+    } cases[] = {
+        {2071, prefixed("CLS113", msg::kDazMethodNoRoom)},
+        {2072, message_line(msg::kDazDataNoRoom)},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> data;
+        for (int i = 1; i <= c.cases; ++i) {
+            char line[40];
+            std::snprintf(line, sizeof line, "%7d%6d%6d%6dC%03d05", i, (i * 37) % 1000,
+                          (i * 91) % 1000, (i * 53) % 1000, i % 1000);
+            data.push_back(line);
+        }
+        cases_dataset(data);
+        const Listing l = run(step("IDVA=1 VARS=(2,3,4) ANAL=PAM MAXC=-1"));
+        EXPECT_TRUE(l.has(message_line(msg::kDazCasesRead, {c.cases}))) << c.cases;
+        EXPECT_TRUE(l.has(c.expected)) << c.cases;
+        EXPECT_FALSE(l.has(c.cases == 2071 ? message_line(msg::kDazDataNoRoom)
+                                           : prefixed("CLS113", msg::kDazMethodNoRoom)))
+            << c.cases;
+        EXPECT_TRUE(l.has(step_failed("DAZIVIVU"))) << c.cases;
+    }
+}
+
 }  // namespace
 }  // namespace korva::jobtest

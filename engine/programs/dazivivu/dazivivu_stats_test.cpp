@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,16 @@ TEST(Partition, IsolationMarks) {
          {"L ", "L*"}},
         // Object 2 is as near to object 3 outside as to object 1 inside: not isolated.
         {"touching", 4, {1, 4, 1, 4, 2, 0.9f}, {1, 0, 1, 0}, {"", "L*"}},
+        // A single object at dissimilarity 0 from another: not isolated.
+        {"touching single object", 3, {0.5f, 0, 1}, {1, 0, 1}, {"", ""}},
     };
     for (const auto& c : cases) {
         const std::vector<float> d = packed(c.n, c.lower);
         const Partition p = partition(2, c.n, c.medoids, d, largest(d));
         EXPECT_EQ(p.isolation, c.marks) << c.what;
+        EXPECT_EQ(p.isolated, int32_t(std::count(c.marks.begin(), c.marks.end(), "L ") +
+                                      std::count(c.marks.begin(), c.marks.end(), "L*")))
+            << c.what;
     }
 }
 
