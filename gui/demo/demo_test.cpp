@@ -13,6 +13,7 @@
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/grid_view.h"
+#include "platform/ui/qt/printer_dc.h"
 #include "platform/ui/qt/test_kit.h"
 
 namespace {
@@ -144,6 +145,20 @@ TEST_F(DemoTest, PrintGivesAOnePagePdf) {
     while (fgets(buf, sizeof buf, info)) out += buf;
     pclose(info);
     EXPECT_NE(out.find("Pages:           1\n"), std::string::npos) << out;
+    std::remove(path.c_str());
+}
+
+TEST_F(DemoTest, GridPrintsThroughThePrinterContext) {
+    ui::send_command(demo.frame(), demo::kIdGridWindow);
+    auto* grid = dynamic_cast<ui::GridView*>(demo.frame().active_view());
+    ASSERT_NE(grid, nullptr);
+    const std::string path = testing::TempDir() + "demo_grid.pdf";
+    document->clear_asked();
+    EXPECT_TRUE(ui::print_view_to_pdf(*grid, path));
+    // A page holds more cells than the window, and still not all 40000.
+    EXPECT_GT(document->asked().size(), 200u);
+    EXPECT_LT(document->asked().size(), 40000u);
+    EXPECT_FALSE(ui::print_view_to_pdf(*grid, "/nonexistent-dir/grid.pdf"));
     std::remove(path.c_str());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -171,6 +173,17 @@ TEST(PainterDc, ReferenceSceneEqualsItsGolden) {
     dc.select_brush({true, 0});
     dc.rectangle(95, 55, 125, 85);
     EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/reference_scene.bmp"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppStart, NumbersKeepTheDecimalPoint) {
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 1.5);
+    EXPECT_STREQ(text, "1.5");
 }
 
 }  // namespace
