@@ -1,0 +1,69 @@
+// Demo assembly.
+#include "gui/demo/demo_app.h"
+
+#include "gui/demo/demo_document.h"
+#include "gui/demo/scene_view.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/view.h"
+
+namespace korva::demo {
+namespace {
+
+std::vector<ui::Menu> demo_menus() {
+    return {{"&File",
+             {{ui::kIdFileNew, "&New", true},
+              {ui::kIdFileSaveAs, "Save &As...", true},
+              {ui::kIdFilePrint, "&Print...", true},
+              {ui::kIdFileClose, "&Close"},
+              {0, ""},
+              {ui::kIdAppExit, "E&xit"}}},
+            {"&Edit", {{ui::kIdEditCopy, "&Copy", true}}},
+            {"&Demo",
+             {{kIdToggleMark, "&Mark"},
+              {kIdSettings, "&Settings..."},
+              {kIdNobodyHandles, "&Unavailable"}}},
+            {"&Window", {{ui::kIdWindowNew, "&New Window"}, {kIdGridWindow, "New &Grid Window"}}},
+            {"&Help", {{ui::kIdHelp, "&Help"}}}};
+}
+
+}  // namespace
+
+DemoApplication::DemoApplication(ui::UiSession& session)
+    : session_(session), frame_(std::make_unique<ui::MainFrame>(session, demo_menus(), 2)) {
+    session_.application = this;
+    frame_->setWindowTitle("Korva window demo");
+    frame_->add_template({[] { return std::make_unique<DemoDocument>(); },
+                          [&session](ui::Document& d) -> ui::View* {
+                              return new SceneView(static_cast<DemoDocument&>(d), session);
+                          }});
+    frame_->add_template({[] { return std::make_unique<DemoDocument>(); },
+                          [](ui::Document& d) -> ui::View* {
+                              auto& demo = static_cast<DemoDocument&>(d);
+                              return new ui::GridView(demo, demo);
+                          }});
+}
+
+bool DemoApplication::on_command(int id) {
+    switch (id) {
+        case ui::kIdFileNew: new_document(); return true;
+        case kIdGridWindow:
+            if (ui::View* view = frame_->active_view()) frame_->open_view(view->document(), kGridTemplate);
+            return true;
+        case ui::kIdHelp:
+            ++help_requests_;
+            frame_->set_status_text(0, "Help requested");
+            return true;
+        default: return false;
+    }
+}
+
+bool DemoApplication::on_update_command(int id, ui::CommandState& state) {
+    switch (id) {
+        case ui::kIdFileNew:
+        case ui::kIdHelp: state.enabled = true; return true;
+        case kIdGridWindow: state.enabled = frame_->active_view() != nullptr; return true;
+        default: return false;
+    }
+}
+
+}  // namespace korva::demo

@@ -1,0 +1,30 @@
+// Assembly of the demo: its menus, its two document templates (drawing view, grid view of the
+// same document) and the application's own commands.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/qt/main_frame.h"
+
+namespace korva::demo {
+
+constexpr int kSceneTemplate = 0;
+constexpr int kGridTemplate = 1;
+
+class DemoApplication : public ui::CommandTarget {
+public:
+    explicit DemoApplication(ui::UiSession& session);
+    ui::MainFrame& frame() { return *frame_; }
+    ui::Document* new_document() { return frame_->open_new(kSceneTemplate); }
+
+    bool on_command(int id) override;
+    bool on_update_command(int id, ui::CommandState& state) override;
+    int help_requests() const { return help_requests_; }
+
+private:
+    ui::UiSession& session_;
+    std::unique_ptr<ui::MainFrame> frame_;
+    int help_requests_ = 0;
+};
+
+}  // namespace korva::demo

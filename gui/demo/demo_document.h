@@ -1,0 +1,41 @@
+// The demo's document: a generated table (cells made on request, requests counted) and a mark
+// that its command toggles. It has no save, so closing it never asks.
+#pragma once
+
+#include <set>
+#include <utility>
+
+#include "platform/ui/qt/document.h"
+#include "platform/ui/qt/grid_view.h"
+
+namespace korva::demo {
+
+constexpr int kIdToggleMark = 32771;
+constexpr int kIdSettings = 32772;
+constexpr int kIdGridWindow = 32773;
+constexpr int kIdNobodyHandles = 32774;
+constexpr long kHintMark = 1;
+constexpr long kHintTitle = 2;
+
+class DemoDocument : public ui::Document, public ui::GridSource {
+public:
+    DemoDocument();
+
+    bool marked() const { return marked_; }
+    bool on_command(int id) override;
+    bool on_update_command(int id, ui::CommandState& state) override;
+
+    int row_count() const override { return 1000; }
+    int col_count() const override { return 40; }
+    std::string cell(int row, int col) const override;
+    int covered_columns(int row, int col) const override;
+    // Every cell asked for since the last clear.
+    const std::set<std::pair<int, int>>& asked() const { return asked_; }
+    void clear_asked() { asked_.clear(); }
+
+private:
+    bool marked_ = false;
+    mutable std::set<std::pair<int, int>> asked_;
+};
+
+}  // namespace korva::demo

@@ -1,0 +1,33 @@
+// Numbers of the framework's own commands, strings and dialog results, as the programs use them.
+#pragma once
+
+namespace korva::ui {
+
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
+
+constexpr int kMbOk = 0x0;
+constexpr int kMbYesNo = 0x4;
+constexpr int kMbIconExclamation = 0x30;
+
+constexpr int kIdFileNew = 0xE100;
+constexpr int kIdFileOpen = 0xE101;
+constexpr int kIdFileClose = 0xE102;
+constexpr int kIdFileSave = 0xE103;
+constexpr int kIdFileSaveAs = 0xE104;
+constexpr int kIdFilePrint = 0xE107;
+constexpr int kIdFilePrintPreview = 0xE109;
+constexpr int kIdEditCopy = 0xE122;
+constexpr int kIdWindowNew = 0xE130;
+constexpr int kIdAppAbout = 0xE140;
+constexpr int kIdAppExit = 0xE141;
+constexpr int kIdHelp = 0xE146;  // 57670
+
+constexpr int kIdsMemoryError = 61706;  // "Insufficient memory to perform operation."
+
+// Why a document's views are told to update (0 = everything).
+constexpr long kHintAll = 0;
+
+}  // namespace korva::ui

@@ -1,0 +1,57 @@
+// File dialogs over the toolkit's, or answered by the responder.
+#include "platform/ui/qt/file_dialogs.h"
+
+#include <QFileDialog>
+
+#include "platform/ui/core/file_filter.h"
+
+namespace korva::ui {
+namespace {
+
+std::string with_extension(std::string path, const std::string& extension) {
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    if (!extension.empty() && (dot == std::string::npos || (slash != std::string::npos && dot < slash)))
+        path += "." + extension;
+    return path;
+}
+
+std::optional<std::string> ask(UiSession& session, const FileDialogRequest& request, bool save) {
+    std::string path;
+    if (session.responder) {
+        if (!session.responder->next_file(request.title, path) || path.empty()) return std::nullopt;
+    } else {
+        const QString start = QString::fromStdString(
+            request.initial_dir.empty() ? request.initial_file : request.initial_dir + "/" + request.initial_file);
+        const QString filter = QString::fromStdString(qt_filter_text(request.filter));
+        const QString title = QString::fromStdString(request.title);
+        const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, title, start, filter)
+                                    : QFileDialog::getOpenFileName(nullptr, title, start, filter);
+        if (chosen.isEmpty()) return std::nullopt;
+        path = chosen.toStdString();
+    }
+    return with_extension(path, request.default_extension);
+}
+
+}  // namespace
+
+std::string qt_filter_text(const std::string& filter) {
+    std::string out;
+    for (const FileFilter& f : parse_file_filter(filter)) {
+        if (!out.empty()) out += ";;";
+        out += f.text + " (";
+        for (std::size_t i = 0; i < f.patterns.size(); ++i) out += (i ? " " : "") + f.patterns[i];
+        out += ")";
+    }
+    return out;
+}
+
+std::optional<std::string> file_open(UiSession& session, const FileDialogRequest& request) {
+    return ask(session, request, false);
+}
+
+std::optional<std::string> file_save(UiSession& session, const FileDialogRequest& request) {
+    return ask(session, request, true);
+}
+
+}  // namespace korva::ui

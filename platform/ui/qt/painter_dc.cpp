@@ -1,0 +1,349 @@
+// Painter device context: attribute state, the raster rules, text placement and bit copies.
+#include "platform/ui/qt/painter_dc.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPaintDevice>
+#include <QPolygon>
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/qt/font_map.h"
+
+namespace korva::ui {
+namespace {
+
+QColor qt_color(ColorRef c) { return QColor(red_of(c), green_of(c), blue_of(c)); }
+QRgb qt_rgb(ColorRef c) { return qRgb(red_of(c), green_of(c), blue_of(c)); }
+ColorRef colorref(QRgb c) { return rgb(qRed(c), qGreen(c), qBlue(c)); }
+
+Qt::PenStyle qt_pen_style(PenStyle style) {
+    switch (style) {
+        case PenStyle::Dash: return Qt::DashLine;
+        case PenStyle::Dot: return Qt::DotLine;
+        case PenStyle::Null: return Qt::NoPen;
+        default: return Qt::SolidLine;
+    }
+}
+
+QPen qt_pen(const Pen& pen) {
+    if (pen.style == PenStyle::Null) return QPen(Qt::NoPen);
+    QPen q(qt_color(pen.color));
+    q.setStyle(qt_pen_style(pen.style));
+    q.setWidth(pen.width <= 1 ? 0 : pen.width);  // 0: one-pixel cosmetic pen
+    if (pen.width > 1) {
+        q.setCapStyle(Qt::RoundCap);
+        q.setJoinStyle(Qt::RoundJoin);
+    }
+    return q;
+}
+
+QBrush qt_brush(const Brush& brush) {
+    return brush.hollow ? QBrush(Qt::NoBrush) : QBrush(qt_color(brush.color));
+}
+
+QString qt_text(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPainter::CompositionMode blit_mode(std::uint32_t rop) {
+    switch (rop) {
+        case kSrcAnd: return QPainter::RasterOp_SourceAndDestination;
+        case kSrcPaint: return QPainter::RasterOp_SourceOrDestination;
+        case kSrcInvert: return QPainter::RasterOp_SourceXorDestination;
+        default: return QPainter::CompositionMode_Source;
+    }
+}
+
+// The pixels of a line from one point to another, the end point left out (Bresenham).
+std::vector<Point> line_pixels(Point a, Point b) {
+    std::vector<Point> out;
+    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy;
+    Point p = a;
+    while (!(p == b)) {
+        out.push_back(p);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            p.x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            p.y += sy;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+PainterDc::PainterDc() = default;
+PainterDc::~PainterDc() = default;
+
+template <typename Body>
+void PainterDc::paint(Body&& body) {
+    QPainter& p = begin_painting();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    body(p);
+    end_painting(p);
+}
+
+int PainterDc::device_caps(int index) const {
+    const QPaintDevice& d = device();
+    switch (index) {
+        case kHorzRes: return d.width();
+        case kVertRes: return d.height();
+        case kHorzSize: return d.widthMM();
+        case kVertSize: return d.heightMM();
+        case kLogPixelsX: return raster() ? 96 : d.logicalDpiX();
+        case kLogPixelsY: return raster() ? 96 : d.logicalDpiY();
+        case kAspectX:
+        case kAspectY: return 36;
+        case kBitsPixel: return 32;
+        case kNumColors: return -1;
+        default: return 0;
+    }
+}
+
+ColorRef PainterDc::set_text_color(ColorRef color) { return std::exchange(text_color_, color); }
+ColorRef PainterDc::set_bk_color(ColorRef color) { return std::exchange(bk_color_, color); }
+int PainterDc::set_bk_mode(int mode) { return std::exchange(bk_mode_, mode); }
+unsigned PainterDc::set_text_align(unsigned align) { return std::exchange(text_align_, align); }
+int PainterDc::set_rop2(int mode) { return std::exchange(rop2_, mode); }
+Pen PainterDc::select_pen(const Pen& pen) { return std::exchange(pen_, pen); }
+Brush PainterDc::select_brush(const Brush& brush) { return std::exchange(brush_, brush); }
+LogFont PainterDc::select_font(const LogFont& font) { return std::exchange(font_, font); }
+Point PainterDc::move_to(int x, int y) { return std::exchange(position_, Point{x, y}); }
+
+void PainterDc::apply_rop(QPainter& p) const {
+    if (rop2_ == kR2XorPen) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    else if (rop2_ == kR2NotXorPen) p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+}
+
+bool PainterDc::plot_thin_line(Point from, Point to) {
+    QImage* image = raster_for_writing();
+    if (!image) return false;
+    const QRgb color = qt_rgb(pen_.color);
+    for (Point p : line_pixels(from, to)) {
+        if (p.x < 0 || p.y < 0 || p.x >= image->width() || p.y >= image->height()) continue;
+        QRgb* pixel = reinterpret_cast<QRgb*>(image->scanLine(p.y)) + p.x;
+        if (rop2_ == kR2XorPen) *pixel = (*pixel ^ color) | 0xFF000000u;
+        else if (rop2_ == kR2NotXorPen) *pixel = ~(*pixel ^ color) | 0xFF000000u;
+        else *pixel = color | 0xFF000000u;
+    }
+    return true;
+}
+
+bool PainterDc::line_to(int x, int y) {
+    const Point from = position_, to{x, y};
+    position_ = to;
+    if (pen_.style == PenStyle::Null || from == to) return true;
+    if (pen_.width <= 1 && pen_.style == PenStyle::Solid && plot_thin_line(from, to)) return true;
+    // Wide or dashed pens, and printers: the painter draws to the last pixel before the end.
+    const auto pixels = line_pixels(from, to);
+    const Point last = pixels.back();
+    paint([&](QPainter& p) {
+        apply_rop(p);
+        p.setPen(qt_pen(pen_));
+        if (last == from) p.drawPoint(from.x, from.y);
+        else p.drawLine(from.x, from.y, last.x, last.y);
+    });
+    return true;
+}
+
+bool PainterDc::rectangle(int left, int top, int right, int bottom) {
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1) return true;
+    const bool outlined = pen_.style != PenStyle::Null;
+    paint([&](QPainter& p) {
+        apply_rop(p);
+        if (!brush_.hollow) {
+            // The fill lies inside the outline, so an XOR pen never meets it twice.
+            const QRect fill = outlined ? QRect(left + 1, top + 1, right - left - 2, bottom - top - 2)
+                                        : QRect(left, top, right - left - 1, bottom - top - 1);
+            if (fill.width() > 0 && fill.height() > 0) p.fillRect(fill, qt_brush(brush_));
+        }
+        if (outlined) {
+            p.setPen(qt_pen(pen_));
+            p.setBrush(Qt::NoBrush);
+            if (right - left == 1 || bottom - top == 1)
+                p.drawLine(left, top, right - 1, bottom - 1);
+            else
+                p.drawRect(left, top, right - left - 1, bottom - top - 1);
+        }
+    });
+    return true;
+}
+
+bool PainterDc::ellipse(int left, int top, int right, int bottom) {
+    paint([&](QPainter& p) {
+        apply_rop(p);
+        p.setPen(qt_pen(pen_));
+        p.setBrush(qt_brush(brush_));
+        p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    });
+    return true;
+}
+
+bool PainterDc::polygon(const Point* points, int count) {
+    if (count < 2) return false;
+    QPolygon poly;
+    for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
+    paint([&](QPainter& p) {
+        apply_rop(p);
+        p.setPen(qt_pen(pen_));
+        p.setBrush(qt_brush(brush_));
+        p.drawPolygon(poly);
+    });
+    return true;
+}
+
+bool PainterDc::pat_blt(int x, int y, int width, int height, std::uint32_t rop) {
+    if (width <= 0 || height <= 0) return true;
+    paint([&](QPainter& p) {
+        const QRect r(x, y, width, height);
+        switch (rop) {
+            case kDstInvert:
+                p.setCompositionMode(QPainter::RasterOp_NotDestination);
+                p.fillRect(r, Qt::black);
+                break;
+            case kBlackness: p.fillRect(r, Qt::black); break;
+            case kWhiteness: p.fillRect(r, Qt::white); break;
+            default:
+                if (!brush_.hollow) p.fillRect(r, qt_brush(brush_));
+        }
+    });
+    return true;
+}
+
+ColorRef PainterDc::set_pixel(int x, int y, ColorRef color) {
+    QImage* image = raster_for_writing();
+    if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return 0xFFFFFFFF;
+    image->setPixel(x, y, qt_rgb(color));
+    return color;
+}
+
+ColorRef PainterDc::get_pixel(int x, int y) const {
+    const QImage* image = raster();
+    if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return 0xFFFFFFFF;
+    return colorref(image->pixel(x, y));
+}
+
+void PainterDc::draw_text_at(QPainter& p, int x, int y, std::string_view text, unsigned align) {
+    const QFont font = qt_font(font_);
+    const QFontMetrics metrics(font, &device());
+    const QString t = qt_text(text);
+    const int width = metrics.horizontalAdvance(t);
+    int dx = 0, dy = metrics.ascent();
+    if ((align & kTaCenter) == kTaCenter) dx = -width / 2;
+    else if (align & kTaRight) dx = -width;
+    if ((align & kTaBaseline) == kTaBaseline) dy = 0;
+    else if (align & kTaBottom) dy = -metrics.descent();
+    p.translate(x, y);
+    if (font_.lfEscapement != 0) p.rotate(-font_.lfEscapement / 10.0);
+    if (bk_mode_ == kOpaque)
+        p.fillRect(QRect(dx, dy - metrics.ascent(), width, metrics.height()), qt_color(bk_color_));
+    p.setFont(font);
+    p.setPen(qt_color(text_color_));
+    p.drawText(dx, dy, t);
+}
+
+bool PainterDc::text_out(int x, int y, std::string_view text) {
+    paint([&](QPainter& p) { draw_text_at(p, x, y, text, text_align_); });
+    return true;
+}
+
+bool PainterDc::ext_text_out(int x, int y, unsigned options, const Rect* clip,
+                             std::string_view text) {
+    paint([&](QPainter& p) {
+        if (clip) {
+            const QRect r(clip->left, clip->top, clip->width(), clip->height());
+            if (options & kEtoOpaque) p.fillRect(r, qt_color(bk_color_));
+            if (options & kEtoClipped) p.setClipRect(r);
+        }
+        draw_text_at(p, x, y, text, text_align_);
+    });
+    return true;
+}
+
+int PainterDc::draw_text(std::string_view text, const Rect& rect, unsigned format) {
+    const Size extent = text_extent(text);
+    int x = rect.left, y = rect.top;
+    if (format & kDtCenter) x = rect.left + (rect.width() - extent.cx) / 2;
+    else if (format & kDtRight) x = rect.right - extent.cx;
+    if (format & kDtSingleLine) {
+        if (format & kDtVCenter) y = rect.top + (rect.height() - extent.cy) / 2;
+        else if (format & kDtBottom) y = rect.bottom - extent.cy;
+    }
+    paint([&](QPainter& p) {
+        if (!(format & kDtNoClip)) p.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()));
+        draw_text_at(p, x, y, text, 0);
+    });
+    return extent.cy;
+}
+
+Size PainterDc::text_extent(std::string_view text) const {
+    const QFontMetrics metrics(qt_font(font_), &device());
+    return {metrics.horizontalAdvance(qt_text(text)), metrics.height()};
+}
+
+std::unique_ptr<Dc> PainterDc::create_memory_dc(int width, int height) const {
+    if (width < 0 || height < 0) return nullptr;
+    auto dc = std::make_unique<RasterDc>(width, height);
+    if (width > 0 && height > 0 && dc->image().isNull()) return nullptr;
+    return dc;
+}
+
+bool PainterDc::bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                        std::uint32_t rop) {
+    const auto* from = dynamic_cast<const PainterDc*>(&source);
+    const QImage* image = from ? from->raster() : nullptr;
+    if (!image || width <= 0 || height <= 0) return false;
+    paint([&](QPainter& p) {
+        p.setCompositionMode(blit_mode(rop));
+        p.drawImage(QPoint(x, y), *image, QRect(sx, sy, width, height));
+    });
+    return true;
+}
+
+RasterDc::RasterDc(int width, int height, ColorRef fill)
+    : image_(std::make_unique<QImage>(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)) {
+    image_->fill(qt_rgb(fill));
+}
+
+RasterDc::~RasterDc() = default;
+
+const QImage* RasterDc::raster() const { return image_.get(); }
+QImage* RasterDc::raster_for_writing() { return image_.get(); }
+QImage& RasterDc::image() { return *image_; }
+int RasterDc::width() const { return image_->width(); }
+int RasterDc::height() const { return image_->height(); }
+QPaintDevice& RasterDc::device() const { return *image_; }
+
+QPainter& RasterDc::begin_painting() {
+    painter_ = std::make_unique<QPainter>(image_.get());
+    return *painter_;
+}
+
+void RasterDc::end_painting(QPainter& painter) {
+    painter.end();
+    painter_.reset();
+}
+
+Dib RasterDc::to_dib() const {
+    std::vector<ColorRef> pixels(static_cast<std::size_t>(width()) * height());
+    for (int y = 0; y < height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
+        for (int x = 0; x < width(); ++x) pixels[static_cast<std::size_t>(y) * width() + x] = colorref(row[x]);
+    }
+    return dib_from_pixels(width(), height(), pixels.data());
+}
+
+}  // namespace korva::ui

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "platform/ui/qt/golden_image.h"
+#include "platform/ui/qt/painter_dc.h"
+
+namespace {
+
+using korva::ui::Brush;
+using korva::ui::Pen;
+using korva::ui::PenStyle;
+using korva::ui::RasterDc;
+using korva::ui::rgb;
+
+const std::string kTestData = KORVA_UI_TESTDATA;
+
+std::set<std::pair<int, int>> ink(const RasterDc& dc) {
+    std::set<std::pair<int, int>> out;
+    for (int y = 0; y < dc.height(); ++y)
+        for (int x = 0; x < dc.width(); ++x)
+            if (dc.get_pixel(x, y) != 0xFFFFFF) out.insert({x, y});
+    return out;
+}
+
+TEST(PainterDc, AxisAlignedLinesAndRectanglesMatchTheirPixelSets) {
+    std::ifstream cases(kTestData + "/gdi_pixels.txt");
+    ASSERT_TRUE(cases);
+    std::string line;
+    int checked = 0;
+    while (std::getline(cases, line)) {
+        std::istringstream in(line);
+        std::string kind, coords, colon;
+        in >> kind >> coords >> colon;
+        int a, b, c, d;
+        ASSERT_EQ(std::sscanf(coords.c_str(), "%d,%d,%d,%d", &a, &b, &c, &d), 4);
+        std::set<std::pair<int, int>> want;
+        for (std::string p; in >> p;) {
+            int x, y;
+            std::sscanf(p.c_str(), "%d,%d", &x, &y);
+            want.insert({x, y});
+        }
+        RasterDc dc(16, 12);
+        dc.select_pen({PenStyle::Solid, 1, 0});
+        dc.select_brush(kind == "outline" ? Brush{true, 0} : Brush{false, 0});
+        if (kind == "line") {
+            dc.move_to(a, b);
+            dc.line_to(c, d);
+        } else {
+            dc.rectangle(a, b, c, d);
+        }
+        EXPECT_EQ(ink(dc), want) << line;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 9);
+}
+
+void draw_shapes(RasterDc& dc) {
+    dc.select_pen({PenStyle::Solid, 1, rgb(0, 0, 255)});
+    dc.select_brush({false, rgb(255, 255, 0)});
+    dc.move_to(5, 5);
+    dc.line_to(90, 60);
+    dc.line_to(90, 5);
+    dc.rectangle(10, 40, 50, 70);
+    dc.ellipse(50, 10, 95, 45);
+    const korva::ui::Point triangle[] = {{20, 75}, {60, 95}, {5, 95}};
+    dc.polygon(triangle, 3);
+    dc.select_pen({PenStyle::Solid, 3, rgb(0, 128, 0)});
+    dc.move_to(60, 70);
+    dc.line_to(95, 95);
+}
+
+TEST(PainterDc, XorDrawnTwiceRestoresEveryPixel) {
+    RasterDc dc(100, 100);
+    dc.select_brush({false, rgb(200, 30, 30)});
+    dc.rectangle(0, 0, 60, 100);
+    dc.set_text_color(rgb(0, 0, 0));
+    dc.text_out(10, 10, "Korva");
+    const auto before = dc.to_dib().bits;
+    dc.set_rop2(korva::ui::kR2XorPen);
+    draw_shapes(dc);
+    EXPECT_NE(dc.to_dib().bits, before);
+    draw_shapes(dc);
+    EXPECT_EQ(dc.to_dib().bits, before);
+}
+
+TEST(PainterDc, AndAndOrCopiesKeepTheirColours) {
+    RasterDc dc(4, 1);
+    dc.set_pixel(0, 0, rgb(255, 0, 0));
+    dc.set_pixel(1, 0, rgb(255, 0, 0));
+    RasterDc source(2, 1);
+    source.set_pixel(0, 0, rgb(255, 255, 255));
+    source.set_pixel(1, 0, rgb(0, 0, 255));
+    dc.bit_blt(0, 0, 2, 1, source, 0, 0, korva::ui::kSrcAnd);
+    EXPECT_EQ(dc.get_pixel(0, 0), rgb(255, 0, 0));  // white source keeps the red
+    EXPECT_EQ(dc.get_pixel(1, 0), rgb(0, 0, 0));
+    dc.bit_blt(2, 0, 2, 1, source, 0, 0, korva::ui::kSrcPaint);
+    EXPECT_EQ(dc.get_pixel(2, 0), rgb(255, 255, 255));
+    dc.set_pixel(3, 0, rgb(255, 0, 0));
+    dc.bit_blt(3, 0, 1, 1, source, 1, 0, korva::ui::kSrcPaint);
+    EXPECT_EQ(dc.get_pixel(3, 0), rgb(255, 0, 255));
+}
+
+TEST(PainterDc, TextByItsTopLeftAndUpwardWithEscapement900) {
+    RasterDc dc(120, 120);
+    dc.set_bk_mode(korva::ui::kTransparent);
+    dc.text_out(30, 20, "HHH");
+    auto flat = ink(dc);
+    ASSERT_FALSE(flat.empty());
+    for (auto [x, y] : flat) {
+        EXPECT_GE(x, 30);
+        EXPECT_GE(y, 20);
+    }
+    const auto extent = dc.text_extent("HHH");
+
+    RasterDc up(120, 120);
+    up.set_bk_mode(korva::ui::kTransparent);
+    korva::ui::LogFont font;
+    font.lfEscapement = font.lfOrientation = 900;
+    up.select_font(font);
+    up.text_out(30, 100, "HHH");
+    const auto turned = ink(up);
+    ASSERT_FALSE(turned.empty());
+    int min_y = 1000, max_x = 0;
+    for (auto [x, y] : turned) {
+        EXPECT_GE(x, 30);
+        EXPECT_LE(y, 100);
+        min_y = std::min(min_y, y);
+        max_x = std::max(max_x, x);
+    }
+    EXPECT_GT(100 - min_y, max_x - 30);  // runs upward: longer than wide
+    EXPECT_EQ(up.text_extent("HHH"), extent);  // extents along the baseline
+}
+
+TEST(PainterDc, ReferenceSceneEqualsItsGolden) {
+    RasterDc dc(160, 120);
+    dc.select_brush({false, rgb(230, 230, 230)});
+    dc.select_pen({PenStyle::Null, 1, 0});
+    dc.rectangle(0, 0, 161, 121);
+    draw_shapes(dc);
+    dc.set_text_color(rgb(128, 0, 0));
+    dc.set_bk_color(rgb(255, 255, 255));
+    korva::ui::LogFont font;
+    font.lfHeight = -14;
+    font.set_face("Times New Roman");
+    dc.select_font(font);
+    dc.text_out(100, 5, "Abc");
+    font.lfEscapement = 900;
+    font.set_face("Arial");
+    dc.select_font(font);
+    dc.set_bk_mode(korva::ui::kTransparent);
+    dc.text_out(140, 110, "Upward");
+
+    RasterDc mask(20, 20, rgb(255, 255, 255));
+    mask.select_brush({false, rgb(0, 0, 0)});
+    mask.select_pen({PenStyle::Null, 1, 0});
+    mask.ellipse(2, 2, 19, 19);
+    RasterDc symbol(20, 20, rgb(0, 0, 0));
+    symbol.select_brush({false, rgb(255, 0, 0)});
+    symbol.select_pen({PenStyle::Null, 1, 0});
+    symbol.ellipse(2, 2, 19, 19);
+    dc.bit_blt(100, 60, 20, 20, mask, 0, 0, korva::ui::kSrcAnd);
+    dc.bit_blt(100, 60, 20, 20, symbol, 0, 0, korva::ui::kSrcPaint);
+
+    dc.set_rop2(korva::ui::kR2XorPen);
+    dc.select_pen({PenStyle::Solid, 1, rgb(255, 255, 255)});
+    dc.select_brush({true, 0});
+    dc.rectangle(95, 55, 125, 85);
+    EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/reference_scene.bmp"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppStart, NumbersKeepTheDecimalPoint) {
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 1.5);
+    EXPECT_STREQ(text, "1.5");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Answers for modal windows when no one is at the keyboard: queued answers for dialogs (by
+// template id: control actions, then OK or Cancel), message boxes and file dialogs, and a log of
+// every box shown. A modal window with no answer queued is recorded as unanswered and cancelled,
+// so a test sees it instead of hanging.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace korva::ui {
+
+struct ControlAction {
+    enum class Kind { SetText, Select, Check, Click };
+    int control_id = 0;
+    Kind kind = Kind::Click;
+    std::string text;  // SetText
+    std::vector<int> items;  // Select (several for extended lists); Check: {0} or {1}
+};
+
+struct DialogAnswer {
+    int dialog_id = 0;
+    std::vector<ControlAction> actions;
+    int result = 1;  // kIdOk or kIdCancel
+};
+
+class ScriptedResponder {
+public:
+    void answer_dialog(DialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
+    void answer_box(int result) { boxes_.push_back(result); }
+    void answer_file(std::string path) { files_.push_back(std::move(path)); }  // "" cancels
+
+    // Used by the layer when a modal window opens. False when nothing was queued for it.
+    bool next_dialog(int dialog_id, DialogAnswer& answer);
+    bool next_box(const std::string& caption, const std::string& text, int& result);
+    bool next_file(const std::string& title, std::string& path);
+
+    const std::vector<std::string>& box_log() const { return box_log_; }
+    // Every modal window that found no answer (its kind and id or text).
+    const std::vector<std::string>& unanswered() const { return unanswered_; }
+    bool all_used() const { return dialogs_.empty() && boxes_.empty() && files_.empty(); }
+
+private:
+    std::deque<DialogAnswer> dialogs_;
+    std::deque<int> boxes_;
+    std::deque<std::string> files_;
+    std::vector<std::string> box_log_;
+    std::vector<std::string> unanswered_;
+};
+
+}  // namespace korva::ui
