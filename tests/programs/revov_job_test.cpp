@@ -138,10 +138,18 @@ TEST_F(RevovJob, TooManyColumnsAndNoActiveColumn) {
     std::string data = read_source(kFixtures + "revov.dat");
     job.write_lines("revov.dic", {descriptor_record(3), variable_record(1, "ID", 1, 3),
                                   variable_record(2, "X1", 4, 5, 1), variable_record(3, "Q", 19, 3)});
-    data.replace(18, 3, "501");
+    data.replace(18, 3, "500");
     job.write_bytes("revov.dat", data);
     Listing l = run({"AQNT=2 AQLT=3 INIG=3"});
-    EXPECT_TRUE(l.has(message_line(msg::kRevTooManyColumns, {502})));
+    EXPECT_TRUE(l.has(message_line(msg::kRevTooManyColumns, {501})));
+    EXPECT_TRUE(l.has(step_failed("REVOV")));
+    // A code above 999.
+    job.write_lines("revov.dic", {descriptor_record(3), variable_record(1, "ID", 1, 3),
+                                  variable_record(2, "X1", 4, 5, 1), variable_record(3, "Q", 19, 4)});
+    job.write_lines("revov.dat", {"001  100" + std::string(10, ' ') + "   1",
+                                  "002  200" + std::string(10, ' ') + "1000"});
+    l = run({"AQNT=2 AQLT=3 INIG=3"});
+    EXPECT_TRUE(l.has(message_line(msg::kRevActiveCategories, {3, 1000})));
     EXPECT_TRUE(l.has(step_failed("REVOV")));
     // Only a qualitative variable whose codes are all 0.
     std::string zeros(30, '0');
@@ -165,6 +173,30 @@ TEST_F(RevovJob, RandomStartListsItsCases) {
     // NCAS equal to INIG takes every case from 1 to NCAS.
     l = run({"AQNT=(2,3) INIG=5 INIT=RAND NCAS=5 PRIN=INIT"});
     EXPECT_TRUE(l.has(message_line(msg::kRevRandomCases, {1, 2, 3, 4, 5})));
+}
+
+TEST_F(RevovJob, NegativeMissingCodesSelectNoColumn) {
+    // Q1 holds -9 in every third case, its missing code; the quantitative test alone applies.
+    std::vector<std::string> dic = source_lines(kFixtures + "revov.dic");
+    for (auto& line : dic)
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    dic[5].resize(80, ' ');
+    dic[5].replace(44, 7, "     -9");
+    job.write_lines("revov.dic", dic);
+    std::string data = read_source(kFixtures + "revov.dat");
+    for (size_t at = 18; at < data.size(); at += 90) data.replace(at, 2, "-9");
+    job.write_bytes("revov.dat", data);
+    const Listing l = run({"AQNT=(2,3) AQLT=5 INIG=3 MDHA=QUAN PRIN=INIT DTYP=EUCL REDU"});
+    EXPECT_TRUE(l.has(message_line(msg::kRevCasesRead, {30})));
+    EXPECT_TRUE(l.has(message_line(msg::kRevResultsMissing)));
+}
+
+TEST_F(RevovJob, BadConfigurationFile) {
+    job.write_lines("conf.mat", {"   2   6", "#F  (8F9.3)"});
+    job.define("FT09", "conf.mat");
+    const Listing l = run({"AQNT=(2,3) AQLT=5 INIG=3 INIT=INCO ITER=1"});
+    EXPECT_TRUE(l.has(message_line(msg::kRevConfigKind, {2})));
+    EXPECT_TRUE(l.has(step_failed("REVOV")));
 }
 
 TEST_F(RevovJob, WriteDataIsRefusedAfterTheOptions) {

@@ -5,13 +5,17 @@
 // draw; the order and delivery numbers of the output calls; and the configuration file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/testing/service_fixture.h"
 #include "engine/programs/revov/revov_classify.h"
 #include "engine/programs/revov/revov_configuration.h"
@@ -96,6 +100,14 @@ PreparedCases prepare(const RunSetup& u) {
     return p;
 }
 
+const std::string kKeyName = "KEY" + std::string(21, ' ');
+
+std::string key_label(int32_t g) {
+    char label[32];
+    std::snprintf(label, sizeof label, "   CODE=%04d            ", g);
+    return label;
+}
+
 class RevovClassify : public testing::ServiceFixture {
 protected:
     std::map<std::string, std::vector<double>> r = reference();
@@ -103,13 +115,34 @@ protected:
     ResultsFile results;
     std::vector<CaseAssignment> assigned;
 
+    // The cards of a configuration file, as lines.
+    std::vector<std::string> cards;
+    size_t next_card = 0;
+
     int32_t run(const RunSetup& u, bool prin_init = false) {
         PreparedCases p = prepare(u);
+        return run_prepared(p, u, prin_init);
+    }
+
+    int32_t run_prepared(PreparedCases& p, const RunSetup& u, bool prin_init = false) {
         ClassificationInput in;
+        next_card = 0;
+        in.configuration = [this](std::string& card) {
+            if (next_card >= cards.size()) return false;
+            card = cards[next_card++];
+            return true;
+        };
         in.dtyp = u.dtyp;
+        in.run.key_name = kKeyName;
+        for (int32_t g = 1; g <= 3; ++g) in.run.group_labels.push_back(key_label(g));
         in.prin_init = prin_init;
         in.output = [this](const CaseAssignment& a) { assigned.push_back(a); };
         return TYALOC(p, in, stage, results);
+    }
+
+    bool printed(const std::string& line) const {
+        const auto lines = printed_messages();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
     void expect_reference(const std::string& name, bool with_quality = true) {
@@ -215,6 +248,213 @@ TEST_F(RevovClassify, RandomDrawFromTheProgramSeed) {
     std::sort(drawn.begin(), drawn.end());
     const auto& want = r.at("rand_ncas100_inig5");
     for (size_t k = 0; k < 5; ++k) EXPECT_EQ(drawn[k], int32_t(want[k]));
+}
+
+TEST_F(RevovClassify, KeyStartListingAndAnExtraPassThatMovesNoCase) {
+    const RunSetup two{kKey, 3, 1, 2, kEucl, true, true};
+    ASSERT_EQ(run(two, true), 0);
+    const std::vector<CaseAssignment> after_two = assigned;
+    // The key groups as printed: code, label, weight and cases.
+    EXPECT_TRUE(printed(formatted(msg::kRevKeyName, {std::string_view(kKeyName)})));
+    const std::vector<FixtureCase> fixture = fixture_cases();
+    float total = 0;
+    for (int32_t g = 1; g <= 3; ++g) {
+        float weight = 0;
+        int32_t cases = 0;
+        for (const FixtureCase& c : fixture)
+            if (int32_t(c.key) == g) weight += c.wt, ++cases;
+        total += weight;
+        const std::string label = key_label(g);
+        EXPECT_TRUE(printed(formatted(msg::kRevKeyGroup, {g, std::string_view(label), int32_t(weight), cases})));
+    }
+    EXPECT_TRUE(printed(formatted(msg::kRevKeyLeftOut, {0, 0})));
+    EXPECT_TRUE(printed(formatted(msg::kRevKeyTotal, {int32_t(total), 30})));
+
+    stage = Stage{};
+    results = ResultsFile{};
+    assigned.clear();
+    RunSetup three = two;
+    three.iter = 3;
+    ASSERT_EQ(run(three), 0);
+    ASSERT_EQ(assigned.size(), after_two.size());
+    for (size_t i = 0; i < assigned.size(); ++i) EXPECT_EQ(assigned[i].group, after_two[i].group) << i;
+    ASSERT_EQ(stage.quality.size(), 3u);
+    EXPECT_NEAR(stage.quality[2], stage.quality[1], 1e-6);
+}
+
+TEST_F(RevovClassify, ConfigurationClassifyOnlyAgainstTheReference) {
+    std::istringstream in(read_file(kFixtures + "revov_config.mat"));
+    for (std::string line; std::getline(in, line);) cards.push_back(line);
+    ASSERT_EQ(run({kInco, 3, 1, 1, kCity, false, false}, true), 0);
+    expect_reference("inco_city_iter1");
+    EXPECT_TRUE(printed(formatted(msg::kRevConfigHeading)));
+    EXPECT_TRUE(printed(formatted(msg::kRevConfigGroups, {1, 2, 3})));
+}
+
+TEST_F(RevovClassify, ConfigurationGroupsWithoutCasesAreDropped) {
+    std::istringstream in(read_file(kFixtures + "revov_config.mat"));
+    std::vector<std::string> base;
+    for (std::string line; std::getline(in, line);) base.push_back(line);
+    // A fourth group far from every case: dropped, the others keep their numbers.
+    cards = base;
+    cards[0] = "   3   6   5";
+    for (size_t row = 8; row < cards.size(); ++row) cards[row] = cards[row].substr(0, 27) + "  999.000    1.000";
+    ASSERT_EQ(run({kInco, 4, 1, 1, kCity, false, false}), 0);
+    EXPECT_TRUE(printed(formatted(msg::kRevGroupsDropped)));
+    for (int32_t g = 1; g <= 3; ++g) EXPECT_TRUE(printed(formatted(msg::kRevGroupRenumbered, {g, g})));
+    EXPECT_EQ(results.groups.size(), 3u);
+
+    // Two groups far away: fewer than 3 remain and the run fails.
+    clear_listing();
+    stage = Stage{};
+    results = ResultsFile{};
+    assigned.clear();
+    cards = base;
+    for (size_t row = 8; row < cards.size(); ++row) cards[row] = cards[row].substr(0, 9) + "  999.000  999.000    1.000";
+    EXPECT_EQ(run({kInco, 3, 1, 1, kCity, false, false}), 4);
+    EXPECT_TRUE(printed(formatted(msg::kRevTooFewGroups)));
+}
+
+TEST_F(RevovClassify, RefusedConfigurationFiles) {
+    std::istringstream in(read_file(kFixtures + "revov_config.mat"));
+    std::vector<std::string> base;
+    for (std::string line; std::getline(in, line);) base.push_back(line);
+    std::vector<std::string> square = base;
+    square[0] = "   2   6";
+    std::vector<std::string> rows = base;  // 7 rows for 6 active columns
+    rows[0] = "   3   7   4";
+    rows.insert(rows.begin() + 8, "#T   7 ROW7");
+    rows.push_back("    1.000    1.000    1.000    1.000");
+    std::vector<std::string> values = base;  // 2 values a row for 3 groups
+    values[0] = "   3   6   2";
+    std::vector<std::string> format = base;
+    format[1] = "#F  (8Q9.3)";
+    const struct {
+        std::vector<std::string> cards;
+        std::string message;
+    } cases[] = {
+        {square, formatted(msg::kRevConfigKind, {2})},
+        {rows, formatted(msg::kRevConfigRows, {7, 6})},
+        {values, formatted(msg::kRevConfigValues, {2, 3})},
+        {format, formatted(msg::kRevConfigUnreadable)},
+        {{}, formatted(msg::kRevConfigUnreadable)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        clear_listing();
+        stage = Stage{};
+        cards = c.cards;
+        EXPECT_EQ(run({kInco, 3, 1, 1, kCity, false, false}), 4);
+        EXPECT_TRUE(printed(c.message));
+    }
+}
+
+TEST_F(RevovClassify, ConfigurationWrittenAndReadBack) {
+    for (const int32_t groups : {7, 8}) {
+        SCOPED_TRACE(groups);
+        ConfigurationStore store;
+        store.stored = true;
+        store.nr = 2;
+        store.nc = groups;
+        for (int32_t r = 0; r < 2; ++r) {
+            std::vector<float> row;
+            for (int32_t g = 0; g < groups; ++g) row.push_back(float(r * 10 + g) + 0.125f);
+            store.rows.push_back(row);
+        }
+        store.extra = {2.5f, 3.5f};
+        std::vector<std::string> written;
+        int32_t closes = 0;
+        ConfigurationWriter writer(store, [&](const std::string& c) { written.push_back(c); },
+                                   [&] { ++closes; });
+        writer.open();
+        writer.row(std::string(24, 'A'));
+        writer.row(std::string(24, 'B'));
+        writer.row(std::string(24, 'C'));  // after the flush: nothing
+        EXPECT_EQ(closes, 1);
+        const size_t per_row = groups == 8 ? 2 : 1;
+        ASSERT_EQ(written.size(), 4 + 2 * per_row);
+        EXPECT_EQ(written[0].substr(0, 12), "   3   2" + std::string(groups == 8 ? "   9" : "   8"));
+        EXPECT_EQ(written[1].substr(0, 11), "#F  (8F9.3)");
+        EXPECT_EQ(written[2].substr(0, 8), "#T   1 A");
+        if (groups == 8) EXPECT_EQ(written[5].substr(0, 9), "    2.500");
+        cards = written;
+        next_card = 0;
+        Stage s;
+        const matrix::CardSource source = [this](std::string& card) {
+            if (next_card >= cards.size()) return false;
+            card = cards[next_card++];
+            return true;
+        };
+        ASSERT_EQ(read_configuration(source, groups, 2, s), 0);
+        ASSERT_EQ(s.config_rows.size(), 2u);
+        for (int32_t r = 0; r < 2; ++r)
+            for (int32_t g = 0; g < groups; ++g)
+                EXPECT_NEAR(s.config_rows[size_t(r)][size_t(g)], float(r * 10 + g) + 0.125f, 1e-3);
+    }
+}
+
+TEST_F(RevovClassify, ConfigurationPrintedInBlocks) {
+    // 31 rows, 13 groups: two blocks of groups, each with two blocks of rows.
+    PreparedCases p;
+    p.sflag = 2;
+    p.setup[sNqn] = 31;
+    p.setup[sGroups] = 13;
+    p.setup[sStart] = 1;
+    p.setup[sIter] = 1;
+    p.setup[sInit] = kInco;
+    p.weights.assign(31, 1.0f);
+    p.names.assign(31, std::string(24, 'X'));
+    for (int32_t i = 1; i <= 40; ++i) {
+        CaseRecord c{i, i, 1.0f, {}};
+        for (int32_t j = 0; j < 31; ++j) c.values.push_back(float((i * 7 + j * 3) % 13));
+        p.cases.push_back(c);
+    }
+    cards = {"   3  31  14", "#F  (8F9.3)"};
+    for (int32_t j = 1; j <= 31; ++j) cards.push_back("#T" + std::to_string(1000 + j).substr(1) + " R");
+    for (auto& c : cards)
+        if (c.starts_with("#T")) c = "#T " + c.substr(2, 3) + " R";
+    for (int32_t j = 1; j <= 31; ++j) {
+        std::string a, b;
+        for (int32_t g = 1; g <= 14; ++g) {
+            char v[16];
+            std::snprintf(v, sizeof v, "%9.3f", float(g == 14 ? 1 : (g + j) % 13));
+            (g <= 8 ? a : b) += v;
+        }
+        cards.push_back(a);
+        cards.push_back(b);
+    }
+    run_prepared(p, {kInco, 13, 1, 1, kEucl, false, false});
+    std::vector<FormatValue> first;
+    for (int32_t g = 1; g <= 12; ++g) first.push_back(g);
+    const auto lines = printed_messages();
+    int32_t group_lines = 0, rows = 0;
+    for (const std::string& l : lines) {
+        if (l == as_printed(format_message(msg::kRevConfigGroups, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})))
+            ++group_lines;
+        if (l == as_printed(format_message(msg::kRevConfigGroups, {13}))) ++group_lines;
+        if (l.size() > 14 && std::isdigit(static_cast<unsigned char>(l[4])) && l.substr(5, 6) == "      ")
+            ++rows;
+    }
+    EXPECT_EQ(group_lines, 4);
+    EXPECT_EQ(rows, 62);
+}
+
+TEST_F(RevovClassify, CodesBelowOneSelectNoColumn) {
+    ColumnSpace c;
+    c.nqn = 2;
+    c.nql = 2;
+    c.ntot = 2 + 3 + 2;
+    c.ncat = {3, 2};
+    c.catoff = {0, 3};
+    c.cscale.assign(7, 1.0f);
+    const struct {
+        float v;
+        int32_t column;
+    } cases[] = {{-8, -1}, {-1, -1}, {0, -1}, {1, 2}, {3, 4}, {4, -1}};
+    for (const auto& k : cases) EXPECT_EQ(c.category_column(0, k.v), k.column) << k.v;
+    std::vector<float> x(7, 9.0f);
+    case_vector(c, std::vector<float>{1, 2, -8, 2}, x);
+    EXPECT_EQ(x, (std::vector<float>{1, 2, 0, 0, 0, 0, 1}));
 }
 
 }  // namespace

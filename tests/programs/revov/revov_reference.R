@@ -194,6 +194,24 @@ while (length(drawn) < 5) {
 }
 put("rand_ncas100_inig5", drawn)
 
+# Configuration start, classify only (ITER=1): the key groups' means of the active columns,
+# rounded as the file holds them, written as a configuration file; each case goes to the
+# group of the smallest plain distance, and the means are recomputed from those cases.
+s <- setup("CITY", FALSE, FALSE)
+conf <- round(t(sapply(1:3, function(g) colSums(s$x[data$key == g, 1:s$nact, drop = FALSE]) /
+                                          sum(data$key == g))), 3)
+card <- function(v) paste0(sprintf("%9.3f", v), collapse = "")
+lines <- c(sprintf("%4d%4d%4d", 3, s$nact, 4), "#F  (8F9.3)",
+           sprintf("#T%4d %-24s", 1:s$nact, paste0("ROW", 1:s$nact)),
+           sapply(1:s$nact, function(j) card(c(conf[, j], 1))))
+writeLines(lines, "revov_config.mat")
+group <- sapply(1:nrow(s$x), function(i) nearest(sapply(1:3, function(g) {
+  m <- c(conf[g, ], rep(0, s$ntot - s$nact)); dist1(s, m, s$x[i, ]) })))
+r <- list(group = group, gw = sapply(1:3, function(g) sum(group == g)))
+r$means <- t(sapply(1:3, function(g) colSums(s$x[group == g, , drop = FALSE]) / r$gw[g]))
+r$quality <- quality(s, r$means, r$gw)
+profiles(s, r, "inco_city_iter1")
+
 con <- file("revov_reference.txt", "w")
 for (k in names(out)) writeLines(paste(k, length(out[[k]]), paste(format(out[[k]], digits = 10), collapse = " ")), con)
 close(con)
