@@ -41,6 +41,5 @@ void DADIVU(int32_t& rc) { not_available("DADIVU", rc); }
 void CONFIG(int32_t& rc) { not_available("CONFIG", rc); }
 void DAZIVIVU(Workspace&, int32_t& rc) { not_available("DAZIVIVU", rc); }
 void REVOV(Workspace&, int32_t& rc) { not_available("REVOV", rc); }
-void VIZODU(Workspace&, int32_t& rc) { not_available("VIZODU", rc); }
 
 }  // namespace korva
