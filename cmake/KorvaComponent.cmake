@@ -3,9 +3,13 @@
 # One library per directory, built from every .cpp below the calling directory except
 # *_test.cpp (linked into <name>_tests and registered with CTest), *_bench.cpp (one
 # benchmark program each, when KORVA_BENCHMARKS is on) and *_main.cpp (left to the caller).
+# EXCLUDE <regex> leaves out the sources of subfolders that build a library of their own.
 function(korva_component name)
-    cmake_parse_arguments(K "SHARED" "" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(K "SHARED" "EXCLUDE" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(K_EXCLUDE)
+        list(FILTER all_sources EXCLUDE REGEX "${K_EXCLUDE}")
+    endif()
     set(lib_sources ${all_sources})
     list(FILTER lib_sources EXCLUDE REGEX "(_test|_bench|_main)\\.cpp$")
     set(test_sources ${all_sources})

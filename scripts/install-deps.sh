@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs what building and testing Korva needs on Debian 12 (run as root).
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev)
+# Qt 6 and the fonts the window layer measures with; poppler-utils checks printed PDFs.
+packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

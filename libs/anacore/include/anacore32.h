@@ -1,4 +1,4 @@
-/* anacore32: numerical, statistical and text helpers of the windowed programs, as flat C functions
+/* anacore32: numerical, statistical, text and drawing helpers of the windowed programs, as flat C functions
    over float vectors and row-major matrices. Each family has its topic header below. */
 #ifndef ANACORE32_H
 #define ANACORE32_H
@@ -20,5 +20,9 @@
 #include "anacore/probability.h"
 #include "anacore/smoothing.h"
 #include "anacore/geneig_float.h"
+#include "anacore/grid_helpers.h"
+#include "anacore/drawing.h"
+#include "anacore/grid_drawing.h"
+#include "anacore/density.h"
 
 #endif

@@ -1,0 +1,76 @@
+// The device context every drawing routine draws through. It has an output surface (what is drawn
+// on) and a measuring surface (text extents, colours read back, capabilities); the two differ in
+// print preview. Drawing follows the raster rules the callers were written for: no antialiasing,
+// line_to leaves out its end pixel, rectangle covers [left, right) x [top, bottom), text is placed
+// by its top-left corner, a font with escapement 900 runs upward.
+// Backends: RecordingDc (call log, fixed metrics), and the Qt raster and printer contexts.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/ui/core/gdi_types.h"
+
+namespace korva::ui {
+
+class Dc {
+public:
+    virtual ~Dc() = default;
+
+    // Attributes. Each setter returns the previous value.
+    virtual bool is_printing() const = 0;
+    virtual int device_caps(int index) const = 0;  // on the measuring surface
+    virtual ColorRef set_text_color(ColorRef color) = 0;
+    virtual ColorRef text_color() const = 0;
+    virtual ColorRef set_bk_color(ColorRef color) = 0;
+    virtual ColorRef bk_color() const = 0;  // of the measuring surface
+    virtual int set_bk_mode(int mode) = 0;
+    virtual unsigned set_text_align(unsigned align) = 0;
+    virtual int set_rop2(int mode) = 0;
+    virtual Pen select_pen(const Pen& pen) = 0;
+    virtual Brush select_brush(const Brush& brush) = 0;
+    virtual LogFont select_font(const LogFont& font) = 0;
+    virtual LogFont current_font() const = 0;
+    virtual Point current_position() const = 0;
+
+    // Drawing on the output surface.
+    virtual Point move_to(int x, int y) = 0;
+    virtual bool line_to(int x, int y) = 0;
+    virtual bool rectangle(int left, int top, int right, int bottom) = 0;
+    virtual bool ellipse(int left, int top, int right, int bottom) = 0;
+    virtual bool polygon(const Point* points, int count) = 0;
+    virtual bool pat_blt(int x, int y, int width, int height, std::uint32_t rop) = 0;
+    virtual ColorRef set_pixel(int x, int y, ColorRef color) = 0;
+    virtual ColorRef get_pixel(int x, int y) const = 0;  // 0xFFFFFFFF outside the surface
+    virtual bool text_out(int x, int y, std::string_view text) = 0;
+    virtual bool ext_text_out(int x, int y, unsigned options, const Rect* clip,
+                              std::string_view text) = 0;
+    // Returns the height of the drawn text, 0 on failure.
+    virtual int draw_text(std::string_view text, const Rect& rect, unsigned format) = 0;
+
+    // Text extents along the baseline: on the measuring surface, and on the output surface.
+    virtual Size text_extent(std::string_view text) const = 0;
+    virtual Size output_text_extent(std::string_view text) const = 0;
+
+    // A memory context compatible with this one, holding a width x height bitmap (white).
+    // Null when the bitmap cannot be made.
+    virtual std::unique_ptr<Dc> create_memory_dc(int width, int height) const = 0;
+    // Copies width x height pixels from source (a memory context of this backend) at (sx, sy).
+    virtual bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                         std::uint32_t rop) = 0;
+};
+
+// Restores a pen, brush or font selection when it goes out of scope.
+class SelectedPen {
+public:
+    SelectedPen(Dc& dc, const Pen& pen) : dc_(dc), previous_(dc.select_pen(pen)) {}
+    ~SelectedPen() { dc_.select_pen(previous_); }
+    SelectedPen(const SelectedPen&) = delete;
+    SelectedPen& operator=(const SelectedPen&) = delete;
+
+private:
+    Dc& dc_;
+    Pen previous_;
+};
+
+}  // namespace korva::ui

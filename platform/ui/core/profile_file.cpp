@@ -1,0 +1,178 @@
+// Settings files: a line model of the file, lookups without regard to case and whole-file writes.
+#include "platform/ui/core/profile_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+namespace korva::ui {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::vector<std::string> read_lines(const std::string& path, bool& exists) {
+    std::ifstream in(path, std::ios::binary);
+    exists = static_cast<bool>(in);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<std::string_view> section_name(std::string_view line) {
+    line = trim(line);
+    if (line.size() < 2 || line.front() != '[') return std::nullopt;
+    const auto close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trim(line.substr(1, close - 1));
+}
+
+std::optional<std::string_view> key_name(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
+    const auto eq = t.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return trim(t.substr(0, eq));
+}
+
+// The lines [begin, end) of a section's body; begin = npos when there is no such section.
+struct SectionSpan {
+    std::size_t header = std::string::npos, end = 0;
+};
+
+SectionSpan find_section(const std::vector<std::string>& lines, std::string_view section) {
+    SectionSpan span;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto name = section_name(lines[i]);
+        if (!name) continue;
+        if (span.header != std::string::npos) {
+            span.end = i;
+            return span;
+        }
+        if (same_name(*name, section)) span.header = i;
+    }
+    span.end = lines.size();
+    return span;
+}
+
+std::optional<std::size_t> find_key(const std::vector<std::string>& lines, SectionSpan span,
+                                    std::string_view key) {
+    if (span.header == std::string::npos) return std::nullopt;
+    for (std::size_t i = span.header + 1; i < span.end; ++i)
+        if (auto name = key_name(lines[i]); name && same_name(*name, key)) return i;
+    return std::nullopt;
+}
+
+std::string_view value_of(std::string_view line) {
+    std::string_view v = trim(line.substr(line.find('=') + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+bool write_whole_file(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    const char* p = text.data();
+    std::size_t left = text.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int get_private_profile_string(std::string_view section, std::string_view key,
+                               std::string_view def, char* buf, int size, const std::string& path) {
+    if (!buf || size <= 0) return 0;
+    bool exists = false;
+    const auto lines = read_lines(path, exists);
+    std::string_view value = def;
+    std::string holder;
+    if (auto at = find_key(lines, find_section(lines, section), key)) {
+        holder = std::string(value_of(lines[*at]));
+        value = holder;
+    }
+    const std::size_t n = std::min(value.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buf, value.data(), n);
+    buf[n] = 0;
+    return static_cast<int>(n);
+}
+
+int get_private_profile_int(std::string_view section, std::string_view key, int def,
+                            const std::string& path) {
+    char buf[64];
+    if (get_private_profile_string(section, key, "", buf, sizeof buf, path) == 0) return def;
+    return static_cast<int>(std::strtol(buf, nullptr, 10));
+}
+
+bool write_private_profile_string(std::string_view section, std::string_view key,
+                                  const char* value, const std::string& path) {
+    bool exists = false;
+    auto lines = read_lines(path, exists);
+    SectionSpan span = find_section(lines, section);
+    const auto at = find_key(lines, span, key);
+    if (!value) {
+        if (!at) return true;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+        return write_whole_file(path, lines);
+    }
+    const std::string entry = std::string(key) + "=" + value;
+    if (at) {
+        lines[*at] = std::string(*key_name(lines[*at])) + "=" + value;
+    } else if (span.header != std::string::npos) {
+        std::size_t insert = span.end;
+        while (insert > span.header + 1 && trim(lines[insert - 1]).empty()) --insert;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert), entry);
+    } else {
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(entry);
+    }
+    return write_whole_file(path, lines);
+}
+
+std::string module_directory() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string path(buf, static_cast<std::size_t>(n));
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+}  // namespace korva::ui
