@@ -509,6 +509,8 @@ TEST_F(VizoduJob, StatementErrorsEndTheStep) {
         {{"DEPV=2 MINC=1", p}, message_line(msg::kVizMincTooSmall)},
         {{"DEPV=2", "TYPE=M CODE=(1,2)"}, message_line(msg::kVizNoVars)},
         {{"DEPV=2", "VARS=(5) VAR=5"}, message_line(msg::kVizVarInPredictor)},
+        {{"DEPV=2", "VARS=(11-110) CODE=(1)", "VARS=(111-210) CODE=(1)", "VARS=(211) CODE=(1)"},
+         message_line(msg::kVizTooManyPredictors)},
         {{"DEPV=2", many_codes}, message_line(msg::kVizTooManyCodes)},
         {{"DEPV=2", p, "GNUM=-1 VAR=5 CODE=(1)"}, message_line(msg::kVizGroupBelowOne)},
         {{"DEPV=2", p, "GNUM=2 VAR=5 CODE=(1)"}, message_line(msg::kVizGroupNotOpen)},
