@@ -160,7 +160,7 @@ private:
         const Predictor& p = s_.predictors[size_t(r_.predictor - 1)];
         int64_t i = 0;
         for (;;) {
-            const WorkRead got = SRCWKR(cases_, record.bytes);
+            const WorkRead got = SRCWKR(cases_, record.bytes, text_);
             if (got == WorkRead::End) return 0;
             if (got == WorkRead::Failed) return close_all(cases_);
             if (i == s_.idxblk) {
@@ -196,6 +196,7 @@ private:
     Run& s_;
     const SplitRecord& r_;
     int32_t cases_ = 0, old_ = 0, new_ = 0;
+    std::string text_;  // the record as read, reused for every case
 };
 
 }  // namespace

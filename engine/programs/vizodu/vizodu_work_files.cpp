@@ -36,6 +36,10 @@ void SRCWKW(int32_t unit, std::span<const uint8_t> bytes) { unit_write(unit, byt
 
 WorkRead SRCWKR(int32_t unit, std::span<uint8_t> buffer) {
     std::string record;
+    return SRCWKR(unit, buffer, record);
+}
+
+WorkRead SRCWKR(int32_t unit, std::span<uint8_t> buffer, std::string& record) {
     switch (unit_try_read(unit, record)) {
         case UnitRead::End: return WorkRead::End;
         case UnitRead::Failed: return WorkRead::Failed;

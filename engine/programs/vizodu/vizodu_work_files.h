@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace korva::vizodu {
@@ -26,6 +27,8 @@ void SRCWKW(int32_t unit, std::span<const uint8_t> bytes);
 // SRCWKR: reads the next record into buffer. A record of another length than the buffer's is
 // Failed, as is a read the platform cannot complete; End only at the end of the file.
 WorkRead SRCWKR(int32_t unit, std::span<uint8_t> buffer);
+// The same with a record text of the caller's, kept between reads of a long file.
+WorkRead SRCWKR(int32_t unit, std::span<uint8_t> buffer, std::string& record);
 // SRCWKC: closes the unit, deleting its file when remove is true.
 void SRCWKC(int32_t unit, bool remove);
 // Opens and deletes the ISR files at the end of a run (each written with 100 and deleted), so
