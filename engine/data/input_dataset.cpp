@@ -521,21 +521,11 @@ void WRKLAY(char conv, int32_t& length, int32_t widcol, int32_t typcol, int32_t 
     length = location - 1;
 }
 
-void SETDIC(int32_t dataset, int32_t& reclen, Workspace& W) {
-    const Dataset D(W, dataset);
-    if (D.get(STATE) != -1) {
-        print_message_line(msg::kLayoutAlreadySet);
-        DSFAIL();
-        reclen = D.get(RECLEN);
-        return;
-    }
-    const int32_t nv = D.get(NV);
-    int32_t location = 1;
-    for (int32_t k = 1; k <= nv; ++k) {
-        D.set_i16(WLOCOL, k, location);
-        location += D.i16(WWICOL, k);
-    }
-    reclen = location - 1;
+namespace {
+
+// The missing-data codes in working form, and the check that missing-data substitution without
+// a binary conversion letter finds one working type throughout.
+void convert_missing_codes(const Dataset& D, int32_t nv) {
     for (int32_t k = 1; k <= nv; ++k) {
         const char wtype = D.chr(WTYPCOL, k);
         if (wtype == 'A') continue;
@@ -572,8 +562,48 @@ void SETDIC(int32_t dataset, int32_t& reclen, Workspace& W) {
             DSFAIL();
         }
     }
+}
+
+}  // namespace
+
+bool layout_open(int32_t dataset, Workspace& W) { return Dataset(W, dataset).get(STATE) == -1; }
+
+void complete_layout(int32_t dataset, WorkingPositions positions, int32_t& reclen, Workspace& W) {
+    const Dataset D(W, dataset);
+    const int32_t nv = D.get(NV);
+    if (positions == WorkingPositions::Consecutive) {
+        int32_t location = 1;
+        for (int32_t k = 1; k <= nv; ++k) {
+            D.set_i16(WLOCOL, k, location);
+            location += D.i16(WWICOL, k);
+        }
+        reclen = location - 1;
+    } else {
+        // A location set further on than the end of the variable before it stays: the gap
+        // stays in the record.
+        int32_t length = 1;
+        for (int32_t k = 1; k < nv; ++k) {
+            const int32_t end = D.i16(WLOCOL, k) + D.i16(WWICOL, k);
+            D.set_i16(WLOCOL, k + 1, std::max(end, int32_t(D.i16(WLOCOL, k + 1))));
+            length = std::max(length, end);
+        }
+        if (nv > 0) length = std::max(length, D.i16(WLOCOL, nv) + D.i16(WWICOL, nv));
+        reclen = length - 1;
+    }
+    convert_missing_codes(D, nv);
     D.set(STATE, 0);
     D.set(RECLEN, reclen);
+}
+
+void SETDIC(int32_t dataset, int32_t& reclen, Workspace& W) {
+    const Dataset D(W, dataset);
+    if (D.get(STATE) != -1) {
+        print_message_line(msg::kLayoutAlreadySet);
+        DSFAIL();
+        reclen = D.get(RECLEN);
+        return;
+    }
+    complete_layout(dataset, WorkingPositions::Consecutive, reclen, W);
 }
 
 int32_t CLSDS(int32_t dataset, int32_t mode, Workspace& W) {

@@ -29,6 +29,14 @@ void OPNDIC(int32_t& dataset, TextView options, int32_t listing, int32_t& length
 // Fixes the working record of the requested variables and their missing-data codes in working
 // form; reclen OUT. Message 86 when called twice, 87 when MDSUB's types do not agree.
 void SETDIC(int32_t dataset, int32_t& reclen, Workspace& W);
+// How complete_layout places the working fields: end to end, or keeping a location set
+// further on than the end of the variable before it.
+enum class WorkingPositions { Consecutive, KeepFurther };
+// True while the working layout is still open (after OPNDIC, before the layout is complete).
+bool layout_open(int32_t dataset, Workspace& W);
+// SETDIC's work on an open layout: the working locations, the missing-data codes in working
+// form, the case length; reclen OUT.
+void complete_layout(int32_t dataset, WorkingPositions positions, int32_t& reclen, Workspace& W);
 // Closes the data file if open. mode 0 keeps the dictionary for another pass; > 0 frees
 // everything and deletes ISR09 when the run's datasets own it; < 0 frees but keeps ISR09.
 // Returns the number of cases with bad data (NBADC); 0 for an identifier below 1.

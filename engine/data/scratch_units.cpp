@@ -36,6 +36,15 @@ bool unit_read(std::int32_t unit, std::string& record) {
     return got == IoResult::Ok;
 }
 
+UnitRead unit_try_read(std::int32_t unit, std::string& record) {
+    switch (PLATFORM.units.read_unformatted(record_unit(unit), record)) {
+        case IoResult::Ok: return UnitRead::Record;
+        case IoResult::End: return UnitRead::End;
+        case IoResult::Error: break;
+    }
+    return UnitRead::Failed;
+}
+
 void unit_end_file(std::int32_t unit) { PLATFORM.units.end_file(record_unit(unit)); }
 
 void unit_rewind(std::int32_t unit) { PLATFORM.units.rewind(record_unit(unit)); }

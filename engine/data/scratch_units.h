@@ -14,6 +14,11 @@ void unit_write(std::int32_t unit, std::span<const std::uint8_t> record);
 // Reads the next record into record OUT; false at the end of the file. A damaged record ends
 // the process (FLM line and fatal stop), as every failure of the record facility does.
 bool unit_read(std::int32_t unit, std::string& record);
+// What unit_try_read found.
+enum class UnitRead { Record, End, Failed };
+// Reads the next record like unit_read, but a read the facility cannot complete (an I/O error,
+// a damaged record) is answered with Failed instead of ending the process.
+UnitRead unit_try_read(std::int32_t unit, std::string& record);
 // Ends the file at the current position: the records after it are gone.
 void unit_end_file(std::int32_t unit);
 // Back to the first record.

@@ -34,6 +34,5 @@ void RIVOVA(Workspace&, int32_t& rc) { not_available("RIVOVA", rc); }
 void ZOVURUZ(Workspace&, int32_t& rc) { not_available("ZOVURUZ", rc); }
 void DADIVU(int32_t& rc) { not_available("DADIVU", rc); }
 void CONFIG(int32_t& rc) { not_available("CONFIG", rc); }
-void VIZODU(Workspace&, int32_t& rc) { not_available("VIZODU", rc); }
 
 }  // namespace korva

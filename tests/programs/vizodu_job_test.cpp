@@ -1,0 +1,634 @@
+// VIZODU jobs: the splits of the trace on random datasets against the independent tree of
+// tests/programs/vizodu/reference_tree.py (and the first gains against R's, first_gains.R);
+// fixtures for the rules of the choice (split statements, SYMM, MAXP, RANK, S and F, MINC
+// and IDXBLK boundaries, drops, MAXC); the parameter errors; the work units the run uses and
+// removes; and the mended faults.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/message_numbers.h"
+#include "tests/harness/job_harness.h"
+#include "tests/programs/program_fixtures.h"
+
+namespace korva::jobtest {
+namespace {
+
+const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/vizodu/";
+
+// One split as the trace shows it: the description and the two new groups' lines.
+struct TracedSplit {
+    int group = 0, var = 0;
+    std::vector<int> first, second;
+    double gain = 0;
+    int na = 0, nb = 0;
+    double wa = 0, va = 0, wb = 0, vb = 0;
+};
+
+std::vector<double> numbers(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> out;
+    for (double v; in >> v;) out.push_back(v);
+    return out;
+}
+
+std::vector<int> codes_after(const std::string& line) {
+    std::vector<int> out;
+    const size_t at = line.find("codes:");
+    if (at == std::string::npos) return out;
+    std::istringstream in(line.substr(at + 6));
+    for (int v; in >> v;) out.push_back(v);
+    return out;
+}
+
+// Position of the variation among the numbers of a group line, by analysis.
+size_t variation_field(const std::string& analysis) {
+    return analysis == "MEAN" ? 5 : analysis == "CHI" ? 3 : 6;
+}
+
+std::vector<TracedSplit> traced_splits(const Listing& l, const std::string& analysis) {
+    std::vector<TracedSplit> out;
+    for (size_t i = 0; i + 4 < l.lines.size(); ++i) {
+        TracedSplit s;
+        if (std::sscanf(l.lines[i].c_str(), " Group %d split on V%d", &s.group, &s.var) != 2) continue;
+        const size_t gain_at = l.lines[i].rfind("gain");
+        s.gain = std::stod(l.lines[i].substr(gain_at + 4));
+        s.first = codes_after(l.lines[i + 1]);
+        s.second = codes_after(l.lines[i + 2]);
+        const std::vector<double> a = numbers(l.lines[i + 3]);
+        const std::vector<double> b = numbers(l.lines[i + (analysis == "REGR" ? 5 : 4)]);
+        const size_t v = variation_field(analysis);
+        if (a.size() <= v || b.size() <= v) continue;
+        s.na = int(a[1]), s.wa = a[2], s.va = a[v];
+        s.nb = int(b[1]), s.wb = b[2], s.vb = b[v];
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<int> int_list(const std::string& text) {
+    std::vector<int> out;
+    std::istringstream in(text);
+    std::string piece;
+    while (std::getline(in, piece, ',')) out.push_back(std::stoi(piece));
+    return out;
+}
+
+std::vector<TracedSplit> expected_splits(const std::string& path) {
+    std::vector<TracedSplit> out;
+    for (const std::string& line : source_lines(path)) {
+        std::istringstream in(line);
+        TracedSplit s;
+        std::string first, second;
+        if (!(in >> s.group >> s.var >> first >> second >> s.gain >> s.na >> s.wa >> s.va >> s.nb >>
+              s.wb >> s.vb))
+            continue;
+        s.first = int_list(first);
+        s.second = int_list(second);
+        out.push_back(s);
+    }
+    return out;
+}
+
+void expect_relative(double got, double want, double tolerance, const std::string& what) {
+    EXPECT_LE(std::fabs(got - want), tolerance * std::max(std::fabs(want), 1e-3)) << what << ": " << got
+                                                                                  << " vs " << want;
+}
+
+// Runs VIZODU in the job with the statements after the title, and any further setup lines.
+Listing run_vizodu(JobDirectory& job, const std::vector<std::string>& statements,
+                   const std::vector<std::string>& after = {}) {
+    std::vector<std::string> setup = {"$RUN VIZODU", "$SETUP", "SEGMENTATION TEST"};
+    setup.insert(setup.end(), statements.begin(), statements.end());
+    setup.insert(setup.end(), after.begin(), after.end());
+    job.run(setup);
+    return job.listing();
+}
+
+void define_input(JobDirectory& job) {
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+}
+
+// No work file of a run is left in the job directory.
+void expect_no_work_files(const JobDirectory& job) {
+    for (const auto& entry : std::filesystem::directory_iterator(job.path())) {
+        const std::string name = entry.path().filename().string();
+        for (const std::string unit : {"ft03", "ft04", "ft05", "ft07", "ft10", "isr09"})
+            EXPECT_NE(name.rfind(unit, 0), 0u) << name << " is left";
+    }
+}
+
+// The small fixture dataset: V1 identifier, V2 dependent (MD1 999), V3 weight, V4 covariate
+// (MD1 999), V5-V7 predictors A, B, C, V8 an alphabetic variable, V9 and V10 two more
+// dependents, V11-V22 copies of A.
+struct Case {
+    int id = 0;
+    double y = 0, w = 1, x = 0;
+    int a = 1, b = 1, c = 1;
+    double y2 = 0, y3 = 0;
+};
+
+std::vector<std::string> fixture_dictionary() {
+    std::vector<std::string> d = {descriptor(1, 22, 1)};
+    d.push_back(variable(1, "ID", 1, 4));
+    d.push_back(variable(2, "Y", 5, 8, {{45, right("999", 7)}}));
+    d.push_back(variable(3, "WEIGHT", 13, 6));
+    d.push_back(variable(4, "X", 19, 8, {{45, right("999", 7)}}));
+    d.push_back(variable(5, "A", 27, 3));
+    d.push_back(variable(6, "B", 30, 3));
+    d.push_back(variable(7, "C", 33, 3));
+    d.push_back(variable(8, "LETTERS", 36, 4, {{41, "1"}}));
+    d.push_back(variable(9, "Y2", 40, 8));
+    d.push_back(variable(10, "Y3", 48, 8));
+    for (int v = 11; v <= 22; ++v) d.push_back(variable(v, "A" + std::to_string(v), 27, 3));
+    return d;
+}
+
+std::string fixed(double v, int width, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%*.*f", width, decimals, v);
+    return text;
+}
+
+std::vector<std::string> fixture_data(const std::vector<Case>& cases) {
+    std::vector<std::string> lines;
+    for (const Case& c : cases)
+        lines.push_back(card({{1, number(c.id)}, {5, fixed(c.y, 8, c.y >= 10000 ? 0 : 3)}, {13, fixed(c.w, 6, 2)},
+                              {19, fixed(c.x, 8, 3)}, {27, number(c.a, 3)}, {30, number(c.b, 3)},
+                              {33, number(c.c, 3)}, {36, "ABCD"}, {40, fixed(c.y2, 8, 2)},
+                              {48, fixed(c.y3, 8, 2)}}));
+    return lines;
+}
+
+// A full design of A (1-4) by B and C (1-2), reps times: y = 100 for A of 3 or 4, plus
+// inside (A 1-2) b_effect for B 2 and c_effect_low for C 2, inside (A 3-4) c_effect for C 2
+// and b_effect_high for B 2; a small spread by replicate keeps every variation above 0.
+std::vector<Case> design(int reps, double b_low, double c_low, double b_high, double c_high) {
+    std::vector<Case> cases;
+    int id = 0;
+    for (int r = 0; r < reps; ++r)
+        for (int a = 1; a <= 4; ++a)
+            for (int b = 1; b <= 2; ++b)
+                for (int c = 1; c <= 2; ++c) {
+                    Case k;
+                    k.id = ++id;
+                    k.a = a, k.b = b, k.c = c;
+                    const bool high = a >= 3;
+                    k.y = (high ? 100 : 0) + (b == 2 ? (high ? b_high : b_low) : 0) +
+                          (c == 2 ? (high ? c_high : c_low) : 0) + 0.01 * r + 0.001 * a;
+                    k.x = 1 + (id % 7);
+                    cases.push_back(k);
+                }
+    return cases;
+}
+
+class VizoduJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { use_built_catalogue(); }
+
+    Listing run(const std::vector<std::string>& statements, const std::vector<std::string>& after = {}) {
+        return run_vizodu(job, statements, after);
+    }
+    void use_dataset(const std::vector<std::string>& dic, const std::vector<std::string>& dat) {
+        job.write_lines("in.dic", dic);
+        job.write_lines("in.dat", dat);
+        define_input(job);
+    }
+
+    JobDirectory job;
+};
+
+// The random fixtures: every split of the reference tree, in order, with its gain and the
+// size, weight and variation of the two new groups; the first gain also as R computes it.
+TEST_F(VizoduJob, RandomDatasetsGiveTheReferenceSplits) {
+    std::map<std::string, double> r_gains;
+    for (const std::string& line : source_lines(kFixtures + "random/first_gains.txt")) {
+        std::istringstream in(line);
+        std::string name;
+        double gain = 0;
+        if (in >> name >> gain) r_gains[name] = gain;
+    }
+    const std::vector<std::string> sets = {"mean_unweighted", "mean_weighted", "regr", "chi_codes",
+                                           "chi_three"};
+    int compared = 0;
+    for (const std::string& set : sets) {
+        for (int k = 1; k <= 5; ++k) {
+            const std::string name = set + "_" + std::to_string(k);
+            SCOPED_TRACE(name);
+            const std::string base = kFixtures + "random/" + name;
+            JobDirectory fresh;
+            fresh.write_bytes("in.dic", read_source(base + ".dic"));
+            fresh.write_bytes("in.dat", read_source(base + ".dat"));
+            define_input(fresh);
+            const Listing l = run_vizodu(fresh, source_lines(base + ".set"));
+            const std::string analysis = set.rfind("mean", 0) == 0 ? "MEAN" : set == "regr" ? "REGR" : "CHI";
+            const std::vector<TracedSplit> got = traced_splits(l, analysis);
+            const std::vector<TracedSplit> want = expected_splits(base + ".splits");
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t t = 0; t < want.size(); ++t) {
+                SCOPED_TRACE("split " + std::to_string(t + 1));
+                EXPECT_EQ(got[t].group, want[t].group);
+                EXPECT_EQ(got[t].var, want[t].var);
+                EXPECT_EQ(got[t].first, want[t].first);
+                EXPECT_EQ(got[t].second, want[t].second);
+                expect_relative(got[t].gain, want[t].gain, 1e-5, "gain");
+                EXPECT_EQ(got[t].na, want[t].na);
+                EXPECT_EQ(got[t].nb, want[t].nb);
+                expect_relative(got[t].wa, want[t].wa, 1e-5, "W first");
+                expect_relative(got[t].wb, want[t].wb, 1e-5, "W second");
+                expect_relative(got[t].va, want[t].va, 1e-5, "variation first");
+                expect_relative(got[t].vb, want[t].vb, 1e-5, "variation second");
+                ++compared;
+            }
+            ASSERT_FALSE(got.empty());
+            // R's gain, from 8-byte values: the program's 4-byte case words and statistics
+            // leave it within 1e-4.
+            expect_relative(got[0].gain, r_gains.at(name), 1e-4, "R's first gain");
+            expect_no_work_files(fresh);
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
+}  // namespace
+}  // namespace korva::jobtest
+
+namespace korva::jobtest {
+namespace {
+
+// The statements of a MEAN run on the fixture with the three predictors A, B and C.
+std::vector<std::string> mean_run(const std::string& extra, const std::string& predictors = "") {
+    std::vector<std::string> s = {"DEPV=2 ANAL=MEAN MINC=2 PRIN=TRAC " + extra};
+    if (predictors.empty()) {
+        s.push_back("VARS=(5,6,7) CODE=(1,2,3,4)");
+    } else {
+        std::istringstream in(predictors);
+        for (std::string line; std::getline(in, line, ';');) s.push_back(line);
+    }
+    return s;
+}
+
+TEST_F(VizoduJob, SplitStatementsComeFirstEvenBelowTheThreshold) {
+    use_dataset(fixture_dictionary(), fixture_data(design(3, 10, 3, 3, 12)));
+    // Group 3 before group 2; the last split statement (C inside A 1-2) explains less than
+    // EXPL, which stops every automatic split.
+    const Listing l = run({"DEPV=2 MINC=2 PRIN=TRAC EXPL=50", "VARS=(5,6,7) CODE=(1,2,3,4)",
+                           "GNUM=1 VAR=5 CODE=(1,2)", "GNUM=3 VAR=6 CODE=(2)", "GNUM=2 VAR=7 CODE=(1)"});
+    const std::vector<TracedSplit> t = traced_splits(l, "MEAN");
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].group, 1);
+    EXPECT_EQ(t[0].var, 5);
+    EXPECT_EQ(t[0].first, (std::vector<int>{1, 2}));
+    EXPECT_EQ(t[1].group, 3);
+    EXPECT_EQ(t[1].var, 6);
+    EXPECT_EQ(t[1].first, (std::vector<int>{2}));
+    EXPECT_EQ(t[2].group, 2);
+    EXPECT_EQ(t[2].var, 7);
+    EXPECT_EQ(t[2].first, (std::vector<int>{1}));
+    EXPECT_EQ(t[2].na, 12);
+    EXPECT_EQ(t[2].nb, 12);
+    EXPECT_TRUE(l.has(text_line(msg::kVizSplitStatements)));
+    EXPECT_TRUE(l.has(text_line(msg::kVizReportsNotBuilt)));
+    EXPECT_TRUE(l.has(step_failed("VIZODU")));
+    expect_no_work_files(job);
+}
+
+// Inside A 1-2 B explains most, C a little; group 3 (A 3-4) is split first, on C. SYMM=100
+// takes the sibling's predictor C for group 2, SYMM=0 keeps the best, B.
+TEST_F(VizoduJob, SymmetryTakesTheSiblingsPartition) {
+    use_dataset(fixture_dictionary(), fixture_data(design(3, 10, 3, 3, 12)));
+    for (const auto& [symm, var] : std::vector<std::pair<int, int>>{{0, 6}, {100, 7}, {50, 6}}) {
+        SCOPED_TRACE(symm);
+        const Listing l = run(mean_run("MAXP=3 EXPL=0.01 SYMM=" + std::to_string(symm)));
+        const std::vector<TracedSplit> t = traced_splits(l, "MEAN");
+        ASSERT_EQ(t.size(), 3u);
+        EXPECT_EQ(t[0].var, 5);
+        EXPECT_EQ(t[1].group, 3);
+        EXPECT_EQ(t[1].var, 7);
+        EXPECT_EQ(t[2].group, 2);
+        EXPECT_EQ(t[2].var, var);
+        expect_no_work_files(job);
+    }
+}
+
+TEST_F(VizoduJob, MaxpOneMakesOneSplit) {
+    use_dataset(fixture_dictionary(), fixture_data(design(3, 10, 3, 3, 12)));
+    const Listing l = run(mean_run("MAXP=1"));
+    EXPECT_EQ(traced_splits(l, "MEAN").size(), 1u);
+    EXPECT_FALSE(l.has(message_line(msg::kVizTraceStep, {2})));
+}
+
+// A predictor of rank 1 with a small eligible gain wins over rank 2 with a larger one; when
+// rank 1 is not eligible, rank 2 is taken; rank 0 is never taken.
+TEST_F(VizoduJob, LowestRankWithAnEligiblePredictorWins) {
+    use_dataset(fixture_dictionary(), fixture_data(design(3, 10, 3, 3, 12)));
+    struct Row {
+        std::string predictors;
+        std::string extra;
+        int var;
+    };
+    const std::vector<Row> rows = {
+        {"VARS=(5) RANK=2 CODE=(1,2,3,4);VARS=(6) RANK=1 CODE=(1,2)", "MAXP=1 EXPL=0.01", 6},
+        {"VARS=(5) RANK=2 CODE=(1,2,3,4);VARS=(6) RANK=1 CODE=(1,2)", "MAXP=1 EXPL=10", 5},
+        {"VARS=(5) RANK=0 CODE=(1,2,3,4);VARS=(6) RANK=3 CODE=(1,2)", "MAXP=1 EXPL=0.01", 6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.predictors + " " + r.extra);
+        const std::vector<TracedSplit> t = traced_splits(run(mean_run(r.extra, r.predictors)), "MEAN");
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].var, r.var);
+    }
+}
+
+// S with two codes: both trials give the same partition and the first stays, the code listed
+// first alone. F orders the codes by their means.
+TEST_F(VizoduJob, SelectWithTwoCodesAndFreeByMeans) {
+    std::vector<Case> cases;
+    const double means[] = {30, 10, 40, 20};
+    for (int i = 0; i < 40; ++i) {
+        Case c;
+        c.id = i + 1;
+        c.a = 1 + i % 4;
+        c.b = 1 + (i / 4) % 2;
+        c.y = means[c.a - 1] + (c.b == 2 ? 1.0 : 0.0) + 0.01 * i;
+        cases.push_back(c);
+    }
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    std::vector<TracedSplit> t =
+        traced_splits(run(mean_run("MAXP=1 EXPL=0.01", "VARS=(6) TYPE=S CODE=(2,1)")), "MEAN");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].first, (std::vector<int>{2}));
+    EXPECT_EQ(t[0].second, (std::vector<int>{1}));
+    t = traced_splits(run(mean_run("MAXP=1", "VARS=(5) TYPE=F CODE=(1,2,3,4)")), "MEAN");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].first, (std::vector<int>{2, 4}));
+    EXPECT_EQ(t[0].second, (std::vector<int>{1, 3}));
+    // The same codes kept in order (M) can only cut 1 | 2 3 4, 1 2 | 3 4 or 1 2 3 | 4.
+    t = traced_splits(run(mean_run("MAXP=1", "VARS=(5) TYPE=M CODE=(1,2,3,4)")), "MEAN");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].first, (std::vector<int>{1, 2}));
+}
+
+// Ten cases of code 1 against thirty of code 2: MINC=10 allows the split (exactly MINC on a
+// side), MINC=11 does not; 20 cases (exactly 2 MINC) are enough to start and to split.
+TEST_F(VizoduJob, ExactlyMincOnASideAndExactlyTwiceMincCases) {
+    const auto cases = [](int ones, int twos) {
+        std::vector<Case> out;
+        for (int i = 0; i < ones + twos; ++i) {
+            Case c;
+            c.id = i + 1;
+            c.a = i < ones ? 1 : 2;
+            c.y = (c.a == 1 ? 100 : 0) + 0.1 * (i % 5);
+            out.push_back(c);
+        }
+        return out;
+    };
+    use_dataset(fixture_dictionary(), fixture_data(cases(10, 30)));
+    const std::string predictor = "VARS=(5) CODE=(1,2)";
+    std::vector<TracedSplit> t = traced_splits(run({"DEPV=2 MINC=10 PRIN=TRAC", predictor}), "MEAN");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].na, 10);
+    Listing l = run({"DEPV=2 MINC=11 PRIN=TRAC", predictor});
+    EXPECT_TRUE(traced_splits(l, "MEAN").empty());
+    EXPECT_TRUE(l.has(message_line(msg::kVizGroupNotSplit, {1})));
+    use_dataset(fixture_dictionary(), fixture_data(cases(10, 10)));
+    t = traced_splits(run({"DEPV=2 MINC=10 PRIN=TRAC", predictor}), "MEAN");
+    ASSERT_EQ(t.size(), 1u);
+    use_dataset(fixture_dictionary(), fixture_data(cases(10, 9)));
+    l = run({"DEPV=2 MINC=10 PRIN=TRAC", predictor});
+    EXPECT_TRUE(l.has(" ***E* SRC111 --- " + text_line(msg::kVizTooFewCases)));
+    EXPECT_TRUE(l.has(step_failed("VIZODU")));
+    expect_no_work_files(job);
+}
+
+// Groups 2 and 3 of equal variation: the lower number is split first.
+TEST_F(VizoduJob, EqualVariationsSplitTheLowerGroupFirst) {
+    std::vector<Case> cases = design(3, 10, 0, 0, 10);
+    for (Case& c : cases) c.y = c.a >= 3 ? 100 + (c.c == 2 ? 10 : 0) : (c.b == 2 ? 10 : 0);
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    const std::vector<TracedSplit> t = traced_splits(run(mean_run("MAXP=2 EXPL=0.01")), "MEAN");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_DOUBLE_EQ(t[0].va, t[0].vb);
+    EXPECT_EQ(t[1].group, 2);
+}
+
+// The case group numbers travel in blocks of IDXBLK = 4 STATSZ = 100 here (two predictors of
+// two codes, MEAN): one block fewer, exactly one, one more and two blocks and one more case give
+// the same tree, its group sizes counted from the data.
+TEST_F(VizoduJob, GroupNumberBlocksAtTheirBoundaries) {
+    for (const int n : {99, 100, 101, 201}) {
+        SCOPED_TRACE(n);
+        std::vector<Case> cases;
+        int counts[3][3] = {};
+        for (int i = 0; i < n; ++i) {
+            Case c;
+            c.id = i + 1;
+            c.a = 1 + i % 2;
+            c.b = 1 + (i / 2) % 2;
+            c.y = 100 * c.a + 10 * c.b + 0.01 * (i % 11);
+            ++counts[c.a][c.b];
+            cases.push_back(c);
+        }
+        JobDirectory fresh;
+        fresh.write_lines("in.dic", fixture_dictionary());
+        fresh.write_lines("in.dat", fixture_data(cases));
+        define_input(fresh);
+        const Listing l =
+            run_vizodu(fresh, {"DEPV=2 MINC=2 MAXP=3 EXPL=0.01 PRIN=TRAC", "VARS=(5,6) CODE=(1,2)"});
+        const std::vector<TracedSplit> t = traced_splits(l, "MEAN");
+        ASSERT_EQ(t.size(), 3u);
+        EXPECT_EQ(t[0].na, counts[1][1] + counts[1][2]);
+        EXPECT_EQ(t[0].nb, counts[2][1] + counts[2][2]);
+        for (size_t k = 1; k < 3; ++k) {
+            const int a = t[k].group == 2 ? 1 : 2;
+            EXPECT_EQ(t[k].var, 6);
+            EXPECT_EQ(t[k].na, counts[a][1]);
+            EXPECT_EQ(t[k].nb, counts[a][2]);
+        }
+        expect_no_work_files(fresh);
+    }
+}
+
+TEST_F(VizoduJob, CaseLimitDropCountsAndCheckOnlyRun) {
+    std::vector<Case> cases = design(3, 10, 3, 3, 12);
+    cases[0].w = 0;      // bad weight
+    cases[1].y = 999;    // missing dependent (MD1)
+    cases[2].x = 999;    // missing covariate (MD1)
+    cases[3].a = 9;      // code not listed
+    cases[4].b = 7;      // code not listed
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    Listing l = run({"DEPV=2 ANAL=REGR COVA=4 WEIG=3 MINC=2 MAXP=1", "VARS=(5,6,7) CODE=(1,2,3,4)"});
+    EXPECT_TRUE(l.has(message_line(msg::kVizCasesRead, {48})));
+    EXPECT_TRUE(l.has(message_line(msg::kVizDroppedWeight, {1})));
+    EXPECT_TRUE(l.has(message_line(msg::kVizDroppedDependent, {1})));
+    EXPECT_TRUE(l.has(message_line(msg::kVizDroppedCovariate, {1})));
+    EXPECT_TRUE(l.has(message_line(msg::kVizDroppedCode, {2})));
+    EXPECT_TRUE(l.has(message_line(msg::kVizCasesUsed, {43})));
+    // The count line has its runs of blanks collapsed.
+    EXPECT_GE(l.find_prefix(" Cases dropped: 5"), 0);
+    expect_no_work_files(job);
+
+    l = run({"DEPV=2 MINC=3 MAXC=5", "VARS=(5,6,7) CODE=(1,2,3,4)"});
+    EXPECT_TRUE(l.has(message_line(msg::kVizCaseLimit, {5})));
+    EXPECT_TRUE(l.has(" ***E* SRC111 --- " + text_line(msg::kVizTooFewCases)));
+    expect_no_work_files(job);
+
+    l = run({"DEPV=2 MINC=2 MAXC=0 PRIN=DICT", "VARS=(5,6,7) CODE=(1,2,3,4)"});
+    EXPECT_TRUE(l.has(text_line(msg::kVizNoCases)));
+    EXPECT_TRUE(l.has(step_ended("VIZODU")));
+    EXPECT_FALSE(l.has(message_line(msg::kVizCasesRead, {48})));
+    expect_no_work_files(job);
+}
+
+// Every statement error: its message, return code 16, the next step runs, no work file left.
+TEST_F(VizoduJob, StatementErrorsEndTheStep) {
+    use_dataset(fixture_dictionary(), fixture_data(design(3, 10, 3, 3, 12)));
+    const std::string p = "VARS=(5,6,7) CODE=(1,2,3,4)";
+    const auto prefixed = [](const std::string& code, int32_t number) {
+        return " ***E* " + code + " --- " + text_line(number);
+    };
+    const std::string many_codes = "VARS=(11,12,13,14,15,16,17,18,19,20,21,22,5) CODE=(32)";
+    const std::string twelve = "VARS=(11,12,13,14,15,16,17,18,19,20,21,22) CODE=(32)";
+    struct Row {
+        std::vector<std::string> statements;
+        std::string line;
+    };
+    const std::vector<Row> rows = {
+        {{"ANAL=MEAN", p}, message_line(msg::kVizNoDependent)},
+        {{"DEPV=2 COVA=4", p}, prefixed("SRC105", msg::kVizCovariateNotUsed)},
+        {{"DEPV=2 ANAL=REGR", p}, message_line(msg::kVizRegrNoCovariate)},
+        {{"DEPV=(2,9)", p}, prefixed("SRC107", msg::kVizOneDependentOnly)},
+        {{"DEPV=2 CODE=(1,2)", p}, prefixed("SRC107", msg::kVizOneDependentOnly)},
+        {{"DEPV=2 MINC=1", p}, message_line(msg::kVizMincTooSmall)},
+        {{"DEPV=2", "TYPE=M CODE=(1,2)"}, message_line(msg::kVizNoVars)},
+        {{"DEPV=2", "VARS=(5) VAR=5"}, message_line(msg::kVizVarInPredictor)},
+        {{"DEPV=2", "VARS=(11-110) CODE=(1)", "VARS=(111-210) CODE=(1)", "VARS=(211) CODE=(1)"},
+         message_line(msg::kVizTooManyPredictors)},
+        {{"DEPV=2", many_codes}, message_line(msg::kVizTooManyCodes)},
+        {{"DEPV=2", p, "GNUM=-1 VAR=5 CODE=(1)"}, message_line(msg::kVizGroupBelowOne)},
+        {{"DEPV=2", p, "GNUM=2 VAR=5 CODE=(1)"}, message_line(msg::kVizGroupNotOpen)},
+        {{"DEPV=2", p, "GNUM=1 VAR=5 CODE=(1)", "GNUM=1 VAR=6 CODE=(1)"}, message_line(msg::kVizGroupNotOpen)},
+        {{"DEPV=2", p, "GNUM=1 CODE=(1)"}, prefixed("SRC122", msg::kVizSplitNoVar)},
+        {{"DEPV=2", p, "GNUM=1 VAR=9 CODE=(1)"}, message_line(msg::kVizSplitVarNotPredictor)},
+        {{"DEPV=2", p, "GNUM=1 VAR=5"}, prefixed("SRC123", msg::kVizSplitNoCode)},
+        {{"DEPV=2", p, "GNUM=1 VAR=5 CODE=(7)"}, message_line(msg::kVizSplitCodeUnknown)},
+        {{"DEPV=2", "VARS=(5,8) CODE=(1,2)"}, prefixed("SRC126", msg::kVizAlphabetic)},
+        {{"DEPV=2 PRIN=OUTL", p}, message_line(msg::kVizNeedsIdentifier)},
+        {{"DEPV=2 WRIT=RESI", p}, message_line(msg::kVizNeedsIdentifier)},
+        {{}, prefixed("SRC117", msg::kVizNoParameters)},
+        {{"DEPV=2 ANAL=CHI CODE=(1)", p}, prefixed("SRC118", msg::kVizSingleCategory)},
+        {{"DEPV=2"}, message_line(msg::kVizNoPredictor)},
+        {{"DEPV=2 WEIG=2", p}, message_line(msg::kVizVariableTwice)},
+        {{"DEPV=2 COVA=2 ANAL=REGR", p}, message_line(msg::kVizVariableTwice)},
+        {{"DEPV=2", "VARS=(5,2)"}, message_line(msg::kVizVariableTwice)},
+        {{"DEPV=2 MINC=30", p}, prefixed("SRC111", msg::kVizTooFewCases)},
+        {{"DEPV=2 MINC=13", p, "GNUM=1 VAR=5 CODE=(1,2,3)"}, text_line(msg::kVizSplitNotAdmissible)},
+        {{"DEPV=2 ANAL=REGR COVA=4 MINC=2", twelve}, prefixed("SRC126", msg::kVizSpaceDataPass)},
+        {{"DEPV=2 MINC=2", twelve, "VARS=(5) CODE=(15)"}, prefixed("SRC127", msg::kVizSpaceTree)},
+        // The mended limits: a CODE count outside 1-32, a code outside 16 bits, MAXP below 1.
+        {{"DEPV=2", "VARS=(5) CODE=(33)"}, message_line(msg::kVizValueOutOfRange, {"CODE", 33})},
+        {{"DEPV=2", "VARS=(5) CODE=(0)"}, message_line(msg::kVizValueOutOfRange, {"CODE", 0})},
+        {{"DEPV=2", "VARS=(5) CODE=(1,40000)"}, message_line(msg::kVizValueOutOfRange, {"CODE", 40000})},
+        {{"DEPV=2 ANAL=CHI CODE=(1,-40000)", p}, message_line(msg::kVizValueOutOfRange, {"CODE", -40000})},
+        {{"DEPV=2 MAXP=0", p}, message_line(msg::kVizValueOutOfRange, {"MAXP", 0})},
+    };
+    for (const Row& r : rows) {
+        std::string name;
+        for (const std::string& s : r.statements) name += s + " / ";
+        SCOPED_TRACE(name);
+        const Listing l = run(r.statements, {"$RUN GTEST", "$SETUP", "NEXT"});
+        EXPECT_TRUE(l.has(r.line)) << r.line;
+        EXPECT_TRUE(l.has(step_failed("VIZODU")));
+        EXPECT_TRUE(l.has("    1    $RUN GTEST")) << "the next step runs";
+        expect_no_work_files(job);
+    }
+}
+
+// The covariate line of SRC105 is the one error printed without an error block.
+TEST_F(VizoduJob, CovariateErrorHasNoErrorBlock) {
+    use_dataset(fixture_dictionary(), fixture_data(design(3, 10, 3, 3, 12)));
+    // Beside the block of the step's own end with return code 16.
+    Listing l = run({"DEPV=2 COVA=4", "VARS=(5) CODE=(1,2,3,4)"});
+    EXPECT_EQ(l.markup_count("E_begin"), 1);
+    l = run({"DEPV=2 ANAL=REGR", "VARS=(5) CODE=(1,2,3,4)"});
+    EXPECT_EQ(l.markup_count("E_begin"), 2);
+}
+
+// A symbolic name that took a work unit's number: the run refuses before opening anything, and
+// the file (here the data file on unit 7) is left as it was.
+TEST_F(VizoduJob, WorkUnitHoldingANamedFileIsRefused) {
+    const std::vector<std::string> data = fixture_data(design(3, 10, 3, 3, 12));
+    job.write_lines("in.dic", fixture_dictionary());
+    job.write_lines("in.dat", data);
+    for (const std::string name : {"FT07", "DOC", "ISR09", "ISR01", "ISR02", "ISR03"}) job.forget(name);
+    job.define("DATAIN", "in.dat");
+    job.define("DICTIN", "in.dic");
+    job.define("ISR09", "isr09.tmp");
+    const std::string before = job.read("in.dat");
+    const Listing l = run(mean_run("MAXP=2"), {"$RUN GTEST", "$SETUP", "NEXT"});
+    EXPECT_TRUE(l.has(message_line(msg::kVizWorkUnitNotOwn, {7, 7})));
+    EXPECT_TRUE(l.has(step_failed("VIZODU")));
+    EXPECT_TRUE(l.has("    1    $RUN GTEST"));
+    EXPECT_EQ(job.read("in.dat"), before);
+}
+
+// A split statement of gain 0 is carried out like any other: the automatic splits after it
+// work on its new groups, whose sizes add up.
+TEST_F(VizoduJob, GainZeroSplitStatementIsApplied) {
+    std::vector<Case> cases = design(3, 10, 0, 0, 12);
+    for (Case& c : cases) c.y -= 0.01 * ((c.id - 1) / 16) + 0.001 * c.a;  // C has no effect in A 1-2
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    const Listing l = run({"DEPV=2 MINC=2 MAXP=4 PRIN=TRAC EXPL=0", "VARS=(5,6,7) CODE=(1,2,3,4)",
+                           "GNUM=1 VAR=5 CODE=(1,2)", "GNUM=2 VAR=7 CODE=(1)"});
+    const std::vector<TracedSplit> t = traced_splits(l, "MEAN");
+    ASSERT_GE(t.size(), 3u);
+    EXPECT_EQ(t[1].group, 2);
+    EXPECT_EQ(t[1].gain, 0.0);
+    std::map<int, int> size = {{2, t[0].na}, {3, t[0].nb}, {4, t[1].na}, {5, t[1].nb}};
+    for (size_t k = 2; k < t.size(); ++k) {
+        ASSERT_TRUE(size.count(t[k].group)) << t[k].group;
+        EXPECT_EQ(t[k].na + t[k].nb, size[t[k].group]) << "split " << k + 1;
+        size[2 * int(k) + 2] = t[k].na;
+        size[2 * int(k) + 3] = t[k].nb;
+        EXPECT_NE(t[k].group, 2) << "group 2 was split already";
+    }
+}
+
+// A covariate without spread: flat lines, finite statistics, no admissible split.
+TEST_F(VizoduJob, ConstantCovariateGivesFlatLines) {
+    std::vector<Case> cases = design(3, 10, 3, 3, 12);
+    for (Case& c : cases) c.x = 5;
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    const Listing l = run({"DEPV=2 ANAL=REGR COVA=4 MINC=2 PRIN=FULL", "VARS=(5,6,7) TYPE=F CODE=(1,2,3,4)"});
+    for (const std::string& line : l.lines) {
+        EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+        EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(traced_splits(l, "REGR").empty());
+    EXPECT_TRUE(l.has(message_line(msg::kVizGroupNotSplit, {1})));
+}
+
+// CHI with one dependent compares the whole code: 65537 (low half-word 1) is not category 1.
+TEST_F(VizoduJob, ChiCodeComparesAllThirtyTwoBits) {
+    std::vector<Case> cases = design(3, 10, 3, 3, 12);
+    for (Case& c : cases) c.y = c.a >= 3 ? 2 : 1;
+    cases[0].y = 65537;
+    cases[1].y = 131074;
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    const Listing l = run({"DEPV=2 ANAL=CHI CODE=(1,2) MINC=2 MAXP=1 PRIN=TRAC", "VARS=(5) CODE=(1,2,3,4)"});
+    EXPECT_TRUE(l.has(message_line(msg::kVizDroppedCode, {2})));
+    const std::vector<TracedSplit> t = traced_splits(l, "CHI");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].na + t[0].nb, 46);
+}
+
+}  // namespace
+}  // namespace korva::jobtest
