@@ -72,7 +72,7 @@ int32_t read_global(OnewayRun& s, Workspace& W) {
     s.dictionary_print = v[gCdic] != 0 ? 2 : v[gDict] != 0 ? 1 : 0;
     s.case_limit = v[gMaxc];
     show(msg::kOneOptions);
-    OPTRNU(kResultsUnit, s.dictionary_print, 0, s.case_limit, 0, 0);
+    OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
     show(msg::kOneAnalyses);
     return 0;

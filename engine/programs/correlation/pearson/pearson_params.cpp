@@ -76,7 +76,7 @@ void take_options(PearsonRun& s, const std::array<int32_t, kValues>& v,
 }
 
 void print_options(const PearsonRun& s) {
-    OPTRNU(kResultsUnit, s.dictionary_print, 0, s.case_limit, 0, 0);
+    OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
     OPTMDU(kResultsUnit, s.missing, std::string_view("0123"));
     show(s.rectangular ? msg::kPeaRectangular : msg::kPeaSquare);
