@@ -12,6 +12,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
+#include "tests/programs/program_fixtures.h"
 
 namespace korva::jobtest {
 namespace {
@@ -21,45 +22,19 @@ const std::vector<std::string> kImportDictionary = {
     descriptor(1, 3), t_record(1, "ID", 1, 3), t_record(2, "INCOME", 4, 5, "1"),
     t_record(3, "NAME", 9, 4, "", "1")};
 
-class ImpexDataJob : public ::testing::Test {
+class ImpexDataJob : public DatasetStepJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
     void SetUp() override { use_input(kPeopleDictionary, kPeopleData); }
-
-    void use_input(const std::vector<std::string>& dictionary,
-                   const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-    }
 
     // One IMPEX step from DICTIN/DATAIN to DICTOUT/DATAOUT with the statements after its run
     // title (recode statements before the setup when given).
     Listing run_impex(const std::vector<std::string>& statements,
                       const std::vector<std::string>& recode = {}) {
-        std::vector<std::string> setup = {"$RUN IMPEX", "$FILES",
-                                          "DICTIN = '" + job.path("in.dic") + "'",
-                                          "DATAIN = '" + job.path("in.dat") + "'",
-                                          "DICTOUT = '" + job.path("out.dic") + "'",
-                                          "DATAOUT = '" + job.path("out.dat") + "'"};
-        if (!recode.empty()) setup.push_back("$RECODE");
-        setup.insert(setup.end(), recode.begin(), recode.end());
-        setup.push_back("$SETUP");
-        setup.push_back("IMPEX TEST");
-        setup.insert(setup.end(), statements.begin(), statements.end());
-        job.run(setup);
-        return job.listing();
-    }
-
-    std::string lines(const std::vector<std::string>& want) {
-        job.write_lines("want.tmp", want);
-        return job.read("want.tmp");
+        return run_step("IMPEX", "IMPEX TEST", statements, recode_section(recode));
     }
 
     // The file written from these bytes becomes the input data.
     void use_text(const std::vector<std::string>& text) { job.write_lines("in.dat", text); }
-
-    JobDirectory job;
 };
 
 TEST_F(ImpexDataJob, DelimitedExportWithNames) {

@@ -292,7 +292,7 @@ TEST_F(OnewayJob, TableErrorsDropTheTableAndTheRunGoesOn) {
     expect_table(table_lines(l, 2), "unweighted", false);
 }
 
-TEST_F(OnewayJob, SpecificationLinesAndRangeFilters) {
+TEST_F(OnewayJob, TableDefinitionLinesAndRangeFilters) {
     reference_dataset();
     const Listing l = run({"MAXC=-1", "F1=(1,0,2) F2=(4,0,1) CONV=V1 DEPV=V2", "F2=(4,0,1) CONV=V1 DEPV=V2"});
     ASSERT_TRUE(l.has(step_ended("ONEWAY")));

@@ -92,6 +92,14 @@ protected:
         return job.listing();
     }
 
+    // The lines that put these recode statements before the setup; none for none.
+    static std::vector<std::string> recode_section(const std::vector<std::string>& recode) {
+        if (recode.empty()) return {};
+        std::vector<std::string> section = {"$RECODE"};
+        section.insert(section.end(), recode.begin(), recode.end());
+        return section;
+    }
+
     // The file as written from these lines (CR LF line ends).
     std::string lines(const std::vector<std::string>& want) {
         job.write_lines("want.tmp", want);

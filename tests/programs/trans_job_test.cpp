@@ -12,6 +12,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
+#include "tests/programs/program_fixtures.h"
 
 namespace korva::jobtest {
 namespace {
@@ -25,46 +26,17 @@ std::string recode_record(int n, int location, int width, int rn = 0) {
     return r;
 }
 
-class TransJob : public ::testing::Test {
+class TransJob : public DatasetStepJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
     void SetUp() override { use_input(kPeopleDictionary, kPeopleData); }
-
-    void use_input(const std::vector<std::string>& dictionary,
-                   const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-    }
 
     // A TRANS step on in.dic/in.dat writing out.dic/out.dat with the statements after its run
     // title and the recode statements; then (list_after) a LIST of the output.
     Listing run_trans(const std::vector<std::string>& statements,
                       const std::vector<std::string>& recode = {}, bool list_after = false) {
-        std::vector<std::string> setup = {"$RUN TRANS", "$FILES",
-                                          "DICTIN = '" + job.path("in.dic") + "'",
-                                          "DATAIN = '" + job.path("in.dat") + "'",
-                                          "DICTOUT = '" + job.path("out.dic") + "'",
-                                          "DATAOUT = '" + job.path("out.dat") + "'"};
-        if (!recode.empty()) setup.push_back("$RECODE");
-        setup.insert(setup.end(), recode.begin(), recode.end());
-        setup.push_back("$SETUP");
-        setup.push_back("TRANS TEST");
-        setup.insert(setup.end(), statements.begin(), statements.end());
-        if (list_after) {
-            for (const char* line : {"$RUN LIST", "$SETUP", "LIST THE OUTPUT", "INFI=OUT"})
-                setup.push_back(line);
-        }
-        job.run(setup);
-        return job.listing();
+        return run_step("TRANS", "TRANS TEST", statements, recode_section(recode),
+                        list_after ? "LIST THE OUTPUT" : "");
     }
-
-    std::string lines(const std::vector<std::string>& want) {
-        job.write_lines("want.tmp", want);
-        return job.read("want.tmp");
-    }
-
-    JobDirectory job;
 };
 
 TEST_F(TransJob, DictionaryAndRecodeVariablesWithTheirDictionary) {

@@ -83,7 +83,7 @@ struct OnewayRun {
 // Phases. Each result is 0 go on, 16 failed (messages printed).
 // Title, global statement, option lines and analysis statements.
 int32_t ONEPRM(OnewayRun& s, Workspace& W);
-// Expands the analyses into tables with their specification lines; 16 when none is left.
+// Expands the analyses into tables, each listed with its defining line; 16 when none is left.
 int32_t ONEPRE(OnewayRun& s);
 // Opens the dataset and reads the cases into every table; 1 when MAXC is 0 (normal end).
 int32_t ONEPAS(OnewayRun& s, Workspace& W);

@@ -1,5 +1,5 @@
 // ONEWAY's expansion of the analysis statements into tables: every control and dependent
-// pair in statement order, its specification line, the checks that drop a pair, and the
+// pair in statement order, its table definition line, the checks that drop a pair, and the
 // requested-variable list, which may hold at most 200 variables.
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t kLinesPerPage = 40;
 
-void specification_line(const Table& t, const Analysis& a, int32_t control, int32_t dependent) {
+void table_definition_line(const Table& t, const Analysis& a, int32_t control, int32_t dependent) {
     constexpr std::string_view kRange = "'(',G10.4,',',G10.4,')'";
     const std::string head = "(I9,I13,I15,I14";
     if (a.f1.variable != 0 && a.f2.variable != 0) {
@@ -79,7 +79,7 @@ int32_t ONEPRE(OnewayRun& s) {
                     show(msg::kOneTableList, {s.title.str()});
                     lines = 1;
                 }
-                specification_line(t, a, control, dependent);
+                table_definition_line(t, a, control, dependent);
                 ++lines;
                 if (const int32_t error = pair_error(a, control, dependent)) {
                     program::show_error(2, error, {t.number});
