@@ -1,5 +1,6 @@
 // Numbered units over the files of the path adapter. Formatted reads are buffered per unit;
-// writes go to the file at once, so nothing is lost when the process stops.
+// writes go to the file at once, so nothing is lost when the process stops, except on a unit
+// asked to gather its writes: those go out in blocks, and before anything else the unit does.
 #include "platform/record_units.h"
 
 #include <cerrno>
@@ -19,6 +20,8 @@ constexpr std::size_t kReadChunk = 4096;
 // Longest formatted record kept in memory; the rest of a longer line is read past. No
 // caller's format reaches beyond it, and a file without line ends cannot fill memory.
 constexpr std::size_t kMaxRecord = 1 << 20;
+// Bytes a gathering unit holds before they go to the file in one write.
+constexpr std::size_t kGatherBlock = 64 * 1024;
 
 void put_u32(std::uint8_t* out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -39,6 +42,17 @@ struct RecordUnits::Connection {
     std::string pending;         // bytes read ahead and not yet returned
     std::size_t next = 0;        // first unreturned byte of pending
     std::string record;          // reused output buffer of one record
+    bool gathering = false;      // writes are held in `gathered` and go out in blocks
+    std::string gathered;        // bytes written and not yet in the file
+
+    // Writes the gathered bytes; false (the file's error kept) when the file took fewer.
+    bool write_gathered() {
+        if (gathered.empty()) return true;
+        std::int64_t written = file->write(gathered.data(), gathered.size());
+        const bool whole = written >= 0 && static_cast<std::size_t>(written) == gathered.size();
+        gathered.clear();
+        return whole;
+    }
 
     // The file position the caller sees: the OS position less the bytes read ahead.
     bool drop_read_ahead() {
@@ -84,6 +98,19 @@ RecordUnits::Connection& RecordUnits::require(int unit, IoOperation operation) c
     Connection* c = find(unit);
     if (!c) io_failure(operation, unit, EBADF);
     return *c;
+}
+
+// A gathering unit's held bytes go out before any operation but a sequential write.
+RecordUnits::Connection& RecordUnits::require_flushed(int unit, IoOperation operation) const {
+    Connection& c = require(unit, operation);
+    if (!c.write_gathered()) io_failure(IoOperation::Write, unit, c.file->last_error());
+    return c;
+}
+
+void RecordUnits::gather_writes(int unit) {
+    Connection* c = find(unit);
+    if (c && c->spec.access == UnitAccess::Sequential && c->spec.action != UnitAction::Read)
+        c->gathering = true;
 }
 
 int RecordUnits::connect(int unit, std::string_view name, const UnitSpec& spec) {
@@ -146,6 +173,8 @@ std::string RecordUnits::full_name(int unit) const {
 int RecordUnits::close(int unit, bool delete_file) {
     Connection* c = find(unit);
     if (!c) return EBADF;
+    // Gathered records were taken by writes without an error branch: their failure is one too.
+    if (!c->write_gathered()) io_failure(IoOperation::Write, unit, c->file->last_error());
     int error = c->file->close();
     std::string name = c->name;
     units_[static_cast<std::size_t>(unit)].reset();
@@ -158,7 +187,10 @@ int RecordUnits::close(int unit, bool delete_file) {
 
 void RecordUnits::close_all() {
     for (auto& c : units_) {
-        if (c) c->file->close();
+        if (c) {
+            c->write_gathered();
+            c->file->close();
+        }
         c.reset();
     }
     held_ = {};
@@ -166,6 +198,12 @@ void RecordUnits::close_all() {
 
 void RecordUnits::put(Connection& c, int unit, const void* bytes, std::size_t n) {
     if (!c.drop_read_ahead()) io_failure(IoOperation::Write, unit, c.file->last_error());
+    if (c.gathering) {
+        c.gathered.append(static_cast<const char*>(bytes), n);
+        if (c.gathered.size() >= kGatherBlock && !c.write_gathered())
+            io_failure(IoOperation::Write, unit, c.file->last_error());
+        return;
+    }
     std::int64_t written = c.file->write(bytes, n);
     if (written < 0 || static_cast<std::size_t>(written) != n)
         io_failure(IoOperation::Write, unit, written < 0 ? c.file->last_error() : ENOSPC);
@@ -179,7 +217,7 @@ void RecordUnits::write_record(int unit, std::string_view text) {
 }
 
 IoResult RecordUnits::read_record(int unit, std::string& line) {
-    Connection& c = require(unit, IoOperation::Read);
+    Connection& c = require_flushed(unit, IoOperation::Read);
     line.clear();
     bool any = false;
     for (;;) {
@@ -213,7 +251,7 @@ void RecordUnits::write_unformatted(int unit, std::span<const std::uint8_t> byte
 }
 
 IoResult RecordUnits::read_unformatted(int unit, std::string& bytes) {
-    Connection& c = require(unit, IoOperation::Read);
+    Connection& c = require_flushed(unit, IoOperation::Read);
     std::uint8_t frame[4];
     IoResult head = c.take(frame, 4);
     if (head != IoResult::Ok) return head;
@@ -226,7 +264,7 @@ IoResult RecordUnits::read_unformatted(int unit, std::string& bytes) {
 }
 
 void RecordUnits::rewind(int unit) {
-    Connection& c = require(unit, IoOperation::Read);
+    Connection& c = require_flushed(unit, IoOperation::Read);
     c.pending.clear();
     c.next = 0;
     if (c.file->seek(0, SeekOrigin::Begin) < 0)
@@ -234,13 +272,13 @@ void RecordUnits::rewind(int unit) {
 }
 
 void RecordUnits::end_file(int unit) {
-    Connection& c = require(unit, IoOperation::Write);
+    Connection& c = require_flushed(unit, IoOperation::Write);
     if (!c.drop_read_ahead()) io_failure(IoOperation::Write, unit, c.file->last_error());
     if (int error = c.file->truncate()) io_failure(IoOperation::Write, unit, error);
 }
 
 void RecordUnits::backspace(int unit) {
-    Connection& c = require(unit, IoOperation::Read);
+    Connection& c = require_flushed(unit, IoOperation::Read);
     if (c.spec.form != UnitForm::Unformatted || c.spec.access != UnitAccess::Sequential)
         io_failure(IoOperation::Read, unit, EINVAL);
     if (!c.drop_read_ahead()) io_failure(IoOperation::Read, unit, c.file->last_error());
@@ -257,7 +295,7 @@ void RecordUnits::backspace(int unit) {
 }
 
 void RecordUnits::write_direct(int unit, int record, std::span<const std::uint8_t> bytes) {
-    Connection& c = require(unit, IoOperation::Write);
+    Connection& c = require_flushed(unit, IoOperation::Write);
     int& length = c.spec.record_length;
     if (length == 0) length = static_cast<int>(bytes.size());
     if (record < 1 || length == 0 || bytes.size() > static_cast<std::size_t>(length))
@@ -271,7 +309,7 @@ void RecordUnits::write_direct(int unit, int record, std::span<const std::uint8_
 }
 
 IoResult RecordUnits::read_direct(int unit, int record, std::span<std::uint8_t> bytes) {
-    Connection& c = require(unit, IoOperation::Read);
+    Connection& c = require_flushed(unit, IoOperation::Read);
     int length = c.spec.record_length;
     if (record < 1 || length == 0 || bytes.size() > static_cast<std::size_t>(length))
         return IoResult::Error;
@@ -292,7 +330,7 @@ void RecordUnits::write_bytes(int unit, std::span<const std::uint8_t> bytes) {
 }
 
 std::int64_t RecordUnits::read_bytes(int unit, std::span<std::uint8_t> bytes) {
-    Connection& c = require(unit, IoOperation::Read);
+    Connection& c = require_flushed(unit, IoOperation::Read);
     std::size_t done = 0;
     while (done < bytes.size()) {
         int more = c.fill();

@@ -68,6 +68,10 @@ public:
     int close(int unit, bool delete_file);
     // Closes every connected unit and keeps the files (the process is ending).
     void close_all();
+    // A sequential output unit whose records one writer sends in bulk: its writes are held in
+    // blocks and go out before any other operation on the unit and when it closes. A failed
+    // write of a block is reported by the operation that sends it.
+    void gather_writes(int unit);
 
     // Formatted: writes text and CR LF as one record.
     void write_record(int unit, std::string_view text);
@@ -96,6 +100,7 @@ private:
     struct Connection;
     Connection* find(int unit) const;
     Connection& require(int unit, IoOperation operation) const;
+    Connection& require_flushed(int unit, IoOperation operation) const;
     void put(Connection& c, int unit, const void* bytes, std::size_t n);
     std::array<std::unique_ptr<Connection>, kMaxRecordUnit + 1> units_;
     std::array<bool, kMaxRecordUnit + 1> held_{};

@@ -191,5 +191,53 @@ TEST(RecordUnits, StopClosesEveryUnit) {
     EXPECT_FALSE(PLATFORM.units.connected(6));
 }
 
+TEST(RecordUnits, GatheredWritesReachTheFileBeforeAnythingElseTheUnitDoes) {
+    PlatformScope scope;
+    RecordUnits& units = PLATFORM.units;
+    ASSERT_EQ(units.connect(3, "BODY.TMP", writing(UnitForm::Formatted)), 0);
+    units.gather_writes(3);
+    units.write_record(3, "one");
+    units.write_record(3, "two");
+    EXPECT_EQ(scope.files.contents("BODY.TMP"), "") << "held, not yet written";
+    units.rewind(3);
+    std::string line;
+    ASSERT_EQ(units.read_record(3, line), IoResult::Ok);
+    EXPECT_EQ(line, "one");
+    // A block's worth goes out on its own; the rest when the unit closes.
+    const std::string wide(1000, 'x');
+    ASSERT_EQ(units.connect(4, "WIDE.TXT", writing(UnitForm::Formatted)), 0);
+    units.gather_writes(4);
+    for (int k = 0; k < 100; ++k) units.write_record(4, wide);
+    EXPECT_GT(scope.files.contents("WIDE.TXT").size(), 0u);
+    EXPECT_EQ(units.close(4, false), 0);
+    EXPECT_EQ(scope.files.contents("WIDE.TXT").size(), 100u * 1002u);
+}
+
+TEST(RecordUnits, AGatheredBlockThatFailsAtTheCloseGoesToTheHandler) {
+    PlatformScope scope;
+    int seen_unit = 0, seen_error = 0;
+    PLATFORM.io_error = [&](IoOperation, int unit, int error) {
+        seen_unit = unit;
+        seen_error = error;
+    };
+    RecordUnits& units = PLATFORM.units;
+    ASSERT_EQ(units.connect(2, "OUT.TXT", writing(UnitForm::Formatted)), 0);
+    units.gather_writes(2);
+    units.write_record(2, "line");
+    scope.files.faults.fail_nth(FaultCall::Write, 1, ENOSPC);
+    EXPECT_THROW(units.close(2, false), ProcessStopped);
+    EXPECT_EQ(seen_unit, 2);
+    EXPECT_EQ(seen_error, ENOSPC);
+}
+
+TEST(RecordUnits, StopWritesWhatAUnitGathered) {
+    PlatformScope scope;
+    ASSERT_EQ(PLATFORM.units.connect(6, "LIST.LST", writing(UnitForm::Formatted)), 0);
+    PLATFORM.units.gather_writes(6);
+    PLATFORM.units.write_record(6, "last words");
+    EXPECT_THROW(process_stop(kExitNormal), ProcessStopped);
+    EXPECT_EQ(scope.files.contents("LIST.LST"), "last words\r\n");
+}
+
 }  // namespace
 }  // namespace korva

@@ -189,7 +189,11 @@ void Export::close_output() {
 int32_t Export::run() {
     IXPAR.line_counter = 9999;
     out_ = open_exchange_unit(IXPAR.output_data, 0);
-    if (dif_) UOPEN(kScratchUnit, 'W', 'F');
+    PLATFORM.units.gather_writes(out_);
+    if (dif_) {
+        UOPEN(kScratchUnit, 'W', 'F');
+        PLATFORM.units.gather_writes(kScratchUnit);
+    }
     if (IXPAR.case_listing != 0) {
         IXVARS.count = count();
         for (int32_t k = 1; k <= count(); ++k)
