@@ -1,0 +1,174 @@
+// REGRESSN's data pass: the dataset read once into case records of value slots (dummies coded,
+// the weight and identifier kept, a validity flag last) with the weight, missing-data and case
+// limit rules, and the slot attributes the residual dataset is built from.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/little_endian.h"
+#include "engine/core/message_numbers.h"
+#include "engine/data/case_reader.h"
+#include "engine/data/dictionary_access.h"
+#include "engine/data/input_dataset.h"
+#include "engine/programs/regression/regressn/regressn_state.h"
+
+namespace korva::regressn {
+
+namespace {
+
+constexpr int32_t kAlphabetic = 1;
+
+// Where each value slot comes from.
+struct SlotSource {
+    int32_t position = 0;  // 1-based in the read list
+    int32_t location = 0;  // 0-based in the working record
+};
+
+std::vector<int16_t> read_list_of(const RegressnRun& s) {
+    std::vector<int16_t> list(s.master.begin(), s.master.end());
+    if (s.weight != 0) list.push_back(int16_t(s.weight));
+    if (s.identifier != 0) list.push_back(int16_t(s.identifier));
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+}
+
+// Variable numbers of the value slots before the flag.
+std::vector<int16_t> slot_variables(const RegressnRun& s) {
+    std::vector<int16_t> out(s.master.begin(), s.master.end());
+    if (s.weight != 0) out.push_back(int16_t(s.weight));
+    if (s.identifier != 0) out.push_back(int16_t(s.identifier));
+    return out;
+}
+
+SlotAttributes attributes_of(int32_t dataset, Workspace& W, int32_t p) {
+    SlotAttributes a;
+    VARNAM(dataset, W, p, a.name.ref());
+    FixedText<80> card;
+    GTCARD(dataset, W, p, card.ref());
+    const std::string_view text = card.str();
+    for (size_t k = 0; k < 3; ++k) a.study[k] = text[72 + k];
+    for (size_t k = 0; k < 4; ++k) a.reference[k] = text[58 + k];
+    a.type = VARTYP(dataset, W, p);
+    a.decimals = VARDEC(dataset, W, p);
+    a.width = VARWID(dataset, W, p);
+    a.md1 = std::bit_cast<float>(VARMD1(dataset, W, p));
+    a.md2 = std::bit_cast<float>(VARMD2(dataset, W, p));
+    return a;
+}
+
+bool weight_kept(float w, const SlotAttributes& a) {
+    return w > 0 && w != a.md1 && !(a.md2 >= 0 && w >= a.md2);
+}
+
+bool is_missing(float v, const SlotAttributes& a, int32_t mode) {
+    if ((mode == kBoth || mode == kMd1Only) && v == a.md1) return true;
+    if (mode == kBoth || mode == kMd2Only) {
+        if (a.md2 >= 0 ? v >= a.md2 : v <= a.md2) return true;
+    }
+    return false;
+}
+
+int32_t close_failed(RegressnRun& s, Workspace& W) {
+    CLSDS(s.dataset, 1, W);
+    s.dataset_open = false;
+    return program::kStepFailed;
+}
+
+}  // namespace
+
+int32_t REGRAW(RegressnRun& s, Workspace& W) {
+    std::vector<int16_t> list = read_list_of(s);
+    const std::vector<int16_t> variables = slot_variables(s);
+    const int32_t value_slots = int32_t(variables.size());
+    s.slot_count = value_slots + 1;
+    s.weight_slot = s.weight != 0 ? s.master_count() : -1;
+    s.identifier_slot = s.identifier != 0 ? value_slots - 1 : -1;
+    int32_t record_length = 0;
+    const int32_t dataset =
+        program::open_real_input(s.suffix, s.dictionary_print, msg::kRegDictionarySection, list,
+                                 int32_t(list.size()), s.bad_data, s.filter, record_length, W);
+    if (dataset < 0) return program::kStepFailed;
+    s.dataset = dataset;
+    s.dataset_open = true;
+    if (s.case_limit == 0) {
+        CLSDS(dataset, 1, W);
+        s.dataset_open = false;
+        return 1;
+    }
+    std::vector<SlotSource> sources(static_cast<size_t>(value_slots));
+    s.slot_attributes.clear();
+    for (int32_t k = 0; k < value_slots; ++k) {
+        const int32_t p =
+            int32_t(std::lower_bound(list.begin(), list.end(), variables[size_t(k)]) - list.begin()) + 1;
+        sources[size_t(k)] = SlotSource{p, WRKLOC(dataset, W, p) - 1};
+        s.slot_attributes.push_back(attributes_of(dataset, W, p));
+        if (s.slot_attributes.back().type == kAlphabetic && k != s.identifier_slot) {
+            program::fail(program::Printing::Direct, msg::kRegAlphabetic);
+            return close_failed(s, W);
+        }
+    }
+    std::vector<char> record(size_t(std::max(record_length, 1)), ' ');
+    std::vector<float> slots(size_t(s.slot_count), 0.0f);
+    int32_t cases_read = 0, bad_weights = 0, with_missing = 0, usable = 0;
+    double weight_sum = 0;
+    bool limit_reached = false;
+    s.cases.clear();
+    for (;;) {
+        int32_t status = 0;
+        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
+        if (status > 1) return close_failed(s, W);
+        if (status == 1) break;
+        ++cases_read;
+        for (int32_t k = 0; k < value_slots; ++k)
+            slots[size_t(k)] = load_f32(record.data() + sources[size_t(k)].location);
+        bool skip = false;
+        if (s.weight_slot >= 0 &&
+            !weight_kept(slots[size_t(s.weight_slot)], s.slot_attributes[size_t(s.weight_slot)])) {
+            ++bad_weights;
+            skip = true;
+        }
+        if (!skip) {
+            bool missing = false;
+            for (int32_t k = 0; k < value_slots && !missing; ++k) {
+                if (k == s.identifier_slot) continue;
+                missing = is_missing(slots[size_t(k)], s.slot_attributes[size_t(k)], s.missing);
+            }
+            for (int32_t i = 0; i < s.category_count(); ++i) {
+                const float code = std::trunc(slots[size_t(i)]);
+                slots[size_t(i)] = code == float(s.categories[size_t(i)].code) ? 1.0f : 0.0f;
+            }
+            if (missing && ++with_missing > s.missing_tolerance) {
+                show_error(msg::kRegTooManyMissing, {with_missing});
+                return close_failed(s, W);
+            }
+            slots.back() = missing ? 0.0f : 1.0f;
+            s.cases.insert(s.cases.end(), slots.begin(), slots.end());
+            if (!missing) {
+                weight_sum += s.weight_slot >= 0 ? double(slots[size_t(s.weight_slot)]) : 1.0;
+                ++usable;
+            }
+        }
+        if (cases_read == s.case_limit) {
+            limit_reached = true;
+            break;
+        }
+    }
+    if (limit_reached) {
+        show(msg::kRegCaseLimit, {s.case_limit});
+    } else {
+        show(msg::kRegCasesRead, {cases_read});
+    }
+    if (bad_weights > 0) show(msg::kRegBadWeights, {bad_weights});
+    if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kRegBadValues, {bad});
+    const int32_t closed = CLSDS(dataset, 1, W);
+    s.dataset_open = false;
+    if (closed != 0) show(msg::kRegDatasetCases, {closed});
+    s.n = double(usable);
+    if (usable <= 1) return program::fail(program::Printing::Direct, msg::kRegTooFewCases);
+    s.weight_factor = s.weight_slot >= 0 ? s.n / weight_sum : 1.0;
+    return 0;
+}
+
+}  // namespace korva::regressn

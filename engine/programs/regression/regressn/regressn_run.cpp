@@ -1,0 +1,45 @@
+// REGRESSN: standard, stepwise and descending linear regressions from one pass over a dataset
+// or from a correlation matrix file. This frame orders the phases, keeps the matrix file and
+// closes the dataset on every way out, and sets the return code.
+#include <memory>
+
+#include "engine/core/message_numbers.h"
+#include "engine/data/input_dataset.h"
+#include "engine/data/logical_units.h"
+#include "engine/programs/program_entries.h"
+#include "engine/programs/regression/regressn/regressn_state.h"
+
+namespace korva {
+
+namespace regressn {
+
+namespace {
+
+int32_t run(RegressnRun& s, Workspace& W) {
+    program::open_program(program::Printing::Direct, msg::kRegHeading, msg::kRegBanner);
+    if (int32_t rc = REGPAR(s, W)) return rc;
+    const bool matrix_file = s.write_matrix && s.case_limit != 0;
+    if (matrix_file) UOPEN(kMatrixOutUnit, 'W', 'F');
+    const int32_t rc = REGINP(s, W);
+    if (rc == 0) {
+        if (s.case_limit == 0) {
+            show(msg::kRegParametersOnly);
+        } else {
+            REGRUN(s, W);
+        }
+    }
+    if (matrix_file) UCLOSE(kMatrixOutUnit, 'K');
+    return rc;
+}
+
+}  // namespace
+
+}  // namespace regressn
+
+void REGRESSN(Workspace& W, int32_t& rc) {
+    auto s = std::make_unique<regressn::RegressnRun>();
+    rc = regressn::run(*s, W);
+    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+}
+
+}  // namespace korva
