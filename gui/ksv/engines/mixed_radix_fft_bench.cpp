@@ -1,6 +1,6 @@
-// Plan and transform of 2^20, 10^6 and the prime 10007 points, and the periodogram of 10^6
-// points; the counter "allocations" is the number of heap allocations inside the transform
-// itself (the plan holds all its work storage).
+// Plan and transform of 2^20, 10^6 and the prime 10007 points, the transform and the plan
+// alone, and the periodogram of 10^6 points; the counter "allocations" is the number of heap
+// allocations inside the transform itself (the plan holds all its work storage).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -53,10 +53,7 @@ void Periodogram(benchmark::State& state) {
 }
 BENCHMARK(Periodogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-BENCHMARK_MAIN();
-namespace {
+// The transform on a plan made beforehand (its work storage already touched once).
 void TransformOnly(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<double> re = Signal(n, 1), im = Signal(n, 2);
@@ -67,8 +64,8 @@ void TransformOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(TransformOnly)->Arg(1 << 20)->Arg(1000000)->Arg(10007)->Unit(benchmark::kMillisecond);
-}  // namespace
-namespace {
+
+// Set-up alone: factors, twiddle table, work storage.
 void PlanOnly(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -77,4 +74,7 @@ void PlanOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(PlanOnly)->Arg(1 << 20)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+BENCHMARK_MAIN();
