@@ -71,6 +71,14 @@ public:
     void RandomVizodu();
     double SingleOutputError();
     void PruneLags();
+    // Least squares for the autoregressive (part 0) or the moving-average (part 1) coefficients
+    // with the others held; false when the normal equations are singular.
+    bool LeastSquares(int part);
+    // Each moving-average coefficient from the simple regression of its output on its lag.
+    void MaRegression();
+    // d Predict(output, t) / d coefficient `column` of the output's row, through the
+    // moving-average recursion; 0 before maxLag.
+    double Derivatives(int output, int column, int t);
 
 private:
     void BuildVariables(const std::vector<CModelVarSpec>& descriptions);

@@ -173,3 +173,45 @@ TEST(PredictModel, RestartsAndPruningKeepAWorkingModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PredictModel, LeastSquaresGivesTheLinearModelDirectly) {
+    SilentHost host;
+    const CSeriesArray series = OneSeries(kArSeries, 120);
+    CPredictModel model(series, CommandShape(1, 3), 1, 120, "m", host);
+    ASSERT_TRUE(model.LeastSquares(0));
+    // Normal equations on single-precision values: closer than the optimiser gets.
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(model.Coef(0, k), kLag13Coef[k], 1e-6) << k;
+    // A coefficient's derivative is its regressor's deviation (no moving-average terms).
+    const double mean = model.inputs[0].mean;
+    EXPECT_NEAR(model.Derivatives(0, 1, 50), kArSeries[48] - mean, 1e-4);
+    EXPECT_EQ(model.Derivatives(0, 1, 2), 0.0);
+}
+
+TEST(PredictModel, MovingAverageTermsGetStartsAndDerivatives) {
+    SilentHost host;
+    const CSeriesArray series = OneSeries(kArSeries, 120);
+    std::vector<CModelVarSpec> specs = CommandShape(1, 1);
+    specs[0].minLag = 1;
+    specs[0].maxLag = 1;
+    CPredictModel model(series, specs, 1, 120, "m", host);
+    model.MaRegression();
+    EXPECT_NE(model.Coef(0, 1), 0.0);
+    EXPECT_LT(std::fabs(model.Coef(0, 1)), 1.0);
+    model.Coef(0, 0) = 0.3;
+    model.Coef(0, 1) = 0.2;
+    ASSERT_TRUE(model.LeastSquares(1));
+    // Derivative by the AR coefficient against a central difference of the prediction.
+    const double h = 1e-6, at = model.Coef(0, 0);
+    model.Coef(0, 0) = at + h;
+    model.ScaledSquaredError();
+    const double up = model.Predict(0, 40);
+    model.Coef(0, 0) = at - h;
+    model.ScaledSquaredError();
+    const double down = model.Predict(0, 40);
+    model.Coef(0, 0) = at;
+    EXPECT_NEAR(model.Derivatives(0, 0, 40), (up - down) / (2 * h), 1e-3);
+}
+
+}  // namespace
