@@ -1,0 +1,111 @@
+// The cross-spectrum against covariances from R's acf and the Parzen sums, the phase of a
+// shifted series, identical series and the refusals.
+#include "gui/ksv/engines/cross_spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+#include "gui/ksv/engines/testdata/fourier_ref.inc"
+
+using korva::gui::CSeries;
+using namespace korva::ksv;
+
+CSeries MakeSeries(const std::vector<double>& v) {
+    CSeries s(0, static_cast<int>(v.size()));
+    for (size_t i = 0; i < v.size(); ++i) s.values[i] = static_cast<float>(v[i]);
+    return s;
+}
+
+TEST(CrossSpectrum, MatchesCovariancesSmoothedByTheParzenWindow) {
+    SilentHost host;
+    const std::vector<double> x(kCrossX, kCrossX + 80), y(kCrossY, kCrossY + 80);
+    const std::vector<double> r = CrossSpectrum(MakeSeries(x), MakeSeries(y), 12, 10, host);
+    ASSERT_EQ(r.size(), 36u);
+    // Covariances are kept in single precision.
+    for (int j = 0; j < 12; ++j) {
+        EXPECT_NEAR(r[j], kCrossOut[j], 1e-5) << "amplitude " << j;
+        EXPECT_NEAR(r[12 + j], kCrossOut[12 + j], 1e-3) << "phase " << j;
+        EXPECT_NEAR(r[24 + j], kCrossOut[24 + j], 1e-5) << "coherency " << j;
+    }
+}
+
+TEST(CrossSpectrum, IdenticalSeriesHaveNoPhaseAndFullCoherency) {
+    SilentHost host;
+    std::vector<double> x(60);
+    for (int t = 0; t < 60; ++t) x[t] = std::sin(t * 0.5) + 0.3 * std::cos(t * 1.7);
+    const std::vector<double> r = CrossSpectrum(MakeSeries(x), MakeSeries(x), 8, 6, host);
+    ASSERT_EQ(r.size(), 24u);
+    for (int j = 0; j < 8; ++j) {
+        EXPECT_NEAR(r[8 + j], 0.0, 1e-9);
+        EXPECT_NEAR(r[16 + j], 1.0, 1e-6);
+    }
+}
+
+TEST(CrossSpectrum, PhaseOfAShiftedSeriesIsTheAngleOfCoAndQuadrature) {
+    // y one step behind x gives a phase of +omega, one step ahead -omega (Q < 0): near the
+    // frequency in degrees, not 180 degrees away from it.
+    SilentHost host;
+    std::vector<double> x(200), behind(200), ahead(200);
+    unsigned state = 99;
+    for (int t = 0; t < 200; ++t) {
+        state = state * 1103515245u + 12345u;
+        x[t] = ((state >> 8) % 10000) / 10000.0;
+    }
+    for (int t = 0; t < 200; ++t) {
+        behind[t] = x[t > 0 ? t - 1 : 0];
+        ahead[t] = x[t < 199 ? t + 1 : 199];
+    }
+    const int H = 20;
+    const std::vector<double> late = CrossSpectrum(MakeSeries(x), MakeSeries(behind), H, 15, host);
+    const std::vector<double> early = CrossSpectrum(MakeSeries(x), MakeSeries(ahead), H, 15, host);
+    ASSERT_EQ(late.size(), 3u * H);
+    ASSERT_EQ(early.size(), 3u * H);
+    for (int j = 0; j < 4; ++j) {
+        const double omegaDegrees = 180.0 * (j + 1) / H;
+        EXPECT_NEAR(late[H + j], omegaDegrees, 4.0) << j;
+        EXPECT_NEAR(early[H + j], -omegaDegrees, 4.0) << j;
+    }
+}
+
+TEST(CrossSpectrum, ConstantOrShortSeriesGiveNothing) {
+    SilentHost host;
+    std::vector<double> x(30), flat(30, 2.0);
+    for (int t = 0; t < 30; ++t) x[t] = t % 4;
+    EXPECT_TRUE(CrossSpectrum(MakeSeries(x), MakeSeries(flat), 5, 4, host).empty());
+    EXPECT_TRUE(CrossSpectrum(MakeSeries({1, 2, 3}), MakeSeries({3, 1, 2}), 5, 2, host).empty());
+    EXPECT_TRUE(CrossSpectrum(MakeSeries(x), MakeSeries(x), 0, 4, host).empty());
+}
+
+TEST(CrossSpectrum, ParzenWindowAndOverlaps) {
+    EXPECT_EQ(ParzenWeight(0.0), 1.0);
+    EXPECT_DOUBLE_EQ(ParzenWeight(0.5), 0.25);
+    EXPECT_DOUBLE_EQ(ParzenWeight(-0.5), 0.25);
+    EXPECT_EQ(ParzenWeight(1.0), 0.0);
+    EXPECT_EQ(ParzenWeight(1.5), 0.0);
+    const CSeries x = MakeSeries(std::vector<double>(10, 1.0)), y = MakeSeries(std::vector<double>(7, 1.0));
+    SeriesOverlap o = AlignSeriesPair(x, y, 2);
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(o.yStart, 2);
+    EXPECT_EQ(o.count, 5);
+    o = AlignSeriesPair(x, y, -4);
+    EXPECT_EQ(o.xStart, 4);
+    EXPECT_EQ(o.count, 6);
+    EXPECT_FALSE(AlignSeriesPair(x, y, 7).ok);
+    EXPECT_FALSE(AlignSeriesPair(x, y, 1073741823).ok);
+}
+
+TEST(CrossSpectrum, DifferentLengthsUseTheCommonPartForMoments) {
+    SilentHost host;
+    std::vector<double> x(40), y(30);
+    for (int t = 0; t < 40; ++t) x[t] = std::sin(t * 0.4);
+    for (int t = 0; t < 30; ++t) y[t] = std::cos(t * 0.4);
+    const std::vector<double> r = CrossSpectrum(MakeSeries(x), MakeSeries(y), 6, 5, host);
+    ASSERT_EQ(r.size(), 18u);
+    for (double v : r) EXPECT_TRUE(std::isfinite(v));
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include "gui/shared/series.h"
+
+#include <cmath>
+
+namespace korva::gui {
+
+CSeries::CSeries(int kind_, int length_) : kind(static_cast<int16_t>(kind_)) {
+    if (length_ > 0) {
+        values.assign(static_cast<size_t>(length_), 0.0f);
+        length = length_;
+        last = length_ - 1;
+        visibleLength = length_;
+    }
+}
+
+CSeries::CSeries(int length_, std::string name_) : length(length_), last(length_ - 1), visibleLength(length_), name(std::move(name_)) {}
+
+double CSeries::GetValue(int i) const {
+    if (values.empty() || i < 0 || i >= length || static_cast<size_t>(i) >= values.size()) return kNoValue;
+    return values[static_cast<size_t>(i)];
+}
+
+double CSeries::GetMax() const {
+    double best = kNoValue;
+    for (int i = 0; i < length; ++i) {
+        const double x = GetValue(i);
+        if (IsValidValue(x) && (best == kNoValue || x > best)) best = x;
+    }
+    return best;
+}
+
+double CSeries::GetMin() const {
+    double best = -kNoValue;
+    for (int i = 0; i < length; ++i) {
+        const double x = GetValue(i);
+        if (IsValidValue(x) && (best == -kNoValue || x < best)) best = x;
+    }
+    return best;
+}
+
+void CSeries::SetLength(int newLength) {
+    length = newLength < 0 ? 0 : newLength;
+    values.resize(static_cast<size_t>(length), static_cast<float>(kNoValue));
+}
+
+int CSeries::Transform(int type, const double params[3]) {
+    if (type == kNone) return 1;
+    const long double a = params[0], b = params[1], p = params[2];
+    for (float& v : values) {
+        const long double t = a * v + b;
+        long double y = 0;
+        switch (type) {
+        case kLog:
+            if (t <= 0) return -1;
+            y = std::log(t);
+            break;
+        case kExp:
+            if (t > 87) return 2;
+            y = t < -87 ? 0 : std::exp(t);
+            break;
+        case kPower: y = std::pow(t, p); break;
+        case kSqrt:
+            if (t < 0) return -2;
+            y = std::sqrt(t);
+            break;
+        default: return 1;
+        }
+        v = static_cast<float>(y);
+    }
+    transform = type;
+    scale = params[0];
+    shift = params[1];
+    power = params[2];
+    return 1;
+}
+
+int CSeries::Untransform() {
+    if (transform == kNone) return 1;
+    for (float& v : values) {
+        const double y = v;
+        double r = 0;
+        switch (transform) {
+        case kLog: r = y > 87 ? kNoValue : (y < -87 ? 0 : std::exp(y)); break;
+        case kExp:
+            if (y <= 0) return -1;
+            r = std::log(y);
+            break;
+        case kPower: r = std::pow(y, 1.0 / power); break;
+        case kSqrt: r = y * y; break;
+        default: r = y;
+        }
+        v = r == kNoValue ? static_cast<float>(kNoValue) : static_cast<float>((r - shift) / scale);
+    }
+    transform = kNone;
+    return 1;
+}
+
+void CSeries::Difference(int count) {
+    if (count <= 0) return;
+    diffFirst.assign(static_cast<size_t>(count), 0.0);
+    for (int pass = 0; pass < count && length > 0; ++pass) {
+        diffFirst[static_cast<size_t>(pass)] = values[0];
+        for (int j = 0; j + 1 < length; ++j) values[static_cast<size_t>(j)] = values[static_cast<size_t>(j) + 1] - values[static_cast<size_t>(j)];
+        SetLength(length - 1);
+    }
+    diffOrder = count;
+    kind = 0;
+    lengthChange -= count;
+}
+
+void CSeries::Integrate(const CSeries* source) {
+    const CSeries& from = source ? *source : *this;
+    const int count = from.diffOrder;
+    if (count <= 0) return;
+    const std::vector<double> starts = from.diffFirst;
+    for (int pass = count; pass >= 1; --pass) {
+        const double a = static_cast<size_t>(pass - 1) < starts.size() ? starts[static_cast<size_t>(pass) - 1] : 0.0;
+        const int old = length;
+        SetLength(old + 1);
+        double sum = a;
+        for (int k = 0; k <= old; ++k) {
+            const double next = k < old ? sum + values[static_cast<size_t>(k)] : 0.0;
+            values[static_cast<size_t>(k)] = static_cast<float>(sum);
+            sum = next;
+        }
+    }
+    if (!source) {
+        diffOrder = 0;
+        diffFirst.clear();
+    }
+    kind = 0;
+    lengthChange += count;
+}
+
+void CSeries::SeasonalDifference(int period, int order) {
+    if (period <= 0 || order <= 0) return;
+    seasonFirst.assign(static_cast<size_t>(period) * static_cast<size_t>(order), 0.0);
+    for (int pass = 0; pass < order && length > period; ++pass) {
+        for (int i = 0; i < period; ++i) seasonFirst[static_cast<size_t>(pass * period + i)] = values[static_cast<size_t>(i)];
+        for (int j = 0; j + period < length; ++j)
+            values[static_cast<size_t>(j)] = values[static_cast<size_t>(j + period)] - values[static_cast<size_t>(j)];
+        SetLength(length - period);
+        lengthChange -= period;
+    }
+    seasonPeriod = period;
+    seasonOrder = order;
+    kind = 0;
+}
+
+void CSeries::SeasonalIntegrate(const CSeries* source) {
+    const CSeries& from = source ? *source : *this;
+    const int period = from.seasonPeriod, order = from.seasonOrder;
+    if (period <= 0 || order <= 0) return;
+    const std::vector<double> starts = from.seasonFirst;
+    for (int pass = order - 1; pass >= 0; --pass) {
+        const int old = length;
+        SetLength(old + period);
+        // Walk backwards so that each old value is read before its slot is overwritten.
+        for (int k = old - 1; k >= 0; --k) values[static_cast<size_t>(k + period)] = values[static_cast<size_t>(k)];
+        for (int i = 0; i < period; ++i) {
+            const size_t at = static_cast<size_t>(pass * period + i);
+            values[static_cast<size_t>(i)] = static_cast<float>(at < starts.size() ? starts[at] : 0.0);
+        }
+        for (int k = period; k < length; ++k)
+            values[static_cast<size_t>(k)] = values[static_cast<size_t>(k)] + values[static_cast<size_t>(k - period)];
+        lengthChange += period;
+    }
+    if (!source) {
+        seasonOrder = seasonPeriod = 0;
+        seasonFirst.clear();
+    }
+    kind = 0;
+}
+
+int CSeries::PrepareModel(int type, const double params[3], int diffCount, int order, int period) {
+    if (Transform(type, params) != 1) return -1;
+    if (diffCount > 0) Difference(diffCount);
+    if (order > 0 && period > 0) SeasonalDifference(period, order);
+    return 1;
+}
+
+int CSeries::ResetModel() {
+    SeasonalIntegrate(nullptr);
+    Integrate(nullptr);
+    return Untransform();
+}
+
+void CSeries::CopyModel(const CSeries& other) {
+    diffOrder = other.diffOrder;
+    diffFirst = other.diffFirst;
+    seasonOrder = other.seasonOrder;
+    seasonPeriod = other.seasonPeriod;
+    seasonFirst = other.seasonFirst;
+    transform = other.transform;
+    scale = other.scale;
+    shift = other.shift;
+    power = other.power;
+}
+
+void CSeries::PadFront(int count) {
+    if (count <= 0) return;
+    values.insert(values.begin(), static_cast<size_t>(count), static_cast<float>(kNoValue));
+    length += count;
+    first = 0;
+    last = length - 1;
+}
+
+}  // namespace korva::gui

@@ -1,0 +1,92 @@
+// A time series of the windowed programs: float values by time index, a name, display
+// attributes and the history of the transformations applied to it, so that results computed on
+// the transformed values can be transformed back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korva::gui {
+
+// A stored value of this magnitude or more is missing; kNoValue is written for "no value". The
+// limit is the single-precision 1e36, so that the float code -1e36 of loaded series is missing.
+inline constexpr double kMissingLimit = static_cast<double>(1e36f);
+inline constexpr double kNoValue = -2e36;
+inline bool IsValidValue(double x) { return x < kMissingLimit && x > -kMissingLimit; }
+
+class CSeries {
+public:
+    // Value transformations y = f(scale x + shift).
+    enum TransformCode { kNone = 0, kLog = 1, kExp = 2, kPower = 3, kSqrt = 4 };
+
+    // kind 0 series over time, 1-3 spectral estimates, 4-5 correlation functions, 7 own x values.
+    CSeries(int kind, int length);
+    // A series of the given length and name without values.
+    CSeries(int length, std::string name);
+
+    int16_t kind = 0;
+    int length = -1;
+    int first = 0;
+    int last = -1;
+    int sourceLength = 0;           // remembered source length
+    std::vector<float> values;      // by time index
+    std::vector<float> xValues;     // kind 7
+    float missingCode = static_cast<float>(kNoValue);
+    const char* labelText = nullptr;  // packed case labels, not owned
+    int displayFlag = 0;
+    int nameWidth = 12;
+    int visibleLength = 0;
+    std::string name;
+    uint32_t colour = 0;
+    int16_t lineWidth = 1;
+    int16_t lineStyle = -1;
+    int16_t symbolKind = 0;
+    int zoomLevel = 0;
+    int zoomFirst = 0;
+    int zoomLast = 0;
+    int zoomLength = 0;
+    int computedFrom = 0;  // number of values a result was computed from
+
+    // Recorded transformations.
+    int transform = kNone;
+    double scale = 1.0;
+    double shift = 0.0;
+    double power = 1.0;
+    std::vector<double> diffFirst;    // first value removed by each differencing pass
+    std::vector<double> seasonFirst;  // first period x order values of seasonal differencing
+    int diffOrder = 0;
+    int seasonOrder = 0;
+    int seasonPeriod = 0;
+    int lengthChange = 0;
+
+    bool HasValues() const { return !values.empty(); }
+    // Value i, or -2e36 when the series has no values or i is out of range.
+    double GetValue(int i) const;
+    // Largest / smallest valid value; -2e36 / 2e36 when none.
+    double GetMax() const;
+    double GetMin() const;
+
+    // 1; -1 ln of a non-positive argument, -2 square root of a negative one, 2 exp above 87.
+    int Transform(int type, const double params[3]);
+    // 1, or -1 when the inverse of exp meets a non-positive value.
+    int Untransform();
+    void Difference(int count);
+    // Undoes the differencing recorded in source (or in this series when source is null).
+    void Integrate(const CSeries* source);
+    void SeasonalDifference(int period, int order);
+    void SeasonalIntegrate(const CSeries* source);
+    // Transform, then differences of the given order, then seasonal differences; 1 or -1.
+    int PrepareModel(int type, const double params[3], int diffCount, int order, int period);
+    // Undoes the recorded transformations; the result of the inverse value transformation.
+    int ResetModel();
+    // Takes over the recorded transformations of other.
+    void CopyModel(const CSeries& other);
+    // count values -2e36 in front; first and last move with them.
+    void PadFront(int count);
+
+private:
+    void SetLength(int newLength);
+};
+
+}  // namespace korva::gui
