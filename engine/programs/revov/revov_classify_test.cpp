@@ -457,5 +457,52 @@ TEST_F(RevovClassify, CodesBelowOneSelectNoColumn) {
     EXPECT_EQ(x, (std::vector<float>{1, 2, 0, 0, 0, 0, 1}));
 }
 
+TEST_F(RevovClassify, IncrementalPassPastAHundredLabels) {
+    // Cases spreading out geometrically, each far from every group while two older groups lie
+    // close together: nearly every case makes a merge and a new label.
+    PreparedCases p;
+    p.sflag = 2;
+    p.setup[sNqn] = 1;
+    p.setup[sGroups] = 30;
+    p.setup[sFinal] = 1;
+    p.setup[sWritData] = 1;
+    p.setup[sStart] = 1;
+    p.setup[sIter] = 1;
+    p.setup[sInit] = kStep;
+    p.weights = {1};
+    p.names = {std::string(24, 'X')};
+    double x = 1, w = 1;
+    for (int32_t i = 1; i <= 193; ++i, x *= 1.1, w *= 1.02)
+        p.cases.push_back({i, i, float(w), {float(x)}});
+    ASSERT_EQ(run_prepared(p, {kStep, 30, 1, 1, kEucl, false, true}, true), 0);
+    const int32_t labels = int32_t(stage.parent.size());
+    EXPECT_GT(labels, 100);
+    // Every label is listed, the last ones too.
+    const auto lines = printed_messages();
+    for (int32_t label = 99; label <= labels; ++label) {
+        const int32_t f = stage.final_group[size_t(label - 1)];
+        char line[64];
+        if (f > 0)
+            std::snprintf(line, sizeof line, "         %3d                      %3d", label, f);
+        else
+            std::snprintf(line, sizeof line, "%s", as_printed(format_message(msg::kRevLabelMerged, {label})).c_str());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(line)), lines.end()) << line;
+    }
+    // Every case reaches a group, and per group the cases' weights make the group's weight.
+    ASSERT_EQ(assigned.size(), 193u);
+    std::vector<double> sums(31, 0.0);
+    for (const CaseAssignment& a : assigned) {
+        ASSERT_GE(a.group, 1);
+        ASSERT_LE(a.group, 30);
+        sums[size_t(a.group)] += a.weight;
+    }
+    ASSERT_EQ(results.groups.size(), 30u);
+    double total = 0;
+    for (double s : sums) total += s;
+    for (const GroupProfile& g : results.groups)
+        EXPECT_NEAR(sums[size_t(g.group)] * 1000.0 / total, g.share, 1e-3 * std::max(1.0, double(g.share)))
+            << "group " << g.group;
+}
+
 }  // namespace
 }  // namespace korva::revov
