@@ -49,6 +49,11 @@ bool is_missing(int32_t v, int32_t md1, int32_t md2, int32_t choice) {
 void set_code_ranges(TablesState& s) {
     TableRequest& r = s.request;
     const bool md2 = s.missing == kMd2Only || s.missing == kBoth;
+    if (!r.ranges_seen) {
+        r.row_range_given = r.row_low != 0 || r.row_high != 0;
+        r.col_range_given = r.col_low != 0 || r.col_high != 0;
+        r.ranges_seen = true;
+    }
     auto side = [&](int32_t& low, int32_t& high, int32_t code2, bool md) {
         if (low == 0 && high == 0) {
             low = -kAllCodes;
@@ -150,22 +155,6 @@ bool accumulate(TablesState& s, Workspace& W) {
     return true;
 }
 
-// The next repetition's code range; false when the repetitions are over.
-bool next_repetition(TablesState& s) {
-    TableRequest& r = s.request;
-    if (r.repeat_item > s.repeat_items) return false;
-    FltcomRecord f{r.repeat_filter};
-    r.repeat_low = int32_t(f.value(r.repeat_item));
-    r.repeat_high = r.repeat_low;
-    if (f.kind(r.repeat_item) == '1') {
-        ++r.repeat_item;
-        r.repeat_high = int32_t(f.value(r.repeat_item));
-    }
-    ++r.repeat_item;
-    ++r.repeat_number;
-    return true;
-}
-
 // Reads the next request that can be built; false when none is left.
 bool next_request(TablesState& s) {
     for (;;) {
@@ -203,6 +192,21 @@ bool repeating(const TablesState& s) {
 }
 
 }  // namespace
+
+bool next_repetition(TablesState& s) {
+    TableRequest& r = s.request;
+    if (r.repeat_item > s.repeat_items) return false;
+    FltcomRecord f{r.repeat_filter};
+    r.repeat_low = int32_t(f.value(r.repeat_item));
+    r.repeat_high = r.repeat_low;
+    if (f.kind(r.repeat_item) == '1') {
+        ++r.repeat_item;
+        r.repeat_high = int32_t(f.value(r.repeat_item));
+    }
+    ++r.repeat_item;
+    ++r.repeat_number;
+    return true;
+}
 
 int32_t TABMRG(TablesState& s) {
     CurrentTable& t = s.table;
