@@ -198,7 +198,12 @@ void expect_bivariate(const Listing& l, int from, const std::string& f, int laye
     if (has_reference(f, layer, "Wplus")) {
         int at = -1;
         EXPECT_NEAR(after(l, "W+ =", from, &at).at(0), reference(f, layer, "Wplus"), fine);
-        EXPECT_NEAR(first_after(l, "T =", at + 1), reference(f, layer, "T"), fine);
+        EXPECT_NEAR(after(l, "T =", at + 1, &at).at(0), reference(f, layer, "T"), fine);
+        // The normal deviate follows when more than 15 cases differ.
+        const std::string next = at >= 0 && at + 1 < int(l.lines.size()) ? l.lines[std::size_t(at + 1)] : "";
+        if (next.find("Z =") != std::string::npos) {
+            EXPECT_NEAR(numbers_of(next.substr(next.find("Z =") + 3)).at(0), reference(f, layer, "zW"), fine);
+        }
     }
     if (has_reference(f, layer, "twotail")) {
         EXPECT_NEAR(first_after(l, "Probability of the observed table", from), reference(f, layer, "p0"), fine);
@@ -313,6 +318,17 @@ TEST_F(TablesStatsJob, SkipPathsKeepTheRunGoing) {
     ASSERT_TRUE(z.has(step_ended("TABLES")));
     EXPECT_TRUE(z.has(printed_text(msg::kTabEbmsZeroCell)));
     EXPECT_GE(table_start(z, 2.0), 0);
+}
+
+// S = 0: no pair is untied either way, and Kendall's deviate is 0.
+TEST_F(TablesStatsJob, KendallDeviateIsZeroWhenSIsZero) {
+    dataset(bivariate_dictionary(), {"110", "120", "210", "220"});
+    const Listing l = run({"MDVA=NONE", "TABLES", "R=1 C=2 STAT=TAUB DECS=4"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    const std::vector<double> kendall = after(l, "Kendall's S =");
+    ASSERT_EQ(kendall.size(), 4u);
+    EXPECT_EQ(kendall[0], 0.0);
+    EXPECT_EQ(kendall[2], 0.0);
 }
 
 // A Mann-Whitney z with no spread prints as asterisks, never Inf or NaN.
