@@ -2,6 +2,7 @@
 #include "engine/core/small_sorts.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/contract.h"
 
@@ -53,14 +54,24 @@ int accumulate_keys(const KeyTotals& t, std::span<const int32_t> values,
         static_cast<size_t>(m) > room || (means && nv > static_cast<int>(mean_codes.size()))) {
         contract_fault("key table arrays");
     }
+    // Where each recent key was found, by a hash of the key: keys are distinct, so an entry
+    // whose key matches is the key's place (entries left stale by an insert simply miss).
+    constexpr int kCacheBits = 8;
+    std::array<int, 1 << kCacheBits> recent{};
     for (int j = 0; j < nv; ++j) {
         const int32_t w = weights[j];
         if (w == 0) continue;
         const int32_t v = values[j];
+        const std::size_t slot = (static_cast<uint32_t>(v) * 2654435761u) >> (32 - kCacheBits);
         // Binary search with exclusive bounds 0 and m + 1 over keys(1..m).
         int lo = 0;
         int hi = m + 1;
         int found = 0;
+        const int guess = recent[slot];
+        if (guess >= 1 && guess <= m && t.keys[guess - 1] == v) {
+            found = guess;
+            hi = lo;
+        }
         while (hi - lo > 1) {
             const int mid = (lo + hi) / 2;
             const int c = compare_keys(v, t.keys[mid - 1], mode);
@@ -72,6 +83,7 @@ int accumulate_keys(const KeyTotals& t, std::span<const int32_t> values,
         }
         const int64_t mean_part = means ? int64_t(mean_codes[j]) * w : 0;
         if (found > 0) {
+            recent[slot] = found;
             ++t.counts[found - 1];
             t.sums[found - 1] += w;
             if (means) t.mean_sums[found - 1] += mean_part;
@@ -86,6 +98,7 @@ int accumulate_keys(const KeyTotals& t, std::span<const int32_t> values,
             t.sums[k] = t.sums[k - 1];
             if (means) t.mean_sums[k] = t.mean_sums[k - 1];
         }
+        recent[slot] = hi;
         t.keys[hi - 1] = v;
         t.counts[hi - 1] = 1;
         t.sums[hi - 1] = w;

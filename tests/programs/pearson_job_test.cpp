@@ -17,6 +17,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/dictionary_lines.h"
+#include "tests/programs/matrix_file_lines.h"
 
 namespace korva::jobtest {
 namespace {
@@ -38,35 +39,6 @@ const Block& reference_block(const std::string& label) { return reference().at(l
 void expect_printed(double got, double want, int decimals, const std::string& what) {
     const double tolerance = std::max(0.5 * std::pow(10.0, -decimals) + 1e-9, 6e-5 * std::fabs(want));
     EXPECT_NEAR(got, want, tolerance) << what;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
-
-// Every matrix of a matrix file.
-std::vector<matrix::Matrix> matrices_of(const std::string& file) {
-    const std::vector<std::string> cards = lines_of(file);
-    size_t next = 0;
-    const matrix::CardSource source = [&](std::string& card) {
-        if (next >= cards.size()) return false;
-        card = cards[next++];
-        return true;
-    };
-    std::vector<matrix::Matrix> out;
-    for (;;) {
-        matrix::Matrix m;
-        const int32_t status = matrix::read_matrix(source, {200, 40000}, m);
-        if (status != matrix::kRead) break;
-        out.push_back(m);
-    }
-    return out;
 }
 
 std::string dump(const Listing& l) {

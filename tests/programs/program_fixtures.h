@@ -15,6 +15,15 @@
 
 namespace korva::jobtest {
 
+// The input dataset DICTIN/DATAIN of a job, from the lines of its dictionary and data.
+inline void input_dataset(JobDirectory& job, const std::vector<std::string>& dictionary,
+                          const std::vector<std::string>& data) {
+    job.write_lines("in.dic", dictionary);
+    job.write_lines("in.dat", data);
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+}
+
 inline std::string read_source(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

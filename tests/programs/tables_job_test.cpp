@@ -569,11 +569,14 @@ TEST_F(TablesJob, MatrixRequestsAreCheckedAndKept) {
         record += char('1' + v % 3);
     }
     dataset(job, dictionary, {record, record});
-    // Only a matrix request: the table loop is skipped, the matrix file is kept.
+    // Only a matrix request: the table loop is skipped, the matrix file is kept. Both cases
+    // are alike, so every pair's table has one row: its chi-square shows as -1.
     Listing l = run({"MDVA=BOTH", "TABLES", "ROWV=(1,2,3) STAT=CHI WRIT=MATR"});
     EXPECT_TRUE(l.has(step_ended("TABLES")));
     EXPECT_TRUE(job.exists("ft02.tmp"));
-    EXPECT_EQ(job.read("ft02.tmp"), "");
+    const std::string file = job.read("ft02.tmp");
+    EXPECT_EQ(file.substr(0, 8), "   2   3");
+    EXPECT_NE(file.find("   -1.00000   -1.00000"), std::string::npos);
     for (const char* file : {"ft03.tmp", "ft04.tmp", "ft05.tmp"}) EXPECT_FALSE(job.exists(file));
     // 96 variables: the request is dropped and the run goes on with the next one.
     l = run({"MDVA=BOTH", "TABLES", "ROWV=(V1-V96) PRIN=MATR", "R=1 C=2"});

@@ -79,6 +79,8 @@ struct TableRequest {
     bool repeat_active = false;
     bool prin_matr = false;
     bool ebms = false;
+    // Whether R and C ranges were given (the table builder widens absent ones to all codes).
+    bool row_range_given = false, col_range_given = false, ranges_seen = false;
 
     bool flag(Flag f) const { return flags[std::size_t(f)]; }
     void set(Flag f, bool on) { flags[std::size_t(f)] = on; }

@@ -25,10 +25,11 @@ constexpr int32_t kLargestBivariateCode = 32766;
 
 bool blank(const FixedText<8>& t) { return t.view().trimmed_size() == 0; }
 
-// The B codes of list value (or filter result) value in block, into codes.
+// The B codes of list value (or filter result) value in block, into codes; record is the
+// read buffer, kept from read to read.
 void read_block_values(const TablesState& s, int32_t block, int32_t value,
-                       std::vector<int32_t>& codes) {
-    std::vector<char> record(std::size_t(s.block_cases) * 4);
+                       std::vector<int32_t>& codes, std::vector<char>& record) {
+    record.resize(std::size_t(s.block_cases) * 4);
     int32_t key = block_record(s, block, value);
     ISRRD(TextView(std::string_view("01")), key, TextRef(record.data(), int(record.size())));
     codes.resize(std::size_t(s.block_cases));
@@ -49,6 +50,11 @@ bool is_missing(int32_t v, int32_t md1, int32_t md2, int32_t choice) {
 void set_code_ranges(TablesState& s) {
     TableRequest& r = s.request;
     const bool md2 = s.missing == kMd2Only || s.missing == kBoth;
+    if (!r.ranges_seen) {
+        r.row_range_given = r.row_low != 0 || r.row_high != 0;
+        r.col_range_given = r.col_low != 0 || r.col_high != 0;
+        r.ranges_seen = true;
+    }
     auto side = [&](int32_t& low, int32_t& high, int32_t code2, bool md) {
         if (low == 0 && high == 0) {
             low = -kAllCodes;
@@ -81,6 +87,7 @@ bool accumulate(TablesState& s, Workspace& W) {
     const bool bivariate = r.col_pos != 0;
     const int32_t B = s.block_cases;
     std::vector<int32_t> keys, cols, values, means;
+    std::vector<char> record;
     std::vector<int32_t> weights(static_cast<std::size_t>(B));
     int32_t mean_md1 = 0, mean_md2 = 0;
     if (r.mean_pos != 0) {
@@ -98,9 +105,9 @@ bool accumulate(TablesState& s, Workspace& W) {
     for (int32_t b = 1; b <= s.block_count; ++b) {
         const int32_t n = b < s.block_count ? B : s.cases_read - (s.block_count - 1) * B;
         std::fill(weights.begin(), weights.end(), 1);
-        read_block_values(s, b, r.row_pos, keys);
+        read_block_values(s, b, r.row_pos, keys, record);
         if (bivariate) {
-            read_block_values(s, b, r.col_pos, cols);
+            read_block_values(s, b, r.col_pos, cols, record);
             for (int32_t k = 0; k < n; ++k) {
                 const uint32_t row = uint32_t(bivariate_code(keys[std::size_t(k)])) & 0xffffu;
                 const uint32_t col = uint32_t(bivariate_code(cols[std::size_t(k)])) & 0xffffu;
@@ -108,7 +115,7 @@ bool accumulate(TablesState& s, Workspace& W) {
             }
         }
         if (r.weight_pos != 0) {
-            read_block_values(s, b, r.weight_pos, values);
+            read_block_values(s, b, r.weight_pos, values, record);
             for (int32_t k = 0; k < n; ++k) {
                 const int32_t v = values[std::size_t(k)];
                 int32_t& w = weights[std::size_t(k)];
@@ -118,12 +125,12 @@ bool accumulate(TablesState& s, Workspace& W) {
             }
         }
         if (r.filter_idx != 0) {
-            read_block_values(s, b, s.variable_count + r.filter_idx, values);
+            read_block_values(s, b, s.variable_count + r.filter_idx, values, record);
             for (int32_t k = 0; k < n; ++k)
                 if (values[std::size_t(k)] == 0) weights[std::size_t(k)] = 0;
         }
         if (r.repeat_idx != 0) {
-            read_block_values(s, b, r.repeat_idx, values);
+            read_block_values(s, b, r.repeat_idx, values, record);
             for (int32_t k = 0; k < n; ++k) {
                 const int32_t v = values[std::size_t(k)];
                 const bool inside = v >= r.repeat_low && v <= r.repeat_high;
@@ -131,7 +138,7 @@ bool accumulate(TablesState& s, Workspace& W) {
             }
         }
         if (r.mean_pos != 0) {
-            read_block_values(s, b, r.mean_pos, means);
+            read_block_values(s, b, r.mean_pos, means, record);
             for (int32_t k = 0; k < n; ++k)
                 if (is_missing(means[std::size_t(k)], mean_md1, mean_md2, s.missing))
                     weights[std::size_t(k)] = 0;
@@ -147,22 +154,6 @@ bool accumulate(TablesState& s, Workspace& W) {
         buffered_error(s, msg::kTabEmptyTable, {r.table_no, r.repeat_number});
         return false;
     }
-    return true;
-}
-
-// The next repetition's code range; false when the repetitions are over.
-bool next_repetition(TablesState& s) {
-    TableRequest& r = s.request;
-    if (r.repeat_item > s.repeat_items) return false;
-    FltcomRecord f{r.repeat_filter};
-    r.repeat_low = int32_t(f.value(r.repeat_item));
-    r.repeat_high = r.repeat_low;
-    if (f.kind(r.repeat_item) == '1') {
-        ++r.repeat_item;
-        r.repeat_high = int32_t(f.value(r.repeat_item));
-    }
-    ++r.repeat_item;
-    ++r.repeat_number;
     return true;
 }
 
@@ -203,6 +194,21 @@ bool repeating(const TablesState& s) {
 }
 
 }  // namespace
+
+bool next_repetition(TablesState& s) {
+    TableRequest& r = s.request;
+    if (r.repeat_item > s.repeat_items) return false;
+    FltcomRecord f{r.repeat_filter};
+    r.repeat_low = int32_t(f.value(r.repeat_item));
+    r.repeat_high = r.repeat_low;
+    if (f.kind(r.repeat_item) == '1') {
+        ++r.repeat_item;
+        r.repeat_high = int32_t(f.value(r.repeat_item));
+    }
+    ++r.repeat_item;
+    ++r.repeat_number;
+    return true;
+}
 
 int32_t TABMRG(TablesState& s) {
     CurrentTable& t = s.table;

@@ -12,6 +12,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/programs/tabulation/tables/tables_lines.h"
 #include "engine/programs/tabulation/tables/tables_state.h"
 
 namespace korva::tables {
@@ -19,7 +20,6 @@ namespace korva::tables {
 namespace {
 
 constexpr int32_t kBandColumns = 10;
-constexpr int32_t kLineWidth = kOverprintWidth;
 // Start columns of the extra columns by the number of columns before them (1-13).
 constexpr std::array<int32_t, 14> kExtraTabs = {0,  20, 29, 38,  47,  56,  65,
                                                 74, 83, 92, 101, 110, 119, 126};
@@ -31,12 +31,6 @@ constexpr int32_t kPageLines = 63;
 constexpr int32_t kAbsentMd1 = 1500000000;
 constexpr int32_t kAbsentMd2 = 1600000000;
 
-// The format with characters from..from+size-1 (1-based) replaced by text.
-std::string patched(std::string format, std::size_t from, std::string_view text) {
-    if (format.size() >= from - 1 + text.size()) format.replace(from - 1, text.size(), text);
-    return format;
-}
-
 std::string tab_text(int32_t column) {
     std::string t = "T000";
     for (int k = 3; k >= 1; --k, column /= 10) t[std::size_t(k)] = char('0' + column % 10);
@@ -46,25 +40,6 @@ std::string tab_text(int32_t column) {
 // The first line of a message format, or of a literal format, as a printable line.
 std::string line_of(std::string_view format, std::initializer_list<FormatValue> values = {}) {
     return formatted_line(format, values);
-}
-
-void emit(const std::string& line) { BUFLIN(TextView(line)); }
-
-std::string blank_line(char control = ' ') {
-    std::string l(std::size_t(kLineWidth), ' ');
-    l[0] = control;
-    return l;
-}
-
-// Text placed right-aligned to end at column end; a value too wide shows as '*'.
-void put_right(std::string& line, int32_t end, int32_t width, std::string text) {
-    if (int32_t(text.size()) > width) text = std::string(std::size_t(width), '*');
-    line.replace(std::size_t(end - int32_t(text.size())), text.size(), text);
-}
-
-void put_left(std::string& line, int32_t from, std::string_view text) {
-    const std::size_t room = std::min(text.size(), line.size() - std::size_t(from - 1));
-    line.replace(std::size_t(from - 1), room, text.substr(0, room));
 }
 
 // The printing of one table with the current cell settings.

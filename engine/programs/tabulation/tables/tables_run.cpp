@@ -76,11 +76,28 @@ bool table_loop(TablesState& s, Workspace& W) {
     while (s.table_count > 0) {
         const int32_t built = TABNXT(s, W);
         if (built == 2) {
+            TABSUM(s);
             TABTIM(s);
             return true;
         }
-        // Univariate tables, the statistics and the matrix files of a table follow here.
-        if (built == 0) TABPRT(s, W);
+        const TableRequest& r = s.request;
+        const bool write = r.flag(kWriteTable);
+        // The cell kinds written to the matrix file, in order: frequencies, unweighted counts,
+        // means, row, column and total percentages.
+        const bool kinds[6] = {!r.flag(kNoFrequencies), r.flag(kUnweighted), r.mean_pos != 0,
+                               r.flag(kRowPercent), r.flag(kColPercent), r.flag(kTotalPercent)};
+        if (built == 1) {
+            TABUNI(s, W);
+            if (write)
+                for (int32_t k = 1; k <= 4; ++k)
+                    if (kinds[k - 1]) TABMTU(s, W, k);
+        } else {
+            TABPRT(s, W);
+            if (s.any_stat || write) TABBST(s, W);
+            if (write)
+                for (int32_t k = 1; k <= 6; ++k)
+                    if (kinds[k - 1]) TABMTB(s, W, k);
+        }
         TABTIM(s);
     }
     return true;

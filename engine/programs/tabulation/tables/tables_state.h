@@ -68,6 +68,27 @@ struct CurrentTable {
     std::array<int64_t, kMaxCodes> col_margin_w{};
 };
 
+// The statistics of one bivariate table that the matrices of statistics collect: tau a, tau b,
+// tau c, gamma, the symmetric, rows-dependent and columns-dependent lambdas, chi-square,
+// Cramer's V and rho, then the weighted and unweighted totals of the kept columns.
+inline constexpr int32_t kPairValues = 10;
+enum PairValue : int32_t {
+    kTauA, kTauB, kTauC, kGammaValue, kLambdaSym, kLambdaRows, kLambdaCols, kChiSquare,
+    kCramerV, kRho
+};
+inline constexpr double kNotComputed = -99;
+struct PairStatistics {
+    std::array<double, kPairValues> value{};
+    int32_t weighted_total = 0;
+    int32_t unweighted_total = 0;
+
+    void clear() {
+        value.fill(kNotComputed);
+        weighted_total = 0;
+        unweighted_total = 0;
+    }
+};
+
 struct TablesState {
     // Driver.
     int32_t time_mark = 0;  // hundredths of seconds since midnight at the last TABTIM
@@ -78,7 +99,7 @@ struct TablesState {
     int32_t run_filter = 0;
     double page_number = 0;
     double table_number = 0;
-    double previous_table_number = -1;
+    double previous_table_number = -1e9;  // no table yet (pair tables are numbered from -1)
     int32_t line_count = 0;
     int32_t table_count = 0;
 
@@ -112,6 +133,14 @@ struct TablesState {
     int32_t request_key = 1;  // next ISR03 record
     int32_t repeat_items = 0;
     CurrentTable table;
+
+    // Statistics: the block the matrices collect, the univariate cut points (kept from table to
+    // table) and what the end summary's heading shows.
+    PairStatistics pair;
+    std::array<float, 10> cut_points{};
+    bool any_mean = false;
+    bool any_median = false;
+    int32_t matrix_table_no = 0;  // running number of the pair tables (negative)
 };
 
 // Phases. TABPAR: 0 success, 1 failed with the dataset open, 2 failed in the global statement,
@@ -125,6 +154,25 @@ int32_t TABNXT(TablesState& s, Workspace& W);
 void TABMAT(TablesState& s, Workspace& W);
 // Prints the current bivariate table.
 void TABPRT(TablesState& s, Workspace& W);
+// The univariate table of the current request with its statistics (or its summary record).
+void TABUNI(TablesState& s, Workspace& W);
+// Compacts the current bivariate table to its kept cells and computes its statistics.
+void TABBST(TablesState& s, Workspace& W);
+// The matrix-file cards of the current table for cell kind (1-6).
+void TABMTB(TablesState& s, Workspace& W, int32_t kind);
+void TABMTU(TablesState& s, Workspace& W, int32_t kind);
+// The end summary of the univariate tables that were not printed.
+void TABSUM(TablesState& s);
+// A pair statistics record of work unit 5.
+PairStatistics decode_pair(const std::string& record);
+// The variables of one list of a matrix request: numbers and names.
+struct MatrixVariables {
+    std::vector<int16_t> numbers;
+    std::vector<std::string> names;
+};
+// The matrices of statistics of one matrix request from the pair records on unit 5.
+void TABMTX(TablesState& s, const RequestHeader& header, const MatrixVariables& rows,
+            const MatrixVariables& cols);
 // Page heading of table pages and of statistics pages.
 void TABHDT(TablesState& s);
 void TABHDS(TablesState& s);
@@ -150,6 +198,9 @@ int32_t block_record(const TablesState& s, int32_t block, int32_t value);
 // Builds the table of the request held in memory (matrix-of-tables mode): 0 built, 1 not built
 // (reported).
 int32_t TABBLD(TablesState& s, Workspace& W);
+// The next repetition's code range of the current request's REPE filter; false when the
+// repetitions are over.
+bool next_repetition(TablesState& s);
 // The margins of the current bivariate table: 0 built, 1 too many codes (reported).
 int32_t TABMRG(TablesState& s);
 // The dictionary facts of a listed request: scales, missing-data codes in scaled units, names.
