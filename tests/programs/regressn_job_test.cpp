@@ -553,5 +553,48 @@ TEST_F(RegressnJob, CaseLimitZeroChecksTheParametersOnly) {
     EXPECT_LT(l.find(" Regression   1"), 0);
 }
 
+
+// The row of a printed triangle that begins with label and holds values values, after line at.
+Numbers triangle_row(const Listing& l, int at, int label, size_t values) {
+    for (int k = at + 1; at >= 0 && k < int(l.lines.size()); ++k) {
+        const Numbers n = numbers_of(l.lines[size_t(k)]);
+        if (n.size() == values + 1 && n[0] == label) return Numbers(n.begin() + 1, n.end());
+    }
+    return {};
+}
+
+TEST_F(RegressnJob, PartialCorrelationsAndTheInverseMatrix) {
+    reference_dataset();
+    const Listing l = run({"INFI=IN", "DEPV=2 PART=(V5) PRIN=INVE VARS=(V3,V5,V6,V8)"});
+    ASSERT_TRUE(l.has(step_ended("REGRESSN")));
+    const Block& partial = reference("partial");
+    const int controls = l.find_prefix(" Partial correlations controlling for");
+    ASSERT_GE(controls, 0) << dump(l);
+    EXPECT_EQ(numbers_of(l.lines[size_t(controls)]), Numbers{5});
+    // Variables 3, 6, 8 and 2 are left, in the fixed layout.
+    const Numbers x3 = triangle_row(l, controls, 6, 2);
+    const Numbers y = triangle_row(l, controls, 2, 4);
+    ASSERT_FALSE(x3.empty()) << dump(l);
+    ASSERT_FALSE(y.empty()) << dump(l);
+    expect_printed(x3[0], partial.at("x3_x1")[0], 5, "r(x3, x1 | x2)");
+    expect_printed(y[0], partial.at("y_x1")[0], 5, "r(y, x1 | x2)");
+    expect_printed(y[1], partial.at("y_x3")[0], 5, "r(y, x3 | x2)");
+    // The inverse of the predictors' correlations, in the exponent layout.
+    const Block& inverse = reference("inverse");
+    const int at = l.find(message_line(msg::kRegInverseHeading));
+    ASSERT_GE(at, 0);
+    const Numbers first = triangle_row(l, at, 3, 1);
+    const Numbers second = triangle_row(l, at, 5, 2);
+    ASSERT_FALSE(first.empty()) << dump(l);
+    ASSERT_FALSE(second.empty()) << dump(l);
+    // Five significant digits of the exponent form.
+    const auto five_digits = [](double got, double want) { EXPECT_NEAR(got, want, 5e-5 * std::fabs(want)); };
+    five_digits(first[0], inverse.at("diagonal")[0]);
+    five_digits(second[0], inverse.at("x2_x1")[0]);
+    five_digits(second[1], inverse.at("diagonal")[1]);
+    // The coefficients follow on a new page, as without the partials.
+    expect_fit(results(l, 1), reference("plain"), {"3", "5", "6", "8"}, "after the partials");
+}
+
 }  // namespace
 }  // namespace korva::jobtest

@@ -8,57 +8,59 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/programs/common/sweep_operator.h"
-#include "engine/programs/regression/regressn/regressn_state.h"
+#include "engine/programs/regression/regressn/regressn_moments.h"
 
 namespace korva::regressn {
 
-namespace {
+MomentSums::MomentSums(int32_t m)
+    : m_(m),
+      shift_(size_t(m), 0.0),
+      sum_(size_t(m), 0.0),
+      deviation_(size_t(m), 0.0),
+      centred_(size_t(m) * size_t(m + 1) / 2, 0.0),
+      maxima_(size_t(m), -1.0e30f),
+      minima_(size_t(m), 1.0e30f) {}
 
-void accumulate_moments(RegressnRun& s) {
-    const int32_t m = s.master_count();
-    const size_t packed = size_t(m) * size_t(m + 1) / 2;
-    std::vector<double> shift(size_t(m), 0.0), sum(size_t(m), 0.0), deviation(size_t(m), 0.0);
-    std::vector<double> centred(packed, 0.0);
-    s.maxima.assign(size_t(m), -1.0e30f);
-    s.minima.assign(size_t(m), 1.0e30f);
-    bool first = true;
-    for (size_t k = 0; k < s.case_total(); ++k) {
-        const std::span<const float> record = s.case_record(k);
-        if (record.back() == 0.0f) continue;
-        if (first) {
-            for (int32_t i = 0; i < m; ++i) shift[size_t(i)] = record[size_t(i)];
-            first = false;
-        }
-        const double w =
-            s.weight_slot >= 0 ? double(record[size_t(s.weight_slot)]) * s.weight_factor : 1.0;
-        for (int32_t i = 0; i < m; ++i) {
-            const float x = record[size_t(i)];
-            s.maxima[size_t(i)] = std::max(s.maxima[size_t(i)], x);
-            s.minima[size_t(i)] = std::min(s.minima[size_t(i)], x);
-            deviation[size_t(i)] = double(x) - shift[size_t(i)];
-        }
-        double* row = centred.data();
-        for (int32_t i = 0; i < m; ++i) {
-            const double wd = w * deviation[size_t(i)];
-            sum[size_t(i)] += wd;
-            for (int32_t j = 0; j <= i; ++j) row[j] += wd * deviation[size_t(j)];
-            row += i + 1;
-        }
+void MomentSums::add(std::span<const float> values, double weight) {
+    if (!started_) {
+        for (int32_t i = 0; i < m_; ++i) shift_[size_t(i)] = values[size_t(i)];
+        started_ = true;
     }
+    for (int32_t i = 0; i < m_; ++i) {
+        const float x = values[size_t(i)];
+        maxima_[size_t(i)] = std::max(maxima_[size_t(i)], x);
+        minima_[size_t(i)] = std::min(minima_[size_t(i)], x);
+        deviation_[size_t(i)] = double(x) - shift_[size_t(i)];
+    }
+    double* row = centred_.data();
+    for (int32_t i = 0; i < m_; ++i) {
+        const double wd = weight * deviation_[size_t(i)];
+        sum_[size_t(i)] += wd;
+        for (int32_t j = 0; j <= i; ++j) row[j] += wd * deviation_[size_t(j)];
+        row += i + 1;
+    }
+}
+
+void MomentSums::finish(RegressnRun& s, double factor) const {
+    const int32_t m = m_;
     const double n = s.n;
+    s.maxima = maxima_;
+    s.minima = minima_;
     s.means.assign(size_t(m), 0.0);
     s.sums.assign(size_t(m), 0.0);
     s.sds.assign(size_t(m), 0.0);
+    std::vector<double> sum(static_cast<size_t>(m));
     for (int32_t i = 0; i < m; ++i) {
-        s.means[size_t(i)] = shift[size_t(i)] + sum[size_t(i)] / n;
+        sum[size_t(i)] = factor * sum_[size_t(i)];
+        s.means[size_t(i)] = shift_[size_t(i)] + sum[size_t(i)] / n;
         s.sums[size_t(i)] = n * s.means[size_t(i)];
     }
-    s.correlations.assign(packed, 0.0);  // the sums of products of deviations, until REGCOR
-    s.cross_products.assign(packed, 0.0);
+    s.correlations.assign(centred_.size(), 0.0);  // the sums of products of deviations, until REGCOR
+    s.cross_products.assign(centred_.size(), 0.0);
     for (int32_t i = 0; i < m; ++i) {
         for (int32_t j = 0; j <= i; ++j) {
             const size_t at = size_t(program::packed_index(i, j));
-            const double about_means = centred[at] - sum[size_t(i)] * sum[size_t(j)] / n;
+            const double about_means = factor * centred_[at] - sum[size_t(i)] * sum[size_t(j)] / n;
             s.correlations[at] = about_means;
             s.cross_products[at] = about_means + n * s.means[size_t(i)] * s.means[size_t(j)];
         }
@@ -66,6 +68,8 @@ void accumulate_moments(RegressnRun& s) {
         s.sds[size_t(i)] = ss <= 1.0e-6 ? 0.0 : std::sqrt(ss / (n - 1));
     }
 }
+
+namespace {
 
 void print_descriptives(const RegressnRun& s) {
     program::open_section(msg::kRegDescriptiveSection);
@@ -94,11 +98,12 @@ int32_t REGINP(RegressnRun& s, Workspace& W) {
         if (int32_t rc = read_matrix_input(s)) return rc;
         return REGCOR(s);
     }
-    const int32_t raw = REGRAW(s, W);
+    MomentSums moments(s.master_count());
+    const int32_t raw = REGRAW(s, moments, W);
     if (raw != 0) return raw == 1 ? 0 : raw;
     s.names.clear();
     for (int32_t i = 0; i < s.master_count(); ++i) s.names.push_back(s.slot_attributes[size_t(i)].name);
-    accumulate_moments(s);
+    moments.finish(s, s.weight_factor);
     print_descriptives(s);
     return REGCOR(s);
 }

@@ -11,7 +11,7 @@
 #include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/input_dataset.h"
-#include "engine/programs/regression/regressn/regressn_state.h"
+#include "engine/programs/regression/regressn/regressn_moments.h"
 
 namespace korva::regressn {
 
@@ -78,7 +78,7 @@ int32_t close_failed(RegressnRun& s, Workspace& W) {
 
 }  // namespace
 
-int32_t REGRAW(RegressnRun& s, Workspace& W) {
+int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     std::vector<int16_t> list = read_list_of(s);
     const std::vector<int16_t> variables = slot_variables(s);
     const int32_t value_slots = int32_t(variables.size());
@@ -115,6 +115,9 @@ int32_t REGRAW(RegressnRun& s, Workspace& W) {
     double weight_sum = 0;
     bool limit_reached = false;
     s.cases.clear();
+    // Only the residual pass reads the cases again.
+    const bool keep_cases = std::any_of(s.regressions.begin(), s.regressions.end(),
+                                        [](const Regression& r) { return r.residual_options != 0; });
     for (;;) {
         int32_t status = 0;
         RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
@@ -144,9 +147,11 @@ int32_t REGRAW(RegressnRun& s, Workspace& W) {
                 return close_failed(s, W);
             }
             slots.back() = missing ? 0.0f : 1.0f;
-            s.cases.insert(s.cases.end(), slots.begin(), slots.end());
+            if (keep_cases) s.cases.insert(s.cases.end(), slots.begin(), slots.end());
             if (!missing) {
-                weight_sum += s.weight_slot >= 0 ? double(slots[size_t(s.weight_slot)]) : 1.0;
+                const double w = s.weight_slot >= 0 ? double(slots[size_t(s.weight_slot)]) : 1.0;
+                moments.add(slots, w);
+                weight_sum += w;
                 ++usable;
             }
         }

@@ -230,9 +230,10 @@ void REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
         const double w = weighted ? double(c[size_t(s.weight_slot)]) : 0.0;
         std::string record(size_t(record_length), ' ');
         if (data_open && !put_identifier(vars[0], id_slot, record)) {
+            // The pass ends here; the records written so far stay.
             show_error(msg::kRegIdentifierTooWide);
             DDCLOSE(data);
-            data_open = false;
+            return;
         }
         if (c.back() == 0.0f) {
             if (lists) listing.line(message_format(msg::kRegResidualMissing), {std::string_view(id)});

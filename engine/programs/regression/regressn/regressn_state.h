@@ -139,8 +139,10 @@ struct RegressnRun {
 int32_t REGPAR(RegressnRun& s, Workspace& W);
 // Reads the input (raw data or matrix file), the moments and the correlation matrices.
 int32_t REGINP(RegressnRun& s, Workspace& W);
-// Raw input's data pass into the case records; 1 when MAXC is 0 (nothing read).
-int32_t REGRAW(RegressnRun& s, Workspace& W);
+class MomentSums;
+// Raw input's data pass: the moments of the usable cases, and the case records when a
+// regression asks for residuals; 1 when MAXC is 0 (nothing read).
+int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W);
 // Matrix input from unit 9.
 int32_t read_matrix_input(RegressnRun& s);
 // Scales, normalised matrices, their prints, and the matrix file.

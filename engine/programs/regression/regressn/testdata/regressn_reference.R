@@ -146,3 +146,11 @@ stepwise <- function(start, forced, finr, fout, label) {
 stepwise(c(), c(), 4, 3.9, "step")
 stepwise(c("x4"), c("x4"), 4, 3.9, "step-forced")
 stepwise(names(terms), c(), 1e9, 4, "desc")
+
+# Partial correlations of x1, x3 and y with x2 held constant (correlations of the residuals on
+# x2), and the inverse of the predictors' correlation matrix of the plain fit (VIF diagonal).
+res <- sapply(list(x1 = X1, x3 = X3, y = Y), function(v) residuals(lm(v ~ X2)))
+pc <- cor(res)
+emit("partial", list(x3_x1 = pc["x3", "x1"], y_x1 = pc["y", "x1"], y_x3 = pc["y", "x3"]))
+inverse <- solve(cor(cbind(X1, X2, X3, X4)))
+emit("inverse", list(diagonal = diag(inverse), x2_x1 = inverse[2, 1]))
