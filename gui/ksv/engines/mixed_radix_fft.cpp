@@ -61,11 +61,18 @@ CMixedRadixFft::CMixedRadixFft(int n_, int inner, int outer) {
         valid = 0;
         return;
     }
-    // Each angle once at set-up; a transform evaluates sines only for an odd factor above 5.
+    // Exact roots every 32 entries, the ones between by rotating with the first root (a few
+    // roundings at most); a transform evaluates sines only for an odd factor above 5.
+    const double stepRe = std::cos(kTwoPi / n_), stepIm = std::sin(kTwoPi / n_);
     for (int r = 0; r < tableSize_; ++r) {
-        const double angle = kTwoPi * r / n_;
-        twRe_[r] = std::cos(angle);
-        twIm_[r] = std::sin(angle);
+        if (r % 32 == 0) {
+            const double angle = kTwoPi * r / n_;
+            twRe_[r] = std::cos(angle);
+            twIm_[r] = std::sin(angle);
+        } else {
+            twRe_[r] = twRe_[r - 1] * stepRe - twIm_[r - 1] * stepIm;
+            twIm_[r] = twRe_[r - 1] * stepIm + twIm_[r - 1] * stepRe;
+        }
     }
 }
 

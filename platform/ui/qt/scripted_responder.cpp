@@ -35,4 +35,14 @@ bool ScriptedResponder::next_file(const std::string& title, std::string& path) {
     return true;
 }
 
+bool ScriptedResponder::next_font(std::optional<LogFont>& font) {
+    if (fonts_.empty()) {
+        unanswered_.push_back("font");
+        return false;
+    }
+    font = fonts_.front();
+    fonts_.pop_front();
+    return true;
+}
+
 }  // namespace korva::ui

@@ -1,0 +1,23 @@
+// Cursors: the wait cursor while a command works, and the shape a view shows.
+#pragma once
+
+class QWidget;
+
+namespace korva::ui {
+
+enum class CursorKind { kArrow, kWait, kCross, kSizeAll, kSizeHorizontal, kSizeVertical, kHand, kIBeam };
+
+// The wait cursor over the whole program from construction to destruction (nests).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The cursor shown over a widget.
+void set_widget_cursor(QWidget& widget, CursorKind kind);
+CursorKind widget_cursor(const QWidget& widget);
+
+}  // namespace korva::ui

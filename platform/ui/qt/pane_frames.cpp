@@ -1,0 +1,79 @@
+#include "platform/ui/qt/pane_frames.h"
+
+#include <QList>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace korva::ui {
+
+namespace {
+
+// The child fills the frame without a margin.
+void Fill(QWidget* frame, QWidget* child) {
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+}
+
+}  // namespace
+
+SplitPanes::SplitPanes(Direction direction, QWidget* parent)
+    : QWidget(parent), splitter_(new QSplitter(direction == Direction::kSideBySide ? Qt::Horizontal : Qt::Vertical, this)) {
+    splitter_->setChildrenCollapsible(false);
+    Fill(this, splitter_);
+}
+
+int SplitPanes::add_pane(QWidget* pane) {
+    splitter_->addWidget(pane);
+    return splitter_->count() - 1;
+}
+
+int SplitPanes::pane_count() const { return splitter_->count(); }
+
+QWidget* SplitPanes::pane(int index) const {
+    return index >= 0 && index < splitter_->count() ? splitter_->widget(index) : nullptr;
+}
+
+std::vector<int> SplitPanes::sizes() const {
+    const QList<int> list = splitter_->sizes();
+    return std::vector<int>(list.begin(), list.end());
+}
+
+bool SplitPanes::set_sizes(const std::vector<int>& sizes) {
+    if (static_cast<int>(sizes.size()) != splitter_->count()) return false;
+    splitter_->setSizes(QList<int>(sizes.begin(), sizes.end()));
+    return true;
+}
+
+TabbedPanes::TabbedPanes(QWidget* parent) : QWidget(parent), tabs_(new QTabWidget(this)) { Fill(this, tabs_); }
+
+int TabbedPanes::add_tab(const std::string& name, QWidget* pane) {
+    return tabs_->addTab(pane, QString::fromStdString(name));
+}
+
+int TabbedPanes::tab_count() const { return tabs_->count(); }
+
+std::string TabbedPanes::tab_name(int index) const {
+    return index >= 0 && index < tabs_->count() ? tabs_->tabText(index).toStdString() : std::string();
+}
+
+bool TabbedPanes::rename_tab(int index, const std::string& name) {
+    if (index < 0 || index >= tabs_->count()) return false;
+    tabs_->setTabText(index, QString::fromStdString(name));
+    return true;
+}
+
+bool TabbedPanes::set_active(int index) {
+    if (index < 0 || index >= tabs_->count()) return false;
+    tabs_->setCurrentIndex(index);
+    return true;
+}
+
+int TabbedPanes::active() const { return tabs_->currentIndex(); }
+
+QWidget* TabbedPanes::pane(int index) const {
+    return index >= 0 && index < tabs_->count() ? tabs_->widget(index) : nullptr;
+}
+
+}  // namespace korva::ui
