@@ -44,6 +44,15 @@ void expect_all(const Numbers& got, const Numbers& want, int decimals, const std
         expect_printed(got[k], want[k], decimals, what + " [" + std::to_string(k) + "]");
 }
 
+// Agreement at the precision of an E17.6 field: six significant digits.
+void expect_exponent_form(const Numbers& got, const Numbers& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t k = 0; k < want.size(); ++k) {
+        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(want[k]))) + 1);
+        EXPECT_NEAR(got[k], want[k], 0.5e-6 * unit + 1e-12) << what << " [" << k << "]";
+    }
+}
+
 Numbers tail(const Numbers& n, size_t from) { return Numbers(n.begin() + long(from), n.end()); }
 
 // The lines of a part of the listing: from the first line equal to start up to (not
@@ -304,10 +313,10 @@ TEST_F(ManovaJob, TwoByThreeDesignAgreesWithR) {
         expect_all(prefixed(error, " Roots"), want.at("roots"), 4, "roots");
         const auto s = variable_rows(error, message_line(msg::kMnvErrorHeading, {0}), 2);
         ASSERT_EQ(s.size(), 2u);
-        expect_all(tail(s[0], 1), {want.at("S")[0], want.at("S")[2]}, 9, "S");
-        expect_all(tail(s[1], 1), {want.at("S")[1], want.at("S")[3]}, 9, "S");
-        expect_all(rows_after(error, message_line(msg::kMnvDeviations), 1).at(0), want.at("sd"), 9,
-                   "sd");
+        expect_exponent_form(tail(s[0], 1), {want.at("S")[0], want.at("S")[2]}, "S");
+        expect_exponent_form(tail(s[1], 1), {want.at("S")[1], want.at("S")[3]}, "S");
+        expect_exponent_form(rows_after(error, message_line(msg::kMnvDeviations), 1).at(0),
+                             want.at("sd"), "sd");
         EXPECT_TRUE(l.has(message_line(msg::kMnvErrorDegrees, {int(want.at("nu_e")[0])})));
     }
 }
@@ -529,7 +538,7 @@ TEST_F(ManovaJob, RefusedDataAndErrorTerms) {
     };
     const std::vector<Row> rows = {
         {"alphabetic",
-         {descriptor(1, 2), t_record(1, "Y", 1, 4), t_record(2, "G", 5, 1, "", "A")},
+         {descriptor(1, 2), t_record(1, "Y", 1, 4), t_record(2, "G", 5, 1, "", "1")},
          {{10, 1, 0, 0}},
          statements("DEPV=V1"),
          msg::kMnvAlphabetic},
