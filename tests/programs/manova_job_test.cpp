@@ -345,6 +345,20 @@ TEST_F(ManovaJob, OneDependentVariableTableIsSequentialAov) {
     expect_printed(within[2], residual[2], 4, "within MS");
 }
 
+// REOR=(2,1) puts the factor's contrast term before the constant.
+TEST_F(ManovaJob, ReorderedTermsAreTestedInTheirNewOrder) {
+    design_dataset("data");
+    const Listing l = run({"DEPV=V1 REOR=(2,1)", "FACT=(V3,1,2)", "TEST=FIRST", "TEST=SECOND"});
+    ASSERT_TRUE(l.has(step_ended("MANOVA")));
+    for (const std::string name : {"FIRST", "SECOND"}) {
+        const Numbers got = prefixed(l.lines, " " + name + std::string(12 - name.size(), ' '));
+        const Numbers& want = reference("reordered").at(name == "FIRST" ? "first" : "second");
+        ASSERT_EQ(got.size(), 4u) << name;
+        EXPECT_EQ(got[0], want[0]) << name;
+        for (size_t k = 1; k < 4; ++k) expect_printed(got[k], want[k], 4, name);
+    }
+}
+
 TEST_F(ManovaJob, CovariateRegressionAndLastTermAgreeWithNestedFits) {
     design_dataset("data");
     const Listing l = run(two_by_three("DEPV=(V1,V2) COVA=V5", "NOMI"));

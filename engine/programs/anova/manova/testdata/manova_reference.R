@@ -162,3 +162,10 @@ emit("large", list(within = t[2, "Sum Sq"], f = t[1, "F value"]))
 small <- f32(2000 + c(3, 1, 4, 1, 5, 9, 2, 6, 5, 3) / 10); g <- factor(rep(1:2, 5))
 t <- summary.aov(aov(small ~ g))[[1]]
 emit("alternating", list(within = t[2, "Sum Sq"], variance = t[2, "Mean Sq"], f = t[1, "F value"]))
+
+# REOR=(2,1) on the factor A alone: A's contrast column comes before the constant.
+cA <- ifelse(a == 1, 1, -1); one <- rep(1, n)
+t <- anova(lm(y1 ~ 0 + cA + one))
+emit("reordered", list(first = c(t["cA", "Df"], t["cA", "Sum Sq"], t["cA", "Mean Sq"], t["cA", "F value"]),
+                       second = c(t["one", "Df"], t["one", "Sum Sq"], t["one", "Mean Sq"],
+                                  t["one", "F value"])))
