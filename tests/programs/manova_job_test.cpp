@@ -103,7 +103,8 @@ std::vector<Numbers> variable_rows(const std::vector<std::string>& lines,
 // their field and so touch the one before.
 Numbers fields_of(const std::string& line, size_t from, size_t width) {
     Numbers out;
-    for (size_t at = from; at < line.size(); at += width) out.push_back(std::stod(line.substr(at, width)));
+    for (size_t at = from; at < line.size(); at += width)
+        out.push_back(std::stod(line.substr(at, width)));
     return out;
 }
 
@@ -112,8 +113,8 @@ std::vector<std::string> lines_after(const std::vector<std::string>& lines,
                                      const std::string& caption, int count) {
     const int at = index_of(lines, caption);
     if (at < 0) return {};
-    return std::vector<std::string>(lines.begin() + at + 1,
-                                    lines.begin() + std::min<long>(long(lines.size()), at + 1 + count));
+    return std::vector<std::string>(
+        lines.begin() + at + 1, lines.begin() + std::min<long>(long(lines.size()), at + 1 + count));
 }
 
 Numbers prefixed(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -196,8 +197,7 @@ protected:
     JobDirectory job;
 };
 
-const std::vector<std::string> kTwoByThreeTests = {"TEST=CONSTANT", "TEST=B", "TEST=A",
-                                                   "TEST=AB"};
+const std::vector<std::string> kTwoByThreeTests = {"TEST=CONSTANT", "TEST=B", "TEST=A", "TEST=AB"};
 
 std::vector<std::string> two_by_three(const std::string& parameters, const std::string& contrast) {
     std::vector<std::string> s = {parameters, "FACT=(V3,1,2) CONT=" + contrast,
@@ -243,14 +243,17 @@ void expect_test_section(const Listing& l, int number, const std::string& name,
     const auto c = variable_rows(lines, message_line(msg::kMnvDiscriminantCaption), 2);
     ASSERT_EQ(c.size(), 2u) << label;
     for (size_t i = 0; i < 2; ++i)
-        expect_all(tail(c[i], 1), Numbers(want.at("C").begin() + long(i * s),
-                                          want.at("C").begin() + long((i + 1) * s)),
-                   4, label + " discriminant correlations");
+        expect_all(
+            tail(c[i], 1),
+            Numbers(want.at("C").begin() + long(i * s), want.at("C").begin() + long((i + 1) * s)),
+            4, label + " discriminant correlations");
     const Numbers& z = want.at("z");
     const size_t terms = z.size() / (s + 1);
     // (1X,I5,(14F8.4)): a negative score of two digits touches the number before it.
-    std::vector<std::string> scores = lines_after(lines, message_line(msg::kMnvScoreCaption), int(s));
-    const std::vector<std::string> extra = lines_after(lines, message_line(msg::kMnvScoreSumCaption), 1);
+    std::vector<std::string> scores =
+        lines_after(lines, message_line(msg::kMnvScoreCaption), int(s));
+    const std::vector<std::string> extra =
+        lines_after(lines, message_line(msg::kMnvScoreSumCaption), 1);
     ASSERT_EQ(scores.size(), s) << label;
     ASSERT_EQ(extra.size(), 1u) << label;
     scores.push_back(extra[0]);
@@ -289,8 +292,8 @@ TEST_F(ManovaJob, TwoByThreeDesignAgreesWithR) {
         expect_test_section(l, 1, "CONSTANT", label + " CONSTANT");
 
         const Block& want = reference(label + " error");
-        const auto cells = rows_after(lines_from(l, message_line(msg::kMnvRule), " Design"),
-                                      "", 12);
+        const auto cells =
+            rows_after(lines_from(l, message_line(msg::kMnvRule), " Design"), "", 12);
         ASSERT_EQ(cells.size(), 12u);
         for (size_t c = 0; c < 6; ++c) {
             EXPECT_EQ(cells[2 * c].back(), want.at("counts")[c]);
@@ -308,8 +311,8 @@ TEST_F(ManovaJob, TwoByThreeDesignAgreesWithR) {
         const auto loadings = variable_rows(error, message_line(msg::kMnvLoadingCaption), 2);
         ASSERT_EQ(loadings.size(), 2u);
         for (size_t i = 0; i < 2; ++i)
-            expect_all(tail(loadings[i], 1),
-                       {want.at("loadings")[i], want.at("loadings")[i + 2]}, 4, "loadings");
+            expect_all(tail(loadings[i], 1), {want.at("loadings")[i], want.at("loadings")[i + 2]},
+                       4, "loadings");
         expect_all(prefixed(error, " Roots"), want.at("roots"), 4, "roots");
         const auto s = variable_rows(error, message_line(msg::kMnvErrorHeading, {0}), 2);
         ASSERT_EQ(s.size(), 2u);
@@ -380,7 +383,8 @@ TEST_F(ManovaJob, BalancedCovariateTestsEqualFitsWithoutTheEffect) {
     const char* names[] = {"CONSTANT", "B", "A", "AB"};
     for (int k = 0; k < 4; ++k) {
         const std::string label = std::string("balanced ") + names[k];
-        const std::vector<std::string> lines = lines_from(l, test_heading(k + 1, names[k]), " Test");
+        const std::vector<std::string> lines =
+            lines_from(l, test_heading(k + 1, names[k]), " Test");
         expect_wilks(lines, reference(label).at("wilks"), label);
         expect_all(univariate_f(lines), reference(label).at("uniF"), 4, label + " univariate F");
     }
@@ -392,8 +396,8 @@ TEST_F(ManovaJob, AugmentedErrorTermEqualsTheModelWithoutTheInteraction) {
                            "TEST=CONSTANT", "TEST=B", "TEST=A"});
     ASSERT_TRUE(l.has(step_ended("MANOVA")));
     EXPECT_TRUE(l.has(message_line(msg::kMnvAugmentation, {5, 6})));
-    EXPECT_TRUE(l.has(message_line(msg::kMnvErrorDegrees,
-                                   {int(reference("nomi error").at("nu_e")[0]) + 2})));
+    EXPECT_TRUE(l.has(
+        message_line(msg::kMnvErrorDegrees, {int(reference("nomi error").at("nu_e")[0]) + 2})));
     const char* names[] = {"CONSTANT", "B", "A"};
     const char* labels[] = {"augm (Intercept)", "augm B", "augm A"};
     for (int k = 0; k < 3; ++k)
@@ -429,8 +433,8 @@ TEST_F(ManovaJob, AlternatingCellsNearTwoThousand) {
     dataset({descriptor(1, 2), t_record(1, "Y", 1, 6, "1"), t_record(2, "G", 7, 2)}, data);
     const Listing l = run({"DEPV=V1", "FACT=(V2,1,2)", "TEST=CONSTANT", "TEST=GROUP"});
     ASSERT_TRUE(l.has(step_ended("MANOVA")));
-    expect_printed(prefixed(l.lines, " Within cells").at(1), reference("alternating").at("within")[0],
-                   4, "within SS");
+    expect_printed(prefixed(l.lines, " Within cells").at(1),
+                   reference("alternating").at("within")[0], 4, "within SS");
     expect_printed(prefixed(l.lines, " GROUP       ").at(3), reference("alternating").at("f")[0], 4,
                    "F");
 }
@@ -445,11 +449,11 @@ TEST_F(ManovaJob, InteractionOfAnEmptyCellIsDependent) {
             std::snprintf(line, sizeof line, "%6d%1d%1d", 100 + 7 * k + c, c / 2 + 1, c % 2 + 1);
             data.push_back(line);
         }
-    dataset({descriptor(1, 3), t_record(1, "Y", 1, 6), t_record(2, "A", 7, 1),
-             t_record(3, "B", 8, 1)},
-            data);
-    const Listing l = run({"DEPV=V1", "FACT=(V2,1,2)", "FACT=(V3,1,2)", "TEST=CONSTANT",
-                           "TEST=B", "TEST=A", "TEST=AB"});
+    dataset(
+        {descriptor(1, 3), t_record(1, "Y", 1, 6), t_record(2, "A", 7, 1), t_record(3, "B", 8, 1)},
+        data);
+    const Listing l = run({"DEPV=V1", "FACT=(V2,1,2)", "FACT=(V3,1,2)", "TEST=CONSTANT", "TEST=B",
+                           "TEST=A", "TEST=AB"});
     EXPECT_TRUE(in_error_block(l, text_line(msg::kMnvDependentTerm)));
     EXPECT_TRUE(l.has(step_failed("MANOVA")));
 }
@@ -459,8 +463,8 @@ TEST_F(ManovaJob, MinusZeroFactorValueFallsIntoTheCellOfZero) {
     for (int k = 0; k < 8; ++k) cases.push_back({10 + 3 * k + (k % 2) * 5, k % 2});
     one_factor_dataset(cases);
     // R3 is -0 for the code 0 and -1 for the code 1.
-    const Listing l = run({"DEPV=V1", "FACT=(R3,0,-1)", "TEST=CONSTANT", "TEST=GROUP"},
-                          {" R3 = V2 * -1"});
+    const Listing l =
+        run({"DEPV=V1", "FACT=(R3,0,-1)", "TEST=CONSTANT", "TEST=GROUP"}, {" R3 = V2 * -1"});
     ASSERT_TRUE(l.has(step_ended("MANOVA")));
     const auto cells = rows_after(lines_from(l, message_line(msg::kMnvRule), " Design"), "", 4);
     ASSERT_EQ(cells.size(), 4u);
@@ -515,7 +519,8 @@ TEST_F(ManovaJob, RefusedSetups) {
         {with("DEPV=(V1,V3)", {"TEST=A"}), msg::kMnvRepeatedVariable},
         {{}, msg::kMnvNoParameters},
         // More tests than effects, or stated degrees beyond the cells.
-        {with("DEPV=V1", {"TEST=A", "TEST=B", "TEST=C", "TEST=D", "TEST=E"}), msg::kMnvTooManyTests},
+        {with("DEPV=V1", {"TEST=A", "TEST=B", "TEST=C", "TEST=D", "TEST=E"}),
+         msg::kMnvTooManyTests},
         {with("DEPV=V1", {"TEST=A DEGF=4", "TEST=B DEGF=3"}), msg::kMnvTooManyTests},
         {{"DEPV=V1", "FACT=(V3,1,2)", "TEST=A", "TEST=B", "TEST=C"}, msg::kMnvTooManyTests},
         // More than 20 dependent variables and covariates.
@@ -544,9 +549,9 @@ TEST_F(ManovaJob, RefusedDataAndErrorTerms) {
         int32_t message;
     };
     // Y (MD1 999), factor G, Z and U.
-    const std::vector<std::string> numeric = {descriptor(1, 4), t_record(1, "Y", 1, 4, "", "", "999"),
-                                              t_record(2, "G", 5, 1), t_record(3, "Z", 6, 4),
-                                              t_record(4, "U", 10, 4)};
+    const std::vector<std::string> numeric = {
+        descriptor(1, 4), t_record(1, "Y", 1, 4, "", "", "999"), t_record(2, "G", 5, 1),
+        t_record(3, "Z", 6, 4), t_record(4, "U", 10, 4)};
     auto statements = [](const std::string& p, const std::string& factor = "FACT=(V2,1,2)") {
         return std::vector<std::string>{p, factor, "TEST=CONSTANT", "TEST=G"};
     };
@@ -556,26 +561,46 @@ TEST_F(ManovaJob, RefusedDataAndErrorTerms) {
          {{10, 1, 0, 0}},
          statements("DEPV=V1"),
          msg::kMnvAlphabetic},
-        {"no case kept", numeric, {{999, 1, 1, 1}, {999, 2, 2, 2}}, statements("DEPV=V1"),
+        {"no case kept",
+         numeric,
+         {{999, 1, 1, 1}, {999, 2, 2, 2}},
+         statements("DEPV=V1"),
          msg::kMnvNoCases},
-        {"no case in a cell", numeric, {{13, 3, 1, 1}, {24, 4, 2, 2}}, statements("DEPV=V1"),
+        {"no case in a cell",
+         numeric,
+         {{13, 3, 1, 1}, {24, 4, 2, 2}},
+         statements("DEPV=V1"),
          msg::kMnvEmptyCells},
-        {"a term of zero length", numeric, {{11, 2, 1, 1}, {21, 2, 2, 2}},
-         statements("DEPV=V1", "FACT=(V2,1,2,3)"), msg::kMnvZeroTerm},
-        {"no variance within cells", numeric,
-         {{5, 1, 1, 1}, {5, 1, 2, 2}, {7, 2, 3, 3}, {7, 2, 4, 4}}, statements("DEPV=V1"),
+        {"a term of zero length",
+         numeric,
+         {{11, 2, 1, 1}, {21, 2, 2, 2}},
+         statements("DEPV=V1", "FACT=(V2,1,2,3)"),
+         msg::kMnvZeroTerm},
+        {"no variance within cells",
+         numeric,
+         {{5, 1, 1, 1}, {5, 1, 2, 2}, {7, 2, 3, 3}, {7, 2, 4, 4}},
+         statements("DEPV=V1"),
          msg::kMnvZeroVariance},
-        {"no error degrees of freedom", numeric, {{5, 1, 1, 0}, {7, 1, 4, 0}, {6, 2, 2, 0}},
-         statements("DEPV=V1 COVA=V3"), msg::kMnvNoErrorTerm},
-        {"covariates collinear within cells", numeric,
+        {"no error degrees of freedom",
+         numeric,
+         {{5, 1, 1, 0}, {7, 1, 4, 0}, {6, 2, 2, 0}},
+         statements("DEPV=V1 COVA=V3"),
+         msg::kMnvNoErrorTerm},
+        {"covariates collinear within cells",
+         numeric,
          {{5, 1, 1, 2}, {6, 1, 2, 4}, {9, 1, 4, 8}, {5, 2, 1, 2}, {8, 2, 3, 6}, {7, 2, 5, 10}},
-         statements("DEPV=V1 COVA=(V3,V4)"), msg::kMnvNoErrorTerm},
-        {"a dependent variable the covariate predicts", numeric,
+         statements("DEPV=V1 COVA=(V3,V4)"),
+         msg::kMnvNoErrorTerm},
+        {"a dependent variable the covariate predicts",
+         numeric,
          {{2, 1, 1, 0}, {4, 1, 2, 0}, {8, 1, 4, 0}, {3, 2, 1, 0}, {7, 2, 3, 0}, {9, 2, 4, 0}},
-         statements("DEPV=V1 COVA=V3"), msg::kMnvSingularError},
-        {"two collinear dependent variables", numeric,
+         statements("DEPV=V1 COVA=V3"),
+         msg::kMnvSingularError},
+        {"two collinear dependent variables",
+         numeric,
          {{2, 1, 4, 0}, {4, 1, 8, 0}, {8, 1, 16, 0}, {3, 2, 6, 0}, {7, 2, 14, 0}, {9, 2, 18, 0}},
-         statements("DEPV=(V1,V3)"), msg::kMnvSingularError},
+         statements("DEPV=(V1,V3)"),
+         msg::kMnvSingularError},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -67,8 +67,7 @@ void anova_head(const ManovaRun& s) {
     HEND();
     show(msg::kMnvAnovaColumns);
     const double within_df = q + er.degrees;
-    show(msg::kMnvAnovaWithin,
-         {rounded(within_df), er.first_square, er.first_square / within_df});
+    show(msg::kMnvAnovaWithin, {rounded(within_df), er.first_square, er.first_square / within_df});
     if (q > 0) {
         const double ms = er.variance(0, 0);
         const double ms_r = ms * er.regression_root;

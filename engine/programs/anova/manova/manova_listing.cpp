@@ -61,7 +61,8 @@ void MNVMSG(int32_t unit, int32_t code) {
     const size_t end = text.find_last_not_of(' ');
     const int32_t level = code >= 100 ? 2 : code >= 50 ? 0 : 1;
     if (level != 0) EBEGIN(level);
-    write_unit_record(unit, std::string_view(text).substr(0, end == std::string::npos ? 0 : end + 1));
+    write_unit_record(unit,
+                      std::string_view(text).substr(0, end == std::string::npos ? 0 : end + 1));
     write_unit_record(unit, std::string_view());
     if (level != 0) EEND();
 }

@@ -56,8 +56,7 @@ bool MNVADJ(Matrix& a, int32_t p, int32_t q, Matrix& coefficients, Matrix& expla
 // MNVORT: orthonormalises the rows of terms (NC x NC) in order by Gram-Schmidt; factor OUT the
 // lower-triangular L with term k = sum_j L(k,j) q_j. A remainder at or below tolerance times
 // the term's length (lengths) makes it dependent: the result is its 1-based number, else 0.
-int32_t MNVORT(Matrix& terms, const std::vector<double>& lengths, double tolerance,
-               Matrix& factor);
+int32_t MNVORT(Matrix& terms, const std::vector<double>& lengths, double tolerance, Matrix& factor);
 
 // MNVTRI: the inverse of a lower-triangular matrix with a non-zero diagonal.
 Matrix MNVTRI(const Matrix& lower);

@@ -2,13 +2,14 @@
 // rule, the inverse and covariance adjustment, the orthonormalisation with its dependence test
 // and triangular inverse, contrast columns, effect order and degrees of freedom, the swap of
 // terms, and Wilks' lambda, Rao's F and Bartlett's degrees of freedom in their exact cases.
+#include "engine/programs/anova/manova/manova_matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/programs/anova/manova/manova_matrix.h"
 #include "engine/programs/anova/manova/manova_stats.h"
 #include "engine/programs/anova/manova/manova_terms.h"
 
@@ -29,8 +30,8 @@ TEST(ManovaEigen, TwoByTwoRootsAndPositiveFirstVector) {
     EXPECT_GT(e.vectors(0, 0), 0);
     EXPECT_GT(e.vectors(1, 0), 0);
     // The second vector's largest component is positive.
-    const double big = std::fabs(e.vectors(0, 1)) > std::fabs(e.vectors(1, 1)) ? e.vectors(0, 1)
-                                                                                 : e.vectors(1, 1);
+    const double big =
+        std::fabs(e.vectors(0, 1)) > std::fabs(e.vectors(1, 1)) ? e.vectors(0, 1) : e.vectors(1, 1);
     EXPECT_GT(big, 0);
 }
 
@@ -146,16 +147,15 @@ TEST(ManovaTerms, TermsAndDegreesOfTwoFactors) {
         design_terms({contrast_matrix(2, kNominal), contrast_matrix(3, kNominal)});
     EXPECT_EQ(d.degrees, (std::vector<int32_t>{1, 2, 1, 2}));
     // Cells (A,B) with B fastest; rows: 1, B col 2, B col 3, A col 2, A2*B2, A2*B3.
-    const double want[6][6] = {{1, 1, 1, 1, 1, 1},     {1, 0, -1, 1, 0, -1},
-                               {0, 1, -1, 0, 1, -1},   {1, 1, 1, -1, -1, -1},
-                               {1, 0, -1, -1, 0, 1},   {0, 1, -1, 0, -1, 1}};
+    const double want[6][6] = {{1, 1, 1, 1, 1, 1},    {1, 0, -1, 1, 0, -1}, {0, 1, -1, 0, 1, -1},
+                               {1, 1, 1, -1, -1, -1}, {1, 0, -1, -1, 0, 1}, {0, 1, -1, 0, -1, 1}};
     for (int32_t t = 0; t < 6; ++t)
         for (int32_t c = 0; c < 6; ++c) EXPECT_EQ(d.terms(t, c), want[t][c]) << t << "," << c;
 }
 
 TEST(ManovaTerms, DegreesOfThreeFactors) {
-    const DesignTerms d = design_terms({contrast_matrix(3, kNominal), contrast_matrix(2, kNominal),
-                                        contrast_matrix(2, kHelmert)});
+    const DesignTerms d = design_terms(
+        {contrast_matrix(3, kNominal), contrast_matrix(2, kNominal), contrast_matrix(2, kHelmert)});
     EXPECT_EQ(d.degrees, (std::vector<int32_t>{1, 1, 1, 2, 1, 2, 2, 2}));
     EXPECT_EQ(d.terms.rows(), 12);
 }

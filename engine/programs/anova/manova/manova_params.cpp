@@ -154,7 +154,8 @@ void read_factor(ManovaRun& s, std::span<const int32_t> v, Raised& raised) {
     }
     s.list.push_back(int16_t(v[sFact]));
     Factor f;
-    for (int32_t c : until(v.subspan(sFact + 1, kMaxLevels), kNotGiven)) f.codes.push_back(float(c));
+    for (int32_t c : until(v.subspan(sFact + 1, kMaxLevels), kNotGiven))
+        f.codes.push_back(float(c));
     f.contrast = v[sCont];
     if (f.codes.size() < 2) {
         raised.raise(kTooFewLevels);

@@ -36,8 +36,8 @@ bool missing(float v, const MissingCodes& m, int32_t choice) {
 int32_t pass_data(ManovaRun& s, Workspace& W) {
     const int32_t count = int32_t(s.list.size());
     const int32_t dataset =
-        program::open_real_input(s.suffix, s.dictionary_print, msg::kMnvDictionarySection,
-                                 s.list, count, s.bad_data, s.filter, s.record_length, W);
+        program::open_real_input(s.suffix, s.dictionary_print, msg::kMnvDictionarySection, s.list,
+                                 count, s.bad_data, s.filter, s.record_length, W);
     if (dataset < 0) return 1;
     s.dataset = dataset;
     s.dataset_open = true;

@@ -80,16 +80,16 @@ struct Test {
 
 // What the design stage leaves for the error term and the tests.
 struct Design {
-    int32_t cells = 0;                   // NC: cells and design terms
-    std::vector<int64_t> counts;         // cases of each cell
-    int64_t cases_in_cells = 0;          // N
-    Matrix means;                        // v x NC cell means
-    Matrix within;                       // W, v x v, from cell-centred cross-products
-    std::vector<double> raw_squares;     // sum of x_i^2 over the cases in cells, per variable
+    int32_t cells = 0;                    // NC: cells and design terms
+    std::vector<int64_t> counts;          // cases of each cell
+    int64_t cases_in_cells = 0;           // N
+    Matrix means;                         // v x NC cell means
+    Matrix within;                        // W, v x v, from cell-centred cross-products
+    std::vector<double> raw_squares;      // sum of x_i^2 over the cases in cells, per variable
     std::vector<int32_t> effect_degrees;  // one per effect, in effect order
-    std::vector<double> term_lengths;    // weighted length of each design term
-    Matrix estimates;                    // u: NC x v, row t the orthogonal estimates of term t
-    Matrix inverse_factor;               // L^-1, NC x NC lower triangular
+    std::vector<double> term_lengths;     // weighted length of each design term
+    Matrix estimates;                     // u: NC x v, row t the orthogonal estimates of term t
+    Matrix inverse_factor;                // L^-1, NC x NC lower triangular
 };
 
 // What the error stage leaves for the tests.
@@ -100,10 +100,10 @@ struct ErrorTerm {
     Matrix adjusted;          // W adjusted for the covariates (v x v; dependent block used)
     Matrix variance;          // S (p x p)
     std::vector<double> sd;
-    Matrix correlation;       // R_e (p x p)
-    Matrix coefficients;      // Gamma: q_c x p, coefficient of dependent j on covariate k
+    Matrix correlation;          // R_e (p x p)
+    Matrix coefficients;         // Gamma: q_c x p, coefficient of dependent j on covariate k
     double regression_root = 0;  // p = 1 with covariates: F of the covariate regression
-    Matrix parameters;        // theta: NC x p, row t the estimates of term t
+    Matrix parameters;           // theta: NC x p, row t the estimates of term t
 };
 
 struct ManovaRun {

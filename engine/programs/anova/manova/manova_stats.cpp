@@ -38,8 +38,8 @@ std::vector<BartlettStep> bartlett_steps(const std::vector<double>& roots, int32
     double tail = 0;
     for (size_t j = s; j-- > 0;) {
         tail += chi[j];
-        steps[j] = BartlettStep{int32_t(j + 1), tail,
-                                double(p - int32_t(j)) * double(q - int32_t(j))};
+        steps[j] =
+            BartlettStep{int32_t(j + 1), tail, double(p - int32_t(j)) * double(q - int32_t(j))};
     }
     return steps;
 }

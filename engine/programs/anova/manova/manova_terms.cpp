@@ -68,7 +68,8 @@ DesignTerms design_terms(const std::vector<Matrix>& contrasts) {
     for (size_t e = 1; e < effects.size(); ++e) {
         const int32_t f = effects[e].front();
         const std::vector<int32_t> rest(effects[e].begin() + 1, effects[e].end());
-        const size_t base = size_t(std::find(effects.begin(), effects.end(), rest) - effects.begin());
+        const size_t base =
+            size_t(std::find(effects.begin(), effects.end(), rest) - effects.begin());
         for (int32_t j = 1; j < counts[size_t(f)]; ++j)
             for (int32_t row : rows_of[base]) {
                 for (int32_t c = 0; c < cells; ++c)
