@@ -26,7 +26,6 @@ void not_available(std::string_view name, int32_t& rc) {
 
 }  // namespace
 
-void MANOVA(Workspace&, int32_t& rc) { not_available("MANOVA", rc); }
 void MCA(Workspace&, int32_t& rc) { not_available("MCA", rc); }
 void RANK(Workspace&, int32_t& rc) { not_available("RANK", rc); }
 void RIVOVA(Workspace&, int32_t& rc) { not_available("RIVOVA", rc); }

@@ -1,0 +1,54 @@
+// MANOVA: univariate and multivariate analysis of variance and covariance in a complete
+// factorial design. This frame orders the phases, closes the dataset on every way out and
+// sets the return code; the run's work records are held in memory.
+#include <memory>
+
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/data/input_dataset.h"
+#include "engine/programs/anova/manova/manova_state.h"
+#include "engine/programs/program_entries.h"
+
+namespace korva {
+
+namespace manova {
+
+int32_t MNVSET(ManovaRun& s, Workspace& W, int32_t& maxc) {
+    program::open_program(program::Printing::Direct, msg::kMnvHeading, msg::kMnvBanner);
+    if (read_statements(s, W) != 0) return 1;
+    maxc = s.case_limit;
+    if (pass_data(s, W) != 0) return 1;
+    if (s.case_limit == 0) {
+        s.dataset_open = false;
+        CLSDS(s.dataset, 1, W);
+        MNVMSG(kResultsUnit, kParametersOnly);
+        return 0;
+    }
+    for (int32_t k = 0; k < s.analysed(); ++k)
+        s.identifiers.push_back(program::variable_identifier(s.list[size_t(k)]));
+    return 0;
+}
+
+namespace {
+
+int32_t run(ManovaRun& s, Workspace& W) {
+    int32_t maxc = -999999;
+    if (MNVSET(s, W, maxc) != 0) return program::kStepFailed;
+    if (maxc == 0) return 0;
+    if (MNVDES(s) != 0) return program::kStepFailed;
+    if (MNVERR(s) != 0) return program::kStepFailed;
+    MNVTST(s);
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace manova
+
+void MANOVA(Workspace& W, int32_t& rc) {
+    auto s = std::make_unique<manova::ManovaRun>();
+    rc = manova::run(*s, W);
+    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+}
+
+}  // namespace korva
