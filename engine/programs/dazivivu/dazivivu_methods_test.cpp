@@ -70,5 +70,16 @@ TEST(Division, SplinterGroupWithTheLowerNumberComesFirst) {
     EXPECT_EQ(h.level[2], 9.0f);
 }
 
+TEST(FuzzyClustering, CoincidingPairsTakeTheirWholeCluster) {
+    // Objects 1 and 2 coincide, 3 and 4 coincide: the update's denominators fall toward 0 with
+    // the other cluster's memberships, and the update takes its limit instead of 0/0.
+    const FuzzyClustering z = CLFANN(4, 2, packed(4, {0, 5, 5, 5, 5, 0}));
+    ASSERT_EQ(z.membership.size(), 8u);
+    for (const size_t own : {0u, 1u, 6u, 7u}) EXPECT_NEAR(z.membership[own], 1.0f, 1e-3f) << own;
+    for (const size_t other : {2u, 3u, 4u, 5u}) EXPECT_NEAR(z.membership[other], 0.0f, 0.05f) << other;
+    EXPECT_NEAR(z.f, 1.0f, 1e-3f);
+    EXPECT_NEAR(z.fn, 1.0f, 2e-3f);
+}
+
 }  // namespace
 }  // namespace korva::dazivivu
