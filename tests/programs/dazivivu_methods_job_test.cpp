@@ -743,5 +743,23 @@ TEST_F(DazivivuMethodsJob, RefusalsFailTheStepAndTheJobGoesOn) {
     }
 }
 
+TEST_F(DazivivuMethodsJob, MedoidWithoutObjectsKeepsItsSlot) {
+    // Ten equal cases: both medoids coincide and every object joins the first, so the second
+    // slot comes last with size, average and largest 0.
+    std::vector<std::string> equal;
+    for (int i = 1; i <= 10; ++i) equal.push_back(right(i, 4) + "   500   700");
+    sample_dataset(job, "EQ", equal);
+    const Listing l = run(dazivivu_step("INFI=EQ IDVA=1 VARS=(2,3) ANAL=CLAR CMAX=2 PRIN=TRAC"));
+    ASSERT_TRUE(l.has(step_ended("DAZIVIVU")));
+    EXPECT_TRUE(l.has(squeezed(message_line(msg::kDazMedoidsTouching, {1, 2}))));
+    const int average = l.find(" " + text_line(msg::kDazAssignedAverageTitle));
+    ASSERT_GE(average, 0);
+    EXPECT_EQ(numbers_after(l, average + 4), (Values{0.0, 0.0}));
+    const int assigned = l.find(text_line(msg::kDazAssignedRaw));
+    ASSERT_GE(assigned, 0);
+    EXPECT_EQ(numbers_after(l, assigned + 2), (Values{1, 10, 9, 500, 700}));
+    EXPECT_EQ(numbers_after(l, assigned + 4), (Values{2, 0, 10, 500, 700}));
+}
+
 }  // namespace
 }  // namespace korva::jobtest
