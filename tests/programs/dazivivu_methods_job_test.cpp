@@ -539,6 +539,8 @@ TEST_F(DazivivuMethodsJob, SamplingMethodAgreesWithR) {
             std::sort(ours.begin(), ours.end());
             std::sort(theirs.begin(), theirs.end());
             expect_values(ours, theirs, 0, c.key + " medoids");
+            // The clustering against the script of the sample's own dissimilarity.
+            EXPECT_EQ(relabelling(p.clustering, r[c.key + ".assigned"], c.k).size(), size_t(c.k)) << c.key;
             continue;
         }
         ASSERT_EQ(map.size(), size_t(c.k)) << c.key << ": not R's clustering";

@@ -170,4 +170,10 @@ xm[sample(100, 8), 1] <- NA
 write_cases("claramiss.dat", xm)
 put_clara("claramiss.euclidean", xm, 3)
 put_clara("claramiss.manhattan", xm, 3, "manhattan")
+# The assignment of the program's rule to R's EUCL medoids: sqrt(NV / NBOTH * sum) over the
+# variables present in both, the first medoid on ties.
+med <- clara(xm, 3, samples = 5, sampsize = 46, rngR = FALSE, pamLike = TRUE, correct.d = TRUE)$i.med
+scaled <- function(a, b) { ok <- !is.na(a) & !is.na(b); sqrt(length(a) / sum(ok) * sum((a[ok] - b[ok])^2)) }
+put("claramiss.euclidean.assigned",
+    sapply(seq_len(nrow(xm)), function(j) which.min(sapply(med, function(m) scaled(xm[j, ], xm[m, ])))))
 close(out)
