@@ -1,6 +1,7 @@
 // CLMETH, the method driver: the raw-data preparation or the check of the matrix, the
-// dissimilarity listing, and for PAM every number of clusters from KMIN to KMAX with build and
-// swap, the partition listing (CLPOUT) and the silhouettes.
+// dissimilarity listing, and the methods on the dissimilarities: for PAM every number of
+// clusters from KMIN to KMAX with build and swap, the partition listing (CLPOUT) and the
+// silhouettes; the fuzzy clusterings; the two hierarchies.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/programs/common/matrix_printer.h"
+#include "engine/programs/dazivivu/dazivivu_methods.h"
 #include "engine/programs/dazivivu/dazivivu_prepare.h"
 #include "engine/programs/dazivivu/dazivivu_print.h"
 #include "engine/programs/dazivivu/dazivivu_stats.h"
@@ -25,51 +27,13 @@ constexpr std::string_view kTitledVectorOptions = "00000000110010100000000";
 // Columns of the member list of a cluster line.
 constexpr int32_t kMembersColumn = 27;
 
-// Message number with a new page as carriage control when lines more would not fit.
-void print_heading_line(int32_t number, int32_t lines) {
-    std::string line = format_message(number);
-    if (line.empty()) line = " ";
-    if (PAGFIT(lines)) line[0] = '1';
-    print_skipping(line);
-}
-
 void print_dissimilarities(const ClusterRun& run) {
     open_section(msg::kDazDissimilaritiesSection);
     print_packed(run, 4, 2, kDissimilarityOptions, msg::kDazDissimilaritiesTitle);
 }
 
 void print_vector(std::span<const float> values, int32_t title) {
-    MatrixPrintRequest r;
-    r.reals = values;
-    r.rows = r.leading = 1;
-    r.columns = int32_t(values.size());
-    r.places = 9;
-    r.decimals = 2;
-    r.options = kTitledVectorOptions;
-    const std::string text = message_text(title);
-    r.title = text;
-    MATPRT(r);
-}
-
-void print_members(const ClusterRun& run, const Partition& p, int32_t l) {
-    const std::vector<int32_t>& members = p.members[size_t(l - 1)];
-    const int32_t field = run.s.label_width + 1;
-    const int32_t per_line = (kPlotLineWidth - (kMembersColumn - 1)) / field;
-    std::string line = fixed_field("('0',I4,4X,A8,I6)", {l, run.o.label(p.medoid_of[size_t(l - 1)]),
-                                                          int32_t(members.size())});
-    line.resize(size_t(kMembersColumn - 1), ' ');
-    int32_t on_line = 0;
-    bool first = true;
-    for (const int32_t m : members) {
-        line += std::string(run.o.label(m).substr(0, size_t(run.s.label_width))) + " ";
-        if (++on_line == per_line) {
-            first ? print_skipping(line) : PRTLIN(line);
-            first = false;
-            on_line = 0;
-            line.assign(size_t(kMembersColumn - 1), ' ');
-        }
-    }
-    if (on_line > 0) first ? print_skipping(line) : PRTLIN(line);
+    print_real_row(values, 9, 2, kTitledVectorOptions, title);
 }
 
 void print_medoid_rows(const ClusterRun& run, const Partition& p) {
@@ -149,19 +113,18 @@ std::string fixed_field(std::string_view format, std::initializer_list<FormatVal
 void CLPOUT(const ClusterRun& run, int32_t k, const Partition& p) {
     print_heading_line(msg::kDazClustersHeading, 5);
     const int32_t clusters = int32_t(p.members.size());
-    for (int32_t l = 1; l <= clusters; ++l) print_members(run, p, l);
+    for (int32_t l = 1; l <= clusters; ++l) {
+        const std::vector<int32_t>& members = p.members[size_t(l - 1)];
+        print_member_lines(run,
+                           fixed_field("('0',I4,4X,A8,I6)", {l, run.o.label(p.medoid_of[size_t(l - 1)]),
+                                                             int32_t(members.size())}),
+                           kMembersColumn, members);
+    }
     if (run.s.input == kRawData) print_medoid_rows(run, p);
     if (k > 1) {
         print_heading_line(msg::kDazClusteringVector, 4);
         SPACE(1);
-        MatrixPrintRequest r;
-        r.integers = p.cluster;
-        r.rows = r.leading = 1;
-        r.columns = run.s.n;
-        r.type = 'I';
-        r.places = 3;
-        r.options = kVectorOptions;
-        MATPRT(r);
+        print_cluster_numbers(p.cluster);
         print_heading_line(msg::kDazIsolationHeading, 5);
         print_isolation(run, p);
     }
@@ -183,7 +146,26 @@ int32_t CLMETH(ClusterRun& run) {
     if (run.s.print_dissimilarities) print_dissimilarities(run);
     if (error) return 1;
     const float dmax = largest(run.o.dys);
-    if (run.s.method == kPam) run_pam(run, dmax);
+    switch (run.s.method) {
+    case kPam:
+        run_pam(run, dmax);
+        break;
+    case kFanny:
+        // Every update would divide by 0.
+        if (dmax == 0) return fail(msg::kDazFannyNoDissimilarity);
+        run_fanny(run, dmax);
+        break;
+    case kAgnes:
+        open_section(msg::kDazHierarchySection);
+        run_agnes(run);
+        break;
+    case kDiana:
+        open_section(msg::kDazHierarchySection);
+        run_diana(run);
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 

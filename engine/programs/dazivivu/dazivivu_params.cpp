@@ -149,6 +149,11 @@ int32_t CLPARM(ClusterRun& run, Workspace& W) {
         show(msg::kDazMatrixInput);
     }
     print_method_line(s.method);
+    // The packed matrix is no data matrix for the methods that work on the cases' values.
+    if (s.input != kRawData && (s.method == kClara || s.method == kMona))
+        return fail(msg::kDazRawDataOnly);
+    // One fuzzy cluster has no other to share memberships with.
+    if (s.method == kFanny && s.kmin < 2) return fail(msg::kDazFannyOneCluster);
     if (s.input != kRawData) return 0;
 
     show(msg::kDazAnalysisVariables);

@@ -3,6 +3,7 @@
 // the dissimilarities between the objects with missing values left out and the sum scaled up
 // by the share of the variables used.
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -134,36 +135,47 @@ bool CLSTAN(ClusterRun& run) {
     return failed;
 }
 
-bool CLDYST(ClusterRun& run) {
+float object_dissimilarity(const ClusterRun& run, int32_t a, int32_t b, bool& common) {
     const int32_t n = run.s.n, nv = run.s.nv;
     const ClusterObjects& o = run.o;
     const float marker = run.s.marker;
-    std::vector<float>& dys = run.o.dys;
-    dys.assign(size_t(TRIIDX(n, n)), 0.0f);
+    double sum = 0;
+    int32_t both = 0;
+    for (int32_t j = 1; j <= nv; ++j) {
+        const float x = o.at(n, a, j), y = o.at(n, b, j);
+        if (x == marker || y == marker) continue;
+        ++both;
+        const float d = x - y;
+        sum += double(run.s.distance == kEuclidean ? d * d : std::fabs(d));
+    }
+    common = both > 0;
+    if (!common) return 0.0f;
+    const double scaled = double(nv) / double(both) * sum;
+    return float(run.s.distance == kEuclidean ? std::sqrt(scaled) : scaled);
+}
+
+bool dissimilarities_of(const ClusterRun& run, std::span<const int32_t> objects,
+                        std::vector<float>& dys) {
+    const int32_t nn = int32_t(objects.size());
+    dys.assign(size_t(TRIIDX(nn, nn)), 0.0f);
     bool lacking = false;
-    for (int32_t l = 2; l <= n; ++l) {
+    for (int32_t l = 2; l <= nn; ++l) {
         for (int32_t k = 1; k < l; ++k) {
-            double sum = 0;
-            int32_t both = 0;
-            for (int32_t j = 1; j <= nv; ++j) {
-                const float a = o.at(n, l, j), b = o.at(n, k, j);
-                if (a == marker || b == marker) continue;
-                ++both;
-                const float d = a - b;
-                sum += double(run.s.distance == kEuclidean ? d * d : std::fabs(d));
-            }
-            float& d = dys[size_t(TRIIDX(l, k) - 1)];
-            if (both == 0) {
-                lacking = true;
-                print_skipping(format_message(msg::kDazNoCommonVariable, {o.label(l), o.label(k)}));
-                d = 0.0f;
-                continue;
-            }
-            const double scaled = double(nv) / double(both) * sum;
-            d = float(run.s.distance == kEuclidean ? std::sqrt(scaled) : scaled);
+            const int32_t a = objects[size_t(l - 1)], b = objects[size_t(k - 1)];
+            bool common = false;
+            dys[size_t(TRIIDX(l, k) - 1)] = object_dissimilarity(run, a, b, common);
+            if (common) continue;
+            lacking = true;
+            print_skipping(format_message(msg::kDazNoCommonVariable, {run.o.label(a), run.o.label(b)}));
         }
     }
     return lacking;
+}
+
+bool CLDYST(ClusterRun& run) {
+    std::vector<int32_t> everyone(size_t(run.s.n));
+    for (int32_t i = 1; i <= run.s.n; ++i) everyone[size_t(i - 1)] = i;
+    return dissimilarities_of(run, everyone, run.o.dys);
 }
 
 }  // namespace korva::dazivivu

@@ -2,6 +2,9 @@
 // the dissimilarities between the objects.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "engine/programs/dazivivu/dazivivu_state.h"
 
 namespace korva::dazivivu {
@@ -15,5 +18,11 @@ bool CLSTAN(ClusterRun& run);
 // Fills the packed dissimilarities of the objects; true when a pair had no variable in common
 // (reported; its dissimilarity is 0).
 bool CLDYST(ClusterRun& run);
+// The same for the objects listed (a sample), in their order, into dys.
+bool dissimilarities_of(const ClusterRun& run, std::span<const int32_t> objects,
+                        std::vector<float>& dys);
+// The dissimilarity of objects a and b over the variables present in both, scaled up by the
+// share of the variables used; common is false (and the result 0) when there is none.
+float object_dissimilarity(const ClusterRun& run, int32_t a, int32_t b, bool& common);
 
 }  // namespace korva::dazivivu

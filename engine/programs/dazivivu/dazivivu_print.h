@@ -24,5 +24,8 @@ void CLPOUT(const ClusterRun& run, int32_t k, const Partition& p);
 // The silhouette plot of the partition cluster (per object 1..k) of the run's objects; s is
 // the largest dissimilarity.
 void CLSILH(const ClusterRun& run, int32_t k, std::span<const int32_t> cluster, float s);
+// The same for the positions of a sample: dys over its objects (object numbers from 1).
+void sample_silhouettes(const ClusterRun& run, int32_t k, std::span<const int32_t> cluster, float s,
+                        std::span<const float> dys, std::span<const int32_t> objects);
 
 }  // namespace korva::dazivivu

@@ -8,6 +8,7 @@
 
 #include "engine/core/message_numbers.h"
 #include "engine/core/workspace_allocator.h"
+#include "engine/programs/dazivivu/dazivivu_methods.h"
 #include "engine/programs/dazivivu/dazivivu_state.h"
 #include "engine/programs/program_entries.h"
 
@@ -18,9 +19,6 @@ namespace {
 using namespace dazivivu;
 
 constexpr int32_t kFailed = program::kStepFailed;
-
-// The methods this build runs; the others are refused after their parameters were listed.
-bool method_available(int32_t method) { return method == kPam; }
 
 // Blocks of the run's workspace held for the method and given back on every path. A block
 // that cannot be had is reported, never the workspace's fatal stop.
@@ -66,8 +64,11 @@ int32_t run_method(ClusterRun& run) {
         return kFailed;
     }
     WorkspaceBlocks blocks;
-    const bool room = blocks.take(s.n) &&
-                      (s.input != kRawData || blocks.take(int64_t(s.n) * (s.n + 1) / 2));
+    // FANN keeps three n x KMAX blocks: the work block and the two membership matrices.
+    const int64_t work = s.method == kFanny ? int64_t(s.n) * s.kmax : s.n;
+    const int32_t work_blocks = s.method == kFanny ? 3 : 1;
+    bool room = s.input != kRawData || blocks.take(int64_t(s.n) * (s.n + 1) / 2);
+    for (int32_t b = 0; b < work_blocks && room; ++b) room = blocks.take(work);
     if (!room) {
         fail(msg::kDazNoWorkspace);
         return kFailed;
@@ -75,13 +76,27 @@ int32_t run_method(ClusterRun& run) {
     return CLMETH(run) != 0 ? kFailed : 0;
 }
 
+// The sample arrays in the work array after the data, and the sample's dissimilarities in
+// the workspace.
+int32_t run_clara(ClusterRun& run) {
+    const ClusterSettings& s = run.s;
+    const int64_t ns = 40 + 2 * int64_t(s.kmax);
+    if (data_end(s) + 10 * ns + 13 * int64_t(s.kmax) > kWorkWords + 1) {
+        prefixed_error("0***E* CLS112 --- ", msg::kDazClaraNoRoom);
+        return kFailed;
+    }
+    WorkspaceBlocks blocks;
+    if (!blocks.take(ns * (ns + 1) / 2)) {
+        fail(msg::kDazNoWorkspace);
+        return kFailed;
+    }
+    open_section(msg::kDazClaraSection);
+    return CLCLAR(run) != 0 ? kFailed : 0;
+}
+
 int32_t run_steps(ClusterRun& run, Workspace& W) {
     ClusterSettings& s = run.s;
     if (CLPARM(run, W) != 0) return kFailed;
-    if (!method_available(s.method)) {
-        fail(msg::kDazMethodUnavailable);
-        return kFailed;
-    }
     if (s.input == kRawData) {
         if (CLRAWD(run, W) != 0) return kFailed;
         if (s.case_limit == 0) return 0;
@@ -94,6 +109,16 @@ int32_t run_steps(ClusterRun& run, Workspace& W) {
         return kFailed;
     }
     if (CLINPT(run) != 0) return kFailed;
+    if (s.method == kMona) {
+        open_section(msg::kDazMonaSection);
+        return CLMONA(run) != 0 ? kFailed : 0;
+    }
+    if (s.method == kClara) return run_clara(run);
+    // A hierarchy joins or splits two objects at least.
+    if ((s.method == kAgnes || s.method == kDiana) && s.n < 2) {
+        fail(msg::kDazHierarchyOneObject);
+        return kFailed;
+    }
     return run_method(run);
 }
 

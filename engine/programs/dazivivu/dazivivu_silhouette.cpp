@@ -25,6 +25,7 @@ constexpr int32_t kPlotFirst = 28;
 constexpr int32_t kPlotLast = 78;
 constexpr int32_t kLeftEnd = 27;
 constexpr int32_t kAllObjectsColumn = 43;
+constexpr int32_t kSampleColumn = 30;
 constexpr float kStrong = 0.70f, kReasonable = 0.50f, kWeak = 0.25f;
 
 // The program's 160-character line, positions from 1.
@@ -75,8 +76,8 @@ void print_cluster_average(int32_t c, float average) {
     PRTLIN(line.substr(0, 8) + tail + fixed_field("(F8.2)", {average}) + " ");
 }
 
-void print_overall(float overall) {
-    std::string line = message_text(msg::kDazOverallAverage);
+void print_overall(float overall, bool sample) {
+    std::string line = message_text(sample ? msg::kDazOverallSampleAverage : msg::kDazOverallAverage);
     if (line.empty()) line = " ";
     if (PAGFIT(3)) line[0] = '1';
     line.resize(size_t(TextView(line).trimmed_size()));
@@ -96,16 +97,23 @@ int32_t verdict(float overall) {
 }  // namespace
 
 void CLSILH(const ClusterRun& run, int32_t k, std::span<const int32_t> cluster, float s) {
-    const int32_t nn = run.s.n;
+    sample_silhouettes(run, k, cluster, s, run.o.dys, {});
+}
+
+void sample_silhouettes(const ClusterRun& run, int32_t k, std::span<const int32_t> cluster, float s,
+                        std::span<const float> dys, std::span<const int32_t> objects) {
+    const int32_t nn = objects.empty() ? run.s.n : int32_t(objects.size());
+    const bool sample = nn != run.s.n;
+    const auto object = [&](int32_t j) { return objects.empty() ? j : objects[size_t(j - 1)]; };
     const int32_t lmax = std::clamp(run.s.label_width, 3, kLabelWidth);
     const int32_t first = 9 - lmax;
-    const Silhouettes sil = silhouettes(k, nn, run.o.dys, s, cluster);
+    const Silhouettes sil = silhouettes(k, nn, dys, s, cluster);
 
     open_section(msg::kDazSilhouetteSection);
     PAGEJ();
     HBEGIN(2);
-    PRTLIN("0" + std::string(size_t(kAllObjectsColumn - 2), ' ') +
-           message_text(msg::kDazSilhouetteAll));
+    PRTLIN("0" + std::string(size_t((sample ? kSampleColumn : kAllObjectsColumn) - 2), ' ') +
+           message_text(sample ? msg::kDazSilhouetteSample : msg::kDazSilhouetteAll));
     HEND();
     PlotLine scale;
     scale.set(first, '0');
@@ -120,7 +128,7 @@ void CLSILH(const ClusterRun& run, int32_t k, std::span<const int32_t> cluster, 
     for (int32_t c = 1; c <= k; ++c) {
         for (const int32_t j : sil.order[size_t(c - 1)])
             print_bar(first, c, sil.neighbour[size_t(j - 1)], sil.width[size_t(j - 1)],
-                      run.o.label(j), lmax);
+                      run.o.label(object(j)), lmax);
         if (c < k) {
             PlotLine separator;
             frame(separator);
@@ -135,7 +143,7 @@ void CLSILH(const ClusterRun& run, int32_t k, std::span<const int32_t> cluster, 
     bottom.print(first, kPlotLast);
     SPACE(1);
     for (int32_t c = 1; c <= k; ++c) print_cluster_average(c, sil.average[size_t(c - 1)]);
-    print_overall(sil.overall);
+    print_overall(sil.overall, sample);
     print_message_line(verdict(sil.overall));
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,8 +114,28 @@ void prefixed_error(std::string_view prefix, int32_t number, int32_t level = 2);
 void print_skipping(std::string_view line);
 // Message number applied to items, runs of blanks collapsed to one, printed through SKIPCC.
 void print_squeezed(int32_t number, std::initializer_list<FormatValue> items = {});
+// Message number applied to items with its runs of blanks collapsed to one.
+std::string squeezed_message(int32_t number, std::initializer_list<FormatValue> items = {});
 // A level-3 section named by message number.
 void open_section(int32_t number);
+// Message number through SKIPCC, with a new page as carriage control when lines more would not
+// fit.
+void print_heading_line(int32_t number, int32_t lines);
+// The same for a message fetched as a line.
+void print_heading_text(int32_t number, int32_t lines);
+// Message line number at its trimmed length (a new page first when asked), then the same line
+// with stars from column 2 under it.
+void print_underlined(int32_t number, bool new_page);
+// The first line starts with line (carriage control '0'); from column the labels of members
+// follow, each in a field one wider than the widest label, as many as fit in 80 columns, and
+// go on in the same column on the lines after.
+void print_member_lines(const ClusterRun& run, std::string line, int32_t column,
+                        std::span<const int32_t> members);
+// Cluster numbers of the objects as one row of whole numbers without labels.
+void print_cluster_numbers(std::span<const int32_t> numbers);
+// One row of values through MATPRT (title 0: none).
+void print_real_row(std::span<const float> values, int32_t places, int32_t decimals,
+                    std::string_view options, int32_t title);
 // The run's packed dissimilarities with the object labels as row and column names, titled by
 // message title.
 void print_packed(const ClusterRun& run, int32_t places, int32_t decimals,

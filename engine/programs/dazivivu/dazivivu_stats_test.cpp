@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "engine/programs/common/matrix_printer.h"
+#include "engine/programs/dazivivu/dazivivu_test_triangles.h"
 
 namespace korva::dazivivu {
 namespace {
-
-// A packed triangle from the strict lower triangle given row by row ((2,1), (3,1), (3,2), ...).
-std::vector<float> packed(int32_t n, const std::vector<float>& lower) {
-    std::vector<float> d(size_t(TRIIDX(n, n)), 0.0f);
-    size_t k = 0;
-    for (int32_t i = 2; i <= n; ++i)
-        for (int32_t j = 1; j < i; ++j) d[size_t(TRIIDX(i, j) - 1)] = lower.at(k++);
-    return d;
-}
 
 std::vector<int32_t> medoids_of(const MedoidSearch& m) {
     std::vector<int32_t> out;
