@@ -1,7 +1,7 @@
 // REVOV jobs on the fixture of tests/programs/revov: the parameter and data errors with their
 // messages and return code 16, MAXC=0, the case counts, the traces of the start, and the
 // guards against an endless random draw, negative codes, an empty case file, too many columns
-// and bad configuration files. The classification's values are checked against the base-R
+// and bad configuration files. The results stage's jobs are in revov_results_job_test.cpp. The classification's values are checked against the base-R
 // reference in engine/programs/revov/revov_classify_test.cpp.
 #include <gtest/gtest.h>
 
@@ -95,9 +95,7 @@ TEST_F(RevovJob, CaseLimitCountsRejectedCases) {
     const Listing l = run({"AQNT=(2,3) AQLT=5 INIG=3 WEIG=8 MAXC=10"});
     EXPECT_TRUE(l.has(message_line(msg::kRevCasesRead, {10})));
     EXPECT_TRUE(l.has(message_line(msg::kRevBadWeights, {3})));
-    // The classification ran; the results stage is not in this build.
-    EXPECT_TRUE(l.has(message_line(msg::kRevResultsMissing)));
-    EXPECT_TRUE(l.has(step_failed("REVOV")));
+    EXPECT_TRUE(l.has(step_ended("REVOV")));
 }
 
 TEST_F(RevovJob, AlphabeticAndCategoryErrors) {
@@ -169,7 +167,7 @@ TEST_F(RevovJob, RandomStartListsItsCases) {
     job.write_lines("revov.dat", lines);
     Listing l = run({"AQNT=(2,3) INIG=5 INIT=RAND NCAS=100 PRIN=INIT DTYP=EUCL"});
     EXPECT_TRUE(l.has(message_line(msg::kRevRandomCases, {26, 35, 46, 56, 72})));
-    EXPECT_TRUE(l.has(message_line(msg::kRevResultsMissing)));
+    EXPECT_TRUE(l.has(step_ended("REVOV")));
     // NCAS equal to INIG takes every case from 1 to NCAS.
     l = run({"AQNT=(2,3) INIG=5 INIT=RAND NCAS=5 PRIN=INIT"});
     EXPECT_TRUE(l.has(message_line(msg::kRevRandomCases, {1, 2, 3, 4, 5})));
@@ -188,7 +186,7 @@ TEST_F(RevovJob, NegativeMissingCodesSelectNoColumn) {
     job.write_bytes("revov.dat", data);
     const Listing l = run({"AQNT=(2,3) AQLT=5 INIG=3 MDHA=QUAN PRIN=INIT DTYP=EUCL REDU"});
     EXPECT_TRUE(l.has(message_line(msg::kRevCasesRead, {30})));
-    EXPECT_TRUE(l.has(message_line(msg::kRevResultsMissing)));
+    EXPECT_TRUE(l.has(step_ended("REVOV")));
 }
 
 TEST_F(RevovJob, BadConfigurationFile) {
@@ -199,11 +197,13 @@ TEST_F(RevovJob, BadConfigurationFile) {
     EXPECT_TRUE(l.has(step_failed("REVOV")));
 }
 
-TEST_F(RevovJob, WriteDataIsRefusedAfterTheOptions) {
+TEST_F(RevovJob, WriteDataWritesTheOutputDataset) {
+    job.define("DICTOUT", "out.dic");
+    job.define("DATAOUT", "out.dat");
     const Listing l = run({"AQNT=(2,3) INIG=3 WRIT=DATA IDVA=1"});
     EXPECT_TRUE(l.has(text_line(msg::kRevWriteData)));
-    EXPECT_TRUE(l.has(message_line(msg::kRevOutputMissing)));
-    EXPECT_TRUE(l.has(step_failed("REVOV")));
+    EXPECT_TRUE(l.has(message_line(msg::kRevCasesWritten, {30, "OUT "})));
+    EXPECT_TRUE(l.has(step_ended("REVOV")));
 }
 
 }  // namespace

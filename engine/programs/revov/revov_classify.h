@@ -17,6 +17,7 @@ struct ClassificationInput {
     int32_t dtyp = kCity;
     int32_t regr = 1;
     bool prin_init = false;
+    bool prin_tabl = false;
     // INIT=INCO: the cards of the configuration file.
     matrix::CardSource configuration;
     ConfigurationStore* store = nullptr;  // WRIT=CONF

@@ -177,6 +177,7 @@ int32_t TYCLAS(PreparedCases& p, const ClassificationInput& in, Stage& s, Result
     s.set.writ_data = p.item(sWritData) != 0;
     s.set.writ_conf = in.store != nullptr;
     s.set.prin_init = in.prin_init;
+    s.set.prin_tabl = in.prin_tabl;
     s.set.seed = in.run.seed;
     s.set.regr = in.regr;
     s.config = in.store;

@@ -49,9 +49,18 @@ void warn(int32_t level, int32_t number, std::initializer_list<FormatValue> item
 
 void open_named_section(int32_t number) { program::open_section(number); }
 
-void heading(int32_t number) {
+void open_section(int32_t level, std::string_view title) {
+    int32_t tag = 0;
+    int32_t parent = 0;
+    TAGNEW(level, tag, parent);
+    SECOUT(tag, level, parent, TextView(title), 0, 0);
+}
+
+void heading(int32_t number) { heading(number, {}); }
+
+void heading(int32_t number, std::initializer_list<FormatValue> items) {
     HBEGIN(2);
-    show(number);
+    show(number, items);
     HEND();
 }
 

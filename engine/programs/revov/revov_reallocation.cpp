@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
+#include "engine/programs/revov/revov_iteration_report.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_stage.h"
 
@@ -274,6 +275,9 @@ int32_t TYREAL(Stage& s) {
         s.quality[size_t(r.it - 1)] = r.measure();
         if (r.co) break;
         if (r.it > 1) {
+            if (s.set.prin_init)
+                print_transitions({r.ng, r.trntab, std::span<const int32_t>(s.groups.glab.data(), size_t(r.ng)),
+                                   r.it - 1, r.it});
             r.swap_trails();
             if (s.set.iter >= 3 && !r.fired) {
                 const float q = s.quality[size_t(r.it - 1)];
@@ -298,6 +302,18 @@ int32_t TYREAL(Stage& s) {
     s.groups.ng = r.ng;
     s.unit17.rewind();
     if (s.set.init == kInco && s.set.writ_conf) r.store_configuration();
+    FinishReport f;
+    f.ng = r.ng;
+    f.labels = std::span<const int32_t>(s.groups.glab.data(), size_t(r.ng));
+    f.weights = std::span<const float>(s.groups.gwt.data(), size_t(r.ng));
+    f.sums = std::span<const float>(r.gsumd.data(), size_t(r.ng));
+    f.squares = std::span<const float>(r.gsumd2.data(), size_t(r.ng));
+    f.quality = s.quality;
+    f.classify_only = r.co;
+    f.totw0 = s.totw0;
+    f.tables = s.set.prin_tabl;
+    f.records = s.unit14.records;
+    print_distance_reports(f);
     return 0;
 }
 

@@ -1,8 +1,7 @@
 // REVOV: a typology of the cases of a dataset by iterative reallocation. The entry orders the
 // run: the heading, title, filter and parameters, the dataset and the prepared case file, the
-// classification stage, then the results stage; it sets the return code. The results stage
-// (reports, regrouping, output dataset, tree) is not part of this build: a run that passes the
-// classification ends with its message and return code 16.
+// output dataset's dictionary, the classification stage, the results stage and the regrouping,
+// the output dataset's close and the tree; it sets the return code.
 #include <memory>
 
 #include "engine/core/filter_statements.h"
@@ -13,7 +12,10 @@
 #include "engine/data/logical_units.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/revov/revov_classify.h"
+#include "engine/programs/revov/revov_configuration.h"
 #include "engine/programs/revov/revov_lines.h"
+#include "engine/programs/revov/revov_output.h"
+#include "engine/programs/revov/revov_results.h"
 #include "engine/programs/revov/revov_run.h"
 #include "platform/platform.h"
 
@@ -24,6 +26,7 @@ namespace {
 using namespace revov;
 
 constexpr int32_t kConfigurationUnit = 9;
+constexpr int32_t kConfigurationOutputUnit = 2;
 
 // The cards of the configuration file on unit 9.
 matrix::CardSource configuration_cards() {
@@ -46,15 +49,31 @@ int32_t heading_and_parameters(Parameters& p, Workspace& W) {
     return read_parameters(p);
 }
 
-// The classification and the results; result 1 on failure.
-int32_t classify(const Parameters& p, PreparedCases& cases, const PreparedRun& run) {
+// The configuration file of WRIT=CONF on unit 2.
+ConfigurationWriter configuration_writer(const ConfigurationStore& store) {
+    return ConfigurationWriter(
+        store,
+        [](const std::string& card) {
+            bool open = false;
+            UISOPN(kConfigurationOutputUnit, open);
+            if (!open) UOPEN(kConfigurationOutputUnit, 'W', 'F');
+            write_unit_record(kConfigurationOutputUnit, card);
+        },
+        [] { UCLOSE(kConfigurationOutputUnit, 'K'); });
+}
+
+// The classification, the results and the tree; result 1 on failure.
+int32_t classify(const Parameters& p, PreparedCases& cases, const PreparedRun& run,
+                 OutputDataset* output) {
     ClassificationInput in;
     in.run = run;
     in.dtyp = p.dtyp;
     in.regr = p.regr;
     in.prin_init = p.prin_init;
+    in.prin_tabl = p.prin_tabl;
     ConfigurationStore store;
     if (p.writ_conf) in.store = &store;
+    if (output != nullptr) in.output = [output](const CaseAssignment& a) { output->write(a); };
     if (p.init == kInco) {
         UOPEN(kConfigurationUnit, 'R', 'F');
         in.configuration = configuration_cards();
@@ -64,14 +83,19 @@ int32_t classify(const Parameters& p, PreparedCases& cases, const PreparedRun& r
     const int32_t rc = TYALOC(cases, in, *stage, results);
     if (p.init == kInco) UCLOSE(kConfigurationUnit, 'K');
     if (rc != 0) return 1;
-    // The results stage of a later build reads results and store here.
-    return fail(msg::kRevResultsMissing);
+    stage.reset();
+    ConfigurationWriter writer = configuration_writer(store);
+    ResultsSetup setup{run.ng, run.tree, p.writ_conf ? &writer : nullptr};
+    auto regrouping = std::make_unique<Regrouping>();
+    if (TYRALL(results, setup, *regrouping) != 0) return 1;
+    if (output != nullptr) output->close();
+    if (run.tree) TYTREE(regrouping->tree);
+    return output != nullptr && output->failed() ? 1 : 0;
 }
 
 int32_t run(Workspace& W) {
     auto p = std::make_unique<Parameters>();
     if (heading_and_parameters(*p, W) != 0) return 1;
-    if (p->writ_data) return fail(msg::kRevOutputMissing);
     DataSetup d;
     if (TYPARM_DATA(*p, d, W) != 0) {
         if (d.open) CLSDS(d.dataset, 1, W);
@@ -87,7 +111,15 @@ int32_t run(Workspace& W) {
         if (d.open) CLSDS(d.dataset, 1, W);
         return 1;
     }
-    return classify(*p, *cases, prepared);
+    std::unique_ptr<OutputDataset> output;
+    if (p->writ_data) {
+        output = std::make_unique<OutputDataset>();
+        output->open(*p, prepared.ng, W);
+    }
+    const int32_t rc = classify(*p, *cases, prepared, output.get());
+    // A step that stops early still closes what it opened.
+    if (output != nullptr) output->close();
+    return rc;
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ struct StageSettings {
     int32_t iter = 5;
     bool writ_data = false, writ_conf = false;
     bool prin_init = false;
+    bool prin_tabl = false;
     int32_t seed = kDefaultSeed;
     int32_t regr = 1;
     std::string key_name;
