@@ -737,6 +737,72 @@ TEST_F(VizoduOutput, MeanResidualsKeepInputOrderAndZeroFillTheIdentifier) {
     EXPECT_TRUE(l.has(step_ended("LIST")));
 }
 
+// CHI with one dependent of codes 1 and 2: a result set per category, 0/1 observed; a case of
+// code 2 in a group of weighted counts 3 and 7 has residuals -0.3 and 0.3.
+TEST_F(VizoduOutput, ChiCategoriesGiveOneResultSetEach) {
+    std::vector<OutCase> cases;
+    for (int i = 0; i < 20; ++i) {
+        OutCase c;
+        c.id = i + 1;
+        c.y = 5;
+        c.a = i < 10 ? 1 : 2;
+        c.c = (i < 10 ? i % 10 >= 3 : i % 10 < 3) ? 2 : 1;
+        cases.push_back(c);
+    }
+    use_input(output_input_dictionary(), output_input_data(cases));
+    const Listing l = run({"DEPV=7 ANAL=CHI CODE=(1,2) MINC=2 IDVA=1 WRIT=BOTH MAXP=1", "VARS=(5) CODE=(1,2)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::vector<std::string> dic = out_lines("out.dic");
+    ASSERT_EQ(dic.size(), 9u);
+    EXPECT_EQ(dic[3].substr(0, 40), "T0003 C               C= 1     000900010");
+    EXPECT_EQ(dic[4].substr(0, 51), "T0004 C               C= 1 cal 001000075    9999999");
+    EXPECT_EQ(dic[5].substr(0, 51), "T0005 C               C= 1 res 001700075    9999999");
+    EXPECT_EQ(dic[6].substr(0, 40), "T0006 C               C= 2     002400010");
+    const std::vector<std::string> dat = out_lines("out.dat");
+    ASSERT_EQ(dat.size(), 20u);
+    EXPECT_EQ(dat[3], "00004  20  30000 -300001  70000  30000");
+    EXPECT_EQ(dat[0], "00001  21  30000  700000  70000 -70000");
+}
+
+// Several dependents under CHI, a numeric identifier, and an alphabetic one cut to 4
+// characters with REGR, both results and a weight.
+TEST_F(VizoduOutput, DictionariesOfSharesAndOfRegressionWithAWeight) {
+    std::vector<OutCase> shares = two_means();
+    for (OutCase& c : shares) {
+        c.d1 = c.a == 1 ? 8 + c.id % 2 : 2;
+        c.d2 = c.a == 1 ? 2 : 8 + c.id % 3;
+    }
+    use_input(output_input_dictionary(), output_input_data(shares));
+    Listing l = run({"DEPV=(8,9) ANAL=CHI MINC=2 IDVA=1 WRIT=RESI MAXP=1", "VARS=(5) CODE=(1,2)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::string pad(80, ' ');
+    auto padded = [&](const std::string& s) { return (s + pad).substr(0, 80); };
+    EXPECT_EQ(out_lines("out.dic"),
+              (std::vector<std::string>{padded("   300010006   1   1"),
+                                        padded("T0001 ID                       000100050"),
+                                        padded("T0002 Final group              000600030        999"),
+                                        padded("T0003 D1                       000900030"),
+                                        padded("T0004 D1                   res 001200073    9999999"),
+                                        padded("T0005 D2                       001900030"),
+                                        padded("T0006 D2                   res 002200073    9999999")}));
+    ASSERT_EQ(out_lines("out.dat").size(), 9u);
+    use_input(output_input_dictionary(), output_input_data(two_means()));
+    l = run({"DEPV=2 COVA=4 WEIG=3 ANAL=REGR MINC=2 IDVA=6 WRIT=BOTH MAXP=1", "VARS=(5) CODE=(1,2)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    EXPECT_EQ(out_lines("out.dic"),
+              (std::vector<std::string>{padded("   300010006   1   1"),
+                                        padded("T0001 NAME                     0001000401"),
+                                        padded("T0002 Final group              000500030        999"),
+                                        padded("T0003 Y                        000800062    0009999"),
+                                        padded("T0004 Y                    cal 001400072    9999999"),
+                                        padded("T0005 Y                    res 002100072    9999999"),
+                                        padded("T0006 W                        002800041")}));
+    const std::vector<std::string> dat = out_lines("out.dat");
+    ASSERT_EQ(dat.size(), 8u);
+    EXPECT_EQ(dat[0], "N1XY  2  1000   1000      0  15");
+    EXPECT_EQ(dat[4].substr(0, 8), "N5XY  3 ");
+}
+
 // Values too large for their fields show asterisks, and a warning counts them; rc 0.
 TEST_F(VizoduOutput, ValuesThatDoNotFitShowAsterisks) {
     // Y with 4 decimals: its residuals and calculated values get 2.
