@@ -5,12 +5,14 @@
 // removes; and the mended faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/message_numbers.h"
@@ -295,8 +297,7 @@ TEST_F(VizoduJob, SplitStatementsComeFirstEvenBelowTheThreshold) {
     EXPECT_EQ(t[2].na, 12);
     EXPECT_EQ(t[2].nb, 12);
     EXPECT_TRUE(l.has(text_line(msg::kVizSplitStatements)));
-    EXPECT_TRUE(l.has(text_line(msg::kVizReportsNotBuilt)));
-    EXPECT_TRUE(l.has(step_failed("VIZODU")));
+    EXPECT_TRUE(l.has(step_ended("VIZODU")));
     expect_no_work_files(job);
 }
 
@@ -628,6 +629,607 @@ TEST_F(VizoduJob, ChiCodeComparesAllThirtyTwoBits) {
     const std::vector<TracedSplit> t = traced_splits(l, "CHI");
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].na + t[0].nb, 46);
+}
+
+}  // namespace
+}  // namespace korva::jobtest
+
+namespace korva::jobtest {
+namespace {
+
+// The output dataset: V1 ID (width 5), V2 Y (2 decimals, MD1 99.99), V3 W (1 decimal), V4 X,
+// V5 A (the predictor, codes 1 and 2), V6 NAME (alphabetic, 6), V7 C (a category), V8 and V9
+// two shares, V10 a binary real dependent.
+struct OutCase {
+    int id = 0;
+    double y = 0, w = 1, x = 0;
+    int a = 1;
+    std::string name = "ABCDEF";
+    int c = 1;
+    int d1 = 1, d2 = 1;
+};
+
+std::vector<std::string> output_input_dictionary(const std::string& md_of_y = "   9999") {
+    return {descriptor(1, 9, 1),
+            variable(1, "ID", 1, 5),
+            variable(2, "Y", 6, 6, {{40, "2"}, {45, md_of_y}}),
+            variable(3, "W", 12, 4, {{40, "1"}}),
+            variable(4, "X", 16, 4),
+            variable(5, "A", 20, 1),
+            variable(6, "NAME", 21, 6, {{41, "1"}}),
+            variable(7, "C", 27, 1),
+            variable(8, "D1", 28, 3),
+            variable(9, "D2", 31, 3)};
+}
+
+std::vector<std::string> output_input_data(const std::vector<OutCase>& cases) {
+    std::vector<std::string> lines;
+    for (const OutCase& c : cases)
+        lines.push_back(card({{1, number(c.id, 5)}, {6, number(int(std::lround(c.y * 100)), 6)},
+                              {12, number(int(std::lround(c.w * 10)), 4)}, {16, number(int(c.x), 4)},
+                              {20, std::to_string(c.a)}, {21, c.name}, {27, std::to_string(c.c)},
+                              {28, number(c.d1, 3)}, {31, number(c.d2, 3)}}).substr(0, 33));
+    return lines;
+}
+
+// Four cases of each code of A: y 10, 12, 8, 10 under code 1 and 20, 22, 18, 20 under code 2;
+// the first identifiers -12 and 7; one more case with the missing y, which is dropped.
+std::vector<OutCase> two_means() {
+    std::vector<OutCase> cases;
+    const double ys[] = {10, 12, 8, 10};
+    int id = 0;
+    for (int a = 1; a <= 2; ++a)
+        for (const double y : ys) {
+            OutCase c;
+            c.id = id == 0 ? -12 : id == 1 ? 7 : 100 + id;
+            ++id;
+            c.a = a;
+            c.y = y + (a == 2 ? 10 : 0);
+            c.x = 1 + id % 3;
+            c.w = 1 + 0.5 * (id % 2);
+            c.name = "N" + std::to_string(id) + "XYZW";
+            c.d1 = id % 3 + 1;
+            c.d2 = 3 - id % 3;
+            cases.push_back(c);
+        }
+    OutCase dropped;
+    dropped.id = 999;
+    dropped.y = 99.99;
+    cases.insert(cases.begin() + 3, dropped);
+    return cases;
+}
+
+class VizoduOutput : public DatasetStepJob {
+protected:
+    Listing run(const std::vector<std::string>& statements, const std::string& list_title = "") {
+        return run_step("VIZODU", "OUTPUT DATASET", statements, {}, list_title);
+    }
+    std::vector<std::string> out_lines(const std::string& name) {
+        std::vector<std::string> lines;
+        std::istringstream in(job.read(name));
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(l);
+        }
+        return lines;
+    }
+};
+
+TEST_F(VizoduOutput, MeanResidualsKeepInputOrderAndZeroFillTheIdentifier) {
+    use_input(output_input_dictionary(), output_input_data(two_means()));
+    const Listing l = run({"DEPV=2 MINC=2 IDVA=1 WRIT=RESI MAXP=1", "VARS=(5) CODE=(1,2)"}, "LIST OF IT");
+    EXPECT_TRUE(l.has(step_ended("VIZODU")));
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::string pad(80, ' ');
+    auto padded = [&](const std::string& s) { return (s + pad).substr(0, 80); };
+    EXPECT_EQ(out_lines("out.dic"),
+              (std::vector<std::string>{padded("   300010004   1   1"),
+                                        padded("T0001 ID                       000100050"),
+                                        padded("T0002 Final group              000600030        999"),
+                                        padded("T0003 Y                        000900062    0009999"),
+                                        padded("T0004 Y                    res 001500072    9999999")}));
+    // The case of y 99.99 (MD1) is dropped; the others in input order, 12 in group 2 (mean 10)
+    // with residual 2.
+    EXPECT_EQ(out_lines("out.dat"),
+              (std::vector<std::string>{"-0012  2  1000      0", "00007  2  1200    200", "00102  2   800   -200",
+                                        "00103  2  1000      0", "00104  3  2000      0", "00105  3  2200    200",
+                                        "00106  3  1800   -200", "00107  3  2000      0"}));
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+}
+
+// CHI with one dependent of codes 1 and 2: a result set per category, 0/1 observed; a case of
+// code 2 in a group of weighted counts 3 and 7 has residuals -0.3 and 0.3.
+TEST_F(VizoduOutput, ChiCategoriesGiveOneResultSetEach) {
+    std::vector<OutCase> cases;
+    for (int i = 0; i < 20; ++i) {
+        OutCase c;
+        c.id = i + 1;
+        c.y = 5;
+        c.a = i < 10 ? 1 : 2;
+        c.c = (i < 10 ? i % 10 >= 3 : i % 10 < 3) ? 2 : 1;
+        cases.push_back(c);
+    }
+    use_input(output_input_dictionary(), output_input_data(cases));
+    const Listing l = run({"DEPV=7 ANAL=CHI CODE=(1,2) MINC=2 IDVA=1 WRIT=BOTH MAXP=1", "VARS=(5) CODE=(1,2)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::vector<std::string> dic = out_lines("out.dic");
+    ASSERT_EQ(dic.size(), 9u);
+    EXPECT_EQ(dic[3].substr(0, 40), "T0003 C               C= 1     000900010");
+    EXPECT_EQ(dic[4].substr(0, 51), "T0004 C               C= 1 cal 001000075    9999999");
+    EXPECT_EQ(dic[5].substr(0, 51), "T0005 C               C= 1 res 001700075    9999999");
+    EXPECT_EQ(dic[6].substr(0, 40), "T0006 C               C= 2     002400010");
+    const std::vector<std::string> dat = out_lines("out.dat");
+    ASSERT_EQ(dat.size(), 20u);
+    EXPECT_EQ(dat[3], "00004  20  30000 -300001  70000  30000");
+    EXPECT_EQ(dat[0], "00001  21  30000  700000  70000 -70000");
+}
+
+// Several dependents under CHI, a numeric identifier, and an alphabetic one cut to 4
+// characters with REGR, both results and a weight.
+TEST_F(VizoduOutput, DictionariesOfSharesAndOfRegressionWithAWeight) {
+    std::vector<OutCase> shares = two_means();
+    for (OutCase& c : shares) {
+        c.d1 = c.a == 1 ? 8 + c.id % 2 : 2;
+        c.d2 = c.a == 1 ? 2 : 8 + c.id % 3;
+    }
+    use_input(output_input_dictionary(), output_input_data(shares));
+    Listing l = run({"DEPV=(8,9) ANAL=CHI MINC=2 IDVA=1 WRIT=RESI MAXP=1", "VARS=(5) CODE=(1,2)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::string pad(80, ' ');
+    auto padded = [&](const std::string& s) { return (s + pad).substr(0, 80); };
+    EXPECT_EQ(out_lines("out.dic"),
+              (std::vector<std::string>{padded("   300010006   1   1"),
+                                        padded("T0001 ID                       000100050"),
+                                        padded("T0002 Final group              000600030        999"),
+                                        padded("T0003 D1                       000900030"),
+                                        padded("T0004 D1                   res 001200073    9999999"),
+                                        padded("T0005 D2                       001900030"),
+                                        padded("T0006 D2                   res 002200073    9999999")}));
+    ASSERT_EQ(out_lines("out.dat").size(), 9u);
+    use_input(output_input_dictionary(), output_input_data(two_means()));
+    l = run({"DEPV=2 COVA=4 WEIG=3 ANAL=REGR MINC=2 IDVA=6 WRIT=BOTH MAXP=1", "VARS=(5) CODE=(1,2)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    EXPECT_EQ(out_lines("out.dic"),
+              (std::vector<std::string>{padded("   300010006   1   1"),
+                                        padded("T0001 NAME                     0001000401"),
+                                        padded("T0002 Final group              000500030        999"),
+                                        padded("T0003 Y                        000800062    0009999"),
+                                        padded("T0004 Y                    cal 001400072    9999999"),
+                                        padded("T0005 Y                    res 002100072    9999999"),
+                                        padded("T0006 W                        002800041")}));
+    const std::vector<std::string> dat = out_lines("out.dat");
+    ASSERT_EQ(dat.size(), 8u);
+    EXPECT_EQ(dat[0], "N1XY  2  1000   1000      0  15");
+    EXPECT_EQ(dat[4].substr(0, 8), "N5XY  3 ");
+}
+
+// Values too large for their fields show asterisks, and a warning counts them; rc 0.
+TEST_F(VizoduOutput, ValuesThatDoNotFitShowAsterisks) {
+    // Y with 4 decimals: its residuals and calculated values get 2.
+    std::vector<std::string> dic = {descriptor(1, 3, 1), variable(1, "ID", 1, 5), variable(2, "Y", 6, 8, {{40, "4"}}),
+                                    variable(3, "A", 14, 1)};
+    std::vector<std::string> data;
+    const int ys[] = {10, 12, 8, 10, 20, 22, 18};
+    for (int i = 0; i < 8; ++i)
+        data.push_back(number(i + 1, 5) + (i < 7 ? number(ys[i] * 10000, 8) : std::string("   1.0E8")) +
+                       (i < 4 ? "1" : "2"));
+    use_input(dic, data);
+    const Listing l = run({"DEPV=2 MINC=2 IDVA=1 WRIT=BOTH MAXP=1", "VARS=(3) CODE=(1,2)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::vector<std::string> dat = out_lines("out.dat");
+    ASSERT_EQ(dat.size(), 8u);
+    // Group 3's mean (2.5E7) and its residuals do not fit with 2 decimals, nor 1.0E8 with 4.
+    EXPECT_EQ(dat[7], "00008  3" + std::string(8, '*') + std::string(14, '*'));
+    EXPECT_EQ(dat[4], "00005  3  200000" + std::string(14, '*'));
+    EXPECT_EQ(dat[0], "00001  2  100000   1000      0");
+    EXPECT_TRUE(l.has(message_line(msg::kVizOutputValuesTooWide, {9})));
+}
+
+TEST_F(VizoduOutput, UndefinedOutputNamesEndTheStep) {
+    use_input(output_input_dictionary(), output_input_data(two_means()));
+    for (const std::string name : {"DICTOUT", "DATAOUT"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> setup = {"$RUN VIZODU", "$FILES", "DICTIN = '" + job.path("in.dic") + "'",
+                                          "DATAIN = '" + job.path("in.dat") + "'"};
+        setup.push_back((name == "DICTOUT" ? "DATAOUT = '" + job.path("out.dat") : "DICTOUT = '" + job.path("out.dic")) + "'");
+        for (const std::string line : {"$SETUP", "NO OUTPUT FILE", "DEPV=2 MINC=2 IDVA=1 WRIT=RESI MAXP=1",
+                                       "VARS=(5) CODE=(1,2)", "$RUN GTEST"})
+            setup.push_back(line);
+        job.run(setup);
+        const Listing l = job.listing();
+        EXPECT_TRUE(l.has(message_line(msg::kNameNotDefined, {std::string_view(name + " ")}))) << name;
+        EXPECT_TRUE(l.has(step_failed("VIZODU")));
+        EXPECT_TRUE(l.has("    1    $RUN GTEST"));
+        EXPECT_FALSE(job.exists("out.dic") && !job.read("out.dic").empty());
+    }
+}
+
+TEST_F(VizoduOutput, MissingCodeOfEightDigitsIsRefused) {
+    use_input(output_input_dictionary("    1E7"), output_input_data(two_means()));
+    const Listing l = run({"DEPV=2 MINC=2 IDVA=1 WRIT=RESI MAXP=1", "VARS=(5) CODE=(1,2)"});
+    EXPECT_TRUE(l.has(" ***E* SRC102 --- " + text_line(msg::kVizMissingCodeTooWide)));
+    EXPECT_TRUE(l.has(step_failed("VIZODU")));
+}
+
+// A binary real dependent is written as a character number of 7 columns, which a LIST step
+// of the same job reads back.
+TEST_F(VizoduOutput, ListReadsTheDatasetBackWithABinaryDependent) {
+    const char* reals[] = {"\xCD\xCC\x8C\x3F", "\xCD\xCC\x0C\x40", "\x33\x33\x53\x40", "\xCD\xCC\x8C\x40"};  // 1.1 2.2 3.3 4.4
+    std::vector<std::string> data;
+    for (int i = 0; i < 8; ++i)
+        data.push_back(number(i + 1, 3) + std::string(reals[(i / 4) * 2 + i % 2], 4) + (i < 4 ? "1" : "2"));
+    use_input({descriptor(1, 3, 1), variable(1, "ID", 1, 3), variable(2, "YF", 4, 4, {{41, "3"}}), variable(3, "A", 8, 1)},
+              data);
+    const Listing l = run({"DEPV=2 MINC=2 IDVA=1 WRIT=BOTH MAXP=1", "VARS=(3) CODE=(1,2)"}, "LIST OF THE OUTPUT");
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::vector<std::string> dic = out_lines("out.dic");
+    ASSERT_EQ(dic.size(), 6u);
+    EXPECT_EQ(dic[3].substr(0, 41), "T0003 YF                       000700070 ");
+    EXPECT_EQ(out_lines("out.dat")[4], "005  3      3      4     -1");
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+}
+
+}  // namespace
+}  // namespace korva::jobtest
+
+namespace korva::jobtest {
+namespace {
+
+// The lines of the tree listing: from its heading to the end of the step.
+std::vector<std::string> tree_lines(const Listing& l) {
+    std::vector<std::string> out;
+    int from = l.find(printed_line("1" + std::string(size_t((130 - int(text_line(msg::kVizTreeHeading).size())) / 2), ' ') +
+                                   text_line(msg::kVizTreeHeading)));
+    if (from < 0) return out;
+    for (size_t i = size_t(from) + 2; i < l.lines.size(); ++i) {
+        if (l.lines[i] == step_ended("VIZODU") || l.lines[i] == step_failed("VIZODU")) break;
+        out.push_back(l.lines[i]);
+    }
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+
+// Cases whose predictor A takes each code of codes reps times, y 100 for the codes in high,
+// else 0, plus a small spread by replicate.
+std::vector<Case> coded(const std::vector<int>& codes, const std::vector<int>& high, int reps) {
+    std::vector<Case> cases;
+    int id = 0;
+    for (int r = 0; r < reps; ++r)
+        for (const int code : codes) {
+            Case c;
+            c.id = ++id;
+            c.a = code;
+            c.y = (std::find(high.begin(), high.end(), code) != high.end() ? 100 : 0) + 0.01 * r;
+            c.x = 1 + id % 5;
+            cases.push_back(c);
+        }
+    return cases;
+}
+
+std::string code_list(const std::vector<int>& codes) {
+    std::string s;
+    for (const int c : codes) s += (s.empty() ? "" : ",") + std::to_string(c);
+    return s;
+}
+
+// Lines of the listing from the first one holding text, up to (not including) the first one
+// holding until after it.
+std::vector<std::string> section(const Listing& l, const std::string& text, const std::string& until) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& line : l.lines) {
+        if (!in && line.find(text) != std::string::npos) in = true;
+        else if (in && !until.empty() && line.find(until) != std::string::npos) break;
+        if (in) out.push_back(line);
+    }
+    return out;
+}
+
+bool contains_line(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(VizoduJob, SummaryOfAThreeSplitTree) {
+    use_dataset(fixture_dictionary(), fixture_data(design(3, 10, 3, 3, 12)));
+    const Listing l = run(mean_run("MAXP=3 EXPL=0.01"));
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    EXPECT_TRUE(l.has(" Number of final groups: 4"));
+    // Unweighted: the group lines end before column 32.
+    const std::vector<std::string> finals = section(l, text_line(msg::kVizFinalGroupsTable), text_line(msg::kVizPercentTable));
+    std::vector<int> order;
+    for (const std::string& line : finals) {
+        int g = 0, n = 0;
+        if (std::sscanf(line.c_str(), " Group %d N %d", &g, &n) == 2) {
+            order.push_back(g);
+            EXPECT_LE(line.size(), 31u) << line;
+        }
+    }
+    EXPECT_EQ(order, (std::vector<int>{4, 5, 6, 7}));
+    // The matrix labels: split groups by number, final groups with a star.
+    const std::vector<std::string> matrix = section(l, text_line(msg::kVizPercentTable), step_ended("VIZODU"));
+    ASSERT_GE(matrix.size(), 3u);
+    EXPECT_TRUE(contains_line(matrix, "        1        2        3       4*       5*       6*       7*"));
+    EXPECT_TRUE(contains_line(matrix, " V5 "));
+    expect_no_work_files(job);
+}
+
+TEST_F(VizoduJob, WeightedDegreesOfFreedomAreTruncated) {
+    std::vector<Case> cases = design(3, 10, 3, 3, 12);
+    for (Case& c : cases) c.w = 2.0;
+    cases[0].w = 4.3;
+    cases[1].w = 4.3;
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    // W = 46 x 2 + 2 x 4.3 = 100.6: 99 degrees of freedom in all.
+    const Listing l = run({"DEPV=2 WEIG=3 MINC=2 MAXP=1", "VARS=(5,6,7) CODE=(1,2,3,4)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::vector<std::string> total = section(l, " Total ", "");
+    ASSERT_FALSE(total.empty());
+    EXPECT_EQ(total[0].substr(total[0].size() - 3), " 99") << total[0];
+    const std::vector<std::string> within = section(l, " Within the final groups", "");
+    EXPECT_EQ(within[0].substr(within[0].size() - 3), " 98") << within[0];
+    EXPECT_TRUE(contains_line(section(l, text_line(msg::kVizSplitsTable), ""), "W  0.1006000E+03"));
+}
+
+TEST_F(VizoduJob, NoSplitOrNoVariationEndsAfterTheVariationTable) {
+    std::vector<Case> flat = design(3, 10, 3, 3, 12);
+    for (Case& c : flat) c.y = 5;
+    for (const auto& [cases, statements] :
+         std::vector<std::pair<std::vector<Case>, std::string>>{{design(3, 10, 3, 3, 12), "DEPV=2 MINC=2 EXPL=99"},
+                                                                 {flat, "DEPV=2 MINC=2"}}) {
+        SCOPED_TRACE(statements);
+        use_dataset(fixture_dictionary(), fixture_data(cases));
+        const Listing l = run({statements, "VARS=(5,6,7) CODE=(1,2,3,4)"});
+        EXPECT_TRUE(l.has(" Number of final groups: 1"));
+        const int total = l.find_prefix(" Total ");
+        ASSERT_GE(total, 0);
+        EXPECT_FALSE(l.has(text_line(msg::kVizSplitsTable)));
+        EXPECT_TRUE(l.has(step_failed("VIZODU")));
+        EXPECT_GT(l.find(step_failed("VIZODU")), total);
+        expect_no_work_files(job);
+    }
+}
+
+TEST_F(VizoduJob, ChiGroupLinesWithoutWeightColumns) {
+    std::vector<Case> cases = design(4, 10, 3, 3, 12);
+    for (Case& c : cases) c.y2 = c.a <= 2 ? 1 + (c.id % 2) : 2 + (c.id % 3 == 0);
+    std::vector<std::string> dic = fixture_dictionary();
+    use_dataset(dic, fixture_data(cases));
+    const Listing l = run({"DEPV=9 ANAL=CHI CODE=(1,2,3) MINC=2 MAXP=1", "VARS=(5) CODE=(1,2,3,4)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::vector<std::string> splits = section(l, text_line(msg::kVizSplitsTable), text_line(msg::kVizFinalGroupsTable));
+    const std::vector<std::string> finals = section(l, text_line(msg::kVizFinalGroupsTable), text_line(msg::kVizPercentTable));
+    int checked = 0;
+    for (const auto& [lines, from, to] : {std::tuple{splits, 32, 55}, std::tuple{finals, 30, 53}})
+        for (const std::string& line : lines) {
+            if (line.find("Group") == std::string::npos || line.find("Variation") == std::string::npos) continue;
+            EXPECT_EQ(line.substr(size_t(from - 1), size_t(to - from + 1)), std::string(size_t(to - from + 1), ' ')) << line;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 3);
+    // The distributions of the groups, with the categories' codes as their labels.
+    const std::vector<std::string> dist = section(l, text_line(msg::kVizDistributionTitle).substr(0, 40), step_ended("VIZODU"));
+    EXPECT_TRUE(contains_line(dist, "       1 "));
+    EXPECT_TRUE(contains_line(dist, "       3 "));
+}
+
+int count_containing(const Listing& l, const std::string& part) {
+    int n = 0;
+    for (const std::string& line : l.lines) n += line.find(part) != std::string::npos;
+    return n;
+}
+
+// FIRS, FINA, both and TABL print the tables of group 1, the final groups, both, all groups;
+// each table after the first read starts a new page.
+TEST_F(VizoduJob, GroupTablesOfTheChosenGroups) {
+    use_dataset(fixture_dictionary(), fixture_data(design(3, 10, 3, 3, 12)));
+    for (const auto& [print, groups] : std::vector<std::pair<std::string, std::vector<int>>>{
+             {"FIRS", {1}}, {"FINA", {4, 5, 6, 7}}, {"(FIRS,FINA)", {1, 4, 5, 6, 7}}, {"TABL", {1, 2, 3, 4, 5, 6, 7}}}) {
+        SCOPED_TRACE(print);
+        const Listing l = run({"DEPV=2 MINC=2 MAXP=3 EXPL=0.01 PRIN=" + print, "VARS=(5,6,7) CODE=(1,2,3,4)"});
+        ASSERT_TRUE(l.has(step_ended("VIZODU")));
+        std::vector<int> printed;
+        for (const std::string& line : l.lines) {
+            int g = 0;
+            if (std::sscanf(line.c_str(), " Table of group %d", &g) == 1) printed.push_back(g);
+        }
+        std::vector<int> want(groups.rbegin(), groups.rend());
+        EXPECT_EQ(printed, want);
+        for (size_t i = 2; i < l.records.size(); ++i)
+            if (l.records[i].find("Table of group") != std::string::npos &&
+                l.records[i].find("Table of group    7") == std::string::npos)
+                EXPECT_EQ(l.records[i - 2], "1") << l.records[i];
+        EXPECT_EQ(count_containing(l, "Explained by the predictor:"), 3 * int(groups.size()));
+    }
+}
+
+// A code of one case has variance 0 (MEAN) or variances and r 0 (REGR); a predictor with one
+// occurring code in the group explains 0; a code without a label card shows the code.
+TEST_F(VizoduJob, GroupTablesEdgeCodes) {
+    std::vector<Case> cases = coded({1, 2, 3}, {1}, 4);
+    cases.push_back(cases.back());
+    cases.back().id = 99;
+    cases.back().b = 9;
+    std::vector<std::string> dic = fixture_dictionary();
+    dic.insert(dic.begin() + 6, card({{1, "C"}, {2, number(5)}, {15, right("2", 5)}, {22, "TWO"}}));
+    use_dataset(dic, fixture_data(cases));
+    for (const std::string analysis : {"MEAN", "REGR COVA=4"}) {
+        SCOPED_TRACE(analysis);
+        const Listing l = run({"DEPV=2 MINC=2 MAXP=1 PRIN=FINA ANAL=" + analysis,
+                               "VARS=(5) TYPE=S CODE=(1,2,3)", "VARS=(6) CODE=(1,9)"});
+        ASSERT_TRUE(l.has(step_ended("VIZODU")));
+        const std::vector<std::string> tables = section(l, " Table of group    3", step_ended("VIZODU"));
+        ASSERT_FALSE(tables.empty());
+        const bool mean = std::string(analysis) == "MEAN";
+        // Group 2 is code 1 of A alone: A explains 0 there.
+        const std::vector<std::string> second = section(l, " Table of group    2", " Table of group    3");
+        EXPECT_TRUE(contains_line(second, " Explained by the predictor:      0.00")) << l.lines.size();
+        // The single case of B code 9 in group 3.
+        bool single = false;
+        for (size_t i = 0; i < tables.size(); ++i) {
+            const std::string& line = tables[i];
+            if (line.size() < 30 || std::atoi(line.substr(0, mean ? 4 : 3).c_str()) != 9) continue;
+            single = true;
+            EXPECT_EQ(std::atoi(line.substr(mean ? 22 : 12, 8).c_str()), 1) << line;
+            if (mean) {
+                EXPECT_EQ(std::stod(line.substr(60, 15)), 0.0) << line;
+            } else {
+                EXPECT_EQ(std::stod(line.substr(50, 15)), 0.0) << line;
+                EXPECT_EQ(std::stod(tables[i + 1].substr(50, 15)), 0.0) << tables[i + 1];
+                EXPECT_EQ(std::stod(tables[i + 1].substr(65, 15)), 0.0) << tables[i + 1];
+            }
+        }
+        EXPECT_TRUE(single);
+        // Labels: TWO from its card, 3 written as the code.
+        EXPECT_TRUE(contains_line(tables, "TWO"));
+        if (mean) EXPECT_TRUE(contains_line(tables, "   3         3 "));
+    }
+}
+
+// Under CHI the entries of a code whose cases fall into many categories go on from column 47.
+TEST_F(VizoduJob, ChiEntriesContinueFromColumn47) {
+    std::vector<Case> cases;
+    for (int i = 0; i < 60; ++i) {
+        Case c;
+        c.id = i + 1;
+        c.a = i < 40 ? 1 : 2;
+        c.y2 = i < 40 ? i % 10 : 9;
+        cases.push_back(c);
+    }
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    const Listing l = run({"DEPV=9 ANAL=CHI MINC=2 MAXP=1 PRIN=FIRS", "VARS=(5) CODE=(1,2)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::vector<std::string> table = section(l, " Table of group    1", step_ended("VIZODU"));
+    int first = -1;
+    for (size_t i = 0; i < table.size() && first < 0; ++i)
+        if (table[i].rfind("   1", 0) == 0) first = int(i);
+    ASSERT_GE(first, 0);
+    // Each entry keeps the blank of its first column (47, 55, ...) before its squeezed text.
+    EXPECT_EQ(table[size_t(first)].substr(46), " 0:10.00 1:10.00 2:10.00 3:10.00") << table[size_t(first)];
+    EXPECT_EQ(table[size_t(first) + 1], std::string(47, ' ') + "4:10.00 5:10.00 6:10.00 7:10.00");
+    EXPECT_EQ(table[size_t(first) + 2], std::string(47, ' ') + "8:10.00 9:10.00");
+}
+
+// The outlier heading at every applied split with mean +- OUTD s of the split group, and the
+// cases beyond it with their numeric or alphabetic identifier; none under CHI.
+TEST_F(VizoduJob, OutliersOfEverySplitGroup) {
+    std::vector<Case> cases = design(3, 10, 3, 3, 12);
+    cases[5].y = 300;
+    cases[17].y = -200;
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    double w = 0, swy = 0, swy2 = 0;
+    for (const Case& c : cases) {
+        w += 1;
+        swy += c.y;
+        swy2 += c.y * c.y;
+    }
+    const double s = std::sqrt((swy2 - swy * swy / w) / (w - 1));
+    const double high = swy / w + 1.5 * s, low = high - 3 * s;
+    for (const int id : {1, 8}) {
+        SCOPED_TRACE(id);
+        const Listing l = run({"DEPV=2 MINC=2 MAXP=2 OUTD=1.5 PRIN=OUTL IDVA=" + std::to_string(id),
+                               "VARS=(5,6,7) CODE=(1,2,3,4)"});
+        ASSERT_TRUE(l.has(step_ended("VIZODU")));
+        const int heading = l.find_prefix(" Outliers:");
+        ASSERT_GE(heading, 0);
+        EXPECT_EQ(count_containing(l, "Outliers:"), 2);
+        const std::string& line = l.lines[size_t(heading)];
+        const double got_low = std::stod(line.substr(line.find("below") + 5, 16));
+        const double got_high = std::stod(line.substr(line.find("above") + 5));
+        expect_relative(got_low, low, 1e-6, "low limit");
+        expect_relative(got_high, high, 1e-6, "high limit");
+        std::vector<std::string> listed;
+        for (int i = heading + 2; i < int(l.lines.size()) && l.lines[size_t(i)].size() == 52; ++i) listed.push_back(l.lines[size_t(i)]);
+        int outside = 0;
+        for (const Case& c : cases) outside += c.y < low || c.y > high;
+        ASSERT_EQ(int(listed.size()), outside);
+        ASSERT_EQ(outside, 2);
+        if (id == 1) {
+            EXPECT_EQ(listed[0], fixed(6, 20, 3) + fixed(300, 18, 5) + fixed(1, 14, 5));
+            EXPECT_EQ(listed[1], fixed(18, 20, 3) + fixed(-200, 18, 5) + fixed(1, 14, 5));
+        } else {
+            EXPECT_EQ(listed[0], std::string(15, ' ') + "ABCD " + fixed(300, 18, 5) + fixed(1, 14, 5));
+        }
+    }
+    const Listing chi = run({"DEPV=5 ANAL=CHI CODE=(1,2,3,4) MINC=2 MAXP=1 PRIN=OUTL IDVA=1", "VARS=(6,7) CODE=(1,2)"});
+    EXPECT_EQ(count_containing(chi, "Outliers:"), 0);
+}
+
+// A tree of one split under MEAN, drawn line by line.
+TEST_F(VizoduJob, TreeOfOneSplit) {
+    const std::vector<int> codes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21};
+    use_dataset(fixture_dictionary(), fixture_data(coded(codes, {20, 21}, 3)));
+    const Listing l = run({"DEPV=2 MINC=2 MAXP=1 PRIN=TREE", "VARS=(5) CODE=(" + code_list(codes) + ")"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    const std::vector<std::string> tree = tree_lines(l);
+    for (const std::string& s : tree) EXPECT_NE(s.find_first_not_of(' '), std::string::npos) << "a blank line";
+    // The root's label of 7 characters from column 62.
+    ASSERT_GE(tree.size(), 2u);
+    EXPECT_EQ(tree[1].substr(57), "|   Group 1   |");
+    EXPECT_TRUE(contains_line(tree, "C=0-9"));
+    EXPECT_TRUE(contains_line(tree, "C=20,21"));
+}
+
+// The code lists of a new group: runs of consecutive codes, single codes, and a list that
+// needs more than two lines.
+TEST_F(VizoduJob, TreeCodeLists) {
+    std::vector<int> many;
+    for (int c = 100; c <= 130; c += 2) many.push_back(c);
+    many.push_back(300);
+    for (const auto& [codes, high, want] : std::vector<std::tuple<std::vector<int>, int, std::vector<std::string>>>{
+             {{1, 2, 3, 4, 7, 8, 9}, 9, {"C=1-4,7,8", "C=9"}},
+             {{0, 1, 5}, 5, {"C=0,1", "C=5"}},
+             {many, 300, {"C=100,102,", "104,106,108."}}}) {
+        SCOPED_TRACE(want[0]);
+        use_dataset(fixture_dictionary(), fixture_data(coded(codes, {high}, 2)));
+        const Listing l = run({"DEPV=2 MINC=2 MAXP=1 PRIN=TREE", "VARS=(5) CODE=(" + code_list(codes) + ")"});
+        ASSERT_TRUE(l.has(step_ended("VIZODU")));
+        const std::vector<std::string> tree = tree_lines(l);
+            for (const std::string& w : want) EXPECT_TRUE(contains_line(tree, w)) << w;
+    }
+}
+
+// A tree five levels deep: levels 1 to 4 on the first page, then a page for the split group of
+// level 4, opening with the line from above in column 65.
+TEST_F(VizoduJob, TreeOfFiveLevels) {
+    std::vector<Case> cases;
+    const double level[] = {0, 1000, 1100, 1110};
+    int id = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int a = 1; a <= 4; ++a)
+            for (int b = 1; b <= 2; ++b) {
+                Case c;
+                c.id = ++id;
+                c.a = a;
+                c.b = b;
+                c.y = level[a - 1] + (a == 4 && b == 2 ? 1 : 0);
+                c.y2 = a - 1 + (a == 4 && b == 2 ? 1 : 0);
+                c.x = 1 + id % 5;
+                cases.push_back(c);
+            }
+    use_dataset(fixture_dictionary(), fixture_data(cases));
+    for (const std::string analysis : {"DEPV=2 ANAL=MEAN", "DEPV=2 ANAL=REGR COVA=4", "DEPV=9 ANAL=CHI"}) {
+        SCOPED_TRACE(analysis);
+        const Listing l = run({analysis + " MINC=2 EXPL=0.00001 PRIN=TREE", "VARS=(5,6) CODE=(1,2,3,4)"});
+        ASSERT_TRUE(l.has(step_ended("VIZODU")));
+        const std::vector<std::string> tree = tree_lines(l);
+        const bool chi = analysis.find("CHI") != std::string::npos;
+        const bool regr = analysis.find("REGR") != std::string::npos;
+        EXPECT_EQ(contains_line(tree, "|Y="), !chi);
+        EXPECT_EQ(contains_line(tree, "|Z="), regr);
+        EXPECT_EQ(contains_line(tree, "|S="), regr);
+        if (chi) continue;
+        // Group 7 splits on level 4: drawn on the first page and opening the second.
+        int pages = 0;
+        for (size_t i = 1; i < l.records.size(); ++i)
+            pages += l.records[i] == std::string(64, ' ') + "|" && l.records[i - 1] == "1";
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(std::count_if(tree.begin(), tree.end(),
+                                [](const std::string& s) { return s.find("|   Group 7   |") != std::string::npos; }),
+                  2);
+        EXPECT_TRUE(contains_line(tree, "|   Group 9   |"));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
+#include "engine/core/text_edit.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 
 namespace korva::vizodu {
@@ -15,6 +16,8 @@ namespace {
 
 // Width of the listing line a code list may fill before it continues on a second line.
 constexpr size_t kCodeLineEnd = 80;
+// Columns of the print line SLINE.
+constexpr size_t kPrintLine = 160;
 
 }  // namespace
 
@@ -59,7 +62,19 @@ std::string variable_text(const Run& s, int32_t svars_position) {
 
 void skip_print(const std::string& line) {
     bool full = false;
-    SKIPCC(TextView(line), int32_t(line.size()), full);
+    SKIPCC(TextView(line), std::max(TextView(line).trimmed_size(), 1), full);
+}
+
+void print_squeezed(std::string line) {
+    const int n = SQZRUN(TextRef(line), TextView(line).trimmed_size(), ' ');
+    line.resize(size_t(std::max(n, 1)));
+    skip_print(line);
+}
+
+std::string message_line(int32_t number, std::initializer_list<FormatValue> items) {
+    std::string line = format_message(number, items);
+    if (line.size() < kPrintLine) line.resize(kPrintLine, ' ');
+    return line;
 }
 
 void print_with_codes(std::string line, std::span<const int32_t> values) {

@@ -218,8 +218,9 @@ private:
         ++used_;
         SRCWKW(files_.cases, record_.bytes);
         if (files_.vectors) {
-            const size_t words = size_t(s_.reclen / 4) * 4;
-            unit_write(kCaseVectorUnit, std::span(reinterpret_cast<const uint8_t*>(vector_.data()), words));
+            // The whole vector: a last predictor half-word past the last full word is needed too.
+            unit_write(kCaseVectorUnit,
+                       std::span(reinterpret_cast<const uint8_t*>(vector_.data()), size_t(s_.reclen)));
         }
         if (counter_ == s_.idxblk) {
             write_group_block(files_.groups, s_.case_groups);

@@ -22,7 +22,9 @@ using namespace vizodu;
 constexpr std::string_view kPrefixSpaceDataPass = "0***E* SRC126 --- ";
 constexpr std::string_view kPrefixSpaceTree = "0***E* SRC127 --- ";
 constexpr std::string_view kPrefixSpaceLabels = "0***E* SRC128 --- ";
+constexpr std::string_view kPrefixSpaceOutput = "0***E* SRC129 --- ";
 constexpr std::string_view kTraceHeadingLead = "1            ";
+constexpr int kHeadingSpan = 130;
 
 // Removes what a run leaves: the dataset, the split file, the ISR files and the case vectors.
 void clean_up(Run& s, Workspace& W) {
@@ -41,7 +43,7 @@ void open_trace() {
     HEND();
 }
 
-// Steps 3 to the end of the tree growing: 0 grown, 1 failed, 2 nothing to grow (MAXC=0).
+// Steps 3 to 10, to the end of the tree growing: 0 grown, 1 failed, 2 nothing to grow (MAXC=0).
 int32_t grow(Run& s, Workspace& W) {
     const int32_t parameters = SRCPAR(s, W);
     if (parameters != 0) return parameters;
@@ -55,6 +57,39 @@ int32_t grow(Run& s, Workspace& W) {
     if (SRCTRE(s) != 0) return 1;
     // Cannot fail once the tree's tables fit; kept with the others.
     if (!labels_fit(layout, s)) return fail_prefixed(kPrefixSpaceLabels, msg::kVizSpaceLabels);
+    return 0;
+}
+
+void open_tree_listing() {
+    program::open_section(msg::kVizTreeSection);
+    const std::string heading = message_text(msg::kVizTreeHeading);
+    const int length = TextView(heading).trimmed_size();
+    HBEGIN(2);
+    PRTLIN("1" + std::string(size_t(std::max(1, (kHeadingSpan - length) / 2)), ' ') +
+           heading.substr(0, size_t(length)));
+    HEND();
+    SPACE(1);
+}
+
+// Steps 11 to 14: the summary, the group tables, the tree and the output dataset.
+int32_t report(Run& s, Workspace& W, const WorkLayout& layout) {
+    program::open_section(msg::kVizSummarySection);
+    if (SRCSUM(s, W) != 0) return 1;
+    if (s.tables != 0) {
+        program::open_section(msg::kVizGroupTablesSection);
+        HBEGIN(2);
+        PRTLIN(std::string(kTraceHeadingLead) + message_text(msg::kVizGroupTablesHeading));
+        HEND();
+        if (SRCGTB(s) != 0) return 1;
+    }
+    if (s.tree != 0) {
+        open_tree_listing();
+        SRCDGM(s);
+    }
+    if (s.nout > 0) {
+        if (!output_fits(layout, s)) return fail_prefixed(kPrefixSpaceOutput, msg::kVizSpaceOutput);
+        if (SRCOUT(s, W) != 0) return 1;
+    }
     return 0;
 }
 
@@ -72,14 +107,14 @@ void VIZODU(Workspace& W, int32_t& rc) {
     rc = 0;
     auto s = std::make_unique<Run>();
     UOPEN(kSplitUnit, 'W', 'U');
-    const int32_t result = grow(*s, W);
+    int32_t result = grow(*s, W);
+    if (result == 0) result = report(*s, W, work_layout(*s));
     if (result == 2) {
         UCLOSE(kSplitUnit, 'D');
         return;
     }
-    if (result == 0) print_message_line(msg::kVizReportsNotBuilt);
     clean_up(*s, W);
-    rc = program::kStepFailed;
+    if (result != 0) rc = program::kStepFailed;
 }
 
 }  // namespace korva

@@ -143,6 +143,8 @@ struct Run {
     int32_t reclen = 0, nstat1 = 0, nstat2 = 0;
     int64_t statsz = 0, idxblk = 0;
     std::vector<std::string> names;  // 24-character names of the requested variables
+    // CLABEL: 16 characters per SCODES entry, entry i from (i - 1) * 16 (final summary).
+    std::string code_labels;
 
     // Tree.
     int32_t ncases = 0;
@@ -192,6 +194,14 @@ bool output_fits(const WorkLayout& w, const Run& s);
 int32_t SRCPAR(Run& s, Workspace& W);
 int32_t SRCDAT(Run& s, Workspace& W);
 int32_t SRCTRE(Run& s);
+// SRCSUM: the final summary; 1 when no split was made or the sample has no variation.
+int32_t SRCSUM(Run& s, Workspace& W);
+// SRCGTB: the group tables; 1 when the group file cannot be read (reported).
+int32_t SRCGTB(Run& s);
+// SRCDGM: the tree listing.
+void SRCDGM(const Run& s);
+// SRCOUT: the output dataset; 1 failed (reported).
+int32_t SRCOUT(Run& s, Workspace& W);
 // SRCSET: completes the working layout, keeping preset positions further on; length OUT.
 void SRCSET(int32_t dataset, int32_t& length, Workspace& W);
 
@@ -208,6 +218,10 @@ std::string variable_text(const Run& s, int32_t svars_position);
 std::string identifier(int32_t number);
 // Prints text(1..n) through SKIPCC.
 void skip_print(const std::string& line);
+// Prints the line with every run of blanks reduced to one (SQZRUN).
+void print_squeezed(std::string line);
+// The print line of a message format with its items, blank-padded to the 160 columns.
+std::string message_line(int32_t number, std::initializer_list<FormatValue> items = {});
 // Prints line followed by one blank and the values separated by one blank; when that passes
 // column 80 the rest continues on one more line, aligned under the first value.
 void print_with_codes(std::string line, std::span<const int32_t> values);

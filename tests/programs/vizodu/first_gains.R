@@ -4,28 +4,7 @@
 # likelihood-ratio statistic 2*sum(O*log(O/E)) of the sides-by-categories table (CHI).
 # Writes random/first_gains.txt: fixture name and gain.
 # Run: Rscript first_gains.R (from this directory).
-dir <- "random"
-columns <- list(id = c(1, 4), y = c(5, 8), w = c(13, 6), x = c(19, 8), y2 = c(27, 8),
-                y3 = c(35, 8))
-pred_vars <- c(11, 12, 13, 14, 15)
-for (k in seq_along(pred_vars)) columns[[paste0("v", pred_vars[k])]] <- c(43 + 3 * (k - 1), 3)
-
-read_fixture <- function(base) {
-  lines <- readLines(file.path(dir, paste0(base, ".dat")))
-  lines <- sprintf("%-80s", lines)
-  d <- data.frame(row.names = seq_along(lines))
-  for (n in names(columns)) {
-    at <- columns[[n]]
-    d[[n]] <- as.numeric(substr(lines, at[1], at[1] + at[2] - 1))
-  }
-  d
-}
-
-likelihood_ratio <- function(O) {
-  E <- outer(rowSums(O), colSums(O)) / sum(O)
-  keep <- O > 0
-  2 * sum(O[keep] * log(O[keep] / E[keep]))
-}
+source("fixture_data.R")
 
 out <- character()
 for (set in sub("\\.splits$", "", list.files(dir, pattern = "\\.splits$"))) {

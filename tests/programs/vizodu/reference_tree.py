@@ -7,9 +7,10 @@ gain (EXPL), the least group size (MINC), the sibling rule (SYMM) and split stat
 words and group statistics are rounded to 4-byte reals, sums are kept in double precision.
 
 Run with no argument it writes, for every random fixture NAME, NAME.dic, NAME.dat, NAME.set
-(the statements after the title) and NAME.splits (one line per split: group, predictor
+(the statements after the title), NAME.splits (one line per split: group, predictor
 variable, first-group codes, second-group codes, gain, and N, W and variation of both new
-groups) into the directory of this script.
+groups), NAME.summary (the values of the final summary) and NAME.members (each used case's
+identifier and final group) into the directory of this script.
 """
 import math
 import os
@@ -110,8 +111,10 @@ def statistics(spec, n, sums):
         if ssx <= 0:
             return None
         slope = spxy / ssx
+        spread = w - w / n
         out.update(my=my, mx=mx, slope=slope, intercept=my - slope * mx,
-                   variation=ssy - slope * spxy)
+                   variation=ssy - slope * spxy, vary=ssy / spread, varx=ssx / spread,
+                   r=spxy / math.sqrt(ssx * ssy) if ssy > 0 else 0.0)
         return out
     counts = sums[1:]
     h = 2 * (w * math.log(w) - sum(c * math.log(c) for c in counts if c != 0))
@@ -141,6 +144,10 @@ class Tree:
     def __init__(self, spec, cases):
         self.spec = spec
         self.records = []
+        self.ids = []
+        # 100 x the best gain of each searched group and predictor over the total variation.
+        self.percents = {}
+        self.total = None
         for case in cases:
             words = case_words(spec, case)
             if words is None:
@@ -149,6 +156,7 @@ class Tree:
             if any(c not in p.codes for c, p in zip(codes, spec.predictors)):
                 continue
             self.records.append((cell_sums(spec, words), codes))
+            self.ids.append(case['id'])
         self.order = sorted(range(len(spec.predictors)),
                             key=lambda i: (spec.predictors[i].rank, i))
         self.member = [1] * len(self.records)
@@ -247,6 +255,8 @@ class Tree:
                     ev = self.evaluate(blocks, total, parent, i, [c])
                     if ev and (found is None or ev[0] > found[0]) and ev[0] > 0:
                         found = (ev[0], [c], [d for d in usable if d != c])
+            if found is not None:
+                self.percents[(group, p.var)] = f32(100.0 * found[0] / self.total)
             if found is None or found[0] < threshold:
                 continue
             if p.rank != 0 and (best_rank is None or p.rank <= best_rank) and \
@@ -261,6 +271,8 @@ class Tree:
         groups = {1: first_group_chi(spec, total[0], total[1]) if spec.analysis == CHI
                   else rounded(g1)}
         status = {1: 0}
+        self.groups, self.status = groups, status
+        self.total = groups[1]['variation']
         threshold = f32(f32(f32(spec.expl / 100.0) * groups[1]['variation']))
         splits = []
         statements = list(spec.splits)
@@ -440,6 +452,46 @@ FIXTURES = [('mean_unweighted', MEAN, {}), ('mean_weighted', MEAN, {'weighted': 
             ('chi_three', CHI, {'deps3': True})]
 
 
+def summary_lines(spec, tree, splits):
+    """The final summary: 'total G P E T F'; per split group and final group 'group g status
+    N W' and the printed statistics; 'percent g var value'; under CHI 'dist g k value'."""
+    groups, status = tree.groups, tree.status
+    count = len(groups)
+    final = (count + 1) // 2
+    e = f32(sum(s['gain'] for s in splits))
+    t = groups[1]['variation']
+    share = f32(100.0 * e / t) if t > 0 else 0.0
+    freedom = int(groups[1]['W']) - 1
+    out = ['total %d %r %r %r %d' % (final, share, e, t, freedom)]
+    for g in sorted(groups):
+        s = groups[g]
+        if spec.analysis == MEAN:
+            values = [s['mean'], s['var'], s['variation']]
+        elif spec.analysis == REGR:
+            values = [s['my'], s['vary'], s['mx'], s['varx'], s['slope'], s['intercept'], s['r'],
+                      s['variation']]
+        else:
+            values = [s['variation']]
+        out.append('group %d %d %d %r %s' % (g, status[g], s['n'], s['W'],
+                                             ' '.join(repr(v) for v in values)))
+    for (g, var), v in sorted(tree.percents.items()):
+        out.append('percent %d %d %r' % (g, var, v))
+    if spec.analysis == CHI:
+        for g in sorted(groups):
+            counts = [f32(c) for c in groups[g]['counts']]
+            total = f32(0.0)
+            for c in counts:
+                total = f32(total + c)
+            for k, c in enumerate(counts):
+                out.append('dist %d %d %r' % (g, k + 1, f32(f32(c / total) * 100.0)))
+    return out
+
+
+def member_lines(tree):
+    """The identifier and final group of every used case, in input order."""
+    return ['%d %d' % (i, g) for i, g in zip(tree.ids, tree.member)]
+
+
 def main():
     rng = random.Random(39)
     out_dir = os.path.join(HERE, 'random')
@@ -455,9 +507,14 @@ def main():
                 f.write(''.join(l + '\r\n' for l in data_lines(cases)))
             with open(base + '.set', 'w') as f:
                 f.write('\n'.join(statements(spec)) + '\n')
-            splits = Tree(spec, parsed_values(spec, cases)).grow()
+            tree = Tree(spec, parsed_values(spec, cases))
+            splits = tree.grow()
             with open(base + '.splits', 'w') as f:
                 f.write('\n'.join(split_lines(spec, splits)) + '\n')
+            with open(base + '.summary', 'w') as f:
+                f.write('\n'.join(summary_lines(spec, tree, splits)) + '\n')
+            with open(base + '.members', 'w') as f:
+                f.write('\n'.join(member_lines(tree)) + '\n')
             print(base, len(cases), 'cases', len(splits), 'splits')
 
 
