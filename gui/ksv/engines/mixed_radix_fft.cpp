@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
+#include <cstdlib>
 #include <numbers>
+
+#include <sys/mman.h>
 
 namespace korva::ksv {
 
@@ -35,6 +37,21 @@ struct Twiddles {
 
 }  // namespace
 
+void CMixedRadixFft::FreeBuffer::operator()(double* p) const noexcept { std::free(p); }
+
+// Arrays of 2 MB and more go on transparent huge pages where the system grants them: a fresh
+// plan of a million points then faults in a few pages instead of thousands, which otherwise
+// costs more than the transform itself.
+CMixedRadixFft::Buffer CMixedRadixFft::take(size_t count) {
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const size_t bytes = std::max<size_t>(count, 1) * sizeof(double);
+    if (bytes < kHugePage) return Buffer(static_cast<double*>(std::malloc(bytes)));
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);
+    return Buffer(static_cast<double*>(p));
+}
+
 CMixedRadixFft::CMixedRadixFft(int n_, int inner, int outer) {
     n = n_;
     nspan = n_ * inner;
@@ -45,7 +62,6 @@ CMixedRadixFft::CMixedRadixFft(int n_, int inner, int outer) {
     // A pass of factor p at stride s needs W^(q s) for q s < n / p only.
     const int smallest = *std::min_element(factors, factors + factorCount);
     tableSize_ = n_ / smallest + 1;
-    const auto take = [](size_t size) { return std::unique_ptr<double[]>(new (std::nothrow) double[size]); };
     twRe_ = take(static_cast<size_t>(tableSize_));
     twIm_ = take(static_cast<size_t>(tableSize_));
     scratchRe_ = take(count);

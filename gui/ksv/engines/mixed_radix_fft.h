@@ -35,6 +35,13 @@ public:
     int RealInverse(double* re, double* im);
 
 private:
+    // Arrays from malloc or aligned_alloc, given back with free.
+    struct FreeBuffer {
+        void operator()(double* p) const noexcept;
+    };
+    using Buffer = std::unique_ptr<double[], FreeBuffer>;
+    static Buffer take(size_t count);
+
     void Factorise();
     void TransformLine(double* re, double* im, int sign);
     void Pass(int p, int m, int s, const double* xr, const double* xi, double* yr, double* yi, int sign);
@@ -45,10 +52,10 @@ private:
     int tableSize_ = 0;
     int rootsOf_ = 0;  // the odd factor whose unit roots work holds
     // Work storage is left uninitialised: every pass writes before it reads.
-    std::unique_ptr<double[]> twRe_, twIm_;            // exp(2 pi i r / n), r < n / smallest factor
-    std::unique_ptr<double[]> scratchRe_, scratchIm_;  // the other side of each pass
-    std::unique_ptr<double[]> lineRe_, lineIm_;        // one line of a multi-dimensional plan
-    std::unique_ptr<double[]> work_;                   // odd-factor butterfly: roots, sums, differences, twiddles
+    Buffer twRe_, twIm_;            // exp(2 pi i r / n), r < n / smallest factor
+    Buffer scratchRe_, scratchIm_;  // the other side of each pass
+    Buffer lineRe_, lineIm_;        // one line of a multi-dimensional plan
+    Buffer work_;                   // odd-factor butterfly: roots, sums, differences, twiddles
 };
 
 }  // namespace korva::ksv
