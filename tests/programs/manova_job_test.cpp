@@ -16,6 +16,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
+#include "tests/programs/printed_values.h"
 #include "tests/programs/dictionary_lines.h"
 
 namespace korva::jobtest {
@@ -31,11 +32,8 @@ const Block& reference(const std::string& label) {
     return all.at(label);
 }
 
-// Agreement at printed precision (decimals), or to 7 significant digits of an exponent form.
 void expect_printed(double got, double want, int decimals, const std::string& what) {
-    const double tolerance =
-        std::max(0.5 * std::pow(10.0, -decimals) + 1e-9, 6e-7 * std::fabs(want));
-    EXPECT_NEAR(got, want, tolerance) << what;
+    expect_printed_within(got, want, decimals, 6e-7, what);
 }
 
 void expect_all(const Numbers& got, const Numbers& want, int decimals, const std::string& what) {

@@ -16,6 +16,7 @@
 #include "engine/programs/common/matrix_cards.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
+#include "tests/programs/printed_values.h"
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/matrix_file_lines.h"
 
@@ -35,10 +36,8 @@ const std::map<std::string, Block>& reference() {
 
 const Block& reference_block(const std::string& label) { return reference().at(label); }
 
-// Agreement at printed precision: decimals digits, or 5 significant digits of an exponent form.
 void expect_printed(double got, double want, int decimals, const std::string& what) {
-    const double tolerance = std::max(0.5 * std::pow(10.0, -decimals) + 1e-9, 6e-5 * std::fabs(want));
-    EXPECT_NEAR(got, want, tolerance) << what;
+    expect_printed_within(got, want, decimals, 6e-5, what);
 }
 
 std::string dump(const Listing& l) {
