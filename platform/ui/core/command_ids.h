@@ -17,6 +17,7 @@ constexpr int kIdFileOpen = 0xE101;
 constexpr int kIdFileClose = 0xE102;
 constexpr int kIdFileSave = 0xE103;
 constexpr int kIdFileSaveAs = 0xE104;
+constexpr int kIdFilePrintSetup = 0xE106;
 constexpr int kIdFilePrint = 0xE107;
 constexpr int kIdFilePrintPreview = 0xE109;
 constexpr int kIdEditCopy = 0xE122;

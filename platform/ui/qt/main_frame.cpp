@@ -2,6 +2,7 @@
 #include "platform/ui/qt/main_frame.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,9 +13,24 @@
 
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/document.h"
+#include "platform/ui/qt/file_dialogs.h"
+#include "platform/ui/qt/pane_frames.h"
+#include "platform/ui/qt/print_preview.h"
+#include "platform/ui/qt/print_setup.h"
+#include "platform/ui/qt/printer_dc.h"
 #include "platform/ui/qt/view.h"
 
 namespace korva::ui {
+namespace {
+
+// The MDI child window a widget lies in, or null.
+QMdiSubWindow* child_window_of(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(w)) return child;
+    return nullptr;
+}
+
+}  // namespace
 
 MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int status_panes)
     : session_(session), mdi_(new QMdiArea(this)) {
@@ -51,12 +67,13 @@ MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int sta
         panes_.push_back(pane);
     }
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        if (w)
-            if (auto* view = qobject_cast<View*>(w->widget())) active_view_ = view;
+        const auto it = child_active_.find(w);
+        if (it != child_active_.end()) active_view_ = it->second;
     });
 }
 
 MainFrame::~MainFrame() {
+    delete preview_.data();
     // Views go before the documents they point to.
     for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
     documents_.clear();
@@ -73,48 +90,125 @@ Document* MainFrame::open_new(int template_index) {
     if (!document) return nullptr;
     Document* raw = document.get();
     documents_.push_back(std::move(document));
-    View* view = templates_[template_index].make_view(*raw);
-    if (!view) {
+    if (!add_child(template_index, *raw)) {
         std::erase_if(documents_, [raw](const auto& d) { return d.get() == raw; });
         return nullptr;
     }
-    add_child(view, template_index);
     return raw;
 }
 
 View* MainFrame::open_view(Document& document, int template_index) {
     if (template_index < 0 || template_index >= static_cast<int>(templates_.size())) return nullptr;
-    View* view = templates_[template_index].make_view(document);
-    return view ? add_child(view, template_index) : nullptr;
+    return add_child(template_index, document);
 }
 
 View* MainFrame::new_window(View& of) {
     const auto it = view_templates_.find(&of);
     if (it == view_templates_.end()) return nullptr;
-    View* view = templates_[it->second].make_view(of.document());
-    return view ? add_child(view, it->second) : nullptr;
+    return add_child(it->second, of.document());
 }
 
-View* MainFrame::add_child(View* view, int template_index) {
-    auto* child = mdi_->addSubWindow(view);
+QWidget* MainFrame::build_panes(const PaneLayout& layout, Document& document, std::vector<View*>& views) {
+    if (layout.kind == PaneLayout::Kind::kView) {
+        View* view = layout.make_view ? layout.make_view(document) : nullptr;
+        if (view) views.push_back(view);
+        return view;
+    }
+    std::vector<QWidget*> panes;
+    for (const PaneLayout& pane : layout.panes) {
+        QWidget* w = build_panes(pane, document, views);
+        if (!w) {
+            for (QWidget* made : panes) delete made;
+            return nullptr;
+        }
+        panes.push_back(w);
+    }
+    if (layout.kind == PaneLayout::Kind::kTabs) {
+        auto* tabs = new TabbedPanes;
+        for (std::size_t i = 0; i < panes.size(); ++i) tabs->add_tab(layout.panes[i].name, panes[i]);
+        // The tab brought forward makes its first view the active one.
+        connect(tabs, &TabbedPanes::active_changed, this, [this, tabs](int index) {
+            QWidget* pane = tabs->pane(index);
+            if (!pane) return;
+            View* view = qobject_cast<View*>(pane);
+            if (!view) {
+                const auto inside = pane->findChildren<View*>();
+                view = inside.isEmpty() ? nullptr : inside.front();
+            }
+            if (view) activate(*view);
+        });
+        return tabs;
+    }
+    auto* split = new SplitPanes(layout.kind == PaneLayout::Kind::kSideBySide ? SplitPanes::Direction::kSideBySide
+                                                                                : SplitPanes::Direction::kStacked);
+    for (QWidget* pane : panes) split->add_pane(pane);
+    if (!layout.sizes.empty()) split->set_sizes(layout.sizes);
+    split->set_fixed(layout.fixed);
+    return split;
+}
+
+View* MainFrame::add_child(int template_index, Document& document) {
+    const DocTemplate& t = templates_[template_index];
+    std::vector<View*> views;
+    QWidget* content = nullptr;
+    if (t.panes) {
+        content = build_panes(*t.panes, document, views);
+    } else if (t.make_view) {
+        content = t.make_view(document);
+        if (content) views.push_back(static_cast<View*>(content));
+    }
+    if (!content || views.empty()) {
+        delete content;
+        return nullptr;
+    }
+    auto* child = mdi_->addSubWindow(content);
     child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setWindowTitle(QString::fromStdString(view->document().title()));
+    child->setWindowTitle(QString::fromStdString(document.title()));
     child->resize(320, 240);
+    child_views_[child] = views;
+    child_active_[child] = views.front();
+    connect(child, &QObject::destroyed, this, [this, child] {
+        child_views_.erase(child);
+        child_active_.erase(child);
+    });
+    for (View* view : views) watch_view(view, template_index);
+    child->show();
+    activate(*views.front());
+    for (View* view : views) view->on_initial_update();
+    return views.front();
+}
+
+void MainFrame::watch_view(View* view, int template_index) {
     view_templates_[view] = template_index;
+    view->installEventFilter(this);
     connect(view, &QObject::destroyed, this, [this, view] {
         view_templates_.erase(view);
+        for (auto& [child, views] : child_views_) std::erase(views, view);
+        for (auto& [child, active] : child_active_)
+            if (active == view) active = nullptr;
         if (active_view_ == view) active_view_ = nullptr;
         view_gone();
     });
-    child->show();
-    activate(*view);
-    view->on_initial_update();
-    return view;
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A click or the focus inside a pane makes its view the active one.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
+        if (auto* view = qobject_cast<View*>(watched); view && view_templates_.count(view)) activate(*view);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainFrame::activate(View& view) {
     active_view_ = &view;
-    if (auto* child = qobject_cast<QMdiSubWindow*>(view.parentWidget())) mdi_->setActiveSubWindow(child);
+    if (QMdiSubWindow* child = child_window_of(&view)) {
+        child_active_[child] = &view;
+        if (mdi_->activeSubWindow() != child) mdi_->setActiveSubWindow(child);
+    }
+}
+
+std::vector<View*> MainFrame::views_beside(View& view) const {
+    const auto it = child_views_.find(child_window_of(&view));
+    return it == child_views_.end() ? std::vector<View*>{} : it->second;
 }
 
 bool MainFrame::confirm_close(Document& document) {
@@ -127,13 +221,27 @@ bool MainFrame::confirm_close(Document& document) {
 }
 
 void MainFrame::close_child(View& view) {
-    if (auto* child = qobject_cast<QMdiSubWindow*>(view.parentWidget())) delete child;
+    if (QMdiSubWindow* child = child_window_of(&view)) delete child;
     else delete &view;
 }
 
 void MainFrame::close_view(View& view) {
-    if (view.document().views().size() == 1 && !confirm_close(view.document())) return;
+    // The whole child window goes; the document with it when no view is left elsewhere.
+    const std::vector<View*> beside = views_beside(view);
+    const bool last = std::all_of(view.document().views().begin(), view.document().views().end(), [&](View* v) {
+        return v == &view || std::find(beside.begin(), beside.end(), v) != beside.end();
+    });
+    if (last && !confirm_close(view.document())) return;
     close_child(view);
+}
+
+void MainFrame::close_children_of(Document& document) {
+    // Deleting one child window may delete several of the document's views, and the last one
+    // deletes the document: nothing of it is read after the first delete.
+    std::vector<QPointer<QMdiSubWindow>> children;
+    for (View* v : document.views())
+        if (QMdiSubWindow* child = child_window_of(v)) children.emplace_back(child);
+    for (auto& child : children) delete child.data();
 }
 
 void MainFrame::view_gone() {
@@ -144,6 +252,31 @@ std::vector<Document*> MainFrame::documents() const {
     std::vector<Document*> out;
     for (const auto& d : documents_) out.push_back(d.get());
     return out;
+}
+
+bool MainFrame::print(View& view) {
+    const auto path = file_save(session_, {"Print to file", "PDF files (*.pdf)|*.pdf||", "", "", "pdf"});
+    if (!path) return false;
+    if (print_view_to_pdf(view, *path, session_.page_setup)) return true;
+    message_box(session_, "Could not start print job.", windowTitle().toStdString(), kMbOk | kMbIconExclamation);
+    return false;
+}
+
+PrintPreview* MainFrame::preview() const { return preview_.data(); }
+
+PrintPreview* MainFrame::print_preview(View& view) {
+    delete preview_.data();
+    auto* preview = new PrintPreview(view, session_.page_setup, 600, this);
+    if (!preview->started()) {
+        delete preview;
+        return nullptr;
+    }
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(windowTitle() + " - Print Preview");
+    preview->resize(640, 900);
+    preview->show();
+    preview_ = preview;
+    return preview;
 }
 
 std::vector<CommandTarget*> MainFrame::chain() const {
@@ -194,9 +327,17 @@ bool MainFrame::on_command(int id) {
                 // Closing the document closes all of its views.
                 Document& document = active_view_->document();
                 if (!confirm_close(document)) return true;
-                const std::vector<View*> views = document.views();
-                for (View* v : views) close_child(*v);
+                close_children_of(document);
             }
+            return true;
+        case kIdFilePrint:
+            if (active_view_) print(*active_view_);
+            return true;
+        case kIdFilePrintPreview:
+            if (active_view_) print_preview(*active_view_);
+            return true;
+        case kIdFilePrintSetup:
+            run_print_setup(session_, this);
             return true;
         case kIdAppExit:
             close();
@@ -208,7 +349,10 @@ bool MainFrame::on_command(int id) {
 bool MainFrame::on_update_command(int id, CommandState& state) {
     switch (id) {
         case kIdWindowNew:
-        case kIdFileClose: state.enabled = active_view_ != nullptr; return true;
+        case kIdFileClose:
+        case kIdFilePrint:
+        case kIdFilePrintPreview: state.enabled = active_view_ != nullptr; return true;
+        case kIdFilePrintSetup:
         case kIdAppExit: state.enabled = true; return true;
         default: return false;
     }

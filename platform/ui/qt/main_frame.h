@@ -1,13 +1,16 @@
-// The main window: menus and toolbar made from command ids, an MDI area of child windows each
-// holding one view, the status panes, the document templates, Window New, and the routing of a
-// command id through the active view, its document, this frame and the application, with the
-// enable/check pass over every command before a menu opens.
+// The main window: menus and toolbar made from command ids, an MDI area of child windows (one
+// view, or several in split or tabbed panes), the status panes, the document templates, Window
+// New, print, print preview and print set-up, and the routing of a command id through the active
+// view, its document, this frame and the application, with the enable/check pass over every
+// command before a menu opens.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +20,12 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace korva::ui {
 
 class Document;
+class PrintPreview;
 class View;
 
 struct MenuItem {
@@ -34,9 +39,22 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
+// How a child window holds its views: one view, panes side by side or stacked (nesting for
+// three panes), or named tabs of which one shows.
+struct PaneLayout {
+    enum class Kind { kView, kSideBySide, kStacked, kTabs };
+    Kind kind = Kind::kView;
+    std::string name;                            // a tab's name, for a pane of kTabs
+    std::function<View*(Document&)> make_view;   // kView
+    std::vector<PaneLayout> panes;               // the others, in order
+    std::vector<int> sizes;                      // splitters: pane sizes to start with, if given
+    bool fixed = false;                          // splitters: the borders cannot be dragged
+};
+
 struct DocTemplate {
     std::function<std::unique_ptr<Document>()> make_document;
-    std::function<View*(Document&)> make_view;
+    std::function<View*(Document&)> make_view;  // a child window of one view
+    std::optional<PaneLayout> panes;            // or a child window of several
 };
 
 class MainFrame : public QMainWindow, public CommandTarget {
@@ -54,11 +72,20 @@ public:
     // Another view of the same document and kind (Window New).
     View* new_window(View& of);
     View* active_view() const { return active_view_; }
+    // Makes the view the active one, and its child window the active child.
     void activate(View& view);
+    // The views of the child window holding the view, in the layout's order.
+    std::vector<View*> views_beside(View& view) const;
     // Closes the view's child window; closing a document's last view closes the document
     // (asking to save only when it can be saved and was changed).
     void close_view(View& view);
     std::vector<Document*> documents() const;
+
+    // Print the view to a PDF file (chosen by a file dialog), preview it, and set up the printer
+    // (the session's page set-up) — the framework's commands Print, Print Preview, Print Setup.
+    bool print(View& view);
+    PrintPreview* print_preview(View& view);
+    PrintPreview* preview() const;
 
     bool send_command(int id);
     CommandState command_state(int id);
@@ -70,11 +97,17 @@ public:
     bool on_command(int id) override;
     bool on_update_command(int id, CommandState& state) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::vector<CommandTarget*> chain() const;
     bool confirm_close(Document& document);  // false: keep it open
     void close_child(View& view);
-    View* add_child(View* view, int template_index);
+    View* add_child(int template_index, Document& document);
+    QWidget* build_panes(const PaneLayout& layout, Document& document, std::vector<View*>& views);
+    void watch_view(View* view, int template_index);
+    void close_children_of(Document& document);
     void view_gone();
 
     UiSession& session_;
@@ -84,7 +117,10 @@ private:
     std::vector<DocTemplate> templates_;
     std::vector<std::unique_ptr<Document>> documents_;
     std::map<View*, int> view_templates_;
+    std::map<QMdiSubWindow*, std::vector<View*>> child_views_;
+    std::map<QMdiSubWindow*, View*> child_active_;
     View* active_view_ = nullptr;
+    QPointer<PrintPreview> preview_;
 };
 
 }  // namespace korva::ui

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/owner_drawn_button.h"
 
 namespace korva::ui {
 namespace {
@@ -47,6 +48,14 @@ void ModalDialog::build() {
             case ControlKind::Button: {
                 auto* b = new QPushButton(text, this);
                 connect(b, &QPushButton::clicked, this, [this, id] { click(id); });
+                w = b;
+                break;
+            }
+            case ControlKind::OwnerButton: {
+                auto* b = new OwnerDrawnButton(id, this);
+                b->setText(text);
+                b->on_draw_item = [this](const DrawItem& item) { on_draw_item(item); };
+                connect(b, &QAbstractButton::clicked, this, [this, id] { click(id); });
                 w = b;
                 break;
             }
@@ -165,6 +174,42 @@ void ModalDialog::click(int id) {
     }
 }
 
+void ModalDialog::set_focus(int id) {
+    QWidget* w = control(id);
+    if (!w) return;
+    w->setFocus();
+    // A hidden dialog gets no focus events, so the owner-drawn buttons are told here.
+    for (auto& [other_id, other] : controls_)
+        if (auto* b = qobject_cast<OwnerDrawnButton*>(other); b && other_id != id) b->set_focused(false);
+    if (auto* b = qobject_cast<OwnerDrawnButton*>(w)) b->set_focused(true);
+}
+
+void ModalDialog::redraw_control(int id) {
+    if (auto* b = qobject_cast<OwnerDrawnButton*>(control(id))) b->redraw();
+}
+
+Dc* ModalDialog::control_dc(int id) {
+    auto* b = qobject_cast<OwnerDrawnButton*>(control(id));
+    return b ? &b->window_dc() : nullptr;
+}
+
+void ModalDialog::play(const ControlAction& a) {
+    switch (a.kind) {
+        case ControlAction::Kind::SetText: set_text(a.control_id, a.text); break;
+        case ControlAction::Kind::Select: select(a.control_id, a.items); break;
+        case ControlAction::Kind::Check: set_checked(a.control_id, !a.items.empty() && a.items[0]); break;
+        case ControlAction::Kind::Click:
+            if (auto* b = qobject_cast<OwnerDrawnButton*>(control(a.control_id))) {
+                // Pressed and released as by the mouse, so its owner draws the selection.
+                set_focus(a.control_id);
+                b->click();
+            } else {
+                click(a.control_id);
+            }
+            break;
+    }
+}
+
 void ModalDialog::finish(int result) {
     result_ = result;
     if (isVisible()) done(result);
@@ -179,14 +224,10 @@ int ModalDialog::do_modal() {
     }
     DialogAnswer answer;
     if (!session_.responder->next_dialog(layout_.id, answer)) return kIdCancel;
-    for (const ControlAction& a : answer.actions) {
-        switch (a.kind) {
-            case ControlAction::Kind::SetText: set_text(a.control_id, a.text); break;
-            case ControlAction::Kind::Select: select(a.control_id, a.items); break;
-            case ControlAction::Kind::Check: set_checked(a.control_id, !a.items.empty() && a.items[0]); break;
-            case ControlAction::Kind::Click: click(a.control_id); break;
-        }
-    }
+    // The dialog is not shown, so its owner-drawn buttons get the first paint's drawing here.
+    for (auto& [id, w] : controls_)
+        if (auto* b = qobject_cast<OwnerDrawnButton*>(w)) b->redraw();
+    for (const ControlAction& a : answer.actions) play(a);
     click(answer.result);
     return result_;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/core/draw_item.h"
 #include "platform/ui/core/gdi_types.h"
 #include "platform/ui/qt/ui_session.h"
 
@@ -19,7 +20,7 @@ class QWidget;
 
 namespace korva::ui {
 
-enum class ControlKind { Static, Button, Radio, Check, Edit, Combo, List, ExtendedList, Spin };
+enum class ControlKind { Static, Button, OwnerButton, Radio, Check, Edit, Combo, List, ExtendedList, Spin };
 
 struct ControlTemplate {
     int id = 0;
@@ -54,12 +55,20 @@ public:
     void set_checked(int id, bool on);
     void enable(int id, bool on);
     void click(int id);
+    // Gives the control the focus; owner-drawn buttons are drawn for the change.
+    void set_focus(int id);
+    // Owner-drawn buttons: drawn whole now, and a context on the button's image for drawing
+    // outside a draw-item call (null for other controls).
+    void redraw_control(int id);
+    Dc* control_dc(int id);
 
     // Hooks of the dialog's own code.
     virtual void on_init_dialog() {}
     virtual bool on_ok() { return true; }  // false keeps the dialog open
     virtual void on_cancel() {}
     virtual void on_control(int id) { (void)id; }  // a button clicked or a selection changed
+    // An owner-drawn control needs drawing: the record says which, why, its state and where.
+    virtual void on_draw_item(const DrawItem& item) { (void)item; }
 
     // Where ID_HELP goes: the application's command target unless set otherwise.
     std::function<void(int)> send_to_main;
@@ -67,6 +76,7 @@ public:
 private:
     void build();
     void finish(int result);
+    void play(const ControlAction& action);
 
     UiSession& session_;
     DialogTemplate layout_;

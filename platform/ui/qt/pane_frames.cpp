@@ -26,7 +26,18 @@ SplitPanes::SplitPanes(Direction direction, QWidget* parent)
 
 int SplitPanes::add_pane(QWidget* pane) {
     splitter_->addWidget(pane);
+    apply_fixed();
     return splitter_->count() - 1;
+}
+
+void SplitPanes::set_fixed(bool fixed) {
+    fixed_ = fixed;
+    apply_fixed();
+}
+
+void SplitPanes::apply_fixed() {
+    // Handle 0 stands before the first pane and is never shown.
+    for (int i = 1; i < splitter_->count(); ++i) splitter_->handle(i)->setEnabled(!fixed_);
 }
 
 int SplitPanes::pane_count() const { return splitter_->count(); }
@@ -46,7 +57,10 @@ bool SplitPanes::set_sizes(const std::vector<int>& sizes) {
     return true;
 }
 
-TabbedPanes::TabbedPanes(QWidget* parent) : QWidget(parent), tabs_(new QTabWidget(this)) { Fill(this, tabs_); }
+TabbedPanes::TabbedPanes(QWidget* parent) : QWidget(parent), tabs_(new QTabWidget(this)) {
+    Fill(this, tabs_);
+    connect(tabs_, &QTabWidget::currentChanged, this, &TabbedPanes::active_changed);
+}
 
 int TabbedPanes::add_tab(const std::string& name, QWidget* pane) {
     return tabs_->addTab(pane, QString::fromStdString(name));

@@ -25,9 +25,15 @@ public:
     // Pane extents along the direction, in pixels; set_sizes takes one per pane.
     std::vector<int> sizes() const;
     bool set_sizes(const std::vector<int>& sizes);
+    // Fixed borders cannot be dragged (panes added later too).
+    void set_fixed(bool fixed);
+    bool fixed() const { return fixed_; }
 
 private:
+    void apply_fixed();
+
     QSplitter* splitter_;
+    bool fixed_ = false;
 };
 
 class TabbedPanes : public QWidget {
@@ -43,6 +49,10 @@ public:
     bool set_active(int index);
     int active() const;
     QWidget* pane(int index) const;
+
+signals:
+    // The active tab changed (by the user or set_active).
+    void active_changed(int index);
 
 private:
     QTabWidget* tabs_;

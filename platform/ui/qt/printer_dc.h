@@ -1,10 +1,11 @@
 // Printing: a device context on printed pages (here a PDF file), whose measuring surface is the
-// printer itself, and the printing of a view on one page.
+// printer itself, and the print loop of a view over its pages.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/ui/core/page_setup.h"
 #include "platform/ui/qt/painter_dc.h"
 
 class QPrinter;
@@ -15,8 +16,10 @@ class View;
 
 class PrinterDc final : public PainterDc {
 public:
-    // Pages go to a PDF file at the resolution given (dots per inch).
-    PrinterDc(const std::string& pdf_path, int dpi = 300);
+    // Pages go to a PDF file, on the paper, orientation and resolution of the set-up.
+    explicit PrinterDc(const std::string& pdf_path, const PageSetup& setup = {});
+    // The printer of the set-up as a measuring surface only: nothing can be printed on it.
+    static std::unique_ptr<PrinterDc> measuring_only(const PageSetup& setup);
     ~PrinterDc() override;
 
     bool ok() const;  // false when the output could not be opened
@@ -32,12 +35,17 @@ protected:
     void end_painting(QPainter& painter) override;
 
 private:
+    explicit PrinterDc(const PageSetup& setup);
+
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QImage> nowhere_;
+    std::unique_ptr<QPainter> nowhere_painter_;
     bool finished_ = false;
 };
 
-// Prints the view's drawing, scaled to the page width, on one page of a PDF file.
-bool print_view_to_pdf(View& view, const std::string& pdf_path);
+// Prints the view's pages (on_prepare_printing, on_print per page, on_end_printing) into a PDF
+// file. False when the view cancels, or the file cannot be written.
+bool print_view_to_pdf(View& view, const std::string& pdf_path, const PageSetup& setup = {});
 
 }  // namespace korva::ui

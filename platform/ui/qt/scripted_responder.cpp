@@ -35,14 +35,29 @@ bool ScriptedResponder::next_file(const std::string& title, std::string& path) {
     return true;
 }
 
-bool ScriptedResponder::next_font(std::optional<LogFont>& font) {
-    if (fonts_.empty()) {
-        unanswered_.push_back("font");
+namespace {
+
+// Takes the first queued answer, or records the window as unanswered.
+template <typename Answer>
+bool take_next(std::deque<Answer>& queue, Answer& answer, std::vector<std::string>& unanswered,
+               const char* kind) {
+    if (queue.empty()) {
+        unanswered.push_back(kind);
         return false;
     }
-    font = fonts_.front();
-    fonts_.pop_front();
+    answer = std::move(queue.front());
+    queue.pop_front();
     return true;
+}
+
+}  // namespace
+
+bool ScriptedResponder::next_font(std::optional<LogFont>& font) {
+    return take_next(fonts_, font, unanswered_, "font");
+}
+
+bool ScriptedResponder::next_page_setup(std::optional<PageSetup>& setup) {
+    return take_next(page_setups_, setup, unanswered_, "print setup");
 }
 
 }  // namespace korva::ui

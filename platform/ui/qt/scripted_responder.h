@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/core/gdi_types.h"
+#include "platform/ui/core/page_setup.h"
 
 namespace korva::ui {
 
@@ -33,23 +34,27 @@ public:
     void answer_box(int result) { boxes_.push_back(result); }
     void answer_file(std::string path) { files_.push_back(std::move(path)); }  // "" cancels
     void answer_font(std::optional<LogFont> font) { fonts_.push_back(font); }  // nothing cancels
+    void answer_page_setup(std::optional<PageSetup> setup) { page_setups_.push_back(setup); }  // nothing cancels
 
     // Used by the layer when a modal window opens. False when nothing was queued for it.
     bool next_dialog(int dialog_id, DialogAnswer& answer);
     bool next_box(const std::string& caption, const std::string& text, int& result);
     bool next_file(const std::string& title, std::string& path);
     bool next_font(std::optional<LogFont>& font);
+    bool next_page_setup(std::optional<PageSetup>& setup);
 
     const std::vector<std::string>& box_log() const { return box_log_; }
     // Every modal window that found no answer (its kind and id or text).
     const std::vector<std::string>& unanswered() const { return unanswered_; }
-    bool all_used() const { return dialogs_.empty() && boxes_.empty() && files_.empty() && fonts_.empty(); }
+    bool all_used() const { return dialogs_.empty() && boxes_.empty() && files_.empty() && fonts_.empty() &&
+                                   page_setups_.empty(); }
 
 private:
     std::deque<DialogAnswer> dialogs_;
     std::deque<int> boxes_;
     std::deque<std::string> files_;
     std::deque<std::optional<LogFont>> fonts_;
+    std::deque<std::optional<PageSetup>> page_setups_;
     std::vector<std::string> box_log_;
     std::vector<std::string> unanswered_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/core/command_state.h"
+#include "platform/ui/core/page_setup.h"
 #include "platform/ui/core/string_table.h"
 #include "platform/ui/qt/scripted_responder.h"
 
@@ -13,6 +14,7 @@ struct UiSession {
     StringTable strings;                    // the program build's strings
     ScriptedResponder* responder = nullptr;  // set by tests: modal windows take its answers
     CommandTarget* application = nullptr;    // last target of the command chain
+    PageSetup page_setup;                    // the printer set-up printing and preview use
 };
 
 // A message box: the responder's answer when there is one (kIdCancel, or kIdNo for a question,

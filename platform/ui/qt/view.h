@@ -12,6 +12,13 @@ namespace korva::ui {
 
 class Document;
 
+// The pages of a print job or preview, as the view sets them before it starts.
+struct PrintInfo {
+    int first_page = 1;
+    int last_page = 1;
+    bool preview = false;
+};
+
 class View : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
@@ -26,6 +33,13 @@ public:
     virtual void on_initial_update() { on_update(nullptr, 0); }
     // A click at a point of the view (device units).
     virtual void on_click(int x, int y) { (void)x, (void)y; }
+
+    // Printing and preview: the view sets its pages (false: do not start), draws each page on
+    // the printer's or the preview's context, and hears when the job or the preview ends.
+    virtual bool on_prepare_printing(PrintInfo& info) { (void)info; return true; }
+    virtual void on_print(Dc& dc, int page) { (void)page; on_draw(dc); }
+    virtual void on_end_printing() {}
+    virtual void on_end_print_preview() { on_end_printing(); }
 
     // Redraws the backing image now and schedules the copy to the screen.
     void redraw();

@@ -1,0 +1,175 @@
+// Child windows of split or tabbed views: the template's layout builds every view in one child
+// window, a click or a tab makes a pane's view the active one (and so the first to get commands),
+// Window New copies the whole layout, and a child window closes with all its views, the document
+// with the last of them.
+#include <gtest/gtest.h>
+
+#include <QSplitter>
+#include <QSplitterHandle>
+
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/document.h"
+#include "platform/ui/qt/main_frame.h"
+#include "platform/ui/qt/pane_frames.h"
+#include "platform/ui/qt/test_kit.h"
+#include "platform/ui/qt/view.h"
+
+namespace {
+
+using namespace korva::ui;
+
+constexpr int kIdWhoAmI = 32800;
+
+class PaneDocument : public Document {};
+
+// Takes kIdWhoAmI and writes its name where the test reads it.
+class NamedView : public View {
+public:
+    NamedView(Document& d, std::string name, std::string& answer) : View(d), name_(std::move(name)), answer_(answer) {}
+    void on_draw(Dc&) override {}
+    bool on_command(int id) override {
+        if (id != kIdWhoAmI) return false;
+        answer_ = name_;
+        return true;
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    std::string& answer_;
+};
+
+class ChildFrameTest : public testing::Test {
+protected:
+    ChildFrameTest() : frame(session, {{"&File", {{kIdFileClose, "&Close"}}}}) {
+        frame.resize(800, 600);
+        frame.show();
+    }
+
+    PaneLayout pane(const std::string& name) {
+        PaneLayout p;
+        p.name = name;
+        p.make_view = [this, name](Document& d) -> View* { return new NamedView(d, name, answer); };
+        return p;
+    }
+    int add(PaneLayout layout) {
+        DocTemplate t;
+        t.make_document = [] { return std::make_unique<PaneDocument>(); };
+        t.panes = std::move(layout);
+        return frame.add_template(std::move(t));
+    }
+    // A list beside a stack of two plots: the three-pane window.
+    int three_panes() {
+        PaneLayout stack{PaneLayout::Kind::kStacked, "", {}, {pane("upper"), pane("lower")}};
+        return add({PaneLayout::Kind::kSideBySide, "", {}, {pane("list"), stack}, {200, 500}});
+    }
+    std::string who() {
+        answer.clear();
+        send_command(frame, kIdWhoAmI);
+        return answer;
+    }
+    static std::string name_of(View* v) { return v ? static_cast<NamedView*>(v)->name() : "none"; }
+
+    UiSession session;
+    MainFrame frame;
+    std::string answer;
+};
+
+TEST_F(ChildFrameTest, ThreePanesLiveInOneChildAndAClickActivatesAPane) {
+    Document* document = frame.open_new(three_panes());
+    ASSERT_NE(document, nullptr);
+    process_events();
+    ASSERT_EQ(document->views().size(), 3u);
+    View* list = frame.active_view();
+    ASSERT_EQ(name_of(list), "list");
+    const std::vector<View*> beside = frame.views_beside(*list);
+    ASSERT_EQ(beside.size(), 3u);
+    EXPECT_EQ(name_of(beside[1]), "upper");
+    EXPECT_EQ(name_of(beside[2]), "lower");
+    EXPECT_EQ(who(), "list");
+
+    click_at(*beside[2], 3, 3);
+    EXPECT_EQ(frame.active_view(), beside[2]);
+    EXPECT_EQ(who(), "lower");
+    // The stack sits beside the list with the sizes the layout gave.
+    EXPECT_GT(beside[1]->width(), list->width());
+    EXPECT_EQ(beside[1]->width(), beside[2]->width());
+    EXPECT_LT(beside[1]->height(), list->height());
+}
+
+TEST_F(ChildFrameTest, WindowNewCopiesTheLayoutAndClosingGoesChildByChild) {
+    Document* document = frame.open_new(three_panes());
+    ASSERT_NE(document, nullptr);
+    View* first = frame.active_view();
+    send_command(frame, kIdWindowNew);
+    ASSERT_EQ(document->views().size(), 6u);
+    View* second = frame.active_view();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(name_of(second), "list");
+
+    // Closing one pane's child window takes its three views; the other child keeps the document.
+    frame.close_view(*frame.views_beside(*second)[1]);
+    process_events();
+    ASSERT_EQ(frame.documents().size(), 1u);
+    EXPECT_EQ(document->views().size(), 3u);
+    EXPECT_EQ(frame.views_beside(*first).size(), 3u);
+
+    frame.close_view(*frame.views_beside(*first)[2]);
+    process_events();
+    EXPECT_TRUE(frame.documents().empty());
+    EXPECT_EQ(frame.active_view(), nullptr);
+}
+
+TEST_F(ChildFrameTest, FileCloseClosesEveryChildOfTheDocument) {
+    Document* document = frame.open_new(three_panes());
+    ASSERT_NE(document, nullptr);
+    send_command(frame, kIdWindowNew);
+    send_command(frame, kIdWindowNew);
+    ASSERT_EQ(document->views().size(), 9u);
+    EXPECT_TRUE(send_command(frame, kIdFileClose));
+    process_events();
+    EXPECT_TRUE(frame.documents().empty());
+}
+
+TEST_F(ChildFrameTest, TheActiveTabsViewGetsTheCommands) {
+    Document* document = frame.open_new(add({PaneLayout::Kind::kTabs, "", {}, {pane("Series"), pane("Table")}}));
+    ASSERT_NE(document, nullptr);
+    process_events();
+    View* series = frame.active_view();
+    ASSERT_EQ(name_of(series), "Series");
+    auto* tabs = qobject_cast<TabbedPanes*>(series->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tab_name(1), "Table");
+    EXPECT_EQ(who(), "Series");
+    ASSERT_TRUE(tabs->set_active(1));
+    EXPECT_EQ(name_of(frame.active_view()), "Table");
+    EXPECT_EQ(who(), "Table");
+    ASSERT_TRUE(tabs->set_active(0));
+    EXPECT_EQ(who(), "Series");
+}
+
+TEST_F(ChildFrameTest, FixedSplitterBordersCannotBeDragged) {
+    PaneLayout layout{PaneLayout::Kind::kSideBySide, "", {}, {pane("left"), pane("right")}};
+    layout.fixed = true;
+    frame.open_new(add(layout));
+    View* left = frame.active_view();
+    ASSERT_NE(left, nullptr);
+    auto* splitter = qobject_cast<QSplitter*>(left->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_FALSE(splitter->handle(1)->isEnabled());
+    auto* panes = qobject_cast<SplitPanes*>(splitter->parentWidget());
+    ASSERT_NE(panes, nullptr);
+    panes->set_fixed(false);
+    EXPECT_TRUE(splitter->handle(1)->isEnabled());
+}
+
+TEST_F(ChildFrameTest, AViewThatCannotBeMadeLeavesNoChildAndNoDocument) {
+    PaneLayout broken = pane("broken");
+    broken.make_view = [](Document&) -> View* { return nullptr; };
+    EXPECT_EQ(frame.open_new(add({PaneLayout::Kind::kSideBySide, "", {}, {pane("fine"), broken}})), nullptr);
+    process_events();
+    EXPECT_TRUE(frame.documents().empty());
+    EXPECT_EQ(frame.active_view(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Print preview: the preview context measures on the printer and draws on a smaller page image
+// at its scale; the preview steps through a view's pages within their range, follows the
+// page set-up, and tells the view once when it ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/ui/qt/document.h"
+#include "platform/ui/qt/preview_dc.h"
+#include "platform/ui/qt/print_preview.h"
+#include "platform/ui/qt/printer_dc.h"
+
+namespace {
+
+using namespace korva::ui;
+
+constexpr int kPageWidth = 600;
+
+std::unique_ptr<PreviewDc> a4_preview() {
+    return std::make_unique<PreviewDc>(PrinterDc::measuring_only({}), kPageWidth);
+}
+
+int dark_columns_in_row(const Dib& page, int y) {
+    int n = 0;
+    for (int x = 0; x < page.width; ++x) n += page.pixel(x, y) == 0 ? 1 : 0;
+    return n;
+}
+
+TEST(PreviewDc, MeasuresOnThePrinterAndDrawsScaledOnThePage) {
+    auto dc = a4_preview();
+    const int horz = dc->device_caps(kHorzRes), vert = dc->device_caps(kVertRes);
+    const auto printer = PrinterDc::measuring_only({});
+    EXPECT_EQ(horz, printer->device_caps(kHorzRes));
+    EXPECT_GT(horz, 2000);  // A4 at 300 dots per inch
+    EXPECT_TRUE(dc->is_printing());
+    EXPECT_EQ(dc->page().width(), kPageWidth);
+    EXPECT_EQ(dc->page().height(), mul_div(vert, kPageWidth, horz));
+
+    // A black filled quarter of the page in printer units lands on the page image's lower right.
+    dc->select_pen({PenStyle::Null, 1, 0});
+    dc->select_brush({false, 0});
+    dc->rectangle(horz / 2, vert / 2, horz + 1, vert + 1);
+    const Dib page = dc->page().to_dib();
+    EXPECT_EQ(page.pixel(kPageWidth * 3 / 4, page.height * 3 / 4), 0u);
+    EXPECT_EQ(page.pixel(kPageWidth / 2 - 3, page.height * 3 / 4), 0xFFFFFFu);
+    EXPECT_EQ(page.pixel(kPageWidth * 3 / 4, page.height / 2 - 3), 0xFFFFFFu);
+
+    // A line across the printer's width crosses the whole page image.
+    dc->select_pen({PenStyle::Solid, 1, 0});
+    dc->move_to(0, vert / 4);
+    dc->line_to(horz, vert / 4);
+    EXPECT_EQ(dark_columns_in_row(dc->page().to_dib(), mul_div(vert / 4, page.height, vert)), kPageWidth);
+}
+
+TEST(PreviewDc, TextIsMeasuredOnThePrinterAndItsOutputExtentComesFromThePage) {
+    auto dc = a4_preview();
+    const auto printer = PrinterDc::measuring_only({});
+    LogFont font;
+    font.lfHeight = -100;
+    font.set_face("Arial");
+    dc->select_font(font);
+    printer->select_font(font);
+    EXPECT_EQ(dc->text_extent("Preview"), printer->text_extent("Preview"));
+    EXPECT_EQ(dc->current_font().lfHeight, -100);
+    // The page's own font is about a quarter as high; its extent, in printer units, is close.
+    const Size out = dc->output_text_extent("Preview"), measured = dc->text_extent("Preview");
+    EXPECT_NEAR(out.cx, measured.cx, measured.cx / 4);
+    EXPECT_NEAR(out.cy, measured.cy, measured.cy / 4);
+
+    dc->set_bk_mode(kTransparent);
+    dc->text_out(0, 0, "MMMM");
+    const Dib page = dc->page().to_dib();
+    const int text_rows = mul_div(measured.cy, page.height, dc->device_caps(kVertRes));
+    int inked_above = 0, inked_below = 0;
+    for (int y = 0; y < page.height; ++y) (y <= text_rows + 2 ? inked_above : inked_below) += dark_columns_in_row(page, y);
+    EXPECT_GT(inked_above, 0);
+    EXPECT_EQ(inked_below, 0);
+}
+
+TEST(PreviewDc, StateGoesToBothSurfacesAndMemoryBitmapsAreScaledOntoThePage) {
+    auto dc = a4_preview();
+    EXPECT_EQ(dc->set_bk_color(0x123456), 0xFFFFFFu);
+    EXPECT_EQ(dc->bk_color(), 0x123456u);
+    EXPECT_EQ(dc->measuring().bk_color(), 0x123456u);
+    EXPECT_EQ(dc->page().bk_color(), 0x123456u);
+
+    const int horz = dc->device_caps(kHorzRes);
+    auto memory = dc->create_memory_dc(horz / 2, 400);
+    ASSERT_NE(memory, nullptr);
+    memory->select_pen({PenStyle::Null, 1, 0});
+    memory->select_brush({false, 0x0000FF});
+    memory->rectangle(0, 0, horz / 2 + 1, 401);
+    EXPECT_TRUE(dc->bit_blt(0, 0, horz / 2, 400, *memory, 0, 0, kSrcCopy));
+    const Dib page = dc->page().to_dib();
+    EXPECT_EQ(page.pixel(kPageWidth / 2 - 2, 2), 0x0000FFu);
+    EXPECT_EQ(page.pixel(kPageWidth / 2 + 2, 2), 0xFFFFFFu);
+}
+
+class PagedDocument : public Document {};
+
+// Three pages; page n fills n quarters of the page width in black.
+class PagedView : public View {
+public:
+    explicit PagedView(Document& d, bool refuse = false) : View(d), refuse_(refuse) {}
+    void on_draw(Dc&) override {}
+    bool on_prepare_printing(PrintInfo& info) override {
+        info.last_page = 3;
+        preview_asked = info.preview;
+        return !refuse_;
+    }
+    void on_print(Dc& dc, int page) override {
+        printed.push_back(page);
+        printing = dc.is_printing();
+        const int horz = dc.device_caps(kHorzRes);
+        dc.select_brush({false, 0});
+        dc.pat_blt(0, 0, horz * page / 4, 200, kPatCopy);
+    }
+    void on_end_print_preview() override { ++ended; }
+
+    std::vector<int> printed;
+    bool printing = false, preview_asked = false;
+    int ended = 0;
+
+private:
+    bool refuse_;
+};
+
+TEST(PrintPreview, StepsThroughThePagesWithinTheirRange) {
+    PagedDocument document;
+    PagedView view(document);
+    {
+        PrintPreview preview(view, {}, kPageWidth);
+        ASSERT_TRUE(preview.started());
+        EXPECT_TRUE(view.preview_asked);
+        EXPECT_TRUE(view.printing);
+        EXPECT_EQ(preview.page(), 1);
+        EXPECT_EQ(dark_columns_in_row(preview.page_image(), 5), kPageWidth / 4);
+        EXPECT_TRUE(preview.next_page());
+        EXPECT_TRUE(preview.next_page());
+        EXPECT_EQ(dark_columns_in_row(preview.page_image(), 5), kPageWidth * 3 / 4);
+        EXPECT_FALSE(preview.next_page());
+        EXPECT_EQ(preview.page(), 3);
+        EXPECT_TRUE(preview.prev_page());
+        EXPECT_EQ(preview.page(), 2);
+        EXPECT_FALSE(preview.show_page(0));
+        EXPECT_FALSE(preview.show_page(4));
+        EXPECT_EQ(view.printed, (std::vector<int>{1, 2, 3, 2}));
+        preview.end_preview();
+        EXPECT_EQ(view.ended, 1);
+    }
+    EXPECT_EQ(view.ended, 1);  // not told again when the window goes
+}
+
+TEST(PrintPreview, RefusedPreparationShowsNothingAndEndsNothing) {
+    PagedDocument document;
+    PagedView view(document, true);
+    {
+        PrintPreview preview(view, {}, kPageWidth);
+        EXPECT_FALSE(preview.started());
+        EXPECT_FALSE(preview.next_page());
+        EXPECT_TRUE(view.printed.empty());
+    }
+    EXPECT_EQ(view.ended, 0);
+}
+
+TEST(PrintPreview, PageFollowsTheSetUpsPaperAndOrientation) {
+    PagedDocument document;
+    PagedView view(document);
+    PrintPreview portrait(view, {}, kPageWidth);
+    PrintPreview landscape(view, {Paper::kLetter, true, 300}, kPageWidth);
+    EXPECT_GT(portrait.page_image().height, kPageWidth);
+    EXPECT_LT(landscape.page_image().height, kPageWidth);
+    EXPECT_EQ(landscape.page_dc()->device_caps(kHorzRes),
+              PrinterDc::measuring_only({Paper::kLetter, true, 300})->device_caps(kHorzRes));
+}
+
+}  // namespace
