@@ -1,5 +1,7 @@
 #include "gui/shared/series.h"
 
+#include <anacore/correlation.h>
+
 #include <cmath>
 
 namespace korva::gui {
@@ -46,7 +48,10 @@ void CSeries::SetLength(int newLength) {
 int CSeries::Transform(int type, const double params[3]) {
     if (type == kNone) return 1;
     const long double a = params[0], b = params[1], p = params[2];
-    for (float& v : values) {
+    // Worked on a copy, committed only when every value transformed: a failure leaves the series.
+    std::vector<float> out(values);
+    for (float& v : out) {
+        if (!IsValidValue(v)) continue;
         const long double t = a * v + b;
         long double y = 0;
         switch (type) {
@@ -58,7 +63,11 @@ int CSeries::Transform(int type, const double params[3]) {
             if (t > 87) return 2;
             y = t < -87 ? 0 : std::exp(t);
             break;
-        case kPower: y = std::pow(t, p); break;
+        case kPower:
+            if (t < 0 && p != std::floor(p)) return -2;
+            y = std::pow(t, p);
+            if (!std::isfinite(static_cast<double>(y))) return -2;
+            break;
         case kSqrt:
             if (t < 0) return -2;
             y = std::sqrt(t);
@@ -67,6 +76,7 @@ int CSeries::Transform(int type, const double params[3]) {
         }
         v = static_cast<float>(y);
     }
+    values = std::move(out);
     transform = type;
     scale = params[0];
     shift = params[1];
@@ -76,7 +86,9 @@ int CSeries::Transform(int type, const double params[3]) {
 
 int CSeries::Untransform() {
     if (transform == kNone) return 1;
-    for (float& v : values) {
+    std::vector<float> out(values);
+    for (float& v : out) {
+        if (!IsValidValue(v)) continue;
         const double y = v;
         double r = 0;
         switch (transform) {
@@ -85,27 +97,34 @@ int CSeries::Untransform() {
             if (y <= 0) return -1;
             r = std::log(y);
             break;
-        case kPower: r = std::pow(y, 1.0 / power); break;
+        case kPower:
+            if (power == 0 || (y < 0 && 1.0 / power != std::floor(1.0 / power))) return -1;
+            r = std::pow(y, 1.0 / power);
+            break;
         case kSqrt: r = y * y; break;
         default: r = y;
         }
-        v = r == kNoValue ? static_cast<float>(kNoValue) : static_cast<float>((r - shift) / scale);
+        if (r == kNoValue || !std::isfinite(r) || scale == 0) v = static_cast<float>(kNoValue);
+        else v = static_cast<float>((r - shift) / scale);
     }
+    values = std::move(out);
     transform = kNone;
     return 1;
 }
 
 void CSeries::Difference(int count) {
     if (count <= 0) return;
-    diffFirst.assign(static_cast<size_t>(count), 0.0);
-    for (int pass = 0; pass < count && length > 0; ++pass) {
-        diffFirst[static_cast<size_t>(pass)] = values[0];
+    // Only the passes a value is left for are made and recorded, so the length never goes negative.
+    diffFirst.clear();
+    int done = 0;
+    for (; done < count && length > 0; ++done) {
+        diffFirst.push_back(values[0]);
         for (int j = 0; j + 1 < length; ++j) values[static_cast<size_t>(j)] = values[static_cast<size_t>(j) + 1] - values[static_cast<size_t>(j)];
         SetLength(length - 1);
     }
-    diffOrder = count;
+    diffOrder = done;
     kind = 0;
-    lengthChange -= count;
+    lengthChange -= done;
 }
 
 void CSeries::Integrate(const CSeries* source) {
@@ -135,15 +154,17 @@ void CSeries::Integrate(const CSeries* source) {
 void CSeries::SeasonalDifference(int period, int order) {
     if (period <= 0 || order <= 0) return;
     seasonFirst.assign(static_cast<size_t>(period) * static_cast<size_t>(order), 0.0);
-    for (int pass = 0; pass < order && length > period; ++pass) {
+    int done = 0;
+    for (int pass = 0; pass < order && length > period; ++pass, ++done) {
         for (int i = 0; i < period; ++i) seasonFirst[static_cast<size_t>(pass * period + i)] = values[static_cast<size_t>(i)];
         for (int j = 0; j + period < length; ++j)
             values[static_cast<size_t>(j)] = values[static_cast<size_t>(j + period)] - values[static_cast<size_t>(j)];
         SetLength(length - period);
         lengthChange -= period;
     }
-    seasonPeriod = period;
-    seasonOrder = order;
+    seasonFirst.resize(static_cast<size_t>(period) * static_cast<size_t>(done));
+    seasonPeriod = done > 0 ? period : 0;
+    seasonOrder = done;
     kind = 0;
 }
 
@@ -195,6 +216,59 @@ void CSeries::CopyModel(const CSeries& other) {
     scale = other.scale;
     shift = other.shift;
     power = other.power;
+}
+
+int CSeries::Setup(int first_, int last_, int option_, const std::string* name_) {
+    if (last_ + 1 - first_ < 0) return 0;
+    last = last_;
+    first = first_;
+    length = last_ + 1 - first_;
+    try {
+        if (values.empty()) values.assign(static_cast<size_t>(length), 0.0f);
+        else values.resize(static_cast<size_t>(length), 0.0f);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    count2 = length;
+    missingCode = static_cast<float>(kNoValue);
+    option = option_;
+    labelText = nullptr;
+    if (name_) {
+        name = *name_;
+        nameWidth = static_cast<int>(name.size());
+    }
+    colour = 0x00FF0000;  // pure blue (0x00BBGGRR)
+    return 1;
+}
+
+void CSeries::IntegrateLag(int lag) {
+    if (lag <= 0) return;
+    for (int j = lag; j < length && static_cast<size_t>(j) < values.size(); ++j)
+        values[static_cast<size_t>(j)] += values[static_cast<size_t>(j - lag)];
+    kind = 0;
+}
+
+void CSeries::SetLabel(int i, std::string text) {
+    if (i < 0) return;
+    if (static_cast<size_t>(i) >= labels.size()) labels.resize(static_cast<size_t>(i) + 1);
+    labels[static_cast<size_t>(i)] = std::move(text);
+}
+
+std::string CSeries::GetLabel(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < labels.size() ? labels[static_cast<size_t>(i)] : std::string();
+}
+
+double CSeries::LjungBox(int lags, float* r, const CSeries* other) const {
+    const int n = length;
+    if (lags < 1 || n <= lags || values.empty()) return kNoValue;
+    std::vector<float> x(values.begin(), values.begin() + n);
+    std::vector<float> y = other ? std::vector<float>(other->values.begin(), other->values.begin() + std::min(n, other->length)) : x;
+    y.resize(static_cast<size_t>(n), static_cast<float>(kNoValue));
+    std::vector<float> pacf(static_cast<size_t>(lags));
+    if (MyCrossCorr(x.data(), other ? y.data() : x.data(), n, lags, r, other ? nullptr : pacf.data(), 0, 0, 0) != 0) return kNoValue;
+    double sum = 0;
+    for (int k = 1; k <= lags; ++k) sum += static_cast<double>(r[k]) * r[k] / (n - k);
+    return static_cast<double>(n) * (n + 2) * sum;
 }
 
 void CSeries::PadFront(int count) {

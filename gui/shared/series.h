@@ -47,6 +47,9 @@ public:
     int zoomLast = 0;
     int zoomLength = 0;
     int computedFrom = 0;  // number of values a result was computed from
+    int option = 1;
+    int count2 = 0;        // values reserved
+    std::vector<std::string> labels;
 
     // Recorded transformations.
     int transform = kNone;
@@ -82,6 +85,15 @@ public:
     int ResetModel();
     // Takes over the recorded transformations of other.
     void CopyModel(const CSeries& other);
+    // last, length, first, values (zeroed when absent), the name and pure blue; 0 without memory.
+    int Setup(int first, int last, int option, const std::string* name);
+    // x[j] += x[j - lag] for j from lag on, in order.
+    void IntegrateLag(int lag);
+    void SetLabel(int i, std::string text);
+    std::string GetLabel(int i) const;
+    // Q = N (N + 2) sum r[k]^2 / (N - k) over k = 1..lags after r[0..lags] received the auto-
+    // (or cross-) correlations; -2e36 when they cannot be formed.
+    double LjungBox(int lags, float* r, const CSeries* other = nullptr) const;
     // count values -2e36 in front; first and last move with them.
     void PadFront(int count);
 

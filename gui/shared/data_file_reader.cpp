@@ -1,0 +1,396 @@
+#include "gui/shared/data_file_reader.h"
+
+#include <anacore/strings.h>
+
+#include <algorithm>
+
+#include "gui/shared/matrix_file_reader.h"
+
+namespace korva::gui {
+
+namespace {
+
+const std::vector<std::string> kExtensions = {"dat", "mat", "DAT", "MAT"};
+constexpr const char* kDictionaryFilter = "KORVA Dictionary Files (*.dic)|*.dic|All Files (*.*)|*.*|";
+
+int ExtensionIndex(const std::string& ext) {
+    const int i = FindExtension(ext, kExtensions);
+    return i < 0 ? -1 : i % 2;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string Fit(std::string_view text, int width) {
+    std::string out(text.substr(0, static_cast<size_t>(width)));
+    out.resize(static_cast<size_t>(width), ' ');
+    return out;
+}
+
+// The text of case c: its records, each an 80-column block when a case has several.
+class CaseText {
+public:
+    CaseText(const TextLines& lines, int recordsPerCase) : lines_(lines), records_(recordsPerCase) {}
+    std::string_view Get(size_t c) {
+        if (records_ == 1) return lines_.line(c);
+        buffer_.assign(static_cast<size_t>(records_) * 80, ' ');
+        for (int r = 0; r < records_; ++r) {
+            const std::string_view rec = lines_.line(c * static_cast<size_t>(records_) + static_cast<size_t>(r));
+            buffer_.replace(static_cast<size_t>(r) * 80, std::min<size_t>(rec.size(), 80), rec.substr(0, 80));
+        }
+        return buffer_;
+    }
+
+private:
+    const TextLines& lines_;
+    int records_;
+    std::string buffer_;
+};
+
+int CountDataCases(const LoadedFile& file) {
+    size_t n = file.dataLines.size();
+    while (n > 0 && file.dataLines.line(n - 1).find_first_not_of(" \x1a") == std::string_view::npos) --n;
+    const size_t per = static_cast<size_t>(std::max(1, file.dict.recordsPerCase));
+    const size_t cases = (n + per - 1) / per;
+    return cases > 2147483647u ? 2147483647 : static_cast<int>(cases);
+}
+
+// Object number, marker and identifier text of one case.
+void ReadCaseIds(ReaderUi& ui, const LoadedFile& file, std::string_view line, char* idDst, int* object, int* marker) {
+    const Dictionary& d = file.dict;
+    auto numeric = [&](int var, int* dst) {
+        if (var < 0 || !dst) return;
+        const DictVar& v = d.vars[static_cast<size_t>(var)];
+        if (v.IsAlphabetic()) {
+            ui.ShowBox("Unsupported  format", kBoxOk);
+            return;
+        }
+        const FieldValue fv = ConvertField(FieldOf(line, v.location, v.width), v.decimals, v.md1, v.md2);
+        *dst = fv.state == FieldState::Value ? static_cast<int>(fv.value) : 0;
+    };
+    numeric(file.objectVar, object);
+    numeric(file.markerVar, marker);
+    if (file.idVar >= 0 && idDst) {
+        const DictVar& v = d.vars[static_cast<size_t>(file.idVar)];
+        const std::string text = Fit(FieldOf(line, v.location, v.width), kCaseIdWidth);
+        std::copy(text.begin(), text.end(), idDst);
+    }
+}
+
+int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& text) {
+    std::vector<std::string> warnings;
+    DictionaryError error;
+    const bool ok = ParseDictionary(text, file.dict, warnings, error);
+    for (const std::string& w : warnings) ui.ShowBox(w, kBoxOk);
+    if (!ok) ui.ShowBox(error.message, kBoxOk);
+    return ok ? 1 : 0;
+}
+
+// Decides the file type; 0 or a code.
+int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string& dictText) {
+    const std::string ext = ExtensionOf(path);
+    if (ext.empty() || ext.size() < 3) {
+        ui.ShowBox(" Wrong Extention", kBoxOk);
+        return 5;
+    }
+    if (Lower(ext) == "mat") {
+        const std::string matPath = ReplaceExtension(path, "MAT");
+        if (std::optional<std::string> text = ReadWholeFile(matPath)) {
+            path = matPath;
+            const char t = text->size() > 3 ? (*text)[3] : ' ';
+            file.fileType = (t == '2' || t == '3') ? t - '0' : 0;
+            return file.fileType ? 0 : 5;
+        }
+    } else if (Lower(ext) != "dat") {
+        return 4;
+    }
+    std::optional<std::string> dict = ReadWholeFile(ReplaceExtension(path, "DIC"));
+    if (!dict) {
+        ui.ShowBox("Impossible to find dictionary file", kBoxOk);
+        file.fileType = 0;
+        return 1;
+    }
+    if (dict->size() < 4 || (*dict)[3] != '3') {
+        ui.ShowBox("Undefined data type", kBoxOk);
+        file.fileType = 0;
+        return 1;
+    }
+    path = ReplaceExtension(path, "DAT");
+    std::optional<std::string> data = ReadWholeFile(path);
+    if (!data) {
+        file.fileType = 0;
+        return 3;
+    }
+    dictText = std::move(*dict);
+    file.dataLines = TextLines(std::move(*data));
+    file.dataOpen = true;
+    file.fileType = 1;
+    return 0;
+}
+
+int ChooseDataFile(ReaderUi& ui, std::string& path, int firstOpenDone) {
+    if (firstOpenDone == 0) {
+        const size_t dot = path.rfind('.');
+        const size_t slash = path.find_last_of("/\\");
+        std::string ext;
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && path.size() - dot == 4) ext = path.substr(dot + 1);
+        if (FindExtension(ext, kExtensions) < 0) {
+            ShowMessage(ui, string_ids::kBadExtension, ext);
+            return kOpenCancelled;
+        }
+        return kOpenOk;
+    }
+    FileChoice choice;
+    choice.filter = ui.Strings().load(string_ids::kDataFilter);
+    const std::string current = ExtensionOf(path);
+    choice.defaultExtension = current.size() + 1 > 2 ? current : "dat";
+    choice.initialFile = path;
+    choice.initialDir = DataDirectory();
+    choice.filterIndex = ExtensionIndex(current) + 1 > 0 ? ExtensionIndex(current) + 1 : 1;
+    std::optional<std::string> chosen = ui.ChooseFile(choice);
+    if (!chosen) return kOpenCancelled;
+    if (FindExtension(ExtensionOf(*chosen), kExtensions) < 0) return kOpenCancelled;
+    path = *chosen;
+    return kOpenOk;
+}
+
+struct Candidate {
+    int var;
+    char kind;  // 'c' alphabetic, 'i' numeric without decimals
+};
+
+}  // namespace
+
+int FindExtension(const std::string& text, const std::vector<std::string>& list) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == text) return static_cast<int>(i);
+    return -1;
+}
+
+int GetVarKind(const LoadedFile& file, int i) {
+    const DictVar& v = file.dict.vars.at(static_cast<size_t>(i));
+    if (v.IsAlphabetic()) return 0;
+    return v.decimals > 0 ? 2 : 1;
+}
+
+int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpenDone, OpenedDataSet& out,
+                const ReaderStringIds& ids) {
+    out = OpenedDataSet{};
+    if (const int chosen = ChooseDataFile(ui, path, firstOpenDone); chosen != kOpenOk) return chosen;
+    if (!ReadWholeFile(path)) {
+        ShowMessage(ui, string_ids::kCannotOpen, path);
+        return kOpenFileError;
+    }
+    file.dataLines = TextLines();
+    file.dataOpen = false;
+    std::string dictText;
+    if (OpenDataFiles(ui, file, path, dictText) != 0) {
+        ui.ShowBox("Unknown  data type", kBoxOk);
+        return kOpenFileError;
+    }
+    file.dataPath = path;
+    if (file.fileType == 2 || file.fileType == 3) {
+        firstOpenDone = 1;
+        out.fileKind = 1;
+        if (ReadMatrixFile(ui, path, file.matrices) != 1) return kOpenFileError;
+        BuildMatrixNames(file.matrices.descs.front(), file);
+        return kOpenOk;
+    }
+
+    // The dictionary, until one reads.
+    while (!ReadDictionaryText(ui, file, dictText)) {
+        ui.ShowBox("Dictionary " + path + " not found.\nPlease choose a dictionary in the next dialog", kBoxOk);
+        FileChoice choice;
+        choice.filter = kDictionaryFilter;
+        choice.defaultExtension = "dic";
+        std::optional<std::string> chosen = ui.ChooseFile(choice);
+        if (!chosen) {
+            file.dict = Dictionary{};
+            return kOpenFileError;
+        }
+        std::optional<std::string> text = ReadWholeFile(*chosen);
+        dictText = text ? *text : std::string();
+    }
+    Dictionary& dict = file.dict;
+    file.idVar = dict.idVar;
+    file.objectVar = dict.objectVar;
+    file.markerVar = dict.markerVar;
+    file.systemIds = 1;
+    file.noObjectNumbers = 1;
+
+    std::vector<Candidate> candidates;
+    if (dict.idVar < 0) {
+        for (int i = 0; i < static_cast<int>(dict.vars.size()); ++i) {
+            const DictVar& v = dict.vars[static_cast<size_t>(i)];
+            if (v.IsAlphabetic()) candidates.push_back({i, 'c'});
+            else if (v.decimals == 0 && i != dict.markerVar && i != dict.objectVar) candidates.push_back({i, 'i'});
+        }
+    }
+    file.numericVars.clear();
+    for (int i = 0; i < static_cast<int>(dict.vars.size()); ++i)
+        if (!dict.vars[static_cast<size_t>(i)].IsAlphabetic()) file.numericVars.push_back(i);
+    if (file.numericVars.empty()) {
+        ShowMessage(ui, ids.noNumeric);
+        file.dict = Dictionary{};
+        return kOpenNothing;
+    }
+
+    VariableSelection sel;
+    sel.treatment = file.treatment == 1 ? 1 : 2;
+    sel.idNameWidth = kFullNameWidth;
+    sel.idNames.push_back(Fit(ui.Strings().load(dict.idVar < 0 ? ids.systemId : ids.dataId), kFullNameWidth));
+    for (const Candidate& c : candidates) sel.idNames.push_back(Fit(dict.vars[static_cast<size_t>(c.var)].name, kFullNameWidth));
+    sel.idIndex = 0;
+    sel.nameWidth = kFullNameWidth;
+    for (int v : file.numericVars) sel.variableNames.push_back(Fit(dict.vars[static_cast<size_t>(v)].name, kFullNameWidth));
+    if (!ui.SelectVariables(sel)) {
+        file.dict = Dictionary{};
+        file.systemIds = file.noObjectNumbers = 1;
+        return kOpenNothing;
+    }
+    file.treatment = static_cast<int16_t>(sel.treatment);
+    out.selection.assign(file.numericVars.size(), 0);
+    for (size_t k = 0; k < out.selection.size() && k < sel.selection.size(); ++k) out.selection[k] = sel.selection[k] ? 1 : 0;
+    if (sel.idIndex > 0 && static_cast<size_t>(sel.idIndex) <= candidates.size()) {
+        const Candidate& c = candidates[static_cast<size_t>(sel.idIndex) - 1];
+        if (c.kind == 'i' && file.objectVar < 0) {
+            file.objectVar = c.var;
+            file.noObjectNumbers = 0;
+        } else if (c.kind == 'c') {
+            file.idVar = c.var;
+            file.systemIds = 0;
+        }
+    }
+    if (file.objectVar >= 0) file.noObjectNumbers = 0;
+    // Object-number and marker variables name and mark cases; they are never analysed.
+    for (size_t k = 0; k < file.numericVars.size(); ++k)
+        if (file.numericVars[k] == file.objectVar || file.numericVars[k] == file.markerVar) out.selection[k] = 0;
+
+    out.caseCount = CountDataCases(file);
+    const size_t cases = static_cast<size_t>(out.caseCount);
+    out.caseIds.assign(cases * kCaseIdWidth, ' ');
+    const bool special = file.idVar >= 0 || file.objectVar >= 0 || file.markerVar >= 0;
+    if (special) {
+        if (file.objectVar >= 0) file.objectNumbers.assign(cases, 0);
+        if (file.markerVar >= 0) file.markers.assign(cases, 0);
+        CaseText caseText(file.dataLines, dict.recordsPerCase);
+        for (size_t c = 0; c < cases; ++c)
+            ReadCaseIds(ui, file, caseText.Get(c), file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
+                        file.objectVar >= 0 ? &file.objectNumbers[c] : nullptr, file.markerVar >= 0 ? &file.markers[c] : nullptr);
+    }
+    if (file.idVar < 0 && cases > 0) {
+        std::string buffer(cases * kCaseIdWidth + 1, '\0');
+        if (file.objectVar >= 0) nmformls(out.caseCount, file.objectNumbers.data(), kCaseIdWidth, " ", buffer.data());
+        else nmform(out.caseCount, kCaseIdWidth, "Case", buffer.data());
+        std::copy_n(buffer.begin(), cases * kCaseIdWidth, out.caseIds.begin());
+    }
+    file.numericNames24.clear();
+    file.numericNames12.clear();
+    for (int v : file.numericVars) {
+        file.numericNames24 += Fit(dict.vars[static_cast<size_t>(v)].name, kFullNameWidth);
+        file.numericNames12 += Fit(dict.vars[static_cast<size_t>(v)].name, kShortNameWidth);
+    }
+    file.caseIds12 = out.caseIds;
+    out.numericCount = static_cast<int>(file.numericVars.size());
+    out.names = file.numericNames12;
+    out.varIndex = file.numericVars;
+    file.params[params::kNumericCount] = out.numericCount;
+    file.params[params::kVarCount2] = static_cast<int>(dict.vars.size());
+    file.params[params::kVarCount3] = dict.numericAnalysisCount;
+    file.params[params::kSelectedCount] =
+        static_cast<int>(std::count(out.selection.begin(), out.selection.end(), uint8_t{1}));
+    firstOpenDone = 1;
+    return kOpenOk;
+}
+
+std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount, const std::vector<uint8_t>& selection,
+                                 std::vector<uint8_t>& caseFlags, int& status) {
+    status = -1;
+    std::vector<float> matrix;
+    if (!file.dataOpen) {
+        ui.ShowBox(" UNOPENED INPUT FILE IN MERIDAX", kBoxOk);
+        return matrix;
+    }
+    const size_t numeric = file.numericVars.size();
+    const int cases = std::min(caseCount, CountDataCases(file));
+    if (cases <= 0) {
+        ShowMessage(ui, string_ids::kNoActiveCases);
+        return matrix;
+    }
+    std::vector<size_t> slots;
+    for (size_t k = 0; k < numeric && k < selection.size(); ++k)
+        if (selection[k]) slots.push_back(k);
+    const size_t width = slots.size();
+    try {
+        matrix.reserve(static_cast<size_t>(cases) * width);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryError(ui);
+        status = -2;
+        return {};
+    }
+    file.missingCounts.assign(numeric, 0.0f);
+    caseFlags.assign(static_cast<size_t>(caseCount > 0 ? caseCount : 0), 0);
+    std::vector<float> values(numeric, -2e36f);
+    std::vector<uint8_t> selected(numeric, 0);
+    for (size_t s : slots) selected[s] = 1;
+    const Dictionary& d = file.dict;
+    CaseText caseText(file.dataLines, d.recordsPerCase);
+    int kept = 0;
+    for (int c = 0; c < cases; ++c) {
+        const std::string_view line = caseText.Get(static_cast<size_t>(c));
+        bool missing = false;
+        for (size_t k = 0; k < numeric; ++k) {
+            const int vi = file.numericVars[k];
+            if (vi == file.objectVar || vi == file.markerVar) continue;
+            const DictVar& v = d.vars[static_cast<size_t>(vi)];
+            const FieldValue fv = ConvertField(FieldOf(line, v.location, v.width), v.decimals, v.md1, v.md2);
+            if (fv.state == FieldState::Bad) ++file.badFields;
+            if (fv.state != FieldState::Value) {
+                file.missingCounts[k] += 1.0f;
+                if (selected[k]) missing = true;
+            }
+            values[k] = static_cast<float>(fv.value);
+        }
+        const bool keep = !(missing && file.treatment == 1);
+        caseFlags[static_cast<size_t>(c)] = keep ? 1 : 0;
+        if (!keep) continue;
+        for (size_t s : slots) matrix.push_back(values[s]);
+        ++kept;
+    }
+    file.dataOpen = false;
+    file.dataLines = TextLines();
+    if (kept == 0) {
+        ShowMessage(ui, string_ids::kNoActiveCases);
+        return {};
+    }
+    caseCount = kept;
+    file.params[params::kActiveCases] = kept;
+    status = 0;
+    return matrix;
+}
+
+int LoadDataSet(ReaderUi& ui, std::string& path, int& firstOpenDone, LoadedDataSet& out, const ReaderStringIds& ids) {
+    LoadedFile fresh;
+    fresh.treatment = CurrentLoadedFile().treatment;
+    out = LoadedDataSet{};
+    std::string chosen = path;
+    int first = firstOpenDone;
+    const int result = OpenDataSet(ui, fresh, chosen, first, out.opened, ids);
+    if (result != kOpenOk) return result;
+    if (out.opened.fileKind == 0) {
+        int cases = out.opened.caseCount;
+        int status = 0;
+        out.matrix = ReadDataCases(ui, fresh, cases, out.opened.selection, out.caseFlags, status);
+        if (status != 0) return kOpenFileError;
+        out.activeCases = cases;
+    }
+    path = chosen;
+    firstOpenDone = first;
+    ReplaceLoadedFile(std::move(fresh));
+    return kOpenOk;
+}
+
+}  // namespace korva::gui

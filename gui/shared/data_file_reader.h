@@ -1,0 +1,63 @@
+// File Open of the windowed programs: the data file is chosen, its dictionary found and read,
+// "Selection of variables" asks for the identifier, the missing-data treatment and the
+// variables, case identifiers are built and the values of all cases read into one float matrix
+// (active cases x selected variables).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/shared/loaded_file.h"
+#include "gui/shared/reader_ui.h"
+
+namespace korva::gui {
+
+// Results of OpenDataSet.
+inline constexpr int kOpenOk = 0;
+inline constexpr int kOpenNothing = 3;    // cancelled or nothing to analyse
+inline constexpr int kOpenFileError = 6;  // file or input error
+inline constexpr int kOpenCancelled = 7;  // dialog cancelled, unknown extension, no memory
+
+struct OpenedDataSet {
+    int numericCount = 0;          // numeric variables (the one list below runs over them)
+    int caseCount = 0;             // cases in the data file
+    std::string names;             // 12-character names of the numeric variables, T-record order
+    std::string caseIds;           // 12-character identifiers, one per case
+    std::vector<uint8_t> selection;  // one byte per numeric variable
+    std::vector<int> varIndex;     // T-record index of each numeric variable
+    int fileKind = 0;              // 0 "dat", 1 "mat"
+};
+
+// The string ids of the texts that differ between the two builds.
+struct ReaderStringIds {
+    int systemId = string_ids::kSystemId;
+    int dataId = string_ids::kDataId;
+    int noNumeric = string_ids::kNoNumeric;
+};
+
+// path: the current or proposed data-file path; receives the chosen one (extension "DAT", or
+// "MAT" for a matrix file, whose descriptors are then in file.matrices).
+int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpenDone, OpenedDataSet& out,
+                const ReaderStringIds& ids = {});
+
+// The matrix of active cases x selected variables, or empty with status -1 (-2 without memory).
+// caseCount: in the cases of the file, out the active cases; caseFlags one byte per case.
+std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount, const std::vector<uint8_t>& selection,
+                                 std::vector<uint8_t>& caseFlags, int& status);
+
+// Open and read into a new loaded-file record, which replaces the current one on success.
+struct LoadedDataSet {
+    OpenedDataSet opened;
+    std::vector<float> matrix;
+    std::vector<uint8_t> caseFlags;
+    int activeCases = 0;
+};
+int LoadDataSet(ReaderUi& ui, std::string& path, int& firstOpenDone, LoadedDataSet& out, const ReaderStringIds& ids = {});
+
+// 0 alphabetic, 1 numeric without decimals, 2 numeric with decimals.
+int GetVarKind(const LoadedFile& file, int i);
+// Index of text in the list (exact comparison), -1 when absent.
+int FindExtension(const std::string& text, const std::vector<std::string>& list);
+
+}  // namespace korva::gui

@@ -1,0 +1,295 @@
+#include "gui/shared/data_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gui/shared/testing/recording_reader_ui.h"
+#include "gui/shared/testing/temp_dir.h"
+
+namespace korva::gui {
+namespace {
+
+struct ExpectedCases {
+    const char* names;
+    const char* ids;
+    std::vector<int> selection;
+    std::vector<float> matrix;
+    std::vector<int> flags;
+    std::vector<float> missing;
+    int width;
+};
+
+#include "gui/shared/testdata/expected_cases.inc"
+
+using testing::RecordingReaderUi;
+using testing::SelectAll;
+using testing::TempDir;
+
+const std::string kExamples = KORVA_EXAMPLES_DIR;
+
+// A T record: name from column 7, location text in 32-35, width 36-39, type in 41, MD1 45-51.
+std::string TRecord(int number, const std::string& name, const std::string& location, int width, char type = ' ',
+                    const std::string& md1 = "") {
+    std::string r(80, ' ');
+    auto put = [&r](int column, const std::string& text) { r.replace(static_cast<size_t>(column - 1), text.size(), text); };
+    auto right = [](const std::string& text, size_t w) { return std::string(w > text.size() ? w - text.size() : 0, ' ') + text; };
+    put(1, "T");
+    put(2, right(std::to_string(number), 4));
+    put(7, name);
+    put(32, right(location, 4));
+    put(36, right(std::to_string(width), 4));
+    r[40] = type;
+    if (!md1.empty()) put(45, right(md1, 7));
+    return r + "\n";
+}
+const std::string kData = KORVA_GUI_TESTDATA;
+
+struct Scenario {
+    const char* label;
+    std::string path;
+    int treatment;
+    const ExpectedCases* expected;
+};
+
+class ReaderScenario : public ::testing::TestWithParam<Scenario> {
+protected:
+    void SetUp() override { ResetLoadedFileForTest(); }
+};
+
+TEST_P(ReaderScenario, MatrixFlagsIdentifiersNamesAndMissingCountsAreThoseOfTheScript) {
+    const Scenario& s = GetParam();
+    RecordingReaderUi ui;
+    ui.select = SelectAll(s.treatment);
+    LoadedFile file;
+    std::string path = s.path;
+    int firstOpenDone = 0;
+    OpenedDataSet opened;
+    ASSERT_EQ(OpenDataSet(ui, file, path, firstOpenDone, opened), kOpenOk) << ::testing::PrintToString(ui.boxes);
+    const ExpectedCases& e = *s.expected;
+    EXPECT_EQ(opened.names, e.names);
+    EXPECT_EQ(opened.caseIds, e.ids);
+    EXPECT_EQ(std::vector<int>(opened.selection.begin(), opened.selection.end()), e.selection);
+    EXPECT_EQ(opened.caseCount, static_cast<int>(e.flags.size()));
+    EXPECT_EQ(firstOpenDone, 1);
+
+    int cases = opened.caseCount;
+    std::vector<uint8_t> flags;
+    int status = 1;
+    const std::vector<float> matrix = ReadDataCases(ui, file, cases, opened.selection, flags, status);
+    ASSERT_EQ(status, 0) << ::testing::PrintToString(ui.boxes);
+    EXPECT_EQ(std::vector<int>(flags.begin(), flags.end()), e.flags);
+    ASSERT_EQ(matrix.size(), e.matrix.size());
+    for (size_t i = 0; i < matrix.size(); ++i) EXPECT_NEAR(matrix[i], e.matrix[i], std::fabs(e.matrix[i]) * 1e-6) << i;
+    EXPECT_EQ(cases, static_cast<int>(matrix.size()) / e.width);
+    EXPECT_EQ(file.params[params::kActiveCases], cases);
+    EXPECT_EQ(file.params[params::kSelectedCount], e.width);
+    EXPECT_EQ(file.missingCounts, e.missing);
+    EXPECT_TRUE(ui.boxes.empty()) << ::testing::PrintToString(ui.boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReaderScenario,
+    ::testing::Values(Scenario{"SurveyCasewise", kExamples + "/survey.dat", 1, &kSurveyCasewise},
+                      Scenario{"SurveyPairwise", kExamples + "/survey.dat", 2, &kSurveyPairwise},
+                      Scenario{"PeopleCasewise", kData + "/people.dat", 1, &kPeopleCasewise},
+                      Scenario{"PeoplePairwise", kData + "/people.dat", 2, &kPeoplePairwise},
+                      Scenario{"PeopleLfCasewise", kData + "/people_lf.dat", 1, &kPeopleCasewise},
+                      Scenario{"PeopleLfPairwise", kData + "/people_lf.dat", 2, &kPeoplePairwise},
+                      Scenario{"RecordAndColumnForm", kData + "/columns.dat", 2, &kColumnsPairwise}),
+    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
+
+TEST(ConvertField, ImpliedDecimalsMissingCodesAndBadFields) {
+    struct Case {
+        const char* text;
+        int decimals;
+        float md1, md2;
+        FieldState state;
+        double value;
+    };
+    const Case cases[] = {
+        {"  12", 2, kNoMd1, kNoMd2, FieldState::Value, 0.12},
+        {"1.234", 2, kNoMd1, kNoMd2, FieldState::Value, 1.23},
+        {"-1.235", 2, kNoMd1, kNoMd2, FieldState::Value, -1.24},
+        {"   0", 0, 0.0f, kNoMd2, FieldState::Missing, 0},        // a value equal to MD1 0 is missing
+        {"0.5", 1, 0.0f, kNoMd2, FieldState::Value, 0.5},
+        {"1500000000", 0, kNoMd1, kNoMd2, FieldState::Missing, 0},
+        {"1490000000", 0, kNoMd1, kNoMd2, FieldState::Value, 1.49e9},
+        {"1600000000", 0, kNoMd1, kNoMd2, FieldState::Missing, 0},
+        {"-1", 0, kNoMd1, -1.0f, FieldState::Missing, 0},
+        {"-0.5", 1, kNoMd1, -1.0f, FieldState::Value, -0.5},
+        {"99", 0, 99.0f, kNoMd2, FieldState::Missing, 0},
+        {"1.5E2", 0, kNoMd1, kNoMd2, FieldState::Value, 150},
+        {"     ", 0, kNoMd1, kNoMd2, FieldState::Blank, 0},
+        {"    *", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
+        {"abc", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
+    };
+    for (const Case& c : cases) {
+        const FieldValue v = ConvertField(c.text, c.decimals, c.md1, c.md2);
+        EXPECT_EQ(v.state, c.state) << c.text;
+        if (c.state == FieldState::Value) EXPECT_NEAR(v.value, c.value, std::fabs(c.value) * 1e-12 + 1e-12) << c.text;
+        else EXPECT_EQ(v.value, -2e36) << c.text;
+    }
+}
+
+TEST(FieldOf, LocationZeroAndShortLinesAreBlank) {
+    EXPECT_EQ(FieldOf("12345", 0, 3), "");
+    EXPECT_EQ(FieldOf("12345", 4, 5), "45");
+    EXPECT_EQ(FieldOf("12", 4, 2), "");
+}
+
+TEST(ParseDictionary, StarInALocationIsZeroAndAnyOtherTextRejectsTheDictionary) {
+    Dictionary dict;
+    std::vector<std::string> warnings;
+    DictionaryError error;
+    const std::string head = "   3   1   1   1   1\n";
+    ASSERT_TRUE(ParseDictionary(head + TRecord(1, "A", "*", 4), dict, warnings, error));
+    EXPECT_EQ(dict.vars.at(0).location, 0);
+    EXPECT_FALSE(ParseDictionary(head + TRecord(1, "A", "x", 4), dict, warnings, error));
+    EXPECT_EQ(error.message, "DATA_ERROR");
+}
+
+TEST(ParseDictionary, TheLaterOfTwoIdentifierMarkersWins) {
+    Dictionary dict;
+    std::vector<std::string> warnings;
+    DictionaryError error;
+    std::string second = TRecord(2, "B @OBJECT ID@", "5", 4, '1');
+    second[0] = 't';
+    ASSERT_TRUE(ParseDictionary("   3   1   2   1   1\n" + TRecord(1, "A @OBJECT ID@", "1", 4, '1') + second, dict, warnings,
+                                error));
+    EXPECT_EQ(dict.idVar, 1);
+    EXPECT_EQ(dict.alphabetic, std::vector<int>{0});
+}
+
+class ReaderFailures : public ::testing::Test {
+protected:
+    void SetUp() override { ResetLoadedFileForTest(); }
+    int Open(const std::string& dataPath, int firstOpenDone = 0) {
+        LoadedFile file;
+        std::string path = dataPath;
+        OpenedDataSet opened;
+        return OpenDataSet(ui, file, path, firstOpenDone, opened);
+    }
+    RecordingReaderUi ui;
+    TempDir dir;
+};
+
+TEST_F(ReaderFailures, AnExtensionOutsideTheListIsRefused) {
+    EXPECT_EQ(Open(dir.write("x.txt", "")), kOpenCancelled);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"Extension  txt cannot be used. Only files with extensions .DAT are accepted !"});
+}
+
+TEST_F(ReaderFailures, AFileThatCannotBeOpenedIsReported) {
+    EXPECT_EQ(Open(dir.file("absent.dat")), kOpenFileError);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"Cannot open the data file " + dir.file("absent.dat")});
+}
+
+TEST_F(ReaderFailures, AMissingDictionaryIsAnUnknownDataType) {
+    EXPECT_EQ(Open(dir.write("a.dat", "1\n")), kOpenFileError);
+    EXPECT_EQ(ui.boxes, (std::vector<std::string>{"Impossible to find dictionary file", "Unknown  data type"}));
+}
+
+TEST_F(ReaderFailures, ADictionaryOfAnotherKindIsUndefined) {
+    dir.write("a.dic", "   2   1   1   1   1\n");
+    EXPECT_EQ(Open(dir.write("a.dat", "1\n")), kOpenFileError);
+    EXPECT_EQ(ui.boxes, (std::vector<std::string>{"Undefined data type", "Unknown  data type"}));
+}
+
+TEST_F(ReaderFailures, ABadDictionaryAsksForAnotherAndCancelEnds) {
+    dir.write("a.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "x", 4));
+    const std::string data = dir.write("a.dat", "1\n");
+    EXPECT_EQ(Open(data), kOpenFileError);
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0], "DATA_ERROR");
+    EXPECT_EQ(ui.boxes[1], "Dictionary " + dir.file("a.DAT") + " not found.\nPlease choose a dictionary in the next dialog");
+    ASSERT_EQ(ui.choices.size(), 1u);
+    EXPECT_EQ(ui.choices[0].defaultExtension, "dic");
+}
+
+TEST_F(ReaderFailures, ABadDictionaryIsReplacedByTheChosenOne) {
+    dir.write("a.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "x", 4));
+    ui.files.push_back(dir.write("good.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 2)));
+    ui.select = SelectAll(2);
+    EXPECT_EQ(Open(dir.write("a.dat", "12\n34\n")), kOpenOk);
+}
+
+TEST_F(ReaderFailures, NoNumericVariablesAndACancelledSelectionHaveNothingToAnalyse) {
+    dir.write("a.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 2, '1'));
+    const std::string data = dir.write("a.dat", "ab\n");
+    EXPECT_EQ(Open(data), kOpenNothing);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"No numerical variables for analysis"});
+    dir.write("b.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 2));
+    ui.boxes.clear();
+    EXPECT_EQ(Open(dir.write("b.dat", "12\n")), kOpenNothing);  // no select function: cancelled
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(ReaderFailures, NoActiveCaseIsReported) {
+    dir.write("a.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 2, ' ', "99"));
+    const std::string data = dir.write("a.dat", "99\n99\n");
+    LoadedFile file;
+    std::string path = data;
+    int first = 0;
+    OpenedDataSet opened;
+    ui.select = SelectAll(1);
+    ASSERT_EQ(OpenDataSet(ui, file, path, first, opened), kOpenOk);
+    int cases = opened.caseCount, status = 0;
+    std::vector<uint8_t> flags;
+    EXPECT_TRUE(ReadDataCases(ui, file, cases, opened.selection, flags, status).empty());
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The number of active cases is zero !"});
+}
+
+TEST_F(ReaderFailures, TheFileDialogProposesTheDataDirectoryAndCancelGivesSeven) {
+    DataDirectory() = "/data/here";
+    std::string path = "old.dat";
+    LoadedFile file;
+    int first = 1;
+    OpenedDataSet opened;
+    EXPECT_EQ(OpenDataSet(ui, file, path, first, opened), kOpenCancelled);
+    ASSERT_EQ(ui.choices.size(), 1u);
+    EXPECT_EQ(ui.choices[0].initialDir, "/data/here");
+    EXPECT_EQ(ui.choices[0].initialFile, "old.dat");
+    EXPECT_EQ(ui.choices[0].filterIndex, 1);
+    EXPECT_EQ(ui.choices[0].filter, "KORVA Data File (*.dat)|*.dat|All Files (*.*)|*.*||");
+}
+
+// Loads a fixture with every variable selected (pairwise) into a fresh loaded-file record.
+int LoadFixture(RecordingReaderUi& ui, const std::string& name) {
+    ui.select = SelectAll(2);
+    std::string path = kData + "/" + name;
+    int first = 0;
+    LoadedDataSet loaded;
+    return LoadDataSet(ui, path, first, loaded);
+}
+
+TEST(LoadDataSet, AFailedOpenLeavesTheLoadedFileAsItWas) {
+    ResetLoadedFileForTest();
+    RecordingReaderUi ui;
+    ASSERT_EQ(LoadFixture(ui, "people.dat"), kOpenOk);
+    EXPECT_EQ(CurrentLoadedFile().caseIds12.substr(0, 4), "ANNE");
+    const int active = CurrentLoadedFile().params[params::kActiveCases];
+
+    TempDir dir;
+    std::string bad = dir.write("bad.dat", "1\n");
+    int first = 0;
+    LoadedDataSet loaded;
+    EXPECT_EQ(LoadDataSet(ui, bad, first, loaded), kOpenFileError);
+    EXPECT_EQ(CurrentLoadedFile().caseIds12.substr(0, 4), "ANNE");
+    EXPECT_EQ(CurrentLoadedFile().params[params::kActiveCases], active);
+}
+
+TEST(LoadDataSet, ObjectNumbersAndMarkersAreKeptPerCase) {
+    ResetLoadedFileForTest();
+    RecordingReaderUi ui;
+    ASSERT_EQ(LoadFixture(ui, "people_lf.dat"), kOpenOk);
+    EXPECT_EQ(CurrentLoadedFile().objectNumbers, (std::vector<int>{17, 23, 31, 47, 0}));
+    EXPECT_EQ(CurrentLoadedFile().markers, (std::vector<int>{1, 2, 1, 3, 0}));
+    EXPECT_EQ(CurrentLoadedFile().systemIds, 1);
+    EXPECT_EQ(CurrentLoadedFile().noObjectNumbers, 0);
+}
+
+}  // namespace
+}  // namespace korva::gui

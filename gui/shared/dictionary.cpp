@@ -1,0 +1,243 @@
+#include "gui/shared/dictionary.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace korva::gui {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Columns(std::string_view line, int first, int last) {
+    const size_t begin = static_cast<size_t>(first - 1);
+    if (begin >= line.size()) return {};
+    return line.substr(begin, static_cast<size_t>(last - first + 1));
+}
+
+std::string PaddedColumns(std::string_view line, int first, int last) {
+    std::string text(Columns(line, first, last));
+    text.resize(static_cast<size_t>(last - first + 1), ' ');
+    return text;
+}
+
+bool AllBlank(std::string_view text) {
+    for (char c : text)
+        if (!IsBlank(c)) return false;
+    return true;
+}
+
+// A "%Nd" field of a dictionary record: 0 when its text starts with '*', false when it is no number.
+bool ParseRecordInt(std::string_view field, int& value) {
+    if (ParseIntField(field, value)) return true;
+    const size_t first = field.find_first_not_of(" \t");
+    if (first != std::string_view::npos && field[first] == '*') {
+        value = 0;
+        return true;
+    }
+    return false;
+}
+
+bool ContainsFrom(std::string_view line, size_t from, std::string_view marker) {
+    return line.size() > from && line.substr(from).find(marker) != std::string_view::npos;
+}
+
+void SetLocation(DictVar& var, const Dictionary& dict, int startRec, int startCol, int endRec, int endCol) {
+    if (dict.locationForm == '0') {
+        const long long first = static_cast<long long>(startRec - 1) * 80 + startCol;
+        const long long last = static_cast<long long>(endRec - 1) * 80 + endCol;
+        var.location = startRec < 1 || startCol < 1 ? 0 : static_cast<int>(first);
+        var.width = last >= first ? static_cast<int>(last - first + 1) : 0;
+    } else {
+        var.location = startRec;  // the location in this form
+        var.width = startCol;
+    }
+}
+
+bool ParseTRecord(std::string_view line, Dictionary& dict, DictVar& var) {
+    if (!ParseRecordInt(Columns(line, 2, 5), var.number)) return false;
+    var.name = PaddedColumns(line, 7, 30);
+    int a = 0, b = 0, c = 0, d = 0;
+    if (dict.locationForm == '0') {
+        if (!ParseRecordInt(Columns(line, 32, 33), a) || !ParseRecordInt(Columns(line, 34, 35), b) ||
+            !ParseRecordInt(Columns(line, 36, 37), c) || !ParseRecordInt(Columns(line, 38, 39), d))
+            return false;
+    } else if (!ParseRecordInt(Columns(line, 32, 35), a) || !ParseRecordInt(Columns(line, 36, 39), b)) {
+        return false;
+    }
+    SetLocation(var, dict, a, b, c, d);
+    if (var.location < 0) var.location = 0;
+    if (var.width < 0) var.width = 0;
+    const std::string_view decimals = Columns(line, 40, 40);
+    var.decimals = 0;
+    if (!AllBlank(decimals) && !ParseRecordInt(decimals, var.decimals)) return false;
+    const std::string_view type = Columns(line, 41, 41);
+    var.type = type.empty() ? ' ' : type.front();
+    var.md1 = ConvertMissingCode(Columns(line, 45, 51), var.decimals, kNoMd1);
+    var.md2 = ConvertMissingCode(Columns(line, 52, 58), var.decimals, kNoMd2);
+    var.reference = PaddedColumns(line, 59, 62);
+    var.study = PaddedColumns(line, 73, 75);
+    var.tail = PaddedColumns(line, 76, 80);
+    return true;
+}
+
+bool ParseCRecord(std::string_view line, CodeLabel& label) {
+    if (!ParseRecordInt(Columns(line, 2, 5), label.variable)) return false;
+    label.text4 = PaddedColumns(line, 6, 9);
+    if (!ParseRecordInt(Columns(line, 15, 19), label.code)) return false;
+    label.label = PaddedColumns(line, 22, 72);
+    label.study = PaddedColumns(line, 73, 75);
+    label.tail = PaddedColumns(line, 76, 80);
+    return true;
+}
+
+}  // namespace
+
+bool ParseIntField(std::string_view field, int& value) {
+    size_t i = 0;
+    while (i < field.size() && IsBlank(field[i])) ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+    long long v = 0;
+    const size_t digits = i;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9' && v < 10000000000LL) v = v * 10 + (field[i++] - '0');
+    if (i == digits || v > 2147483647LL) return false;
+    value = static_cast<int>(negative ? -v : v);
+    return true;
+}
+
+bool ParseNumber(std::string_view text, double& value, bool* hasExponent) {
+    size_t i = 0;
+    while (i < text.size() && (IsBlank(text[i]) || text[i] == '\n' || text[i] == '\r')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) return false;
+    }
+    const char* begin = text.data() + i;
+    const char* end = text.data() + text.size();
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::general);
+    if (ptr == begin || std::isnan(v)) return false;
+    if (ec == std::errc::result_out_of_range) v = std::isinf(v) || std::fabs(v) > 1 ? HUGE_VAL : 0.0;
+    value = negative ? -v : v;
+    if (hasExponent) *hasExponent = std::string_view(begin, static_cast<size_t>(ptr - begin)).find_first_of("Ee") != std::string_view::npos;
+    return true;
+}
+
+double RoundToDecimals(double x, int places) {
+    if (places < 0 || places > 9) places = 9;
+    const double p = std::pow(10.0, places);
+    const double a = std::fabs(x);
+    const double whole = std::floor(a);
+    const double r = whole + std::trunc(p * (a - whole) + 0.5) / p;
+    return x < 0 ? -r : r;
+}
+
+float ConvertMissingCode(std::string_view text, int decimals, float fallback) {
+    double v = 0;
+    if (!ParseNumber(text, v)) return fallback;
+    if (text.find('.') != std::string_view::npos) v = RoundToDecimals(v, decimals);
+    else if (decimals > 0) v *= std::pow(10.0, -decimals);
+    return static_cast<float>(v);
+}
+
+FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2) {
+    FieldValue out;
+    if (AllBlank(text)) {
+        out.state = FieldState::Blank;
+        return out;
+    }
+    double v = 0;
+    if (!ParseNumber(text, v, &out.hasExponent)) {
+        out.state = FieldState::Bad;
+        return out;
+    }
+    if (text.find('.') != std::string_view::npos) v = RoundToDecimals(v, decimals);
+    else if (decimals > 0) v *= std::pow(10.0, -decimals);
+    const double m1 = md1, m2 = md2;
+    const bool missing = std::fabs(v - m1) <= std::fabs(m1) * 1e-7 || (m2 < 0 && v <= m2) || (m2 >= 0 && v >= m2) ||
+                         !(std::fabs(v) < 1e36);
+    if (missing) return out;
+    out.value = v;
+    out.state = FieldState::Value;
+    return out;
+}
+
+std::string_view FieldOf(std::string_view line, int location, int width) {
+    if (location < 1 || width < 1) return {};
+    const size_t begin = static_cast<size_t>(location - 1);
+    if (begin >= line.size()) return {};
+    return line.substr(begin, static_cast<size_t>(width));
+}
+
+bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::string>& warnings,
+                     DictionaryError& error) {
+    dict = Dictionary{};
+    size_t at = 0;
+    bool first = true;
+    DictVar* current = nullptr;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (first) {
+            first = false;
+            int n = 0;
+            if (ParseIntField(Columns(line, 5, 8), n)) dict.firstVar = n;
+            if (ParseIntField(Columns(line, 9, 12), n)) dict.lastVar = n;
+            if (ParseIntField(Columns(line, 13, 16), n)) dict.recordsPerCase = n;
+            if (dict.recordsPerCase < 1) {
+                warnings.push_back(" Not supported: Must be 1 record per case ");
+                dict.recordsPerCase = 1;
+            }
+            const std::string_view form = Columns(line, 20, 20);
+            dict.locationForm = form.empty() ? ' ' : form.front();
+            if (dict.locationForm != '1' && dict.locationForm != '0') {
+                warnings.push_back(" Not supported: T-records type must be 1");
+                dict.locationForm = '1';
+            }
+            continue;
+        }
+        if (line.empty()) continue;
+        const char kind = line.front();
+        if (kind == 'T' || kind == 't') {
+            DictVar var;
+            if (!ParseTRecord(line, dict, var)) {
+                error.message = "DATA_ERROR";
+                return false;
+            }
+            const int index = static_cast<int>(dict.vars.size());
+            if (ContainsFrom(line, 6, "@OBJECT ID@")) dict.idVar = index;
+            if (ContainsFrom(line, 6, "@OBJECT NUMBERS@")) dict.objectVar = index;
+            if (ContainsFrom(line, 6, "@MARKER CODE@")) dict.markerVar = index;
+            dict.vars.push_back(std::move(var));
+            current = &dict.vars.back();
+        } else if (kind == 'C' || kind == 'c') {
+            CodeLabel label;
+            if (!ParseCRecord(line, label)) {
+                error.message = "DATA_ERROR";
+                return false;
+            }
+            if (current) current->codes.push_back(std::move(label));
+        }
+    }
+    if (first) {
+        error.message = "DATA_ERROR";
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(dict.vars.size()); ++i) {
+        const DictVar& v = dict.vars[static_cast<size_t>(i)];
+        if (v.IsAlphabetic()) {
+            if (i != dict.idVar) dict.alphabetic.push_back(i);
+        } else if (i != dict.objectVar && i != dict.markerVar) {
+            ++dict.numericAnalysisCount;
+        }
+    }
+    return true;
+}
+
+}  // namespace korva::gui

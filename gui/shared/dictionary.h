@@ -1,0 +1,91 @@
+// The dictionary of a data file as the windowed programs read it: the descriptor, one entry per
+// T record with its code labels, and the three special variables named by markers in the T
+// records. Fields are cut from fixed columns; numbers are read in the C locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korva::gui {
+
+inline constexpr float kNoMd1 = 1.5e9f;
+inline constexpr float kNoMd2 = 1.6e9f;
+
+struct CodeLabel {
+    int variable = 0;
+    std::string text4;
+    int code = 0;
+    std::string label;  // columns 22-72
+    std::string study;
+    std::string tail;
+};
+
+struct DictVar {
+    int number = 0;
+    std::string name;  // columns 7-30, 24 characters with their trailing blanks
+    int location = 0;  // first column of the field in the case, from 1 (0: no field)
+    int width = 0;
+    int decimals = 0;
+    char type = ' ';   // '1' alphabetic, anything else numeric
+    float md1 = kNoMd1;
+    float md2 = kNoMd2;
+    std::string reference;
+    std::string study;
+    std::string tail;
+    std::vector<CodeLabel> codes;
+
+    bool IsAlphabetic() const { return type == '1'; }
+};
+
+struct Dictionary {
+    int firstVar = 0, lastVar = 0;
+    int recordsPerCase = 1;
+    char locationForm = '1';  // '1' location and width, '0' record and column
+    std::vector<DictVar> vars;
+    // Indexes in T-record order, -1 when absent.
+    int idVar = -1;
+    int objectVar = -1;
+    int markerVar = -1;
+    std::vector<int> alphabetic;  // alphabetic variables other than the identifier
+    int numericAnalysisCount = 0;  // numeric variables other than object number and marker
+};
+
+// Why a dictionary could not be read; the message is the box text.
+struct DictionaryError {
+    std::string message;
+};
+
+// Parses a dictionary text (CR LF or LF). Warnings (boxes that only correct a value) go to
+// warnings; a fault gives false with its box text in error.
+bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::string>& warnings,
+                     DictionaryError& error);
+
+// The number of a "%d"-style field: leading blanks, an optional sign and digits. False when it
+// holds no number.
+bool ParseIntField(std::string_view field, int& value);
+
+// x rounded to places decimals (places outside 0..9 count as 9), half away from zero.
+double RoundToDecimals(double x, int places);
+// A missing-data code text: default when blank; a point rounds to decimals, none implies them.
+float ConvertMissingCode(std::string_view text, int decimals, float fallback);
+
+// Outcome of reading one numeric field.
+enum class FieldState { Value, Missing, Blank, Bad };
+struct FieldValue {
+    double value = -2e36;
+    FieldState state = FieldState::Missing;
+    bool hasExponent = false;
+};
+// One numeric field with the variable's implied decimals and missing-data codes. A blank field
+// and a value that meets MD1 (|x - md1| <= |md1| x 1e-7) or MD2 are missing; text that is no
+// number is bad. Missing and bad fields give -2e36.
+FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2);
+// The number in text ("%lg"): false when there is none.
+bool ParseNumber(std::string_view text, double& value, bool* hasExponent = nullptr);
+
+// The text of columns [first, first + width) (1-based) of a line; short lines read as blanks
+// past their end, location 0 as blank.
+std::string_view FieldOf(std::string_view line, int location, int width);
+
+}  // namespace korva::gui

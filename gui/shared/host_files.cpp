@@ -1,0 +1,79 @@
+#include "gui/shared/host_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/path_adapter.h"
+#include "platform/posix_file_system.h"
+
+namespace korva::gui {
+
+std::string MapHostPath(const std::string& name) {
+    PosixFileSystem files;
+    MappedPath mapped = map_path(name, files);
+    return mapped.kind == PathKind::File ? mapped.path : name;
+}
+
+bool HostFileExists(const std::string& name) {
+    PosixFileSystem files;
+    return files.exists(MapHostPath(name));
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& name) {
+    const std::string path = MapHostPath(name);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) return std::nullopt;
+    std::string text;
+    char buffer[1 << 16];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) text.append(buffer, n);
+    if (std::ferror(f.get())) return std::nullopt;
+    return text;
+}
+
+TextLines::TextLines(std::string text) : text_(std::move(text)) {
+    size_t at = 0;
+    while (at < text_.size()) {
+        starts_.push_back(at);
+        const size_t end = text_.find('\n', at);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+}
+
+std::string_view TextLines::line(size_t i) const {
+    if (i >= starts_.size()) return {};
+    const size_t begin = starts_[i];
+    size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+    if (end > begin && text_[end - 1] == '\n') --end;
+    if (end > begin && text_[end - 1] == '\r') --end;
+    return std::string_view(text_).substr(begin, end - begin);
+}
+
+size_t TextLines::line_at(size_t offset) const {
+    return static_cast<size_t>(std::lower_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
+}
+
+namespace {
+size_t NamePartStart(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+size_t ExtensionPoint(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    return dot == std::string::npos || dot < NamePartStart(path) ? std::string::npos : dot;
+}
+}  // namespace
+
+std::string ReplaceExtension(const std::string& path, std::string_view ext) {
+    const size_t dot = ExtensionPoint(path);
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + "." + std::string(ext);
+}
+
+std::string ExtensionOf(const std::string& path) {
+    const size_t dot = ExtensionPoint(path);
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+}  // namespace korva::gui

@@ -1,0 +1,44 @@
+// Files of the windowed programs' readers: a name is mapped to the host path as the engine maps
+// its own (components matched without regard to case when absent as written), and a text file is
+// read whole into lines without their CR LF or LF.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korva::gui {
+
+// The host path of name; name itself when it cannot be mapped.
+std::string MapHostPath(const std::string& name);
+bool HostFileExists(const std::string& name);
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& name);
+
+// The lines of a text, each without its line end. A last line without a line end counts; an end
+// of text right after a line end adds no empty line.
+class TextLines {
+public:
+    TextLines() = default;
+    explicit TextLines(std::string text);
+    size_t size() const { return starts_.size(); }
+    std::string_view line(size_t i) const;
+    // Byte offset where line i starts (the size of the text for i == size()).
+    size_t offset(size_t i) const { return i < starts_.size() ? starts_[i] : text_.size(); }
+    // Index of the line that starts at or after offset.
+    size_t line_at(size_t offset) const;
+
+private:
+    std::string text_;
+    std::vector<size_t> starts_;
+};
+
+// Replaces the extension of the file-name part of path by ext (added when there is none).
+std::string ReplaceExtension(const std::string& path, std::string_view ext);
+// The extension of the file-name part without its point; "" when there is none.
+std::string ExtensionOf(const std::string& path);
+
+}  // namespace korva::gui

@@ -1,0 +1,74 @@
+// What the data readers ask of the window layer: message boxes, the File Open dialog, the
+// program build's strings and the "Selection of variables" dialog. The windowed programs give the
+// Qt implementation (gui/shared/dialogs); tests may give a recording one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/core/string_table.h"
+
+namespace korva::gui {
+
+// Icons and buttons of a box, as the window layer numbers them.
+inline constexpr int kBoxOk = 0x0;
+inline constexpr int kBoxIconExclamation = 0x30;
+
+struct FileChoice {
+    std::string title;
+    std::string filter;  // "text|pattern|...||"
+    std::string initialDir;
+    std::string initialFile;
+    std::string defaultExtension;
+    int filterIndex = 1;
+};
+
+// The set-up and result of "Selection of variables".
+struct VariableSelection {
+    int treatment = 2;                 // in and out: 1 casewise, 2 pairwise
+    int idNameWidth = 24;
+    std::vector<std::string> idNames;  // the identifier choice list
+    int idIndex = 0;                   // in and out; -1 shows as 0
+    int nameWidth = 24;
+    std::vector<std::string> variableNames;
+    std::vector<uint8_t> selection;    // out: one byte per offered variable
+};
+
+class ReaderUi {
+public:
+    virtual ~ReaderUi() = default;
+    virtual const korva::ui::StringTable& Strings() const = 0;
+    virtual int ShowBox(const std::string& text, int flags) = 0;
+    // The chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFile(const FileChoice& choice) = 0;
+    // False when the dialog was cancelled.
+    virtual bool SelectVariables(VariableSelection& selection) = 0;
+};
+
+// String ids of the reader's texts (per program build).
+namespace string_ids {
+inline constexpr int kDataFilter = 10002;
+inline constexpr int kCannotOpen = 10020;
+inline constexpr int kNoActiveCases = 10030;
+inline constexpr int kDataInputError = 10038;
+inline constexpr int kBadExtension = 10040;
+inline constexpr int kSystemIdGraphics = 10045;
+inline constexpr int kDataIdGraphics = 10043;
+inline constexpr int kNoNumericGraphics = 10061;
+inline constexpr int kSystemId = 10062;
+inline constexpr int kDataId = 10063;
+inline constexpr int kNoNumeric = 10064;
+inline constexpr int kNoSeriesSelected = 10111;
+inline constexpr int kNoVariablesChosen = 10423;
+inline constexpr int kNoIdChosen = 10424;
+inline constexpr int kMemoryError = 61706;
+}  // namespace string_ids
+
+// Message box with framework string 61706.
+void ReportMemoryError(ReaderUi& ui);
+// String id with %1 and %2, in a box with the exclamation icon; the box's result.
+int ShowMessage(ReaderUi& ui, int id, const std::string& arg1 = {}, const std::string& arg2 = {});
+
+}  // namespace korva::gui
