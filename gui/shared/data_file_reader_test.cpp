@@ -6,24 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/testing/expected_cases.h"
 #include "gui/shared/testing/recording_reader_ui.h"
 #include "gui/shared/testing/temp_dir.h"
 
 namespace korva::gui {
 namespace {
 
-struct ExpectedCases {
-    const char* names;
-    const char* ids;
-    std::vector<int> selection;
-    std::vector<float> matrix;
-    std::vector<int> flags;
-    std::vector<float> missing;
-    int width;
-};
-
-#include "gui/shared/testdata/expected_cases.inc"
-
+using namespace testing;  // the expected cases
 using testing::RecordingReaderUi;
 using testing::SelectAll;
 using testing::TempDir;

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gui/shared/dialogs/qt_reader_ui.h"
+#include "gui/shared/dialogs/run_series_selection.h"
+#include "gui/shared/dialogs/select_series_dialog.h"
+#include "gui/shared/dialogs/select_variables_dialog.h"
+#include "gui/shared/testing/expected_cases.h"
+#include "platform/ui/core/command_ids.h"
+
+namespace korva::gui {
+namespace {
+
+using korva::ui::ControlAction;
+using korva::ui::DialogAnswer;
+using korva::ui::ScriptedResponder;
+using korva::ui::UiSession;
+namespace ids = series_ids;
+
+ControlAction Click(int id) { return {id, ControlAction::Kind::Click, "", {}}; }
+ControlAction Select(int id, std::vector<int> rows) { return {id, ControlAction::Kind::Select, "", std::move(rows)}; }
+
+struct Session {
+    explicit Session(Program program) {
+        InstallResources(session, program);
+        session.responder = &responder;
+    }
+    UiSession session;
+    ScriptedResponder responder;
+};
+
+const Program kPrograms[] = {Program::Ksv, Program::Plotview};
+
+// "ABC", "DEF", ... packed 3 wide.
+std::string Names(int n) {
+    std::string names;
+    for (int i = 0; i < n; ++i) names += std::string(3, static_cast<char>('A' + i));
+    return names;
+}
+
+void ExpectReadAsTheScript(const LoadedDataSet& loaded, const testing::ExpectedCases& e) {
+    EXPECT_EQ(loaded.opened.names, e.names);
+    EXPECT_EQ(loaded.opened.caseIds, e.ids);
+    EXPECT_EQ(std::vector<int>(loaded.caseFlags.begin(), loaded.caseFlags.end()), e.flags);
+    ASSERT_EQ(loaded.matrix.size(), e.matrix.size());
+    for (size_t i = 0; i < e.matrix.size(); ++i) EXPECT_NEAR(loaded.matrix[i], e.matrix[i], std::fabs(e.matrix[i]) * 1e-6);
+    EXPECT_EQ(CurrentLoadedFile().missingCounts, e.missing);
+}
+
+TEST(FileOpen, TheSurveyIsReadPairwiseInBothProgramsAndCasewiseWhereTheTreatmentCanBeChosen) {
+    for (Program program : kPrograms) {
+        for (int treatment : {2, 1}) {
+            if (program == Program::Ksv && treatment == 1) continue;  // KSV's treatment buttons are disabled
+            ResetLoadedFileForTest();
+            Session s(program);
+            const VariablesDialogTexts& t = Resources(program).variables;
+            s.responder.answer_file(std::string(KORVA_EXAMPLES_DIR) + "/survey.dat");
+            std::vector<ControlAction> actions;
+            if (treatment == 1) actions.push_back(Click(t.casewise));
+            actions.push_back(Click(t.button));
+            s.responder.answer_dialog(DialogAnswer{kVariablesTemplate, actions, korva::ui::kIdOk});
+            s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Click(ids::kAddAll)}, korva::ui::kIdOk});
+            std::string path;
+            int firstOpenDone = 1;
+            LoadedDataSet loaded;
+            ASSERT_EQ(OpenDataFile(s.session, program, path, firstOpenDone, loaded), kOpenOk)
+                << ::testing::PrintToString(s.responder.box_log());
+            ExpectReadAsTheScript(loaded, treatment == 1 ? testing::kSurveyCasewise : testing::kSurveyPairwise);
+            EXPECT_EQ(CurrentLoadedFile().treatment, treatment);
+            EXPECT_TRUE(s.responder.unanswered().empty()) << ::testing::PrintToString(s.responder.unanswered());
+            EXPECT_TRUE(s.responder.all_used());
+        }
+    }
+}
+
+TEST(FileOpen, BadFilesShowTheirMessagesInTheLog) {
+    ResetLoadedFileForTest();
+    Session s(Program::Plotview);
+    s.responder.answer_box(korva::ui::kIdOk);
+    std::string path = "notes.txt";
+    int firstOpenDone = 0;
+    LoadedDataSet loaded;
+    EXPECT_EQ(OpenDataFile(s.session, Program::Plotview, path, firstOpenDone, loaded), kOpenCancelled);
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_EQ(s.responder.box_log()[0], "plotview: UNSUPPORTED TYPE OF FILE WITH EXTENTION\ntxt");
+}
+
+class SeriesDialog : public ::testing::TestWithParam<Program> {
+protected:
+    SeriesDialog() : s(GetParam()), dialog(s.session, GetParam()) {
+        dialog.setup.nameWidth = 3;
+        dialog.setup.names = Names(5);
+        dialog.setup.availableItems = {0, 1, 2, 3, 4};
+        dialog.setup.availableSorted = 1;
+        dialog.on_init_dialog();
+    }
+    bool Enabled(int id) { return dialog.control(id)->isEnabled(); }
+    Session s;
+    CSelectSeriesDlg dialog;
+};
+
+TEST_P(SeriesDialog, AddAppendsInRowOrderAndRemovePutsItemsBackInNumberOrder) {
+    dialog.select(ids::kAvailableList, {3, 1});
+    dialog.click(ids::kAdd);
+    EXPECT_EQ(dialog.Selected().items, (std::vector<int>{1, 3}));
+    EXPECT_EQ(dialog.Available().items, (std::vector<int>{0, 2, 4}));
+    dialog.select(ids::kAvailableList, {2});
+    dialog.click(ids::kAdd);
+    dialog.select(ids::kAvailableList, {0});
+    dialog.click(ids::kAdd);
+    EXPECT_EQ(dialog.Selected().items, (std::vector<int>{1, 3, 4, 0}));
+    EXPECT_EQ(dialog.text(ids::kSelectedCount), "4");
+    EXPECT_EQ(dialog.text(ids::kAvailableCount), "1");
+    dialog.select(ids::kSelectedList, {0, 2});
+    dialog.click(ids::kRemove);
+    EXPECT_EQ(dialog.Available().items, (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(dialog.Selected().items, (std::vector<int>{3, 0}));
+    EXPECT_EQ(dialog.text(ids::kAvailableList), "");
+}
+
+TEST_P(SeriesDialog, MoveAllLeavesOnlyTheButtonsThatCanAct) {
+    dialog.click(ids::kAddAll);
+    EXPECT_EQ(dialog.Selected().items, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(Enabled(ids::kAdd));
+    EXPECT_FALSE(Enabled(ids::kAddAll));
+    EXPECT_TRUE(Enabled(ids::kRemoveAll));
+    EXPECT_TRUE(dialog.FocusedControl() == ids::kAdd || Enabled(dialog.FocusedControl()) ||
+                (!Enabled(ids::kAdd) && !Enabled(ids::kRemove)));
+    dialog.click(ids::kAddAll);  // disabled: nothing happens
+    EXPECT_EQ(dialog.Selected().items.size(), 5u);
+    dialog.select(ids::kSelectedList, {1});
+    EXPECT_TRUE(Enabled(ids::kRemove));
+    EXPECT_EQ(dialog.FocusedControl(), ids::kRemove);  // ">" is disabled, "<" takes the focus
+    dialog.click(ids::kRemoveAll);
+    EXPECT_EQ(dialog.Available().items, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(Enabled(ids::kRemoveAll));
+}
+
+TEST_P(SeriesDialog, OkWithNothingSelectedIsRefusedWithTheProgramsWarning) {
+    s.responder.answer_box(korva::ui::kIdOk);
+    EXPECT_FALSE(dialog.on_ok());
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    const std::string expected = GetParam() == Program::Ksv ? "Warning:There are no selected series for analysis!"
+                                                            : "Warning: There are no selected variables for matrix of plots!";
+    EXPECT_NE(s.responder.box_log()[0].find(expected), std::string::npos);
+    dialog.select(ids::kAvailableList, {4});
+    dialog.click(ids::kAdd);
+    EXPECT_TRUE(dialog.on_ok());
+    EXPECT_EQ(dialog.setup.selectedItems, std::vector<int>{4});
+    EXPECT_EQ(dialog.setup.availableItems, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_P(SeriesDialog, TheLagSpinStopsAtZeroAndAtTheMaximumButTypedValuesStand) {
+    dialog.lagOption = 1;
+    dialog.maxLags = 2;
+    dialog.on_init_dialog();
+    EXPECT_TRUE(dialog.control(Resources(GetParam()).series.lagEdit)->isVisibleTo(&dialog));
+    dialog.LagLineDown();
+    EXPECT_EQ(dialog.lags, 0);
+    for (int i = 0; i < 4; ++i) dialog.LagLineUp();
+    EXPECT_EQ(dialog.lags, 2);
+    EXPECT_EQ(dialog.text(Resources(GetParam()).series.lagEdit), "2");
+    dialog.set_text(Resources(GetParam()).series.lagEdit, "40");
+    dialog.select(ids::kAvailableList, {0});
+    dialog.click(ids::kAdd);
+    EXPECT_TRUE(dialog.on_ok());
+    EXPECT_EQ(dialog.lags, 40);
+}
+
+TEST_P(SeriesDialog, HelpGoesToTheMainWindow) {
+    int sent = 0;
+    dialog.send_to_main = [&sent](int id) { sent = id; };
+    dialog.click(ids::kHelp);
+    EXPECT_EQ(sent, 57670);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, SeriesDialog, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& i) { return i.param == Program::Ksv ? "Ksv" : "Plotview"; });
+
+class SeriesSelectionRun : public ::testing::TestWithParam<Program> {};
+
+TEST_P(SeriesSelectionRun, OkTakesTheChosenOrderCancelKeepsTheCallersAndOtherModesShowNothing) {
+    Session s(GetParam());
+    std::vector<int> items = {3, 0, 0, 0};
+    int count = 1;
+    std::vector<int16_t> flags(4, 7);
+    s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Select(ids::kAvailableList, {2, 0}), Click(ids::kAdd)}, korva::ui::kIdOk});
+    EXPECT_EQ(RunSeriesSelection(s.session, GetParam(), 4, count, flags.data(), items, Names(4), 3, nullptr, 0), 1);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(std::vector<int>(items.begin(), items.begin() + 3), (std::vector<int>{3, 0, 2}));
+    EXPECT_EQ(flags, (std::vector<int16_t>{1, 0, 1, 1}));
+
+    s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Click(ids::kAddAll)}, korva::ui::kIdCancel});
+    EXPECT_EQ(RunSeriesSelection(s.session, GetParam(), 4, count, nullptr, items, Names(4), 3, nullptr, 1), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(std::vector<int>(items.begin(), items.begin() + 3), (std::vector<int>{3, 0, 2}));
+
+    count = 1;
+    EXPECT_EQ(RunSeriesSelection(s.session, GetParam(), 4, count, flags.data(), items, Names(4), 3, nullptr, 5), 1);
+    EXPECT_EQ(flags, (std::vector<int16_t>{0, 0, 0, 1}));
+    EXPECT_TRUE(s.responder.unanswered().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, SeriesSelectionRun, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& i) { return i.param == Program::Ksv ? "Ksv" : "Plotview"; });
+
+class VariablesDialog : public ::testing::TestWithParam<Program> {
+protected:
+    VariablesDialog() : s(GetParam()), dialog(s.session, GetParam()) {
+        dialog.SetIdVariables(3, 4, "SYS ONE TWO ", -1);
+        dialog.SetVariables(2, Names(2));
+        dialog.on_init_dialog();
+    }
+    const VariablesDialogTexts& t() const { return Resources(GetParam()).variables; }
+    Session s;
+    CSelectVariablesDlg dialog;
+};
+
+TEST_P(VariablesDialog, AnIdIndexOfMinusOneShowsTheFirstName) {
+    EXPECT_EQ(dialog.idIndex, 0);
+    EXPECT_EQ(dialog.text(ids::kIdCombo), "SYS ");
+    EXPECT_EQ(dialog.control(ids::kIdCombo)->isEnabled(), GetParam() == Program::Plotview);
+}
+
+TEST_P(VariablesDialog, OkBeforeChoosingVariablesIsRefused) {
+    s.responder.answer_box(korva::ui::kIdOk);
+    EXPECT_FALSE(dialog.on_ok());
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log()[0].find(t().noVariablesText), std::string::npos);
+}
+
+TEST_P(VariablesDialog, TheTreatmentIsTheButtonClickedWhereItCanBeClicked) {
+    dialog.click(t().pairwise);  // already checked: stays pairwise
+    EXPECT_TRUE(dialog.checked(t().pairwise));
+    EXPECT_FALSE(dialog.checked(t().casewise));
+    dialog.click(t().casewise);
+    int treatment = 0, id = 0;
+    std::vector<uint8_t> flags;
+    dialog.GetResult(treatment, id, flags);
+    if (GetParam() == Program::Ksv) {
+        EXPECT_EQ(treatment, 2);  // disabled: the default stands
+        EXPECT_TRUE(dialog.checked(t().pairwise));
+    } else {
+        EXPECT_EQ(treatment, 1);
+        EXPECT_TRUE(dialog.checked(t().casewise));
+        dialog.click(t().casewise);
+        dialog.GetResult(treatment, id, flags);
+        EXPECT_EQ(treatment, 1);
+    }
+}
+
+TEST_P(VariablesDialog, TheChosenIdentifierAndVariablesComeBack) {
+    dialog.select(ids::kIdCombo, {2});
+    s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Select(ids::kAvailableList, {1}), Click(ids::kAdd)}, korva::ui::kIdOk});
+    dialog.click(t().button);
+    EXPECT_TRUE(dialog.on_ok());
+    int treatment = 0, id = 0;
+    std::vector<uint8_t> flags;
+    EXPECT_EQ(dialog.GetResult(treatment, id, flags), 2);
+    EXPECT_EQ(id, GetParam() == Program::Plotview ? 2 : 0);
+    EXPECT_EQ(flags, (std::vector<uint8_t>{0, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, VariablesDialog, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& i) { return i.param == Program::Ksv ? "Ksv" : "Plotview"; });
+
+}  // namespace
+}  // namespace korva::gui
