@@ -96,6 +96,21 @@ TEST(PreviewDc, StateGoesToBothSurfacesAndMemoryBitmapsAreScaledOntoThePage) {
     EXPECT_EQ(page.pixel(kPageWidth / 2 + 2, 2), 0xFFFFFFu);
 }
 
+TEST(PreviewDc, APictureStretchedToThePrintersWidthFillsThePagesWidth) {
+    auto dc = a4_preview();
+    const int horz = dc->device_caps(kHorzRes);
+    auto picture = dc->create_memory_dc(2, 1);
+    picture->set_pixel(0, 0, 0x0000FF);
+    picture->set_pixel(1, 0, 0x00FF00);
+    EXPECT_TRUE(dc->stretch_blt(0, 0, horz, 100, *picture, 0, 0, 2, 1, kSrcCopy));
+    const Dib page = dc->page().to_dib();
+    EXPECT_EQ(page.pixel(0, 2), 0x0000FFu);
+    EXPECT_EQ(page.pixel(kPageWidth / 2 - 2, 2), 0x0000FFu);
+    EXPECT_EQ(page.pixel(kPageWidth / 2 + 2, 2), 0x00FF00u);
+    EXPECT_EQ(page.pixel(kPageWidth - 1, 2), 0x00FF00u);
+    EXPECT_EQ(page.pixel(kPageWidth - 1, 40), 0xFFFFFFu);
+}
+
 class PagedDocument : public Document {};
 
 // Three pages; page n fills n quarters of the page width in black.
