@@ -111,6 +111,21 @@ TEST(PreviewDc, APictureStretchedToThePrintersWidthFillsThePagesWidth) {
     EXPECT_EQ(page.pixel(kPageWidth - 1, 40), 0xFFFFFFu);
 }
 
+TEST(PrinterDc, DrawingOnAPrinterThatPrintsNothingIsHarmless) {
+    // Not opened (the folder is missing) or measuring only: drawing goes nowhere, no crash.
+    PrinterDc unopened("/nonexistent-dir/page.pdf");
+    EXPECT_FALSE(unopened.ok());
+    const auto measuring = PrinterDc::measuring_only({});
+    for (PrinterDc* dc : {&unopened, measuring.get()}) {
+        dc->move_to(0, 0);
+        EXPECT_TRUE(dc->line_to(100, 100));
+        EXPECT_TRUE(dc->rectangle(0, 0, 50, 50));
+        EXPECT_TRUE(dc->text_out(10, 10, "nowhere"));
+        EXPECT_GT(dc->text_extent("nowhere").cx, 0);
+        EXPECT_FALSE(dc->new_page());
+    }
+}
+
 class PagedDocument : public Document {};
 
 // Three pages; page n fills n quarters of the page width in black.
