@@ -58,6 +58,11 @@ public:
     // Copies width x height pixels from source (a memory context of this backend) at (sx, sy).
     virtual bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                          std::uint32_t rop) = 0;
+    // Copies source_width x source_height pixels at (sx, sy) into width x height pixels at (x, y),
+    // each target pixel taking its nearest source pixel (no blending): a picture printed or
+    // previewed at another size.
+    virtual bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                             int source_width, int source_height, std::uint32_t rop) = 0;
 };
 
 // Restores a pen, brush or font selection when it goes out of scope.

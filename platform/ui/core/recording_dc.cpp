@@ -203,11 +203,26 @@ bool RecordingDc::bit_blt(int x, int y, int width, int height, const Dc& source,
     const auto* from = dynamic_cast<const RecordingDc*>(&source);
     record("BitBlt " + numbers({x, y, width, height}) + " " + (from ? from->name_ : "?") + " " +
            numbers({sx, sy}) + " " + hex(rop));
-    if (!from) return false;
+    return from && copy_pixels(x, y, width, height, *from, sx, sy, width, height, rop);
+}
+
+bool RecordingDc::stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                              int source_width, int source_height, std::uint32_t rop) {
+    const auto* from = dynamic_cast<const RecordingDc*>(&source);
+    record("StretchBlt " + numbers({x, y, width, height}) + " " + (from ? from->name_ : "?") + " " +
+           numbers({sx, sy, source_width, source_height}) + " " + hex(rop));
+    if (!from || source_width <= 0 || source_height <= 0) return false;
+    return copy_pixels(x, y, width, height, *from, sx, sy, source_width, source_height, rop);
+}
+
+bool RecordingDc::copy_pixels(int x, int y, int width, int height, const RecordingDc& from, int sx, int sy,
+                              int source_width, int source_height, std::uint32_t rop) {
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
             if (!inside(x + c, y + r)) continue;
-            const ColorRef s = from->get_pixel(sx + c, sy + r);
+            const int from_x = sx + static_cast<int>(static_cast<long long>(c) * source_width / width);
+            const int from_y = sy + static_cast<int>(static_cast<long long>(r) * source_height / height);
+            const ColorRef s = from.get_pixel(from_x, from_y);
             if (s == 0xFFFFFFFF) continue;
             ColorRef& d = pixels_[static_cast<std::size_t>(y + r) * width_ + x + c];
             d = rop == kSrcAnd ? (d & s) : rop == kSrcPaint ? (d | s) : s;

@@ -63,6 +63,8 @@ public:
     Size text_extent(std::string_view text) const override;
     Size output_text_extent(std::string_view text) const override { return text_extent(text); }
     std::unique_ptr<Dc> create_memory_dc(int width, int height) const override;
+    bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                     int source_width, int source_height, std::uint32_t rop) override;
     bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                  std::uint32_t rop) override;
 
@@ -70,6 +72,10 @@ public:
     int height() const { return height_; }
 
 private:
+    // Nearest-pixel copy of a source rectangle onto a target rectangle.
+    bool copy_pixels(int x, int y, int width, int height, const RecordingDc& from, int sx, int sy,
+                     int source_width, int source_height, std::uint32_t rop);
+
     struct SharedLog {
         std::vector<std::string> lines;
         int memory_contexts = 0;

@@ -47,14 +47,14 @@ struct PaneLayout {
     std::string name;                            // a tab's name, for a pane of kTabs
     std::function<View*(Document&)> make_view;   // kView
     std::vector<PaneLayout> panes;               // the others, in order
-    std::vector<int> sizes;                      // splitters: pane sizes to start with, if given
+    std::vector<int> sizes = {};                 // splitters: pane sizes to start with, if given
     bool fixed = false;                          // splitters: the borders cannot be dragged
 };
 
 struct DocTemplate {
     std::function<std::unique_ptr<Document>()> make_document;
     std::function<View*(Document&)> make_view;  // a child window of one view
-    std::optional<PaneLayout> panes;            // or a child window of several
+    std::optional<PaneLayout> panes = std::nullopt;  // or a child window of several
 };
 
 class MainFrame : public QMainWindow, public CommandTarget {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/owner_drawn_button.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::ui {
 namespace {
@@ -83,6 +84,12 @@ void ModalDialog::build() {
                 break;
             }
             case ControlKind::Spin: w = new QSpinBox(this); break;
+            case ControlKind::ScrollBar: {
+                auto* bar = new ScrollBar(c.units.width() > c.units.height() ? Qt::Horizontal : Qt::Vertical, this);
+                bar->on_scroll = [this, id](int code, int position) { on_scroll(id, code, position); };
+                w = bar;
+                break;
+            }
         }
         w->setGeometry(pixels_of(c.units, base_x, base_y));
         controls_[c.id] = w;
@@ -193,11 +200,17 @@ Dc* ModalDialog::control_dc(int id) {
     return b ? &b->window_dc() : nullptr;
 }
 
+ScrollBar* ModalDialog::scroll_bar(int id) const { return qobject_cast<ScrollBar*>(control(id)); }
+
 void ModalDialog::play(const ControlAction& a) {
     switch (a.kind) {
         case ControlAction::Kind::SetText: set_text(a.control_id, a.text); break;
         case ControlAction::Kind::Select: select(a.control_id, a.items); break;
         case ControlAction::Kind::Check: set_checked(a.control_id, !a.items.empty() && a.items[0]); break;
+        case ControlAction::Kind::Scroll:
+            if (ScrollBar* bar = scroll_bar(a.control_id))
+                for (int code : a.items) bar->scroll(code);
+            break;
         case ControlAction::Kind::Click:
             if (auto* b = qobject_cast<OwnerDrawnButton*>(control(a.control_id))) {
                 // Pressed and released as by the mouse, so its owner draws the selection.

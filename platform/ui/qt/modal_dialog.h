@@ -20,7 +20,9 @@ class QWidget;
 
 namespace korva::ui {
 
-enum class ControlKind { Static, Button, OwnerButton, Radio, Check, Edit, Combo, List, ExtendedList, Spin };
+class ScrollBar;
+
+enum class ControlKind { Static, Button, OwnerButton, Radio, Check, Edit, Combo, List, ExtendedList, Spin, ScrollBar };
 
 struct ControlTemplate {
     int id = 0;
@@ -61,6 +63,8 @@ public:
     // outside a draw-item call (null for other controls).
     void redraw_control(int id);
     Dc* control_dc(int id);
+    // Scroll bars (vertical unless the template makes them wider than tall); null for others.
+    ScrollBar* scroll_bar(int id) const;
 
     // Hooks of the dialog's own code.
     virtual void on_init_dialog() {}
@@ -69,6 +73,8 @@ public:
     virtual void on_control(int id) { (void)id; }  // a button clicked or a selection changed
     // An owner-drawn control needs drawing: the record says which, why, its state and where.
     virtual void on_draw_item(const DrawItem& item) { (void)item; }
+    // A scroll bar reports a scroll code (kSb*) and the bar's or the thumb's position.
+    virtual void on_scroll(int id, int code, int position) { (void)id, (void)code, (void)position; }
 
     // Where ID_HELP goes: the application's command target unless set otherwise.
     std::function<void(int)> send_to_main;

@@ -303,12 +303,21 @@ std::unique_ptr<Dc> PainterDc::create_memory_dc(int width, int height) const {
 
 bool PainterDc::bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                         std::uint32_t rop) {
+    return stretch_blt(x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+bool PainterDc::stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                            int source_width, int source_height, std::uint32_t rop) {
     const auto* from = dynamic_cast<const PainterDc*>(&source);
     const QImage* image = from ? from->raster() : nullptr;
-    if (!image || width <= 0 || height <= 0) return false;
+    if (!image || width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return false;
     paint([&](QPainter& p) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.setCompositionMode(blit_mode(rop));
-        p.drawImage(QPoint(x, y), *image, QRect(sx, sy, width, height));
+        if (width == source_width && height == source_height)
+            p.drawImage(QPoint(x, y), *image, QRect(sx, sy, width, height));
+        else
+            p.drawImage(QRect(x, y, width, height), *image, QRect(sx, sy, source_width, source_height));
     });
     return true;
 }

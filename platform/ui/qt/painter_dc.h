@@ -50,6 +50,8 @@ public:
     std::unique_ptr<Dc> create_memory_dc(int width, int height) const override;
     bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                  std::uint32_t rop) override;
+    bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                     int source_width, int source_height, std::uint32_t rop) override;
 
     // The image drawn on, or null for a printer.
     virtual const QImage* raster() const = 0;

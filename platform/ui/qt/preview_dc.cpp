@@ -1,7 +1,6 @@
 // Preview drawing: state goes to both surfaces, shapes to the page image at its scale.
 #include "platform/ui/qt/preview_dc.h"
 
-#include <QImage>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -127,16 +126,16 @@ std::unique_ptr<Dc> PreviewDc::create_memory_dc(int width, int height) const {
 
 bool PreviewDc::bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                         std::uint32_t rop) {
-    const auto* from = dynamic_cast<const PainterDc*>(&source);
-    const QImage* image = from ? from->raster() : nullptr;
-    if (!image || width <= 0 || height <= 0) return false;
+    return stretch_blt(x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+bool PreviewDc::stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                            int source_width, int source_height, std::uint32_t rop) {
+    if (width <= 0 || height <= 0) return false;
     const Rect target = page_rect({x, y, x + width, y + height});
     if (target.width() <= 0 || target.height() <= 0) return true;
-    RasterDc scaled(target.width(), target.height());
-    scaled.image() = image->copy(sx, sy, width, height)
-                         .scaled(target.width(), target.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                         .convertToFormat(QImage::Format_RGB32);
-    return page_->bit_blt(target.left, target.top, target.width(), target.height(), scaled, 0, 0, rop);
+    return page_->stretch_blt(target.left, target.top, target.width(), target.height(), source, sx, sy,
+                              source_width, source_height, rop);
 }
 
 }  // namespace korva::ui

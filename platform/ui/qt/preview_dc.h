@@ -52,6 +52,8 @@ public:
     std::unique_ptr<Dc> create_memory_dc(int width, int height) const override;
     bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                  std::uint32_t rop) override;
+    bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                     int source_width, int source_height, std::uint32_t rop) override;
 
 private:
     // Attributes live on both surfaces; the previous value is the measuring surface's.

@@ -96,6 +96,36 @@ TEST(PreviewDc, StateGoesToBothSurfacesAndMemoryBitmapsAreScaledOntoThePage) {
     EXPECT_EQ(page.pixel(kPageWidth / 2 + 2, 2), 0xFFFFFFu);
 }
 
+TEST(PreviewDc, APictureStretchedToThePrintersWidthFillsThePagesWidth) {
+    auto dc = a4_preview();
+    const int horz = dc->device_caps(kHorzRes);
+    auto picture = dc->create_memory_dc(2, 1);
+    picture->set_pixel(0, 0, 0x0000FF);
+    picture->set_pixel(1, 0, 0x00FF00);
+    EXPECT_TRUE(dc->stretch_blt(0, 0, horz, 100, *picture, 0, 0, 2, 1, kSrcCopy));
+    const Dib page = dc->page().to_dib();
+    EXPECT_EQ(page.pixel(0, 2), 0x0000FFu);
+    EXPECT_EQ(page.pixel(kPageWidth / 2 - 2, 2), 0x0000FFu);
+    EXPECT_EQ(page.pixel(kPageWidth / 2 + 2, 2), 0x00FF00u);
+    EXPECT_EQ(page.pixel(kPageWidth - 1, 2), 0x00FF00u);
+    EXPECT_EQ(page.pixel(kPageWidth - 1, 40), 0xFFFFFFu);
+}
+
+TEST(PrinterDc, DrawingOnAPrinterThatPrintsNothingIsHarmless) {
+    // Not opened (the folder is missing) or measuring only: drawing goes nowhere, no crash.
+    PrinterDc unopened("/nonexistent-dir/page.pdf");
+    EXPECT_FALSE(unopened.ok());
+    const auto measuring = PrinterDc::measuring_only({});
+    for (PrinterDc* dc : {&unopened, measuring.get()}) {
+        dc->move_to(0, 0);
+        EXPECT_TRUE(dc->line_to(100, 100));
+        EXPECT_TRUE(dc->rectangle(0, 0, 50, 50));
+        EXPECT_TRUE(dc->text_out(10, 10, "nowhere"));
+        EXPECT_GT(dc->text_extent("nowhere").cx, 0);
+        EXPECT_FALSE(dc->new_page());
+    }
+}
+
 class PagedDocument : public Document {};
 
 // Three pages; page n fills n quarters of the page width in black.

@@ -15,11 +15,11 @@
 namespace korva::ui {
 
 struct ControlAction {
-    enum class Kind { SetText, Select, Check, Click };
+    enum class Kind { SetText, Select, Check, Click, Scroll };
     int control_id = 0;
     Kind kind = Kind::Click;
     std::string text;  // SetText
-    std::vector<int> items;  // Select (several for extended lists); Check: {0} or {1}
+    std::vector<int> items;  // Select (several for extended lists); Check: {0} or {1}; Scroll: codes
 };
 
 struct DialogAnswer {
