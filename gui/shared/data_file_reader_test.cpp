@@ -275,6 +275,30 @@ TEST(LoadDataSet, AFailedOpenLeavesTheLoadedFileAsItWas) {
     EXPECT_EQ(CurrentLoadedFile().params[params::kActiveCases], active);
 }
 
+TEST(LoadDataSet, AChosenIdentifierNamesTheCases) {
+    ResetLoadedFileForTest();
+    RecordingReaderUi ui;
+    std::string path = kExamples + "/survey.dat";
+    int first = 0;
+    LoadedDataSet loaded;
+    ui.select = SelectAll(2, 8);  // INTERVIEWER, the alphabetic candidate after the seven numeric ones
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk);
+    EXPECT_EQ(ui.offered.idNames.size(), 9u);
+    EXPECT_EQ(loaded.opened.caseIds.substr(0, 24), "MARTIN      MARTIN      ");
+    EXPECT_EQ(CurrentLoadedFile().systemIds, 0);
+
+    ui.select = SelectAll(2, 1);  // HOUSEHOLD numbers the cases and is no longer analysed
+    first = 0;
+    path = kExamples + "/survey.dat";
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk);
+    EXPECT_EQ(loaded.opened.selection.front(), 0);
+    EXPECT_NE(loaded.opened.caseIds.substr(0, 12).find("1001"), std::string::npos);
+    EXPECT_EQ(CurrentLoadedFile().objectNumbers.front(), 1001);
+    EXPECT_EQ(CurrentLoadedFile().noObjectNumbers, 0);
+    EXPECT_EQ(loaded.matrix.size(), 18u * 6u);
+    ResetLoadedFileForTest();
+}
+
 TEST(LoadDataSet, ObjectNumbersAndMarkersAreKeptPerCase) {
     ResetLoadedFileForTest();
     RecordingReaderUi ui;
