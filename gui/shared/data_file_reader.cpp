@@ -180,7 +180,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
                 const ReaderStringIds& ids) {
     out = OpenedDataSet{};
     if (const int chosen = ChooseDataFile(ui, path, firstOpenDone); chosen != kOpenOk) return chosen;
-    if (!ReadWholeFile(path)) {
+    if (!CanReadFile(path)) {
         ShowMessage(ui, string_ids::kCannotOpen, path);
         return kOpenFileError;
     }
@@ -337,15 +337,26 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     std::vector<uint8_t> selected(numeric, 0);
     for (size_t s : slots) selected[s] = 1;
     const Dictionary& d = file.dict;
+    // The fields of the analysis variables, close together for the pass over the cases.
+    struct Field {
+        size_t slot;
+        int location, width, decimals;
+        float md1, md2;
+    };
+    std::vector<Field> fields;
+    for (size_t k = 0; k < numeric; ++k) {
+        const int vi = file.numericVars[k];
+        if (vi == file.objectVar || vi == file.markerVar) continue;
+        const DictVar& v = d.vars[static_cast<size_t>(vi)];
+        fields.push_back({k, v.location, v.width, v.decimals, v.md1, v.md2});
+    }
     CaseText caseText(file.dataLines, d.recordsPerCase);
     int kept = 0;
     for (int c = 0; c < cases; ++c) {
         const std::string_view line = caseText.Get(static_cast<size_t>(c));
         bool missing = false;
-        for (size_t k = 0; k < numeric; ++k) {
-            const int vi = file.numericVars[k];
-            if (vi == file.objectVar || vi == file.markerVar) continue;
-            const DictVar& v = d.vars[static_cast<size_t>(vi)];
+        for (const Field& v : fields) {
+            const size_t k = v.slot;
             const FieldValue fv = ConvertField(FieldOf(line, v.location, v.width), v.decimals, v.md1, v.md2);
             if (fv.state == FieldState::Bad) ++file.badFields;
             if (fv.state != FieldState::Value) {

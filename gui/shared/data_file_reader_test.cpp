@@ -115,6 +115,10 @@ TEST(ConvertField, ImpliedDecimalsMissingCodesAndBadFields) {
         {"     ", 0, kNoMd1, kNoMd2, FieldState::Blank, 0},
         {"    *", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
         {"abc", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
+        {" +12 ", 1, kNoMd1, kNoMd2, FieldState::Value, 1.2},
+        {" -7  ", 0, kNoMd1, kNoMd2, FieldState::Value, -7},
+        {"12 3", 0, kNoMd1, kNoMd2, FieldState::Value, 12},
+        {"1234567890123456789", 9, kNoMd1, kNoMd2, FieldState::Value, 1234567890.123456789},
     };
     for (const Case& c : cases) {
         const FieldValue v = ConvertField(c.text, c.decimals, c.md1, c.md2);
@@ -269,6 +273,30 @@ TEST(LoadDataSet, AFailedOpenLeavesTheLoadedFileAsItWas) {
     EXPECT_EQ(LoadDataSet(ui, bad, first, loaded), kOpenFileError);
     EXPECT_EQ(CurrentLoadedFile().caseIds12.substr(0, 4), "ANNE");
     EXPECT_EQ(CurrentLoadedFile().params[params::kActiveCases], active);
+}
+
+TEST(LoadDataSet, AChosenIdentifierNamesTheCases) {
+    ResetLoadedFileForTest();
+    RecordingReaderUi ui;
+    std::string path = kExamples + "/survey.dat";
+    int first = 0;
+    LoadedDataSet loaded;
+    ui.select = SelectAll(2, 8);  // INTERVIEWER, the alphabetic candidate after the seven numeric ones
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk);
+    EXPECT_EQ(ui.offered.idNames.size(), 9u);
+    EXPECT_EQ(loaded.opened.caseIds.substr(0, 24), "MARTIN      MARTIN      ");
+    EXPECT_EQ(CurrentLoadedFile().systemIds, 0);
+
+    ui.select = SelectAll(2, 1);  // HOUSEHOLD numbers the cases and is no longer analysed
+    first = 0;
+    path = kExamples + "/survey.dat";
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk);
+    EXPECT_EQ(loaded.opened.selection.front(), 0);
+    EXPECT_NE(loaded.opened.caseIds.substr(0, 12).find("1001"), std::string::npos);
+    EXPECT_EQ(CurrentLoadedFile().objectNumbers.front(), 1001);
+    EXPECT_EQ(CurrentLoadedFile().noObjectNumbers, 0);
+    EXPECT_EQ(loaded.matrix.size(), 18u * 6u);
+    ResetLoadedFileForTest();
 }
 
 TEST(LoadDataSet, ObjectNumbersAndMarkersAreKeptPerCase) {

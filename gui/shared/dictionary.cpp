@@ -143,19 +143,53 @@ float ConvertMissingCode(std::string_view text, int decimals, float fallback) {
     return static_cast<float>(v);
 }
 
+namespace {
+// 10^-d for the one-digit implied decimals.
+constexpr double kTenths[10] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
+
+double ImpliedDecimals(double v, int decimals) {
+    if (decimals <= 0) return v;
+    return decimals < 10 ? v * kTenths[decimals] : v * std::pow(10.0, -decimals);
+}
+
+// The common field of blanks, an optional sign and at most 15 digits, then blanks: its value.
+// False for any other text, which the general conversion reads.
+bool PlainInteger(std::string_view text, double& value, bool& blank) {
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    blank = i == n;
+    if (blank) return false;
+    bool negative = false;
+    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
+    const size_t digits = i;
+    long long v = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9' && i - digits < 15) v = v * 10 + (text[i++] - '0');
+    if (i == digits) return false;
+    while (i < n && text[i] == ' ') ++i;
+    if (i != n) return false;
+    value = static_cast<double>(negative ? -v : v);
+    return true;
+}
+}  // namespace
+
 FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2) {
     FieldValue out;
-    if (AllBlank(text)) {
+    double v = 0;
+    bool blank = false;
+    if (PlainInteger(text, v, blank)) {
+        v = ImpliedDecimals(v, decimals);
+    } else if (blank || AllBlank(text)) {
         out.state = FieldState::Blank;
         return out;
-    }
-    double v = 0;
-    if (!ParseNumber(text, v, &out.hasExponent)) {
+    } else if (!ParseNumber(text, v, &out.hasExponent)) {
         out.state = FieldState::Bad;
         return out;
+    } else if (text.find('.') != std::string_view::npos) {
+        v = RoundToDecimals(v, decimals);
+    } else {
+        v = ImpliedDecimals(v, decimals);
     }
-    if (text.find('.') != std::string_view::npos) v = RoundToDecimals(v, decimals);
-    else if (decimals > 0) v *= std::pow(10.0, -decimals);
     const double m1 = md1, m2 = md2;
     const bool missing = std::fabs(v - m1) <= std::fabs(m1) * 1e-7 || (m2 < 0 && v <= m2) || (m2 >= 0 && v >= m2) ||
                          !(std::fabs(v) < 1e36);

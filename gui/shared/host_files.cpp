@@ -20,11 +20,21 @@ bool HostFileExists(const std::string& name) {
     return files.exists(MapHostPath(name));
 }
 
+bool CanReadFile(const std::string& name) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(MapHostPath(name).c_str(), "rb"), &std::fclose);
+    return f != nullptr;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& name) {
     const std::string path = MapHostPath(name);
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f) return std::nullopt;
     std::string text;
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(f.get());
+        if (size > 0) text.reserve(static_cast<size_t>(size));
+        std::rewind(f.get());
+    }
     char buffer[1 << 16];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) text.append(buffer, n);

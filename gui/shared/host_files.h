@@ -14,6 +14,8 @@ namespace korva::gui {
 // The host path of name; name itself when it cannot be mapped.
 std::string MapHostPath(const std::string& name);
 bool HostFileExists(const std::string& name);
+// The file can be opened for reading.
+bool CanReadFile(const std::string& name);
 
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& name);

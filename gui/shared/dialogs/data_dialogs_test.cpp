@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "gui/shared/dialogs/select_series_dialog.h"
 #include "gui/shared/dialogs/select_variables_dialog.h"
 #include "gui/shared/testing/expected_cases.h"
+#include "gui/shared/testing/temp_dir.h"
 #include "platform/ui/core/command_ids.h"
 
 namespace korva::gui {
@@ -76,16 +79,73 @@ TEST(FileOpen, TheSurveyIsReadPairwiseInBothProgramsAndCasewiseWhereTheTreatment
     }
 }
 
-TEST(FileOpen, BadFilesShowTheirMessagesInTheLog) {
+struct BadOpen {
+    const char* label;
+    Program program;
+    std::vector<std::pair<std::string, std::string>> files;  // written into a fresh directory
+    std::string open;
+    int result;
+    std::vector<std::string> log;
+};
+
+class FileOpenFailures : public ::testing::TestWithParam<BadOpen> {};
+
+TEST_P(FileOpenFailures, ShowTheirMessagesInTheScriptedLog) {
     ResetLoadedFileForTest();
-    Session s(Program::Plotview);
-    s.responder.answer_box(korva::ui::kIdOk);
-    std::string path = "notes.txt";
+    const BadOpen& b = GetParam();
+    testing::TempDir dir;
+    for (const auto& [name, text] : b.files) dir.write(name, text);
+    Session s(b.program);
+    for (size_t i = 0; i < b.log.size(); ++i) s.responder.answer_box(korva::ui::kIdOk);
+    std::string path = b.open.find('/') == std::string::npos ? dir.file(b.open) : b.open;
     int firstOpenDone = 0;
     LoadedDataSet loaded;
-    EXPECT_EQ(OpenDataFile(s.session, Program::Plotview, path, firstOpenDone, loaded), kOpenCancelled);
-    ASSERT_EQ(s.responder.box_log().size(), 1u);
-    EXPECT_EQ(s.responder.box_log()[0], "plotview: UNSUPPORTED TYPE OF FILE WITH EXTENTION\ntxt");
+    EXPECT_EQ(OpenDataFile(s.session, b.program, path, firstOpenDone, loaded), b.result);
+    std::vector<std::string> log = s.responder.box_log();
+    for (std::string& line : log) {
+        const size_t at = line.find(dir.path());
+        if (at != std::string::npos) line.replace(at, dir.path().size(), "DIR");
+    }
+    EXPECT_EQ(log, b.log);
+    EXPECT_TRUE(s.responder.unanswered().empty()) << ::testing::PrintToString(s.responder.unanswered());
+}
+
+const std::string kHead = "   3   1   1   1   1\n";
+const std::string kAlpha = "T   1 A                           1   2 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileOpenFailures,
+    ::testing::Values(
+        BadOpen{"Extension", Program::Plotview, {}, "notes.txt", kOpenCancelled,
+                {"plotview: UNSUPPORTED TYPE OF FILE WITH EXTENTION\ntxt"}},
+        BadOpen{"ExtensionKsv", Program::Ksv, {}, "notes.txt", kOpenCancelled,
+                {"KSV: Extension  txt cannot be used. Only files with extensions .DAT are accepted !"}},
+        BadOpen{"NoFile", Program::Ksv, {}, "none.dat", kOpenFileError, {"KSV: Cannot open the data file DIR/none.dat"}},
+        BadOpen{"NoDictionary", Program::Ksv, {{"a.dat", "12\n"}}, "a.dat", kOpenFileError,
+                {"KSV: Impossible to find dictionary file", "KSV: Unknown  data type"}},
+        BadOpen{"OtherDictionary", Program::Plotview, {{"a.dat", "12\n"}, {"a.dic", "   1\n"}}, "a.dat", kOpenFileError,
+                {"plotview: Undefined data type", "plotview: Unknown  data type"}},
+        BadOpen{"NoNumeric", Program::Plotview, {{"a.dat", "ab\n"}, {"a.dic", kHead + kAlpha}}, "a.dat", kOpenNothing,
+                {"plotview: The data set have no numerical variables for analysis  "}},
+        BadOpen{"NoNumericKsv", Program::Ksv, {{"a.dat", "ab\n"}, {"a.dic", kHead + kAlpha}}, "a.dat", kOpenNothing,
+                {"KSV: No numerical variables for analysis"}},
+        BadOpen{"BadMatrix", Program::Plotview, {{"m.mat", "   3   1   2   1\n#F (2F0.2)\n    1.00    2.00\n"}}, "m.mat",
+                kOpenFileError, {"plotview: DATA ERROR in Format card"}},
+        BadOpen{"MatrixOfUnknownType", Program::Plotview, {{"m.mat", "   7   1\n"}}, "m.mat", kOpenFileError,
+                {"plotview: Unknown  data type"}}),
+    [](const ::testing::TestParamInfo<BadOpen>& i) { return std::string(i.param.label); });
+
+TEST(FileOpen, AMatrixFileGivesItsDescriptorsAndNames) {
+    ResetLoadedFileForTest();
+    Session s(Program::Plotview);
+    std::string path = std::string(KORVA_GUI_TESTDATA) + "/two.mat";
+    int firstOpenDone = 0;
+    LoadedDataSet loaded;
+    ASSERT_EQ(OpenDataFile(s.session, Program::Plotview, path, firstOpenDone, loaded), kOpenOk);
+    EXPECT_EQ(loaded.opened.fileKind, 1);
+    EXPECT_EQ(CurrentLoadedFile().matrices.descs.size(), 2u);
+    EXPECT_EQ(CurrentLoadedFile().matrixColNames, "Col1   Col2   ");
+    EXPECT_EQ(CurrentLoadedFile().fileType, 3);
 }
 
 class SeriesDialog : public ::testing::TestWithParam<Program> {
@@ -168,6 +228,21 @@ TEST_P(SeriesDialog, TheLagSpinStopsAtZeroAndAtTheMaximumButTypedValuesStand) {
     dialog.click(ids::kAdd);
     EXPECT_TRUE(dialog.on_ok());
     EXPECT_EQ(dialog.lags, 40);
+}
+
+TEST_P(SeriesDialog, NamesOfAnyWidthAreShownWhole) {
+    CSelectSeriesDlg wide(s.session, GetParam());
+    wide.setup.nameWidth = 90;
+    wide.setup.names = std::string(90, 'a') + std::string(90, 'b');
+    wide.setup.availableItems = {0, 1};
+    wide.on_init_dialog();
+    wide.select(ids::kAvailableList, {1});
+    wide.click(ids::kAdd);
+    wide.select(ids::kSelectedList, {0});
+    EXPECT_EQ(wide.text(ids::kSelectedList), "");
+    auto* list = qobject_cast<QListWidget*>(wide.control(ids::kSelectedList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->item(0)->text().toStdString(), std::string(90, 'b'));
 }
 
 TEST_P(SeriesDialog, HelpGoesToTheMainWindow) {
