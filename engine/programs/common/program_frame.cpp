@@ -94,6 +94,13 @@ void show_error(int32_t level, int32_t number, std::initializer_list<FormatValue
 int32_t open_real_input(TextView suffix, int32_t print, int32_t section,
                         std::span<int16_t> variables, int32_t count, int32_t bad_data,
                         int32_t filter, int32_t& record_length, Workspace& W) {
+    return open_input(suffix, print, section, variables, count, 'F', bad_data, filter,
+                      record_length, W);
+}
+
+int32_t open_input(TextView suffix, int32_t print, int32_t section, std::span<int16_t> variables,
+                   int32_t count, char conversion, int32_t bad_data, int32_t filter,
+                   int32_t& record_length, Workspace& W) {
     // Keep names, list the dictionary under its own title.
     constexpr std::string_view kOpenOptions = "111011";
     if (print != 0) {
@@ -105,8 +112,8 @@ int32_t open_real_input(TextView suffix, int32_t print, int32_t section,
     int32_t dataset = dataset_suffix(suffix);
     int32_t length = 0;
     int32_t recode = 0;
-    OPNDIC(dataset, kOpenOptions, print, length, count, variables, 'F', bad_data, 0, filter, recode,
-           W);
+    OPNDIC(dataset, kOpenOptions, print, length, count, variables, conversion, bad_data, 0, filter,
+           recode, W);
     if (dataset < 0) return dataset;
     SETDIC(dataset, record_length, W);
     return dataset;

@@ -71,6 +71,10 @@ void show_error(int32_t level, int32_t number, std::initializer_list<FormatValue
 int32_t open_real_input(TextView suffix, int32_t print, int32_t section,
                         std::span<int16_t> variables, int32_t count, int32_t bad_data,
                         int32_t filter, int32_t& record_length, Workspace& W);
+// The same with the values delivered in the form conversion names ('F' reals, 'I' integers).
+int32_t open_input(TextView suffix, int32_t print, int32_t section, std::span<int16_t> variables,
+                   int32_t count, char conversion, int32_t bad_data, int32_t filter,
+                   int32_t& record_length, Workspace& W);
 
 // PARUNT(1, 6), PRMRST and one RDPARM with echo: 0 read, 1 errors, 2 no statement.
 int32_t read_parameters(KeywordTable table, std::span<int32_t> slots, std::span<int32_t> values,

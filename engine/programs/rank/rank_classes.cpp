@@ -1,0 +1,97 @@
+// RANK's classification by outranking: one statement of thresholds after another, each read
+// from the setup and applied to all the ranked cases, with the classes it forms. An erroneous
+// statement does not stop the others but fails the step.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/programs/rank/rank_lines.h"
+#include "engine/programs/rank/rank_stats.h"
+
+namespace korva::rank {
+
+namespace {
+
+constexpr int32_t kTable[] = {
+    kKwInts, key_word("DCON"), 1, 1,
+    kKwInts, key_word("PCON"), 1, 51,
+    kKwInts, key_word("DDIS"), 1, 2,
+    kKwInts, key_word("PDIS"), 1, 10,
+};
+constexpr int32_t kEntries = 4;
+
+void open_statement(int32_t number, const OutrankingThresholds& t) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%4d", number);
+    open_subsection(message_text(msg::kRnkClassesStatement) + suffix);
+    HBEGIN(2);
+    show(msg::kRnkClassesHeading);
+    HEND();
+    show(msg::kRnkThresholds);
+    show(msg::kRnkConcordanceDistance, {t.concordance_distance});
+    show(msg::kRnkConcordanceLevel, {t.concordance_level});
+    show(msg::kRnkDiscordanceDistance, {t.discordance_distance});
+    show(msg::kRnkDiscordanceLevel, {t.discordance_level});
+}
+
+void print_classes(const RankRun& s, const Classes& c) {
+    int32_t number = 0;
+    for (const Members& members : c.classes) {
+        show(msg::kRnkClass, {++number});
+        show(msg::kRnkClassMembers);
+        print_code_name_list(s, members);
+        if (has_unfilled(s, members)) show(msg::kRnkUnfilledMember);
+    }
+    switch (c.end) {
+        case ClassEnd::Complete:
+            break;
+        case ClassEnd::NoFirstClass:
+            program::show_error(2, msg::kRnkNoFirstClass);
+            break;
+        case ClassEnd::Cycle:
+            show(msg::kRnkNoFurtherClass);
+            put("(/,6(10I8,/))", code_items(s, c.left));
+            if (has_unfilled(s, c.left)) show(msg::kRnkUnfilledLeft);
+            break;
+        case ClassEnd::OneClass:
+            program::show_error(1, msg::kRnkOneClass);
+            break;
+    }
+}
+
+}  // namespace
+
+int32_t RNKCLS(const RankRun& s) {
+    program::open_section(msg::kRnkClassesSection);
+    TAGLEV(4);
+    int32_t statements = 0;
+    bool erroneous = false;
+    for (;;) {
+        std::array<int32_t, kEntries> slots{};
+        std::array<int32_t, kEntries> v{};
+        std::array<char, 4> strings{};
+        const int32_t result = program::read_parameters(kTable, slots, v, strings);
+        if (result == 2) break;
+        if (result == 1) {
+            erroneous = true;
+            continue;
+        }
+        const OutrankingThresholds t{v[0], v[1], v[2], v[3]};
+        open_statement(++statements, t);
+        print_classes(s, outranking_classes(outranking(s.cases, t)));
+    }
+    if (erroneous) {
+        if (statements == 0) program::show_error(2, msg::kRnkNoValidClassStatement);
+        return program::kStepFailed;
+    }
+    if (statements == 0) {
+        program::show_error(2, msg::kRnkNoClassStatement);
+        return program::kStepFailed;
+    }
+    return 0;
+}
+
+}  // namespace korva::rank

@@ -1,0 +1,33 @@
+// RANK: collective rankings and classes of alternatives from choice codes or ranks. This frame
+// orders the phases, releases the dataset on every way out and sets the return code; the
+// ranked cases are held in memory and end with the run.
+#include <memory>
+
+#include "engine/core/message_numbers.h"
+#include "engine/data/input_dataset.h"
+#include "engine/programs/program_entries.h"
+#include "engine/programs/rank/rank_state.h"
+
+namespace korva {
+
+namespace rank {
+
+namespace {
+
+int32_t run(RankRun& s, Workspace& W) {
+    program::open_program(program::Printing::Direct, msg::kRnkHeading, msg::kRnkBanner);
+    if (int32_t rc = RNKPAR(s, W)) return rc;
+    return RNKDAT(s, W);
+}
+
+}  // namespace
+
+}  // namespace rank
+
+void RANK(Workspace& W, int32_t& rc) {
+    auto s = std::make_unique<rank::RankRun>();
+    rc = rank::run(*s, W);
+    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+}
+
+}  // namespace korva

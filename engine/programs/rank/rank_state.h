@@ -1,0 +1,97 @@
+// State of one RANK step: the options of the parameter statement, the variable list, the
+// alternative table and the weighted rank vectors of the used cases (held in memory, private to
+// the run); and the routines of the program's phases that share it. Nothing outside RANK
+// touches it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/fixed_text.h"
+#include "engine/core/format_text.h"
+#include "engine/core/workspace.h"
+#include "engine/programs/common/program_frame.h"
+#include "engine/programs/rank/rank_cases.h"
+
+namespace korva::rank {
+
+// Limits of the job language.
+inline constexpr int32_t kMaxAlternatives = 60;
+inline constexpr int32_t kMaxListed = 61;     // data variables and the weight
+inline constexpr int32_t kMaxRequested = 1000;  // VARS entries
+
+// DATA codes.
+enum DataKind : int32_t { kChoiceCodes = 1, kRankData = 2 };
+// PREF codes.
+enum PreferenceKind : int32_t { kWeak = 1, kStrict = 2 };
+// MDVA codes.
+enum MissingChoice : int32_t { kMd1Only = 1, kMd2Only = 2, kBoth = 3, kNone = 4 };
+// Method code bits.
+inline constexpr int32_t kLayersMethod = 1;     // NOND
+inline constexpr int32_t kPositionsMethod = 2;  // RANK
+
+// One alternative: the choice code (RAWC) or variable number (RANK) that defines it, 0 while a
+// choice slot was never filled, and its 8-character name.
+struct Alternative {
+    int32_t code = 0;
+    std::string name = std::string(8, ' ');
+};
+
+struct RankRun {
+    program::RunTitle title;
+    int32_t filter = 0;
+    FixedText<4> suffix;
+    int32_t case_limit = -99999999;
+    int32_t data_kind = kChoiceCodes;
+    int32_t preference = kStrict;
+    int32_t alternatives_asked = 5;  // NALT
+    int32_t weight_variable = 0;     // 0 unweighted
+    bool normalise = false;          // NORM=YES
+    int32_t missing = kBoth;
+    int32_t bad_data = 1;
+    int32_t dictionary_print = 0;
+    bool classify = true;
+    int32_t methods = 0;  // kLayersMethod | kPositionsMethod
+
+    std::vector<int16_t> variables;  // the weight first when weighted, then the data variables
+    int32_t data_count = 0;          // data variables
+
+    int32_t n = 0;  // alternatives
+    std::vector<Alternative> alternatives;
+    float total_weight = 0;  // of the data pass
+    RankedCases cases;
+
+    int32_t dataset = 0;
+    bool dataset_open = false;
+    int32_t record_length = 0;
+    bool data_error_section = false;  // the section of the data errors is open
+
+    bool weighted() const { return weight_variable > 0; }
+    int32_t first_data() const { return weighted() ? 2 : 1; }  // list position
+};
+
+// Phases. Each result is 0 go on, 16 failed (messages printed).
+// Filter, title, parameter statement, option lines and the variable list.
+int32_t RNKPAR(RankRun& s, Workspace& W);
+// Data pass into the ranked cases, then the analyses asked for.
+int32_t RNKDAT(RankRun& s, Workspace& W);
+// Preference relation, its properties and indices, non-dominated layers and position ranking.
+// Errors it reports end only itself: always 0.
+int32_t RNKORD(const RankRun& s);
+// Reads the classification statements and classifies by outranking each; 16 after an erroneous
+// statement or when there is none.
+int32_t RNKCLS(const RankRun& s);
+
+// Message number written with items to the results unit.
+void show(int32_t number, std::initializer_list<FormatValue> items = {});
+// Message number written with a list of values of any length.
+void show_values(int32_t number, std::span<const FormatValue> values);
+// A layout of the program's own written with values to the results unit.
+void put(std::string_view format, std::span<const FormatValue> values = {});
+// A section of level 4 named by text.
+void open_subsection(std::string_view name);
+
+}  // namespace korva::rank

@@ -1,0 +1,250 @@
+// RANK's formulas against values computed independently in R (testdata/rank_reference.R) for a
+// weighted four-alternative fixture with a tie, and against hand cases: two alternatives, a
+// cycle, a pair nobody ranks apart, and the single-precision concordance level.
+#include "engine/programs/rank/rank_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace korva::rank {
+namespace {
+
+using Values = std::vector<double>;
+
+const Values& reference(const std::string& label) {
+    static const std::map<std::string, Values> all = {
+#include "engine/programs/rank/testdata/rank_reference.inc"
+    };
+    return all.at(label);
+}
+
+constexpr double kTolerance = 2e-6;
+
+RankedCases reference_cases() {
+    RankedCases c;
+    c.n = 4;
+    const Values& w = reference("weights");
+    const Values& r = reference("ranks");
+    for (size_t k = 0; k < w.size(); ++k) {
+        std::vector<float> ranks;
+        for (size_t i = 0; i < 4; ++i) ranks.push_back(float(r[k * 4 + i]));
+        c.add(float(w[k]), ranks);
+    }
+    return c;
+}
+
+float total(const RankedCases& c) {
+    float t = 0;
+    for (float w : c.weights) t += w;
+    return t;
+}
+
+void expect_square(const Square& got, const Values& want, const std::string& what) {
+    ASSERT_EQ(got.v.size(), want.size()) << what;
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got.v[k], want[k], kTolerance) << what << " " << k;
+}
+
+RankedCases cases_of(int32_t n, const std::vector<std::vector<float>>& rows) {
+    RankedCases c;
+    c.n = n;
+    for (const auto& r : rows) c.add(1.0f, r);
+    return c;
+}
+
+TEST(RankStats, RelationAndIndicesAgreeWithR) {
+    const RankedCases c = reference_cases();
+    for (const std::string kind : {"strict", "weak"}) {
+        const Square p = preference_relation(c, kind == "weak", total(c));
+        expect_square(p, reference(kind + " P"), kind);
+        const RelationIndices i = relation_indices(p, false);
+        ASSERT_TRUE(i.has_pairs);
+        EXPECT_NEAR(i.h, reference(kind + " indices")[0], kTolerance) << kind;
+        EXPECT_NEAR(i.l, reference(kind + " indices")[1], kTolerance) << kind;
+        const RelationProperties r = relation_properties(p);
+        EXPECT_TRUE(r.fuzzy);
+        EXPECT_EQ(r.reflexive, kind == "weak");
+        EXPECT_EQ(r.irreflexive, kind == "strict");
+        EXPECT_FALSE(r.symmetric);
+    }
+}
+
+TEST(RankStats, LayersAgreeWithR) {
+    const RankedCases c = reference_cases();
+    const Square p = preference_relation(c, false, total(c));
+    const Layers l = non_dominated_layers(p);
+    ASSERT_EQ(l.layers.size(), size_t(reference("layer count")[0]));
+    for (size_t k = 0; k < l.layers.size(); ++k) {
+        const std::string at = "layer " + std::to_string(k + 1);
+        const Values& nd = reference(at + " nd");
+        for (size_t j = 0; j < nd.size(); ++j)
+            EXPECT_NEAR(l.layers[k].degrees[j], nd[j], kTolerance) << at << " alternative " << j;
+        EXPECT_NEAR(l.layers[k].m, reference(at + " m")[0], kTolerance) << at;
+        const Values& members = reference(at + " members");
+        ASSERT_EQ(l.layers[k].members.size(), members.size()) << at;
+        for (size_t j = 0; j < members.size(); ++j)
+            EXPECT_EQ(l.layers[k].members[j], int32_t(members[j])) << at;
+    }
+    const RelationIndices ordered = relation_indices(reordered(p, l.order), true);
+    EXPECT_NEAR(ordered.h, reference("layer indices")[0], kTolerance);
+    EXPECT_NEAR(ordered.l, reference("layer indices")[1], kTolerance);
+}
+
+TEST(RankStats, PositionMatrixAgreesWithR) {
+    const RankedCases c = reference_cases();
+    const Square p = preference_relation(c, false, total(c));
+    const struct {
+        const char* label;
+        Square q;
+    } cases[] = {{"positions", p}, {"normalised positions", normalised(p)}};
+    expect_square(normalised(p), reference("normalised"), "normalised");
+    for (const auto& k : cases) {
+        const PositionMatrix m = position_matrix(k.q);
+        expect_square(m.x, reference(k.label), k.label);
+        for (int32_t a = 0; a < 4; ++a) {
+            float row = -10, column = -10;
+            for (int32_t q = 0; q < 4; ++q) {
+                row = std::max(row, m.x.at(a, q));
+                column = std::max(column, m.x.at(q, a));
+            }
+            EXPECT_FLOAT_EQ(m.row_max[size_t(a)], row) << k.label;
+            EXPECT_FLOAT_EQ(m.column_max[size_t(a)], column) << k.label;
+        }
+    }
+}
+
+TEST(RankStats, ClassesAgreeWithR) {
+    const RankedCases c = reference_cases();
+    const struct {
+        const char* label;
+        OutrankingThresholds t;
+        ClassEnd end;
+    } rows[] = {{"classes default", {1, 51, 2, 10}, ClassEnd::Complete},
+                {"classes loose", {1, 40, 3, 30}, ClassEnd::Cycle}};
+    for (const auto& row : rows) {
+        const Classes got = outranking_classes(outranking(c, row.t));
+        EXPECT_EQ(got.end, row.end) << row.label;
+        std::vector<int32_t> class_of(4, 0);
+        for (size_t k = 0; k < got.classes.size(); ++k)
+            for (int32_t a : got.classes[k]) class_of[size_t(a)] = int32_t(k + 1);
+        const Values& want = reference(row.label);
+        for (size_t a = 0; a < 4; ++a) EXPECT_EQ(class_of[a], int32_t(want[a])) << row.label << " " << a;
+        for (int32_t a : got.left) EXPECT_EQ(want[size_t(a)], 0) << row.label;
+    }
+}
+
+TEST(RankStats, TwoAlternativesAllPreferringTheFirst) {
+    const RankedCases c = cases_of(2, {{1, 2}, {1, 2}, {1, 2}});
+    const Square p = preference_relation(c, false, 3);
+    EXPECT_EQ(p.at(0, 1), 1.0f);
+    EXPECT_EQ(p.at(1, 0), 0.0f);
+    const RelationProperties r = relation_properties(p);
+    EXPECT_FALSE(r.fuzzy);
+    EXPECT_TRUE(r.antisymmetric);
+    EXPECT_TRUE(r.complete);
+    EXPECT_TRUE(r.irreflexive);
+    const RelationIndices i = relation_indices(p, false);
+    EXPECT_FLOAT_EQ(i.h, 1);
+    EXPECT_FLOAT_EQ(i.l, 1);
+    const Layers l = non_dominated_layers(p);
+    ASSERT_EQ(l.layers.size(), 2u);
+    EXPECT_EQ(l.layers[0].members, std::vector<int32_t>{0});
+    EXPECT_EQ(l.layers[1].members, std::vector<int32_t>{1});
+    EXPECT_FLOAT_EQ(l.layers[0].m, 1);
+    EXPECT_FLOAT_EQ(l.layers[1].m, 1);
+    EXPECT_FLOAT_EQ(l.layers[1].degrees[0], kPlacedDegree);
+}
+
+TEST(RankStats, OneAlternativeGivesAnEmptyStrictRelation) {
+    const Square p = preference_relation(cases_of(1, {{1}, {1}}), false, 2);
+    EXPECT_LT(relation_properties(p).sum, 0.00001f);
+    EXPECT_TRUE(relation_properties(preference_relation(cases_of(1, {{1}}), true, 1)).reflexive);
+}
+
+TEST(RankStats, ACycleIsOneLayerAndNoClass) {
+    // Three equal blocks of a cycle: a > b > c, b > c > a, c > a > b.
+    const RankedCases c = cases_of(3, {{1, 2, 3}, {3, 1, 2}, {2, 3, 1}});
+    const Square p = preference_relation(c, false, 3);
+    const Layers l = non_dominated_layers(p);
+    ASSERT_EQ(l.layers.size(), 1u);
+    EXPECT_EQ(l.layers[0].members, (std::vector<int32_t>{0, 1, 2}));
+    // Each is ranked above the next by two of three, and never by two places the other way
+    // without a third: a cycle of outranking at 60 percent.
+    const Classes none = outranking_classes(outranking(c, {1, 60, 2, 40}));
+    EXPECT_EQ(none.end, ClassEnd::NoFirstClass);
+    EXPECT_EQ(none.left, (std::vector<int32_t>{0, 1, 2}));
+}
+
+TEST(RankStats, ACycleLeftAfterAClass) {
+    // d is ranked last by everyone; a, b, c cycle above it.
+    const RankedCases c = cases_of(4, {{1, 2, 3, 4}, {3, 1, 2, 4}, {2, 3, 1, 4}});
+    const Classes got = outranking_classes(outranking(c, {1, 60, 2, 40}));
+    EXPECT_EQ(got.end, ClassEnd::NoFirstClass);
+    // The reverse: a first for everyone, then the cycle.
+    const RankedCases d = cases_of(4, {{1, 2, 3, 4}, {1, 4, 2, 3}, {1, 3, 4, 2}});
+    const Classes after = outranking_classes(outranking(d, {1, 60, 2, 40}));
+    EXPECT_EQ(after.end, ClassEnd::Cycle);
+    ASSERT_EQ(after.classes.size(), 1u);
+    EXPECT_EQ(after.classes[0], std::vector<int32_t>{0});
+    EXPECT_EQ(after.left, (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST(RankStats, NormalisingLeavesAZeroPairAtZero) {
+    // Everyone ties b and c under strict preferences.
+    const RankedCases c = cases_of(3, {{1, 2, 2}, {1, 2, 2}, {3, 1, 1}});
+    const Square q = normalised(preference_relation(c, false, 3));
+    EXPECT_EQ(q.at(1, 2), 0.0f);
+    EXPECT_EQ(q.at(2, 1), 0.0f);
+    EXPECT_FLOAT_EQ(q.at(0, 1) + q.at(1, 0), 1.0f);
+}
+
+TEST(RankStats, FiftyOneOfAHundredPassAConcordanceOfFiftyOne) {
+    // 51 cases rank a above b, 49 tie them: a outranks b at the default thresholds.
+    RankedCases c;
+    c.n = 2;
+    for (int k = 0; k < 100; ++k) c.add(1.0f, k < 51 ? std::vector<float>{1, 2} : std::vector<float>{1, 1});
+    const auto outranks = outranking(c, {});
+    EXPECT_TRUE(outranks[0][1]);
+    EXPECT_FALSE(outranks[1][0]);
+    const Classes got = outranking_classes(outranks);
+    ASSERT_EQ(got.classes.size(), 2u);
+    EXPECT_EQ(got.end, ClassEnd::Complete);
+}
+
+TEST(RankStats, NegativeConcordanceLevelMakesEveryAlternativeOutrankItself) {
+    const RankedCases c = cases_of(2, {{1, 2}});
+    const Classes got = outranking_classes(outranking(c, {1, -1, 2, 0}));
+    EXPECT_EQ(got.end, ClassEnd::NoFirstClass);
+}
+
+TEST(RankStats, NoOutrankingPutsEveryAlternativeInOneClass) {
+    const RankedCases c = cases_of(2, {{1, 2}, {2, 1}});
+    EXPECT_EQ(outranking_classes(outranking(c, {})).end, ClassEnd::OneClass);
+}
+
+}  // namespace
+}  // namespace korva::rank
+
+namespace korva::rank {
+namespace {
+
+TEST(RankStats, PropertiesOfHandMatrices) {
+    // Shares no rank data gives: a half on the diagonal, a symmetric fuzzy pair, a share above 1.
+    Square half(2);
+    half.v = {0.5f, 0.5f, 0.5f, 0.5f};
+    const RelationProperties h = relation_properties(half);
+    EXPECT_FALSE(h.reflexive);
+    EXPECT_FALSE(h.irreflexive);
+    EXPECT_TRUE(h.symmetric);
+    EXPECT_TRUE(h.fuzzy);
+    EXPECT_FALSE(h.antisymmetric);
+    Square over(2);
+    over.v = {0, 1.5f, 0, 0};
+    EXPECT_TRUE(relation_properties(over).out_of_range);
+    EXPECT_FALSE(relation_indices(Square(1), false).has_pairs);
+}
+
+}  // namespace
+}  // namespace korva::rank
