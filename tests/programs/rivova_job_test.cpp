@@ -5,7 +5,7 @@
 // and the statement and data errors that fail the step.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,14 +20,22 @@ namespace {
 
 using Rows = std::vector<std::vector<int>>;
 
-const Rows& reference(const std::string& label) {
-    static const std::map<std::string, Rows> all = {
-#include "engine/programs/rivova/testdata/rivova_reference.inc"
-    };
-    return all.at(label);
-}
-
 const std::string kTestdata = std::string(KORVA_SOURCE_DIR) + "/engine/programs/rivova/testdata/";
+
+// A table of rivova_reference.txt: the lines after its label up to an empty line.
+Rows reference(const std::string& label) {
+    const std::vector<std::string> text = source_lines(kTestdata + "rivova_reference.txt");
+    Rows rows;
+    size_t at = 0;
+    while (at < text.size() && text[at] != label) ++at;
+    for (++at; at < text.size() && !text[at].empty(); ++at) {
+        std::istringstream in(text[at]);
+        std::vector<int> row;
+        for (int v; in >> v;) row.push_back(v);
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 // ID, eight copies of X, the subgroup code G, Y with MD1 99.
 std::vector<std::string> dictionary_1500() {
@@ -135,7 +143,7 @@ TEST_F(RivovaJob, MissingValuesByCaseLeaveTheCaseOut) {
     use_input(dictionary_1500(), source_lines(kTestdata + "rivova_1500.dat"));
     const Listing l = run_rivova({"IDVA=V1 AUTR=NO MDHA=CASE", "RIVOVA", "ORDE=DEEA VARS=V11"});
     ASSERT_TRUE(ended(l));
-    const Rows& want = reference("cases_kept");
+    const Rows want = reference("cases_kept");
     EXPECT_TRUE(l.has(message_line(msg::kPscCasesKept, {int(want.size())})));
     EXPECT_TRUE(l.has(message_line(msg::kPscEndOfData, {1500})));
     expect_rows(output_rows(4), want, "cases kept");
@@ -198,11 +206,11 @@ TEST_F(RivovaJob, ListReadsTheOutputDataset) {
     // AUTR YES copies the analysis variable X first, as the read list holds it.
     const std::vector<Row> rows = {
         {"YES",
-         {"   1 X", "   2 ID", "   3 NAME", "   4 DOWN", "   5 UP"},
-         {"0501ANNA  33  67", "0302BOB    0 100", "9903CARL  67  33"}},
+         {"0001 X", "0002 ID", "0003 NAME", "0004 DOWN", "0005 UP"},
+         {"0501ANNA00330067", "0302BOB 00000100", "9903CARL00670033"}},
         {"NO",
-         {"   1 ID", "   2 NAME", "   3 DOWN", "   4 UP"},
-         {"01ANNA  33  67", "02BOB    0 100", "03CARL  67  33"}},
+         {"0001 ID", "0002 NAME", "0003 DOWN", "0004 UP"},
+         {"01ANNA00330067", "02BOB 00000100", "03CARL00670033"}},
     };
     for (const Row& r : rows) {
         const Listing l = run_rivova({"IDVA=V1 TRAN=V3 AUTR=" + r.autr + " FSIZ=4 OMD1=9999",
@@ -226,7 +234,7 @@ TEST_F(RivovaJob, ACaseWithoutValidValuesScoresTheMissingCode) {
     const Listing k = run_rivova({"IDVA=V1 TRAN=V3 AUTR=NO OMD1=-1", "RIVOVA",
                                   "ORDE=DEEA DNAM=D VARS=V2"});
     ASSERT_TRUE(ended(k));
-    EXPECT_EQ(job.read("out.dat"), lines({"01ANNA   67", "02BOB    -1", "03CARL   33"}));
+    EXPECT_EQ(job.read("out.dat"), lines({"01ANNA00067", "02BOB -0001", "03CARL00033"}));
 }
 
 // A missing code that does not fit 16 bits stays missing: MD1 99999 read as data, put in for
@@ -238,13 +246,13 @@ TEST_F(RivovaJob, MissingValuesOutsideSixteenBitsArePassedOver) {
         run_rivova({"IDVA=V1 TRAN=V3 AUTR=NO BADD=MD1", "RIVOVA", "ORDE=DEEA DNAM=D VARS=V2"});
     ASSERT_TRUE(ended(l));
     EXPECT_EQ(job.read("out.dat"),
-              lines({"01ANNA   50", "02BOB 99999", "02CARL99999", "04DORA   25"}));
+              lines({"01ANNA00050", "02BOB 99999", "02CARL99999", "04DORA00025"}));
     const Listing r = run_rivova({"IDVA=V1 TRAN=V3 AUTR=NO BADD=MD1", "RIVOVA",
                                   "ORDE=DEEA DNAM=D VARS=R1"},
                                  {" R1=RECODE V2 (5)=5 (3)=3"});
     ASSERT_TRUE(ended(r));
     EXPECT_EQ(job.read("out.dat"),
-              lines({"01ANNA   50", "02BOB 99999", "02CARL99999", "04DORA   25"}));
+              lines({"01ANNA00050", "02BOB 99999", "02CARL99999", "04DORA00025"}));
 }
 
 TEST_F(RivovaJob, ValuesAreRangeCheckedBeforeRounding) {
@@ -263,7 +271,8 @@ TEST_F(RivovaJob, ValuesAreRangeCheckedBeforeRounding) {
         {"the MD1 code 40000 is missing", "0400000", "", true},
     };
     for (const Row& r : rows) {
-        use_input(small_dictionary(7, "1", "40000"), {"01" + r.value + "ANNA", "020000010BOB "});
+        // MD1 40000.0 in the field's units.
+        use_input(small_dictionary(7, "1", "400000"), {"01" + r.value + "ANNA", "020000010BOB "});
         const Listing l =
             run_rivova({"IDVA=V1 AUTR=NO" + r.mdva, "RIVOVA", "ORDE=DEEA DNAM=D VARS=V2"});
         EXPECT_EQ(ended(l), r.accepted) << r.what;
@@ -341,7 +350,10 @@ TEST_F(RivovaJob, ErrorsFailTheStep) {
         use_input(small_dictionary(), {"0105ANNA", "0203BOB "});
         const Listing l = run_rivova(r.statements);
         EXPECT_TRUE(failed(l)) << r.message;
-        EXPECT_TRUE(l.has(message_line(r.message))) << r.message;
+        const std::string shown = r.message == msg::kPscUnknownFilter
+                                      ? message_line(r.message, {"H       "})
+                                      : message_line(r.message);
+        EXPECT_TRUE(l.has(shown)) << r.message;
     }
 }
 

@@ -1,5 +1,5 @@
 # Reference scores of the RIVOVA job tests, from R's rank() and from a transcription of the
-# pairwise rule. Writes the two datasets and rivova_reference.inc beside this script:
+# pairwise rule. Writes the two datasets and rivova_reference.txt beside this script:
 #   Rscript rivova_reference.R
 args <- commandArgs(trailingOnly = FALSE)
 here <- dirname(normalizePath(sub("^--file=", "", args[grep("^--file=", args)])))
@@ -90,14 +90,15 @@ aser1 <- score(100, p1$larger, p1$larger + p1$smaller + p1$tied)
 p2 <- pairwise(c(2, 1, 1))
 two_levels <- cbind(k, aser1, 100 - aser1, score(100, p2$larger + p2$tied, m))
 
+# One block a table: its label on a line of its own, then a line a case (ID and the scores in
+# output order, separated by blanks), then an empty line.
 emit <- function(con, label, rows) {
-    cat(sprintf("{\"%s\", {\n", label), file = con)
+    cat(label, "\n", sep = "", file = con)
     for (r in seq_len(nrow(rows)))
-        cat(sprintf("    {%s},\n", paste(sprintf("%d", as.integer(rows[r, ])), collapse = ", ")), file = con)
-    cat("}},\n", file = con)
+        cat(paste(sprintf("%d", as.integer(rows[r, ])), collapse = " "), "\n", sep = "", file = con)
+    cat("\n", file = con)
 }
-con <- file(file.path(here, "rivova_reference.inc"), "w")
-cat("// Made by rivova_reference.R: {label, {{ID, scores in output order}, ...}}.\n", file = con)
+con <- file(file.path(here, "rivova_reference.txt"), "w")
 emit(con, "codes_scale_100", all_codes(100))
 emit(con, "codes_scale_1000", all_codes(1000))
 emit(con, "subgroups_and_missing", subgroups)
