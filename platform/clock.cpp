@@ -7,11 +7,9 @@
 
 namespace korva {
 
-LocalTime SystemClock::now() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm parts{};
-    localtime_r(&ts.tv_sec, &parts);
+namespace {
+
+LocalTime local_time_of(const tm& parts, int millisecond) {
     LocalTime t;
     t.year = parts.tm_year + 1900;
     t.month = parts.tm_mon + 1;
@@ -19,8 +17,34 @@ LocalTime SystemClock::now() {
     t.hour = parts.tm_hour;
     t.minute = parts.tm_min;
     t.second = parts.tm_sec;
-    t.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
+    t.millisecond = millisecond;
     return t;
+}
+
+}  // namespace
+
+LocalTime SystemClock::now() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm parts{};
+    localtime_r(&ts.tv_sec, &parts);
+    return local_time_of(parts, static_cast<int>(ts.tv_nsec / 1000000));
+}
+
+LocalTime SteppingClock::now() {
+    tm parts{};
+    parts.tm_year = start_.year - 1900;
+    parts.tm_mon = start_.month - 1;
+    parts.tm_mday = start_.day;
+    parts.tm_hour = start_.hour;
+    parts.tm_min = start_.minute;
+    parts.tm_sec = start_.second;
+    const long long elapsed = start_.millisecond + step_ms_ * readings_++;
+    // timegm and gmtime_r count the calendar without any zone's daylight shifts.
+    const time_t at = timegm(&parts) + static_cast<time_t>(elapsed / 1000);
+    tm moved{};
+    gmtime_r(&at, &moved);
+    return local_time_of(moved, static_cast<int>(elapsed % 1000));
 }
 
 void DATDAY(std::int16_t& year, std::int16_t& month, std::int16_t& day) {

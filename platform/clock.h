@@ -36,6 +36,20 @@ public:
     LocalTime time;
 };
 
+// A clock that starts at `start` and moves on by `step_ms` milliseconds each time it is read
+// (the first reading tells `start`), across midnight into the next day; tests of timed work
+// set it.
+class SteppingClock final : public Clock {
+public:
+    SteppingClock(LocalTime start, long long step_ms) : start_(start), step_ms_(step_ms) {}
+    LocalTime now() override;
+
+private:
+    LocalTime start_;
+    long long step_ms_;
+    long long readings_ = 0;
+};
+
 // DATDAY: the current local date; year OUT (four digits), month OUT, day OUT. Reads the
 // platform record's clock.
 void DATDAY(std::int16_t& year, std::int16_t& month, std::int16_t& day);

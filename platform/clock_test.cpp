@@ -25,6 +25,24 @@ TEST(Clock, DatdayAndTimdayReadTheInjectedClock) {
     EXPECT_EQ(hundredths, 99) << "milliseconds divided by 10";
 }
 
+TEST(Clock, SteppingClockMovesOnAtEachReadingAcrossMidnight) {
+    SteppingClock clock(LocalTime{2026, 12, 31, 23, 59, 59, 500}, 700);
+    const LocalTime first = clock.now();
+    EXPECT_EQ(first.second, 59);
+    EXPECT_EQ(first.millisecond, 500);
+    const LocalTime second = clock.now();
+    EXPECT_EQ(second.year, 2027);
+    EXPECT_EQ(second.month, 1);
+    EXPECT_EQ(second.day, 1);
+    EXPECT_EQ(second.hour, 0);
+    EXPECT_EQ(second.minute, 0);
+    EXPECT_EQ(second.second, 0);
+    EXPECT_EQ(second.millisecond, 200);
+    const LocalTime third = clock.now();
+    EXPECT_EQ(third.second, 0);
+    EXPECT_EQ(third.millisecond, 900);
+}
+
 TEST(Clock, SystemClockGivesAFourDigitYear) {
     LocalTime t = SystemClock().now();
     EXPECT_GE(t.year, 2000);

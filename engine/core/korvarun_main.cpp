@@ -1,8 +1,10 @@
 // korvarun: the console engine. Takes its arguments into the platform record, runs the job of
 // the parameter file named by -P: and ends through the process stop, which closes every file.
-// KORVA_CLOCK="yyyy-mm-dd hh:mm:ss" fixes the engine's clock (for reproducible job tests);
+// KORVA_CLOCK="yyyy-mm-dd hh:mm:ss[.mmm]" fixes the engine's clock (for reproducible job tests);
+// with KORVA_CLOCK_STEP=seconds (a decimal) it moves on by that much at each reading instead;
 // KORVA_SORT_AREA=bytes gives the sort a small load area, so that job tests reach its runs.
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +22,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) PLATFORM.arguments.emplace_back(argv[i]);
     if (const char* fixed = std::getenv("KORVA_CLOCK")) {
         LocalTime t;
-        if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                        &t.second) == 6) {
-            PLATFORM.clock = std::make_unique<FixedClock>(t);
+        if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d.%d", &t.year, &t.month, &t.day, &t.hour,
+                        &t.minute, &t.second, &t.millisecond) >= 6) {
+            const char* step = std::getenv("KORVA_CLOCK_STEP");
+            const double seconds = step != nullptr ? std::strtod(step, nullptr) : 0.0;
+            // A step of a day or more is no test of timed work; such a setting is ignored.
+            if (seconds > 0 && seconds < 86400) {
+                PLATFORM.clock =
+                    std::make_unique<SteppingClock>(t, std::llround(seconds * 1000));
+            } else {
+                PLATFORM.clock = std::make_unique<FixedClock>(t);
+            }
         }
     }
     if (const char* area = std::getenv("KORVA_SORT_AREA")) {

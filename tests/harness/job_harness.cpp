@@ -166,8 +166,17 @@ int JobDirectory::run(const std::vector<std::string>& setup) {
                  "TempPath=" + (temp_path_.empty() ? dir_.string() : temp_path_), "[KorvaFiles]",
                  "KorvaDef=" + path("KORVA.DEF"), "Setup=" + path("job.set"),
                  "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
-    const std::string cmd = "cd " + dir_.string() + " && KORVA_CLOCK='2031-03-04 05:06:07' " +
-                            environment_ + " " + KORVARUN_PATH + " -p:" + path("parm.tmp") + " > console.txt 2>&1";
+    // Empty input needs no file, so the job directory holds only what the run itself left.
+    std::string input = "/dev/null";
+    if (!console_input_.empty()) {
+        write_bytes("console_in.txt", console_input_);
+        input = "console_in.txt";
+    }
+    std::string clock = "KORVA_CLOCK='" + clock_ + "' ";
+    if (clock_step_ > 0) clock += "KORVA_CLOCK_STEP=" + std::to_string(clock_step_) + " ";
+    const std::string cmd = "cd " + dir_.string() + " && " + clock + environment_ + " " +
+                            KORVARUN_PATH + " -p:" + path("parm.tmp") +
+                            " < " + input + " > console.txt 2>&1";
     return std::system(cmd.c_str());
 }
 

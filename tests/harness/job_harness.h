@@ -1,5 +1,6 @@
 // End-to-end job harness: a fresh job directory built from literal texts (written with CR LF),
-// the built korvarun run in it with a parameter file and a fixed clock, and what the run left:
+// the built korvarun run in it with a parameter file, a fixed or stepping clock and a console
+// input of its own (empty by default), and what the run left:
 // the results listing split into printed lines and markup records, the console and any file.
 #pragma once
 
@@ -76,6 +77,14 @@ public:
     void set_temp_path(const std::string& directory) { temp_path_ = directory; }
     // An environment setting ("NAME=value") korvarun gets in later runs, beside the clock.
     void set_environment(const std::string& assignment) { environment_ = assignment; }
+    // What later runs read as console input (empty by default, so no run waits on a terminal).
+    void set_console_input(const std::string& bytes) { console_input_ = bytes; }
+    // The clock of later runs: its time ("yyyy-mm-dd hh:mm:ss[.mmm]") and the seconds it moves
+    // on at each reading (0: it stands still).
+    void set_clock(const std::string& time, double step_seconds = 0) {
+        clock_ = time;
+        clock_step_ = step_seconds;
+    }
 
     // The results listing, or another listing file the job wrote.
     Listing listing(const std::string& name = "ft06.tmp") const;
@@ -88,6 +97,9 @@ private:
     std::vector<std::string> definitions_;
     std::string temp_path_;
     std::string environment_;
+    std::string console_input_;
+    std::string clock_ = "2031-03-04 05:06:07";
+    double clock_step_ = 0;
 };
 
 }  // namespace korva::jobtest

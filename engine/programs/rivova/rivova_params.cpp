@@ -1,0 +1,285 @@
+// RIVOVA's keyword tables and statements (PSCPAR): the run title and filter, the main statement
+// with its option lines, the local filters that define subgroups, the separator, and the
+// ordering statements; then the read list: the analysis variables statement by statement, the
+// filter variables, the ID variable and the TRAN variables.
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/filter_statements.h"
+#include "engine/core/keyword_reader.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/option_lines.h"
+#include "engine/core/print_service.h"
+#include "engine/core/statement_reader.h"
+#include "engine/data/input_dataset.h"
+#include "engine/programs/common/statement_values.h"
+#include "engine/programs/rivova/rivova_filters.h"
+#include "engine/programs/rivova/rivova_state.h"
+
+namespace korva::rivova {
+
+namespace {
+
+constexpr int32_t kMainTable[] = {
+    kKwInts,   key_word("IDVA"), 1, 0,
+    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("MD1"), 3, key_word("MD2"), 4,
+    key_word("SKIP"), 2,
+    kKwChoice, key_word("MDHA"), 2, key_word("VARS"), kByVariable, key_word("CASE"), kByCase,
+    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBothCodes, key_word("MD1"), kMd1Only,
+    key_word("MD2"), kMd2Only, key_word("NONE"), kNoCodes,
+    kKwInts,   key_word("MAXC"), 1, -999999,
+    kKwText,   key_word("INFI"), 4,
+    kKwText,   key_word("OUTF"), 4,
+    kKwInts,   key_word("SCAL"), 1, 100,
+    kKwInts,   key_word("MAXB"), 1, 3520,
+    kKwInts,   key_word("FSIZ"), 1, 5,
+    kKwInts,   key_word("OMD1"), 1, 99999,
+    kKwInts,   key_word("OMD2"), 1, 99999,
+    kKwChoice, key_word("AUTR"), 2, key_word("YES"), 1, key_word("NO"), 0,
+    kKwSet,    key_word("PRIN"), 5, key_word("DICT"), key_word("CDIC"), key_word("OUTD"),
+    key_word("OUTC"), key_word("NOOU"),
+    kKwInts,   key_word("TRAN"), kMaxListed, 0,
+};
+enum MainEntry : int32_t {
+    mIdva = 1, mBadd, mMdha, mMdva, mMaxc, mInfi, mOutf, mScal, mMaxb, mFsiz, mOmd1, mOmd2,
+    mAutr, mPrin, mTran, kMainEntries = mTran
+};
+enum PrintWord : int32_t { pDict, pCdic, pOutd, pOutc, pNoou };
+constexpr int32_t kMainValues = 14 + 5 + kMaxListed;
+constexpr size_t kInfiAt = 0, kOutfAt = 4, kMainStrings = 8;
+
+constexpr int32_t kOrderingTable[] = {
+    kKwChoice, key_word("ORDE"), 8, key_word("ASEA"), kAsea, key_word("ASCA"), kAsca,
+    key_word("DEEA"), kDeea, key_word("DESA"), kDesa, key_word("ASER"), kAser,
+    key_word("ASCR"), kAscr, key_word("DEER"), kDeer, key_word("DESR"), kDesr,
+    kKwText,   key_word("ANAM"), 24,
+    kKwText,   key_word("DNAM"), 24,
+    kKwInts,   key_word("LEVE"), kMaxLevels, 1,
+    kKwText,   key_word("SUBS"), 8,
+    kKwInts,   key_word("VARS"), kMaxListed, 0,
+};
+enum OrderingEntry : int32_t {
+    oOrde = 1, oAnam, oDnam, oLeve, oSubs, oVars, kOrderingEntries = oVars
+};
+constexpr int32_t kOrderingValues = 5 + kMaxLevels + kMaxListed;
+constexpr size_t kAnamAt = 0, kDnamAt = 24, kSubsAt = 48, kOrderingStrings = 56;
+
+constexpr std::string_view kSeparator = "RIVOVA";
+
+using Statement = program::StatementValues;
+
+void blank_line() { program::print_layout("(' ')", {}); }
+
+void print_list(const std::vector<int32_t>& list) {
+    PRTVLL(list, 1, int32_t(list.size()));
+}
+
+int32_t read_main(RivovaRun& s, Workspace& W) {
+    int32_t status = 0;
+    RDFILT(s.title.ref(), W, s.run_filter, status);
+    if (status != 0) return program::kStepFailed;
+    show(msg::kPscTitle, {s.title.str()});
+    show(msg::kPscParameters);
+    std::array<int32_t, kMainEntries> slots{};
+    std::array<int32_t, kMainValues> v{};
+    std::array<char, kMainStrings> strings{};
+    strings.fill(' ');
+    const int32_t result = program::read_parameters(kMainTable, slots, v, strings);
+    if (result == 1) return program::kStepFailed;
+    if (result == 2) return fail(msg::kPscNoParameters);
+    show(msg::kPscOptions);
+    const Statement st(slots, v, strings);
+    s.identifier = st.value(mIdva);
+    s.bad_data = st.value(mBadd);
+    s.handling = st.value(mMdha);
+    s.codes = st.value(mMdva);
+    if (s.codes == kNoCodes) {
+        s.handling = kNoMissing;
+        s.codes = kBothCodes;
+    }
+    s.case_limit = st.value(mMaxc);
+    s.input_suffix = program::suffix_parameter(strings, st.value(mInfi), kInfiAt, "IN  ");
+    s.output_suffix = program::suffix_parameter(strings, st.value(mOutf), kOutfAt, "OUT ");
+    s.scale = st.value(mScal);
+    s.output_block = st.value(mMaxb);
+    s.field_width = st.value(mFsiz);
+    s.output_md1 = st.value(mOmd1);
+    s.output_md2 = st.value(mOmd2);
+    s.transfer_all = st.value(mAutr) == 1;
+    s.dictionary_print = st.value(mPrin, pCdic) != 0 ? 2 : st.value(mPrin, pDict) != 0 ? 1 : 0;
+    s.output_print = st.value(mPrin, pNoou) != 0 ? 0 : st.value(mPrin, pOutc) != 0 ? 2 : 1;
+
+    OPTRNU(kResultsUnit, s.dictionary_print, s.input_suffix.view(), s.case_limit, 0,
+           s.output_print);
+    OPTBDU(kResultsUnit, s.bad_data);
+    constexpr int32_t kHandlingLines[] = {msg::kPscMissingNone, msg::kPscMissingByVariable,
+                                          msg::kPscMissingByCase};
+    constexpr int32_t kCodeLines[] = {msg::kPscCodesBoth, msg::kPscCodesMd1,
+                                      msg::kPscCodesMd2};
+    show(kHandlingLines[s.handling]);
+    if (s.handling != kNoMissing) show(kCodeLines[s.codes]);
+    show(msg::kPscScale, {s.scale});
+    show(msg::kPscFieldSize, {s.field_width});
+    show(msg::kPscOutputMd1, {s.output_md1});
+    show(msg::kPscOutputMd2, {s.output_md2});
+    show(s.transfer_all ? msg::kPscTransferAll : msg::kPscTransferListed);
+
+    if (s.identifier == 0) return fail(msg::kPscNoIdentifier);
+    const std::string identifier = program::variable_identifier(s.identifier);
+    show(msg::kPscIdentifier, {std::string_view(identifier)});
+    std::vector<int32_t> transfer;
+    if (!st.list(mTran, kMaxListed, transfer)) return fail(msg::kPscTransferGap);
+    s.transfer_count = 1 + int32_t(transfer.size());
+    if (!transfer.empty()) {
+        show(msg::kPscTransferList);
+        print_list(transfer);
+        blank_line();
+    }
+    for (int32_t t : transfer) s.transfer.push_back(int16_t(t));
+    return 0;
+}
+
+int32_t read_filters(RivovaRun& s) {
+    for (;;) {
+        FixedText<8> label;
+        int32_t print_flag = -1;
+        int32_t length = 0;
+        int32_t status = 0;
+        LOCFLT(label.ref(), print_flag, length, status);
+        if (status == 3) return fail(msg::kPscEndInFilters);
+        if (status == 1) return fail(msg::kPscFilterNoLabel);
+        if (status == 2) break;
+        if (int32_t(s.filters.size()) == kMaxFilters) return fail(msg::kPscTooManyFilters);
+        LocalFilter filter;
+        filter.label = label;
+        int32_t compiled = 0;
+        FLTSTR(filter.compiled.bytes, length, compiled);
+        if (compiled != 0) return program::kStepFailed;
+        if (const int32_t error = check_subgroup_filter(filter.compiled)) return fail(error);
+        s.filters.push_back(filter);
+    }
+    if (std::string_view(STMCOM.text.data(), kSeparator.size()) != kSeparator)
+        return fail(msg::kPscNoSeparator);
+    return 0;
+}
+
+// The position of variable among the read list's first count entries, 0 when absent.
+int32_t listed_at(const RivovaRun& s, int32_t count, int32_t variable) {
+    for (int32_t p = 1; p <= count; ++p)
+        if (s.read_list[size_t(p - 1)] == variable) return p;
+    return 0;
+}
+
+void show_score_variable(RivovaRun& s, const VariableName& name) {
+    s.output_names.push_back(name);
+    const std::string_view text = name.str();
+    show(msg::kPscScoreVariable,
+         {int32_t(s.output_names.size()), text.substr(0, 4), text.substr(4, 4),
+          text.substr(8, 4), text.substr(12, 4), text.substr(16, 4), text.substr(20, 4)});
+}
+
+int32_t read_ordering(RivovaRun& s, const Statement& st, int32_t number) {
+    Ordering o;
+    o.code = st.value(oOrde);
+    show(msg::kPscOrdering, {number});
+    show(o.code == kDeea || o.code == kDesa   ? msg::kPscDescending
+         : o.code == kAsea || o.code == kAsca ? msg::kPscAscending
+                                              : msg::kPscBothWays);
+    show(o.code == kAsca || o.code == kDesa ? msg::kPscTiesNotCounted : msg::kPscTiesCounted);
+    show(o.code < kAscendingRatio ? msg::kPscOneScore : msg::kPscTwoScores);
+    std::string_view text;
+    if (st.text(oAnam, kAnamAt, 24, text)) o.a_name.ref().assign(TextView(text));
+    if (st.text(oDnam, kDnamAt, 24, text)) o.d_name.ref().assign(TextView(text));
+    if (o.code == kAsea || o.code == kAsca) {
+        show_score_variable(s, o.a_name);
+    } else if (o.code == kDeea || o.code == kDesa) {
+        show_score_variable(s, o.d_name);
+    } else {
+        show_score_variable(s, o.d_name);
+        show_score_variable(s, o.a_name);
+    }
+    if (!st.list(oVars, kMaxListed, o.variables)) return fail(msg::kPscVariableGap);
+    if (o.variables.empty()) return fail(msg::kPscNoVariables);
+    show(msg::kPscVariables);
+    print_list(o.variables);
+    blank_line();
+    if (s.before_id + int32_t(o.variables.size()) > kMaxReadList)
+        return fail(msg::kPscTooManyVariables);
+    o.first = s.before_id + 1;
+    for (size_t k = 0; k < o.variables.size(); ++k) {
+        if (listed_at(s, s.before_id, o.variables[k]) != 0) return fail(msg::kPscVariableTwice);
+        s.read_list[size_t(s.before_id++)] = int16_t(o.variables[k]);
+        o.levels.push_back(st.value(oLeve, int32_t(k)));
+    }
+    show(msg::kPscLevels);
+    std::vector<FormatValue> levels;
+    for (int32_t level : o.levels) levels.emplace_back(level);
+    program::print_layout("('  ',10I6)", levels);
+    if (st.text(oSubs, kSubsAt, 8, text)) {
+        FixedText<8> label;
+        label.ref().assign(TextView(text));
+        for (size_t f = 0; f < s.filters.size() && o.filter == 0; ++f)
+            if (s.filters[f].label.str() == label.str()) o.filter = int32_t(f + 1);
+        if (o.filter == 0) return fail(msg::kPscUnknownFilter, {label.str()});
+        show(msg::kPscSubgroups, {label.str()});
+    }
+    s.orderings.push_back(std::move(o));
+    return 0;
+}
+
+int32_t read_orderings(RivovaRun& s) {
+    show(msg::kPscOrderings);
+    for (int32_t number = 1;; ++number) {
+        std::array<int32_t, kOrderingEntries> slots{};
+        std::array<int32_t, kOrderingValues> v{};
+        std::array<char, kOrderingStrings> strings{};
+        strings.fill(' ');
+        PRMRST();
+        const int32_t result = RDPARM(kOrderingTable, slots, kOrderingEntries, 0, v, strings);
+        if (result == 1) return program::kStepFailed;
+        if (result == 2) break;
+        if (number > kMaxStatements) {
+            program::show_error(1, msg::kPscTooManyOrderings);
+            return program::kStepFailed;
+        }
+        if (int32_t rc = read_ordering(s, Statement(slots, v, strings), number)) return rc;
+    }
+    if (s.orderings.empty()) return fail(msg::kPscNoOrdering);
+    return 0;
+}
+
+// The filter variables, the ID variable and the TRAN variables after the analysis variables.
+int32_t complete_read_list(RivovaRun& s) {
+    s.analysis_count = s.before_id;
+    int16_t count = int16_t(s.before_id);
+    for (LocalFilter& f : s.filters) VARLST(f.compiled.bytes, s.read_list, count);
+    s.before_id = count;
+    if (s.before_id >= kMaxReadList) return fail(msg::kPscTooManyVariables);
+    if (s.before_id + s.transfer_count > kMaxReadList) return fail(msg::kPscTooManyVariables);
+    s.read_list[size_t(s.before_id)] = int16_t(s.identifier);
+    for (size_t k = 0; k < s.transfer.size(); ++k)
+        s.read_list[size_t(s.before_id + 1) + k] = s.transfer[k];
+    const int32_t total = s.read_list_count();
+    for (int32_t p = s.before_id + 1; p <= total; ++p)
+        for (int32_t q = 1; q < p; ++q)
+            if (s.read_list[size_t(q - 1)] == s.read_list[size_t(p - 1)])
+                return fail(msg::kPscVariableTwice);
+    return 0;
+}
+
+}  // namespace
+
+int32_t PSCPAR(RivovaRun& s, Workspace& W) {
+    s.input_suffix.ref().assign(TextView(std::string_view("IN  ")));
+    s.output_suffix.ref().assign(TextView(std::string_view("OUT ")));
+    if (int32_t rc = read_main(s, W)) return rc;
+    if (int32_t rc = read_filters(s)) return rc;
+    if (int32_t rc = read_orderings(s)) return rc;
+    return complete_read_list(s);
+}
+
+}  // namespace korva::rivova
