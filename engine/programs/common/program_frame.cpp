@@ -78,6 +78,12 @@ void print_layout(std::string_view format, std::span<const FormatValue> values) 
     for (const std::string& r : records) PRTLIN(r.empty() ? std::string(" ") : r);
 }
 
+void write_layout(std::string_view format, std::span<const FormatValue> values) {
+    std::vector<std::string> records;
+    format_write(format, values, records);
+    for (const std::string& r : records) write_unit_record(kResultsUnit, r);
+}
+
 int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items) {
     EBEGIN(2);
     show(how, number, items);

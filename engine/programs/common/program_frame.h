@@ -54,6 +54,8 @@ bool read_title(RunTitle& title);
 // A format text of the program's own written with values, every record printed as a listing
 // line (an empty record as one blank).
 void print_layout(std::string_view format, std::span<const FormatValue> values);
+// The same written straight to unit 6 (not counted on the page), an empty record as it is.
+void write_layout(std::string_view format, std::span<const FormatValue> values);
 
 // The identifier of variable number ("V" or "R" and the number) in 5 characters.
 std::string variable_identifier(int32_t number);

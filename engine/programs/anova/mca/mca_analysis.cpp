@@ -1,0 +1,202 @@
+// MCA's analysis pass: the specification of one analysis printed, its predictor categories
+// coded, every case of the data pass tested against the analysis's rules and added to the
+// category table and the pairwise cross-classifications, and the residual case records kept
+// when residuals are asked for.
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/programs/anova/mca/mca_state.h"
+
+namespace korva::mca {
+
+namespace {
+
+// The test names by TEST code 1 to 4.
+constexpr std::string_view kTestNames[] = {"  CUTOFF", " PCTMEAN", "PCTRATIO", "    NONE"};
+
+FixedText<4> word(int32_t number) {
+    FixedText<4> w;
+    w.ref().assign(TextView(message_text(number)));
+    return w;
+}
+
+void print_specification(const McaRun& s, const Analysis& a, Workspace& W) {
+    const FixedText<4> no = word(msg::kMcaWordNo);
+    const FixedText<4> yes = word(msg::kMcaWordYes);
+    char number[4];
+    std::snprintf(number, sizeof number, "%2d", a.number % 100);
+    section(3, msg::kMcaAnalysisSection, number);
+    TAGLEV(4);
+    section(4, msg::kMcaSpecificationSection);
+    HBEGIN(2);
+    show(msg::kMcaAnalysisHeading, {a.number, s.title.str()});
+    HEND();
+    const bool md1 = a.missing == kMd1Only || a.missing == kBothCodes;
+    const bool md2 = a.missing == kMd2Only || a.missing == kBothCodes;
+    show(msg::kMcaDependentSpec,
+         {variable_name(s, W, a.dependent).str(), variable_number(s, a.dependent), a.maximum,
+          (md1 ? no : yes).str(), (md2 ? no : yes).str(),
+          (a.outlier_rule == kExclude ? no : yes).str(), a.mean - a.bound, a.bound + a.mean,
+          (a.weight != 0 ? yes : no).str()});
+    if (a.weight != 0) show(msg::kMcaWeightSpec, {variable_number(s, a.weight)});
+    const int32_t m = int32_t(a.predictors.size());
+    if (m >= 2) {
+        const bool tables = (a.print_code & kPrintTables) != 0;
+        const bool history = (a.print_code & kPrintHistory) != 0;
+        const int32_t test = a.test >= kCutoff && a.test <= kNoTest ? a.test : kNoTest;
+        show(msg::kMcaIterationSpec, {(tables ? yes : no).str(), a.iterations,
+                                      kTestNames[test - 1], a.criterion,
+                                      (history ? yes : no).str()});
+    }
+    show(msg::kMcaPredictorCount, {m});
+    show(m >= 2 ? msg::kMcaPredictorColumns : msg::kMcaSinglePredictorColumns);
+    for (int32_t i = 0; i < m; ++i) {
+        const int32_t k = a.predictors[size_t(i)];
+        show(msg::kMcaPredictor,
+             {variable_number(s, k), variable_name(s, W, k).str(), a.categories[size_t(i)]});
+    }
+    if (m == 1) show(msg::kMcaOneWayNote);
+}
+
+// Category coding and table layout; false when the table is over its limit.
+bool lay_out(const Analysis& a, AnalysisPass& p) {
+    p.m = int32_t(a.predictors.size());
+    p.n.clear();
+    p.offset.clear();
+    p.code_table.assign(size_t(p.m), {});
+    int32_t total = 0;
+    std::vector<int32_t> codes;
+    for (int32_t i = 0; i < p.m; ++i) {
+        p.offset.push_back(total);
+        if (p.m == 1) {
+            const int32_t n = a.categories[0] + 1;
+            p.n.push_back(n);
+            for (int32_t k = 0; k < n; ++k) codes.push_back(k);
+        } else {
+            int32_t n = 0;
+            for (int32_t c = 0; c < kMaskCodes; ++c) {
+                if ((a.masks[size_t(i)] >> c & 1u) == 0) continue;
+                p.code_table[size_t(i)][size_t(c)] = int16_t(++n);
+                codes.push_back(c);
+            }
+            p.n.push_back(n);
+        }
+        total += p.n.back();
+    }
+    int64_t squares = 0;
+    for (int32_t n : p.n) squares += int64_t(n) * n;
+    const int64_t pairs = (int64_t(total) * total - squares) / 2;
+    const int64_t entries = (p.m == 1 ? 4 : 5) * int64_t(total) + pairs;
+    if (entries > kTableLimit) return false;
+    p.categories.assign(size_t(total), Category{});
+    for (int32_t j = 0; j < total; ++j) p.categories[size_t(j)].code = codes[size_t(j)];
+    p.block.assign(size_t(p.m) * size_t(p.m), 0);
+    int32_t start = 0;
+    for (int32_t i = 0; i < p.m; ++i)
+        for (int32_t l = i + 1; l < p.m; ++l) {
+            p.block[size_t(i * p.m + l)] = start;
+            start += p.n[size_t(i)] * p.n[size_t(l)];
+        }
+    p.cells.assign(size_t(pairs), 0.0);
+    return true;
+}
+
+// Category (from 1, within the predictor) of each predictor; false on a bad code.
+bool code_case(const AnalysisPass& p, const Analysis& a, std::span<const float> values,
+               std::vector<int16_t>& category) {
+    for (int32_t i = 0; i < p.m; ++i) {
+        const double v = values[size_t(a.predictors[size_t(i)] - 1)];
+        if (p.m == 1) {
+            if (!(v >= 0 && v <= kLargestSingleCode)) return false;
+            const int32_t k = int32_t(std::trunc(v + 1));
+            if (k > p.n[0]) return false;
+            category[0] = int16_t(k);
+        } else {
+            const double c = std::trunc(v);
+            if (!(c >= 0 && c < kMaskCodes)) return false;
+            const int16_t k = p.code_table[size_t(i)][size_t(c)];
+            if (k == 0) return false;
+            category[size_t(i)] = k;
+        }
+    }
+    return true;
+}
+
+void add_case(AnalysisPass& p, const std::vector<int16_t>& category, double y, double w) {
+    const double d = y - p.shift;
+    ++p.n_used;
+    p.sw += w;
+    p.swy += w * d;
+    p.swy2 += d * (w * d);
+    for (int32_t i = 0; i < p.m; ++i) {
+        Category& c = p.categories[size_t(p.offset[size_t(i)] + category[size_t(i)] - 1)];
+        ++c.count;
+        c.w += w;
+        c.s += w * d;
+        c.q += d * (w * d);
+    }
+    for (int32_t i = 0; i < p.m; ++i)
+        for (int32_t l = i + 1; l < p.m; ++l)
+            p.cells[size_t(p.block[size_t(i * p.m + l)] +
+                           (category[size_t(l)] - 1) * p.n[size_t(i)] + category[size_t(i)] -
+                           1)] += w;
+}
+
+}  // namespace
+
+bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) {
+    p = AnalysisPass{};
+    p.a = &a;
+    print_specification(s, a, W);
+    if (!lay_out(a, p)) {
+        program::show_error(2, msg::kMcaTableTooLarge);
+        return false;
+    }
+    p.shift = a.mean;
+    const bool residuals = a.residuals() && p.m >= 2;
+    const int32_t index = a.number - 1;
+    std::vector<int16_t> category(size_t(p.m), 0);
+    for (int32_t k = 0; k < s.cases; ++k) {
+        const std::span<const float> values = s.case_record(k);
+        const int16_t flag = s.case_flag(k, index);
+        const float y = values[size_t(a.dependent - 1)];
+        const float w = a.weight != 0 ? values[size_t(a.weight - 1)] : 1.0f;
+        bool used = false;
+        if ((flag & (kDependentMissing | kAboveMaximum)) != 0) {
+            ++p.excluded_dependent;
+        } else {
+            // Outliers are counted either way; only OUTL=EXCL leaves them out.
+            const bool outlier = std::fabs(double(y) - a.mean) > a.bound;
+            if (outlier) ++p.outliers;
+            if (outlier && a.outlier_rule == kExclude) {
+                ++p.excluded_dependent;
+            } else if (a.weight != 0 && (flag & (kWeightMissing | kWeightNotPositive)) != 0) {
+                ++p.bad_weight;
+            } else if (!code_case(p, a, values, category)) {
+                ++p.bad_predictor;
+            } else {
+                add_case(p, category, y, w);
+                used = true;
+            }
+        }
+        if (residuals) {
+            ResidualCase r;
+            r.status = used ? 0 : 1;
+            r.identifier = a.identifier != 0 ? values[size_t(a.identifier - 1)] : float(k + 1);
+            r.y = y;
+            r.w = w;
+            if (used) r.categories = category;
+            p.residuals.push_back(std::move(r));
+        }
+    }
+    show(msg::kMcaCaseCounts,
+         {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
+    return p.n_used > 0;
+}
+
+}  // namespace korva::mca

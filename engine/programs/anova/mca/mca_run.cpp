@@ -1,0 +1,51 @@
+// MCA: multiple classification analysis of a dependent variable over categorical predictors,
+// up to 50 analyses from one data pass. This frame orders the phases, runs the analyses one
+// after another, closes the dataset on every way out and sets the return code.
+#include <memory>
+
+#include "engine/core/message_numbers.h"
+#include "engine/data/input_dataset.h"
+#include "engine/programs/anova/mca/mca_state.h"
+#include "engine/programs/program_entries.h"
+
+namespace korva {
+
+namespace mca {
+
+namespace {
+
+constexpr int32_t kFailed = 16;
+
+int32_t run(McaRun& s, Workspace& W) {
+    program::open_program(program::Printing::Direct, msg::kMcaHeading, msg::kMcaBanner);
+    const int32_t set = MCASET(s, W);
+    if (set == -1) return 0;
+    if (set != 0) return kFailed;
+    auto p = std::make_unique<AnalysisPass>();
+    for (Analysis& a : s.analyses) {
+        if (!MCAPASS(s, a, *p, W)) continue;
+        if ((a.print_code & kPrintTables) != 0) {
+            section(4, msg::kMcaCrossSection);
+            MCACROS(s, *p, W);
+        }
+        MCAITER(s, *p);
+        MCARES(s, *p, W);
+        if (p->m >= 2 && a.residuals()) {
+            section(4, msg::kMcaResidualSection);
+            if (MCARSD(s, *p, W) != 0) return kFailed;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace mca
+
+void MCA(Workspace& W, int32_t& rc) {
+    auto s = std::make_unique<mca::McaRun>();
+    rc = mca::run(*s, W);
+    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+}
+
+}  // namespace korva
