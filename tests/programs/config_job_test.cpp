@@ -394,6 +394,33 @@ TEST_F(ConfigJob, PlotOfASmallConfiguration) {
     EXPECT_FALSE(one.has(message_line(msg::kCfgPlotHeading)));
 }
 
+// ALL switches on the eight analyses but no file; one dimension turns to its own axis and is not
+// plotted; a title is cut to 80 characters.
+TEST_F(ConfigJob, AllAnalysesOfOneDimension) {
+    const std::string title = std::string(75, 'T') + "ABCDEFGHIJ";
+    const Listing l = run(step({"PRIN=ALL"}, {"   3   3   1", "#F(10F7.3)", "#T   1 A", "#T   2 B",
+                                               "#T   3 C", "  1.000", "  2.000", "  6.000"},
+                               title));
+    EXPECT_TRUE(l.has(step_ended("CONFIG")));
+    EXPECT_FALSE(l.has(step_failed("CONFIG")));
+    const std::string cut = title.substr(0, 80);
+    EXPECT_TRUE(l.has(message_line(msg::kCfgTitle, {std::string_view(cut)})));
+    for (const int32_t option : {msg::kCfgOptionCentre, msg::kCfgOptionNormalise,
+                                 msg::kCfgOptionPrincipal, msg::kCfgOptionScalar,
+                                 msg::kCfgOptionDistances, msg::kCfgOptionVarimax,
+                                 msg::kCfgOptionSort, msg::kCfgOptionPlot})
+        EXPECT_TRUE(l.has(message_line(option))) << option;
+    EXPECT_FALSE(l.has(message_line(msg::kCfgOptionWriteConfiguration)));
+    EXPECT_FALSE(l.has(message_line(msg::kCfgOptionWriteDistances)));
+    EXPECT_FALSE(l.has(message_line(msg::kCfgConfigurationWritten)));
+    // Centred (-2, -1, 3), normalised to a sum of squares of 3, and kept by its own axis.
+    const double f = std::sqrt(3.0 / 14.0);
+    auto letter = [](int i) { return std::string(1, char('A' + i - 1)); };
+    expect_values(printed_rows(l, message_line(msg::kCfgPrincipalHeading), 3, letter),
+                  {-2 * f, -1 * f, 3 * f}, kPrinted, "one axis");
+    EXPECT_FALSE(l.has(message_line(msg::kCfgPlotHeading)));
+}
+
 // One point is all at the origin once centred: NORM and PRIN leave it with a warning and the
 // plot takes 1 as its scale.
 TEST_F(ConfigJob, AConfigurationAtTheOriginIsNotScaled) {
@@ -457,8 +484,9 @@ TEST_F(ConfigJob, ErrorsFailTheStepAndTheJobGoesOn) {
         EXPECT_GE(failed, 0) << c.setup.back();
         EXPECT_GE(l.find(step_ended("CONFIG"), failed), 0) << c.setup.back();
         // A value too wide for its field leaves the file without a card.
-        if (c.expected.front() == message_line(msg::kCfgValueTooWide))
+        if (c.expected.front() == message_line(msg::kCfgValueTooWide)) {
             EXPECT_EQ(job.read("ft02.tmp"), "");
+        }
     }
 }
 
