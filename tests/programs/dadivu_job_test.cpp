@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
+#include "engine/programs/scaling/dadivu/testing/pooled_fit.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/matrix_file_lines.h"
@@ -123,6 +124,8 @@ void expect_configuration(const Result& r, const std::string& key, double tolera
 // dadivu_reference.R's stress_of does: the values above the cutoff of the kept points, ordered
 // so that larger means farther, fitted by weighted pool-adjacent-violators (a tie block
 // pooled, or first ordered by distance).
+using dadivu::testing::pooled_fit;
+
 struct StressOptions {
     double r = 2;
     bool secondary = false;
@@ -133,27 +136,6 @@ struct StressOptions {
     const char* weights = nullptr;
 };
 
-std::vector<double> pooled_fit(const std::vector<double>& y, const std::vector<double>& w) {
-    std::vector<double> v, ww;
-    std::vector<size_t> size;
-    for (size_t i = 0; i < y.size(); ++i) {
-        v.push_back(y[i]);
-        ww.push_back(w[i]);
-        size.push_back(1);
-        while (v.size() > 1 && v[v.size() - 2] >= v.back()) {
-            const size_t k = v.size() - 1;
-            v[k - 1] = (v[k - 1] * ww[k - 1] + v[k] * ww[k]) / (ww[k - 1] + ww[k]);
-            ww[k - 1] += ww[k];
-            size[k - 1] += size[k];
-            v.pop_back();
-            ww.pop_back();
-            size.pop_back();
-        }
-    }
-    std::vector<double> out;
-    for (size_t b = 0; b < v.size(); ++b) out.insert(out.end(), size[b], v[b]);
-    return out;
-}
 
 double recomputed_stress(const Result& result, const char* file, const StressOptions& o) {
     const matrix::Matrix m = matrices_of(read_fixture(file)).at(0);

@@ -3,6 +3,7 @@
 // the stress gradient against finite differences, and the guards for coincident points and
 // equal distances.
 #include "engine/programs/scaling/dadivu/dadivu_stats.h"
+#include "engine/programs/scaling/dadivu/testing/pooled_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,8 @@
 namespace korva::dadivu {
 namespace {
 
-// Weighted isotonic (non-decreasing) fit by pooling adjacent violators.
-std::vector<double> pooled_fit(const std::vector<double>& y, const std::vector<double>& w) {
-    std::vector<double> v, ww;
-    std::vector<int> size;
-    for (size_t i = 0; i < y.size(); ++i) {
-        v.push_back(y[i]);
-        ww.push_back(w[i]);
-        size.push_back(1);
-        while (v.size() > 1 && v[v.size() - 2] >= v.back()) {
-            const size_t k = v.size() - 1;
-            v[k - 1] = (v[k - 1] * ww[k - 1] + v[k] * ww[k]) / (ww[k - 1] + ww[k]);
-            ww[k - 1] += ww[k];
-            size[k - 1] += size[k];
-            v.pop_back();
-            ww.pop_back();
-            size.pop_back();
-        }
-    }
-    std::vector<double> out;
-    for (size_t b = 0; b < v.size(); ++b) out.insert(out.end(), size_t(size[b]), v[b]);
-    return out;
-}
+using testing::pooled_fit;
+
 
 SelectedData data_of(const std::vector<float>& values, const std::vector<float>& dist,
                      const std::vector<float>& weights) {
