@@ -6,6 +6,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/data/logical_units.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/program_lines.h"
 #include "engine/programs/common/reading_unit.h"
 #include "engine/programs/scaling/dadivu/dadivu_state.h"
 
@@ -20,23 +21,15 @@ void print_layout(std::string_view format, std::initializer_list<FormatValue> va
 }
 
 void show(int32_t number, std::initializer_list<FormatValue> items) {
-    print_layout(message_format(number), items);
+    program::show_message(number, std::span<const FormatValue>(items.begin(), items.size()));
 }
 
 int32_t fail(int32_t number, std::initializer_list<FormatValue> items) {
-    EBEGIN(2);
-    show(number, items);
-    EEND();
-    return 1;
+    return program::fail_message(number, std::span<const FormatValue>(items.begin(), items.size()));
 }
 
 void open_section(int32_t level, int32_t number, std::string_view extra) {
-    int32_t tag = 0;
-    int32_t parent = 0;
-    TAGNEW(level, tag, parent);
-    std::string name = message_text(number);
-    if (!extra.empty()) name += " " + std::string(extra);
-    SECOUT(tag, level, parent, name, 0, 0);
+    program::open_named_section(level, number, extra);
 }
 
 bool open_for_reading(int32_t unit) { return open_existing_for_reading(unit); }
