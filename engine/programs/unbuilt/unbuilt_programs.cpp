@@ -29,6 +29,5 @@ void not_available(std::string_view name, int32_t& rc) {
 void MCA(Workspace&, int32_t& rc) { not_available("MCA", rc); }
 void RANK(Workspace&, int32_t& rc) { not_available("RANK", rc); }
 void RIVOVA(Workspace&, int32_t& rc) { not_available("RIVOVA", rc); }
-void DADIVU(int32_t& rc) { not_available("DADIVU", rc); }
 
 }  // namespace korva
