@@ -8,10 +8,10 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/logical_units.h"
-#include "engine/data/service_seam.h"
 #include "engine/programs/common/matrix_cards.h"
 #include "engine/programs/common/matrix_printer.h"
 #include "engine/programs/common/matrix_unit_reader.h"
+#include "engine/programs/common/reading_unit.h"
 #include "engine/programs/dazivivu/dazivivu_state.h"
 #include "platform/platform.h"
 
@@ -27,17 +27,7 @@ constexpr std::string_view kLackPrefix = "0***E* CLS126 --- ";
 constexpr std::string_view kEndPrefix = "0***E* CLS127 --- ";
 
 // Opens unit 9 for reading unless it is open; false when it has no file to read.
-bool open_matrix_unit() {
-    bool open = false;
-    UISOPN(kMatrixUnit, open);
-    if (open) return true;
-    std::string name = SERVICES.unit_path(kMatrixUnit, 1);
-    SERVICES.free_unit(kMatrixUnit);
-    name.erase(name.find_last_not_of(' ') + 1);
-    if (name.empty() || !PLATFORM.files->exists(name)) return false;
-    UOPEN(kMatrixUnit, 'R', 'F');
-    return true;
-}
+bool open_matrix_unit() { return open_existing_for_reading(kMatrixUnit); }
 
 void close_matrix_unit() {
     bool open = false;

@@ -9,6 +9,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/program_lines.h"
 #include "engine/programs/factor/factor_state.h"
 
 namespace korva::factor {
@@ -22,27 +23,19 @@ void print_layout(std::string_view format, std::initializer_list<FormatValue> va
 }
 
 void show(int32_t number, std::initializer_list<FormatValue> items) {
-    print_layout(message_format(number), items);
+    program::show_message(number, std::span<const FormatValue>(items.begin(), items.size()));
 }
 
 void show_values(int32_t number, std::span<const FormatValue> items) {
-    print_layout(message_format(number), items);
+    program::show_message(number, items);
 }
 
 int32_t fail(int32_t number, std::initializer_list<FormatValue> items) {
-    EBEGIN(2);
-    show(number, items);
-    EEND();
-    return 1;
+    return program::fail_message(number, std::span<const FormatValue>(items.begin(), items.size()));
 }
 
 void open_section(int32_t level, int32_t number, std::string_view extra) {
-    int32_t tag = 0;
-    int32_t parent = 0;
-    TAGNEW(level, tag, parent);
-    std::string name = message_text(number);
-    if (!extra.empty()) name += " " + std::string(extra);
-    SECOUT(tag, level, parent, name, 0, 0);
+    program::open_named_section(level, number, extra);
 }
 
 int32_t rounded(double value) {

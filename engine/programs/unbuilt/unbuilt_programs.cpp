@@ -26,7 +26,5 @@ void not_available(std::string_view name, int32_t& rc) {
 
 }  // namespace
 
-void DADIVU(int32_t& rc) { not_available("DADIVU", rc); }
-void CONFIG(int32_t& rc) { not_available("CONFIG", rc); }
 
 }  // namespace korva

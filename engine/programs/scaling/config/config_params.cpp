@@ -1,0 +1,76 @@
+// CONFIG's parameter statement: its keyword table, the flags it sets and the option lines.
+#include <array>
+
+#include "engine/core/keyword_reader.h"
+#include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
+#include "engine/programs/scaling/config/config_run.h"
+#include "engine/programs/scaling/config/config_print.h"
+
+namespace korva::config {
+
+namespace {
+
+constexpr int32_t kTable[] = {
+    kKwSet, key_word("PRIN"), 9, key_word("ALL"), key_word("CENT"), key_word("NORM"),
+    key_word("PRIN"), key_word("SCAL"), key_word("DIST"), key_word("VARI"), key_word("SORT"),
+    key_word("PLOT"),
+    kKwSet, key_word("WRIT"), 2, key_word("CONF"), key_word("DIST"),
+    // The first word is four blanks, which no statement can give: the default "not given".
+    kKwBare, 2, key_word(""), 0, key_word("TRAN"), 1,
+    kKwChoice, key_word("MATR"), 2, key_word("STAN"), 0, key_word("NONS"), 1,
+    kKwInts, key_word("DSEQ"), 1, 1,
+};
+enum Entry : int32_t { ePrin = 1, eWrit, eTran, eMatr, eDseq, kEntries = eDseq };
+enum PrintWord : int32_t { pAll, pCent, pNorm, pPrin, pScal, pDist, pVari, pSort, pPlot };
+constexpr int32_t kValueWords = 14;
+
+}  // namespace
+
+bool CFPARM(ConfigRun& run) {
+    std::array<int32_t, kEntries> slots{};
+    std::array<int32_t, kValueWords> values{};
+    std::array<char, 4> strings{};
+    show(msg::kCfgParameters);
+    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    if (result == 1) fail(run, msg::kCfgParameterErrors);
+    if (result == 2) fail(run, msg::kCfgNoParameters);
+    if (result != 0) return false;
+
+    auto value = [&](int32_t entry, int32_t k = 0) {
+        return values[size_t(slots[size_t(entry - 1)] - 1 + k)];
+    };
+    Parameters& p = run.p;
+    const bool all = value(ePrin, pAll) != 0;
+    auto on = [&](PrintWord w) { return all || value(ePrin, w) != 0; };
+    p.cent = on(pCent);
+    p.norm = on(pNorm);
+    p.prin = on(pPrin);
+    p.scal = on(pScal);
+    p.dist = on(pDist);
+    p.vari = on(pVari);
+    p.sort = on(pSort);
+    p.plot = on(pPlot);
+    p.write_configuration = value(eWrit, 0) != 0;
+    p.write_distances = value(eWrit, 1) != 0;
+    p.transformations = value(eTran) == 1;
+    p.no_labels = value(eMatr) == 1;
+    p.sequence = value(eDseq);
+
+    show(msg::kCfgOptions);
+    const std::pair<bool, int32_t> lines[] = {
+        {p.cent, msg::kCfgOptionCentre},        {p.norm, msg::kCfgOptionNormalise},
+        {p.prin, msg::kCfgOptionPrincipal},     {p.scal, msg::kCfgOptionScalar},
+        {p.dist, msg::kCfgOptionDistances},     {p.vari, msg::kCfgOptionVarimax},
+        {p.transformations, msg::kCfgOptionTransform}, {p.sort, msg::kCfgOptionSort},
+        {p.plot, msg::kCfgOptionPlot}, {p.write_configuration, msg::kCfgOptionWriteConfiguration},
+    };
+    for (const auto& [given, number] : lines)
+        if (given) show(number);
+    show(p.no_labels ? msg::kCfgNoLabels : msg::kCfgStandardLabels);
+    if (p.write_distances) show(msg::kCfgOptionWriteDistances);
+    show(msg::kCfgSequence, {p.sequence});
+    return true;
+}
+
+}  // namespace korva::config

@@ -1,0 +1,71 @@
+// CONFIG: analysis and transformation of a configuration of points. The entry prints the
+// heading, reads the title and the parameters, finds the configuration on unit 9, runs the
+// analyses, closes the units on every path and sets the return code.
+#include <memory>
+#include <new>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/keyword_reader.h"
+#include "engine/core/message_numbers.h"
+#include "engine/data/logical_units.h"
+#include "engine/programs/program_entries.h"
+#include "engine/programs/scaling/config/config_print.h"
+#include "engine/programs/scaling/config/config_run.h"
+#include "platform/platform.h"
+
+namespace korva {
+
+namespace {
+
+using namespace config;
+
+void close_unit(int32_t unit) {
+    bool open = false;
+    UISOPN(unit, open);
+    if (!open) return;
+    PLATFORM.units.rewind(unit);
+    UCLOSE(unit, 'K');
+}
+
+void run_steps(ConfigRun& run) {
+    PARUNT(1, 6);
+    HBEGIN(3);
+    show(msg::kCfgHeading);
+    HEND();
+    show(msg::kCfgBanner);
+    if (!program::read_title(run.title)) {
+        fail(run, msg::kCfgNoTitle);
+        return;
+    }
+    INFOUT(run.title.view());
+    show(msg::kCfgTitle, {run.title.str()});
+    const bool input = open_input();
+    if (!CFPARM(run)) return;
+    if (!input) {
+        fail(run, msg::kCfgNoSuchMatrix);
+        return;
+    }
+    if (!find_configuration(run)) return;
+    if (run.p.write_configuration || run.p.write_distances) {
+        bool open = false;
+        UISOPN(kOutputUnit, open);
+        if (!open) UOPEN(kOutputUnit, 'W', 'F');
+    }
+    CFANAL(run);
+}
+
+}  // namespace
+
+void CONFIG(int32_t& rc) {
+    std::unique_ptr<ConfigRun> run(new (std::nothrow) ConfigRun);
+    if (run == nullptr) {
+        rc = program::kStepFailed;
+        return;
+    }
+    run_steps(*run);
+    close_unit(kOutputUnit);
+    close_unit(kInputUnit);
+    rc = run->error ? program::kStepFailed : 0;
+}
+
+}  // namespace korva

@@ -1,0 +1,168 @@
+// MDPARM's statements: the run title, the parameter statement read against DADIVU's keyword
+// table, the settings derived from it, the parameter echo and the checks that refuse a run
+// before any matrix is read; then the input.
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "engine/core/keyword_reader.h"
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
+#include "engine/programs/scaling/dadivu/dadivu_state.h"
+
+namespace korva::dadivu {
+
+namespace {
+
+constexpr int32_t kTable[] = {
+    kKwChoice, key_word("COEF"), 2, key_word("SIMI"), 1, key_word("DISS"), 2,
+    kKwSet, key_word("WRIT"), 1, key_word("CONF"),
+    kKwInts, key_word("DMAX"), 1, 2,
+    kKwInts, key_word("DMIN"), 1, 2,
+    kKwInts, key_word("DDIF"), 1, 1,
+    kKwReals, key_word("R"), 1, real_word(2.0f),
+    kKwReals, key_word("ACSA"), 1, real_word(0.66f),
+    kKwReals, key_word("STRM"), 1, real_word(0.01f),
+    kKwReals, key_word("SFGR"), 1, real_word(0.0f),
+    kKwChoice, key_word("STRE"), 2, key_word("SQDI"), kStressSquaredDistances, key_word("SQDE"),
+    kStressDeviations,
+    kKwReals, key_word("CUTO"), 1, real_word(0.0f),
+    kKwInts, key_word("ITER"), 1, 50,
+    kKwChoice, key_word("TIES"), 2, key_word("DIFF"), kPrimaryTies, key_word("EQUA"),
+    kSecondaryTies,
+    kKwReals, key_word("SRAT"), 1, real_word(0.999f),
+    kKwReals, key_word("COSA"), 1, real_word(0.66f),
+    kKwSet, key_word("PRIN"), 4, key_word("MATR"), key_word("SORT"), key_word("LONG"),
+    key_word("SHOR"),
+    kKwSet, key_word("FILE"), 3, key_word("WEIG"), key_word("CONF"), key_word("DATA"),
+    kKwSet, key_word("INPU"), 6, key_word("STAN"), key_word("LOWE"), key_word("SQUA"),
+    key_word("DIAG"), key_word("WEIG"), key_word("CONF"),
+    kKwInts, key_word("VARS"), kMaxPoints, 0,
+};
+enum Entry : int32_t {
+    eCoef = 1, eWrit, eDmax, eDmin, eDdif, eR, eAcsa, eStrm, eSfgr, eStre, eCuto, eIter, eTies,
+    eSrat, eCosa, ePrin, eFile, eInpu, eVars, kEntries = eVars
+};
+enum PrintWord : int32_t { pMatr, pSort, pLong, pShor };
+enum FileWord : int32_t { fWeig, fConf, fData };
+enum InputWord : int32_t { iStan, iLowe, iSqua, iDiag, iWeig, iConf };
+constexpr int32_t kValueWords = 100;
+constexpr int32_t kDissimilarityCode = 2;
+
+class Statement {
+public:
+    Statement(std::span<const int32_t> slots, std::span<const int32_t> values)
+        : slots_(slots), values_(values) {}
+    int32_t value(int32_t entry, int32_t k = 0) const {
+        return values_[size_t(slots_[size_t(entry - 1)] - 1 + k)];
+    }
+    float real(int32_t entry) const { return word_real(value(entry)); }
+    bool word(int32_t entry, int32_t k) const { return value(entry, k) != 0; }
+
+private:
+    std::span<const int32_t> slots_, values_;
+};
+
+void take_settings(Settings& s, const Statement& p, std::vector<int16_t>& given_list) {
+    s.input_form = p.word(eInpu, iLowe) ? kLowerBeforeReading : kLowerForm;
+    if (p.word(eInpu, iSqua)) s.input_form = kSquareForm;
+    s.diagonal = p.word(eInpu, iDiag) || s.input_form == kSquareForm;
+    s.weights = p.word(eInpu, iWeig);
+    s.start = p.word(eInpu, iConf);
+    s.sign = p.value(eCoef) == kDissimilarityCode ? 1.0f : -1.0f;
+    s.dmax = p.value(eDmax);
+    s.dmin = p.value(eDmin);
+    s.ddif = p.value(eDdif);
+    s.r = p.real(eR);
+    s.acsa = p.real(eAcsa);
+    s.strm = p.real(eStrm);
+    s.sfgr = p.real(eSfgr);
+    s.stress_form = p.value(eStre);
+    s.cutoff = p.real(eCuto);
+    s.iterations = p.value(eIter);
+    s.ties = p.value(eTies);
+    s.srat = p.real(eSrat);
+    s.cosa = p.real(eCosa);
+    s.write_configuration = p.word(eWrit, 0);
+    s.print_matrices = p.word(ePrin, pMatr);
+    s.print_sorted = p.word(ePrin, pSort);
+    s.short_tables = p.word(ePrin, pShor);
+    s.data_unit = p.word(eFile, fData) ? kDataFileUnit : kMatrixUnit;
+    s.weight_unit = p.word(eFile, fWeig) ? kWeightFileUnit : kMatrixUnit;
+    s.start_unit = p.word(eFile, fConf) ? kStartFileUnit : kMatrixUnit;
+    given_list.clear();
+    for (int32_t k = 0; k < kMaxPoints; ++k) {
+        const int32_t v = p.value(eVars, k);
+        if (v == 0) break;
+        given_list.push_back(int16_t(v));
+    }
+    s.variables = given_list;
+}
+
+void print_echo(const Settings& s, const std::vector<int16_t>& given_list) {
+    show(msg::kDadOptions);
+    show(msg::kDadInputForm);
+    show(s.input_form == kSquareForm  ? msg::kDadSquareForm
+         : s.input_form == kLowerForm ? msg::kDadStandardForm
+                                      : msg::kDadLowerForm);
+    if (s.diagonal) show(msg::kDadDiagonal);
+    if (s.weights) show(msg::kDadWeightsRead);
+    if (s.start) show(msg::kDadStartRead);
+    show(msg::kDadDataUnit, {s.data_unit});
+    if (s.weights) show(msg::kDadWeightsUnit, {s.weight_unit});
+    if (s.start) show(msg::kDadStartUnit, {s.start_unit});
+    if (!given_list.empty()) {
+        show(msg::kDadVariableList);
+        PRTVLS(given_list, 1, int32_t(given_list.size()));
+    }
+    show(s.sign < 0 ? msg::kDadSimilarities : msg::kDadDissimilarities);
+    show(s.ties == kPrimaryTies ? msg::kDadPrimaryTies : msg::kDadSecondaryTies);
+    show(s.stress_form == kStressSquaredDistances ? msg::kDadStressOne : msg::kDadStressTwo);
+    show(msg::kDadConstants, {s.dmax, s.dmin, s.ddif, s.iterations, s.r, s.cutoff, s.strm,
+                              s.sfgr, s.srat, s.cosa, s.acsa});
+    show(msg::kDadPrinting);
+    if (s.print_matrices) show(msg::kDadPrintMatrices);
+    if (s.print_sorted) show(msg::kDadPrintSorted);
+    show(s.short_tables ? msg::kDadShortTables : msg::kDadLongTables);
+    if (s.write_configuration) show(msg::kDadWriteConfiguration);
+}
+
+// What no run can scale: too many dimensions, a step or a lowest number of dimensions that
+// would never end the loop or leave nothing to scale, an exponent that is no distance.
+int32_t check_settings(const Settings& s) {
+    if (s.dmax > kMaxDimensions) return fail(msg::kDadTooManyDimensions);
+    if (s.dmin < 1 || s.ddif < 1 || s.dmin > s.dmax)
+        return fail(msg::kDadBadDimensions, {s.dmax, s.dmin, s.ddif});
+    if (!(s.r >= 1.0f)) return fail(msg::kDadExponentBelowOne, {s.r});
+    return 0;
+}
+
+}  // namespace
+
+int32_t MDPARM(ScalingRun& run) {
+    Settings& s = run.s;
+    HBEGIN(3);
+    show(msg::kDadHeading);
+    HEND();
+    show(msg::kDadBanner);
+    if (!program::read_title(s.title)) return fail(msg::kDadNoStatement);
+    INFOUT(s.title.view());
+    show(msg::kDadTitle, {s.title.str()});
+    show(msg::kDadParameters);
+
+    std::array<int32_t, kEntries> slots{};
+    std::array<int32_t, kValueWords> values{};
+    std::array<char, 4> strings{};
+    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    if (result == 1) return 1;
+    if (result == 2) return fail(msg::kDadNoStatement);
+    std::vector<int16_t> given_list;
+    take_settings(s, Statement(slots, values), given_list);
+    print_echo(s, given_list);
+    if (check_settings(s) != 0) return 1;
+    return read_matrices(run);
+}
+
+}  // namespace korva::dadivu
