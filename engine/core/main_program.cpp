@@ -218,6 +218,11 @@ void run_step(Job& job, int32_t index) {
     write_run_log(job);
 }
 
+void delete_unit(int32_t unit, char form) {
+    UOPEN(unit, 'W', form);
+    UCLOSE(unit, 'D');
+}
+
 // One step; false when the job ends.
 bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
     int32_t recflag = 0;
@@ -269,12 +274,9 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
         return false;
     }
     run_step(job, index);
+    // The compiled program serves every opening of the step's dataset and ends with the step.
+    if (recflag != 0) delete_unit(kCompiledRecodeUnit, 'U');
     return true;
-}
-
-void delete_unit(int32_t unit, char form) {
-    UOPEN(unit, 'W', form);
-    UCLOSE(unit, 'D');
 }
 
 void clean_up(Job& job) {

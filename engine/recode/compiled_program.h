@@ -111,11 +111,11 @@ void RCOVFL(int32_t code, int32_t number);
 void RCWRIT(int32_t lower, int32_t top);
 
 // RCLOAD: reads unit 49 into blocks of the run's workspace W (allocation failures are fatal)
-// and fills RCLCOM; the unit is deleted afterwards.
+// and fills RCLCOM; the file stays for further openings of the same step.
 void RCLOAD(Workspace& W);
 
-// RCLTAB: reads records 2-8 into the given blocks (word indexes of W), closes unit 49 with
-// delete and zeroes the value array.
+// RCLTAB: reads records 2-8 into the given blocks (word indexes of W), closes unit 49 keeping
+// the file and zeroes the value array.
 void RCLTAB(Workspace& W, int32_t variables, int32_t atable, int32_t ltable, int32_t names,
             int32_t mdcodes, int32_t reset, int32_t constants, int32_t values);
 

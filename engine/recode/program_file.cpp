@@ -220,7 +220,9 @@ void RCLTAB(Workspace& W, int32_t variables, int32_t atable, int32_t ltable, int
                             {RCLCOM.NCONS, constants, 4}};
     for (const Block& b : blocks)
         if (b.count > 0) read_block(W, b.word, b.count * b.bytes);
-    UCLOSE(kProgramUnit, 'D');
+    // Kept for a later opening of the step (an output pass reads the cases again); the main
+    // program deletes it when the step ends.
+    UCLOSE(kProgramUnit, 'K');
     if (RCLCOM.NVAR > 0) std::fill_n(W.bytes(values, RCLCOM.NVAR * 4), RCLCOM.NVAR * 4, 0);
 }
 

@@ -47,7 +47,14 @@ TEST_F(RecodeCompiler, TestAndMapListingsAndTheWrittenProgram) {
     // Two of three items missing (MD1 9): the minimum of 2 is not met.
     run(l, {{1, 9.0f}, {2, 9.0f}, {3, 4.0f}});
     EXPECT_EQ(l.get(-2), kMissingValue);
-    EXPECT_FALSE(program_written());  // the loader deleted unit 49
+    // The file stays for the step's next opening, which loads the same program afresh.
+    ASSERT_TRUE(program_written());
+    Loaded again;
+    load(again);
+    EXPECT_EQ(again.list, l.list);
+    EXPECT_EQ(RCLCOM.NDEFR, 2);
+    run(again, {{1, 1.5f}, {2, 2.0f}, {3, 4.0f}});
+    EXPECT_EQ(again.get(-1), 9.5f);
 }
 
 TEST_F(RecodeCompiler, JumpsLabelsAndEndStatements) {

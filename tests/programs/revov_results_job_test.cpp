@@ -151,8 +151,11 @@ protected:
         job.define("DATAIN", "revov14.dat");
     }
 
-    Listing run(const std::string& statement, const std::vector<std::string>& after = {}) {
+    // The step with its statement, the setup lines after it, and a recode section before it.
+    Listing run(const std::string& statement, const std::vector<std::string>& after = {},
+                const std::vector<std::string>& recode = {}) {
         std::vector<std::string> setup{"$RUN REVOV"};
+        setup.insert(setup.end(), recode.begin(), recode.end());
         for (const std::string& l : {std::string("$SETUP"), std::string("REVOV RESULTS"), statement})
             setup.push_back(l);
         setup.insert(setup.end(), after.begin(), after.end());
@@ -218,6 +221,21 @@ TEST_F(RevovResultsJob, OutputPairsCasesWhenTheDataPassLeavesCasesOut) {
     const Listing l = run(std::string(kColumns) + " KEY=9 INIG=6 FING=1 DTYP=EUCL WEIG=8 REGR=DIST PRIN=TABL WRIT=DATA IDVA=1");
     EXPECT_EQ(status, 0);
     expect_reference(l, "key6_fing1", true);
+}
+
+TEST_F(RevovResultsJob, OutputPairsCasesWhenRecodeRejectsCases) {
+    // Cases 3, 20, 21 and 55 are rejected by the step's RECODE statements and 8 and 40 hold
+    // X1's missing code: the output pass loads the program again and pairs every other case.
+    define_output();
+    const Listing l = run(std::string(kColumns) + " KEY=9 INIG=6 FING=1 DTYP=EUCL WEIG=8 REGR=DIST PRIN=TABL WRIT=DATA IDVA=1",
+                          {"$RUN LIST", "$SETUP", "REVOV OUTPUT", "INFI=OUT"},
+                          {"$RECODE", " IF V1 EQ 3 THEN REJECT", " IF V1 EQ 20 OR V1 EQ 21 THEN REJECT",
+                           " IF V1 EQ 55 THEN REJECT"});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(l.has(step_ended("REVOV")));
+    expect_reference(l, "key6_reject", true);
+    EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesRead, {66})));
+    EXPECT_TRUE(l.has(step_ended("LIST")));
 }
 
 TEST_F(RevovResultsJob, OutputDatasetIsReadByList) {

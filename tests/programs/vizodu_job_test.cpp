@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
+#include "tests/programs/vizodu_tree_pages.h"
 
 namespace korva::jobtest {
 namespace {
@@ -699,8 +701,78 @@ std::vector<OutCase> two_means() {
     return cases;
 }
 
+// The numeric tokens of a line; empty when any token is not a number.
+std::vector<double> numeric_tokens(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> out;
+    for (std::string t; in >> t;) {
+        char* end = nullptr;
+        const double v = std::strtod(t.c_str(), &end);
+        if (*end != '\0') return {};
+        out.push_back(v);
+    }
+    return out;
+}
+
+// The cases a LIST step printed in column form after its title: the values of every line under
+// a header of variable names (V1 V2 ...), across its pages.
+std::vector<std::vector<double>> listed_cases(const Listing& l, const std::string& title) {
+    std::vector<std::vector<double>> out;
+    bool under_header = false;
+    for (int i = std::max(l.find(" " + title), 0); i < int(l.lines.size()); ++i) {
+        const std::string& line = l.lines[size_t(i)];
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        if (line.find(" V1 ") != std::string::npos) {
+            under_header = true;
+            continue;
+        }
+        const std::vector<double> values = numeric_tokens(line);
+        if (!under_header || values.empty()) {
+            under_header = false;
+            continue;
+        }
+        out.push_back(values);
+    }
+    return out;
+}
+
+// The values of the written cases by the fields of the written dictionary (decimals applied).
+std::vector<std::vector<double>> written_cases(const std::vector<std::string>& dictionary,
+                                               const std::vector<std::string>& data) {
+    struct Field {
+        size_t location, width;
+        int decimals;
+    };
+    std::vector<Field> fields;
+    for (const std::string& t : dictionary)
+        if (!t.empty() && t[0] == 'T')
+            fields.push_back({size_t(std::stoi(t.substr(31, 4))), size_t(std::stoi(t.substr(35, 4))),
+                              t[39] == ' ' ? 0 : t[39] - '0'});
+    std::vector<std::vector<double>> out;
+    for (const std::string& record : data) {
+        std::vector<double> values;
+        for (const Field& f : fields)
+            values.push_back(std::stod(record.substr(f.location - 1, f.width)) / std::pow(10.0, f.decimals));
+        out.push_back(values);
+    }
+    return out;
+}
+
 class VizoduOutput : public DatasetStepJob {
 protected:
+    // LIST's printed values equal the values of every written case, in order.
+    void expect_listed_as_written(const Listing& l, const std::string& title) {
+        const std::vector<std::vector<double>> listed = listed_cases(l, title);
+        const std::vector<std::vector<double>> written = written_cases(out_lines("out.dic"), out_lines("out.dat"));
+        ASSERT_EQ(listed.size(), written.size());
+        for (size_t c = 0; c < written.size(); ++c) {
+            ASSERT_EQ(listed[c].size(), written[c].size()) << "case " << c + 1;
+            for (size_t v = 0; v < written[c].size(); ++v)
+                EXPECT_NEAR(listed[c][v], written[c][v], 1e-9 + 1e-12 * std::fabs(written[c][v]))
+                    << "case " << c + 1 << " variable " << v + 1;
+        }
+    }
+
     Listing run(const std::vector<std::string>& statements, const std::string& list_title = "") {
         return run_step("VIZODU", "OUTPUT DATASET", statements, {}, list_title);
     }
@@ -735,6 +807,7 @@ TEST_F(VizoduOutput, MeanResidualsKeepInputOrderAndZeroFillTheIdentifier) {
                                         "00103  2  1000      0", "00104  3  2000      0", "00105  3  2200    200",
                                         "00106  3  1800   -200", "00107  3  2000      0"}));
     EXPECT_TRUE(l.has(step_ended("LIST")));
+    expect_listed_as_written(l, "LIST OF IT");
 }
 
 // CHI with one dependent of codes 1 and 2: a result set per category, 0/1 observed; a case of
@@ -762,6 +835,33 @@ TEST_F(VizoduOutput, ChiCategoriesGiveOneResultSetEach) {
     ASSERT_EQ(dat.size(), 20u);
     EXPECT_EQ(dat[3], "00004  20  30000 -300001  70000  30000");
     EXPECT_EQ(dat[0], "00001  21  30000  700000  70000 -70000");
+}
+
+// CHI with one dependent: the codes 65537 and 131074 agree with the listed 1 and 2 in their
+// low 16 bits only, so their cases are left out, and every written case's observed 0/1 follows
+// its whole code.
+TEST_F(VizoduOutput, ChiObservedValuesFollowTheWholeCode) {
+    std::vector<std::string> data;
+    for (int i = 0; i < 24; ++i) {
+        const int a = i % 2 == 0 ? 1 : 2;
+        const int code = i >= 20 ? (i % 4 < 2 ? 65537 : 131074) : i % 10 < (a == 1 ? 7 : 3) ? 1 : 2;
+        data.push_back(number(i + 1, 5) + number(code, 6) + std::to_string(a));
+    }
+    use_input({descriptor(1, 3, 1), variable(1, "ID", 1, 5), variable(2, "CODE", 6, 6), variable(3, "A", 12, 1)},
+              data);
+    const Listing l = run({"DEPV=2 ANAL=CHI CODE=(1,2) MINC=2 IDVA=1 WRIT=BOTH MAXP=1", "VARS=(3) CODE=(1,2)"});
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    EXPECT_TRUE(l.has(message_line(msg::kVizDroppedCode, {4})));
+    const std::vector<std::string> dat = out_lines("out.dat");
+    ASSERT_EQ(dat.size(), 20u);
+    for (size_t i = 0; i < dat.size(); ++i) {
+        const std::string& record = data[i];
+        EXPECT_EQ(std::stoi(dat[i].substr(0, 5)), std::stoi(record.substr(0, 5)));
+        const bool one = std::stoi(record.substr(5, 6)) == 1;
+        // Identifier, group, then observed, calculated and residual per category.
+        EXPECT_EQ(dat[i].substr(8, 1), one ? "1" : "0") << dat[i];
+        EXPECT_EQ(dat[i].substr(23, 1), one ? "0" : "1") << dat[i];
+    }
 }
 
 // Several dependents under CHI, a numeric identifier, and an alphabetic one cut to 4
@@ -867,6 +967,7 @@ TEST_F(VizoduOutput, ListReadsTheDatasetBackWithABinaryDependent) {
     EXPECT_EQ(dic[3].substr(0, 41), "T0003 YF                       000700070 ");
     EXPECT_EQ(out_lines("out.dat")[4], "005  3      3      4     -1");
     EXPECT_TRUE(l.has(step_ended("LIST")));
+    expect_listed_as_written(l, "LIST OF THE OUTPUT");
 }
 
 }  // namespace
@@ -1169,6 +1270,7 @@ TEST_F(VizoduJob, TreeOfOneSplit) {
     EXPECT_EQ(tree[1].substr(57), "|   Group 1   |");
     EXPECT_TRUE(contains_line(tree, "C=0-9"));
     EXPECT_TRUE(contains_line(tree, "C=20,21"));
+    expect_tree_pages(l, kFixtures + "fixtures/one_split.tree");
 }
 
 // The code lists of a new group: runs of consecutive codes, single codes, and a list that
@@ -1177,16 +1279,19 @@ TEST_F(VizoduJob, TreeCodeLists) {
     std::vector<int> many;
     for (int c = 100; c <= 130; c += 2) many.push_back(c);
     many.push_back(300);
-    for (const auto& [codes, high, want] : std::vector<std::tuple<std::vector<int>, int, std::vector<std::string>>>{
-             {{1, 2, 3, 4, 7, 8, 9}, 9, {"C=1-4,7,8", "C=9"}},
-             {{0, 1, 5}, 5, {"C=0,1", "C=5"}},
-             {many, 300, {"C=100,102,", "104,106,108."}}}) {
+    for (const auto& [codes, high, want, golden] :
+         std::vector<std::tuple<std::vector<int>, int, std::vector<std::string>, std::string>>{
+             {{1, 2, 3, 4, 7, 8, 9}, 9, {"C=1-4,7,8", "C=9"}, "codes_runs"},
+             {{0, 1, 5}, 5, {"C=0,1", "C=5"}, "codes_pair"},
+             {many, 300, {"C=100,102,", "104,106,108."}, "codes_continued"},
+             {{1, 3, 5, 7, 9, 10, 12, 14, 100, 200, 300}, 300, {"C=1,3,5,7,9,", "10,12,14...."}, "codes_dots"}}) {
         SCOPED_TRACE(want[0]);
         use_dataset(fixture_dictionary(), fixture_data(coded(codes, {high}, 2)));
         const Listing l = run({"DEPV=2 MINC=2 MAXP=1 PRIN=TREE", "VARS=(5) CODE=(" + code_list(codes) + ")"});
         ASSERT_TRUE(l.has(step_ended("VIZODU")));
         const std::vector<std::string> tree = tree_lines(l);
-            for (const std::string& w : want) EXPECT_TRUE(contains_line(tree, w)) << w;
+        for (const std::string& w : want) EXPECT_TRUE(contains_line(tree, w)) << w;
+        expect_tree_pages(l, kFixtures + "fixtures/" + golden + ".tree");
     }
 }
 
@@ -1209,10 +1314,12 @@ TEST_F(VizoduJob, TreeOfFiveLevels) {
                 cases.push_back(c);
             }
     use_dataset(fixture_dictionary(), fixture_data(cases));
-    for (const std::string analysis : {"DEPV=2 ANAL=MEAN", "DEPV=2 ANAL=REGR COVA=4", "DEPV=9 ANAL=CHI"}) {
+    for (const auto& [analysis, golden] : std::vector<std::pair<std::string, std::string>>{
+             {"DEPV=2 ANAL=MEAN", "mean"}, {"DEPV=2 ANAL=REGR COVA=4", "regr"}, {"DEPV=9 ANAL=CHI", "chi"}}) {
         SCOPED_TRACE(analysis);
         const Listing l = run({analysis + " MINC=2 EXPL=0.00001 PRIN=TREE", "VARS=(5,6) CODE=(1,2,3,4)"});
         ASSERT_TRUE(l.has(step_ended("VIZODU")));
+        expect_tree_pages(l, kFixtures + "fixtures/five_levels_" + golden + ".tree");
         const std::vector<std::string> tree = tree_lines(l);
         const bool chi = analysis.find("CHI") != std::string::npos;
         const bool regr = analysis.find("REGR") != std::string::npos;

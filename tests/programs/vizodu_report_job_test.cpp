@@ -15,6 +15,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
+#include "tests/programs/vizodu_tree_pages.h"
 
 namespace korva::jobtest {
 namespace {
@@ -363,6 +364,21 @@ TEST_F(VizoduReport, SummaryAgreesWithTheReferenceTree) {
 
 // The tables of group 1 (FIRS) against R: per code count, weight and statistics, and the
 // share of the variation each predictor explains.
+// The tree pages of every random fixture (bands of four levels, every analysis, weighted and
+// not) equal the pages tree_pages.py draws from the reference tree, line by line.
+TEST_F(VizoduReport, TreePagesEqualTheDrawingOfTheReferenceTree) {
+    for (const std::string& set : kSets) {
+        for (int k = 1; k <= 5; ++k) {
+            const std::string name = set + "_" + std::to_string(k);
+            SCOPED_TRACE(name);
+            JobDirectory job;
+            const Listing l = run_fixture(job, name, "PRIN=TREE");
+            ASSERT_TRUE(l.has(step_ended("VIZODU")));
+            expect_tree_pages(l, kRandom + name + ".tree");
+        }
+    }
+}
+
 TEST_F(VizoduReport, FirstGroupTablesAgreeWithR) {
     std::map<std::string, std::vector<std::vector<double>>> rows;  // "set var code" -> values
     std::map<std::string, double> measures;                          // "set var"

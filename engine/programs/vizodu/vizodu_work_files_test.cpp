@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "engine/data/logical_units.h"
 #include "engine/data/test_services.h"
+#include "engine/programs/vizodu/vizodu_state.h"
 
 namespace korva::vizodu {
 namespace {
@@ -69,6 +72,44 @@ TEST_F(WorkFiles, FailedAndShortReadsAreNotTheEnd) {
     EXPECT_EQ(SRCWKR(3, head), WorkRead::Failed);
     t.platform.files.faults.clear();
     UCLOSE(3, 'D');
+}
+
+// The case vectors of unit 10 as the output loop reads them (one record text kept between
+// reads): records of an odd length read back whole; a record shorter than the vector, or a read
+// the file system cannot complete, is a failure; the end comes only after the last record.
+TEST_F(WorkFiles, CaseVectorsOfUnit10FailOnAShortOrFailedRead) {
+    constexpr size_t kReclen = 22;
+    const std::vector<uint8_t> first(kReclen, 7), second(kReclen, 9), short_record(kReclen - 2, 1);
+    auto write = [](const std::vector<std::vector<uint8_t>>& records) {
+        UOPEN(kCaseVectorUnit, 'W', 'U');
+        for (const auto& r : records) SRCWKW(kCaseVectorUnit, r);
+        UCLOSE(kCaseVectorUnit, 'K');
+    };
+    std::vector<uint8_t> vector(kReclen);
+    std::string text;
+
+    write({first, second});
+    UOPEN(kCaseVectorUnit, 'R', 'U');
+    EXPECT_EQ(SRCWKR(kCaseVectorUnit, vector, text), WorkRead::Record);
+    EXPECT_EQ(vector, first);
+    EXPECT_EQ(SRCWKR(kCaseVectorUnit, vector, text), WorkRead::Record);
+    EXPECT_EQ(vector, second);
+    EXPECT_EQ(SRCWKR(kCaseVectorUnit, vector, text), WorkRead::End);
+    UCLOSE(kCaseVectorUnit, 'K');
+
+    write({first, short_record, second});
+    UOPEN(kCaseVectorUnit, 'R', 'U');
+    EXPECT_EQ(SRCWKR(kCaseVectorUnit, vector, text), WorkRead::Record);
+    EXPECT_EQ(SRCWKR(kCaseVectorUnit, vector, text), WorkRead::Failed);
+    UCLOSE(kCaseVectorUnit, 'K');
+
+    write({first, second});
+    UOPEN(kCaseVectorUnit, 'R', 'U');
+    t.platform.files.faults.fail_from(FaultCall::Read, 1, EIO);
+    EXPECT_EQ(SRCWKR(kCaseVectorUnit, vector, text), WorkRead::Failed);
+    t.platform.files.faults.clear();
+    UCLOSE(kCaseVectorUnit, 'D');
+    EXPECT_FALSE(t.platform.files.exists("FT10.TMP"));
 }
 
 }  // namespace

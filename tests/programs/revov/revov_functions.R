@@ -160,3 +160,25 @@ incremental <- function(s, inig, step) {
        order = order)
 }
 
+
+# The group distance scan: over the pairs of non-empty groups (i < j in group order) the
+# closest pair by the criterion (the distance for DIST, the weighted distance 2dwiwj/(wi+wj)
+# otherwise; a tie takes the later pair) and the next closest met after it. The next pair is
+# pending when it shares no group with the closest. crit and dd hold the weighted distances
+# (upper) and the distances (lower) by position among the non-empty groups.
+closest_pairs <- function(gm, w, wgt, nact, regr) {
+  R <- sqrt(sum(wgt[1:nact]))
+  ne <- which(w != 0)
+  C1 <- 1e8; DMIN2 <- 1e8; A1 <- 0; B1 <- 0; A2 <- 0; B2 <- 0
+  crit <- matrix(0, length(ne), length(ne)); dd <- crit
+  for (ri in 1:(length(ne) - 1)) for (rj in (ri + 1):length(ne)) {
+    i <- ne[ri]; j <- ne[rj]
+    d <- sqrt(sum(wgt[1:nact] * (gm[i, 1:nact] - gm[j, 1:nact])^2)) / R
+    qd <- 2 * d * w[i] * w[j] / (w[i] + w[j]); dd[rj, ri] <- d; crit[ri, rj] <- qd
+    cc <- if (regr == "DIST") d else qd
+    if (cc <= C1) { DMIN2 <- C1; A2 <- A1; B2 <- B1; A1 <- i; B1 <- j; C1 <- cc }
+    else if (cc < DMIN2) { DMIN2 <- cc; A2 <- i; B2 <- j }
+  }
+  list(A1 = A1, B1 = B1, C1 = C1, A2 = A2, B2 = B2, DMIN2 = DMIN2, crit = crit, dd = dd,
+       pending = A2 != 0 && !(A1 %in% c(A2, B2)) && !(B1 %in% c(A2, B2)))
+}

@@ -123,7 +123,7 @@ run_job <- function(name, keep, keyvar, dtyp, redu, weighted, fing, levels, regr
   rmean <- colSums(gm * share) / 1000
   for (i in 1:nact) emit(strrep(" ", 10), fI(i, 4), "    ", labels[i], " ",
                          paste0("    ", fF(c(rmean[i] * f[i], stored[i], s$wgt[i]), 12, 2), collapse = ""))
-  wgt <- s$wgt; R <- sqrt(sum(wgt[1:nact])); N <- max(ntot, ng)
+  wgt <- s$wgt; N <- max(ntot, ng)
   if (nshow >= nact) nshow <- nact - 1
   nshow <- min(nshow, N %/% 2)
   tyshar <- function(gm, w) sapply(1:ntot, function(j) {
@@ -188,17 +188,9 @@ run_job <- function(name, keep, keyvar, dtyp, redu, weighted, fing, levels, regr
     if (pairf) { pairf <- FALSE; a <- A2; b <- B2; C <- DMIN2 }
     else {
       ne <- which(w != 0); if (length(ne) < 2) break
-      C1 <- 1e8; DMIN2 <- 1e8; A1 <- 0; B1 <- 0; A2 <- 0; B2 <- 0
-      crit <- matrix(0, length(ne), length(ne)); dd <- crit
-      for (ri in 1:(length(ne) - 1)) for (rj in (ri + 1):length(ne)) {
-        i <- ne[ri]; j <- ne[rj]
-        d <- sqrt(sum(wgt[1:nact] * (gm[i, 1:nact] - gm[j, 1:nact])^2)) / R
-        qd <- 2 * d * w[i] * w[j] / (w[i] + w[j]); dd[rj, ri] <- d; crit[ri, rj] <- qd
-        cc <- if (regr == "DIST") d else qd
-        if (cc <= C1) { DMIN2 <- C1; A2 <- A1; B2 <- B1; A1 <- i; B1 <- j; C1 <- cc }
-        else if (cc < DMIN2) { DMIN2 <- cc; A2 <- i; B2 <- j }
-      }
-      pairf <- A2 != 0 && !(A1 %in% c(A2, B2)) && !(B1 %in% c(A2, B2))
+      p <- closest_pairs(gm, w, wgt, nact, regr)
+      crit <- p$crit; dd <- p$dd; A1 <- p$A1; B1 <- p$B1; C1 <- p$C1
+      A2 <- p$A2; B2 <- p$B2; DMIN2 <- p$DMIN2; pairf <- p$pending
       if (printdist) {
         for (first in seq(1, length(ne) - 1, 15)) {
           cols <- first:min(length(ne) - 1, first + 14)
@@ -291,3 +283,6 @@ run_job("key14_dist", all, "key", "EUCL", FALSE, FALSE, 1, c(12), "DIST", c("DIS
 run_job("key6_fing2", all, "key6", "CITY", TRUE, FALSE, 2, c(4), "DISP", c("GRAP", "ROWP", "DIST"))
 run_job("key6_fing1", all, "key6", "EUCL", FALSE, TRUE, 1, integer(0), "DIST",
         c("TABL"))
+# The same job with cases 3, 20, 21 and 55 rejected by the step's RECODE statements as well.
+run_job("key6_reject", setdiff(all, c(3, 20, 21, 55)), "key6", "EUCL", FALSE, TRUE, 1, integer(0),
+        "DIST", c("TABL"))
