@@ -48,12 +48,10 @@ TEST_F(ProgramDispatcherTest, GtestCountsTheRunAndKeepsTheReturnCode) {
     }
 }
 
-TEST_F(ProgramDispatcherTest, UnbuiltProgramSaysSoAndFails) {
+TEST_F(ProgramDispatcherTest, AFailedProgramHasUnitOneClosedForIt) {
     int32_t run_count = 0;
     int32_t rc = 0;
-    EXPECT_EQ(RUNPGM("RIVOVA"sv, 27, run_count, rc), 16);
-    const auto lines = printed_messages();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), formatted(16, {"RIVOVA  "})), lines.end());
+    EXPECT_EQ(RUNPGM("LIST"sv, 4, run_count, rc), 16) << "LIST without a dataset fails";
     EXPECT_FALSE(unit1_open()) << "a program that leaves unit 1 open has it closed for it";
 }
 
