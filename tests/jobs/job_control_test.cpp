@@ -1,6 +1,6 @@
 // End-to-end jobs through the built korvarun: steps run, skipped and refused, the commands
 // that may stand anywhere in a step, the files a step may not rebind, and the listing and run
-// log they leave. RIVOVA stands for a program that this build does not hold.
+// log they leave. CONFIG stands for a program that this build does not hold.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +20,8 @@ protected:
 };
 
 // A program name as the program table holds it: 8 characters, blank-padded.
-constexpr std::string_view kUnbuilt = "RIVOVA  ";
+constexpr std::string_view kUnbuilt = "CONFIG  ";
+const std::string kRunUnbuilt = "$RUN CONFIG";
 constexpr std::string_view kNosuch = "NOSUCH  ";
 
 std::string section_record(int32_t number) {
@@ -29,7 +30,7 @@ std::string section_record(int32_t number) {
 
 TEST_F(JobControl, StepsRunSkipAndEndTheJob) {
     ASSERT_EQ(
-        job.run({"$RUN GTEST", "$SETUP", "FIRST TITLE", "$DOC ALPHA BETA", "$RUN RIVOVA", "$SETUP",
+        job.run({"$RUN GTEST", "$SETUP", "FIRST TITLE", "$DOC ALPHA BETA", kRunUnbuilt, "$SETUP",
                  "T2", "$RUN GTEST", "$CHECK", "$SETUP", "T3", "$RUN NOSUCH", "$SETUP", "T4"}),
         0);
     const Listing l = job.listing();
@@ -38,7 +39,7 @@ TEST_F(JobControl, StepsRunSkipAndEndTheJob) {
     EXPECT_EQ(l.count("    1    $RUN GTEST"), 2) << "each step's echo numbers from its $RUN";
     const int first_ok = l.find(step_ended("GTEST"));
     ASSERT_GE(first_ok, 0);
-    const int unbuilt_failed = l.find(step_failed("RIVOVA"), first_ok);
+    const int unbuilt_failed = l.find(step_failed("CONFIG"), first_ok);
     ASSERT_GT(unbuilt_failed, first_ok);
     EXPECT_TRUE(l.has(message_line(msg::kProgramNotAvailable, {kUnbuilt})))
         << "the unbuilt program says so";
@@ -65,7 +66,7 @@ TEST_F(JobControl, StepsRunSkipAndEndTheJob) {
 }
 
 TEST_F(JobControl, AnywhereCommandsAndInlineSections) {
-    job.run({"$RUN RIVOVA", "$SETUP", "T", "$RUN GTEST", "$SETUP", "$CHECK 20", "T2", "$PRINT",
+    job.run({kRunUnbuilt, "$SETUP", "T", "$RUN GTEST", "$SETUP", "$CHECK 20", "T2", "$PRINT",
              "HIDDEN", "$PRINT", "SHOWN", "$DICT", std::string(85, 'X'), "$RUN GTEST", "$CHECK",
              "$SETUP", "T3"});
     const Listing l = job.listing();
@@ -81,7 +82,7 @@ TEST_F(JobControl, AnywhereCommandsAndInlineSections) {
 }
 
 TEST_F(JobControl, StepWithoutSetupIsFaulty) {
-    job.run({"$RUN RIVOVA", "$RUN GTEST", "$SETUP", "T"});
+    job.run({kRunUnbuilt, "$RUN GTEST", "$SETUP", "T"});
     const Listing l = job.listing();
     const int missing = l.find(text_line(msg::kStepSetupMissing));
     ASSERT_GE(missing, 0);
@@ -107,10 +108,10 @@ TEST_F(JobControl, LongProgramNameIsUnknownNotCut) {
 TEST_F(JobControl, UnitOneIsFreeForTheNextStep) {
     // The unbuilt program leaves its statements unit as it found it open; the next step must
     // still be able to empty and write it.
-    job.run({"$RUN RIVOVA", "$SETUP", "T1", "$RUN RIVOVA", "$SETUP", "T2", "$RUN GTEST", "$SETUP",
+    job.run({kRunUnbuilt, "$SETUP", "T1", kRunUnbuilt, "$SETUP", "T2", "$RUN GTEST", "$SETUP",
              "T3"});
     const Listing l = job.listing();
-    EXPECT_EQ(l.count(step_failed("RIVOVA")), 2);
+    EXPECT_EQ(l.count(step_failed("CONFIG")), 2);
     EXPECT_TRUE(l.has(step_failed("GTEST"))) << "GTEST keeps the last return code";
 }
 
