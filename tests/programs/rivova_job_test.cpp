@@ -5,6 +5,7 @@
 // and the statement and data errors that fail the step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -97,6 +98,14 @@ protected:
         for (size_t r = 0; r < want.size(); ++r) {
             ASSERT_EQ(got[r], want[r]) << what << ": output case " << r + 1;
         }
+    }
+
+    // ASER on X of the small dataset with ID, TRAN NAME, FSIZ 4 and OMD1 9999, then a LIST of
+    // the output.
+    Listing run_aser_and_list(const std::string& autr) {
+        return run_rivova({"IDVA=V1 TRAN=V3 AUTR=" + autr + " FSIZ=4 OMD1=9999", "RIVOVA",
+                           "ORDE=ASER ANAM=UP DNAM=DOWN VARS=V2"},
+                          {}, "LIST OF THE SCORES");
     }
 
     bool ended(const Listing& l) { return l.has(step_ended("RIVOVA")); }
@@ -213,9 +222,7 @@ TEST_F(RivovaJob, ListReadsTheOutputDataset) {
          {"01ANNA00330067", "02BOB 00000100", "03CARL00670033"}},
     };
     for (const Row& r : rows) {
-        const Listing l = run_rivova({"IDVA=V1 TRAN=V3 AUTR=" + r.autr + " FSIZ=4 OMD1=9999",
-                                      "RIVOVA", "ORDE=ASER ANAM=UP DNAM=DOWN VARS=V2"},
-                                     {}, "LIST OF THE SCORES");
+        const Listing l = run_aser_and_list(r.autr);
         ASSERT_TRUE(ended(l)) << r.autr;
         EXPECT_TRUE(l.has(step_ended("LIST"))) << r.autr;
         const std::string dic = job.read("out.dic");
@@ -226,6 +233,81 @@ TEST_F(RivovaJob, ListReadsTheOutputDataset) {
             if (found != std::string::npos) at = found;
         }
         EXPECT_EQ(job.read("out.dat"), lines(r.data)) << r.autr;
+    }
+}
+
+// A column-form line of LIST: each field (numbers without leading zeros, padded to the field's
+// width) right-aligned under its V label, three blanks apart, after one blank.
+std::string listed_line(const std::vector<std::string>& fields) {
+    std::string line = " ";
+    for (size_t v = 0; v < fields.size(); ++v) {
+        const std::string label = "V" + std::to_string(v + 1);
+        line += right(fields[v], std::max(fields[v].size(), label.size())) + "   ";
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+// Every case's ID and scores as LIST prints them, in the order of the output, the missing code
+// included: the subgroup and missing-value scores of the 1,500 cases against R.
+TEST_F(RivovaJob, ListPrintsEveryScoreAndTheMissingCode) {
+    use_input(dictionary_1500(), source_lines(kTestdata + "rivova_1500.dat"));
+    const Listing l = run_rivova({"IDVA=V1 AUTR=NO", "GRP INCLUDE V10=1,2,3", "RIVOVA",
+                                  "ORDE=DEEA DNAM=DEEA-G VARS=V2 SUBS=GRP",
+                                  "ORDE=ASER ANAM=UP DNAM=DOWN VARS=V3 SUBS=GRP",
+                                  "ORDE=DEEA DNAM=DEEA-Y VARS=V11"},
+                                 {}, "LIST OF THE SCORES");
+    ASSERT_TRUE(ended(l));
+    ASSERT_TRUE(l.has(step_ended("LIST")));
+    const Rows want = reference("subgroups_and_missing");
+    int missing = 0;
+    int at = 0;
+    for (const std::vector<int>& row : want) {
+        std::vector<std::string> fields = {number(row[0], 4)};
+        for (size_t s = 1; s < row.size(); ++s) {
+            fields.push_back(number(row[s], 5));
+            missing += row[s] == 99999;
+        }
+        const std::string line = listed_line(fields);
+        const int found = l.find(line, at);
+        ASSERT_GE(found, 0) << "case " << row[0] << ": " << line;
+        at = found + 1;
+    }
+    EXPECT_GT(missing, 0);
+}
+
+// LIST prints what the small run writes: ID, TRAN (after the analysis variable under AUTR YES),
+// the scores in FSIZ columns, and OMD1 for the two cases with no valid value. Both ways of ASER
+// divide by the cases each case was comparable with (itself and the other valid case).
+TEST_F(RivovaJob, ListPrintsTransferredVariablesAndFieldSizes) {
+    use_input(small_dictionary(2, "", "99"), {"0105ANNA", "0203BOB ", "0399DORA", "0499CARL"});
+    struct Row {
+        std::string autr;
+        std::vector<std::vector<std::string>> printed;
+    };
+    const std::vector<Row> rows = {
+        {"YES",
+         {{" 5", " 1", "ANNA", "  50", "  50"},
+          {" 3", " 2", "BOB ", "   0", " 100"},
+          {"99", " 3", "DORA", "9999", "9999"},
+          {"99", " 4", "CARL", "9999", "9999"}}},
+        {"NO",
+         {{" 1", "ANNA", "  50", "  50"},
+          {" 2", "BOB ", "   0", " 100"},
+          {" 3", "DORA", "9999", "9999"},
+          {" 4", "CARL", "9999", "9999"}}},
+    };
+    for (const Row& r : rows) {
+        const Listing l = run_aser_and_list(r.autr);
+        ASSERT_TRUE(ended(l)) << r.autr;
+        ASSERT_TRUE(l.has(step_ended("LIST"))) << r.autr;
+        int at = 0;
+        for (const std::vector<std::string>& fields : r.printed) {
+            const int found = l.find(listed_line(fields), at);
+            ASSERT_GE(found, 0) << r.autr << ": " << listed_line(fields) << "\n"
+                                << job.read("ft06.tmp");
+            at = found + 1;
+        }
     }
 }
 

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         write_cases(job + "/in.dic", job + "/in.dat", cases);
         const std::vector<std::pair<std::string, std::string>> files = {
             {"DICTIN", job + "/in.dic"}, {"DATAIN", job + "/in.dat"},
-            {"DICTOUT", job + "/out.dic"}, {"DATAOUT", job + "/out.dat"}};
+            {"DICTOUT", job + "/out.dic"}, {"DATAOUT", job + "/out.dat"},
+            {"DOC", job + "/run.log"}};
         const std::vector<std::string> setup = {
             "$RUN RIVOVA", "$SETUP", "RIVOVA BENCHMARK", "IDVA=V1 AUTR=NO", "RIVOVA",
             "ORDE=DEEA DNAM=D VARS=V2",
