@@ -421,6 +421,94 @@ TEST_F(ConfigJob, AllAnalysesOfOneDimension) {
     EXPECT_FALSE(l.has(message_line(msg::kCfgPlotHeading)));
 }
 
+// What each "Final configuration of" line shows, in listing order: points, dimensions, stress.
+std::vector<Values> final_configurations(const Listing& l) {
+    std::vector<Values> out;
+    for (int at = l.find_prefix(" Final configuration of"); at >= 0;
+         at = l.find_prefix(" Final configuration of", at + 1))
+        out.push_back(numbers_of(l.lines[size_t(at)]));
+    return out;
+}
+
+std::vector<std::string> with_files(const std::vector<std::string>& steps,
+                                    const std::vector<std::string>& files) {
+    std::vector<std::string> s = {steps.front(), "$FILES"};
+    s.insert(s.end(), files.begin(), files.end());
+    s.insert(s.end(), steps.begin() + 1, steps.end());
+    return s;
+}
+
+// One job: DADIVU scales twelve objects from their classical scaling start and writes its
+// configurations; CONFIG analyses the two-dimensional one and writes its distances; DADIVU
+// scales those distances from the first configurations and finds them again.
+TEST_F(ConfigJob, ScalingThenConfigurationThenScalingItsDistances) {
+    const std::string dadivu = std::string(KORVA_SOURCE_DIR) + "/tests/programs/dadivu/";
+    job.write_bytes("start.mat", read_source(dadivu + "start12.mat"));
+    const std::vector<std::string> objects = lines_of(read_source(dadivu + "objects12.mat"));
+    const std::string scaling =
+        "COEF=DISS DMAX=2 DMIN=1 INPU=CONF FILE=CONF WRIT=CONF SRAT=0.99999 STRM=0.001 ITER=500";
+    std::vector<std::string> setup = with_files(
+        {"$RUN DADIVU", "$SETUP", "TWELVE OBJECTS", scaling, "$MATRIX"},
+        {"FT05 = '" + job.path("start.mat") + "'", "FT02 = '" + job.path("scaled.mat") + "'"});
+    setup.insert(setup.end(), objects.begin(), objects.end());
+    const std::vector<std::string> analysis = with_files(
+        {"$RUN CONFIG", "$SETUP", "THE SCALED OBJECTS",
+         "PRIN=(CENT,NORM,PRIN,VARI,SORT,PLOT) WRIT=DIST TRAN", "DEGR=30"},
+        {"FT09 = '" + job.path("scaled.mat") + "'", "FT02 = '" + job.path("distances.mat") + "'"});
+    const std::vector<std::string> rescaling = with_files(
+        {"$RUN DADIVU", "$SETUP", "THEIR DISTANCES",
+         "COEF=DISS DMAX=2 DMIN=2 INPU=CONF FILE=CONF WRIT=CONF SRAT=0.99999 STRM=0.001 ITER=500"},
+        {"FT09 = '" + job.path("distances.mat") + "'", "FT05 = '" + job.path("scaled.mat") + "'",
+         "FT02 = '" + job.path("rescaled.mat") + "'"});
+    setup.insert(setup.end(), analysis.begin(), analysis.end());
+    setup.insert(setup.end(), rescaling.begin(), rescaling.end());
+    const Listing l = run(setup);
+    EXPECT_FALSE(l.has(step_failed("DADIVU")));
+    EXPECT_FALSE(l.has(step_failed("CONFIG")));
+
+    // The first scaling reaches the stress of isoMDS and writes the configuration the
+    // reference values below were computed from.
+    const std::vector<Values> finals = final_configurations(l);
+    ASSERT_EQ(finals.size(), 3u);
+    ASSERT_EQ(finals[0].size(), 3u);
+    EXPECT_EQ(finals[0][1], 2);
+    EXPECT_NEAR(finals[0][2], reference_values("chain.isomds.stress").at(0), 0.002);
+    const auto scaled = matrices_of(job.read("scaled.mat"));
+    ASSERT_EQ(scaled.size(), 2u);
+    const Values first(scaled[0].values.begin(), scaled[0].values.end());
+    expect_values(first, reference_values("chain.scaled"), kPrinted, "first configuration");
+
+    // CONFIG on it: already centred and normalised, then as R turns it.
+    const int config_at = l.find(message_line(msg::kCfgSize, {12, 2}));
+    ASSERT_GE(config_at, 0);
+    EXPECT_GE(l.find(message_line(msg::kCfgCentredAlready), config_at), 0);
+    EXPECT_GE(l.find(message_line(msg::kCfgNormalisedAlready), config_at), 0);
+    expect_values(printed_rows(l, message_line(msg::kCfgPrincipalHeading), 12, object_name, config_at),
+                  reference_values("chain.principal"), kPrinted, "principal axes");
+    expect_values(printed_rows(l, message_line(msg::kCfgRotation, {1, 2, 30.0f}), 12, object_name, config_at),
+                  reference_values("chain.rotated"), kPrinted, "rotated by 30 degrees");
+    const Values c = criteria(l);
+    ASSERT_FALSE(c.empty());
+    EXPECT_NEAR(c.back(), reference_values("chain.criterion").at(0), kPrinted);
+    expect_same_up_to_sign_and_order(
+        printed_rows(l, message_line(msg::kCfgVarimaxResultHeading), 12, object_name, config_at),
+        reference_values("chain.varimax"), 12, 2, 0.001, "varimax");
+    const auto distances = matrices_of(job.read("distances.mat"));
+    ASSERT_EQ(distances.size(), 1u);
+    EXPECT_EQ(distances[0].kind, 2);
+    expect_values(Values(distances[0].values.begin(), distances[0].values.end()),
+                  reference_values("chain.distances"), kPrinted, "distance file");
+
+    // The second scaling fits those distances at once and keeps the first configuration.
+    ASSERT_EQ(finals[2].size(), 3u);
+    EXPECT_EQ(finals[2][1], 2);
+    EXPECT_LT(finals[2][2], 0.001);
+    const auto rescaled = matrices_of(job.read("rescaled.mat"));
+    ASSERT_EQ(rescaled.size(), 1u);
+    expect_values(Values(rescaled[0].values.begin(), rescaled[0].values.end()), reference_values("chain.scaled"),
+                  0.001 + kPrinted, "configuration of the second scaling");
+}
+
 // One point is all at the origin once centred: NORM and PRIN leave it with a warning and the
 // plot takes 1 as its scale.
 TEST_F(ConfigJob, AConfigurationAtTheOriginIsNotScaled) {

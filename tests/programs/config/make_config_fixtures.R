@@ -80,6 +80,21 @@ turn <- function(x, degrees, d1 = 1, d2 = 2) {
   y
 }
 
+# What PRIN=(PRIN,VARI) with TRAN DEGR=30 and WRIT=DIST give of x: principal axes, the turn,
+# varimax, its criterion and the distances after it; returns the turned configuration.
+put_turned <- function(key, x) {
+  pa <- principal(x)
+  put(paste0(key, ".principal"), t(pa))
+  rotated <- turn(pa, 30)
+  put(paste0(key, ".rotated"), t(rotated))
+  vm <- unclass(varimax(rotated, normalize = TRUE, eps = 1e-12)$loadings)
+  put(paste0(key, ".varimax"), t(vm))
+  put(paste0(key, ".criterion"), varimax_criterion(vm))
+  d <- as.matrix(dist(vm))
+  put(paste0(key, ".distances"), d[upper.tri(d)][order(row(d)[upper.tri(d)])])
+  rotated
+}
+
 # 1. Ten points in two dimensions, centred and normalised (as a scaling program leaves them),
 # chosen so that the text's varimax needs more criterion values than the six of the exact one.
 set.seed(35)
@@ -94,16 +109,8 @@ repeat {
 }
 names10 <- sprintf("OBJECT %02d", 1:10)
 crlf(config_cards(z, names10), "ten_points.mat")
-pa <- principal(z)
-put("ten.principal", t(pa))
-rotated <- turn(pa, 30)
-put("ten.rotated", t(rotated))
-vm <- varimax(rotated, normalize = TRUE, eps = 1e-12)
-put("ten.varimax", t(unclass(vm$loadings)))
-put("ten.criterion", varimax_criterion(unclass(vm$loadings)))
+rotated <- put_turned("ten", z)
 put("ten.literal.values", length(cfvarx(rotated, TRUE)$criteria))
-d <- as.matrix(dist(unclass(vm$loadings)))
-put("ten.distances", d[upper.tri(d)][order(row(d)[upper.tri(d)])])
 
 # 2. Eight points in three dimensions, neither centred nor normalised.
 set.seed(8)
@@ -149,4 +156,16 @@ crlf(cards, "twentyfive_distances.expected")
 conf <- c("   3  25   2", "#F   (10F7.3)", label(1:25, names25),
           sapply(1:25, function(i) value_card(w[i, ], i)))
 crlf(conf, "twentyfive_configuration.expected")
+
+# 4. The chained job: DADIVU's two-dimensional configuration of the twelve objects of
+# ../dadivu (from their classical scaling start, as that job writes it, kept here as
+# chain_scaled.mat), then CONFIG on it and the distances the second scaling fits.
+lines <- readLines("chain_scaled.mat")
+rows <- lines[15:26]
+scaled <- t(sapply(rows, function(r) as.numeric(c(substr(r, 1, 7), substr(r, 8, 14)))))
+dimnames(scaled) <- NULL
+put("chain.scaled", t(scaled))
+dref <- readLines("../dadivu/dadivu_reference.txt")
+put("chain.isomds.stress", as.numeric(strsplit(grep("^isomds.stress ", dref, value = TRUE), " ")[[1]][3]))
+invisible(put_turned("chain", scaled))
 close(ref)

@@ -5,8 +5,6 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/service_seam.h"
 #include "engine/programs/common/matrix_cards.h"
 #include "engine/programs/scaling/config/config_print.h"
 #include "engine/programs/scaling/config/config_run.h"
@@ -96,18 +94,6 @@ bool take(ConfigRun& run, const std::string& descriptor, const std::string& form
 }
 
 }  // namespace
-
-bool open_input() {
-    bool open = false;
-    UISOPN(kInputUnit, open);
-    if (open) return true;
-    std::string name = SERVICES.unit_path(kInputUnit, 1);
-    SERVICES.free_unit(kInputUnit);
-    name.erase(name.find_last_not_of(' ') + 1);
-    if (name.empty() || !PLATFORM.files->exists(name)) return false;
-    UOPEN(kInputUnit, 'R', 'F');
-    return true;
-}
 
 bool find_configuration(ConfigRun& run) {
     PLATFORM.units.rewind(kInputUnit);

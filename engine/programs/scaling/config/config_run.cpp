@@ -8,6 +8,7 @@
 #include "engine/core/keyword_reader.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/logical_units.h"
+#include "engine/programs/common/reading_unit.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/scaling/config/config_print.h"
 #include "engine/programs/scaling/config/config_run.h"
@@ -39,7 +40,7 @@ void run_steps(ConfigRun& run) {
     }
     INFOUT(run.title.view());
     show(msg::kCfgTitle, {run.title.str()});
-    const bool input = open_input();
+    const bool input = open_existing_for_reading(kInputUnit);
     if (!CFPARM(run)) return;
     if (!input) {
         fail(run, msg::kCfgNoSuchMatrix);

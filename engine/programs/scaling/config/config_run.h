@@ -9,9 +9,6 @@ namespace korva::config {
 // set) on errors or when there is none.
 bool CFPARM(ConfigRun& run);
 
-// Opens the input unit for reading unless it is open; false when it has no file.
-bool open_input();
-
 // Finds the configuration that DSEQ names on the input unit, checks its size and reads its
 // labels into run.c; false (messages printed, run.error set) when there is none to take.
 bool find_configuration(ConfigRun& run);
