@@ -42,6 +42,7 @@ trap 'rm -rf "$job"' EXIT
         printf '%-8s %s/ft%s.tmp\r\n' "FT$u" "$job" "$u"
     done
     printf '%-8s %s/isr09.tmp\r\n' ISR09 "$job"
+    printf '%-8s %s/run.log\r\n' DOC "$job"  # the run log of each step
     printf '%-8s %s/in.dic\r\n' DICTIN "$dir"
     printf '%-8s %s/in.dat\r\n' DATAIN "$dir"
 } > "$job/KORVA.DEF"
