@@ -1,4 +1,4 @@
-// MCA's analysis pass: the specification of one analysis printed, its predictor categories
+// MCA's analysis pass: the definition of one analysis printed, its predictor categories
 // coded, every case of the data pass tested against the analysis's rules and added to the
 // category table and the pairwise cross-classifications, and the residual case records kept
 // when residuals are asked for.
@@ -25,31 +25,31 @@ FixedText<4> word(int32_t number) {
     return w;
 }
 
-void print_specification(const McaRun& s, const Analysis& a, Workspace& W) {
+void print_definition(const McaRun& s, const Analysis& a, Workspace& W) {
     const FixedText<4> no = word(msg::kMcaWordNo);
     const FixedText<4> yes = word(msg::kMcaWordYes);
     char number[4];
     std::snprintf(number, sizeof number, "%2d", a.number % 100);
     section(3, msg::kMcaAnalysisSection, number);
     TAGLEV(4);
-    section(4, msg::kMcaSpecificationSection);
+    section(4, msg::kMcaDefinitionSection);
     HBEGIN(2);
     show(msg::kMcaAnalysisHeading, {a.number, s.title.str()});
     HEND();
     const bool md1 = a.missing == kMd1Only || a.missing == kBothCodes;
     const bool md2 = a.missing == kMd2Only || a.missing == kBothCodes;
-    show(msg::kMcaDependentSpec,
+    show(msg::kMcaDependentLine,
          {variable_name(s, W, a.dependent).str(), variable_number(s, a.dependent), a.maximum,
           (md1 ? no : yes).str(), (md2 ? no : yes).str(),
           (a.outlier_rule == kExclude ? no : yes).str(), a.mean - a.bound, a.bound + a.mean,
           (a.weight != 0 ? yes : no).str()});
-    if (a.weight != 0) show(msg::kMcaWeightSpec, {variable_number(s, a.weight)});
+    if (a.weight != 0) show(msg::kMcaWeightLine, {variable_number(s, a.weight)});
     const int32_t m = int32_t(a.predictors.size());
     if (m >= 2) {
         const bool tables = (a.print_code & kPrintTables) != 0;
         const bool history = (a.print_code & kPrintHistory) != 0;
         const int32_t test = a.test >= kCutoff && a.test <= kNoTest ? a.test : kNoTest;
-        show(msg::kMcaIterationSpec, {(tables ? yes : no).str(), a.iterations,
+        show(msg::kMcaIterationLine, {(tables ? yes : no).str(), a.iterations,
                                       kTestNames[test - 1], a.criterion,
                                       (history ? yes : no).str()});
     }
@@ -152,7 +152,7 @@ void add_case(AnalysisPass& p, const std::vector<int16_t>& category, double y, d
 bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) {
     p = AnalysisPass{};
     p.a = &a;
-    print_specification(s, a, W);
+    print_definition(s, a, W);
     if (!lay_out(a, p)) {
         program::show_error(2, msg::kMcaTableTooLarge);
         return false;
