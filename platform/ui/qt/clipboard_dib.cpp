@@ -4,20 +4,23 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 
 #include "platform/ui/qt/view.h"
 
 namespace korva::ui {
 
-void set_clipboard_dib(const Dib& dib) {
-    QImage image(dib.width, dib.height, QImage::Format_RGB32);
+QImage image_of_dib(const Dib& dib) {
+    QImage image(std::max(dib.width, 0), std::max(dib.height, 0), QImage::Format_RGB32);
     for (int y = 0; y < dib.height; ++y)
         for (int x = 0; x < dib.width; ++x) {
             const ColorRef c = dib.pixel(x, y);
             image.setPixel(x, y, qRgb(red_of(c), green_of(c), blue_of(c)));
         }
-    QGuiApplication::clipboard()->setImage(image);
+    return image;
 }
+
+void set_clipboard_dib(const Dib& dib) { QGuiApplication::clipboard()->setImage(image_of_dib(dib)); }
 
 std::optional<Dib> clipboard_dib() {
     const QImage image = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
