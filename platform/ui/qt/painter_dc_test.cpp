@@ -138,8 +138,10 @@ TEST(PainterDc, TextByItsTopLeftAndUpwardWithEscapement900) {
     EXPECT_EQ(up.text_extent("HHH"), extent);  // extents along the baseline
 }
 
-TEST(PainterDc, ReferenceSceneEqualsItsGolden) {
-    RasterDc dc(160, 120);
+}  // namespace
+
+// Also drawn by the font test with other fonts present.
+void draw_reference_scene(RasterDc& dc) {
     dc.select_brush({false, rgb(230, 230, 230)});
     dc.select_pen({PenStyle::Null, 1, 0});
     dc.rectangle(0, 0, 161, 121);
@@ -172,6 +174,14 @@ TEST(PainterDc, ReferenceSceneEqualsItsGolden) {
     dc.select_pen({PenStyle::Solid, 1, rgb(255, 255, 255)});
     dc.select_brush({true, 0});
     dc.rectangle(95, 55, 125, 85);
+}
+
+namespace {
+
+TEST(PainterDc, ReferenceSceneEqualsItsGolden) {
+    KORVA_SKIP_GOLDEN_WITHOUT_FONTS();
+    RasterDc dc(160, 120);
+    draw_reference_scene(dc);
     EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/reference_scene.bmp"), "");
 }
 
