@@ -21,6 +21,11 @@ bool DemoDocument::on_update_command(int id, ui::CommandState& state) {
     return true;
 }
 
+void DemoDocument::set_colour(ui::ColorRef colour) {
+    colour_ = colour;
+    update_all_views(nullptr, kHintColour);
+}
+
 std::string DemoDocument::cell(int row, int col) const {
     asked_.insert({row, col});
     char text[32];

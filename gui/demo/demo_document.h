@@ -1,5 +1,6 @@
-// The demo's document: a generated table (cells made on request, requests counted) and a mark
-// that its command toggles. It has no save, so closing it never asks.
+// The demo's document: a generated table (cells made on request, requests counted), a mark
+// that its command toggles, and the colour of the scene's figure. It has no save, so closing it
+// never asks.
 #pragma once
 
 #include <set>
@@ -14,14 +15,22 @@ constexpr int kIdToggleMark = 32771;
 constexpr int kIdSettings = 32772;
 constexpr int kIdGridWindow = 32773;
 constexpr int kIdNobodyHandles = 32774;
+constexpr int kIdBrushMode = 32775;
+constexpr int kIdFormWindow = 32776;
+constexpr int kIdInfoWindow = 32777;
+constexpr int kIdAddReport = 32778;
 constexpr long kHintMark = 1;
 constexpr long kHintTitle = 2;
+constexpr long kHintColour = 3;
 
 class DemoDocument : public ui::Document, public ui::GridSource {
 public:
     DemoDocument();
 
     bool marked() const { return marked_; }
+    // The colour the scene's figure is filled with while unmarked.
+    ui::ColorRef colour() const { return colour_; }
+    void set_colour(ui::ColorRef colour);
     bool on_command(int id) override;
     bool on_update_command(int id, ui::CommandState& state) override;
 
@@ -35,6 +44,7 @@ public:
 
 private:
     bool marked_ = false;
+    ui::ColorRef colour_ = ui::rgb(0, 120, 0);
     mutable std::set<std::pair<int, int>> asked_;
 };
 
