@@ -49,7 +49,10 @@ DemoApplication::DemoApplication(ui::UiSession& session)
     frame_->add_template({[] { return std::make_unique<DemoDocument>(); },
                           [](ui::Document& d) -> ui::View* {
                               auto& demo = static_cast<DemoDocument&>(d);
-                              return new ui::GridView(demo, demo);
+                              auto* grid = new ui::GridView(demo, demo);
+                              grid->set_header_width(48);
+                              grid->set_col_width(0, 90);
+                              return grid;
                           }});
     ui::PaneLayout controls;
     controls.name = "Controls";

@@ -10,6 +10,7 @@
 #include "gui/demo/demo_app.h"
 #include "gui/demo/demo_document.h"
 #include "gui/demo/demo_form.h"
+#include "gui/demo/demo_test_fixture.h"
 #include "gui/demo/scene_view.h"
 #include "gui/demo/settings_dialog.h"
 #include "platform/ui/core/command_ids.h"
@@ -24,25 +25,7 @@ namespace {
 
 using namespace korva;
 using ui::ControlAction;
-
-class DemoTest : public testing::Test {
-protected:
-    DemoTest() : demo(session) {
-        session.responder = &responder;
-        demo.frame().resize(640, 480);
-        demo.frame().show();
-        document = static_cast<demo::DemoDocument*>(demo.new_document());
-        scene = static_cast<demo::SceneView*>(demo.frame().active_view());
-        ui::process_events();
-    }
-    ~DemoTest() override { EXPECT_TRUE(responder.unanswered().empty()); }
-
-    ui::ScriptedResponder responder;
-    ui::UiSession session;
-    demo::DemoApplication demo;
-    demo::DemoDocument* document = nullptr;
-    demo::SceneView* scene = nullptr;
-};
+using demo::DemoTest;
 
 std::vector<std::uint8_t> file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -193,7 +176,7 @@ TEST_F(DemoTest, EmptyTitleIsRefusedWithABox) {
 // The inside of the scene's figure, filled with the document's colour.
 ui::ColorRef figure_colour(demo::SceneView& scene) {
     const ui::Dib image = ui::grab_view(scene);
-    return image.pixel(image.width / 2, image.height / 2);
+    return image.pixel(image.width / 2, 120 - scene.scene_offset());
 }
 
 TEST_F(DemoTest, BrushRectangleIsDrawnMovedByItsHandlesAndEndsCleanlyOutsideTheView) {
