@@ -5,7 +5,9 @@
 #include "gui/demo/demo_form.h"
 #include "gui/demo/scene_view.h"
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/core/device_context.h"
 #include "platform/ui/qt/text_view.h"
+#include "platform/ui/qt/toolbar_icons.h"
 #include "platform/ui/qt/view.h"
 
 namespace korva::demo {
@@ -13,13 +15,14 @@ namespace {
 
 std::vector<ui::Menu> demo_menus() {
     return {{"&File",
-             {{ui::kIdFileNew, "&New", true},
-              {ui::kIdFileSaveAs, "Save &As...", true},
-              {ui::kIdFilePrint, "&Print...", true},
+             {{ui::kIdFileNew, "&New"},
+              {ui::kIdFileSaveAs, "Save &As..."},
+              {ui::kIdFilePrint, "&Print..."},
               {ui::kIdFileClose, "&Close"},
               {0, ""},
               {ui::kIdAppExit, "E&xit"}}},
-            {"&Edit", {{ui::kIdEditCopy, "&Copy", true}}},
+            {"&Edit", {{ui::kIdEditCopy, "&Copy"}}},
+            {"&View", {{ui::kIdViewToolbar, "&Toolbar"}, {ui::kIdViewStatusBar, "&Status Bar"}}},
             {"&Demo",
              {{kIdToggleMark, "&Mark"},
               {kIdBrushMode, "&Brush"},
@@ -36,12 +39,38 @@ std::vector<ui::Menu> demo_menus() {
             {"&Help", {{ui::kIdHelp, "&Help"}}}};
 }
 
+// The brush's image: a dotted rectangle with a handle in each corner.
+void draw_brush_icon(ui::Dc& dc, const ui::Rect& c) {
+    dc.select_pen({ui::PenStyle::Dot, 1, 0});
+    dc.select_brush({true, 0});
+    dc.rectangle(c.left + 2, c.top + 2, c.right - 2, c.bottom - 2);
+    dc.select_pen({ui::PenStyle::Null, 1, 0});
+    dc.select_brush({false, 0});
+    for (int x : {c.left + 1, c.right - 4})
+        for (int y : {c.top + 1, c.bottom - 4}) dc.rectangle(x, y, x + 4, y + 4);
+}
+
+// The toolbar: the layer's images of the framework's commands, the demo's own for the brush.
+ui::ToolbarSpec demo_toolbar() {
+    ui::IconStrip icons;
+    for (int id : {ui::kIdFileNew, ui::kIdFileSaveAs, ui::kIdEditCopy, ui::kIdFilePrint, ui::kIdHelp}) icons.add_standard(id);
+    icons.add(kIdBrushMode, draw_brush_icon);
+    return {kDemoToolbar,
+            {ui::kIdFileNew, ui::kIdFileSaveAs, 0, ui::kIdEditCopy, ui::kIdFilePrint, 0, kIdBrushMode, 0, ui::kIdHelp},
+            icons.strip(),
+            icons.ids(),
+            icons.image_width()};
+}
+
 }  // namespace
 
 DemoApplication::DemoApplication(ui::UiSession& session)
     : session_(session), frame_(std::make_unique<ui::MainFrame>(session, demo_menus(), 2)) {
     session_.application = this;
     frame_->setWindowTitle("Korva window demo");
+    frame_->add_toolbar(demo_toolbar());
+    frame_->set_accelerators({{"Ctrl+N", ui::kIdFileNew}, {"Ctrl+C", ui::kIdEditCopy}, {"Ctrl+P", ui::kIdFilePrint},
+                              {"Ctrl+B", kIdBrushMode}, {"F1", ui::kIdHelp}});
     frame_->add_template({[] { return std::make_unique<DemoDocument>(); },
                           [&session](ui::Document& d) -> ui::View* {
                               return new SceneView(static_cast<DemoDocument&>(d), session);

@@ -13,6 +13,7 @@ namespace korva::demo {
 constexpr int kSceneTemplate = 0;
 constexpr int kGridTemplate = 1;
 constexpr int kFormWindowTemplate = 2;
+constexpr int kDemoToolbar = 1;
 
 class DemoApplication : public ui::CommandTarget {
 public:

@@ -3,6 +3,9 @@
 // received, the command run.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QListWidget>
 #include <string>
 #include <vector>
@@ -135,6 +138,22 @@ TEST_F(DemoTest, InformationWindowPaintsItsLinesAndIsMadeAnewAfterClosing) {
     ui::send_command(demo.frame(), demo::kIdInfoWindow);
     EXPECT_TRUE(info.exists());
     EXPECT_EQ(responder.window_log(), (std::vector<int>{demo::kInfoTemplate, demo::kInfoTemplate, demo::kInfoTemplate}));
+}
+
+TEST_F(DemoTest, ToolbarShowsTheLayersImagesAndTheDemosOwnInItsOrder) {
+    ui::MainFrame& frame = demo.frame();
+    EXPECT_EQ(frame.toolbar_buttons(demo::kDemoToolbar),
+              (std::vector<int>{ui::kIdFileNew, ui::kIdFileSaveAs, 0, ui::kIdEditCopy, ui::kIdFilePrint, 0,
+                                demo::kIdBrushMode, 0, ui::kIdHelp}));
+    // The brush's own image: a handle in the top-left corner.
+    const QImage brush = frame.action(demo::kIdBrushMode)->icon().pixmap(16, 15).toImage();
+    EXPECT_EQ(brush.pixel(2, 2) & 0xFFFFFF, 0u);
+    EXPECT_FALSE(frame.action(ui::kIdFileNew)->icon().isNull());
+    // Its button is the menu's command.
+    frame.action(demo::kIdBrushMode)->trigger();
+    EXPECT_TRUE(scene->brush_mode());
+    ui::send_command(frame, ui::kIdViewToolbar);
+    EXPECT_FALSE(frame.toolbar_visible(demo::kDemoToolbar));
 }
 
 }  // namespace

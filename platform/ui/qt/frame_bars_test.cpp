@@ -17,6 +17,7 @@
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/painter_dc.h"
 #include "platform/ui/qt/test_kit.h"
+#include "platform/ui/qt/toolbar_icons.h"
 #include "platform/ui/qt/view.h"
 
 namespace {
@@ -122,6 +123,29 @@ TEST_F(FrameBarsTest, ToolbarKeepsItsOrderAndShowsTheProgramsImages) {
     // A button is its menu item: one action, one state.
     bar->actions()[2]->trigger();
     EXPECT_EQ(app.received, std::vector<int>{kBrush});
+}
+
+TEST_F(FrameBarsTest, TheLayersOwnImagesAndTheProgramsShareOneStrip) {
+    IconStrip icons;
+    EXPECT_TRUE(icons.add_standard(kIdFileOpen));
+    EXPECT_TRUE(icons.add_standard(kIdEditCopy));
+    EXPECT_FALSE(icons.add_standard(kMasking));  // the program's own command: it draws it
+    icons.add(kMasking, [](Dc& dc, const Rect& cell) {
+        dc.select_pen({PenStyle::Null, 1, 0});
+        dc.select_brush({false, rgb(0, 0, 255)});
+        dc.rectangle(cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2);
+    });
+    const Dib strip = icons.strip();
+    ASSERT_EQ(strip.width, 48);
+    ASSERT_EQ(strip.height, 15);
+    EXPECT_EQ(icons.ids(), (std::vector<int>{kIdFileOpen, kIdEditCopy, kMasking}));
+    EXPECT_EQ(strip.pixel(8, 8), rgb(255, 220, 90));    // the folder
+    EXPECT_EQ(strip.pixel(0, 0), rgb(192, 192, 192));   // the ground
+    EXPECT_EQ(strip.pixel(40, 7), rgb(0, 0, 255));      // the program's image in its cell
+    frame.add_toolbar({2, {kIdFileOpen, kMasking}, strip, icons.ids(), icons.image_width()});
+    const QImage masking = frame.action(kMasking)->icon().pixmap(16, 15).toImage();
+    EXPECT_EQ(masking.pixel(8, 7) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_TRUE(IconStrip().strip().width > 0);  // no images: still a bitmap
 }
 
 TEST_F(FrameBarsTest, ViewToolbarAndStatusBarHideAndShowWithTheirCheckMarks) {

@@ -312,8 +312,10 @@ QAction* MainFrame::action(int id) const {
 }
 
 void MainFrame::set_status_text(int pane, const std::string& text) {
-    if (pane >= 0 && pane < static_cast<int>(panes_.size()))
-        panes_[pane]->setText(QString::fromStdString(text));
+    if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
+    panes_[pane]->setText(QString::fromStdString(text));
+    // Shown at once, as the mouse read-outs need, not at the next pass of the event loop.
+    if (panes_[pane]->isVisible()) panes_[pane]->repaint();
 }
 
 std::string MainFrame::status_text(int pane) const {
