@@ -315,8 +315,44 @@ std::unique_ptr<Dc> PainterDc::create_memory_dc(int width, int height) const {
     return dc;
 }
 
+bool PainterDc::copy_pixels(int x, int y, int width, int height, const QImage& from, int sx, int sy,
+                            std::uint32_t rop) {
+    QImage* image = raster_for_writing();
+    if (!image || from.format() != QImage::Format_RGB32 || image->format() != QImage::Format_RGB32) return false;
+    if (clip_is_empty(clip_)) return true;
+    int x0 = std::max({x, 0, x + (0 - sx)}), y0 = std::max({y, 0, y + (0 - sy)});
+    int x1 = std::min({x + width, image->width(), x + from.width() - sx});
+    int y1 = std::min({y + height, image->height(), y + from.height() - sy});
+    if (clip_.active) {
+        x0 = std::max(x0, clip_.rect.left);
+        y0 = std::max(y0, clip_.rect.top);
+        x1 = std::min(x1, clip_.rect.right);
+        y1 = std::min(y1, clip_.rect.bottom);
+    }
+    for (int row = y0; row < y1; ++row) {
+        QRgb* d = reinterpret_cast<QRgb*>(image->scanLine(row)) + x0;
+        const QRgb* s = reinterpret_cast<const QRgb*>(from.constScanLine(row - y + sy)) + (x0 - x + sx);
+        for (int n = x1 - x0; n > 0; --n, ++d, ++s) {
+            switch (rop) {
+                case kSrcAnd: *d &= *s; break;
+                case kSrcPaint: *d |= *s; break;
+                case kSrcInvert: *d = (*d ^ *s) | 0xFF000000u; break;
+                default: *d = *s;
+            }
+        }
+    }
+    return true;
+}
+
 bool PainterDc::bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                         std::uint32_t rop) {
+    // Unscaled copies between images go pixel by pixel, without a painter.
+    const auto* from = dynamic_cast<const PainterDc*>(&source);
+    const QImage* image = from ? from->raster() : nullptr;
+    const bool plain = rop == kSrcCopy || rop == kSrcAnd || rop == kSrcPaint || rop == kSrcInvert;
+    if (image && plain && width > 0 && height > 0 && image != raster() &&
+        copy_pixels(x, y, width, height, *image, sx, sy, rop))
+        return true;
     return stretch_blt(x, y, width, height, source, sx, sy, width, height, rop);
 }
 

@@ -72,6 +72,8 @@ protected:
 private:
     void draw_text_at(QPainter& p, int x, int y, const std::string_view text, unsigned align);
     bool plot_thin_line(Point from, Point to);
+    // Copies an unscaled block from another image pixel by pixel; false when it cannot.
+    bool copy_pixels(int x, int y, int width, int height, const QImage& from, int sx, int sy, std::uint32_t rop);
     void apply_rop(QPainter& p) const;
 
     ColorRef text_color_ = 0;
