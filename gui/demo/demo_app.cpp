@@ -3,6 +3,8 @@
 
 #include "gui/demo/demo_document.h"
 #include "gui/demo/scene_view.h"
+#include "gui/demo/survey_view.h"
+#include "gui/shared/dialogs/qt_reader_ui.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/view.h"
 
@@ -22,7 +24,8 @@ std::vector<ui::Menu> demo_menus() {
              {{kIdToggleMark, "&Mark"},
               {kIdSettings, "&Settings..."},
               {kIdNobodyHandles, "&Unavailable"}}},
-            {"&Window", {{ui::kIdWindowNew, "&New Window"}, {kIdGridWindow, "New &Grid Window"}}},
+            {"&Window",
+             {{ui::kIdWindowNew, "&New Window"}, {kIdGridWindow, "New &Grid Window"}, {kIdSurveyPlots, "Survey Plots"}}},
             {"&Help", {{ui::kIdHelp, "&Help"}}}};
 }
 
@@ -41,6 +44,17 @@ DemoApplication::DemoApplication(ui::UiSession& session)
                               auto& demo = static_cast<DemoDocument&>(d);
                               return new ui::GridView(demo, demo);
                           }});
+    frame_->add_template({[this] { return std::move(opened_); },
+                          [](ui::Document& d) -> ui::View* { return new SurveyView(static_cast<SurveyDocument&>(d)); }});
+}
+
+void DemoApplication::open_survey() {
+    gui::InstallResources(session_, gui::Program::Plotview);
+    int firstOpenDone = 1;
+    gui::LoadedDataSet loaded;
+    if (gui::OpenDataFile(session_, gui::Program::Plotview, data_path_, firstOpenDone, loaded) != gui::kOpenOk) return;
+    opened_ = std::make_unique<SurveyDocument>(MakeSurveyData(loaded));
+    frame_->open_new(kSurveyTemplate);
 }
 
 bool DemoApplication::on_command(int id) {
@@ -49,6 +63,7 @@ bool DemoApplication::on_command(int id) {
         case kIdGridWindow:
             if (ui::View* view = frame_->active_view()) frame_->open_view(view->document(), kGridTemplate);
             return true;
+        case kIdSurveyPlots: open_survey(); return true;
         case ui::kIdHelp:
             ++help_requests_;
             frame_->set_status_text(0, "Help requested");
@@ -60,6 +75,7 @@ bool DemoApplication::on_command(int id) {
 bool DemoApplication::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case ui::kIdFileNew:
+        case kIdSurveyPlots:
         case ui::kIdHelp: state.enabled = true; return true;
         case kIdGridWindow: state.enabled = frame_->active_view() != nullptr; return true;
         default: return false;

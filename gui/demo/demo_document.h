@@ -14,6 +14,7 @@ constexpr int kIdToggleMark = 32771;
 constexpr int kIdSettings = 32772;
 constexpr int kIdGridWindow = 32773;
 constexpr int kIdNobodyHandles = 32774;
+constexpr int kIdSurveyPlots = 32775;
 constexpr long kHintMark = 1;
 constexpr long kHintTitle = 2;
 

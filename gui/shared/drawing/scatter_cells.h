@@ -10,11 +10,18 @@
 
 namespace korva::gui::scatter {
 
+// The shown cases of each brushing state, gathered once per call (states change only after it).
+struct CaseLists {
+    std::vector<int> unbrushed, brushed, left, entered;
+};
+CaseLists GatherCases(const ScatterRequest& r);
+
 // A scatter cell being drawn: its rectangle, its variables and the pixel offsets of every case.
 struct Cell {
     Rect rect;  // left, top, right (next column edge), bottom (next row edge)
     int columnVar = 0, rowVar = 0;
     std::span<const int> x, y;  // offsets from the left and from the bottom; negative: missing
+    const CaseLists* cases = nullptr;
 };
 
 // The occupancy grid: one byte per pixel of a cell, so that several cases on one pixel are drawn

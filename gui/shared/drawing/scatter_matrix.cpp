@@ -26,16 +26,21 @@ struct SortedColumn {
     std::vector<int> cases;
 };
 
+// Positions are small integers: a counting sort keeps the cases of equal positions in order.
 SortedColumn SortColumn(const std::int16_t* positions, std::span<const std::uint8_t> active) {
-    std::vector<std::pair<std::int16_t, int>> pairs;
+    std::vector<int> starts(32769, 0);
     for (std::size_t c = 0; c < active.size(); ++c)
-        if (active[c] && positions[c] >= 0) pairs.push_back({positions[c], static_cast<int>(c)});
-    std::sort(pairs.begin(), pairs.end());
+        if (active[c] && positions[c] >= 0) ++starts[static_cast<std::size_t>(positions[c]) + 1];
+    for (std::size_t p = 1; p < starts.size(); ++p) starts[p] += starts[p - 1];
     SortedColumn out;
-    for (const auto& [p, c] : pairs) {
-        out.values.push_back(p);
-        out.cases.push_back(c);
-    }
+    out.values.resize(static_cast<std::size_t>(starts.back()));
+    out.cases.resize(out.values.size());
+    for (std::size_t c = 0; c < active.size(); ++c)
+        if (active[c] && positions[c] >= 0) {
+            const auto at = static_cast<std::size_t>(starts[static_cast<std::size_t>(positions[c])]++);
+            out.values[at] = positions[c];
+            out.cases[at] = static_cast<int>(c);
+        }
     return out;
 }
 
@@ -133,14 +138,14 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
     }
     std::vector<int> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
     std::vector<SortedColumn> sorted(static_cast<std::size_t>(c1 + 1));
-    for (int i = c0; i <= c1; ++i)
+    const scatter::CaseLists lists = scatter::GatherCases(r);
+    for (int i = c0; i <= c1; ++i) {
+        const int c = r.columnVars[r.columnBase + i];
+        const ScaleEntry sx = r.scales[static_cast<std::size_t>(r.columnBase + i)];
+        PositionsToPixels(n, x.data(), r.positions[c], r.columnEdges[i + 1] - r.columnEdges[i], r.marginX, sx.range, sx.minimum);
         for (int j = r0; j <= r1; ++j) {
-            const int c = r.columnVars[r.columnBase + i], v = r.rowVars[r.rowBase + j];
+            const int v = r.rowVars[r.rowBase + j];
             const Rect rect{r.columnEdges[i], r.rowEdges[j], r.columnEdges[i + 1], r.rowEdges[j + 1]};
-            const ScaleEntry sx = r.scales[static_cast<std::size_t>(r.columnBase + i)];
-            const ScaleEntry sy = r.scales[static_cast<std::size_t>(r.sameScale ? r.rowBase + j : r.columnScaleOffset + r.rowBase + j)];
-            PositionsToPixels(n, x.data(), r.positions[c], rect.width(), r.marginX, sx.range, sx.minimum);
-            PositionsToPixels(n, y.data(), r.positions[v], rect.height(), r.marginY, sy.range, sy.minimum);
             const bool diagonal = r.sameScale ? r.columnBase + i == r.rowBase + j : c == v;
             if (diagonal) {
                 if (r.kind == kRepaintChanged) continue;
@@ -151,7 +156,9 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
                 DrawDiagonalCell(dc, r, rect, c, column);
                 continue;
             }
-            const Cell cell{rect, c, v, x, y};
+            const ScaleEntry sy = r.scales[static_cast<std::size_t>(r.sameScale ? r.rowBase + j : r.columnScaleOffset + r.rowBase + j)];
+            PositionsToPixels(n, y.data(), r.positions[v], rect.height(), r.marginY, sy.range, sy.minimum);
+            const Cell cell{rect, c, v, x, y, &lists};
             CellLines lines;
             if (smoothing && !EstimateLines(r, cell, bandwidth, lines)) smoothing = false;
             if (!scatter::DrawScatterPoints(dc, r, cell, grid)) return 1;
@@ -164,6 +171,7 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
                 scatter::DrawSmoothLines(dc, r, cell, lines);
             }
         }
+    }
     return 0;
 }
 

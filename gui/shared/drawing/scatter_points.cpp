@@ -81,16 +81,31 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
     auto onBackground = dc.create_memory_dc(kImageSize, kImageSize);
     auto onBlack = dc.create_memory_dc(kImageSize, kImageSize);
     if (!onBackground || !onBlack) return false;
+    // Groups in the order of their first case; a case most often joins the group of the one before.
     std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
     std::vector<std::pair<GroupKey, std::vector<int>>> groups;
+    GroupKey lastKey{-1, -1};
+    std::size_t lastGroup = 0;
     for (int c : cases) {
         const auto i = static_cast<std::size_t>(c);
         const GroupKey key = pass.style == Pass::Style::Own ? GroupKey{r.colourCodes[i], r.symbolKinds[i]}
                                                             : GroupKey{r.groupCodes[i], r.options.groupSymbol};
         if (key.kind < 0 || key.kind >= kSymbolKindCount) continue;  // no symbol of that kind
-        auto [at, added] = index.emplace(key, groups.size());
-        if (added) groups.push_back({key, {}});
-        groups[at->second].second.push_back(c);
+        if (!(key == lastKey) || groups.empty()) {
+            // A few groups are searched in place, many through the index.
+            std::size_t at = groups.size();
+            if (groups.size() <= 32) {
+                for (std::size_t g = 0; g < groups.size(); ++g)
+                    if (groups[g].first == key) at = g;
+                if (at == groups.size()) index.emplace(key, at);
+            } else {
+                at = index.emplace(key, groups.size()).first->second;
+            }
+            if (at == groups.size()) groups.push_back({key, {}});
+            lastKey = key;
+            lastGroup = at;
+        }
+        groups[lastGroup].second.push_back(c);
     }
     for (const auto& [key, members] : groups) {
         const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
@@ -102,31 +117,34 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
 
 }  // namespace
 
+CaseLists GatherCases(const ScatterRequest& r) {
+    CaseLists lists;
+    for (std::size_t c = 0; c < r.active.size(); ++c) {
+        if (!r.active[c]) continue;
+        const int i = static_cast<int>(c);
+        const std::uint8_t s = r.states[c];
+        (s == kNotBrushed ? lists.unbrushed : lists.brushed).push_back(i);
+        if (s == kLeftBrush) lists.left.push_back(i);
+        if (s == kEnteredBrush) lists.entered.push_back(i);
+    }
+    return lists;
+}
+
 bool DrawScatterPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid) {
     try {
-        auto chosen = [&](auto&& wanted) {
-            std::vector<int> out;
-            for (std::size_t c = 0; c < r.active.size(); ++c)
-                if (r.active[c] && wanted(r.states[c])) out.push_back(static_cast<int>(c));
-            return out;
-        };
+        const CaseLists& lists = *cell.cases;
         auto run = [&](const Pass& pass, const std::vector<int>& cases) {
+            if (cases.empty() && !pass.fillFirst) return true;
             std::fill(grid.cells.begin(), grid.cells.end(), 0);
             return DrawSymbolGroups(dc, r, cell, grid, pass, cases);
         };
         using Style = Pass::Style;
-        if (r.kind == kRepaintAll) {
-            if (!run({Style::Own, false, true}, chosen([](std::uint8_t s) { return s == kNotBrushed; }))) return false;
-            const auto brushed = chosen([](std::uint8_t s) { return s != kNotBrushed; });
-            return brushed.empty() || run({Style::Group, false, false}, brushed);
-        }
+        if (r.kind == kRepaintAll)
+            return run({Style::Own, false, true}, lists.unbrushed) && run({Style::Group, false, false}, lists.brushed);
         if (r.kind == kRepaintChanged) {
-            if (r.brushMode == 1) {
-                const auto left = chosen([](std::uint8_t s) { return s == kLeftBrush; });
-                if (!run({Style::Group, true, false}, left) || !run({Style::Own, false, false}, left)) return false;
-            }
-            const auto entered = chosen([](std::uint8_t s) { return s == kEnteredBrush; });
-            return run({Style::Own, true, false}, entered) && run({Style::Group, false, false}, entered);
+            if (r.brushMode == 1 && !(run({Style::Group, true, false}, lists.left) && run({Style::Own, false, false}, lists.left)))
+                return false;
+            return run({Style::Own, true, false}, lists.entered) && run({Style::Group, false, false}, lists.entered);
         }
         return true;
     } catch (const std::bad_alloc&) {

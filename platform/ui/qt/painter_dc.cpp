@@ -329,9 +329,13 @@ bool PainterDc::copy_pixels(int x, int y, int width, int height, const QImage& f
         x1 = std::min(x1, clip_.rect.right);
         y1 = std::min(y1, clip_.rect.bottom);
     }
+    if (x0 >= x1 || y0 >= y1) return true;
+    uchar* to_bits = image->bits();
+    const uchar* from_bits = from.constBits();
+    const qsizetype to_stride = image->bytesPerLine(), from_stride = from.bytesPerLine();
     for (int row = y0; row < y1; ++row) {
-        QRgb* d = reinterpret_cast<QRgb*>(image->scanLine(row)) + x0;
-        const QRgb* s = reinterpret_cast<const QRgb*>(from.constScanLine(row - y + sy)) + (x0 - x + sx);
+        QRgb* d = reinterpret_cast<QRgb*>(to_bits + row * to_stride) + x0;
+        const QRgb* s = reinterpret_cast<const QRgb*>(from_bits + (row - y + sy) * from_stride) + (x0 - x + sx);
         for (int n = x1 - x0; n > 0; --n, ++d, ++s) {
             switch (rop) {
                 case kSrcAnd: *d &= *s; break;
