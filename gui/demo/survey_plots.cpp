@@ -5,7 +5,7 @@
 
 #include "gui/shared/drawing/cell_layout.h"
 #include "gui/shared/drawing/positions.h"
-#include "gui/shared/drawing/scatter_matrix.h"
+#include "gui/shared/drawing/scatter_setup.h"
 #include "gui/shared/drawing/series_plot.h"
 #include "gui/shared/drawing/symbols_colours.h"
 
@@ -63,33 +63,13 @@ void DrawMatrix(korva::ui::Dc& dc, const SurveyData& d, const Rect& area, const 
     if (!LayoutGridCells(&left, &top, 0, 0, true, true, area, dc, grid, &names, &names, true)) return;
 
     std::vector<const std::int16_t*> positions;
-    std::vector<ScaleEntry> scales;
-    std::vector<int> vars;
-    for (int v = 0; v < k; ++v) {
-        positions.push_back(d.positions[static_cast<std::size_t>(v)].data());
-        scales.push_back(PositionRange(d.cases, positions.back(), d.active.data()));
-        vars.push_back(v);
-    }
-    std::vector<std::uint8_t> states(static_cast<std::size_t>(d.cases), kNotBrushed), groups(static_cast<std::size_t>(d.cases), 13);
-    std::vector<std::uint8_t> filled(kSymbolKindCount, 1);
-    std::vector<float> results(static_cast<std::size_t>(k));
-    ScatterRequest r;
-    r.columnVars = r.rowVars = vars.data();
-    r.positions = positions.data();
-    r.columnEdges = grid.columnEdges;
-    r.rowEdges = grid.rowEdges;
-    r.marginX = r.marginY = kSurveyMargin;
-    r.scales = scales;
-    r.visibleColumns = r.visibleRows = {0, k - 1};
-    r.active = d.active;
-    r.colourCodes = d.colourCodes;
-    r.symbolKinds = d.symbolKinds;
-    r.states = states;
-    r.groupCodes = groups;
-    r.filledKinds = filled;
-    r.histogramResults = results;
-    r.dataMinima = d.minimums;
-    r.dataMaxima = d.maximums;
+    for (const auto& p : d.positions) positions.push_back(p.data());
+    ScatterMatrixData tables(positions, d.cases);
+    tables.colourCodes = d.colourCodes;
+    tables.symbolKinds = d.symbolKinds;
+    tables.dataMinima = d.minimums;
+    tables.dataMaxima = d.maximums;
+    ScatterRequest r = tables.Request(grid.columnEdges, grid.rowEdges, kSurveyMargin);
     r.options.histogram = r.options.normalDensity = r.options.statistics = true;
     r.options.bins = 6;
     r.options.ellipse = picture.lines;

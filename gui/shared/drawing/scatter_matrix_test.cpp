@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/shared/drawing/scatter_matrix.h"
+#include "gui/shared/drawing/scatter_setup.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/core/recording_dc.h"
 
@@ -22,46 +22,26 @@ using Calls = std::vector<std::string>;
 // A k x k matrix of the variables over square cells of the given size at (0, 0).
 struct Matrix {
     std::vector<std::vector<std::int16_t>> columns;
-    std::vector<const std::int16_t*> positions;
-    std::vector<int> vars, edges;
-    std::vector<ScaleEntry> scales;
-    std::vector<std::uint8_t> active, states, groups, filled;
-    std::vector<std::int16_t> colours, kinds;
-    std::vector<float> results;
+    std::vector<int> edges;
+    ScatterMatrixData tables;
+    std::vector<ScaleEntry>& scales = tables.scales;
+    std::vector<std::uint8_t>&active = tables.active, &states = tables.states;
+    std::vector<std::int16_t>& kinds = tables.symbolKinds;
+    std::vector<float>& results = tables.histogramResults;
+    std::vector<const std::int16_t*>& positions = tables.positions;
     ScatterRequest r;
 
-    Matrix(std::vector<std::vector<std::int16_t>> cols, int cellSize) : columns(std::move(cols)) {
-        const int k = static_cast<int>(columns.size());
-        const std::size_t n = columns[0].size();
-        for (int v = 0; v < k; ++v) {
-            positions.push_back(columns[static_cast<std::size_t>(v)].data());
-            vars.push_back(v);
-            scales.push_back(PositionRange(static_cast<int>(n), positions.back(), nullptr));
-        }
-        for (int e = 0; e <= k; ++e) edges.push_back(e * cellSize);
-        active.assign(n, 1);
-        states.assign(n, 0);
-        groups.assign(n, 13);
-        colours.assign(n, 0);
-        kinds.assign(n, 3);
-        filled.assign(kSymbolKindCount, 1);
-        results.assign(static_cast<std::size_t>(k), -1);
-        r.columnVars = vars.data();
-        r.rowVars = vars.data();
-        r.positions = positions.data();
-        r.columnEdges = edges;
-        r.rowEdges = edges;
-        r.marginX = r.marginY = 4;
-        r.scales = scales;
-        r.visibleColumns = {0, k - 1};
-        r.visibleRows = {0, k - 1};
-        r.active = active;
-        r.colourCodes = colours;
-        r.symbolKinds = kinds;
-        r.states = states;
-        r.groupCodes = groups;
-        r.filledKinds = filled;
-        r.histogramResults = results;
+    static std::vector<const std::int16_t*> Pointers(const std::vector<std::vector<std::int16_t>>& cols) {
+        std::vector<const std::int16_t*> out;
+        for (const auto& c : cols) out.push_back(c.data());
+        return out;
+    }
+    Matrix(std::vector<std::vector<std::int16_t>> cols, int cellSize)
+        : columns(std::move(cols)), tables(Pointers(columns), static_cast<int>(columns[0].size())) {
+        for (std::size_t e = 0; e <= columns.size(); ++e) edges.push_back(static_cast<int>(e) * cellSize);
+        r = tables.Request(edges, edges, 4);
+        r.dataMinima = {};
+        r.dataMaxima = {};
     }
 };
 

@@ -4,12 +4,13 @@
 // plot of three curves of 100,000 values.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
-#include "gui/shared/drawing/scatter_matrix.h"
+#include "gui/shared/drawing/scatter_setup.h"
 #include "gui/shared/drawing/series_plot.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/qt/app_start.h"
@@ -22,54 +23,28 @@ using namespace korva::gui;
 constexpr int kCases = 100000;
 constexpr int kCell = 250;
 
+std::vector<std::vector<std::int16_t>> Generated() {
+    std::vector<std::vector<std::int16_t>> columns(3, std::vector<std::int16_t>(kCases));
+    std::mt19937 random(48);
+    std::normal_distribution<double> normal(0, 1);
+    for (int i = 0; i < kCases; ++i) {
+        const double a = normal(random), b = 0.6 * a + 0.8 * normal(random), c = normal(random);
+        const double x[] = {a, b, c};
+        for (int v = 0; v < 3; ++v) columns[v][i] = static_cast<std::int16_t>(std::clamp(16300 + x[v] * 5000, 0.0, 32600.0));
+    }
+    return columns;
+}
+
 struct Scene {
-    std::vector<std::vector<std::int16_t>> columns;
-    std::vector<const std::int16_t*> positions;
-    std::vector<int> vars{0, 1, 2}, edges{0, kCell, 2 * kCell, 3 * kCell};
-    std::vector<ScaleEntry> scales;
-    std::vector<std::uint8_t> active, states, groups, filled;
-    std::vector<std::int16_t> colours, kinds;
-    std::vector<float> results;
-    std::vector<double> lo{0, 0, 0}, hi{1, 1, 1};
+    std::vector<std::vector<std::int16_t>> columns = Generated();
+    std::vector<int> edges{0, kCell, 2 * kCell, 3 * kCell};
+    ScatterMatrixData tables{{columns[0].data(), columns[1].data(), columns[2].data()}, kCases};
+    std::vector<std::uint8_t>& states = tables.states;
     ScatterRequest r;
 
-    Scene() : columns(3, std::vector<std::int16_t>(kCases)) {
-        std::mt19937 random(48);
-        std::normal_distribution<double> normal(0, 1);
-        for (int i = 0; i < kCases; ++i) {
-            const double a = normal(random), b = 0.6 * a + 0.8 * normal(random), c = normal(random);
-            for (int v = 0; v < 3; ++v) {
-                const double x = v == 0 ? a : v == 1 ? b : c;
-                columns[v][i] = static_cast<std::int16_t>(std::clamp(16300 + x * 5000, 0.0, 32600.0));
-            }
-        }
-        for (auto& c : columns) {
-            positions.push_back(c.data());
-            scales.push_back(PositionRange(kCases, c.data(), nullptr));
-        }
-        active.assign(kCases, 1);
-        states.assign(kCases, 0);
-        groups.assign(kCases, 13);
-        colours.assign(kCases, 0);
-        for (int i = 0; i < kCases; ++i) colours[i] = static_cast<std::int16_t>(i % 5);
-        kinds.assign(kCases, 3);
-        filled.assign(kSymbolKindCount, 1);
-        results.assign(3, 0);
-        r.columnVars = r.rowVars = vars.data();
-        r.positions = positions.data();
-        r.columnEdges = r.rowEdges = edges;
-        r.marginX = r.marginY = 6;
-        r.scales = scales;
-        r.visibleColumns = r.visibleRows = {0, 2};
-        r.active = active;
-        r.colourCodes = colours;
-        r.symbolKinds = kinds;
-        r.states = states;
-        r.groupCodes = groups;
-        r.filledKinds = filled;
-        r.histogramResults = results;
-        r.dataMinima = lo;
-        r.dataMaxima = hi;
+    Scene() {
+        for (int i = 0; i < kCases; ++i) tables.colourCodes[i] = static_cast<std::int16_t>(i % 5);
+        r = tables.Request(edges, edges, 6);
         r.options.histogram = true;
         r.options.normalDensity = true;
         r.options.ellipse = true;

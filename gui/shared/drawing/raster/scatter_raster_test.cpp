@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gui/shared/drawing/positions.h"
-#include "gui/shared/drawing/scatter_matrix.h"
+#include "gui/shared/drawing/scatter_setup.h"
 #include "gui/shared/drawing/series_plot.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/qt/golden_image.h"
@@ -21,39 +21,26 @@ const std::string kTestData = KORVA_DRAWING_TESTDATA;
 // One scatter cell (column 0, row 1) of two cases at known pixels.
 struct Cell {
     std::vector<std::int16_t> x{8150, 24450}, y{8150, 24450};
-    const std::int16_t* positions[2] = {x.data(), y.data()};
-    int vars[2] = {0, 1};
     std::vector<int> edges{0, 100, 200};
-    std::vector<ScaleEntry> scales{{32600, 0}, {32600, 0}};
-    std::vector<std::uint8_t> active{1, 1}, states{0, 0}, groups{0, 0}, filled = std::vector<std::uint8_t>(31, 1);
-    std::vector<std::int16_t> colours{2, 2}, kinds{3, 3};
+    ScatterMatrixData tables{{x.data(), y.data()}, 2};
+    std::vector<std::uint8_t>& states = tables.states;
     ScatterRequest r;
     MatrixCells m;
-    Cell(int brushMode) {
-        r.columnVars = r.rowVars = vars;
-        r.positions = positions;
-        r.columnEdges = r.rowEdges = edges;
-        r.scales = scales;
+    explicit Cell(int brushMode) {
+        tables.colourCodes = {2, 2};
+        tables.scales = {{32600, 0}, {32600, 0}};  // the whole position scale
+        r = tables.Request(edges, edges, 0);
         r.visibleColumns = {0, 0};
         r.visibleRows = {1, 1};
         r.brushMode = brushMode;
-        r.active = active;
-        r.colourCodes = colours;
-        r.symbolKinds = kinds;
-        r.states = states;
-        r.groupCodes = groups;
-        r.filledKinds = filled;
         r.options.groupSymbol = 4;
-        m.positions = positions;
-        m.columnEdges = edges.data();
-        m.rowEdges = edges.data();
-        m.columnVars = m.rowVars = vars;
-        m.active = active.data();
-        m.scales = scales.data();
+        m.positions = tables.positions.data();
+        m.columnEdges = m.rowEdges = edges.data();
+        m.columnVars = m.rowVars = tables.vars.data();
+        m.active = tables.active.data();
+        m.scales = tables.scales.data();
     }
-    void Brush(const Rect& rect) {
-        BrushCellPoints(m, 2, 0, 1, rect, states.data(), groups.data(), 13);
-    }
+    void Brush(const Rect& rect) { BrushCellPoints(m, 2, 0, 1, rect, states.data(), tables.groupCodes.data(), 13); }
 };
 
 TEST(ScatterBrushing, ModeOneReturnsALeavingCaseToItsColourModeTwoKeepsItsGroup) {
@@ -93,35 +80,16 @@ TEST(ScatterBrushing, ACellDrawnAgainEqualsItsGolden) {
         x.push_back(static_cast<std::int16_t>(16300 + 14000 * std::sin(i * 0.37) * std::cos(i * 0.011)));
         y.push_back(static_cast<std::int16_t>(16300 + 12000 * std::cos(i * 0.37) * std::sin(i * 0.013 + 1)));
     }
-    const std::int16_t* positions[] = {x.data(), y.data()};
-    int vars[] = {0, 1};
     const std::vector<int> edges{0, 150, 300};
-    const std::vector<ScaleEntry> scales{PositionRange(400, x.data(), nullptr), PositionRange(400, y.data(), nullptr)};
-    std::vector<std::uint8_t> active(400, 1), states(400, 0), groups(400, 13), filled(31, 0);
-    std::vector<std::int16_t> colours, kinds;
+    ScatterMatrixData tables({x.data(), y.data()}, 400);
     for (int i = 0; i < 400; ++i) {
-        colours.push_back(static_cast<std::int16_t>(i % 7));
-        kinds.push_back(static_cast<std::int16_t>(i % 31));
-        states[static_cast<std::size_t>(i)] = i % 10 == 0 ? kBrushed : kNotBrushed;
+        tables.colourCodes[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 7);
+        tables.symbolKinds[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 31);
+        tables.states[static_cast<std::size_t>(i)] = i % 10 == 0 ? kBrushed : kNotBrushed;
     }
-    const std::vector<double> lo{0, 0}, hi{10, 20};
-    std::vector<float> results(2);
-    ScatterRequest r;
-    r.columnVars = r.rowVars = vars;
-    r.positions = positions;
-    r.columnEdges = r.rowEdges = edges;
-    r.marginX = r.marginY = 6;
-    r.scales = scales;
-    r.visibleColumns = r.visibleRows = {0, 1};
-    r.active = active;
-    r.colourCodes = colours;
-    r.symbolKinds = kinds;
-    r.states = states;
-    r.groupCodes = groups;
-    r.filledKinds = filled;
-    r.histogramResults = results;
-    r.dataMinima = lo;
-    r.dataMaxima = hi;
+    tables.filledKinds.assign(31, 0);
+    tables.dataMaxima = {10, 20};
+    ScatterRequest r = tables.Request(edges, edges, 6);
     r.options.ellipse = true;
     r.options.regression = true;
     r.options.normalDensity = true;
