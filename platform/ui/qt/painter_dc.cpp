@@ -333,17 +333,20 @@ bool PainterDc::copy_pixels(int x, int y, int width, int height, const QImage& f
     uchar* to_bits = image->bits();
     const uchar* from_bits = from.constBits();
     const qsizetype to_stride = image->bytesPerLine(), from_stride = from.bytesPerLine();
-    for (int row = y0; row < y1; ++row) {
-        QRgb* d = reinterpret_cast<QRgb*>(to_bits + row * to_stride) + x0;
-        const QRgb* s = reinterpret_cast<const QRgb*>(from_bits + (row - y + sy) * from_stride) + (x0 - x + sx);
-        for (int n = x1 - x0; n > 0; --n, ++d, ++s) {
-            switch (rop) {
-                case kSrcAnd: *d &= *s; break;
-                case kSrcPaint: *d |= *s; break;
-                case kSrcInvert: *d = (*d ^ *s) | 0xFF000000u; break;
-                default: *d = *s;
-            }
+    // One loop per operation, so that each runs straight along the row.
+    auto rows = [&](auto&& op) {
+        const int n = x1 - x0;
+        for (int row = y0; row < y1; ++row) {
+            QRgb* d = reinterpret_cast<QRgb*>(to_bits + row * to_stride) + x0;
+            const QRgb* s = reinterpret_cast<const QRgb*>(from_bits + (row - y + sy) * from_stride) + (x0 - x + sx);
+            for (int i = 0; i < n; ++i) d[i] = op(d[i], s[i]);
         }
+    };
+    switch (rop) {
+        case kSrcAnd: rows([](QRgb d, QRgb s) { return d & s; }); break;
+        case kSrcPaint: rows([](QRgb d, QRgb s) { return d | s; }); break;
+        case kSrcInvert: rows([](QRgb d, QRgb s) { return (d ^ s) | 0xFF000000u; }); break;
+        default: rows([](QRgb, QRgb s) { return s; });
     }
     return true;
 }
