@@ -42,7 +42,10 @@ DemoApplication::DemoApplication(ui::UiSession& session)
     frame_->add_template({[] { return std::make_unique<DemoDocument>(); },
                           [](ui::Document& d) -> ui::View* {
                               auto& demo = static_cast<DemoDocument&>(d);
-                              return new ui::GridView(demo, demo);
+                              auto* grid = new ui::GridView(demo, demo);
+                              grid->set_header_width(48);
+                              grid->set_col_width(0, 90);
+                              return grid;
                           }});
     frame_->add_template({[this] { return std::move(opened_); },
                           [](ui::Document& d) -> ui::View* { return new SurveyView(static_cast<SurveyDocument&>(d)); }});
