@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,31 @@ TEST(LayoutGridCells, VerticalLeftLabelsTakeAWidthFromTheArea) {
     LayoutGridCells(&left, nullptr, 0, 0, true, false, {0, 0, 100, 200}, dc, g, nullptr, nullptr, false);
     EXPECT_EQ(left.size, 26);  // W / 25 = 4 is raised to 14, then to twice the text height
     EXPECT_TRUE(g.columnEdges.empty());  // draw flag 0: nothing laid down
+}
+
+TEST(LayoutGridCells, LongLabelsStayInTheirBoxes) {
+    RecordingDc dc;
+    HeaderStyle left, top;
+    left.size = 40;
+    top.size = 20;
+    const std::string names(200 * 2, 'W');  // two names of 200 characters
+    CNameList list(2, names.data(), 200);
+    GridCounts g;
+    g.columnCount = g.rowCount = 2;
+    ASSERT_EQ(LayoutGridCells(&left, &top, 0, 0, true, true, {0, 0, 120, 100}, dc, g, &list, &list, true), 1);
+    // Each label is written clipped into its shrunk box, inside the area.
+    int labels = 0;
+    for (const std::string& line : dc.drawing_calls()) {
+        int l = 0, t = 0, r = 0, b = 0;
+        const std::size_t quote = line.rfind('"');
+        if (line.rfind("DrawText", 0) != 0 || quote == std::string::npos) continue;
+        ASSERT_EQ(std::sscanf(line.c_str() + quote + 2, "%d,%d,%d,%d", &l, &t, &r, &b), 4) << line;
+        EXPECT_GE(l, 0);
+        EXPECT_LE(r, 121);
+        EXPECT_LE(b, 101);
+        ++labels;
+    }
+    EXPECT_EQ(labels, 4);
 }
 
 }  // namespace

@@ -212,6 +212,27 @@ TEST(DrawSeriesPlot, DegenerateFramesRangesAndCurves) {
     }
 }
 
+TEST(DrawSeriesPlot, LongTitleAndCaption) {
+    const float v[] = {1, 2, 3};
+    const PlotCurve c = InitPlotCurve(nullptr, nullptr, v, 3, nullptr, -9999999, 1, 0, 0, 1, 0, 0);
+    PlotFrame f = Frame();
+    f.title = std::string(200, 'T');
+    f.caption = std::string(200, 'C');
+    LogFont rotated;
+    rotated.lfHeight = -12;
+    rotated.lfEscapement = 900;
+    f.font = rotated;
+    ScaleDesc scale;
+    SeriesPlotState s;
+    RecordingDc dc;
+    EXPECT_EQ(DrawSeriesPlot(dc, f, {&c, 1}, nullptr, scale, {0, 2, 0, 3}, s), 0);
+    const Calls calls = dc.drawing_calls();
+    // The caption is cut to the frame's height and ends in ':'.
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& l) {
+        return l.rfind("TextOut 30", 0) == 0 && l.find("C:\"") != std::string::npos;
+    }));
+}
+
 TEST(InitPlotCurve, FromASeriesAndFromArguments) {
     CSeries series(0, 5);
     series.option = 2;
