@@ -4,6 +4,8 @@
 #include "gui/demo/demo_document.h"
 #include "gui/demo/demo_form.h"
 #include "gui/demo/scene_view.h"
+#include "gui/demo/survey_view.h"
+#include "gui/shared/dialogs/qt_reader_ui.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/device_context.h"
 #include "platform/ui/qt/text_view.h"
@@ -33,6 +35,7 @@ std::vector<ui::Menu> demo_menus() {
              {{ui::kIdWindowNew, "&New Window"},
               {kIdGridWindow, "New &Grid Window"},
               {kIdFormWindow, "New &Form Window"},
+              {kIdSurveyPlots, "Survey Plots"},
               {0, ""},
               {ui::kIdWindowCascade, "&Cascade"},
               {ui::kIdWindowTile, "&Tile"}}},
@@ -90,15 +93,17 @@ DemoApplication::DemoApplication(ui::UiSession& session)
     };
     frame_->add_template({[] { return std::make_unique<DemoDocument>(); }, nullptr,
                           ui::PaneLayout{ui::PaneLayout::Kind::kTabs, "", {}, {controls}}});
+    frame_->add_template({[this] { return std::move(opened_); },
+                          [](ui::Document& d) -> ui::View* { return new SurveyView(static_cast<SurveyDocument&>(d)); }});
     info_ = std::make_unique<InfoWindow>(session_, frame_.get());
 }
 
 std::vector<std::string> DemoApplication::info_lines() const {
     const ui::View* view = frame_->active_view();
-    if (!view) return {"No document"};
-    const auto& demo = static_cast<const DemoDocument&>(view->document());
-    return {"Title: " + demo.title(), std::string("Marked: ") + (demo.marked() ? "yes" : "no"),
-            "Views: " + std::to_string(demo.views().size())};
+    const auto* demo = view ? dynamic_cast<const DemoDocument*>(&view->document()) : nullptr;
+    if (!demo) return {"No document"};
+    return {"Title: " + demo->title(), std::string("Marked: ") + (demo->marked() ? "yes" : "no"),
+            "Views: " + std::to_string(demo->views().size())};
 }
 
 void DemoApplication::add_report() {
@@ -111,6 +116,15 @@ void DemoApplication::add_report() {
         text->set_text(report);
         return text;
     });
+}
+
+void DemoApplication::open_survey() {
+    gui::InstallResources(session_, gui::Program::Plotview);
+    int firstOpenDone = 1;
+    gui::LoadedDataSet loaded;
+    if (gui::OpenDataFile(session_, gui::Program::Plotview, data_path_, firstOpenDone, loaded) != gui::kOpenOk) return;
+    opened_ = std::make_unique<SurveyDocument>(MakeSurveyData(loaded));
+    frame_->open_new(kSurveyTemplate);
 }
 
 bool DemoApplication::on_command(int id) {
@@ -127,6 +141,7 @@ bool DemoApplication::on_command(int id) {
         case kIdAddReport:
             add_report();
             return true;
+        case kIdSurveyPlots: open_survey(); return true;
         case ui::kIdHelp:
             ++help_requests_;
             frame_->set_status_text(0, "Help requested");
@@ -138,6 +153,7 @@ bool DemoApplication::on_command(int id) {
 bool DemoApplication::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case ui::kIdFileNew:
+        case kIdSurveyPlots:
         case ui::kIdHelp: state.enabled = true; return true;
         case kIdGridWindow:
         case kIdFormWindow: state.enabled = frame_->active_view() != nullptr; return true;

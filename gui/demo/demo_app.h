@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "gui/demo/info_window.h"
 #include "platform/ui/qt/main_frame.h"
@@ -14,6 +15,7 @@ constexpr int kSceneTemplate = 0;
 constexpr int kGridTemplate = 1;
 constexpr int kFormWindowTemplate = 2;
 constexpr int kDemoToolbar = 1;
+constexpr int kSurveyTemplate = 3;
 
 class DemoApplication : public ui::CommandTarget {
 public:
@@ -29,11 +31,15 @@ public:
 private:
     void add_report();
     std::vector<std::string> info_lines() const;
+    // File Open of a data set (the plotting program's dialogs), then a Survey Plots window.
+    void open_survey();
 
     ui::UiSession& session_;
     std::unique_ptr<ui::MainFrame> frame_;
     std::unique_ptr<InfoWindow> info_;
     int help_requests_ = 0;
+    std::unique_ptr<ui::Document> opened_;  // the data set File Open read, for its new window
+    std::string data_path_;
 };
 
 }  // namespace korva::demo

@@ -21,6 +21,7 @@ constexpr int kIdBrushMode = 32775;
 constexpr int kIdFormWindow = 32776;
 constexpr int kIdInfoWindow = 32777;
 constexpr int kIdAddReport = 32778;
+constexpr int kIdSurveyPlots = 32779;
 constexpr long kHintMark = 1;
 constexpr long kHintTitle = 2;
 constexpr long kHintColour = 3;
