@@ -51,6 +51,13 @@ ColorRef Dib::pixel(int x, int y) const {
     }
 }
 
+bool dib_has_pixels(const Dib& dib) {
+    const int bc = dib.bit_count;
+    if (dib.width <= 0 || dib.height <= 0 || (bc != 1 && bc != 4 && bc != 8 && bc != 24 && bc != 32))
+        return false;
+    return dib.bits.size() >= static_cast<std::size_t>(dib.row_bytes()) * static_cast<std::size_t>(dib.height);
+}
+
 Dib dib_from_pixels(int width, int height, const ColorRef* pixels) {
     Dib dib;
     dib.width = width;
