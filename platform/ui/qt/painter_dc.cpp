@@ -87,11 +87,22 @@ PainterDc::~PainterDc() = default;
 
 template <typename Body>
 void PainterDc::paint(Body&& body) {
+    if (clip_is_empty(clip_)) return;
     QPainter& p = begin_painting();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
+    if (clip_.active)
+        p.setClipRect(QRect(clip_.rect.left, clip_.rect.top, clip_.rect.width(), clip_.rect.height()));
+    else
+        p.setClipping(false);
     body(p);
     end_painting(p);
+}
+
+ClipRect PainterDc::intersect_clip_rect(const Rect& r) {
+    const ClipRect previous = clip_;
+    clip_ = intersect_clip(clip_, r);
+    return previous;
 }
 
 int PainterDc::device_caps(int index) const {
@@ -132,6 +143,7 @@ bool PainterDc::plot_thin_line(Point from, Point to) {
     const QRgb color = qt_rgb(pen_.color);
     for (Point p : line_pixels(from, to)) {
         if (p.x < 0 || p.y < 0 || p.x >= image->width() || p.y >= image->height()) continue;
+        if (!clip_allows(clip_, p.x, p.y)) continue;
         QRgb* pixel = reinterpret_cast<QRgb*>(image->scanLine(p.y)) + p.x;
         if (rop2_ == kR2XorPen) *pixel = (*pixel ^ color) | 0xFF000000u;
         else if (rop2_ == kR2NotXorPen) *pixel = ~(*pixel ^ color) | 0xFF000000u;
@@ -226,6 +238,7 @@ bool PainterDc::pat_blt(int x, int y, int width, int height, std::uint32_t rop) 
 ColorRef PainterDc::set_pixel(int x, int y, ColorRef color) {
     QImage* image = raster_for_writing();
     if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return 0xFFFFFFFF;
+    if (!clip_allows(clip_, x, y)) return 0xFFFFFFFF;
     image->setPixel(x, y, qt_rgb(color));
     return color;
 }
@@ -266,7 +279,7 @@ bool PainterDc::ext_text_out(int x, int y, unsigned options, const Rect* clip,
         if (clip) {
             const QRect r(clip->left, clip->top, clip->width(), clip->height());
             if (options & kEtoOpaque) p.fillRect(r, qt_color(bk_color_));
-            if (options & kEtoClipped) p.setClipRect(r);
+            if (options & kEtoClipped) p.setClipRect(r, Qt::IntersectClip);
         }
         draw_text_at(p, x, y, text, text_align_);
     });
@@ -283,7 +296,8 @@ int PainterDc::draw_text(std::string_view text, const Rect& rect, unsigned forma
         else if (format & kDtBottom) y = rect.bottom - extent.cy;
     }
     paint([&](QPainter& p) {
-        if (!(format & kDtNoClip)) p.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()));
+        if (!(format & kDtNoClip))
+            p.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()), Qt::IntersectClip);
         draw_text_at(p, x, y, text, 0);
     });
     return extent.cy;
