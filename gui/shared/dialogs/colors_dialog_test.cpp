@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/shared/dialogs/colors_dialog.h"
+#include "gui/shared/dialogs/scripted_session.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/owner_drawn_button.h"
@@ -14,17 +15,14 @@ namespace korva::gui {
 namespace {
 
 using korva::ui::ColorRef;
-using korva::ui::ControlAction;
 using korva::ui::DialogAnswer;
 namespace ids = colors_ids;
 
-ControlAction Click(int id) { return {id, ControlAction::Kind::Click, "", {}}; }
-ControlAction Select(int id, std::vector<int> rows) { return {id, ControlAction::Kind::Select, "", std::move(rows)}; }
+using testing::Click;
+using testing::Select;
 
-struct Session {
-    Session() { session.responder = &responder; }
-    korva::ui::UiSession session;
-    korva::ui::ScriptedResponder responder;
+struct Session : testing::ScriptedSession {
+    Session() : ScriptedSession(Program::Plotview) {}
 };
 
 struct Elements {
