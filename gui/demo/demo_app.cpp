@@ -2,6 +2,10 @@
 #include "gui/demo/demo_app.h"
 
 #include "gui/demo/demo_document.h"
+#include "gui/shared/dialogs/about_dialog.h"
+#include "gui/shared/dialogs/qt_reader_ui.h"
+#include "gui/shared/dialogs/resource_sets.h"
+#include "gui/shared/plot_settings.h"
 #include "gui/demo/scene_view.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/view.h"
@@ -23,7 +27,7 @@ std::vector<ui::Menu> demo_menus() {
               {kIdSettings, "&Settings..."},
               {kIdNobodyHandles, "&Unavailable"}}},
             {"&Window", {{ui::kIdWindowNew, "&New Window"}, {kIdGridWindow, "New &Grid Window"}}},
-            {"&Help", {{ui::kIdHelp, "&Help"}}}};
+            {"&Help", {{ui::kIdHelp, "&Help"}, {ui::kIdAppAbout, "&About Datavista"}}}};
 }
 
 }  // namespace
@@ -31,6 +35,7 @@ std::vector<ui::Menu> demo_menus() {
 DemoApplication::DemoApplication(ui::UiSession& session)
     : session_(session), frame_(std::make_unique<ui::MainFrame>(session, demo_menus(), 2)) {
     session_.application = this;
+    gui::InstallResources(session_, gui::Program::Plotview);
     frame_->setWindowTitle("Korva window demo");
     frame_->add_template({[] { return std::make_unique<DemoDocument>(); },
                           [&session](ui::Document& d) -> ui::View* {
@@ -49,6 +54,11 @@ bool DemoApplication::on_command(int id) {
         case kIdGridWindow:
             if (ui::View* view = frame_->active_view()) frame_->open_view(view->document(), kGridTemplate);
             return true;
+        case ui::kIdAppAbout: {
+            gui::CAboutDlg about(session_, gui::Program::Plotview, frame_.get());
+            about.do_modal();
+            return true;
+        }
         case ui::kIdHelp:
             ++help_requests_;
             frame_->set_status_text(0, "Help requested");
@@ -60,10 +70,18 @@ bool DemoApplication::on_command(int id) {
 bool DemoApplication::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case ui::kIdFileNew:
+        case ui::kIdAppAbout:
         case ui::kIdHelp: state.enabled = true; return true;
         case kIdGridWindow: state.enabled = frame_->active_view() != nullptr; return true;
         default: return false;
     }
+}
+
+void DemoApplication::load_settings(const std::string& directory) {
+    gui::ResetPlotSettings(gui::Program::Plotview, directory);
+    const gui::QtReaderUi reader(session_, gui::Program::Plotview);
+    gui::LoadColorSettings(reader);
+    gui::LoadFontSettings();
 }
 
 }  // namespace korva::demo

@@ -88,16 +88,14 @@ std::int32_t ReadNumber(const char* text) {
 
 std::string Decimal(long long value) { return std::to_string(value); }
 
-// Every key of the set from the record. 1 when every write succeeded.
+// Every key of the set from the record, in one write of the file. 1 when it succeeded.
 int WriteColorSet(PlotSettings& s, ColorSet set, const std::string& path) {
     const ColorSetTable& t = TableOf(set);
     int count = 0;
     const ColorRef* values = ColorSetValues(s, set, count);
-    bool all = true;
-    for (int i = 0; i < count; ++i)
-        all = korva::ui::write_private_profile_string(t.name, t.keys[static_cast<std::size_t>(i)],
-                                                      Decimal(values[i]).c_str(), path) && all;
-    return all ? 1 : 0;
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int i = 0; i < count; ++i) keys.emplace_back(t.keys[static_cast<std::size_t>(i)], Decimal(values[i]));
+    return korva::ui::write_private_profile_keys(t.name, keys, path) ? 1 : 0;
 }
 
 // Keys in order until the first absent or empty one.
@@ -256,15 +254,13 @@ int ReadFontSection(const std::string& section, LogFont& font, const std::string
 
 int WriteFontSection(const std::string& section, const LogFont& font, const std::string& path) {
     LogFont f = font;
-    bool all = true;
-    auto write = [&](const char* key, const std::string& value) {
-        all = korva::ui::write_private_profile_string(section, key, value.c_str(), path) && all;
-    };
-    for (int i = 0; i < 5; ++i) write(kIntKeys[i], Decimal(*IntField(f, i)));
-    for (int i = 0; i < 8; ++i) write(kByteKeys[i], Decimal(*ByteField(f, i)));
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int i = 0; i < 5; ++i) keys.emplace_back(kIntKeys[i], Decimal(*IntField(f, i)));
+    for (int i = 0; i < 8; ++i) keys.emplace_back(kByteKeys[i], Decimal(*ByteField(f, i)));
     f.lfFaceName[sizeof f.lfFaceName - 1] = '\0';
-    write("lfFaceName", f.lfFaceName);
-    return all ? 1 : 0;
+    keys.emplace_back("lfFaceName", f.lfFaceName);
+    // One write of the whole section: every key or none.
+    return korva::ui::write_private_profile_keys(section, keys, path) ? 1 : 0;
 }
 
 int SaveFontSection(const std::string& section, const LogFont& font, bool ask, ReaderUi& ui) {

@@ -161,21 +161,23 @@ TEST(PlotSettings, SaversAskAndOnlyYesWrites) {
     EXPECT_NE(Contents(dir.file("datavista.ini")).find("[BOXPLOT_COLORS]\r\nBODY=5\r\n"), std::string::npos);
 }
 
-TEST(PlotSettings, AFailedWriteAnywhereGivesZero) {
+TEST(PlotSettings, AFailedWriteGivesZeroAndKeepsTheWholeOldSection) {
     testing::TempDir dir;
-    // The first key grows the file past the limit, the last shrinks it: only the first write fails.
     const std::string text = "[KSVWINCOLORS]\r\nBKGR=1\r\nMARGINS=1\r\nGRID=1\r\nSCALES=1\r\nLABELS=1234567890\r\n";
     dir.write("ksv.ini", text);
     ResetPlotSettings(Program::Ksv, dir.path());
     PlotSettings& s = CurrentPlotSettings();
-    s.ksvWin = {16777215, 1, 1, 1, 0};
+    // BKGR grows the file past the disk's room.
+    s.ksvWin = {16777215, 1, 1, 1, 1234567890};
     auto ui = Ui();
     {
         korva::ui::FileSizeLimit full(static_cast<long long>(text.size()) + 3);
         EXPECT_EQ(SaveKsvWinColors(false, ui), 0);
         EXPECT_EQ(WriteFontSection("LINES_FONTS_SCALE", s.fonts[0], GetIniPath()), 0);
     }
-    EXPECT_NE(Contents(dir.file("ksv.ini")).find("LABELS=0\r\n"), std::string::npos);
+    EXPECT_EQ(Contents(dir.file("ksv.ini")), text);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(SaveKsvWinColors(false, ui), 1);
 }
 
 TEST(PlotSettings, AnUnwritableDirectoryKeepsTheDefaults) {

@@ -81,6 +81,21 @@ Layout LayoutOf(const DibBlock& b) {
 
 }  // namespace
 
+DibBlock NewDibBlock(int width, int height) {
+    constexpr long long kMaxPixels = 1LL << 28;  // the largest bitmap the codec reads back
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) return {};
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    const std::size_t image = rowBytes * static_cast<std::size_t>(height);
+    DibBlock block(kInfoHeader + image, 0);
+    put32(block.data(), kInfoHeader);
+    put32(block.data() + 4, static_cast<std::uint32_t>(width));
+    put32(block.data() + 8, static_cast<std::uint32_t>(height));
+    block[12] = 1;   // planes
+    block[14] = 24;  // bits per pixel
+    put32(block.data() + 20, static_cast<std::uint32_t>(image));
+    return block;
+}
+
 DibBlock DibToBlock(const korva::ui::Dib& dib) {
     return korva::ui::dib_has_pixels(dib) ? korva::ui::pack_dib(dib) : DibBlock{};
 }
@@ -111,15 +126,19 @@ int WriteDIBFile(const DibBlock& dib, const std::string& path) {
     const Layout l = LayoutOf(dib);
     if (!l.ok || l.header != kInfoHeader) return 0;
     const std::size_t body = l.header + l.paletteBytes() + l.imageBytes;
-    std::string bytes(kFileHeader + body, '\0');
-    auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
-    out[0] = 'B', out[1] = 'M';
-    put32(out + 2, static_cast<std::uint32_t>(kFileHeader + body));
-    put32(out + 10, static_cast<std::uint32_t>(kFileHeader + l.header + l.paletteBytes()));
-    std::copy(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(body), out + kFileHeader);
+    // The file header and the info header (its image size recomputed) are written from copies,
+    // the rest straight from the block.
+    std::uint8_t head[kFileHeader + kInfoHeader] = {'B', 'M'};
+    put32(head + 2, static_cast<std::uint32_t>(kFileHeader + body));
+    put32(head + 10, static_cast<std::uint32_t>(kFileHeader + l.header + l.paletteBytes()));
+    std::copy(dib.begin(), dib.begin() + kInfoHeader, head + kFileHeader);
     if (l.compression != kRle8 && l.compression != kRle4)
-        put32(out + kFileHeader + 20, static_cast<std::uint32_t>(l.imageBytes));
-    return korva::ui::replace_file(path, bytes) ? 1 : 0;
+        put32(head + kFileHeader + 20, static_cast<std::uint32_t>(l.imageBytes));
+    const auto* rest = reinterpret_cast<const char*>(dib.data()) + kInfoHeader;
+    return korva::ui::replace_file(path, {std::string_view(reinterpret_cast<const char*>(head), sizeof head),
+                                          std::string_view(rest, body - kInfoHeader)})
+               ? 1
+               : 0;
 }
 
 DibBlock ReadDIBFile(const std::string& path) {

@@ -24,6 +24,8 @@ struct Palette {
 
 // The block of a bitmap (empty for a bitmap without pixels).
 DibBlock DibToBlock(const korva::ui::Dib& dib);
+// A zeroed 24-bit block of width x height pixels (empty when a size is not positive or too large).
+DibBlock NewDibBlock(int width, int height);
 // The bitmap of a block; nothing for an empty or damaged one.
 std::optional<korva::ui::Dib> BlockToDib(const DibBlock& block);
 

@@ -9,24 +9,32 @@
 
 namespace korva::ui {
 
-bool replace_file(const std::string& path, std::string_view bytes) {
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, std::string_view bytes) { return replace_file(path, {bytes}); }
+
+bool replace_file(const std::string& path, std::initializer_list<std::string_view> pieces) {
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
     bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    for (std::string_view piece : pieces) ok = ok && write_all(fd, piece);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());

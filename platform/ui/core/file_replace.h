@@ -4,6 +4,7 @@
 // replaced: a path naming a device, a directory or anything else is refused untouched.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace korva::ui {
 
 // False when the file could not be written completely.
 bool replace_file(const std::string& path, std::string_view bytes);
+// The same for a file made of several pieces, written one after the other.
+bool replace_file(const std::string& path, std::initializer_list<std::string_view> pieces);
 
 // For tests: while it lives, no file of the process can grow beyond the given size, as on a disk
 // that is full; a write past it fails instead of ending the process.

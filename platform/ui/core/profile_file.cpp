@@ -125,16 +125,16 @@ int get_private_profile_int(std::string_view section, std::string_view key, int 
     return static_cast<int>(std::strtol(buf, nullptr, 10));
 }
 
-bool write_private_profile_string(std::string_view section, std::string_view key,
-                                  const char* value, const std::string& path) {
-    bool exists = false;
-    auto lines = read_lines(path, exists);
+namespace {
+
+// One key set (or removed, for a null value) in the line model, as a single write would do it.
+void apply_key(std::vector<std::string>& lines, std::string_view section, std::string_view key,
+               const char* value) {
     SectionSpan span = find_section(lines, section);
     const auto at = find_key(lines, span, key);
     if (!value) {
-        if (!at) return true;
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
-        return write_whole_file(path, lines);
+        if (at) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+        return;
     }
     const std::string entry = std::string(key) + "=" + value;
     if (at) {
@@ -147,6 +147,25 @@ bool write_private_profile_string(std::string_view section, std::string_view key
         lines.push_back("[" + std::string(section) + "]");
         lines.push_back(entry);
     }
+}
+
+}  // namespace
+
+bool write_private_profile_string(std::string_view section, std::string_view key,
+                                  const char* value, const std::string& path) {
+    bool exists = false;
+    auto lines = read_lines(path, exists);
+    if (!value && !find_key(lines, find_section(lines, section), key)) return true;
+    apply_key(lines, section, key, value);
+    return write_whole_file(path, lines);
+}
+
+bool write_private_profile_keys(std::string_view section,
+                                const std::vector<std::pair<std::string, std::string>>& keys,
+                                const std::string& path) {
+    bool exists = false;
+    auto lines = read_lines(path, exists);
+    for (const auto& [key, value] : keys) apply_key(lines, section, key, value.c_str());
     return write_whole_file(path, lines);
 }
 
