@@ -5,7 +5,10 @@
 #include "gui/demo/demo_form.h"
 #include "gui/demo/scene_view.h"
 #include "gui/demo/survey_view.h"
+#include "gui/shared/dialogs/about_dialog.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
+#include "gui/shared/dialogs/resource_sets.h"
+#include "gui/shared/plot_settings.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/device_context.h"
 #include "platform/ui/qt/text_view.h"
@@ -39,7 +42,7 @@ std::vector<ui::Menu> demo_menus() {
               {0, ""},
               {ui::kIdWindowCascade, "&Cascade"},
               {ui::kIdWindowTile, "&Tile"}}},
-            {"&Help", {{ui::kIdHelp, "&Help"}}}};
+            {"&Help", {{ui::kIdHelp, "&Help"}, {ui::kIdAppAbout, "&About Datavista"}}}};
 }
 
 // The brush's image: a dotted rectangle with a handle in each corner.
@@ -70,6 +73,7 @@ ui::ToolbarSpec demo_toolbar() {
 DemoApplication::DemoApplication(ui::UiSession& session)
     : session_(session), frame_(std::make_unique<ui::MainFrame>(session, demo_menus(), 2)) {
     session_.application = this;
+    gui::InstallResources(session_, gui::Program::Plotview);
     frame_->setWindowTitle("Korva window demo");
     frame_->add_toolbar(demo_toolbar());
     frame_->set_accelerators({{"Ctrl+N", ui::kIdFileNew}, {"Ctrl+C", ui::kIdEditCopy}, {"Ctrl+P", ui::kIdFilePrint},
@@ -142,6 +146,11 @@ bool DemoApplication::on_command(int id) {
             add_report();
             return true;
         case kIdSurveyPlots: open_survey(); return true;
+        case ui::kIdAppAbout: {
+            gui::CAboutDlg about(session_, gui::Program::Plotview, frame_.get());
+            about.do_modal();
+            return true;
+        }
         case ui::kIdHelp:
             ++help_requests_;
             frame_->set_status_text(0, "Help requested");
@@ -154,6 +163,7 @@ bool DemoApplication::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case ui::kIdFileNew:
         case kIdSurveyPlots:
+        case ui::kIdAppAbout:
         case ui::kIdHelp: state.enabled = true; return true;
         case kIdGridWindow:
         case kIdFormWindow: state.enabled = frame_->active_view() != nullptr; return true;
@@ -163,6 +173,13 @@ bool DemoApplication::on_update_command(int id, ui::CommandState& state) {
             return true;
         default: return false;
     }
+}
+
+void DemoApplication::load_settings(const std::string& directory) {
+    gui::ResetPlotSettings(gui::Program::Plotview, directory);
+    const gui::QtReaderUi reader(session_, gui::Program::Plotview);
+    gui::LoadColorSettings(reader);
+    gui::LoadFontSettings();
 }
 
 }  // namespace korva::demo

@@ -22,6 +22,9 @@ public:
     explicit DemoApplication(ui::UiSession& session);
     ui::MainFrame& frame() { return *frame_; }
     ui::Document* new_document() { return frame_->open_new(kSceneTemplate); }
+    // The colour and font settings of datavista.ini in the directory (empty: next to the
+    // program), written complete at the first start.
+    void load_settings(const std::string& directory = {});
 
     bool on_command(int id) override;
     bool on_update_command(int id, ui::CommandState& state) override;

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     korva::ui::AppStart start(argc, argv);
     korva::ui::UiSession session;
     korva::demo::DemoApplication demo(session);
+    demo.load_settings();
     demo.new_document();
     demo.frame().resize(800, 600);
     demo.frame().show();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,9 @@
 #include "gui/demo/demo_test_fixture.h"
 #include "gui/demo/scene_view.h"
 #include "gui/demo/settings_dialog.h"
+#include "gui/shared/dialogs/about_dialog.h"
+#include "gui/shared/plot_settings.h"
+#include "gui/shared/testing/temp_dir.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/grid_view.h"
@@ -169,6 +174,42 @@ TEST_F(DemoTest, EmptyTitleIsRefusedWithABox) {
     EXPECT_EQ(responder.box_log(), (std::vector<std::string>{"Settings: The title must not be empty."}));
 }
 
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler("https", this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("https"); }
+    std::vector<std::string> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url.toString().toStdString()); }
+};
+
+TEST_F(DemoTest, FirstStartWritesDatavistaIniAndASecondKeepsIt) {
+    gui::testing::TempDir dir;
+    demo.load_settings(dir.path());
+    const std::vector<std::uint8_t> expected = file_bytes(std::string(KORVA_GUI_TESTDATA) + "/first_start.ini");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(file_bytes(dir.file("datavista.ini")), expected);
+    EXPECT_EQ(gui::CurrentPlotSettings().viewColors.size(), 24u);
+    demo.load_settings(dir.path());
+    EXPECT_EQ(file_bytes(dir.file("datavista.ini")), expected);
+}
+
+TEST_F(DemoTest, HelpAboutShowsDatavistaAndItsAddressOpens) {
+    UrlCatcher catcher;
+    demo.frame().update_commands();
+    ASSERT_NE(demo.frame().action(ui::kIdAppAbout), nullptr);
+    EXPECT_TRUE(demo.frame().action(ui::kIdAppAbout)->isEnabled());
+    EXPECT_EQ(demo.frame().action(ui::kIdAppAbout)->text().toStdString(), "&About Datavista");
+    responder.answer_dialog(ui::DialogAnswer{gui::kAboutTemplate,
+                                             {ControlAction{gui::about_ids::kAddress, ControlAction::Kind::Click, "", {}}},
+                                             ui::kIdOk});
+    EXPECT_TRUE(ui::send_command(demo.frame(), ui::kIdAppAbout));
+    EXPECT_EQ(catcher.urls, std::vector<std::string>{"https://korva.example.org/"});
+    EXPECT_TRUE(responder.all_used());
+    EXPECT_EQ(responder.beeps(), 0);
+}
+
 TEST(DemoResponder, UnansweredModalIsRecorded) {
     ui::ScriptedResponder responder;
     ui::UiSession session;
@@ -179,3 +220,5 @@ TEST(DemoResponder, UnansweredModalIsRecorded) {
 }
 
 }  // namespace
+
+#include "demo_test.moc"

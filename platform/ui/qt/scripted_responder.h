@@ -61,6 +61,9 @@ public:
     const std::vector<int>& window_log() const { return window_log_; }
 
     const std::vector<std::string>& box_log() const { return box_log_; }
+    // Beeps are counted instead of sounded.
+    void note_beep() { ++beeps_; }
+    int beeps() const { return beeps_; }
     // Every modal window that found no answer (its kind and id or text).
     const std::vector<std::string>& unanswered() const { return unanswered_; }
     bool all_used() const { return dialogs_.empty() && boxes_.empty() && files_.empty() && fonts_.empty() &&
@@ -79,6 +82,7 @@ private:
     std::vector<std::string> popup_log_;
     std::vector<int> window_log_;
     std::vector<std::string> unanswered_;
+    int beeps_ = 0;
 };
 
 }  // namespace korva::ui
