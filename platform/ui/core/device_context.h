@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/ui/core/dib.h"
 #include "platform/ui/core/gdi_types.h"
 
 namespace korva::ui {
@@ -95,6 +96,10 @@ public:
     // A memory context compatible with this one, holding a width x height bitmap (white).
     // Null when the bitmap cannot be made.
     virtual std::unique_ptr<Dc> create_memory_dc(int width, int height) const = 0;
+    // A memory context of this backend holding a copy of the bitmap, ready to be copied from.
+    // An empty or damaged bitmap gives a 0 x 0 context: copies from it draw nothing. Null when
+    // the bitmap cannot be made. The default sets the pixels one by one.
+    virtual std::unique_ptr<Dc> memory_dc_from_dib(const Dib& dib) const;
     // Copies width x height pixels from source (a memory context of this backend) at (sx, sy).
     virtual bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                          std::uint32_t rop) = 0;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/core/file_replace.h"
+
 namespace korva::ui {
 namespace {
 
@@ -94,25 +96,7 @@ std::string_view value_of(std::string_view line) {
 bool write_whole_file(const std::string& path, const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    const char* p = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return replace_file(path, text);
 }
 
 }  // namespace

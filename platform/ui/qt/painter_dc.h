@@ -51,6 +51,7 @@ public:
     Size text_extent(std::string_view text) const override;
     Size output_text_extent(std::string_view text) const override { return text_extent(text); }
     std::unique_ptr<Dc> create_memory_dc(int width, int height) const override;
+    std::unique_ptr<Dc> memory_dc_from_dib(const Dib& dib) const override;
     bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                  std::uint32_t rop) override;
     bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,

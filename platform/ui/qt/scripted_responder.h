@@ -44,6 +44,9 @@ public:
     bool next_page_setup(std::optional<PageSetup>& setup);
 
     const std::vector<std::string>& box_log() const { return box_log_; }
+    // Beeps are counted instead of sounded.
+    void note_beep() { ++beeps_; }
+    int beeps() const { return beeps_; }
     // Every modal window that found no answer (its kind and id or text).
     const std::vector<std::string>& unanswered() const { return unanswered_; }
     bool all_used() const { return dialogs_.empty() && boxes_.empty() && files_.empty() && fonts_.empty() &&
@@ -57,6 +60,7 @@ private:
     std::deque<std::optional<PageSetup>> page_setups_;
     std::vector<std::string> box_log_;
     std::vector<std::string> unanswered_;
+    int beeps_ = 0;
 };
 
 }  // namespace korva::ui
