@@ -1,5 +1,7 @@
 #include "gui/shared/dialogs/resource_sets.h"
 
+#include "gui/shared/plot_settings.h"
+
 namespace korva::gui {
 
 namespace {
@@ -18,6 +20,7 @@ ResourceSet MakeKsv() {
         {string_ids::kNoNumeric, "No numerical variables for analysis"},
         {string_ids::kNoSeriesSelected, "Warning:There are no selected series for analysis!"},
         {string_ids::kMemoryError, "Insufficient memory to perform operation."},
+        {kKsvViewColorCountString, "24"},
     });
     r.series = {"Selection of series", "Accessible series", "Selected series", "&Cancel", 1206, 1207, "Lags"};
     r.variables = {1202, 1203, 1204, 1205, "Time series variables...", false,
@@ -41,6 +44,7 @@ ResourceSet MakePlotview() {
         {string_ids::kNoVariablesChosen, "You have not chosen variables for analysis"},
         {string_ids::kNoIdChosen, "You have not chosen the ID variable"},
         {string_ids::kMemoryError, "Insufficient memory to perform operation."},
+        {kPlotviewViewColorCountString, "24"},
     });
     r.series = {"Selection of active variables", "Source list", "Selected items", "Cancel", 1204, 1206, "Number of lags"};
     r.variables = {1200, 1201, 1202, 1209, " Variables...", true, r.strings.load(string_ids::kNoIdChosen),

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "gui/shared/data_file_reader.h"
+#include "gui/shared/program.h"
 #include "platform/ui/core/string_table.h"
 #include "platform/ui/qt/ui_session.h"
 
 namespace korva::gui {
-
-enum class Program { Ksv, Plotview };
 
 inline constexpr int kVariablesTemplate = 103;
 inline constexpr int kSeriesTemplate = 113;
