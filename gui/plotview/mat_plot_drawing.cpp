@@ -5,7 +5,9 @@
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/vplots_doc.h"
+#include "gui/shared/drawing/scatter_matrix.h"
 #include "gui/shared/drawing/symbols_colours.h"
+#include "platform/ui/core/command_ids.h"
 
 namespace korva::gui {
 
@@ -140,50 +142,49 @@ void CMatPlotObject::DrawBand(const HeaderStyle& header, int index, char kind) {
 
 void CMatPlotObject::DrawCells(ui::Dc& dc, std::array<int, 2> cols, std::array<int, 2> rows, int mode) {
     if (!HasLayout() || m_pDoc->m_caseColors.size() != static_cast<size_t>(m_nCases)) return;
-    const MatrixCells cells = Cells();
-    const uint8_t* filled = m_pDoc->m_displayFlags.data();
-    auto drawCase = [&](int i, int c, int r, ColorRef color, int symbol) {
-        ui::Point p;
-        if (!CasePixelInCell(cells, i, c, r, p)) return;
-        const ui::Pen pen = dc.select_pen({ui::PenStyle::Solid, 1, color});
-        const ui::Brush brush =
-            dc.select_brush({symbol < 0 || symbol >= kSymbolKinds || IsHollowSymbol(filled, symbol) != 0, color});
-        DrawSymbol(dc, p.x, p.y, symbol);
-        dc.select_brush(brush);
-        dc.select_pen(pen);
-    };
-    const ColorRef background = m_pColors[0];
-    const ColorRef brushColor = GetStdColor(m_nBrushColor);
-    auto groupColor = [&](int i) { return GetStdColor(m_pDoc->m_caseColors[static_cast<size_t>(i)]); };
-    auto groupSymbol = [&](int i) { return static_cast<int>(m_pDoc->m_caseSymbols[static_cast<size_t>(i)]); };
-    for (int c = cols[0]; c <= cols[1]; ++c) {
-        for (int r = rows[0]; r <= rows[1]; ++r) {
-            if (IsDiagonal(c, r)) continue;
-            for (int i = 0; i < m_nCases; ++i) {
-                const uint8_t s = m_pBrushState[static_cast<size_t>(i)];
-                const bool brushed = s == kBrushed || s == kEnteredBrush || s == kGroupBrushed;
-                const int mark = m_pCaseSymbol[static_cast<size_t>(i)];
-                if (mode == 8) {
-                    if (!brushed) drawCase(i, c, r, groupColor(i), groupSymbol(i));
-                } else if (s == kLeftBrush) {
-                    drawCase(i, c, r, background, mark);
-                    drawCase(i, c, r, groupColor(i), groupSymbol(i));
-                } else if (s == kEnteredBrush) {
-                    drawCase(i, c, r, background, groupSymbol(i));
-                }
-            }
-            for (int i = 0; i < m_nCases; ++i) {
-                const uint8_t s = m_pBrushState[static_cast<size_t>(i)];
-                const bool brushed = s == kBrushed || s == kEnteredBrush || s == kGroupBrushed;
-                if ((mode == 8 && brushed) || (mode == 7 && s == kEnteredBrush))
-                    drawCase(i, c, r, brushColor, m_pCaseSymbol[static_cast<size_t>(i)]);
-            }
-        }
-    }
-    if (mode != 7) return;
-    for (auto& s : m_pBrushState) {
-        if (s == kEnteredBrush) s = kBrushed;
-        else if (s == kLeftBrush) s = m_nBrushKind == 2 ? kGroupBrushed : kNotBrushed;
+    ScatterRequest r;
+    r.sameScale = m_bSymmetric != 0;
+    r.columnScaleOffset = m_bSymmetric ? 0 : m_nCols;
+    r.columnVars = m_pColVars.data();
+    r.rowVars = m_pRowVars.data();
+    r.positions = m_ppCoded.data();
+    r.columnEdges = m_pColEdges;
+    r.rowEdges = m_pRowEdges;
+    r.marginX = m_nMarginX;
+    r.marginY = m_nMarginY;
+    r.columnBase = m_nFirstCol;
+    r.rowBase = m_nFirstRow;
+    r.scales = m_pAxisWindow;
+    r.visibleColumns = {cols[0], cols[1]};
+    r.visibleRows = {rows[0], rows[1]};
+    r.brushMode = m_nBrushKind == 2 ? 2 : 1;
+    // With no diagonal content chosen yet the diagonal shows the histogram, as the histograms
+    // dialog proposes then.
+    const bool noneChosen = !m_bDiagHistograms && !m_bDiagNormal && !m_bDiagStatistics && !m_bDiagDotPlots;
+    r.options.histogram = m_bDiagHistograms || noneChosen;
+    r.options.normalDensity = m_bDiagNormal;
+    r.options.statistics = m_bDiagStatistics;
+    r.options.dotPlot = m_bDiagDotPlots;
+    r.options.bins = m_nHistBins;
+    r.options.groupSymbol = m_nBrushSymbol;
+    r.options.ellipse = m_bEllipseCheck != 0;
+    r.active = m_pCaseShown;
+    r.colourCodes = m_pDoc->m_caseColors;
+    r.symbolKinds = m_pDoc->m_caseSymbols;
+    r.states = m_pBrushState;
+    r.groupCodes = m_pCaseGroupCode;
+    r.colours.cellBackground = m_pColors[0];
+    r.colours.diagonalBackground = m_pColors[6];
+    r.colours.histogramFill = m_pColors[10];
+    r.kind = mode;
+    r.joiningLine = m_bDirected != 0;
+    r.filledKinds = m_pDoc->m_displayFlags;
+    r.dataMaxima = m_pVarMax;
+    r.dataMinima = m_pVarMin;
+    if (DrawScatterMatrix(dc, r) != 0) {
+        ui::UiSession& session = m_pView->Session();
+        ui::message_box(session, session.strings.load(ui::kIdsMemoryError), session.strings.load(plotview_ids::kMainCaption),
+                        ui::kMbOk | ui::kMbIconExclamation);
     }
 }
 

@@ -241,7 +241,7 @@ void CMatPlotObject::ApplyBrushRect() {
     m_rcBrush = m_rcBrushWork;
     const int col = m_nBrushCol - m_nFirstCol, row = m_nBrushRow - m_nFirstRow;
     StoreBrushInCell(m_rcBrush, col, row);
-    BrushCellPoints(Cells(), m_nCases, col, row, m_rcBrush, m_pBrushState.data(), m_pCaseSymbol.data(), m_nBrushSymbol);
+    BrushCellPoints(Cells(), m_nCases, col, row, m_rcBrush, m_pBrushState.data(), m_pCaseGroupCode.data(), m_nBrushColor);
     DrawCells(dc, {m_visRange[0], m_visRange[1]}, {m_visRange[2], m_visRange[3]}, 7);
     DrawBrushRect(dc, m_rcBrush);
     m_bDrawn = 0;

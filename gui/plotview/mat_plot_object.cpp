@@ -85,7 +85,7 @@ void CMatPlotObject::Initialise() {
     m_pDiagContent.assign(static_cast<size_t>(m_nVars), 0);
     m_pCaseShown.assign(static_cast<size_t>(m_nCases), 1);
     m_pBrushState.assign(static_cast<size_t>(m_nCases), kNotBrushed);
-    m_pCaseSymbol.assign(static_cast<size_t>(m_nCases), 16);
+    m_pCaseGroupCode.assign(static_cast<size_t>(m_nCases), static_cast<uint8_t>(m_nBrushColor));
     m_nHistBins = 7;
 
     m_nCols = m_nVars;

@@ -106,7 +106,9 @@ public:
     std::vector<const int16_t*> m_ppCoded;
     int16_t m_nVars = 0;
     std::vector<ScaleEntry> m_pAxisWindow;  // m_nCols + m_nRows entries
-    std::vector<uint8_t> m_pBrushState, m_pCaseSymbol, m_pSavedBrushState;
+    // Per case: the brushing state, and the colour index a brushed case is drawn in (its group
+    // code; every brushed case has the symbol m_nBrushSymbol).
+    std::vector<uint8_t> m_pBrushState, m_pCaseGroupCode, m_pSavedBrushState;
     bool m_bHasSavedBrush = false;
     int m_nCases = 0;
     int m_nMarginX = 4, m_nMarginY = 4;
