@@ -1,0 +1,112 @@
+// The series list: items drawn from the series, selection and toggling.
+#include "gui/ksv/views/lst_view.h"
+
+#include <algorithm>
+
+#include "gui/ksv/ksv_doc.h"
+#include "gui/shared/data_table.h"
+
+namespace korva::ksv {
+namespace {
+
+constexpr ui::ColorRef kBack = 0xFFFFFF, kText = 0xFF0000, kSelBack = 0x800000, kSelText = 0x00FFFF;
+constexpr ui::ColorRef kListGrey = 0xC0C0C0;
+
+void Fill(ui::Dc& dc, const ui::Rect& r, ui::ColorRef colour) {
+    dc.select_pen({ui::PenStyle::Null, 1, colour});
+    dc.select_brush({false, colour});
+    dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
+}
+
+}  // namespace
+
+CLstView::CLstView(CKsvDoc& document, QWidget* parent) : View(document, parent), doc_(document) {
+    doc_.m_pListView = this;
+}
+
+CLstView::~CLstView() {
+    if (doc_.m_pListView == this) doc_.m_pListView = nullptr;
+}
+
+int CLstView::ShownCount() const { return static_cast<int>(std::count(m_shown.begin(), m_shown.end(), 1)); }
+
+void CLstView::on_initial_update() {
+    m_nLastToggled = m_nCurSel = m_nSavedSel = 0;
+    m_shown.assign(static_cast<size_t>(doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0), 0);
+    doc_.m_nCurrentSeries = 0;
+    redraw();
+}
+
+void CLstView::on_update(ui::View* sender, long hint) {
+    (void)hint;
+    // Only the document's own commands change the collection; the list's own updates are its.
+    if (sender) return;
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    const int old = static_cast<int>(m_shown.size());
+    m_shown.resize(static_cast<size_t>(count), 0);
+    if (count > old) m_nSavedSel = old;
+    redraw();
+}
+
+int CLstView::ItemAt(int y) const {
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    const int item = y / std::max(m_nItemHeight, 1);
+    return y >= 0 && item < count ? item : -1;
+}
+
+void CLstView::SelectItem(int item) {
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    if (item < 0 || item >= count) return;
+    m_nSavedSel = m_nLastToggled = m_nCurSel = item;
+    doc_.m_nCurrentSeries = item;
+    doc_.update_all_views(this, item);
+    redraw();
+}
+
+bool CLstView::ToggleItem(int item) {
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    if (item < 0 || item >= count) return false;
+    const gui::CSeries& s = *doc_.m_pSeries->GetAt(item);
+    if (!gui::CDataTable::HasValidValues(std::min(s.length, static_cast<int>(s.values.size())), s.values.data(), 0))
+        return false;
+    m_shown[static_cast<size_t>(item)] = m_shown[static_cast<size_t>(item)] ? 0 : 1;
+    long hint = kHintToggled;
+    if (item != m_nLastToggled) {
+        m_nLastToggled = item;
+        hint = item + count;
+    }
+    doc_.update_all_views(this, hint);
+    redraw();
+    return true;
+}
+
+void CLstView::on_click(int x, int y) {
+    (void)x;
+    SelectItem(ItemAt(y));
+}
+
+void CLstView::on_draw(ui::Dc& dc) {
+    const int width = dc.device_caps(ui::kHorzRes), height = dc.device_caps(ui::kVertRes);
+    Fill(dc, {0, 0, width, height}, kListGrey);
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    const int h = m_nItemHeight;
+    for (int i = 0; i < count; ++i) {
+        const gui::CSeries& s = *doc_.m_pSeries->GetAt(i);
+        if (s.name.empty()) continue;
+        const bool selected = i == m_nCurSel;
+        const ui::Rect r{0, i * h, width, (i + 1) * h};
+        Fill(dc, r, selected ? kSelBack : kBack);
+        const int swatch = r.left + 2 * h;
+        if (IsShown(i)) {
+            Fill(dc, {r.left, r.top, swatch, r.bottom}, kListGrey);
+            dc.select_pen({ui::PenStyle::Solid, 2, static_cast<ui::ColorRef>(s.colour)});
+            dc.move_to(r.left + 1, r.top + h / 2);
+            dc.line_to(swatch - 1, r.top + h / 2);
+        }
+        dc.set_text_color(selected ? kSelText : kText);
+        dc.set_bk_color(selected ? kSelBack : kBack);
+        dc.text_out(swatch + 1, r.top + 4, s.name);
+    }
+}
+
+}  // namespace korva::ksv
