@@ -8,10 +8,12 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/qt/font_map.h"
+#include "platform/ui/qt/image_dib.h"
 
 namespace korva::ui {
 namespace {
@@ -58,15 +60,15 @@ QPainter::CompositionMode blit_mode(std::uint32_t rop) {
     }
 }
 
-// The pixels of a line from one point to another, the end point left out (Bresenham).
-std::vector<Point> line_pixels(Point a, Point b) {
-    std::vector<Point> out;
+// Visits the pixels of a line from one point to another, the end point left out (Bresenham).
+template <typename Visit>
+void for_line_pixels(Point a, Point b, Visit&& visit) {
     const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     int err = dx + dy;
     Point p = a;
     while (!(p == b)) {
-        out.push_back(p);
+        visit(p);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -77,7 +79,13 @@ std::vector<Point> line_pixels(Point a, Point b) {
             p.y += sy;
         }
     }
-    return out;
+}
+
+// The last pixel a line draws (its end point left out); from itself for a line of no length.
+Point last_line_pixel(Point a, Point b) {
+    Point last = a;
+    for_line_pixels(a, b, [&](Point p) { last = p; });
+    return last;
 }
 
 }  // namespace
@@ -130,13 +138,16 @@ bool PainterDc::plot_thin_line(Point from, Point to) {
     QImage* image = raster_for_writing();
     if (!image) return false;
     const QRgb color = qt_rgb(pen_.color);
-    for (Point p : line_pixels(from, to)) {
-        if (p.x < 0 || p.y < 0 || p.x >= image->width() || p.y >= image->height()) continue;
-        QRgb* pixel = reinterpret_cast<QRgb*>(image->scanLine(p.y)) + p.x;
+    const int w = image->width(), h = image->height();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for_line_pixels(from, to, [&](Point p) {
+        if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h) return;
+        QRgb* pixel = reinterpret_cast<QRgb*>(bits + p.y * stride) + p.x;
         if (rop2_ == kR2XorPen) *pixel = (*pixel ^ color) | 0xFF000000u;
         else if (rop2_ == kR2NotXorPen) *pixel = ~(*pixel ^ color) | 0xFF000000u;
         else *pixel = color | 0xFF000000u;
-    }
+    });
     return true;
 }
 
@@ -146,8 +157,7 @@ bool PainterDc::line_to(int x, int y) {
     if (pen_.style == PenStyle::Null || from == to) return true;
     if (pen_.width <= 1 && pen_.style == PenStyle::Solid && plot_thin_line(from, to)) return true;
     // Wide or dashed pens, and printers: the painter draws to the last pixel before the end.
-    const auto pixels = line_pixels(from, to);
-    const Point last = pixels.back();
+    const Point last = last_line_pixel(from, to);
     paint([&](QPainter& p) {
         apply_rop(p);
         p.setPen(qt_pen(pen_));
@@ -311,6 +321,8 @@ bool PainterDc::stretch_blt(int x, int y, int width, int height, const Dc& sourc
     const auto* from = dynamic_cast<const PainterDc*>(&source);
     const QImage* image = from ? from->raster() : nullptr;
     if (!image || width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return false;
+    if (width == source_width && height == source_height && from != this && copy_pixels(x, y, width, height, *image, sx, sy, rop))
+        return true;
     paint([&](QPainter& p) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.setCompositionMode(blit_mode(rop));
@@ -322,6 +334,30 @@ bool PainterDc::stretch_blt(int x, int y, int width, int height, const Dc& sourc
     return true;
 }
 
+bool PainterDc::copy_pixels(int x, int y, int width, int height, const QImage& source, int sx, int sy,
+                            std::uint32_t rop) {
+    if (rop != kSrcCopy && rop != kSrcAnd && rop != kSrcPaint && rop != kSrcInvert) return false;
+    QImage* target = raster_for_writing();
+    if (!target || source.format() != QImage::Format_RGB32 || target->format() != QImage::Format_RGB32) return false;
+    // Cut the copy to both images.
+    const int left = std::max({0, x, x - sx}), top = std::max({0, y, y - sy});
+    const int right = std::min({target->width(), x + width, x - sx + source.width()});
+    const int bottom = std::min({target->height(), y + height, y - sy + source.height()});
+    const int count = right - left;
+    if (count <= 0 || bottom <= top) return true;
+    for (int ty = top; ty < bottom; ++ty) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(ty - y + sy)) + (left - x + sx);
+        QRgb* out = reinterpret_cast<QRgb*>(target->scanLine(ty)) + left;
+        switch (rop) {
+            case kSrcAnd: for (int i = 0; i < count; ++i) out[i] &= in[i]; break;
+            case kSrcPaint: for (int i = 0; i < count; ++i) out[i] |= in[i]; break;
+            case kSrcInvert: for (int i = 0; i < count; ++i) out[i] = (out[i] ^ in[i]) | 0xFF000000u; break;
+            default: std::memcpy(out, in, static_cast<std::size_t>(count) * sizeof(QRgb));
+        }
+    }
+    return true;
+}
+
 RasterDc::RasterDc(int width, int height, ColorRef fill)
     : image_(std::make_unique<QImage>(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)) {
     image_->fill(qt_rgb(fill));
@@ -329,30 +365,71 @@ RasterDc::RasterDc(int width, int height, ColorRef fill)
 
 RasterDc::~RasterDc() = default;
 
-const QImage* RasterDc::raster() const { return image_.get(); }
-QImage* RasterDc::raster_for_writing() { return image_.get(); }
-QImage& RasterDc::image() { return *image_; }
+const QImage* RasterDc::raster() const {
+    finish_painting();
+    return image_.get();
+}
+
+QImage* RasterDc::raster_for_writing() {
+    finish_painting();
+    return image_.get();
+}
+
+QImage& RasterDc::image() {
+    finish_painting();
+    return *image_;
+}
+
 int RasterDc::width() const { return image_->width(); }
 int RasterDc::height() const { return image_->height(); }
 QPaintDevice& RasterDc::device() const { return *image_; }
 
+// One painter stays open across drawing calls (opening one costs far more than a small drawing);
+// each call draws between a save and a restore of its state, so no call sees another's pen, mode
+// or clip. Reading or writing the pixels directly ends it first.
 QPainter& RasterDc::begin_painting() {
-    painter_ = std::make_unique<QPainter>(image_.get());
+    if (!painter_) painter_ = std::make_unique<QPainter>(image_.get());
+    painter_->save();
     return *painter_;
 }
 
-void RasterDc::end_painting(QPainter& painter) {
-    painter.end();
+void RasterDc::end_painting(QPainter& painter) { painter.restore(); }
+
+void RasterDc::finish_painting() const {
+    if (!painter_) return;
+    painter_->end();
     painter_.reset();
 }
 
-Dib RasterDc::to_dib() const {
-    std::vector<ColorRef> pixels(static_cast<std::size_t>(width()) * height());
-    for (int y = 0; y < height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
-        for (int x = 0; x < width(); ++x) pixels[static_cast<std::size_t>(y) * width() + x] = colorref(row[x]);
-    }
-    return dib_from_pixels(width(), height(), pixels.data());
+Rect RasterDc::shift_band(const Rect& band, int dx, int dy) {
+    QImage& img = image();
+    const Rect area{std::max(band.left, 0), std::max(band.top, 0), std::min(band.right, width()),
+                    std::min(band.bottom, height())};
+    if (area.width() <= 0 || area.height() <= 0 || (dx == 0 && dy == 0)) return {};
+    // A move as large as the band uncovers all of it; a slanted move uncovers an L whose
+    // bounds are the band.
+    if (std::abs(dx) >= area.width() || std::abs(dy) >= area.height()) return area;
+    const bool slanted = dx != 0 && dy != 0;
+    const int row_pixels = area.width() - std::abs(dx);
+    const int from_x = area.left + std::max(-dx, 0), to_x = area.left + std::max(dx, 0);
+    auto move_row = [&](int y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(y - dy)) + from_x;
+        QRgb* to = reinterpret_cast<QRgb*>(img.scanLine(y)) + to_x;
+        std::memmove(to, from, static_cast<std::size_t>(row_pixels) * sizeof(QRgb));
+    };
+    // Rows are taken in the order that reads each source row before it is overwritten.
+    if (dy > 0)
+        for (int y = area.bottom - 1; y >= area.top + dy; --y) move_row(y);
+    else
+        for (int y = area.top; y < area.bottom + dy; ++y) move_row(y);
+    if (slanted) return area;
+    if (dy != 0)
+        return dy > 0 ? Rect{area.left, area.top, area.right, area.top + dy}
+                      : Rect{area.left, area.bottom + dy, area.right, area.bottom};
+    return dx > 0 ? Rect{area.left, area.top, area.left + dx, area.bottom}
+                  : Rect{area.right + dx, area.top, area.right, area.bottom};
 }
+
+Dib RasterDc::to_dib() const { return dib_from_image(*raster()); }
 
 }  // namespace korva::ui
