@@ -95,11 +95,22 @@ PainterDc::~PainterDc() = default;
 
 template <typename Body>
 void PainterDc::paint(Body&& body) {
+    if (clip_is_empty(clip_)) return;
     QPainter& p = begin_painting();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
+    if (clip_.active)
+        p.setClipRect(QRect(clip_.rect.left, clip_.rect.top, clip_.rect.width(), clip_.rect.height()));
+    else
+        p.setClipping(false);
     body(p);
     end_painting(p);
+}
+
+ClipRect PainterDc::intersect_clip_rect(const Rect& r) {
+    const ClipRect previous = clip_;
+    clip_ = intersect_clip(clip_, r);
+    return previous;
 }
 
 int PainterDc::device_caps(int index) const {
@@ -143,6 +154,7 @@ bool PainterDc::plot_thin_line(Point from, Point to) {
     const qsizetype stride = image->bytesPerLine();
     for_line_pixels(from, to, [&](Point p) {
         if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h) return;
+        if (!clip_allows(clip_, p.x, p.y)) return;
         QRgb* pixel = reinterpret_cast<QRgb*>(bits + p.y * stride) + p.x;
         if (rop2_ == kR2XorPen) *pixel = (*pixel ^ color) | 0xFF000000u;
         else if (rop2_ == kR2NotXorPen) *pixel = ~(*pixel ^ color) | 0xFF000000u;
@@ -236,6 +248,7 @@ bool PainterDc::pat_blt(int x, int y, int width, int height, std::uint32_t rop) 
 ColorRef PainterDc::set_pixel(int x, int y, ColorRef color) {
     QImage* image = raster_for_writing();
     if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return 0xFFFFFFFF;
+    if (!clip_allows(clip_, x, y)) return 0xFFFFFFFF;
     image->setPixel(x, y, qt_rgb(color));
     return color;
 }
@@ -276,7 +289,7 @@ bool PainterDc::ext_text_out(int x, int y, unsigned options, const Rect* clip,
         if (clip) {
             const QRect r(clip->left, clip->top, clip->width(), clip->height());
             if (options & kEtoOpaque) p.fillRect(r, qt_color(bk_color_));
-            if (options & kEtoClipped) p.setClipRect(r);
+            if (options & kEtoClipped) p.setClipRect(r, Qt::IntersectClip);
         }
         draw_text_at(p, x, y, text, text_align_);
     });
@@ -293,7 +306,8 @@ int PainterDc::draw_text(std::string_view text, const Rect& rect, unsigned forma
         else if (format & kDtBottom) y = rect.bottom - extent.cy;
     }
     paint([&](QPainter& p) {
-        if (!(format & kDtNoClip)) p.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()));
+        if (!(format & kDtNoClip))
+            p.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()), Qt::IntersectClip);
         draw_text_at(p, x, y, text, 0);
     });
     return extent.cy;

@@ -32,6 +32,9 @@ public:
     LogFont select_font(const LogFont& font) override;
     LogFont current_font() const override { return font_; }
     Point current_position() const override { return position_; }
+    ClipRect intersect_clip_rect(const Rect& r) override;
+    void restore_clip(const ClipRect& previous) override { clip_ = previous; }
+    ClipRect clip_rect() const override { return clip_; }
 
     Point move_to(int x, int y) override;
     bool line_to(int x, int y) override;
@@ -84,6 +87,7 @@ private:
     Brush brush_;
     LogFont font_;
     Point position_;
+    ClipRect clip_;
 };
 
 // A bitmap to draw on: the windows' backing images and the memory contexts. Its painter stays

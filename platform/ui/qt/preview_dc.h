@@ -33,6 +33,10 @@ public:
     LogFont select_font(const LogFont& font) override;
     LogFont current_font() const override { return measuring_->current_font(); }
     Point current_position() const override { return position_; }
+    // Kept in printer units; the page image gets it at its scale.
+    ClipRect intersect_clip_rect(const Rect& r) override;
+    void restore_clip(const ClipRect& previous) override;
+    ClipRect clip_rect() const override { return clip_; }
 
     Point move_to(int x, int y) override;
     bool line_to(int x, int y) override;
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<RasterDc> page_;
     int printer_width_ = 1, printer_height_ = 1;  // the printer's page in its own pixels
     Point position_;
+    ClipRect clip_;
 };
 
 }  // namespace korva::ui
