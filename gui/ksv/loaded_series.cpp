@@ -50,8 +50,10 @@ PendingSeries MakeLoadedSeries(const gui::LoadedDataSet& loaded, const std::stri
         s->nameWidth = width;
         s->visibleLength = cases;
         s->labelText = ids->c_str();
-        for (int c = 0; c < cases; ++c)
-            s->values[static_cast<size_t>(c)] = loaded.matrix[static_cast<size_t>(c) * nvars + static_cast<size_t>(k)];
+        for (int c = 0; c < cases; ++c) {
+            const float v = loaded.matrix[static_cast<size_t>(c) * nvars + static_cast<size_t>(k)];
+            s->values[static_cast<size_t>(c)] = gui::IsValidValue(v) ? v : kLoadedMissingCode;
+        }
         out.series->Add(std::move(s));
     }
     out.nameWidth = width;

@@ -13,14 +13,15 @@ namespace {
 
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
 }  // namespace
 
 std::string ShortestFloatText(float value) {
     char buf[48];
-    for (int digits = 1; digits <= 9; ++digits) {
+    // "%g" first; more digits only where it drops some the float holds.
+    for (int digits = 6; digits <= 9; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
         if (std::strtof(buf, nullptr) == value) return buf;
     }

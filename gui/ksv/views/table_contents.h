@@ -43,7 +43,7 @@ public:
     bool Sort(int c, bool descending);
     const std::vector<int>& Order() const { return order_; }
     // The file's text: "IDD" and the titles, then a line per stored row, TAB separated, CR LF;
-    // values in the shortest form that reads back as the same float.
+    // values as ShortestFloatText gives them.
     std::string SaveText() const;
     // After the data set's shape changed: the display order goes back to stored.
     void Reload();
@@ -57,7 +57,7 @@ private:
     std::vector<int> order_;
 };
 
-// The shortest "%.Ng" form of the value that reads back as the same float.
+// "%g", or as many more digits as the value needs to read back as the same float.
 std::string ShortestFloatText(float value);
 
 }  // namespace korva::ksv
