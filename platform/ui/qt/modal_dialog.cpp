@@ -1,6 +1,8 @@
 // Modal dialogs from templates, and the scripted playing of their answers.
 #include "platform/ui/qt/modal_dialog.h"
 
+#include <QPointer>
+
 #include "platform/ui/core/command_ids.h"
 
 namespace korva::ui {
@@ -70,9 +72,19 @@ int ModalDialog::do_modal() {
     if (!session_.responder->next_dialog(layout_.id, answer)) return kIdCancel;
     // The dialog is not shown, so its owner-drawn buttons get the first paint's drawing here.
     controls_.redraw_owner_buttons();
-    controls_.play(answer.actions);
+    // An action may end the dialog (the rest of the answer is then not played), or its handler
+    // may destroy it with its parent window: nothing of it is touched after that.
+    constexpr int kNotEnded = 0;
+    result_ = kNotEnded;
+    const QPointer<ModalDialog> alive(this);
+    for (const ControlAction& a : answer.actions) {
+        controls_.play(a);
+        if (!alive) return kIdCancel;
+        if (result_ != kNotEnded) return result_;
+    }
     click(answer.result);
-    return result_;
+    if (!alive) return kIdCancel;
+    return result_ == kNotEnded ? kIdCancel : result_;
 }
 
 }  // namespace korva::ui

@@ -2,12 +2,15 @@
 #include "platform/ui/qt/test_kit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/ui/qt/image_dib.h"
@@ -95,6 +98,31 @@ void hold_key(QWidget& target, int key, int repeats, unsigned flags) {
 Dib grab_view(View& view) { return view.capture(); }
 
 Dib grab_window(QWidget& window) { return dib_from_image(window.grab().toImage()); }
+
+bool wait_until_shown(QWidget& widget, int timeout_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    QWidget* top = widget.window();
+    while (clock.elapsed() < timeout_ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!top->windowHandle() || !top->windowHandle()->isExposed()) continue;
+        // Exposed: let the paints that follow reach the window system.
+        for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
+            if (!settle.isValid()) settle.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    return false;
+}
+
+Dib grab_screen(QWidget& widget, int width, int height) {
+    QWidget* top = widget.window();
+    QScreen* screen = top->screen();
+    if (!screen) return {};
+    const QPoint at = widget.mapTo(top, QPoint(0, 0));
+    return dib_from_image(screen->grabWindow(top->winId(), at.x(), at.y(), width, height).toImage());
+}
 
 void process_events() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

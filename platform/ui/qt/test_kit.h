@@ -38,5 +38,10 @@ void press_key(QWidget& target, int key, unsigned flags = 0);
 void hold_key(QWidget& target, int key, int repeats, unsigned flags = 0);
 // What a window shows, drawn by the toolkit (any widget: a frame, a dialog, a control).
 Dib grab_window(QWidget& window);
+// Runs the event loop until the widget's top window is on the screen and painted (false when
+// that takes longer than timeout_ms), and the widget's pixels as the screen shows them (width x
+// height from its top-left corner; a real window system's copy, not the toolkit's own drawing).
+bool wait_until_shown(QWidget& widget, int timeout_ms);
+Dib grab_screen(QWidget& widget, int width, int height);
 
 }  // namespace korva::ui
