@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "gui/shared/name_list.h"
-#include "platform/ui/core/device_context.h"
+#include "gui/shared/drawing/drawing_names.h"
 
 namespace korva::gui {
-
-using korva::ui::ColorRef;
-using korva::ui::Dc;
-using korva::ui::LogFont;
-using korva::ui::Rect;
 
 // The labels at the left (one per row) or at the top (one per column).
 struct HeaderStyle {

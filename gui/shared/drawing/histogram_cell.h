@@ -5,12 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/ui/core/device_context.h"
+#include "gui/shared/drawing/drawing_names.h"
 
 namespace korva::gui {
-
-using korva::ui::ColorRef;
-using korva::ui::Dc;
 
 struct HistogramOptions {
     int bins = 10;  // below 1 counts as 1

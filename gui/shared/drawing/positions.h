@@ -7,12 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/core/device_context.h"
+#include "gui/shared/drawing/drawing_names.h"
 
 namespace korva::gui {
-
-using korva::ui::Point;
-using korva::ui::Rect;
 
 inline constexpr int kPositionScale = 32600;
 inline constexpr std::int16_t kMissingPosition = -32600;

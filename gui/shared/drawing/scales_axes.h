@@ -7,12 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/core/device_context.h"
+#include "gui/shared/drawing/drawing_names.h"
 
 namespace korva::gui {
-
-using korva::ui::ColorRef;
-using korva::ui::Dc;
 
 // The first step t of the nice step table with count * t >= max - min (the largest, 5000000,
 // when none is); start gets the first multiple of the step at or above min.

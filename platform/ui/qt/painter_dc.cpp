@@ -327,6 +327,13 @@ std::unique_ptr<Dc> PainterDc::create_memory_dc(int width, int height) const {
 
 bool PainterDc::bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                         std::uint32_t rop) {
+    // Unscaled copies between images go pixel by pixel, without a painter.
+    const auto* from = dynamic_cast<const PainterDc*>(&source);
+    const QImage* image = from ? from->raster() : nullptr;
+    const bool plain = rop == kSrcCopy || rop == kSrcAnd || rop == kSrcPaint || rop == kSrcInvert;
+    if (image && plain && width > 0 && height > 0 && image != raster() &&
+        copy_pixels(x, y, width, height, *image, sx, sy, rop))
+        return true;
     return stretch_blt(x, y, width, height, source, sx, sy, width, height, rop);
 }
 
@@ -353,6 +360,7 @@ bool PainterDc::copy_pixels(int x, int y, int width, int height, const QImage& s
     if (rop != kSrcCopy && rop != kSrcAnd && rop != kSrcPaint && rop != kSrcInvert) return false;
     QImage* target = raster_for_writing();
     if (!target || source.format() != QImage::Format_RGB32 || target->format() != QImage::Format_RGB32) return false;
+    if (clip_is_empty(clip_)) return true;
     // Cut the copy to both images.
     int left = std::max({0, x, x - sx}), top = std::max({0, y, y - sy});
     int right = std::min({target->width(), x + width, x - sx + source.width()});

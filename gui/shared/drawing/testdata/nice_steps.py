@@ -47,17 +47,22 @@ def count_decimals(n, start, step):
     return most
 
 
-random.seed(48)
-rows = []
-for i in range(200):
-    scale = 10 ** random.uniform(-4, 8)
-    lo = f32(random.uniform(-1, 1) * scale)
-    hi = f32(lo + abs(random.gauss(0, 1)) * scale * random.choice((0.01, 0.3, 1, 3)))
-    count = random.randint(2, 12)
-    step, start = nice_step(lo, hi, count)
-    rows.append((lo, hi, count, step, start, count_decimals(count, start, step)))
+def main():
+    random.seed(48)
+    rows = []
+    for i in range(200):
+        scale = 10 ** random.uniform(-4, 8)
+        lo = f32(random.uniform(-1, 1) * scale)
+        hi = f32(lo + abs(random.gauss(0, 1)) * scale * random.choice((0.01, 0.3, 1, 3)))
+        count = random.randint(2, 12)
+        step, start = nice_step(lo, hi, count)
+        rows.append((lo, hi, count, step, start, count_decimals(count, start, step)))
 
-with open('nice_steps.inc', 'w') as f:
-    f.write('// Written by nice_steps.py: min, max, count, step, start, decimals.\n')
-    for r in rows:
-        f.write('{%.9ef, %.9ef, %d, %.9ef, %.9ef, %d},\n' % r)
+    with open('nice_steps.inc', 'w') as f:
+        f.write('// Written by nice_steps.py: min, max, count, step, start, decimals.\n')
+        for r in rows:
+            f.write('{%.9ef, %.9ef, %d, %.9ef, %.9ef, %d},\n' % r)
+
+
+if __name__ == '__main__':
+    main()
