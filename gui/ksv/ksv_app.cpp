@@ -11,6 +11,7 @@
 #include "gui/ksv/startup_file.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/loaded_file.h"
+#include "gui/shared/plot_settings.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
@@ -56,6 +57,9 @@ bool CKsvApp::InitInstance(const std::vector<std::string>& args) {
     m_bAskFileName = 1;
     m_nOpenOption = 0;
     gui::InitDataGlobals();
+    gui::ResetPlotSettings(gui::Program::Ksv, settingsDir_);
+    gui::LoadColorSettings(gui::QtReaderUi(session_, gui::Program::Ksv));
+    gui::LoadFontSettings();
     globals_.loadedSeries = std::make_unique<gui::CSeriesArray>();
     ReadStartup(args);
     globals_.programDir = settingsDir_;

@@ -35,6 +35,7 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
     {ids::kThirdPaneFailed, "Failed to create third pane\n"},
     {ids::kUnsupportedFormat, "Unsupported file format"},
     {ids::kAverageName, "Average"},
+    {ids::kViewColourCount, "24"},
 };
 
 }  // namespace

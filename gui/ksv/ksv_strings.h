@@ -19,6 +19,7 @@ inline constexpr int kDataTableTitle = 10177;
 inline constexpr int kColourCount = 10321;      // colour elements of the series plots
 inline constexpr int kColourBackground = 10322;
 inline constexpr int kColourMargins = 10323;
+inline constexpr int kViewColourCount = 10334;  // entries of the views' colour table
 inline constexpr int kInvalidFilename = 61696;
 inline constexpr int kFailedToSave = 61698;
 inline constexpr int kCommandFailed = 61705;

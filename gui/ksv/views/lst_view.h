@@ -28,6 +28,11 @@ public:
     void on_initial_update() override;
     void on_update(ui::View* sender, long hint) override;
     void on_click(int x, int y) override;
+    void on_double_click(ui::MouseButton button, int x, int y, unsigned flags) override;
+    void on_mouse_down(ui::MouseButton button, int x, int y, unsigned flags) override;
+    void on_scroll(int bar, int code, int position) override;
+    bool on_command(int id) override;
+    bool on_update_command(int id, ui::CommandState& state) override;
 
     // The list's item under a point, -1 past the last item.
     int ItemAt(int y) const;
@@ -35,6 +40,13 @@ public:
     void SelectItem(int item);
     // Checks or unchecks the item for the upper plot; false when it cannot be checked.
     bool ToggleItem(int item);
+
+    // The time-axis compression arrows: line right stretches, line left shrinks.
+    void Compress(int code);
+    // The context menu's commands on the item under the last right click.
+    void RenameSeries();
+    void DeleteSeries();
+    int ContextItem() const { return m_nContextItem; }
 
     int CurrentItem() const { return m_nCurSel; }
     bool IsShown(int i) const { return i >= 0 && static_cast<size_t>(i) < m_shown.size() && m_shown[static_cast<size_t>(i)]; }
@@ -47,6 +59,7 @@ public:
 private:
     CKsvDoc& doc_;
     int m_nCurSel = 0, m_nLastToggled = 0, m_nSavedSel = 0;
+    int m_nContextItem = -1;
 };
 
 }  // namespace korva::ksv
