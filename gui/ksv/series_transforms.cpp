@@ -21,6 +21,12 @@ std::string Format(const char* pattern, int a, int b = 0, int c = 0) {
 
 }  // namespace
 
+bool HasValidValue(const gui::CSeries& series) {
+    const int n = std::min(series.length, static_cast<int>(series.values.size()));
+    return std::any_of(series.values.begin(), series.values.begin() + std::max(n, 0),
+                       [](float v) { return gui::IsValidValue(v); });
+}
+
 double ValueAt(const gui::CSeries& series, int t) {
     if (t < series.first || t > series.last || t < 0 || t >= static_cast<int>(series.values.size()))
         return series.missingCode;

@@ -10,7 +10,7 @@
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/ksv_strings.h"
-#include "gui/shared/data_table.h"
+#include "gui/ksv/series_transforms.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/popup_menu.h"
@@ -78,7 +78,7 @@ bool CLstView::ToggleItem(int item) {
     const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
     if (item < 0 || item >= count) return false;
     const gui::CSeries& s = *doc_.m_pSeries->GetAt(item);
-    if (!gui::CDataTable::HasValidValues(std::min(s.length, static_cast<int>(s.values.size())), s.values.data(), 0))
+    if (!HasValidValue(s))
         return false;
     m_shown[static_cast<size_t>(item)] = m_shown[static_cast<size_t>(item)] ? 0 : 1;
     long hint = kHintToggled;

@@ -10,7 +10,7 @@
 #include "gui/ksv/ksv_strings.h"
 #include "gui/ksv/views/lst_view.h"
 #include "gui/plotbase/save_view_bitmap.h"
-#include "gui/shared/data_table.h"
+#include "gui/ksv/series_transforms.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/core/command_ids.h"
@@ -267,7 +267,7 @@ std::vector<int> COneSerVw::DrawnSeries() const {
     if (m_nSeries < 0 || m_nSeries >= count) return {};
     const gui::CSeries& s = *doc_.m_pSeries->GetAt(m_nSeries);
     // A series without a valid value draws an empty frame.
-    if (!gui::CDataTable::HasValidValues(std::min(s.length, static_cast<int>(s.values.size())), s.values.data(), 0))
+    if (!HasValidValue(s))
         return {};
     return {m_nSeries};
 }

@@ -1,6 +1,8 @@
 // Table contents, order and text.
 #include "gui/ksv/views/table_contents.h"
 
+#include "gui/shared/series.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -96,7 +98,7 @@ bool TableContents::Sort(int c, bool descending) {
             std::vector<int> without;
             for (int k = 0; k < rows; ++k) {
                 const float v = Value(k, c - 1);
-                if (gui::IsTableValid(v)) {
+                if (gui::IsValidValue(v)) {
                     keys.push_back(v);
                     index.push_back(k);
                 } else {
