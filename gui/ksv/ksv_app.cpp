@@ -9,6 +9,7 @@
 #include "gui/ksv/ksv_strings.h"
 #include "gui/ksv/loaded_series.h"
 #include "gui/ksv/startup_file.h"
+#include "gui/shared/dialogs/about_dialog.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/plot_settings.h"
@@ -149,7 +150,10 @@ void CKsvApp::OnHelpManual() {
     ui::shell_open_document(lastManual_);
 }
 
-void CKsvApp::OnAppAbout() {}
+void CKsvApp::OnAppAbout() {
+    gui::CAboutDlg about(session_, gui::Program::Ksv, frame_.get());
+    about.do_modal();
+}
 
 void CKsvApp::ShowRecentFiles() { ui::show_recent_files(*frame_, m_pMruList, kRecentFileCount, kRecentFileWidth); }
 
