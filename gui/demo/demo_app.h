@@ -1,15 +1,18 @@
-// Assembly of the demo: its menus, its two document templates (drawing view, grid view of the
-// same document) and the application's own commands.
+// Assembly of the demo: its menus, its document templates (drawing view, grid view and the
+// tabbed form window of the same document), the information window, and the application's own
+// commands.
 #pragma once
 
 #include <memory>
 
+#include "gui/demo/info_window.h"
 #include "platform/ui/qt/main_frame.h"
 
 namespace korva::demo {
 
 constexpr int kSceneTemplate = 0;
 constexpr int kGridTemplate = 1;
+constexpr int kFormWindowTemplate = 2;
 
 class DemoApplication : public ui::CommandTarget {
 public:
@@ -20,10 +23,15 @@ public:
     bool on_command(int id) override;
     bool on_update_command(int id, ui::CommandState& state) override;
     int help_requests() const { return help_requests_; }
+    InfoWindow& info_window() { return *info_; }
 
 private:
+    void add_report();
+    std::vector<std::string> info_lines() const;
+
     ui::UiSession& session_;
     std::unique_ptr<ui::MainFrame> frame_;
+    std::unique_ptr<InfoWindow> info_;
     int help_requests_ = 0;
 };
 

@@ -10,8 +10,6 @@
 
 namespace korva::ui {
 
-QImage image_of_dib(const Dib& dib) { return image_from_dib(dib); }
-
 void set_clipboard_dib(const Dib& dib) { QGuiApplication::clipboard()->setImage(image_from_dib(dib)); }
 
 std::optional<Dib> clipboard_dib() {

@@ -6,14 +6,9 @@
 
 #include "platform/ui/core/dib.h"
 
-class QImage;
-
 namespace korva::ui {
 
 class View;
-
-// The bitmap as a toolkit image (toolbar icons, the clipboard).
-QImage image_of_dib(const Dib& dib);
 
 void set_clipboard_dib(const Dib& dib);
 std::optional<Dib> clipboard_dib();

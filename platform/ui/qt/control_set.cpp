@@ -49,6 +49,7 @@ QWidget* ControlSet::make(const ControlTemplate& c) {
     const int id = c.id;
     QWidget* parent = &window_;
     const auto draw = [this](const DrawItem& item) { owner_.on_draw_item(item); };
+    const auto measure = [this, id] { return owner_.on_measure_item(id); };
     switch (c.kind) {
         case ControlKind::Static: return new QLabel(text, parent);
         case ControlKind::GroupBox: return new QGroupBox(text, parent);
@@ -83,7 +84,7 @@ QWidget* ControlSet::make(const ControlTemplate& c) {
         case ControlKind::OwnerCombo: {
             QComboBox* combo = c.kind == ControlKind::Combo
                                    ? new QComboBox(parent)
-                                   : new OwnerDrawnCombo(id, owner_.on_measure_item(id), draw, parent);
+                                   : new OwnerDrawnCombo(id, measure, draw, parent);
             connect(combo, &QComboBox::currentIndexChanged, this,
                     [this, id](int index) { notify({id, Notice::kSelectionChanged, index}, true); });
             return combo;
@@ -92,7 +93,7 @@ QWidget* ControlSet::make(const ControlTemplate& c) {
         case ControlKind::ExtendedList:
         case ControlKind::OwnerList: {
             QListWidget* list = c.kind == ControlKind::OwnerList
-                                    ? new OwnerDrawnList(id, owner_.on_measure_item(id), draw, parent)
+                                    ? new OwnerDrawnList(id, measure, draw, parent)
                                     : new QListWidget(parent);
             list->setSelectionMode(c.kind == ControlKind::ExtendedList ? QAbstractItemView::ExtendedSelection
                                                                        : QAbstractItemView::SingleSelection);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <algorithm>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,7 +74,7 @@ TEST(FontFiles, ReferenceSceneKeepsItsPixelsWhenOtherFontsTakeTheFacesNames) {
         EXPECT_EQ(compare_with_golden(dc.to_dib(), kTestData + "/reference_scene.bmp"), "");
         return;
     }
-    const std::string dir = testing::TempDir() + "korva_decoy_fonts";
+    const std::string dir = testing::TempDir() + "korva_decoy_fonts_" + std::to_string(getpid());
     const std::string config = write_decoy_fonts(dir);
     ASSERT_FALSE(config.empty());
     // The font configuration is read at start, so the scene is drawn by this program run again.

@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "platform/ui/qt/clipboard_dib.h"
+#include "platform/ui/qt/image_dib.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/menu_builder.h"
 
@@ -21,7 +21,7 @@ QIcon icon_of(const ToolbarSpec& spec, int id) {
     if (it == spec.image_ids.end() || spec.image_width <= 0) return {};
     const int index = static_cast<int>(it - spec.image_ids.begin());
     if ((index + 1) * spec.image_width > spec.images.width) return {};
-    const QImage strip = image_of_dib(spec.images);
+    const QImage strip = image_from_dib(spec.images);
     return QIcon(QPixmap::fromImage(strip.copy(index * spec.image_width, 0, spec.image_width, strip.height())));
 }
 

@@ -10,13 +10,26 @@
 
 namespace korva::ui {
 
-OwnerItemDelegate::OwnerItemDelegate(int control_id, unsigned control_type, int item_height, DrawItemHandler draw,
-                                     QObject* parent)
+OwnerItemDelegate::OwnerItemDelegate(int control_id, unsigned control_type, MeasureItemHandler measure,
+                                     DrawItemHandler draw, QObject* parent)
     : QStyledItemDelegate(parent),
       control_id_(control_id),
       control_type_(control_type),
-      item_height_(std::max(item_height, 1)),
+      measure_(std::move(measure)),
       draw_(std::move(draw)) {}
+
+int OwnerItemDelegate::item_height() const {
+    if (item_height_ == -2) {
+        // Asked late, so the owner's own answer is reached, not its base class's.
+        int h = 0;
+        try {
+            h = measure_ ? measure_() : 0;
+        } catch (...) {
+        }
+        item_height_ = h > 0 ? h : -1;
+    }
+    return item_height_;
+}
 
 void OwnerItemDelegate::draw_item(QPainter& painter, const QRect& rect, int item, std::uintptr_t data,
                                   unsigned state) const {
@@ -51,19 +64,21 @@ void OwnerItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 }
 
 QSize OwnerItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), item_height_};
+    const QSize text = QStyledItemDelegate::sizeHint(option, index);
+    const int h = item_height();
+    return {text.width(), h > 0 ? h : text.height()};
 }
 
-OwnerDrawnList::OwnerDrawnList(int control_id, int item_height, DrawItemHandler draw, QWidget* parent)
+OwnerDrawnList::OwnerDrawnList(int control_id, MeasureItemHandler measure, DrawItemHandler draw, QWidget* parent)
     : QListWidget(parent),
-      delegate_(new OwnerItemDelegate(control_id, kOdtListBox, item_height, std::move(draw), this)) {
+      delegate_(new OwnerItemDelegate(control_id, kOdtListBox, std::move(measure), std::move(draw), this)) {
     setItemDelegate(delegate_);
     setUniformItemSizes(true);
 }
 
-OwnerDrawnCombo::OwnerDrawnCombo(int control_id, int item_height, DrawItemHandler draw, QWidget* parent)
+OwnerDrawnCombo::OwnerDrawnCombo(int control_id, MeasureItemHandler measure, DrawItemHandler draw, QWidget* parent)
     : QComboBox(parent),
-      delegate_(new OwnerItemDelegate(control_id, kOdtComboBox, item_height, std::move(draw), this)) {
+      delegate_(new OwnerItemDelegate(control_id, kOdtComboBox, std::move(measure), std::move(draw), this)) {
     setItemDelegate(delegate_);
 }
 

@@ -14,6 +14,9 @@
 namespace korva::ui {
 
 using DrawItemHandler = std::function<void(const DrawItem&)>;
+// The one item height in pixels, asked once when the control first lays out its items (0 keeps
+// the text height).
+using MeasureItemHandler = std::function<int()>;
 
 // The role under which list and combo items keep their item data.
 constexpr int kItemDataRole = Qt::UserRole;
@@ -21,26 +24,28 @@ constexpr int kItemDataRole = Qt::UserRole;
 class OwnerItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    OwnerItemDelegate(int control_id, unsigned control_type, int item_height, DrawItemHandler draw, QObject* parent);
+    OwnerItemDelegate(int control_id, unsigned control_type, MeasureItemHandler measure, DrawItemHandler draw, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    int item_height() const { return item_height_; }
+    // The owner's height, or -1 while it keeps the text height.
+    int item_height() const;
     // Draws one item on the painter in the rectangle: the owner's drawing on an image of its size.
     void draw_item(QPainter& painter, const QRect& rect, int item, std::uintptr_t data, unsigned state) const;
 
 private:
     int control_id_;
     unsigned control_type_;
-    int item_height_;
+    MeasureItemHandler measure_;
+    mutable int item_height_ = -2;  // not asked yet
     DrawItemHandler draw_;
 };
 
 class OwnerDrawnList : public QListWidget {
     Q_OBJECT
 public:
-    OwnerDrawnList(int control_id, int item_height, DrawItemHandler draw, QWidget* parent = nullptr);
+    OwnerDrawnList(int control_id, MeasureItemHandler measure, DrawItemHandler draw, QWidget* parent = nullptr);
     int item_height() const { return delegate_->item_height(); }
 
 private:
@@ -50,7 +55,7 @@ private:
 class OwnerDrawnCombo : public QComboBox {
     Q_OBJECT
 public:
-    OwnerDrawnCombo(int control_id, int item_height, DrawItemHandler draw, QWidget* parent = nullptr);
+    OwnerDrawnCombo(int control_id, MeasureItemHandler measure, DrawItemHandler draw, QWidget* parent = nullptr);
     int item_height() const { return delegate_->item_height(); }
 
 protected:

@@ -233,4 +233,23 @@ TEST_F(ViewInputTest, CursorPositionIsSetAndReadInClientCoordinates) {
     EXPECT_EQ(view->cursor_pos(), (Point{33, 44}));
 }
 
+TEST(WindowGrabs, AnyWindowIsGrabbedWithItsChildrenAndTheScreenShowsTheViewsImage) {
+    Document document;
+    QWidget window;
+    window.resize(120, 90);
+    window.setStyleSheet("background: rgb(0, 0, 255)");
+    auto* view = new LoggingView(document);
+    view->setParent(&window);
+    view->setGeometry(30, 20, 60, 40);
+    window.show();
+    ASSERT_TRUE(wait_until_shown(*view, 5000));
+    const Dib grabbed = grab_window(window);
+    ASSERT_EQ(grabbed.width, 120);
+    ASSERT_EQ(grabbed.height, 90);
+    EXPECT_EQ(grabbed.pixel(5, 5), rgb(0, 0, 255));
+    EXPECT_EQ(grabbed.pixel(30, 20), rgb(1, 2, 3));  // the view's own first pixel
+    EXPECT_EQ(grabbed.pixel(31, 21), rgb(255, 255, 255));
+    EXPECT_EQ(grab_screen(*view, view->client_width(), view->client_height()).bits, view->capture().bits);
+}
+
 }  // namespace
