@@ -8,6 +8,10 @@
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/doc_data_set.h"
 
+namespace korva::ui {
+class MainFrame;
+}
+
 namespace korva::gui {
 
 struct PlotviewRecord {
@@ -19,6 +23,7 @@ struct PlotviewRecord {
     int visibleCols = 2, visibleRows = 2;  // the matrix's visible cells (3 x 3 once data are prepared)
     int matrixRows = 0;                    // rows of a matrix that is not symmetric
     int symmetricMode = 1;
+    korva::ui::MainFrame* frame = nullptr;  // the main window, whose status panes the plots write
     int dataLoaded = 0;  // 0 never, 1 a matrix window shows the data, 2 the data outlived it
 
     // The data set an Open has read, waiting for the next new document; taken once.
