@@ -10,6 +10,7 @@
 #include "gui/ksv/ksv_strings.h"
 #include "gui/ksv/views/lst_view.h"
 #include "gui/ksv/views/new_tab_view.h"
+#include "gui/ksv/views/result_info.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/recent_file_menu.h"
@@ -116,6 +117,12 @@ void CMainFrame::AddTemplates() {
     add_template({noDocument, nullptr, TablePanes(tableTab)});      // templates::kTable
     add_template({noDocument, nullptr, SeriesPanes()});             // templates::kSeries2
     add_template({noDocument, nullptr, TablePanes("Data Table")});  // templates::kTable2
+    ui::PaneLayout report = ViewPane([](ui::Document& d) { return new CResultInfo(static_cast<CKsvDoc&>(d)); });
+    report.name = "Report";
+    ui::PaneLayout reportTabs;
+    reportTabs.kind = ui::PaneLayout::Kind::kTabs;
+    reportTabs.panes = {report};
+    add_template({noDocument, nullptr, reportTabs});  // templates::kResultText
 }
 
 void CMainFrame::Place() {
