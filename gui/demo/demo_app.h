@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/demo/info_window.h"
+#include "platform/ui/qt/document.h"
 #include "platform/ui/qt/main_frame.h"
 
 namespace korva::demo {
