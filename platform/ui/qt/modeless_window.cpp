@@ -8,14 +8,26 @@
 namespace korva::ui {
 
 ModelessSurface::ModelessSurface(ModelessWindow& owner, const DialogTemplate& layout, QWidget* parent)
-    : QWidget(parent, Qt::Tool), owner_(owner), controls_(*this, owner) {
+    : QWidget(parent, Qt::Tool), owner_(&owner), controls_(*this, owner) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     const Size size = controls_.build(layout);
     resize(std::max(size.cx, 1), std::max(size.cy, 1));
 }
 
-ModelessSurface::~ModelessSurface() { owner_.surface_closing(); }
+ModelessSurface::~ModelessSurface() { leave_owner(); }
+
+void ModelessSurface::leave_owner() {
+    ModelessWindow* owner = owner_;
+    owner_ = nullptr;
+    if (owner) owner->surface_closed(this);
+}
+
+void ModelessSurface::closeEvent(QCloseEvent* event) {
+    // The owner hears of it now; the window itself goes later (it deletes itself on close).
+    leave_owner();
+    QWidget::closeEvent(event);
+}
 
 RasterDc& ModelessSurface::image() {
     const int w = std::max(width(), 1), h = std::max(height(), 1);
@@ -26,13 +38,13 @@ RasterDc& ModelessSurface::image() {
 void ModelessSurface::repaint_image() {
     RasterDc& dc = image();
     dc.select_pen({PenStyle::Null, 1, 0});
-    dc.select_brush({false, owner_.background});
+    dc.select_brush({false, owner_ ? owner_->background : 0xFFFFFF});
     dc.rectangle(0, 0, dc.width() + 1, dc.height() + 1);
     dc.select_pen({});
     dc.select_brush({});
     // The owner's code must not let an exception out into the event loop.
     try {
-        owner_.on_paint(dc);
+        if (owner_) owner_->on_paint(dc);
     } catch (...) {
     }
     update();
@@ -50,9 +62,9 @@ ModelessWindow::ModelessWindow(UiSession& session, DialogTemplate layout, QWidge
 
 ModelessWindow::~ModelessWindow() {
     // The window speaks to this object: it goes first, without calling back.
-    if (surface_) {
-        ModelessSurface* s = surface_.data();
+    if (ModelessSurface* s = surface_.data()) {
         surface_.clear();
+        s->detach();
         delete s;
     }
 }
@@ -85,11 +97,12 @@ void ModelessWindow::play_scripted() {
 }
 
 void ModelessWindow::close() {
-    if (surface_) delete surface_.data();
+    // Not deleted here: the call may come from one of the window's own controls.
+    if (surface_) surface_->close();
 }
 
-void ModelessWindow::surface_closing() {
-    if (surface_.isNull()) return;  // destroyed by this object's destructor
+void ModelessWindow::surface_closed(ModelessSurface* surface) {
+    if (surface_.data() == surface) surface_.clear();
     try {
         on_close();
     } catch (...) {

@@ -30,13 +30,18 @@ public:
     ControlSet& controls() { return controls_; }
     RasterDc& image();
     void repaint_image();
+    // From now on the window calls nothing of its owner (the owner is going).
+    void detach() { owner_ = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    ModelessWindow& owner_;
+    void leave_owner();
+
+    ModelessWindow* owner_;
     ControlSet controls_;
     std::unique_ptr<RasterDc> image_;
 };
@@ -50,7 +55,9 @@ public:
 
     // Makes the window when there is none, restores it when minimised, else brings it forward.
     void show();
-    // Destroys the window (as its close box does); the object stays.
+    // Closes the window as its close box does (also from a handler of one of its own controls):
+    // exists() is false at once, the window is destroyed when the event loop next runs, and the
+    // object stays.
     void close();
     bool exists() const { return !surface_.isNull(); }
     bool minimized() const;
@@ -76,7 +83,7 @@ public:
 
 private:
     friend class ModelessSurface;
-    void surface_closing();
+    void surface_closed(ModelessSurface* surface);
     void play_scripted();
 
     UiSession& session_;

@@ -20,8 +20,8 @@ struct ControlAction {
     enum class Kind { SetText, Select, Check, Click, Scroll, DoubleClick, LeaveEdit };
     int control_id = 0;
     Kind kind = Kind::Click;
-    std::string text;  // SetText, LeaveEdit
-    std::vector<int> items;  // Select (several for extended lists); Check: {0} or {1}; Scroll: codes
+    std::string text = {};  // SetText, LeaveEdit
+    std::vector<int> items = {};  // Select (several for extended lists); Check: {0} or {1}; Scroll: codes
 };
 
 struct DialogAnswer {

@@ -1,7 +1,9 @@
 // Form views, modeless windows, read-only text views, and the tracker drawn on a raster context.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -138,6 +140,34 @@ TEST(ModelessWindow, TheScriptedAnswerIsPlayedWhenItShows) {
     progress.show();
     EXPECT_TRUE(progress.exists());
     EXPECT_TRUE(responder.unanswered().empty());
+}
+
+// Closes itself from its own Cancel button's handler.
+class SelfClosing : public ModelessWindow {
+public:
+    explicit SelfClosing(UiSession& s)
+        : ModelessWindow(s, {146, "Progress...", 120, 60, {{kIdCancel, ControlKind::Button, "Cancel", {4, 4, 50, 18}}}}) {}
+    void on_control(int id) override {
+        if (id == kIdCancel) close();
+    }
+    void on_close() override { ++closed; }
+    int closed = 0;
+};
+
+TEST(ModelessWindow, ItsOwnButtonMayCloseItAndTheOwnerMayGoBeforeTheWindow) {
+    UiSession session;
+    auto window = std::make_unique<SelfClosing>(session);
+    window->show();
+    auto* cancel = qobject_cast<QAbstractButton*>(window->controls()->control(kIdCancel));
+    ASSERT_NE(cancel, nullptr);
+    const QPointer<QWidget> surface = window->window();
+    cancel->click();  // the handler closes the window while its button is still at work
+    EXPECT_FALSE(window->exists());
+    EXPECT_EQ(window->closed, 1);
+    EXPECT_FALSE(surface.isNull());  // destroyed later, by the event loop
+    window.reset();                  // the owner goes first
+    process_events();
+    EXPECT_TRUE(surface.isNull());
 }
 
 TEST(TextView, AReportIsReadOnlyScrollsBothWaysAndShowsNoCaret) {
