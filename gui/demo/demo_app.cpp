@@ -7,6 +7,7 @@
 #include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/plot_settings.h"
 #include "gui/demo/scene_view.h"
+#include "gui/demo/survey_view.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/view.h"
 
@@ -25,8 +26,12 @@ std::vector<ui::Menu> demo_menus() {
             {"&Demo",
              {{kIdToggleMark, "&Mark"},
               {kIdSettings, "&Settings..."},
-              {kIdNobodyHandles, "&Unavailable"}}},
-            {"&Window", {{ui::kIdWindowNew, "&New Window"}, {kIdGridWindow, "New &Grid Window"}}},
+              {kIdNobodyHandles, "&Unavailable"},
+              {0, ""},
+              {kIdSurveyColors, "C&olors..."},
+              {kIdSaveColors, "Save Colo&rs"}}},
+            {"&Window",
+             {{ui::kIdWindowNew, "&New Window"}, {kIdGridWindow, "New &Grid Window"}, {kIdSurveyPlots, "Survey Plots"}}},
             {"&Help", {{ui::kIdHelp, "&Help"}, {ui::kIdAppAbout, "&About Datavista"}}}};
 }
 
@@ -44,8 +49,24 @@ DemoApplication::DemoApplication(ui::UiSession& session)
     frame_->add_template({[] { return std::make_unique<DemoDocument>(); },
                           [](ui::Document& d) -> ui::View* {
                               auto& demo = static_cast<DemoDocument&>(d);
-                              return new ui::GridView(demo, demo);
+                              auto* grid = new ui::GridView(demo, demo);
+                              grid->set_header_width(48);
+                              grid->set_col_width(0, 90);
+                              return grid;
                           }});
+    frame_->add_template({[this] { return std::move(opened_); },
+                          [this](ui::Document& d) -> ui::View* {
+                              return new SurveyView(static_cast<SurveyDocument&>(d), session_);
+                          }});
+}
+
+void DemoApplication::open_survey() {
+    gui::InstallResources(session_, gui::Program::Plotview);
+    int firstOpenDone = 1;
+    gui::LoadedDataSet loaded;
+    if (gui::OpenDataFile(session_, gui::Program::Plotview, data_path_, firstOpenDone, loaded) != gui::kOpenOk) return;
+    opened_ = std::make_unique<SurveyDocument>(MakeSurveyData(loaded));
+    frame_->open_new(kSurveyTemplate);
 }
 
 bool DemoApplication::on_command(int id) {
@@ -59,6 +80,7 @@ bool DemoApplication::on_command(int id) {
             about.do_modal();
             return true;
         }
+        case kIdSurveyPlots: open_survey(); return true;
         case ui::kIdHelp:
             ++help_requests_;
             frame_->set_status_text(0, "Help requested");
@@ -71,6 +93,7 @@ bool DemoApplication::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case ui::kIdFileNew:
         case ui::kIdAppAbout:
+        case kIdSurveyPlots:
         case ui::kIdHelp: state.enabled = true; return true;
         case kIdGridWindow: state.enabled = frame_->active_view() != nullptr; return true;
         default: return false;

@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/qt/document.h"
 #include "platform/ui/qt/main_frame.h"
 
 namespace korva::demo {
 
 constexpr int kSceneTemplate = 0;
 constexpr int kGridTemplate = 1;
+constexpr int kSurveyTemplate = 2;
 
 class DemoApplication : public ui::CommandTarget {
 public:
@@ -26,9 +28,14 @@ public:
     int help_requests() const { return help_requests_; }
 
 private:
+    // File Open of a data set (the plotting program's dialogs), then a Survey Plots window.
+    void open_survey();
+
     ui::UiSession& session_;
     std::unique_ptr<ui::MainFrame> frame_;
     int help_requests_ = 0;
+    std::unique_ptr<ui::Document> opened_;  // the data set File Open read, for its new window
+    std::string data_path_;
 };
 
 }  // namespace korva::demo

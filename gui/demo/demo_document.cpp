@@ -28,6 +28,22 @@ std::string DemoDocument::cell(int row, int col) const {
     return text;
 }
 
+void DemoDocument::cell_style(int row, int col, ui::CellStyle& style) const {
+    if (covered_columns(row, col) == 1) return;
+    style.background = ui::rgb(255, 255, 200);
+    style.bold = true;
+    style.align = ui::kDtCenter;
+}
+
+bool DemoDocument::draw_cell(ui::Dc& dc, int row, int col, const ui::Rect& rect) const {
+    if (col != kBarColumn) return false;
+    const ui::Brush previous = dc.select_brush({false, ui::rgb(0, 0, 200)});
+    const int length = rect.width() * (row % 10 + 1) / 10;
+    dc.rectangle(rect.left, rect.top + 3, rect.left + length, rect.bottom - 3);
+    dc.select_brush(previous);
+    return true;
+}
+
 int DemoDocument::covered_columns(int row, int col) const {
     // Every tenth row starts with a title cell over two columns.
     return row % 10 == 0 && col == 0 ? 2 : 1;

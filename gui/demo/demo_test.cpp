@@ -10,6 +10,7 @@
 
 #include "gui/demo/demo_app.h"
 #include "gui/demo/demo_document.h"
+#include "gui/demo/demo_test_fixture.h"
 #include "gui/demo/scene_view.h"
 #include "gui/demo/settings_dialog.h"
 #include "gui/shared/dialogs/about_dialog.h"
@@ -25,25 +26,7 @@ namespace {
 
 using namespace korva;
 using ui::ControlAction;
-
-class DemoTest : public testing::Test {
-protected:
-    DemoTest() : demo(session) {
-        session.responder = &responder;
-        demo.frame().resize(640, 480);
-        demo.frame().show();
-        document = static_cast<demo::DemoDocument*>(demo.new_document());
-        scene = static_cast<demo::SceneView*>(demo.frame().active_view());
-        ui::process_events();
-    }
-    ~DemoTest() override { EXPECT_TRUE(responder.unanswered().empty()); }
-
-    ui::ScriptedResponder responder;
-    ui::UiSession session;
-    demo::DemoApplication demo;
-    demo::DemoDocument* document = nullptr;
-    demo::SceneView* scene = nullptr;
-};
+using demo::DemoTest;
 
 std::vector<std::uint8_t> file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

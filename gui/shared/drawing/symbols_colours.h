@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/ui/core/device_context.h"
+#include "gui/shared/drawing/drawing_names.h"
 
 namespace korva::gui {
-
-using korva::ui::ColorRef;
-using korva::ui::Dc;
-using korva::ui::LogFont;
 
 inline constexpr int kStdColorCount = 21;
 inline constexpr int kSymbolKindCount = 31;  // kinds 0 .. 30

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/document.h"
@@ -44,8 +45,9 @@ MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int sta
                 qmenu->addSeparator();
                 continue;
             }
+            // Checkable only while its command is checked (update_commands), so an item
+            // without a check mark shows no empty box either.
             QAction* action = qmenu->addAction(QString::fromStdString(item.text));
-            action->setCheckable(true);
             const int id = item.id;
             // Slots must not let an exception out into the event loop.
             connect(action, &QAction::triggered, this, [this, id] {
@@ -68,7 +70,7 @@ MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int sta
     }
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         const auto it = child_active_.find(w);
-        if (it != child_active_.end()) active_view_ = it->second;
+        if (it != child_active_.end()) set_active_view(it->second);
     });
 }
 
@@ -198,8 +200,25 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainFrame::set_active_view(View* view) {
+    if (view == active_view_) return;
+    View* deactivated = std::exchange(active_view_, view);
+    // Each call may change the active view again: the later change stands.
+    if (deactivated) deactivated->on_activate_view(false, view, deactivated);
+    if (view && active_view_ == view) view->on_activate_view(true, view, deactivated);
+}
+
+void MainFrame::set_caption(View& view, const std::string& caption) {
+    if (QMdiSubWindow* child = child_window_of(&view)) child->setWindowTitle(QString::fromStdString(caption));
+}
+
+std::string MainFrame::caption(View& view) const {
+    const QMdiSubWindow* child = child_window_of(&view);
+    return child ? child->windowTitle().toStdString() : "";
+}
+
 void MainFrame::activate(View& view) {
-    active_view_ = &view;
+    set_active_view(&view);
     if (QMdiSubWindow* child = child_window_of(&view)) {
         child_active_[child] = &view;
         if (mdi_->activeSubWindow() != child) mdi_->setActiveSubWindow(child);
@@ -298,6 +317,7 @@ void MainFrame::update_commands() {
     for (auto& [id, action] : actions_) {
         const CommandState state = command_state(id);
         action->setEnabled(state.enabled);
+        action->setCheckable(state.checked);
         action->setChecked(state.checked);
     }
 }

@@ -74,6 +74,9 @@ public:
     View* active_view() const { return active_view_; }
     // Makes the view the active one, and its child window the active child.
     void activate(View& view);
+    // The caption of the child window holding the view (set after opening as well).
+    void set_caption(View& view, const std::string& caption);
+    std::string caption(View& view) const;
     // The views of the child window holding the view, in the layout's order.
     std::vector<View*> views_beside(View& view) const;
     // Closes the view's child window; closing a document's last view closes the document
@@ -109,6 +112,7 @@ private:
     void watch_view(View* view, int template_index);
     void close_children_of(Document& document);
     void view_gone();
+    void set_active_view(View* view);
 
     UiSession& session_;
     QMdiArea* mdi_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -240,9 +241,19 @@ int ModalDialog::do_modal() {
     // The dialog is not shown, so its owner-drawn buttons get the first paint's drawing here.
     for (auto& [id, w] : controls_)
         if (auto* b = qobject_cast<OwnerDrawnButton*>(w)) b->redraw();
-    for (const ControlAction& a : answer.actions) play(a);
+    // An action may end the dialog (the rest of the answer is then not played), or its handler
+    // may destroy it with its parent window: nothing of it is touched after that.
+    constexpr int kNotEnded = 0;
+    result_ = kNotEnded;
+    const QPointer<ModalDialog> alive(this);
+    for (const ControlAction& a : answer.actions) {
+        play(a);
+        if (!alive) return kIdCancel;
+        if (result_ != kNotEnded) return result_;
+    }
     click(answer.result);
-    return result_;
+    if (!alive) return kIdCancel;
+    return result_ == kNotEnded ? kIdCancel : result_;
 }
 
 }  // namespace korva::ui

@@ -73,6 +73,9 @@ protected:
 private:
     void draw_text_at(QPainter& p, int x, int y, const std::string_view text, unsigned align);
     bool plot_thin_line(Point from, Point to);
+    // An unscaled copy with one of the bitwise copy codes, straight into the image; false when
+    // the painter must do it (a printer, another code).
+    bool copy_pixels(int x, int y, int width, int height, const QImage& source, int sx, int sy, std::uint32_t rop);
     void apply_rop(QPainter& p) const;
 
     ColorRef text_color_ = 0;
@@ -87,7 +90,8 @@ private:
     ClipRect clip_;
 };
 
-// A bitmap to draw on: the windows' backing images and the memory contexts.
+// A bitmap to draw on: the windows' backing images and the memory contexts. Its painter stays
+// open from one drawing call to the next and is ended before the image is read.
 class RasterDc final : public PainterDc {
 public:
     RasterDc(int width, int height, ColorRef fill = 0xFFFFFF);
@@ -99,6 +103,10 @@ public:
     int width() const;
     int height() const;
     Dib to_dib() const;
+    // Moves the pixels inside band (cut to the image) by (dx, dy); pixels moved out of the band
+    // are lost, and the strip left uncovered keeps its old pixels. Returns the bounds of that
+    // strip (empty when the move uncovers nothing).
+    Rect shift_band(const Rect& band, int dx, int dy);
 
 protected:
     QPaintDevice& device() const override;
@@ -107,8 +115,10 @@ protected:
     void end_painting(QPainter& painter) override;
 
 private:
+    void finish_painting() const;
+
     std::unique_ptr<QImage> image_;
-    std::unique_ptr<QPainter> painter_;
+    mutable std::unique_ptr<QPainter> painter_;  // open between drawing calls; ended before a read
 };
 
 }  // namespace korva::ui
