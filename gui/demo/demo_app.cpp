@@ -33,7 +33,10 @@ std::vector<ui::Menu> demo_menus() {
               {kIdBrushMode, "&Brush"},
               {kIdSettings, "&Settings..."},
               {kIdInfoWindow, "&Information"},
-              {kIdNobodyHandles, "&Unavailable"}}},
+              {kIdNobodyHandles, "&Unavailable"},
+              {0, ""},
+              {kIdSurveyColors, "C&olors..."},
+              {kIdSaveColors, "Save Colo&rs"}}},
             {"&Window",
              {{ui::kIdWindowNew, "&New Window"},
               {kIdGridWindow, "New &Grid Window"},
@@ -98,7 +101,9 @@ DemoApplication::DemoApplication(ui::UiSession& session)
     frame_->add_template({[] { return std::make_unique<DemoDocument>(); }, nullptr,
                           ui::PaneLayout{ui::PaneLayout::Kind::kTabs, "", {}, {controls}}});
     frame_->add_template({[this] { return std::move(opened_); },
-                          [](ui::Document& d) -> ui::View* { return new SurveyView(static_cast<SurveyDocument&>(d)); }});
+                          [this](ui::Document& d) -> ui::View* {
+                              return new SurveyView(static_cast<SurveyDocument&>(d), session_);
+                          }});
     info_ = std::make_unique<InfoWindow>(session_, frame_.get());
 }
 

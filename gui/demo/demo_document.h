@@ -22,6 +22,9 @@ constexpr int kIdFormWindow = 32776;
 constexpr int kIdInfoWindow = 32777;
 constexpr int kIdAddReport = 32778;
 constexpr int kIdSurveyPlots = 32779;
+// The plotting program's numbers of its colour commands.
+constexpr int kIdSurveyColors = 32877;
+constexpr int kIdSaveColors = 32846;
 constexpr long kHintMark = 1;
 constexpr long kHintTitle = 2;
 constexpr long kHintColour = 3;

@@ -79,7 +79,7 @@ void DrawMatrix(korva::ui::Dc& dc, const SurveyData& d, const Rect& area, const 
     DrawScatterMatrix(dc, r);
 }
 
-void DrawIncome(korva::ui::Dc& dc, const SurveyData& d, const Rect& area) {
+void DrawIncome(korva::ui::Dc& dc, const SurveyData& d, const Rect& area, const SeriesPlotColours& colours) {
     if (d.values.empty()) return;
     PlotFrame f;
     f.outer = area;
@@ -88,7 +88,10 @@ void DrawIncome(korva::ui::Dc& dc, const SurveyData& d, const Rect& area) {
     f.insetRight = 16;
     f.insetBottom = 44;
     f.marginX = f.marginY = 5;
-    f.outerColour = korva::ui::rgb(245, 245, 245);
+    f.outerColour = colours.margins;
+    f.frameColour = colours.background;
+    f.axisColour = colours.scales;
+    f.textColour = colours.labels;
     f.axisMode = 3;
     f.title = d.names.back() + " by case";
     const PlotCurve curve = InitPlotCurve(nullptr, nullptr, d.values.back().data(), d.cases, nullptr, -9999999, 1,
@@ -108,7 +111,7 @@ void DrawSurveyPlots(korva::ui::Dc& dc, const SurveyData& data, int width, int h
     dc.select_brush(previous);
     const int split = height * 2 / 3;
     DrawMatrix(dc, data, {0, 0, width, split}, picture);
-    DrawIncome(dc, data, {0, split, width, height});
+    DrawIncome(dc, data, {0, split, width, height}, picture.series);
 }
 
 }  // namespace korva::demo

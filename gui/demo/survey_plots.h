@@ -26,8 +26,18 @@ struct SurveyData {
 // palette colour 1 + case % 6 and a filled square.
 SurveyData MakeSurveyData(const gui::LoadedDataSet& loaded);
 
+// The colours of the series plot, in the order of the KSVWINCOLORS section.
+struct SeriesPlotColours {
+    korva::ui::ColorRef background = 0xFFFFFF;  // inside the frame
+    korva::ui::ColorRef margins = 0xF5F5F5;     // around it
+    korva::ui::ColorRef grid = 0xC0C0C0;        // not drawn by this plot, kept with the others
+    korva::ui::ColorRef scales = 0x000000;
+    korva::ui::ColorRef labels = 0x000000;
+};
+
 struct SurveyPicture {
     bool lines = true;  // the ellipses and regression lines
+    SeriesPlotColours series;
 };
 
 inline constexpr int kSurveyLeftHeader = 96;

@@ -45,17 +45,20 @@ FileSizeLimit::FileSizeLimit(long long bytes) {
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return;
     previous_soft_ = static_cast<long long>(limit.rlim_cur);
-    std::signal(SIGXFSZ, SIG_IGN);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    handler_set_ = previous_handler_ != SIG_ERR;
     limit.rlim_cur = static_cast<rlim_t>(bytes);
     set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 FileSizeLimit::~FileSizeLimit() {
-    if (!set_) return;
-    struct rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = static_cast<rlim_t>(previous_soft_);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (set_) {
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(previous_soft_);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (handler_set_) std::signal(SIGXFSZ, previous_handler_);
 }
 
 }  // namespace korva::ui

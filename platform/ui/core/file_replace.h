@@ -26,6 +26,8 @@ public:
 
 private:
     long long previous_soft_ = 0;
+    void (*previous_handler_)(int) = nullptr;
+    bool handler_set_ = false;
     bool set_ = false;
 };
 
