@@ -90,6 +90,22 @@ TEST_F(PlotviewRun, OpenReadsTheNewFileThenClosesTheActiveDocument) {
     EXPECT_NE(Matrix(), nullptr);
 }
 
+TEST_F(PlotviewRun, ADamagedFileOpensNoWindowAndKeepsTheOpenOne) {
+    Start();
+    Open();
+    CVplotsDoc* survey = Doc();
+    const std::string bad = dir.write("bad.dat", "12\n");
+    dir.write("bad.dic", "   1\n");
+    responder.answer_file(bad);
+    for (int i = 0; i < 3; ++i) responder.answer_box(ui::kIdOk);
+    ui::send_command(app.Frame(), ui::kIdFileOpen);
+    ui::process_events();
+    EXPECT_FALSE(responder.box_log().empty());
+    ASSERT_EQ(app.Frame().documents().size(), 1u);
+    EXPECT_EQ(Doc(), survey);
+    EXPECT_EQ(app.Frame().caption(*View()), "MATRIX PLOT");
+}
+
 TEST_F(PlotviewRun, WindowNewOfAKindWithoutAWindowChangesNothing) {
     Start();
     Open();
