@@ -18,6 +18,19 @@ namespace {
 namespace ui = korva::ui;
 namespace fs = std::filesystem;
 
+TEST_F(PlotviewRun, TheFrameHasItsToolbarInOrderAndItsReadOutPanes) {
+    Start();
+    CMainFrame& f = app.Frame();
+    EXPECT_EQ(f.toolbar_buttons(144),
+              (std::vector<int>{57601, 57604, 0, 57634, 57607, 0, 32877, 32876, 32875, 0, 32773, 32774, 32793, 32776,
+                                32775, 32782, 32791, 32795, 0, 32814, 32818, 32816, 0, 32810, 32812, 0, 57664}));
+    EXPECT_EQ(f.status_pane_id(1), plotview_ids::kPaneHor);
+    EXPECT_EQ(f.status_pane_width(1), 3 * f.status_text_width(std::string(9, ' ')));
+    EXPECT_EQ(f.status_pane_width(2), 3 * f.status_text_width(std::string(8, ' ')));
+    EXPECT_EQ(f.status_pane_width(3), 0);
+    EXPECT_NE(f.action(plotview_ids::kJitterLess), nullptr);
+}
+
 TEST_F(PlotviewRun, AQuotedStartUpFileGivesThePictureAndDataFolders) {
     const std::string path = dir.write("start up.txt", "one\ntwo\nthree\n/tmp/pictures\n/tmp/data");
     Start("\"" + path + "\"");
@@ -75,6 +88,22 @@ TEST_F(PlotviewRun, OpenReadsTheNewFileThenClosesTheActiveDocument) {
     ui::process_events();
     EXPECT_EQ(app.Frame().documents().size(), 1u);
     EXPECT_NE(Matrix(), nullptr);
+}
+
+TEST_F(PlotviewRun, ADamagedFileOpensNoWindowAndKeepsTheOpenOne) {
+    Start();
+    Open();
+    CVplotsDoc* survey = Doc();
+    const std::string bad = dir.write("bad.dat", "12\n");
+    dir.write("bad.dic", "   1\n");
+    responder.answer_file(bad);
+    for (int i = 0; i < 3; ++i) responder.answer_box(ui::kIdOk);
+    ui::send_command(app.Frame(), ui::kIdFileOpen);
+    ui::process_events();
+    EXPECT_FALSE(responder.box_log().empty());
+    ASSERT_EQ(app.Frame().documents().size(), 1u);
+    EXPECT_EQ(Doc(), survey);
+    EXPECT_EQ(app.Frame().caption(*View()), "MATRIX PLOT");
 }
 
 TEST_F(PlotviewRun, WindowNewOfAKindWithoutAWindowChangesNothing) {

@@ -69,9 +69,13 @@ TEST_F(PlotviewRun, AWindowSmallerThanACellShowsOnlyTheSilverBackground) {
     Open();
     ASSERT_NE(View(), nullptr);
     app.Frame().resize(160, 120);
-    View()->parentWidget()->resize(64, 60);
-    ui::process_events();
-    View()->redraw();
+    // The smallest child whose client area still has pixels; the matrix finds no room there.
+    for (int size = 64; size > 20 && (Matrix()->HasLayout() || size == 64); size -= 2) {
+        View()->parentWidget()->resize(size, size);
+        ui::process_events();
+        if (View()->client_width() <= 0 || View()->client_height() <= 0) break;
+        View()->redraw();
+    }
     const ui::Dib grab = ui::grab_view(*View());
     ASSERT_GT(grab.width, 0);
     ASSERT_GT(View()->client_width(), 0);

@@ -1,4 +1,5 @@
-#include <QImage>
+#include <QApplication>
+#include <QTimer>
 #include <QMdiSubWindow>
 
 #include "gui/plotview/testing/plotview_fixture.h"
@@ -32,6 +33,15 @@ TEST_F(PlotviewRun, OpenOfTheSurveyShowsThreeByThreeCellsOfItsSevenVariables) {
     EXPECT_EQ(m.m_pRowEdges.size(), 4u);
     EXPECT_EQ(Doc()->m_nCases, 18);
     EXPECT_TRUE(responder.all_used());
+}
+
+TEST_F(PlotviewRun, ExitClosesTheFrameAndEndsTheEventLoopWithZero) {
+    Start();
+    Open();
+    QTimer::singleShot(0, [this] { ui::send_command(app.Frame(), ui::kIdAppExit); });
+    QTimer::singleShot(10000, [] { QApplication::exit(3); });  // never reached when Exit works
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(app.Frame().isVisible());
 }
 
 }  // namespace

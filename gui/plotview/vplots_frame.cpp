@@ -16,11 +16,11 @@ namespace {
 
 std::vector<ui::Menu> MatrixMenus() {
     return {{"&File",
-             {{ui::kIdFileOpen, "&Open...\tCtrl+O", true},
+             {{ui::kIdFileOpen, "&Open..."},
               {ui::kIdFileClose, "&Close"},
-              {ui::kIdFileSaveAs, "Save &As...", true},
+              {ui::kIdFileSaveAs, "Save &As..."},
               {ids::kSaveMasked, "Save masked cases"},
-              {ui::kIdFilePrint, "&Print...\tCtrl+P", true},
+              {ui::kIdFilePrint, "&Print..."},
               {ui::kIdFilePrintPreview, "Print Pre&view"},
               {ui::kIdFilePrintSetup, "P&rint Setup..."},
               {0, ""},
@@ -30,45 +30,68 @@ std::vector<ui::Menu> MatrixMenus() {
               {ui::kIdFileMruFirst + 3, ""},
               {0, ""},
               {ui::kIdAppExit, "E&xit"}}},
-            {"&Edit", {{ui::kIdEditCopy, "&Copy\tCtrl+C", true}}},
+            {"&Edit", {{ui::kIdEditCopy, "&Copy"}}},
             {"&View",
              {{ids::kConfiguration, "&Configuration..."},
               {ids::kScales, "Sc&ales..."},
+              {ids::kViewToolbar, "&Toolbar"},
+              {ids::kViewStatusBar, "&Status Bar"},
               {ids::kInfo, "&Info"},
               {ids::kCellInfo, "C&ell Info"},
               {ids::kBrushAppearance, "&Brush appearance..."},
-              {ids::kFontScales, "&Font for Scales...", true},
-              {ids::kFontLabels, "Font for Labels...", true},
-              {ids::kBasicColors, "Basic Colors...", true},
+              {ids::kFontScales, "&Font for Scales..."},
+              {ids::kFontLabels, "Font for Labels..."},
+              {ids::kBasicColors, "Basic Colors..."},
               {ids::kSaveColors, "Save Colors..."},
               {ids::kSaveFonts, "Save Fonts..."}}},
             {"&Tools",
-             {{ids::kBrush, "&Brush", true},
-              {ids::kZoom, "&Zoom", true},
-              {ids::kGrouping, "&Grouping...", true},
+             {{ids::kBrush, "&Brush"},
+              {ids::kZoom, "&Zoom"},
+              {ids::kGrouping, "&Grouping..."},
               {ids::kCancelGrouping, "Cancel grouping"},
-              {ids::kHistograms, "&Histograms...", true},
-              {ids::kSmoothing, "&Smoothing...", true},
-              {ids::kScatter3D, "3D Scatte&r Plots...", true},
-              {ids::kDirected, "&Directed Mode", true},
-              {ids::kBoxWhisker, "&Box-Whisker Plots...", true},
-              {ids::kJitterMore, "Jittering: More", true},
-              {ids::kJitterLess, "Jittering: Less", true},
-              {ids::kJitterRestore, "Jittering: Restore", true},
-              {ids::kMasking, "&Masking", true},
-              {ids::kUnmasking, "&Unmasking", true},
+              {ids::kHistograms, "&Histograms..."},
+              {ids::kSmoothing, "&Smoothing..."},
+              {ids::kScatter3D, "3D Scatte&r Plots..."},
+              {ids::kDirected, "&Directed Mode"},
+              {ids::kBoxWhisker, "&Box-Whisker Plots..."},
+              {0, "&Jittering", false, {{ids::kJitterMore, "More"}, {ids::kJitterLess, "Less"}, {ids::kJitterRestore, "Restore"}}},
+              {ids::kMasking, "&Masking"},
+              {ids::kUnmasking, "&Unmasking"},
               {ids::kApplyMasking, "Apply saved masking"},
               {ids::kGroupedPlot, "Grouped plot..."}}},
             {"&Window", {{ids::kWindowCascade, "&Cascade"}, {ids::kWindowTile, "&Tile"}}},
-            {"&Help", {{ids::kManual, "Korvadesk &Manual"}, {ui::kIdAppAbout, "&About Datavista", true}}}};
+            {"&Help", {{ids::kManual, "Korvadesk &Manual"}, {ui::kIdAppAbout, "&About Datavista"}}}};
 }
 
 constexpr int kStatusPanes = 4;  // message, HOR=, VER=, a spare one of no width
+constexpr int kToolbarId = 144;
+
+const std::vector<int> kToolbarButtons = {
+    ui::kIdFileOpen, ui::kIdFileSaveAs, 0, ui::kIdEditCopy, ui::kIdFilePrint, 0, ids::kBasicColors,
+    ids::kFontLabels, ids::kFontScales, 0, ids::kBrush, ids::kZoom, ids::kGrouping, ids::kHistograms,
+    ids::kSmoothing, ids::kScatter3D, ids::kDirected, ids::kBoxWhisker, 0, ids::kJitterRestore,
+    ids::kJitterLess, ids::kJitterMore, 0, ids::kMasking, ids::kUnmasking, 0, ui::kIdAppAbout};
+
+const std::vector<ui::Accelerator> kAccelerators = {
+    {"Ctrl+N", ui::kIdFileNew},         {"Ctrl+O", ui::kIdFileOpen},      {"Ctrl+S", ui::kIdFileSave},
+    {"Ctrl+P", ui::kIdFilePrint},       {"Ctrl+Z", 57643},                {"Alt+Backspace", 57643},
+    {"Ctrl+X", 57635},                  {"Shift+Delete", 57635},          {"Ctrl+C", ui::kIdEditCopy},
+    {"Ctrl+Insert", ui::kIdEditCopy},   {"Ctrl+V", 57637},                {"Shift+Insert", 57637},
+    {"F6", 57680},                      {"Shift+F6", 57681},              {"Shift+F1", 57669},
+    {"F1", ui::kIdHelp}};
 
 }  // namespace
 
 CMainFrame::CMainFrame(ui::UiSession& session, PlotviewRecord& record)
-    : MainFrame(session, MatrixMenus(), kStatusPanes), record_(record) {}
+    : MainFrame(session, MatrixMenus(), kStatusPanes), record_(record) {
+    add_toolbar({kToolbarId, kToolbarButtons, {}, {}, 16});
+    // The read-out panes three times as wide as their strings of spaces; the last one hidden.
+    set_status_panes({{0, -1},
+                      {ids::kPaneHor, 3 * status_text_width(std::string(9, ' '))},
+                      {ids::kPaneVer, 3 * status_text_width(std::string(8, ' '))},
+                      {ids::kPaneSpare, 0}});
+    set_accelerators(kAccelerators);
+}
 
 void CMainFrame::ReportCommandFailed() {
     ui::message_box(session(), session().strings.load(ids::kCommandFailed), session().strings.load(ids::kMainCaption),
