@@ -10,6 +10,7 @@
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/ksv_strings.h"
+#include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/series_transforms.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
@@ -100,6 +101,9 @@ void CLstView::on_double_click(ui::MouseButton button, int x, int y, unsigned fl
     (void)x, (void)flags;
     if (button != ui::MouseButton::kLeft) return;
     const int item = ItemAt(y);
+    if (ShownCount() == 0 && item >= 0)
+        for (ui::View* v : doc_.App().Frame().views_beside(*this))
+            if (dynamic_cast<CKsvView*>(v) && !dynamic_cast<COneSerVw*>(v)) doc_.App().Frame().OpenUpperPlot(*v);
     if (!ToggleItem(item) || !m_shown[static_cast<size_t>(item)]) return;
     // A newly checked series asks for its colour and line.
     gui::CSeries& s = *doc_.m_pSeries->GetAt(item);
