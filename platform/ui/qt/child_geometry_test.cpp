@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/qt/child_geometry.h"
+#include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/pane_frames.h"
