@@ -127,9 +127,13 @@ void CKsvApp::CloseAllDocuments() {
 
 void CKsvApp::OnFileNew() {
     // The document takes the pending series and data set; with none pending it is not made.
-    if (!frame_->open_new(templates::kSeries))
+    ui::Document* document = frame_->open_new(templates::kSeries);
+    if (!document) {
         ui::message_box(session_, session_.strings.load(ids::kCommandFailed), session_.strings.load(ids::kAppTitle),
                         ui::kMbOk);
+        return;
+    }
+    if (!document->views().empty()) frame_->LayOutSeriesWindow(*document->views().front());
 }
 
 ui::View* CKsvApp::OpenResultFrame(CKsvDoc& document, int templateIndex, const std::string& title) {

@@ -147,6 +147,21 @@ TEST(KsvOpen, FileNewWithoutAPendingDataSetFailsWithItsMessage) {
     EXPECT_EQ(s.Document()->m_dataSet.GetVarCount(), 3);
 }
 
+TEST(KsvOpen, NewWindowOpensAnotherSeriesWindowAndADataTableByTheViewKind) {
+    testing::KsvSession s;
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdWindowNew));
+    EXPECT_EQ(ChildCaptions(s.app->Frame()), (std::vector<std::string>{"Graphics of series", "Graphics of series"}));
+    s.app->Globals().viewKind = view_kind::kDataTable;
+    ui::send_command(s.app->Frame(), ui::kIdWindowNew);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()).back(), "Table of series values");
+    // A kind this window cannot open (a result table) opens nothing.
+    s.app->Globals().viewKind = view_kind::kResultTable;
+    ui::send_command(s.app->Frame(), ui::kIdWindowNew);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()).size(), 3u);
+    EXPECT_EQ(s.app->Frame().documents().size(), 1u);
+}
+
 TEST(KsvHelp, TheManualAndTheHelpButtonsOpenTheManualBesideTheProgram) {
     testing::KsvSession s;
     ASSERT_TRUE(ui::send_command(s.app->Frame(), 32990));

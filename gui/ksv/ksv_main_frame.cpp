@@ -14,11 +14,18 @@
 #include "gui/ksv/views/series_plot_view.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/recent_file_menu.h"
+#include "platform/ui/qt/child_geometry.h"
+#include "platform/ui/qt/pane_frames.h"
 
 namespace korva::ksv {
 namespace {
 
 constexpr int kStatusPanes = 4;
+constexpr int kSeriesWindowBottomGap = 60;
+constexpr int kSeriesListMinimum = 100;
+constexpr int kUpperPlotHeight = 20;
+constexpr int kUpperPlotHidden = 30;
+constexpr int kUpperPlotOpened = 41;
 
 std::vector<ui::Menu> KsvMenus() {
     using ui::MenuItem;
@@ -132,6 +139,28 @@ void CMainFrame::Place() {
     show();
 }
 
+void CMainFrame::LayOutSeriesWindow(ui::View& anyPane) {
+    const ui::Rect area = ui::child_area(*this);
+    const int w = area.width(), h = area.height();
+    ui::set_child_geometry(anyPane, {0, 0, w, std::max(h - kSeriesWindowBottomGap, 1)});
+    const int left = std::max(w / 6, kSeriesListMinimum);
+    for (ui::View* v : views_beside(anyPane)) {
+        ui::SplitPanes* panes = ui::split_panes_of(*v);
+        if (!panes) continue;
+        if (dynamic_cast<CLstView*>(v)) panes->set_sizes({left, std::max(w - left, 60)});
+        else panes->set_sizes({kUpperPlotHeight, std::max(h - kSeriesWindowBottomGap - kUpperPlotHeight, 60)});
+    }
+}
+
+void CMainFrame::OpenUpperPlot(ui::View& upper) {
+    if (upper.client_height() > kUpperPlotHidden) return;
+    ui::SplitPanes* panes = ui::split_panes_of(upper);
+    if (!panes) return;
+    const int h = ui::child_area(*this).height() - kSeriesWindowBottomGap;
+    const int top = std::max(h / 3, kUpperPlotOpened);
+    panes->set_sizes({top, std::max(h - top, 40)});
+}
+
 void CMainFrame::OnWindowNew() {
     ui::View* active = active_view();
     auto* doc = active ? dynamic_cast<CKsvDoc*>(&active->document()) : nullptr;
@@ -147,7 +176,8 @@ void CMainFrame::OnWindowNew() {
                                  session.strings.load(ids::kDataTableTitle));
             break;
         case view_kind::kSeriesGraphs:
-            app_.OpenResultFrame(*doc, templates::kSeries2, session.strings.load(ids::kSeriesWindowTitle));
+            if (ui::View* view = app_.OpenResultFrame(*doc, templates::kSeries2, session.strings.load(ids::kSeriesWindowTitle)))
+                LayOutSeriesWindow(*view);
             break;
         default: break;  // other kinds open nothing here
     }

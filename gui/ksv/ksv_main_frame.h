@@ -20,6 +20,11 @@ public:
     // At an eighth of the screen from its corner, three quarters of its size, shown.
     void Place();
     void OnWindowNew();
+    // The series window of a view of it: the main window's child area less 60 pixels at the
+    // bottom, the list a sixth of the width (at least 100), the upper plot 20 pixels high.
+    void LayOutSeriesWindow(ui::View& anyPane);
+    // The upper plot a third of the window's height (at least 41) when it is hardly visible.
+    void OpenUpperPlot(ui::View& upper);
 
     bool on_command(int id) override;
     bool on_update_command(int id, ui::CommandState& state) override;

@@ -7,6 +7,7 @@
 #include "gui/ksv/dialogs/name_correct_dialog.h"
 #include "gui/ksv/dialogs/paired_oper_dialog.h"
 #include "gui/ksv/testing/ksv_session.h"
+#include "platform/ui/core/scroll_codes.h"
 
 namespace korva::ksv {
 namespace {
@@ -125,6 +126,35 @@ TEST_F(Transformations, TheDialogReopensWithTheLastKindAndItsParameters) {
     s.responder.answer_dialog({kTemplate, {}, ui::kIdOk});
     doc->OnDifferencesMaRoc();
     EXPECT_EQ(Last().name, "MA(7)_GDP");
+}
+
+TEST_F(Transformations, TheSpinStopsAtTheSeriesLengthAndAtOne) {
+    using namespace dif_ids;
+    const auto spin = [](int id, std::vector<int> codes) {
+        return ui::ControlAction{id, ui::ControlAction::Kind::Scroll, "", std::move(codes)};
+    };
+    // Up from 119 reaches the series length 120 and stops there; down from 1 stays 1.
+    s.responder.answer_dialog({kTemplate, {Select(kKindList, {1}), SetText(kFirstEdit, "119"),
+                                           spin(kFirstSpin, {ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineUp})},
+                               ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(doc->m_maParams.first, 120);
+    s.responder.answer_dialog({kTemplate, {Select(kKindList, {1}), SetText(kFirstEdit, "1"), spin(kFirstSpin, {ui::kSbLineDown})},
+                               ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(doc->m_maParams.first, 1);
+}
+
+TEST_F(Transformations, SwitchingKindsKeepsTheValuesTypedForEach) {
+    using namespace dif_ids;
+    s.responder.answer_dialog({kTemplate,
+                               {SetText(kFirstEdit, "2"), SetText(kSecondEdit, "3"), Select(kKindList, {2}),
+                                SetText(kFirstEdit, "4"), Select(kKindList, {0})},
+                               ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(doc->m_nTransformKind, 0);
+    EXPECT_EQ(doc->m_difParams, (TransformRecord{2, 3, 0, 0}));
+    EXPECT_EQ(Last().name, "Dif(2,3)_GDP");
 }
 
 TEST_F(Transformations, AFieldOutsideItsRangeKeepsTheDialogOpenWithTheRangeMessage) {

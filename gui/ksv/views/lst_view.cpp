@@ -10,10 +10,13 @@
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/ksv_strings.h"
+#include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/series_transforms.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
+#include "platform/ui/qt/font_dialog.h"
 #include "platform/ui/qt/popup_menu.h"
+#include "gui/shared/dialogs/colors_dialog.h"
 
 namespace korva::ksv {
 namespace {
@@ -100,6 +103,9 @@ void CLstView::on_double_click(ui::MouseButton button, int x, int y, unsigned fl
     (void)x, (void)flags;
     if (button != ui::MouseButton::kLeft) return;
     const int item = ItemAt(y);
+    if (ShownCount() == 0 && item >= 0)
+        for (ui::View* v : doc_.App().Frame().views_beside(*this))
+            if (dynamic_cast<CKsvView*>(v) && !dynamic_cast<COneSerVw*>(v)) doc_.App().Frame().OpenUpperPlot(*v);
     if (!ToggleItem(item) || !m_shown[static_cast<size_t>(item)]) return;
     // A newly checked series asks for its colour and line.
     gui::CSeries& s = *doc_.m_pSeries->GetAt(item);
@@ -176,8 +182,44 @@ void CLstView::DeleteSeries() {
     redraw();
 }
 
+void CLstView::OnColours() {
+    std::vector<CKsvView*> plots;
+    for (ui::View* v : doc_.App().Frame().views_beside(*this))
+        if (auto* p = dynamic_cast<CKsvView*>(v)) plots.push_back(p);
+    if (plots.empty()) return;
+    ui::UiSession& session = doc_.Session();
+    CKsvView& lower = *plots.back();
+    std::vector<gui::CTextItem> items = {{session.strings.load(ids::kColourBackground), 0, lower.m_colors[0]},
+                                         {session.strings.load(ids::kColourMargins), 1, lower.m_colors[1]}};
+    std::vector<gui::CTextItem*> elements = {&items[0], &items[1]};
+    gui::CColorsDlg dialog(session, gui::Program::Ksv);
+    dialog.Exchange(elements, 0);
+    if (dialog.do_modal() != ui::kIdOk) return;
+    // The settings are not written: Save Colors is a command of its own.
+    for (CKsvView* p : plots) {
+        p->m_colors[0] = items[0].value;
+        p->m_colors[1] = items[1].value;
+        p->redraw();
+    }
+}
+
+void CLstView::OnScaleFont() {
+    std::vector<CKsvView*> plots;
+    for (ui::View* v : doc_.App().Frame().views_beside(*this))
+        if (auto* p = dynamic_cast<CKsvView*>(v)) plots.push_back(p);
+    if (plots.empty()) return;
+    const auto font = ui::choose_font(doc_.Session(), plots.back()->m_lfScale);
+    if (!font) return;
+    for (CKsvView* p : plots) {
+        p->m_lfScale = *font;
+        p->redraw();
+    }
+}
+
 bool CLstView::on_command(int id) {
     switch (id) {
+        case cmd::kBasicColours: OnColours(); return true;
+        case cmd::kScaleFont: OnScaleFont(); return true;
         case cmd::kRenameSeries: RenameSeries(); return true;
         case cmd::kDeleteSeries: DeleteSeries(); return true;
         default: return false;
@@ -185,7 +227,8 @@ bool CLstView::on_command(int id) {
 }
 
 bool CLstView::on_update_command(int id, ui::CommandState& state) {
-    if (id != cmd::kRenameSeries && id != cmd::kDeleteSeries) return false;
+    if (id != cmd::kRenameSeries && id != cmd::kDeleteSeries && id != cmd::kBasicColours && id != cmd::kScaleFont)
+        return false;
     state.enabled = true;
     return true;
 }

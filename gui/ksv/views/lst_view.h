@@ -45,6 +45,9 @@ public:
     void Compress(int code);
     // The context menu's commands on the item under the last right click.
     void RenameSeries();
+    // Background and margins of both plots (the colours dialog), and their scale font.
+    void OnColours();
+    void OnScaleFont();
     void DeleteSeries();
     int ContextItem() const { return m_nContextItem; }
 

@@ -105,6 +105,18 @@ TEST_F(DataTable, SaveAsWritesThePythonScriptsBytesAndAFailedSaveKeepsTheOldFile
     EXPECT_EQ(ReadFile(path), ReadFile(testing::FixturePath("table_saved.txt")));
 }
 
+TEST_F(DataTable, TheFontCommandsStopAt300And40PerCentAndNormalGoesBackTo100) {
+    ui::MainFrame& frame = s.app->Frame();
+    while (frame.command_state(cmd::kLargerFont).enabled) ASSERT_TRUE(ui::send_command(frame, cmd::kLargerFont));
+    EXPECT_GE(table->Zoom(), 300);
+    EXPECT_LT(table->Zoom(), 330);
+    ui::send_command(frame, cmd::kNormalFont);
+    EXPECT_EQ(table->Zoom(), 100);
+    while (frame.command_state(cmd::kSmallerFont).enabled) ui::send_command(frame, cmd::kSmallerFont);
+    EXPECT_LE(table->Zoom(), 40);
+    EXPECT_GT(table->Zoom(), 35);
+}
+
 TEST_F(DataTable, ANewSeriesAddsAColumnAndClosingTheTableEnablesTheCommandAgain) {
     s.responder.answer_dialog({gui::kSeriesTemplate, {Click(gui::series_ids::kAddAll)}, ui::kIdOk});
     doc->OnAverage();

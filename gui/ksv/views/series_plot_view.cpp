@@ -31,6 +31,7 @@ CKsvView::CKsvView(CKsvDoc& document, QWidget* parent)
     : View(document, parent), doc_(document), scaleColour_(gui::GetStdColor(14)) {
     const auto& win = gui::CurrentPlotSettings().ksvWin;
     std::copy(win.begin(), win.end(), m_colors.begin());
+    m_lfScale = gui::CurrentPlotSettings().fonts[gui::kLinesFontsScale];
 }
 
 CLstView* CKsvView::List() const { return doc_.m_pListView; }
@@ -77,7 +78,7 @@ gui::PlotFrame CKsvView::FrameFor(int width, int height) const {
     f.textBackColour = m_colors[1];
     f.verticalTicks = f.horizontalTicks = 10;
     f.axisMode = m_nOxScale > 0 ? 3 : 0;
-    f.font = gui::CurrentPlotSettings().fonts[gui::kLinesFontsScale];
+    f.font = m_lfScale;
     return f;
 }
 
@@ -222,6 +223,10 @@ bool CKsvView::on_command(int id) {
                 upper->redraw();
             }
             return true;
+        case cmd::kBasicColours:
+        case cmd::kScaleFont:
+            // The series list carries both for the two plots.
+            return List() && List()->on_command(id);
         case ui::kIdEditCopy: ui::copy_view_to_clipboard(*this); return true;
         case ui::kIdFileSaveAs: gui::SaveViewAsBmp(*this, session, doc_.Globals().bitmapDir); return true;
         default: return false;
@@ -243,6 +248,8 @@ bool CKsvView::on_update_command(int id, ui::CommandState& state) {
             state.checked = upper && (id == cmd::kOxScaleUpper ? upper->m_nOxScale > 0 : upper->m_bOwnScroll);
             return true;
         }
+        case cmd::kBasicColours:
+        case cmd::kScaleFont:
         case ui::kIdEditCopy:
         case ui::kIdFileSaveAs: state.enabled = true; return true;
         default: return false;

@@ -46,6 +46,7 @@ public:
     void ToggleTimeScale();
 
     std::array<ui::ColorRef, 5> m_colors{};  // background, margins, grid, scales, labels
+    ui::LogFont m_lfScale{};                  // the font of the scales
     int m_nFirst = 0, m_nPage = 1, m_nTotal = 1;
     int m_nStretch = 0;  // pixels per point; 0 fits all points
     int m_nOxScale = 0;  // 0 no time-axis scale, 3 scale drawn

@@ -14,6 +14,7 @@
 #include "gui/ksv/views/lst_view.h"
 #include "gui/ksv/views/new_tab_view.h"
 #include "gui/ksv/views/series_plot_view.h"
+#include "gui/shared/dialogs/colors_dialog.h"
 #include "platform/ui/core/dib.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/clipboard_dib.h"
@@ -221,6 +222,27 @@ TEST_F(SeriesWindow, CopyAndSaveAsEqualTheCaptureAndOtherExtensionsAreRefused) {
     ui::send_command(s.app->Frame(), ui::kIdFileSaveAs);
     ASSERT_FALSE(s.responder.box_log().empty());
     EXPECT_NE(s.responder.box_log().back().find("Unsupported file format"), std::string::npos);
+}
+
+TEST_F(SeriesWindow, TheColoursAndTheScaleFontOfBothPlotsChangeTogether) {
+    s.app->Frame().activate(*lower);
+    // The background gets palette colour 13 (0xFF0000).
+    s.responder.answer_dialog({gui::kKsvColorsTemplate,
+                               {Select(gui::colors_ids::kElements, {0}), Click(gui::colors_ids::kFirstButton + 13)},
+                               ui::kIdOk});
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), cmd::kBasicColours));
+    EXPECT_EQ(lower->m_colors[0], 0xFF0000u);
+    EXPECT_EQ(upper->m_colors[0], 0xFF0000u);
+    ui::LogFont font = lower->m_lfScale;
+    font.lfHeight = -17;
+    s.responder.answer_font(font);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), cmd::kScaleFont));
+    EXPECT_EQ(lower->m_lfScale.lfHeight, -17);
+    EXPECT_EQ(upper->m_lfScale.lfHeight, -17);
+    // Cancelled: nothing changes.
+    s.responder.answer_font(std::nullopt);
+    ui::send_command(s.app->Frame(), cmd::kScaleFont);
+    EXPECT_EQ(lower->m_lfScale.lfHeight, -17);
 }
 
 TEST_F(SeriesWindow, APlotAndTheTablePrintAPdfPage) {
