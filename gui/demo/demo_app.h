@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/qt/document.h"
 #include "platform/ui/qt/main_frame.h"
 
 namespace korva::demo {
