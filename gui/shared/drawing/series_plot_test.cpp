@@ -233,6 +233,23 @@ TEST(DrawSeriesPlot, LongTitleAndCaption) {
     }));
 }
 
+TEST(DrawCurves, ABandReadsItsPartnerFromTheFirstShownIndexToo) {
+    const float v[] = {1, 2, 3, 4};
+    PlotCurve curves[2] = {InitPlotCurve(nullptr, nullptr, v, 4, nullptr, -9999999, 1, 0xFF, 0xFF00, 1, 0, 2),
+                           InitPlotCurve(nullptr, nullptr, v, 4, nullptr, -9999999, 1, 0, 0, 1, 0, 0)};
+    curves[0].partner = &curves[1];
+    SeriesPlotState s;
+    s.xPixels = {10, 20, 30, 40, 10, 20, 30, 40};
+    s.yPixels = {5, 6, 7, 8, 50, 60, 70, 80};
+    RecordingDc dc;
+    DrawCurves(dc, curves, nullptr, s, 1, 3);  // shows values 1..3 at the first three positions
+    const Calls calls = dc.drawing_calls();
+    // The band's second point: from the partner's value 2 (row 70) to the curve's (row 7).
+    const Calls band{"MoveTo 20,70", "LineTo 20,7", "MoveTo 10,60", "LineTo 20,70"};
+    ASSERT_GE(calls.size(), band.size());
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 4), band);
+}
+
 TEST(InitPlotCurve, FromASeriesAndFromArguments) {
     CSeries series(0, 5);
     series.option = 2;
