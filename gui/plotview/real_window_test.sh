@@ -2,33 +2,13 @@
 # plotview in a real X window (Xvfb, the xcb platform): the open-and-brush window tests run
 # again there, and the built program starts and shows its frame. Skipped (77) only when Xvfb
 # cannot start here.
-# Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder> <leak suppressions>
+# Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder>
 set -u
 program=$1
 tests=$2
 work=$3
-export LSAN_OPTIONS="suppressions=$4${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-mkdir -p "$work"
-if ! command -v xvfb-run >/dev/null; then
-    echo "SKIPPED: xvfb-run is not installed (package xvfb)"
-    exit 77
-fi
-on_xvfb() {
-    local log=$work/xvfb.log
-    for try in 1 2 3; do
-        xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$@" >"$log" 2>&1
-        local rc=$?
-        cat "$log"
-        grep -q "Xvfb failed to start" "$log" || return $rc
-    done
-    return 125
-}
-on_xvfb true >/dev/null
-case $? in
-    0) ;;
-    125) echo "SKIPPED: Xvfb cannot start here:"; cat "$work/xvfb.log"; exit 77 ;;
-    *) echo "SKIPPED: xvfb-run cannot run a program here:"; cat "$work/xvfb.log"; exit 77 ;;
-esac
+source "$(dirname "$0")/../../platform/ui/qt/testing/xvfb_session.sh"
+xvfb_session "$work"
 export QT_QPA_PLATFORM=xcb
 on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.ExitCloses*' ||
     { echo "the window tests failed on the X screen"; exit 1; }
