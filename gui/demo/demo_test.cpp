@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDesktopServices>
-#include <QUrl>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "platform/ui/qt/url_catcher.h"
 #include "gui/demo/demo_app.h"
 #include "gui/demo/demo_document.h"
 #include "gui/demo/demo_test_fixture.h"
@@ -174,16 +173,6 @@ TEST_F(DemoTest, EmptyTitleIsRefusedWithABox) {
     EXPECT_EQ(responder.box_log(), (std::vector<std::string>{"Settings: The title must not be empty."}));
 }
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler("https", this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("https"); }
-    std::vector<std::string> urls;
-public slots:
-    void open(const QUrl& url) { urls.push_back(url.toString().toStdString()); }
-};
-
 TEST_F(DemoTest, FirstStartWritesDatavistaIniAndASecondKeepsIt) {
     gui::testing::TempDir dir;
     demo.load_settings(dir.path());
@@ -196,7 +185,7 @@ TEST_F(DemoTest, FirstStartWritesDatavistaIniAndASecondKeepsIt) {
 }
 
 TEST_F(DemoTest, HelpAboutShowsDatavistaAndItsAddressOpens) {
-    UrlCatcher catcher;
+    ui::UrlCatcher catcher;
     demo.frame().update_commands();
     ASSERT_NE(demo.frame().action(ui::kIdAppAbout), nullptr);
     EXPECT_TRUE(demo.frame().action(ui::kIdAppAbout)->isEnabled());
@@ -221,4 +210,3 @@ TEST(DemoResponder, UnansweredModalIsRecorded) {
 
 }  // namespace
 
-#include "demo_test.moc"

@@ -5,12 +5,14 @@
 #include <fstream>
 
 #include "gui/plotview/testing/plotview_fixture.h"
+#include "gui/shared/dialogs/about_dialog.h"
 #include "gui/shared/window_bitmaps.h"
 #include "platform/ui/core/file_replace.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recording_dc.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/print_preview.h"
+#include "platform/ui/qt/url_catcher.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -124,6 +126,15 @@ TEST_F(PlotviewRun, HelpDoesNothingAndTheManualIsThatOfTheProgramFolder) {
     EXPECT_TRUE(app.LastManualRequest().empty());
     ui::send_command(app.Frame(), plotview_ids::kManual);
     EXPECT_EQ(app.LastManualRequest(), dir.path() + "/Korva.chm");
+}
+
+TEST_F(PlotviewRun, AboutShowsDatavistaAndItsAddressOpensThroughTheDesktop) {
+    ui::UrlCatcher catcher;
+    Start();
+    responder.answer_dialog({kAboutTemplate, {{about_ids::kAddress, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
+    ASSERT_TRUE(ui::send_command(app.Frame(), ui::kIdAppAbout));
+    EXPECT_TRUE(responder.all_used());
+    EXPECT_EQ(catcher.urls, std::vector<std::string>{"https://korva.example.org/"});
 }
 
 TEST_F(PlotviewRun, BothRecentListsAreKeptInTheSettingsFileBesideTheProgram) {

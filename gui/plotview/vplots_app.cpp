@@ -5,6 +5,7 @@
 #include "gui/plotview/plotview_strings.h"
 #include "gui/plotview/startup_file.h"
 #include "gui/plotview/vplots_doc.h"
+#include "gui/shared/dialogs/about_dialog.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/plot_settings.h"
@@ -168,6 +169,11 @@ void CVplotsApp::OnHelpManual() {
     ui::shell_open_document(lastManual_);
 }
 
+void CVplotsApp::OnAppAbout() {
+    CAboutDlg about(session_, Program::Plotview, frame_.get());
+    about.do_modal();
+}
+
 bool CVplotsApp::on_command(int id) {
     if (id >= ui::kIdFileMruFirst && id < ui::kIdFileMruFirst + kRecentEntries) {
         OnOpenRecentFile(id);
@@ -178,6 +184,7 @@ bool CVplotsApp::on_command(int id) {
         case ui::kIdFileOpen: OnFileOpen(); return true;
         case ids::kManual:
         case ui::kIdHelp: OnHelpManual(); return true;
+        case ui::kIdAppAbout: OnAppAbout(); return true;
         default: return false;
     }
 }
@@ -192,6 +199,7 @@ bool CVplotsApp::on_update_command(int id, ui::CommandState& state) {
         case ui::kIdFileNew:
         case ui::kIdFileOpen:
         case ids::kManual:
+        case ui::kIdAppAbout:
         case ui::kIdHelp: state.enabled = true; return true;
         default: return false;
     }

@@ -34,6 +34,7 @@ public:
     void OnFileNew();
     void OnOpenRecentFile(int id);
     void OnHelpManual();
+    void OnAppAbout();
 
     bool on_command(int id) override;
     bool on_update_command(int id, korva::ui::CommandState& state) override;

@@ -4,17 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QUrl>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/ui/qt/url_catcher.h"
 #include "gui/shared/dialogs/about_dialog.h"
 #include "gui/shared/dialogs/scripted_session.h"
 #include "platform/ui/core/command_ids.h"
@@ -27,20 +26,6 @@ using korva::ui::DialogAnswer;
 using testing::Click;
 namespace ids = about_ids;
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() {
-        for (const char* scheme : {"http", "https", "mailto", "file"}) QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlCatcher() override {
-        for (const char* scheme : {"http", "https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(scheme);
-    }
-    std::vector<std::string> urls;
-public slots:
-    void open(const QUrl& url) { urls.push_back(url.toString().toStdString()); }
-};
-
 QLabel& Label(CAboutDlg& dlg, int id) { return *qobject_cast<QLabel*>(dlg.control(id)); }
 QColor TextColour(CAboutDlg& dlg, int id) { return Label(dlg, id).palette().color(QPalette::WindowText); }
 
@@ -48,7 +33,7 @@ const Program kPrograms[] = {Program::Ksv, Program::Plotview};
 
 TEST(AboutDialog, TheAddressOpensItselfAndTurnsPurple) {
     for (Program program : kPrograms) {
-        UrlCatcher catcher;
+        ui::UrlCatcher catcher;
         testing::ScriptedSession s(program);
         CAboutDlg dlg(s.session, program);
         EXPECT_EQ(dlg.windowTitle().toStdString(), program == Program::Ksv ? "About Seriview" : "About Datavista");
@@ -66,7 +51,7 @@ TEST(AboutDialog, TheAddressOpensItselfAndTurnsPurple) {
 
 TEST(AboutDialog, TheIconOpensTheSameAddressAndKeepsItsPicture) {
     for (Program program : kPrograms) {
-        UrlCatcher catcher;
+        ui::UrlCatcher catcher;
         testing::ScriptedSession s(program);
         CAboutDlg dlg(s.session, program);
         dlg.on_init_dialog();
@@ -87,7 +72,7 @@ TEST(AboutDialog, TheIconOpensTheSameAddressAndKeepsItsPicture) {
 }
 
 TEST(AboutDialog, ARefusedTargetBeepsAndStaysBlue) {
-    UrlCatcher catcher;
+    ui::UrlCatcher catcher;
     testing::ScriptedSession s(Program::Plotview);
     CAboutDlg dlg(s.session, Program::Plotview);
     for (const char* target : {"javascript:alert(1)", "ftp://korva.example.org/", "/no/such/file.txt"}) {
@@ -103,7 +88,7 @@ TEST(AboutDialog, ARefusedTargetBeepsAndStaysBlue) {
 }
 
 TEST(LinkTarget, OpensWebMailAndFileTargetsAndNothingElse) {
-    UrlCatcher catcher;
+    ui::UrlCatcher catcher;
     const std::string file = ::testing::TempDir() + "link_target.txt";
     { std::ofstream(file) << "x"; }
     EXPECT_EQ(CLinkTarget("").Open(), 0);
@@ -121,4 +106,3 @@ TEST(LinkTarget, OpensWebMailAndFileTargetsAndNothingElse) {
 }  // namespace
 }  // namespace korva::gui
 
-#include "about_dialog_test.moc"
