@@ -128,7 +128,6 @@ void DemoApplication::add_report() {
 }
 
 void DemoApplication::open_survey() {
-    gui::InstallResources(session_, gui::Program::Plotview);
     int firstOpenDone = 1;
     gui::LoadedDataSet loaded;
     if (gui::OpenDataFile(session_, gui::Program::Plotview, data_path_, firstOpenDone, loaded) != gui::kOpenOk) return;

@@ -35,7 +35,6 @@ SurveyData MakeSurveyData(const LoadedDataSet& loaded) {
     std::vector<std::int16_t*> out;
     for (auto& p : d.positions) out.push_back(p.data());
     ScaleColumnsToPositions(k, kPositionScale, d.cases, nullptr, loaded.matrix.data(), out.data(), d.minimums, d.maximums, 0);
-    d.active.assign(static_cast<std::size_t>(d.cases), 1);
     for (int i = 0; i < d.cases; ++i) d.colourCodes.push_back(static_cast<std::int16_t>(1 + i % 6));
     d.symbolKinds.assign(static_cast<std::size_t>(d.cases), kSurveySymbol);
     return d;

@@ -18,7 +18,6 @@ struct SurveyData {
     std::vector<std::vector<float>> values;          // per variable, per active case
     std::vector<std::vector<std::int16_t>> positions;
     std::vector<double> minimums, maximums;
-    std::vector<std::uint8_t> active;
     std::vector<std::int16_t> colourCodes, symbolKinds;
 };
 

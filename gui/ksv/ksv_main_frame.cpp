@@ -191,6 +191,5 @@ bool CMainFrame::on_command(int id) {
     return MainFrame::on_command(id);
 }
 
-bool CMainFrame::on_update_command(int id, ui::CommandState& state) { return MainFrame::on_update_command(id, state); }
 
 }  // namespace korva::ksv

@@ -75,12 +75,10 @@ void CKsvDoc::OnPairedArithmetic() {
 
     const gui::CSeries& basis = *m_pSeries->GetAt(second >= 1 ? second - 1 : 0);
     const int f = basis.length;
-    std::vector<float> operand;
-    if (second >= 1) operand.assign(basis.values.begin(), basis.values.begin() + std::min<size_t>(f, basis.values.size()));
     std::vector<float> result;
     for (int k = 0; k < m_nSelected; ++k) {
         const gui::CSeries& x = *m_pSeries->GetAt(m_pSelected[static_cast<size_t>(k)]);
-        if (PairedValues(x, second >= 1 ? &operand : nullptr, operation, constant, f, result) < 1) {
+        if (PairedValues(x, second >= 1 ? &basis.values : nullptr, operation, constant, f, result) < 1) {
             ShowMessage(ids::kDivideByZero);
             continue;
         }

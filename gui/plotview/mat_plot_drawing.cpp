@@ -47,8 +47,7 @@ void CMatPlotObject::Draw(ui::Dc& dc) {
     m_rcWindow = rect;
     if (!m_pDoc || !m_pDoc->HasData() || m_pColors.size() < 17) return;
     LayoutRecords();
-    const int margin = m_nZoomLevel == 0 ? 1 : 2;
-    const ui::Rect area{rect.left, rect.top, rect.right - margin, rect.bottom - margin};
+    const ui::Rect area = GridArea(rect);
     m_rcGrid = area;
     GridCounts grid;
     grid.columnCount = m_nVisCols;
@@ -111,8 +110,7 @@ void CMatPlotObject::Draw(ui::Dc& dc) {
 void CMatPlotObject::DrawBand(const HeaderStyle& header, int index, char kind) {
     if (!HasLayout()) return;
     ui::Dc& dc = m_pView->backing();
-    const int margin = m_nZoomLevel == 0 ? 1 : 2;
-    const ui::Rect area{m_rcWindow.left, m_rcWindow.top, m_rcWindow.right - margin, m_rcWindow.bottom - margin};
+    const ui::Rect area = GridArea(m_rcWindow);
     HeaderStyle style = header;
     GridCounts grid;
     m_pColNames->SetIndex(m_pColVars.data());

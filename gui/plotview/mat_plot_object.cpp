@@ -20,9 +20,7 @@ CBrushTracker::CBrushTracker() : RectTracker({}, kSolidLine) {
 
 ui::Rect CBrushTracker::handle_rect(int handle) const {
     if (handle < kHitTop || handle > kHitLeft) return RectTracker::handle_rect(handle);
-    ui::Rect r = rect;
-    if (r.right < r.left) std::swap(r.left, r.right);
-    if (r.bottom < r.top) std::swap(r.top, r.bottom);
+    const ui::Rect r = ui::normalized(rect);
     const int s = handle_size;
     ui::Rect h;
     switch (handle) {
@@ -31,9 +29,7 @@ ui::Rect CBrushTracker::handle_rect(int handle) const {
         case kHitBottom: h = {r.left + s, r.bottom - s / 2, r.right - s, r.bottom + s / 2}; break;
         default: h = {r.left - s / 2, r.top + s, r.left + s / 2, r.bottom - s}; break;
     }
-    if (h.right < h.left) std::swap(h.left, h.right);
-    if (h.bottom < h.top) std::swap(h.top, h.bottom);
-    return h;
+    return ui::normalized(h);
 }
 
 CMatPlotObject::CMatPlotObject(PlotviewRecord& record) : record_(record) { m_bSymmetric = record.symmetricMode; }

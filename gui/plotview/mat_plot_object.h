@@ -63,6 +63,11 @@ public:
     // Drawing (on the screen: the view's backing image).
     void DrawCells(korva::ui::Dc& dc, std::array<int, 2> cols, std::array<int, 2> rows, int mode);
     void DrawBand(const HeaderStyle& header, int index, char kind);
+    // The window less its frame margin (wider in zoom windows): where the cells are laid out.
+    korva::ui::Rect GridArea(const korva::ui::Rect& window) const {
+        const int margin = m_nZoomLevel == 0 ? 1 : 2;
+        return {window.left, window.top, window.right - margin, window.bottom - margin};
+    }
     void DrawBrushRect(korva::ui::Dc& dc, const korva::ui::Rect& r);
     void DrawCellFrame(int colOffset, int rowOffset, int colorIndex);
     void DrawCurrentFrame(int colorIndex) { DrawCellFrame(m_nCurCol - m_nFirstCol, m_nCurRow - m_nFirstRow, colorIndex); }

@@ -21,7 +21,7 @@ std::string KeepFlagged(const std::string& packed, size_t count, const std::vect
     return kept;
 }
 
-// The distinct values of a variable's valid values, as labels; false when it has none.
+// The distinct values of a variable's valid values, as labels; nothing when it has none.
 void LabelDistinctValues(CDocDataSet& set, int var, CLabelArray& labels, int& codeCount) {
     std::vector<float> values(static_cast<size_t>(set.ncases));
     float skipped = 0;

@@ -43,11 +43,6 @@ inline constexpr int kManual = 32990;
 inline constexpr int kPaneHor = 32778;
 inline constexpr int kPaneVer = 32779;
 inline constexpr int kPaneSpare = 32780;
-inline constexpr int kViewToolbar = 59392;
-inline constexpr int kViewStatusBar = 59393;
-inline constexpr int kWindowCascade = 57650;
-inline constexpr int kWindowTile = 57651;
-inline constexpr int kRecentFile = 57616;
 
 // Strings.
 inline constexpr int kMainCaption = 2;
@@ -58,8 +53,6 @@ inline constexpr int kLineKindFirst = 10269;
 inline constexpr int kColorElemCount = 10281;
 inline constexpr int kMatrixColorCount = 10282;
 inline constexpr int kColorElemFirst = 10327;
-inline constexpr int kInvalidFilename = 61696;
-inline constexpr int kFailedToSave = 61698;
 inline constexpr int kCommandFailed = 61705;
 
 // Which plot the next window shows.

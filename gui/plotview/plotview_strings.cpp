@@ -1,5 +1,6 @@
 #include "gui/plotview/plotview_strings.h"
 
+#include "gui/plotbase/save_view_bitmap.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/dialogs/resource_sets.h"
 
@@ -29,8 +30,8 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(ids::kColorElemFirst, "Margins");
     s.set(ids::kColorElemFirst + 1, "Diagonal cells");
     s.set(ids::kZoom, "Zoom brushed rectangle or the current cell if the brush mode is inactive");
-    s.set(ids::kInvalidFilename, "Invalid filename.");
-    s.set(ids::kFailedToSave, "Failed to save document.");
+    s.set(kIdsInvalidFilename, "Invalid filename.");
+    s.set(kIdsFailedToSave, "Failed to save document.");
     s.set(ids::kCommandFailed, "Command failed.");
 }
 

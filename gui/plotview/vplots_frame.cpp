@@ -34,8 +34,8 @@ std::vector<ui::Menu> MatrixMenus() {
             {"&View",
              {{ids::kConfiguration, "&Configuration..."},
               {ids::kScales, "Sc&ales..."},
-              {ids::kViewToolbar, "&Toolbar"},
-              {ids::kViewStatusBar, "&Status Bar"},
+              {ui::kIdViewToolbar, "&Toolbar"},
+              {ui::kIdViewStatusBar, "&Status Bar"},
               {ids::kInfo, "&Info"},
               {ids::kCellInfo, "C&ell Info"},
               {ids::kBrushAppearance, "&Brush appearance..."},
@@ -59,7 +59,7 @@ std::vector<ui::Menu> MatrixMenus() {
               {ids::kUnmasking, "&Unmasking"},
               {ids::kApplyMasking, "Apply saved masking"},
               {ids::kGroupedPlot, "Grouped plot..."}}},
-            {"&Window", {{ids::kWindowCascade, "&Cascade"}, {ids::kWindowTile, "&Tile"}}},
+            {"&Window", {{ui::kIdWindowCascade, "&Cascade"}, {ui::kIdWindowTile, "&Tile"}}},
             {"&Help", {{ids::kManual, "Korvadesk &Manual"}, {ui::kIdAppAbout, "&About Datavista"}}}};
 }
 

@@ -49,10 +49,8 @@ int SumOf(int count, const int* values) {
     return static_cast<int>(sum);
 }
 
-bool BuildLagRow(int r, const CSeriesArray& series, const int* numbers, int n, int, const int* lags, int offset,
-                 float* out) {
-    if (r < 0 || offset < 0 || !ValidRequest(series, numbers, n, lags)) return false;
-    const long long t = static_cast<long long>(r) + MaxOf(n, lags) + offset;
+// The row whose first lagged index is t, for a request already checked.
+static void FillLagRow(long long t, const CSeriesArray& series, const int* numbers, int n, const int* lags, float* out) {
     std::size_t next = 0;
     for (int j = 0; j < n; ++j) {
         const CSeries& s = *series.GetAt(numbers[j]);
@@ -62,11 +60,17 @@ bool BuildLagRow(int r, const CSeriesArray& series, const int* numbers, int n, i
             out[next++] = static_cast<float>(inRange ? s.GetValue(static_cast<int>(index)) : kNoValue);
         }
     }
+}
+
+bool BuildLagRow(int r, const CSeriesArray& series, const int* numbers, int n, int, const int* lags, int offset,
+                 float* out) {
+    if (r < 0 || offset < 0 || !ValidRequest(series, numbers, n, lags)) return false;
+    FillLagRow(static_cast<long long>(r) + MaxOf(n, lags) + offset, series, numbers, n, lags, out);
     return true;
 }
 
 std::optional<std::vector<float>> BuildLagMatrix(const CSeriesArray& series, int length, const int* numbers, int n,
-                                                 int unused, const int* lags, int offset) {
+                                                 int, const int* lags, int offset) {
     if (offset < 0 || !ValidRequest(series, numbers, n, lags)) return std::nullopt;
     const std::size_t rows = RowCount(length, offset, n, lags), columns = ColumnCount(n, lags);
     if (columns != 0 && rows > kMaxCells / columns) return std::nullopt;
@@ -80,8 +84,9 @@ std::optional<std::vector<float>> BuildLagMatrix(const CSeriesArray& series, int
     // The row store takes 32-bit sizes; rows too wide or many for it are copied directly.
     const bool storeFits = rows <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) &&
                            columns <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
+    const long long firstIndex = static_cast<long long>(MaxOf(n, lags)) + offset;
     for (std::size_t r = 0; r < rows; ++r) {
-        BuildLagRow(static_cast<int>(r), series, numbers, n, unused, lags, offset, row.data());
+        FillLagRow(firstIndex + static_cast<long long>(r), series, numbers, n, lags, row.data());
         if (storeFits)
             ins_row_or_col(static_cast<int32_t>(rows), static_cast<int32_t>(columns), static_cast<int32_t>(r),
                            matrix.data(), row.data(), 'r');

@@ -167,12 +167,7 @@ LogFont DefaultFont(int slot) {
     const bool scale = slot == kMatplotFontsScale || slot == kCrossCorrFontsScale || slot == kGraph2dFontsScale ||
                        slot == kCumWinFontsScale || slot == kLinesFontsScale || slot == kHist3dFontsScale ||
                        slot == kBoxPlotFontsScale;
-    LogFont font;
-    font.lfHeight = scale ? -8 : -12;
-    font.lfWeight = 400;
-    font.lfOutPrecision = korva::ui::kOutTtOnlyPrecis;
-    font.set_face("Times New Roman");
-    return font;
+    return CreatePlotFont(nullptr, scale ? 8 : 12);
 }
 
 const std::string& GetIniPath() {

@@ -282,7 +282,7 @@ std::vector<int> COneSerVw::DrawnSeries() const {
 void COneSerVw::on_draw(ui::Dc& dc) {
     CKsvView::on_draw(dc);
     const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
-    if (DrawnSeries().empty() && m_nSeries >= 0 && m_nSeries < count) {
+    if (m_nSeries >= 0 && m_nSeries < count && !HasValidValue(*doc_.m_pSeries->GetAt(m_nSeries))) {
         const int width = dc.device_caps(ui::kHorzRes), height = dc.device_caps(ui::kVertRes);
         gui::PlotFrame frame = FrameFor(width, height);
         gui::ScaleDesc scale = gui::InitScaleDesc(-999999.0f, scaleColour_, false, 0, 0, false, 0, 0, 0);

@@ -1,6 +1,7 @@
 // Table contents, order and text.
 #include "gui/ksv/views/table_contents.h"
 
+#include "gui/shared/loaded_file.h"
 #include "gui/shared/series.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ std::string TableContents::RowTitle(int k) const {
     if (kind_ == kResultContent)
         return result_ && k >= 0 && k < static_cast<int>(result_->rowLabels.size()) ? result_->rowLabels[static_cast<size_t>(k)] : "";
     // The document's own copy of the case identifiers; "Count" and the number past them.
-    constexpr size_t kIdWidth = 12;
+    constexpr size_t kIdWidth = gui::kCaseIdWidth;
     if (dataSet_ && dataSet_->labels && k >= 0 && (static_cast<size_t>(k) + 1) * kIdWidth <= dataSet_->labels->size())
         return Trimmed(dataSet_->labels->substr(static_cast<size_t>(k) * kIdWidth, kIdWidth));
     return "Count" + std::to_string(k + 1);

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QWidget>
 
-
 #include "platform/ui/qt/view.h"
 
 namespace korva::gui {
@@ -18,8 +17,9 @@ DibBlock BlockOf(const QImage& source) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) return {};
     DibBlock block = NewDibBlock(image.width(), image.height());
     if (block.empty()) return {};
-    const std::size_t rowBytes = (static_cast<std::size_t>(image.width()) * 3 + 3) / 4 * 4;
-    std::uint8_t* rows = block.data() + FindDIBBits(block);
+    const std::size_t bitsAt = FindDIBBits(block);
+    const std::size_t rowBytes = (block.size() - bitsAt) / static_cast<std::size_t>(image.height());
+    std::uint8_t* rows = block.data() + bitsAt;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::uint8_t* out = rows + static_cast<std::size_t>(image.height() - 1 - y) * rowBytes;

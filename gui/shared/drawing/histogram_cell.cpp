@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "gui/shared/drawing/positions.h"
 #include "gui/shared/drawing/scales_axes.h"
 #include "gui/shared/drawing/symbols_colours.h"
 
@@ -134,7 +135,8 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
         dotMax = *std::max_element(dots.begin(), dots.end());
     }
 
-    const int rawMax = *std::max_element(counts.begin(), counts.end());
+    const auto fullestBin = std::max_element(counts.begin(), counts.end());
+    const int rawMax = *fullestBin;
     if (rawMax == 0) return 0;
     const double binWidth = span / k;
     const double dotScale = density && deviation != 0 && r / m / deviation != 0 ? r / m / deviation : 1;
@@ -173,7 +175,7 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
     const ColorRef previousText = dc.set_text_color(o.textColor);
     const int previousMode = dc.set_bk_mode(korva::ui::kTransparent);
     if (writeLabel) {
-        const int fullest = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+        const int fullest = static_cast<int>(fullestBin - counts.begin());
         dc.text_out(pixelEdges[static_cast<std::size_t>(fullest)], barTop(fullest) - lineOffset, label);
     }
     if (o.dotPlot) {
@@ -203,7 +205,7 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
         Text(dc, left, top + 1 + lineHeight, "Kurt=%.3f", kurt);
         int c = std::clamp(k, 3, 12);
         if (m < c) c = m - 2;
-        const double toData = g_stdRange.set ? (g_stdRange.b - g_stdRange.a) / 32600 : 1.0;
+        const double toData = g_stdRange.set ? (g_stdRange.b - g_stdRange.a) / kPositionScale : 1.0;
         if (c >= 3) Text(dc, left, top + 1 + 2 * lineHeight, "Std=%.3g", sampleDeviation * toData);
     }
     dc.set_bk_mode(previousMode);

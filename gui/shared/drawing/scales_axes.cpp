@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "gui/shared/drawing/anacore_dc.h"
+#include "gui/shared/drawing/symbols_colours.h"
 
 namespace korva::gui {
 namespace {
@@ -41,11 +42,6 @@ constexpr StepPair kIndexSteps[] = {{1, 1},       {2, 1},       {5, 1},      {10
 int BoundedIndex(double v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(std::clamp(v, -1e9, 1e9));
-}
-
-void Line(Dc& dc, int x0, int y0, int x1, int y1) {
-    dc.move_to(x0, y0);
-    dc.line_to(x1, y1);
 }
 
 }  // namespace
@@ -137,13 +133,13 @@ void DrawIndexAxis(Dc& dc, const IndexAxis& a) {
         const int x = BoundedPixel(static_cast<double>(a.left) + a.margin + static_cast<double>(A));
         if (k % a.major == 0) {
             if (a.grid && (!anyGrid || A >= lastGridOffset + a.minGridGap)) {
-                Line(dc, x, a.axisY, x, a.gridTop);
+                DrawLine(dc, x, a.axisY, x, a.gridTop);
                 anyGrid = true;
                 lastGridOffset = A;
             }
             {
                 korva::ui::SelectedPen pen(dc, tickPen);
-                Line(dc, x, a.axisY, x, a.axisY + 6);
+                DrawLine(dc, x, a.axisY, x, a.axisY + 6);
             }
             const std::string label = std::to_string(k);
             const int width = dc.text_extent(label).cx;
@@ -155,7 +151,7 @@ void DrawIndexAxis(Dc& dc, const IndexAxis& a) {
             }
         } else if (a.minor != 0 && k % a.minor == 0 && A > previousOffset + 1) {
             korva::ui::SelectedPen pen(dc, tickPen);
-            Line(dc, x, a.axisY, x, a.axisY + 2);
+            DrawLine(dc, x, a.axisY, x, a.axisY + 2);
         }
         previousOffset = A;
     }
@@ -170,8 +166,8 @@ int ValueX(int left, int right, int margin, double value, double min, double max
 
 // One tick with its centred label (when it clears the previous one) and its grid line.
 void ValueTick(Dc& dc, int x, int axisY, int gridEndY, const std::string& label, int& previousEnd) {
-    Line(dc, x, axisY, x, axisY + 4);
-    if (gridEndY > 0) Line(dc, x, axisY, x, gridEndY);
+    DrawLine(dc, x, axisY, x, axisY + 4);
+    if (gridEndY > 0) DrawLine(dc, x, axisY, x, gridEndY);
     const int width = dc.text_extent(label).cx;
     const int labelLeft = x - width / 2;
     if (previousEnd < labelLeft) {

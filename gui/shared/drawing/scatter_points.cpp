@@ -92,15 +92,7 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
                                                             : GroupKey{r.groupCodes[i], r.options.groupSymbol};
         if (key.kind < 0 || key.kind >= kSymbolKindCount) continue;  // no symbol of that kind
         if (!(key == lastKey) || groups.empty()) {
-            // A few groups are searched in place, many through the index.
-            std::size_t at = groups.size();
-            if (groups.size() <= 32) {
-                for (std::size_t g = 0; g < groups.size(); ++g)
-                    if (groups[g].first == key) at = g;
-                if (at == groups.size()) index.emplace(key, at);
-            } else {
-                at = index.emplace(key, groups.size()).first->second;
-            }
+            const std::size_t at = index.emplace(key, groups.size()).first->second;
             if (at == groups.size()) groups.push_back({key, {}});
             lastKey = key;
             lastGroup = at;

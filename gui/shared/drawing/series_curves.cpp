@@ -11,8 +11,6 @@ using korva::ui::Pen;
 using korva::ui::PenStyle;
 using korva::ui::SelectedPen;
 
-bool Shown(const std::uint8_t* flags, std::size_t i) { return !flags || flags[i]; }
-
 // The pixels of one shown curve: x from its offset, y from its offset + the first shown index.
 struct CurvePixels {
     const int* x;
@@ -98,7 +96,7 @@ void DrawCurves(Dc& dc, std::span<const PlotCurve> curves, const std::uint8_t* f
     std::vector<int> offsets(curves.size(), -1);
     int offset = 0;
     for (std::size_t i = 0; i < curves.size(); ++i)
-        if (Shown(flags, i)) {
+        if (CurveShown(flags, i)) {
             offsets[i] = offset;
             offset += std::max(curves[i].count, 0);
         }

@@ -16,7 +16,6 @@ namespace {
 using korva::ui::Pen;
 using korva::ui::PenStyle;
 
-bool Shown(const std::uint8_t* flags, std::size_t i) { return !flags || flags[i]; }
 bool Valid(float v) { return std::fabs(v) < 1e36f; }
 
 struct Frame {
@@ -103,7 +102,7 @@ int LayoutSeriesPlot(std::span<const PlotCurve> curves, const std::uint8_t* flag
     s.baseRow = RowOf(scale.baseValue, fr, f, s);
     std::size_t offset = 0;
     for (std::size_t i = 0; i < curves.size(); ++i)
-        if (Shown(flags, i)) {
+        if (CurveShown(flags, i)) {
             ScaleCurveToPixels(curves[i], fr, f, w, s, offset);
             offset += static_cast<std::size_t>(std::max(curves[i].count, 0));
         }
@@ -243,7 +242,7 @@ void PaintFrameAndAxes(Dc& dc, const PlotFrame& f, const Frame& fr, std::span<co
 int CountCurvePoints(std::span<const PlotCurve> curves, const std::uint8_t* flags) {
     long long total = 0;
     for (std::size_t i = 0; i < curves.size(); ++i)
-        if (Shown(flags, i)) total += std::max(curves[i].count, 0);
+        if (CurveShown(flags, i)) total += std::max(curves[i].count, 0);
     return static_cast<int>(std::min<long long>(total, 1LL << 30));
 }
 
@@ -252,7 +251,7 @@ void GetCurvesValueRange(std::span<const PlotCurve> curves, const std::uint8_t* 
     max = -2e36f;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const PlotCurve& c = curves[i];
-        if (!Shown(flags, i) || !c.values) continue;
+        if (!CurveShown(flags, i) || !c.values) continue;
         for (int k = 0; k < c.count; ++k) {
             const float v = c.values[k];
             if (v == c.missing || !Valid(v)) continue;
@@ -267,7 +266,7 @@ void GetCurvesXRange(std::span<const PlotCurve> curves, const std::uint8_t* flag
     max = -1e36f;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const PlotCurve& c = curves[i];
-        if (!Shown(flags, i) || !c.values || c.count <= 0) continue;
+        if (!CurveShown(flags, i) || !c.values || c.count <= 0) continue;
         const int lo = std::clamp(c.first, 0, c.count - 1), hi = std::clamp(c.last, 0, c.count - 1);
         const double a = XValue(c, lo), b = XValue(c, hi);
         if (std::fabs(a) < 1e36) min = std::min(min, static_cast<float>(a));

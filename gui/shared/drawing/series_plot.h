@@ -105,4 +105,7 @@ int CountCurvePoints(std::span<const PlotCurve> curves, const std::uint8_t* curv
 void GetCurvesValueRange(std::span<const PlotCurve> curves, const std::uint8_t* curveFlags, float& min, float& max);
 void GetCurvesXRange(std::span<const PlotCurve> curves, const std::uint8_t* curveFlags, float& min, float& max);
 
+// Whether curve i is drawn: every curve when there are no flags.
+inline bool CurveShown(const std::uint8_t* flags, std::size_t i) { return !flags || flags[i]; }
+
 }  // namespace korva::gui

@@ -28,12 +28,12 @@ void Polygon(Dc& dc, int x, int y, std::initializer_list<std::array<int, 2>> poi
     Polylnrel(AsAnacoreDc(dc), n, 1, x, y, dx.data(), dy.data());
 }
 
-void Line(Dc& dc, int x0, int y0, int x1, int y1) {
+}  // namespace
+
+void DrawLine(Dc& dc, int x0, int y0, int x1, int y1) {
     dc.move_to(x0, y0);
     dc.line_to(x1, y1);
 }
-
-}  // namespace
 
 ColorRef GetStdColor(std::int32_t index) {
     const int low = static_cast<std::int16_t>(index & 0xFFFF);
@@ -69,17 +69,17 @@ int DrawSymbol(Dc& dc, int x, int y, int kind) {
         dc.ellipse(x - r, y - r, x + r, y + r);
     } else if (kind <= 26) {
         const int a = kind - 22;
-        Line(dc, x - a, y, x + a, y);
-        Line(dc, x, y - 1, x, y - a);
-        Line(dc, x, y + 1, x, y + a);
+        DrawLine(dc, x - a, y, x + a, y);
+        DrawLine(dc, x, y - 1, x, y - a);
+        DrawLine(dc, x, y + 1, x, y + a);
     } else if (kind == 27) {
-        Line(dc, x - 1, y - 1, x + 1, y + 1);
+        DrawLine(dc, x - 1, y - 1, x + 1, y + 1);
     } else {
         // The second diagonal in two pieces that leave the centre out.
         const int a = kind - 26;
-        Line(dc, x - a, y - a, x + a, y + a);
-        Line(dc, x - a, y + a, x - 1, y + 1);
-        Line(dc, x + a, y - a, x + 1, y - 1);
+        DrawLine(dc, x - a, y - a, x + a, y + a);
+        DrawLine(dc, x - a, y + a, x - 1, y + 1);
+        DrawLine(dc, x + a, y - a, x + 1, y - 1);
     }
     return 1;
 }

@@ -34,6 +34,9 @@ void DrawRectOutline(Dc& dc, int left, int top, int right, int bottom);
 // An upright copy of the source font (height unused), or Times New Roman of height pixels.
 LogFont CreatePlotFont(const LogFont* source, int height);
 
+// A line from (x0, y0) to (x1, y1), its last pixel left out.
+void DrawLine(Dc& dc, int x0, int y0, int x1, int y1);
+
 // 1 when three lines of the context's font fit the height; lineOffset gets 1, and the distance
 // of two stacked lines (text height + 2) when they fit.
 int FitTextLines(Dc& dc, int height, int& lineOffset);

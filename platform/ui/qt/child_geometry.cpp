@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/pane_frames.h"
 #include "platform/ui/qt/view.h"
@@ -17,12 +18,10 @@ Rect child_area(const MainFrame& frame) {
 }
 
 bool set_child_geometry(View& view, const Rect& rect) {
-    for (QWidget* w = &view; w; w = w->parentWidget())
-        if (auto* child = qobject_cast<QMdiSubWindow*>(w)) {
-            child->setGeometry(rect.left, rect.top, rect.width(), rect.height());
-            return true;
-        }
-    return false;
+    QMdiSubWindow* child = child_window_of(&view);
+    if (!child) return false;
+    child->setGeometry(rect.left, rect.top, rect.width(), rect.height());
+    return true;
 }
 
 SplitPanes* split_panes_of(View& view) {

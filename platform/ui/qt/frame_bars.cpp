@@ -16,12 +16,11 @@ namespace korva::ui {
 namespace {
 
 // The image of a command from the strip, or a null icon.
-QIcon icon_of(const ToolbarSpec& spec, int id) {
+QIcon icon_of(const ToolbarSpec& spec, const QImage& strip, int id) {
     const auto it = std::find(spec.image_ids.begin(), spec.image_ids.end(), id);
     if (it == spec.image_ids.end() || spec.image_width <= 0) return {};
     const int index = static_cast<int>(it - spec.image_ids.begin());
     if ((index + 1) * spec.image_width > spec.images.width) return {};
-    const QImage strip = image_from_dib(spec.images);
     return QIcon(QPixmap::fromImage(strip.copy(index * spec.image_width, 0, spec.image_width, strip.height())));
 }
 
@@ -52,6 +51,7 @@ QToolBar* MainFrame::add_toolbar(const ToolbarSpec& spec) {
     auto* bar = addToolBar(QString::number(spec.bar_id));
     bar->setObjectName(QString::number(spec.bar_id));
     bar->setIconSize(QSize(spec.image_width, std::max(spec.images.height, 1)));
+    const QImage strip = image_from_dib(spec.images);
     for (int id : spec.buttons) {
         if (id == 0) {
             bar->addSeparator();
@@ -60,7 +60,7 @@ QToolBar* MainFrame::add_toolbar(const ToolbarSpec& spec) {
         // A button shares the menu item's action, so both have one state.
         add_bar_action(id);
         QAction* action = actions_[id];
-        const QIcon icon = icon_of(spec, id);
+        const QIcon icon = icon_of(spec, strip, id);
         if (!icon.isNull()) action->setIcon(icon);
         // The tip is the command's string when the program has one, else the menu text.
         const std::string& prompt = session_.strings.load(id);

@@ -69,7 +69,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int cell_width() const { return scaled(kDefaultWidth); }
     int cell_height() const { return std::max(scaled(18), 1); }
     int scaled(int pixels) const { return pixels * zoom_ / 100; }
     void update_scroll_bars();

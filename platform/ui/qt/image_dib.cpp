@@ -18,6 +18,7 @@ Dib dib_from_image(const QImage& source) {
 }
 
 QImage image_from_dib(const Dib& dib) {
+    if (!dib_has_pixels(dib)) return QImage();  // a damaged bitmap has no rows to read
     QImage image(dib.width, dib.height, QImage::Format_RGB32);
     for (int y = 0; y < dib.height; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -352,16 +352,11 @@ bool PainterDc::copy_pixels(int x, int y, int width, int height, const QImage& s
     QImage* target = raster_for_writing();
     if (!target || source.format() != QImage::Format_RGB32 || target->format() != QImage::Format_RGB32) return false;
     // Cut the copy to both images and to the clip.
-    int left = std::max({0, x, x - sx}), top = std::max({0, y, y - sy});
-    int right = std::min({target->width(), x + width, x - sx + source.width()});
-    int bottom = std::min({target->height(), y + height, y - sy + source.height()});
-    if (clip_.active) {
-        left = std::max(left, clip_.rect.left);
-        top = std::max(top, clip_.rect.top);
-        right = std::min(right, clip_.rect.right);
-        bottom = std::min(bottom, clip_.rect.bottom);
-    }
-    const int count = right - left;
+    const Rect cut = intersect_clip(clip_, {std::max({0, x, x - sx}), std::max({0, y, y - sy}),
+                                            std::min({target->width(), x + width, x - sx + source.width()}),
+                                            std::min({target->height(), y + height, y - sy + source.height()})})
+                         .rect;
+    const int left = cut.left, top = cut.top, bottom = cut.bottom, count = cut.right - cut.left;
     if (count <= 0 || bottom <= top) return true;
     uchar* to_bits = target->bits();
     const uchar* from_bits = source.constBits();

@@ -61,7 +61,7 @@ void move_to(QWidget& target, int x, int y, unsigned flags) {
 }
 
 void drag(QWidget& target, Point from, Point to, int steps, MouseButton button) {
-    const unsigned held = button == MouseButton::kLeft ? kMkLButton : button == MouseButton::kRight ? kMkRButton : kMkMButton;
+    const unsigned held = mouse_flags(qt_button(button), Qt::NoModifier);
     press_at(target, from.x, from.y, button);
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i)
@@ -107,10 +107,9 @@ bool wait_until_shown(QWidget& widget, int timeout_ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!top->windowHandle() || !top->windowHandle()->isExposed()) continue;
         // Exposed: let the paints that follow reach the window system.
-        for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
-            if (!settle.isValid()) settle.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return true;
     }
     return false;

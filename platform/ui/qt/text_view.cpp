@@ -35,11 +35,12 @@ void TextView::on_draw(Dc& dc) {
     const std::string all = text();
     int y = 0;
     std::size_t start = 0;
+    const int line_height = std::max(dc.text_extent("X").cy, 1);
     while (start <= all.size()) {
         const std::size_t end = std::min(all.find('\n', start), all.size());
         const std::string_view line(all.data() + start, end - start);
         if (!line.empty()) dc.text_out(0, y, line);
-        y += std::max(dc.text_extent("X").cy, 1);
+        y += line_height;
         start = end + 1;
     }
 }
