@@ -8,6 +8,7 @@
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_strings.h"
+#include "gui/ksv/ksv_toolbar.h"
 #include "gui/ksv/views/lst_view.h"
 #include "gui/ksv/views/new_tab_view.h"
 #include "gui/ksv/views/result_info.h"
@@ -30,11 +31,11 @@ constexpr int kUpperPlotOpened = 41;
 std::vector<ui::Menu> KsvMenus() {
     using ui::MenuItem;
     std::vector<MenuItem> file = {{ui::kIdFileNew, "&New\tCtrl+N"},
-                                  {ui::kIdFileOpen, "&Open...\tCtrl+O", true},
-                                  {ui::kIdFileSaveAs, "Save &As...", true},
+                                  {ui::kIdFileOpen, "&Open...\tCtrl+O"},
+                                  {ui::kIdFileSaveAs, "Save &As..."},
                                   {cmd::kSaveDataSet, "Save Data Set"},
                                   {0, ""},
-                                  {ui::kIdFilePrint, "&Print...\tCtrl+P", true},
+                                  {ui::kIdFilePrint, "&Print...\tCtrl+P"},
                                   {ui::kIdFilePrintPreview, "Print Pre&view"},
                                   {ui::kIdFilePrintSetup, "P&rint Setup..."},
                                   {0, ""}};
@@ -42,28 +43,28 @@ std::vector<ui::Menu> KsvMenus() {
     file.push_back({0, ""});
     file.push_back({ui::kIdAppExit, "E&xit"});
     return {{"&File", file},
-            {"&Edit", {{ui::kIdEditCopy, "&Copy\tCtrl+C", true}}},
+            {"&Edit", {{ui::kIdEditCopy, "&Copy\tCtrl+C"}}},
             {"&View",
              {{cmd::kOxScaleLower, "OX Sca&le"},
-              {cmd::kScaleFont, "Font for Scales...", true},
-              {cmd::kLabelFont, "Font for Labels...", true},
-              {cmd::kBasicColours, "Basic Colors...", true},
-              {cmd::kZoom, "&Zoom", true},
+              {cmd::kScaleFont, "Font for Scales..."},
+              {cmd::kLabelFont, "Font for Labels..."},
+              {cmd::kBasicColours, "Basic Colors..."},
+              {cmd::kZoom, "&Zoom"},
               {cmd::kSortTable, "Sort data table"}}},
             {"&Transformations",
              {{cmd::kAverage, "&Average..."},
               {cmd::kPairedArithmetic, "&Paired Arithmetic..."},
               {cmd::kDifferencesMaRoc, "&Differences, MA, ROC..."}}},
             {"&Analysis",
-             {{cmd::kStatistics, "&Statistics", true},
-              {cmd::kCorrelations, "&Auto-, cross-correlations...", true},
+             {{cmd::kStatistics, "&Statistics"},
+              {cmd::kCorrelations, "&Auto-, cross-correlations..."},
               {cmd::kSpectrum, "Spectrum"},
               {cmd::kCrossSpectrum, "Cross-spectrums"},
               {cmd::kFrequencyFilters, "Frequency filters"},
               {cmd::kTrend, "&Trend (parametric)..."},
-              {cmd::kAutoregression, "&Autoregression...", true}}},
+              {cmd::kAutoregression, "&Autoregression..."}}},
             {"&Window", {{ui::kIdWindowNew, "&New Window"}, {cmd::kDataTable, "&Data Table"}}},
-            {"&Help", {{cmd::kManual, "&Manual\tF1"}, {ui::kIdAppAbout, "&About Seriview...", true}}}};
+            {"&Help", {{cmd::kManual, "&Manual\tF1"}, {ui::kIdAppAbout, "&About Seriview..."}}}};
 }
 
 ui::PaneLayout ViewPane(std::function<ui::View*(ui::Document&)> make) {
@@ -107,6 +108,8 @@ std::unique_ptr<CMainFrame> CMainFrame::Create(CKsvApp& app) {
 CMainFrame::CMainFrame(CKsvApp& app, const std::vector<ui::Menu>& menus)
     : MainFrame(app.Session(), menus, kStatusPanes), app_(app) {
     setWindowTitle(QString::fromStdString(app.Session().strings.load(ids::kAppTitle)));
+    add_toolbar(KsvToolbar());
+    SetKsvStatusPanes(*this);
 }
 
 void CMainFrame::AddTemplates() {

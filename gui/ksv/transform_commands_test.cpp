@@ -128,7 +128,7 @@ TEST_F(Transformations, TheDialogReopensWithTheLastKindAndItsParameters) {
     EXPECT_EQ(Last().name, "MA(7)_GDP");
 }
 
-TEST_F(Transformations, TheSpinStopsAtTheSeriesLengthAndAtOne) {
+TEST_F(Transformations, TheSpinStopsAtTheSeriesLengthAndAtOneAndEachClickBeeps) {
     using namespace dif_ids;
     const auto spin = [](int id, std::vector<int> codes) {
         return ui::ControlAction{id, ui::ControlAction::Kind::Scroll, "", std::move(codes)};
@@ -143,6 +143,8 @@ TEST_F(Transformations, TheSpinStopsAtTheSeriesLengthAndAtOne) {
                                ui::kIdOk});
     doc->OnDifferencesMaRoc();
     EXPECT_EQ(doc->m_maParams.first, 1);
+    // Each of the four clicks sounded, the ones stopped at a bound too.
+    EXPECT_EQ(s.responder.beeps(), 4);
 }
 
 TEST_F(Transformations, SwitchingKindsKeepsTheValuesTypedForEach) {

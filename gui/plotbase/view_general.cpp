@@ -2,7 +2,6 @@
 
 #include "gui/plotbase/save_view_bitmap.h"
 #include "platform/ui/core/command_ids.h"
-#include "platform/ui/qt/clipboard_dib.h"
 
 namespace korva::gui {
 
@@ -34,21 +33,17 @@ void CViewGeneral::on_update(ui::View* sender, long hint) {
 }
 
 ui::Rect CViewGeneral::GetPrintRect(const ui::Dc& dc) const {
-    const int w = client_width(), h = client_height();
-    if (!dc.is_printing()) return {0, 0, w, h};
-    if (w <= 0) return {};
-    const int width = dc.device_caps(ui::kHorzRes) - 2;
-    return {0, 0, width, static_cast<int>(static_cast<long long>(width) * h / w)};
+    return WindowPicture::OutputRect(dc, client_width(), client_height());
 }
 
 void CViewGeneral::on_draw(ui::Dc& dc) {
     if (!object_) return;
     const ui::Rect r = GetPrintRect(dc);
     if (dc.is_printing()) {
-        if (!m_hPrintDIB.empty() && r.width() > 0 && r.height() > 0) PaintDIB(dc, r, m_hPrintDIB, m_rcScreen);
+        picture_.Paint(dc, r);
         return;
     }
-    m_rcScreen = r;
+    picture_.screen = r;
     object_->Draw(dc);
 }
 
@@ -81,13 +76,9 @@ void CViewGeneral::on_scroll(int bar, int code, int position) {
     if (bar == ui::kSbHorz) object_->OnHScroll(code, position);
 }
 
-void CViewGeneral::Capture() {
-    if (m_hPrintDIB.empty()) m_hPrintDIB = DibToBlock(capture());
-}
-
 bool CViewGeneral::on_prepare_printing(ui::PrintInfo& info) {
     (void)info;
-    if (object_) Capture();
+    if (object_) picture_.Capture(*this);
     return true;
 }
 
@@ -96,13 +87,10 @@ void CViewGeneral::on_print(ui::Dc& dc, int page) {
     on_draw(dc);
 }
 
-void CViewGeneral::on_end_printing() { m_hPrintDIB.clear(); }
+void CViewGeneral::on_end_printing() { picture_.Release(); }
 
 void CViewGeneral::OnEditCopy() {
-    if (!object_) return;
-    Capture();
-    if (const auto dib = BlockToDib(m_hPrintDIB)) ui::set_clipboard_dib(*dib);
-    m_hPrintDIB.clear();  // the clipboard has the picture now
+    if (object_) picture_.CopyToClipboard(*this);
 }
 
 bool CViewGeneral::OnFileSaveAs() { return object_ && SaveViewAsBmp(*this, session_, bitmapDir_); }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gui/plotbase/plot_object.h"
-#include "gui/shared/window_bitmaps.h"
+#include "gui/plotbase/window_picture.h"
 #include "platform/ui/qt/ui_session.h"
 #include "platform/ui/qt/view.h"
 
@@ -43,7 +43,7 @@ public:
     bool OnFileSaveAs();
     // The object's clean-up and its deletion (the window is going).
     void DestroyObject();
-    bool HasCapture() const { return !m_hPrintDIB.empty(); }
+    bool HasCapture() const { return picture_.Held(); }
 
     void on_initial_update() override;
     void on_update(korva::ui::View* sender, long hint) override;
@@ -61,17 +61,15 @@ public:
     bool on_update_command(int id, korva::ui::CommandState& state) override;
 
     int m_nScaleTicks = 10;
-    korva::ui::Rect m_rcScreen;  // client rectangle of the last draw on the screen
 
 private:
-    void Capture();
 
     korva::ui::UiSession& session_;
     int kind_;
     PlotCommandMap map_;
     std::string bitmapDir_;
     std::unique_ptr<CPlotObject> object_;
-    DibBlock m_hPrintDIB;  // the picture taken for printing, preview and copying
+    WindowPicture picture_;  // taken for printing, preview and copying
 };
 
 }  // namespace korva::gui

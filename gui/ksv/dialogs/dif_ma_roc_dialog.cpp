@@ -8,6 +8,7 @@
 #include "gui/ksv/ksv_strings.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
+#include "platform/ui/qt/message_beep.h"
 
 namespace korva::ksv {
 namespace {
@@ -150,6 +151,8 @@ void CDifMaRocDlg::on_scroll(int id, int code, int position) {
     // What was typed counts before the arrow steps it.
     int typed = value;
     if (ui::read_int_field(*this, session_, edit, 1, kFieldLimit, typed)) value = typed;
+    // Every click of an arrow sounds, also one that stops at a bound.
+    if (code == ui::kSbLineUp || code == ui::kSbLineDown) ui::message_beep(session_);
     if (code == ui::kSbLineUp && value < upperBound) ++value;
     if (code == ui::kSbLineDown && value > 1) --value;
     set_text(edit, std::to_string(value));

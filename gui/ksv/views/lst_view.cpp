@@ -10,6 +10,7 @@
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/ksv_strings.h"
+#include "gui/ksv/views/list_item_edit.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/series_transforms.h"
 #include "platform/ui/core/command_ids.h"
@@ -154,10 +155,30 @@ void CLstView::RenameSeries() {
     dialog.name = s.name;
     // A cancelled dialog still holds the old name.
     dialog.do_modal();
-    s.name = dialog.name;
+    m_strNewName = dialog.name;
+    ApplyPendingName();
+}
+
+void CLstView::ApplyPendingName() {
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    if (m_nContextItem < 0 || m_nContextItem >= count) return;
+    gui::CSeries& s = *doc_.m_pSeries->GetAt(m_nContextItem);
+    s.name = m_strNewName;
     doc_.StoreVarName(s.name, m_nContextItem);
     doc_.RefreshDataTableView();
-    redraw();
+    SelectItem(m_nCurSel);
+}
+
+CListItemEdit* CLstView::EditItemInPlace(int item, const std::string* text) {
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    if (item < 0 || item >= count) return nullptr;
+    m_nContextItem = item;
+    const QRect rect(-1, item * m_nItemHeight - 1, client_width() + 2, m_nItemHeight + 2);
+    const std::string& shown = text ? *text : doc_.m_pSeries->GetAt(item)->name;
+    return new CListItemEdit(this, rect, shown, [this](const std::string& name) {
+        m_strNewName = name;
+        ApplyPendingName();
+    });
 }
 
 void CLstView::DeleteSeries() {

@@ -13,6 +13,7 @@
 namespace korva::ksv {
 
 class CKsvDoc;
+class CListItemEdit;
 
 inline constexpr long kHintToggled = 0xFFFF;
 inline constexpr long kHintCompressRight = 0x1000B;
@@ -50,12 +51,18 @@ public:
     void OnScaleFont();
     void DeleteSeries();
     int ContextItem() const { return m_nContextItem; }
+    // The pending name becomes the context item's series name, in the data set and the table too.
+    void ApplyPendingName();
+    // An editor over the item (null for one out of range), holding the text given or the item's;
+    // the text it accepts is applied as the item's new name.
+    CListItemEdit* EditItemInPlace(int item, const std::string* text = nullptr);
 
     int CurrentItem() const { return m_nCurSel; }
     bool IsShown(int i) const { return i >= 0 && static_cast<size_t>(i) < m_shown.size() && m_shown[static_cast<size_t>(i)]; }
     int ShownCount() const;
 
     std::vector<uint8_t> m_shown;
+    std::string m_strNewName;  // the name waiting to be applied
     int m_nStyleIndex = 0;
     int m_nItemHeight = 20;
 

@@ -15,7 +15,6 @@
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
-#include "platform/ui/qt/clipboard_dib.h"
 
 namespace korva::ksv {
 namespace {
@@ -83,7 +82,12 @@ gui::PlotFrame CKsvView::FrameFor(int width, int height) const {
 }
 
 void CKsvView::on_draw(ui::Dc& dc) {
+    if (dc.is_printing()) {
+        picture_.Paint(dc, gui::WindowPicture::OutputRect(dc, client_width(), client_height()));
+        return;
+    }
     const int width = dc.device_caps(ui::kHorzRes), height = dc.device_caps(ui::kVertRes);
+    picture_.screen = {0, 0, width, height};
     {
         ui::Pen pen = dc.select_pen({ui::PenStyle::Null, 1, 0});
         ui::Brush brush = dc.select_brush({false, m_colors[1]});
@@ -123,7 +127,7 @@ void CKsvView::on_draw(ui::Dc& dc) {
         window.pointCount = m_nTotal;
         gui::DrawSeriesPlot(dc, frame, curves, nullptr, scale, window, m_state);
     }
-    if (m_bActive && !dc.is_printing()) {
+    if (m_bActive) {
         ui::Pen pen = dc.select_pen({ui::PenStyle::Solid, 1, kActiveLineColour});
         dc.move_to(0, 0);
         dc.line_to(width, 0);
@@ -227,7 +231,7 @@ bool CKsvView::on_command(int id) {
         case cmd::kScaleFont:
             // The series list carries both for the two plots.
             return List() && List()->on_command(id);
-        case ui::kIdEditCopy: ui::copy_view_to_clipboard(*this); return true;
+        case ui::kIdEditCopy: picture_.CopyToClipboard(*this); return true;
         case ui::kIdFileSaveAs: gui::SaveViewAsBmp(*this, session, doc_.Globals().bitmapDir); return true;
         default: return false;
     }
@@ -256,6 +260,13 @@ bool CKsvView::on_update_command(int id, ui::CommandState& state) {
     }
 }
 
+bool CKsvView::on_prepare_printing(ui::PrintInfo& info) {
+    (void)info;
+    return picture_.Capture(*this);
+}
+
+void CKsvView::on_end_printing() { picture_.Release(); }
+
 COneSerVw::COneSerVw(CKsvDoc& document, QWidget* parent) : CKsvView(document, parent) {
     scaleColour_ = gui::GetStdColor(13);
 }
@@ -281,6 +292,7 @@ std::vector<int> COneSerVw::DrawnSeries() const {
 
 void COneSerVw::on_draw(ui::Dc& dc) {
     CKsvView::on_draw(dc);
+    if (dc.is_printing()) return;
     const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
     if (m_nSeries >= 0 && m_nSeries < count && !HasValidValue(*doc_.m_pSeries->GetAt(m_nSeries))) {
         const int width = dc.device_caps(ui::kHorzRes), height = dc.device_caps(ui::kVertRes);

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "gui/plotbase/window_picture.h"
 #include "gui/shared/drawing/series_plot.h"
 #include "platform/ui/qt/view.h"
 
@@ -36,6 +37,10 @@ public:
     void on_activate_view(bool active, ui::View* activated, ui::View* deactivated) override;
     bool on_command(int id) override;
     bool on_update_command(int id, ui::CommandState& state) override;
+    // A page is the picture of the window, captured once for the job or the preview.
+    bool on_prepare_printing(ui::PrintInfo& info) override;
+    void on_end_printing() override;
+    bool HasPicture() const { return picture_.Held(); }
 
     // The series this plot draws (the checked ones above, the current one below).
     virtual std::vector<int> DrawnSeries() const;
@@ -65,6 +70,7 @@ protected:
 
     CKsvDoc& doc_;
     ui::ColorRef scaleColour_;
+    gui::WindowPicture picture_;
 };
 
 class COneSerVw : public CKsvView {

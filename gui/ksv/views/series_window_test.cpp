@@ -7,10 +7,17 @@
 #include <fstream>
 #include <sstream>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/dialogs/line_style_dialog.h"
 #include "gui/ksv/dialogs/name_correct_dialog.h"
 #include "gui/ksv/testing/ksv_session.h"
+#include "gui/ksv/views/list_item_edit.h"
 #include "gui/ksv/views/lst_view.h"
 #include "gui/ksv/views/new_tab_view.h"
 #include "gui/ksv/views/series_plot_view.h"
@@ -19,6 +26,7 @@
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/painter_dc.h"
+#include "platform/ui/qt/print_preview.h"
 
 namespace korva::ksv {
 namespace {
@@ -204,6 +212,61 @@ TEST_F(SeriesWindow, DeletingEverySeriesLeavesBlankPlots) {
     EXPECT_EQ(doc->m_dataSet.GetCaseCount(), 0);
 }
 
+TEST_F(SeriesWindow, TheInPlaceEditorAcceptsItsTextOrCancelsIt) {
+    ui::send_command(s.app->Frame(), cmd::kDataTable);
+    CNewTabView* table = doc->GetDataTableView();
+    ASSERT_NE(table, nullptr);
+    const std::string old = doc->m_pSeries->GetAt(1)->name;
+    auto key = [](QWidget& w, int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &press);
+    };
+    auto clickOutside = [](QWidget& w) {
+        const QPointF at(w.width() + 20, w.height() + 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &press);
+    };
+    auto loseFocus = [](QWidget& w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(&w, &out);
+    };
+    struct Case {
+        const char* how;
+        std::function<void(QWidget&)> end;
+        bool accepted;
+    };
+    const Case cases[] = {{"Enter", [&](QWidget& w) { key(w, Qt::Key_Return); }, true},
+                          {"Tab", [&](QWidget& w) { key(w, Qt::Key_Tab); }, true},
+                          {"Click", clickOutside, true},
+                          {"Focus", loseFocus, true},
+                          {"Escape", [&](QWidget& w) { key(w, Qt::Key_Escape); }, false}};
+    for (const Case& c : cases) {
+        doc->m_pSeries->GetAt(1)->name = old;
+        const std::string typed = std::string("N_") + c.how;
+        QPointer<CListItemEdit> edit = list->EditItemInPlace(1, &typed);
+        ASSERT_NE(edit.data(), nullptr) << c.how;
+        EXPECT_EQ(edit->text().toStdString(), typed);
+        EXPECT_EQ(edit->geometry(), QRect(-1, list->m_nItemHeight - 1, list->client_width() + 2, list->m_nItemHeight + 2));
+        c.end(*edit);
+        // Applied after the editor's own event, as a posted message; the editor is gone.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(edit.isNull()) << c.how;
+        const std::string expected = c.accepted ? typed : old;
+        EXPECT_EQ(doc->m_pSeries->GetAt(1)->name, expected) << c.how;
+        if (c.accepted) {
+            EXPECT_EQ(table->Contents().col_header(1), expected) << c.how;
+        }
+    }
+    // Without a text it holds the item's; past the last item there is none.
+    QPointer<CListItemEdit> edit = list->EditItemInPlace(0);
+    ASSERT_NE(edit.data(), nullptr);
+    EXPECT_EQ(edit->text().toStdString(), doc->m_pSeries->GetAt(0)->name);
+    key(*edit, Qt::Key_Escape);
+    EXPECT_EQ(list->EditItemInPlace(3), nullptr);
+    EXPECT_EQ(list->EditItemInPlace(-1), nullptr);
+}
+
 TEST_F(SeriesWindow, CopyAndSaveAsEqualTheCaptureAndOtherExtensionsAreRefused) {
     s.app->Frame().activate(*lower);
     ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdEditCopy));
@@ -245,6 +308,43 @@ TEST_F(SeriesWindow, TheColoursAndTheScaleFontOfBothPlotsChangeTogether) {
     EXPECT_EQ(lower->m_lfScale.lfHeight, -17);
 }
 
+// The share of sampled window pixels found at their stretched places on a preview page, whose
+// picture covers the page's width less 2 in the window's proportions.
+double ShareOnPage(ui::PrintPreview& preview, const ui::Dib& window) {
+    const ui::Dib page = preview.page_image();
+    const int horz = preview.page_dc()->device_caps(ui::kHorzRes);
+    const double scale = (horz - 2) * static_cast<double>(page.width) / horz / window.width;
+    int compared = 0, equal = 0;
+    for (int y = 2; y < window.height - 2; y += 7)
+        for (int x = 2; x < window.width - 2; x += 9, ++compared)
+            equal += page.pixel(static_cast<int>((x + 0.5) * scale), static_cast<int>((y + 0.5) * scale)) == window.pixel(x, y);
+    return compared ? static_cast<double>(equal) / compared : 0;
+}
+
+TEST_F(SeriesWindow, PreviewShowsTheCapturedWindowStretchedAndLetsItGoWhenItCloses) {
+    Check(0);
+    s.app->Frame().activate(*upper);
+    const ui::Dib shown = upper->capture();
+    ui::PrintPreview* preview = s.app->Frame().print_preview(*upper);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(upper->HasPicture());
+    EXPECT_GT(ShareOnPage(*preview, shown), 0.8);
+    // The page is the picture: the active view's blue top line, which no page draw makes, is on it.
+    const ui::Dib page = preview->page_image();
+    EXPECT_EQ(page.pixel(page.width / 2, 0), kActiveLineColour);
+    preview->end_preview();
+    EXPECT_FALSE(upper->HasPicture());
+    // A later preview captures the window anew.
+    upper->m_colors[0] = upper->m_colors[1] = 0x00FF00;
+    upper->redraw();
+    const ui::Dib changed = upper->capture();
+    preview = s.app->Frame().print_preview(*upper);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GT(ShareOnPage(*preview, changed), 0.8);
+    EXPECT_LT(ShareOnPage(*preview, shown), 0.5);
+    preview->end_preview();
+}
+
 TEST_F(SeriesWindow, APlotAndTheTablePrintAPdfPage) {
     for (int what : {0, 1}) {
         if (what == 1) ui::send_command(s.app->Frame(), cmd::kDataTable);
@@ -261,6 +361,9 @@ TEST_F(SeriesWindow, APlotAndTheTablePrintAPdfPage) {
         for (std::string line; std::getline(text, line);)
             if (line.rfind("Pages:", 0) == 0) pages = line.substr(line.find_last_of(' ') + 1);
         EXPECT_EQ(pages, "1") << text.str();
+        if (what == 0) {
+            EXPECT_FALSE(lower->HasPicture());  // let go when printing ended
+        }
     }
 }
 

@@ -64,12 +64,59 @@ void Band(Dc& dc, const PlotCurve& c, const CurvePixels& p, const CurvePixels& p
     }
 }
 
+// Whether the context paints with the pen as it is (no XOR), so painting a pixel twice is
+// painting it once.
+bool PaintsOver(Dc& dc) {
+    const int rop = dc.set_rop2(korva::ui::kR2CopyPen);
+    dc.set_rop2(rop);
+    return rop == korva::ui::kR2CopyPen;
+}
+
+// The segments between points ys[0..count) of one pixel column x, painted as the one segment that
+// covers the same pixels: from their lowest to their highest row, the last point left out only
+// when no segment but its own reaches it (a line leaves out its end pixel). False when they do
+// not form such a segment.
+bool ColumnRun(Dc& dc, int x, const int* ys, int count) {
+    const auto [lo, hi] = std::minmax_element(ys, ys + count);
+    if (*lo == *hi) return true;  // lines of no length paint nothing
+    const int last = ys[count - 1];
+    bool lastCovered = false;
+    for (int i = 1; i < count && !lastCovered; ++i)
+        if (ys[i] != ys[i - 1] && last != ys[i]) lastCovered = last >= std::min(ys[i], ys[i - 1]) && last <= std::max(ys[i], ys[i - 1]);
+    if (lastCovered) {
+        dc.move_to(x, *lo);
+        dc.line_to(x, *hi + 1);
+    } else if (last == *hi) {
+        dc.move_to(x, *lo);
+        dc.line_to(x, *hi);
+    } else if (last == *lo) {
+        dc.move_to(x, *hi);
+        dc.line_to(x, *lo);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void Line(Dc& dc, const PlotCurve& c, const CurvePixels& p, int n) {
     const PenStyle style = c.style == 1 ? PenStyle::Dash : c.style == 2 ? PenStyle::Dot : PenStyle::Solid;
     {
         SelectedPen pen(dc, {style, std::max<int>(c.penWidth, 1), c.colour});
+        auto valid = [&](int k) { return p.x[k] >= 0 && p.y[k] >= 0; };
+        // Many points to a pixel column (a long series in a narrow plot) go up and down the same
+        // column: a thin solid line paints those runs as one segment each, the same pixels.
+        int merge = style == PenStyle::Solid && c.penWidth <= 1 ? -1 : 0;  // -1: not asked yet
         for (int k = 1; k < n; ++k) {
-            if (p.x[k - 1] < 0 || p.y[k - 1] < 0 || p.x[k] < 0 || p.y[k] < 0) continue;
+            if (!valid(k - 1) || !valid(k)) continue;
+            if (p.x[k] == p.x[k - 1] && merge != 0) {
+                int end = k;
+                while (end + 1 < n && valid(end + 1) && p.x[end + 1] == p.x[k]) ++end;
+                if (end > k && (merge > 0 || (merge = PaintsOver(dc) ? 1 : 0) > 0) &&
+                    ColumnRun(dc, p.x[k], p.y + k - 1, end - k + 2)) {
+                    k = end;
+                    continue;
+                }
+            }
             dc.move_to(p.x[k - 1], p.y[k - 1]);
             dc.line_to(p.x[k], p.y[k]);
         }
