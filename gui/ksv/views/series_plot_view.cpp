@@ -2,6 +2,8 @@
 #include "gui/ksv/views/series_plot_view.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/ksv_app.h"
@@ -23,6 +25,20 @@ constexpr int kStretchLimit = 32664;
 constexpr int kPixelLimit = 32764;
 constexpr int kAxisStep = 10;
 constexpr int kAxisLimit = 32600;
+
+// What the plotter's layout pass reads: when none of it changed, a draw reuses the pixels the
+// last layout left (a scroll or a plain repaint draws only the frame and the curves).
+std::vector<std::intptr_t> LayoutInputs(const std::vector<gui::PlotCurve>& curves, const gui::PlotFrame& f,
+                                        const gui::PlotWindow& w) {
+    std::vector<std::intptr_t> in = {f.outer.left, f.outer.top, f.outer.right, f.outer.bottom, f.insetLeft, f.insetTop,
+                                     f.insetRight, f.insetBottom, f.marginX, f.marginY, f.axisMode, w.pixelsPerIndex,
+                                     w.pointCount};
+    for (const gui::PlotCurve& c : curves) {
+        in.insert(in.end(), {reinterpret_cast<std::intptr_t>(c.values), reinterpret_cast<std::intptr_t>(c.xValues),
+                             c.count, c.first, c.last, c.xMultiplier, std::bit_cast<std::int32_t>(c.missing)});
+    }
+    return in;
+}
 
 }  // namespace
 
@@ -125,7 +141,11 @@ void CKsvView::on_draw(ui::Dc& dc) {
         window.last = first + m_nFirst + m_nPage - 1;
         window.pixelsPerIndex = m_nStretch;
         window.pointCount = m_nTotal;
-        gui::DrawSeriesPlot(dc, frame, curves, nullptr, scale, window, m_state);
+        std::vector<std::intptr_t> inputs = LayoutInputs(curves, frame, window);
+        if (inputs == m_layoutInputs) window.flags = gui::kPlotFrameAndAxes | gui::kPlotCurves;
+        m_layoutInputs = gui::DrawSeriesPlot(dc, frame, curves, nullptr, scale, window, m_state) == 0
+                             ? std::move(inputs)
+                             : std::vector<std::intptr_t>{};
     }
     if (m_bActive) {
         ui::Pen pen = dc.select_pen({ui::PenStyle::Solid, 1, kActiveLineColour});
@@ -177,8 +197,9 @@ void CKsvView::Compress(long hint) {
 }
 
 void CKsvView::on_update(ui::View* sender, long hint) {
-    // Only the series list speaks to the plots; a changed collection redraws them.
+    // Only the series list speaks to the plots; a changed collection lays them out anew.
     if (!sender) {
+        m_layoutInputs.clear();
         redraw();
         return;
     }
@@ -299,6 +320,7 @@ void COneSerVw::on_draw(ui::Dc& dc) {
         gui::PlotFrame frame = FrameFor(width, height);
         gui::ScaleDesc scale = gui::InitScaleDesc(-999999.0f, scaleColour_, false, 0, 0, false, 0, 0, 0);
         gui::PlotWindow window;
+        m_layoutInputs.clear();  // this layout of no curve replaces the last one
         gui::DrawSeriesPlot(dc, frame, {}, nullptr, scale, window, m_state);
     }
 }
@@ -308,6 +330,7 @@ void COneSerVw::on_update(ui::View* sender, long hint) {
     if (!sender) {
         // The collection changed: a deleted current series leaves the plot on a valid one, or
         // blank when none is left.
+        m_layoutInputs.clear();
         if (m_nSeries >= count) m_nSeries = count > 0 ? 0 : -1;
         redraw();
         return;

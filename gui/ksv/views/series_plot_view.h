@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "gui/plotbase/window_picture.h"
@@ -71,6 +72,7 @@ protected:
     CKsvDoc& doc_;
     ui::ColorRef scaleColour_;
     gui::WindowPicture picture_;
+    std::vector<std::intptr_t> m_layoutInputs;  // of the layout m_state holds; empty: none
 };
 
 class COneSerVw : public CKsvView {

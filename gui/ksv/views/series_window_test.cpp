@@ -321,6 +321,27 @@ double ShareOnPage(ui::PrintPreview& preview, const ui::Dib& window) {
     return compared ? static_cast<double>(equal) / compared : 0;
 }
 
+TEST_F(SeriesWindow, AScrollDrawsWithTheLastLayoutWhatAFreshLayoutDraws) {
+    Check(0);
+    Check(2);
+    for (int i = 0; i < 10; ++i) list->Compress(ui::kSbLineDown);
+    s.app->Frame().activate(*lower);
+    lower->redraw();
+    ASSERT_LT(lower->m_nPage, lower->m_nTotal);  // there is something to scroll
+    for (int code : {ui::kSbLineDown, ui::kSbPageDown, ui::kSbLineDown}) lower->on_scroll(ui::kSbHorz, code, 0);
+    ASSERT_GT(lower->m_nFirst, 0);
+    ASSERT_EQ(upper->m_nFirst, lower->m_nFirst);
+    const ui::Dib lowerScrolled = lower->capture(), upperScrolled = upper->capture();
+    // A changed collection lays both plots out anew: the same pixels.
+    doc->update_all_views(nullptr, 0);
+    EXPECT_EQ(lower->capture().bits, lowerScrolled.bits);
+    EXPECT_EQ(upper->capture().bits, upperScrolled.bits);
+    // A value changed in place shows after that update.
+    doc->m_pSeries->GetAt(0)->values[static_cast<std::size_t>(lower->m_nFirst + 1)] += 1000.0f;
+    doc->update_all_views(nullptr, 0);
+    EXPECT_NE(upper->capture().bits, upperScrolled.bits);
+}
+
 TEST_F(SeriesWindow, PreviewShowsTheCapturedWindowStretchedAndLetsItGoWhenItCloses) {
     Check(0);
     s.app->Frame().activate(*upper);
