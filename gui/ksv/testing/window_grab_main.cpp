@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     }
     if (!upper || !lower) return 1;
     responder.answer_dialog({korva::ksv::CLineStyleDlg::kTemplate, {}, korva::ui::kIdOk});
-    doc->m_pListView->on_double_click(korva::ui::MouseButton::kLeft, 30, doc->m_pListView->m_nItemHeight + 5, 0);
+    doc->m_pListView->OnItemDoubleClick(1);
     upper->redraw();
     lower->redraw();
     const int a = Grab(*lower, std::string(argv[2]) + "-lower.bmp");

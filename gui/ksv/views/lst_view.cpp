@@ -1,6 +1,7 @@
-// The series list: items drawn from the series, selection and toggling.
+// The series list: its form, the items drawn from the series, selection and toggling.
 #include "gui/ksv/views/lst_view.h"
 
+#include <QListWidget>
 #include <algorithm>
 
 #include "gui/ksv/command_ids.h"
@@ -13,11 +14,14 @@
 #include "gui/ksv/views/list_item_edit.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/series_transforms.h"
+#include "gui/shared/dialogs/colors_dialog.h"
+#include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/core/draw_item.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/font_dialog.h"
 #include "platform/ui/qt/popup_menu.h"
-#include "gui/shared/dialogs/colors_dialog.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::ksv {
 namespace {
@@ -25,30 +29,62 @@ namespace {
 constexpr ui::ColorRef kBack = 0xFFFFFF, kText = 0xFF0000, kSelBack = 0x800000, kSelText = 0x00FFFF;
 constexpr ui::ColorRef kListGrey = 0xC0C0C0;
 
-void Fill(ui::Dc& dc, const ui::Rect& r, ui::ColorRef colour) {
-    dc.select_pen({ui::PenStyle::Null, 1, colour});
-    dc.select_brush({false, colour});
-    dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
+ui::DialogTemplate ListTemplate() {
+    using ui::ControlKind;
+    return {lst_ids::kTemplate, "", 79, 228,
+            {{0, ControlKind::Static, "Compression of OX", {2, 2, 77, 11}},
+             {lst_ids::kCompression, ControlKind::ScrollBar, "", {2, 12, 77, 21}},
+             {lst_ids::kColours, ControlKind::Button, "Colors", {2, 24, 77, 35}},
+             {lst_ids::kScaleFont, ControlKind::Button, "Scale Font", {2, 37, 77, 48}},
+             {0, ControlKind::Static, "Series", {2, 51, 77, 60}},
+             {lst_ids::kSeries, ControlKind::OwnerList, "", {0, 61, 79, 228}}}};
+}
+
+// The symbol a swatch shows for a symbol kind (0 none), and whether it is filled.
+std::pair<int, bool> SwatchSymbol(int kind) {
+    if (kind <= 2) return {0, false};
+    static constexpr int kSymbols[] = {7, 10, 15};
+    if (kind <= 5) return {kSymbols[kind - 3], false};
+    return {kSymbols[kind <= 8 ? kind - 6 : 0], true};
 }
 
 }  // namespace
 
-CLstView::CLstView(CKsvDoc& document, QWidget* parent) : View(document, parent), doc_(document) {
+CLstView::CLstView(CKsvDoc& document, QWidget* parent) : FormView(document, ListTemplate(), parent), doc_(document) {
     doc_.m_pListView = this;
+    set_background(kListGrey);
 }
 
 CLstView::~CLstView() {
     if (doc_.m_pListView == this) doc_.m_pListView = nullptr;
 }
 
+int CLstView::SeriesCount() const { return doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0; }
+
+QListWidget* CLstView::SeriesListBox() const {
+    return qobject_cast<QListWidget*>(const_cast<CLstView*>(this)->controls().control(lst_ids::kSeries));
+}
+
 int CLstView::ShownCount() const { return static_cast<int>(std::count(m_shown.begin(), m_shown.end(), 1)); }
+
+void CLstView::FillList() {
+    ui::ControlSet& c = controls();
+    const bool was = selecting_;
+    selecting_ = true;
+    c.reset_content(lst_ids::kSeries);
+    for (int i = 0; i < SeriesCount(); ++i) c.add_item(lst_ids::kSeries, "", static_cast<std::uintptr_t>(i));
+    selecting_ = was;
+}
 
 void CLstView::on_initial_update() {
     m_nLastToggled = m_nCurSel = m_nSavedSel = 0;
-    m_shown.assign(static_cast<size_t>(doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0), 0);
+    m_shown.assign(static_cast<size_t>(SeriesCount()), 0);
     doc_.m_nCurrentSeries = 0;
-    show_scroll_bar(ui::kSbHorz, true);
-    set_scroll_range(ui::kSbHorz, 0, 0);
+    FillList();
+    selecting_ = true;
+    controls().select(lst_ids::kSeries, {0});
+    selecting_ = false;
+    if (ui::ScrollBar* bar = controls().scroll_bar(lst_ids::kCompression)) bar->set_range(0, 0);
     redraw();
 }
 
@@ -56,26 +92,27 @@ void CLstView::on_update(ui::View* sender, long hint) {
     (void)hint;
     // Only the document's own commands change the collection; the list's own updates are its.
     if (sender) return;
-    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    const int count = SeriesCount();
     const int old = static_cast<int>(m_shown.size());
     m_shown.resize(static_cast<size_t>(count), 0);
     if (count > old) m_nSavedSel = old;
+    FillList();
+    selecting_ = true;
+    controls().select(lst_ids::kSeries, {m_nCurSel});
+    selecting_ = false;
     redraw();
-}
-
-int CLstView::ItemAt(int y) const {
-    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
-    const int item = y / std::max(m_nItemHeight, 1);
-    return y >= 0 && item < count ? item : -1;
 }
 
 void CLstView::SelectItem(int item) {
-    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
-    if (item < 0 || item >= count) return;
+    if (item < 0 || item >= SeriesCount()) return;
     m_nSavedSel = m_nLastToggled = m_nCurSel = item;
+    if (controls().selection(lst_ids::kSeries) != std::vector<int>{item}) {
+        selecting_ = true;
+        controls().select(lst_ids::kSeries, {item});
+        selecting_ = false;
+    }
     doc_.m_nCurrentSeries = item;
     doc_.update_all_views(this, item);
-    redraw();
 }
 
 bool CLstView::ToggleItem(int item) {
@@ -91,20 +128,13 @@ bool CLstView::ToggleItem(int item) {
         hint = item + count;
     }
     doc_.update_all_views(this, hint);
-    redraw();
+    controls().redraw_item(lst_ids::kSeries, item);
     return true;
 }
 
-void CLstView::on_click(int x, int y) {
-    (void)x;
-    SelectItem(ItemAt(y));
-}
-
-void CLstView::on_double_click(ui::MouseButton button, int x, int y, unsigned flags) {
-    (void)x, (void)flags;
-    if (button != ui::MouseButton::kLeft) return;
-    const int item = ItemAt(y);
-    if (ShownCount() == 0 && item >= 0)
+void CLstView::OnItemDoubleClick(int item) {
+    if (item < 0 || item >= SeriesCount()) return;
+    if (ShownCount() == 0)
         for (ui::View* v : doc_.App().Frame().views_beside(*this))
             if (dynamic_cast<CKsvView*>(v) && !dynamic_cast<COneSerVw*>(v)) doc_.App().Frame().OpenUpperPlot(*v);
     if (!ToggleItem(item) || !m_shown[static_cast<size_t>(item)]) return;
@@ -119,27 +149,42 @@ void CLstView::on_double_click(ui::MouseButton button, int x, int y, unsigned fl
     s.lineWidth = static_cast<int16_t>(dialog.PenWidth());
     m_nStyleIndex = dialog.shapeIndex;
     doc_.update_all_views(this, kHintToggled);
-    redraw();
+    controls().redraw_item(lst_ids::kSeries, item);
 }
 
-void CLstView::on_mouse_down(ui::MouseButton button, int x, int y, unsigned flags) {
-    if (button != ui::MouseButton::kRight) {
-        View::on_mouse_down(button, x, y, flags);
-        return;
-    }
+void CLstView::OnContextMenu(int item, ui::Point at) {
     // The item under the pointer; none past the last.
-    m_nContextItem = ItemAt(y);
+    m_nContextItem = item >= 0 && item < SeriesCount() ? item : -1;
     if (m_nContextItem < 0) return;
     const ui::Menu menu{"List series operations",
                         {{cmd::kRenameSeries, "Change name"}, {cmd::kDeleteSeries, "Delete series"}}};
-    const int chosen = ui::track_popup_menu(doc_.Session(), menu, *this, {x, y});
+    QWidget* box = SeriesListBox();
+    const QPoint inView = box ? mapFromGlobal(static_cast<QListWidget*>(box)->viewport()->mapToGlobal(QPoint(at.x, at.y)))
+                              : QPoint(at.x, at.y);
+    const int chosen = ui::track_popup_menu(doc_.Session(), menu, *this, {inView.x(), inView.y()});
     if (chosen) on_command(chosen);
 }
 
-void CLstView::on_scroll(int bar, int code, int position) {
+void CLstView::on_notice(const ui::ControlNotice& notice) {
+    if (notice.control_id != lst_ids::kSeries) return;
+    switch (notice.kind) {
+        case ui::Notice::kSelectionChanged:
+            if (!selecting_) SelectItem(notice.item);
+            break;
+        case ui::Notice::kDoubleClicked: OnItemDoubleClick(notice.item); break;
+        case ui::Notice::kRightClicked: OnContextMenu(notice.item, notice.at); break;
+        default: break;
+    }
+}
+
+void CLstView::on_control(int id) {
+    if (id == lst_ids::kColours) OnColours();
+    if (id == lst_ids::kScaleFont) OnScaleFont();
+}
+
+void CLstView::on_scroll(int id, int code, int position) {
     (void)position;
-    // The list's horizontal bar serves as the pair of compression arrows.
-    if (bar == ui::kSbHorz) Compress(code);
+    if (id == lst_ids::kCompression) Compress(code);
 }
 
 void CLstView::Compress(int code) {
@@ -167,15 +212,19 @@ void CLstView::ApplyPendingName() {
     doc_.StoreVarName(s.name, m_nContextItem);
     doc_.RefreshDataTableView();
     SelectItem(m_nCurSel);
+    if (QListWidget* box = SeriesListBox()) box->viewport()->update();
 }
 
 CListItemEdit* CLstView::EditItemInPlace(int item, const std::string* text) {
     const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
     if (item < 0 || item >= count) return nullptr;
+    QListWidget* box = SeriesListBox();
+    if (!box) return nullptr;
     m_nContextItem = item;
-    const QRect rect(-1, item * m_nItemHeight - 1, client_width() + 2, m_nItemHeight + 2);
+    const ui::Rect r = controls().item_rect(lst_ids::kSeries, item);
+    const QRect rect(r.left - 1, r.top - 1, r.width() + 2, r.height() + 2);
     const std::string& shown = text ? *text : doc_.m_pSeries->GetAt(item)->name;
-    return new CListItemEdit(this, rect, shown, [this](const std::string& name) {
+    return new CListItemEdit(box->viewport(), rect, shown, [this](const std::string& name) {
         m_strNewName = name;
         ApplyPendingName();
     });
@@ -243,39 +292,86 @@ bool CLstView::on_command(int id) {
         case cmd::kScaleFont: OnScaleFont(); return true;
         case cmd::kRenameSeries: RenameSeries(); return true;
         case cmd::kDeleteSeries: DeleteSeries(); return true;
+        case ui::kIdFileSaveAs:
+            // The list saves the picture of the lower plot beside it.
+            for (ui::View* v : doc_.App().Frame().views_beside(*this))
+                if (auto* lower = dynamic_cast<COneSerVw*>(v)) return lower->on_command(id);
+            return true;
         default: return false;
     }
 }
 
 bool CLstView::on_update_command(int id, ui::CommandState& state) {
-    if (id != cmd::kRenameSeries && id != cmd::kDeleteSeries && id != cmd::kBasicColours && id != cmd::kScaleFont)
+    if (id != cmd::kRenameSeries && id != cmd::kDeleteSeries && id != cmd::kBasicColours && id != cmd::kScaleFont &&
+        id != ui::kIdFileSaveAs)
         return false;
     state.enabled = true;
     return true;
 }
 
+void CLstView::FitList() {
+    // The list reaches the form's right edge and no lower than its items need.
+    QWidget* box = SeriesListBox();
+    if (!box) return;
+    const QRect r = box->geometry();
+    const int wanted = r.top() + m_nItemHeight * (SeriesCount() + 1) + 6;
+    const QRect fitted(r.left(), r.top(), std::max(width() - r.left(), 1), std::max(std::min(wanted, height()) - r.top(), 1));
+    if (fitted != r) box->setGeometry(fitted);
+}
+
 void CLstView::on_draw(ui::Dc& dc) {
-    const int width = dc.device_caps(ui::kHorzRes), height = dc.device_caps(ui::kVertRes);
-    Fill(dc, {0, 0, width, height}, kListGrey);
-    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
-    const int h = m_nItemHeight;
-    for (int i = 0; i < count; ++i) {
-        const gui::CSeries& s = *doc_.m_pSeries->GetAt(i);
-        if (s.name.empty()) continue;
-        const bool selected = i == m_nCurSel;
-        const ui::Rect r{0, i * h, width, (i + 1) * h};
-        Fill(dc, r, selected ? kSelBack : kBack);
-        const int swatch = r.left + 2 * h;
-        if (IsShown(i)) {
-            Fill(dc, {r.left, r.top, swatch, r.bottom}, kListGrey);
-            dc.select_pen({ui::PenStyle::Solid, 2, static_cast<ui::ColorRef>(s.colour)});
-            dc.move_to(r.left + 1, r.top + h / 2);
-            dc.line_to(swatch - 1, r.top + h / 2);
+    FormView::on_draw(dc);
+    FitList();
+}
+
+int CLstView::on_measure_item(int id) { return id == lst_ids::kSeries ? m_nItemHeight : 0; }
+
+void CLstView::on_draw_item(const ui::DrawItem& item) {
+    if (item.control_id != lst_ids::kSeries || !item.dc) return;
+    // Items past the collection or of a series without a name are not drawn.
+    if (item.item_id < 0 || item.item_id >= SeriesCount() || doc_.m_pSeries->GetAt(item.item_id)->name.empty()) return;
+    DrawSeriesItem(item);
+}
+
+void CLstView::DrawSeriesItem(const ui::DrawItem& item) {
+    ui::Dc& dc = *item.dc;
+    const gui::CSeries& s = *doc_.m_pSeries->GetAt(item.item_id);
+    const ui::Rect& r = item.item_rect;
+    const bool selected = item.state & ui::kOdsSelected;
+    const ui::ColorRef back = selected ? kSelBack : kBack, text = selected ? kSelText : kText;
+    const auto colour = static_cast<ui::ColorRef>(s.colour);
+    // The list's own ground, then the swatch: twice as wide as the item is high.
+    dc.select_pen({ui::PenStyle::Null, 1, 0});
+    dc.select_brush({false, kBack});
+    dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
+    const ui::Rect swatch{r.left, r.top, r.left + 2 * (r.bottom - r.top), r.bottom};
+    if (IsShown(item.item_id)) {
+        dc.select_brush({false, kListGrey});
+        dc.select_pen(selected ? ui::Pen{ui::PenStyle::Solid, 2, back} : ui::Pen{});
+        dc.rectangle(swatch.left, swatch.top, swatch.right, swatch.bottom);
+        {
+            ui::SelectedPen line(dc, {ui::PenStyle::Solid, 2, colour});
+            const int mid = (swatch.top + swatch.bottom) / 2;
+            dc.move_to(swatch.left + 1, mid);
+            dc.line_to(swatch.right - 1, mid);
         }
-        dc.set_text_color(selected ? kSelText : kText);
-        dc.set_bk_color(selected ? kSelBack : kBack);
-        dc.text_out(swatch + 1, r.top + 4, s.name);
+        const auto [symbol, filled] = SwatchSymbol(s.symbolKind);
+        if (symbol) {
+            ui::SelectedPen pen(dc, {ui::PenStyle::Solid, 1, colour});
+            if (filled) dc.select_brush({false, colour});
+            gui::DrawSymbol(dc, (swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2, symbol);
+        }
+    } else {
+        dc.select_brush({false, kBack});
+        dc.select_pen(selected ? ui::Pen{ui::PenStyle::Solid, 1, back} : ui::Pen{});
+        dc.rectangle(swatch.left, swatch.top, swatch.right, swatch.bottom);
     }
+    dc.select_pen({});
+    dc.set_text_color(text);
+    dc.set_bk_color(back);
+    dc.set_bk_mode(ui::kOpaque);
+    const ui::Rect clip{swatch.right, r.top, r.right, r.bottom};
+    dc.ext_text_out(swatch.right + 1, r.top + 4, ui::kEtoOpaque | ui::kEtoClipped, &clip, s.name);
 }
 
 }  // namespace korva::ksv

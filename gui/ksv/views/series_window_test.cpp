@@ -3,13 +3,17 @@
 // the time-axis scale, rename and delete, and the plot pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -54,8 +58,10 @@ protected:
         s.responder.answer_dialog({CLineStyleDlg::kTemplate,
                                    {Select(CLineStyleDlg::kColours, {-2}), Select(CLineStyleDlg::kShapes, {shape})},
                                    ui::kIdOk});
-        ui::double_click_at(*list, 30, item * list->m_nItemHeight + 5);
+        ui::double_click_at(Box(), 30, item * list->m_nItemHeight + 5);
     }
+    // The series list box's items, where the mouse goes.
+    QWidget& Box() { return *list->SeriesListBox()->viewport(); }
     ui::ColorRef PixelOf(CKsvView& view, int width, int height, int x, int y) {
         ui::RasterDc dc(width, height);
         view.on_draw(dc);
@@ -73,7 +79,7 @@ TEST_F(SeriesWindow, ADoubleClickChecksASeriesWhosePointsSitWhereThePythonScript
     // The dialog's colour combo is sorted by sum; red is found by its item data.
     s.responder.answer_dialog({CLineStyleDlg::kTemplate, {Select(CLineStyleDlg::kShapes, {0})}, ui::kIdOk});
     doc->m_pSeries->GetAt(1)->colour = kRed;
-    ui::double_click_at(*list, 30, 1 * list->m_nItemHeight + 5);
+    ui::double_click_at(Box(), 30, 1 * list->m_nItemHeight + 5);
     ASSERT_TRUE(list->IsShown(1)) << ::testing::PrintToString(s.responder.unanswered());
     EXPECT_EQ(doc->m_pSeries->GetAt(1)->colour, kRed);
     EXPECT_EQ(upper->DrawnSeries(), std::vector<int>{1});
@@ -89,7 +95,7 @@ TEST_F(SeriesWindow, ADoubleClickChecksASeriesWhosePointsSitWhereThePythonScript
     }
     EXPECT_EQ(checked, 115);
     // A second double click unchecks it; the upper plot is blank again.
-    ui::double_click_at(*list, 30, 1 * list->m_nItemHeight + 5);
+    ui::double_click_at(Box(), 30, 1 * list->m_nItemHeight + 5);
     EXPECT_FALSE(list->IsShown(1));
     EXPECT_NE(PixelOf(*upper, 400, 200, x, y), kRed);
 }
@@ -120,9 +126,9 @@ TEST_F(SeriesWindow, TheLowerPlotFollowsTheListAndADoubleClickHintChangesNothing
     doc->update_all_views(list, kHintToggled);
     EXPECT_EQ(lower->m_nSeries, 2);
     // Clicks past the last item select nothing.
-    ui::click_at(*list, 10, 10 * list->m_nItemHeight);
+    ui::click_at(Box(), 10, 10 * list->m_nItemHeight, ui::MouseButton::kLeft);
     EXPECT_EQ(lower->m_nSeries, 2);
-    ui::click_at(*list, 10, 5);
+    ui::click_at(Box(), 10, 5, ui::MouseButton::kLeft);
     EXPECT_EQ(lower->m_nSeries, 0);
 }
 
@@ -167,23 +173,23 @@ TEST_F(SeriesWindow, RenameAndDeleteUpdateTheListTheDataSetAndTheTable) {
     // Right click on item 1, Change name, OK with a new name.
     s.responder.answer_popup(cmd::kRenameSeries);
     s.responder.answer_dialog({CSeriesNameDlg::kTemplate, {SetText(CSeriesNameDlg::kNameEdit, "COSTS")}, ui::kIdOk});
-    ui::click_at(*list, 10, list->m_nItemHeight + 5, ui::MouseButton::kRight);
+    ui::click_at(Box(), 10, list->m_nItemHeight + 5, ui::MouseButton::kRight);
     EXPECT_EQ(doc->m_pSeries->GetAt(1)->name, "COSTS");
     EXPECT_EQ(table->Contents().col_header(1), "COSTS");
     // Cancel keeps the name.
     s.responder.answer_popup(cmd::kRenameSeries);
     s.responder.answer_dialog({CSeriesNameDlg::kTemplate, {SetText(CSeriesNameDlg::kNameEdit, "NEVER")}, ui::kIdCancel});
-    ui::click_at(*list, 10, list->m_nItemHeight + 5, ui::MouseButton::kRight);
+    ui::click_at(Box(), 10, list->m_nItemHeight + 5, ui::MouseButton::kRight);
     EXPECT_EQ(doc->m_pSeries->GetAt(1)->name, "COSTS");
     // Delete, answered No, then Yes.
     list->SelectItem(2);
     s.responder.answer_popup(cmd::kDeleteSeries);
     s.responder.answer_box(ui::kIdNo);
-    ui::click_at(*list, 10, 2 * list->m_nItemHeight + 5, ui::MouseButton::kRight);
+    ui::click_at(Box(), 10, 2 * list->m_nItemHeight + 5, ui::MouseButton::kRight);
     EXPECT_EQ(doc->m_pSeries->GetAt(2)->name, "UNEMPLOYMENT");
     s.responder.answer_popup(cmd::kDeleteSeries);
     s.responder.answer_box(ui::kIdYes);
-    ui::click_at(*list, 10, 2 * list->m_nItemHeight + 5, ui::MouseButton::kRight);
+    ui::click_at(Box(), 10, 2 * list->m_nItemHeight + 5, ui::MouseButton::kRight);
     ASSERT_EQ(doc->m_pSeries->GetSize(), 2);
     EXPECT_EQ(doc->m_dataSet.GetVarCount(), 2);
     EXPECT_EQ(table->Contents().col_count(), 2);
@@ -193,7 +199,7 @@ TEST_F(SeriesWindow, RenameAndDeleteUpdateTheListTheDataSetAndTheTable) {
     EXPECT_NE(s.responder.box_log().back().find("Do you want delete series - UNEMPLOYMENT"), std::string::npos);
     // A right click past the last item opens no menu.
     const size_t menus = s.responder.popup_log().size();
-    ui::click_at(*list, 10, 8 * list->m_nItemHeight, ui::MouseButton::kRight);
+    ui::click_at(Box(), 10, 8 * list->m_nItemHeight, ui::MouseButton::kRight);
     EXPECT_EQ(s.responder.popup_log().size(), menus);
     EXPECT_TRUE(s.responder.all_used());
 }
@@ -202,7 +208,7 @@ TEST_F(SeriesWindow, DeletingEverySeriesLeavesBlankPlots) {
     for (int k = 0; k < 3; ++k) {
         s.responder.answer_popup(cmd::kDeleteSeries);
         s.responder.answer_box(ui::kIdYes);
-        ui::click_at(*list, 10, 5, ui::MouseButton::kRight);
+        ui::click_at(Box(), 10, 5, ui::MouseButton::kRight);
     }
     EXPECT_EQ(doc->m_pSeries->GetSize(), 0);
     EXPECT_TRUE(lower->DrawnSeries().empty());
@@ -210,6 +216,90 @@ TEST_F(SeriesWindow, DeletingEverySeriesLeavesBlankPlots) {
     lower->redraw();
     upper->redraw();
     EXPECT_EQ(doc->m_dataSet.GetCaseCount(), 0);
+}
+
+TEST_F(SeriesWindow, TheListFormCarriesTheCompressionArrowsAndTheButtonsOfBothPlots) {
+    ui::ControlSet& c = list->controls();
+    EXPECT_EQ(list->template_id(), lst_ids::kTemplate);
+    EXPECT_EQ(c.text(lst_ids::kColours), "Colors");
+    EXPECT_EQ(c.text(lst_ids::kScaleFont), "Scale Font");
+    std::vector<std::string> labels;
+    for (QLabel* l : list->findChildren<QLabel*>()) labels.push_back(l->text().toStdString());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Compression of OX"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Series"), labels.end());
+    // The arrows stretch and shrink the time axis of both plots.
+    c.play({lst_ids::kCompression, ui::ControlAction::Kind::Scroll, "", {ui::kSbLineDown, ui::kSbLineDown}});
+    EXPECT_EQ(lower->m_nStretch, 2);
+    EXPECT_EQ(upper->m_nStretch, 2);
+    c.play({lst_ids::kCompression, ui::ControlAction::Kind::Scroll, "", {ui::kSbLineUp}});
+    EXPECT_EQ(lower->m_nStretch, 1);
+    // "Colors": the background of both plots; "Scale Font": their scale font.
+    s.responder.answer_dialog({gui::kKsvColorsTemplate,
+                               {Select(gui::colors_ids::kElements, {0}), Click(gui::colors_ids::kFirstButton + 13)},
+                               ui::kIdOk});
+    c.click(lst_ids::kColours);
+    EXPECT_EQ(lower->m_colors[0], 0xFF0000u);
+    EXPECT_EQ(upper->m_colors[0], 0xFF0000u);
+    ui::LogFont font = lower->m_lfScale;
+    font.lfHeight = -15;
+    s.responder.answer_font(font);
+    c.click(lst_ids::kScaleFont);
+    EXPECT_EQ(upper->m_lfScale.lfHeight, -15);
+    EXPECT_TRUE(s.responder.all_used());
+    // The list ends below its three items (and a spare row), or at the form's bottom.
+    list->redraw();
+    const QRect box = list->SeriesListBox()->geometry();
+    EXPECT_EQ(box.right() + 1, list->width());
+    EXPECT_EQ(box.height(), std::min(list->m_nItemHeight * 4 + 6, list->height() - box.top()));
+}
+
+TEST_F(SeriesWindow, AnItemShowsItsSwatchWithTheSeriesLineAndSymbolAndItsName) {
+    // Checked in red with a filled symbol on a solid line.
+    gui::CSeries& series = *doc->m_pSeries->GetAt(1);
+    series.colour = kRed;
+    s.responder.answer_dialog({CLineStyleDlg::kTemplate, {Select(CLineStyleDlg::kShapes, {6})}, ui::kIdOk});
+    ui::double_click_at(Box(), 30, list->m_nItemHeight + 5);
+    ASSERT_TRUE(list->IsShown(1));
+    ASSERT_EQ(series.symbolKind, 6);
+    ASSERT_EQ(series.colour, kRed);
+    auto draw = [&](int item, unsigned state) {
+        auto dc = std::make_unique<ui::RasterDc>(120, 20, 0x123456);
+        ui::DrawItem d;
+        d.control_type = ui::kOdtListBox;
+        d.control_id = lst_ids::kSeries;
+        d.item_id = item;
+        d.state = state;
+        d.dc = dc.get();
+        d.item_rect = {0, 0, 120, 20};
+        list->on_draw_item(d);
+        return dc;
+    };
+    auto count = [](ui::RasterDc& dc, ui::ColorRef colour, int left, int right) {
+        int n = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = left; x < right; ++x) n += dc.get_pixel(x, y) == colour;
+        return n;
+    };
+    // Checked: a grey swatch in a black frame, crossed at mid-height by the series' line, the
+    // symbol filled at its centre.
+    auto checked = draw(1, 0);
+    EXPECT_EQ(checked->get_pixel(0, 0), 0x000000u);
+    EXPECT_EQ(checked->get_pixel(3, 3), 0xC0C0C0u);
+    EXPECT_EQ(checked->get_pixel(5, 10), kRed);
+    EXPECT_EQ(checked->get_pixel(20, 8), kRed);  // inside the symbol, off the line
+    EXPECT_GT(count(*checked, 0xFF0000, 41, 120), 0);  // the name in blue
+    // Not checked: a plain white swatch in a black frame; selected, framed in the navy ground
+    // and the name in yellow on navy.
+    auto plain = draw(0, 0);
+    EXPECT_EQ(plain->get_pixel(0, 0), 0x000000u);
+    EXPECT_EQ(plain->get_pixel(20, 10), 0xFFFFFFu);
+    auto selected = draw(0, ui::kOdsSelected);
+    EXPECT_EQ(selected->get_pixel(0, 0), 0x800000u);
+    EXPECT_GT(count(*selected, 0x00FFFF, 41, 120), 0);
+    EXPECT_GT(count(*selected, 0x800000, 41, 120), 0);
+    // Past the last series nothing is drawn.
+    auto none = draw(3, 0);
+    EXPECT_EQ(count(*none, 0x123456, 0, 120), 120 * 20);
 }
 
 TEST_F(SeriesWindow, TheInPlaceEditorAcceptsItsTextOrCancelsIt) {
@@ -246,7 +336,9 @@ TEST_F(SeriesWindow, TheInPlaceEditorAcceptsItsTextOrCancelsIt) {
         QPointer<CListItemEdit> edit = list->EditItemInPlace(1, &typed);
         ASSERT_NE(edit.data(), nullptr) << c.how;
         EXPECT_EQ(edit->text().toStdString(), typed);
-        EXPECT_EQ(edit->geometry(), QRect(-1, list->m_nItemHeight - 1, list->client_width() + 2, list->m_nItemHeight + 2));
+        const ui::Rect item = list->controls().item_rect(lst_ids::kSeries, 1);
+        EXPECT_EQ(edit->geometry(), QRect(item.left - 1, item.top - 1, item.width() + 2, item.height() + 2));
+        EXPECT_EQ(edit->parentWidget(), &Box());
         c.end(*edit);
         // Applied after the editor's own event, as a posted message; the editor is gone.
         QCoreApplication::processEvents();
@@ -281,6 +373,15 @@ TEST_F(SeriesWindow, CopyAndSaveAsEqualTheCaptureAndOtherExtensionsAreRefused) {
     const auto saved = ui::read_dib_file(bmp);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->bits, shown.bits);
+    // From the series list, Save As saves the lower plot too.
+    s.app->Frame().activate(*list);
+    const std::string fromList = s.dir.file("from_list.bmp");
+    s.responder.answer_file(fromList);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    const auto listSaved = ui::read_dib_file(fromList);
+    ASSERT_TRUE(listSaved.has_value());
+    EXPECT_EQ(listSaved->bits, lower->capture().bits);  // without the active line now
+    s.app->Frame().activate(*lower);
     s.responder.answer_file(s.dir.file("lower.png"));
     ui::send_command(s.app->Frame(), ui::kIdFileSaveAs);
     ASSERT_FALSE(s.responder.box_log().empty());
