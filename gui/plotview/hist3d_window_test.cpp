@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <QAction>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 
 #include "gui/plotview/hist3d_doc.h"
 #include "gui/plotview/hist3d_view.h"
@@ -126,6 +128,25 @@ TEST_F(Hist3dRun, AFileOfSixMatricesListsThemAndShowsTheFirst) {
     ExpectBarTopsColoured();
     EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
     EXPECT_FALSE(Hist()->document().is_modified());
+}
+
+bool ToolsShown(ui::MainFrame& frame) {
+    for (QAction* menu : frame.menuBar()->actions())
+        if (menu->text() == "&Tools") return menu->isVisible();
+    return false;
+}
+
+TEST_F(Hist3dRun, TheWindowsMenusHaveNoToolsAndItsViewMenuItsCommands) {
+    OpenMatrix(Fixture("hist3d_six.mat"));
+    ASSERT_NE(Hist(), nullptr);
+    EXPECT_FALSE(ToolsShown(app.Frame()));
+    for (int id : {plotview_ids::kFontScales, plotview_ids::kFontLabels, plotview_ids::kBasicColors})
+        EXPECT_TRUE(app.Frame().command_state(id).enabled) << id;
+    EXPECT_FALSE(app.Frame().command_state(plotview_ids::kBrush).enabled);
+    app.Frame().close_view(*Hist());
+    ui::process_events();
+    EXPECT_TRUE(ToolsShown(app.Frame()));
+    EXPECT_TRUE(app.Frame().documents().empty());
 }
 
 struct EntryCase {
