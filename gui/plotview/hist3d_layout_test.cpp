@@ -155,6 +155,10 @@ TEST_F(Hist3dChartDrawing, AHugeRangeKeepsItsScaleToElevenTicks) {
     chart.Draw(dc);
     EXPECT_GE(TextCount(dc), 2);
     EXPECT_LE(TextCount(dc), 12);
+    // The step grew past the table's last one: its second tick is 5,000,000,000.
+    const bool top = std::any_of(dc.log().begin(), dc.log().end(),
+                                 [](const std::string& l) { return l.find("\"5000000000\"") != std::string::npos; });
+    EXPECT_TRUE(top) << ::testing::PrintToString(dc.log());
 }
 
 TEST_F(Hist3dChartDrawing, ColoursComeFromTheSettingsByIndexAndTheStateIsRestored) {
