@@ -20,6 +20,9 @@ int RoundHalfUp(float v) { return Trunc(std::floor(static_cast<double>(v) + 0.5)
 
 bool IsDiagonal(int r, int c) { return r == c; }
 
+// Missing cells (and values no float can hold) have no bar and stay out of the range.
+bool HasBar(float v) { return v > kHist3dMissing && std::isfinite(v); }
+
 }  // namespace
 
 float Hist3dRange::Normalise(float v) const {
@@ -34,7 +37,7 @@ Hist3dRange FindHist3dRange(const float* values, int rows, int cols, bool skipDi
         for (int c = 0; c < cols; ++c) {
             if (skipDiagonal && IsDiagonal(r, c)) continue;
             const float v = values[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
-            if (!(v > kHist3dMissing)) continue;  // a missing cell is no extreme
+            if (!HasBar(v)) continue;  // a missing cell is no extreme
             if (!any) range.largest = range.smallest = v;
             range.largest = std::max(range.largest, v);
             range.smallest = std::min(range.smallest, v);
@@ -135,7 +138,7 @@ std::vector<Hist3dBar> Hist3dBars(const Hist3dGeometry& g, const Hist3dRange& ra
         for (int r = 0; r < g.rows; ++r) {
             if (skipDiagonal && IsDiagonal(r, c)) continue;
             const float v = values[static_cast<size_t>(r) * static_cast<size_t>(g.cols) + static_cast<size_t>(c)];
-            if (!(v > kHist3dMissing)) continue;  // a missing cell has no bar
+            if (!HasBar(v)) continue;
             Hist3dBar bar;
             bar.row = r, bar.col = c;
             bar.cell = g.Cell(r, c, range);

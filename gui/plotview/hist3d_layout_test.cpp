@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"LargestExactlyZero", {0, -2}, 1e-6f, -2, -2, true},
                       RangeCase{"MissingLeftOut", {2, -2e36f, 5}, 5, 2, 0, false},
                       RangeCase{"AllMissing", {-2e36f, -2e36f}, 0, 0, 0, false},
+                      RangeCase{"NotFinite", {INFINITY, 2, NAN}, 2, 2, 0, false},
                       RangeCase{"AllEqual", {4, 4}, 4, 4, 0, false}),
     [](const ::testing::TestParamInfo<RangeCase>& i) { return std::string(i.param.label); });
 
@@ -100,8 +101,11 @@ TEST(Hist3dBars, ALargestOfZeroWithNegativesStillHangsItsBars) {
     ASSERT_EQ(bars.size(), 4u);
     for (const Hist3dBar& b : bars) {
         const float v = values[static_cast<size_t>(b.row * 2 + b.col)];
-        if (v < 0) EXPECT_LT(b.height, 0) << v;
-        else EXPECT_EQ(b.height, 0);
+        if (v < 0) {
+            EXPECT_LT(b.height, 0) << v;
+        } else {
+            EXPECT_EQ(b.height, 0);
+        }
     }
 }
 

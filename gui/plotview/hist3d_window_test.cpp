@@ -508,7 +508,7 @@ TEST_F(Hist3dRun, TheSurveysPearsonCorrelationsOpenAsOneSymmetricMatrix) {
     ASSERT_EQ(FileText(mat), FileText(Fixture("survey_pearson.mat")));
     OpenMatrix(mat);
     ASSERT_NE(Hist(), nullptr) << ::testing::PrintToString(responder.box_log());
-    EXPECT_EQ(ListControls().item_count(ids::kList), 1);
+    EXPECT_EQ(ListTexts(), std::vector<std::string>{"CORR   5"});  // the last card's identification
     EXPECT_EQ(Chart().m_nCols, 4);
     EXPECT_EQ(Chart().m_nRows, 4);
     EXPECT_EQ(Chart().m_bSymmetric, 1);
