@@ -20,6 +20,7 @@
 #include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/painter_dc.h"
+#include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::gui::testing {
@@ -439,13 +440,28 @@ TEST_F(Hist3dRun, PrintGivesOnePageAndCopyAndSaveAsThePicture) {
     EXPECT_FALSE(Hist()->HasCapture());
 }
 
-TEST_F(Hist3dRun, AWindowOfNoSizePrintsNothing) {
+TEST_F(Hist3dRun, PreviewShowsThePictureAndFreesItAtTheEnd) {
+    OpenMatrix(Fixture("hist3d_six.mat"));
+    ASSERT_NE(Hist(), nullptr);
+    ui::send_command(app.Frame(), ui::kIdFilePrintPreview);
+    ui::PrintPreview* preview = app.Frame().preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->started());
+    const ui::Dib page = preview->page_image();
+    EXPECT_GT(CountColour(page, CurrentPlotSettings().hist3d[kWall]), 0);
+    preview->end_preview();
+    EXPECT_FALSE(Hist()->HasCapture());
+}
+
+TEST_F(Hist3dRun, AWindowOfNoSizePrintsAndPreviewsNothing) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
     ui::child_window_of(Hist())->resize(60, 60);  // the bars take all the room
     ui::process_events();
     ASSERT_EQ(Hist()->client_width(), 0);
     ui::send_command(app.Frame(), ui::kIdFilePrint);  // no file asked for, no box
+    ui::send_command(app.Frame(), ui::kIdFilePrintPreview);
+    EXPECT_EQ(app.Frame().preview(), nullptr);
     EXPECT_TRUE(responder.box_log().empty());
     EXPECT_FALSE(Hist()->HasCapture());
 }
