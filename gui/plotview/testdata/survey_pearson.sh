@@ -14,6 +14,7 @@ printf '%s\r\n' '$RUN PEARSON' '$SETUP' 'SURVEY CORRELATIONS' 'ROWV=(V4-V7) WRIT
 tr -d '\r' < "$examples/KORVA.DEF" | sed "s|@JOB@|$job|g" |
     awk '{ printf "%-8s %-45s%5d\r\n", $1, $2, $3 }' > "$job/KORVA.DEF"
 sed -e "s|@JOB@|$job|g" -e "s|@BUILD@|$build|g" "$examples/korparm.tmp" > "$job/korparm.tmp"
+# A step that fails leaves no matrix file: its listing says why.
 (cd "$job" && "$build/engine/korvarun" -P:"$job/korparm.tmp" > /dev/null) || true
-if [ -n "${KEEP_JOB:-}" ]; then tr -d "\r" < "$job/ft06.tmp"; fi
+if [ ! -f "$job/ft02.tmp" ]; then tr -d '\r' < "$job/ft06.tmp" >&2; exit 1; fi
 cp "$job/ft02.tmp" "$out"
