@@ -1,7 +1,8 @@
 // Timed runs of the matrix window on generated data (offscreen): a full redraw of the 3 x 3
 // window and a brushing step over 100,000 cases of 10 variables, a line scroll, and a File Open
-// of 1,000,000 cases to the first matrix. KORVA_BENCH_CASES sets another case count for the
-// first three, KORVA_BENCH_DIR the folder of the generated data file.
+// of 1,000,000 cases to the first matrix; then the 3D histogram window on generated matrix files.
+// KORVA_BENCH_CASES sets another case count for the first three, KORVA_BENCH_DIR the folder of
+// the generated files.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,9 +13,12 @@
 #include <random>
 
 #include "gui/plotbase/view_general.h"
+#include "gui/plotview/hist3d_doc.h"
+#include "gui/plotview/hist3d_view.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/vplots_app.h"
 #include "gui/plotview/vplots_doc.h"
+#include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/loaded_file.h"
 #include "platform/ui/core/command_ids.h"
@@ -162,6 +166,83 @@ void OpenToFirstMatrix(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenToFirstMatrix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The 3D histogram window on generated matrix files: a full redraw of a 100 x 100 matrix (10,000
+// bars sorted back to front), one turn step of a 30 x 30 matrix (what a held arrow repeats), and
+// the document's read of the values of a 400 x 400 matrix file.
+// A rectangular n x n matrix of values in -1..1, ten to a card.
+std::string WriteMatrixFile(int n) {
+    const std::string path = Folder() + "/histogram3d_bench_" + std::to_string(n) + ".mat";
+    if (std::filesystem::exists(path)) return path;
+    std::ofstream out(path);
+    char card[96];
+    std::snprintf(card, sizeof card, "   3%4d%4d   1   3", n, n);
+    out << card << "\n#F (10F8.3)\n";
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> value(-1, 1);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; c += 10) {
+            std::string line;
+            for (int k = c; k < c + 10 && k < n; ++k) {
+                std::snprintf(card, sizeof card, "%8.3f", value(random));
+                line += card;
+            }
+            out << line << "\n";
+        }
+    return path;
+}
+
+struct Hist3dWindow {
+    explicit Hist3dWindow(int n) : app(session, {Folder()}) {
+        session.responder = &responder;
+        ResetLoadedFileForTest();
+        app.InitInstance("");
+        app.Frame().resize(1000, 800);
+        responder.answer_file(WriteMatrixFile(n));
+        ui::send_command(app.Frame(), ui::kIdFileOpen);
+        ui::process_events();
+        view = dynamic_cast<C3DHistView*>(app.Frame().active_view());
+    }
+    ui::ScriptedResponder responder;
+    ui::UiSession session;
+    CVplotsApp app;
+    C3DHistView* view = nullptr;
+};
+
+void Hist3dRedraw100x100(benchmark::State& state) {
+    Hist3dWindow w(100);
+    if (!w.view) return state.SkipWithError("no 3D histogram window");
+    for (auto _ : state) w.view->redraw();
+    state.counters["bars"] = static_cast<double>(w.view->Chart()->Bars(w.view->Chart()->Layout(w.view->m_rcScreen)).size());
+    state.counters["width"] = w.view->client_width();
+}
+BENCHMARK(Hist3dRedraw100x100)->Unit(benchmark::kMillisecond);
+
+void Hist3dTurnStep30x30(benchmark::State& state) {
+    Hist3dWindow w(30);
+    if (!w.view) return state.SkipWithError("no 3D histogram window");
+    int step = 0;
+    for (auto _ : state) w.view->OnBarScroll(hist3d_ids::kTurn, (step++ / 100) % 2 ? ui::kSbLineUp : ui::kSbLineDown);
+}
+BENCHMARK(Hist3dTurnStep30x30)->Unit(benchmark::kMillisecond);
+
+void Hist3dReadValues400x400(benchmark::State& state) {
+    const std::string path = WriteMatrixFile(400);
+    ui::UiSession session;
+    ui::ScriptedResponder responder;
+    session.responder = &responder;
+    QtReaderUi readerUi(session, Program::Plotview);
+    MatrixFile file;
+    if (ReadMatrixFile(readerUi, path, file) != 1) return state.SkipWithError("the generated file does not read");
+    for (auto _ : state) {
+        C3DHstDoc doc;
+        MatrixFile copy = file;
+        const auto start = std::chrono::steady_clock::now();
+        if (!doc.OnNewDocument(readerUi, std::move(copy))) state.SkipWithError("no document");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(Hist3dReadValues400x400)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,6 +29,11 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(ids::kMatrixColorCount, "24");
     s.set(ids::kColorElemFirst, "Margins");
     s.set(ids::kColorElemFirst + 1, "Diagonal cells");
+    // The colour elements of the 3D histograms, by their index in the settings.
+    s.set(10150, "6");
+    const char* hist3dColors[] = {"Bar (positive values)", "Wall", "Bar (negative values)", "Floor", "Background",
+                                  "Labels and scale"};
+    for (int i = 0; i < 6; ++i) s.set(10140 + i, hist3dColors[i]);
     s.set(ids::kZoom, "Zoom brushed rectangle or the current cell if the brush mode is inactive");
     s.set(kIdsInvalidFilename, "Invalid filename.");
     s.set(kIdsFailedToSave, "Failed to save document.");

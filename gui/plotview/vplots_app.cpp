@@ -1,5 +1,7 @@
 #include "gui/plotview/vplots_app.h"
 
+#include "gui/plotview/hist3d_doc.h"
+#include "gui/plotview/hist3d_view.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/open_data_set.h"
 #include "gui/plotview/plotview_strings.h"
@@ -86,6 +88,8 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
     auto makeView = [this](ui::Document& d) { return MakeView(d); };
     frame_->add_template({makeDocument, makeView});  // matrix, zoom and companion windows
     frame_->add_template({makeDocument, makeView});  // box-plot windows
+    frame_->add_template({[this] { return MakeHist3dDocument(); },
+                          [this](ui::Document& d) -> ui::View* { return new C3DHistView(d, session_, record_); }});
     m_bAskFileName = 1;
     m_nOpenOption = 0;
 
@@ -133,7 +137,10 @@ void CVplotsApp::OnFileOpen() {
         ui::Document& old = active->document();
         for (ui::View* view : std::vector<ui::View*>(old.views())) frame_->close_view(*view);
     }
-    if (loaded.opened.fileKind == 1) return;  // a matrix file: no window of this program shows one yet
+    if (loaded.opened.fileKind == 1) {
+        OpenHist3d(path);
+        return;
+    }
 
     std::unique_ptr<CDocDataSet> set = MakeOpenedDataSet(loaded, CurrentLoadedFile(), path);
     if (!set) return;
@@ -143,6 +150,18 @@ void CVplotsApp::OnFileOpen() {
     record_.visibleCols = record_.visibleRows = 2;
     record_.pendingDataSet = std::move(set);
     OnFileNew();
+}
+
+std::unique_ptr<ui::Document> CVplotsApp::MakeHist3dDocument() {
+    auto doc = std::make_unique<C3DHstDoc>();
+    QtReaderUi readerUi(session_, Program::Plotview);
+    if (!doc->OnNewDocument(readerUi, std::move(CurrentLoadedFile().matrices))) return nullptr;
+    doc->set_title(record_.g_szDataPath);
+    return doc;
+}
+
+void CVplotsApp::OpenHist3d(const std::string& path) {
+    if (frame_->open_new(kHist3dTemplate)) frameworkList_.add(path);
 }
 
 void CVplotsApp::OnFileNew() {

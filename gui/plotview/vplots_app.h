@@ -51,6 +51,9 @@ public:
 
 private:
     korva::ui::View* MakeView(korva::ui::Document& document);
+    // A matrix file just opened: its 3D histogram window (none when a matrix ran short).
+    std::unique_ptr<korva::ui::Document> MakeHist3dDocument();
+    void OpenHist3d(const std::string& path);
     void Box(const std::string& text);
 
     korva::ui::UiSession& session_;

@@ -9,6 +9,7 @@ namespace korva::gui {
 
 inline constexpr int kMatPlotTemplate = 0;     // matrix, zoom and companion windows
 inline constexpr int kPlotWindowTemplate = 1;  // box-plot windows
+inline constexpr int kHist3dTemplate = 2;      // 3D histograms of a matrix file
 
 class CMainFrame : public korva::ui::MainFrame {
     Q_OBJECT

@@ -259,6 +259,7 @@ int ReadMatrixValues(ReaderUi& ui, const TextLines& lines, MatrixDesc& desc, Mat
         }
     }
     desc.endLine = next;
+    desc.complete = complete;
     if (keep) *keep = std::move(values);
     return 1;
 }

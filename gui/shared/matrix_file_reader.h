@@ -43,6 +43,7 @@ struct MatrixDesc {
     std::string title = "Untitled";
     size_t valuesLine = 0;  // line index of the first value card
     size_t endLine = 0;     // line index after the last card of the matrix
+    bool complete = true;   // false when the value cards ran out before the matrix was full
 };
 
 // The values of one matrix: rows x cols row-major (type 2 completed by symmetry with 1 on the

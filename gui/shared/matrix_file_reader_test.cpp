@@ -169,3 +169,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace korva::gui
+
+namespace korva::gui {
+namespace {
+
+// Each descriptor tells whether its value cards filled it, so a later reader never shows half a
+// matrix; a file that runs short in the second matrix keeps the first one complete.
+TEST(MatrixFileCompleteness, AShortBodyIsMarkedIncompleteAndTheOthersComplete) {
+    TempDir dir;
+    RecordingReaderUi ui;
+    MatrixFile file;
+    const std::string text =
+        "   3   1   2   1   3\n#F (2F8.2)\n    1.00    2.00\n"
+        "   2   3\n#F (3F8.3)\n#F (3F8.1)\n   0.100   0.200\n";
+    ASSERT_EQ(ReadMatrixFile(ui, dir.write("short.mat", text), file), 1);
+    ASSERT_EQ(file.descs.size(), 2u);
+    EXPECT_TRUE(file.descs[0].complete);
+    EXPECT_FALSE(file.descs[1].complete);
+    MatrixValues values;
+    MatrixDesc again = file.descs[0];
+    ReadMatrixValues(ui, file.lines, again, &values);
+    EXPECT_TRUE(again.complete);
+    EXPECT_EQ(values.matrix, (std::vector<float>{1.0f, 2.0f}));
+}
+
+}  // namespace
+}  // namespace korva::gui

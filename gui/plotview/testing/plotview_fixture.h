@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "gui/plotbase/view_general.h"
@@ -20,6 +22,18 @@
 namespace korva::gui::testing {
 
 inline const std::string kSurveyPath = std::string(KORVA_EXAMPLES_DIR) + "/survey.dat";
+
+// The page count pdfinfo reads from a printed file (-1 when it reads none).
+inline int PdfPages(const std::string& pdf) {
+    FILE* info = popen(("pdfinfo '" + pdf + "' 2>&1").c_str(), "r");
+    if (!info) return -1;
+    std::string text;
+    char line[256];
+    while (fgets(line, sizeof line, info)) text += line;
+    pclose(info);
+    const size_t at = text.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 6);
+}
 
 class PlotviewRun : public ::testing::Test {
 protected:
