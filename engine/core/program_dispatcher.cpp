@@ -24,8 +24,6 @@ namespace korva {
 
 using namespace std::string_view_literals;
 
-RunmodRecord RUNMOD;
-
 namespace {
 
 using WorkEntry = void (*)(Workspace&, int32_t&);
@@ -147,8 +145,6 @@ int32_t FNDNAM(TextView list, int32_t n, TextView name, int32_t w) {
     return 0;
 }
 
-void SETMOD(int32_t value) { RUNMOD.run_mode = value; }
-int32_t GETMOD() { return RUNMOD.run_mode; }
 void PREPGM() {}
 void NOOP() {}
 

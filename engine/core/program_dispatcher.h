@@ -1,29 +1,19 @@
-// Program dispatcher: the constant table of the 32 names accepted after $RUN, RUNPGM (a fresh
-// workspace, unit 1, host lines, the entry, the pending sort or merge) and the run-mode and
-// SORMER mode words of RUNMOD. Programs are reached only through program_entries.h.
+// Program dispatcher: the constant table of the 32 names accepted after $RUN and RUNPGM (a fresh
+// workspace, unit 1, host lines, the entry, the pending sort or merge), which sets the run-mode
+// words of RUNMOD. Programs are reached only through program_entries.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "engine/core/fixed_text.h"
+#include "engine/core/run_mode.h"
 
 namespace korva {
 
 // Entries of the program table; names are 8 characters, blank-padded.
 inline constexpr int32_t kProgramCount = 32;
 inline constexpr int32_t kProgramNameWidth = 8;
-
-// Run state shared with the case reader and SORMER. Written by RUNPGM, SETMOD, the main
-// program (sormer_mode := 0 at start) and SORMER.
-struct RunmodRecord {
-    int32_t run_mode = 0;     // -1 while TRANS or IMPEX runs, else 0 (read through GETMOD)
-    int32_t sormer_mode = 0;  // set by SORMER: 1 sort, >1 merge, -1 error; -1 after each run
-    bool program_running = false;  // true while RUNPGM runs a program's entry (step_refusal)
-    int32_t sort_area = 0;    // tests only: bytes of the sort's load area; 0 the engine's own
-};
-
-extern RunmodRecord RUNMOD;
 
 // The 32 names of the program table back to back, 8 characters each, in index order (from 1);
 // entry 18 is blank. The main program looks step names up in it with FNDNAM.
@@ -40,10 +30,6 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc);
 // text blank-padded), 0 when none or n <= 0.
 int32_t FNDNAM(TextView list, int32_t n, TextView name, int32_t w);
 
-// Run-mode flag := value.
-void SETMOD(int32_t value);
-// The run-mode flag.
-int32_t GETMOD();
 // Hook before most programs; does nothing.
 void PREPGM();
 // Does nothing; called before some entries and before the pending sort or merge.

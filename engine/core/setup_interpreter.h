@@ -1,12 +1,13 @@
 // Setup interpreter: RDSETP reads the job step by step, prints each step's heading and echo,
 // distributes its sections to the work units and applies $FILES; NXTSET delivers setup lines
 // and the anywhere-commands; RUNHDR, WRAPLN and DDDIR serve it. Maintains SETCOM's step fields
-// and the dictionary-listing state LSTCOM.
+// and resets the dictionary-listing state LSTCOM.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/fixed_text.h"
+#include "engine/data/dictionary_listing.h"
 #include "engine/data/dd_files.h"
 
 namespace korva {
@@ -31,17 +32,6 @@ inline constexpr int32_t kCopyUnit = 50;
 
 // Threshold of a faulty step.
 inline constexpr int32_t kFaultyStep = -4;
-
-// Dictionary-listing state, reset for every program run. Written by LSTINI and the dictionary
-// listing.
-struct LstcomRecord {
-    int32_t lines_per_page = 59;  // lines of a dictionary-listing page
-    int32_t output_unit = 6;      // unit the listing goes to
-    FixedText<80> title;          // listing title
-    int16_t line_counter = 59;    // lines printed on the page; at lines_per_page a page is due
-};
-
-extern LstcomRecord LSTCOM;
 
 // Reads one step. name (OUT): the $RUN program name, blank when the setup is exhausted;
 // recflag (OUT): 0, or 2 when the step has $RECODE; first: 1 on the first call, set to 0;

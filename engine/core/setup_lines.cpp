@@ -15,8 +15,6 @@ namespace korva {
 
 using namespace std::string_view_literals;
 
-LstcomRecord LSTCOM;
-
 namespace {
 
 constexpr char kLineFeed = '\n';

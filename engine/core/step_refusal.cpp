@@ -7,9 +7,9 @@
 
 #include "engine/core/program_dispatcher.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/fatal_stop.h"
 #include "engine/data/file_manager.h"
 #include "engine/data/logical_units.h"
+#include "engine/data/service_seam.h"
 #include "platform/platform.h"
 
 namespace korva {
@@ -51,17 +51,20 @@ void close_since(const OpenUnits& before) {
 
 }  // namespace
 
-void refuse_step() {
-    if (RUNMOD.program_running) throw StepRefused{};
-    ABEND();
-}
-
 bool run_refusable(const std::function<void()>& entry) {
     const OpenUnits before = open_units();
-    // Cleared however the entry ends, a fatal stop observed by a test included.
+    // Cleared however the entry ends, a fatal stop observed by a test included. The services
+    // below the job loop end the step through the seam, which throws only while this runs.
     struct Running {
-        Running() { RUNMOD.program_running = true; }
-        ~Running() { RUNMOD.program_running = false; }
+        std::function<void()> outside = SERVICES.refuse_step;
+        Running() {
+            RUNMOD.program_running = true;
+            SERVICES.refuse_step = [] { throw StepRefused{}; };
+        }
+        ~Running() {
+            RUNMOD.program_running = false;
+            SERVICES.refuse_step = outside;
+        }
     };
     try {
         Running running;

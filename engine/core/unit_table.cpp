@@ -16,7 +16,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/core/step_refusal.h"
+#include "engine/data/fatal_stop.h"
 #include "engine/data/field_conversion.h"
 #include "engine/data/service_seam.h"
 #include "platform/path_adapter.h"

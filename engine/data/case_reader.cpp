@@ -23,7 +23,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
-#include "engine/core/program_dispatcher.h"
+#include "engine/core/run_mode.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/case_plan.h"
 #include "engine/data/dataset_descriptor.h"

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/core/program_dispatcher.h"
+#include "engine/core/run_mode.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/testing/recode_fixture.h"

@@ -12,9 +12,10 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/core/setup_interpreter.h"
 
 namespace korva {
+
+LstcomRecord LSTCOM;
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "engine/data/dictionary_listing.h"
 
 #include "engine/core/little_endian.h"
-#include "engine/core/setup_interpreter.h"
 #include "engine/data/testing/dataset_fixture.h"
 
 namespace korva {

@@ -47,6 +47,11 @@ void ABEND() {
     process_stop(kExitFatal);
 }
 
+void refuse_step() {
+    SERVICES.refuse_step();
+    ABEND();
+}
+
 void print_and_console(std::string_view line) {
     SERVICES.print_line(line);
     console_line(line);

@@ -17,6 +17,10 @@ constexpr int kMsgFatalStop = 45;
 // process with kExitFatal. Never returns. Reads SERVICES, the units; writes nothing else.
 [[noreturn]] void ABEND();
 
+// Ends the running program's step (SERVICES.refuse_step throws out of it); outside a program
+// the fatal stop follows instead. The caller has printed its message.
+[[noreturn]] void refuse_step();
+
 // Formats catalogue message n (MSGFMT) with items into a 135-character line, prints it in the
 // listing and on the console, then ABEND.
 [[noreturn]] void fatal_report(int n, std::initializer_list<FormatValue> items);

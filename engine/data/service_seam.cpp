@@ -40,6 +40,7 @@ void fill(ServiceSeamRecord& s) {
     s.unit_path = [](int, int) { return std::string(); };
     s.free_unit = [](int) {};
     s.parameter_file = [] { return std::string(); };
+    s.refuse_step = [] {};
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The services that the file manager, the logical units and the fatal stop call upward:
-// catalogue texts, the print service, the unit table, the host hook and the parameter file
-// name. They sit behind one record so those services can be plugged in as they land and so
+// catalogue texts, the print service, the unit table, the host hook, the parameter file name
+// and the end of a refused step. They sit behind one record so those services can be plugged in as they land and so
 // tests can record which message numbers were printed. Written by: main, tests.
 #pragma once
 
@@ -30,6 +30,10 @@ struct ServiceSeamRecord {
     std::function<void(int unit)> free_unit;
     // The parameter file the run was started with (PARFNM); empty when there is none.
     std::function<std::string()> parameter_file;
+    // Ends the running program's step after a refusal its caller has printed (handed down by
+    // the step refusal while a program runs); outside a program it returns and the caller's
+    // fatal stop follows.
+    std::function<void()> refuse_step;
 };
 
 extern ServiceSeamRecord SERVICES;

@@ -10,7 +10,7 @@
 
 #include "engine/core/job_state.h"
 #include "engine/core/keyword_reader.h"
-#include "engine/core/program_dispatcher.h"
+#include "engine/core/run_mode.h"
 #include "engine/core/run_flags.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/testing/service_fixture.h"

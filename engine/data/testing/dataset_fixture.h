@@ -12,11 +12,11 @@
 
 #include "engine/core/compiled_filter.h"
 #include "engine/core/filter_statements.h"
-#include "engine/core/setup_interpreter.h"
 #include "engine/core/testing/jobctl_fixture.h"
 #include "engine/core/unit_table.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/case_reader.h"
+#include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/data/input_dataset.h"
 #include "engine/data/keyed_work_files.h"

@@ -14,7 +14,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
-#include "engine/core/program_dispatcher.h"
+#include "engine/core/run_mode.h"
 #include "engine/data/fatal_stop.h"
 #include "engine/data/file_manager.h"
 #include "engine/programs/common/program_frame.h"

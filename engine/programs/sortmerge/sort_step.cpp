@@ -6,7 +6,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/core/program_dispatcher.h"
+#include "engine/core/run_mode.h"
 #include "engine/core/unit_table.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/program_entries.h"
