@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/little_endian.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

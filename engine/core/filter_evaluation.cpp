@@ -8,7 +8,7 @@
 
 #include "engine/core/compiled_filter.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
 
 namespace korva {
 

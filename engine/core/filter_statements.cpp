@@ -17,7 +17,7 @@
 #include "engine/core/statement_reader.h"
 #include "engine/core/token_scanner.h"
 #include "engine/core/workspace_allocator.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
 
 namespace korva {
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/main_program.h"
 #include "engine/core/program_dispatcher.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"

@@ -7,7 +7,6 @@
 #include <array>
 #include <string>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/host_hooks.h"
 #include "engine/core/job_state.h"
 #include "engine/core/listing_markup.h"
@@ -21,10 +20,11 @@
 #include "engine/core/text_chars.h"
 #include "engine/core/unit_table.h"
 #include "engine/data/dd_files.h"
-#include "engine/data/fatal_stop.h"
-#include "engine/data/file_manager.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/service_seam.h"
 #include "engine/recode/recode_compiler.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"

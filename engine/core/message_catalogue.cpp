@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/formatted_io.h"
-#include "engine/core/little_endian.h"
-#include "engine/data/file_manager.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/service_seam.h"
 
 namespace korva {
 

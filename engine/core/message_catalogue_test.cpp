@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/built_message_database.h"
-#include "engine/core/little_endian.h"
-#include "engine/data/file_manager.h"
-#include "engine/data/service_seam.h"
-#include "engine/data/test_services.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/service_seam.h"
+#include "engine/files/testing/test_services.h"
 #include "platform/platform.h"
 
 namespace korva {

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/host_hooks.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
@@ -15,7 +14,8 @@
 #include "engine/core/setup_interpreter.h"
 #include "engine/core/step_refusal.h"
 #include "engine/core/workspace_allocator.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/program_entries.h"
 #include "platform/console.h"
 #include "platform/platform.h"

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/run_mode.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

@@ -3,7 +3,6 @@
 // step. Also DDDIR and the definition failure that ends the job.
 #include <string>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/job_state.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
@@ -15,7 +14,8 @@
 #include "engine/core/statement_reader.h"
 #include "engine/core/token_scanner.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/logical_units.h"
 #include "platform/console.h"
 
 namespace korva {

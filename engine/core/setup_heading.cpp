@@ -2,7 +2,6 @@
 // (its two section lines and the dated banner line in a heading block).
 #include <string>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/job_state.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -10,6 +9,7 @@
 #include "engine/core/setup_interpreter.h"
 #include "engine/core/setup_listing.h"
 #include "engine/core/text_edit.h"
+#include "engine/files/formatted_io.h"
 
 namespace korva {
 

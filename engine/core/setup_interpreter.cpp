@@ -15,7 +15,7 @@
 #include "engine/core/statement_reader.h"
 #include "engine/core/token_scanner.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
-#include "engine/data/dictionary_listing.h"
 #include "engine/data/dd_files.h"
+#include "engine/data/dictionary_listing.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/job_state.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/setup_interpreter.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/logical_units.h"
 
 namespace korva::setup {
 

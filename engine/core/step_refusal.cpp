@@ -7,9 +7,9 @@
 
 #include "engine/core/program_dispatcher.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/file_manager.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/service_seam.h"
 #include "platform/platform.h"
 
 namespace korva {

@@ -10,7 +10,7 @@
 #include "engine/core/program_dispatcher.h"
 #include "engine/core/testing/service_fixture.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 
 namespace korva {
 namespace {

@@ -9,16 +9,16 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/format_text.h"
 #include "engine/core/job_state.h"
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/fatal_stop.h"
-#include "engine/data/field_conversion.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/format_text.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/service_seam.h"
 #include "platform/path_adapter.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/core/fixed_text.h"
 #include "engine/data/entry_columns.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

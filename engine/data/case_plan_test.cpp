@@ -11,8 +11,8 @@
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/case_reader.h"
 #include "engine/data/dataset_descriptor.h"
-#include "engine/data/field_conversion.h"
 #include "engine/data/testing/dataset_fixture.h"
+#include "engine/files/field_conversion.h"
 
 namespace korva {
 namespace {

@@ -17,8 +17,6 @@
 
 #include "engine/core/compiled_filter.h"
 #include "engine/core/filter_evaluation.h"
-#include "engine/core/format_text.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
@@ -30,9 +28,11 @@
 #include "engine/data/dd_files.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/data/entry_columns.h"
-#include "engine/data/field_conversion.h"
 #include "engine/data/filter_terms.h"
 #include "engine/data/input_dataset.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/format_text.h"
+#include "engine/files/little_endian.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/recode_executor.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

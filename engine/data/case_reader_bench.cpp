@@ -17,11 +17,11 @@
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/case_reader.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/file_manager.h"
 #include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/testing/allocation_counter.h"
-#include "engine/data/testing/bench_files.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/testing/allocation_counter.h"
+#include "engine/files/testing/bench_files.h"
 
 namespace {
 

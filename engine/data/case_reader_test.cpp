@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "engine/core/filter_statements.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/workspace.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/testing/dataset_fixture.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 namespace {

@@ -2,11 +2,11 @@
 // buffer of the case delivered last, as characters or as an 8-byte real.
 #include <optional>
 
-#include "engine/core/little_endian.h"
 #include "engine/data/case_reader.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/entry_columns.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/recode/compiled_program.h"
 
 namespace korva {

@@ -4,11 +4,11 @@
 #include <bit>
 #include <optional>
 
-#include "engine/core/little_endian.h"
 #include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/output_dataset.h"
 #include "engine/data/testing/dataset_fixture.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 namespace {

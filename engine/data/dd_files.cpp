@@ -11,7 +11,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/text_edit.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 
 namespace korva {
 

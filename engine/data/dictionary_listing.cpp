@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

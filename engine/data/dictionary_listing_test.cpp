@@ -2,8 +2,8 @@
 // variable lines from images (also of recode variables), lines from unparsed text, code labels.
 #include "engine/data/dictionary_listing.h"
 
-#include "engine/core/little_endian.h"
 #include "engine/data/testing/dataset_fixture.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 namespace {

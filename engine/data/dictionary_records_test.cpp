@@ -4,8 +4,8 @@
 
 #include <bit>
 
-#include "engine/core/little_endian.h"
 #include "engine/data/testing/dataset_fixture.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 namespace {

@@ -12,7 +12,6 @@
 
 #include "engine/core/compiled_filter.h"
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
@@ -22,8 +21,9 @@
 #include "engine/data/dd_files.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/field_conversion.h"
 #include "engine/data/keyed_work_files.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/recode/compiled_program.h"
 
 namespace korva {

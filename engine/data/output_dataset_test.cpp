@@ -6,10 +6,10 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/core/little_endian.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/testing/dataset_fixture.h"
+#include "engine/files/little_endian.h"
 #include "platform/platform.h"
 
 namespace korva {

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/fixed_text.h"
-#include "engine/core/formatted_io.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/run_flags.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/service_seam.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_opcodes.h"
 

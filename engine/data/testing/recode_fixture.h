@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/run_flags.h"
-#include "engine/data/logical_units.h"
 #include "engine/data/testing/dataset_fixture.h"
+#include "engine/files/logical_units.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/recode_compiler.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 
 namespace korva::matrix {
 

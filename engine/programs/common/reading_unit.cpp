@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/data/logical_units.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/service_seam.h"
 #include "platform/platform.h"
 
 namespace korva {

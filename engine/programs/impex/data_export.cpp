@@ -11,7 +11,7 @@
 #include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/output_fields.h"
 #include "engine/programs/impex/exchange_text.h"
 #include "engine/programs/impex/impex_state.h"

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -14,7 +13,8 @@
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/common/output_fields.h"
 #include "engine/programs/impex/impex_state.h"
 #include "engine/programs/impex/impex_text_input.h"

@@ -9,7 +9,7 @@
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
 #include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/impex/impex_state.h"
 #include "engine/programs/impex/impex_text_input.h"
 #include "engine/programs/program_entries.h"

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -16,6 +15,7 @@
 #include "engine/data/dictionary_access.h"
 #include "engine/data/input_dataset.h"
 #include "engine/data/output_dataset.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/revov/revov_lines.h"
 
 namespace korva::revov {

@@ -10,7 +10,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/sortmerge/kway_merge.h"
 #include "engine/programs/sortmerge/sort_engine.h"

@@ -4,7 +4,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/run_mode.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/sortmerge/sormer_request.h"

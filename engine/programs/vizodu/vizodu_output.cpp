@@ -11,7 +11,6 @@
 
 #include "engine/core/field_numbers.h"
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
@@ -19,8 +18,9 @@
 #include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/field_conversion.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/vizodu/vizodu_blocks.h"
 #include "engine/programs/vizodu/vizodu_work_files.h"
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -17,8 +16,9 @@
 #include "engine/core/text_search.h"
 #include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/field_conversion.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
 
 namespace korva::aggreg {

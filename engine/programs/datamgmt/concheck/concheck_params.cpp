@@ -15,7 +15,7 @@
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/datamgmt/concheck/concheck_scratch.h"
 #include "engine/programs/datamgmt/concheck/concheck_state.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/tabulation/quantile/quantile_records.h"
 #include "engine/programs/tabulation/quantile/quantile_state.h"
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/filter_evaluation.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
@@ -13,6 +12,7 @@
 #include "engine/data/dictionary_access.h"
 #include "engine/data/input_dataset.h"
 #include "engine/data/keyed_work_files.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/tabulation/tables/tables_state.h"
 
 namespace korva::tables {

@@ -1,5 +1,5 @@
 // Format texts: layouts written and read, stopping rules, reversion and malformed texts.
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 
 #include <gtest/gtest.h>
 

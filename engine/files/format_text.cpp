@@ -1,7 +1,7 @@
 // The format-text engine: a parser that turns a format text into a flat list of nodes, a
 // writer and a reader that walk the list with a stack of open groups. Malformed texts are
 // refused as a whole, so no partial layout reaches a file.
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 
 #include <algorithm>
 #include <cmath>

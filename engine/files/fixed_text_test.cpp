@@ -1,5 +1,5 @@
 // Field bounds of the fixed-length text views and owned texts.
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Logical units over the file manager (stream units) and the platform's record I/O facility
 // (the other forms). The facility's own failures (an open without error branch, a failed
 // write) are reported here as FLM lines and end in the fatal stop.
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 
 #include <string>
 
-#include "engine/core/formatted_io.h"
-#include "engine/data/fatal_stop.h"
-#include "engine/data/file_manager.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/service_seam.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 

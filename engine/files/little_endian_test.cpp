@@ -1,6 +1,6 @@
 // The fixed-width loads and stores against the general byte loop, on values whose bytes all
 // differ, so that a byte out of place or order shows.
-#include "engine/core/little_endian.h"
+#include "engine/files/little_endian.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The file manager: the line reader's rules on blocks, tabs and end-of-file characters, the
 // single-character reader, slots, opens and the reports of failed reads and writes.
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/test_services.h"
+#include "engine/files/testing/test_services.h"
 
 namespace korva {
 namespace {

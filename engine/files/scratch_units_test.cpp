@@ -1,15 +1,15 @@
 // Scratch units: records read back after a rewind, the end of the file cutting off what was
 // written before it, backspace over read and written records, reading to the end, and the
 // misuse of a unit that is not an unformatted work unit.
-#include "engine/data/scratch_units.h"
+#include "engine/files/scratch_units.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "engine/data/logical_units.h"
-#include "engine/data/test_services.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/testing/test_services.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
 

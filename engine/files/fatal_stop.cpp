@@ -1,12 +1,12 @@
 // The fatal stop. It closes nothing itself: the process stop completes and closes every file
 // connected to a unit or held by the file manager. Work units are left for inspection.
-#include "engine/data/fatal_stop.h"
+#include "engine/files/fatal_stop.h"
 
 #include <array>
 #include <string>
 
-#include "engine/core/formatted_io.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/service_seam.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"

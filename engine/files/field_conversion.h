@@ -8,8 +8,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
-#include "engine/core/little_endian.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

@@ -1,15 +1,15 @@
 // The file manager over the Win32 file calls. The text reader scans each 512-byte block for
 // the control bytes that matter (TAB, CR, character 26; LF and NUL for where the text ends) and
 // copies the runs between them, so a line costs one vector scan, one copy and no allocation.
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "engine/core/formatted_io.h"
-#include "engine/data/fatal_stop.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/service_seam.h"
 #include "platform/byte_scan.h"
 #include "platform/console.h"
 #include "platform/platform.h"

@@ -1,11 +1,11 @@
 // Scratch-unit records over the platform's record facility; the unit must be one UOPEN
 // connected with form 'U', which the unit state records.
-#include "engine/data/scratch_units.h"
+#include "engine/files/scratch_units.h"
 
 #include <cerrno>
 
-#include "engine/data/fatal_stop.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/logical_units.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
 

@@ -1,12 +1,12 @@
 // Field conversion between the record field types; see field_conversion.h. Runs once per
 // requested variable of every case read, so it keeps to fixed tables and stack buffers.
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/decimal_text.h"
-#include "engine/core/little_endian.h"
+#include "engine/files/decimal_text.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

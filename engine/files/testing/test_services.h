@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/file_manager.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/service_seam.h"
 #include "platform/platform_scope.h"
 #include "platform/process_stop.h"
 

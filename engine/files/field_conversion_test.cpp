@@ -1,6 +1,6 @@
 // Field conversion between every pair of field types, with rounding, overflow, fills and the
 // field bounds; rounding rows come from testdata/cnvfld_rounding.R.
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "engine/core/little_endian.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 namespace {
@@ -188,7 +188,7 @@ struct RealRow {
     int64_t k;
 };
 const RealRow kRealRows[] = {
-#include "engine/data/testdata/cnvfld_real_rounding.inc"
+#include "engine/files/testdata/cnvfld_real_rounding.inc"
 };
 
 struct IntRow {
@@ -198,7 +198,7 @@ struct IntRow {
     int64_t rescaled;
 };
 const IntRow kIntRows[] = {
-#include "engine/data/testdata/cnvfld_int_rescale.inc"
+#include "engine/files/testdata/cnvfld_int_rescale.inc"
 };
 
 TEST(FieldConversionTest, RoundingMatchesReference) {

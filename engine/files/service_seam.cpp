@@ -1,6 +1,6 @@
 // The standalone services behind the seam: absent catalogue messages, listing lines onto
 // unit 6 when it is connected (else the console), and an empty unit table.
-#include "engine/data/service_seam.h"
+#include "engine/files/service_seam.h"
 
 #include "platform/console.h"
 #include "platform/platform.h"

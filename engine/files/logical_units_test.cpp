@@ -1,13 +1,13 @@
 // Logical units: the bytes stream units write, opens and closes through the unit table, the
 // fatal misuses, and write failures of both kinds of unit (a full device included).
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "engine/core/formatted_io.h"
-#include "engine/data/test_services.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/testing/test_services.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
 

@@ -1,10 +1,10 @@
 // The fatal stop: message 45 on the console and to the host, the parameter file deleted
 // through a free unit from 21, and the stop in every case.
-#include "engine/data/fatal_stop.h"
+#include "engine/files/fatal_stop.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/data/test_services.h"
+#include "engine/files/testing/test_services.h"
 #include "platform/platform.h"
 
 namespace korva {

@@ -1,5 +1,5 @@
 // The stop for a broken calling contract; see contract.h.
-#include "engine/core/contract.h"
+#include "engine/files/contract.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Formatted records onto units, the console and texts, through the platform's numbered units.
-#include "engine/core/formatted_io.h"
+#include "engine/files/formatted_io.h"
 
 #include <algorithm>
 #include <charconv>
