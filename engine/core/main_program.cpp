@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/dd_files.h"
 #include "engine/core/host_hooks.h"
 #include "engine/core/job_state.h"
 #include "engine/core/listing_markup.h"
@@ -19,7 +20,6 @@
 #include "engine/core/setup_interpreter.h"
 #include "engine/core/text_chars.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/dd_files.h"
 #include "engine/files/fatal_stop.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/formatted_io.h"

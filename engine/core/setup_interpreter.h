@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/data/dd_files.h"
+#include "engine/core/dd_files.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/files/fixed_text.h"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/compiled_filter.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/filter_evaluation.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -25,7 +26,6 @@
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/case_plan.h"
 #include "engine/data/dataset_descriptor.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/data/entry_columns.h"
 #include "engine/data/filter_terms.h"

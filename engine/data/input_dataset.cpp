@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/compiled_filter.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -18,7 +19,6 @@
 #include "engine/core/run_flags.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/dataset_descriptor.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/data/keyed_work_files.h"

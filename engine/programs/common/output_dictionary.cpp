@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/dd_files.h"
 #include "engine/core/message_lines.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
 #include "engine/core/run_flags.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/data/input_dataset.h"

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
 #include "engine/data/dataset_descriptor.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/field_conversion.h"
 #include "engine/files/little_endian.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dd_files.h"
 #include "engine/core/field_numbers.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"

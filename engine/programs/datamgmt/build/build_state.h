@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/data/dd_files.h"
+#include "engine/core/dd_files.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/files/fixed_text.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/dd_files.h"
 #include "engine/core/workspace.h"
-#include "engine/data/dd_files.h"
 #include "engine/files/fixed_text.h"
 
 namespace korva::correct {

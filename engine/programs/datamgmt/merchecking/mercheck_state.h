@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/data/dd_files.h"
+#include "engine/core/dd_files.h"
 #include "engine/files/fixed_text.h"
 
 namespace korva::mercheck {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/text_edit.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/files/field_conversion.h"

@@ -1,6 +1,6 @@
 // Files by definition name: the record length an input file gets, padding and cutting of
 // records, the refusal of records longer than the caller's buffer, and writing records.
-#include "engine/data/dd_files.h"
+#include "engine/core/dd_files.h"
 
 #include <gtest/gtest.h>
 

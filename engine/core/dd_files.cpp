@@ -2,7 +2,7 @@
 // line's), DDREAD pads or cuts records to it, DDWRITE/DDWRIT2 write them, DDCLOSE frees the unit.
 // A definition record length longer than the caller's buffer is refused as an over-long first
 // line is, so no record is ever stored past the buffer the caller sized.
-#include "engine/data/dd_files.h"
+#include "engine/core/dd_files.h"
 
 #include <algorithm>
 #include <array>
