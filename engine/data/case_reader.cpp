@@ -15,9 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/compiled_filter.h"
 #include "engine/core/dd_files.h"
-#include "engine/core/filter_evaluation.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
@@ -25,9 +23,11 @@
 #include "engine/core/run_mode.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/case_plan.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/data/entry_columns.h"
+#include "engine/data/filter_evaluation.h"
 #include "engine/data/filter_terms.h"
 #include "engine/data/input_dataset.h"
 #include "engine/files/field_conversion.h"

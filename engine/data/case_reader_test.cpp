@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "engine/core/filter_statements.h"
 #include "engine/core/workspace.h"
 #include "engine/data/dataset_descriptor.h"
+#include "engine/data/filter_statements.h"
 #include "engine/data/testing/dataset_fixture.h"
 #include "engine/files/little_endian.h"
 

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/core/compiled_filter.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -18,6 +17,7 @@
 #include "engine/core/print_fields.h"
 #include "engine/core/run_flags.h"
 #include "engine/core/workspace_allocator.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"

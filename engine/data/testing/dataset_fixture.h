@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/compiled_filter.h"
-#include "engine/core/filter_statements.h"
 #include "engine/core/testing/jobctl_fixture.h"
 #include "engine/core/unit_table.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/case_reader.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
+#include "engine/data/filter_statements.h"
 #include "engine/data/input_dataset.h"
 #include "engine/data/keyed_work_files.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/compiled_filter.h"
 #include "engine/core/workspace.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
 #include "engine/programs/common/program_frame.h"

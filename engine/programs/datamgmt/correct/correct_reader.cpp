@@ -4,12 +4,12 @@
 #include <array>
 #include <cstring>
 
-#include "engine/core/compiled_filter.h"
-#include "engine/core/filter_evaluation.h"
 #include "engine/core/print_service.h"
 #include "engine/core/workspace_allocator.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/entry_columns.h"
+#include "engine/data/filter_evaluation.h"
 #include "engine/data/filter_terms.h"
 #include "engine/data/input_dataset.h"
 #include "engine/files/little_endian.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/core/compiled_filter.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/files/fixed_text.h"
 
 namespace korva::tables {

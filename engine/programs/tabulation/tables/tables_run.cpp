@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/field_numbers.h"
-#include "engine/core/filter_statements.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -15,6 +14,7 @@
 #include "engine/core/run_clock.h"
 #include "engine/core/text_edit.h"
 #include "engine/core/text_search.h"
+#include "engine/data/filter_statements.h"
 #include "engine/data/input_dataset.h"
 #include "engine/data/keyed_work_files.h"
 #include "engine/files/formatted_io.h"

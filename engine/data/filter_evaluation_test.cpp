@@ -1,10 +1,10 @@
 // Filter evaluation: which values pass compiled INCLUDE and EXCLUDE filters with ranges, "<"
 // and ">" items, AND groups joined by OR, and text items against alphabetic values.
-#include "engine/core/filter_evaluation.h"
+#include "engine/data/filter_evaluation.h"
 
-#include "engine/core/compiled_filter.h"
-#include "engine/core/filter_statements.h"
 #include "engine/core/testing/jobctl_fixture.h"
+#include "engine/data/compiled_filter.h"
+#include "engine/data/filter_statements.h"
 
 namespace korva {
 namespace {

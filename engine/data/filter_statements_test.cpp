@@ -1,11 +1,11 @@
 // Filter statements: the compiled fields of a statement, the compiler's errors, the run title,
 // filters from text, labelled filters (with more filters than slots and no title both refused)
 // and local filter statements.
-#include "engine/core/filter_statements.h"
+#include "engine/data/filter_statements.h"
 
-#include "engine/core/compiled_filter.h"
 #include "engine/core/testing/jobctl_fixture.h"
 #include "engine/core/workspace_allocator.h"
+#include "engine/data/compiled_filter.h"
 
 namespace korva {
 namespace {

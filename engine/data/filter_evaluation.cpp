@@ -1,12 +1,12 @@
 // Filter evaluation over the compiled tables: each term is examined at most once, the terms of
 // a failed AND group are skipped, and the first satisfied group decides.
 
-#include "engine/core/filter_evaluation.h"
+#include "engine/data/filter_evaluation.h"
 
 #include <array>
 #include <cstring>
 
-#include "engine/core/compiled_filter.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/field_conversion.h"
 

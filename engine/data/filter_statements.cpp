@@ -2,13 +2,12 @@
 // on to the end of the statement, so one statement may report several errors; its few items of
 // state live in a struct passed down rather than in the record.
 
-#include "engine/core/filter_statements.h"
+#include "engine/data/filter_statements.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "engine/core/compiled_filter.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -17,6 +16,7 @@
 #include "engine/core/statement_reader.h"
 #include "engine/core/token_scanner.h"
 #include "engine/core/workspace_allocator.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/files/field_conversion.h"
 
 namespace korva {
