@@ -1,7 +1,8 @@
 // The services that the file manager, the logical units and the fatal stop call upward:
 // catalogue texts, the print service, the unit table, the host hook, the parameter file name
-// and the end of a refused step. They sit behind one record so those services can be plugged in as they land and so
-// tests can record which message numbers were printed. Written by: main, tests.
+// and the end of a refused step. They sit behind one record so those services can be plugged in
+// as they land and so tests can record which message numbers were printed. Written by: main,
+// the step refusal, tests.
 #pragma once
 
 #include <functional>

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/cases/case_reader.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/files/logical_units.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -15,7 +16,6 @@
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/data/filter_statements.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/common/statement_values.h"
 #include "engine/programs/rivova/rivova_filters.h"
 #include "engine/programs/rivova/rivova_state.h"

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -17,7 +18,6 @@
 #include "engine/core/text_edit.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/filter_statements.h"
-#include "engine/data/input_dataset.h"
 #include "engine/data/record_sort.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/vizodu/vizodu_split_file.h"

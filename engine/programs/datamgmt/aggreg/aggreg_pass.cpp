@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/cases/case_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_search.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/field_conversion.h"
 #include "engine/files/little_endian.h"

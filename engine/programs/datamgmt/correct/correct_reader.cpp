@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/print_service.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/compiled_filter.h"
@@ -11,7 +12,6 @@
 #include "engine/data/entry_columns.h"
 #include "engine/data/filter_evaluation.h"
 #include "engine/data/filter_terms.h"
-#include "engine/data/input_dataset.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/correct/correct_state.h"

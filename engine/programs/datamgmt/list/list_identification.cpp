@@ -2,7 +2,7 @@
 // case reader's exact hand-over rather than from the working record alone.
 #include <optional>
 
-#include "engine/data/case_reader.h"
+#include "engine/cases/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/field_conversion.h"
 #include "engine/files/little_endian.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "engine/cases/testing/dataset_fixture.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dataset_descriptor.h"
-#include "engine/data/testing/dataset_fixture.h"
 #include "engine/files/logical_units.h"
 #include "engine/programs/datamgmt/subset/subset_state.h"
 

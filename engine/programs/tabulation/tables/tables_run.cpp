@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/field_numbers.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -15,7 +16,6 @@
 #include "engine/core/text_edit.h"
 #include "engine/core/text_search.h"
 #include "engine/data/filter_statements.h"
-#include "engine/data/input_dataset.h"
 #include "engine/data/keyed_work_files.h"
 #include "engine/files/formatted_io.h"
 #include "engine/files/logical_units.h"

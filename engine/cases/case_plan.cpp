@@ -1,5 +1,5 @@
 // Making the case reader's plan; see case_plan.h.
-#include "engine/data/case_plan.h"
+#include "engine/cases/case_plan.h"
 
 #include <algorithm>
 #include <cstdint>

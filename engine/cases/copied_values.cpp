@@ -2,7 +2,7 @@
 // buffer of the case delivered last, as characters or as an 8-byte real.
 #include <optional>
 
-#include "engine/data/case_reader.h"
+#include "engine/cases/case_reader.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/entry_columns.h"
 #include "engine/files/field_conversion.h"

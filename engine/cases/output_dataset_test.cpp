@@ -1,14 +1,14 @@
 // Output dataset writer: the dictionary and data file of copied and new variables byte for
-// byte, the same values read back through the dataset layer, the forms copied variables take,
+// byte, the same values read back through the input dataset, the forms copied variables take,
 // the listing at each print level, and the errors 200-203 with the files they leave.
 #include "engine/data/output_dataset.h"
 
 #include <bit>
 #include <cstring>
 
+#include "engine/cases/testing/dataset_fixture.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/testing/dataset_fixture.h"
 #include "engine/files/little_endian.h"
 #include "platform/platform.h"
 
@@ -27,7 +27,8 @@ struct ReadBack {
     double value;
     const char* text;  // text variables: the characters; numbers: empty
 };
-// The data records and the values read back, computed by testdata/output_dataset_expected.R.
+// The data records and the values read back, computed by engine/data/testdata/
+// output_dataset_expected.R.
 const std::vector<std::string> kExpectedData = {
 #include "engine/data/testdata/output_dataset_dat.inc"
 };

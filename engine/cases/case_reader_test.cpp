@@ -1,14 +1,14 @@
 // Case reader: values against an independent reading of the survey fixture, filters, the
 // BADDATA options, missing-data substitution, incomplete and over-long cases, re-reading, and
 // two datasets read alternately.
-#include "engine/data/case_reader.h"
+#include "engine/cases/case_reader.h"
 
 #include <cstring>
 
+#include "engine/cases/testing/dataset_fixture.h"
 #include "engine/core/workspace.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/filter_statements.h"
-#include "engine/data/testing/dataset_fixture.h"
 #include "engine/files/little_endian.h"
 
 namespace korva {

@@ -3,7 +3,7 @@
 // whenever the loader restarts its record counter, so the record numbers it stores always name
 // the records this run wrote.
 
-#include "engine/data/input_dataset.h"
+#include "engine/cases/input_dataset.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,11 +1,11 @@
 // Dataset open, layout and close: the dictionary listing of an open, code labels and variable
 // records from ISR09 (also across runs), the load errors 83 and 85, SETDIC's checks, WRKLAY.
-#include "engine/data/input_dataset.h"
+#include "engine/cases/input_dataset.h"
 
+#include "engine/cases/testing/dataset_fixture.h"
 #include "engine/core/run_flags.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/testing/dataset_fixture.h"
 
 namespace korva {
 namespace {

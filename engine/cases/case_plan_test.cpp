@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/case_reader.h"
+#include "engine/cases/testing/dataset_fixture.h"
 #include "engine/core/workspace.h"
 #include "engine/core/workspace_allocator.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dataset_descriptor.h"
-#include "engine/data/testing/dataset_fixture.h"
 #include "engine/files/field_conversion.h"
 
 namespace korva {

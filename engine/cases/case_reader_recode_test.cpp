@@ -5,10 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/cases/testing/recode_fixture.h"
 #include "engine/core/run_mode.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/testing/recode_fixture.h"
 
 namespace korva {
 namespace {

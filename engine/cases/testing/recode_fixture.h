@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/testing/dataset_fixture.h"
 #include "engine/core/run_flags.h"
-#include "engine/data/testing/dataset_fixture.h"
 #include "engine/files/logical_units.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/recode_compiler.h"

@@ -4,7 +4,7 @@
 // The step's recode program runs on the case's values after its fields are converted; the
 // results of requested recode variables are converted back into the working record.
 
-#include "engine/data/case_reader.h"
+#include "engine/cases/case_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/cases/case_plan.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -22,14 +24,12 @@
 #include "engine/core/print_service.h"
 #include "engine/core/run_mode.h"
 #include "engine/core/workspace_allocator.h"
-#include "engine/data/case_plan.h"
 #include "engine/data/compiled_filter.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/data/entry_columns.h"
 #include "engine/data/filter_evaluation.h"
 #include "engine/data/filter_terms.h"
-#include "engine/data/input_dataset.h"
 #include "engine/files/field_conversion.h"
 #include "engine/files/format_text.h"
 #include "engine/files/little_endian.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/unit_table.h"
 #include "engine/core/workspace.h"
 #include "engine/core/workspace_allocator.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/input_dataset.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/logical_units.h"
 #include "engine/files/testing/allocation_counter.h"

@@ -1,7 +1,7 @@
 // Recoded cases read through the input dataset: the step's statements compiled onto unit 49,
 // the dataset opened with recode variables among its variables, and the cases RDCASE delivers,
-// checked against the reference values (testdata/recode_reference.sps); RELEASE repeating a
-// case with a carried counter; NAME and MDCODES as the dataset's dictionary shows them.
+// checked against the reference values (engine/recode/testdata/recode_reference.sps); RELEASE
+// repeating a case with a carried counter; NAME and MDCODES as the dataset's dictionary shows them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/testing/recode_fixture.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/testing/recode_fixture.h"
 #include "engine/recode/compiled_program.h"
 
 namespace korva {

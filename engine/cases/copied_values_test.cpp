@@ -4,10 +4,10 @@
 #include <bit>
 #include <optional>
 
-#include "engine/data/case_reader.h"
+#include "engine/cases/case_reader.h"
+#include "engine/cases/testing/dataset_fixture.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/output_dataset.h"
-#include "engine/data/testing/dataset_fixture.h"
 #include "engine/files/little_endian.h"
 
 namespace korva {
