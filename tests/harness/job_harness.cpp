@@ -9,7 +9,7 @@
 #include "engine/core/built_message_database.h"
 #include "engine/core/message_catalogue.h"
 #include "engine/core/message_lines.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 
 namespace korva::jobtest {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 
 namespace korva::jobtest {
 

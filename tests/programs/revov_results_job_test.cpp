@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/files/format_text.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/program_fixtures.h"

@@ -1,7 +1,7 @@
 // RDSETP: one step of the setup, from its $RUN line to the next step's: the step heading, the
 // search for $RUN, and the sections ($SETUP, $DICT, $DATA, $MATRIX, $RECODE, $FILES, $DOC,
 // $END) written to their work units; the step's end decides whether it is faulty.
-#include "engine/core/setup_interpreter.h"
+#include "engine/jobs/setup_interpreter.h"
 
 #include <string>
 #include <string_view>
@@ -11,11 +11,11 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
-#include "engine/core/setup_listing.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/token_scanner.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/logical_units.h"
+#include "engine/jobs/setup_listing.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 

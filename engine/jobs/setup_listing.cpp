@@ -1,5 +1,5 @@
 // Listing lines of the setup interpreter with their copy on unit 50, and the setup-line echo.
-#include "engine/core/setup_listing.h"
+#include "engine/jobs/setup_listing.h"
 
 #include <string>
 
@@ -7,9 +7,9 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
-#include "engine/core/setup_interpreter.h"
 #include "engine/files/formatted_io.h"
 #include "engine/files/logical_units.h"
+#include "engine/jobs/setup_interpreter.h"
 
 namespace korva::setup {
 

@@ -1,16 +1,16 @@
 // The step refusal: a program that opens, as a work unit, a unit holding the run log or the
 // input dictionary ends with the refusal, the files untouched and every unit it held free again.
-#include "engine/core/step_refusal.h"
+#include "engine/jobs/step_refusal.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/program_dispatcher.h"
 #include "engine/core/testing/service_fixture.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/logical_units.h"
+#include "engine/jobs/program_dispatcher.h"
 
 namespace korva {
 namespace {

@@ -6,10 +6,10 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
-#include "engine/core/setup_interpreter.h"
-#include "engine/core/setup_listing.h"
 #include "engine/core/text_edit.h"
 #include "engine/files/formatted_io.h"
+#include "engine/jobs/setup_interpreter.h"
+#include "engine/jobs/setup_listing.h"
 
 namespace korva {
 

@@ -2,7 +2,7 @@
 // listing), the job loop that takes each step from RDSETP and runs it through RUNPGM, the run
 // log, and the clean-up. The fatal stop learns the parameter file to delete through the
 // service seam.
-#include "engine/core/main_program.h"
+#include "engine/jobs/main_program.h"
 
 #include <array>
 #include <string>
@@ -13,11 +13,8 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_catalogue.h"
 #include "engine/core/message_lines.h"
-#include "engine/core/parameter_file.h"
 #include "engine/core/print_service.h"
-#include "engine/core/program_dispatcher.h"
 #include "engine/core/run_flags.h"
-#include "engine/core/setup_interpreter.h"
 #include "engine/core/text_chars.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/fatal_stop.h"
@@ -25,6 +22,9 @@
 #include "engine/files/formatted_io.h"
 #include "engine/files/logical_units.h"
 #include "engine/files/service_seam.h"
+#include "engine/jobs/parameter_file.h"
+#include "engine/jobs/program_dispatcher.h"
+#include "engine/jobs/setup_interpreter.h"
 #include "engine/recode/recode_compiler.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"

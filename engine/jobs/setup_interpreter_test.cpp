@@ -1,6 +1,6 @@
 // Setup interpreter services: the echo printer's pieces, blank-line detection and the
 // completion of $FILES names by definition name. Whole steps are run by the job tests.
-#include "engine/core/setup_interpreter.h"
+#include "engine/jobs/setup_interpreter.h"
 
 #include <gtest/gtest.h>
 

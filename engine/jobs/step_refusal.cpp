@@ -1,15 +1,15 @@
 // The step refusal and the clean-up after it: what the refused program held open is found by
 // comparing the units, file slots and unit-table allocations with those before it started.
-#include "engine/core/step_refusal.h"
+#include "engine/jobs/step_refusal.h"
 
 #include <array>
 #include <cstdint>
 
-#include "engine/core/program_dispatcher.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/logical_units.h"
 #include "engine/files/service_seam.h"
+#include "engine/jobs/program_dispatcher.h"
 #include "platform/platform.h"
 
 namespace korva {

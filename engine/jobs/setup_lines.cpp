@@ -5,11 +5,11 @@
 
 #include "engine/core/job_state.h"
 #include "engine/core/print_service.h"
-#include "engine/core/setup_interpreter.h"
-#include "engine/core/setup_listing.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/text_chars.h"
 #include "engine/core/token_scanner.h"
+#include "engine/jobs/setup_interpreter.h"
+#include "engine/jobs/setup_listing.h"
 
 namespace korva {
 

@@ -1,6 +1,6 @@
 // Parameter file: how GETINI and GETIN2 find a key (prefix, case, empty lines, sections), what
 // they store, and the stop on a parameter file that cannot be opened.
-#include "engine/core/parameter_file.h"
+#include "engine/jobs/parameter_file.h"
 
 #include <gtest/gtest.h>
 

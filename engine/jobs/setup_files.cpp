@@ -9,13 +9,13 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/number_text.h"
 #include "engine/core/print_service.h"
-#include "engine/core/setup_interpreter.h"
-#include "engine/core/setup_listing.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/token_scanner.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/formatted_io.h"
 #include "engine/files/logical_units.h"
+#include "engine/jobs/setup_interpreter.h"
+#include "engine/jobs/setup_listing.h"
 #include "platform/console.h"
 
 namespace korva {

@@ -1,6 +1,6 @@
 // Program dispatcher: the constant program table, RUNPGM and the run-mode hooks. The table is
 // the one place where program names meet their entry routines.
-#include "engine/core/program_dispatcher.h"
+#include "engine/jobs/program_dispatcher.h"
 
 #include <memory>
 #include <new>
@@ -11,11 +11,11 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/run_flags.h"
-#include "engine/core/setup_interpreter.h"
-#include "engine/core/step_refusal.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/files/formatted_io.h"
 #include "engine/files/logical_units.h"
+#include "engine/jobs/setup_interpreter.h"
+#include "engine/jobs/step_refusal.h"
 #include "engine/programs/program_entries.h"
 #include "platform/console.h"
 #include "platform/platform.h"

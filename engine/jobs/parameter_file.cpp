@@ -1,7 +1,7 @@
 // Parameter file readers GETINI and GETIN2, and the line normaliser NRMLIN. Matching is by
 // prefix and case-sensitive, and an empty line ends a key's search while a following header does
 // not: hosts write the file that way and rely on it, so the rules are kept as they are.
-#include "engine/core/parameter_file.h"
+#include "engine/jobs/parameter_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Program dispatcher: name look-up in the program table, runs that call no program, the
 // entries of programs this build does not hold, and the state every run leaves behind
 // (unit 1 closed, run mode off, the SORMER mode word).
-#include "engine/core/program_dispatcher.h"
+#include "engine/jobs/program_dispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/main_program.h"
-#include "engine/core/program_dispatcher.h"
 #include "engine/files/file_manager.h"
+#include "engine/jobs/main_program.h"
+#include "engine/jobs/program_dispatcher.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
