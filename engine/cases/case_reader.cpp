@@ -31,6 +31,7 @@
 #include "engine/data/filter_evaluation.h"
 #include "engine/data/filter_terms.h"
 #include "engine/files/field_conversion.h"
+#include "engine/files/file_manager.h"
 #include "engine/files/format_text.h"
 #include "engine/files/little_endian.h"
 #include "engine/recode/compiled_program.h"
@@ -78,6 +79,14 @@ void open_data(const Dataset& D) {
     DdfcbRecord fcb;
     int32_t maximum = kDataReadMax, reclen = 0;
     DDOPEN(name, fcb, maximum, reclen, 1, 1);
+    // A byte 10 inside a binary field is data: such records end at their CR only.
+    for (int32_t k = 1; k <= D.get(NV); ++k) {
+        const char type = D.chr(TYPCOL, k);
+        if (type == 'F' || type == 'I') {
+            keep_line_feeds(fcb.slot);
+            break;
+        }
+    }
     D.start_fcb(fcb);
     const int32_t length = D.get(NRECS) * reclen + kGuardBytes;
     D.set(STATE, length);

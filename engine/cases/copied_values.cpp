@@ -22,13 +22,16 @@ struct CopiedField {
     char type = ' ';
 };
 
-// True when the step's recode program stores its result in the entry's working field: the
-// value delivered is then the program's, not the field's.
+// True when the step's recode program stored its result in the entry's working field for the
+// case delivered last: the value delivered is then the program's, not the field's. A variable
+// the program only reads keeps its field.
 bool stored_by_recode(const Dataset& D, int32_t entry) {
     if (D.get(RECFLG) == 0) return false;
     Workspace& W = D.workspace();
     for (int32_t k = 1; k <= RCLCOM.NVAR; ++k) {
-        if (W.i16(RCLCOM.slots_b, k) == entry) return true;
+        if (W.i16(RCLCOM.slots_b, k) == entry &&
+            (size_t(k) > RCLCOM.stored.size() || RCLCOM.stored[size_t(k - 1)]))
+            return true;
     }
     return false;
 }

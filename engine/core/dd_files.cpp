@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/core/guarded_files.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/text_edit.h"
@@ -73,6 +74,8 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
     fcb.file = FileName();
     int32_t unit = 0;
     int32_t defined_length = 0;
+    // What a step reads, no output of the step may replace.
+    if (fcb.input == 1) guard_step_input(name);
     ALLUN(name, unit, fcb.file, defined_length, direction);
     if (unit <= 0) stop_with_message(msg::kDdNoUnit);
     fcb.unit = static_cast<int16_t>(unit);

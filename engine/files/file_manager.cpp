@@ -4,6 +4,7 @@
 #include "engine/files/file_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -26,6 +27,9 @@ constexpr int kMsgOpenFailedName = 250;    // ... followed by the file name
 constexpr int kMsgWriteFailed = 251;       // a write did not complete
 constexpr int kMsgReadFailed = 254;        // a read error of the text reader
 constexpr int kMsgLineTooLong = 255;       // items: the column reached, maxlen
+constexpr int kMsgPassedOver = 261;        // items: lines after the end-of-file mark
+constexpr int kMsgFailedFile = 262;        // the file of a failure, before its name
+constexpr int kConsoleUnit = 0;
 constexpr int kMsgNoFreeSlot = 263;
 constexpr int kMsgCannotCreate = 264;
 constexpr int kMsgCannotOpen = 265;
@@ -82,12 +86,16 @@ void print_message(int n) { SERVICES.print_line(SERVICES.message_text(n)); }
     ABEND();
 }
 
-// A failed or short write of slot: the FLM112 line, the error code, the stop.
+// A failed or short write of slot: the FLM112 line, the file and the reason, the stop.
 [[noreturn]] void report_write_failure(std::int32_t slot) {
-    std::string slot_text = " " + std::to_string(slot);
-    FLMERR("FWRITE: ");
-    slot_failure(kWriteFailedPrefix, "FWRITE", kMsgWriteFailed, slot_text,
-                 "u=" + std::to_string(slot));
+    const int error = static_cast<int>(GetLastError());
+    std::string line(kWriteFailedPrefix);
+    line += "FWRITE";
+    line += SERVICES.message_text(kMsgWriteFailed);
+    line += " " + std::to_string(slot);
+    print_and_console(line);
+    report_file_failure(slot_entry(slot).name, error);
+    ABEND();
 }
 
 // What FLMCHK requires; the line reader asks it first, since it runs before every line.
@@ -115,13 +123,14 @@ bool slot_open_for(std::int32_t slot, std::int32_t access) {
     fatal_report(kMsgLineTooLong, {column, maxlen});
 }
 
-// A read error of the line reader must not pass for the end of the file: the error code on the
-// console, message 254, the stop.
+// A read error of the line reader must not pass for the end of the file: message 254, the file
+// and the system's reason, the stop.
 [[noreturn]] [[gnu::cold]] void line_read_failed(FileSlot& s) {
+    const int error = static_cast<int>(GetLastError());
     s.position = 1;
     s.count = 0;
-    FLMERR("fgetl: ");
     print_and_console(SERVICES.message_text(kMsgReadFailed));
+    report_file_failure(s.name, error);
     ABEND();
 }
 
@@ -132,6 +141,37 @@ bool end_of_file_line(FileSlot& s, std::span<char> line, std::int32_t maxlen) {
     s.position = 1;
     s.count = 0;
     return false;
+}
+
+// The lines in bytes [p, end) and in the rest of the file after an end-of-file mark, which the
+// reader passes over: the rest of the mark's own line counts when it holds text. When any are
+// found, one warning says how many, so that no record goes missing unsaid. The file is left at
+// its end.
+void pass_over_rest(FileSlot& s, const char* p, const char* end) {
+    std::int64_t lines = 0;
+    bool mark_line = true;  // still in the line the mark opened
+    bool text = false;      // the line being counted holds a byte other than CR
+    auto count = [&](const char* from, const char* to) {
+        for (; from < to; ++from) {
+            if (*from == kLineFeed) {
+                if (!mark_line || text) ++lines;
+                mark_line = text = false;
+            } else if (*from != kReturn) {
+                text = true;
+            }
+        }
+    };
+    count(p, end);
+    std::array<char, kFileBlock> rest;
+    for (std::int32_t got; (got = FSYSRD(s.handle, rest.data(), kFileBlock)) > 0;)
+        count(rest.data(), rest.data() + got);
+    if (text) ++lines;
+    if (lines == 0) return;
+    std::array<char, 135> warning;
+    write_text(warning, SERVICES.message_format(kMsgPassedOver), {static_cast<std::int32_t>(
+                            std::min<std::int64_t>(lines, INT32_MAX))});
+    std::string_view shown(warning.data(), warning.size());
+    SERVICES.print_line(shown.substr(0, shown.find_last_not_of(' ') + 1));
 }
 
 // Where the first LF of a line stands, while it is sought or once a NUL has come first.
@@ -242,6 +282,7 @@ std::int32_t fattach(std::int32_t& slot, std::string_view name, std::int32_t mod
     }
     s.handle = handle;
     s.access = mode;
+    s.name = until_nul(name);
     return slot;
 }
 
@@ -258,6 +299,7 @@ std::int32_t create_on_slot(std::int32_t& slot, std::string_view name, DWORD dis
     }
     s.handle = handle;
     s.access = kAccessWrite;
+    s.name = until_nul(name);
     return slot;
 }
 
@@ -311,19 +353,11 @@ void FDETACH(std::int32_t slot) {
 namespace {
 
 // The bytes FWRITEB gathered go out first: they were written before anything that follows.
-// The slot's list is emptied before the write, so a failure that stops the engine finds
-// nothing left to write again.
+// A failed block is dropped by the file, so a failure that stops the engine finds nothing left
+// to write again.
 void write_pending(std::int32_t slot) {
     FileSlot& s = slot_entry(slot);
-    if (s.pending.empty()) return;
-    std::vector<char> block;
-    block.swap(s.pending);
-    const auto n = static_cast<std::int32_t>(block.size());
-    std::int32_t written = FSYSWR(s.handle, block.data(), n);
-    if (written != n) report_write_failure(slot);
-    block.clear();
-    // The block's room serves the next records: no allocation per block.
-    s.pending.swap(block);
+    if (s.gathering && !FlushFileBuffers(s.handle)) report_write_failure(slot);
 }
 
 }  // namespace
@@ -337,14 +371,8 @@ void FFLUSH(std::int32_t slot) {
 void FWRITEB(std::int32_t slot, const void* buffer, std::int32_t n) {
     FileSlot& s = slot_entry(slot);
     if (n <= 0) return;
-    if (s.pending.size() + std::size_t(n) > kWriteBlock) write_pending(slot);
-    if (std::size_t(n) >= kWriteBlock) {
-        FWRITE(slot, buffer, n);
-        return;
-    }
-    if (s.pending.capacity() < kWriteBlock) s.pending.reserve(kWriteBlock);
-    const char* bytes = static_cast<const char*>(buffer);
-    s.pending.insert(s.pending.end(), bytes, bytes + n);
+    if (!s.gathering) s.gathering = PLATFORM.handles.gather(s.handle);
+    if (FSYSWR(s.handle, buffer, n) != n) report_write_failure(slot);
 }
 
 void FLMFLUSH() {
@@ -423,13 +451,15 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
                 line_read_failed(s);
             }
             // An LF that opens a block belongs to a CR that ended the block before.
-            p = block[0] == kLineFeed ? block + 1 : block;
+            p = s.lf_after_cr && block[0] == kLineFeed ? block + 1 : block;
+            s.lf_after_cr = false;
             end = block + got;
             continue;
         }
         // Character 26 opening a line is the end of the file. It is caught before the copy,
         // which would store bytes into the line's first columns.
         if (line.column() == 1 && *p == kEndOfFileChar) {
+            pass_over_rest(s, p + 1, end);
             return {end_of_file_line(s, to.tail, maxlen), -1};
         }
         const char* stop =
@@ -445,12 +475,15 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
             line.blank(e - k + 1);
             continue;
         }
-        if (c == kReturn || c == kEndOfFileChar) [[likely]] {
+        if (c == kReturn || c == kEndOfFileChar || (c == kLineFeed && !s.lf_is_data)) [[likely]] {
             if (k + 1 > maxlen) line_too_long(k, maxlen);
             if (lf == kLfSought) lf = k - 1;
             line.put(kLineFeed);
             line.put('\0');
-            if (p < end && *p == kLineFeed) ++p;
+            if (c != kLineFeed) {
+                if (p < end && *p == kLineFeed) ++p;
+                s.lf_after_cr = p == end;
+            }
             s.position = static_cast<std::int32_t>(p - block) + 1;
             s.count = static_cast<std::int32_t>(end - block);
             return {true, lf < 0 ? -1 : lf};
@@ -471,6 +504,8 @@ std::int32_t FWRITE(std::int32_t slot, const void* buffer, std::int32_t n) {
     write_pending(slot);
     std::int32_t written = FSYSWR(slot_entry(slot).handle, buffer, n);
     if (written != n) report_write_failure(slot);
+    // Written at once, even on a slot whose other writes are gathered.
+    write_pending(slot);
     return written;
 }
 
@@ -501,12 +536,23 @@ void FREWIND(std::int32_t slot) {
     s.position = 1;
     s.count = 0;
     s.cr_pending = false;
+    s.lf_after_cr = false;
 }
+
+void keep_line_feeds(std::int32_t slot) { slot_entry(slot).lf_is_data = true; }
 
 void FDELETE(std::string_view name) { DeleteFileA(until_nul(name)); }
 
 void FLMCHK(std::string_view routine, std::int32_t slot, std::int32_t access) {
     if (!slot_open_for(slot, access)) slot_misuse(routine, slot, access);
+}
+
+void report_file_failure(std::string_view file, int error) {
+    const std::string text = SERVICES.message_text(kMsgFailedFile);
+    const std::string rest = std::string(file) + " (" + std::strerror(error) + ")";
+    // The console first: a listing that fails itself ends the run while it is written to.
+    SERVICES.print_long(text, rest, kConsoleUnit);
+    SERVICES.print_long(text, rest, kListingUnit);
 }
 
 void FLMERR(std::string_view text) {

@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/gathered_file.h"
 #include "platform/win32_file.h"
 
 namespace korva {
@@ -27,8 +29,9 @@ constexpr std::int32_t kAccessAppend = -4;  // written from its end
 constexpr std::int32_t kAccessUpdate = -6;  // read and write
 // Character that marks the end of a text file.
 constexpr char kEndOfFileChar = 26;
-// Bytes FWRITEB gathers in a slot before they go to the file in one write.
-constexpr std::size_t kWriteBlock = 65536;
+// Bytes FWRITEB gathers in a slot before they go to the file in one write: the platform's
+// one write gathering.
+constexpr std::size_t kWriteBlock = kGatherBlock;
 
 struct FileSlot {
     std::int32_t position = 1;  // 1-based index in buffer of the next byte the reader returns
@@ -38,7 +41,10 @@ struct FileSlot {
     std::int32_t access = 0;                // -2, -3, -4 or -6 while open; 0 when free
     HANDLE handle = 0;                      // the handle of CreateFileA; 0 when free
     bool cr_pending = false;  // FGETC: a CR was read and the byte after it not yet seen
-    std::vector<char> pending;  // FWRITEB: bytes gathered and not yet written
+    bool lf_after_cr = false;  // read_line: a line ended at a CR that ended the block read
+    bool lf_is_data = false;   // read_line: only CR ends a line (records with binary fields)
+    bool gathering = false;     // FWRITEB: the handle's file gathers the slot's writes
+    std::string name;           // the file's name as opened, for the report of a failure
 };
 
 struct FlmtabRecord {
@@ -93,8 +99,13 @@ struct LineTarget {
     std::int32_t maxlen = 0;
 };
 // read_line: fgetl into a split target, also telling where the first LF stands, so that a
-// record reader can take the record in place and need not search the line again.
+// record reader can take the record in place and need not search the line again. A line ends at
+// CR LF, CR, or LF alone (this system's own line end), unless the slot keeps LF as data.
+// Character 26 opening a line ends the file; when lines follow it, one warning line (message
+// 261) tells how many were passed over.
 LineRead read_line(std::int32_t slot, const LineTarget& to);
+// keep_line_feeds: a byte 10 in the slot's lines is data, not a line end (binary fields).
+void keep_line_feeds(std::int32_t slot);
 // FREAD: up to n bytes at the current position; the count, 0 at end of file, -1 on error.
 std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n);
 // FWRITE: writes n bytes; the count. A failed or short write prints the FLM112 line (message
@@ -120,6 +131,9 @@ void FDELETE(std::string_view name);
 // FLMCHK: stops the engine (FLM109, FLM110 or FLM111) unless slot is 1-13, in use and open
 // with access. routine: the caller's name, up to its NUL.
 void FLMCHK(std::string_view routine, std::int32_t slot, std::int32_t access);
+// report_file_failure: the file of a failed open, read or write and the system's reason for it
+// (message 262), in the listing and on the console.
+void report_file_failure(std::string_view file, int error);
 // FLMERR: writes text and the OS's last error code on the console.
 void FLMERR(std::string_view text);
 

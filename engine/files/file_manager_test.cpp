@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/files/fatal_stop.h"
 #include "engine/files/testing/test_services.h"
 
 namespace korva {
@@ -51,7 +53,9 @@ TEST(LineReader, Lines) {
          x511 + "\r\nnext\r\n",
          {"T:" + x511 + "\n", "T:next\n", eof}},
         {"a lone CR ends a line", "a\rb\r\n", {"T:a\n", "T:b\n", eof}},
-        {"an LF without CR stays in the line", "a\nb\r\n", {"T:a\nb\n", eof}},
+        {"an LF alone ends a line", "a\nb\r\n", {"T:a\n", "T:b\n", eof}},
+        {"lines ended by LF alone", "ab\nc\n\nd", {"T:ab\n", "T:c\n", "T:\n", "T:d", eof}},
+        {"an LF alone at a block's end", x511 + "\nnext\n", {"T:" + x511 + "\n", "T:next\n", eof}},
         {"a tab in column 1 gives 8 blanks", "\tx\r\n", {"T:        x\n", eof}},
         {"seven characters and a tab give 8 columns", "abcdefg\tx\r\n", {"T:abcdefg x\n", eof}},
         {"eight characters and a tab give 16", "abcdefgh\tx\r\n", {"T:abcdefgh        x\n", eof}},
@@ -61,9 +65,9 @@ TEST(LineReader, Lines) {
          "cd\r\n",
          {"T:ab\n", "T:cd\n", eof}},
         {"character 26 takes a following LF", "ab\x1a\ncd\r\n", {"T:ab\n", "T:cd\n", eof}},
-        {"an LF that opens a block is skipped",
+        {"an LF that opens a block after other text ends the line",
          std::string(512, 'y') + "\nz\r\n",
-         {"T:" + std::string(512, 'y') + "z\n", eof}},
+         {"T:" + std::string(512, 'y') + "\n", "T:z\n", eof}},
         {"empty lines", "\r\n\r\n", {"T:\n", "T:\n", eof}},
     };
     for (const LineCase& c : cases) {
@@ -75,14 +79,41 @@ TEST(LineReader, Lines) {
     }
 }
 
-// The line reader's rules one byte at a time, as a reference for the block scanner.
+TEST(LineReader, ASlotThatKeepsLineFeedsEndsLinesAtCrOnly) {
+    // Records with binary fields: a byte 10 inside one is data.
+    TestServices t;
+    std::int32_t slot = open_with(t, "a\nb\r\nc\n\r\n");
+    keep_line_feeds(slot);
+    EXPECT_EQ(read_all(slot, 64), (std::vector<std::string>{"T:a\nb\n", "T:c\n\n", "F:\x1a"}));
+}
+
+TEST(LineReader, LinesAfterTheEndOfFileMarkArePassedOverWithOneWarning) {
+    const LineCase cases[] = {
+        {"nothing after the mark", "ab\r\n\x1a", {}},
+        {"only the mark's line end", "ab\r\n\x1a\r\n", {}},
+        {"two lines after the mark", "ab\r\n\x1a\r\ncd\r\nef\n", {"W  2"}},
+        {"text after the mark on its line", "ab\r\n\x1axy", {"W  1"}},
+        {"lines beyond the block the mark is in",
+         "ab\r\n\x1a\n" + std::string(700, 'z') + "\n" + std::string(700, 'z'), {"W  2"}},
+    };
+    for (const LineCase& c : cases) {
+        TestServices t;
+        t.formats[261] = "('W',I3)";
+        std::int32_t slot = open_with(t, c.bytes);
+        EXPECT_EQ(read_all(slot, 1024), (std::vector<std::string>{"T:ab\n", "F:\x1a"})) << c.label;
+        std::vector<char> again(8);
+        EXPECT_FALSE(fgetl(slot, again, 8)) << c.label;
+        EXPECT_EQ(t.listing, c.results) << c.label << ": one warning, once";
+    }
+}
+
+// The line reader's rules one byte at a time, as a reference for the block scanner: CR, LF or
+// character 26 ends a line, and an LF right after a CR or a character 26 belongs to it.
 std::vector<std::string> reference_lines(const std::string& bytes) {
     std::vector<std::string> results;
     std::string line;
     std::size_t i = 0;
-    auto at_block_start = [](std::size_t at) { return at % kFileBlock == 0; };
     for (;;) {
-        if (i < bytes.size() && at_block_start(i) && bytes[i] == '\n') ++i;
         if (i == bytes.size()) {
             results.push_back(line.empty() ? "F:\x1a" : "T:" + line);
             if (!line.empty()) results.push_back("F:\x1a");
@@ -91,14 +122,14 @@ std::vector<std::string> reference_lines(const std::string& bytes) {
         char c = bytes[i++];
         if (c == '\t') {
             line.append(8 - line.size() % 8, ' ');
-        } else if (c == '\r' || c == '\x1a') {
+        } else if (c == '\r' || c == '\x1a' || c == '\n') {
             if (line.empty() && c == '\x1a') {
                 results.push_back("F:\x1a");
                 return results;
             }
             results.push_back("T:" + line + "\n");
             line.clear();
-            if (i < bytes.size() && !at_block_start(i) && bytes[i] == '\n') ++i;
+            if (c != '\n' && i < bytes.size() && bytes[i] == '\n') ++i;
         } else {
             line += c;
         }
@@ -209,8 +240,11 @@ TEST(LineReader, ReadErrorIsReportedAndStops) {
     std::vector<char> line(1024);
     EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, 1024); }), kExitFatal);
     std::string console = t.platform.out.str();
-    EXPECT_NE(console.find("fgetl: " + std::to_string(EIO)), std::string::npos) << console;
     EXPECT_NE(console.find("<254>"), std::string::npos);
+    // The file and the system's reason, on the console and in the listing; no bare code.
+    const std::string reason = "<262>IN.TXT (" + std::string(std::strerror(EIO)) + ")";
+    EXPECT_EQ(t.longs, (std::vector<std::string>{"0:" + reason, "6:" + reason}));
+    EXPECT_EQ(console.find("fgetl: "), std::string::npos);
     EXPECT_NE(console.find("<45>"), std::string::npos) << "the fatal stop ran";
     EXPECT_EQ(t.listing.back(), "<254>");
 }
@@ -364,8 +398,26 @@ TEST(FileWrites, FailedWriteIsReportedAndStops) {
     t.platform.files.faults.fail_nth(FaultCall::Write, 1, ENOSPC);
     EXPECT_EQ(stop_code_of([&] { FWRITE(slot, "lost\r\n", 6); }), kExitFatal);
     EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- FWRITE<251> 1");
-    EXPECT_NE(t.platform.out.str().find("FWRITE: " + std::to_string(ENOSPC)), std::string::npos);
+    // The file and the system's reason, in the listing and on the console; no bare code.
+    const std::string reason = "<262>OUT.TXT (" + std::string(std::strerror(ENOSPC)) + ")";
+    EXPECT_EQ(t.longs, (std::vector<std::string>{"0:" + reason, "6:" + reason}));
+    EXPECT_EQ(t.platform.out.str().find("FWRITE: "), std::string::npos);
     EXPECT_NE(t.platform.out.str().find("<45>"), std::string::npos);
+}
+
+TEST(FileWrites, GatheredRecordsReachTheFileBeforeAFatalStop) {
+    TestServices t;
+    std::int32_t slot = 0;
+    ASSERT_EQ(FOPEN(slot, "OUT.TXT", kAccessWrite), 1);
+    std::string expected;
+    for (int k = 0; k < 100; ++k) {
+        const std::string record = "record " + std::to_string(k) + "\r\n";
+        FWRITEB(slot, record.data(), std::int32_t(record.size()));
+        expected += record;
+    }
+    ASSERT_LT(t.platform.files.contents("OUT.TXT").size(), expected.size());
+    EXPECT_EQ(stop_code_of([] { ABEND(); }), kExitFatal);
+    EXPECT_EQ(t.platform.files.contents("OUT.TXT"), expected);
 }
 
 TEST(FileWrites, GatheredBytesKeepTheirOrderAndReachTheFile) {

@@ -73,7 +73,9 @@ void report_unit_failure(IoOperation operation, int unit, int error) {
     else
         print_and_console(line);
     PLATFORM.last_error = error;
-    FLMERR(" ");
+    std::string file = PLATFORM.units.name(unit);
+    if (file.empty()) file = PLATFORM.units.last_connected_name();
+    report_file_failure(file, error);
     ABEND();
 }
 

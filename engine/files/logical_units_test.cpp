@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/files/formatted_io.h"
 #include "engine/files/testing/test_services.h"
@@ -93,6 +96,8 @@ TEST(StreamUnits, FullDeviceStopsTheEngine) {
     UOPEN(50, 'W', 'S');
     EXPECT_EQ(stop_code_of([&] { UWRITL(50, "abc"); }), kExitFatal);
     EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- FWRITE<251> 1");
+    ASSERT_FALSE(t.longs.empty());
+    EXPECT_EQ(t.longs.back(), "6:<262>/dev/full (" + std::string(std::strerror(ENOSPC)) + ")");
     EXPECT_NE(t.platform.out.str().find("<45>"), std::string::npos);
 }
 
@@ -149,6 +154,9 @@ TEST(RecordFormUnits, MissingFileEndsTheProcessWithAReport) {
     t.unit_files[20] = "ABSENT.DAT";
     EXPECT_EQ(stop_code_of([] { UOPEN(20, 'R', 'F'); }), kExitFatal);
     EXPECT_EQ(t.listing.back(), "0***E* FLM113 --- <252> 20");
+    // The file and the system's reason, on the console and in the listing.
+    const std::string reason = "<262>ABSENT.DAT (" + std::string(std::strerror(ENOENT)) + ")";
+    EXPECT_EQ(t.longs, (std::vector<std::string>{"0:" + reason, "6:" + reason}));
     EXPECT_NE(t.platform.out.str().find("<45>"), std::string::npos);
 }
 
@@ -160,6 +168,8 @@ TEST(RecordFormUnits, FailedRecordWriteIsReported) {
     std::uint8_t bytes[2] = {1, 2};
     EXPECT_EQ(stop_code_of([&] { PLATFORM.units.write_unformatted(30, bytes); }), kExitFatal);
     EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- <251> 30");
+    ASSERT_FALSE(t.longs.empty());
+    EXPECT_EQ(t.longs.back(), "6:<262>OUT.DAT (" + std::string(std::strerror(ENOSPC)) + ")");
 }
 
 TEST(RecordFormUnits, FailingListingIsReportedOnTheConsole) {

@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
         const long bytes = std::strtol(area, nullptr, 10);
         if (bytes >= kSmallestArea && bytes <= INT32_MAX) RUNMOD.sort_area = int32_t(bytes);
     }
-    RMAIN();
+    // A calling script learns from the exit status whether a step failed.
+    const int status = RMAIN();
     // Records a program gathered in a file it left open reach the file before it is closed.
     FLMFLUSH();
-    process_stop(kExitNormal);
+    process_stop(status);
 }

@@ -4,15 +4,18 @@
 // service seam.
 #include "engine/jobs/main_program.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "engine/core/dd_files.h"
+#include "engine/core/guarded_files.h"
 #include "engine/core/host_hooks.h"
 #include "engine/core/job_state.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_catalogue.h"
 #include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/run_flags.h"
 #include "engine/core/text_chars.h"
@@ -49,6 +52,10 @@ enum : int32_t {
     kMsgProgramFailed = 10,
     kMsgJobEnded = 11,
     kMsgJobCompleted = 12,
+    kMsgGuardedSetup = msg::kGuardedSetup,
+    kMsgGuardedDefinitions = msg::kGuardedDefinitions,
+    kMsgGuardedParameterFile = msg::kGuardedParameterFile,
+    kMsgGuardedMessageDatabase = msg::kGuardedMessageDatabase,
 };
 
 constexpr int kArguments = 5;  // the main program's argument list
@@ -77,6 +84,7 @@ struct Job {
     int32_t threshold = 0;
     int32_t run_count = 0;
     int32_t rc = 0;
+    int32_t highest = 0;  // the highest return code of a step: the process's exit status
     int32_t first = 1;
     int32_t saved_mode = 0;
     bool mode_changed = false;
@@ -134,6 +142,11 @@ void start_up(Job& job) {
     job.database.ref().fill(' ');
     GETINI("KorvaFiles"sv, "OrcaDb"sv, SETCOM.sys_path, job.database, kPathWidth, file);
     MSGOPN(job.database);
+    guard_run_file(job.parfnm, kMsgGuardedParameterFile);
+    for (std::string_view extension : {".MST"sv, ".XRF"sv}) {
+        std::string name(until_nul_trimmed(job.database));
+        guard_run_file(name + std::string(extension), kMsgGuardedMessageDatabase);
+    }
 
     DATDAY(SETCOM.year, SETCOM.month, SETCOM.day);
     SETCOM.copy_unit = kCopyUnit;
@@ -144,6 +157,9 @@ void start_up(Job& job) {
     TAGINI();
     SETCOM.results_unit = kResultsUnit;
     FILINI(job.defname, 0);
+    guard_run_file(job.defname, kMsgGuardedDefinitions);
+    if (job.setupname.str().substr(0, 3) != "$$$") guard_run_file(job.setupname, kMsgGuardedSetup);
+    install_output_refusal();
     UOPEN(kResultsUnit, 'W', 'F');
     int32_t tag = 0;
     int32_t parent = 0;
@@ -227,6 +243,7 @@ void delete_unit(int32_t unit, char form) {
 bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
     int32_t recflag = 0;
     int32_t compile = 0;
+    end_step_guards();
     RUNFLG.recode_active = 0;
     UOPEN(kCopyUnit, 'W', 'S');
     SETCOM.copy_flag = true;
@@ -248,6 +265,7 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
     }
     if (job.threshold < 0) {
         error_block_format(1, kMsgStepFaulty);
+        job.highest = kFailed;
         return true;
     }
     if (recflag != 0) {
@@ -260,7 +278,7 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
         RECOMP(first_word, length, recflag, compile, kRecodeUnit);
         UCLOSE(kRecodeUnit, 'K');
         if (compile > 8) {
-            job.rc = kFailed;
+            job.rc = job.highest = kFailed;
             return true;
         }
     }
@@ -270,10 +288,12 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
         if (until_nul_trimmed(job.name) != "IEFBR14") {
             error_block_format(2, kMsgProgramUnknown, {FormatValue(program_name8(job))});
             console_line(PRTBUF.view().sub(1, PRTBUF.view().trimmed_size()).str());
+            job.highest = kFailed;
         }
         return false;
     }
     run_step(job, index);
+    job.highest = std::max(job.highest, job.rc);
     // The compiled program serves every opening of the step's dataset and ends with the step.
     if (recflag != 0) delete_unit(kCompiledRecodeUnit, 'U');
     return true;
@@ -318,7 +338,7 @@ int32_t RMAIN() {
     }
     if (job.end_text.empty()) job.rc = 1;
     clean_up(job);
-    return 1;
+    return std::clamp(job.highest, 0, kFailed);
 }
 
 }  // namespace korva

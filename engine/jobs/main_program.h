@@ -7,8 +7,9 @@
 
 namespace korva {
 
-// Runs the engine on the command line in the platform record; returns 1. Return codes of the
-// programs appear only in the listing. Writes SETCOM, RUNFLG, RUNMOD and the job's files.
+// Runs the engine on the command line in the platform record; returns the exit status of the
+// process: 0 when every step ended normally, else the highest return code of a step (16 for a
+// step that could not run). Writes SETCOM, RUNFLG, RUNMOD and the job's files.
 int32_t RMAIN();
 
 }  // namespace korva

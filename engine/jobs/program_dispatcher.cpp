@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/guarded_files.h"
 #include "engine/core/host_hooks.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
@@ -176,10 +177,12 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc) {
     if (name.sub(1, 4).str() == "SORM") {
         if (RUNMOD.sormer_mode > 0) {
             NOOP();
-            SRTRUN(rc);
+            // The pending sort is the step's own: a refused output ends it as it ends a program.
+            if (!run_refusable([&] { SRTRUN(rc); })) rc = kFailed;
         }
         RUNMOD.sormer_mode = -1;
     }
+    end_step_guards();
     // Every run leaves unit 1 closed, whatever the program did with it: the next step's
     // setup reading opens it again.
     bool open = false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/guarded_files.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
@@ -51,6 +52,8 @@ void SRTRUN(int32_t& rc) {
     rc = 0;
     const bool sort = RUNMOD.sormer_mode == kOperationSort;
     FileName input;
+    // What the sort reads, its output may not replace.
+    if (sort) guard_step_input(std::string_view("SORTIN"));
     if (sort) input = file_of("SORTIN");
     const FileName output = file_of("SORTOUT");
     if (sort) PRTLNG(message_text(msg::kSrtInputName), input, kListingUnit);
