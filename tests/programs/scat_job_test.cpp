@@ -28,17 +28,8 @@ const std::map<std::string, Numbers>& reference() {
     return all;
 }
 
-class ScatJob : public ::testing::Test {
+class ScatJob : public InputDatasetJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
-    void dataset(const std::vector<std::string>& dictionary, const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-        job.define("DICTIN", "in.dic");
-        job.define("DATAIN", "in.dat");
-    }
-
     // V1 MPG (1 decimal), V2 WT (3 decimals), V3 CYL, V4 CARB.
     void mtcars() {
         const auto& r = reference();
@@ -75,8 +66,6 @@ protected:
         job.run(setup);
         return job.listing();
     }
-
-    JobDirectory job;
 };
 
 // The statistics of the plot-th plot: Y line, X line and the weight line, as numbers.
