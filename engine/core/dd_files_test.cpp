@@ -161,12 +161,12 @@ TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
     const std::string x511(511, 'x');
     const std::string pad9(9, ' ');
     const RecordCase cases[] = {
-        {"an LF inside a line ends the record there",
+        {"an LF alone ends a record",
          "ab\ncd\r\n",
-         {{"ab  ", 4, 0}, {"ab  ", 0, 1}}},
-        {"a variable record ends at an inner LF and leaves the rest",
-         "abc\ndef\r\n",
-         {{"abc#####", 3, 0}, {"abc#####", 0, 1}},
+         {{"ab  ", 4, 0}, {"cd  ", 4, 0}, {"cd  ", 0, 1}}},
+        {"variable records ended by LF alone leave the rest of the buffer",
+         "abc\ndef\n",
+         {{"abc#####", 3, 0}, {"def#####", 3, 0}, {"def#####", 0, 1}},
          0,
          {3, 0, 8}},
         {"a tab is expanded in the record", "a\tb\r\n", {{"a       b   ", 12, 0}}, 0, {1, 12, 12}},
@@ -188,13 +188,14 @@ TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
          {{x511 + pad9, 520, 0}, {"next" + std::string(516, ' '), 520, 0}},
          0,
          {1, 520, 520}},
-        {"a last line with an inner LF is a record",
+        {"after a line ended by LF alone, a last line without end is refused",
          "first\r\nab\ncd",
-         {{"first ", 6, 0}, {"ab    ", 6, 0}, {"ab    ", 0, 1}},
-         0,
+         {{"first ", 6, 0}, {"ab    ", 6, 0}},
+         230,
          {1, 6, 6}},
         {"a NUL before the line end leaves the line without end", "a\0b\r\n"s, {}, 230},
-        {"a NUL after an inner LF does not count", "a\nb\0c\r\n"s, {{"a   ", 4, 0}}},
+        {"a NUL in the line after one ended by LF leaves it without end", "a\nb\0c\r\n"s,
+         {{"a   ", 4, 0}}, 230},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -18,8 +18,6 @@ namespace korva {
 namespace {
 
 constexpr int kListingUnit = 6;
-// The unit status of an allocation for writing.
-constexpr int16_t kAllocatedForWriting = 1;
 
 std::string_view plain(std::string_view name) {
     name = name.substr(0, name.find('\0'));
@@ -27,26 +25,23 @@ std::string_view plain(std::string_view name) {
     return name;
 }
 
-// The definition name (FTnn for a unit) allocated for writing the file being opened: the
-// allocation comes just before the open. A file opened without one is "An output".
+// The definition name (FTnn for a unit) of the latest allocation, when its file is the one being
+// opened: the allocation comes just before the open. A file opened without one is "An output".
 std::string output_name(std::string_view file) {
     const DdName& name = UNITAB.lastnm;
+    auto names_file = [&](int32_t u) {
+        return u >= 1 && u <= kTableUnits &&
+               plain(UNITAB.upath[u - 1].view().until_nul()) == plain(file);
+    };
     for (int32_t slot = 0; slot < kNameSlots; ++slot) {
-        const int32_t u = UNITAB.ddunum[slot];
-        if (!(UNITAB.ddname[slot] == name) || u < 1 || u > kTableUnits) continue;
-        if (UNITAB.ustat[u - 1] == kAllocatedForWriting &&
-            plain(UNITAB.upath[u - 1].view().until_nul()) == plain(file))
+        if (UNITAB.ddname[slot] == name && names_file(UNITAB.ddunum[slot]))
             return std::string(plain(name.str()));
     }
     // A unit opened by number.
     const std::string_view n = name.str();
-    if (n.size() >= 4 && n.starts_with("FT") && n[2] >= '0' && n[2] <= '9' && n[3] >= '0' &&
-        n[3] <= '9') {
-        const int32_t u = (n[2] - '0') * 10 + (n[3] - '0');
-        if (u >= 1 && u <= kTableUnits && UNITAB.ustat[u - 1] == kAllocatedForWriting &&
-            plain(UNITAB.upath[u - 1].view().until_nul()) == plain(file))
-            return std::string(plain(n));
-    }
+    const bool unit_name = n.size() >= 4 && n.starts_with("FT") && n[2] >= '0' && n[2] <= '9' &&
+                           n[3] >= '0' && n[3] <= '9';
+    if (unit_name && names_file((n[2] - '0') * 10 + (n[3] - '0'))) return std::string(plain(n));
     return "An output";
 }
 

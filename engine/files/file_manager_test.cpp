@@ -315,7 +315,9 @@ TEST(FileSlots, AllThirteenInUseThenOneFreed) {
               "0***E* FLM105 --- FALLOC: Maximum number of open files exceeded");
     EXPECT_EQ(t.listing.back(), "<263>");
     FDETACH(5);
-    EXPECT_EQ(FOPEN(slot, "F15", kAccessWrite), 5) << "the lowest free slot";
+    // A name of its own: F15 is open on slot 15, and no output may replace an open file.
+    EXPECT_EQ(FOPEN(slot, "F15", kAccessWrite), -1);
+    EXPECT_EQ(FOPEN(slot, "NEW", kAccessWrite), 5) << "the lowest free slot";
 }
 
 TEST(FileSlots, OpenModes) {

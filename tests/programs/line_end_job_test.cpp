@@ -73,11 +73,11 @@ TEST_F(LineEndJob, LfOnlySurveyReadsAsItsCrLfTwin) {
             EXPECT_EQ(lf.data, crlf.data);
             EXPECT_EQ(lf.lines, crlf.lines);
             if (std::string(r.program) != "LIST") {
-                // 18 cases of the survey, each written with CR LF.
+                // Every case of the survey, each written with CR LF.
                 const std::string& out = lf.data;
                 const auto records = std::count(out.begin(), out.end(), '\n');
                 EXPECT_EQ(records, std::count(out.begin(), out.end(), '\r'));
-                EXPECT_GE(records, d == &data ? 18 : 18 * 300);
+                EXPECT_EQ(records, std::count(d->begin(), d->end(), '\n'));
             }
         }
     }

@@ -69,9 +69,11 @@ TEST(MatrixInputs, OneVariableCorrelationFileIsReadBack) {
     JobDirectory job;
     job.write_lines("in.dic", kPeopleDictionary);
     job.write_lines("in.dat", kPeopleData);
+    // PEARSON writes its matrix file on work unit 2.
+    job.define("FT02", "one.mat");
     job.run({"$RUN PEARSON", "$FILES", "DICTIN = '" + job.path("in.dic") + "'",
-             "DATAIN = '" + job.path("in.dat") + "'", "FT09 = '" + job.path("one.mat") + "'",
-             "$SETUP", "ONE VARIABLE", "ROWV=(V4) WRIT=CORR", "$RUN IMPEX", "$FILES",
+             "DATAIN = '" + job.path("in.dat") + "'", "$SETUP", "ONE VARIABLE",
+             "ROWV=(V4) WRIT=CORR", "$RUN IMPEX", "$FILES",
              "DATAIN = '" + job.path("one.mat") + "'", "DATAOUT = '" + job.path("one.txt") + "'",
              "$SETUP", "EXPORT", "EXPO=(MATR,NAME) WITH=SEMI"});
     const Listing l = job.listing();

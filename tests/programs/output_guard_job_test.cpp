@@ -1,7 +1,7 @@
 // No output may replace a file the job reads or holds: each writer's output named as its own
-// input dictionary, its input data, the results listing, the setup, or the file another of its
-// outputs holds open is refused with its message and return code 16, the named file keeps its
-// bytes, and the next step runs. A different output file is written as before.
+// input dictionary, its input data, the results listing (held open on unit 6) or the setup is
+// refused with its message and return code 16, the named file keeps its bytes, and the next
+// step runs. A different output file is written as before.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -25,6 +25,7 @@ struct Writer {
     const char* output;                   // the output definition name retargeted
     const char* other_output;             // a second output of the step ("" for none)
     bool reads_dataset = true;            // DICTIN/DATAIN; else SORTIN is the input data
+    bool work_unit = false;               // the output is a work unit of the definitions file
 };
 
 // What the retargeted output names.
@@ -40,7 +41,7 @@ const std::vector<Writer> kWriters = {
     {"TRANS", {"TRANS TEST", "OUTV=(V1,V2)"}, "DATAOUT", "DICTOUT"},
     {"AGGREG", {"AGGREGATE TEST", "IDVA=V2 AGGV=(V3,V4) STAT=(SUM)"}, "DATAOUT", "DICTOUT"},
     {"IMPEX", {"IMPEX TEST", "EXPO=DATA OUTV=(V1,V2)"}, "DATAOUT", ""},
-    {"PEARSON", {"PEARSON TEST", "ROWV=(V3,V4) WRIT=CORR"}, "FT09", ""},
+    {"PEARSON", {"PEARSON TEST", "ROWV=(V3,V4) WRIT=CORR"}, "FT02", "", true, true},
     {"SORMER", {"PEOPLE BY AGE", "SORT KEYL=(5,6)"}, "SORTOUT", "", false},
 };
 
@@ -74,7 +75,10 @@ protected:
         } else {
             setup.push_back("SORTIN = '" + job.path("in.dat") + "'");
         }
-        setup.push_back(std::string(w.output) + " = '" + job.path(file) + "'");
+        if (w.work_unit)
+            job.define(w.output, file);
+        else
+            setup.push_back(std::string(w.output) + " = '" + job.path(file) + "'");
         if (*w.other_output != '\0')
             setup.push_back(std::string(w.other_output) + " = '" + job.path(other) + "'");
         setup.push_back("$SETUP");
@@ -135,23 +139,6 @@ TEST_F(OutputGuardJob, TheListingAndTheSetupKeepTheirBytes) {
     const std::string setup = job.read("job.set");
     EXPECT_NE(setup.find("LIST AFTER THE WRITER"), std::string::npos);
     EXPECT_EQ(setup.find("ANNA"), std::string::npos);
-}
-
-TEST_F(OutputGuardJob, TwoOutputsNamingOneFileAreRefused) {
-    for (const Writer& w : kWriters) {
-        if (*w.other_output == '\0') continue;
-        SCOPED_TRACE(std::string(w.program) + " " + w.output);
-        SetUp();
-        job.write_bytes("same.out", "");
-        const int status = run_writer(w, "same.out", "same.out");
-        const Listing l = job.listing();
-        const std::string open_file = message_text(msg::kGuardedOpenFile);
-        const int refused = l.find_prefix(" ***E* UNT074 --- ");
-        ASSERT_GE(refused, 0) << job.read("ft06.tmp");
-        EXPECT_NE(l.lines[size_t(refused)].find(open_file), std::string::npos);
-        EXPECT_TRUE(l.has(step_ended("LIST")));
-        EXPECT_EQ(exit_status(status), 16);
-    }
 }
 
 TEST_F(OutputGuardJob, ADifferentOutputFileIsWrittenAsBefore) {

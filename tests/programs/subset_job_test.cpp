@@ -17,6 +17,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
+#include "tests/programs/matrix_file_lines.h"
 
 namespace korva::jobtest {
 namespace {
@@ -256,10 +257,11 @@ TEST_F(SubsetJob, RecodeHandOverWithholdsOnlyTheFieldsTheProgramStores) {
     // ID is only read by the program and keeps its leading zeros; AGE is stored into and is
     // written from the program's value.
     run_subset({"OUTV=(V1,V3,R9)"}, false, {"$RECODE", " R9 = V1 * 10", " V3 = V3 + 1"});
-    const std::string out = job.read("out.dat");
-    ASSERT_GE(out.size(), 10u) << out;
-    EXPECT_EQ(out.substr(0, 5), "00121");
-    EXPECT_NE(out.find("\r\n00231"), std::string::npos) << out;
+    // The recode variable R9 (10 columns) comes first, then ID and AGE.
+    const std::vector<std::string> out = lines_of(job.read("out.dat"));
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0], "      100000121");
+    EXPECT_EQ(out[1], "      200000231");
 }
 
 TEST_F(SubsetJob, ErrorsFailTheStep) {

@@ -20,17 +20,19 @@ namespace {
 
 using program::Printing;
 constexpr int32_t kListingUnit = 6;
-constexpr int32_t kAllocate = 1;
+constexpr int32_t kAllocateForReading = 1;
+constexpr int32_t kAllocateForWriting = 0;
 constexpr int32_t kOperationSort = 1;
 
-// The file name of a definition name; an undefined name stops the engine in ALLUN.
-FileName file_of(std::string_view ddname) {
+// The file name of a definition name, allocated for reading or for writing (mode); an
+// undefined name stops the engine in ALLUN.
+FileName file_of(std::string_view ddname, int32_t mode) {
     DdName name;
     name.ref().assign(ddname);
     FileName file;
     int32_t unit = 0;
     int32_t reclen = 0;
-    ALLUN(name, unit, file, reclen, kAllocate);
+    ALLUN(name, unit, file, reclen, mode);
     FREUNT(unit);
     return file;
 }
@@ -54,8 +56,8 @@ void SRTRUN(int32_t& rc) {
     FileName input;
     // What the sort reads, its output may not replace.
     if (sort) guard_step_input(std::string_view("SORTIN"));
-    if (sort) input = file_of("SORTIN");
-    const FileName output = file_of("SORTOUT");
+    if (sort) input = file_of("SORTIN", kAllocateForReading);
+    const FileName output = file_of("SORTOUT", kAllocateForWriting);
     if (sort) PRTLNG(message_text(msg::kSrtInputName), input, kListingUnit);
     PRTLNG(message_text(msg::kSrtOutputName), output, kListingUnit);
     if (SRTCOM.nkeys == 0) {
