@@ -14,8 +14,7 @@ void OutputGuard::protect(std::string_view name, int role, GuardScope scope) {
     Entry entry{PLATFORM.files->identity(mapped.path), PLATFORM.files->full_name(mapped.path),
                 role, scope};
     const bool known = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.role == role && e.scope == scope && e.full_name == entry.full_name &&
-               e.identity == entry.identity;
+        return e.role == role && e.scope == scope && e.full_name == entry.full_name;
     });
     if (!known) entries_.push_back(std::move(entry));
 }
@@ -28,7 +27,10 @@ std::optional<OutputConflict> OutputGuard::conflict(const std::string& host_path
     const FileIdentity identity = PLATFORM.files->identity(host_path);
     const std::string full = PLATFORM.files->full_name(host_path);
     for (const Entry& e : entries_) {
-        if ((identity.known && identity == e.identity) || full == e.full_name)
+        // The protected file's identity is taken afresh: a file deleted since may have passed
+        // its inode on to another.
+        if (full == e.full_name ||
+            (identity.known && identity == PLATFORM.files->identity(e.full_name)))
             return OutputConflict{e.role, 0, 0};
     }
     if (!identity.known) return std::nullopt;

@@ -114,6 +114,9 @@ TEST_F(OutputGuardJob, AnOutputNamingAFileTheJobReadsIsRefusedAndTheFileKept) {
     for (const Writer& w : kWriters) {
         for (const Target& t : kTargets) {
             if (!w.reads_dataset && std::string(t.file) == "in.dic") continue;
+            // A work unit defined on the setup file shares its unit with the setup: the engine
+            // stops at once (UNT069) before any step, the setup untouched.
+            if (w.work_unit && std::string(t.file) == "job.set") continue;
             SCOPED_TRACE(std::string(w.program) + " " + w.output + " naming " + t.label);
             SetUp();
             // The listing and the setup change with the run itself; what they hold is checked
