@@ -15,6 +15,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dictionary_lines.h"
+#include "tests/programs/program_fixtures.h"
 
 namespace korva::jobtest {
 namespace {
