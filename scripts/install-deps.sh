@@ -1,9 +1,10 @@
 #!/bin/bash
 # Installs what building and testing Korva needs on Debian 12 (run as root).
 set -euo pipefail
-# Qt 6 and the fonts the window layer measures with; poppler-utils checks printed PDFs.
+# Qt 6 and the fonts the window layer draws with; poppler-utils checks printed PDFs; xvfb and
+# xauth give the real-window test an X server.
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core poppler-utils)
+          qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core poppler-utils xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

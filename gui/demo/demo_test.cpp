@@ -6,10 +6,15 @@
 #include <iterator>
 #include <string>
 
+#include "platform/ui/qt/url_catcher.h"
 #include "gui/demo/demo_app.h"
 #include "gui/demo/demo_document.h"
+#include "gui/demo/demo_test_fixture.h"
 #include "gui/demo/scene_view.h"
 #include "gui/demo/settings_dialog.h"
+#include "gui/shared/dialogs/about_dialog.h"
+#include "gui/shared/plot_settings.h"
+#include "gui/shared/testing/temp_dir.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/grid_view.h"
@@ -20,25 +25,7 @@ namespace {
 
 using namespace korva;
 using ui::ControlAction;
-
-class DemoTest : public testing::Test {
-protected:
-    DemoTest() : demo(session) {
-        session.responder = &responder;
-        demo.frame().resize(640, 480);
-        demo.frame().show();
-        document = static_cast<demo::DemoDocument*>(demo.new_document());
-        scene = static_cast<demo::SceneView*>(demo.frame().active_view());
-        ui::process_events();
-    }
-    ~DemoTest() override { EXPECT_TRUE(responder.unanswered().empty()); }
-
-    ui::ScriptedResponder responder;
-    ui::UiSession session;
-    demo::DemoApplication demo;
-    demo::DemoDocument* document = nullptr;
-    demo::SceneView* scene = nullptr;
-};
+using demo::DemoTest;
 
 std::vector<std::uint8_t> file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -186,6 +173,32 @@ TEST_F(DemoTest, EmptyTitleIsRefusedWithABox) {
     EXPECT_EQ(responder.box_log(), (std::vector<std::string>{"Settings: The title must not be empty."}));
 }
 
+TEST_F(DemoTest, FirstStartWritesDatavistaIniAndASecondKeepsIt) {
+    gui::testing::TempDir dir;
+    demo.load_settings(dir.path());
+    const std::vector<std::uint8_t> expected = file_bytes(std::string(KORVA_GUI_TESTDATA) + "/first_start.ini");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(file_bytes(dir.file("datavista.ini")), expected);
+    EXPECT_EQ(gui::CurrentPlotSettings().viewColors.size(), 24u);
+    demo.load_settings(dir.path());
+    EXPECT_EQ(file_bytes(dir.file("datavista.ini")), expected);
+}
+
+TEST_F(DemoTest, HelpAboutShowsDatavistaAndItsAddressOpens) {
+    ui::UrlCatcher catcher;
+    demo.frame().update_commands();
+    ASSERT_NE(demo.frame().action(ui::kIdAppAbout), nullptr);
+    EXPECT_TRUE(demo.frame().action(ui::kIdAppAbout)->isEnabled());
+    EXPECT_EQ(demo.frame().action(ui::kIdAppAbout)->text().toStdString(), "&About Datavista");
+    responder.answer_dialog(ui::DialogAnswer{gui::kAboutTemplate,
+                                             {ControlAction{gui::about_ids::kAddress, ControlAction::Kind::Click, "", {}}},
+                                             ui::kIdOk});
+    EXPECT_TRUE(ui::send_command(demo.frame(), ui::kIdAppAbout));
+    EXPECT_EQ(catcher.urls, std::vector<std::string>{"https://korva.example.org/"});
+    EXPECT_TRUE(responder.all_used());
+    EXPECT_EQ(responder.beeps(), 0);
+}
+
 TEST(DemoResponder, UnansweredModalIsRecorded) {
     ui::ScriptedResponder responder;
     ui::UiSession session;
@@ -196,3 +209,4 @@ TEST(DemoResponder, UnansweredModalIsRecorded) {
 }
 
 }  // namespace
+

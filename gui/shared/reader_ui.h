@@ -14,7 +14,10 @@ namespace korva::gui {
 
 // Icons and buttons of a box, as the window layer numbers them.
 inline constexpr int kBoxOk = 0x0;
+inline constexpr int kBoxYesNo = 0x4;
 inline constexpr int kBoxIconExclamation = 0x30;
+// The answer of a Yes/No box that means Yes.
+inline constexpr int kBoxYes = 6;
 
 struct FileChoice {
     std::string title;

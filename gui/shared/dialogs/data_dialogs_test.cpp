@@ -8,6 +8,7 @@
 
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/dialogs/run_series_selection.h"
+#include "gui/shared/dialogs/scripted_session.h"
 #include "gui/shared/dialogs/select_series_dialog.h"
 #include "gui/shared/dialogs/select_variables_dialog.h"
 #include "gui/shared/testing/expected_cases.h"
@@ -19,21 +20,11 @@ namespace {
 
 using korva::ui::ControlAction;
 using korva::ui::DialogAnswer;
-using korva::ui::ScriptedResponder;
-using korva::ui::UiSession;
 namespace ids = series_ids;
 
-ControlAction Click(int id) { return {id, ControlAction::Kind::Click, "", {}}; }
-ControlAction Select(int id, std::vector<int> rows) { return {id, ControlAction::Kind::Select, "", std::move(rows)}; }
-
-struct Session {
-    explicit Session(Program program) {
-        InstallResources(session, program);
-        session.responder = &responder;
-    }
-    UiSession session;
-    ScriptedResponder responder;
-};
+using testing::Click;
+using testing::Select;
+using Session = testing::ScriptedSession;
 
 const Program kPrograms[] = {Program::Ksv, Program::Plotview};
 

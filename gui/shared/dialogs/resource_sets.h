@@ -6,12 +6,12 @@
 #include <string>
 
 #include "gui/shared/data_file_reader.h"
+#include "gui/shared/program.h"
+#include "platform/ui/core/device_context.h"
 #include "platform/ui/core/string_table.h"
 #include "platform/ui/qt/ui_session.h"
 
 namespace korva::gui {
-
-enum class Program { Ksv, Plotview };
 
 inline constexpr int kVariablesTemplate = 103;
 inline constexpr int kSeriesTemplate = 113;
@@ -46,15 +46,25 @@ struct VariablesDialogTexts {
     std::string noIdText, noVariablesText;
 };
 
+// The About box: its caption and texts; the address is also the icon's link target.
+struct AboutTexts {
+    std::string caption, description, credits, address;
+};
+
 struct ResourceSet {
     Program program = Program::Ksv;
     korva::ui::StringTable strings;
     SeriesDialogTexts series;
     VariablesDialogTexts variables;
     ReaderStringIds readerIds;
+    AboutTexts about;
 };
 
 const ResourceSet& Resources(Program program);
+// The program's icon (resource 2), drawn into a 32 x 32 context.
+inline constexpr int kIconSize = 32;
+void DrawProgramIcon(korva::ui::Dc& dc, Program program);
+
 // The program's strings into the session's table.
 void InstallResources(korva::ui::UiSession& session, Program program);
 

@@ -1,5 +1,5 @@
-// A ReaderUi for tests without the window layer: queued file answers and a selection function,
-// and a log of every box.
+// A ReaderUi for tests without the window layer: queued file and box answers, a selection
+// function, and a log of every box.
 #pragma once
 
 #include <deque>
@@ -26,10 +26,15 @@ public:
         strings_.set(string_ids::kMemoryError, "Insufficient memory to perform operation.");
     }
     const korva::ui::StringTable& Strings() const override { return strings_; }
-    int ShowBox(const std::string& text, int) override {
+    int ShowBox(const std::string& text, int flags) override {
         boxes.push_back(text);
-        return 1;
+        boxFlags.push_back(flags);
+        if (answers.empty()) return 1;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
+    void SetString(int id, std::string text) { strings_.set(id, std::move(text)); }
     std::optional<std::string> ChooseFile(const FileChoice& choice) override {
         choices.push_back(choice);
         if (files.empty()) return std::nullopt;
@@ -47,6 +52,8 @@ public:
     std::deque<std::string> files;
     std::function<bool(VariableSelection&)> select;
     std::vector<std::string> boxes;
+    std::vector<int> boxFlags;
+    std::deque<int> answers;  // box results in turn; 1 when none is queued
     std::vector<FileChoice> choices;
     VariableSelection offered;
 

@@ -103,6 +103,7 @@ const Scene kScenes[] = {
 };
 
 TEST(DrawingExportsOnRaster, EachEqualsItsGolden) {
+    KORVA_SKIP_GOLDEN_WITHOUT_FONTS();
     for (const auto& scene : kScenes) {
         RasterDc dc(scene.width, scene.height);
         scene.draw(dc);

@@ -11,6 +11,10 @@ constexpr int kIdNo = 7;
 constexpr int kMbOk = 0x0;
 constexpr int kMbYesNo = 0x4;
 constexpr int kMbIconExclamation = 0x30;
+constexpr int kMbOkCancel = 0x1;
+constexpr int kMbIconStop = 0x10;
+constexpr int kMbIconQuestion = 0x20;
+constexpr int kMbIconInformation = 0x40;
 
 constexpr int kIdFileNew = 0xE100;
 constexpr int kIdFileOpen = 0xE101;
@@ -22,9 +26,15 @@ constexpr int kIdFilePrint = 0xE107;
 constexpr int kIdFilePrintPreview = 0xE109;
 constexpr int kIdEditCopy = 0xE122;
 constexpr int kIdWindowNew = 0xE130;
+constexpr int kIdWindowCascade = 0xE132;  // 57650
+constexpr int kIdWindowTile = 0xE133;     // 57651
 constexpr int kIdAppAbout = 0xE140;
 constexpr int kIdAppExit = 0xE141;
 constexpr int kIdHelp = 0xE146;  // 57670
+
+// The frame's bars, shown and hidden by the View menu (also the ids of the bars themselves).
+constexpr int kIdViewToolbar = 0xE800;    // 59392
+constexpr int kIdViewStatusBar = 0xE801;  // 59393
 
 constexpr int kIdsMemoryError = 61706;  // "Insufficient memory to perform operation."
 

@@ -3,15 +3,50 @@
 // print preview. Drawing follows the raster rules the callers were written for: no antialiasing,
 // line_to leaves out its end pixel, rectangle covers [left, right) x [top, bottom), text is placed
 // by its top-left corner, a font with escapement 900 runs upward.
+// Drawing is kept inside the clip rectangle when one is set, on every backend and by every path
+// (painter and direct pixel writes alike).
 // Backends: RecordingDc (call log, fixed metrics), and the Qt raster and printer contexts.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
+#include "platform/ui/core/dib.h"
 #include "platform/ui/core/gdi_types.h"
 
 namespace korva::ui {
+
+// The clip of a context: none (the whole surface) or a rectangle, possibly empty.
+struct ClipRect {
+    bool active = false;
+    Rect rect;
+    friend bool operator==(const ClipRect&, const ClipRect&) = default;
+};
+
+// The clip narrowed to its intersection with r (an empty intersection draws nothing).
+inline ClipRect intersect_clip(const ClipRect& clip, const Rect& r) {
+    Rect out = r;
+    if (out.right < out.left) out.right = out.left;
+    if (out.bottom < out.top) out.bottom = out.top;
+    if (clip.active) {
+        out.left = out.left > clip.rect.left ? out.left : clip.rect.left;
+        out.top = out.top > clip.rect.top ? out.top : clip.rect.top;
+        out.right = out.right < clip.rect.right ? out.right : clip.rect.right;
+        out.bottom = out.bottom < clip.rect.bottom ? out.bottom : clip.rect.bottom;
+        if (out.right < out.left) out.right = out.left;
+        if (out.bottom < out.top) out.bottom = out.top;
+    }
+    return {true, out};
+}
+
+inline bool clip_allows(const ClipRect& clip, int x, int y) {
+    return !clip.active || (x >= clip.rect.left && x < clip.rect.right && y >= clip.rect.top &&
+                            y < clip.rect.bottom);
+}
+
+inline bool clip_is_empty(const ClipRect& clip) {
+    return clip.active && (clip.rect.right <= clip.rect.left || clip.rect.bottom <= clip.rect.top);
+}
 
 class Dc {
 public:
@@ -32,6 +67,12 @@ public:
     virtual LogFont select_font(const LogFont& font) = 0;
     virtual LogFont current_font() const = 0;
     virtual Point current_position() const = 0;
+
+    // Clipping. intersect_clip_rect narrows the clip and returns the one before, which
+    // restore_clip puts back.
+    virtual ClipRect intersect_clip_rect(const Rect& r) = 0;
+    virtual void restore_clip(const ClipRect& previous) = 0;
+    virtual ClipRect clip_rect() const = 0;
 
     // Drawing on the output surface.
     virtual Point move_to(int x, int y) = 0;
@@ -55,6 +96,10 @@ public:
     // A memory context compatible with this one, holding a width x height bitmap (white).
     // Null when the bitmap cannot be made.
     virtual std::unique_ptr<Dc> create_memory_dc(int width, int height) const = 0;
+    // A memory context of this backend holding a copy of the bitmap, ready to be copied from.
+    // An empty or damaged bitmap gives a 0 x 0 context: copies from it draw nothing. Null when
+    // the bitmap cannot be made. The default sets the pixels one by one.
+    virtual std::unique_ptr<Dc> memory_dc_from_dib(const Dib& dib) const;
     // Copies width x height pixels from source (a memory context of this backend) at (sx, sy).
     virtual bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                          std::uint32_t rop) = 0;
@@ -76,6 +121,19 @@ public:
 private:
     Dc& dc_;
     Pen previous_;
+};
+
+// Narrows the clip for a scope and puts the previous one back at its end.
+class ClippedTo {
+public:
+    ClippedTo(Dc& dc, const Rect& r) : dc_(dc), previous_(dc.intersect_clip_rect(r)) {}
+    ~ClippedTo() { dc_.restore_clip(previous_); }
+    ClippedTo(const ClippedTo&) = delete;
+    ClippedTo& operator=(const ClippedTo&) = delete;
+
+private:
+    Dc& dc_;
+    ClipRect previous_;
 };
 
 }  // namespace korva::ui

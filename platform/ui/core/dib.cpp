@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ui/core/file_replace.h"
+
 namespace korva::ui {
 namespace {
 
@@ -49,6 +51,13 @@ ColorRef Dib::pixel(int x, int y) const {
             return index < palette.size() ? palette[index] : 0;
         }
     }
+}
+
+bool dib_has_pixels(const Dib& dib) {
+    const int bc = dib.bit_count;
+    if (dib.width <= 0 || dib.height <= 0 || (bc != 1 && bc != 4 && bc != 8 && bc != 24 && bc != 32))
+        return false;
+    return dib.bits.size() >= static_cast<std::size_t>(dib.row_bytes()) * static_cast<std::size_t>(dib.height);
 }
 
 Dib dib_from_pixels(int width, int height, const ColorRef* pixels) {
@@ -154,10 +163,7 @@ std::optional<Dib> parse_bmp_file(const std::uint8_t* data, std::size_t size) {
 
 bool write_dib_file(const std::string& path, const Dib& dib) {
     const auto bytes = bmp_file_bytes(dib);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return (std::fclose(f) == 0) && written;
+    return replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<Dib> read_dib_file(const std::string& path) {

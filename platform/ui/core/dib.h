@@ -23,6 +23,9 @@ struct Dib {
     ColorRef pixel(int x, int y) const;  // y from the top
 };
 
+// True when the bitmap has pixels and rows for all of them (an empty Dib is not).
+bool dib_has_pixels(const Dib& dib);
+
 // A 24-bit bitmap of width x height pixels given top row first.
 Dib dib_from_pixels(int width, int height, const ColorRef* pixels);
 

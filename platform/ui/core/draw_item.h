@@ -12,6 +12,8 @@ namespace korva::ui {
 class Dc;
 
 // Control types.
+constexpr unsigned kOdtListBox = 2;
+constexpr unsigned kOdtComboBox = 3;
 constexpr unsigned kOdtButton = 4;
 
 // Why the item is drawn.
@@ -25,6 +27,7 @@ constexpr unsigned kOdsGrayed = 0x2;
 constexpr unsigned kOdsDisabled = 0x4;
 constexpr unsigned kOdsChecked = 0x8;
 constexpr unsigned kOdsFocus = 0x10;
+constexpr unsigned kOdsComboBoxEdit = 0x1000;  // the closed combo box's face, not its list
 
 struct DrawItem {
     unsigned control_type = kOdtButton;

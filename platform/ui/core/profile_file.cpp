@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/core/file_replace.h"
+
 namespace korva::ui {
 namespace {
 
@@ -94,25 +96,7 @@ std::string_view value_of(std::string_view line) {
 bool write_whole_file(const std::string& path, const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    const char* p = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return replace_file(path, text);
 }
 
 }  // namespace
@@ -141,16 +125,16 @@ int get_private_profile_int(std::string_view section, std::string_view key, int 
     return static_cast<int>(std::strtol(buf, nullptr, 10));
 }
 
-bool write_private_profile_string(std::string_view section, std::string_view key,
-                                  const char* value, const std::string& path) {
-    bool exists = false;
-    auto lines = read_lines(path, exists);
+namespace {
+
+// One key set (or removed, for a null value) in the line model, as a single write would do it.
+void apply_key(std::vector<std::string>& lines, std::string_view section, std::string_view key,
+               const char* value) {
     SectionSpan span = find_section(lines, section);
     const auto at = find_key(lines, span, key);
     if (!value) {
-        if (!at) return true;
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
-        return write_whole_file(path, lines);
+        if (at) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+        return;
     }
     const std::string entry = std::string(key) + "=" + value;
     if (at) {
@@ -163,6 +147,25 @@ bool write_private_profile_string(std::string_view section, std::string_view key
         lines.push_back("[" + std::string(section) + "]");
         lines.push_back(entry);
     }
+}
+
+}  // namespace
+
+bool write_private_profile_string(std::string_view section, std::string_view key,
+                                  const char* value, const std::string& path) {
+    bool exists = false;
+    auto lines = read_lines(path, exists);
+    if (!value && !find_key(lines, find_section(lines, section), key)) return true;
+    apply_key(lines, section, key, value);
+    return write_whole_file(path, lines);
+}
+
+bool write_private_profile_keys(std::string_view section,
+                                const std::vector<std::pair<std::string, std::string>>& keys,
+                                const std::string& path) {
+    bool exists = false;
+    auto lines = read_lines(path, exists);
+    for (const auto& [key, value] : keys) apply_key(lines, section, key, value.c_str());
     return write_whole_file(path, lines);
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace korva::ui {
 
@@ -21,6 +23,12 @@ int get_private_profile_int(std::string_view section, std::string_view key, int 
 // Sets key in section; a null value removes the key. False when the file cannot be written.
 bool write_private_profile_string(std::string_view section, std::string_view key,
                                   const char* value, const std::string& path);
+
+// Sets several keys of one section in order, the file written once: the same file as one
+// write_private_profile_string per key, all or nothing. False when the file cannot be written.
+bool write_private_profile_keys(std::string_view section,
+                                const std::vector<std::pair<std::string, std::string>>& keys,
+                                const std::string& path);
 
 // The directory of the running program ("next to the program"), without a trailing '/'.
 std::string module_directory();

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/core/profile_file.h"
 
@@ -91,6 +93,26 @@ TEST(ProfileFile, WriteCases) {
         EXPECT_EQ(contents(path), c.after) << c.what;
         std::remove(path.c_str());
     }
+}
+
+TEST(ProfileFile, SeveralKeysAtOnceGiveTheFileOfOneWriteEach) {
+    const std::vector<std::pair<std::string, std::string>> keys = {{"k", "1"}, {"x", "2"}, {"new", "3"}, {"K", "4"}};
+    for (const char* before : {static_cast<const char*>(nullptr), "[A]\r\nx=old\r\n\r\n[B]\r\ny=2\r\n",
+                               "; c\r\n[B]\r\nk=1\r\n", "[a]\nK = 0\nz=9\n"}) {
+        const std::string one = testing::TempDir() + "one_by_one.ini", all = testing::TempDir() + "all_at_once.ini";
+        std::remove(one.c_str());
+        std::remove(all.c_str());
+        if (before) {
+            temp_file("one_by_one.ini", before);
+            temp_file("all_at_once.ini", before);
+        }
+        for (const auto& [key, value] : keys) ASSERT_TRUE(write_private_profile_string("A", key, value.c_str(), one));
+        ASSERT_TRUE(korva::ui::write_private_profile_keys("A", keys, all));
+        EXPECT_EQ(contents(all), contents(one)) << (before ? before : "no file");
+        std::remove(one.c_str());
+        std::remove(all.c_str());
+    }
+    EXPECT_FALSE(korva::ui::write_private_profile_keys("A", keys, "/nonexistent-dir/x.ini"));
 }
 
 TEST(ProfileFile, WriteFailureIsReported) {

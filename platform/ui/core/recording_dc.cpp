@@ -114,6 +114,25 @@ LogFont RecordingDc::select_font(const LogFont& font) {
     return std::exchange(font_, font);
 }
 
+namespace {
+std::string clip_text(const ClipRect& clip) {
+    if (!clip.active) return "none";
+    return numbers({clip.rect.left, clip.rect.top, clip.rect.right, clip.rect.bottom});
+}
+}  // namespace
+
+ClipRect RecordingDc::intersect_clip_rect(const Rect& r) {
+    const ClipRect previous = clip_;
+    clip_ = intersect_clip(clip_, r);
+    record("SelectClip " + clip_text(clip_));
+    return previous;
+}
+
+void RecordingDc::restore_clip(const ClipRect& previous) {
+    clip_ = previous;
+    record("SelectClip " + clip_text(clip_));
+}
+
 Point RecordingDc::move_to(int x, int y) {
     record("MoveTo " + numbers({x, y}));
     return std::exchange(position_, Point{x, y});
@@ -131,7 +150,7 @@ bool RecordingDc::rectangle(int left, int top, int right, int bottom) {
     if (!brush_.hollow)
         for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y)
             for (int x = std::max(left, 0); x < std::min(right, width_); ++x)
-                pixels_[static_cast<std::size_t>(y) * width_ + x] = fill;
+                if (clip_allows(clip_, x, y)) pixels_[static_cast<std::size_t>(y) * width_ + x] = fill;
     return true;
 }
 
@@ -149,6 +168,12 @@ bool RecordingDc::polygon(const Point* points, int count) {
 
 bool RecordingDc::pat_blt(int x, int y, int width, int height, std::uint32_t rop) {
     record("PatBlt " + numbers({x, y, width, height}) + " " + hex(rop));
+    const bool fills = (rop == kPatCopy && !brush_.hollow) || rop == kBlackness || rop == kWhiteness;
+    const ColorRef fill = rop == kBlackness ? 0 : rop == kWhiteness ? 0xFFFFFF : brush_.color;
+    if (fills)
+        for (int r = std::max(y, 0); r < std::min(y + height, height_); ++r)
+            for (int c = std::max(x, 0); c < std::min(x + width, width_); ++c)
+                if (clip_allows(clip_, c, r)) pixels_[static_cast<std::size_t>(r) * width_ + c] = fill;
     return true;
 }
 
@@ -160,7 +185,7 @@ ColorRef RecordingDc::set_pixel(int x, int y, ColorRef color) {
 }
 
 ColorRef RecordingDc::get_pixel(int x, int y) const {
-    if (!inside(x, y)) return 0xFFFFFFFF;
+    if (!in_bounds(x, y)) return 0xFFFFFFFF;
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 

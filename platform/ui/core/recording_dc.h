@@ -2,7 +2,7 @@
 // text with fixed metrics (each character 7 wide, 13 high, unless the font says otherwise), so
 // drawing routines can be checked without fonts. Memory contexts made from it log into the same
 // log under their own name and keep a plain pixel array (rectangles fill it, pixels read and
-// write it), which is enough to follow pixel copies.
+// write it), which is enough to follow pixel copies. Clip changes are logged as "SelectClip".
 #pragma once
 
 #include <memory>
@@ -47,6 +47,9 @@ public:
     LogFont select_font(const LogFont& font) override;
     LogFont current_font() const override { return font_; }
     Point current_position() const override { return position_; }
+    ClipRect intersect_clip_rect(const Rect& r) override;
+    void restore_clip(const ClipRect& previous) override;
+    ClipRect clip_rect() const override { return clip_; }
 
     Point move_to(int x, int y) override;
     bool line_to(int x, int y) override;
@@ -63,6 +66,7 @@ public:
     Size text_extent(std::string_view text) const override;
     Size output_text_extent(std::string_view text) const override { return text_extent(text); }
     std::unique_ptr<Dc> create_memory_dc(int width, int height) const override;
+    std::unique_ptr<Dc> memory_dc_from_dib(const Dib& dib) const override;
     bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                      int source_width, int source_height, std::uint32_t rop) override;
     bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
@@ -83,7 +87,9 @@ private:
     RecordingDc(RecordingSetup setup, std::shared_ptr<SharedLog> shared, std::string name,
                 int width, int height);
     void record(const std::string& line);
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    bool in_bounds(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // A pixel that drawing may change: on the surface and inside the clip.
+    bool inside(int x, int y) const { return in_bounds(x, y) && clip_allows(clip_, x, y); }
 
     RecordingSetup setup_;
     std::shared_ptr<SharedLog> shared_;
@@ -100,6 +106,7 @@ private:
     Brush brush_;
     LogFont font_;
     Point position_;
+    ClipRect clip_;
 };
 
 }  // namespace korva::ui

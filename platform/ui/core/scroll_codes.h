@@ -15,3 +15,11 @@ constexpr int kSbBottom = 7;
 constexpr int kSbEndScroll = 8;
 
 }  // namespace korva::ui
+
+namespace korva::ui {
+
+// The scroll bars of a view.
+constexpr int kSbHorz = 0;
+constexpr int kSbVert = 1;
+
+}  // namespace korva::ui

@@ -1,6 +1,6 @@
 // Starting the toolkit: the one application object, then the C library's number format put back
 // to "C" (the toolkit sets it from the environment, and the programs read and write numbers with
-// a decimal point).
+// a decimal point), and the layer's font files registered.
 #pragma once
 
 #include <memory>

@@ -1,13 +1,16 @@
 // Child windows of split or tabbed views: the template's layout builds every view in one child
 // window, a click or a tab makes a pane's view the active one (and so the first to get commands),
 // Window New copies the whole layout, and a child window closes with all its views, the document
-// with the last of them.
+// with the last of them. On an open child: a tab added (it gets the commands, has its name,
+// closes with the child), the child hidden and shown again, and dialog bars docked beside the
+// views, whose controls report to their owner and which go with the child window.
 #include <gtest/gtest.h>
 
 #include <QSplitter>
 #include <QSplitterHandle>
 
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/pane_frames.h"
@@ -23,7 +26,7 @@ constexpr int kIdWhoAmI = 32800;
 class PaneDocument : public Document {};
 
 // Takes kIdWhoAmI and writes its name where the test reads it.
-class NamedView : public View {
+class NamedView : public View, public ControlOwner {
 public:
     NamedView(Document& d, std::string name, std::string& answer) : View(d), name_(std::move(name)), answer_(answer) {}
     void on_draw(Dc&) override {}
@@ -33,6 +36,8 @@ public:
         return true;
     }
     const std::string& name() const { return name_; }
+    void on_notice(const ControlNotice& notice) override { notices.push_back(notice.control_id); }
+    std::vector<int> notices;
 
 private:
     std::string name_;
@@ -69,6 +74,14 @@ protected:
         return answer;
     }
     static std::string name_of(View* v) { return v ? static_cast<NamedView*>(v)->name() : "none"; }
+    std::function<View*(Document&)> maker(const std::string& name) { return pane(name).make_view; }
+    int plain() {
+        DocTemplate t;
+        t.make_document = [] { return std::make_unique<PaneDocument>(); };
+        t.make_view = maker("plain");
+        return frame.add_template(std::move(t));
+    }
+    int info_tabs() { return add({PaneLayout::Kind::kTabs, "", {}, {pane("Info")}}); }
 
     UiSession session;
     MainFrame frame;
@@ -170,6 +183,83 @@ TEST_F(ChildFrameTest, AViewThatCannotBeMadeLeavesNoChildAndNoDocument) {
     process_events();
     EXPECT_TRUE(frame.documents().empty());
     EXPECT_EQ(frame.active_view(), nullptr);
+}
+
+constexpr int kWalls = 1220, kLabels = 1222;
+
+TEST_F(ChildFrameTest, ATabAddedToAnOpenChildBecomesItsActiveView) {
+    Document* document = frame.open_new(info_tabs());
+    ASSERT_NE(document, nullptr);
+    View* info = frame.active_view();
+    EXPECT_EQ(frame.tab_name(*info), "Info");
+    View* coefficients = frame.add_tab(*info, "Coefficients", maker("Coefficients"));
+    ASSERT_NE(coefficients, nullptr);
+    EXPECT_EQ(frame.active_view(), coefficients);
+    EXPECT_EQ(who(), "Coefficients");
+    EXPECT_EQ(frame.tab_name(*coefficients), "Coefficients");
+    EXPECT_EQ(frame.views_beside(*info).size(), 2u);
+    EXPECT_EQ(document->views().size(), 2u);
+    EXPECT_TRUE(frame.set_tab_name(*info, "Report"));
+    EXPECT_EQ(frame.tab_name(*info), "Report");
+    // A tab added without bringing it forward leaves the active one.
+    View* quiet = frame.add_tab(*info, "Quiet", maker("Quiet"), false);
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_EQ(who(), "Coefficients");
+
+    frame.close_view(*info);
+    process_events();
+    EXPECT_TRUE(frame.documents().empty());
+}
+
+TEST_F(ChildFrameTest, NoTabOutsideTabsAndNoneWhenTheViewCannotBeMade) {
+    frame.open_new(plain());
+    View* plain = frame.active_view();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(frame.add_tab(*plain, "Extra", maker("Extra")), nullptr);
+    EXPECT_EQ(frame.tab_name(*plain), "");
+    EXPECT_FALSE(frame.set_tab_name(*plain, "x"));
+    frame.open_new(info_tabs());
+    View* info = frame.active_view();
+    EXPECT_EQ(frame.add_tab(*info, "Broken", [](Document&) -> View* { return nullptr; }), nullptr);
+    EXPECT_EQ(frame.views_beside(*info).size(), 1u);
+}
+
+TEST_F(ChildFrameTest, AChildHidesAndShowsAgain) {
+    frame.open_new(plain());
+    View* view = frame.active_view();
+    ASSERT_TRUE(frame.child_visible(*view));
+    frame.show_child(*view, false);
+    EXPECT_FALSE(frame.child_visible(*view));
+    frame.show_child(*view, true);
+    EXPECT_TRUE(frame.child_visible(*view));
+    EXPECT_EQ(frame.active_view(), view);
+}
+
+TEST_F(ChildFrameTest, ADialogBarDocksBesideTheViewsAndGoesWithTheChild) {
+    frame.open_new(plain());
+    auto* view = static_cast<NamedView*>(frame.active_view());
+    const DialogTemplate left{142, "Bar", 49, 248,
+                              {{kWalls, ControlKind::Check, "Walls", {4, 4, 45, 14}},
+                               {kLabels, ControlKind::Check, "Labels", {4, 18, 45, 28}}}};
+    DialogBar* bar = frame.add_dialog_bar(*view, left, DockSide::kLeft, *view);
+    ASSERT_NE(bar, nullptr);
+    const DialogTemplate right{160, "List", 68, 184, {{1211, ControlKind::List, "", {2, 2, 66, 180}}}};
+    DialogBar* list = frame.add_dialog_bar(*view, right, DockSide::kRight, *view);
+    ASSERT_NE(list, nullptr);
+    process_events();
+    const int bar_x = bar->mapTo(&frame, QPoint(0, 0)).x();
+    const int view_x = view->mapTo(&frame, QPoint(0, 0)).x();
+    const int list_x = list->mapTo(&frame, QPoint(0, 0)).x();
+    EXPECT_LT(bar_x, view_x);
+    EXPECT_GT(list_x, view_x);
+    EXPECT_EQ(bar->bar_id(), 142);
+    bar->controls().click(kLabels);
+    EXPECT_TRUE(bar->controls().checked(kLabels));
+    EXPECT_EQ(view->notices, std::vector<int>{kLabels});
+    // Closing the child takes the bars first, then the view.
+    frame.close_view(*view);
+    process_events();
+    EXPECT_TRUE(frame.documents().empty());
 }
 
 }  // namespace

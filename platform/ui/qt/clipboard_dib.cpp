@@ -5,30 +5,17 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "platform/ui/qt/image_dib.h"
 #include "platform/ui/qt/view.h"
 
 namespace korva::ui {
 
-void set_clipboard_dib(const Dib& dib) {
-    QImage image(dib.width, dib.height, QImage::Format_RGB32);
-    for (int y = 0; y < dib.height; ++y)
-        for (int x = 0; x < dib.width; ++x) {
-            const ColorRef c = dib.pixel(x, y);
-            image.setPixel(x, y, qRgb(red_of(c), green_of(c), blue_of(c)));
-        }
-    QGuiApplication::clipboard()->setImage(image);
-}
+void set_clipboard_dib(const Dib& dib) { QGuiApplication::clipboard()->setImage(image_from_dib(dib)); }
 
 std::optional<Dib> clipboard_dib() {
-    const QImage image = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) return std::nullopt;
-    std::vector<ColorRef> pixels(static_cast<std::size_t>(image.width()) * image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            pixels[static_cast<std::size_t>(y) * image.width() + x] = rgb(qRed(c), qGreen(c), qBlue(c));
-        }
-    return dib_from_pixels(image.width(), image.height(), pixels.data());
+    return dib_from_image(image);
 }
 
 bool save_view_bitmap(View& view, const std::string& path) {

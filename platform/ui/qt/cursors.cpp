@@ -20,6 +20,8 @@ constexpr Shape kShapes[] = {
     {CursorKind::kCross, Qt::CrossCursor},          {CursorKind::kSizeAll, Qt::SizeAllCursor},
     {CursorKind::kSizeHorizontal, Qt::SizeHorCursor}, {CursorKind::kSizeVertical, Qt::SizeVerCursor},
     {CursorKind::kHand, Qt::PointingHandCursor},    {CursorKind::kIBeam, Qt::IBeamCursor},
+    {CursorKind::kSizeNwSe, Qt::SizeFDiagCursor},   {CursorKind::kSizeNeSw, Qt::SizeBDiagCursor},
+    {CursorKind::kMove, Qt::ClosedHandCursor},
 };
 
 Qt::CursorShape ShapeOf(CursorKind kind) {
@@ -40,6 +42,19 @@ CursorKind widget_cursor(const QWidget& widget) {
     const Qt::CursorShape shape = widget.cursor().shape();
     for (const Shape& s : kShapes)
         if (s.shape == shape) return s.kind;
+    return CursorKind::kArrow;
+}
+
+CursorKind cursor_of(TrackerCursor cursor) {
+    switch (cursor) {
+        case TrackerCursor::kSizeNwSe: return CursorKind::kSizeNwSe;
+        case TrackerCursor::kSizeNeSw: return CursorKind::kSizeNeSw;
+        case TrackerCursor::kSizeNorthSouth: return CursorKind::kSizeVertical;
+        case TrackerCursor::kSizeWestEast: return CursorKind::kSizeHorizontal;
+        case TrackerCursor::kSizeAll: return CursorKind::kSizeAll;
+        case TrackerCursor::kMove: return CursorKind::kMove;
+        case TrackerCursor::kNone: break;
+    }
     return CursorKind::kArrow;
 }
 

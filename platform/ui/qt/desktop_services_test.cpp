@@ -1,5 +1,6 @@
-// Shell open hands only existing files to the desktop service, as file URLs; the wait cursor
-// nests and goes away; widgets keep the cursor they are given.
+// Shell open hands only existing files to the desktop service, as file URLs, and only web and
+// mail addresses as URLs; beeps are counted in tests; the wait cursor nests and goes away;
+// widgets keep the cursor they are given.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/ui/qt/cursors.h"
+#include "platform/ui/qt/message_beep.h"
 #include "platform/ui/qt/shell_open.h"
 
 namespace {
@@ -45,6 +47,52 @@ TEST(ShellOpen, OnlyAnExistingFileReachesTheDesktopAsAFileUrl) {
     EXPECT_EQ(catcher.urls.size(), 1u);
     QDesktopServices::unsetUrlHandler("file");
     std::remove(path.c_str());
+}
+
+TEST(ShellOpen, OnlyWebAndMailAddressesReachTheDesktopAsUrls) {
+    UrlCatcher catcher;
+    for (const char* scheme : {"http", "https", "mailto", "file", "javascript", "ftp"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    const struct {
+        std::string text;
+        bool opened;
+    } cases[] = {
+        {"https://korva.example.org/", true},
+        {"http://korva.example.org/a?b=c", true},
+        {"mailto:help@korva.example.org", true},
+        {"", false},
+        {"korva.example.org", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://korva.example.org/", false},
+        {"https://", false},
+        {"mailto:", false},
+        {"https://korva.example.org/a b", false},
+        {"xdg-open https://korva.example.org/; rm -rf /tmp/x", false},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = catcher.urls.size();
+        const ShellOpenResult result = shell_open_url(c.text);
+        EXPECT_EQ(result == ShellOpenResult::kOpened, c.opened) << c.text;
+        if (!c.opened) {
+            EXPECT_EQ(result, ShellOpenResult::kNotADocument) << c.text;
+        }
+        ASSERT_EQ(catcher.urls.size(), before + (c.opened ? 1 : 0)) << c.text;
+        if (c.opened) {
+            EXPECT_EQ(catcher.urls.back().toString().toStdString(), c.text);
+        }
+    }
+    for (const char* scheme : {"http", "https", "mailto", "file", "javascript", "ftp"})
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+TEST(MessageBeep, CountedByTheResponder) {
+    ScriptedResponder responder;
+    UiSession session;
+    session.responder = &responder;
+    message_beep(session);
+    message_beep(session);
+    EXPECT_EQ(responder.beeps(), 2);
 }
 
 TEST(Cursors, WaitCursorNestsAndIsRestored) {

@@ -28,6 +28,9 @@ public:
     void remove_view(View* view);
     // Calls on_update(sender, hint) of every view but the sender.
     void update_all_views(View* sender, long hint);
+    // A view was added or removed (views() already tells the new list). It runs while the view
+    // is being made or destroyed, so it must not call the view.
+    virtual void on_changed_view_list() {}
 
 private:
     std::string title_;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ui/qt/font_files.h"
+
 namespace korva::ui {
 namespace {
 
@@ -13,26 +15,30 @@ constexpr int kDefaultPixelHeight = 13;  // a font of height 0
 
 struct FaceAlias {
     const char* face;
-    const char* family;
+    FontRole role;
 };
 
+// The faces the programs name, and the layer's and the installed families' own names.
 constexpr FaceAlias kAliases[] = {
-    {"Times New Roman", "Liberation Serif"}, {"Times", "Liberation Serif"},
-    {"Arial", "Liberation Sans"},           {"MS Sans Serif", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},       {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
+    {"Times New Roman", FontRole::kSerif}, {"Times", FontRole::kSerif},
+    {"Liberation Serif", FontRole::kSerif}, {"Korva Serif", FontRole::kSerif},
+    {"Arial", FontRole::kSans},             {"MS Sans Serif", FontRole::kSans},
+    {"Helvetica", FontRole::kSans},         {"Liberation Sans", FontRole::kSans},
+    {"Korva Sans", FontRole::kSans},        {"Courier New", FontRole::kMono},
+    {"Courier", FontRole::kMono},           {"Liberation Mono", FontRole::kMono},
+    {"Korva Mono", FontRole::kMono},
 };
 
 }  // namespace
 
 QString mapped_face(const char* face, std::uint8_t pitch_and_family) {
     for (const auto& alias : kAliases)
-        if (strcasecmp(face, alias.face) == 0) return alias.family;
-    if (*face) return QString::fromLatin1(face);
+        if (strcasecmp(face, alias.face) == 0) return layer_fonts().family(alias.role);
+    // Any other face, or none: the layer's family of the font's kind.
     switch (pitch_and_family & 0xF0) {
-        case kFfRoman: return "Liberation Serif";
-        case kFfModern: return "Liberation Mono";
-        default: return "Liberation Sans";
+        case kFfRoman: return layer_fonts().family(FontRole::kSerif);
+        case kFfModern: return layer_fonts().family(FontRole::kMono);
+        default: return layer_fonts().family(FontRole::kSans);
     }
 }
 
@@ -40,7 +46,8 @@ QFont qt_font(const LogFont& font) {
     char face[sizeof font.lfFaceName + 1] = {};
     std::memcpy(face, font.lfFaceName, sizeof font.lfFaceName);
     QFont q(mapped_face(face, font.lfPitchAndFamily));
-    q.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    // Only the layer's families: no other installed font stands in for a missing glyph either.
+    q.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::NoFontMerging));
     q.setHintingPreference(QFont::PreferFullHinting);
     q.setKerning(false);
     if (font.lfWeight > 0) q.setWeight(QFont::Weight(std::clamp<int>(font.lfWeight, 100, 900)));

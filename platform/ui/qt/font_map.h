@@ -1,6 +1,7 @@
-// Logical fonts as Qt fonts: pixel heights, the faces the programs name mapped to the installed
-// metric-compatible ones ("Times New Roman" to Liberation Serif, "Arial" and "MS Sans Serif" to
-// Liberation Sans), no antialiasing.
+// Logical fonts as Qt fonts: pixel heights, every face mapped onto one of the layer's own font
+// files (font_files.h): "Times New Roman" onto Liberation Serif, "Arial" and "MS Sans Serif" onto
+// Liberation Sans, "Courier New" onto Liberation Mono, any other face by its pitch and family; no
+// antialiasing.
 #pragma once
 
 #include <QFont>
@@ -11,7 +12,7 @@ namespace korva::ui {
 
 QFont qt_font(const LogFont& font);
 
-// Face names callers use, as installed families.
+// Face names callers use, as the families the layer registered.
 QString mapped_face(const char* face, std::uint8_t pitch_and_family);
 
 }  // namespace korva::ui

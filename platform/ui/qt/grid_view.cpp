@@ -2,40 +2,131 @@
 #include "platform/ui/qt/grid_view.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace korva::ui {
 namespace {
 
 constexpr unsigned kCellText = kDtSingleLine | kDtVCenter | kDtNoPrefix;
+constexpr int kWheelRows = 3;  // rows one wheel notch scrolls
 
 }  // namespace
 
 GridView::GridView(Document& document, GridSource& source, QWidget* parent)
-    : View(document, parent), source_(source) {}
+    : View(document, parent), source_(source) {
+    show_scroll_bar(kSbVert);
+    show_scroll_bar(kSbHorz);
+}
+
+void GridView::on_initial_update() {
+    update_scroll_bars();
+    View::on_initial_update();
+}
+
+void GridView::set_col_width(int col, int width) {
+    col_widths_[col] = std::max(width, 1);
+    update_scroll_bars();
+    redraw();
+}
+
+int GridView::col_width(int col) const {
+    const auto it = col_widths_.find(col);
+    return std::max(scaled(it == col_widths_.end() ? kDefaultWidth : it->second), 1);
+}
+
+void GridView::set_header_width(int width) {
+    header_width_ = std::max(width, 1);
+    update_scroll_bars();
+    redraw();
+}
+
+int GridView::header_width() const { return std::max(scaled(header_width_), 1); }
 
 int GridView::visible_rows(int height) const {
-    return std::clamp((height - cell_height()) / std::max(cell_height(), 1) + 1, 0,
-                      std::max(source_.row_count() - top_row_, 0));
+    return std::clamp((height - cell_height()) / cell_height() + 1, 0, std::max(source_.row_count() - top_row_, 0));
 }
 
 int GridView::visible_cols(int width) const {
-    return std::clamp((width - cell_width()) / std::max(cell_width(), 1) + 1, 0,
-                      std::max(source_.col_count() - left_col_, 0));
+    int count = 0;
+    for (int x = header_width(), c = left_col_; x < width && c < source_.col_count(); x += col_width(c++)) ++count;
+    return count;
 }
 
 void GridView::scroll_to(int top_row, int left_col) {
     top_row_ = std::clamp(top_row, 0, std::max(source_.row_count() - 1, 0));
     left_col_ = std::clamp(left_col, 0, std::max(source_.col_count() - 1, 0));
+    update_scroll_bars();
     redraw();
 }
 
 void GridView::set_zoom(int percent) {
     zoom_ = std::clamp(percent, 25, 400);
+    update_scroll_bars();
     redraw();
 }
 
+void GridView::update_scroll_bars() {
+    set_scroll_range(kSbVert, 0, source_.row_count() - 1);
+    set_scroll_page(kSbVert, visible_rows(client_height()));
+    set_scroll_pos(kSbVert, top_row_);
+    set_scroll_range(kSbHorz, 0, source_.col_count() - 1);
+    set_scroll_page(kSbHorz, visible_cols(client_width()));
+    set_scroll_pos(kSbHorz, left_col_);
+}
+
+void GridView::on_scroll(int bar, int code, int position) {
+    const bool rows = bar == kSbVert;
+    const int now = rows ? top_row_ : left_col_;
+    const int page = std::max(rows ? visible_rows(client_height()) - 1 : visible_cols(client_width()) - 1, 1);
+    const int last = std::max((rows ? source_.row_count() : source_.col_count()) - 1, 0);
+    int to = now;
+    switch (code) {
+        case kSbLineUp: to = now - 1; break;
+        case kSbLineDown: to = now + 1; break;
+        case kSbPageUp: to = now - page; break;
+        case kSbPageDown: to = now + page; break;
+        case kSbThumbPosition:
+        case kSbThumbTrack: to = position; break;
+        case kSbTop: to = 0; break;
+        case kSbBottom: to = last; break;
+        default: return;
+    }
+    if (to == now) return;
+    if (rows) scroll_to(to, left_col_);
+    else scroll_to(top_row_, to);
+}
+
+void GridView::on_wheel(int delta, int, int, unsigned) {
+    scroll_to(top_row_ - delta / kWheelDelta * kWheelRows, left_col_);
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    update_scroll_bars();
+}
+
+void GridView::draw_body_cell(Dc& dc, int row, int col, const Rect& r) {
+    CellStyle style;
+    source_.cell_style(row, col, style);
+    dc.select_brush({false, style.background});
+    dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
+    const Rect inside{r.left + 2, r.top + 1, r.right - 1, r.bottom};
+    if (source_.draw_cell(dc, row, col, inside)) return;
+    LogFont font = dc.current_font();
+    const LogFont plain = font;
+    if (style.bold) {
+        font.lfWeight = 700;
+        dc.select_font(font);
+    }
+    const ColorRef previous_color = dc.set_text_color(style.text);
+    const unsigned align = style.align & (kDtCenter | kDtRight);
+    dc.draw_text(source_.cell(row, col), {inside.left, r.top, inside.right, r.bottom}, kCellText | align);
+    dc.set_text_color(previous_color);
+    if (style.bold) dc.select_font(plain);
+}
+
 void GridView::on_draw(Dc& dc) {
-    const int cw = cell_width(), ch = cell_height();
+    const int ch = cell_height(), hw = header_width();
     const int width = dc.device_caps(kHorzRes), height = dc.device_caps(kVertRes);
     LogFont font;
     font.lfHeight = -std::max(1, 12 * zoom_ / 100);
@@ -43,27 +134,25 @@ void GridView::on_draw(Dc& dc) {
     const LogFont previous_font = dc.select_font(font);
     const int previous_mode = dc.set_bk_mode(kTransparent);
     const int rows = visible_rows(height), cols = visible_cols(width);
+    std::vector<int> edges(static_cast<std::size_t>(cols) + 1, hw);  // left edges of the shown columns
+    for (int c = 0; c < cols; ++c) edges[c + 1] = edges[c] + col_width(left_col_ + c);
 
     // The frozen header row and column.
     dc.select_brush({false, rgb(224, 224, 224)});
     for (int c = 0; c < cols; ++c) {
-        const Rect r{cw * (c + 1), 0, cw * (c + 2), ch};
+        const Rect r{edges[c], 0, edges[c + 1], ch};
         dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
         dc.draw_text(source_.col_header(left_col_ + c), {r.left + 2, r.top, r.right, r.bottom}, kCellText);
     }
     for (int row = 0; row < rows; ++row) {
-        const Rect r{0, ch * (row + 1), cw, ch * (row + 2)};
+        const Rect r{0, ch * (row + 1), hw, ch * (row + 2)};
         dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
         dc.draw_text(source_.row_header(top_row_ + row), {r.left + 2, r.top, r.right, r.bottom}, kCellText);
     }
-    dc.select_brush({false, rgb(255, 255, 255)});
     for (int row = 0; row < rows; ++row) {
         for (int c = 0; c < cols;) {
             const int span = std::clamp(source_.covered_columns(top_row_ + row, left_col_ + c), 1, cols - c);
-            const Rect r{cw * (c + 1), ch * (row + 1), cw * (c + 1 + span), ch * (row + 2)};
-            dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
-            dc.draw_text(source_.cell(top_row_ + row, left_col_ + c), {r.left + 2, r.top, r.right, r.bottom},
-                         kCellText);
+            draw_body_cell(dc, top_row_ + row, left_col_ + c, {edges[c], ch * (row + 1), edges[c + span], ch * (row + 2)});
             c += span;
         }
     }

@@ -10,10 +10,13 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/document.h"
+#include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/file_dialogs.h"
+#include "platform/ui/qt/menu_builder.h"
 #include "platform/ui/qt/pane_frames.h"
 #include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/print_setup.h"
@@ -21,17 +24,6 @@
 #include "platform/ui/qt/view.h"
 
 namespace korva::ui {
-namespace {
-
-// The MDI child window a widget lies in, or null.
-QMdiSubWindow* child_window_of(QWidget* w) {
-    for (; w; w = w->parentWidget())
-        if (auto* child = qobject_cast<QMdiSubWindow*>(w)) return child;
-    return nullptr;
-}
-
-}  // namespace
-
 MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int status_panes)
     : session_(session), mdi_(new QMdiArea(this)) {
     setCentralWidget(mdi_);
@@ -39,14 +31,7 @@ MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int sta
     for (const Menu& menu : menus) {
         QMenu* qmenu = menuBar()->addMenu(QString::fromStdString(menu.title));
         connect(qmenu, &QMenu::aboutToShow, this, &MainFrame::update_commands);
-        for (const MenuItem& item : menu.items) {
-            if (item.id == 0) {
-                qmenu->addSeparator();
-                continue;
-            }
-            QAction* action = qmenu->addAction(QString::fromStdString(item.text));
-            action->setCheckable(true);
-            const int id = item.id;
+        fill_menu(*qmenu, menu.items, [this](int id, QAction* action) {
             // Slots must not let an exception out into the event loop.
             connect(action, &QAction::triggered, this, [this, id] {
                 try {
@@ -55,20 +40,26 @@ MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int sta
                 }
             });
             actions_[id] = action;
-            if (item.on_toolbar) {
-                if (!toolbar) toolbar = addToolBar("Toolbar");
-                toolbar->addAction(action);
+        });
+        for (const MenuItem& item : menu.items) {
+            if (!item.on_toolbar || !actions_.count(item.id)) continue;
+            if (!toolbar) {
+                toolbar = addToolBar("Toolbar");
+                toolbars_.push_back(toolbar);
+                current_toolbar_ = toolbar;
             }
+            toolbar->addAction(actions_[item.id]);
         }
     }
     for (int i = 0; i < std::max(status_panes, 1); ++i) {
         auto* pane = new QLabel(this);
         statusBar()->addWidget(pane, i == 0 ? 1 : 0);
         panes_.push_back(pane);
+        pane_ids_.push_back(0);
     }
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         const auto it = child_active_.find(w);
-        if (it != child_active_.end()) active_view_ = it->second;
+        if (it != child_active_.end()) set_active_view(it->second);
     });
 }
 
@@ -161,7 +152,7 @@ View* MainFrame::add_child(int template_index, Document& document) {
         delete content;
         return nullptr;
     }
-    auto* child = mdi_->addSubWindow(content);
+    auto* child = mdi_->addSubWindow(new ChildClient(content));
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setWindowTitle(QString::fromStdString(document.title()));
     child->resize(320, 240);
@@ -198,8 +189,25 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainFrame::set_active_view(View* view) {
+    if (view == active_view_) return;
+    View* deactivated = std::exchange(active_view_, view);
+    // Each call may change the active view again: the later change stands.
+    if (deactivated) deactivated->on_activate_view(false, view, deactivated);
+    if (view && active_view_ == view) view->on_activate_view(true, view, deactivated);
+}
+
+void MainFrame::set_caption(View& view, const std::string& caption) {
+    if (QMdiSubWindow* child = child_window_of(&view)) child->setWindowTitle(QString::fromStdString(caption));
+}
+
+std::string MainFrame::caption(View& view) const {
+    const QMdiSubWindow* child = child_window_of(&view);
+    return child ? child->windowTitle().toStdString() : "";
+}
+
 void MainFrame::activate(View& view) {
-    active_view_ = &view;
+    set_active_view(&view);
     if (QMdiSubWindow* child = child_window_of(&view)) {
         child_active_[child] = &view;
         if (mdi_->activeSubWindow() != child) mdi_->setActiveSubWindow(child);
@@ -295,11 +303,7 @@ bool MainFrame::send_command(int id) { return route_command(chain(), id); }
 CommandState MainFrame::command_state(int id) { return route_update(chain(), id); }
 
 void MainFrame::update_commands() {
-    for (auto& [id, action] : actions_) {
-        const CommandState state = command_state(id);
-        action->setEnabled(state.enabled);
-        action->setChecked(state.checked);
-    }
+    for (auto& [id, action] : actions_) apply_state(*action, command_state(id));
 }
 
 QAction* MainFrame::action(int id) const {
@@ -308,8 +312,10 @@ QAction* MainFrame::action(int id) const {
 }
 
 void MainFrame::set_status_text(int pane, const std::string& text) {
-    if (pane >= 0 && pane < static_cast<int>(panes_.size()))
-        panes_[pane]->setText(QString::fromStdString(text));
+    if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
+    panes_[pane]->setText(QString::fromStdString(text));
+    // Shown at once, as the mouse read-outs need, not at the next pass of the event loop.
+    if (panes_[pane]->isVisible()) panes_[pane]->repaint();
 }
 
 std::string MainFrame::status_text(int pane) const {
@@ -342,6 +348,18 @@ bool MainFrame::on_command(int id) {
         case kIdAppExit:
             close();
             return true;
+        case kIdWindowCascade:
+            mdi_->cascadeSubWindows();
+            return true;
+        case kIdWindowTile:
+            mdi_->tileSubWindows();
+            return true;
+        case kIdViewToolbar:
+            toggle_bar(current_toolbar_);
+            return true;
+        case kIdViewStatusBar:
+            toggle_bar(statusBar());
+            return true;
         default: return false;
     }
 }
@@ -354,6 +372,16 @@ bool MainFrame::on_update_command(int id, CommandState& state) {
         case kIdFilePrintPreview: state.enabled = active_view_ != nullptr; return true;
         case kIdFilePrintSetup:
         case kIdAppExit: state.enabled = true; return true;
+        case kIdWindowCascade:
+        case kIdWindowTile: state.enabled = !mdi_->subWindowList().isEmpty(); return true;
+        case kIdViewToolbar:
+            state.enabled = current_toolbar_ != nullptr;
+            state.checked = current_toolbar_ && !current_toolbar_->isHidden();
+            return true;
+        case kIdViewStatusBar:
+            state.enabled = true;
+            state.checked = !statusBar()->isHidden();
+            return true;
         default: return false;
     }
 }

@@ -15,23 +15,29 @@
 #include <vector>
 
 #include "platform/ui/core/command_state.h"
+#include "platform/ui/core/dib.h"
+#include "platform/ui/qt/dialog_template.h"
 #include "platform/ui/qt/ui_session.h"
 
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QToolBar;
 
 namespace korva::ui {
 
+class ControlOwner;
+class DialogBar;
 class Document;
 class PrintPreview;
 class View;
 
 struct MenuItem {
-    int id = 0;  // 0: a separator
+    int id = 0;  // 0: a separator, or a submenu when it has items
     std::string text;
     bool on_toolbar = false;
+    std::vector<MenuItem> submenu = {};  // the items of a submenu named text
 };
 
 struct Menu {
@@ -50,6 +56,33 @@ struct PaneLayout {
     std::vector<int> sizes = {};                 // splitters: pane sizes to start with, if given
     bool fixed = false;                          // splitters: the borders cannot be dragged
 };
+
+// A toolbar: its buttons in order (0 a separator), and the strip of images they show, image_width
+// pixels each, the i-th image for command image_ids[i]. A button without an image shows its text.
+struct ToolbarSpec {
+    int bar_id = 0;
+    std::vector<int> buttons;
+    Dib images;
+    std::vector<int> image_ids;
+    int image_width = 16;
+};
+
+// A status-bar pane: the command id it answers to and its width in pixels (-1 takes the room
+// left, 0 hides it).
+struct StatusPane {
+    int id = 0;
+    int width = -1;
+};
+
+// A key (in the toolkit's portable form, "Ctrl+O", "Shift+F6", "Alt+Backspace", "Ctrl+Insert")
+// and the command it sends.
+struct Accelerator {
+    std::string keys;
+    int id = 0;
+};
+
+// Where a dialog bar docks in its child window.
+enum class DockSide { kLeft, kRight };
 
 struct DocTemplate {
     std::function<std::unique_ptr<Document>()> make_document;
@@ -74,6 +107,9 @@ public:
     View* active_view() const { return active_view_; }
     // Makes the view the active one, and its child window the active child.
     void activate(View& view);
+    // The caption of the child window holding the view (set after opening as well).
+    void set_caption(View& view, const std::string& caption);
+    std::string caption(View& view) const;
     // The views of the child window holding the view, in the layout's order.
     std::vector<View*> views_beside(View& view) const;
     // Closes the view's child window; closing a document's last view closes the document
@@ -97,6 +133,37 @@ public:
     bool on_command(int id) override;
     bool on_update_command(int id, CommandState& state) override;
 
+    // Toolbars. The first one added is the one View > Toolbar shows and hides until another is
+    // switched to; switch_toolbar shows a bar and hides the one shown until then.
+    QToolBar* add_toolbar(const ToolbarSpec& spec);
+    void switch_toolbar(int bar_id);
+    bool toolbar_visible(int bar_id) const;
+    // The bar's commands in order, 0 for a separator.
+    std::vector<int> toolbar_buttons(int bar_id) const;
+    // The status bar's panes anew (texts cleared); widths and ids by pane index.
+    void set_status_panes(const std::vector<StatusPane>& panes);
+    int status_pane_width(int pane) const;  // -1 for a pane that stretches or does not exist
+    void set_status_pane_width(int pane, int width);
+    int status_pane_id(int pane) const;
+    // The width of a text in the status bar's font, for sizing panes by their texts.
+    int status_text_width(const std::string& text) const;
+    bool status_bar_visible() const;
+    // Keys that send commands (shown beside their menu items). False when a key was not
+    // understood (that one is left out).
+    bool set_accelerators(const std::vector<Accelerator>& table);
+
+    // Child windows. A tab added beside a view of a tabbed child window (null when the view is
+    // not in tabs or no view is made); its name read and written; a child shown or hidden.
+    View* add_tab(View& beside, const std::string& name, const std::function<View*(Document&)>& make_view,
+                  bool make_active = true);
+    std::string tab_name(const View& view) const;
+    bool set_tab_name(const View& view, const std::string& name);
+    void show_child(View& view, bool visible);
+    bool child_visible(const View& view) const;
+    // A dialog bar docked at one side of the view's child window; its controls report to the
+    // owner. It goes with the child window. Null when the view has no child window.
+    DialogBar* add_dialog_bar(View& beside, const DialogTemplate& layout, DockSide side, ControlOwner& owner);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -109,9 +176,16 @@ private:
     void watch_view(View* view, int template_index);
     void close_children_of(Document& document);
     void view_gone();
+    void set_active_view(View* view);
+
+    void add_bar_action(int id);
+    void toggle_bar(QWidget* bar);
 
     UiSession& session_;
     QMdiArea* mdi_ = nullptr;
+    std::vector<QToolBar*> toolbars_;
+    QToolBar* current_toolbar_ = nullptr;
+    std::vector<int> pane_ids_;
     std::map<int, QAction*> actions_;
     std::vector<QLabel*> panes_;
     std::vector<DocTemplate> templates_;

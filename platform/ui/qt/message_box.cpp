@@ -5,20 +5,42 @@
 #include "platform/ui/qt/ui_session.h"
 
 namespace korva::ui {
+namespace {
+
+// The icon is the flags' second digit: stop, question, exclamation or information.
+QMessageBox::Icon icon_of(int flags) {
+    switch (flags & 0xF0) {
+        case kMbIconStop: return QMessageBox::Critical;
+        case kMbIconQuestion: return QMessageBox::Question;
+        case kMbIconExclamation: return QMessageBox::Warning;
+        case kMbIconInformation: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
 
 int message_box(UiSession& session, const std::string& text, const std::string& caption,
                 int flags) {
-    const bool question = (flags & 0xF) == kMbYesNo;
+    const int buttons = flags & 0xF;
+    const bool question = buttons == kMbYesNo;
     if (session.responder) {
+        session.responder->log_box_flags(flags);
         int result = 0;
         if (session.responder->next_box(caption, text, result)) return result;
         return question ? kIdNo : kIdCancel;
     }
-    QMessageBox box(flags & kMbIconExclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    QString::fromStdString(caption), QString::fromStdString(text),
-                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    QMessageBox box(icon_of(flags), QString::fromStdString(caption), QString::fromStdString(text),
+                    question                 ? QMessageBox::Yes | QMessageBox::No
+                    : buttons == kMbOkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                             : QMessageBox::Ok);
     const int answer = box.exec();
-    return answer == QMessageBox::Yes ? kIdYes : answer == QMessageBox::No ? kIdNo : kIdOk;
+    switch (answer) {
+        case QMessageBox::Yes: return kIdYes;
+        case QMessageBox::No: return kIdNo;
+        case QMessageBox::Cancel: return kIdCancel;
+        default: return kIdOk;
+    }
 }
 
 }  // namespace korva::ui

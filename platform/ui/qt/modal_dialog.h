@@ -1,9 +1,8 @@
-// Modal dialogs laid out from a template: a template id, a caption, and controls by id placed
-// in dialog units (a unit is a quarter of the average character width across, an eighth of the
-// font height down). Statics, push buttons, radios, check boxes, edits, combos, single or
-// extended list boxes and spins are reached by id; OK and Cancel end the dialog; ID_HELP goes to
-// the main window. With a scripted responder the answer queued for the template id is played
-// instead of waiting for input.
+// Modal dialogs laid out from a template (dialog_template.h). The controls are reached by id
+// (control_set.h: statics, buttons, radios, check boxes, edits, combos, list boxes, owner-drawn
+// lists and combos, spins, scroll bars); OK and Cancel end the dialog; ID_HELP goes to the main
+// window. With a scripted responder the answer queued for the template id is played instead of
+// waiting for input.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +13,8 @@
 
 #include "platform/ui/core/draw_item.h"
 #include "platform/ui/core/gdi_types.h"
+#include "platform/ui/qt/control_set.h"
+#include "platform/ui/qt/dialog_template.h"
 #include "platform/ui/qt/ui_session.h"
 
 class QWidget;
@@ -22,23 +23,7 @@ namespace korva::ui {
 
 class ScrollBar;
 
-enum class ControlKind { Static, Button, OwnerButton, Radio, Check, Edit, Combo, List, ExtendedList, Spin, ScrollBar };
-
-struct ControlTemplate {
-    int id = 0;
-    ControlKind kind = ControlKind::Static;
-    std::string text;
-    Rect units;  // in dialog units
-};
-
-struct DialogTemplate {
-    int id = 0;
-    std::string caption;
-    int width_units = 200, height_units = 100;
-    std::vector<ControlTemplate> controls;
-};
-
-class ModalDialog : public QDialog {
+class ModalDialog : public QDialog, public ControlOwner {
     Q_OBJECT
 public:
     ModalDialog(UiSession& session, DialogTemplate layout, QWidget* parent = nullptr);
@@ -46,6 +31,8 @@ public:
 
     int do_modal();  // kIdOk or kIdCancel
 
+    // Every operation on the controls (items and their data, show and hide, notices).
+    ControlSet& controls() { return controls_; }
     // Controls by id (null when the template has no such control).
     QWidget* control(int id) const;
     std::string text(int id) const;
@@ -76,17 +63,18 @@ public:
     // A scroll bar reports a scroll code (kSb*) and the bar's or the thumb's position.
     virtual void on_scroll(int id, int code, int position) { (void)id, (void)code, (void)position; }
 
+    // OK, Cancel and ID_HELP; other buttons go to on_control.
+    void on_button(int id) override;
+
     // Where ID_HELP goes: the application's command target unless set otherwise.
     std::function<void(int)> send_to_main;
 
 private:
-    void build();
     void finish(int result);
-    void play(const ControlAction& action);
 
     UiSession& session_;
     DialogTemplate layout_;
-    std::map<int, QWidget*> controls_;
+    ControlSet controls_;
     int result_ = 2;
 };
 

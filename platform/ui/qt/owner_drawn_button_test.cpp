@@ -75,7 +75,7 @@ TEST_F(OwnerDrawnTest, ScriptedClickDrawsFocusPressAndReleaseWithTheirStates) {
     const QSize size = dialog.button(kGreen).size();
     ASSERT_GT(size.width(), 4);
     const Rect whole{0, 0, size.width(), size.height()};
-    responder.answer_dialog({kDialog, {{kGreen, ControlAction::Kind::Click}}, kIdOk});
+    responder.answer_dialog({kDialog, {{kGreen, ControlAction::Kind::Click, "", {}}}, kIdOk});
     EXPECT_EQ(dialog.do_modal(), kIdOk);
 
     const std::vector<Drawn> expected = {
@@ -132,7 +132,7 @@ TEST_F(OwnerDrawnTest, DisabledButtonIsDrawnDisabledAndAScriptedClickDoesNothing
     ASSERT_FALSE(dialog.drawn.empty());
     EXPECT_EQ(dialog.drawn.back().id, kRed);
     EXPECT_EQ(dialog.drawn.back().state & kOdsDisabled, kOdsDisabled);
-    responder.answer_dialog({kDialog, {{kRed, ControlAction::Kind::Click}}, kIdOk});
+    responder.answer_dialog({kDialog, {{kRed, ControlAction::Kind::Click, "", {}}}, kIdOk});
     dialog.do_modal();
     EXPECT_TRUE(dialog.clicked.empty());
     for (const Drawn& d : dialog.drawn) EXPECT_EQ(d.state & kOdsSelected, 0u);

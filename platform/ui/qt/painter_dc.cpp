@@ -8,6 +8,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -58,15 +59,15 @@ QPainter::CompositionMode blit_mode(std::uint32_t rop) {
     }
 }
 
-// The pixels of a line from one point to another, the end point left out (Bresenham).
-std::vector<Point> line_pixels(Point a, Point b) {
-    std::vector<Point> out;
+// Visits the pixels of a line from one point to another, the end point left out (Bresenham).
+template <typename Visit>
+void for_line_pixels(Point a, Point b, Visit&& visit) {
     const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     int err = dx + dy;
     Point p = a;
     while (!(p == b)) {
-        out.push_back(p);
+        visit(p);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -77,7 +78,13 @@ std::vector<Point> line_pixels(Point a, Point b) {
             p.y += sy;
         }
     }
-    return out;
+}
+
+// The last pixel a line draws (its end point left out); from itself for a line of no length.
+Point last_line_pixel(Point a, Point b) {
+    Point last = a;
+    for_line_pixels(a, b, [&](Point p) { last = p; });
+    return last;
 }
 
 }  // namespace
@@ -87,11 +94,22 @@ PainterDc::~PainterDc() = default;
 
 template <typename Body>
 void PainterDc::paint(Body&& body) {
+    if (clip_is_empty(clip_)) return;
     QPainter& p = begin_painting();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
+    if (clip_.active)
+        p.setClipRect(QRect(clip_.rect.left, clip_.rect.top, clip_.rect.width(), clip_.rect.height()));
+    else
+        p.setClipping(false);
     body(p);
     end_painting(p);
+}
+
+ClipRect PainterDc::intersect_clip_rect(const Rect& r) {
+    const ClipRect previous = clip_;
+    clip_ = intersect_clip(clip_, r);
+    return previous;
 }
 
 int PainterDc::device_caps(int index) const {
@@ -130,13 +148,16 @@ bool PainterDc::plot_thin_line(Point from, Point to) {
     QImage* image = raster_for_writing();
     if (!image) return false;
     const QRgb color = qt_rgb(pen_.color);
-    for (Point p : line_pixels(from, to)) {
-        if (p.x < 0 || p.y < 0 || p.x >= image->width() || p.y >= image->height()) continue;
-        QRgb* pixel = reinterpret_cast<QRgb*>(image->scanLine(p.y)) + p.x;
+    const int w = image->width(), h = image->height();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for_line_pixels(from, to, [&](Point p) {
+        if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h || !clip_allows(clip_, p.x, p.y)) return;
+        QRgb* pixel = reinterpret_cast<QRgb*>(bits + p.y * stride) + p.x;
         if (rop2_ == kR2XorPen) *pixel = (*pixel ^ color) | 0xFF000000u;
         else if (rop2_ == kR2NotXorPen) *pixel = ~(*pixel ^ color) | 0xFF000000u;
         else *pixel = color | 0xFF000000u;
-    }
+    });
     return true;
 }
 
@@ -146,8 +167,7 @@ bool PainterDc::line_to(int x, int y) {
     if (pen_.style == PenStyle::Null || from == to) return true;
     if (pen_.width <= 1 && pen_.style == PenStyle::Solid && plot_thin_line(from, to)) return true;
     // Wide or dashed pens, and printers: the painter draws to the last pixel before the end.
-    const auto pixels = line_pixels(from, to);
-    const Point last = pixels.back();
+    const Point last = last_line_pixel(from, to);
     paint([&](QPainter& p) {
         apply_rop(p);
         p.setPen(qt_pen(pen_));
@@ -226,6 +246,7 @@ bool PainterDc::pat_blt(int x, int y, int width, int height, std::uint32_t rop) 
 ColorRef PainterDc::set_pixel(int x, int y, ColorRef color) {
     QImage* image = raster_for_writing();
     if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return 0xFFFFFFFF;
+    if (!clip_allows(clip_, x, y)) return 0xFFFFFFFF;
     image->setPixel(x, y, qt_rgb(color));
     return color;
 }
@@ -266,7 +287,7 @@ bool PainterDc::ext_text_out(int x, int y, unsigned options, const Rect* clip,
         if (clip) {
             const QRect r(clip->left, clip->top, clip->width(), clip->height());
             if (options & kEtoOpaque) p.fillRect(r, qt_color(bk_color_));
-            if (options & kEtoClipped) p.setClipRect(r);
+            if (options & kEtoClipped) p.setClipRect(r, Qt::IntersectClip);
         }
         draw_text_at(p, x, y, text, text_align_);
     });
@@ -283,7 +304,8 @@ int PainterDc::draw_text(std::string_view text, const Rect& rect, unsigned forma
         else if (format & kDtBottom) y = rect.bottom - extent.cy;
     }
     paint([&](QPainter& p) {
-        if (!(format & kDtNoClip)) p.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()));
+        if (!(format & kDtNoClip))
+            p.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()), Qt::IntersectClip);
         draw_text_at(p, x, y, text, 0);
     });
     return extent.cy;
@@ -311,6 +333,8 @@ bool PainterDc::stretch_blt(int x, int y, int width, int height, const Dc& sourc
     const auto* from = dynamic_cast<const PainterDc*>(&source);
     const QImage* image = from ? from->raster() : nullptr;
     if (!image || width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return false;
+    if (width == source_width && height == source_height && from != this && copy_pixels(x, y, width, height, *image, sx, sy, rop))
+        return true;
     paint([&](QPainter& p) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.setCompositionMode(blit_mode(rop));
@@ -322,37 +346,32 @@ bool PainterDc::stretch_blt(int x, int y, int width, int height, const Dc& sourc
     return true;
 }
 
-RasterDc::RasterDc(int width, int height, ColorRef fill)
-    : image_(std::make_unique<QImage>(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)) {
-    image_->fill(qt_rgb(fill));
-}
-
-RasterDc::~RasterDc() = default;
-
-const QImage* RasterDc::raster() const { return image_.get(); }
-QImage* RasterDc::raster_for_writing() { return image_.get(); }
-QImage& RasterDc::image() { return *image_; }
-int RasterDc::width() const { return image_->width(); }
-int RasterDc::height() const { return image_->height(); }
-QPaintDevice& RasterDc::device() const { return *image_; }
-
-QPainter& RasterDc::begin_painting() {
-    painter_ = std::make_unique<QPainter>(image_.get());
-    return *painter_;
-}
-
-void RasterDc::end_painting(QPainter& painter) {
-    painter.end();
-    painter_.reset();
-}
-
-Dib RasterDc::to_dib() const {
-    std::vector<ColorRef> pixels(static_cast<std::size_t>(width()) * height());
-    for (int y = 0; y < height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
-        for (int x = 0; x < width(); ++x) pixels[static_cast<std::size_t>(y) * width() + x] = colorref(row[x]);
+bool PainterDc::copy_pixels(int x, int y, int width, int height, const QImage& source, int sx, int sy,
+                            std::uint32_t rop) {
+    if (rop != kSrcCopy && rop != kSrcAnd && rop != kSrcPaint && rop != kSrcInvert) return false;
+    QImage* target = raster_for_writing();
+    if (!target || source.format() != QImage::Format_RGB32 || target->format() != QImage::Format_RGB32) return false;
+    // Cut the copy to both images and to the clip.
+    const Rect cut = intersect_clip(clip_, {std::max({0, x, x - sx}), std::max({0, y, y - sy}),
+                                            std::min({target->width(), x + width, x - sx + source.width()}),
+                                            std::min({target->height(), y + height, y - sy + source.height()})})
+                         .rect;
+    const int left = cut.left, top = cut.top, bottom = cut.bottom, count = cut.right - cut.left;
+    if (count <= 0 || bottom <= top) return true;
+    uchar* to_bits = target->bits();
+    const uchar* from_bits = source.constBits();
+    const qsizetype to_stride = target->bytesPerLine(), from_stride = source.bytesPerLine();
+    for (int ty = top; ty < bottom; ++ty) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(from_bits + (ty - y + sy) * from_stride) + (left - x + sx);
+        QRgb* out = reinterpret_cast<QRgb*>(to_bits + ty * to_stride) + left;
+        switch (rop) {
+            case kSrcAnd: for (int i = 0; i < count; ++i) out[i] &= in[i]; break;
+            case kSrcPaint: for (int i = 0; i < count; ++i) out[i] |= in[i]; break;
+            case kSrcInvert: for (int i = 0; i < count; ++i) out[i] = (out[i] ^ in[i]) | 0xFF000000u; break;
+            default: std::memcpy(out, in, static_cast<std::size_t>(count) * sizeof(QRgb));
+        }
     }
-    return dib_from_pixels(width(), height(), pixels.data());
+    return true;
 }
 
 }  // namespace korva::ui

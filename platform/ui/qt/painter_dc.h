@@ -32,6 +32,9 @@ public:
     LogFont select_font(const LogFont& font) override;
     LogFont current_font() const override { return font_; }
     Point current_position() const override { return position_; }
+    ClipRect intersect_clip_rect(const Rect& r) override;
+    void restore_clip(const ClipRect& previous) override { clip_ = previous; }
+    ClipRect clip_rect() const override { return clip_; }
 
     Point move_to(int x, int y) override;
     bool line_to(int x, int y) override;
@@ -48,6 +51,7 @@ public:
     Size text_extent(std::string_view text) const override;
     Size output_text_extent(std::string_view text) const override { return text_extent(text); }
     std::unique_ptr<Dc> create_memory_dc(int width, int height) const override;
+    std::unique_ptr<Dc> memory_dc_from_dib(const Dib& dib) const override;
     bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                  std::uint32_t rop) override;
     bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
@@ -69,6 +73,9 @@ protected:
 private:
     void draw_text_at(QPainter& p, int x, int y, const std::string_view text, unsigned align);
     bool plot_thin_line(Point from, Point to);
+    // An unscaled copy with one of the bitwise copy codes, straight into the image; false when
+    // the painter must do it (a printer, another code).
+    bool copy_pixels(int x, int y, int width, int height, const QImage& source, int sx, int sy, std::uint32_t rop);
     void apply_rop(QPainter& p) const;
 
     ColorRef text_color_ = 0;
@@ -80,9 +87,11 @@ private:
     Brush brush_;
     LogFont font_;
     Point position_;
+    ClipRect clip_;
 };
 
-// A bitmap to draw on: the windows' backing images and the memory contexts.
+// A bitmap to draw on: the windows' backing images and the memory contexts. Its painter stays
+// open from one drawing call to the next and is ended before the image is read.
 class RasterDc final : public PainterDc {
 public:
     RasterDc(int width, int height, ColorRef fill = 0xFFFFFF);
@@ -94,6 +103,10 @@ public:
     int width() const;
     int height() const;
     Dib to_dib() const;
+    // Moves the pixels inside band (cut to the image) by (dx, dy); pixels moved out of the band
+    // are lost, and the strip left uncovered keeps its old pixels. Returns the bounds of that
+    // strip (empty when the move uncovers nothing).
+    Rect shift_band(const Rect& band, int dx, int dy);
 
 protected:
     QPaintDevice& device() const override;
@@ -102,8 +115,10 @@ protected:
     void end_painting(QPainter& painter) override;
 
 private:
+    void finish_painting() const;
+
     std::unique_ptr<QImage> image_;
-    std::unique_ptr<QPainter> painter_;
+    mutable std::unique_ptr<QPainter> painter_;  // open between drawing calls; ended before a read
 };
 
 }  // namespace korva::ui

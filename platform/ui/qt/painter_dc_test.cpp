@@ -107,6 +107,66 @@ TEST(PainterDc, AndAndOrCopiesKeepTheirColours) {
     EXPECT_EQ(dc.get_pixel(3, 0), rgb(255, 0, 255));
 }
 
+// The painter stays open between calls: each call still sees only its own state, and every
+// read (pixels, the image, a copy from it) sees all that was drawn before it.
+TEST(PainterDc, CallsDrawnOnOneOpenPainterKeepTheirOwnStateAndReadsSeeThem) {
+    RasterDc dc(40, 20);
+    dc.select_pen({PenStyle::Null, 1, 0});
+    dc.select_brush({false, rgb(0, 200, 0)});
+    dc.rectangle(0, 0, 10, 10);
+    EXPECT_EQ(dc.get_pixel(5, 5), rgb(0, 200, 0));
+    // XOR in one call (green on green gives black), then a plain fill that is not XORed.
+    dc.set_rop2(korva::ui::kR2XorPen);
+    dc.rectangle(0, 0, 10, 10);
+    dc.set_rop2(korva::ui::kR2CopyPen);
+    dc.ext_text_out(0, 0, korva::ui::kEtoClipped, nullptr, "");
+    const korva::ui::Rect clip{20, 0, 22, 2};
+    dc.ext_text_out(20, 0, korva::ui::kEtoClipped | korva::ui::kEtoOpaque, &clip, "W");
+    dc.rectangle(30, 10, 40, 20);  // outside the text's clip: drawn
+    EXPECT_EQ(dc.get_pixel(5, 5), rgb(0, 0, 0));
+    EXPECT_EQ(dc.get_pixel(35, 15), rgb(0, 200, 0));
+    // Drawing after a read, then a copy of this context into another, then direct pixels.
+    dc.rectangle(10, 10, 20, 20);
+    RasterDc copy(40, 20, rgb(0, 0, 0));
+    copy.bit_blt(0, 0, 40, 20, dc, 0, 0, korva::ui::kSrcCopy);
+    EXPECT_EQ(copy.get_pixel(15, 15), rgb(0, 200, 0));
+    dc.rectangle(0, 10, 5, 20);
+    dc.set_pixel(2, 12, rgb(1, 2, 3));
+    EXPECT_EQ(dc.to_dib().pixel(2, 12), rgb(1, 2, 3));
+    EXPECT_EQ(dc.to_dib().pixel(3, 12), rgb(0, 200, 0));
+}
+
+// Copies cut at the edges of the target and of the source, for every bitwise copy code: each
+// target pixel is the code applied to the source pixel over it, or unchanged where none is.
+TEST(PainterDc, BitCopiesAreCutToBothImages) {
+    RasterDc source(6, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) source.set_pixel(x, y, rgb(40 * x, 60 * y, 0x0F));
+    struct Case {
+        int x, y, width, height, sx, sy;
+    };
+    const Case cases[] = {{-2, -1, 6, 4, 0, 0}, {5, 3, 6, 4, 0, 0}, {1, 1, 6, 4, 2, 1}, {0, 0, 8, 8, -3, -2}, {2, 0, 3, 3, 4, 3}};
+    for (std::uint32_t rop : {korva::ui::kSrcCopy, korva::ui::kSrcAnd, korva::ui::kSrcPaint, korva::ui::kSrcInvert}) {
+        for (const Case& c : cases) {
+            RasterDc dc(8, 6, rgb(0x55, 0xAA, 0xF0));
+            dc.bit_blt(c.x, c.y, c.width, c.height, source, c.sx, c.sy, rop);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const int fx = x - c.x + c.sx, fy = y - c.y + c.sy;
+                    const bool covered = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height &&
+                                         fx >= 0 && fx < 6 && fy >= 0 && fy < 4;
+                    const korva::ui::ColorRef d = rgb(0x55, 0xAA, 0xF0);
+                    korva::ui::ColorRef want = d;
+                    if (covered) {
+                        const korva::ui::ColorRef s = source.get_pixel(fx, fy);
+                        want = rop == korva::ui::kSrcCopy ? s : rop == korva::ui::kSrcAnd ? (s & d) : rop == korva::ui::kSrcPaint ? (s | d) : (s ^ d);
+                    }
+                    ASSERT_EQ(dc.get_pixel(x, y), want) << std::hex << rop << std::dec << " at " << x << "," << y << " case " << c.x << "," << c.y;
+                }
+        }
+    }
+}
+
 TEST(PainterDc, TextByItsTopLeftAndUpwardWithEscapement900) {
     RasterDc dc(120, 120);
     dc.set_bk_mode(korva::ui::kTransparent);
@@ -138,8 +198,10 @@ TEST(PainterDc, TextByItsTopLeftAndUpwardWithEscapement900) {
     EXPECT_EQ(up.text_extent("HHH"), extent);  // extents along the baseline
 }
 
-TEST(PainterDc, ReferenceSceneEqualsItsGolden) {
-    RasterDc dc(160, 120);
+}  // namespace
+
+// Also drawn by the font test with other fonts present.
+void draw_reference_scene(RasterDc& dc) {
     dc.select_brush({false, rgb(230, 230, 230)});
     dc.select_pen({PenStyle::Null, 1, 0});
     dc.rectangle(0, 0, 161, 121);
@@ -172,6 +234,14 @@ TEST(PainterDc, ReferenceSceneEqualsItsGolden) {
     dc.select_pen({PenStyle::Solid, 1, rgb(255, 255, 255)});
     dc.select_brush({true, 0});
     dc.rectangle(95, 55, 125, 85);
+}
+
+namespace {
+
+TEST(PainterDc, ReferenceSceneEqualsItsGolden) {
+    KORVA_SKIP_GOLDEN_WITHOUT_FONTS();
+    RasterDc dc(160, 120);
+    draw_reference_scene(dc);
     EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/reference_scene.bmp"), "");
 }
 

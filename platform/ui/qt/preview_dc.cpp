@@ -58,6 +58,19 @@ LogFont PreviewDc::select_font(const LogFont& font) {
     return measuring_->select_font(font);
 }
 
+ClipRect PreviewDc::intersect_clip_rect(const Rect& r) {
+    const ClipRect previous = clip_;
+    clip_ = intersect_clip(clip_, r);
+    restore_clip(clip_);
+    return previous;
+}
+
+void PreviewDc::restore_clip(const ClipRect& previous) {
+    clip_ = previous;
+    measuring_->restore_clip(clip_);
+    page_->restore_clip(clip_.active ? ClipRect{true, page_rect(clip_.rect)} : ClipRect{});
+}
+
 Point PreviewDc::move_to(int x, int y) {
     page_->move_to(page_x(x), page_y(y));
     return std::exchange(position_, Point{x, y});

@@ -33,6 +33,10 @@ public:
     LogFont select_font(const LogFont& font) override;
     LogFont current_font() const override { return measuring_->current_font(); }
     Point current_position() const override { return position_; }
+    // Kept in printer units; the page image gets it at its scale.
+    ClipRect intersect_clip_rect(const Rect& r) override;
+    void restore_clip(const ClipRect& previous) override;
+    ClipRect clip_rect() const override { return clip_; }
 
     Point move_to(int x, int y) override;
     bool line_to(int x, int y) override;
@@ -50,6 +54,7 @@ public:
     // The page image's extent of the scaled font, in printer units.
     Size output_text_extent(std::string_view text) const override;
     std::unique_ptr<Dc> create_memory_dc(int width, int height) const override;
+    std::unique_ptr<Dc> memory_dc_from_dib(const Dib& dib) const override;
     bool bit_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                  std::uint32_t rop) override;
     bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<RasterDc> page_;
     int printer_width_ = 1, printer_height_ = 1;  // the printer's page in its own pixels
     Point position_;
+    ClipRect clip_;
 };
 
 }  // namespace korva::ui

@@ -1,6 +1,8 @@
 // Scripted answers: taken in order, each kind from its own queue.
 #include "platform/ui/qt/scripted_responder.h"
 
+#include <algorithm>
+
 namespace korva::ui {
 
 bool ScriptedResponder::next_dialog(int dialog_id, DialogAnswer& answer) {
@@ -58,6 +60,36 @@ bool ScriptedResponder::next_font(std::optional<LogFont>& font) {
 
 bool ScriptedResponder::next_page_setup(std::optional<PageSetup>& setup) {
     return take_next(page_setups_, setup, unanswered_, "print setup");
+}
+
+}  // namespace korva::ui
+
+namespace korva::ui {
+
+bool ScriptedResponder::next_popup(const std::string& title, const std::vector<int>& commands, int& command) {
+    popup_log_.push_back(title);
+    command = 0;
+    if (popups_.empty()) {
+        unanswered_.push_back("popup " + title);
+        return false;
+    }
+    const int chosen = popups_.front();
+    popups_.pop_front();
+    if (chosen != 0 && std::find(commands.begin(), commands.end(), chosen) == commands.end()) {
+        unanswered_.push_back("popup " + title + " has no command " + std::to_string(chosen));
+        return true;
+    }
+    command = chosen;
+    return true;
+}
+
+bool ScriptedResponder::next_window(int window_id, DialogAnswer& answer) {
+    window_log_.push_back(window_id);
+    // Modeless windows do not wait for an answer: one queued for another window stays queued.
+    if (windows_.empty() || windows_.front().dialog_id != window_id) return false;
+    answer = std::move(windows_.front());
+    windows_.pop_front();
+    return true;
 }
 
 }  // namespace korva::ui

@@ -15,11 +15,13 @@
 namespace korva::ui {
 
 struct ControlAction {
-    enum class Kind { SetText, Select, Check, Click, Scroll };
+    // DoubleClick: the list item items[0]; LeaveEdit: text typed first (when not empty), then the
+    // edit loses the focus.
+    enum class Kind { SetText, Select, Check, Click, Scroll, DoubleClick, LeaveEdit };
     int control_id = 0;
     Kind kind = Kind::Click;
-    std::string text;  // SetText
-    std::vector<int> items;  // Select (several for extended lists); Check: {0} or {1}; Scroll: codes
+    std::string text = {};  // SetText, LeaveEdit
+    std::vector<int> items = {};  // Select (several for extended lists); Check: {0} or {1}; Scroll: codes
 };
 
 struct DialogAnswer {
@@ -35,6 +37,11 @@ public:
     void answer_file(std::string path) { files_.push_back(std::move(path)); }  // "" cancels
     void answer_font(std::optional<LogFont> font) { fonts_.push_back(font); }  // nothing cancels
     void answer_page_setup(std::optional<PageSetup> setup) { page_setups_.push_back(setup); }  // nothing cancels
+    // A popup menu: the command chosen (0 dismisses it without a choice).
+    void answer_popup(int command) { popups_.push_back(command); }
+    // A modeless window: actions played on its controls when it is made or shown; a result of
+    // kIdOk or kIdCancel then closes it, 0 leaves it open. Windows with nothing queued just open.
+    void answer_window(DialogAnswer answer) { windows_.push_back(std::move(answer)); }
 
     // Used by the layer when a modal window opens. False when nothing was queued for it.
     bool next_dialog(int dialog_id, DialogAnswer& answer);
@@ -42,12 +49,25 @@ public:
     bool next_file(const std::string& title, std::string& path);
     bool next_font(std::optional<LogFont>& font);
     bool next_page_setup(std::optional<PageSetup>& setup);
+    // A popup menu with its title and its commands: false (and 0) when nothing was queued; a
+    // queued command the menu does not hold (or holds disabled) is refused, recorded and gives 0.
+    bool next_popup(const std::string& title, const std::vector<int>& commands, int& command);
+    bool next_window(int window_id, DialogAnswer& answer);
+    // The flags (buttons and icon) of every box shown, beside box_log.
+    const std::vector<int>& box_flags() const { return box_flags_; }
+    void log_box_flags(int flags) { box_flags_.push_back(flags); }
+    // Every popup menu shown, by its title, and every modeless window made or shown, by its id.
+    const std::vector<std::string>& popup_log() const { return popup_log_; }
+    const std::vector<int>& window_log() const { return window_log_; }
 
     const std::vector<std::string>& box_log() const { return box_log_; }
+    // Beeps are counted instead of sounded.
+    void note_beep() { ++beeps_; }
+    int beeps() const { return beeps_; }
     // Every modal window that found no answer (its kind and id or text).
     const std::vector<std::string>& unanswered() const { return unanswered_; }
     bool all_used() const { return dialogs_.empty() && boxes_.empty() && files_.empty() && fonts_.empty() &&
-                                   page_setups_.empty(); }
+                                   page_setups_.empty() && popups_.empty() && windows_.empty(); }
 
 private:
     std::deque<DialogAnswer> dialogs_;
@@ -56,7 +76,13 @@ private:
     std::deque<std::optional<LogFont>> fonts_;
     std::deque<std::optional<PageSetup>> page_setups_;
     std::vector<std::string> box_log_;
+    std::deque<int> popups_;
+    std::deque<DialogAnswer> windows_;
+    std::vector<int> box_flags_;
+    std::vector<std::string> popup_log_;
+    std::vector<int> window_log_;
     std::vector<std::string> unanswered_;
+    int beeps_ = 0;
 };
 
 }  // namespace korva::ui

@@ -17,4 +17,14 @@ ShellOpenResult shell_open_document(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(absolute)) ? ShellOpenResult::kOpened : ShellOpenResult::kRefused;
 }
 
+ShellOpenResult shell_open_url(const std::string& url) {
+    const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+    if (url.empty() || !parsed.isValid()) return ShellOpenResult::kNotADocument;
+    const QString scheme = parsed.scheme();
+    const bool web = scheme == "http" || scheme == "https";
+    if (!(web && !parsed.host().isEmpty()) && !(scheme == "mailto" && !parsed.path().isEmpty()))
+        return ShellOpenResult::kNotADocument;
+    return QDesktopServices::openUrl(parsed) ? ShellOpenResult::kOpened : ShellOpenResult::kRefused;
+}
+
 }  // namespace korva::ui

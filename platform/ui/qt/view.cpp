@@ -1,24 +1,57 @@
-// Views over a backing image.
+// Views over a backing image: input, scroll bars, queued redraws and band shifts.
 #include "platform/ui/qt/view.h"
 
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/ui/qt/document.h"
+#include "platform/ui/qt/input_map.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::ui {
+namespace {
+
+Point point_of(const QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return {p.x(), p.y()};
+}
+
+unsigned flags_of(const QMouseEvent* event) { return mouse_flags(event->buttons(), event->modifiers()); }
+
+}  // namespace
 
 View::View(Document& document, QWidget* parent) : QWidget(parent), document_(document) {
     document_.add_view(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 View::~View() { document_.remove_view(this); }
 
 void View::on_update(View*, long) { redraw(); }
 
+void View::on_mouse_down(MouseButton button, int x, int y, unsigned) {
+    if (button == MouseButton::kLeft) on_click(x, y);
+}
+
+int View::client_width() const {
+    const int bar = scroll_bar_shown(kSbVert) ? bars_[kSbVert]->width() : 0;
+    return std::max(width() - bar, 0);
+}
+
+int View::client_height() const {
+    const int bar = scroll_bar_shown(kSbHorz) ? bars_[kSbHorz]->height() : 0;
+    return std::max(height() - bar, 0);
+}
+
 RasterDc& View::backing() {
-    const int w = std::max(width(), 1), h = std::max(height(), 1);
+    const int w = std::max(client_width(), 1), h = std::max(client_height(), 1);
     if (!backing_ || backing_->width() != w || backing_->height() != h) {
         backing_ = std::make_unique<RasterDc>(w, h);
     }
@@ -26,6 +59,7 @@ RasterDc& View::backing() {
 }
 
 void View::redraw() {
+    invalidate_pending_ = false;
     RasterDc& dc = backing();
     dc.select_brush({false, 0xFFFFFF});
     dc.select_pen({PenStyle::Null, 1, 0});
@@ -35,15 +69,132 @@ void View::redraw() {
     update();
 }
 
+void View::invalidate() {
+    if (invalidate_pending_) return;
+    invalidate_pending_ = true;
+    // Posted to this view: the toolkit drops it when the view is deleted first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (invalidate_pending_) redraw();
+        },
+        Qt::QueuedConnection);
+}
+
+Rect View::scroll_window(int dx, int dy, const Rect* band) {
+    RasterDc& dc = backing();
+    const Rect uncovered = dc.shift_band(band ? *band : Rect{0, 0, dc.width(), dc.height()}, dx, dy);
+    update();
+    return uncovered;
+}
+
+ScrollBar* View::scroll_bar(int bar) const {
+    return bar == kSbHorz || bar == kSbVert ? bars_[bar] : nullptr;
+}
+
+bool View::scroll_bar_shown(int bar) const {
+    const ScrollBar* b = scroll_bar(bar);
+    return b && !b->isHidden();
+}
+
+void View::show_scroll_bar(int bar, bool show) {
+    if (bar != kSbHorz && bar != kSbVert) return;
+    if (!bars_[bar]) {
+        if (!show) return;
+        bars_[bar] = new ScrollBar(bar == kSbHorz ? Qt::Horizontal : Qt::Vertical, this);
+        bars_[bar]->on_scroll = [this, bar](int code, int position) { on_scroll(bar, code, position); };
+        bars_[bar]->setEnabled(false);  // no range yet
+        bars_[bar]->hide();
+    }
+    if (bars_[bar]->isHidden() != show) return;
+    bars_[bar]->setVisible(show);
+    place_scroll_bars();
+    // The client area changed size: draw it again, later, since this may be called from on_draw.
+    invalidate();
+}
+
+void View::set_scroll_range(int bar, int minimum, int maximum) {
+    ScrollBar* b = scroll_bar(bar);
+    if (!b) return;
+    maximum = std::max(maximum, minimum);
+    b->set_range(minimum, maximum);
+    b->setEnabled(maximum > minimum);
+}
+
+void View::set_scroll_page(int bar, int page) {
+    if (ScrollBar* b = scroll_bar(bar)) b->set_page(page);
+}
+
+void View::set_scroll_pos(int bar, int position) {
+    if (ScrollBar* b = scroll_bar(bar)) b->set_position(position);
+}
+
+int View::scroll_pos(int bar) const {
+    const ScrollBar* b = scroll_bar(bar);
+    return b ? b->position() : 0;
+}
+
+void View::place_scroll_bars() {
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const bool h = scroll_bar_shown(kSbHorz), v = scroll_bar_shown(kSbVert);
+    if (v) bars_[kSbVert]->setGeometry(width() - extent, 0, extent, std::max(height() - (h ? extent : 0), 0));
+    if (h) bars_[kSbHorz]->setGeometry(0, height() - extent, std::max(width() - (v ? extent : 0), 0), extent);
+}
+
+Point View::cursor_pos() const {
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    return {p.x(), p.y()};
+}
+
+void View::set_cursor_pos(int x, int y) { QCursor::setPos(mapToGlobal(QPoint(x, y))); }
+
 void View::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (backing_) p.drawImage(0, 0, *backing_->raster());
 }
 
-void View::resizeEvent(QResizeEvent*) { redraw(); }
+void View::resizeEvent(QResizeEvent*) {
+    place_scroll_bars();
+    redraw();
+}
 
 void View::mousePressEvent(QMouseEvent* event) {
-    on_click(event->position().toPoint().x(), event->position().toPoint().y());
+    const Point p = point_of(event);
+    on_mouse_down(mouse_button(event->button()), p.x, p.y, flags_of(event));
+}
+
+void View::mouseMoveEvent(QMouseEvent* event) {
+    const Point p = point_of(event);
+    on_mouse_move(p.x, p.y, flags_of(event));
+}
+
+void View::mouseReleaseEvent(QMouseEvent* event) {
+    const Point p = point_of(event);
+    on_mouse_up(mouse_button(event->button()), p.x, p.y, flags_of(event));
+}
+
+void View::mouseDoubleClickEvent(QMouseEvent* event) {
+    const Point p = point_of(event);
+    on_double_click(mouse_button(event->button()), p.x, p.y, flags_of(event));
+}
+
+void View::wheelEvent(QWheelEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    on_wheel(delta, p.x(), p.y(), mouse_flags(event->buttons(), event->modifiers()));
+}
+
+void View::keyPressEvent(QKeyEvent* event) {
+    const int key = key_code(event->key());
+    if (!key) return QWidget::keyPressEvent(event);
+    on_key_down(key, std::max(event->count(), 1), event->isAutoRepeat());
+}
+
+void View::keyReleaseEvent(QKeyEvent* event) {
+    const int key = key_code(event->key());
+    // A held key's repeats come as release and press pairs: only the last release counts.
+    if (!key || event->isAutoRepeat()) return QWidget::keyReleaseEvent(event);
+    on_key_up(key);
 }
 
 }  // namespace korva::ui

@@ -1,16 +1,21 @@
-// A view: a window showing its document. It draws into a backing image of its own size, so it can
-// draw outside paint events, scroll by bands and be captured; paint events only copy the image.
+// A view: a window showing its document. It draws into a backing image of its client area's size,
+// so it can draw outside paint events, scroll by bands and be captured; paint events only copy the
+// image. It hears the mouse (moves without a button too), the keys with their auto-repeat, its
+// activation and its own scroll bars, which stand beside the client area.
 #pragma once
 
 #include <QWidget>
 #include <memory>
 
 #include "platform/ui/core/command_state.h"
+#include "platform/ui/core/input_codes.h"
+#include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/painter_dc.h"
 
 namespace korva::ui {
 
 class Document;
+class ScrollBar;
 
 // The pages of a print job or preview, as the view sets them before it starts.
 struct PrintInfo {
@@ -34,6 +39,33 @@ public:
     // A click at a point of the view (device units).
     virtual void on_click(int x, int y) { (void)x, (void)y; }
 
+    // The mouse, at points of the client area; flags are the kMk* bits of the buttons held and
+    // the modifiers. A press of the left button goes on to on_click unless overridden. The view
+    // keeps the mouse from a press to its release, so a release outside it still arrives here.
+    virtual void on_mouse_down(MouseButton button, int x, int y, unsigned flags);
+    virtual void on_mouse_move(int x, int y, unsigned flags) { (void)x, (void)y, (void)flags; }
+    virtual void on_mouse_up(MouseButton button, int x, int y, unsigned flags) {
+        (void)button, (void)x, (void)y, (void)flags;
+    }
+    virtual void on_double_click(MouseButton button, int x, int y, unsigned flags) {
+        (void)button, (void)x, (void)y, (void)flags;
+    }
+    // delta in kWheelDelta steps, positive away from the user.
+    virtual void on_wheel(int delta, int x, int y, unsigned flags) { (void)delta, (void)x, (void)y, (void)flags; }
+    // A key (kVk* code, or an upper-case letter or digit) pressed; a held key repeats with
+    // auto_repeat set. repeat_count: the presses this call stands for.
+    virtual void on_key_down(int key, int repeat_count, bool auto_repeat) {
+        (void)key, (void)repeat_count, (void)auto_repeat;
+    }
+    virtual void on_key_up(int key) { (void)key; }
+    // The view became the active one (active) or stopped being it.
+    virtual void on_activate_view(bool active, View* activated, View* deactivated) {
+        (void)active, (void)activated, (void)deactivated;
+    }
+    // One of the view's scroll bars (kSbHorz, kSbVert) reports a code; the bar stays where it is
+    // until the handler sets its position.
+    virtual void on_scroll(int bar, int code, int position) { (void)bar, (void)code, (void)position; }
+
     // Printing and preview: the view sets its pages (false: do not start), draws each page on
     // the printer's or the preview's context, and hears when the job or the preview ends.
     virtual bool on_prepare_printing(PrintInfo& info) { (void)info; return true; }
@@ -45,15 +77,49 @@ public:
     void redraw();
     RasterDc& backing();
     Dib capture() { return backing().to_dib(); }
+    // A redraw later, from the event loop; several requests before it give one redraw, and
+    // none comes once the view is gone.
+    void invalidate();
+    bool invalidate_pending() const { return invalidate_pending_; }
+    // Moves the pixels of the backing image inside band (the whole client area when null) by
+    // (dx, dy) and schedules the copy to the screen. The strip the move uncovers keeps its old
+    // pixels for the caller to draw; it is returned (empty when nothing is uncovered).
+    Rect scroll_window(int dx, int dy, const Rect* band = nullptr);
+
+    // Scroll bars beside the client area, by kSbHorz or kSbVert. A range of no size (maximum
+    // not above minimum) leaves the bar greyed; positions are kept within the range.
+    void show_scroll_bar(int bar, bool show = true);
+    bool scroll_bar_shown(int bar) const;
+    void set_scroll_range(int bar, int minimum, int maximum);
+    void set_scroll_page(int bar, int page);
+    void set_scroll_pos(int bar, int position);
+    int scroll_pos(int bar) const;
+    ScrollBar* scroll_bar(int bar) const;  // null for another number
+    int client_width() const;
+    int client_height() const;
+
+    // The mouse cursor's position in client coordinates, and putting it there.
+    Point cursor_pos() const;
+    void set_cursor_pos(int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void place_scroll_bars();
+
     Document& document_;
     std::unique_ptr<RasterDc> backing_;
+    ScrollBar* bars_[2] = {nullptr, nullptr};  // by kSbHorz, kSbVert
+    bool invalidate_pending_ = false;
 };
 
 }  // namespace korva::ui

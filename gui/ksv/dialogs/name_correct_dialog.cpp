@@ -1,0 +1,70 @@
+// The name-correction and series-name dialogs.
+#include "gui/ksv/dialogs/name_correct_dialog.h"
+
+#include "platform/ui/core/command_ids.h"
+
+#include <QLineEdit>
+
+namespace korva::ksv {
+namespace {
+
+using ui::ControlKind;
+
+ui::DialogTemplate NamesTemplate() {
+    return {names_ids::kTemplate,
+            "Correction of names",
+            180,
+            150,
+            {{names_ids::kList, ControlKind::List, "", {7, 7, 173, 110}},
+             {names_ids::kEdit, ControlKind::Edit, "", {7, 114, 173, 126}},
+             {ui::kIdOk, ControlKind::Button, "OK", {30, 132, 80, 144}},
+             {ui::kIdCancel, ControlKind::Button, "Cancel", {100, 132, 150, 144}}}};
+}
+
+ui::DialogTemplate SeriesNameTemplate() {
+    return {CSeriesNameDlg::kTemplate,
+            "Change Name Of The Series",
+            180,
+            60,
+            {{CSeriesNameDlg::kNameEdit, ControlKind::Edit, "", {7, 10, 173, 22}},
+             {ui::kIdOk, ControlKind::Button, "OK", {30, 36, 80, 48}},
+             {ui::kIdCancel, ControlKind::Button, "Cancel", {100, 36, 150, 48}}}};
+}
+
+}  // namespace
+
+CNameCorrectDlg::CNameCorrectDlg(ui::UiSession& session, std::vector<std::string>& names, QWidget* parent)
+    : ModalDialog(session, NamesTemplate(), parent), names_(names) {}
+
+void CNameCorrectDlg::on_init_dialog() {
+    if (auto* edit = qobject_cast<QLineEdit*>(control(names_ids::kEdit))) edit->setMaxLength(names_ids::kNameLimit);
+    for (const std::string& name : names_) add_item(names_ids::kList, name);
+    editing_ = -1;
+    enable(names_ids::kEdit, false);
+}
+
+void CNameCorrectDlg::Commit() {
+    if (editing_ < 0 || editing_ >= static_cast<int>(names_.size())) return;
+    names_[static_cast<size_t>(editing_)] = text(names_ids::kEdit);
+}
+
+void CNameCorrectDlg::on_control(int id) {
+    if (id != names_ids::kList) return;
+    const auto chosen = selection(names_ids::kList);
+    const int next = chosen.empty() ? -1 : chosen.front();
+    if (next == editing_) return;
+    Commit();
+    editing_ = next;
+    enable(names_ids::kEdit, editing_ >= 0);
+    set_text(names_ids::kEdit, editing_ >= 0 ? names_[static_cast<size_t>(editing_)] : "");
+}
+
+bool CNameCorrectDlg::on_ok() {
+    Commit();
+    return true;
+}
+
+CSeriesNameDlg::CSeriesNameDlg(ui::UiSession& session, QWidget* parent)
+    : ModalDialog(session, SeriesNameTemplate(), parent) {}
+
+}  // namespace korva::ksv

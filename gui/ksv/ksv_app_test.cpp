@@ -1,0 +1,175 @@
+// The program's start and File commands: the start-up file, the settings files, File Open of
+// the fixture, recent files, a failing second open, File New without a pending data set.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "gui/ksv/startup_file.h"
+#include "gui/ksv/testing/ksv_session.h"
+#include "platform/ui/core/profile_file.h"
+#include "platform/ui/core/recent_file_menu.h"
+
+namespace korva::ksv {
+namespace {
+
+std::vector<std::string> ChildCaptions(CMainFrame& frame) {
+    std::vector<std::string> out;
+    if (auto* mdi = frame.findChild<QMdiArea*>())
+        for (QMdiSubWindow* w : mdi->subWindowList()) out.push_back(w->windowTitle().toStdString());
+    return out;
+}
+
+TEST(StartupFile, LinesOfAnyLengthWithEitherLineEndGiveTheTwoDirectories) {
+    gui::testing::TempDir dir;
+    struct Case {
+        std::string text;
+        std::string bitmaps, data;
+    };
+    const std::string longDir(5000, 'd');
+    const Case cases[] = {
+        {"a\r\nb\r\nc\r\n/pictures\r\n/data\r\n", "/pictures/", "/data/"},
+        {"a\nb\nc\n/pictures/\n/data", "/pictures/", "/data"},
+        {"a\nb\nc\n/" + longDir + "\n/x\n", "/" + longDir + "/", "/x/"},
+        {"only\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("start.txt", c.text);
+        const auto dirs = ReadStartupFile(StartupPathFromArgument("\"" + path + "\""));
+        ASSERT_TRUE(dirs.has_value());
+        EXPECT_EQ(dirs->bitmapDir, c.bitmaps);
+        EXPECT_EQ(dirs->dataDir, c.data);
+    }
+    EXPECT_EQ(StartupPathFromArgument("plain"), "plain");
+    EXPECT_FALSE(ReadStartupFile(dir.file("none")).has_value());
+}
+
+TEST(KsvStart, TheStartupDirectoriesReachTheGlobalsAndTheOpenDialog) {
+    gui::testing::TempDir dir;
+    const std::string start = dir.write("start.txt", "1\n2\n3\n/pictures\n/data\n");
+    testing::KsvSession s({"\"" + start + "\""});
+    ASSERT_TRUE(s.started);
+    EXPECT_EQ(s.app->Globals().bitmapDir, "/pictures/");
+    EXPECT_EQ(s.app->Globals().dataDir, "/data/");
+    EXPECT_EQ(gui::DataDirectory(), "/data/");
+    EXPECT_EQ(s.app->Frame().windowTitle().toStdString(), "Seriview - Time Series Analysis");
+    EXPECT_TRUE(s.responder.box_log().empty());
+}
+
+TEST(KsvStart, AMissingStartupFileShowsItsBoxAndTheProgramRuns) {
+    testing::KsvSession s({"\"/no/such/start.txt\""});
+    ASSERT_TRUE(s.started);
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_EQ(s.responder.box_log()[0], "Seriview - Time Series Analysis: Impossible to open file\n/no/such/start.txt");
+    EXPECT_NE(s.OpenFixture(), nullptr);
+}
+
+TEST(KsvStart, TheTableFontOfTheDisplaySettingsIsReadAndNotApplied) {
+    testing::KsvSession plain;
+    EXPECT_EQ(plain.app->TableFontFace(), "Times New Roman");
+    gui::testing::TempDir dir;
+    dir.write("ksvdsp.ini", "[BASIC PARAMETRES]\r\nTABLE FONT=Arial\r\n");
+    ui::UiSession session;
+    CKsvApp app(session, dir.path());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.TableFontFace(), "Arial");
+    EXPECT_FALSE(app.Globals().tableFont.has_value());
+}
+
+TEST(KsvOpen, TheFixtureOpensAsThreeSeriesInTheSeriesWindow) {
+    testing::KsvSession s;
+    CKsvDoc* doc = s.OpenFixture();
+    ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
+    ASSERT_EQ(doc->m_pSeries->GetSize(), 3);
+    const gui::CSeries& first = *doc->m_pSeries->GetAt(0);
+    EXPECT_EQ(first.length, 120);
+    EXPECT_FLOAT_EQ(first.values[1], 101.92f);
+    EXPECT_EQ(first.values[9], -1e36f);
+    EXPECT_EQ(doc->m_pSeries->GetAt(2)->name, "UNEMPLOYMENT");
+    // Labels point into the document's own copy of the case identifiers.
+    ASSERT_TRUE(doc->m_dataSet.labels);
+    EXPECT_EQ(first.labelText, doc->m_dataSet.labels->c_str());
+    EXPECT_EQ(doc->m_dataSet.GetVarCount(), 3);
+    EXPECT_EQ(doc->m_dataSet.GetCaseCount(), 120);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()), std::vector<std::string>{"Graphics of series"});
+    EXPECT_EQ(s.app->RecentFiles().names().front(), testing::FixturePath("series3.DAT"));  // the reader names the data file so
+    EXPECT_FALSE(s.app->Globals().loadedDataSet);
+    EXPECT_TRUE(s.responder.all_used());
+}
+
+TEST(KsvOpen, AFailingSecondFileLeavesTheFirstWindowAndAGoodOneReplacesIt) {
+    testing::KsvSession s;
+    CKsvDoc* first = s.OpenFixture();
+    ASSERT_NE(first, nullptr);
+    const std::string bad = s.dir.write("bad.dat", "1\r\n");
+    s.dir.write("bad.dic", "garbage\r\n");
+    s.responder.answer_file(bad);
+    s.app->OnFileOpen();
+    ASSERT_EQ(s.app->Frame().documents().size(), 1u);
+    EXPECT_EQ(s.Document(), first);
+    EXPECT_EQ(first->m_pSeries->GetSize(), 3);
+    EXPECT_FALSE(s.responder.box_log().empty());
+    // The survey replaces the fixture: one document, the new file's series.
+    s.AnswerOpen(std::string(KORVA_EXAMPLES_DIR) + "/survey.dat");
+    s.app->OnFileOpen();
+    ASSERT_EQ(s.app->Frame().documents().size(), 1u);
+    EXPECT_NE(s.Document()->m_pSeries->GetSize(), 3);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()).size(), 1u);
+}
+
+TEST(KsvOpen, ARecentEntryReopensWithoutTheFileDialogEachTime) {
+    testing::KsvSession s;
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        s.AnswerOpen("", false);
+        ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileMruFirst)) << round;
+        ASSERT_NE(s.Document(), nullptr);
+        EXPECT_EQ(s.Document()->m_pSeries->GetSize(), 3);
+        EXPECT_TRUE(s.responder.all_used()) << ::testing::PrintToString(s.responder.unanswered());
+        EXPECT_TRUE(s.responder.unanswered().empty()) << ::testing::PrintToString(s.responder.unanswered());
+    }
+    // The list is kept in ksv.ini for the next run.
+    char entry[512] = {};
+    ui::get_private_profile_string("Recent File List", "File1", "", entry, sizeof entry, s.app->IniPath());
+    EXPECT_EQ(std::string(entry), testing::FixturePath("series3.DAT"));  // the reader names the data file so
+}
+
+TEST(KsvOpen, FileNewWithoutAPendingDataSetFailsWithItsMessage) {
+    testing::KsvSession s;
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileNew));
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    // Once more after an open, and after the data table borrowed the document's own data set.
+    ui::send_command(s.app->Frame(), 32843);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileNew));
+    ASSERT_EQ(s.responder.box_log().size(), 2u);
+    EXPECT_EQ(s.responder.box_log()[0], "Seriview - Time Series Analysis: Command failed.");
+    EXPECT_EQ(s.app->Frame().documents().size(), 1u);
+    EXPECT_EQ(s.Document()->m_dataSet.GetVarCount(), 3);
+}
+
+TEST(KsvOpen, NewWindowOpensAnotherSeriesWindowAndADataTableByTheViewKind) {
+    testing::KsvSession s;
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdWindowNew));
+    EXPECT_EQ(ChildCaptions(s.app->Frame()), (std::vector<std::string>{"Graphics of series", "Graphics of series"}));
+    s.app->Globals().viewKind = view_kind::kDataTable;
+    ui::send_command(s.app->Frame(), ui::kIdWindowNew);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()).back(), "Table of series values");
+    // A kind this window cannot open (a result table) opens nothing.
+    s.app->Globals().viewKind = view_kind::kResultTable;
+    ui::send_command(s.app->Frame(), ui::kIdWindowNew);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()).size(), 3u);
+    EXPECT_EQ(s.app->Frame().documents().size(), 1u);
+}
+
+TEST(KsvHelp, TheManualAndTheHelpButtonsOpenTheManualBesideTheProgram) {
+    testing::KsvSession s;
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), 32990));
+    EXPECT_EQ(s.app->LastManualPath(), s.dir.path() + "/Korva.chm");
+    s.app->Globals().programDir = "/elsewhere";
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdHelp));
+    EXPECT_EQ(s.app->LastManualPath(), "/elsewhere/Korva.chm");
+}
+
+}  // namespace
+}  // namespace korva::ksv

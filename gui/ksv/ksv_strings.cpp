@@ -1,0 +1,48 @@
+// KSV's own strings, after the data side's set.
+#include "gui/ksv/ksv_strings.h"
+
+#include <utility>
+#include <vector>
+
+#include "gui/shared/dialogs/resource_sets.h"
+
+namespace korva::ksv {
+namespace {
+
+const std::vector<std::pair<int, const char*>> kKsvStrings = {
+    {ids::kAppTitle, "Seriview - Time Series Analysis"},
+    {ids::kDifOrder, "Order of difference"},
+    {ids::kDifStep, "Step of difference"},
+    {ids::kMaLength, "Length of MA"},
+    {ids::kRocStep, "Step of  ROC"},
+    {ids::kRocMaLength, "Length of MA"},
+    {ids::kCorrelationsTitle, "Auto-, cross-correlations"},
+    {ids::kSeriesWindowTitle, "Graphics of series"},
+    {ids::kDataTableTitle, "Table of series values"},
+    {ids::kColourCount, "2"},
+    {ids::kColourBackground, "Background"},
+    {ids::kColourMargins, "Margins"},
+    {ids::kInvalidFilename, "Invalid filename."},
+    {ids::kFailedToSave, "Failed to save document."},
+    {ids::kCommandFailed, "Command failed."},
+    {ids::kMemoryError, "Insufficient memory to perform operation."},
+    {ids::kCannotOpenStartup, "Impossible to open file\n%1"},
+    {ids::kDivideByZero, "Cannot divide by zero!"},
+    {ids::kZeroValuesRoc, "Zero value(s) in the series! ROC cannot be computed!"},
+    {ids::kDeleteSeriesQuestion, "Do you want delete series - %1"},
+    {ids::kNoValidValues, " The series has not valid values"},
+    {ids::kSelectColour, "Please Select a Color"},
+    {ids::kThirdPaneFailed, "Failed to create third pane\n"},
+    {ids::kUnsupportedFormat, "Unsupported file format"},
+    {ids::kAverageName, "Average"},
+    {ids::kViewColourCount, "24"},
+};
+
+}  // namespace
+
+void InstallKsvStrings(korva::ui::UiSession& session) {
+    gui::InstallResources(session, gui::Program::Ksv);
+    for (const auto& [id, text] : kKsvStrings) session.strings.set(id, text);
+}
+
+}  // namespace korva::ksv

@@ -1,0 +1,42 @@
+// The string resources of KSV: the numbers its code names, and the table installed after the
+// shared set of the data side.
+#pragma once
+
+#include "platform/ui/qt/ui_session.h"
+
+namespace korva::ksv {
+
+namespace ids {
+inline constexpr int kAppTitle = 2;             // "Seriview - Time Series Analysis"
+inline constexpr int kDifOrder = 10161;         // labels of the Differences, MA, ROC dialog
+inline constexpr int kDifStep = 10162;
+inline constexpr int kMaLength = 10163;
+inline constexpr int kRocStep = 10164;
+inline constexpr int kRocMaLength = 10165;
+inline constexpr int kCorrelationsTitle = 10169;
+inline constexpr int kSeriesWindowTitle = 10171;
+inline constexpr int kDataTableTitle = 10177;
+inline constexpr int kColourCount = 10321;      // colour elements of the series plots
+inline constexpr int kColourBackground = 10322;
+inline constexpr int kColourMargins = 10323;
+inline constexpr int kViewColourCount = 10334;  // entries of the views' colour table
+inline constexpr int kInvalidFilename = 61696;
+inline constexpr int kFailedToSave = 61698;
+inline constexpr int kCommandFailed = 61705;
+inline constexpr int kMemoryError = 61706;
+// Texts the program shows as literals; numbered here so that they have one source.
+inline constexpr int kCannotOpenStartup = 40001;
+inline constexpr int kDivideByZero = 40002;
+inline constexpr int kZeroValuesRoc = 40003;
+inline constexpr int kDeleteSeriesQuestion = 40004;
+inline constexpr int kNoValidValues = 40005;
+inline constexpr int kSelectColour = 40006;
+inline constexpr int kThirdPaneFailed = 40007;
+inline constexpr int kUnsupportedFormat = 40008;
+inline constexpr int kAverageName = 40009;
+}  // namespace ids
+
+// The shared data side's KSV strings, then these.
+void InstallKsvStrings(korva::ui::UiSession& session);
+
+}  // namespace korva::ksv

@@ -1,0 +1,63 @@
+// The series of a freshly loaded data set.
+#include "gui/ksv/loaded_series.h"
+
+#include <algorithm>
+
+#include "gui/shared/loaded_file.h"
+
+namespace korva::ksv {
+
+PendingSeries MakeLoadedSeries(const gui::LoadedDataSet& loaded, const std::string& path) {
+    PendingSeries out;
+    const gui::OpenedDataSet& opened = loaded.opened;
+    const int width = gui::kShortNameWidth;
+    const int cases = loaded.activeCases;
+    std::vector<int> chosen;
+    for (size_t i = 0; i < opened.selection.size(); ++i)
+        if (opened.selection[i]) chosen.push_back(static_cast<int>(i));
+    const int nvars = static_cast<int>(chosen.size());
+    if (cases < 1 || nvars < 1 || loaded.matrix.size() < static_cast<size_t>(cases) * static_cast<size_t>(nvars))
+        return out;
+
+    // Names of the selected variables and the identifiers of the active cases, packed.
+    auto names = std::make_shared<std::string>();
+    for (int v : chosen) {
+        std::string name = opened.names.substr(static_cast<size_t>(v) * width, width);
+        name.resize(static_cast<size_t>(width), ' ');
+        *names += name;
+    }
+    auto ids = std::make_shared<std::string>();
+    const size_t idWidth = gui::kCaseIdWidth;
+    for (size_t c = 0; c < loaded.caseFlags.size(); ++c)
+        if (loaded.caseFlags[c] && (c + 1) * idWidth <= opened.caseIds.size()) *ids += opened.caseIds.substr(c * idWidth, idWidth);
+    ids->resize(static_cast<size_t>(cases) * idWidth, ' ');
+
+    out.dataSet = std::make_unique<gui::CDocDataSet>();
+    gui::CDocDataSet& set = *out.dataSet;
+    set.names = names;
+    set.labels = ids;
+    set.nvars = set.ntotal = nvars;
+    set.ncases = cases;
+    set.title = path;
+
+    out.series = std::make_unique<gui::CSeriesArray>();
+    for (int k = 0; k < nvars; ++k) {
+        auto s = std::make_unique<gui::CSeries>(0, cases);
+        s->name = names->substr(static_cast<size_t>(k) * width, width);
+        s->first = 0;
+        s->last = cases - 1;
+        s->missingCode = kLoadedMissingCode;
+        s->nameWidth = width;
+        s->visibleLength = cases;
+        s->labelText = ids->c_str();
+        for (int c = 0; c < cases; ++c) {
+            const float v = loaded.matrix[static_cast<size_t>(c) * nvars + static_cast<size_t>(k)];
+            s->values[static_cast<size_t>(c)] = gui::IsValidValue(v) ? v : kLoadedMissingCode;
+        }
+        out.series->Add(std::move(s));
+    }
+    out.nameWidth = width;
+    return out;
+}
+
+}  // namespace korva::ksv

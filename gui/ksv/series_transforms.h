@@ -1,0 +1,52 @@
+// What the Transformations commands compute, without windows: the average of several series,
+// paired arithmetic between series or with a constant, differences, moving averages and rates
+// of change, and the names of their results.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/shared/series_array.h"
+
+namespace korva::ksv {
+
+// The parameters of one kind of the Differences, MA, ROC command: {order, step}, {length L, 5}
+// or {lag, L, ROC type}.
+struct TransformRecord {
+    int first = 1;
+    int second = 1;
+    int third = 0;
+    int spare = 0;
+    friend bool operator==(const TransformRecord&, const TransformRecord&) = default;
+};
+
+enum TransformKind { kDifferences = 0, kMovingAverage = 1, kRateOfChange = 2 };
+enum PairOperation { kAdd = 0, kSubtract = 1, kMultiply = 2, kDivide = 3 };
+
+// True when the series holds a valid value (the float code -1e36 counts as missing).
+bool HasValidValue(const gui::CSeries& series);
+// The value at time index t, or the series' missing code outside its first .. last.
+double ValueAt(const gui::CSeries& series, int t);
+// Smallest first and largest last index over the listed series of positive length; the first
+// listed series seeds both. False when the list is empty.
+bool SeriesSpan(const gui::CSeriesArray& series, const std::vector<int>& chosen, int& first, int& last);
+
+// The mean of the valid values of the chosen series at each t of first .. last; -2e36 where none.
+std::vector<float> AverageValues(const gui::CSeriesArray& series, const std::vector<int>& chosen, int first, int last);
+
+// The first f values of x combined with operand (or the constant when it is null); x's values
+// past its own length count as missing. The library's count (below 1: nothing usable).
+int PairedValues(const gui::CSeries& x, const std::vector<float>* operand, int operation, double constant, int f,
+                 std::vector<float>& out);
+// "V3(+)V5", "V0(/)2.5": index of the first operand, operation, second operand (k >= 1 series
+// k - 1, 0 the constant).
+std::string PairedName(int index, int operation, int secondOperand, double constant);
+
+// The transformed values of the series by kind (the library's count, below 1 a failure).
+int TransformValues(const gui::CSeries& source, int kind, const TransformRecord& record, std::vector<float>& out);
+// "Dif(1,1)_GDP", "MA(5)_GDP", "ROC(0, 1, 5)_GDP".
+std::string TransformName(int kind, const TransformRecord& record, const std::string& sourceName);
+// The first blank-separated word of at most the first 41 characters, or the name itself.
+std::string FirstWord(const std::string& name);
+
+}  // namespace korva::ksv

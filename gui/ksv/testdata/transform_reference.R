@@ -1,0 +1,36 @@
+# Reference values of the Transformations commands on the series fixture, from R's own
+# functions: diff, trailing means, x / lag - 1, diff(log(x)) and element-wise arithmetic.
+# A result position without a value is NA; the front positions a transformation cannot form
+# take the first formed value. Writes transform_reference.txt: one line per result, its label
+# followed by its 120 values.
+args <- commandArgs(trailingOnly = FALSE)
+here <- dirname(normalizePath(sub("^--file=", "", args[grep("^--file=", args)])))
+x <- read.fwf(file.path(here, "series3.dat"), widths = c(8, 8, 8), colClasses = "numeric")
+n <- nrow(x)
+front <- function(v, k) { if (k > 0) v[1:k] <- v[k + 1]; v }
+dif <- function(v, order, lag) front(c(rep(NA, order * lag), diff(v, lag = lag, differences = order)), order * lag)
+ma <- function(v, L) sapply(seq_along(v), function(i) {
+  w <- v[max(1, i - L + 1):i]; if (all(is.na(w))) NA else mean(w, na.rm = TRUE) })
+roc0 <- function(v, lag) front(c(rep(NA, lag), v[(lag + 1):n] / v[1:(n - lag)] - 1), lag)
+roc2 <- function(v, lag) front(c(rep(NA, lag), diff(log(v), lag = lag)), lag)
+avg <- function(cols) apply(x[, cols, drop = FALSE], 1, function(r) if (all(is.na(r))) NA else mean(r, na.rm = TRUE))
+out <- list(
+  "AVERAGE_0_1_2" = avg(1:3),
+  "AVERAGE_0_2" = avg(c(1, 3)),
+  "DIF_1_1_S0" = dif(x[[1]], 1, 1),
+  "DIF_2_3_S2" = dif(x[[3]], 2, 3),
+  "MA_5_S0" = ma(x[[1]], 5),
+  "MA_3_S1" = ma(x[[2]], 3),
+  "ROC0_1_S0" = roc0(x[[1]], 1),
+  "ROC0_2_S2" = roc0(x[[3]], 2),
+  "ROC2_1_S0" = roc2(x[[1]], 1),
+  "ADD_S0_S1" = x[[1]] + x[[2]],
+  "MUL_S2_S0" = x[[3]] * x[[1]],
+  "DIV_S0_2.5" = x[[1]] / 2.5
+)
+con <- file(file.path(here, "transform_reference.txt"), "w")
+for (name in names(out)) {
+  v <- out[[name]]
+  writeLines(paste(c(name, ifelse(is.na(v), "NA", sprintf("%.9g", v))), collapse = " "), con)
+}
+close(con)

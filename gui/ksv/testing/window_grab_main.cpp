@@ -1,0 +1,68 @@
+// For the real-window test: KSV opens the series fixture (scripted answers), checks its second
+// series for the upper plot, waits until the window is on the screen and writes the lower and
+// the upper plot as the screen shows them to <out>-lower.bmp and <out>-upper.bmp.
+// Usage: ksv_window_grab <fixture .dat> <out prefix>
+#include <iostream>
+#include <string>
+
+#include "gui/ksv/dialogs/line_style_dialog.h"
+#include "gui/ksv/ksv_app.h"
+#include "gui/ksv/ksv_doc.h"
+#include "gui/ksv/ksv_main_frame.h"
+#include "gui/ksv/views/lst_view.h"
+#include "gui/ksv/views/series_plot_view.h"
+#include "gui/shared/dialogs/resource_sets.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/core/dib.h"
+#include "platform/ui/qt/app_start.h"
+#include "platform/ui/qt/test_kit.h"
+
+namespace {
+
+using korva::ui::ControlAction;
+
+int Grab(korva::ui::View& view, const std::string& path) {
+    if (!korva::ui::wait_until_shown(view, 10000)) {
+        std::cerr << "ksv_window_grab: the window did not come on the screen\n";
+        return 1;
+    }
+    const korva::ui::Dib shown = korva::ui::grab_screen(view, view.client_width(), view.client_height());
+    if (!korva::ui::write_dib_file(path, shown)) return 1;
+    return shown.bits == view.capture().bits ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return 64;
+    korva::ui::AppStart start(argc, argv);
+    korva::ui::UiSession session;
+    korva::ui::ScriptedResponder responder;
+    session.responder = &responder;
+    korva::ksv::CKsvApp app(session, std::string(argv[2]) + "-settings");
+    if (!app.InitInstance({})) return 1;
+    app.Frame().setGeometry(20, 20, 1000, 700);
+    const auto& t = korva::gui::Resources(korva::gui::Program::Ksv).variables;
+    responder.answer_file(argv[1]);
+    responder.answer_dialog({korva::gui::kVariablesTemplate, {{t.button, ControlAction::Kind::Click, "", {}}}, korva::ui::kIdOk});
+    responder.answer_dialog({korva::gui::kSeriesTemplate,
+                             {{korva::gui::series_ids::kAddAll, ControlAction::Kind::Click, "", {}}}, korva::ui::kIdOk});
+    app.OnFileOpen();
+    const auto docs = app.Frame().documents();
+    auto* doc = docs.empty() ? nullptr : dynamic_cast<korva::ksv::CKsvDoc*>(docs.front());
+    if (!doc || !doc->m_pListView) return 1;
+    korva::ksv::CKsvView* upper = nullptr;
+    korva::ksv::COneSerVw* lower = nullptr;
+    for (korva::ui::View* v : doc->views()) {
+        if (auto* l = dynamic_cast<korva::ksv::COneSerVw*>(v)) lower = l;
+        else if (auto* u = dynamic_cast<korva::ksv::CKsvView*>(v)) upper = u;
+    }
+    if (!upper || !lower) return 1;
+    responder.answer_dialog({korva::ksv::CLineStyleDlg::kTemplate, {}, korva::ui::kIdOk});
+    doc->m_pListView->on_double_click(korva::ui::MouseButton::kLeft, 30, doc->m_pListView->m_nItemHeight + 5, 0);
+    upper->redraw();
+    lower->redraw();
+    const int a = Grab(*lower, std::string(argv[2]) + "-lower.bmp");
+    const int b = Grab(*upper, std::string(argv[2]) + "-upper.bmp");
+    return a ? a : b;
+}

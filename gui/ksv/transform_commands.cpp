@@ -1,0 +1,132 @@
+// The Transformations commands of the document: Average, Paired Arithmetic and Differences,
+// MA, ROC. Each asks for its series, appends one result series per success and ends with the
+// data set, the data table and every view brought up to date.
+#include <array>
+
+#include "gui/ksv/dialogs/dif_ma_roc_dialog.h"
+#include "gui/ksv/dialogs/name_correct_dialog.h"
+#include "gui/ksv/dialogs/paired_oper_dialog.h"
+#include "gui/ksv/ksv_doc.h"
+#include "gui/ksv/ksv_strings.h"
+#include "gui/shared/dialogs/run_series_selection.h"
+#include "platform/ui/core/command_ids.h"
+
+namespace korva::ksv {
+namespace {
+
+enum SelectionMode { kPlainMode = 0, kPairedMode = 1, kDifMaRocMode = 2 };
+
+// A result series of the document's layout holding the values, or null without memory.
+std::unique_ptr<gui::CSeries> ResultSeries(const CKsvDoc& doc, int first, const std::vector<float>& values,
+                                           const std::string& name) {
+    auto series = std::make_unique<gui::CSeries>(0, 0);
+    try {
+        series->values.assign(values.begin(), values.end());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    if (!doc.InitResultSeries(*series, first, first + static_cast<int>(values.size()) - 1, name)) return nullptr;
+    return series;
+}
+
+}  // namespace
+
+void CKsvDoc::OnAverage() {
+    if (!m_pSeries || m_pSeries->GetSize() == 0) return;
+    std::string names;
+    const int count = PackSeriesNames(names);
+    m_pSelected.assign(static_cast<size_t>(count), 0);
+    m_nSelected = 0;
+    if (!gui::RunSeriesSelection(Session(), gui::Program::Ksv, count, m_nSelected, nullptr, m_pSelected, names,
+                                 m_nameWidth, nullptr, kPlainMode))
+        return;
+    // Nothing chosen: no span to average over.
+    const std::vector<int> chosen(m_pSelected.begin(), m_pSelected.begin() + m_nSelected);
+    int first = 0, last = -1;
+    if (!SeriesSpan(*m_pSeries, chosen, first, last) || last < first) return;
+    auto series = ResultSeries(*this, first, AverageValues(*m_pSeries, chosen, first, last),
+                               Session().strings.load(ids::kAverageName));
+    if (!series) {
+        ShowMessage(ids::kMemoryError);
+        return;
+    }
+    AppendSeries(std::move(series));
+    FinishAppending();
+}
+
+void CKsvDoc::OnPairedArithmetic() {
+    if (!m_pSeries || m_pSeries->GetSize() == 0) return;
+    std::string names;
+    const int count = PackSeriesNames(names);
+    m_pSelected.assign(static_cast<size_t>(count), 0);
+    m_nSelected = 0;
+    CPairedOperDlg dialog(Session());
+    if (!gui::RunSeriesSelection(Session(), gui::Program::Ksv, count, m_nSelected, nullptr, m_pSelected, names,
+                                 m_nameWidth, &dialog, kPairedMode))
+        return;
+    int second = 0, operation = 0, lag = 0;
+    double constant = 0;
+    dialog.GetChoice(second, operation, lag, constant);
+    if (second < 0 || second > count) second = 0;
+    std::vector<std::string> proposed;
+    for (int k = 0; k < m_nSelected; ++k) proposed.push_back(PairedName(m_pSelected[static_cast<size_t>(k)], operation, second, constant));
+    CNameCorrectDlg correct(Session(), proposed);
+    correct.do_modal();  // after Cancel the names stand as last committed
+
+    const gui::CSeries& basis = *m_pSeries->GetAt(second >= 1 ? second - 1 : 0);
+    const int f = basis.length;
+    std::vector<float> result;
+    for (int k = 0; k < m_nSelected; ++k) {
+        const gui::CSeries& x = *m_pSeries->GetAt(m_pSelected[static_cast<size_t>(k)]);
+        if (PairedValues(x, second >= 1 ? &basis.values : nullptr, operation, constant, f, result) < 1) {
+            ShowMessage(ids::kDivideByZero);
+            continue;
+        }
+        auto series = ResultSeries(*this, 0, result, proposed[static_cast<size_t>(k)]);
+        if (!series) {
+            ShowMessage(ids::kMemoryError);
+            break;
+        }
+        AppendSeries(std::move(series));
+    }
+    FinishAppending();
+}
+
+void CKsvDoc::OnDifferencesMaRoc() {
+    if (!m_pSeries || m_pSeries->GetSize() == 0) return;
+    std::string names;
+    const int count = PackSeriesNames(names);
+    m_nCurrentSeries = std::clamp(m_nCurrentSeries, 0, count - 1);
+    CDifMaRocDlg dialog(Session());
+    std::array<TransformRecord, 3> records = {m_difParams, m_maParams, m_rocParams};
+    dialog.SetParams(m_pSeries->GetAt(m_nCurrentSeries)->length, records, m_nTransformKind);
+    m_pSelected.assign(static_cast<size_t>(count), 0);
+    m_pSelected[0] = m_nCurrentSeries;
+    m_nSelected = 1;
+    if (!gui::RunSeriesSelection(Session(), gui::Program::Ksv, count, m_nSelected, nullptr, m_pSelected, names,
+                                 m_nameWidth, &dialog, kDifMaRocMode))
+        return;
+    int kind = kDifferences;
+    dialog.GetParams(records, kind);
+    m_nTransformKind = static_cast<int16_t>(kind);
+    TransformRecord* const own[] = {&m_difParams, &m_maParams, &m_rocParams};
+    *own[kind] = records[static_cast<size_t>(kind)];
+
+    std::vector<float> result;
+    for (int k = 0; k < m_nSelected; ++k) {
+        const gui::CSeries& source = *m_pSeries->GetAt(m_pSelected[static_cast<size_t>(k)]);
+        if (TransformValues(source, kind, *own[kind], result) < 1) {
+            ShowMessage(ids::kZeroValuesRoc, ui::kMbIconExclamation);
+            continue;
+        }
+        auto series = ResultSeries(*this, source.first, result, TransformName(kind, *own[kind], source.name));
+        if (!series) {
+            ShowMessage(ids::kMemoryError);
+            break;
+        }
+        AppendSeries(std::move(series));
+    }
+    FinishAppending();
+}
+
+}  // namespace korva::ksv

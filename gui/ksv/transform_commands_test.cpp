@@ -1,0 +1,260 @@
+// The Transformations commands on the series fixture, through their dialogs, against R's values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gui/ksv/dialogs/dif_ma_roc_dialog.h"
+#include "gui/ksv/dialogs/name_correct_dialog.h"
+#include "gui/ksv/dialogs/paired_oper_dialog.h"
+#include "gui/ksv/testing/ksv_session.h"
+#include "platform/ui/core/scroll_codes.h"
+
+namespace korva::ksv {
+namespace {
+
+using testing::Click;
+using testing::Select;
+using testing::SetText;
+namespace sids = gui::series_ids;
+
+const auto& Reference() {
+    static const auto ref = testing::ReadReference(testing::FixturePath("transform_reference.txt"));
+    return ref;
+}
+
+// The series' values equal R's, a missing result (|x| >= 1e36) where R has NA.
+void ExpectValues(const gui::CSeries& s, const std::string& label) {
+    const auto it = Reference().find(label);
+    ASSERT_NE(it, Reference().end()) << label;
+    const std::vector<double>& want = it->second;
+    ASSERT_EQ(s.length, static_cast<int>(want.size())) << label;
+    for (size_t t = 0; t < want.size(); ++t) {
+        const double got = s.values[t];
+        if (std::isnan(want[t])) {
+            EXPECT_GE(std::fabs(got), 1e36) << label << " at " << t;
+        } else {
+            EXPECT_NEAR(got, want[t], 2e-5 * std::max(1.0, std::fabs(want[t]))) << label << " at " << t;
+        }
+    }
+}
+
+class Transformations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = s.OpenFixture();
+        ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
+        ASSERT_EQ(doc->m_pSeries->GetSize(), 3);
+    }
+    const gui::CSeries& Last() const { return *doc->m_pSeries->GetAt(doc->m_pSeries->GetSize() - 1); }
+    int Count() const { return doc->m_pSeries->GetSize(); }
+
+    testing::KsvSession s;
+    CKsvDoc* doc = nullptr;
+};
+
+TEST_F(Transformations, AverageOfChosenSeriesIsTheMeanOfTheirValidValuesAndMissingWhereAllAre) {
+    struct Case {
+        std::vector<int> rows;
+        const char* label;
+    };
+    for (const Case& c : {Case{{0, 1, 2}, "AVERAGE_0_1_2"}, Case{{0, 2}, "AVERAGE_0_2"}}) {
+        s.responder.answer_dialog({gui::kSeriesTemplate, {Select(sids::kAvailableList, c.rows), Click(sids::kAdd)}, ui::kIdOk});
+        const int before = Count();
+        doc->OnAverage();
+        ASSERT_EQ(Count(), before + 1) << c.label;
+        EXPECT_EQ(Last().name, "Average");
+        ExpectValues(Last(), c.label);
+    }
+    // A gap common to all three (case 50) has no value at all.
+    EXPECT_LE(doc->m_pSeries->GetAt(3)->values[49], -1e36);
+    EXPECT_EQ(doc->m_dataSet.GetVarCount(), 5);
+}
+
+TEST_F(Transformations, NothingChosenOrCancelEndsTheAverageWithoutASeries) {
+    s.responder.answer_dialog({gui::kSeriesTemplate, {}, ui::kIdOk});
+    doc->OnAverage();
+    s.responder.answer_dialog({gui::kSeriesTemplate, {Select(sids::kAvailableList, {0}), Click(sids::kAdd)}, ui::kIdCancel});
+    doc->OnAverage();
+    EXPECT_EQ(Count(), 3);
+    EXPECT_TRUE(s.responder.all_used()) << ::testing::PrintToString(s.responder.unanswered());
+}
+
+struct DifCase {
+    const char* label;
+    int series;
+    int kind;
+    std::vector<ui::ControlAction> actions;
+    const char* name;
+};
+
+TEST_F(Transformations, DifferencesMovingAveragesAndRatesOfChangeEqualR) {
+    using namespace dif_ids;
+    const DifCase cases[] = {
+        {"DIF_1_1_S0", 0, 0, {}, "Dif(1,1)_GDP"},
+        {"DIF_2_3_S2", 2, 0, {SetText(kFirstEdit, "2"), SetText(kSecondEdit, "3")}, "Dif(2,3)_UNEMPLOYMENT"},
+        {"MA_5_S0", 0, 1, {Select(kKindList, {1})}, "MA(5)_GDP"},
+        {"MA_3_S1", 1, 1, {Select(kKindList, {1}), SetText(kFirstEdit, "3")}, "MA(3)_PRICES"},
+        {"ROC0_1_S0", 0, 2, {Select(kKindList, {2})}, "ROC(0, 1, 5)_GDP"},
+        {"ROC0_2_S2", 2, 2, {Select(kKindList, {2}), SetText(kFirstEdit, "2")}, "ROC(0, 2, 5)_UNEMPLOYMENT"},
+        {"ROC2_1_S0", 0, 2, {Select(kKindList, {2}), Select(kRocCombo, {2}), SetText(kFirstEdit, "1")}, "ROC(2, 1, 5)_GDP"},
+    };
+    for (const DifCase& c : cases) {
+        doc->m_nCurrentSeries = c.series;
+        // Each run starts from the kind and values of the one before; back to the defaults.
+        doc->m_nTransformKind = 0;
+        doc->m_difParams = {1, 1, 0, 0};
+        doc->m_maParams = {5, 5, 0, 0};
+        doc->m_rocParams = {1, 5, 0, 0};
+        s.responder.answer_dialog({kTemplate, c.actions, ui::kIdOk});
+        const int before = Count();
+        doc->OnDifferencesMaRoc();
+        ASSERT_EQ(Count(), before + 1) << c.label << ::testing::PrintToString(s.responder.box_log());
+        EXPECT_EQ(Last().name, c.name);
+        EXPECT_EQ(doc->m_nTransformKind, c.kind);
+        ExpectValues(Last(), c.label);
+    }
+}
+
+TEST_F(Transformations, TheDialogReopensWithTheLastKindAndItsParameters) {
+    using namespace dif_ids;
+    s.responder.answer_dialog({kTemplate, {Select(kKindList, {1}), SetText(kFirstEdit, "7")}, ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(doc->m_nTransformKind, 1);
+    EXPECT_EQ(doc->m_maParams.first, 7);
+    EXPECT_EQ(doc->m_difParams, (TransformRecord{1, 1, 0, 0}));
+    // OK without changes: the moving average of 7 again.
+    s.responder.answer_dialog({kTemplate, {}, ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(Last().name, "MA(7)_GDP");
+}
+
+TEST_F(Transformations, TheSpinStopsAtTheSeriesLengthAndAtOne) {
+    using namespace dif_ids;
+    const auto spin = [](int id, std::vector<int> codes) {
+        return ui::ControlAction{id, ui::ControlAction::Kind::Scroll, "", std::move(codes)};
+    };
+    // Up from 119 reaches the series length 120 and stops there; down from 1 stays 1.
+    s.responder.answer_dialog({kTemplate, {Select(kKindList, {1}), SetText(kFirstEdit, "119"),
+                                           spin(kFirstSpin, {ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineUp})},
+                               ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(doc->m_maParams.first, 120);
+    s.responder.answer_dialog({kTemplate, {Select(kKindList, {1}), SetText(kFirstEdit, "1"), spin(kFirstSpin, {ui::kSbLineDown})},
+                               ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(doc->m_maParams.first, 1);
+}
+
+TEST_F(Transformations, SwitchingKindsKeepsTheValuesTypedForEach) {
+    using namespace dif_ids;
+    s.responder.answer_dialog({kTemplate,
+                               {SetText(kFirstEdit, "2"), SetText(kSecondEdit, "3"), Select(kKindList, {2}),
+                                SetText(kFirstEdit, "4"), Select(kKindList, {0})},
+                               ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(doc->m_nTransformKind, 0);
+    EXPECT_EQ(doc->m_difParams, (TransformRecord{2, 3, 0, 0}));
+    EXPECT_EQ(Last().name, "Dif(2,3)_GDP");
+}
+
+TEST_F(Transformations, AFieldOutsideItsRangeKeepsTheDialogOpenWithTheRangeMessage) {
+    using namespace dif_ids;
+    s.responder.answer_dialog({kTemplate, {SetText(kFirstEdit, "32001")}, ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(Count(), 3);  // the scripted OK was refused, the run ends as cancelled
+    ASSERT_FALSE(s.responder.box_log().empty());
+    EXPECT_NE(s.responder.box_log().front().find("Please enter an integer between 1 and 32000."), std::string::npos);
+}
+
+TEST_F(Transformations, AZeroDivisorOfARateOfChangeSkipsThatSeriesWithItsMessage) {
+    using namespace dif_ids;
+    doc->m_nCurrentSeries = 1;  // PRICES has a zero at case 30
+    s.responder.answer_dialog({kTemplate,
+                               {Select(kKindList, {2}), Select(sids::kAvailableList, {0}), Click(sids::kAdd)},
+                               ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    // PRICES gives nothing, GDP GROWTH its rate of change.
+    ASSERT_EQ(Count(), 4);
+    EXPECT_EQ(Last().name, "ROC(0, 1, 5)_GDP");
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log()[0].find("Zero value(s) in the series! ROC cannot be computed!"), std::string::npos);
+}
+
+TEST_F(Transformations, PairedArithmeticWithASeriesOrAConstantEqualsR) {
+    using namespace paired_ids;
+    struct Case {
+        std::vector<int> first;
+        std::vector<ui::ControlAction> choice;
+        const char* name;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{0}, {Select(kOperand, {2})}, "V0(+)V1", "ADD_S0_S1"},
+        {{2}, {Click(kAddButton + 2), Select(kOperand, {1})}, "V2(x)V0", "MUL_S2_S0"},
+        {{0}, {Click(kAddButton + 3), SetText(kConstant, "2.5")}, "V0(/)2.5", "DIV_S0_2.5"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ui::ControlAction> actions = {Select(sids::kAvailableList, c.first), Click(sids::kAdd)};
+        actions.insert(actions.end(), c.choice.begin(), c.choice.end());
+        s.responder.answer_dialog({kTemplate, actions, ui::kIdOk});
+        s.responder.answer_dialog({names_ids::kTemplate, {}, ui::kIdOk});
+        const int before = Count();
+        doc->OnPairedArithmetic();
+        ASSERT_EQ(Count(), before + 1) << c.label;
+        EXPECT_EQ(Last().name, c.name);
+        ExpectValues(Last(), c.label);
+    }
+}
+
+TEST_F(Transformations, TheCorrectedNameIsTheResultsNameAndCancelKeepsWhatWasCommitted) {
+    using namespace paired_ids;
+    const std::vector<ui::ControlAction> pick = {Select(sids::kAvailableList, {0, 1}), Click(sids::kAdd), Select(kOperand, {3})};
+    s.responder.answer_dialog({kTemplate, pick, ui::kIdOk});
+    s.responder.answer_dialog({names_ids::kTemplate,
+                               {Select(names_ids::kList, {0}), SetText(names_ids::kEdit, "Sum one"),
+                                Select(names_ids::kList, {1}), SetText(names_ids::kEdit, "never committed")},
+                               ui::kIdCancel});
+    doc->OnPairedArithmetic();
+    ASSERT_EQ(Count(), 5);
+    EXPECT_EQ(doc->m_pSeries->GetAt(3)->name, "Sum one");
+    EXPECT_EQ(doc->m_pSeries->GetAt(4)->name, "V1(+)V2");
+}
+
+TEST_F(Transformations, DivisionByAConstantZeroShowsOneBoxPerSeriesAndMakesNone) {
+    using namespace paired_ids;
+    s.responder.answer_dialog({kTemplate,
+                               {Click(sids::kAddAll), Click(kAddButton + 3), SetText(kConstant, "0")},
+                               ui::kIdOk});
+    s.responder.answer_dialog({names_ids::kTemplate, {}, ui::kIdOk});
+    doc->OnPairedArithmetic();
+    EXPECT_EQ(Count(), 3);
+    ASSERT_EQ(s.responder.box_log().size(), 3u);
+    for (const std::string& box : s.responder.box_log()) EXPECT_NE(box.find("Cannot divide by zero!"), std::string::npos);
+}
+
+TEST(PairedValues, AFirstOperandShorterThanTheSecondIsMissingPastItsEnd) {
+    gui::CSeries x(0, 3), y(0, 5);
+    x.values = {1, 2, 3};
+    y.values = {10, 20, 30, 40, 50};
+    std::vector<float> out;
+    EXPECT_EQ(PairedValues(x, &y.values, kAdd, 0, 5, out), 3);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0], 11);
+    EXPECT_EQ(out[2], 33);
+    EXPECT_LE(out[3], -1e36);
+    EXPECT_LE(out[4], -1e36);
+}
+
+TEST(TransformNames, FirstWordOfTheSourceAndTheProposedPairNames) {
+    EXPECT_EQ(FirstWord("GDP growth"), "GDP");
+    EXPECT_EQ(FirstWord("   leading blanks here"), "leading");
+    EXPECT_EQ(FirstWord("    "), "    ");
+    EXPECT_EQ(FirstWord(std::string(45, 'A')), std::string(41, 'A'));
+    EXPECT_EQ(PairedName(3, kAdd, 6, 0), "V3(+)V5");
+    EXPECT_EQ(PairedName(0, kDivide, 0, 2.5), "V0(/)2.5");
+    EXPECT_EQ(PairedName(1, kSubtract, 0, -1e-7), "V1(-)-1e-07");
+    EXPECT_EQ(TransformName(kRateOfChange, {2, 4, 1, 0}, "X Y"), "ROC(1, 2, 4)_X");
+}
+
+}  // namespace
+}  // namespace korva::ksv

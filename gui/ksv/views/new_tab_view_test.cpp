@@ -1,0 +1,131 @@
+// The data table on the series fixture: cells, row headers, sorting, Save As, new columns.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "gui/ksv/command_ids.h"
+#include "gui/ksv/dialogs/sort_dialog.h"
+#include "gui/ksv/testing/ksv_session.h"
+#include "gui/ksv/views/new_tab_view.h"
+#include "platform/ui/core/file_replace.h"
+
+namespace korva::ksv {
+namespace {
+
+using testing::Click;
+using testing::Select;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DataTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = s.OpenFixture();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(ui::send_command(s.app->Frame(), cmd::kDataTable));
+        table = doc->GetDataTableView();
+        ASSERT_NE(table, nullptr);
+    }
+    testing::KsvSession s;
+    CKsvDoc* doc = nullptr;
+    CNewTabView* table = nullptr;
+};
+
+TEST_F(DataTable, ShowsTheSeriesAsColumnsWithNumberedRowsAndSevenDigitValues) {
+    TableContents& t = table->Contents();
+    EXPECT_EQ(t.row_count(), 120);
+    EXPECT_EQ(t.col_count(), 3);
+    EXPECT_EQ(t.col_header(0), "GDP GROWTH");
+    EXPECT_EQ(t.col_header(2), "UNEMPLOYMENT");
+    EXPECT_EQ(t.row_header(0), "    1 Case1");
+    EXPECT_EQ(t.cell(1, 0), "101.92");
+    EXPECT_EQ(t.cell(9, 0), "-1e+36");
+    EXPECT_EQ(t.cell(29, 1), "0");
+    EXPECT_TRUE(ui::send_command(s.app->Frame(), cmd::kRowNumbers));
+    EXPECT_EQ(t.row_header(0), "Case1");
+    // The command is disabled while the table is open, and a second ask brings it forward.
+    EXPECT_FALSE(s.app->Frame().command_state(cmd::kDataTable).enabled);
+    doc->OnDataTable();
+    EXPECT_EQ(doc->GetDataTableView(), table);
+}
+
+TEST_F(DataTable, DescendingSortsEqualPythonsSortedWithRowsWithoutAValueLast) {
+    std::ifstream in(testing::FixturePath("table_sorted.txt"));
+    std::string line;
+    TableContents& t = table->Contents();
+    for (int c = 0; c < 3 && std::getline(in, line); ++c) {
+        std::istringstream words(line);
+        std::vector<int> expected;
+        for (int k; words >> k;) expected.push_back(k);
+        s.responder.answer_dialog({CSortDlg::kTemplate, {Select(CSortDlg::kColumns, {c + 1}), Click(CSortDlg::kDescending)}, ui::kIdOk});
+        ASSERT_TRUE(ui::send_command(s.app->Frame(), cmd::kSortTable));
+        ASSERT_EQ(t.Order().size(), expected.size());
+        for (size_t r = 0; r < expected.size(); ++r)
+            EXPECT_EQ(t.Value(t.StoredRow(static_cast<int>(r)), c), t.Value(expected[r], c)) << "column " << c << " row " << r;
+    }
+    // By the index, descending reverses the stored order and ascending restores it.
+    s.responder.answer_dialog({CSortDlg::kTemplate, {Click(CSortDlg::kDescending)}, ui::kIdOk});
+    ui::send_command(s.app->Frame(), cmd::kSortTable);
+    EXPECT_EQ(t.StoredRow(0), 119);
+    EXPECT_EQ(t.row_header(0), "    1 Case120");
+    s.responder.answer_dialog({CSortDlg::kTemplate, {Click(CSortDlg::kAscending)}, ui::kIdOk});
+    ui::send_command(s.app->Frame(), cmd::kSortTable);
+    EXPECT_EQ(t.StoredRow(0), 0);
+}
+
+TEST_F(DataTable, SaveAsWritesThePythonScriptsBytesAndAFailedSaveKeepsTheOldFile) {
+    const std::string path = s.dir.file("table.txt");
+    s.responder.answer_file(path);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    EXPECT_EQ(ReadFile(path), ReadFile(testing::FixturePath("table_saved.txt")));
+    // No such directory: "Invalid filename."; a directory in the way: "Failed to save document."
+    s.responder.answer_file(s.dir.file("missing/table.txt"));
+    ui::send_command(s.app->Frame(), ui::kIdFileSaveAs);
+    std::filesystem::create_directory(s.dir.file("occupied.txt"));
+    s.responder.answer_file(s.dir.file("occupied.txt"));
+    ui::send_command(s.app->Frame(), ui::kIdFileSaveAs);
+    ASSERT_EQ(s.responder.box_log().size(), 2u);
+    EXPECT_NE(s.responder.box_log()[0].find("Invalid filename."), std::string::npos);
+    EXPECT_NE(s.responder.box_log()[1].find("Invalid filename."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(s.dir.file("occupied.txt")));
+    // A full disk: "Failed to save document." and the saved table as it was.
+    {
+        ui::FileSizeLimit full(100);
+        s.responder.answer_file(path);
+        ui::send_command(s.app->Frame(), ui::kIdFileSaveAs);
+    }
+    ASSERT_EQ(s.responder.box_log().size(), 3u);
+    EXPECT_NE(s.responder.box_log()[2].find("Failed to save document."), std::string::npos);
+    EXPECT_EQ(ReadFile(path), ReadFile(testing::FixturePath("table_saved.txt")));
+}
+
+TEST_F(DataTable, TheFontCommandsStopAt300And40PerCentAndNormalGoesBackTo100) {
+    ui::MainFrame& frame = s.app->Frame();
+    while (frame.command_state(cmd::kLargerFont).enabled) ASSERT_TRUE(ui::send_command(frame, cmd::kLargerFont));
+    EXPECT_GE(table->Zoom(), 300);
+    EXPECT_LT(table->Zoom(), 330);
+    ui::send_command(frame, cmd::kNormalFont);
+    EXPECT_EQ(table->Zoom(), 100);
+    while (frame.command_state(cmd::kSmallerFont).enabled) ui::send_command(frame, cmd::kSmallerFont);
+    EXPECT_LE(table->Zoom(), 40);
+    EXPECT_GT(table->Zoom(), 35);
+}
+
+TEST_F(DataTable, ANewSeriesAddsAColumnAndClosingTheTableEnablesTheCommandAgain) {
+    s.responder.answer_dialog({gui::kSeriesTemplate, {Click(gui::series_ids::kAddAll)}, ui::kIdOk});
+    doc->OnAverage();
+    EXPECT_EQ(table->Contents().col_count(), 4);
+    EXPECT_EQ(table->Contents().col_header(3), "Average");
+    s.app->Frame().close_view(*table);
+    EXPECT_EQ(doc->GetDataTableView(), nullptr);
+    EXPECT_TRUE(s.app->Frame().command_state(cmd::kDataTable).enabled);
+}
+
+}  // namespace
+}  // namespace korva::ksv

@@ -1,0 +1,71 @@
+// The histogram view.
+#include "gui/ksv/views/time_histo.h"
+
+#include "anacore/columns.h"
+#include "gui/ksv/ksv_doc.h"
+#include "gui/ksv/views/lst_view.h"
+#include "gui/shared/drawing/histogram_cell.h"
+#include "gui/shared/plot_settings.h"
+
+namespace korva::ksv {
+
+CTimeHisto::CTimeHisto(CKsvDoc& document, QWidget* parent) : View(document, parent), doc_(document) {}
+
+void CTimeHisto::on_initial_update() {
+    LoadSeries(doc_.m_nCurrentSeries);
+    redraw();
+}
+
+void CTimeHisto::LoadSeries(int index) {
+    m_pValues.clear();
+    m_pRanks.clear();
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    m_nSeries = index >= 0 && index < count ? index : -1;
+    if (m_nSeries < 0) return;
+    const gui::CSeries& s = *doc_.m_pSeries->GetAt(m_nSeries);
+    const int n = std::min(s.length, static_cast<int>(s.values.size()));
+    // Only valid values make the histogram: a missing code is no observation.
+    for (int i = 0; i < n; ++i)
+        if (gui::IsValidValue(s.values[static_cast<size_t>(i)])) {
+            m_pValues.push_back(s.values[static_cast<size_t>(i)]);
+            m_pRanks.push_back(i + 1);
+        }
+    if (m_pValues.size() > 1) qusort1(0, static_cast<int>(m_pValues.size()) - 1, m_pValues.data(), m_pRanks.data());
+}
+
+void CTimeHisto::on_update(ui::View* sender, long hint) {
+    if (!sender) {
+        LoadSeries(m_nSeries);
+        redraw();
+        return;
+    }
+    // A double click's hint (0xFFFF) and the compression hints leave the histogram alone.
+    if (sender != doc_.m_pListView || hint < 0 || hint >= kHintToggled) return;
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    const int index = static_cast<int>(hint >= count ? hint - count : hint);
+    if (index < 0) return;
+    LoadSeries(index);
+    redraw();
+}
+
+void CTimeHisto::on_draw(ui::Dc& dc) {
+    const int width = dc.device_caps(ui::kHorzRes), height = dc.device_caps(ui::kVertRes);
+    const ui::Pen pen = dc.select_pen({ui::PenStyle::Null, 1, 0});
+    const ui::Brush brush = dc.select_brush({false, 0xFFFFFF});
+    dc.rectangle(0, 0, width + 1, height + 1);
+    dc.select_brush(brush);
+    dc.select_pen(pen);
+    const auto& colours = gui::CurrentPlotSettings().viewColors;
+    gui::HistogramOptions options;
+    options.bins = m_nBins;
+    if (colours.size() > 11) {
+        options.fillColor = colours[10];
+        options.penColor = colours[11];
+        options.textColor = colours[2];
+    }
+    options.statistics = true;
+    m_fResult = gui::DrawHistogramCell(dc, static_cast<int>(m_pValues.size()), m_pValues.data(), nullptr, m_pRanks.data(),
+                                       options, m_nMarginX, 0, width - m_nMarginX, height);
+}
+
+}  // namespace korva::ksv

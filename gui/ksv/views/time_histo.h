@@ -1,0 +1,37 @@
+// The histogram of the document's current series with its statistics legend; it follows the
+// series chosen in the list.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/qt/view.h"
+
+namespace korva::ksv {
+
+class CKsvDoc;
+
+class CTimeHisto : public ui::View {
+    Q_OBJECT
+public:
+    explicit CTimeHisto(CKsvDoc& document, QWidget* parent = nullptr);
+
+    void on_initial_update() override;
+    void on_update(ui::View* sender, long hint) override;
+    void on_draw(ui::Dc& dc) override;
+
+    // The valid values of the series, ascending, with the 1-based position of each in it.
+    void LoadSeries(int index);
+    int SeriesIndex() const { return m_nSeries; }
+
+    std::vector<float> m_pValues;
+    std::vector<int> m_pRanks;
+    int m_nBins = 7;
+    float m_fResult = 1.0f;
+    int m_nMarginX = 4;
+
+private:
+    CKsvDoc& doc_;
+    int m_nSeries = -1;
+};
+
+}  // namespace korva::ksv

@@ -1,0 +1,132 @@
+#include "gui/plotbase/view_general.h"
+
+#include "gui/plotbase/save_view_bitmap.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/clipboard_dib.h"
+
+namespace korva::gui {
+
+namespace ui = korva::ui;
+
+CViewGeneral::CViewGeneral(ui::Document& document, ui::UiSession& session, int kind, const PlotObjectFactory& factory,
+                           const PlotCommandMap& map, std::string bitmapDir)
+    : View(document), session_(session), kind_(kind), map_(map), bitmapDir_(std::move(bitmapDir)) {
+    if (factory) object_ = factory(kind, *this);
+}
+
+CViewGeneral::~CViewGeneral() { DestroyObject(); }
+
+void CViewGeneral::DestroyObject() {
+    if (!object_) return;
+    object_->OnDestroy();
+    object_.reset();
+}
+
+void CViewGeneral::on_initial_update() {
+    if (!object_) return;
+    object_->Attach(*this, document());
+    object_->Initialise();
+    redraw();
+}
+
+void CViewGeneral::on_update(ui::View* sender, long hint) {
+    if (object_) object_->OnUpdate(sender, hint);
+}
+
+ui::Rect CViewGeneral::GetPrintRect(const ui::Dc& dc) const {
+    const int w = client_width(), h = client_height();
+    if (!dc.is_printing()) return {0, 0, w, h};
+    if (w <= 0) return {};
+    const int width = dc.device_caps(ui::kHorzRes) - 2;
+    return {0, 0, width, static_cast<int>(static_cast<long long>(width) * h / w)};
+}
+
+void CViewGeneral::on_draw(ui::Dc& dc) {
+    if (!object_) return;
+    const ui::Rect r = GetPrintRect(dc);
+    if (dc.is_printing()) {
+        if (!m_hPrintDIB.empty() && r.width() > 0 && r.height() > 0) PaintDIB(dc, r, m_hPrintDIB, m_rcScreen);
+        return;
+    }
+    m_rcScreen = r;
+    object_->Draw(dc);
+}
+
+void CViewGeneral::on_mouse_down(ui::MouseButton button, int x, int y, unsigned flags) {
+    if (!object_) return;
+    if (button == ui::MouseButton::kLeft) object_->OnLButtonDown(flags, x, y);
+    if (button == ui::MouseButton::kRight) object_->OnRButtonDown(flags, x, y);
+}
+
+void CViewGeneral::on_mouse_up(ui::MouseButton button, int x, int y, unsigned flags) {
+    if (object_ && button == ui::MouseButton::kLeft) object_->OnLButtonUp(flags, x, y);
+}
+
+void CViewGeneral::on_mouse_move(int x, int y, unsigned flags) {
+    if (object_) object_->OnMouseMove(flags, x, y);
+}
+
+void CViewGeneral::on_double_click(ui::MouseButton button, int x, int y, unsigned flags) {
+    if (object_ && button == ui::MouseButton::kLeft) object_->OnLButtonDblClk(flags, x, y);
+}
+
+void CViewGeneral::on_key_down(int key, int repeat_count, bool auto_repeat) {
+    (void)repeat_count, (void)auto_repeat;
+    if (object_) object_->OnKeyDown(key);
+}
+
+void CViewGeneral::on_scroll(int bar, int code, int position) {
+    if (!object_) return;
+    if (bar == ui::kSbVert) object_->OnVScroll(code, position);
+    if (bar == ui::kSbHorz) object_->OnHScroll(code, position);
+}
+
+void CViewGeneral::Capture() {
+    if (m_hPrintDIB.empty()) m_hPrintDIB = DibToBlock(capture());
+}
+
+bool CViewGeneral::on_prepare_printing(ui::PrintInfo& info) {
+    (void)info;
+    if (object_) Capture();
+    return true;
+}
+
+void CViewGeneral::on_print(ui::Dc& dc, int page) {
+    (void)page;
+    on_draw(dc);
+}
+
+void CViewGeneral::on_end_printing() { m_hPrintDIB.clear(); }
+
+void CViewGeneral::OnEditCopy() {
+    if (!object_) return;
+    Capture();
+    if (const auto dib = BlockToDib(m_hPrintDIB)) ui::set_clipboard_dib(*dib);
+    m_hPrintDIB.clear();  // the clipboard has the picture now
+}
+
+bool CViewGeneral::OnFileSaveAs() { return object_ && SaveViewAsBmp(*this, session_, bitmapDir_); }
+
+bool CViewGeneral::on_command(int id) {
+    switch (id) {
+        case ui::kIdEditCopy: OnEditCopy(); return true;
+        case ui::kIdFileSaveAs: OnFileSaveAs(); return true;
+        default: break;
+    }
+    if (!map_.commands.count(id)) return false;
+    if (object_) object_->OnCommand(id);
+    return true;
+}
+
+bool CViewGeneral::on_update_command(int id, ui::CommandState& state) {
+    if (id == ui::kIdEditCopy || id == ui::kIdFileSaveAs) {
+        state.enabled = true;
+        return true;
+    }
+    if (!map_.updates.count(id) && !map_.commands.count(id)) return false;
+    state.enabled = true;
+    if (object_ && map_.updates.count(id)) object_->OnUpdateCommand(id, state);
+    return true;
+}
+
+}  // namespace korva::gui

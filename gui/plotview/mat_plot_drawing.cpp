@@ -1,0 +1,189 @@
+// How the matrix object paints itself: the grid of titles and cells, the cases of the visible
+// cells, the current-cell mark, the brush rectangle and the silver background around the grid.
+#include <algorithm>
+
+#include "gui/plotbase/view_general.h"
+#include "gui/plotview/mat_plot_object.h"
+#include "gui/plotview/vplots_doc.h"
+#include "gui/shared/drawing/scatter_matrix.h"
+#include "gui/shared/drawing/symbols_colours.h"
+#include "platform/ui/core/command_ids.h"
+
+namespace korva::gui {
+
+namespace ui = korva::ui;
+
+namespace {
+
+constexpr ColorRef kSilver = 0xC0C0C0;
+
+}  // namespace
+
+void CMatPlotObject::LayoutRecords() {
+    const ColorRef text = m_pColors.at(2), back = m_pColors.at(13);
+    m_rowLayout = HeaderStyle{};
+    m_rowLayout.size = 10;
+    m_rowLayout.textMode = 1;
+    m_rowLayout.textColor = text;
+    m_rowLayout.backColor = back;
+    m_rowLayout.selectedTextColor = 0xFFFFFF;
+    m_rowLayout.font = m_lfVertLabels;
+    m_rowLayout.brush = {false, back};
+    m_rowLayout.pen = {ui::PenStyle::Solid, 1, text};
+    m_rowLayout.selectedBrush = {false, 0x0000FF};
+    m_rowLayout.selectedPen = {ui::PenStyle::Solid, 1, 0x00FF00};
+    m_colLayout = m_rowLayout;
+    m_colLayout.textMode = 0;
+    m_colLayout.selectedTextColor = 0x00FF00;
+    m_colLayout.selectedBackColor = 0x0000FF;
+    m_colLayout.font = m_lfLabels;
+    m_pColNames->SetIndex(m_pColVars.data());
+    m_pRowNames->SetIndex(m_pRowVars.data());
+}
+
+void CMatPlotObject::Draw(ui::Dc& dc) {
+    if (m_bInitFailed || !m_pView) return;  // not set up yet
+    const ui::Rect rect = m_pView->GetPrintRect(dc);
+    m_rcWindow = rect;
+    if (!m_pDoc || !m_pDoc->HasData() || m_pColors.size() < 17) return;
+    LayoutRecords();
+    const ui::Rect area = GridArea(rect);
+    m_rcGrid = area;
+    GridCounts grid;
+    grid.columnCount = m_nVisCols;
+    grid.rowCount = m_nVisRows;
+    bool laidOut = m_nVisCols > 0 && m_nVisRows > 0 &&
+                   LayoutGridCells(&m_rowLayout, &m_colLayout, 0, 0, true, true, area, dc, grid, m_pColNames.get(),
+                                   m_pRowNames.get(), false) != 0;
+    if (laidOut) {
+        m_nVisRows = std::min(grid.rowCount, m_nTotalRows);
+        m_nVisCols = std::min(grid.columnCount, m_nTotalCols);
+        if (m_nFirstRow + m_nVisRows > m_nTotalRows) m_nVisRows = m_nTotalRows - m_nFirstRow;
+        if (m_nFirstCol + m_nVisCols > m_nTotalCols) m_nVisCols = m_nTotalCols - m_nFirstCol;
+        laidOut = m_nVisRows >= 1 && m_nVisCols >= 1;
+    }
+    m_pColEdges.clear();
+    m_pRowEdges.clear();
+    if (laidOut) {
+        grid.columnCount = m_nVisCols;
+        grid.rowCount = m_nVisRows;
+        m_pColNames->SetFirst(m_nFirstCol);
+        m_pRowNames->SetFirst(m_nFirstRow);
+        laidOut = LayoutGridCells(&m_rowLayout, &m_colLayout, 0, 0, true, true, area, dc, grid, m_pColNames.get(),
+                                  m_pRowNames.get(), true) != 0 &&
+                  grid.columnEdges.size() == static_cast<size_t>(m_nVisCols) + 1 &&
+                  grid.rowEdges.size() == static_cast<size_t>(m_nVisRows) + 1;
+    }
+    int lastX = rect.left - 1, lastY = rect.top - 1;
+    if (laidOut) {
+        m_pColEdges = grid.columnEdges;
+        m_pRowEdges = grid.rowEdges;
+        m_visRange = {0, m_nVisCols - 1, 0, m_nVisRows - 1};
+        lastX = m_pColEdges.back();
+        lastY = m_pRowEdges.back();
+        m_rcGrid = {rect.left, rect.top, lastX, lastY};
+        DrawFilledRect(dc, 0, m_rcGrid.left, m_rcGrid.top, m_rcGrid.right, m_rcGrid.bottom, 1, m_pColors[1], 0);
+        m_rcColBand = {m_pColEdges.front(), m_rcGrid.top, m_rcGrid.right, m_rcGrid.bottom};
+        m_rcRowBand = {m_rcGrid.left, m_pRowEdges.front(), m_rcGrid.right, m_rcGrid.bottom};
+        m_rcCells = {m_pColEdges.front(), m_pRowEdges.front(), lastX, lastY};
+        m_nCellW = m_pColEdges[1] - m_pColEdges[0];
+        m_nCellH = m_pRowEdges[1] - m_pRowEdges[0];
+        m_pView->set_scroll_range(ui::kSbHorz, 0, m_nTotalCols - m_nVisCols);
+        m_pView->set_scroll_range(ui::kSbVert, 0, m_nTotalRows - m_nVisRows);
+        DrawCells(dc, {0, m_nVisCols - 1}, {0, m_nVisRows - 1}, 8);
+        if (m_nZoomLevel == 0) RedrawCurrentFrame();
+        int col = 0, row = 0;
+        if (m_bBrushMode && GetBrushCell(col, row) && m_rcBrushUnits.right > m_rcBrushUnits.left) {
+            m_rcBrush = m_rcBrushWork = m_brushTracker.rect = BrushFromUnits(col, row);
+            m_rcBrushInCell = {m_rcBrush.left - m_pColEdges[static_cast<size_t>(col)],
+                               m_rcBrush.top - m_pRowEdges[static_cast<size_t>(row)],
+                               m_rcBrush.right - m_pColEdges[static_cast<size_t>(col)],
+                               m_rcBrush.bottom - m_pRowEdges[static_cast<size_t>(row)]};
+            DrawBrushRect(dc, m_rcBrush);
+        }
+    }
+    // The background around the grid.
+    FillSolidRect(dc, lastX + 1, rect.top, rect.right, rect.bottom, kSilver);
+    FillSolidRect(dc, rect.left, lastY + 1, rect.right, rect.bottom, kSilver);
+}
+
+void CMatPlotObject::DrawBand(const HeaderStyle& header, int index, char kind) {
+    if (!HasLayout()) return;
+    ui::Dc& dc = m_pView->backing();
+    const ui::Rect area = GridArea(m_rcWindow);
+    HeaderStyle style = header;
+    GridCounts grid;
+    m_pColNames->SetIndex(m_pColVars.data());
+    m_pRowNames->SetIndex(m_pRowVars.data());
+    if (kind == 'c') {
+        const int left = m_pColEdges[static_cast<size_t>(index)];
+        grid.columnCount = 1;
+        grid.rowCount = m_nVisRows;
+        m_pColNames->SetFirst(m_nFirstCol + index);
+        m_pRowNames->SetFirst(m_nFirstRow);
+        LayoutGridCells(nullptr, &style, 0, 0, false, true, {left, area.top, left + m_nCellW, area.bottom}, dc, grid,
+                        m_pColNames.get(), m_pRowNames.get(), true);
+    } else {
+        const int top = m_pRowEdges[static_cast<size_t>(index)];
+        grid.columnCount = m_nVisCols;
+        grid.rowCount = 1;
+        m_pColNames->SetFirst(m_nFirstCol);
+        m_pRowNames->SetFirst(m_nFirstRow + index);
+        LayoutGridCells(&style, nullptr, 0, 0, true, false, {area.left, top, area.right, top + m_nCellH}, dc, grid,
+                        m_pColNames.get(), m_pRowNames.get(), true);
+    }
+    m_pColNames->SetFirst(m_nFirstCol);
+    m_pRowNames->SetFirst(m_nFirstRow);
+    dc.set_bk_color(0xFFFFFF);
+    dc.set_text_color(0);
+}
+
+void CMatPlotObject::DrawCells(ui::Dc& dc, std::array<int, 2> cols, std::array<int, 2> rows, int mode) {
+    if (!HasLayout() || m_pDoc->m_caseColors.size() != static_cast<size_t>(m_nCases)) return;
+    ScatterRequest r;
+    r.sameScale = m_bSymmetric != 0;
+    r.columnScaleOffset = m_bSymmetric ? 0 : m_nCols;
+    r.columnVars = m_pColVars.data();
+    r.rowVars = m_pRowVars.data();
+    r.positions = m_ppCoded.data();
+    r.columnEdges = m_pColEdges;
+    r.rowEdges = m_pRowEdges;
+    r.marginX = m_nMarginX;
+    r.marginY = m_nMarginY;
+    r.columnBase = m_nFirstCol;
+    r.rowBase = m_nFirstRow;
+    r.scales = m_pAxisWindow;
+    r.visibleColumns = {cols[0], cols[1]};
+    r.visibleRows = {rows[0], rows[1]};
+    r.brushMode = m_nBrushKind == 2 ? 2 : 1;
+    // With no diagonal content chosen yet the diagonal shows the histogram, as the histograms
+    // dialog proposes then.
+    const bool noneChosen = !m_bDiagHistograms && !m_bDiagNormal && !m_bDiagStatistics && !m_bDiagDotPlots;
+    r.options.histogram = m_bDiagHistograms || noneChosen;
+    r.options.normalDensity = m_bDiagNormal;
+    r.options.statistics = m_bDiagStatistics;
+    r.options.dotPlot = m_bDiagDotPlots;
+    r.options.bins = m_nHistBins;
+    r.options.groupSymbol = m_nBrushSymbol;
+    r.options.ellipse = m_bEllipseCheck != 0;
+    r.active = m_pCaseShown;
+    r.colourCodes = m_pDoc->m_caseColors;
+    r.symbolKinds = m_pDoc->m_caseSymbols;
+    r.states = m_pBrushState;
+    r.groupCodes = m_pCaseGroupCode;
+    r.colours.cellBackground = m_pColors[0];
+    r.colours.diagonalBackground = m_pColors[6];
+    r.colours.histogramFill = m_pColors[10];
+    r.kind = mode;
+    r.joiningLine = m_bDirected != 0;
+    r.filledKinds = m_pDoc->m_displayFlags;
+    r.dataMaxima = m_pVarMax;
+    r.dataMinima = m_pVarMin;
+    if (DrawScatterMatrix(dc, r) != 0) {
+        ui::UiSession& session = m_pView->Session();
+        ui::message_box(session, session.strings.load(ui::kIdsMemoryError), session.strings.load(plotview_ids::kMainCaption),
+                        ui::kMbOk | ui::kMbIconExclamation);
+    }
+}
+
+}  // namespace korva::gui

@@ -1,0 +1,151 @@
+// The matrix of scatter plots a plot view shows for view kind 1: one cell per pair (column
+// variable, row variable) of the loaded data set, computed in the document's coded coordinates
+// 0..32600. This header holds the object's state; the source files split along its work:
+// set-up and coordinates (mat_plot_object.cpp), drawing (mat_plot_drawing.cpp), the mouse,
+// scrolling and brushing (mat_plot_mouse.cpp) and the Tools commands (mat_plot_tools.cpp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/plotbase/plot_object.h"
+#include "gui/plotview/plotview_record.h"
+#include "gui/shared/drawing/cell_layout.h"
+#include "gui/shared/drawing/positions.h"
+#include "gui/shared/name_list.h"
+#include "platform/ui/core/rect_tracker.h"
+
+namespace korva::gui {
+
+class CVplotsDoc;
+class CViewGeneral;
+
+// The brush rectangle's tracker: side handles are bars along the whole side.
+class CBrushTracker : public korva::ui::RectTracker {
+public:
+    CBrushTracker();
+    korva::ui::Rect handle_rect(int handle) const override;
+    void SetLimits(const korva::ui::Rect& bounds, const korva::ui::Rect& cell) { bounds_ = bounds, cell_ = cell; }
+
+private:
+    korva::ui::Rect bounds_, cell_;
+};
+
+class CMatPlotObject : public CPlotObject {
+public:
+    explicit CMatPlotObject(PlotviewRecord& record);
+    ~CMatPlotObject() override;
+
+    void Attach(CViewGeneral& view, korva::ui::Document& document) override;
+    void Initialise() override;
+    void Draw(korva::ui::Dc& dc) override;
+    void OnLButtonDown(unsigned flags, int x, int y) override;
+    void OnLButtonUp(unsigned flags, int x, int y) override;
+    void OnMouseMove(unsigned flags, int x, int y) override;
+    void OnVScroll(int code, int position) override;
+    void OnHScroll(int code, int position) override;
+    void OnDestroy() override;
+    void OnCommand(int id) override;
+    void OnUpdateCommand(int id, korva::ui::CommandState& state) override;
+
+    CVplotsDoc* GetDocument() const { return m_pDoc; }
+
+    // Coordinates.
+    double PixelToValue(int axis, const int* vars, int base, int p, int length) const;
+    void GetAxisRange(int var, int axis, double& lower, double& upper) const;
+    void ComputeAxisWindows();
+    int RowAxis(int row) const { return m_bSymmetric ? row : m_nCols + row; }
+    MatrixCells Cells() const;
+
+    // Drawing (on the screen: the view's backing image).
+    void DrawCells(korva::ui::Dc& dc, std::array<int, 2> cols, std::array<int, 2> rows, int mode);
+    void DrawBand(const HeaderStyle& header, int index, char kind);
+    // The window less its frame margin (wider in zoom windows): where the cells are laid out.
+    korva::ui::Rect GridArea(const korva::ui::Rect& window) const {
+        const int margin = m_nZoomLevel == 0 ? 1 : 2;
+        return {window.left, window.top, window.right - margin, window.bottom - margin};
+    }
+    void DrawBrushRect(korva::ui::Dc& dc, const korva::ui::Rect& r);
+    void DrawCellFrame(int colOffset, int rowOffset, int colorIndex);
+    void DrawCurrentFrame(int colorIndex) { DrawCellFrame(m_nCurCol - m_nFirstCol, m_nCurRow - m_nFirstRow, colorIndex); }
+    void RedrawCurrentFrame() { DrawCurrentFrame(16); }
+    void ShowOnScreen();
+
+    // Brushing.
+    bool IsDiagonal(int colOffset, int rowOffset) const;
+    bool GetBrushCell(int& col, int& row) const;
+    korva::ui::Rect FitBrushToCell(const korva::ui::Rect& r);
+    void ApplyBrushRect();
+    void StoreBrushInCell(const korva::ui::Rect& r, int colOffset, int rowOffset);
+    korva::ui::Rect BrushFromUnits(int colOffset, int rowOffset) const;
+    void ToggleBrush();
+    void ScrollCells(bool rows, int code, int position);
+
+    // The object's state (names as the matrix window's documentation gives them).
+    PlotviewRecord& record_;
+    CVplotsDoc* m_pDoc = nullptr;
+    CViewGeneral* m_pView = nullptr;
+    int m_bInitFailed = 0;
+    CBrushTracker m_brushTracker;
+    int m_bCanInvert = 1;
+    korva::ui::Rect m_rcWindow;
+    int m_nGroups = 1;
+    int m_bHighlight = 0;
+    int m_nHotObject = -1;
+    int m_nViewKind = 0;
+    int16_t m_nZoomLevel = 0;
+    int m_bZoomChildOpen = 0;
+    LogFont m_lfScale{}, m_lfLabels{}, m_lfVertLabels{};
+    std::vector<ColorRef> m_pElemColors;
+    std::vector<ColorRef> m_pColors;  // the 24 matrix colours
+    int m_bCellChanged = 0;
+    std::vector<int> m_pColVars, m_pRowVars;
+    int16_t m_nCols = 0, m_nRows = 0;
+    int m_bSymmetric = 1;
+    std::array<int, 4> m_visRange{};
+    std::vector<double> m_pVarMin, m_pVarMax;
+    int m_nBrushSymbol = 16;
+    std::vector<const int16_t*> m_ppCoded;
+    int16_t m_nVars = 0;
+    std::vector<ScaleEntry> m_pAxisWindow;  // m_nCols + m_nRows entries
+    // Per case: the brushing state, and the colour index a brushed case is drawn in (its group
+    // code; every brushed case has the symbol m_nBrushSymbol).
+    std::vector<uint8_t> m_pBrushState, m_pCaseGroupCode, m_pSavedBrushState;
+    bool m_bHasSavedBrush = false;
+    int m_nCases = 0;
+    int m_nMarginX = 4, m_nMarginY = 4;
+    int m_bDrawn = 0;
+    int m_bBrushMode = 0;
+    int m_bDirected = 0;
+    int16_t m_nBrushKind = 0;
+    int m_bDiagHistograms = 0, m_bDiagNormal = 0, m_bDiagStatistics = 0, m_bDiagDotPlots = 0;
+    int m_nHistBins = 7;
+    int m_nBrushColor = 11;
+    std::vector<uint8_t> m_pCaseShown;
+    int m_bEllipseCheck = 0;
+    std::unique_ptr<CNameList> m_pColNames, m_pRowNames;
+    std::string m_nameBuffer;
+    int m_nNameWidth = 0;
+    HeaderStyle m_rowLayout, m_colLayout;
+    int m_nScaleStripH = 0, m_nScaleStripW = 0;
+    int m_bScaleH = 0, m_bScaleV = 0;
+    std::vector<int> m_pDiagContent;
+    korva::ui::Rect m_rcGrid, m_rcCells, m_rcColBand, m_rcRowBand;
+    int m_nCellW = 0, m_nCellH = 0;
+    int m_nXorRop = 7;
+    korva::ui::Rect m_rcBrushInCell, m_rcBrushUnits, m_rcBrush, m_rcBrushWork;
+    int m_nBrushCol = 0, m_nBrushRow = 0;
+    korva::ui::Point m_ptMouse;
+
+private:
+    void LayoutRecords();
+    void FinishBrushPlacement(bool drawn);
+    enum class Tracking { kNone, kRubberBand, kBrush };
+    Tracking tracking_ = Tracking::kNone;
+    korva::ui::RectTracker rubberBand_;
+};
+
+}  // namespace korva::gui

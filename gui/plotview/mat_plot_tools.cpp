@@ -1,0 +1,108 @@
+// The Tools commands of the matrix object that this program answers so far, and the enable and
+// check rules of every command the matrix windows route to it.
+#include <algorithm>
+
+#include "gui/plotbase/view_general.h"
+#include "gui/plotview/mat_plot_object.h"
+#include "gui/plotview/vplots_doc.h"
+
+namespace korva::gui {
+
+namespace ids = plotview_ids;
+namespace ui = korva::ui;
+
+void CMatPlotObject::ToggleBrush() {
+    ui::Dc& dc = m_pView->backing();
+    if (m_nBrushKind == 1) {
+        // Off: the brushed cases are drawn normally again, their states kept for the next time.
+        DrawBrushRect(dc, m_rcBrush);
+        m_pSavedBrushState = m_pBrushState;
+        m_bHasSavedBrush = true;
+        for (auto& s : m_pBrushState)
+            if (s != kNotBrushed) s = kLeftBrush;
+        DrawCells(dc, {m_visRange[0], m_visRange[1]}, {m_visRange[2], m_visRange[3]}, 7);
+        m_bDrawn = 1;
+        m_nBrushKind = 0;
+        m_bBrushMode = 0;
+        std::fill(m_pBrushState.begin(), m_pBrushState.end(), kNotBrushed);
+        m_brushTracker.rect = {};
+        ShowOnScreen();
+        return;
+    }
+    m_bDrawn = 1;
+    m_nBrushKind = 1;
+    m_bBrushMode = 1;
+    if (m_rcBrush.right > m_rcBrush.left && m_bHasSavedBrush) {
+        int col = 0, row = 0;
+        m_nBrushKind = 2;  // the stored brush cell, as visible offsets
+        const bool visible = GetBrushCell(col, row);
+        m_nBrushKind = 1;
+        if (visible) {
+            m_rcBrush = m_rcBrushWork = m_brushTracker.rect = BrushFromUnits(col, row);
+            DrawBrushRect(dc, m_rcBrush);
+        }
+        m_pBrushState = m_pSavedBrushState;
+        m_pSavedBrushState.clear();
+        m_bHasSavedBrush = false;
+        for (auto& s : m_pBrushState)
+            if (s != kNotBrushed) s = kEnteredBrush;
+        DrawCells(dc, {m_visRange[0], m_visRange[1]}, {m_visRange[2], m_visRange[3]}, 7);
+        ShowOnScreen();
+        return;
+    }
+    m_rcBrushWork = {};
+    const ui::Point at = m_pView->cursor_pos();
+    m_ptMouse = at;
+    m_rcBrush = {at.x, at.y, at.x, at.y};
+    m_brushTracker.SetLimits(m_rcCells, {});
+}
+
+void CMatPlotObject::OnCommand(int id) {
+    switch (id) {
+        case ids::kBrush: ToggleBrush(); break;
+        case ids::kDirected:
+            m_bDirected = !m_bDirected;
+            m_pView->invalidate();
+            break;
+        case ids::kEllipse:
+            m_bEllipseCheck = !m_bEllipseCheck;
+            m_pView->invalidate();
+            break;
+        case ids::kScales:
+            if (m_nZoomLevel >= 1) {
+                m_bScaleH = !m_bScaleH;
+                m_bScaleV = m_bScaleH;
+                m_pView->invalidate();
+            }
+            break;
+        default: break;  // the other commands do nothing here yet
+    }
+}
+
+void CMatPlotObject::OnUpdateCommand(int id, ui::CommandState& state) {
+    const bool main = m_nZoomLevel == 0;
+    const bool brushing = m_nBrushKind == 1;
+    switch (id) {
+        case ids::kConfiguration: state.enabled = main; break;
+        case ids::kBrush: state.checked = brushing; break;
+        case ids::kZoom: state.checked = m_bZoomChildOpen != 0; break;
+        case ids::kSmoothing: state.enabled = main; break;
+        case ids::kHistograms: state.enabled = main; state.checked = false; break;
+        case ids::kScales: state.enabled = !main; state.checked = m_bScaleH != 0; break;
+        case ids::kDirected: state.checked = m_bDirected != 0; break;
+        case ids::kGrouping: state.enabled = main; break;
+        case ids::kEllipse: state.enabled = main; state.checked = m_bEllipseCheck != 0; break;
+        case ids::kHighlight: state.checked = m_bHighlight != 0; break;
+        case ids::kMasking: state.enabled = brushing && main; break;
+        case ids::kUnmasking:
+        case ids::kSaveMasked: state.enabled = false; break;  // no mask steps yet
+        case ids::kJitterRestore:
+        case ids::kJitterLess: state.enabled = false; break;  // never jittered yet
+        case ids::kJitterMore: state.enabled = main; break;
+        case ids::kCancelGrouping: state.enabled = m_nGroups >= 2 && main; break;
+        case ids::kFontScales: state.enabled = !main; break;
+        default: break;
+    }
+}
+
+}  // namespace korva::gui

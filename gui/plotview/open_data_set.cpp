@@ -1,0 +1,84 @@
+#include "gui/plotview/open_data_set.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "anacore32.h"
+
+namespace korva::gui {
+
+namespace {
+
+constexpr float kDistinctTolerance = 1e-6f;
+
+// Keeps the fixed-width entries whose flag is set.
+std::string KeepFlagged(const std::string& packed, size_t count, const std::vector<uint8_t>& flags) {
+    if (count == 0) return {};
+    const size_t width = packed.size() / count;
+    std::string kept;
+    for (size_t i = 0; i < count && i < flags.size(); ++i)
+        if (flags[i]) kept.append(packed, i * width, width);
+    return kept;
+}
+
+// The distinct values of a variable's valid values, as labels; nothing when it has none.
+void LabelDistinctValues(CDocDataSet& set, int var, CLabelArray& labels, int& codeCount) {
+    std::vector<float> values(static_cast<size_t>(set.ncases));
+    float skipped = 0;
+    const int n = set.GetColumnValues(var, nullptr, 0, 1, values.data(), &skipped, -1, nullptr);
+    if (n <= 0) return;
+    std::vector<int32_t> companion(static_cast<size_t>(n));
+    qusort1(0, n - 1, values.data(), companion.data());
+    const int classes = cat_numb(n, values.data(), kDistinctTolerance);
+    std::vector<float> distinct(static_cast<size_t>(classes));
+    coding1(n, values.data(), classes, kDistinctTolerance, distinct.data());
+    codeCount = classes;
+    labels.SetSize(0);
+    for (float v : distinct) labels.Add(CodeValueLabel(v));
+}
+
+}  // namespace
+
+std::string CodeValueLabel(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", std::lround(value));
+    return text;
+}
+
+std::unique_ptr<CDocDataSet> MakeOpenedDataSet(const LoadedDataSet& loaded, const LoadedFile& file,
+                                               const std::string& path) {
+    const OpenedDataSet& opened = loaded.opened;
+    std::vector<int> selected;
+    for (size_t i = 0; i < opened.selection.size(); ++i)
+        if (opened.selection[i]) selected.push_back(static_cast<int>(i));
+    const int nvars = static_cast<int>(selected.size());
+    if (nvars == 0 || loaded.activeCases <= 0 || loaded.matrix.empty()) return nullptr;
+
+    auto set = std::make_unique<CDocDataSet>();
+    set->nvars = set->ntotal = nvars;
+    set->ncases = loaded.activeCases;
+    set->title = path;
+    set->matrix = std::make_shared<std::vector<float>>(loaded.matrix);
+    set->names = std::make_shared<std::string>(
+        KeepFlagged(opened.names, static_cast<size_t>(opened.numericCount), opened.selection));
+    set->labels = std::make_shared<std::string>(
+        KeepFlagged(opened.caseIds, static_cast<size_t>(opened.caseCount), loaded.caseFlags));
+    set->scales = std::make_shared<std::vector<int>>(static_cast<size_t>(nvars), 1);
+    set->varTypes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(nvars), kKindNumeric);
+    set->codeLabels = std::make_shared<std::vector<CLabelArray>>(static_cast<size_t>(nvars));
+
+    for (int k = 0; k < nvars; ++k) {
+        const size_t kk = static_cast<size_t>(k);
+        const size_t dictIndex = static_cast<size_t>(opened.varIndex.at(static_cast<size_t>(selected[kk])));
+        if (dictIndex < file.dict.vars.size() && GetVarKind(file, static_cast<int>(dictIndex)) == 1) {
+            (*set->varTypes)[kk] = kKindCoded;
+            (*set->scales)[kk] = std::max<int>(1, static_cast<int>(file.dict.vars[dictIndex].codes.size()));
+        }
+    }
+    for (int k = 0; k < nvars; ++k)
+        if ((*set->varTypes)[static_cast<size_t>(k)] == kKindCoded)
+            LabelDistinctValues(*set, k, (*set->codeLabels)[static_cast<size_t>(k)], (*set->scales)[static_cast<size_t>(k)]);
+    return set;
+}
+
+}  // namespace korva::gui

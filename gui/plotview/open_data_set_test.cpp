@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "gui/plotview/open_data_set.h"
+
+namespace {
+
+using namespace korva::gui;
+
+constexpr float kMissing = -2e36f;  // as the reader gives a missing value
+
+DictVar Var(const char* name, int decimals, int codeLabels) {
+    DictVar v;
+    v.name = name;
+    v.decimals = decimals;
+    v.codes.resize(static_cast<size_t>(codeLabels));
+    return v;
+}
+
+// Three numeric variables of which the first and third are chosen; five cases in the file, the
+// second of them not active.
+struct OpenFixture {
+    OpenFixture() {
+        file.dict.vars = {Var("COUNT", 0, 2), Var("RATE", 2, 0), Var("GRADE", 0, 0)};
+        loaded.opened.numericCount = 3;
+        loaded.opened.caseCount = 5;
+        loaded.opened.names = std::string("COUNT ") + "RATE  " + "GRADE ";
+        loaded.opened.caseIds = "c1c2c3c4c5";
+        loaded.opened.selection = {1, 0, 1};
+        loaded.opened.varIndex = {0, 1, 2};
+        loaded.caseFlags = {1, 0, 1, 1, 1};
+        loaded.activeCases = 4;
+        loaded.matrix = {1.0f, 2.0f, 7.0f, -1.0f, kMissing, 2.0f, 7.0f, 0.995f};
+    }
+    LoadedFile file;
+    LoadedDataSet loaded;
+};
+
+TEST(OpenedDataSet, KeepsTheChosenNamesAndTheActiveCasesIdentifiers) {
+    OpenFixture f;
+    auto set = MakeOpenedDataSet(f.loaded, f.file, "/d/a.dat");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->nvars, 2);
+    EXPECT_EQ(set->ncases, 4);
+    EXPECT_EQ(*set->names, "COUNT GRADE ");
+    EXPECT_EQ(*set->labels, "c1c3c4c5");
+    EXPECT_EQ(set->title, "/d/a.dat");
+}
+
+TEST(OpenedDataSet, IntegerVariablesAreLabelledByTheirDistinctValuesRoundedToTheNearest) {
+    OpenFixture f;
+    auto set = MakeOpenedDataSet(f.loaded, f.file, "a.dat");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(*set->varTypes, (std::vector<uint8_t>{kKindCoded, kKindCoded}));
+    // Values 1, 7, 7 (the missing one left out) and 2, -1, 2, 0.995.
+    EXPECT_EQ((*set->scales)[0], 2);
+    EXPECT_EQ((*set->codeLabels)[0].Labels(), (std::vector<std::string>{"1", "7"}));
+    EXPECT_EQ((*set->scales)[1], 3);
+    EXPECT_EQ((*set->codeLabels)[1].Labels(), (std::vector<std::string>{"-1", "1", "2"}));
+}
+
+TEST(OpenedDataSet, VariablesWithDecimalsAreNumericWithOneCodeAndNoLabels) {
+    OpenFixture f;
+    f.loaded.opened.selection = {0, 1, 0};
+    f.loaded.matrix = {0.5f, 1.5f, 2.5f, 3.5f};
+    auto set = MakeOpenedDataSet(f.loaded, f.file, "a.dat");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(*set->varTypes, (std::vector<uint8_t>{kKindNumeric}));
+    EXPECT_EQ(*set->scales, (std::vector<int>{1}));
+    EXPECT_TRUE((*set->codeLabels)[0].Labels().empty());
+}
+
+TEST(OpenedDataSet, NothingReadGivesNoDataSet) {
+    OpenFixture f;
+    f.loaded.matrix.clear();
+    EXPECT_EQ(MakeOpenedDataSet(f.loaded, f.file, "a.dat"), nullptr);
+    OpenFixture g;
+    g.loaded.opened.selection = {0, 0, 0};
+    EXPECT_EQ(MakeOpenedDataSet(g.loaded, g.file, "a.dat"), nullptr);
+}
+
+TEST(OpenedDataSet, LabelsAreTheNearestInteger) {
+    EXPECT_EQ(CodeValueLabel(-1.0f), "-1");
+    EXPECT_EQ(CodeValueLabel(0.995f), "1");
+    EXPECT_EQ(CodeValueLabel(-0.6f), "-1");
+    EXPECT_EQ(CodeValueLabel(6.999f), "7");
+    EXPECT_EQ(CodeValueLabel(0.0f), "0");
+}
+
+}  // namespace

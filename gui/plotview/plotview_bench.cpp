@@ -1,0 +1,174 @@
+// Timed runs of the matrix window on generated data (offscreen): a full redraw of the 3 x 3
+// window and a brushing step over 100,000 cases of 10 variables, a line scroll, and a File Open
+// of 1,000,000 cases to the first matrix. KORVA_BENCH_CASES sets another case count for the
+// first three, KORVA_BENCH_DIR the folder of the generated data file.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "gui/plotbase/view_general.h"
+#include "gui/plotview/mat_plot_object.h"
+#include "gui/plotview/vplots_app.h"
+#include "gui/plotview/vplots_doc.h"
+#include "gui/shared/dialogs/resource_sets.h"
+#include "gui/shared/loaded_file.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/app_start.h"
+#include "platform/ui/qt/scripted_responder.h"
+#include "platform/ui/qt/test_kit.h"
+
+namespace {
+
+using namespace korva::gui;
+namespace ui = korva::ui;
+
+int Cases(int fallback) {
+    const char* text = std::getenv("KORVA_BENCH_CASES");
+    return text ? std::atoi(text) : fallback;
+}
+
+std::string Folder() {
+    const char* dir = std::getenv("KORVA_BENCH_DIR");
+    return dir ? dir : std::filesystem::temp_directory_path().string();
+}
+
+// A data set of n cases of v variables of uniform values, handed to File New.
+std::unique_ptr<CDocDataSet> Generated(int n, int v) {
+    auto set = std::make_unique<CDocDataSet>();
+    set->nvars = set->ntotal = v;
+    set->ncases = n;
+    set->matrix = std::make_shared<std::vector<float>>(static_cast<size_t>(n) * v);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(0, 1000);
+    for (float& x : *set->matrix) x = value(random);
+    std::string names;
+    for (int j = 0; j < v; ++j) {
+        char name[13];
+        std::snprintf(name, sizeof name, "VAR%-9d", j + 1);
+        names += name;
+    }
+    set->names = std::make_shared<std::string>(names);
+    set->labels = std::make_shared<std::string>(static_cast<size_t>(n) * 12, ' ');
+    return set;
+}
+
+struct Window {
+    explicit Window(int n) : app(session, {Folder()}) {
+        session.responder = &responder;
+        app.InitInstance("");
+        app.Frame().resize(1000, 800);
+        app.Record().pendingDataSet = Generated(n, 10);
+        app.Record().g_szDataPath = "generated.dat";
+        app.OnFileNew();
+        ui::process_events();
+        view = dynamic_cast<CViewGeneral*>(app.Frame().active_view());
+        matrix = dynamic_cast<CMatPlotObject*>(view->Object());
+    }
+    ui::ScriptedResponder responder;
+    ui::UiSession session;
+    CVplotsApp app;
+    CViewGeneral* view = nullptr;
+    CMatPlotObject* matrix = nullptr;
+};
+
+Window& Shared() {
+    static Window window(Cases(100000));
+    return window;
+}
+
+void FullRedraw(benchmark::State& state) {
+    Window& w = Shared();
+    for (auto _ : state) w.view->redraw();
+    state.counters["cases"] = w.matrix->m_nCases;
+}
+BENCHMARK(FullRedraw)->Unit(benchmark::kMillisecond);
+
+void BrushStep(benchmark::State& state) {
+    Window& w = Shared();
+    CMatPlotObject& m = *w.matrix;
+    w.view->redraw();
+    m.m_nBrushKind = m.m_bBrushMode = 1;
+    const int left = m.m_pColEdges[1], top = m.m_pRowEdges[0];
+    int step = 0;
+    for (auto _ : state) {
+        // The brush moves by a few pixels inside cell (1, 0), as a drag does.
+        const int dx = (step++ % 20) * 3;
+        m.m_brushTracker.rect = {left + 10 + dx, top + 10, left + 10 + dx + m.m_nCellW / 3, top + 10 + m.m_nCellH / 3};
+        m.ApplyBrushRect();
+    }
+}
+BENCHMARK(BrushStep)->Unit(benchmark::kMillisecond);
+
+void LineScroll(benchmark::State& state) {
+    Window& w = Shared();
+    w.matrix->m_nBrushKind = w.matrix->m_bBrushMode = 0;
+    w.view->redraw();
+    bool down = true;
+    for (auto _ : state) {
+        w.view->on_scroll(ui::kSbVert, down ? ui::kSbLineDown : ui::kSbLineUp, 0);
+        down = !down;
+    }
+}
+BENCHMARK(LineScroll)->Unit(benchmark::kMillisecond);
+
+// The survey's dictionary layout over n generated cases of 10 integer variables.
+std::string WriteDataFile(int n) {
+    const std::string base = Folder() + "/plotview_bench_" + std::to_string(n);
+    if (std::filesystem::exists(base + ".dat")) return base + ".dat";
+    std::ofstream dic(base + ".dic");
+    dic << "   3   1  10   1   1\n";
+    for (int j = 0; j < 10; ++j) {
+        char name[25], line[81];
+        std::snprintf(name, sizeof name, "VAR%d", j + 1);
+        std::snprintf(line, sizeof line, "T%4d %-24s %4d%4d", j + 1, name, j * 4 + 1, 4);
+        dic << line << "\n";
+    }
+    std::ofstream dat(base + ".dat");
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> value(0, 9999);
+    std::string line(40, ' ');
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < 10; ++j) std::snprintf(&line[static_cast<size_t>(j) * 4], 5, "%4d", value(random));
+        dat << line << "\n";
+    }
+    return base + ".dat";
+}
+
+void OpenToFirstMatrix(benchmark::State& state) {
+    const std::string path = WriteDataFile(1000000);
+    for (auto _ : state) {
+        ResetLoadedFileForTest();
+        ui::ScriptedResponder responder;
+        ui::UiSession session;
+        session.responder = &responder;
+        CVplotsApp app(session, {Folder()});
+        app.InitInstance("");
+        const VariablesDialogTexts& t = Resources(Program::Plotview).variables;
+        responder.answer_file(path);
+        responder.answer_dialog({kVariablesTemplate, {{t.button, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
+        responder.answer_dialog({kSeriesTemplate, {{series_ids::kAddAll, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
+        const auto start = std::chrono::steady_clock::now();
+        ui::send_command(app.Frame(), ui::kIdFileOpen);
+        ui::process_events();
+        auto* view = dynamic_cast<CViewGeneral*>(app.Frame().active_view());
+        if (!view) state.SkipWithError("no matrix window");
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(OpenToFirstMatrix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ui::AppStart start(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

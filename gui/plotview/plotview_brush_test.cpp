@@ -1,0 +1,151 @@
+// The matrix window of the survey against matrix_reference.py: where each case is drawn, which
+// cases a brush drag takes in, and what the mouse writes in the status bar.
+#include <array>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "gui/plotview/testing/plotview_fixture.h"
+#include "gui/shared/drawing/symbols_colours.h"
+#include "platform/ui/qt/main_frame.h"
+
+namespace korva::gui::testing {
+namespace {
+
+#include "gui/plotview/testdata/matrix_reference.inc"
+
+namespace ui = korva::ui;
+
+class SurveyMatrix : public PlotviewRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open();
+        ASSERT_NE(Matrix(), nullptr);
+        m = Matrix();
+        ASSERT_EQ(m->m_nCellW, kRefCellW) << "the window's cells changed size: rerun matrix_reference.py with the new one";
+        ASSERT_EQ(m->m_nCellH, kRefCellH);
+    }
+    ui::Point CellCorner(int col, int row) const {
+        return {m->m_pColEdges[static_cast<size_t>(col)], m->m_pRowEdges[static_cast<size_t>(row)]};
+    }
+    // The colours of the 5 x 5 pixels around a case's point.
+    std::vector<ColorRef> Around(const ui::Dib& grab, int col, int row, int x, int y) const {
+        const ui::Point c = CellCorner(col, row);
+        std::vector<ColorRef> out;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) out.push_back(grab.pixel(c.x + x + dx, c.y + y + dy));
+        return out;
+    }
+    static bool Has(const std::vector<ColorRef>& pixels, ColorRef colour) {
+        return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+    }
+    void Drag() {
+        const ui::Point c = CellCorner(1, 0);
+        ui::send_command(app.Frame(), plotview_ids::kBrush);
+        ui::drag(*View(), {c.x + kRefBrush[0], c.y + kRefBrush[1]}, {c.x + kRefBrush[2], c.y + kRefBrush[3]}, 4);
+        ui::process_events();
+    }
+    CMatPlotObject* m = nullptr;
+};
+
+TEST_F(SurveyMatrix, CodesAndAxisWindowsAreThoseOfTheScript) {
+    for (size_t v = 0; v < kRefCodes.size(); ++v) {
+        EXPECT_EQ(std::vector<int>(Doc()->m_ppCodedValues[v].begin(), Doc()->m_ppCodedValues[v].end()), kRefCodes[v])
+            << "variable " << v;
+        EXPECT_EQ(m->m_pAxisWindow[v].range, kRefWindows[v].first) << "variable " << v;
+        EXPECT_EQ(m->m_pAxisWindow[v].minimum, kRefWindows[v].second) << "variable " << v;
+    }
+}
+
+TEST_F(SurveyMatrix, EveryCaseIsDrawnInItsGroupColourAtTheScriptsPixel) {
+    const ui::Dib grab = ui::grab_view(*View());
+    const ColorRef unbrushed = GetStdColor(0);
+    for (const auto& [col, row, i, x, y] : kRefPixels)
+        EXPECT_EQ(grab.pixel(CellCorner(col, row).x + x, CellCorner(col, row).y + y), unbrushed)
+            << "case " << i << " in cell " << col << ", " << row;
+}
+
+TEST_F(SurveyMatrix, ADragInACellBrushesExactlyTheCasesInsideInEveryScatterCell) {
+    Drag();
+    EXPECT_EQ(m->m_nBrushKind, 1);
+    EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
+    std::vector<int> brushed;
+    for (int i = 0; i < m->m_nCases; ++i)
+        if (m->m_pBrushState[static_cast<size_t>(i)] == kBrushed) brushed.push_back(i);
+    EXPECT_EQ(brushed, kRefBrushed);
+    ASSERT_FALSE(kRefBrushed.empty());
+
+    const ui::Dib grab = ui::grab_view(*View());
+    const ColorRef brushColour = GetStdColor(11);
+    for (const auto& [col, row, i, x, y] : kRefPixels) {
+        const bool inside = std::find(kRefBrushed.begin(), kRefBrushed.end(), i) != kRefBrushed.end();
+        const auto pixels = Around(grab, col, row, x, y);
+        if (inside) {
+            EXPECT_TRUE(Has(pixels, brushColour)) << "brushed case " << i << " in cell " << col << ", " << row;
+        } else {
+            // An unbrushed case keeps its mark unless a brushed one is drawn over it.
+            bool covered = false;
+            for (const auto& [c2, r2, j, x2, y2] : kRefPixels)
+                if (c2 == col && r2 == row && j != i && std::abs(x2 - x) <= 6 && std::abs(y2 - y) <= 6 &&
+                    std::find(kRefBrushed.begin(), kRefBrushed.end(), j) != kRefBrushed.end())
+                    covered = true;
+            if (!covered) {
+                EXPECT_FALSE(Has(pixels, brushColour)) << "case " << i << " in cell " << col << ", " << row;
+                EXPECT_EQ(grab.pixel(CellCorner(col, row).x + x, CellCorner(col, row).y + y), GetStdColor(0)) << "case " << i;
+            }
+        }
+    }
+}
+
+TEST_F(SurveyMatrix, TheMouseWritesTheScriptsReadOutInTheStatusBar) {
+    for (const auto& [col, row, x, y, hor, ver, obj] : kRefMouse) {
+        const ui::Point c = CellCorner(col, row);
+        ui::move_to(*View(), c.x + x, c.y + y);
+        ui::process_events();
+        EXPECT_EQ(app.Frame().status_text(1), hor) << col << ", " << row;
+        EXPECT_EQ(app.Frame().status_text(2), ver) << col << ", " << row;
+        EXPECT_EQ(app.Frame().status_text(0), obj) << col << ", " << row;
+    }
+}
+
+TEST_F(SurveyMatrix, TheMouseOverADiagonalCellLeavesTheStatusBarAsItWas) {
+    const ui::Point c = CellCorner(1, 0);
+    ui::move_to(*View(), c.x + 10, c.y + 10);
+    const std::string before = app.Frame().status_text(1);
+    const ui::Point d = CellCorner(1, 1);
+    ui::move_to(*View(), d.x + 10, d.y + 10);
+    EXPECT_EQ(app.Frame().status_text(1), before);
+}
+
+TEST_F(SurveyMatrix, AClickFramesTheCellAndALineScrollEqualsAFullRedraw) {
+    const ui::Point c = CellCorner(2, 1);
+    ui::click_at(*View(), c.x + 10, c.y + 10);
+    EXPECT_EQ(m->m_nCurCol, 2);
+    EXPECT_EQ(m->m_nCurRow, 1);
+    const ui::Dib framed = ui::grab_view(*View());
+    EXPECT_EQ(framed.pixel(c.x + 5, c.y), m->m_pColors[16]);
+
+    View()->on_scroll(ui::kSbVert, ui::kSbLineDown, 0);
+    ui::process_events();
+    EXPECT_EQ(m->m_nFirstRow, 1);
+    EXPECT_EQ(View()->scroll_pos(ui::kSbVert), 1);
+    const ui::Dib scrolled = ui::grab_view(*View());
+    View()->redraw();
+    const ui::Dib redrawn = ui::grab_view(*View());
+    int differing = 0;
+    for (int y = 0; y < redrawn.height; ++y)
+        for (int x = 0; x < redrawn.width; ++x) differing += scrolled.pixel(x, y) != redrawn.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+
+    View()->on_scroll(ui::kSbHorz, ui::kSbLineDown, 0);
+    ui::process_events();
+    EXPECT_EQ(m->m_nFirstCol, 1);
+    const ui::Dib across = ui::grab_view(*View());
+    View()->redraw();
+    EXPECT_EQ(ui::grab_view(*View()).bits, across.bits);
+}
+
+}  // namespace
+}  // namespace korva::gui::testing

@@ -1,0 +1,64 @@
+// Command and string numbers of plotview.
+#pragma once
+
+namespace korva::gui::plotview_ids {
+
+// Commands of the matrix windows.
+inline constexpr int kConfiguration = 32772;
+inline constexpr int kBrush = 32773;
+inline constexpr int kZoom = 32774;
+inline constexpr int kSmoothing = 32775;
+inline constexpr int kHistograms = 32776;
+inline constexpr int kScales = 32777;
+inline constexpr int kInfo = 32781;
+inline constexpr int kScatter3D = 32782;
+inline constexpr int kPreparePlotData = 32785;
+inline constexpr int kDataTable = 32786;
+inline constexpr int kDirected = 32791;
+inline constexpr int kGrouping = 32793;
+inline constexpr int kBoxWhisker = 32795;
+inline constexpr int kEllipse = 32796;
+inline constexpr int kCellInfo = 32804;
+inline constexpr int kBrushAppearance = 32806;
+inline constexpr int kHighlight = 32808;
+inline constexpr int kMasking = 32810;
+inline constexpr int kUnmasking = 32812;
+inline constexpr int kJitterRestore = 32814;
+inline constexpr int kJitterMore = 32816;
+inline constexpr int kJitterLess = 32818;
+inline constexpr int kFontLabelsAlt = 32819;
+inline constexpr int kCancelGrouping = 32820;
+inline constexpr int kColorsAlt = 32844;
+inline constexpr int kSaveFonts = 32845;
+inline constexpr int kSaveColors = 32846;
+inline constexpr int kSaveMasked = 32847;
+inline constexpr int kApplyMasking = 32848;
+inline constexpr int kGroupedPlot = 32849;
+inline constexpr int kFontScales = 32875;
+inline constexpr int kFontLabels = 32876;
+inline constexpr int kBasicColors = 32877;
+inline constexpr int kManual = 32990;
+
+// Status panes and the framework's bars.
+inline constexpr int kPaneHor = 32778;
+inline constexpr int kPaneVer = 32779;
+inline constexpr int kPaneSpare = 32780;
+
+// Strings.
+inline constexpr int kMainCaption = 2;
+inline constexpr int kBrushReplaced = 10047;
+inline constexpr int kBrushClosed = 10048;
+inline constexpr int kLineKindCount = 10168;
+inline constexpr int kLineKindFirst = 10269;
+inline constexpr int kColorElemCount = 10281;
+inline constexpr int kMatrixColorCount = 10282;
+inline constexpr int kColorElemFirst = 10327;
+inline constexpr int kCommandFailed = 61705;
+
+// Which plot the next window shows.
+inline constexpr int kViewMatrix = 1;
+inline constexpr int kViewBoxPlots = 2;
+inline constexpr int kViewRotation = 5;
+inline constexpr int kViewCompanion = 6;
+
+}  // namespace korva::gui::plotview_ids

@@ -1,0 +1,34 @@
+// The application record of plotview: what the application, its frame, documents and plot
+// objects share for one run. The application owns it and hands it to the others.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gui/plotview/plotview_ids.h"
+#include "gui/shared/doc_data_set.h"
+
+namespace korva::ui {
+class MainFrame;
+}
+
+namespace korva::gui {
+
+struct PlotviewRecord {
+    int g_viewKind = plotview_ids::kViewMatrix;  // the plot the next window shows
+    std::string g_szProgramDir;  // the program file's folder
+    std::string g_strBitmapDir;  // first folder of the picture Save As
+    std::string g_strDataDir;    // first folder of the Open dialog
+    std::string g_szDataPath;    // the data or matrix file being opened
+    int visibleCols = 2, visibleRows = 2;  // the matrix's visible cells (3 x 3 once data are prepared)
+    int matrixRows = 0;                    // rows of a matrix that is not symmetric
+    int symmetricMode = 1;
+    korva::ui::MainFrame* frame = nullptr;  // the main window, whose status panes the plots write
+    int dataLoaded = 0;  // 0 never, 1 a matrix window shows the data, 2 the data outlived it
+
+    // The data set an Open has read, waiting for the next new document; taken once.
+    std::unique_ptr<CDocDataSet> pendingDataSet;
+    std::unique_ptr<CDocDataSet> TakePendingDataSet() { return std::move(pendingDataSet); }
+};
+
+}  // namespace korva::gui

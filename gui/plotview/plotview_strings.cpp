@@ -1,0 +1,38 @@
+#include "gui/plotview/plotview_strings.h"
+
+#include "gui/plotbase/save_view_bitmap.h"
+#include "gui/plotview/plotview_ids.h"
+#include "gui/shared/dialogs/resource_sets.h"
+
+namespace korva::gui {
+
+namespace ids = plotview_ids;
+
+void InstallPlotviewStrings(korva::ui::UiSession& session) {
+    InstallResources(session, Program::Plotview);
+    korva::ui::StringTable& s = session.strings;
+    s.set(ids::kMainCaption, "Datavista - Interactive Graphical Exploration of Data");
+    s.set(3, "\nMatPlot\nMatPlot Document\n\n\nMatPlot.Document\nMatPlot Document");
+    s.set(4, "\n3DRotation\n3DRotation Document\n\n\n3DRotation.Document\n3DRotation Document");
+    s.set(ids::kBrushReplaced,
+          "New position of the brush rectangle is out of the matrix of plots or matches a diagonal cell.\n"
+          "The old brush rectangle will be used.");
+    s.set(ids::kBrushClosed,
+          "Position of the brush rectangle is out of the matrix of plots or matches a diagonal cell or the brush "
+          "rectangle is not set.\n Brush mode is closed. Try again...");
+    s.set(ids::kLineKindCount, "4");
+    s.set(ids::kLineKindFirst, "MLE linear regression=0");
+    s.set(ids::kLineKindFirst + 1, "Local linear regression=15");
+    s.set(ids::kLineKindFirst + 2, "Local mean=14");
+    s.set(ids::kLineKindFirst + 3, "Local mediane=12");
+    s.set(ids::kColorElemCount, "2");
+    s.set(ids::kMatrixColorCount, "24");
+    s.set(ids::kColorElemFirst, "Margins");
+    s.set(ids::kColorElemFirst + 1, "Diagonal cells");
+    s.set(ids::kZoom, "Zoom brushed rectangle or the current cell if the brush mode is inactive");
+    s.set(kIdsInvalidFilename, "Invalid filename.");
+    s.set(kIdsFailedToSave, "Failed to save document.");
+    s.set(ids::kCommandFailed, "Command failed.");
+}
+
+}  // namespace korva::gui

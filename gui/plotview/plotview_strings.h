@@ -1,0 +1,11 @@
+// plotview's string table: the shared data side's texts of the graphics build and the
+// program's own.
+#pragma once
+
+#include "platform/ui/qt/ui_session.h"
+
+namespace korva::gui {
+
+void InstallPlotviewStrings(korva::ui::UiSession& session);
+
+}  // namespace korva::gui

@@ -1,0 +1,29 @@
+#!/bin/bash
+# plotview in a real X window (Xvfb, the xcb platform): the open-and-brush window tests run
+# again there, and the built program starts and shows its frame. Skipped (77) only when Xvfb
+# cannot start here.
+# Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder>
+set -u
+program=$1
+tests=$2
+work=$3
+source "$(dirname "$0")/../../platform/ui/qt/testing/xvfb_session.sh"
+xvfb_session "$work"
+export QT_QPA_PLATFORM=xcb
+on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.ExitCloses*' ||
+    { echo "the window tests failed on the X screen"; exit 1; }
+# The program itself: its frame appears on the screen under its caption.
+cat >"$work/start.sh" <<'SCRIPT'
+"$1" & pid=$!
+for i in $(seq 1 100); do
+    if xwininfo -root -tree 2>/dev/null | grep -q "Datavista - Interactive Graphical Exploration of Data"; then
+        kill $pid; wait $pid 2>/dev/null; echo "frame shown"; exit 0
+    fi
+    sleep 0.1
+done
+kill $pid 2>/dev/null; echo "no frame on the screen"; exit 1
+SCRIPT
+mkdir -p "$work/program"
+cp "$program" "$work/program/plotview"
+on_xvfb bash "$work/start.sh" "$work/program/plotview" || { echo "plotview did not show its frame"; exit 1; }
+echo "plotview runs on the X screen"

@@ -1,0 +1,66 @@
+// A plotview run for the window tests: the application over a scripted responder, its settings
+// file in a fresh folder, and File Open of a data file with both variable dialogs answered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/plotbase/view_general.h"
+#include "gui/plotview/mat_plot_object.h"
+#include "gui/plotview/vplots_app.h"
+#include "gui/plotview/vplots_doc.h"
+#include "gui/shared/dialogs/resource_sets.h"
+#include "gui/shared/loaded_file.h"
+#include "gui/shared/testing/temp_dir.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/scripted_responder.h"
+#include "platform/ui/qt/test_kit.h"
+
+namespace korva::gui::testing {
+
+inline const std::string kSurveyPath = std::string(KORVA_EXAMPLES_DIR) + "/survey.dat";
+
+class PlotviewRun : public ::testing::Test {
+protected:
+    PlotviewRun() : app(session, {dir.path()}) {
+        ResetLoadedFileForTest();
+        session.responder = &responder;
+    }
+    ~PlotviewRun() override { EXPECT_TRUE(responder.unanswered().empty()) << ::testing::PrintToString(responder.unanswered()); }
+
+    void Start(const std::string& argument = {}) {
+        ASSERT_TRUE(app.InitInstance(argument));
+        korva::ui::process_events();
+    }
+    // Answers the file dialog and "Selection of variables" (every variable) and "Selection of
+    // active variables" (all of them), then runs File Open.
+    void AnswerOpen(const std::string& path = kSurveyPath) {
+        using korva::ui::ControlAction;
+        responder.answer_file(path);
+        const VariablesDialogTexts& t = Resources(Program::Plotview).variables;
+        responder.answer_dialog({kVariablesTemplate, {{t.button, ControlAction::Kind::Click, "", {}}}, korva::ui::kIdOk});
+        responder.answer_dialog({kSeriesTemplate, {{series_ids::kAddAll, ControlAction::Kind::Click, "", {}}}, korva::ui::kIdOk});
+    }
+    void Open(const std::string& path = kSurveyPath) {
+        AnswerOpen(path);
+        korva::ui::send_command(app.Frame(), korva::ui::kIdFileOpen);
+        korva::ui::process_events();
+    }
+    CViewGeneral* View() { return dynamic_cast<CViewGeneral*>(app.Frame().active_view()); }
+    CMatPlotObject* Matrix() {
+        CViewGeneral* v = View();
+        return v ? dynamic_cast<CMatPlotObject*>(v->Object()) : nullptr;
+    }
+    CVplotsDoc* Doc() {
+        CViewGeneral* v = View();
+        return v ? dynamic_cast<CVplotsDoc*>(&v->document()) : nullptr;
+    }
+
+    korva::gui::testing::TempDir dir;
+    korva::ui::ScriptedResponder responder;
+    korva::ui::UiSession session;
+    CVplotsApp app;
+};
+
+}  // namespace korva::gui::testing

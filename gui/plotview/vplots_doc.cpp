@@ -1,0 +1,111 @@
+#include "gui/plotview/vplots_doc.h"
+
+#include <new>
+
+#include "gui/plotview/plotview_ids.h"
+#include "gui/shared/drawing/positions.h"
+#include "gui/shared/loaded_file.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/ui_session.h"
+
+namespace korva::gui {
+
+namespace ids = plotview_ids;
+namespace ui = korva::ui;
+
+CVplotsDoc::CVplotsDoc(PlotviewRecord& record, ui::UiSession& session)
+    : m_dataSet(std::make_unique<CDocDataSet>()), record_(record), session_(session) {}
+
+bool CVplotsDoc::OnNewDocument() {
+    m_pCaseShown.clear();
+    m_ppCodedValues.clear();
+    m_pMinValues.clear();
+    m_pMaxValues.clear();
+    m_bAsk3DVars = 1;
+    m_n3DVars = {0, 1, 2};
+    m_bRotationOpen = 0;
+    m_pZoomSourceView = nullptr;
+    // The pending data set is taken once: a later File New finds none and opens an empty window.
+    if (std::unique_ptr<CDocDataSet> pending = record_.TakePendingDataSet()) {
+        m_dataSet = std::move(pending);
+        m_dataSet->PrepareJitter();
+    }
+    m_strDataFile = record_.g_szDataPath;
+    set_title(m_strDataFile);
+    m_nVars = m_dataSet->nvars;
+    m_nCases = m_dataSet->ncases;
+    PreparePlotData();
+    m_nZoomDepth = 0;
+    return true;
+}
+
+bool CVplotsDoc::AllocCodedColumns() {
+    m_ppCodedValues.clear();
+    try {
+        m_ppCodedValues.assign(static_cast<size_t>(m_nVars), std::vector<int16_t>(static_cast<size_t>(m_nCases)));
+    } catch (const std::bad_alloc&) {
+        m_ppCodedValues.clear();
+        return false;
+    }
+    std::vector<int16_t*> columns;
+    for (auto& c : m_ppCodedValues) columns.push_back(c.data());
+    const int treatment = CurrentLoadedFile().treatment;
+    if (!ScaleColumnsToPositions(m_nVars, kCodedRange, m_nCases, nullptr, m_dataSet->matrix->data(), columns.data(),
+                                 m_pMinValues, m_pMaxValues, treatment)) {
+        m_ppCodedValues.clear();
+        return false;
+    }
+    return true;
+}
+
+void CVplotsDoc::PreparePlotData() {
+    if (m_nZoomDepth != 0) return;
+    record_.g_viewKind = ids::kViewMatrix;
+    m_pZoomSourceView = nullptr;
+    m_nVars = m_dataSet->nvars;
+    m_nCases = m_dataSet->ncases;
+    if (m_nVars <= 0 || m_nCases <= 0 || !m_dataSet->matrix) return;  // an empty matrix window
+    const bool coded = AllocCodedColumns();
+    for (size_t i = 0; i < m_displayFlags.size(); ++i) m_displayFlags[i] = i < 10 ? 1 : 0;
+    try {
+        if (!coded) throw std::bad_alloc();
+        m_pCaseShown.assign(static_cast<size_t>(m_nCases), 1);
+        const int16_t color = m_dataSet->jitterB ? (*m_dataSet->jitterB)[0] : 0;
+        const int16_t symbol = m_dataSet->jitterA ? (*m_dataSet->jitterA)[0] : 2;
+        m_caseColors.assign(static_cast<size_t>(m_nCases), color);
+        m_caseSymbols.assign(static_cast<size_t>(m_nCases), symbol);
+    } catch (const std::bad_alloc&) {
+        m_ppCodedValues.clear();
+        m_pCaseShown.clear();
+        ui::message_box(session_, session_.strings.load(ui::kIdsMemoryError), session_.strings.load(ids::kMainCaption),
+                        ui::kMbOk | ui::kMbIconExclamation);
+        return;
+    }
+    record_.visibleCols = record_.visibleRows = 3;
+}
+
+void CVplotsDoc::OnCloseDocument() {
+    m_ppCodedValues.clear();
+    m_pMinValues.clear();
+    m_pMaxValues.clear();
+    m_pCaseShown.clear();
+    m_dataSet->Clear();
+}
+
+bool CVplotsDoc::on_command(int id) {
+    switch (id) {
+        case ids::kPreparePlotData: PreparePlotData(); return true;
+        case ids::kDataTable: return true;
+        default: return false;
+    }
+}
+
+bool CVplotsDoc::on_update_command(int id, ui::CommandState& state) {
+    switch (id) {
+        case ids::kPreparePlotData:
+        case ids::kDataTable: state.enabled = true; return true;
+        default: return false;
+    }
+}
+
+}  // namespace korva::gui

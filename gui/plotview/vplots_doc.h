@@ -1,0 +1,79 @@
+// The document of every window on one loaded data file: it takes over the data set an Open
+// read, codes every variable into 0..32600 for the plot objects, and keeps the chain of zoom
+// windows consistent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/plotview/plotview_record.h"
+#include "gui/shared/doc_data_set.h"
+#include "gui/shared/reader_ui.h"
+#include "platform/ui/qt/document.h"
+
+namespace korva::ui {
+struct UiSession;
+}
+
+namespace korva::gui {
+
+class CViewGeneral;
+
+inline constexpr int kCodedRange = 32600;
+inline constexpr int kZoomLevels = 25;
+inline constexpr int kSymbolKinds = 22;
+
+// What the zoom command leaves for the window of the next level.
+struct ZoomRecord {
+    const uint8_t* cases = nullptr;  // per case, non-zero: shown in the zoom window
+    int16_t colVar = 0, rowVar = 0;
+    int histHeight = 0;
+};
+
+class CVplotsDoc : public korva::ui::Document {
+public:
+    CVplotsDoc(PlotviewRecord& record, korva::ui::UiSession& session);
+
+    // Takes over the pending data set (once), when there is one, and prepares the plot data.
+    bool OnNewDocument();
+    // Codes the data set's columns, fills the display flags and the per-case tables.
+    void PreparePlotData();
+    void OnCloseDocument();
+
+    bool on_command(int id) override;
+    bool on_update_command(int id, korva::ui::CommandState& state) override;
+
+    std::string GetDataFileName() const { return m_strDataFile; }
+    int GetCodeCount(int var) const { return m_dataSet->GetScale(var); }
+    bool HasData() const { return m_nVars > 0 && m_nCases > 0 && !m_ppCodedValues.empty(); }
+    PlotviewRecord& Record() { return record_; }
+    korva::ui::UiSession& Session() { return session_; }
+
+    std::string m_strDataFile;
+    std::unique_ptr<CDocDataSet> m_dataSet;
+    std::vector<uint8_t> m_pCaseShown;
+    std::vector<std::vector<int16_t>> m_ppCodedValues;
+    std::vector<double> m_pMinValues, m_pMaxValues;
+    int m_nVars = 0;
+    int m_nCases = 0;
+    int16_t m_nZoomDepth = 0;
+    CViewGeneral* m_pZoomSourceView = nullptr;
+    int m_bAsk3DVars = 1;
+    std::array<int16_t, 3> m_n3DVars{0, 1, 2};
+    std::array<ZoomRecord, kZoomLevels> m_zoomRecords{};
+    int16_t m_bRotationOpen = 0;
+    std::array<uint8_t, kSymbolKinds> m_displayFlags{};
+    // The standard-colour index and the symbol every case is drawn with.
+    std::vector<int16_t> m_caseColors, m_caseSymbols;
+
+private:
+    bool AllocCodedColumns();
+
+    PlotviewRecord& record_;
+    korva::ui::UiSession& session_;
+};
+
+}  // namespace korva::gui

@@ -1,0 +1,29 @@
+// plotview's main window: the menus and toolbar of the matrix windows, the status panes the
+// mouse read-out writes to, and Window New, which opens the window the view kind asks for.
+#pragma once
+
+#include "gui/plotview/plotview_record.h"
+#include "platform/ui/qt/main_frame.h"
+
+namespace korva::gui {
+
+inline constexpr int kMatPlotTemplate = 0;     // matrix, zoom and companion windows
+inline constexpr int kPlotWindowTemplate = 1;  // box-plot windows
+
+class CMainFrame : public korva::ui::MainFrame {
+    Q_OBJECT
+public:
+    CMainFrame(korva::ui::UiSession& session, PlotviewRecord& record);
+
+    // A window of the kind g_viewKind names on the active document; its caption.
+    void OnWindowNew();
+
+    bool on_command(int id) override;
+    bool on_update_command(int id, korva::ui::CommandState& state) override;
+
+private:
+    void ReportCommandFailed();
+    PlotviewRecord& record_;
+};
+
+}  // namespace korva::gui

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gui/shared/drawing/cell_layout.h"
+#include "platform/ui/core/recording_dc.h"
+
+namespace {
+
+using namespace korva::gui;
+using korva::ui::RecordingDc;
+
+TEST(LayoutGridCells, CountsEdgesAndTheirLimits) {
+    struct Case {
+        Rect area;
+        int cellHeight, cellWidth, columns, rows;
+        int result, outHeight, outWidth, outColumns, outRows;
+    } cases[] = {
+        // Text-based sizes: rows 1.5 x 13 = 19, columns 14 x 7 / 2 + 2 = 51.
+        {{0, 0, 200, 100}, 0, 0, 0, 0, 1, 19, 51, 3, 5},
+        {{0, 0, 30, 100}, 0, 0, 0, 0, 1, 19, 30, 1, 5},   // narrower than a cell: one column of all of it
+        {{0, 0, 0, 100}, 0, 0, 0, 0, 0, 19, 0, 0, 5},     // no width
+        {{0, 0, 200, 10}, 0, 0, 0, 0, 0, 19, 0, 0, 0},    // not one row
+        {{0, 0, 300, 300}, 0, 0, 3, 3, 1, 100, 100, 3, 3},
+        {{0, 0, 2, 2}, 0, 0, 3, 3, 0, 0, 0, 3, 3},        // cells under a pixel
+        {{0, 0, 0, 0}, 0, 0, 3, 3, 0, 0, 0, 3, 3},
+    };
+    for (const Case& c : cases) {
+        RecordingDc dc;
+        GridCounts g;
+        g.cellHeight = c.cellHeight;
+        g.cellWidth = c.cellWidth;
+        g.columnCount = c.columns;
+        g.rowCount = c.rows;
+        EXPECT_EQ(LayoutGridCells(nullptr, nullptr, 0, 0, true, true, c.area, dc, g, nullptr, nullptr, true), c.result)
+            << c.area.right << "x" << c.area.bottom;
+        EXPECT_EQ(g.cellHeight, c.outHeight) << c.area.right;
+        EXPECT_EQ(g.cellWidth, c.outWidth) << c.area.right;
+        EXPECT_EQ(g.columnCount, c.outColumns) << c.area.right;
+        EXPECT_EQ(g.rowCount, c.outRows) << c.area.right;
+    }
+}
+
+TEST(LayoutGridCells, DrawsFramesAndLabelsWithTheLastEdgesClipped) {
+    RecordingDc dc;
+    HeaderStyle left, top;
+    left.size = 30;
+    top.size = 10;  // raised to 1.5 x 13
+    const std::string names = "AGE HHS INC ";
+    CNameList columns(3, names.data(), 4), rows(3, names.data(), 4);
+    std::vector<std::uint8_t> selected{0, 1, 0};
+    top.selection = &selected;
+    GridCounts g;
+    g.columnCount = 3;
+    g.rowCount = 3;
+    ASSERT_EQ(LayoutGridCells(&left, &top, 0, 0, true, true, {0, 0, 131, 120}, dc, g, &columns, &rows, true), 1);
+    EXPECT_EQ(top.size, 19);
+    EXPECT_EQ(left.size, 30);  // horizontal labels keep their size
+    EXPECT_EQ(g.cellWidth, 33);
+    EXPECT_EQ(g.cellHeight, 33);
+    EXPECT_EQ(g.columnEdges, (std::vector<int>{30, 63, 96, 129}));
+    EXPECT_EQ(g.rowEdges, (std::vector<int>{19, 52, 85, 118}));
+    const auto& log = dc.log();
+    auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+    EXPECT_TRUE(has("Rectangle 0,0,31,20"));                      // corner box
+    EXPECT_TRUE(has("Rectangle 0,52,31,86"));                     // label box of row 1
+    EXPECT_TRUE(has("Rectangle 63,0,97,20"));                     // label box of column 1
+    EXPECT_TRUE(has("SetTextColor 0xffffff"));                    // column 1 is selected
+    EXPECT_TRUE(has("MoveTo 96,85"));                             // frame of the last cell
+    EXPECT_TRUE(has("LineTo 129,118"));
+
+    RecordingDc narrow;
+    GridCounts four;
+    four.columnCount = 4;
+    four.rowCount = 1;
+    LayoutGridCells(nullptr, nullptr, 0, 0, false, false, {5, 0, 108, 20}, narrow, four, nullptr, nullptr, true);
+    EXPECT_EQ(four.columnEdges, (std::vector<int>{5, 30, 55, 80, 105}));
+    EXPECT_LE(four.columnEdges.back(), 108);
+}
+
+TEST(LayoutGridCells, VerticalLeftLabelsTakeAWidthFromTheArea) {
+    RecordingDc dc;
+    HeaderStyle left;
+    left.textMode = 1;
+    GridCounts g;
+    g.columnCount = 2;
+    g.rowCount = 2;
+    LayoutGridCells(&left, nullptr, 0, 0, true, false, {0, 0, 1000, 200}, dc, g, nullptr, nullptr, false);
+    EXPECT_EQ(left.size, 40);
+    LayoutGridCells(&left, nullptr, 0, 0, true, false, {0, 0, 100, 200}, dc, g, nullptr, nullptr, false);
+    EXPECT_EQ(left.size, 26);  // W / 25 = 4 is raised to 14, then to twice the text height
+    EXPECT_TRUE(g.columnEdges.empty());  // draw flag 0: nothing laid down
+}
+
+TEST(LayoutGridCells, LongLabelsStayInTheirBoxes) {
+    RecordingDc dc;
+    HeaderStyle left, top;
+    left.size = 40;
+    top.size = 20;
+    const std::string names(200 * 2, 'W');  // two names of 200 characters
+    CNameList list(2, names.data(), 200);
+    GridCounts g;
+    g.columnCount = g.rowCount = 2;
+    ASSERT_EQ(LayoutGridCells(&left, &top, 0, 0, true, true, {0, 0, 120, 100}, dc, g, &list, &list, true), 1);
+    // Each label is written clipped into its shrunk box, inside the area.
+    int labels = 0;
+    for (const std::string& line : dc.drawing_calls()) {
+        int l = 0, t = 0, r = 0, b = 0;
+        const std::size_t quote = line.rfind('"');
+        if (line.rfind("DrawText", 0) != 0 || quote == std::string::npos) continue;
+        ASSERT_EQ(std::sscanf(line.c_str() + quote + 2, "%d,%d,%d,%d", &l, &t, &r, &b), 4) << line;
+        EXPECT_GE(l, 0);
+        EXPECT_LE(r, 121);
+        EXPECT_LE(b, 101);
+        ++labels;
+    }
+    EXPECT_EQ(labels, 4);
+}
+
+}  // namespace

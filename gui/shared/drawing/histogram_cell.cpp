@@ -1,0 +1,217 @@
+// Histogram cells: bins, moments, scaling and drawing.
+#include "gui/shared/drawing/histogram_cell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "gui/shared/drawing/positions.h"
+#include "gui/shared/drawing/scales_axes.h"
+#include "gui/shared/drawing/symbols_colours.h"
+
+namespace korva::gui {
+namespace {
+
+struct StdRange {
+    bool set = false;
+    double a = 0, b = 0;
+};
+StdRange g_stdRange;
+
+// Edges 0..k of k equal bins over the ascending values; a zero width is widened a little.
+std::vector<double> BinEdges(double first, double last, int k) {
+    std::vector<double> e(static_cast<std::size_t>(k) + 1);
+    const double r = last - first;
+    for (int i = 0; i < k; ++i) e[static_cast<std::size_t>(i)] = first + i * r / k;
+    e[static_cast<std::size_t>(k)] = last;
+    if (e[static_cast<std::size_t>(k)] == e[0]) e[static_cast<std::size_t>(k)] = e[0] + (std::fabs(e[0]) + 1) * 0.000001;
+    return e;
+}
+
+// Bin i holds (edge i, edge i + 1], the first bin also its lower edge.
+std::vector<int> BinCounts(const std::vector<float>& x, const std::vector<double>& edges) {
+    const int k = static_cast<int>(edges.size()) - 1;
+    std::vector<int> counts(static_cast<std::size_t>(k), 0);
+    int bin = 0;
+    for (float v : x) {
+        while (bin < k - 1 && edges[static_cast<std::size_t>(bin) + 1] < v) ++bin;
+        ++counts[static_cast<std::size_t>(bin)];
+    }
+    return counts;
+}
+
+void Text(Dc& dc, int x, int y, const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    dc.text_out(x, y, text);
+}
+
+}  // namespace
+
+double NormalDensity(double z) { return std::exp(-z * z / 2) / std::sqrt(2 * M_PI); }
+
+void SetStdRange(double a, double b) { g_stdRange = {true, a, b}; }
+void ClearStdRange() { g_stdRange = {}; }
+
+float FullestBinShare(int n, const float* values, int k) {
+    if (n < 2 || !values) return 0;
+    const std::vector<float> x(values, values + n);
+    const std::vector<int> counts = BinCounts(x, BinEdges(x.front(), x.back(), std::max(k, 1)));
+    return static_cast<float>(*std::max_element(counts.begin(), counts.end())) / static_cast<float>(n);
+}
+
+float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* active, const int* caseNumbers,
+                        const HistogramOptions& o, int left, int top, int right, int bottom) {
+    std::vector<float> x;
+    x.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+        if (active && caseNumbers && !active[caseNumbers[i]]) continue;
+        if (!(std::fabs(values[i]) < 1e36f)) continue;
+        x.push_back(values[i]);
+    }
+    const int m = static_cast<int>(x.size());
+    if (m < 2) return 0;
+    const int k = std::max(o.bins, 1);
+    const double a = x.front(), last = x.back(), r = last - a;
+    const std::vector<double> edges = BinEdges(a, last, k);
+    const std::vector<int> counts = BinCounts(x, edges);
+    const double span = edges.back() - edges.front();
+    const int W = right - left;
+    const bool bars = o.histogram || o.normalDensity;
+
+    // Moments.
+    double mean = 0, deviation = 0, skew = 0, kurt = 0, sampleDeviation = 0;
+    bool densityPossible = false, legend = false;
+    if (o.normalDensity || o.statistics) {
+        double sum = 0, squares = 0;
+        for (float v : x) {
+            sum += v;
+            squares += static_cast<double>(v) * v;
+        }
+        mean = sum / m;
+        const double variance = squares / m - mean * mean;
+        deviation = variance > 0 ? std::sqrt(variance) : 0;
+        densityPossible = variance > 0 && r > 0 && W > 0;
+        if (o.statistics && variance > 0 && m >= 4) {
+            double s2 = 0, s3 = 0, s4 = 0;
+            for (float v : x) {
+                const double d = v - mean;
+                s2 += d * d;
+                s3 += d * d * d;
+                s4 += d * d * d * d;
+            }
+            const double sv = s2 / (m - 1);
+            sampleDeviation = std::sqrt(sv);
+            if (sv != 0) {
+                skew = s3 / (m - 2) / (sv * sampleDeviation);
+                kurt = s4 / (m - 3) / (sv * sv) - 3;
+            }
+            legend = sampleDeviation > 0;
+            if (legend) deviation = sampleDeviation;
+        }
+    }
+    const bool density = o.normalDensity && densityPossible;
+    double step = 0, peak = 0;
+    bool passedLast = false;
+    if (density) {
+        step = 0.02 * deviation;
+        if (W * step / r < 2.01) step = r / (W / 2.01);
+        double v = a;
+        for (; v <= last; v += step) peak = std::max(peak, NormalDensity((v - mean) / deviation));
+        passedLast = v - step < last;
+        if (passedLast) peak = std::max(peak, NormalDensity((last - mean) / deviation));
+    }
+
+    // Dot columns inside 0..W only.
+    std::vector<int> dots;
+    int dotMax = 0;
+    if (o.dotPlot && W >= 0) {
+        dots.assign(static_cast<std::size_t>(W) + 1, 0);
+        for (float v : x) {
+            const double column = (v - edges.front()) / span * W + 0.5;
+            if (column >= 0 && column < W + 1.0) ++dots[static_cast<std::size_t>(column)];
+        }
+        dotMax = *std::max_element(dots.begin(), dots.end());
+    }
+
+    const auto fullestBin = std::max_element(counts.begin(), counts.end());
+    const int rawMax = *fullestBin;
+    if (rawMax == 0) return 0;
+    const double binWidth = span / k;
+    const double dotScale = density && deviation != 0 && r / m / deviation != 0 ? r / m / deviation : 1;
+    auto converted = [&](int c) { return density ? (static_cast<double>(c) / m) / binWidth * deviation : c; };
+    double B = converted(rawMax);
+    const double dotTall = density ? static_cast<double>(dotMax) / m / dotScale : dotMax;
+    if (o.dotPlot && (dotTall > B || !bars)) B = dotTall;
+    if (density && peak > B) B = peak;
+    if (!(B > 0)) B = 1;
+    const int resultCount = o.dotPlot && (dotMax > rawMax || !bars) ? dotMax : rawMax;
+
+    char label[64];
+    std::snprintf(label, sizeof label, "%.4f", static_cast<double>(rawMax) / m);
+    const korva::ui::LogFont previousFont = dc.select_font(CreatePlotFont(nullptr, o.fontHeight));
+    int H = bottom - top, lineOffset = 1;
+    bool writeLabel = false;
+    if (legend) H -= 2;
+    else if (FitTextLines(dc, bottom - top, lineOffset)) {
+        H -= lineOffset;
+        writeLabel = true;
+    } else {
+        H -= 2;
+    }
+    std::vector<int> pixelEdges(static_cast<std::size_t>(k) + 1);
+    for (int i = 0; i < k; ++i)
+        pixelEdges[static_cast<std::size_t>(i)] = left + BoundedPixel((edges[static_cast<std::size_t>(i)] - edges[0]) / span * W);
+    pixelEdges[0] = left;
+    pixelEdges[static_cast<std::size_t>(k)] = right;
+    auto barTop = [&](int bin) { return bottom - BoundedPixel(H * converted(counts[static_cast<std::size_t>(bin)]) / B); };
+
+    if (bars)
+        for (int i = 0; i < k; ++i)
+            if (counts[static_cast<std::size_t>(i)] > 0)
+                DrawFilledRect(dc, 1, pixelEdges[static_cast<std::size_t>(i)], barTop(i), pixelEdges[static_cast<std::size_t>(i) + 1],
+                               bottom, 1, o.penColor, o.fillColor);
+    const ColorRef previousText = dc.set_text_color(o.textColor);
+    const int previousMode = dc.set_bk_mode(korva::ui::kTransparent);
+    if (writeLabel) {
+        const int fullest = static_cast<int>(fullestBin - counts.begin());
+        dc.text_out(pixelEdges[static_cast<std::size_t>(fullest)], barTop(fullest) - lineOffset, label);
+    }
+    if (o.dotPlot) {
+        const double f = density ? 1.0 / m / dotScale : 1.0;
+        for (int p = 0; p <= W; ++p) {
+            if (dots[static_cast<std::size_t>(p)] == 0) continue;
+            dc.move_to(left + p, bottom);
+            dc.line_to(left + p, bottom - BoundedPixel(dots[static_cast<std::size_t>(p)] * f / B * H));
+        }
+    }
+    if (density) {
+        korva::ui::SelectedPen pen(dc, {korva::ui::PenStyle::Solid, 1, 0});
+        auto row = [&](double v) { return bottom - BoundedPixel(NormalDensity((v - mean) / deviation) * H / B + 0.25); };
+        bool first = true;
+        for (double v = a; v <= last; v += step) {
+            const int px = left + BoundedPixel((v - a) / r * W);
+            if (first) dc.move_to(px, row(v));
+            else dc.line_to(px, row(v));
+            first = false;
+        }
+        if (passedLast) dc.line_to(right, row(last));
+    }
+    if (legend) {
+        korva::ui::ClippedTo clip(dc, {left, top, right, bottom});
+        const int lineHeight = dc.text_extent("Ag").cy;
+        Text(dc, left, top + 1, "Skew=%.3f", skew);
+        Text(dc, left, top + 1 + lineHeight, "Kurt=%.3f", kurt);
+        int c = std::clamp(k, 3, 12);
+        if (m < c) c = m - 2;
+        const double toData = g_stdRange.set ? (g_stdRange.b - g_stdRange.a) / kPositionScale : 1.0;
+        if (c >= 3) Text(dc, left, top + 1 + 2 * lineHeight, "Std=%.3g", sampleDeviation * toData);
+    }
+    dc.set_bk_mode(previousMode);
+    dc.set_text_color(previousText);
+    dc.select_font(previousFont);
+    return static_cast<float>(resultCount) / static_cast<float>(m);
+}
+
+}  // namespace korva::gui

@@ -1,0 +1,39 @@
+// The histogram of one variable in a cell: equal-width bins, an optional fitted normal density,
+// an optional dot plot (one stroke per pixel column), the share of the fullest bin and an
+// optional legend of skewness, kurtosis and standard deviation.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/shared/drawing/drawing_names.h"
+
+namespace korva::gui {
+
+struct HistogramOptions {
+    int bins = 10;  // below 1 counts as 1
+    ColorRef fillColor = 0xC0C0C0, penColor = 0, textColor = 0;
+    int fontHeight = 12;
+    bool histogram = true;
+    bool normalDensity = false;  // draws the bars too
+    bool statistics = false;
+    bool dotPlot = false;
+};
+
+// Draws the n ascending values whose case (caseNumbers[i]) is active (active null: all) inside
+// [left, right] x [top, bottom]. Values of magnitude 1e36 or more are left out. Returns the
+// fullest bar (or dot column) as a share of the values used; 0, drawing nothing, with fewer
+// than two values.
+float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* active, const int* caseNumbers,
+                        const HistogramOptions& options, int left, int top, int right, int bottom);
+
+double NormalDensity(double z);
+
+// The data range (a at position 0, b at position 32600) that turns the legend's deviation of
+// positions into data units. Until it is set the deviation is shown as given.
+void SetStdRange(double a, double b);
+void ClearStdRange();
+
+// Share of the fullest of k equal bins between the first and the last of n ascending values.
+float FullestBinShare(int n, const float* values, int k);
+
+}  // namespace korva::gui

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gui/shared/drawing/histogram_cell.h"
+#include "platform/ui/core/recording_dc.h"
+
+namespace {
+
+using namespace korva::gui;
+using korva::ui::RecordingDc;
+using Calls = std::vector<std::string>;
+
+struct Reference {
+    const char* name;
+    std::vector<float> values;
+    int bins;
+    std::vector<int> counts;
+    const char *skew, *kurt, *std;
+};
+
+const Reference kReferences[] = {
+#include "gui/shared/drawing/testdata/histogram_reference.inc"
+};
+
+std::vector<std::string> Starting(const Calls& calls, const std::string& prefix) {
+    Calls out;
+    for (const auto& c : calls)
+        if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+}
+
+TEST(DrawHistogramCell, BarsFollowRsCountsAndTheLegendRsMoments) {
+    for (const Reference& r : kReferences) {
+        RecordingDc dc;
+        SetStdRange(0, 32600);  // positions are data units
+        HistogramOptions o;
+        o.bins = r.bins;
+        o.statistics = true;
+        const int n = static_cast<int>(r.values.size());
+        const float share = DrawHistogramCell(dc, n, r.values.data(), nullptr, nullptr, o, 0, 0, 200, 150);
+        const int fullest = *std::max_element(r.counts.begin(), r.counts.end());
+        EXPECT_FLOAT_EQ(share, static_cast<float>(fullest) / n) << r.name;
+        // The legend takes 2 pixels: H = 148.
+        Calls expected;
+        const float lo = r.values.front(), span = r.values.back() - lo;
+        for (int i = 0; i < r.bins; ++i) {
+            if (r.counts[i] == 0) continue;
+            auto edge = [&](int e) {
+                if (e == r.bins) return 200;
+                return static_cast<int>((lo + e * static_cast<double>(span) / r.bins - lo) / span * 200);
+            };
+            expected.push_back("Rectangle " + std::to_string(edge(i)) + "," +
+                               std::to_string(150 - static_cast<int>(148.0 * r.counts[i] / fullest)) + "," +
+                               std::to_string(edge(i + 1)) + ",150");
+        }
+        EXPECT_EQ(Starting(dc.drawing_calls(), "Rectangle"), expected) << r.name;
+        EXPECT_EQ(Starting(dc.drawing_calls(), "TextOut"),
+                  (Calls{std::string("TextOut 0,1 \"") + r.skew + "\"", std::string("TextOut 0,13 \"") + r.kurt + "\"",
+                         std::string("TextOut 0,25 \"") + r.std + "\""}))
+            << r.name;
+    }
+    ClearStdRange();
+}
+
+TEST(DrawHistogramCell, TheDeviationComesInDataUnitsOnceARangeIsSet) {
+    const std::vector<float> x{0, 3260, 6520, 9780, 13040, 16300};
+    HistogramOptions o;
+    o.statistics = true;
+    ClearStdRange();
+    RecordingDc unset;
+    DrawHistogramCell(unset, 6, x.data(), nullptr, nullptr, o, 0, 0, 100, 100);
+    EXPECT_EQ(Starting(unset.drawing_calls(), "TextOut").back(), "TextOut 0,25 \"Std=6.1e+03\"");
+    RecordingDc set;
+    SetStdRange(10, 20);  // 32600 positions are 10 units
+    DrawHistogramCell(set, 6, x.data(), nullptr, nullptr, o, 0, 0, 100, 100);
+    EXPECT_EQ(Starting(set.drawing_calls(), "TextOut").back(), "TextOut 0,25 \"Std=1.87\"");
+    ClearStdRange();
+}
+
+TEST(DrawHistogramCell, FewValuesConstantsAndOutliersOfTheScale) {
+    HistogramOptions o;
+    o.statistics = true;
+    o.normalDensity = true;
+    o.dotPlot = true;
+    const float one[] = {5};
+    RecordingDc dc;
+    EXPECT_EQ(DrawHistogramCell(dc, 1, one, nullptr, nullptr, o, 0, 0, 100, 100), 0);
+    EXPECT_EQ(DrawHistogramCell(dc, 0, nullptr, nullptr, nullptr, o, 0, 0, 100, 100), 0);
+    const float missing[] = {3, -2e36f, 1e36f};
+    EXPECT_EQ(DrawHistogramCell(dc, 3, missing, nullptr, nullptr, o, 0, 0, 100, 100), 0);
+    const std::uint8_t flags[] = {1, 0};
+    const int cases[] = {0, 1};
+    const float two[] = {1, 2};
+    EXPECT_EQ(DrawHistogramCell(dc, 2, two, flags, cases, o, 0, 0, 100, 100), 0);  // one active value
+    EXPECT_TRUE(dc.log().empty());
+
+    // A constant: one bin holds all, no density curve, no legend (no deviation).
+    const float constant[] = {7.1f, 7.1f, 7.1f, 7.1f, 7.1f};
+    RecordingDc flat;
+    o.bins = 0;  // counts as one bin
+    EXPECT_EQ(DrawHistogramCell(flat, 5, constant, nullptr, nullptr, o, 0, 0, 100, 100), 1.0f);
+    // The label line takes 12 + 2 pixels; the four outline lines and one dot column, no curve.
+    EXPECT_EQ(Starting(flat.drawing_calls(), "Rectangle"), (Calls{"Rectangle 0,14,100,100"}));
+    EXPECT_EQ(Starting(flat.drawing_calls(), "LineTo").size(), 5u);
+    EXPECT_TRUE(Starting(flat.drawing_calls(), "TextOut 0,1").empty());
+}
+
+TEST(DrawHistogramCell, FourValuesInEightBinsShowNoDeviation) {
+    const float x[] = {1, 2, 4, 8};
+    HistogramOptions o;
+    o.bins = 8;
+    o.statistics = true;
+    RecordingDc dc;
+    DrawHistogramCell(dc, 4, x, nullptr, nullptr, o, 0, 0, 100, 100);
+    const Calls texts = Starting(dc.drawing_calls(), "TextOut");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].substr(0, 18), "TextOut 0,1 \"Skew=");
+    EXPECT_EQ(texts[1].substr(0, 19), "TextOut 0,13 \"Kurt=");
+}
+
+TEST(DrawHistogramCell, DensityFormCurveAndDotsStayInTheCell) {
+    std::vector<float> x;
+    for (int i = 0; i < 1000; ++i) x.push_back(static_cast<float>(50 + 10 * std::sin(i * 0.7) * std::cos(i * 1.3)));
+    std::sort(x.begin(), x.end());
+    HistogramOptions o;
+    o.bins = 12;
+    o.normalDensity = true;
+    o.dotPlot = true;
+    RecordingDc dc;
+    const float share = DrawHistogramCell(dc, 1000, x.data(), nullptr, nullptr, o, 10, 20, 210, 170);
+    EXPECT_GT(share, 0);
+    int points = 0;
+    for (const auto& c : dc.drawing_calls()) {
+        int px = 0, py = 0;
+        if (std::sscanf(c.c_str(), "LineTo %d,%d", &px, &py) == 2 || std::sscanf(c.c_str(), "MoveTo %d,%d", &px, &py) == 2) {
+            EXPECT_GE(px, 10) << c;
+            EXPECT_LE(px, 210) << c;
+            EXPECT_GE(py, 20 - 1) << c;
+            EXPECT_LE(py, 170) << c;
+            ++points;
+        }
+    }
+    EXPECT_GT(points, 100);
+}
+
+TEST(FullestBinShare, EqualBinsBetweenTheEnds) {
+    const float x[] = {1, 2, 2, 3, 10};
+    EXPECT_FLOAT_EQ(FullestBinShare(5, x, 3), 0.8f);
+    EXPECT_FLOAT_EQ(FullestBinShare(5, x, 0), 1.0f);
+    const float same[] = {4, 4};
+    EXPECT_FLOAT_EQ(FullestBinShare(2, same, 5), 1.0f);
+    EXPECT_FLOAT_EQ(FullestBinShare(1, x, 5), 0.0f);
+    EXPECT_NEAR(NormalDensity(0), 0.39894228, 1e-8);
+    EXPECT_NEAR(NormalDensity(1.5), 0.12951760, 1e-8);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// Position scaling, cell pixels, brushing and the nearest case.
+#include "gui/shared/drawing/positions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace korva::gui {
+namespace {
+
+using korva::ui::mul_div;
+
+bool IsValid(float x) { return std::fabs(x) < 1e36f; }
+
+int Offset(int position, int minimum, int size, int margin, int range) {
+    return range > 0 ? mul_div(position - minimum, size - 2 * margin, range) : 0;
+}
+
+struct CellPoint {
+    bool shown = false;
+    Point pixel;
+};
+
+// The pixel of a case in cell (i, j), as every cell function computes it.
+CellPoint PixelOf(const MatrixCells& m, int c, int i, int j) {
+    if (c < 0 || (m.active && !m.active[c])) return {};
+    const int cv = m.columnVars[m.columnBase + i], rv = m.rowVars[m.rowBase + j];
+    const int px = m.positions[cv][c], py = m.positions[rv][c];
+    if (px < 0 || py < 0) return {};
+    const ScaleEntry& sx = m.scales[m.columnBase + i];
+    const ScaleEntry& sy = m.scales[m.scaleOffset + m.rowBase + j];
+    const int width = static_cast<std::int16_t>(m.columnEdges[i + 1] - m.columnEdges[i]);
+    const int height = static_cast<std::int16_t>(m.rowEdges[j + 1] - m.rowEdges[j]);
+    return {true,
+            {m.columnEdges[i] + m.marginX + Offset(px, sx.minimum, width, m.marginX, sx.range),
+             m.rowEdges[j + 1] - m.marginY - Offset(py, sy.minimum, height, m.marginY, sy.range)}};
+}
+
+}  // namespace
+
+int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, const float* values,
+                            std::int16_t* const* positions, std::vector<double>& minimums,
+                            std::vector<double>& maximums, int missingTreatment) {
+    try {
+        minimums.assign(static_cast<std::size_t>(std::max(v, 0)), 0.0);
+        maximums.assign(static_cast<std::size_t>(std::max(v, 0)), 0.0);
+    } catch (const std::bad_alloc&) {
+        minimums.clear();
+        maximums.clear();
+        return 0;
+    }
+    for (int j = 0; j < v; ++j) {
+        if (variableFlags && variableFlags[j] != 1) continue;
+        double lo = 1e36, hi = -1e36, sum = 0;
+        long long count = 0;
+        for (int i = 0; i < n; ++i) {
+            const float x = values[static_cast<std::size_t>(i) * v + j];
+            if (!IsValid(x)) continue;
+            lo = std::min(lo, static_cast<double>(x));
+            hi = std::max(hi, static_cast<double>(x));
+            sum += x;
+            ++count;
+        }
+        if (count == 0) lo = hi = 0;
+        minimums[static_cast<std::size_t>(j)] = lo;
+        maximums[static_cast<std::size_t>(j)] = hi;
+        const double range = hi - lo;
+        auto position = [&](double o) {
+            const double t = range > 0 ? (o - lo) / range : 0.5;
+            return static_cast<std::int16_t>(std::clamp(scale * t + 0.5, 0.0, 32767.0));
+        };
+        for (int i = 0; i < n; ++i) {
+            const float x = values[static_cast<std::size_t>(i) * v + j];
+            // A missing value is never scaled as a number: only the mean stands in for it.
+            if (IsValid(x)) positions[j][i] = position(x);
+            else if (missingTreatment == 3 && count > 0) positions[j][i] = position(sum / count);
+            else positions[j][i] = kMissingPosition;
+        }
+    }
+    return 1;
+}
+
+ScaleEntry PositionRange(int n, const std::int16_t* positions, const std::uint8_t* caseFlags) {
+    int lo = 32666, hi = 0;
+    for (int i = 0; i < n; ++i) {
+        if ((caseFlags && !caseFlags[i]) || positions[i] < 0) continue;
+        lo = std::min(lo, static_cast<int>(positions[i]));
+        hi = std::max(hi, static_cast<int>(positions[i]));
+    }
+    return {hi - lo, lo};
+}
+
+int PositionToPixel(int caseIndex, const std::int16_t* positions, int cellSize, int margin, int range) {
+    return margin + Offset(positions[caseIndex], 0, cellSize, margin, range);
+}
+
+void PositionsToPixels(int n, int* out, const std::int16_t* positions, int cellSize, int margin, int range,
+                       int minimum) {
+    for (int i = 0; i < n; ++i)
+        out[i] = positions[i] < 0 ? kMissingPosition : margin + Offset(positions[i], minimum, cellSize, margin, range);
+}
+
+int CasePixelInCell(const MatrixCells& m, int caseIndex, int cellColumn, int cellRow, Point& out) {
+    const CellPoint p = PixelOf(m, caseIndex, cellColumn, cellRow);
+    if (p.shown) out = p.pixel;
+    return p.shown ? 1 : 0;
+}
+
+int BrushCellPoints(const MatrixCells& m, int n, int cellColumn, int cellRow, const Rect& brush,
+                    std::uint8_t* states, std::uint8_t* groupCodes, int currentGroup) {
+    int inside = 0;
+    const auto group = static_cast<std::uint8_t>(currentGroup);
+    for (int c = 0; c < n; ++c) {
+        const CellPoint p = PixelOf(m, c, cellColumn, cellRow);
+        const bool in = p.shown && p.pixel.x >= brush.left && p.pixel.x < brush.right && p.pixel.y >= brush.top &&
+                        p.pixel.y < brush.bottom;
+        if (in) {
+            ++inside;
+            if ((states[c] == kGroupBrushed && groupCodes[c] != group) || states[c] == kNotBrushed) {
+                states[c] = kEnteredBrush;
+                groupCodes[c] = group;
+            }
+        } else if (states[c] == kBrushed) {
+            states[c] = kLeftBrush;
+        }
+    }
+    return inside;
+}
+
+int FindNearestCase(const MatrixCells& m, int n, int mouseX, int mouseY, int cellColumn, int cellRow, bool useY,
+                    const std::pair<int, int>* xBand, std::vector<std::int32_t>* cases, int& added) {
+    added = 0;
+    int best = 10000000, nearest = -1;
+    Point nearestPixel;
+    auto pixel = [&](int c, Point& at) {
+        const CellPoint p = PixelOf(m, c, cellColumn, cellRow);
+        if (!p.shown) return false;
+        at = {p.pixel.x, useY ? p.pixel.y : mouseY};
+        return true;
+    };
+    for (int c = 0; c < n; ++c) {
+        Point at;
+        if (!pixel(c, at)) continue;
+        const int d = CityBlockDistance(at.x, at.y, mouseX, mouseY);
+        if (d <= best) {
+            best = d;
+            nearest = c;
+            nearestPixel = at;
+        }
+    }
+    if (!cases || nearest < 0) return nearest;
+    for (int c = 0; c < n; ++c) {
+        Point at;
+        if (!pixel(c, at)) continue;
+        const bool take = xBand ? at.x > xBand->first && at.x <= xBand->second
+                                : CityBlockDistance(at.x, at.y, nearestPixel.x, nearestPixel.y) <= best;
+        if (take) {
+            cases->push_back(c);
+            ++added;
+        }
+    }
+    return nearest;
+}
+
+long long SquaredDistance(int x1, int y1, int x2, int y2) {
+    const long long dx = x1 - x2, dy = y1 - y2;
+    return dx * dx + dy * dy;
+}
+
+int CityBlockDistance(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) + std::abs(y1 - y2); }
+
+Point NearestEdgeOffset(const Rect& r, Point p) {
+    const int x = std::clamp(p.x, r.left, r.right), y = std::clamp(p.y, r.top, r.bottom);
+    Point edge{x, y};
+    if (x > r.left && x < r.right && y > r.top && y < r.bottom) {
+        // Inside: the nearest of the four sides.
+        const int dl = x - r.left, dr = r.right - x, dt = y - r.top, db = r.bottom - y;
+        const int d = std::min({dl, dr, dt, db});
+        if (d == dl) edge.x = r.left;
+        else if (d == dr) edge.x = r.right;
+        else if (d == dt) edge.y = r.top;
+        else edge.y = r.bottom;
+    }
+    return {p.x - edge.x, p.y - edge.y};
+}
+
+Rect SnapRectToPoint(const Rect& r, const Rect& frame, Point p) {
+    const Point d = NearestEdgeOffset(r, p);
+    Rect out{r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y};
+    const int dx = std::max(frame.left - out.left, 0) - std::max(out.right - frame.right, 0);
+    const int dy = std::max(frame.top - out.top, 0) - std::max(out.bottom - frame.bottom, 0);
+    return {out.left + dx, out.top + dy, out.right + dx, out.bottom + dy};
+}
+
+Rect SnapRectEdges(const Rect& r, Point p) {
+    Rect out = r;
+    const bool withinY = p.y >= r.top - 1 && p.y <= r.bottom + 1;
+    const bool withinX = p.x >= r.left - 1 && p.x <= r.right + 1;
+    if (withinY && std::abs(p.x - r.left) <= 1) out.left = p.x;
+    if (withinY && std::abs(p.x - r.right) <= 1) out.right = p.x;
+    if (withinX && std::abs(p.y - r.top) <= 1) out.top = p.y;
+    if (withinX && std::abs(p.y - r.bottom) <= 1) out.bottom = p.y;
+    return out;
+}
+
+bool EqualIntervalOf(int n, double low, double high, double value, double& start, double& end) {
+    if (n < 1 || !(high > low) || value < low || value > high) return false;
+    const double width = (high - low) / n;
+    const int part = std::min(static_cast<int>((value - low) / width), n - 1);
+    start = low + part * width;
+    end = part == n - 1 ? high + 1 : low + (part + 1) * width;
+    return true;
+}
+
+std::pair<double, int> IntervalValue(double lowValue, double highValue, int lowPixel, int highPixel, int a, int d) {
+    if (d <= 0 || a >= d) return {highValue, highPixel};
+    const double t = static_cast<double>(a) / d;
+    return {lowValue + (highValue - lowValue) * t, lowPixel + static_cast<int>((highPixel - lowPixel) * t)};
+}
+
+}  // namespace korva::gui

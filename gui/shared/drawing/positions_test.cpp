@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "gui/shared/drawing/positions.h"
+
+namespace {
+
+using namespace korva::gui;
+
+TEST(ScaleColumnsToPositions, MissingValuesGetTheMissingPositionUnderEveryTreatmentButTheMean) {
+    // Three variables: a range, a constant with a missing case, all missing.
+    const float M = -2e36f;
+    const std::vector<float> values = {0, 5, M, 10, 5, M, M, M, M, 5, 5, M};
+    for (int treatment : {0, 1, 2, 3, 7}) {
+        std::array<std::array<std::int16_t, 4>, 3> pos{};
+        std::int16_t* out[] = {pos[0].data(), pos[1].data(), pos[2].data()};
+        std::vector<double> lo, hi;
+        ASSERT_EQ(ScaleColumnsToPositions(3, 32600, 4, nullptr, values.data(), out, lo, hi, treatment), 1);
+        const std::int16_t meanOrMissing = treatment == 3 ? 16300 : -32600;
+        EXPECT_EQ(pos[0], (std::array<std::int16_t, 4>{0, 32600, meanOrMissing, 16300})) << treatment;
+        EXPECT_EQ(pos[1], (std::array<std::int16_t, 4>{16300, 16300, meanOrMissing, 16300}))
+            << treatment;
+        EXPECT_EQ(pos[2], (std::array<std::int16_t, 4>{-32600, -32600, -32600, -32600})) << treatment;
+        EXPECT_EQ(lo, (std::vector<double>{0, 5, 0}));
+        EXPECT_EQ(hi, (std::vector<double>{10, 5, 0}));
+    }
+    std::array<std::int16_t, 4> a{9, 9, 9, 9}, b{9, 9, 9, 9}, c{9, 9, 9, 9};
+    std::int16_t* out[] = {a.data(), b.data(), c.data()};
+    const int flags[] = {0, 1, 0};
+    std::vector<double> lo, hi;
+    ScaleColumnsToPositions(3, 32600, 4, flags, values.data(), out, lo, hi, 0);
+    EXPECT_EQ(a, (std::array<std::int16_t, 4>{9, 9, 9, 9}));  // not flagged: untouched
+    EXPECT_EQ(b[0], 16300);
+}
+
+TEST(PositionRange, FlaggedShownCasesOnly) {
+    const std::int16_t p[] = {100, -32600, 3000, 50, 32600};
+    const std::uint8_t flags[] = {1, 1, 1, 0, 0};
+    EXPECT_EQ(PositionRange(5, p, nullptr).range, 32550);
+    EXPECT_EQ(PositionRange(5, p, nullptr).minimum, 50);
+    EXPECT_EQ(PositionRange(5, p, flags).range, 2900);
+    const std::int16_t missing[] = {-32600, -32600};
+    EXPECT_EQ(PositionRange(2, missing, nullptr).range, -32666);
+    EXPECT_EQ(PositionRange(2, missing, nullptr).minimum, 32666);
+}
+
+TEST(PositionsToPixels, OffsetsByMulDivWithTheMissingAndEmptyRanges) {
+    const std::int16_t p[] = {0, 16300, 32600, -32600, 1};
+    int out[5];
+    PositionsToPixels(5, out, p, 110, 5, 32600, 0);
+    EXPECT_EQ(std::vector<int>(out, out + 5), (std::vector<int>{5, 55, 105, -32600, 5}));
+    PositionsToPixels(5, out, p, 110, 5, 0, 0);
+    EXPECT_EQ(std::vector<int>(out, out + 5), (std::vector<int>{5, 5, 5, -32600, 5}));
+    EXPECT_EQ(PositionToPixel(1, p, 110, 5, 32600), 55);
+    EXPECT_EQ(PositionToPixel(1, p, 110, 5, 0), 5);
+}
+
+// Two variables over a 2 x 1 grid of 100 x 100 cells with margins 0.
+struct Grid {
+    std::vector<std::int16_t> x, y;
+    const std::int16_t* positions[2];
+    int columnEdges[3] = {0, 100, 200}, rowEdges[2] = {0, 100};
+    int columnVars[2] = {0, 1}, rowVars[1] = {1};
+    ScaleEntry scales[2] = {{32600, 0}, {32600, 0}};
+    std::vector<std::uint8_t> active;
+    MatrixCells m;
+    Grid(std::vector<std::int16_t> xs, std::vector<std::int16_t> ys) : x(std::move(xs)), y(std::move(ys)) {
+        positions[0] = x.data();
+        positions[1] = y.data();
+        active.assign(x.size(), 1);
+        m.positions = positions;
+        m.columnEdges = columnEdges;
+        m.rowEdges = rowEdges;
+        m.columnVars = columnVars;
+        m.rowVars = rowVars;
+        m.active = active.data();
+        m.scales = scales;
+    }
+};
+
+TEST(CasePixelInCell, ShownCasesOnly) {
+    Grid g({0, 32600, 16300, -32600}, {0, 32600, 16300, 100});
+    Point p;
+    EXPECT_EQ(CasePixelInCell(g.m, 0, 0, 0, p), 1);
+    EXPECT_EQ(p, (Point{0, 100}));
+    EXPECT_EQ(CasePixelInCell(g.m, 1, 0, 0, p), 1);
+    EXPECT_EQ(p, (Point{100, 0}));
+    EXPECT_EQ(CasePixelInCell(g.m, 2, 1, 0, p), 1);  // column 1 plots y against y
+    EXPECT_EQ(p, (Point{150, 50}));
+    EXPECT_EQ(CasePixelInCell(g.m, 3, 0, 0, p), 0);  // missing x
+    EXPECT_EQ(CasePixelInCell(g.m, -1, 0, 0, p), 0);
+    g.active[2] = 0;
+    EXPECT_EQ(CasePixelInCell(g.m, 2, 0, 0, p), 0);
+}
+
+TEST(BrushCellPoints, StateTransitions) {
+    // Cases 0-4 inside the brush, 5-8 outside; one of each state, group 4 of the current and another code.
+    Grid g({1000, 1000, 1000, 1000, 1000, 30000, 30000, 30000, 30000},
+           {1000, 1000, 1000, 1000, 1000, 30000, 30000, 30000, 30000});
+    std::vector<std::uint8_t> states{0, 1, 2, 4, 4, 0, 1, 3, 4};
+    std::vector<std::uint8_t> groups{9, 9, 9, 6, 5, 9, 9, 9, 9};
+    EXPECT_EQ(BrushCellPoints(g.m, 9, 0, 0, {0, 50, 50, 100}, states.data(), groups.data(), 6), 5);
+    EXPECT_EQ(states, (std::vector<std::uint8_t>{3, 1, 2, 4, 3, 0, 2, 3, 4}));
+    EXPECT_EQ(groups, (std::vector<std::uint8_t>{6, 9, 9, 6, 6, 9, 9, 9, 9}));
+    g.active[0] = 0;  // a hidden case is never inside
+    states[0] = 0;
+    EXPECT_EQ(BrushCellPoints(g.m, 9, 0, 0, {0, 50, 50, 100}, states.data(), groups.data(), 6), 4);
+    EXPECT_EQ(states[0], 0);
+}
+
+TEST(FindNearestCase, TiesGoToTheLaterCaseAndNoneGivesMinusOne) {
+    Grid g({3260, 9780, 6520, -32600}, {16300, 16300, 16300, 16300});
+    int added = -1;
+    // Pixels x 10, 30, 20 on row 50; the mouse at 20 is as near to... case 2 exactly.
+    EXPECT_EQ(FindNearestCase(g.m, 4, 20, 50, 0, 0, true, nullptr, nullptr, added), 2);
+    EXPECT_EQ(added, 0);
+    g.active[2] = 0;
+    EXPECT_EQ(FindNearestCase(g.m, 4, 20, 50, 0, 0, true, nullptr, nullptr, added), 1);  // 10 and 30 tie
+    std::vector<std::int32_t> list;
+    EXPECT_EQ(FindNearestCase(g.m, 4, 20, 0, 0, 0, false, nullptr, &list, added), 1);
+    EXPECT_EQ(list, (std::vector<std::int32_t>{1}));
+    list.clear();
+    const std::pair<int, int> band{5, 30};
+    EXPECT_EQ(FindNearestCase(g.m, 4, 20, 50, 0, 0, true, &band, &list, added), 1);
+    EXPECT_EQ(list, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(added, 2);
+    std::fill(g.active.begin(), g.active.end(), 0);
+    EXPECT_EQ(FindNearestCase(g.m, 4, 20, 50, 0, 0, true, nullptr, &list, added), -1);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(CityBlockDistance(1, 2, 4, -2), 7);
+    EXPECT_EQ(SquaredDistance(1, 2, 4, -2), 25);
+}
+
+TEST(CellHelpers, SnapsAndIntervals) {
+    EXPECT_EQ(NearestEdgeOffset({0, 0, 10, 10}, {15, 5}), (Point{5, 0}));
+    EXPECT_EQ(NearestEdgeOffset({0, 0, 10, 10}, {2, 5}), (Point{2, 0}));
+    EXPECT_EQ(SnapRectToPoint({0, 0, 10, 10}, {0, 0, 100, 100}, {15, 5}), (Rect{5, 0, 15, 10}));
+    EXPECT_EQ(SnapRectToPoint({0, 0, 10, 10}, {0, 0, 12, 100}, {15, 5}), (Rect{2, 0, 12, 10}));
+    EXPECT_EQ(SnapRectEdges({0, 0, 10, 10}, {11, 4}), (Rect{0, 0, 11, 10}));
+    EXPECT_EQ(SnapRectEdges({0, 0, 10, 10}, {5, 5}), (Rect{0, 0, 10, 10}));
+    double s = 0, e = 0;
+    EXPECT_TRUE(EqualIntervalOf(4, 0, 100, 30, s, e));
+    EXPECT_EQ(s, 25);
+    EXPECT_EQ(e, 50);
+    EXPECT_TRUE(EqualIntervalOf(4, 0, 100, 100, s, e));
+    EXPECT_EQ(e, 101);
+    EXPECT_FALSE(EqualIntervalOf(0, 0, 100, 30, s, e));
+    EXPECT_FALSE(EqualIntervalOf(4, 0, 100, 130, s, e));
+    EXPECT_EQ(IntervalValue(0, 10, 100, 200, 1, 4), (std::pair<double, int>{2.5, 125}));
+    EXPECT_EQ(IntervalValue(0, 10, 100, 200, 4, 4), (std::pair<double, int>{10, 200}));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gui/shared/drawing/positions.h"
+#include "gui/shared/drawing/scatter_setup.h"
+#include "gui/shared/drawing/series_plot.h"
+#include "gui/shared/drawing/symbols_colours.h"
+#include "platform/ui/qt/golden_image.h"
+#include "platform/ui/qt/painter_dc.h"
+
+namespace {
+
+using namespace korva::gui;
+using korva::ui::RasterDc;
+
+const std::string kTestData = KORVA_DRAWING_TESTDATA;
+
+// One scatter cell (column 0, row 1) of two cases at known pixels.
+struct Cell {
+    std::vector<std::int16_t> x{8150, 24450}, y{8150, 24450};
+    std::vector<int> edges{0, 100, 200};
+    ScatterMatrixData tables{{x.data(), y.data()}, 2};
+    std::vector<std::uint8_t>& states = tables.states;
+    ScatterRequest r;
+    MatrixCells m;
+    explicit Cell(int brushMode) {
+        tables.colourCodes = {2, 2};
+        tables.scales = {{32600, 0}, {32600, 0}};  // the whole position scale
+        r = tables.Request(edges, edges, 0);
+        r.visibleColumns = {0, 0};
+        r.visibleRows = {1, 1};
+        r.brushMode = brushMode;
+        r.options.groupSymbol = 4;
+        m.positions = tables.positions.data();
+        m.columnEdges = m.rowEdges = edges.data();
+        m.columnVars = m.rowVars = tables.vars.data();
+        m.active = tables.active.data();
+        m.scales = tables.scales.data();
+    }
+    void Brush(const Rect& rect) { BrushCellPoints(m, 2, 0, 1, rect, states.data(), tables.groupCodes.data(), 13); }
+};
+
+TEST(ScatterBrushing, ModeOneReturnsALeavingCaseToItsColourModeTwoKeepsItsGroup) {
+    for (int mode : {1, 2}) {
+        Cell c(mode);
+        RasterDc dc(201, 201);
+        DrawScatterMatrix(dc, c.r);
+        // Case 0 at (25, 175), case 1 at (75, 125): squares in palette colour 2.
+        EXPECT_EQ(dc.get_pixel(25, 175), GetStdColor(2));
+        EXPECT_EQ(dc.get_pixel(75, 125), GetStdColor(2));
+        EXPECT_EQ(dc.get_pixel(28, 175), 0xFFFFFFu);  // beyond the square's half size 3
+
+        c.Brush({0, 150, 50, 200});
+        c.r.kind = kRepaintChanged;
+        DrawScatterMatrix(dc, c.r);
+        EXPECT_EQ(c.states, (std::vector<std::uint8_t>{kBrushed, kNotBrushed})) << mode;
+        EXPECT_EQ(dc.get_pixel(25, 175), GetStdColor(13)) << mode;
+        EXPECT_EQ(dc.get_pixel(28, 175), GetStdColor(13)) << "the group symbol, a square of 4";
+        EXPECT_EQ(dc.get_pixel(75, 125), GetStdColor(2));
+
+        c.Brush({100, 100, 150, 150});  // the brush moves away
+        DrawScatterMatrix(dc, c.r);
+        if (mode == 1) {
+            EXPECT_EQ(c.states[0], kNotBrushed);
+            EXPECT_EQ(dc.get_pixel(25, 175), GetStdColor(2));
+            EXPECT_EQ(dc.get_pixel(28, 175), 0xFFFFFFu) << "the group symbol was erased";
+        } else {
+            EXPECT_EQ(c.states[0], kGroupBrushed);
+            EXPECT_EQ(dc.get_pixel(25, 175), GetStdColor(13));
+        }
+    }
+}
+
+TEST(ScatterBrushing, ACellDrawnAgainEqualsItsGolden) {
+    std::vector<std::int16_t> x, y;
+    for (int i = 0; i < 400; ++i) {
+        x.push_back(static_cast<std::int16_t>(16300 + 14000 * std::sin(i * 0.37) * std::cos(i * 0.011)));
+        y.push_back(static_cast<std::int16_t>(16300 + 12000 * std::cos(i * 0.37) * std::sin(i * 0.013 + 1)));
+    }
+    const std::vector<int> edges{0, 150, 300};
+    ScatterMatrixData tables({x.data(), y.data()}, 400);
+    for (int i = 0; i < 400; ++i) {
+        tables.colourCodes[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 7);
+        tables.symbolKinds[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 31);
+        tables.states[static_cast<std::size_t>(i)] = i % 10 == 0 ? kBrushed : kNotBrushed;
+    }
+    tables.filledKinds.assign(31, 0);
+    tables.dataMaxima = {10, 20};
+    ScatterRequest r = tables.Request(edges, edges, 6);
+    r.options.ellipse = true;
+    r.options.regression = true;
+    r.options.normalDensity = true;
+    r.options.statistics = true;
+    r.smoothLineCount = 1;
+    r.smoothLineFlags = {1, 0, 0, 0};
+    r.smoothLineColours = {0, GetStdColor(16), 0, 0, 0};
+    r.joiningLine = false;
+    RasterDc dc(301, 301);
+    EXPECT_EQ(DrawScatterMatrix(dc, r), 0);
+    EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/scatter_cells.bmp"), "");
+}
+
+TEST(SeriesPlotRaster, ACurveOfEachKindEqualsItsGolden) {
+    std::vector<std::vector<float>> v(4, std::vector<float>(40));
+    for (int i = 0; i < 40; ++i) {
+        v[0][static_cast<std::size_t>(i)] = static_cast<float>(std::sin(i * 0.3));
+        v[1][static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::cos(i * 0.2));
+        v[2][static_cast<std::size_t>(i)] = static_cast<float>(0.3 * std::sin(i * 0.5) - 0.2);
+        v[3][static_cast<std::size_t>(i)] = i == 17 ? -2e36f : static_cast<float>(-0.6 + 0.02 * i);
+    }
+    const PlotCurve curves[] = {
+        InitPlotCurve(nullptr, nullptr, v[0].data(), 40, nullptr, -9999999, 1, GetStdColor(1), 0, 2, 0, 0),
+        InitPlotCurve(nullptr, nullptr, v[1].data(), 40, nullptr, -9999999, 1, GetStdColor(2), 0, 1, 0, 6),
+        InitPlotCurve(nullptr, nullptr, v[2].data(), 40, nullptr, -9999999, 1, GetStdColor(4), GetStdColor(12), 1, 0, 9),
+        InitPlotCurve(nullptr, nullptr, v[3].data(), 40, nullptr, -9999999, 1, GetStdColor(5), 0, 1, 0, 1)};
+    PlotFrame f;
+    f.outer = {0, 0, 400, 260};
+    f.insetLeft = 60;
+    f.insetTop = 10;
+    f.insetRight = 24;
+    f.insetBottom = 44;
+    f.marginX = f.marginY = 5;
+    f.outerColour = korva::ui::rgb(240, 240, 240);
+    f.horizontalGrid = true;
+    f.title = "Four curves";
+    ScaleDesc scale = InitScaleDesc(-999999, GetStdColor(13), true, 0.8f, -0.8f, false, 0, 0, 0);
+    SeriesPlotState state;
+    RasterDc dc(400, 260);
+    EXPECT_EQ(DrawSeriesPlot(dc, f, curves, nullptr, scale, {0, 39, 0, 40}, state), 0);
+    EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/series_plot.bmp"), "");
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The cells of a matrix of plots: set-up, scatter cells with their lines, diagonal cells and
+// the settling of the brushing states.
+#include "gui/shared/drawing/scatter_matrix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "anacore32.h"
+#include "gui/shared/drawing/anacore_dc.h"
+#include "gui/shared/drawing/histogram_cell.h"
+#include "gui/shared/drawing/scatter_cells.h"
+
+namespace korva::gui {
+namespace {
+
+using korva::ui::mul_div;
+using scatter::Cell;
+using scatter::CellLines;
+
+constexpr int kMaxOccupancy = 65329;
+
+// The sorted valid positions of a variable with their cases.
+struct SortedColumn {
+    std::vector<float> values;
+    std::vector<int> cases;
+};
+
+// Positions are small integers: a counting sort keeps the cases of equal positions in order.
+SortedColumn SortColumn(const std::int16_t* positions, std::span<const std::uint8_t> active) {
+    std::vector<int> starts(32769, 0);
+    for (std::size_t c = 0; c < active.size(); ++c)
+        if (active[c] && positions[c] >= 0) ++starts[static_cast<std::size_t>(positions[c]) + 1];
+    for (std::size_t p = 1; p < starts.size(); ++p) starts[p] += starts[p - 1];
+    SortedColumn out;
+    out.values.resize(static_cast<std::size_t>(starts.back()));
+    out.cases.resize(out.values.size());
+    for (std::size_t c = 0; c < active.size(); ++c)
+        if (active[c] && positions[c] >= 0) {
+            const auto at = static_cast<std::size_t>(starts[static_cast<std::size_t>(positions[c])]++);
+            out.values[at] = positions[c];
+            out.cases[at] = static_cast<int>(c);
+        }
+    return out;
+}
+
+// The smoothers and the regression line of a scatter cell; false when smoothing fails.
+bool EstimateLines(const ScatterRequest& r, const Cell& cell, double bandwidth, CellLines& out) {
+    const int n = static_cast<int>(r.active.size());
+    const SmootherSelection sel{r.smoothLineFlags[0] == 1 && r.smoothLineCount > 0,
+                                r.smoothLineFlags[1] == 1 && r.smoothLineCount > 1,
+                                r.smoothLineFlags[2] == 1 && r.smoothLineCount > 2};
+    const int curves = sel.localLinear + sel.localMean + sel.localMedian;
+    std::vector<std::int16_t> sortedX(static_cast<std::size_t>(n)), smooth(static_cast<std::size_t>(n) * std::max(curves, 1));
+    RegressionLine line{};
+    float goodness[3] = {};
+    int count = 0;
+    const double result = LineEstimation(n, &count, r.positions[cell.columnVar], r.positions[cell.rowVar], r.active.data(),
+                                         r.options.smoothing, static_cast<float>(bandwidth), sortedX.data(), smooth.data(),
+                                         curves, r.options.regression ? 1 : 0, &sel, goodness, &line, 3, 0.0);
+    if (result <= -1) return false;
+    const int width = cell.rect.width(), height = cell.rect.height();
+    const int innerW = width - 2 * r.marginX, innerH = height - 2 * r.marginY;
+    out.columns.clear();
+    for (int i = 0; i < count; ++i) out.columns.push_back(cell.rect.left + r.marginX + mul_div(innerW, sortedX[i], kPositionScale));
+    out.rows.assign(4, {});
+    int block = 0;
+    const int flags[3] = {sel.localLinear, sel.localMean, sel.localMedian};
+    for (int l = 0; l < 3; ++l) {
+        if (!flags[l]) continue;
+        for (int i = 0; i < count; ++i) {
+            const int row = cell.rect.bottom - r.marginY - mul_div(innerH, smooth[static_cast<std::size_t>(block) * n + i], kPositionScale);
+            out.rows[static_cast<std::size_t>(l)].push_back(
+                std::clamp(row, cell.rect.top + r.marginY, cell.rect.bottom - r.marginY));
+        }
+        ++block;
+    }
+    out.regression = r.options.regression;
+    scatter::ScaleLineToPixels(line.slope, line.intercept, width, height, r.marginX, r.marginY, out.slope, out.intercept);
+    return true;
+}
+
+void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int variable, const SortedColumn& sorted) {
+    {
+        const korva::ui::Brush previous = dc.select_brush({false, r.colours.diagonalBackground});
+        dc.rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+        dc.select_brush(previous);
+    }
+    const ScatterOptions& o = r.options;
+    const int n = static_cast<int>(sorted.values.size());
+    if (r.sameScale && (o.histogram || o.normalDensity || o.statistics || o.dotPlot)) {
+        HistogramOptions h;
+        h.bins = o.bins;
+        h.fillColor = r.colours.histogramFill;
+        h.penColor = r.colours.histogramPen;
+        h.textColor = r.colours.text;
+        h.fontHeight = o.histogramFontHeight;
+        h.histogram = o.histogram;
+        h.normalDensity = o.normalDensity;
+        h.statistics = o.statistics;
+        h.dotPlot = o.dotPlot;
+        const float share = DrawHistogramCell(dc, n, sorted.values.data(), nullptr, nullptr, h, rect.left + r.marginX,
+                                              rect.top, rect.right - r.marginX, rect.bottom);
+        if (static_cast<std::size_t>(variable) < r.histogramResults.size())
+            r.histogramResults[static_cast<std::size_t>(variable)] = share;
+    }
+    if (o.knnDensity == 1 && n > 0)
+        densKnn0(AsAnacoreDc(dc), n, sorted.values.data(), o.knnNeighbours, 1, r.colours.density, rect.left + r.marginX,
+                 rect.top + r.marginY, rect.right - r.marginX, rect.bottom);
+}
+
+void SettleStates(const ScatterRequest& r) {
+    for (std::uint8_t& s : r.states) {
+        if (s == kLeftBrush) s = r.brushMode == 2 ? kGroupBrushed : kNotBrushed;
+        else if (s == kEnteredBrush) s = kBrushed;
+    }
+}
+
+int DrawCells(Dc& dc, const ScatterRequest& r) {
+    const int n = static_cast<int>(r.active.size());
+    const auto [firstColumn, lastColumn] = r.visibleColumns;
+    const auto [firstRow, lastRow] = r.visibleRows;
+    const int columnCells = static_cast<int>(r.columnEdges.size()) - 1, rowCells = static_cast<int>(r.rowEdges.size()) - 1;
+    // Visible ranges are clamped to the laid-out cells.
+    const int c0 = std::max(firstColumn, 0), c1 = std::min(lastColumn, columnCells - 1);
+    const int r0 = std::max(firstRow, 0), r1 = std::min(lastRow, rowCells - 1);
+    if (c0 > c1 || r0 > r1 || n <= 0) return 0;
+
+    const double bandwidth = (n > 25 ? 1.41 : 1.0) / std::sqrt(static_cast<double>(n));
+    bool smoothing = r.smoothLineCount > 0 || r.options.regression;
+    scatter::Occupancy grid;
+    const long long gridSize = (static_cast<long long>(r.columnEdges[c0 + 1] - r.columnEdges[c0]) + 3) *
+                               (static_cast<long long>(r.rowEdges[r0 + 1] - r.rowEdges[r0]) + 3);
+    if (gridSize > 0 && gridSize <= kMaxOccupancy) {
+        grid.stride = r.columnEdges[c0 + 1] - r.columnEdges[c0] + 3;
+        grid.rows = r.rowEdges[r0 + 1] - r.rowEdges[r0] + 3;
+        grid.cells.assign(static_cast<std::size_t>(gridSize), 0);
+    }
+    std::vector<int> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    std::vector<SortedColumn> sorted(static_cast<std::size_t>(c1 + 1));
+    const scatter::CaseLists lists = scatter::GatherCases(r);
+    for (int i = c0; i <= c1; ++i) {
+        const int c = r.columnVars[r.columnBase + i];
+        const ScaleEntry sx = r.scales[static_cast<std::size_t>(r.columnBase + i)];
+        PositionsToPixels(n, x.data(), r.positions[c], r.columnEdges[i + 1] - r.columnEdges[i], r.marginX, sx.range, sx.minimum);
+        for (int j = r0; j <= r1; ++j) {
+            const int v = r.rowVars[r.rowBase + j];
+            const Rect rect{r.columnEdges[i], r.rowEdges[j], r.columnEdges[i + 1], r.rowEdges[j + 1]};
+            const bool diagonal = r.sameScale ? r.columnBase + i == r.rowBase + j : c == v;
+            if (diagonal) {
+                if (r.kind == kRepaintChanged) continue;
+                auto& column = sorted[static_cast<std::size_t>(i)];
+                if (column.values.empty()) column = SortColumn(r.positions[c], r.active);
+                if (static_cast<std::size_t>(c) < r.dataMinima.size() && static_cast<std::size_t>(c) < r.dataMaxima.size())
+                    SetStdRange(r.dataMinima[static_cast<std::size_t>(c)], r.dataMaxima[static_cast<std::size_t>(c)]);
+                DrawDiagonalCell(dc, r, rect, c, column);
+                continue;
+            }
+            const ScaleEntry sy = r.scales[static_cast<std::size_t>(r.sameScale ? r.rowBase + j : r.columnScaleOffset + r.rowBase + j)];
+            PositionsToPixels(n, y.data(), r.positions[v], rect.height(), r.marginY, sy.range, sy.minimum);
+            const Cell cell{rect, c, v, x, y, &lists};
+            CellLines lines;
+            if (smoothing && !EstimateLines(r, cell, bandwidth, lines)) smoothing = false;
+            if (!scatter::DrawScatterPoints(dc, r, cell, grid)) return 1;
+            const bool lined = (smoothing && !lines.columns.empty()) || r.joiningLine;
+            if (r.options.ellipse || r.joiningLine) {
+                korva::ui::ClippedTo clip(dc, {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1});
+                if (r.options.ellipse) scatter::DrawConfidenceEllipse(dc, r, cell);
+                if (lined) scatter::DrawSmoothLines(dc, r, cell, lines);
+            } else if (lined) {
+                scatter::DrawSmoothLines(dc, r, cell, lines);
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int DrawScatterMatrix(Dc& dc, const ScatterRequest& r) {
+    int result = 0;
+    try {
+        result = DrawCells(dc, r);
+    } catch (const std::bad_alloc&) {
+        result = 1;
+    }
+    SettleStates(r);
+    return result;
+}
+
+}  // namespace korva::gui

@@ -1,0 +1,147 @@
+// Points of a scatter cell: passes over the brushing states, grouped by colour and symbol kind,
+// each group's symbol drawn once into two small images that are then copied onto every free
+// pixel of the occupancy grid (AND over the background image, OR of the image on black).
+#include <algorithm>
+#include <new>
+#include <unordered_map>
+
+#include "gui/shared/drawing/scatter_cells.h"
+#include "gui/shared/drawing/symbols_colours.h"
+
+namespace korva::gui::scatter {
+namespace {
+
+constexpr int kImageSize = 12;
+constexpr int kCentre = 6;
+
+// The cases of one pass and how each is drawn.
+struct Pass {
+    enum class Style { Own, Group };
+    Style style = Style::Own;
+    bool erase = false;      // in the cell background colour
+    bool fillFirst = false;  // clear the cell interior before drawing
+};
+
+struct GroupKey {
+    int code, kind;
+    bool operator==(const GroupKey&) const = default;
+};
+struct GroupKeyHash {
+    std::size_t operator()(const GroupKey& k) const { return std::hash<long long>()((static_cast<long long>(k.code) << 32) ^ k.kind); }
+};
+
+bool Filled(const ScatterRequest& r, int kind) {
+    return kind >= 0 && static_cast<std::size_t>(kind) < r.filledKinds.size() && r.filledKinds[static_cast<std::size_t>(kind)];
+}
+
+// Draws one group's symbol into both images.
+void DrawGroupImages(const ScatterRequest& r, Dc& onBackground, Dc& onBlack, int kind, ColorRef colour) {
+    const korva::ui::Pen pen{korva::ui::PenStyle::Solid, 1, colour};
+    const korva::ui::Brush brush = Filled(r, kind) ? korva::ui::Brush{false, colour} : korva::ui::Brush{true, 0};
+    for (auto [image, ground] : {std::pair<Dc*, ColorRef>{&onBackground, r.colours.cellBackground}, {&onBlack, 0}}) {
+        image->select_pen({korva::ui::PenStyle::Null, 1, 0});
+        image->select_brush({false, ground});
+        image->rectangle(0, 0, kImageSize + 1, kImageSize + 1);
+        image->select_pen(pen);
+        image->select_brush(brush);
+        DrawSymbol(*image, kCentre, kCentre, kind);
+    }
+}
+
+// Copies the group's images onto the free pixels of its cases.
+void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid, const std::vector<int>& cases,
+                     const Dc& onBackground, const Dc& onBlack) {
+    const int width = cell.rect.width(), height = cell.rect.height();
+    for (int c : cases) {
+        const int x = cell.x[static_cast<std::size_t>(c)], y = cell.y[static_cast<std::size_t>(c)];
+        // A point outside its cell (a zoomed scale) is neither marked nor drawn.
+        if (x < 0 || y < 0 || x > width || y > height) continue;
+        if (grid.Enabled()) {
+            if (x >= grid.stride || y >= grid.rows) continue;
+            std::uint8_t& taken = grid.cells[static_cast<std::size_t>(grid.stride) * y + x];
+            if (taken) continue;
+            taken = 1;
+        }
+        const int px = cell.rect.left + x - kCentre, py = cell.rect.bottom - y - kCentre;
+        if (r.colours.cellBackground != 0) dc.bit_blt(px, py, kImageSize, kImageSize, onBackground, 0, 0, korva::ui::kSrcAnd);
+        dc.bit_blt(px, py, kImageSize, kImageSize, onBlack, 0, 0, korva::ui::kSrcPaint);
+    }
+}
+
+// Draws the chosen cases group after group (groups in the order of their first case).
+bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid, const Pass& pass,
+                      const std::vector<int>& cases) {
+    if (pass.fillFirst) {
+        korva::ui::Brush previous = dc.select_brush({false, r.colours.cellBackground});
+        dc.pat_blt(cell.rect.left + 1, cell.rect.top + 1, cell.rect.width() - 1, cell.rect.height() - 1, korva::ui::kPatCopy);
+        dc.select_brush(previous);
+    }
+    if (cases.empty()) return true;
+    korva::ui::ClippedTo clip(dc, {cell.rect.left + 1, cell.rect.top + 1, cell.rect.right - 1, cell.rect.bottom - 1});
+    auto onBackground = dc.create_memory_dc(kImageSize, kImageSize);
+    auto onBlack = dc.create_memory_dc(kImageSize, kImageSize);
+    if (!onBackground || !onBlack) return false;
+    // Groups in the order of their first case; a case most often joins the group of the one before.
+    std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
+    std::vector<std::pair<GroupKey, std::vector<int>>> groups;
+    GroupKey lastKey{-1, -1};
+    std::size_t lastGroup = 0;
+    for (int c : cases) {
+        const auto i = static_cast<std::size_t>(c);
+        const GroupKey key = pass.style == Pass::Style::Own ? GroupKey{r.colourCodes[i], r.symbolKinds[i]}
+                                                            : GroupKey{r.groupCodes[i], r.options.groupSymbol};
+        if (key.kind < 0 || key.kind >= kSymbolKindCount) continue;  // no symbol of that kind
+        if (!(key == lastKey) || groups.empty()) {
+            const std::size_t at = index.emplace(key, groups.size()).first->second;
+            if (at == groups.size()) groups.push_back({key, {}});
+            lastKey = key;
+            lastGroup = at;
+        }
+        groups[lastGroup].second.push_back(c);
+    }
+    for (const auto& [key, members] : groups) {
+        const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
+        DrawGroupImages(r, *onBackground, *onBlack, key.kind, colour);
+        BlitGroupPoints(dc, r, cell, grid, members, *onBackground, *onBlack);
+    }
+    return true;
+}
+
+}  // namespace
+
+CaseLists GatherCases(const ScatterRequest& r) {
+    CaseLists lists;
+    for (std::size_t c = 0; c < r.active.size(); ++c) {
+        if (!r.active[c]) continue;
+        const int i = static_cast<int>(c);
+        const std::uint8_t s = r.states[c];
+        (s == kNotBrushed ? lists.unbrushed : lists.brushed).push_back(i);
+        if (s == kLeftBrush) lists.left.push_back(i);
+        if (s == kEnteredBrush) lists.entered.push_back(i);
+    }
+    return lists;
+}
+
+bool DrawScatterPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid) {
+    try {
+        const CaseLists& lists = *cell.cases;
+        auto run = [&](const Pass& pass, const std::vector<int>& cases) {
+            if (cases.empty() && !pass.fillFirst) return true;
+            std::fill(grid.cells.begin(), grid.cells.end(), 0);
+            return DrawSymbolGroups(dc, r, cell, grid, pass, cases);
+        };
+        using Style = Pass::Style;
+        if (r.kind == kRepaintAll)
+            return run({Style::Own, false, true}, lists.unbrushed) && run({Style::Group, false, false}, lists.brushed);
+        if (r.kind == kRepaintChanged) {
+            if (r.brushMode == 1 && !(run({Style::Group, true, false}, lists.left) && run({Style::Own, false, false}, lists.left)))
+                return false;
+            return run({Style::Own, true, false}, lists.entered) && run({Style::Group, false, false}, lists.entered);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace korva::gui::scatter

@@ -1,0 +1,181 @@
+// Curves of a series plot: lines with their symbols, bars and bands; the curve and scale records.
+#include <algorithm>
+
+#include "gui/shared/drawing/series_plot.h"
+#include "gui/shared/drawing/symbols_colours.h"
+
+namespace korva::gui {
+namespace {
+
+using korva::ui::Pen;
+using korva::ui::PenStyle;
+using korva::ui::SelectedPen;
+
+// The pixels of one shown curve: x from its offset, y from its offset + the first shown index.
+struct CurvePixels {
+    const int* x;
+    const int* y;
+    int points;  // that may be read from both
+};
+
+CurvePixels PixelsOf(const PlotCurve& c, const SeriesPlotState& s, int offset, int firstShown, int lastShown) {
+    const int wanted = std::min(c.last, lastShown) - firstShown + 1;
+    // Never beyond the curve's own values.
+    const int points = std::clamp(std::min(wanted, c.count - std::max(firstShown, 0)), 0, c.count);
+    const int yOffset = offset + std::max(firstShown, 0);
+    return {s.xPixels.data() + offset, s.yPixels.data() + yOffset, points};
+}
+
+void Bars(Dc& dc, const PlotCurve& c, const CurvePixels& p, int n, int baseRow) {
+    int firstX = -1, lastX = -1;
+    {
+        SelectedPen pen(dc, {PenStyle::Solid, 1, c.colour});
+        for (int k = 0; k < n; ++k) {
+            if (p.x[k] < 0 || p.y[k] < 0) continue;
+            dc.move_to(p.x[k], baseRow);
+            dc.line_to(p.x[k], p.y[k]);
+            if (firstX < 0) firstX = p.x[k];
+            lastX = p.x[k];
+        }
+    }
+    if (firstX < 0) return;  // no bars, no baseline
+    SelectedPen pen(dc, {PenStyle::Solid, 1, c.secondColour});
+    dc.move_to(firstX, baseRow);
+    dc.line_to(lastX, baseRow);
+}
+
+void Band(Dc& dc, const PlotCurve& c, const CurvePixels& p, const CurvePixels& partner, int n) {
+    n = std::min(n, partner.points);
+    auto usable = [&](int k) { return p.y[k] >= 0 && p.x[k] >= 0 && partner.y[k] != 0; };
+    int k = 0;
+    while (k < n && !usable(k)) ++k;
+    for (int j = k + 1; j < n; ++j) {
+        if (!usable(j)) continue;
+        {
+            SelectedPen pen(dc, {PenStyle::Solid, 1, c.colour});
+            dc.move_to(p.x[j], partner.y[j]);
+            dc.line_to(p.x[j], p.y[j]);
+        }
+        if (p.x[j - 1] >= 0 && partner.y[j - 1] >= 0) {
+            SelectedPen pen(dc, {PenStyle::Solid, 1, c.secondColour});
+            dc.move_to(p.x[j - 1], partner.y[j - 1]);
+            dc.line_to(p.x[j], partner.y[j]);
+        }
+    }
+}
+
+void Line(Dc& dc, const PlotCurve& c, const CurvePixels& p, int n) {
+    const PenStyle style = c.style == 1 ? PenStyle::Dash : c.style == 2 ? PenStyle::Dot : PenStyle::Solid;
+    {
+        SelectedPen pen(dc, {style, std::max<int>(c.penWidth, 1), c.colour});
+        for (int k = 1; k < n; ++k) {
+            if (p.x[k - 1] < 0 || p.y[k - 1] < 0 || p.x[k] < 0 || p.y[k] < 0) continue;
+            dc.move_to(p.x[k - 1], p.y[k - 1]);
+            dc.line_to(p.x[k], p.y[k]);
+        }
+    }
+    if (c.style <= 2) {
+        // A line leaves out its end pixel: the last point is set by itself.
+        if (n > 0 && p.x[n - 1] >= 0 && p.y[n - 1] >= 0) dc.set_pixel(p.x[n - 1], p.y[n - 1], c.colour);
+        return;
+    }
+    static constexpr int kSymbols[] = {7, 10, 15};
+    const int kind = kSymbols[(c.style - 3) % 3];
+    SelectedPen pen(dc, {PenStyle::Solid, 1, c.colour});
+    const bool filled = c.style >= 6;
+    const korva::ui::Brush previous = filled ? dc.select_brush({false, c.colour}) : korva::ui::Brush{};
+    for (int k = 0; k < n; ++k)
+        if (p.x[k] >= 0 && p.y[k] >= 0) DrawSymbol(dc, p.x[k], p.y[k], kind);
+    if (filled) dc.select_brush(previous);
+}
+
+}  // namespace
+
+void DrawCurves(Dc& dc, std::span<const PlotCurve> curves, const std::uint8_t* flags, const SeriesPlotState& state,
+                int firstShown, int lastShown) {
+    std::vector<int> offsets(curves.size(), -1);
+    int offset = 0;
+    for (std::size_t i = 0; i < curves.size(); ++i)
+        if (CurveShown(flags, i)) {
+            offsets[i] = offset;
+            offset += std::max(curves[i].count, 0);
+        }
+    if (static_cast<std::size_t>(offset) > state.xPixels.size() || static_cast<std::size_t>(offset) > state.yPixels.size()) return;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (offsets[i] < 0) continue;
+        const PlotCurve& c = curves[i];
+        const CurvePixels p = PixelsOf(c, state, offsets[i], firstShown, lastShown);
+        const int n = p.points;  // c + 1 points
+        if (n <= 0) continue;
+        if (c.style == 9) {
+            Bars(dc, c, p, n, state.baseRow);
+            continue;
+        }
+        if (c.style == 2) {
+            const PlotCurve* partner = nullptr;
+            std::size_t at = 0;
+            for (std::size_t j = 0; j < curves.size(); ++j)
+                if (&curves[j] == c.partner && offsets[j] >= 0) {
+                    partner = &curves[j];
+                    at = j;
+                }
+            if (partner) Band(dc, c, p, PixelsOf(*partner, state, offsets[at], firstShown, lastShown), n - 1);
+            else Bars(dc, c, p, n - 1, state.baseRow);
+        }
+        if (c.style < 9) Line(dc, c, p, n);
+    }
+}
+
+PlotCurve InitPlotCurve(const CSeries* series, const float* xValues, const float* values, int count,
+                        const std::pair<int, int>* range, double missing, int xMultiplier, ColorRef colour,
+                        ColorRef secondColour, int penWidth, int symbol, int style) {
+    PlotCurve c;
+    c.secondColour = secondColour;
+    if (series) {
+        c.kind = series->kind;
+        c.missing = series->missingCode;
+        c.count = series->length;
+        c.values = series->values.empty() ? nullptr : series->values.data();
+        c.xValues = series->xValues.empty() ? xValues : series->xValues.data();
+        c.first = series->first;
+        c.last = series->last;
+        c.xMultiplier = series->option;
+        c.colour = series->colour;
+        c.style = series->symbolKind;
+        c.penWidth = series->lineWidth;
+        c.symbol = series->lineStyle;
+        // Never more values than the series holds.
+        c.count = std::min<int>(c.count, static_cast<int>(series->values.size()));
+        return c;
+    }
+    c.count = count;
+    c.missing = static_cast<float>(missing);
+    c.values = values;
+    c.xValues = xValues;
+    c.first = range ? range->first : 0;
+    c.last = range ? range->second : count - 1;
+    c.xMultiplier = xMultiplier;
+    c.colour = colour;
+    c.penWidth = static_cast<std::int16_t>(penWidth);
+    c.symbol = static_cast<std::int16_t>(symbol);
+    c.style = static_cast<std::int16_t>(style);
+    return c;
+}
+
+ScaleDesc InitScaleDesc(float firstValue, ColorRef referenceColour, bool referenceLines, float firstReference,
+                        float secondReference, bool forcedRange, float forcedMaximum, float forcedMinimum,
+                        double baseValue) {
+    ScaleDesc d;
+    d.firstValue = firstValue;
+    d.referenceColour = referenceColour;
+    d.referenceLines = referenceLines;
+    d.firstReference = firstReference;
+    d.secondReference = secondReference;
+    d.forcedRange = forcedRange;
+    d.forcedMaximum = forcedMaximum;
+    d.forcedMinimum = forcedMinimum;
+    d.baseValue = baseValue;
+    return d;
+}
+
+}  // namespace korva::gui

@@ -1,0 +1,34 @@
+// Writing a whole file so that a reader never sees it half written: the bytes go to a temporary
+// file beside it, which is renamed over the old one only when every byte was written. A failed
+// write leaves the old file as it was and no temporary file behind. Only a regular file is ever
+// replaced: a path naming a device, a directory or anything else is refused untouched.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace korva::ui {
+
+// False when the file could not be written completely.
+bool replace_file(const std::string& path, std::string_view bytes);
+// The same for a file made of several pieces, written one after the other.
+bool replace_file(const std::string& path, std::initializer_list<std::string_view> pieces);
+
+// For tests: while it lives, no file of the process can grow beyond the given size, as on a disk
+// that is full; a write past it fails instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    long long previous_soft_ = 0;
+    void (*previous_handler_)(int) = nullptr;
+    bool handler_set_ = false;
+    bool set_ = false;
+};
+
+}  // namespace korva::ui

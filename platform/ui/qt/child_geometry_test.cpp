@@ -1,0 +1,45 @@
+// A child window moved where its program puts it, and the panes around a view.
+#include <gtest/gtest.h>
+
+#include "platform/ui/qt/child_geometry.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/document.h"
+#include "platform/ui/qt/main_frame.h"
+#include "platform/ui/qt/pane_frames.h"
+#include "platform/ui/qt/view.h"
+
+namespace korva::ui {
+namespace {
+
+class BlankView : public View {
+public:
+    using View::View;
+    void on_draw(Dc&) override {}
+};
+
+TEST(ChildGeometry, TheChildWindowMovesAndTheSplitPanesOfAViewAreFound) {
+    UiSession session;
+    MainFrame frame(session, {{"&File", {{kIdFileNew, "&New"}}}});
+    frame.resize(800, 600);
+    PaneLayout left{PaneLayout::Kind::kView, "", [](Document& d) { return new BlankView(d); }, {}, {}, false};
+    PaneLayout stacked{PaneLayout::Kind::kStacked, "", nullptr, {left, left}, {}, false};
+    PaneLayout outer{PaneLayout::Kind::kSideBySide, "", nullptr, {left, stacked}, {}, false};
+    frame.add_template({[] { return std::make_unique<Document>(); }, nullptr, outer});
+    ASSERT_NE(frame.open_new(0), nullptr);
+    Document* doc = frame.documents().front();
+    ASSERT_EQ(doc->views().size(), 3u);
+    View& lower = *doc->views()[2];
+    const Rect area = child_area(frame);
+    EXPECT_GT(area.width(), 0);
+    ASSERT_TRUE(set_child_geometry(lower, {0, 0, area.width(), area.height() - 60}));
+    SplitPanes* inner = split_panes_of(lower);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(pane_index_of(*inner, lower), 1);
+    EXPECT_EQ(pane_index_of(*inner, *doc->views()[0]), -1);
+    SplitPanes* outerPanes = split_panes_of(*doc->views()[0]);
+    ASSERT_NE(outerPanes, nullptr);
+    EXPECT_EQ(pane_index_of(*outerPanes, lower), 1);
+}
+
+}  // namespace
+}  // namespace korva::ui

@@ -1,0 +1,50 @@
+// Checked reading of edit fields.
+#include "platform/ui/qt/dialog_data.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/ui/core/command_ids.h"
+
+namespace korva::ui {
+namespace {
+
+bool refuse(ModalDialog& dialog, UiSession& session, int id, const std::string& text) {
+    message_box(session, text, dialog.windowTitle().toStdString(), kMbOk | kMbIconExclamation);
+    dialog.set_focus(id);
+    return false;
+}
+
+std::string trimmed(std::string text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool read_int_field(ModalDialog& dialog, UiSession& session, int id, int lo, int hi, int& value) {
+    const std::string text = trimmed(dialog.text(id));
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    const bool number = !text.empty() && end && *end == '\0' && errno == 0;
+    if (!number || v < lo || v > hi)
+        return refuse(dialog, session, id,
+                      "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool read_float_field(ModalDialog& dialog, UiSession& session, int id, double& value) {
+    const std::string text = trimmed(dialog.text(id));
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || !end || *end != '\0') return refuse(dialog, session, id, "Please enter a number.");
+    value = v;
+    return true;
+}
+
+}  // namespace korva::ui

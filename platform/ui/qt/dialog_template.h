@@ -1,0 +1,42 @@
+// A window's controls as a template gives them: a template id, a caption, and controls by id placed
+// in dialog units (a unit is a quarter of the average character width across, an eighth of the
+// font height down). Modal dialogs, form views, dialog bars and modeless windows are laid out
+// from the same record.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/core/gdi_types.h"
+
+namespace korva::ui {
+
+enum class ControlKind {
+    Static, Button, OwnerButton, Radio, Check, Edit, Combo, List, ExtendedList, Spin, ScrollBar,
+    OwnerList,   // a list box its owner draws, one fixed item height
+    OwnerCombo,  // a drop-down list its owner draws, one fixed item height
+    GroupBox,    // a captioned frame; the controls inside it are the window's own
+};
+
+// Styles of a control, combined.
+constexpr unsigned kCtlHidden = 0x1;
+constexpr unsigned kCtlDisabled = 0x2;
+constexpr unsigned kCtlReadOnly = 0x4;  // edits
+constexpr unsigned kCtlSorted = 0x8;    // lists and combos: items kept in the owner's order
+
+struct ControlTemplate {
+    int id = 0;
+    ControlKind kind = ControlKind::Static;
+    std::string text;
+    Rect units;  // in dialog units
+    unsigned style = 0;
+};
+
+struct DialogTemplate {
+    int id = 0;
+    std::string caption;
+    int width_units = 200, height_units = 100;
+    std::vector<ControlTemplate> controls;
+};
+
+}  // namespace korva::ui

@@ -1,0 +1,146 @@
+// The grid's own column widths and header width, cell styles, cells drawn by their source, and
+// the scroll bars and wheel that move its body.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/qt/document.h"
+#include "platform/ui/qt/grid_view.h"
+#include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/test_kit.h"
+
+namespace {
+
+using namespace korva::ui;
+
+// 100 x 20 cells; column 1 drawn by the source (a filled square, its rectangle recorded), row 0
+// in a red bold right-aligned style.
+class StyledSource : public GridSource {
+public:
+    int row_count() const override { return rows; }
+    int col_count() const override { return cols; }
+    std::string cell(int row, int col) const override {
+        asked.insert({row, col});
+        return "W" + std::to_string(row);
+    }
+    void cell_style(int row, int, CellStyle& style) const override {
+        if (row != 0) return;
+        style.background = rgb(255, 0, 0);
+        style.bold = true;
+        style.align = kDtRight;
+    }
+    bool draw_cell(Dc& dc, int row, int col, const Rect& rect) const override {
+        if (col != 1) return false;
+        drawn.push_back({row, rect});
+        dc.select_brush({false, rgb(0, 0, 255)});
+        dc.rectangle(rect.left + 1, rect.top + 1, rect.left + 6, rect.top + 6);
+        return true;
+    }
+
+    int rows = 100, cols = 20;
+    mutable std::set<std::pair<int, int>> asked;
+    mutable std::vector<std::pair<int, Rect>> drawn;
+};
+
+class GridTest : public testing::Test {
+protected:
+    GridTest() : grid(new GridView(document, source)) {
+        grid->resize(400, 300);
+        grid->show();
+        grid->on_initial_update();
+        process_events();
+    }
+    ~GridTest() override { delete grid; }
+
+    Document document;
+    StyledSource source;
+    GridView* grid;
+};
+
+TEST_F(GridTest, ColumnsTakeTheirOwnWidthsAfterTheHeaderColumn) {
+    grid->set_header_width(40);
+    grid->set_col_width(0, 30);
+    grid->set_col_width(1, 90);
+    source.drawn.clear();
+    grid->redraw();
+    ASSERT_FALSE(source.drawn.empty());
+    // Column 1 starts after the header (40) and column 0 (30); 2 pixels of margin inside.
+    EXPECT_EQ(source.drawn.front().second.left, 40 + 30 + 2);
+    EXPECT_EQ(source.drawn.front().second.right, 40 + 30 + 90 - 1);
+    // 40 + 30 + 90 + 60 k: the columns whose left edge lies inside the client width.
+    const int width = grid->client_width();
+    int expected = 2, x = 160;
+    for (; x < width; x += 60) ++expected;
+    EXPECT_EQ(grid->visible_cols(width), expected);
+    grid->set_zoom(200);
+    EXPECT_EQ(grid->header_width(), 80);
+    EXPECT_EQ(grid->col_width(1), 180);
+    EXPECT_EQ(grid->col_width(5), 120);
+    grid->set_col_width(3, -5);
+    grid->set_zoom(100);
+    EXPECT_EQ(grid->col_width(3), 1);
+}
+
+TEST_F(GridTest, OwnerDrawnCellsAreNotAskedForTextAndStylesColourTheirCells) {
+    source.asked.clear();
+    grid->redraw();
+    for (auto [row, col] : source.asked) EXPECT_NE(col, 1);
+    const Dib image = grid->capture();
+    // Row 0 body cells (y 18..36) have the red background; the owner's blue square in column 1.
+    EXPECT_EQ(image.pixel(60 + 30, 18 + 3), rgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(120 + 5, 18 + 4), rgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(60 + 30, 36 + 3), rgb(255, 255, 255));
+    // Right-aligned text: its ink lies in the right half of the cell.
+    int leftmost = 1000;
+    for (int y = 19; y < 36; ++y)
+        for (int x = 61; x < 120; ++x)
+            if (image.pixel(x, y) != rgb(255, 0, 0)) leftmost = std::min(leftmost, x);
+    EXPECT_GT(leftmost, 90);
+    EXPECT_LT(leftmost, 120);
+}
+
+TEST_F(GridTest, ScrollCodesAndTheWheelMoveTheBodyAndItsBars) {
+    const int page = grid->visible_rows(grid->client_height()) - 1;
+    struct Case {
+        int bar, code, position;
+        int top, left;
+    };
+    const Case cases[] = {
+        {kSbVert, kSbLineDown, 0, 1, 0},    {kSbVert, kSbPageDown, 0, 1 + page, 0},
+        {kSbVert, kSbPageUp, 0, 1, 0},      {kSbVert, kSbThumbTrack, 50, 50, 0},
+        {kSbVert, kSbBottom, 0, 99, 0},     {kSbVert, kSbLineDown, 0, 99, 0},
+        {kSbVert, kSbTop, 0, 0, 0},         {kSbVert, kSbLineUp, 0, 0, 0},
+        {kSbHorz, kSbLineDown, 0, 0, 1},    {kSbHorz, kSbThumbPosition, 19, 0, 19},
+        {kSbHorz, kSbEndScroll, 0, 0, 19},
+    };
+    for (const Case& c : cases) {
+        grid->scroll_bar(c.bar)->scroll(c.code, c.position);
+        EXPECT_EQ(grid->top_row(), c.top) << c.bar << " " << c.code;
+        EXPECT_EQ(grid->left_col(), c.left) << c.bar << " " << c.code;
+        EXPECT_EQ(grid->scroll_pos(kSbVert), c.top);
+        EXPECT_EQ(grid->scroll_pos(kSbHorz), c.left);
+    }
+    wheel_at(*grid, 100, 100, -2);
+    EXPECT_EQ(grid->top_row(), 6);
+    wheel_at(*grid, 100, 100, 5);
+    EXPECT_EQ(grid->top_row(), 0);
+}
+
+TEST_F(GridTest, AnEmptyGridDrawsItsHeadersAndGreysItsBars) {
+    source.rows = 0;
+    source.cols = 0;
+    source.asked.clear();
+    grid->scroll_to(5, 5);
+    grid->scroll_bar(kSbVert)->scroll(kSbPageDown);
+    grid->scroll_bar(kSbHorz)->scroll(kSbBottom);
+    EXPECT_EQ(grid->top_row(), 0);
+    EXPECT_EQ(grid->left_col(), 0);
+    EXPECT_FALSE(grid->scroll_bar(kSbVert)->isEnabled());
+    EXPECT_FALSE(grid->scroll_bar(kSbHorz)->isEnabled());
+    EXPECT_TRUE(source.asked.empty());
+}
+
+}  // namespace
