@@ -63,6 +63,9 @@ std::unique_ptr<File> open_named(std::string_view name, FileAccess access,
                     error = EBUSY;
                     return nullptr;
                 }
+                auto file = PLATFORM.files->open(mapped.path, access, disposition, error);
+                if (file) PLATFORM.outputs.wrote(mapped.path);
+                return file;
             }
             return PLATFORM.files->open(mapped.path, access, disposition, error);
         case PathKind::Refused:

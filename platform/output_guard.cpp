@@ -21,6 +21,20 @@ void OutputGuard::protect(std::string_view name, int role, GuardScope scope) {
 
 void OutputGuard::end_step() {
     std::erase_if(entries_, [](const Entry& e) { return e.scope == GuardScope::Step; });
+    step_outputs_.clear();
+}
+
+void OutputGuard::wrote(const std::string& host_path) {
+    std::string full = PLATFORM.files->full_name(host_path);
+    if (std::find(step_outputs_.begin(), step_outputs_.end(), full) == step_outputs_.end())
+        step_outputs_.push_back(std::move(full));
+}
+
+bool OutputGuard::written_in_step(std::string_view name) const {
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind != PathKind::File) return false;
+    const std::string full = PLATFORM.files->full_name(mapped.path);
+    return std::find(step_outputs_.begin(), step_outputs_.end(), full) != step_outputs_.end();
 }
 
 std::optional<OutputConflict> OutputGuard::conflict(const std::string& host_path) const {

@@ -29,10 +29,18 @@ class OutputGuard {
 public:
     // Protects the file an engine name denotes; role is the caller's own code for it (not 0).
     void protect(std::string_view name, int role, GuardScope scope);
-    // Forgets the protections of the step that ends.
+    // Forgets the protections and the outputs of the step that ends.
     void end_step();
     // Forgets every protection.
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        step_outputs_.clear();
+    }
+    // Notes a file the step opened for writing.
+    void wrote(const std::string& host_path);
+    // Whether the step has opened the file an engine name denotes for writing: what it reads
+    // back of its own is its output, not one of its inputs.
+    bool written_in_step(std::string_view name) const;
     // Whether writing host path would replace a protected or open file, and which.
     std::optional<OutputConflict> conflict(const std::string& host_path) const;
 
@@ -48,6 +56,7 @@ private:
         GuardScope scope = GuardScope::Step;
     };
     std::vector<Entry> entries_;
+    std::vector<std::string> step_outputs_;  // full names
 };
 
 }  // namespace korva

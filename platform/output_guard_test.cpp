@@ -95,5 +95,18 @@ TEST(OutputGuard, FilesOpenOnAUnitOrHandleAreRefused) {
     EXPECT_EQ(open_error("/job/in.dat", FileAccess::Write), 0);
 }
 
+TEST(OutputGuard, TheStepKnowsWhatItHasWritten) {
+    PlatformScope scope;
+    scope.files.put("/job/in.dic", "T   1\r\n");
+    OutputGuard& guard = PLATFORM.outputs;
+    EXPECT_EQ(open_error("/job/out.dic", FileAccess::Write), 0);
+    EXPECT_EQ(open_error("/job/in.dic", FileAccess::Read, FileDisposition::OpenExisting), 0);
+    // Another spelling of the written file is the same file; a file only read is not written.
+    EXPECT_TRUE(guard.written_in_step("\\JOB\\OUT.DIC"));
+    EXPECT_FALSE(guard.written_in_step("/job/in.dic"));
+    guard.end_step();
+    EXPECT_FALSE(guard.written_in_step("/job/out.dic"));
+}
+
 }  // namespace
 }  // namespace korva

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -86,21 +87,29 @@ void guard_run_file(TextView file, int32_t role) {
 }
 
 void guard_step_input(TextView ddname) {
-    auto protect = [](const DdName& name) {
+    auto files_of = [](const DdName& name) {
+        std::vector<std::string> files;
         for (int32_t slot = 0; slot < kNameSlots; ++slot) {
             const int32_t unit = UNITAB.ddunum[slot];
             if (!(UNITAB.ddname[slot] == name) || unit < 1 || unit > kTableUnits) continue;
-            PLATFORM.outputs.protect(plain(UNITAB.upath[unit - 1].view().until_nul()),
-                                     msg::kGuardedInputDataset, GuardScope::Step);
+            files.emplace_back(plain(UNITAB.upath[unit - 1].view().until_nul()));
         }
+        return files;
     };
     const DdName name(ddname);
-    protect(name);
+    std::vector<std::string> files = files_of(name);
+    // A dataset whose dictionary the step has just written is its own output read back (the
+    // variables' dataset of FACTOR is opened on the dictionary it writes first): no input.
+    for (const std::string& file : files) {
+        if (PLATFORM.outputs.written_in_step(file)) return;
+    }
     if (name.str().starts_with("DICT")) {
         DdName data = name;
         data.ref().sub(1, 4).assign(std::string_view("DATA"));
-        protect(data);
+        for (std::string& file : files_of(data)) files.push_back(std::move(file));
     }
+    for (const std::string& file : files)
+        PLATFORM.outputs.protect(file, msg::kGuardedInputDataset, GuardScope::Step);
 }
 
 void end_step_guards() { PLATFORM.outputs.end_step(); }

@@ -16,7 +16,8 @@ void install_output_refusal();
 // names it (the setup, the parameter file, ...).
 void guard_run_file(TextView file, int32_t role);
 // Protects the file of an input definition name for the step: a dictionary's data file (DICT
-// name, the DATA name of the same dataset) is protected with it, since it is read later.
+// name, the DATA name of the same dataset) is protected with it, since it is read later. A
+// dictionary the step itself has written is its output read back, and left unprotected.
 void guard_step_input(TextView ddname);
 // An output definition name whose unit another name holds open (both name one file): the
 // refusal, and the end of the step. Never returns.

@@ -1,15 +1,18 @@
 // Matrix inputs: a matrix unit defined by a relative name ("FT09 FT09.TMP", completed with
 // TempPath) is found by the programs that look for their matrix input before opening it (DADIVU,
 // CONFIG and DAZIVIVU on an inline $MATRIX run as they do with the unit's absolute name); the
-// one-variable correlation file PEARSON writes is read back by the shared matrix reader.
+// one-variable correlation file PEARSON writes is read back by the shared matrix reader, and
+// IMPEX's export refuses it with its order status.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
+#include "tests/programs/matrix_file_lines.h"
 #include "tests/programs/program_fixtures.h"
 
 namespace korva::jobtest {
@@ -78,11 +81,19 @@ TEST(MatrixInputs, OneVariableCorrelationFileIsReadBack) {
              "$SETUP", "EXPORT", "EXPO=(MATR,NAME) WITH=SEMI"});
     const Listing l = job.listing();
     EXPECT_TRUE(l.has(step_ended("PEARSON"))) << job.read("ft06.tmp");
-    EXPECT_TRUE(l.has(step_ended("IMPEX"))) << job.read("ft06.tmp");
-    // The one name, no correlations, then its mean and deviation rows.
-    const std::string exported = job.read("one.txt");
-    EXPECT_NE(exported.find("'INCOME'"), std::string::npos) << exported;
-    EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 4) << exported;
+    // The one name, no correlations, its mean and deviation.
+    const std::vector<matrix::Matrix> matrices = matrices_of(job.read("one.mat"));
+    ASSERT_EQ(matrices.size(), 1u);
+    EXPECT_EQ(matrices[0].kind, matrix::kSquare);
+    EXPECT_EQ(matrices[0].rows, 1);
+    EXPECT_EQ(matrices[0].names[0].substr(0, 7), "INCOME ");
+    EXPECT_TRUE(matrices[0].values.empty());
+    EXPECT_EQ(matrices[0].means.size(), 1u);
+    EXPECT_EQ(matrices[0].sds.size(), 1u);
+    // IMPEX's matrix export takes orders from 2: order 1 is refused as outside its limits.
+    EXPECT_TRUE(l.has(" ***E* IMP123 --- " + text_line(msg::kImpMatrixSize)))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(step_failed("IMPEX")));
 }
 
 }  // namespace
