@@ -1,11 +1,13 @@
 // No output may replace a file the job reads or holds: each writer's output named as its own
 // input dictionary, its input data, the results listing (held open on unit 6) or the setup is
 // refused with its message and return code 16, the named file keeps its bytes, and the next
-// step runs. A different output file is written as before.
+// step runs; so are unquoted names that reach the input files case-blind. A different output
+// file is written as before.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -142,6 +144,33 @@ TEST_F(OutputGuardJob, TheListingAndTheSetupKeepTheirBytes) {
     const std::string setup = job.read("job.set");
     EXPECT_NE(setup.find("LIST AFTER THE WRITER"), std::string::npos);
     EXPECT_EQ(setup.find("ANNA"), std::string::npos);
+}
+
+TEST_F(OutputGuardJob, UnquotedOutputsNamingTheInputDatasetAreRefused) {
+    // Unquoted names are upper-cased and found case-blind: both outputs reach the input files.
+    auto upper = [](std::string name) {
+        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    const std::string dictionary = job.read("in.dic"), data = job.read("in.dat");
+    const int status = job.run(
+        {"$RUN SUBSET", "$FILES", "DICTIN = '" + job.path("in.dic") + "'",
+         "DATAIN = '" + job.path("in.dat") + "'", "DICTOUT = " + upper(job.path("in.dic")),
+         "DATAOUT = " + upper(job.path("in.dat")), "$SETUP", "SUBSET TEST", "OUTV=(V5,V1)",
+         "$RUN LIST", "$FILES", "DICTIN = '" + job.path("in.dic") + "'",
+         "DATAIN = '" + job.path("in.dat") + "'", "$SETUP", "LIST AFTER THE WRITER",
+         "VARS=(V1,V2)"});
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(
+        msg::kOutputNamesFileInUse,
+        {FormatValue(std::string_view("DICTOUT")),
+         FormatValue(std::string_view(message_text(msg::kGuardedInputDataset)))})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(step_failed("SUBSET")));
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+    EXPECT_EQ(exit_status(status), 16);
+    EXPECT_EQ(hash_of(job.read("in.dic")), hash_of(dictionary));
+    EXPECT_EQ(hash_of(job.read("in.dat")), hash_of(data));
 }
 
 TEST_F(OutputGuardJob, ADifferentOutputFileIsWrittenAsBefore) {
