@@ -27,6 +27,15 @@ enum class FileDisposition {
 
 enum class SeekOrigin { Begin, Current, End };
 
+// Which host file an open file or a path is: the same device and inode is the same file,
+// whatever name reached it. `known` is false for devices and for files that do not exist.
+struct FileIdentity {
+    bool known = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // One open file. Results of -1 report an error whose errno value is in last_error().
 class File {
 public:
@@ -41,10 +50,16 @@ public:
     virtual std::int64_t size() = 0;
     // Cuts the file at the current position; 0 or an errno value. Devices keep nothing: 0.
     virtual int truncate() { return 0; }
+    // Sends bytes the file object still holds (a gathering file); 0 or an errno value.
+    virtual int flush() { return 0; }
+    // True for a file that gathers its writes (gathered_file.h).
+    virtual bool gathers() const { return false; }
     // Releases the file; 0 or an errno value. Called once; the destructor closes silently.
     virtual int close() = 0;
     // errno value of the last failed operation.
     int last_error() const { return last_error_; }
+    // The host file this is; not known for devices.
+    virtual FileIdentity identity() { return {}; }
 
 protected:
     int last_error_ = 0;
@@ -64,6 +79,8 @@ public:
     virtual std::vector<std::string> list(const std::string& directory) = 0;
     // Absolute form of an existing or new path.
     virtual std::string full_name(const std::string& path) = 0;
+    // The host file path names; not known when it does not exist.
+    virtual FileIdentity identity(const std::string& path) = 0;
 
     // Planned faults for tests.
     FaultTable faults;

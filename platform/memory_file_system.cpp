@@ -3,12 +3,18 @@
 #include "platform/memory_file_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 
 namespace korva {
 
 namespace {
+
+// A file's bytes are its identity: every open of one path shares them.
+FileIdentity identity_of(const std::shared_ptr<std::string>& bytes) {
+    return {true, 0, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bytes.get()))};
+}
 
 class MemoryFile final : public File {
 public:
@@ -42,6 +48,7 @@ public:
         return base + offset;
     }
     std::int64_t size() override { return static_cast<std::int64_t>(bytes_->size()); }
+    FileIdentity identity() override { return identity_of(bytes_); }
     int truncate() override {
         if (int e = faults_.next(FaultCall::Write)) return last_error_ = e;
         if (access_ == FileAccess::Read) return last_error_ = EBADF;
@@ -135,6 +142,11 @@ std::vector<std::string> MemoryFileSystem::list(const std::string& directory) {
 }
 
 std::string MemoryFileSystem::full_name(const std::string& path) { return absolute(path); }
+
+FileIdentity MemoryFileSystem::identity(const std::string& path) {
+    auto found = files_.find(absolute(path));
+    return found == files_.end() ? FileIdentity{} : identity_of(found->second);
+}
 
 void MemoryFileSystem::put(const std::string& path, std::string bytes) {
     std::string key = absolute(path);

@@ -21,6 +21,7 @@ public:
     bool is_directory(const std::string& path) override;
     std::vector<std::string> list(const std::string& directory) override;
     std::string full_name(const std::string& path) override;
+    FileIdentity identity(const std::string& path) override;
 
     // Test helpers: put a file (its directories are made too), read one back, make a directory.
     void put(const std::string& path, std::string bytes);

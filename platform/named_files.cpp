@@ -57,6 +57,16 @@ std::unique_ptr<File> open_named(std::string_view name, FileAccess access,
         case PathKind::Console:
             return std::make_unique<ConsoleDevice>();
         case PathKind::File:
+            if (access != FileAccess::Read) {
+                if (auto refused = PLATFORM.outputs.conflict(mapped.path)) {
+                    if (PLATFORM.outputs.refused) PLATFORM.outputs.refused(name, *refused);
+                    error = EBUSY;
+                    return nullptr;
+                }
+                auto file = PLATFORM.files->open(mapped.path, access, disposition, error);
+                if (file) PLATFORM.outputs.wrote(mapped.path);
+                return file;
+            }
             return PLATFORM.files->open(mapped.path, access, disposition, error);
         case PathKind::Refused:
             break;
@@ -69,6 +79,12 @@ int remove_named(std::string_view name) {
     MappedPath mapped = map_path(name, *PLATFORM.files);
     if (mapped.kind == PathKind::File) return PLATFORM.files->remove(mapped.path);
     return mapped.kind == PathKind::Refused ? mapped.error : EPERM;
+}
+
+bool exists_named(std::string_view name) {
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind == PathKind::File) return PLATFORM.files->exists(mapped.path);
+    return mapped.kind != PathKind::Refused;
 }
 
 std::string full_name_of(std::string_view name) {

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/output_guard.h"
 #include "platform/record_units.h"
 #include "platform/win32_file.h"
 
@@ -27,6 +28,7 @@ struct PlatformRecord {
     std::vector<std::string> arguments;  // command-line arguments without the program name
     HandleTable handles;                 // open Win32 handles
     RecordUnits units;                   // the numbered units 1-99
+    OutputGuard outputs;                 // the files no output may replace
     int last_error = 0;                  // errno value behind GetLastError
     bool reporting_io_error = false;     // an I/O error report is under way (no second one)
     // Called on a failed unit operation that has no error branch; the engine installs its

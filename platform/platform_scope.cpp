@@ -35,6 +35,8 @@ PlatformScope::~PlatformScope() {
     PLATFORM.console_in = saved_in_;
     PLATFORM.stop_hook = nullptr;
     PLATFORM.io_error = nullptr;
+    PLATFORM.outputs.clear();
+    PLATFORM.outputs.refused = nullptr;
     PLATFORM.reporting_io_error = false;
     PLATFORM.arguments.clear();
     PLATFORM.last_error = 0;

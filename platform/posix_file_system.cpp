@@ -138,6 +138,11 @@ public:
         if (::fstat(fd_, &st) != 0) return refuse(errno);
         return st.st_size;
     }
+    FileIdentity identity() override {
+        struct stat st;
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) return {};
+        return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
     int close() override {
         int error = sys_.close(fd_);
         fd_ = -1;
@@ -197,6 +202,12 @@ int PosixFileSystem::remove(const std::string& path) {
 bool PosixFileSystem::exists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
+}
+
+FileIdentity PosixFileSystem::identity(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 bool PosixFileSystem::is_directory(const std::string& path) {

@@ -15,6 +15,7 @@ public:
     bool is_directory(const std::string& path) override;
     std::vector<std::string> list(const std::string& directory) override;
     std::string full_name(const std::string& path) override;
+    FileIdentity identity(const std::string& path) override;
 };
 
 }  // namespace korva

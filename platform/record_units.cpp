@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gathered_file.h"
 #include "platform/named_files.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
@@ -20,8 +21,6 @@ constexpr std::size_t kReadChunk = 4096;
 // Longest formatted record kept in memory; the rest of a longer line is read past. No
 // caller's format reaches beyond it, and a file without line ends cannot fill memory.
 constexpr std::size_t kMaxRecord = 1 << 20;
-// Bytes a gathering unit holds before they go to the file in one write.
-constexpr std::size_t kGatherBlock = 64 * 1024;
 
 void put_u32(std::uint8_t* out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -42,17 +41,9 @@ struct RecordUnits::Connection {
     std::string pending;         // bytes read ahead and not yet returned
     std::size_t next = 0;        // first unreturned byte of pending
     std::string record;          // reused output buffer of one record
-    bool gathering = false;      // writes are held in `gathered` and go out in blocks
-    std::string gathered;        // bytes written and not yet in the file
 
-    // Writes the gathered bytes; false (the file's error kept) when the file took fewer.
-    bool write_gathered() {
-        if (gathered.empty()) return true;
-        std::int64_t written = file->write(gathered.data(), gathered.size());
-        const bool whole = written >= 0 && static_cast<std::size_t>(written) == gathered.size();
-        gathered.clear();
-        return whole;
-    }
+    // Sends the gathered bytes; false (the file's error kept) when the file took fewer.
+    bool write_gathered() { return file->flush() == 0; }
 
     // The file position the caller sees: the OS position less the bytes read ahead.
     bool drop_read_ahead() {
@@ -110,10 +101,11 @@ RecordUnits::Connection& RecordUnits::require_flushed(int unit, IoOperation oper
 void RecordUnits::gather_writes(int unit) {
     Connection* c = find(unit);
     if (c && c->spec.access == UnitAccess::Sequential && c->spec.action != UnitAction::Read)
-        c->gathering = true;
+        c->file = korva::gather_writes(std::move(c->file));
 }
 
 int RecordUnits::connect(int unit, std::string_view name, const UnitSpec& spec) {
+    last_connect_ = std::string(name.substr(0, name.find('\0')));
     if (unit < 1 || unit > kMaxRecordUnit) return EINVAL;
     if (connected(unit)) return EBUSY;
     FileAccess access = spec.action == UnitAction::Read    ? FileAccess::Read
@@ -170,6 +162,14 @@ std::string RecordUnits::full_name(int unit) const {
     return c ? full_name_of(c->name) : std::string();
 }
 
+int RecordUnits::unit_holding(const FileIdentity& identity) const {
+    for (int unit = 1; unit <= kMaxRecordUnit; ++unit) {
+        Connection* c = find(unit);
+        if (c && identity.known && c->file->identity() == identity) return unit;
+    }
+    return 0;
+}
+
 int RecordUnits::close(int unit, bool delete_file) {
     Connection* c = find(unit);
     if (!c) return EBADF;
@@ -198,12 +198,6 @@ void RecordUnits::close_all() {
 
 void RecordUnits::put(Connection& c, int unit, const void* bytes, std::size_t n) {
     if (!c.drop_read_ahead()) io_failure(IoOperation::Write, unit, c.file->last_error());
-    if (c.gathering) {
-        c.gathered.append(static_cast<const char*>(bytes), n);
-        if (c.gathered.size() >= kGatherBlock && !c.write_gathered())
-            io_failure(IoOperation::Write, unit, c.file->last_error());
-        return;
-    }
     std::int64_t written = c.file->write(bytes, n);
     if (written < 0 || static_cast<std::size_t>(written) != n)
         io_failure(IoOperation::Write, unit, written < 0 ? c.file->last_error() : ENOSPC);

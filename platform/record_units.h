@@ -62,8 +62,12 @@ public:
     int record_length(int unit) const;
     // The name the unit was connected with; empty when not connected.
     std::string name(int unit) const;
+    // The name of the latest connect, whether or not it succeeded (the report of a failed open).
+    const std::string& last_connected_name() const { return last_connect_; }
     // The absolute host name of the unit's file; empty when not connected.
     std::string full_name(int unit) const;
+    // The lowest unit connected to the host file identity names; 0 for none.
+    int unit_holding(const FileIdentity& identity) const;
     // Closes the unit, deleting its file when asked; 0 or an errno value. Not connected: EBADF.
     int close(int unit, bool delete_file);
     // Closes every connected unit and keeps the files (the process is ending).
@@ -104,6 +108,7 @@ private:
     void put(Connection& c, int unit, const void* bytes, std::size_t n);
     std::array<std::unique_ptr<Connection>, kMaxRecordUnit + 1> units_;
     std::array<bool, kMaxRecordUnit + 1> held_{};
+    std::string last_connect_;
 };
 
 }  // namespace korva

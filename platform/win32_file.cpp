@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "platform/gathered_file.h"
 #include "platform/named_files.h"
 #include "platform/platform.h"
 
@@ -46,6 +47,21 @@ void HandleTable::close_all() {
         if (file) file->close();
         file.reset();
     }
+}
+
+bool HandleTable::gather(HANDLE handle) {
+    if (!find(handle)) return false;
+    auto& file = files_[static_cast<std::size_t>(handle - 1)];
+    file = gather_writes(std::move(file));
+    return true;
+}
+
+HANDLE HandleTable::handle_holding(const FileIdentity& identity) const {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (files_[i] && identity.known && files_[i]->identity() == identity)
+            return static_cast<HANDLE>(i + 1);
+    }
+    return 0;
 }
 
 HANDLE CreateFileA(std::string_view name, DWORD access, DWORD, const void*, DWORD disposition,
@@ -118,6 +134,13 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distance_high, DWORD me
     }
     if (distance_high) *distance_high = static_cast<LONG>(position >> 32);
     return static_cast<DWORD>(position);
+}
+
+BOOL FlushFileBuffers(HANDLE handle) {
+    File* file = PLATFORM.handles.find(handle);
+    if (!file) return fail(EBADF);
+    int error = file->flush();
+    return error ? fail(error) : true;
 }
 
 BOOL CloseHandle(HANDLE handle) {

@@ -42,6 +42,10 @@ public:
     int close(HANDLE handle);
     // Closes every handle still open (the process is ending).
     void close_all();
+    // Gathers the writes of the handle's file from now on (gathered_file.h); false for no file.
+    bool gather(HANDLE handle);
+    // The handle of an open file that is the host file identity names; 0 for none.
+    HANDLE handle_holding(const FileIdentity& identity) const;
 
 private:
     std::vector<std::unique_ptr<File>> files_;
@@ -56,6 +60,8 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD n, DWORD* read, void* overlapped)
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD n, DWORD* written, void* overlapped);
 // Moves the position; the new position, or INVALID_SET_FILE_POINTER.
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distance_high, DWORD method);
+// Sends what the handle's file still holds (its gathered writes). FALSE on an error.
+BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE file);
 BOOL DeleteFileA(std::string_view name);
 DWORD GetLastError();

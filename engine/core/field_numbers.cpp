@@ -1,12 +1,12 @@
 // Binary stores and in-place normalisation of record fields; see field_numbers.h.
 #include "engine/core/field_numbers.h"
 
-#include "engine/core/little_endian.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
 #include "engine/core/service_report.h"
 #include "engine/core/text_chars.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

@@ -1,10 +1,10 @@
 // Numbers stored into and normalised inside record fields: STOFLD, RDRFLD and CNVNUM with its
-// reason code CNVRC. The field conversion itself is CNVFLD (engine/data/field_conversion.h).
+// reason code CNVRC. The field conversion itself is CNVFLD (engine/files/field_conversion.h).
 #pragma once
 
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

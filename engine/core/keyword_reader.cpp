@@ -7,13 +7,13 @@
 #include <array>
 #include <cstdlib>
 
-#include "engine/core/contract.h"
-#include "engine/core/formatted_io.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/syntax_message.h"
+#include "engine/files/contract.h"
+#include "engine/files/formatted_io.h"
 
 namespace korva {
 

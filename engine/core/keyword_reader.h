@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/token_scanner.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

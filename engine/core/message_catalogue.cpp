@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/formatted_io.h"
-#include "engine/core/little_endian.h"
-#include "engine/data/file_manager.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/service_seam.h"
+#include "platform/process_stop.h"
 
 namespace korva {
 
@@ -32,6 +33,9 @@ using Record = std::array<uint8_t, kMaxRecordLength>;
 // Console texts of a database file that cannot be opened; the name follows each.
 constexpr std::string_view kXrfOpenFailed = " Error opening xrf file : ";
 constexpr std::string_view kMstOpenFailed = "mfopen --- error opening mst file : ";
+// The console line of a run that ends because its message database cannot be opened.
+constexpr std::string_view kDatabaseMissing =
+    " Korva engine stopped: the message database (OrcaDb) cannot be opened: ";
 // Written onto the listing when a record has no text field; the record number follows.
 constexpr std::string_view kTagNotFound = " Tag not found for MFN ";
 // Format text of an absent message: one record holding one blank.
@@ -128,6 +132,12 @@ void MSGOPN(TextView path) {
     MSTCOM = MstcomRecord();
     MSTCOM.mst_slot = mfopen(path);
     MSTCOM.xrf_slot = XRFOPN(path);
+    // Without its messages no step could say why it failed: the run ends here.
+    if (MSTCOM.mst_slot < 0 || MSTCOM.xrf_slot < 0) {
+        const std::string_view extension = MSTCOM.mst_slot < 0 ? ".MST" : ".XRF";
+        process_stop_with_text(std::string(kDatabaseMissing) +
+                               database_file_name(path, extension));
+    }
     SERVICES.message_text = [](int n) {
         FixedText<kMsgBufSize> text;
         int32_t len = 0;

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/message_database_layout.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/built_message_database.h"
-#include "engine/core/little_endian.h"
-#include "engine/data/file_manager.h"
-#include "engine/data/service_seam.h"
-#include "engine/data/test_services.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/service_seam.h"
+#include "engine/files/testing/test_services.h"
 #include "platform/platform.h"
 
 namespace korva {
@@ -261,8 +261,14 @@ TEST_F(MessageCatalogue, OffsetFieldCountsOnlyItsLowNineBits) {
     EXPECT_FALSE(MSTGET(MSTCOM.mst_slot, reduced, 100000, 0));       // beyond the file
 }
 
-TEST_F(MessageCatalogue, MissingDatabaseIsReportedAndEveryMessageAbsent) {
-    MSGOPN(TextView(std::string_view("NOSUCH/KORVA   ")));
+TEST_F(MessageCatalogue, MissingDatabaseIsReportedAndEndsTheRun) {
+    int exit_code = 0;
+    try {
+        MSGOPN(TextView(std::string_view("NOSUCH/KORVA   ")));
+    } catch (const ProcessStopped& stop) {
+        exit_code = stop.exit_code;
+    }
+    EXPECT_EQ(exit_code, 16) << "no step could report its errors without the messages";
     EXPECT_LT(MSTCOM.mst_slot, 0);
     EXPECT_LT(MSTCOM.xrf_slot, 0);
     // The file manager reports each failed open too; the catalogue adds its own console line.
@@ -272,10 +278,9 @@ TEST_F(MessageCatalogue, MissingDatabaseIsReportedAndEveryMessageAbsent) {
               1);
     ASSERT_FALSE(longs.empty());
     EXPECT_EQ(longs.back(), "0: Error opening xrf file : NOSUCH/KORVA.XRF");
-    EXPECT_EQ(fetched_format(1), "(1X)");
-    int32_t len = 5;
-    fetched_line(1, len);
-    EXPECT_EQ(len, 0);
+    EXPECT_NE(services_.platform.out.str().find(
+                  "the message database (OrcaDb) cannot be opened: NOSUCH/KORVA.MST"),
+              std::string::npos);
 }
 
 TEST_F(MessageCatalogue, RecordWithoutTextTagIsReportedOnTheListing) {

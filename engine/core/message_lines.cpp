@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/message_catalogue.h"
 #include "engine/core/print_service.h"
-#include "engine/data/fatal_stop.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/formatted_io.h"
 #include "platform/console.h"
 
 namespace korva {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "engine/core/decimal_text.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
 #include "engine/core/service_report.h"
 #include "engine/core/text_search.h"
+#include "engine/files/decimal_text.h"
 
 namespace korva {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

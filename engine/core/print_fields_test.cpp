@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/message_numbers.h"
-#include "engine/data/test_services.h"
+#include "engine/files/testing/test_services.h"
 
 namespace korva {
 namespace {

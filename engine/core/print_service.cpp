@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/print_fields.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/service_seam.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 

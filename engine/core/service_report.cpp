@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/listing_markup.h"
-#include "engine/data/fatal_stop.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/service_seam.h"
 
 namespace korva {
 

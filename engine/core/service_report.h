@@ -1,9 +1,9 @@
 // How the low services (workspace, number conversions, text utilities) show a catalogue
-// message they report: through the service seam of engine/data/service_seam.h (catalogue texts,
+// message they report: through the service seam of engine/files/service_seam.h (catalogue texts,
 // the print service) and the fatal stop, so that they name only the message and its form.
 #pragma once
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

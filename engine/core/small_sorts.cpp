@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/core/contract.h"
+#include "engine/files/contract.h"
 
 namespace korva {
 

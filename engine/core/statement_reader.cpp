@@ -9,8 +9,8 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
-#include "engine/data/fatal_stop.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/logical_units.h"
 #include "platform/console.h"
 
 namespace korva {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

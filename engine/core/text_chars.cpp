@@ -1,7 +1,7 @@
 // Character access, classes and upper-casing of fixed-length texts; see text_chars.h.
 #include "engine/core/text_chars.h"
 
-#include "engine/core/contract.h"
+#include "engine/files/contract.h"
 
 namespace korva {
 

@@ -3,7 +3,7 @@
 // outside the field it is given.
 #pragma once
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

@@ -2,7 +2,7 @@
 // replaced by the characters they stand for.
 #pragma once
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

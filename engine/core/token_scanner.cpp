@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/number_text.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_chars.h"
+#include "engine/files/formatted_io.h"
 #include "platform/console.h"
 #include "platform/process_stop.h"
 

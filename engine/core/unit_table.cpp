@@ -9,16 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/format_text.h"
+#include "engine/core/guarded_files.h"
 #include "engine/core/job_state.h"
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/core/step_refusal.h"
-#include "engine/data/field_conversion.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/format_text.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/service_seam.h"
 #include "platform/path_adapter.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
@@ -197,10 +198,12 @@ bool written_now(int32_t unit) {
     return false;
 }
 
+// The file's line says no more than which file it is: an output opened before may well have
+// changed it.
 [[noreturn]] void refuse_written_input(TextView name, int32_t unit) {
     EBEGIN(1);
     print_message(msg::kInputIsWritten, {DdName(name).str()});
-    PRTLNG(message_text(msg::kWorkUnitNamedFile), upath(unit), -1);
+    PRTLNG(message_text(msg::kFailedFileName), upath(unit), -1);
     EEND();
     refuse_step();
 }
@@ -319,8 +322,13 @@ void ALLUN(TextView name, int32_t& unit, TextRef file, int32_t& reclen, int32_t 
     if (mode == kReading && written_now(unit)) refuse_written_input(name, unit);
     file.assign(upath(unit));
     reclen = urecl(unit);
-    if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUseByName, upath(unit));
+    if (ustat(unit) != 0) {
+        // An output whose file another name holds open would replace it: the step ends.
+        if (mode == 0) refuse_output_in_use(name, upath(unit));
+        stop_with_message_and_name(msg::kUnitInUseByName, upath(unit));
+    }
     ustat(unit) = static_cast<int16_t>(mode + 1);
+    UNITAB.lastnm = DdName(name);
 }
 
 void DDUNIT(TextView name, int32_t& unit) {
@@ -339,14 +347,13 @@ void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode) {
         stop_with_message(msg::kUnitPathInvalid);
     }
     if (UNITAB.ubynam[unit - 1]) refuse_named_unit(unit);
-    if (mode == kReading && written_now(unit)) {
-        const std::string name = "FT" + std::string(1, char('0' + unit / 10)) + char('0' + unit % 10);
-        refuse_written_input(name, unit);
-    }
+    const std::string name = "FT" + std::string(1, char('0' + unit / 10)) + char('0' + unit % 10);
+    if (mode == kReading && written_now(unit)) refuse_written_input(name, unit);
     file.assign(upath(unit));
     reclen = urecl(unit);
     if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUse, upath(unit));
     ustat(unit) = static_cast<int16_t>(mode + 1);
+    UNITAB.lastnm = DdName(name);
 }
 
 void FREUNT(int32_t unit) {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 
@@ -40,6 +40,7 @@ struct UnitabRecord {
     FileName matnam;      // completed file name of the definitions file's FT09 line
     FileName datnam;      // FT47 file name as written, when it was completed with a directory
     FileName dicnam;      // FT48 file name as written, when it was completed with a directory
+    DdName lastnm;        // the name (FTnn for a unit) of the latest ALLUN or UNTPTH allocation
 };
 
 // The unit table; see the file comment for its writers.

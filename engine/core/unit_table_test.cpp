@@ -111,8 +111,17 @@ TEST_F(UnitTable, TwoNamesOfOneFileShareAUnit) {
     EXPECT_EQ(unit, 1);
     EXPECT_EQ(UNITAB.ustat[0], 2);
     EXPECT_EQ(file_text(file), "\\DATA\\x.dat");
-    // Allocating the second name while the first holds the unit is fatal.
+    // Writing the second name while the first holds the unit would replace the file being
+    // read: refused, the file left as it was (outside a program the stop follows).
     expect_stop([&] { ALLUN("DATAOUT"sv, unit, file, reclen, 0); });
+    const std::vector<std::string> printed = printed_messages();
+    ASSERT_GE(printed.size(), 2u);
+    const std::string held_open = message_text(77);
+    EXPECT_EQ(printed[printed.size() - 2],
+              formatted(74, {std::string_view("DATAOUT"), std::string_view(held_open)}));
+    EXPECT_EQ(printed.back(), as_printed(message_text(72) + "\\DATA\\x.dat"));
+    // Reading it a second time is still the plain refusal of a unit in use.
+    expect_stop([&] { ALLUN("DATAOUT"sv, unit, file, reclen, 1); });
     EXPECT_EQ(printed_messages().back(), as_printed(message_text(65) + "\\DATA\\x.dat"));
 }
 
@@ -313,7 +322,8 @@ TEST_F(UnitTable, FileBeingWrittenIsNotRead) {
     UNTPTH(3, file, reclen, 0);
     expect_stop([&] { UNTPTH(9, file, reclen, 1); });
     expect_stop([&] { ALLUN("DICTIN"sv, unit, file, reclen, 1); });
-    const std::string kept = as_printed(message_text(72) + "\\W\\out.txt");
+    // The file's line names the file only: an output may have changed it already.
+    const std::string kept = as_printed(message_text(262) + "\\W\\out.txt");
     EXPECT_EQ(printed_messages(),
               (std::vector<std::string>{formatted(73, {"FT09    "}), kept,
                                         formatted(73, {"DICTIN  "}), kept}));

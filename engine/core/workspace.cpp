@@ -1,8 +1,8 @@
 // Typed little-endian access to the run's workspace words; see workspace.h.
 #include "engine/core/workspace.h"
 
-#include "engine/core/contract.h"
-#include "engine/core/little_endian.h"
+#include "engine/files/contract.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

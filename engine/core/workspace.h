@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/contract.h"
-#include "engine/core/fixed_text.h"
-#include "engine/core/little_endian.h"
+#include "engine/files/contract.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/message_numbers.h"
-#include "engine/data/test_services.h"
+#include "engine/files/testing/test_services.h"
 
 namespace korva {
 namespace {

@@ -10,8 +10,8 @@
 #include <new>
 #include <type_traits>
 
+#include "engine/core/dd_files.h"
 #include "engine/core/workspace.h"
-#include "engine/data/dd_files.h"
 
 namespace korva {
 

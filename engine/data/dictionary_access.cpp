@@ -10,8 +10,8 @@
 #include "engine/core/number_text.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/fatal_stop.h"
 #include "engine/data/keyed_work_files.h"
+#include "engine/files/fatal_stop.h"
 #include "platform/console.h"
 
 namespace korva {

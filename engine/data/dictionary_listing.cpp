@@ -8,13 +8,14 @@
 #include <string>
 
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/core/setup_interpreter.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
+
+LstcomRecord LSTCOM;
 
 namespace {
 

@@ -5,9 +5,20 @@
 
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
+
+// Dictionary-listing state, reset for every program run. Written by LSTINI and the dictionary
+// listing.
+struct LstcomRecord {
+    int32_t lines_per_page = 59;  // lines of a dictionary-listing page
+    int32_t output_unit = 6;      // unit the listing goes to
+    FixedText<80> title;          // listing title
+    int16_t line_counter = 59;    // lines printed on the page; at lines_per_page a page is due
+};
+
+extern LstcomRecord LSTCOM;
 
 // Prints one record: a T-record image as a variable line, anything else as a code-label line.
 void DICLST(TextView record);

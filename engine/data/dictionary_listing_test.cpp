@@ -2,19 +2,18 @@
 // variable lines from images (also of recode variables), lines from unparsed text, code labels.
 #include "engine/data/dictionary_listing.h"
 
-#include "engine/core/little_endian.h"
-#include "engine/core/setup_interpreter.h"
-#include "engine/data/testing/dataset_fixture.h"
+#include "engine/data/testing/dictionary_fixture.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 namespace {
 
 using namespace std::literals;
 using testing::columns;
-using testing::DatasetFixture;
+using testing::DictionaryFixture;
 using testing::t_record;
 
-class DictionaryListing : public DatasetFixture {
+class DictionaryListing : public DictionaryFixture {
 protected:
     static DictRecord image(int number, const std::string& name) {
         DictRecord r(TextView(t_record(number < 0 ? -number : number, name, 12, 3, "1", "", "99")));

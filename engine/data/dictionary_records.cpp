@@ -8,14 +8,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/format_text.h"
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
 #include "engine/core/print_fields.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/format_text.h"
+#include "engine/files/little_endian.h"
 #include "platform/console.h"
 
 namespace korva {

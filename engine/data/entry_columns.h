@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/core/little_endian.h"
 #include "engine/data/dataset_descriptor.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine/core/little_endian.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "engine/core/compiled_filter.h"
-#include "engine/core/fixed_text.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/entry_columns.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva {
 

@@ -10,7 +10,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/fatal_stop.h"
+#include "engine/files/fatal_stop.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 

@@ -2,15 +2,15 @@
 // and the stops for keys beyond those written, unknown file numbers and length changes.
 #include "engine/data/keyed_work_files.h"
 
-#include "engine/data/testing/dataset_fixture.h"
+#include "engine/data/testing/dictionary_fixture.h"
 
 namespace korva {
 namespace {
 
 using namespace std::literals;
-using testing::DatasetFixture;
+using testing::DictionaryFixture;
 
-class KeyedWorkFiles : public DatasetFixture {};
+class KeyedWorkFiles : public DictionaryFixture {};
 
 TEST_F(KeyedWorkFiles, AppendReadRewrite) {
     int32_t key = 40;  // the caller's counter only advances: records are appended in order

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/contract.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/output_dataset_fields.h"
+#include "engine/files/contract.h"
+#include "engine/files/little_endian.h"
 #include "platform/console.h"
 #include "platform/process_stop.h"
 

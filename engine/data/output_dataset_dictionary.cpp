@@ -5,8 +5,6 @@
 #include <bit>
 #include <string>
 
-#include "engine/core/contract.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
@@ -14,6 +12,8 @@
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/output_dataset.h"
 #include "engine/data/output_dataset_fields.h"
+#include "engine/files/contract.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

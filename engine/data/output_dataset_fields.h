@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <optional>
 
-#include "engine/core/fixed_text.h"
-#include "engine/core/format_text.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/format_text.h"
 
 namespace korva {
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/core/contract.h"
-#include "engine/core/formatted_io.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/fatal_stop.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/contract.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/service_seam.h"
 #include "platform/console.h"
 
 namespace korva {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/test_services.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/testing/test_services.h"
 #include "platform/process_stop.h"
 
 namespace korva {

@@ -3,7 +3,7 @@
 // Condition nodes are packed (10 bytes), so every field is copied byte by byte.
 #include "engine/recode/compiled_program.h"
 
-#include "engine/core/little_endian.h"
+#include "engine/files/little_endian.h"
 
 namespace korva {
 

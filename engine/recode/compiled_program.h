@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/core/workspace.h"
 
@@ -69,6 +70,9 @@ struct RclcomRecord {
     int32_t slots_b = 1;     // NVAR int16 for the case reader
     int32_t values = 1;      // NVAR four-byte values, zeroed at load
     int32_t first_slot = 0;  // first dictionary slot of the variable list (dataset open)
+    // Per variable-list entry: the program's run for the case delivered last stored into it
+    // (REXEC), so that its value is the program's and not the data field's.
+    std::vector<bool> stored;
 };
 extern RclcomRecord RCLCOM;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/workspace_allocator.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/logical_units.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_opcodes.h"

@@ -6,15 +6,16 @@
 // message 135 and the error result, so no case goes on with made-up values.
 #include "engine/recode/recode_executor.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 
-#include "engine/core/fixed_text.h"
-#include "engine/core/formatted_io.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/run_flags.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/service_seam.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_opcodes.h"
 
@@ -69,6 +70,10 @@ private:
         bool ok = true;
         STORE(v, word, b_, ok);
         if (!ok) faulted_ = true;
+        const int32_t index = OPINDX(word);
+        const int32_t area = OPAREA(word);
+        if (ok && (area == kAreaV || area == kAreaR) && index <= int32_t(RCLCOM.stored.size()))
+            RCLCOM.stored[size_t(index - 1)] = true;
     }
     // Constant cell c as an integer or a real; a cell outside the table is a fault.
     uint32_t cell(int64_t c) {
@@ -616,6 +621,7 @@ void REXEC(const RecodeBlocks& blocks, int32_t& result, int32_t& stmt) {
             return;
         }
     }
+    RCLCOM.stored.assign(size_t(std::max<int32_t>(RCLCOM.NVAR, 0)), false);
     Run run(blocks);
     result = run.execute(stmt);
     RCEOF.bound_passed = run.passed_bound() ? 1 : 0;

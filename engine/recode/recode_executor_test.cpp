@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/test_services.h"
+#include "engine/files/testing/test_services.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_opcodes.h"
 #include "engine/recode/testing/program_image.h"

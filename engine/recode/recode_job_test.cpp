@@ -18,10 +18,12 @@ protected:
 
 TEST_F(RecodeJob, CompiledStepRunsAndFailedCompilationSkipsTheCheckStep) {
     JobDirectory job;
+    // The step that does not compile fails, so the run ends with exit status 16 (the wait
+    // status holds it in its second byte).
     ASSERT_EQ(job.run({"$RUN GTEST", "$SETUP", "T1", "$RECODE", " TEST", " MAP", " R1=V1+V2*V3",
                        "$RUN GTEST", "$SETUP", "T2", "$RECODE", " GOTO 99", "$RUN GTEST", "$CHECK",
-                       "$SETUP", "T3"}),
-              0);
+                       "$SETUP", "T3"}) >> 8,
+              16);
     const jobtest::Listing l = job.listing();
     const int title = l.find(message_line(463));
     ASSERT_GE(title, 0);

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/format_text.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
+#include "engine/files/format_text.h"
+#include "engine/files/little_endian.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_opcodes.h"
 #include "engine/recode/recode_state.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/little_endian.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/recode/expression_compiler.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_opcodes.h"

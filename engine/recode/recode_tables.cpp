@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
+#include "engine/files/format_text.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_listing.h"
 #include "engine/recode/recode_statements.h"

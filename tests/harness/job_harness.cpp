@@ -9,7 +9,7 @@
 #include "engine/core/built_message_database.h"
 #include "engine/core/message_catalogue.h"
 #include "engine/core/message_lines.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 
 namespace korva::jobtest {
 
@@ -134,10 +134,24 @@ std::string JobDirectory::read(const std::string& name) const {
 bool JobDirectory::exists(const std::string& name) const { return fs::exists(dir_ / name); }
 
 void JobDirectory::define(const std::string& name, const std::string& file, int32_t reclen) {
+    set_definition(name, path(file), reclen);
+}
+
+void JobDirectory::define_as_written(const std::string& name, const std::string& file,
+                                     int32_t reclen) {
+    set_definition(name, file, reclen);
+}
+
+void JobDirectory::set_definition(const std::string& name, const std::string& file,
+                                  int32_t reclen) {
     // Name in columns 1-8, file name in 10-54, record length in 55-59.
-    char line[128];
-    std::snprintf(line, sizeof line, "%-8s %-45s%5d", name.c_str(), path(file).c_str(),
-                  int(reclen));
+    auto padded = [](std::string text, size_t width) {
+        if (text.size() < width) text.resize(width, ' ');
+        return text;
+    };
+    const std::string length = std::to_string(reclen);
+    const std::string line = padded(name, 8) + " " + padded(file, 45) +
+                             std::string(length.size() < 5 ? 5 - length.size() : 0, ' ') + length;
     // A name defined again keeps its place: a unit line moved after the symbolic lines would
     // find its unit taken by one of them.
     const std::string field = (name + std::string(8, ' ')).substr(0, 8);
@@ -165,7 +179,7 @@ int JobDirectory::run(const std::vector<std::string>& setup) {
                  "WorkPath=" + dir_.string(),
                  "TempPath=" + (temp_path_.empty() ? dir_.string() : temp_path_), "[KorvaFiles]",
                  "KorvaDef=" + path("KORVA.DEF"), "Setup=" + path("job.set"),
-                 "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
+                 "OrcaDb=" + (database_.empty() ? std::string(msgdb::kBuiltDatabase) : database_)});
     // Empty input needs no file, so the job directory holds only what the run itself left.
     std::string input = "/dev/null";
     if (!console_input_.empty()) {

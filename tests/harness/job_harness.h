@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 
 namespace korva::jobtest {
 
@@ -67,6 +67,9 @@ public:
     // Adds a file definition (name, file in the job directory, record length) for later runs,
     // after the others; a name already defined gets the new file in its own place.
     void define(const std::string& name, const std::string& file, int32_t reclen = 0);
+    // As define, with the file name written as it stands (a relative name the engine completes
+    // with its directories).
+    void define_as_written(const std::string& name, const std::string& file, int32_t reclen = 0);
     // Removes the file definition of name (so that the names after it take its unit).
     void forget(const std::string& name);
 
@@ -77,6 +80,8 @@ public:
     void set_temp_path(const std::string& directory) { temp_path_ = directory; }
     // An environment setting ("NAME=value") korvarun gets in later runs, beside the clock.
     void set_environment(const std::string& assignment) { environment_ = assignment; }
+    // The message database (without extension) of later runs; the build's by default.
+    void set_database(const std::string& stem) { database_ = stem; }
     // What later runs read as console input (empty by default, so no run waits on a terminal).
     void set_console_input(const std::string& bytes) { console_input_ = bytes; }
     // The clock of later runs: its time ("yyyy-mm-dd hh:mm:ss[.mmm]") and the seconds it moves
@@ -92,12 +97,14 @@ public:
 
 private:
     void write_definitions() const;
+    void set_definition(const std::string& name, const std::string& file, int32_t reclen);
 
     std::filesystem::path dir_;
     std::vector<std::string> definitions_;
     std::string temp_path_;
     std::string environment_;
     std::string console_input_;
+    std::string database_;
     std::string clock_ = "2031-03-04 05:06:07";
     double clock_step_ = 0;
 };

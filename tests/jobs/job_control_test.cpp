@@ -3,6 +3,8 @@
 // log they leave. LIST without a dataset stands for a step that fails.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <string>
 #include <vector>
 
@@ -26,11 +28,14 @@ std::string section_record(int32_t number) {
     return "* Tag=1 Type=Section Level=1 FS=6 PO=Landscape Sname=\"" + text_line(number) + "\"  ";
 }
 
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
 TEST_F(JobControl, StepsRunSkipAndEndTheJob) {
-    ASSERT_EQ(
-        job.run({"$RUN GTEST", "$SETUP", "FIRST TITLE", "$DOC ALPHA BETA", "$RUN LIST", "$SETUP",
-                 "T2", "$RUN GTEST", "$CHECK", "$SETUP", "T3", "$RUN NOSUCH", "$SETUP", "T4"}),
-        0);
+    // A failed step: the exit status tells the calling script so.
+    ASSERT_EQ(exit_status(job.run({"$RUN GTEST", "$SETUP", "FIRST TITLE", "$DOC ALPHA BETA",
+                                   "$RUN LIST", "$SETUP", "T2", "$RUN GTEST", "$CHECK", "$SETUP",
+                                   "T3", "$RUN NOSUCH", "$SETUP", "T4"})),
+              16);
     const Listing l = job.listing();
     ASSERT_FALSE(l.records.empty());
     EXPECT_EQ(l.records[0], section_record(msg::kJobSection));
@@ -157,6 +162,43 @@ TEST_F(JobControl, LongestSetupLinesKeepTheirEnd) {
         EXPECT_EQ(shown, comment) << n;
         EXPECT_EQ(job.read("ft47.tmp").size(), 0u) << "work files are gone";
     }
+}
+
+TEST_F(JobControl, ExitStatusIsTheHighestReturnCodeOfTheSteps) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> setup;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"normal steps", {"$RUN GTEST", "$SETUP", "T1", "$RUN GTEST", "$SETUP", "T2"}, 0},
+        {"normal, failed, normal",
+         {"$RUN GTEST", "$SETUP", "T1", "$RUN LIST", "$SETUP", "T2", "$RUN GTEST", "$SETUP", "T3"},
+         16},
+        {"an unknown program", {"$RUN GTEST", "$SETUP", "T1", "$RUN NOSUCH", "$SETUP", "T2"}, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        JobDirectory fresh;
+        EXPECT_EQ(exit_status(fresh.run(c.setup)), c.status);
+        // The steps after a failed one run as before.
+        EXPECT_TRUE(fresh.listing().has(step_ended("GTEST")));
+    }
+}
+
+TEST_F(JobControl, FatalStopExitsWith16) {
+    // A definitions line without a unit number stops the engine at start-up.
+    job.define("FTXX", "bad.tmp");
+    EXPECT_EQ(exit_status(job.run({"$RUN GTEST", "$SETUP", "T"})), 16);
+}
+
+TEST_F(JobControl, AMessageDatabaseThatCannotBeOpenedStopsTheRun) {
+    job.set_database(job.path("NOSUCH"));
+    EXPECT_EQ(exit_status(job.run({"$RUN GTEST", "$SETUP", "T"})), 16);
+    bool named = false;
+    for (const std::string& line : job.console())
+        named |= line.find("cannot be opened: " + job.path("NOSUCH") + ".MST") != std::string::npos;
+    EXPECT_TRUE(named) << "the console names the file";
 }
 
 }  // namespace

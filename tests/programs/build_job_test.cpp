@@ -243,7 +243,7 @@ TEST_F(BuildJob, EachDictionaryFaultIsReportedAndFailsTheStep) {
     };
     for (const auto& c : cases) {
         const Listing l = run_build(c.dictionary, {"12"});
-        const int record = c.code == 40 || c.code >= 28 && c.code <= 30 ? 3 : c.code == 21 ? 3 : 2;
+        const int record = c.code == 40 || (c.code >= 28 && c.code <= 30) ? 3 : c.code == 21 ? 3 : 2;
         const std::string want = c.item ? message_line(87 + c.code, {record})
                                         : message_line(87 + c.code);
         EXPECT_TRUE(l.has(want)) << "code " << c.code << ": " << want;

@@ -519,9 +519,15 @@ TEST_F(ConfigJob, AConfigurationAtTheOriginIsNotScaled) {
     EXPECT_EQ(l.count(message_line(msg::kCfgAllAtOrigin)), 2);
     EXPECT_TRUE(l.has(message_line(msg::kCfgPlotHeading)));
     const auto files = matrices_of(job.read("ft02.tmp"));
-    // The configuration; the distance matrix of one point after it is too small to be read.
-    ASSERT_EQ(files.size(), 1u);
+    // The configuration, then the distance matrix of its one point: no distances, a zero mean
+    // and deviation.
+    ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].values, (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_EQ(files[1].kind, 2);
+    EXPECT_EQ(files[1].rows, 1);
+    EXPECT_TRUE(files[1].values.empty());
+    EXPECT_EQ(files[1].means, std::vector<float>{0.0f});
+    EXPECT_EQ(files[1].sds, std::vector<float>{0.0f});
 }
 
 TEST_F(ConfigJob, ErrorsFailTheStepAndTheJobGoesOn) {

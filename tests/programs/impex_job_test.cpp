@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
 #include "engine/core/message_numbers.h"
+#include "engine/files/format_text.h"
 #include "tests/harness/job_harness.h"
 
 namespace korva::jobtest {

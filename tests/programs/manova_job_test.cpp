@@ -141,17 +141,8 @@ std::string test_heading(int number, const std::string& name) {
     return line;
 }
 
-class ManovaJob : public ::testing::Test {
+class ManovaJob : public InputDatasetJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
-    void dataset(const std::vector<std::string>& dictionary, const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-        job.define("DICTIN", "in.dic");
-        job.define("DATAIN", "in.dat");
-    }
-
     // V1 y1, V2 y2 (one decimal), V3 factor A, V4 factor B, V5 covariate x (one decimal).
     void design_dataset(const std::string& label) {
         const Block& b = reference(label);
@@ -191,8 +182,6 @@ protected:
         job.run(setup);
         return job.listing();
     }
-
-    JobDirectory job;
 };
 
 const std::vector<std::string> kTwoByThreeTests = {"TEST=CONSTANT", "TEST=B", "TEST=A", "TEST=AB"};

@@ -121,16 +121,8 @@ std::vector<std::string> reference_data() {
     return data;
 }
 
-class McaJob : public ::testing::Test {
+class McaJob : public InputDatasetJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
-    void dataset(const std::vector<std::string>& dictionary, const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-        job.define("DICTIN", "in.dic");
-        job.define("DATAIN", "in.dat");
-    }
     void reference_dataset() { dataset(reference_dictionary(), reference_data()); }
 
     Listing run(const std::vector<std::string>& statements, const std::string& global = "INFI=IN") {
@@ -139,8 +131,6 @@ protected:
         job.run(setup);
         return job.listing();
     }
-
-    JobDirectory job;
 };
 
 // The category lines, eta, beta and the multiple correlation of an analysis against its fit.

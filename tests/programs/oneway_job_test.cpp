@@ -79,17 +79,8 @@ Numbers line_numbers(const std::vector<std::string>& lines, const std::string& p
     return {};
 }
 
-class OnewayJob : public ::testing::Test {
+class OnewayJob : public InputDatasetJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
-    void dataset(const std::vector<std::string>& dictionary, const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-        job.define("DICTIN", "in.dic");
-        job.define("DATAIN", "in.dat");
-    }
-
     // V1 control (MD1 9), V2 dependent (1 decimal), V3 weight, V4 edge control (1 decimal).
     void reference_dataset() {
         const Block& b = reference_block("data");
@@ -113,8 +104,6 @@ protected:
         job.run(setup);
         return job.listing();
     }
-
-    JobDirectory job;
 };
 
 void expect_table(const std::vector<std::string>& lines, const std::string& label, bool weighted) {

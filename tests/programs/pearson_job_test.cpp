@@ -46,17 +46,8 @@ std::string dump(const Listing& l) {
     return out;
 }
 
-class PearsonJob : public ::testing::Test {
+class PearsonJob : public InputDatasetJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
-    void dataset(const std::vector<std::string>& dictionary, const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-        job.define("DICTIN", "in.dic");
-        job.define("DATAIN", "in.dat");
-    }
-
     // V1-V3 with their missing-data codes and the weight V4.
     void small_dataset() {
         const Block& b = reference_block("small-data");
@@ -102,8 +93,6 @@ protected:
         job.run(setup);
         return job.listing();
     }
-
-    JobDirectory job;
 };
 
 // The pair lines (" i - j ...") of a listing, by pair.

@@ -65,6 +65,18 @@ inline std::string descriptor(int first, int last, int per_case, char format = '
                  {20, std::string(1, format)}});
 }
 
+// A test of program steps that read the input dataset DICTIN/DATAIN of the job directory.
+class InputDatasetJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { use_built_catalogue(); }
+
+    void dataset(const std::vector<std::string>& dictionary, const std::vector<std::string>& data) {
+        input_dataset(job, dictionary, data);
+    }
+
+    JobDirectory job;
+};
+
 // A test of one program step that reads in.dic/in.dat and writes out.dic/out.dat, optionally
 // followed by a LIST step of the output.
 class DatasetStepJob : public ::testing::Test {

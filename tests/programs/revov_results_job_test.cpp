@@ -8,14 +8,13 @@
 
 #include <cmath>
 #include <algorithm>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/files/format_text.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/program_fixtures.h"
@@ -59,17 +58,29 @@ struct Numbered {
     std::vector<int> decimals;
 };
 
+// The numbers of a line: an optional minus, digits, and a point with the digits after it.
 Numbered numbered(const std::string& line) {
-    static const std::regex number(R"(-?[0-9]+(\.[0-9]*)?)");
+    auto digit = [&](size_t at) { return at < line.size() && line[at] >= '0' && line[at] <= '9'; };
     Numbered n;
     size_t last = 0;
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it) {
-        n.text.push_back(line.substr(last, size_t(it->position()) - last));
-        const std::string t = it->str();
+    for (size_t at = 0; at < line.size();) {
+        const bool starts = digit(at) || (line[at] == '-' && digit(at + 1));
+        if (!starts) {
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;
+        while (digit(end)) ++end;
+        if (end < line.size() && line[end] == '.') {
+            ++end;
+            while (digit(end)) ++end;
+        }
+        n.text.push_back(line.substr(last, at - last));
+        const std::string t = line.substr(at, end - at);
         n.numbers.push_back(std::stod(t));
         const size_t point = t.find('.');
         n.decimals.push_back(point == std::string::npos ? 0 : int(t.size() - point - 1));
-        last = size_t(it->position() + it->length());
+        last = at = end;
     }
     n.text.push_back(line.substr(last));
     return n;

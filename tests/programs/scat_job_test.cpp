@@ -15,6 +15,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dictionary_lines.h"
+#include "tests/programs/program_fixtures.h"
 
 namespace korva::jobtest {
 namespace {
@@ -28,17 +29,8 @@ const std::map<std::string, Numbers>& reference() {
     return all;
 }
 
-class ScatJob : public ::testing::Test {
+class ScatJob : public InputDatasetJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
-    void dataset(const std::vector<std::string>& dictionary, const std::vector<std::string>& data) {
-        job.write_lines("in.dic", dictionary);
-        job.write_lines("in.dat", data);
-        job.define("DICTIN", "in.dic");
-        job.define("DATAIN", "in.dat");
-    }
-
     // V1 MPG (1 decimal), V2 WT (3 decimals), V3 CYL, V4 CARB.
     void mtcars() {
         const auto& r = reference();
@@ -75,8 +67,6 @@ protected:
         job.run(setup);
         return job.listing();
     }
-
-    JobDirectory job;
 };
 
 // The statistics of the plot-th plot: Y line, X line and the weight line, as numbers.

@@ -17,6 +17,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
+#include "tests/programs/matrix_file_lines.h"
 
 namespace korva::jobtest {
 namespace {
@@ -238,8 +239,8 @@ TEST_F(SubsetJob, BinaryAndRecodeVariablesAreWrittenAsTheirDigits) {
                                  {"$RECODE", " R1 = V3 * 2 + V2"});
     // The binary integer in 2n + 2 = 6 columns, the R variable in 10 columns with 2 decimals,
     // as the working record holds them; the character field SCORE, which the recode program
-    // uses, from its working value (the exact hand-over passes over fields the program names).
-    EXPECT_EQ(job.read("out.dat"), lines({"001   300125     32500", "002    -2 40       600"}));
+    // only reads, with its own digits.
+    EXPECT_EQ(job.read("out.dat"), lines({"001   300125     32500", "002    -2040       600"}));
     std::string recoded = t_record(4, "Recoded Variable R1", 13, 10, "2");
     recoded.replace(72, 3, "REC");
     EXPECT_EQ(job.read("out.dic"),
@@ -250,6 +251,17 @@ TEST_F(SubsetJob, BinaryAndRecodeVariablesAreWrittenAsTheirDigits) {
     EXPECT_TRUE(l.has("   2       -2    4.0          6.00"));
     EXPECT_TRUE(l.has(step_ended("SUBSET")));
     EXPECT_TRUE(l.has(step_ended("LIST")));
+}
+
+TEST_F(SubsetJob, RecodeHandOverWithholdsOnlyTheFieldsTheProgramStores) {
+    // ID is only read by the program and keeps its leading zeros; AGE is stored into and is
+    // written from the program's value.
+    run_subset({"OUTV=(V1,V3,R9)"}, false, {"$RECODE", " R9 = V1 * 10", " V3 = V3 + 1"});
+    // The recode variable R9 (10 columns) comes first, then ID and AGE.
+    const std::vector<std::string> out = lines_of(job.read("out.dat"));
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0], "      100000121");
+    EXPECT_EQ(out[1], "      200000231");
 }
 
 TEST_F(SubsetJob, ErrorsFailTheStep) {

@@ -109,13 +109,8 @@ std::vector<std::string> bivariate_dictionary() {
             variable_record(3, "LAYER", 3, 1)};
 }
 
-class TablesStatsJob : public ::testing::Test {
+class TablesStatsJob : public InputDatasetJob {
 protected:
-    static void SetUpTestSuite() { use_built_catalogue(); }
-
-    void dataset(const std::vector<std::string>& dictionary, const std::vector<std::string>& data) {
-        input_dataset(job, dictionary, data);
-    }
     void bivariate(const std::string& fixture) { dataset(bivariate_dictionary(), bivariate_cases(fixture)); }
 
     Listing run(const std::vector<std::string>& statements) {
@@ -124,8 +119,6 @@ protected:
         job.run(setup);
         return job.listing();
     }
-
-    JobDirectory job;
 };
 
 // The numbers printed after label on the first line at or after from that holds it.

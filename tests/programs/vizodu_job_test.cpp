@@ -1137,10 +1137,12 @@ TEST_F(VizoduJob, GroupTablesOfTheChosenGroups) {
         }
         std::vector<int> want(groups.rbegin(), groups.rend());
         EXPECT_EQ(printed, want);
-        for (size_t i = 2; i < l.records.size(); ++i)
+        for (size_t i = 2; i < l.records.size(); ++i) {
             if (l.records[i].find("Table of group") != std::string::npos &&
-                l.records[i].find("Table of group    7") == std::string::npos)
+                l.records[i].find("Table of group    7") == std::string::npos) {
                 EXPECT_EQ(l.records[i - 2], "1") << l.records[i];
+            }
+        }
         EXPECT_EQ(count_containing(l, "Explained by the predictor:"), 3 * int(groups.size()));
     }
 }
@@ -1184,7 +1186,9 @@ TEST_F(VizoduJob, GroupTablesEdgeCodes) {
         EXPECT_TRUE(single);
         // Labels: TWO from its card, 3 written as the code.
         EXPECT_TRUE(contains_line(tables, "TWO"));
-        if (mean) EXPECT_TRUE(contains_line(tables, "   3         3 "));
+        if (mean) {
+            EXPECT_TRUE(contains_line(tables, "   3         3 "));
+        }
     }
 }
 

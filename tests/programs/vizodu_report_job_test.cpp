@@ -394,7 +394,7 @@ TEST_F(VizoduReport, FirstGroupTablesAgreeWithR) {
         rows[t[0] + " " + t[1] + " " + t[2]].push_back(v);
     }
     int compared = 0;
-    for (const std::string& name : {"mean_unweighted_1", "mean_weighted_1", "regr_1", "chi_codes_1", "chi_three_1"}) {
+    for (const std::string name : {"mean_unweighted_1", "mean_weighted_1", "regr_1", "chi_codes_1", "chi_three_1"}) {
         SCOPED_TRACE(name);
         const std::string analysis = analysis_of(std::string(name).substr(0, std::string(name).rfind('_')));
         JobDirectory job;

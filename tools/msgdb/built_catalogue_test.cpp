@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/built_message_database.h"
-#include "engine/core/format_text.h"
 #include "engine/core/message_catalogue.h"
-#include "engine/data/file_manager.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/format_text.h"
+#include "engine/files/service_seam.h"
 #include "tools/msgdb/catalogue_check.h"
 #include "tools/msgdb/catalogue_source.h"
 #include "tools/msgdb/format_shape.h"

@@ -10,13 +10,13 @@
 
 #include "engine/core/job_state.h"
 #include "engine/core/keyword_reader.h"
-#include "engine/core/program_dispatcher.h"
 #include "engine/core/run_flags.h"
+#include "engine/core/run_mode.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/testing/service_fixture.h"
 #include "engine/core/token_scanner.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 
 // A call that must end in the fatal stop.
 #define EXPECT_DEATH_OR_STOP(call) expect_stop([&] { call; })

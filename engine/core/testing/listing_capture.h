@@ -7,7 +7,7 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/print_service.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/service_seam.h"
 #include "platform/platform.h"
 #include "platform/platform_scope.h"
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/core/built_message_database.h"
-#include "engine/core/format_text.h"
 #include "engine/core/message_catalogue.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/testing/listing_capture.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/format_text.h"
 
 namespace korva::testing {
 

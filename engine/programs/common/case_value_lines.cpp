@@ -5,7 +5,7 @@
 
 #include "engine/core/print_fields.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
 
 namespace korva::program {
 

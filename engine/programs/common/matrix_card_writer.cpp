@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 
 namespace korva::matrix {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 
 namespace korva::matrix {
 
@@ -63,7 +63,9 @@ int32_t read_format(const CardSource& next, std::string& format, const CardSeen&
 
 int32_t read_square(const CardSource& next, const MatrixLimits& limits, int32_t order,
                     Matrix& out, const CardSeen& seen) {
-    if (order > limits.max_order || order < 2) return kBadSize;
+    // Order 1 is a matrix too (one variable's mean and deviation, no correlations), unless
+    // the caller asks for more.
+    if (order > limits.max_order || order < std::max(limits.min_order, 1)) return kBadSize;
     const int64_t triangle = int64_t(order) * (order - 1) / 2;
     if (triangle > limits.max_values) return kTooManyValues;
     out.rows = out.columns = order;

@@ -54,6 +54,7 @@ using CardSeen = std::function<void(CardRole role, const std::string& card)>;
 struct MatrixLimits {
     int32_t max_order = 100;    // largest order N, and largest rows + columns
     int32_t max_values = 1000;  // values array capacity
+    int32_t min_order = 1;      // smallest order N of a square matrix
 };
 
 // One matrix as read.

@@ -107,7 +107,10 @@ TEST(MatrixCards, LimitsAndRefusals) {
     letter_value[6] = "  0.0x1  0.002";
     const LimitCase cases[] = {
         {"an empty file ends at once", {}, standard, kEndOfFile},
-        {"order 1 is refused", {"   2   1", "#F (10F7.3)", "#F (10F7.3)"}, standard, kBadSize},
+        {"order 0 is refused", {"   2   0", "#F (10F7.3)", "#F (10F7.3)"}, standard, kBadSize},
+        {"order 1 has no values, only its statistics",
+         {"   2   1", "#F (10F7.3)", "#F (10F7.3)", "#T   4 INCOME", "  1.500", "  0.500"},
+         standard, kRead, 1, 1, 0},
         {"order 2 gives one value", square(2), standard, kRead, 2, 2, 1},
         {"order 45 fills 990 of 1000", square(45), standard, kRead, 45, 45, 990},
         {"order 46 needs 1035", square(46), standard, kTooManyValues},

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
+#include "engine/files/format_text.h"
 
 namespace korva {
 

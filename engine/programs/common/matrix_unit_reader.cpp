@@ -1,6 +1,7 @@
 // MXREAD over a numbered unit of the platform's record facility.
 #include "engine/programs/common/matrix_unit_reader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/message_lines.h"
@@ -62,7 +63,11 @@ void MXREAD(int32_t unit, const matrix::MatrixLimits& limits, matrix::Matrix& ou
                 break;
         }
     };
-    status = matrix::read_matrix(next, limits, out, seen);
+    // This reader's square matrices have order 2 or more: order 1 is refused as an order
+    // outside the limits.
+    matrix::MatrixLimits square_limits = limits;
+    square_limits.min_order = std::max(limits.min_order, 2);
+    status = matrix::read_matrix(next, square_limits, out, seen);
     message.ref().fill(' ');
     if (status != matrix::kRead) message.ref().assign(TextView(message_text(status_message(status))));
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 #include "engine/programs/common/matrix_cards.h"
 
 namespace korva {

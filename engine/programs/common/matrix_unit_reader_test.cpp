@@ -48,7 +48,10 @@ TEST_F(MatrixUnitReader, EachStatusCarriesItsMessage) {
         {{}, matrix::kEndOfFile, msg::kImpMatrixEnd},
         {{"   5   2"}, matrix::kBadKind, msg::kImpMatrixKind},
         {{"   2   2", "(5E14.7)"}, matrix::kNoFormatCard, msg::kImpMatrixFormatCard},
-        {{"   2   1"}, matrix::kBadSize, msg::kImpMatrixSize},
+        {{"   2   0"}, matrix::kBadSize, msg::kImpMatrixSize},
+        // One variable is a matrix to the card reader, not to this one.
+        {{"   2   1", "#F  (5E14.7)", "#F  (5E14.7)", "#T   1 A", "  0.5", "  0.1"},
+         matrix::kBadSize, msg::kImpMatrixSize},
         {{"   2  50"}, matrix::kTooManyValues, msg::kImpMatrixValues},
         {{"   3   1   1   1   9"}, matrix::kBadLabel, msg::kImpMatrixLabel},
         {{"   2   2", "#F  (5E14.7)"}, matrix::kBadValues, msg::kImpMatrixRead},

@@ -4,12 +4,12 @@
 #include <bit>
 #include <cmath>
 
-#include "engine/core/little_endian.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/message_lines.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::program {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva::program {
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
+#include "engine/cases/testing/dataset_fixture.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/testing/dataset_fixture.h"
 #include "engine/programs/datamgmt/trans/trans_state.h"
 #include "engine/programs/impex/impex_state.h"
 

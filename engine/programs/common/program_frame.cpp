@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
-#include "engine/data/input_dataset.h"
 
 namespace korva::program {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/fixed_text.h"
-#include "engine/core/format_text.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/unit_table.h"
 #include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/format_text.h"
 
 namespace korva::program {
 

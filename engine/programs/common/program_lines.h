@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 
 namespace korva::program {
 

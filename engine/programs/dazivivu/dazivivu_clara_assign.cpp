@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/common/matrix_printer.h"
 #include "engine/programs/dazivivu/dazivivu_clara.h"
 #include "engine/programs/dazivivu/dazivivu_prepare.h"

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
-#include "engine/core/little_endian.h"
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
+#include "engine/files/format_text.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/common/matrix_printer.h"
 #include "engine/programs/dazivivu/dazivivu_state.h"
 

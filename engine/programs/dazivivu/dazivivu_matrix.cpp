@@ -7,7 +7,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/matrix_cards.h"
 #include "engine/programs/common/matrix_printer.h"
 #include "engine/programs/common/matrix_unit_reader.h"

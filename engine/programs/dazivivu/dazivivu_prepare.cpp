@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/common/matrix_printer.h"
 #include "engine/programs/dazivivu/dazivivu_prepare.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/dazivivu/dazivivu_state.h"
 #include "engine/programs/dazivivu/dazivivu_stats.h"
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/format_text.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/dazivivu/dazivivu_print.h"
 #include "engine/programs/dazivivu/dazivivu_stats.h"
 

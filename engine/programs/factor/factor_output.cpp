@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/input_dataset.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
 #include "engine/core/run_flags.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/input_dataset.h"
 #include "engine/data/output_dataset.h"
 #include "engine/programs/factor/factor_state.h"
 

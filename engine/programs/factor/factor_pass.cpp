@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/little_endian.h"
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/factor/factor_print.h"
 #include "engine/programs/factor/factor_state.h"
 #include "engine/programs/factor/factor_stats.h"

@@ -8,9 +8,9 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/factor/factor_stats.h"
 
 namespace korva::factor {

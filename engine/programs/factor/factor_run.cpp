@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/filter_statements.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/factor/factor_state.h"
 #include "engine/programs/program_entries.h"
 

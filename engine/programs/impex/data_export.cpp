@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/cases/case_reader.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/output_fields.h"
 #include "engine/programs/impex/exchange_text.h"
 #include "engine/programs/impex/impex_state.h"

@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/little_endian.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
 #include "engine/data/dataset_descriptor.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/common/output_fields.h"
 #include "engine/programs/impex/impex_state.h"
 #include "engine/programs/impex/impex_text_input.h"

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "engine/core/little_endian.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/impex/impex_state.h"
 
 namespace korva::impex {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/core/filter_statements.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -13,7 +13,7 @@
 #include "engine/core/print_service.h"
 #include "engine/core/small_sorts.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/common/output_variables.h"
 #include "engine/programs/impex/impex_state.h"
 

@@ -3,13 +3,13 @@
 // on every way out after it was opened and sets the return code.
 #include <array>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/impex/impex_state.h"
 #include "engine/programs/impex/impex_text_input.h"
 #include "engine/programs/program_entries.h"

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
 #include "engine/programs/common/matrix_cards.h"
 #include "engine/programs/common/program_frame.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
 #include "engine/programs/impex/impex_state.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"

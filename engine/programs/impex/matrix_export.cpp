@@ -7,7 +7,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/matrix_unit_reader.h"
 #include "engine/programs/impex/impex_state.h"
 #include "engine/programs/impex/matrix_text.h"

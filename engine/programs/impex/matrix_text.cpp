@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/impex/exchange_text.h"
 #include "engine/programs/impex/impex_state.h"
 

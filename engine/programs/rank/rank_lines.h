@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/rank/rank_state.h"
 
 namespace korva::rank {

@@ -3,8 +3,8 @@
 // ranked cases are held in memory and end with the run.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/rank/rank_state.h"
 

@@ -376,7 +376,9 @@ TEST_F(RevovClassify, ConfigurationWrittenAndReadBack) {
         EXPECT_EQ(written[0].substr(0, 12), "   3   2" + std::string(groups == 8 ? "   9" : "   8"));
         EXPECT_EQ(written[1].substr(0, 11), "#F  (8F9.3)");
         EXPECT_EQ(written[2].substr(0, 8), "#T   1 A");
-        if (groups == 8) EXPECT_EQ(written[5].substr(0, 9), "    2.500");
+        if (groups == 8) {
+            EXPECT_EQ(written[5].substr(0, 9), "    2.500");
+        }
         cards = written;
         next_card = 0;
         Stage s;

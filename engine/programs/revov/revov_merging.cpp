@@ -92,8 +92,8 @@ bool TYDIST(Regrouping& r, bool print) {
     if (r.a1 == 0) return false;
     r.pairf = r.a2 != 0 && r.a1 != r.a2 && r.a1 != r.b2 && r.b1 != r.a2 && r.b1 != r.b2;
     if (r.regrouping || print) {
-        char step[8];
-        std::snprintf(step, sizeof step, "%3d", int32_t(r.tree.merges.size()) + 1);
+        std::string step = std::to_string(r.tree.merges.size() + 1);
+        if (step.size() < 3) step.insert(0, 3 - step.size(), ' ');
         open_section(3, message_text(msg::kRevStepSection) + step);
         TAGLEV(4);
     }

@@ -4,16 +4,15 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/core/little_endian.h"
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_run.h"
@@ -21,6 +20,13 @@
 namespace korva::revov {
 
 namespace {
+
+// "   CODE=" and a code (from 1) in at least four digits, zero-filled.
+std::string code_label(int32_t code) {
+    std::string digits = std::to_string(code);
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+    return "   CODE=" + digits;
+}
 
 constexpr float kCountNudge = 0.00001f;
 
@@ -207,9 +213,9 @@ int32_t TYDATA(const Parameters& p, DataSetup& d, PreparedCases& out, PreparedRu
     run.ng = p.init == kKey ? d.key_groups : p.inig;
     run.key_name = d.key_name;
     for (int32_t g = 1; g <= d.key_groups; ++g) {
-        char label[kNameChars + 1];
-        std::snprintf(label, sizeof label, "   CODE=%04d            ", g);
-        run.group_labels.emplace_back(label, size_t(kNameChars));
+        std::string label = code_label(g) + std::string(12, ' ');
+        label.resize(size_t(kNameChars), ' ');
+        run.group_labels.push_back(std::move(label));
     }
     int32_t nlev = 0;
     while (nlev < kLevelsUsed && p.levels[size_t(nlev)] != 0) ++nlev;
@@ -251,9 +257,7 @@ int32_t TYDATA(const Parameters& p, DataSetup& d, PreparedCases& out, PreparedRu
         stem.resize(kShortChars, ' ');
         for (int32_t code = 1; code <= d.ncat[size_t(i)]; ++code) {
             if (i < p.n_aqlt) out.weights.push_back(1.0f);
-            char label[kShortChars + 1];
-            std::snprintf(label, sizeof label, "   CODE=%04d", code);
-            out.names.push_back(stem + label);
+            out.names.push_back(stem + code_label(code).substr(0, size_t(kShortChars)));
         }
     }
 

@@ -4,12 +4,12 @@
 // the output dataset's close and the tree; it sets the return code.
 #include <memory>
 
-#include "engine/core/filter_statements.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/data/filter_statements.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/revov/revov_classify.h"
 #include "engine/programs/revov/revov_configuration.h"

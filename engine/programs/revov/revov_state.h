@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::revov {

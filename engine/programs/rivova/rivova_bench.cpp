@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/testing/bench_job.h"
+#include "engine/files/testing/bench_job.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/compiled_filter.h"
+#include "engine/data/compiled_filter.h"
 
 namespace korva::rivova {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/filter_statements.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
-#include "engine/data/input_dataset.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/common/statement_values.h"
 #include "engine/programs/rivova/rivova_filters.h"
 #include "engine/programs/rivova/rivova_state.h"

@@ -3,10 +3,10 @@
 // the output and the input dataset on every way out and sets the return code.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
 #include "engine/data/output_dataset.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/rivova/rivova_state.h"

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/host_hooks.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_listing.h"
-#include "engine/data/input_dataset.h"
 #include "engine/data/output_dataset.h"
+#include "engine/files/format_text.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/rivova/rivova_compare.h"
 #include "engine/programs/rivova/rivova_estimate.h"
 #include "engine/programs/rivova/rivova_state.h"

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/compiled_filter.h"
-#include "engine/core/fixed_text.h"
-#include "engine/core/format_text.h"
 #include "engine/core/workspace.h"
+#include "engine/data/compiled_filter.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::rivova {

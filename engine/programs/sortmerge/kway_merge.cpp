@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/message_lines.h"
-#include "engine/data/fatal_stop.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/fatal_stop.h"
+#include "engine/files/file_manager.h"
 #include "engine/programs/sortmerge/sort_keys.h"
 #include "engine/programs/sortmerge/sort_order.h"
 

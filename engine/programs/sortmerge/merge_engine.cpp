@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/guarded_files.h"
 #include "engine/core/host_hooks.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/sortmerge/kway_merge.h"
 #include "engine/programs/sortmerge/sort_engine.h"
@@ -42,6 +43,7 @@ std::vector<std::string> find_inputs() {
         FileName file;
         ALLUN(name, unit, file, reclen, kLookUpOnly);
         if (unit == 0) break;
+        guard_step_input(name);
         if (names.empty()) write_message(kListingUnit, msg::kSrtMergeInputs);
         std::string prefix = "0" + std::string(name.str()) + ": ";
         PRTLNG(TextView(prefix), file, kListingUnit);

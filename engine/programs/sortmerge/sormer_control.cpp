@@ -3,9 +3,9 @@
 // column 70. It replaces the step's statements on unit 1.
 #include <string>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/print_service.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/sortmerge/sormer_request.h"
 
 namespace korva::sormer {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/testing/service_fixture.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/service_seam.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/service_seam.h"
 #include "engine/programs/sortmerge/sormer_request.h"
 
 namespace korva::sormer {

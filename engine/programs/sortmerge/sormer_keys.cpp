@@ -3,14 +3,14 @@
 #include <array>
 #include <string>
 
+#include "engine/cases/input_dataset.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/statement_reader.h"
 #include "engine/data/dataset_descriptor.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/sortmerge/sormer_request.h"
 

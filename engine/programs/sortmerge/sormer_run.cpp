@@ -3,8 +3,8 @@
 // statements on unit 1 and leaves the operation for the dispatcher to run (SRTRUN).
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
-#include "engine/core/program_dispatcher.h"
-#include "engine/data/logical_units.h"
+#include "engine/core/run_mode.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/sortmerge/sormer_request.h"

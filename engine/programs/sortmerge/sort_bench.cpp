@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/job_state.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 #include "engine/programs/sortmerge/sort_engine.h"
 #include "engine/programs/sortmerge/sort_keys.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/job_state.h"
 #include "engine/core/message_lines.h"
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 #include "platform/process_id.h"
 #include "platform/win32_file.h"
 

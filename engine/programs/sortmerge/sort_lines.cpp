@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/data/file_manager.h"
+#include "engine/files/file_manager.h"
 #include "engine/programs/sortmerge/sort_keys.h"
 #include "platform/byte_scan.h"
 

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/guarded_files.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/core/program_dispatcher.h"
+#include "engine/core/run_mode.h"
 #include "engine/core/unit_table.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/program_entries.h"
@@ -19,17 +20,19 @@ namespace {
 
 using program::Printing;
 constexpr int32_t kListingUnit = 6;
-constexpr int32_t kAllocate = 1;
+constexpr int32_t kAllocateForReading = 1;
+constexpr int32_t kAllocateForWriting = 0;
 constexpr int32_t kOperationSort = 1;
 
-// The file name of a definition name; an undefined name stops the engine in ALLUN.
-FileName file_of(std::string_view ddname) {
+// The file name of a definition name, allocated for reading or for writing (mode); an
+// undefined name stops the engine in ALLUN.
+FileName file_of(std::string_view ddname, int32_t mode) {
     DdName name;
     name.ref().assign(ddname);
     FileName file;
     int32_t unit = 0;
     int32_t reclen = 0;
-    ALLUN(name, unit, file, reclen, kAllocate);
+    ALLUN(name, unit, file, reclen, mode);
     FREUNT(unit);
     return file;
 }
@@ -51,8 +54,10 @@ void SRTRUN(int32_t& rc) {
     rc = 0;
     const bool sort = RUNMOD.sormer_mode == kOperationSort;
     FileName input;
-    if (sort) input = file_of("SORTIN");
-    const FileName output = file_of("SORTOUT");
+    // What the sort reads, its output may not replace.
+    if (sort) guard_step_input(std::string_view("SORTIN"));
+    if (sort) input = file_of("SORTIN", kAllocateForReading);
+    const FileName output = file_of("SORTOUT", kAllocateForWriting);
     if (sort) PRTLNG(message_text(msg::kSrtInputName), input, kListingUnit);
     PRTLNG(message_text(msg::kSrtOutputName), output, kListingUnit);
     if (SRTCOM.nkeys == 0) {

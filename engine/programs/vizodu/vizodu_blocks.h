@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/little_endian.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 
 namespace korva::vizodu {

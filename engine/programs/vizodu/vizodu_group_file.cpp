@@ -1,7 +1,7 @@
 // Group-file records, little-endian.
 #include "engine/programs/vizodu/vizodu_group_file.h"
 
-#include "engine/core/little_endian.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/vizodu/vizodu_blocks.h"
 
 namespace korva::vizodu {

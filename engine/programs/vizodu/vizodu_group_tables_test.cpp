@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/test_services.h"
+#include "engine/files/testing/test_services.h"
 #include "engine/programs/vizodu/vizodu_group_file.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 #include "engine/programs/vizodu/vizodu_work_files.h"

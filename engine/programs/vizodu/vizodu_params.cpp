@@ -7,9 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/core/filter_statements.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/keyword_reader.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -18,8 +17,9 @@
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
+#include "engine/data/filter_statements.h"
 #include "engine/data/record_sort.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/vizodu/vizodu_split_file.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 

@@ -4,17 +4,17 @@
 #include <cstring>
 #include <string>
 
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/scratch_units.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/vizodu/vizodu_blocks.h"
 #include "engine/programs/vizodu/vizodu_group_file.h"
 #include "engine/programs/vizodu/vizodu_state.h"

@@ -3,12 +3,12 @@
 // space checks between them, and removes every work file on every way out.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 #include "engine/programs/vizodu/vizodu_work_files.h"

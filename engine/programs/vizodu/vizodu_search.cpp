@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/record_sort.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/vizodu/vizodu_blocks.h"
 #include "engine/programs/vizodu/vizodu_stats.h"
 #include "engine/programs/vizodu/vizodu_tree.h"

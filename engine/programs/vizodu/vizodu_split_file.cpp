@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "engine/core/little_endian.h"
+#include "engine/files/little_endian.h"
 
 namespace korva::vizodu {
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 
 namespace korva::vizodu {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/unit_table.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 
 namespace korva::vizodu {

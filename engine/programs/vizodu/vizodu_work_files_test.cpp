@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/logical_units.h"
-#include "engine/data/test_services.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/testing/test_services.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 
 namespace korva::vizodu {

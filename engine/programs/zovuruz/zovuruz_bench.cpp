@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/testing/bench_files.h"
-#include "engine/data/testing/bench_job.h"
+#include "engine/files/testing/bench_files.h"
+#include "engine/files/testing/bench_job.h"
 
 namespace {
 

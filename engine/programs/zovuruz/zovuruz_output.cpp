@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/input_dataset.h"
 #include "engine/data/output_dataset.h"
 #include "engine/programs/zovuruz/zovuruz_state.h"
 

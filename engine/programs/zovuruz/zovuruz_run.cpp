@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
-#include "engine/core/filter_statements.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/zovuruz/zovuruz_state.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/run_flags.h"
+#include "engine/files/little_endian.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/recode_executor.h"
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/little_endian.h"
 #include "engine/core/testing/jobctl_fixture.h"
 #include "engine/core/workspace_allocator.h"
+#include "engine/files/little_endian.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/recode_compiler.h"
 #include "engine/recode/recode_executor.h"

@@ -76,7 +76,9 @@ TEST(TrendEstimator, CurvesMatchLeastSquaresReferences) {
             EXPECT_NEAR(rec.coefficients[k], c.par[k], rel * (std::fabs(c.par[k]) + 1)) << c.model << " " << k;
             EXPECT_NEAR(e.stdErrors[k], c.se[k], 1e-3 * c.se[k]) << c.model << " " << k;
             EXPECT_NEAR(e.tValues[k], c.t[k], 1e-3 * (std::fabs(c.t[k]) + 1)) << c.model << " " << k;
-            if (c.model <= 3) EXPECT_NEAR(e.pValues[k], c.p[k], 1e-4) << c.model << " " << k;
+            if (c.model <= 3) {
+                EXPECT_NEAR(e.pValues[k], c.p[k], 1e-4) << c.model << " " << k;
+            }
         }
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(e.forecast[i], c.forecast[i], 1e-3 * (std::fabs(c.forecast[i]) + 1)) << c.model << " " << i;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/anova/manova/manova_matrix.h"
 
 namespace korva::manova {

@@ -3,9 +3,9 @@
 // sets the return code; the run's work records are held in memory.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/anova/manova/manova_state.h"
 #include "engine/programs/program_entries.h"
 

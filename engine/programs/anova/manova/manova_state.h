@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fixed_text.h"
-#include "engine/core/format_text.h"
 #include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/anova/manova/manova_matrix.h"
 #include "engine/programs/anova/manova/manova_terms.h"
 #include "engine/programs/common/program_frame.h"

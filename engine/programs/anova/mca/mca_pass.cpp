@@ -7,11 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/little_endian.h"
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/anova/mca/mca_state.h"
 #include "engine/programs/anova/mca/mca_stats.h"
 

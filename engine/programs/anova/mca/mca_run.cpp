@@ -3,8 +3,8 @@
 // after another, closes the dataset on every way out and sets the return code.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/anova/mca/mca_state.h"
 #include "engine/programs/program_entries.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/testing/bench_files.h"
+#include "engine/files/testing/bench_files.h"
 
 namespace korva::bench {
 

@@ -3,8 +3,8 @@
 // return code.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/correlation/oneway/oneway_state.h"
 #include "engine/programs/program_entries.h"
 

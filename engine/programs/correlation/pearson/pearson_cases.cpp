@@ -6,10 +6,10 @@
 #include <bit>
 #include <vector>
 
-#include "engine/core/little_endian.h"
-#include "engine/data/case_reader.h"
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
+#include "engine/files/little_endian.h"
 
 namespace korva::pearson {
 

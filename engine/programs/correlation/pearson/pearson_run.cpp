@@ -3,9 +3,9 @@
 // the matrix file on every way out and sets the return code.
 #include <memory>
 
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
 #include "engine/programs/program_entries.h"
 

@@ -3,9 +3,9 @@
 // case added to the sums of the row variables and their pairs.
 #include <algorithm>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/correlation/pearson/pearson_cases.h"
 #include "engine/programs/correlation/pearson/pearson_square.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_stats.h"
 

@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_stats.h"
 

@@ -1,11 +1,11 @@
 // AGGREG's opening of its input dataset: every requested variable in character working form,
 // the alphabetic check of the aggregated variables, and the working fields of the ID,
 // transferred and aggregated variables in sorted order.
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
 
 namespace korva::aggreg {

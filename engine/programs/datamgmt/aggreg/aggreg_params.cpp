@@ -4,7 +4,6 @@
 #include <memory>
 #include <span>
 
-#include "engine/core/filter_statements.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -12,6 +11,7 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/small_sorts.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
 
 namespace korva::aggreg {

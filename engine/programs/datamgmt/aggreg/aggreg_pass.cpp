@@ -8,17 +8,17 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/little_endian.h"
+#include "engine/cases/case_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_search.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/field_conversion.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
 
 namespace korva::aggreg {

@@ -4,9 +4,9 @@
 // return code.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
 #include "engine/programs/program_entries.h"
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "engine/core/little_endian.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
 #include "platform/platform.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/core/unit_table.h"
-#include "engine/data/file_manager.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/testing/allocation_counter.h"
-#include "engine/data/testing/bench_files.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/testing/allocation_counter.h"
+#include "engine/files/testing/bench_files.h"
 #include "engine/programs/datamgmt/build/build_state.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <span>
 
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
 #include "engine/core/text_edit.h"
 #include "engine/data/dictionary_listing.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/build/build_state.h"
 #include "platform/platform.h"

@@ -2,8 +2,8 @@
 // variable or code-label record (BLDVAR), which also builds the record's T-record image. Every
 // fault goes through DICERR with the record's number, and the check goes on with the value
 // named for it, so that one reading reports every fault of a record.
-#include "engine/core/little_endian.h"
 #include "engine/core/number_text.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/datamgmt/build/build_state.h"
 
 namespace korva::build {

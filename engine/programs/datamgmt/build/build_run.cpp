@@ -9,7 +9,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_listing.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/build/build_state.h"
 #include "engine/programs/program_entries.h"

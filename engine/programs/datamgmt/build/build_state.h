@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/core/fixed_text.h"
-#include "engine/data/dd_files.h"
+#include "engine/core/dd_files.h"
 #include "engine/data/dictionary_records.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva::build {
 

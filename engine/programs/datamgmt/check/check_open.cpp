@@ -1,11 +1,11 @@
 // CHECK's opening of its input dataset (every variable of the dictionary, as characters) and
 // the valid codes taken from the code labels of the VARS variables.
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/datamgmt/check/check_state.h"
 
 namespace korva::check {

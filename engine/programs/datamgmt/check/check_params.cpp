@@ -3,11 +3,11 @@
 #include <array>
 #include <span>
 
-#include "engine/core/filter_statements.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/datamgmt/check/check_state.h"
 
 namespace korva::check {

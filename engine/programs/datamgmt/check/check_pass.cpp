@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/format_text.h"
+#include "engine/cases/case_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/datamgmt/check/check_state.h"
 
 namespace korva::check {

@@ -4,8 +4,8 @@
 // after it was opened and sets the return code. It writes no file.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/datamgmt/check/check_state.h"
 #include "engine/programs/program_entries.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "engine/core/filter_statements.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -14,8 +14,8 @@
 #include "engine/core/text_search.h"
 #include "engine/core/workspace_allocator.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/data/filter_statements.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/datamgmt/concheck/concheck_scratch.h"
 #include "engine/programs/datamgmt/concheck/concheck_state.h"
 

@@ -2,13 +2,13 @@
 // not 0), each failure reported, and the summary of the counts and of the failures per test.
 #include <string>
 
-#include "engine/core/little_endian.h"
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/case_reader.h"
-#include "engine/data/input_dataset.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/datamgmt/concheck/concheck_state.h"
 
 namespace korva::concheck {

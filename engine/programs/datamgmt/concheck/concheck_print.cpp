@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/little_endian.h"
+#include "engine/cases/case_reader.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/datamgmt/concheck/concheck_state.h"
 
 namespace korva::concheck {

@@ -4,10 +4,10 @@
 // phases and deletes the scratch unit on every path. It writes no file.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/datamgmt/concheck/concheck_scratch.h"
 #include "engine/programs/datamgmt/concheck/concheck_state.h"
 #include "engine/programs/program_entries.h"

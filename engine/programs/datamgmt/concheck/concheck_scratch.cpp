@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/core/little_endian.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/scratch_units.h"
 
 namespace korva::concheck {
 

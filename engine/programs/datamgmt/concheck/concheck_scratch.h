@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 #include "engine/programs/datamgmt/concheck/concheck_state.h"
 
 namespace korva::concheck {

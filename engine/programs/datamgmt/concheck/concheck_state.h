@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::concheck {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/dd_files.h"
 #include "engine/programs/datamgmt/copy/copy_options.h"
 
 namespace korva::copy {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -12,7 +13,6 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/correct/correct_state.h"
 

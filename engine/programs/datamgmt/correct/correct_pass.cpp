@@ -3,13 +3,13 @@
 // copied unchanged to DATAOUT; and the end of the run with its counts and return code.
 #include <string>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/correct/correct_state.h"
 

@@ -4,15 +4,15 @@
 #include <array>
 #include <cstring>
 
-#include "engine/core/compiled_filter.h"
-#include "engine/core/filter_evaluation.h"
-#include "engine/core/little_endian.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/print_service.h"
 #include "engine/core/workspace_allocator.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/entry_columns.h"
+#include "engine/data/filter_evaluation.h"
 #include "engine/data/filter_terms.h"
-#include "engine/data/input_dataset.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/correct/correct_state.h"
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/fixed_text.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/workspace.h"
-#include "engine/data/dd_files.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva::correct {
 

@@ -3,10 +3,10 @@
 // full-width lines, the heading block that opens each page and the bound of variable numbers.
 #include <string>
 
+#include "engine/cases/case_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/case_reader.h"
 #include "engine/programs/datamgmt/list/list_state.h"
 
 namespace korva::list {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/core/contract.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/token_scanner.h"
+#include "engine/files/contract.h"
 #include "engine/programs/datamgmt/list/list_state.h"
 
 namespace korva::list {

@@ -2,10 +2,10 @@
 // case reader's exact hand-over rather than from the working record alone.
 #include <optional>
 
-#include "engine/core/little_endian.h"
-#include "engine/data/case_reader.h"
+#include "engine/cases/case_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/field_conversion.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/datamgmt/list/list_state.h"
 
 namespace korva::list {

@@ -1,12 +1,12 @@
 // LIST's opening of its input dataset: the requested variables (or all of the dictionary) in
 // character-decimal working form, the working record bound, and the places of the
 // identification variables in the list.
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/datamgmt/list/list_state.h"
 
 namespace korva::list {

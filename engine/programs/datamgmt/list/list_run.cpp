@@ -3,12 +3,12 @@
 // the dataset on every path after it was opened and sets the return code.
 #include <memory>
 
-#include "engine/core/filter_statements.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/datamgmt/list/list_state.h"
 #include "engine/programs/program_entries.h"
 

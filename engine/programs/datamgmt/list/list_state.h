@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/fixed_text.h"
 #include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::list {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
-#include "engine/data/dd_files.h"
+#include "engine/core/dd_files.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva::mercheck {
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/datamgmt/subset/subset_renumbering.h"
 #include "engine/programs/datamgmt/subset/subset_state.h"
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "engine/cases/testing/dataset_fixture.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dataset_descriptor.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/testing/dataset_fixture.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/datamgmt/subset/subset_state.h"
 
 namespace korva {
@@ -20,12 +20,14 @@ using testing::t_record;
 class SubsetDictionary : public testing::DatasetFixture {};
 
 TEST_F(SubsetDictionary, MissingVariableRecordEndsTheDictionary) {
-    put_dataset({descriptor(1, 2, 1), t_record(1, "ID", 1, 3), t_record(2, "AGE", 4, 2)},
-                {"00120"});
-    define("DICTOUT", "/mem/out.dic", 80);
+    // The table's work unit first, so that no dataset name takes its unit (an output on the
+    // input data's file would be refused).
     int32_t ierr = 0;
     DEFUNT(5, std::string_view("FT05"), std::string_view("/mem/ft05.tmp"), 0, 1, ierr);
     ASSERT_EQ(ierr, 0);
+    put_dataset({descriptor(1, 2, 1), t_record(1, "ID", 1, 3), t_record(2, "AGE", 4, 2)},
+                {"00120"});
+    define("DICTOUT", "/mem/out.dic", 80);
     const int32_t ds = open({1, 2}, 'C', 1, 0, 0, 0, "101011");
     ASSERT_GT(ds, 0);
     // The second variable's record is no longer in the work file.

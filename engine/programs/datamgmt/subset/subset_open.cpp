@@ -1,10 +1,10 @@
 // SUBSET's opening of its input dataset: the output variables (all of the dictionary, or OUTV
 // sorted and checked when the input numbers are kept), the key variables found among them or
 // appended behind them, all in character working form.
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/small_sorts.h"
 #include "engine/core/text_search.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/datamgmt/subset/subset_state.h"
 
 namespace korva::subset {

@@ -3,11 +3,11 @@
 // duplicates and kept or dropped.
 #include <string>
 
+#include "engine/cases/case_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_search.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/programs/datamgmt/subset/subset_state.h"
 

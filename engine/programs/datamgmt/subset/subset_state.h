@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/workspace.h"
-#include "engine/data/dd_files.h"
+#include "engine/files/fixed_text.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::subset {

@@ -1,11 +1,11 @@
 // TRNDAT: the data pass of TRANS. Each case comes in the working layout of the output
 // variables; its character-number fields are normalised (or replaced by nines and counted) and
 // the case is written as one record of the output data file.
+#include "engine/cases/case_reader.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/case_reader.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/programs/datamgmt/trans/trans_state.h"
 

@@ -3,10 +3,10 @@
 // out after it was opened and sets the return code.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/datamgmt/trans/trans_state.h"
 #include "engine/programs/program_entries.h"
 

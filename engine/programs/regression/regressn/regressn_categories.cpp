@@ -69,14 +69,15 @@ private:
 
     CategoryError take_inside(std::optional<int32_t> number, char d) {
         if (d == '-') {
-            if (!number || low_) return CategoryError::Syntax;
+            if (!number || has_low_) return CategoryError::Syntax;
             low_ = *number;
+            has_low_ = true;
             return CategoryError::None;
         }
         if (d == ',' || d == ')') {
             if (!number) return CategoryError::Syntax;
-            const int32_t low = low_ ? *low_ : *number;
-            low_.reset();
+            const int32_t low = has_low_ ? low_ : *number;
+            has_low_ = false;
             if (*number < low) return CategoryError::Syntax;
             for (int32_t code = low; code <= *number; ++code) {
                 if (++codes_ > kMaxCodesPerVariable) return CategoryError::TooManyCodes;
@@ -101,7 +102,10 @@ private:
     int32_t prefix_ = 0;  // 1 V, -1 R, 0 none
     int16_t variable_ = 0;
     int32_t codes_ = 0;
-    std::optional<int32_t> low_;
+    // The first code of a range whose dash has been read (a plain pair: an optional here
+    // draws a false uninitialised-use warning from the optimiser).
+    bool has_low_ = false;
+    int32_t low_ = 0;
 };
 
 }  // namespace

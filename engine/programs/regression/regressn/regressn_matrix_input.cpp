@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/matrix_cards.h"
 #include "engine/programs/common/sweep_operator.h"
 #include "engine/programs/regression/regressn/regressn_state.h"

@@ -6,13 +6,13 @@
 #include <span>
 #include <string>
 
-#include "engine/core/filter_statements.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/regression/regressn/regressn_categories.h"
 #include "engine/programs/regression/regressn/regressn_state.h"
 

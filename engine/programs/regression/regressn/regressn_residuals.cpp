@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/little_endian.h"
+#include "engine/core/dd_files.h"
+#include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/text_edit.h"
-#include "engine/data/dd_files.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/field_conversion.h"
-#include "engine/core/listing_markup.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/regression/regressn/regressn_equation.h"
 
 namespace korva::regressn {

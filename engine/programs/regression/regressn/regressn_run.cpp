@@ -3,9 +3,9 @@
 // closes the dataset on every way out, and sets the return code.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/regression/regressn/regressn_state.h"
 

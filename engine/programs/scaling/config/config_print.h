@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "engine/core/format_text.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/scaling/config/config_state.h"
 
 namespace korva::config {

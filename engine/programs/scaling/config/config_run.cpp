@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
-#include "engine/core/listing_markup.h"
 #include "engine/core/keyword_reader.h"
+#include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/reading_unit.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/scaling/config/config_print.h"

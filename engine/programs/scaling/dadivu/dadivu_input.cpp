@@ -6,7 +6,7 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/matrix_cards.h"
 #include "engine/programs/scaling/dadivu/dadivu_state.h"
 #include "platform/platform.h"

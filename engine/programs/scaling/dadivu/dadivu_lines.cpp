@@ -4,7 +4,7 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/program_lines.h"
 #include "engine/programs/common/reading_unit.h"

@@ -9,7 +9,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/common/matrix_card_writer.h"
 #include "engine/programs/scaling/dadivu/dadivu_state.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/fixed_text.h"
-#include "engine/core/format_text.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/scaling/dadivu/dadivu_stats.h"
 
 namespace korva::dadivu {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -14,7 +15,6 @@
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_listing.h"
 #include "engine/data/dictionary_records.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/sortmerge/merge/merge_state.h"
 
 namespace korva::merge {

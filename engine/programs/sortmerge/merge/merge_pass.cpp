@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/case_reader.h"
-#include "engine/data/dd_files.h"
-#include "engine/data/input_dataset.h"
 #include "engine/programs/sortmerge/merge/merge_state.h"
 
 namespace korva::merge {

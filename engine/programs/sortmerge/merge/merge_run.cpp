@@ -4,13 +4,13 @@
 #include <array>
 #include <memory>
 
-#include "engine/core/filter_statements.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/run_flags.h"
-#include "engine/data/input_dataset.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/sortmerge/merge/merge_state.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fixed_text.h"
+#include "engine/core/dd_files.h"
 #include "engine/core/workspace.h"
-#include "engine/data/dd_files.h"
+#include "engine/files/fixed_text.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::merge {

@@ -4,7 +4,6 @@
 #include <array>
 #include <span>
 
-#include "engine/core/filter_statements.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -12,7 +11,8 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
-#include "engine/data/scratch_units.h"
+#include "engine/data/filter_statements.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/tabulation/quantile/quantile_records.h"
 #include "engine/programs/tabulation/quantile/quantile_state.h"
 

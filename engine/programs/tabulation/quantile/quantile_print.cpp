@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/files/formatted_io.h"
 
 namespace korva::quantile {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 #include "engine/programs/tabulation/quantile/quantile_stats.h"
 
 namespace korva::quantile {

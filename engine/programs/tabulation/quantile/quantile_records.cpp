@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/little_endian.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/scratch_units.h"
 
 namespace korva::quantile {
 

@@ -3,12 +3,12 @@
 // and sets the return code.
 #include <memory>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/tabulation/quantile/quantile_state.h"
 

@@ -2,12 +2,12 @@
 // and the plot requests, each accepted request written to the request unit.
 #include <array>
 
-#include "engine/core/filter_statements.h"
 #include "engine/core/keyword_reader.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/tabulation/scat/scat_state.h"
 
 namespace korva::scat {

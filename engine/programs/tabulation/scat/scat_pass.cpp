@@ -6,17 +6,17 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/field_numbers.h"
-#include "engine/core/formatted_io.h"
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/case_reader.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/tabulation/scat/scat_state.h"
 #include "engine/programs/tabulation/scat/scat_stats.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/formatted_io.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/tabulation/scat/scat_state.h"
 #include "engine/programs/tabulation/scat/scat_stats.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/little_endian.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/tabulation/scat/scat_state.h"
 
 namespace korva::scat {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/core/little_endian.h"
+#include "engine/files/little_endian.h"
 
 namespace korva::tables {
 

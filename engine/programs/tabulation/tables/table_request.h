@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/core/compiled_filter.h"
-#include "engine/core/fixed_text.h"
+#include "engine/data/compiled_filter.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva::tables {
 

@@ -9,7 +9,7 @@
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
 #include "engine/core/text_search.h"
-#include "engine/data/logical_units.h"
+#include "engine/files/logical_units.h"
 #include "engine/programs/tabulation/tables/tables_state.h"
 
 namespace korva::tables {

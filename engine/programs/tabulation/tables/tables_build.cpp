@@ -5,14 +5,14 @@
 #include <bit>
 #include <vector>
 
-#include "engine/core/little_endian.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/small_sorts.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
 #include "engine/data/keyed_work_files.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/tabulation/tables/tables_state.h"
 
 namespace korva::tables {

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/core/compiled_filter.h"
-#include "engine/core/filter_statements.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -13,6 +11,8 @@
 #include "engine/core/statement_reader.h"
 #include "engine/core/token_scanner.h"
 #include "engine/core/workspace_allocator.h"
+#include "engine/data/compiled_filter.h"
+#include "engine/data/filter_statements.h"
 #include "engine/programs/tabulation/tables/tables_state.h"
 
 namespace korva::tables {

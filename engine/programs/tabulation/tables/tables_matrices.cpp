@@ -8,7 +8,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/common/matrix_card_writer.h"
 #include "engine/programs/tabulation/tables/tables_lines.h"
 #include "engine/programs/tabulation/tables/tables_state.h"

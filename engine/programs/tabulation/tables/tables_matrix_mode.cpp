@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/little_endian.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/tabulation/tables/tables_state.h"
 
 namespace korva::tables {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/listing_markup.h"
-#include "engine/core/little_endian.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/scratch_units.h"
 
 namespace korva::tables {
 

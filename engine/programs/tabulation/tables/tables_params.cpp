@@ -6,13 +6,13 @@
 #include <array>
 #include <bit>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/data/input_dataset.h"
 #include "engine/data/keyed_work_files.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/tabulation/tables/table_request_reader.h"

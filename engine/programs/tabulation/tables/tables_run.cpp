@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/input_dataset.h"
 #include "engine/core/field_numbers.h"
-#include "engine/core/filter_statements.h"
-#include "engine/core/formatted_io.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -16,10 +15,11 @@
 #include "engine/core/run_clock.h"
 #include "engine/core/text_edit.h"
 #include "engine/core/text_search.h"
-#include "engine/data/input_dataset.h"
+#include "engine/data/filter_statements.h"
 #include "engine/data/keyed_work_files.h"
-#include "engine/data/logical_units.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/tabulation/tables/tables_state.h"

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/fixed_text.h"
-#include "engine/core/format_text.h"
 #include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
+#include "engine/files/format_text.h"
 #include "engine/programs/tabulation/tables/table_request.h"
 
 namespace korva::tables {

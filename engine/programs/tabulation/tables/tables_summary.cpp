@@ -5,7 +5,7 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
-#include "engine/data/scratch_units.h"
+#include "engine/files/scratch_units.h"
 #include "engine/programs/tabulation/tables/tables_bivariate.h"
 #include "engine/programs/tabulation/tables/tables_lines.h"
 #include "engine/programs/tabulation/tables/tables_state.h"

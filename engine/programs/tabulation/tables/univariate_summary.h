@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fixed_text.h"
+#include "engine/files/fixed_text.h"
 
 namespace korva::tables {
 

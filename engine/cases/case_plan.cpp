@@ -1,0 +1,61 @@
+// Making the case reader's plan; see case_plan.h.
+#include "engine/cases/case_plan.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace korva {
+
+namespace {
+
+// The plan of one entry: a window entry when its field is a character number of 1-8 columns
+// read into a 4-byte real and 8 bytes around it lie inside the case buffer (the case reader
+// checks the same bounds on the field).
+PlannedEntry plan_entry(const EntryColumns& c, int32_t k, int32_t buffer_length) {
+    PlannedEntry e{};
+    e.kind = PlannedEntry::kOther;
+    if (EntryColumns::at16(c.var, k) <= 0) {
+        e.kind = PlannedEntry::kNotRead;
+        return e;
+    }
+    const int32_t sl = EntryColumns::at16(c.loc, k), sw = EntryColumns::at16(c.wid, k);
+    const int32_t sd = EntryColumns::at16(c.dec, k), tl = EntryColumns::at16(c.wloc, k);
+    const bool shape = c.typ[k - 1] == 'C' && c.wtyp[k - 1] == 'F' &&
+                       EntryColumns::at16(c.wwid, k) == 4 && sw >= 1 && sw <= 8 && sd >= 0 &&
+                       sd <= field_conversion_detail::kMaxDecimals && tl >= 1;
+    if (!shape || sl < 1 || sl - 1 > buffer_length - sw) return e;
+    const int32_t before = sl - 1, after = buffer_length - before - sw, pad = 8 - sw;
+    int32_t window = 0;
+    if (before + sw >= 8) {
+        window = before + sw - 8;  // ends with the field
+        e.shift = 0;
+    } else if (after + sw >= 8) {
+        window = before;  // starts with the field
+        e.shift = static_cast<uint8_t>(8 * pad);
+    } else {
+        return e;
+    }
+    // Offsets beyond 16 bits (a case of many long records) are left to the field reader.
+    if (window > UINT16_MAX || tl - 1 > UINT16_MAX) return e;
+    e.window = static_cast<uint16_t>(window);
+    e.target = static_cast<uint16_t>(tl - 1);
+    e.pad = static_cast<uint8_t>(pad);
+    e.decimals = static_cast<uint8_t>(sd);
+    e.kind = PlannedEntry::kWindow;
+    return e;
+}
+
+}  // namespace
+
+void CasePlan::make(const EntryColumns& c, int32_t n, int32_t buffer_length) {
+    int32_t needed = 0;
+    for (int32_t k = 1; k <= n; ++k) {
+        const PlannedEntry e = plan_entry(c, k, buffer_length);
+        if (e.kind == PlannedEntry::kWindow) needed = std::max(needed, e.target + 4);
+        std::memcpy(bytes_ + kHeaderBytes + sizeof(PlannedEntry) * (k - 1), &e, sizeof e);
+    }
+    store_i32(bytes_, n);
+    store_i32(bytes_ + 4, needed);
+}
+
+}  // namespace korva

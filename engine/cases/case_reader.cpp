@@ -1,0 +1,482 @@
+// The case reader. Fields are converted straight from the case buffer, which is exactly the
+// case's records and two "*" guard bytes long: the field conversion refuses a field that does
+// not lie inside it, so a field reaching past the case is bad data and never read beyond.
+// The step's recode program runs on the case's values after its fields are converted; the
+// results of requested recode variables are converted back into the working record.
+
+#include "engine/cases/case_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/cases/case_plan.h"
+#include "engine/cases/input_dataset.h"
+#include "engine/core/dd_files.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_fields.h"
+#include "engine/core/print_service.h"
+#include "engine/core/run_mode.h"
+#include "engine/core/workspace_allocator.h"
+#include "engine/data/compiled_filter.h"
+#include "engine/data/dataset_descriptor.h"
+#include "engine/data/dictionary_records.h"
+#include "engine/data/entry_columns.h"
+#include "engine/data/filter_evaluation.h"
+#include "engine/data/filter_terms.h"
+#include "engine/files/field_conversion.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/format_text.h"
+#include "engine/files/little_endian.h"
+#include "engine/recode/compiled_program.h"
+#include "engine/recode/recode_executor.h"
+
+namespace korva {
+
+namespace {
+
+constexpr int32_t kDataReadMax = 4096;  // longest data record
+constexpr int32_t kGuardBytes = 2;      // "*" bytes after the case
+constexpr int32_t kStop = 1, kSkip = 2, kMd1 = 3, kMd2 = 4;
+constexpr int32_t kNoVariable = 99999;
+constexpr std::string_view kStars = "****************";  // fill of a failed code
+constexpr std::string_view kBlanks = "                ";
+
+// The descriptor's words through one checked fetch, for the per-case bookkeeping.
+class Words {
+public:
+    explicit Words(const Dataset& D)
+        : d_(D.workspace().bytes(D.id(), kDescriptorWords * Workspace::kWordBytes)) {}
+    int32_t get(DsdescWord f) const { return load_i32(d_ + Workspace::kWordBytes * f); }
+    void set(DsdescWord f, int32_t v) const { store_i32(d_ + Workspace::kWordBytes * f, v); }
+    void add(DsdescWord f, int32_t n) const { set(f, get(f) + n); }
+
+private:
+    unsigned char* d_;
+};
+
+// The plan of the open data file, if it has one.
+std::optional<CasePlan> case_plan(const Dataset& D) {
+    const int32_t at = D.get(PLANIX);
+    if (at == 0) return std::nullopt;
+    return CasePlan(D.workspace().bytes(at, CasePlan::bytes_for(D.get(NV))));
+}
+
+void open_data(const Dataset& D) {
+    if (D.get(STATE) == -1) {
+        PRTLIN(std::string_view("-***** SETDIC NOT CALLED"));
+        DSFAIL();
+    }
+    DdName name;
+    name.ref().sub(1, 4).assign(std::string_view("DATA"));
+    name.ref().sub(5, 4).assign(D.workspace().text(D.id() + SUFFIX, 4));
+    DdfcbRecord fcb;
+    int32_t maximum = kDataReadMax, reclen = 0;
+    DDOPEN(name, fcb, maximum, reclen, 1, 1);
+    // A byte 10 inside a binary field is data: such records end at their CR only.
+    for (int32_t k = 1; k <= D.get(NV); ++k) {
+        const char type = D.chr(TYPCOL, k);
+        if (type == 'F' || type == 'I') {
+            keep_line_feeds(fcb.slot);
+            break;
+        }
+    }
+    D.start_fcb(fcb);
+    const int32_t length = D.get(NRECS) * reclen + kGuardBytes;
+    D.set(STATE, length);
+    // The plan follows the case buffer in the same block, from the next word. It only speeds
+    // the reading up: when the workspace has no room for it the buffer comes alone, as before.
+    const int32_t buffer_words = (length + Workspace::kWordBytes - 1) / Workspace::kWordBytes;
+    const int32_t nv = D.get(NV);
+    int32_t nbytes = buffer_words * Workspace::kWordBytes + CasePlan::bytes_for(nv);
+    int32_t block = WSGET(nbytes, 0);
+    D.set(PLANIX, block == 0 ? 0 : block + buffer_words);
+    if (block == 0) {
+        nbytes = length;
+        block = WSGET(nbytes, 1);
+    }
+    D.set_case_buffer(block);
+    // Planned only over entries the columns hold: a shorter plan is never used.
+    const int32_t entries = D.get(NENTRY);
+    if (auto plan = case_plan(D))
+        plan->make(EntryColumns(D, entries), std::min(nv, entries), length);
+    for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, NRELS, EOFFLG, EOFRUN, BADFLG, NBADF})
+        D.set(f, 0);
+}
+
+// Reads the records of one case; false at the end of the data (message 133 when it ends
+// inside a case).
+bool read_case(const Dataset& D, TextRef buffer) {
+    DdfcbRecord& fcb = D.fcb();
+    const int32_t nrecs = D.get(NRECS);
+    const int32_t reclen = fcb.record_length;
+    int32_t length = 0, end = 0;
+    for (int32_t r = 0; r < nrecs; ++r) {
+        DDREAD(fcb, buffer.sub(r * reclen + 1, reclen), length, end);
+        if (end != 0) {
+            if (r > 0) {
+                print_message_line(msg::kLastCaseIncomplete);
+                DSFAIL();
+            }
+            return false;
+        }
+    }
+    buffer.sub(nrecs * reclen + 1, kGuardBytes).fill('*');
+    return true;
+}
+
+// BADDAT on one bad field of the current case: false when the case is passed over, else the
+// case is marked bad.
+bool bad_field(const Dataset& D, TextRef record, int32_t number, int32_t md1, int32_t md2,
+               int32_t decimals, int32_t location, int32_t width, char type, int32_t run_mode) {
+    int32_t count = D.get(NBADF), last = D.get(LASTBAD);
+    const int32_t result = BADDAT(record, count, D.get(BADMODE), number, md1, md2, decimals,
+                                  location, width, type, run_mode, last);
+    D.set(NBADF, count);
+    D.set(LASTBAD, last);
+    if (result == 1) return false;
+    D.set(BADFLG, 1);
+    return true;
+}
+
+// A missing-data code in working form (a real for an "F" field, else an integer in units of
+// the working decimals) as the real number it stands for; absent codes become the markers.
+int32_t code_as_real(int32_t code, char wtype, int32_t wdec) {
+    if (wtype == 'F') return code;
+    if (code == kMd1Absent) return std::bit_cast<int32_t>(kMd1AbsentReal);
+    if (code == kMd2Absent) return std::bit_cast<int32_t>(kMd2AbsentReal);
+    char src[4], dst[4];
+    store_i32(src, code);
+    int32_t status = 0;
+    CNVFLD(TextView(src, 4), 1, 4, wdec, 'I', TextRef(dst, 4), 1, 4, 0, 'F', TextView(), status);
+    return status == 0 ? load_i32(dst) : std::bit_cast<int32_t>(kMd1AbsentReal);
+}
+
+// Converts requested entry k into the working record; false when the case is passed over.
+bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, TextRef record,
+                   int32_t k, int32_t run_mode) {
+    const char type = static_cast<char>(c.typ[k - 1]);
+    const char wtype = static_cast<char>(c.wtyp[k - 1]);
+    const int32_t wloc = EntryColumns::at16(c.wloc, k), wwid = EntryColumns::at16(c.wwid, k);
+    const int32_t wdec = EntryColumns::at16(c.wdec, k);
+    const int32_t loc = EntryColumns::at16(c.loc, k), wid = EntryColumns::at16(c.wid, k);
+    const int32_t dec = EntryColumns::at16(c.dec, k);
+    int32_t status = 0;
+    // The variable number and the codes are wanted only for a bad field.
+    auto bad = [&] {
+        return bad_field(D, record, EntryColumns::at16(c.var, k), EntryColumns::at32(c.md1, k),
+                         EntryColumns::at32(c.md2, k), wdec, wloc, wwid, wtype, run_mode);
+    };
+    if (run_mode == 0 || type == 'A') {
+        convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
+        return status == 0 || bad();
+    }
+    // Run mode: through a real temporary, so a bad field takes its code as a number. The
+    // temporary has 8 bytes: a 4-byte real would lose the digits of a field of 9.
+    constexpr int kTemp = 8;
+    char temp[kTemp];
+    CNVFLD(buffer, loc, wid, dec, type, TextRef(temp, kTemp), 1, kTemp, 0, 'F', TextView(), status);
+    if (status != 0 &&
+        !bad_field(D, TextRef(temp, kTemp), EntryColumns::at16(c.var, k),
+                   code_as_real(EntryColumns::at32(c.md1, k), wtype, wdec),
+                   code_as_real(EntryColumns::at32(c.md2, k), wtype, wdec), 0, 1, kTemp, 'F',
+                   run_mode))
+        return false;
+    const double value = load_f64(temp);
+    const bool missing = value == kMd1AbsentReal || value == kMd2AbsentReal;
+    CNVFLD(TextView(temp, kTemp), 1, kTemp, 0, 'F', record, wloc, wwid, missing ? 0 : wdec, wtype,
+           TextView(), status);
+    const bool overflow = (wtype == 'C' || wtype == 'D') && record(wloc) == '*';
+    return (status == 0 && !overflow) || bad();
+}
+
+// Converts requested entries 1..nv into the working record; false when one passes the case
+// over. Outside run mode the pass's plan reads the usual fields (character numbers into
+// 4-byte reals) itself; convert_entry reads the others, and any field that is not a plain
+// integer.
+bool convert_entries(const Dataset& D, const EntryColumns& c, TextView buffer, TextRef record,
+                     int32_t nv, int32_t run_mode) {
+    auto other = [&](int32_t k) { return convert_entry(D, c, buffer, record, k, run_mode); };
+    const std::optional<CasePlan> plan = run_mode == 0 ? case_plan(D) : std::nullopt;
+    if (plan && plan->count() == nv && plan->record_needed() <= record.size())
+        return plan->convert(buffer.data(), record.data(), other);
+    for (int32_t k = 1; k <= nv; ++k)
+        if (EntryColumns::at16(c.var, k) > 0 && !other(k)) return false;
+    return true;
+}
+
+// Replaces the values of the nv requested entries that equal MD1, or lie at or beyond MD2 on
+// its side of zero, by the missing-data marker (the record taken as 4-byte values).
+void substitute_missing(const Dataset& D, const EntryColumns& c, TextRef record, int32_t nv) {
+    const bool real = static_cast<char>(D.get(CONV)) == 'F';
+    for (int32_t k = 1; k <= nv; ++k) {
+        if (4 * k > record.size()) break;
+        char* v = record.data() + 4 * (k - 1);
+        const int32_t m1 = EntryColumns::at32(c.md1, k), m2 = EntryColumns::at32(c.md2, k);
+        if (real) {
+            const float x = load_f32(v), c1 = std::bit_cast<float>(m1),
+                        c2 = std::bit_cast<float>(m2);
+            if (x == c1 || (c2 >= 0 ? x >= c2 : x <= c2)) store_f32(v, kMd1AbsentReal);
+        } else {
+            const int32_t x = load_i32(v);
+            if (x == m1 || (m2 >= 0 ? x >= m2 : x <= m2)) store_i32(v, kMd1Absent);
+        }
+    }
+}
+
+// The loaded recode program's blocks as REXEC reads them, with the dataset's codes of the
+// recode range (one per variable-list position).
+RecodeBlocks recode_blocks(const Dataset& D) {
+    Workspace& W = D.workspace();
+    auto block = [&](int32_t word, int32_t count, int32_t size) {
+        const int32_t n = std::max(count, 0) * size;
+        return std::span<uint8_t>(n > 0 ? W.bytes(word, n) : nullptr, static_cast<size_t>(n));
+    };
+    const int32_t slot = RCLCOM.first_slot - 1;
+    return RecodeBlocks{block(RCLCOM.atable, RCLCOM.NATAB, kAtabBytes),
+                        block(RCLCOM.ltable, RCLCOM.NLTAB, kLtabBytes),
+                        block(RCLCOM.reset, RCLCOM.NRSET, 4),
+                        block(RCLCOM.constants, RCLCOM.NCONS, 4),
+                        block(RCLCOM.values, RCLCOM.NVAR, 4),
+                        block(D.get(MD1COL) + slot, RCLCOM.NVAR, 4),
+                        block(D.get(MD2COL) + slot, RCLCOM.NVAR, 4)};
+}
+
+// The dictionary variables of the recode program from the case into the value array; false
+// when a bad one passes the case over.
+bool load_recode_values(const Dataset& D, const EntryColumns& c, TextView buffer,
+                        int32_t run_mode) {
+    Workspace& W = D.workspace();
+    TextRef values = W.text(RCLCOM.values, 4 * RCLCOM.NVAR);
+    char missing[4];
+    store_f32(missing, kMd1AbsentReal);
+    for (int32_t k = 1; k <= RCLCOM.NVAR; ++k) {
+        const int32_t e = W.i16(RCLCOM.slots_a, k);
+        if (e == 0) continue;
+        const char type = static_cast<char>(c.typ[e - 1]);
+        const bool alpha = type == 'A';
+        const int32_t at = 4 * (k - 1) + 1;
+        int32_t status = 0;
+        CNVFLD(buffer, EntryColumns::at16(c.loc, e), EntryColumns::at16(c.wid, e),
+               EntryColumns::at16(c.dec, e), type, values, at, 4, 0, alpha ? 'A' : 'F',
+               alpha ? TextView(missing, 4) : TextView(), status);
+        if (status != 0 &&
+            !bad_field(D, values, EntryColumns::at16(c.var, e), EntryColumns::at32(c.md1, e),
+                       EntryColumns::at32(c.md2, e), 0, at, 4, 'F', run_mode))
+            return false;
+    }
+    return true;
+}
+
+// The values of the recode variables that are requested into their working fields; false
+// when a bad one passes the case over.
+bool store_recode_results(const Dataset& D, const EntryColumns& c, TextRef record,
+                          int32_t run_mode) {
+    Workspace& W = D.workspace();
+    const TextView values = W.text(RCLCOM.values, 4 * RCLCOM.NVAR);
+    for (int32_t k = 1; k <= RCLCOM.NVAR; ++k) {
+        const int32_t i = W.i16(RCLCOM.slots_b, k);
+        if (i == 0) continue;
+        const char wtype = static_cast<char>(c.wtyp[i - 1]);
+        const int32_t wloc = EntryColumns::at16(c.wloc, i), wwid = EntryColumns::at16(c.wwid, i);
+        const int32_t wdec = EntryColumns::at16(c.wdec, i);
+        const int32_t at = 4 * (k - 1) + 1;
+        int32_t status = 0;
+        if (wtype == 'A') {
+            const int32_t n = std::min(wwid, 4);
+            CNVFLD(values, at, n, 0, 'A', record, wloc, n, 0, 'A', TextView(), status);
+        } else {
+            const float value = load_f32(values.data() + at - 1);
+            const bool missing = value == kMd1AbsentReal || value == kMd2AbsentReal;
+            CNVFLD(values, at, 4, 0, 'F', record, wloc, wwid, missing ? 0 : wdec, wtype, TextView(),
+                   status);
+            if (run_mode != 0 && (wtype == 'C' || wtype == 'D') && record(wloc) == '*') status = -1;
+        }
+        if (status != 0 &&
+            !bad_field(D, record, EntryColumns::at16(c.var, i), EntryColumns::at32(c.md1, i),
+                       EntryColumns::at32(c.md2, i), wdec, wloc, wwid, wtype, run_mode))
+            return false;
+    }
+    return true;
+}
+
+// Runs the recode program on the values in the value array; stmt OUT with result 5.
+int32_t run_recode(const Dataset& D, int32_t& stmt) {
+    RCEOF.at_end = D.get(EOFFLG);
+    int32_t result = 0;
+    REXEC(recode_blocks(D), result, stmt);
+    return result;
+}
+
+// The REXEC error line, with the bound that ended the run when one did (bound: a message).
+void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
+    constexpr std::string_view kFormat = "('0*****REXEC ERROR: CASE',I7,' RECODE STMT ',I4)";
+    const FormatValue items[] = {D.get(NDELIV) + 1, stmt};
+    std::vector<std::string> lines;
+    format_write(kFormat, items, lines);
+    for (const std::string& line : lines) PRTLIN(line);
+    if (bound == 0 && RCEOF.bound_passed != 0) bound = msg::kRecodeInstructionBound;
+    if (bound == msg::kRecodeInstructionBound) print_message(bound, {kMaxInstructionsPerCase});
+    if (bound == msg::kRecodeReleaseBound) print_message(bound, {kMaxReleasesInARow});
+}
+
+}  // namespace
+
+int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int32_t md1,
+               int32_t md2, int32_t decimals, int32_t location, int32_t width, char type,
+               int32_t run_mode, int32_t& last) {
+    ++count;
+    if (mode == kStop) {
+        if (number != last) {
+            FixedText<5> id;
+            VARID(number, id, 5, 2, 1);
+            print_message(msg::kBadDataStop, {id.str()});
+            last = number;
+        }
+        return 0;
+    }
+    if (mode != kMd1 && mode != kMd2) return 1;
+    const int32_t code = mode == kMd1 ? md1 : md2;
+    const bool absent = code == kMd1Absent || code == kMd2Absent;
+    TextRef field = record.sub(location, width);
+    char src[4];
+    store_i32(src, code);
+    int32_t status = 0;
+    bool blank_fill = false;
+    switch (type) {
+        case 'F':
+            CNVFLD(TextView(src, 4), 1, 4, 0, 'F', record, location, width, 0, 'F', kStars, status);
+            break;
+        case 'A':
+            field.fill(kBlank);
+            break;
+        case 'D':
+            if (absent) {
+                field.fill(kBlank);
+            } else {
+                CNVFLD(TextView(src, 4), 1, 4, decimals, 'I', record, location, width, decimals,
+                       'D', kStars, status);
+            }
+            break;
+        default:
+            blank_fill = absent && run_mode != 0;
+            CNVFLD(TextView(src, 4), 1, 4, absent ? 0 : decimals, 'I', record, location, width,
+                   absent ? 0 : decimals, type, blank_fill ? kBlanks : kStars, status);
+            break;
+    }
+    // In run mode an absent code in a character field is written as blanks.
+    if (blank_fill && type == 'C' && record(location) == '*') field.fill(kBlank);
+    return 0;
+}
+
+void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
+    const Dataset D(W, dataset);
+    status = 0;
+    if (D.get(STATE) < 1) open_data(D);
+    const int32_t filter = D.get(FILTIX);
+    if (filter != 0) {
+        std::memcpy(FLTCOM.bytes.data(), W.bytes(filter, kFilterBytes), kFilterBytes);
+    } else {
+        FLTCOM.set_term_count(0);
+    }
+    CNVCAS(dataset, record, status, W);
+}
+
+void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
+    const Dataset D(W, dataset);
+    const Words S(D);
+    const EntryColumns c(D, S.get(NENTRY));
+    TextRef buffer = W.text(D.case_buffer(), S.get(STATE));
+    const int32_t nv = S.get(NV);
+    const int32_t run_mode = GETMOD();
+    const bool recode = S.get(RECFLG) != 0;
+    auto finish = [&](int32_t s) {
+        status = s;
+        CLSDS(dataset, 0, W);
+    };
+    // Missing-value substitution and the end of a delivered case.
+    auto deliver = [&] {
+        if (S.get(MDSUB) == 1) substitute_missing(D, c, record, nv);
+        if (S.get(BADFLG) != 0) {
+            S.add(NBADC, 1);
+            if (S.get(BADMODE) == kStop) return finish(2);
+        }
+        S.add(NDELIV, 1);
+        status = 0;
+    };
+    // End of the data: the recode program's end-of-file run may still deliver one case. An
+    // error in that run fails the reading like an error on any other case.
+    auto end_of_data = [&] {
+        S.set(EOFFLG, 1);
+        if (!recode || RCEOF.run_at_end == 0) return finish(1);
+        S.set(EOFRUN, 1);
+        int32_t stmt = 0;
+        const int32_t result = run_recode(D, stmt);
+        if (result == kResultKeep) {
+            if (!store_recode_results(D, c, record, run_mode)) return finish(1);
+            return deliver();
+        }
+        if (result == kResultReject || result == kResultRelease || result == kResultEnd)
+            return finish(1);
+        print_recode_error(D, stmt);
+        finish(2);
+    };
+    bool again = S.get(REPEAT) != 0;  // the same input case once more
+    while (true) {
+        if (!again) {
+            if (S.get(EOFRUN) != 0) return finish(1);
+            S.set(BADFLG, 0);
+            S.set(NBADF, 0);
+            if (!read_case(D, buffer)) return end_of_data();
+            S.set(LASTBAD, kNoVariable);
+            if (FLTCOM.term_count() > 0) {
+                std::array<float, kFilterTerms> values{};
+                if (!filter_term_values(D, c, buffer, values)) {
+                    S.add(NFBAD, 1);
+                    continue;
+                }
+                if (!FLTEVL(values)) continue;
+            }
+        }
+        again = false;
+        S.set(REPEAT, 0);
+        S.set(EOFFLG, 0);
+        if (!convert_entries(D, c, buffer, record, nv, run_mode)) continue;
+        if (recode) {
+            if (!load_recode_values(D, c, buffer, run_mode)) continue;
+            if (S.get(BADFLG) != 0 && S.get(BADMODE) == kStop) {
+                S.add(NBADC, 1);
+                return finish(2);
+            }
+            int32_t stmt = 0;
+            const int32_t result = run_recode(D, stmt);
+            if (result == kResultReject) continue;
+            if (result == kResultEnd) return end_of_data();
+            if (result != kResultKeep && result != kResultRelease) {
+                print_recode_error(D, stmt);
+                return finish(2);
+            }
+            if (result == kResultRelease) {
+                // A program that releases every case would deliver the same case for ever.
+                S.add(NRELS, 1);
+                if (S.get(NRELS) > kMaxReleasesInARow) {
+                    print_recode_error(D, stmt, msg::kRecodeReleaseBound);
+                    return finish(2);
+                }
+                S.set(REPEAT, 1);
+            } else {
+                S.set(NRELS, 0);
+            }
+            if (!store_recode_results(D, c, record, run_mode)) continue;
+        }
+        return deliver();
+    }
+}
+
+}  // namespace korva

@@ -1,0 +1,44 @@
+// Case reader: RDCASE delivers the cases of an open dataset as working records (opening the
+// data file on its first call), with the filter, field conversion, the BADDATA option, the
+// step's recode program (REXEC) and missing-data substitution; CNVCAS is one call's work,
+// BADDAT the option on one bad field.
+// Its state is kept per dataset in DSDESC, so datasets may be read alternately.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/workspace.h"
+#include "engine/files/fixed_text.h"
+
+namespace korva {
+
+// Releases (recode result 3) of one input case in a row that RDCASE delivers: far more cases
+// than any program makes of one input case; past them the reading fails as after an error.
+inline constexpr int32_t kMaxReleasesInARow = 100'000;
+
+// status OUT 0: a case is in record; 1: end of data; 2: stopped by an error. After 1 or 2 the
+// dataset has been closed with CLSDS mode 0, so the next call starts again at the first case.
+void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
+// One call of the reader on an opened data file (RDCASE's step after the open).
+void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
+// Applies BADDATA mode (1 STOP, 2 SKIP, 3 MD1, 4 MD2) to the bad working field
+// record(location..location+width-1) of variable number: result 1 pass over the case, 0 dealt
+// with. count IN/OUT: bad fields of the case; last IN/OUT: variable last reported by STOP.
+int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int32_t md1,
+               int32_t md2, int32_t decimals, int32_t location, int32_t width, char type,
+               int32_t run_mode, int32_t& last);
+
+// Exact hand-over of values that are copied rather than computed on (identifiers written into
+// output datasets or listed): the working record holds 4-byte reals, exact to 7 digits only, so
+// these read the field of the case RDCASE delivered last straight from the case buffer.
+// copied_text: the field's characters as the data file holds them, into text (cut or padded
+// with blanks to text's length); false, text unchanged, when entry has no field in the case (a
+// recode variable), the step's recode program stores the entry's value, or no case is at hand
+// (before the first case, after the end).
+bool copied_text(int32_t dataset, int32_t entry, Workspace& W, TextRef text);
+// copied_value: the field's number as an 8-byte real (exact to 15 digits); none when the entry
+// has no field, no case is at hand, or the field does not hold a number.
+std::optional<double> copied_value(int32_t dataset, int32_t entry, Workspace& W);
+
+}  // namespace korva

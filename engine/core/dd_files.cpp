@@ -1,0 +1,173 @@
+// Files by definition name: DDOPEN decides the record length (the definition's, else the first
+// line's), DDREAD pads or cuts records to it, DDWRITE/DDWRIT2 write them, DDCLOSE frees the unit.
+// A definition record length longer than the caller's buffer is refused as an over-long first
+// line is, so no record is ever stored past the buffer the caller sized.
+#include "engine/core/dd_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "engine/core/guarded_files.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/text_edit.h"
+#include "engine/files/file_manager.h"
+
+namespace korva {
+
+namespace {
+
+// Record lengths and maxima are 16-bit fields of the control record.
+constexpr int32_t kLengthMax = 32767;
+// Tab stops of the line reader, which DDLRECL measures as it expands them.
+constexpr int32_t kTabStop = 8;
+
+void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_end) {
+    if (fcb.state != '1') stop_with_message(msg::kDdNotOpen, {int32_t{fcb.unit}});
+    if (fcb.input == 1)
+        stop_with_file_message(msg::kDdWriteToInput, msg::kDdWriteToInputName, fcb.file);
+    int32_t n = fcb.record_length;
+    if (fcb.variable == 1) {
+        if (length < 0 || length > fcb.maximum) stop_with_message(msg::kDdLengthInvalid);
+        n = length;
+    }
+    // The record and its line end are gathered in the slot (FWRITEB) from a buffer on the
+    // stack: no heap allocation per record, and a system write only per block of records.
+    std::array<char, kLengthMax + 2> record;
+    // A fixed-length record is always record-length characters: a shorter buffer is padded
+    // with blanks rather than read past.
+    const int32_t given = std::clamp(buffer.size(), 0, n);
+    if (given > 0) std::memcpy(record.data(), buffer.data(), static_cast<size_t>(given));
+    std::memset(record.data() + given, kBlank, static_cast<size_t>(n - given));
+    if (line_end) {
+        record[static_cast<size_t>(n)] = '\r';
+        record[static_cast<size_t>(n) + 1] = '\n';
+        n += 2;
+    }
+    if (n > 0) FWRITEB(fcb.slot, record.data(), n);
+}
+
+}  // namespace
+
+void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, int32_t kind,
+            int32_t direction) {
+    if (name.trimmed_size() == 0) stop_with_message(msg::kDdBlankName);
+    fcb.ddname = DdName(name);
+    if (direction == 1 || direction == 3) {
+        fcb.input = 1;
+    } else if (direction == 0 || direction == 2) {
+        fcb.input = 0;
+    } else {
+        stop_with_message(msg::kDdDirection, {direction});
+    }
+    if (kind >= 0 && kind <= 2) {
+        fcb.variable = 0;
+    } else if (kind >= 3 && kind <= 7) {
+        fcb.variable = 1;
+    } else {
+        stop_with_message(msg::kDdKind, {kind});
+    }
+    if (maximum <= 0 || maximum > kLengthMax) stop_with_message(msg::kDdMaximum, {maximum});
+    fcb.maximum = static_cast<int16_t>(maximum);
+
+    fcb.file = FileName();
+    int32_t unit = 0;
+    int32_t defined_length = 0;
+    // What a step reads, no output of the step may replace.
+    if (fcb.input == 1) guard_step_input(name);
+    ALLUN(name, unit, fcb.file, defined_length, direction);
+    if (unit <= 0) stop_with_message(msg::kDdNoUnit);
+    fcb.unit = static_cast<int16_t>(unit);
+    if (defined_length != 0) fcb.record_length = static_cast<int16_t>(defined_length);
+
+    FileName os_name;
+    TRIMST(fcb.file, os_name);
+    if (fcb.input == 0) {
+        fcb.record_length = static_cast<int16_t>(maximum);
+        if (FOPEN(fcb.slot, os_name.str(), kAccessWrite) < 0) {
+            stop_with_file_message(msg::kDdCannotCreate, msg::kDdCannotCreateName, fcb.file);
+        }
+    } else {
+        if (FOPEN(fcb.slot, os_name.str(), kAccessRead) < 0) {
+            stop_with_file_message(msg::kDdCannotOpen, msg::kDdCannotOpenName, fcb.file);
+        }
+        int32_t length = defined_length;
+        if (length == 0 && fcb.variable == 0) length = DDLRECL(fcb.slot);
+        if (length > maximum) {
+            stop_with_file_message(msg::kDdFirstLineTooLong, msg::kDdFirstLineTooLongName,
+                                   fcb.file);
+        }
+        // An empty first line or file, and variable-length files without a defined length,
+        // take the caller's maximum.
+        fcb.record_length = static_cast<int16_t>(length <= 0 ? maximum : length);
+        fcb.maximum = fcb.record_length;
+        maximum = fcb.record_length;
+        reclen = fcb.record_length;
+    }
+    fcb.state = '1';
+}
+
+void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
+    std::array<char, kRecordLineBuffer> line;
+    // A fixed-length record is read in place: every column after its text is blanked below,
+    // so what the reader stores there does not show; a longer line's rest goes to the line
+    // buffer. A variable-length record must leave the columns after it as they were, so it is
+    // read whole into the line buffer and copied.
+    const bool in_place = fcb.variable == 0 && fcb.maximum <= fcb.record_length;
+    LineTarget target{line.data(), kRecordLineBuffer, line, kRecordLineBuffer};
+    if (in_place) {
+        target.head = buffer.data();
+        target.keep = std::min<int32_t>(buffer.size(), fcb.record_length);
+    }
+    LineRead got = read_line(fcb.slot, target);
+    if (!got.read) {
+        end = 1;
+        length = 0;
+        return;
+    }
+    end = 0;
+    // The reader counts up to the line's first LF, and only in the line just read: a NUL
+    // before any LF leaves the line without end, as does a last line without CR.
+    if (got.lf < 0) stop_with_message_line(msg::kDdLineWithoutEnd);
+    int32_t n = got.lf;
+    if (n > fcb.maximum) {
+        print_message_line(msg::kDdRecordCut);
+        n = fcb.maximum;
+    }
+    if (!in_place) buffer.sub(1, n).assign(TextView(line.data(), n));
+    if (fcb.variable == 0 && n < fcb.record_length) {
+        buffer.sub(n + 1, fcb.record_length - n).fill(kBlank);
+        length = fcb.record_length;
+    } else {
+        length = n;
+    }
+}
+
+void DDWRITE(DdfcbRecord& fcb, TextView buffer, int32_t length) {
+    write_record(fcb, buffer, length, true);
+}
+
+void DDWRIT2(DdfcbRecord& fcb, TextView buffer, int32_t length) {
+    write_record(fcb, buffer, length, false);
+}
+
+void DDCLOSE(DdfcbRecord& fcb) {
+    FREUNT(fcb.unit);
+    FDETACH(fcb.slot);
+    fcb.state = '0';
+}
+
+int32_t DDLRECL(int32_t slot) {
+    int32_t count = 0;
+    while (true) {
+        char c = 0;
+        FGETC(slot, c);
+        if (c == '\n' || c == kEndOfFileChar) break;
+        count = c == '\t' ? (count / kTabStop + 1) * kTabStop : count + 1;
+    }
+    FREWIND(slot);
+    return count == 0 ? -1 : count;
+}
+
+}  // namespace korva

@@ -1,0 +1,46 @@
+// Files by definition name: text files of records (dictionaries, data, the setup, exchange
+// files) opened by their definition name into a caller-owned control record DDFCB, read and
+// written record by record through the file manager, and closed. Reads and writes never pass
+// the caller's record buffer.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/unit_table.h"
+#include "engine/files/fixed_text.h"
+
+namespace korva {
+
+// Longest line the record reader takes, with its LF and NUL.
+inline constexpr int32_t kRecordLineBuffer = 4099;
+
+// File control record of one file opened by definition name; lives in the caller's storage.
+// Written by DDOPEN and DDCLOSE only.
+struct DdfcbRecord {
+    DdName ddname;              // the definition name it was opened by
+    FileName file;              // the file name from the unit table
+    int16_t unit = 0;           // unit bound to the name
+    int32_t slot = -1;          // file-manager slot
+    int16_t record_length = 0;  // output: the maximum; input: see DDOPEN
+    int16_t maximum = 0;        // longest record the caller's buffer takes
+    int16_t input = 0;          // 1 input, 0 output
+    int16_t variable = 0;       // 1 variable-length records, 0 fixed-length
+    char state = '0';           // '1' open, '0' closed
+};
+
+// Opens the file of name for direction 0 (output) or 1 (input) with record kind 0-2 (fixed) or
+// 3-7 (variable). maximum IN/OUT and OUT reclen: for input both receive the record length.
+void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, int32_t kind,
+            int32_t direction);
+// Reads the next record into buffer; OUT length, OUT end (1 and length 0 at end of file).
+void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end);
+// Writes one record and CR LF (fixed-length files: the record length, blank-padded).
+void DDWRITE(DdfcbRecord& fcb, TextView buffer, int32_t length);
+// As DDWRITE without the line end.
+void DDWRIT2(DdfcbRecord& fcb, TextView buffer, int32_t length);
+// Closes the file and frees its unit.
+void DDCLOSE(DdfcbRecord& fcb);
+// Length of the first line of the open file on slot, -1 when 0; leaves the file at its start.
+int32_t DDLRECL(int32_t slot);
+
+}  // namespace korva

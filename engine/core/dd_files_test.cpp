@@ -1,0 +1,324 @@
+// Files by definition name: the record length an input file gets, padding and cutting of
+// records, the refusal of records longer than the caller's buffer, and writing records.
+#include "engine/core/dd_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/testing/service_fixture.h"
+#include "engine/core/unit_table.h"
+
+namespace korva {
+namespace {
+
+using namespace std::literals;
+
+using testing::ServiceFixture;
+
+class DdFiles : public ServiceFixture {
+protected:
+    DdFiles() { UNITAB = UnitabRecord{}; }
+    // Defines name for path with the given definition record length.
+    void define(std::string_view name, std::string_view path, int32_t reclen = 0) {
+        int32_t ierr = -1;
+        DEFDD(name, path, reclen, 0, ierr);
+        ASSERT_EQ(ierr, 0);
+    }
+    void open_input(DdfcbRecord& fcb, int32_t maximum, int32_t kind = 1) {
+        int32_t reclen = -1;
+        DDOPEN("DATAIN"sv, fcb, maximum, reclen, kind, 1);
+        opened_length = reclen;
+        opened_maximum = maximum;
+    }
+    int32_t opened_length = 0;
+    int32_t opened_maximum = 0;
+};
+
+TEST_F(DdFiles, FixedRecordsPaddedAndCut) {
+    put_crlf("/mem/in.dat", {std::string(80, 'a'), std::string(60, 'b'), std::string(100, 'c')});
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    EXPECT_EQ(opened_length, 80);
+    EXPECT_EQ(opened_maximum, 80);
+    EXPECT_EQ(fcb.state, '1');
+
+    std::string buffer(80, '#');
+    int32_t length = 0, end = -1;
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 80);
+    EXPECT_EQ(end, 0);
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 80);
+    EXPECT_EQ(buffer, std::string(60, 'b') + std::string(20, ' '));
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 80);
+    EXPECT_EQ(buffer, std::string(80, 'c'));
+    EXPECT_EQ(printed_messages(), (std::vector<std::string>{as_printed(message_text(231))}));
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(length, 0);
+    DDCLOSE(fcb);
+    EXPECT_EQ(fcb.state, '0');
+    EXPECT_EQ(UNITAB.ustat[0], 0);
+}
+
+TEST_F(DdFiles, FirstLineLongerThanMaximumStops) {
+    put_crlf("/mem/in.dat", {std::string(80, 'a')});
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    expect_stop([&] { open_input(fcb, 70); });
+    std::vector<std::string> printed = printed_messages();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0], formatted(228));
+    EXPECT_EQ(printed[1], as_printed(message_text(229) + "/mem/in.dat"));
+}
+
+TEST_F(DdFiles, DefinitionLengthAboveMaximumIsRefused) {
+    // Without the check the 120-character records would be stored into an 80-character buffer.
+    put_crlf("/mem/in.dat", {std::string(120, 'a')});
+    define("DATAIN", "/mem/in.dat", 120);
+    DdfcbRecord fcb;
+    expect_stop([&] { open_input(fcb, 80); });
+    EXPECT_EQ(printed_messages().at(0), formatted(228));
+}
+
+TEST_F(DdFiles, DefinitionLengthWithinMaximumIsUsed) {
+    put_crlf("/mem/in.dat", {"short"});
+    define("DATAIN", "/mem/in.dat", 40);
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    EXPECT_EQ(opened_length, 40);
+    EXPECT_EQ(opened_maximum, 40);
+    std::string buffer(80, '#');
+    int32_t length = 0, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 40);
+    EXPECT_EQ(buffer, "short" + std::string(35, ' ') + std::string(40, '#'));
+}
+
+TEST_F(DdFiles, EmptyFileTakesMaximum) {
+    put_bytes("/mem/in.dat", "");
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    EXPECT_EQ(opened_length, 80);
+    std::string buffer(80, '#');
+    int32_t length = -1, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(DdFiles, VariableRecordsKeepTheirLength) {
+    put_crlf("/mem/in.dat", {std::string(30, 'l'), std::string(12, 's')});
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    open_input(fcb, 80, 3);
+    std::string buffer(80, '#');
+    int32_t length = 0, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 12);
+    // Only the line just read counts, not what the longer line before left.
+    EXPECT_EQ(buffer, std::string(12, 's') + std::string(18, 'l') + std::string(50, '#'));
+}
+
+TEST_F(DdFiles, LastLineWithoutLineEndStops) {
+    put_bytes("/mem/in.dat", "first\r\nlast");
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    open_input(fcb, 80, 3);
+    std::string buffer(80, ' ');
+    int32_t length = 0, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    expect_stop([&] { DDREAD(fcb, buffer, length, end); });
+    EXPECT_EQ(printed_messages().back(), as_printed(message_text(230)));
+}
+
+// One record as DDREAD leaves it: the caller's whole buffer, the length and the end flag.
+struct RecordRead {
+    std::string buffer;
+    int32_t length;
+    int32_t end;
+};
+
+struct RecordCase {
+    const char* label;
+    std::string bytes;
+    std::vector<RecordRead> reads;  // in order, each into the buffer as the last one left it
+    int32_t stop_message = 0;       // fatal message of the read after them, 0 none
+    struct {
+        int32_t kind = 1;     // 1 fixed, 3 variable
+        int32_t defined = 4;  // the definition's record length, 0 none
+        int32_t maximum = 4;  // also the caller's buffer size, filled with '#'
+    } file = {};
+};
+
+TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
+    const std::string x511(511, 'x');
+    const std::string pad9(9, ' ');
+    const RecordCase cases[] = {
+        {"an LF alone ends a record",
+         "ab\ncd\r\n",
+         {{"ab  ", 4, 0}, {"cd  ", 4, 0}, {"cd  ", 0, 1}}},
+        {"variable records ended by LF alone leave the rest of the buffer",
+         "abc\ndef\n",
+         {{"abc#####", 3, 0}, {"def#####", 3, 0}, {"def#####", 0, 1}},
+         0,
+         {3, 0, 8}},
+        {"a tab is expanded in the record", "a\tb\r\n", {{"a       b   ", 12, 0}}, 0, {1, 12, 12}},
+        {"a tab that crosses the maximum is cut with the record",
+         "abcdefgh\tzz\r\n",
+         {{"abcdefgh  ", 10, 0}},
+         0,
+         {1, 10, 10}},
+        {"character 26 inside a line ends the record",
+         "ab\x1a"
+         "cd\r\n",
+         {{"ab  ", 4, 0}, {"cd  ", 4, 0}, {"cd  ", 0, 1}}},
+        {"character 26 opening a line is the end and leaves the buffer",
+         "abc\r\n\x1arest\r\n",
+         {{"abc ", 4, 0}, {"abc ", 0, 1}}},
+        {"an empty line is a blank record", "\r\nab\r\n", {{"    ", 4, 0}, {"ab  ", 4, 0}}},
+        {"CR LF split across a block is one line end",
+         x511 + "\r\nnext\r\n",
+         {{x511 + pad9, 520, 0}, {"next" + std::string(516, ' '), 520, 0}},
+         0,
+         {1, 520, 520}},
+        {"after a line ended by LF alone, a last line without end is refused",
+         "first\r\nab\ncd",
+         {{"first ", 6, 0}, {"ab    ", 6, 0}},
+         230,
+         {1, 6, 6}},
+        {"a NUL before the line end leaves the line without end", "a\0b\r\n"s, {}, 230},
+        {"a NUL in the line after one ended by LF leaves it without end", "a\nb\0c\r\n"s,
+         {{"a   ", 4, 0}}, 230},
+    };
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        clear_listing();
+        put_bytes("/mem/r.dat", c.bytes);
+        UNITAB = UnitabRecord{};
+        define("DATAIN", "/mem/r.dat", c.file.defined);
+        DdfcbRecord fcb;
+        open_input(fcb, c.file.maximum, c.file.kind);
+        std::string buffer(static_cast<size_t>(c.file.maximum), '#');
+        for (const RecordRead& r : c.reads) {
+            int32_t length = -1, end = -1;
+            DDREAD(fcb, buffer, length, end);
+            EXPECT_EQ(buffer, r.buffer);
+            EXPECT_EQ(length, r.length);
+            EXPECT_EQ(end, r.end);
+        }
+        if (c.stop_message != 0) {
+            int32_t length = -1, end = -1;
+            expect_stop([&] { DDREAD(fcb, buffer, length, end); });
+            std::vector<std::string> printed = printed_messages();
+            ASSERT_FALSE(printed.empty());
+            EXPECT_EQ(printed.back(), as_printed(message_text(c.stop_message)));
+        }
+        DDCLOSE(fcb);
+    }
+}
+
+TEST_F(DdFiles, RecordLongerThanACallersShortBufferStaysInsideIt) {
+    // The record length is 10 but the caller's buffer holds 6: nothing is stored past it.
+    put_crlf("/mem/in.dat", {"abcdefghijkl", "ab"});
+    define("DATAIN", "/mem/in.dat", 10);
+    DdfcbRecord fcb;
+    open_input(fcb, 12);
+    std::string storage(9, '#');
+    TextRef buffer(storage.data(), 6);
+    int32_t length = 0, end = 0;
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(length, 10);
+    EXPECT_EQ(storage, "abcdef###");
+    DDREAD(fcb, buffer, length, end);
+    EXPECT_EQ(storage, "ab    ###");
+}
+
+TEST_F(DdFiles, MeasuresFirstLineAsTheReaderExpandsTabs) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        int32_t length;
+    };
+    const std::vector<Case> cases = {
+        {"eight characters and a tab", "abcdefgh\tx\r\n", 17},
+        {"seven characters and a tab", "abcdefg\t\r\n", 8},
+        {"lone LF ends the line", "abc\nrest\r\n", 3},
+        {"lone CR counts", "ab\rc\r\n", 4},
+    };
+    for (const Case& c : cases) {
+        put_bytes("/mem/t.dat", c.bytes);
+        UNITAB = UnitabRecord{};
+        define("DATAIN", "/mem/t.dat");
+        DdfcbRecord fcb;
+        open_input(fcb, 200);
+        EXPECT_EQ(opened_length, c.length) << c.label;
+        DDCLOSE(fcb);
+    }
+}
+
+TEST_F(DdFiles, WritesFixedAndVariableRecords) {
+    define("DATAOUT", "/mem/out.dat");
+    DdfcbRecord fcb;
+    int32_t maximum = 10, reclen = 0;
+    DDOPEN("DATAOUT"sv, fcb, maximum, reclen, 1, 0);
+    DDWRITE(fcb, "abc"sv, 3);  // fixed: always the record length, blank-padded
+    DDWRIT2(fcb, "0123456789"sv, 2);
+    DDCLOSE(fcb);
+    EXPECT_EQ(contents("/mem/out.dat"), "abc       \r\n0123456789");
+
+    DDOPEN("DATAOUT"sv, fcb, maximum, reclen, 3, 0);
+    DDWRITE(fcb, "abcdef"sv, 4);
+    expect_stop([&] { DDWRITE(fcb, "abcdef"sv, 11); });
+    EXPECT_EQ(printed_messages().back(), formatted(233));
+}
+
+TEST_F(DdFiles, WritingClosedOrInputFileStops) {
+    put_crlf("/mem/in.dat", {"x"});
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord closed;
+    closed.unit = 4;
+    expect_stop([&] { DDWRITE(closed, "x"sv, 1); });
+    EXPECT_EQ(printed_messages().back(), formatted(232, {4}));
+
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    clear_listing();
+    expect_stop([&] { DDWRITE(fcb, "x"sv, 1); });
+    std::vector<std::string> printed = printed_messages();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0], formatted(234));
+    EXPECT_EQ(printed[1], as_printed(message_text(235) + "/mem/in.dat"));
+}
+
+TEST_F(DdFiles, BadOpenArgumentsStop) {
+    struct Case {
+        const char* label;
+        std::string_view name;
+        int32_t maximum, kind, direction;
+        std::string message;
+    };
+    define("DATAIN", "/mem/in.dat");
+    const std::vector<Case> cases = {
+        {"blank name", "        ", 80, 1, 1, formatted(219)},
+        {"direction", "DATAIN", 80, 1, 4, formatted(220, {4})},
+        {"kind", "DATAIN", 80, 8, 1, formatted(221, {8})},
+        {"maximum", "DATAIN", 0, 1, 1, formatted(222, {0})},
+    };
+    for (const Case& c : cases) {
+        clear_listing();
+        DdfcbRecord fcb;
+        int32_t maximum = c.maximum, reclen = 0;
+        expect_stop([&] { DDOPEN(c.name, fcb, maximum, reclen, c.kind, c.direction); });
+        EXPECT_EQ(printed_messages().back(), c.message) << c.label;
+    }
+}
+
+}  // namespace
+}  // namespace korva

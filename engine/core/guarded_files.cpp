@@ -1,0 +1,117 @@
+// The engine's side of the output guard: which files it protects and how a refusal is shown.
+#include "engine/core/guarded_files.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/listing_markup.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
+#include "engine/core/print_service.h"
+#include "engine/core/unit_table.h"
+#include "engine/files/fatal_stop.h"
+#include "platform/path_adapter.h"
+#include "platform/platform.h"
+
+namespace korva {
+
+namespace {
+
+constexpr int kListingUnit = 6;
+
+std::string_view plain(std::string_view name) {
+    name = name.substr(0, name.find('\0'));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return name;
+}
+
+// The definition name (FTnn for a unit) of the latest allocation, when its file is the one being
+// opened: the allocation comes just before the open. A file opened without one is "An output".
+std::string output_name(std::string_view file) {
+    const DdName& name = UNITAB.lastnm;
+    auto names_file = [&](int32_t u) {
+        return u >= 1 && u <= kTableUnits &&
+               plain(UNITAB.upath[u - 1].view().until_nul()) == plain(file);
+    };
+    for (int32_t slot = 0; slot < kNameSlots; ++slot) {
+        if (UNITAB.ddname[slot] == name && names_file(UNITAB.ddunum[slot]))
+            return std::string(plain(name.str()));
+    }
+    // A unit opened by number.
+    const std::string_view n = name.str();
+    const bool unit_name = n.size() >= 4 && n.starts_with("FT") && n[2] >= '0' && n[2] <= '9' &&
+                           n[3] >= '0' && n[3] <= '9';
+    if (unit_name && names_file((n[2] - '0') * 10 + (n[3] - '0'))) return std::string(plain(n));
+    return "An output";
+}
+
+std::string what_is_refused(const OutputConflict& conflict) {
+    if (conflict.role != 0) return message_text(conflict.role);
+    if (conflict.unit == kListingUnit) return message_text(msg::kGuardedListing);
+    if (conflict.unit != 0) return format_message(msg::kGuardedUnitFile, {conflict.unit});
+    return message_text(msg::kGuardedOpenFile);
+}
+
+[[noreturn]] void report_refusal(const std::string& name, std::string_view file,
+                                 const OutputConflict& conflict) {
+    const std::string what = what_is_refused(conflict);
+    EBEGIN(1);
+    print_message(msg::kOutputNamesFileInUse,
+                  {FormatValue(std::string_view(name)), FormatValue(std::string_view(what))});
+    PRTLNG(message_text(msg::kWorkUnitNamedFile), plain(file), -1);
+    EEND();
+    refuse_step();
+}
+
+void refuse_output(std::string_view file, const OutputConflict& conflict) {
+    report_refusal(output_name(file), file, conflict);
+}
+
+}  // namespace
+
+void refuse_output_in_use(TextView ddname, TextView file) {
+    const std::string_view name = plain(file.until_nul());
+    OutputConflict conflict;
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind == PathKind::File) {
+        if (auto found = PLATFORM.outputs.conflict(mapped.path)) conflict = *found;
+    }
+    report_refusal(std::string(plain(DdName(ddname).str())), name, conflict);
+}
+
+void install_output_refusal() { PLATFORM.outputs.refused = refuse_output; }
+
+void guard_run_file(TextView file, int32_t role) {
+    PLATFORM.outputs.protect(plain(file.until_nul()), role, GuardScope::Run);
+}
+
+void guard_step_input(TextView ddname) {
+    auto files_of = [](const DdName& name) {
+        std::vector<std::string> files;
+        for (int32_t slot = 0; slot < kNameSlots; ++slot) {
+            const int32_t unit = UNITAB.ddunum[slot];
+            if (!(UNITAB.ddname[slot] == name) || unit < 1 || unit > kTableUnits) continue;
+            files.emplace_back(plain(UNITAB.upath[unit - 1].view().until_nul()));
+        }
+        return files;
+    };
+    const DdName name(ddname);
+    std::vector<std::string> files = files_of(name);
+    // A dataset whose dictionary the step has just written is its own output read back (the
+    // variables' dataset of FACTOR is opened on the dictionary it writes first): no input.
+    for (const std::string& file : files) {
+        if (PLATFORM.outputs.written_in_step(file)) return;
+    }
+    if (name.str().starts_with("DICT")) {
+        DdName data = name;
+        data.ref().sub(1, 4).assign(std::string_view("DATA"));
+        for (std::string& file : files_of(data)) files.push_back(std::move(file));
+    }
+    for (const std::string& file : files)
+        PLATFORM.outputs.protect(file, msg::kGuardedInputDataset, GuardScope::Step);
+}
+
+void end_step_guards() { PLATFORM.outputs.end_step(); }
+
+}  // namespace korva

@@ -1,0 +1,28 @@
+// The files of a run that no output may replace, and the refusal of an output that names one:
+// the message (the output's definition name or unit, what the file is), the file, an error
+// block and the end of the step with return code 16. The check itself is the platform's, made
+// before any open for writing creates or empties a file.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/files/fixed_text.h"
+
+namespace korva {
+
+// Installs the refusal report. Called once, before the first output opens.
+void install_output_refusal();
+// Protects the file an engine name denotes for the whole run; role is the catalogue text that
+// names it (the setup, the parameter file, ...).
+void guard_run_file(TextView file, int32_t role);
+// Protects the file of an input definition name for the step: a dictionary's data file (DICT
+// name, the DATA name of the same dataset) is protected with it, since it is read later. A
+// dictionary the step itself has written is its output read back, and left unprotected.
+void guard_step_input(TextView ddname);
+// An output definition name whose unit another name holds open (both name one file): the
+// refusal, and the end of the step. Never returns.
+[[noreturn]] void refuse_output_in_use(TextView ddname, TextView file);
+// The step has ended: its inputs may be written again.
+void end_step_guards();
+
+}  // namespace korva

@@ -1,0 +1,31 @@
+// ABEND, the engine's one way to end a run after an error it does not recover from, and the
+// fatal report that most such errors print first (a catalogue format with its items, printed
+// in the listing and on the console).
+#pragma once
+
+#include <initializer_list>
+
+#include "engine/files/format_text.h"
+
+namespace korva {
+
+// Catalogue message that ABEND writes on the console and passes to the host.
+constexpr int kMsgFatalStop = 45;
+
+// ABEND: writes message 45 on the console, passes it to the host hook, deletes the parameter
+// file (through the first unit 21-50 not in use; left in place when all are) and stops the
+// process with kExitFatal. Never returns. Reads SERVICES, the units; writes nothing else.
+[[noreturn]] void ABEND();
+
+// Ends the running program's step (SERVICES.refuse_step throws out of it); outside a program
+// the fatal stop follows instead. The caller has printed its message.
+[[noreturn]] void refuse_step();
+
+// Formats catalogue message n (MSGFMT) with items into a 135-character line, prints it in the
+// listing and on the console, then ABEND.
+[[noreturn]] void fatal_report(int n, std::initializer_list<FormatValue> items);
+
+// Prints line in the listing and writes it on the console.
+void print_and_console(std::string_view line);
+
+}  // namespace korva

@@ -1,0 +1,562 @@
+// The file manager over the Win32 file calls. The text reader scans each 512-byte block for
+// the control bytes that matter (TAB, CR, character 26; LF and NUL for where the text ends) and
+// copies the runs between them, so a line costs one vector scan, one copy and no allocation.
+#include "engine/files/file_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "engine/files/fatal_stop.h"
+#include "engine/files/formatted_io.h"
+#include "engine/files/service_seam.h"
+#include "platform/byte_scan.h"
+#include "platform/console.h"
+#include "platform/platform.h"
+
+namespace korva {
+
+FlmtabRecord FLMTAB;
+
+namespace {
+
+// Catalogue messages of the file manager.
+constexpr int kMsgOpenFailedFormat = 249;  // an existing file cannot be opened (format text)
+constexpr int kMsgOpenFailedName = 250;    // ... followed by the file name
+constexpr int kMsgWriteFailed = 251;       // a write did not complete
+constexpr int kMsgReadFailed = 254;        // a read error of the text reader
+constexpr int kMsgLineTooLong = 255;       // items: the column reached, maxlen
+constexpr int kMsgPassedOver = 261;        // items: lines after the end-of-file mark
+constexpr int kMsgFailedFile = 262;        // the file of a failure, before its name
+constexpr int kConsoleUnit = 0;
+constexpr int kMsgNoFreeSlot = 263;
+constexpr int kMsgCannotCreate = 264;
+constexpr int kMsgCannotOpen = 265;
+constexpr int kMsgInvalidMode = 266;
+constexpr int kMsgBadSlot = 267;
+constexpr int kMsgSlotNotInUse = 268;
+constexpr int kMsgWrongAccess = 269;
+
+// The listing unit, where a failed open is also reported outside the page accounting.
+constexpr int kListingUnit = 6;
+
+// Lines that the file manager prints as they stand.
+constexpr std::string_view kNoFreeSlotLine =
+    "0***E* FLM105 --- FALLOC: Maximum number of open files exceeded";
+constexpr std::string_view kInvalidAttachMode = " Invalid mode in fattach";
+constexpr std::string_view kBadSlotPrefix = "0***E* FLM109 --- ";
+constexpr std::string_view kSlotNotInUsePrefix = "0***E* FLM110 --- ";
+constexpr std::string_view kWrongAccessPrefix = "0***E* FLM111 --- ";
+constexpr std::string_view kWriteFailedPrefix = "0***E* FLM112 --- ";
+
+constexpr char kTab = 9;
+constexpr char kLineFeed = 10;
+constexpr char kReturn = 13;
+// Highest byte code the line reader must look at: TAB, CR, character 26, and LF and NUL for
+// where a line's text ends.
+constexpr unsigned char kLastControl = 26;
+
+// The table entry of a slot number. The routines that take an open slot do not check it, so a
+// number outside the table is sent to the unused entry 0, whose handle 0 makes every call fail
+// (and a failed read or write stops the engine) instead of reaching outside the table.
+FileSlot& slot_entry(std::int32_t slot) {
+    return FLMTAB.slot[slot >= 1 && slot <= kFileSlots ? static_cast<std::size_t>(slot) : 0];
+}
+
+std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+void free_slot(FileSlot& s) {
+    s = FileSlot{};
+    s.buffer.fill(' ');
+    s.buffer[0] = '\0';
+}
+
+void print_message(int n) { SERVICES.print_line(SERVICES.message_text(n)); }
+
+// A misused slot or a failed write: the FLM line in the listing, a console line, the stop.
+[[noreturn]] void slot_failure(std::string_view prefix, std::string_view routine, int message,
+                               std::string_view slot_text, std::string_view console) {
+    std::string line(prefix);
+    line += until_nul(routine);
+    line += SERVICES.message_text(message);
+    line += slot_text;
+    SERVICES.print_line(line);
+    console_line(console);
+    ABEND();
+}
+
+// A failed or short write of slot: the FLM112 line, the file and the reason, the stop.
+[[noreturn]] void report_write_failure(std::int32_t slot) {
+    const int error = static_cast<int>(GetLastError());
+    std::string line(kWriteFailedPrefix);
+    line += "FWRITE";
+    line += SERVICES.message_text(kMsgWriteFailed);
+    line += " " + std::to_string(slot);
+    print_and_console(line);
+    report_file_failure(slot_entry(slot).name, error);
+    ABEND();
+}
+
+// What FLMCHK requires; the line reader asks it first, since it runs before every line.
+bool slot_open_for(std::int32_t slot, std::int32_t access) {
+    if (slot < 1 || slot > kFileSlots) return false;
+    const FileSlot& s = slot_entry(slot);
+    return s.alloc && s.access == access;
+}
+
+// The first failed check of FLMCHK: its FLM line, its console line, the stop.
+[[noreturn]] [[gnu::cold]] void slot_misuse(std::string_view routine, std::int32_t slot,
+                                            std::int32_t access) {
+    std::string number = std::to_string(slot);
+    if (slot < 1 || slot > kFileSlots)
+        slot_failure(kBadSlotPrefix, routine, kMsgBadSlot, number, "u=" + number);
+    const FileSlot& s = slot_entry(slot);
+    if (!s.alloc)
+        slot_failure(kSlotNotInUsePrefix, routine, kMsgSlotNotInUse, number, "alloc(u)=F");
+    slot_failure(kWrongAccessPrefix, routine, kMsgWrongAccess, " " + number,
+                 "access(u)=" + std::to_string(s.access) + " mode=" + std::to_string(access));
+}
+
+// fgetl's line would need column `column` beyond maxlen: message 255, fatal.
+[[noreturn]] void line_too_long(std::int32_t column, std::int32_t maxlen) {
+    fatal_report(kMsgLineTooLong, {column, maxlen});
+}
+
+// A read error of the line reader must not pass for the end of the file: message 254, the file
+// and the system's reason, the stop.
+[[noreturn]] [[gnu::cold]] void line_read_failed(FileSlot& s) {
+    const int error = static_cast<int>(GetLastError());
+    s.position = 1;
+    s.count = 0;
+    print_and_console(SERVICES.message_text(kMsgReadFailed));
+    report_file_failure(s.name, error);
+    ABEND();
+}
+
+// Puts character 26 and NUL into line, as far as it has room: the end-of-file line.
+bool end_of_file_line(FileSlot& s, std::span<char> line, std::int32_t maxlen) {
+    const char marker[2] = {kEndOfFileChar, '\0'};
+    std::copy_n(marker, std::min<std::int32_t>(2, maxlen), line.begin());
+    s.position = 1;
+    s.count = 0;
+    return false;
+}
+
+// The lines in bytes [p, end) and in the rest of the file after an end-of-file mark, which the
+// reader passes over: the rest of the mark's own line counts when it holds text. When any are
+// found, one warning says how many, so that no record goes missing unsaid. The file is left at
+// its end.
+void pass_over_rest(FileSlot& s, const char* p, const char* end) {
+    std::int64_t lines = 0;
+    bool mark_line = true;  // still in the line the mark opened
+    bool text = false;      // the line being counted holds a byte other than CR
+    auto count = [&](const char* from, const char* to) {
+        for (; from < to; ++from) {
+            if (*from == kLineFeed) {
+                if (!mark_line || text) ++lines;
+                mark_line = text = false;
+            } else if (*from != kReturn) {
+                text = true;
+            }
+        }
+    };
+    count(p, end);
+    std::array<char, kFileBlock> rest;
+    for (std::int32_t got; (got = FSYSRD(s.handle, rest.data(), kFileBlock)) > 0;)
+        count(rest.data(), rest.data() + got);
+    if (text) ++lines;
+    if (lines == 0) return;
+    std::array<char, 135> warning;
+    write_text(warning, SERVICES.message_format(kMsgPassedOver), {static_cast<std::int32_t>(
+                            std::min<std::int64_t>(lines, INT32_MAX))});
+    std::string_view shown(warning.data(), warning.size());
+    SERVICES.print_line(shown.substr(0, shown.find_last_not_of(' ') + 1));
+}
+
+// Where the first LF of a line stands, while it is sought or once a NUL has come first.
+constexpr std::int32_t kLfSought = -1;
+constexpr std::int32_t kLfNone = -2;
+
+// The columns of a LineTarget as they are written: 1..keep in its head, the others in its
+// tail at their own places. Both bounds are cut to what the tail holds, so no column lies
+// beyond the caller's storage; callers check a column against maxlen before storing it.
+class LineWriter {
+public:
+    explicit LineWriter(const LineTarget& to)
+        : tail_(to.tail.data()),
+          maxlen_(
+              std::clamp<std::int32_t>(to.maxlen, 0, static_cast<std::int32_t>(to.tail.size()))) {
+        const std::int32_t keep = std::clamp<std::int32_t>(to.keep, 0, maxlen_);
+        base_ = keep > 0 ? to.head : tail_;
+        next_ = base_;
+        part_end_ = keep > 0 ? to.head + keep : tail_ + maxlen_;
+    }
+
+    std::int32_t maxlen() const { return maxlen_; }
+    // The column the next character goes to, from 1.
+    std::int32_t column() const { return static_cast<std::int32_t>(next_ - base_) + 1; }
+    // Where the next character goes, and the end of the part that holds it.
+    char* next() const { return next_; }
+    char* part_end() const { return part_end_; }
+    // n characters have been copied from next() on (at most up to part_end()).
+    void advance(std::ptrdiff_t n) { next_ += n; }
+    void put(char c) {
+        if (next_ == part_end_) to_tail();
+        *next_++ = c;
+    }
+    void blank(std::int32_t n) {
+        while (n > 0) {
+            if (next_ == part_end_) to_tail();
+            std::int32_t room = static_cast<std::int32_t>(part_end_ - next_);
+            std::int32_t m = std::min(n, room);
+            std::memset(next_, ' ', static_cast<std::size_t>(m));
+            next_ += m;
+            n -= m;
+        }
+    }
+
+private:
+    // The head is full: the line goes on in the tail, at the same column.
+    void to_tail() {
+        next_ = tail_ + (next_ - base_);
+        base_ = tail_;
+        part_end_ = tail_ + maxlen_;
+    }
+
+    char* tail_;
+    std::int32_t maxlen_;
+    char* base_ = nullptr;  // where column 1 would be in the current part
+    char* next_ = nullptr;
+    char* part_end_ = nullptr;
+};
+
+}  // namespace
+
+void FLMINIT() {
+    for (int s = 1; s <= kFileSlots; ++s) free_slot(slot_entry(s));
+}
+
+std::int32_t FALLOC(std::int32_t& slot) {
+    for (std::int32_t s = 1; s <= kFileSlots; ++s) {
+        FileSlot& entry = slot_entry(s);
+        if (!entry.alloc) {
+            entry.alloc = true;
+            return slot = s;
+        }
+    }
+    SERVICES.print_line(kNoFreeSlotLine);
+    return slot = -1;
+}
+
+std::int32_t fattach(std::int32_t& slot, std::string_view name, std::int32_t mode) {
+    DWORD access = 0;
+    switch (mode) {
+        case kAccessRead:
+            access = GENERIC_READ;
+            break;
+        case kAccessWrite:
+        case kAccessAppend:
+            access = GENERIC_WRITE;
+            break;
+        case kAccessUpdate:
+            access = GENERIC_READ | GENERIC_WRITE;
+            break;
+        default:
+            console_line(kInvalidAttachMode);
+            ABEND();
+    }
+    FileSlot& s = slot_entry(slot);
+    HANDLE handle = CreateFileA(until_nul(name), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (handle == INVALID_HANDLE_VALUE) {
+        s.alloc = false;
+        slot = -1;
+        std::string format = SERVICES.message_format(kMsgOpenFailedFormat);
+        write_console(format);
+        if (PLATFORM.units.connected(kListingUnit)) write_unit(kListingUnit, format);
+        std::string text = SERVICES.message_text(kMsgOpenFailedName);
+        SERVICES.print_long(text, until_nul(name), 0);
+        SERVICES.print_long(text, until_nul(name), kListingUnit);
+        return -1;
+    }
+    s.handle = handle;
+    s.access = mode;
+    s.name = until_nul(name);
+    return slot;
+}
+
+namespace {
+
+std::int32_t create_on_slot(std::int32_t& slot, std::string_view name, DWORD disposition) {
+    FileSlot& s = slot_entry(slot);
+    HANDLE handle = CreateFileA(until_nul(name), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, 0);
+    if (handle == INVALID_HANDLE_VALUE) {
+        s.alloc = false;
+        return slot = -1;
+    }
+    s.handle = handle;
+    s.access = kAccessWrite;
+    s.name = until_nul(name);
+    return slot;
+}
+
+}  // namespace
+
+std::int32_t FCREATE(std::int32_t& slot, std::string_view name) {
+    return create_on_slot(slot, name, CREATE_ALWAYS);
+}
+
+std::int32_t create_new_file(std::int32_t& slot, std::string_view name) {
+    return create_on_slot(slot, name, CREATE_NEW);
+}
+
+std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode) {
+    if (FALLOC(slot) < 0) {
+        print_message(kMsgNoFreeSlot);
+        return -1;
+    }
+    if (mode == kAccessWrite || mode == kAccessCreateNew) {
+        const std::int32_t created =
+            mode == kAccessWrite ? FCREATE(slot, name) : create_new_file(slot, name);
+        if (created < 0) {
+            print_message(kMsgCannotCreate);
+            return -1;
+        }
+    } else if (mode == kAccessRead || mode == kAccessAppend) {
+        if (fattach(slot, name, mode) < 0) {
+            print_message(kMsgCannotOpen);
+            return -1;
+        }
+        if (mode == kAccessAppend) FSEEK0(slot, 2);
+    } else {
+        free_slot(slot_entry(slot));
+        slot = -1;
+        print_message(kMsgInvalidMode);
+        return -1;
+    }
+    FileSlot& s = slot_entry(slot);
+    s.position = 1;
+    s.count = 0;
+    return slot;
+}
+
+void FDETACH(std::int32_t slot) {
+    FileSlot& s = slot_entry(slot);
+    if (s.access != kAccessRead) FFLUSH(slot);
+    CloseHandle(s.handle);
+    free_slot(s);
+}
+
+namespace {
+
+// The bytes FWRITEB gathered go out first: they were written before anything that follows.
+// A failed block is dropped by the file, so a failure that stops the engine finds nothing left
+// to write again.
+void write_pending(std::int32_t slot) {
+    FileSlot& s = slot_entry(slot);
+    if (s.gathering && !FlushFileBuffers(s.handle)) report_write_failure(slot);
+}
+
+}  // namespace
+
+void FFLUSH(std::int32_t slot) {
+    write_pending(slot);
+    FileSlot& s = slot_entry(slot);
+    if (s.position > 1) FWRITE(slot, s.buffer.data(), s.position - 1);
+}
+
+void FWRITEB(std::int32_t slot, const void* buffer, std::int32_t n) {
+    FileSlot& s = slot_entry(slot);
+    if (n <= 0) return;
+    if (!s.gathering) s.gathering = PLATFORM.handles.gather(s.handle);
+    if (FSYSWR(s.handle, buffer, n) != n) report_write_failure(slot);
+}
+
+void FLMFLUSH() {
+    for (std::int32_t slot = 1; slot <= kFileSlots; ++slot) {
+        if (slot_entry(slot).alloc) write_pending(slot);
+    }
+}
+
+char FGETC(std::int32_t slot, char& c) {
+    FileSlot& s = slot_entry(slot);
+    for (;;) {
+        if (s.position > s.count) {
+            std::int32_t got = FREAD(slot, s.buffer.data(), kFileBlock);
+            if (got == 0) {
+                // A CR just before the end of the file is dropped.
+                s.cr_pending = false;
+                s.count = 0;
+                s.position = 1;
+                return c = kEndOfFileChar;
+            }
+            if (got < 0) {
+                std::string text = SERVICES.message_text(kMsgReadFailed);
+                console_line(text);
+                SERVICES.print_line(text);
+                ABEND();
+            }
+            s.position = 1;
+            s.count = got;
+        }
+        c = s.buffer[static_cast<std::size_t>(s.position - 1)];
+        if (!s.cr_pending) {
+            ++s.position;
+            if (c != kReturn) return c;
+            s.cr_pending = true;
+            continue;
+        }
+        s.cr_pending = false;
+        if (c == kLineFeed) {
+            ++s.position;
+            return c;
+        }
+        return c = kReturn;
+    }
+}
+
+bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
+    return read_line(slot, {line.data(), maxlen, line, maxlen}).read;
+}
+
+LineRead read_line(std::int32_t slot, const LineTarget& to) {
+    // FLMCHK's checks, its failure kept out of line: this runs before every line.
+    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
+    FileSlot& s = slot_entry(slot);
+    LineWriter line(to);
+    const std::int32_t maxlen = line.maxlen();
+    const char* const block = s.buffer.data();
+    // The slot's position and count are kept as pointers while scanning: stores into the line
+    // could otherwise alias them and force a reload after every copy.
+    const char* p = block + s.position - 1;
+    const char* end = block + s.count;
+    std::int32_t lf = kLfSought;
+    for (;;) {
+        if (p >= end) [[unlikely]] {
+            std::int32_t got = FSYSRD(s.handle, s.buffer.data(), kFileBlock);
+            if (got == 0) {
+                std::int32_t k = line.column();
+                if (k == 1) return {end_of_file_line(s, to.tail, maxlen), -1};
+                if (k > maxlen) line_too_long(k, maxlen);
+                line.put('\0');
+                s.position = 1;
+                s.count = 0;
+                return {true, lf < 0 ? -1 : lf};
+            }
+            if (got < 0) {
+                if (line.column() <= maxlen) line.put('\0');
+                line_read_failed(s);
+            }
+            // An LF that opens a block belongs to a CR that ended the block before.
+            p = s.lf_after_cr && block[0] == kLineFeed ? block + 1 : block;
+            s.lf_after_cr = false;
+            end = block + got;
+            continue;
+        }
+        // Character 26 opening a line is the end of the file. It is caught before the copy,
+        // which would store bytes into the line's first columns.
+        if (line.column() == 1 && *p == kEndOfFileChar) {
+            pass_over_rest(s, p + 1, end);
+            return {end_of_file_line(s, to.tail, maxlen), -1};
+        }
+        const char* stop =
+            copy_until_code_at_most(p, end, line.next(), line.part_end(), kLastControl);
+        line.advance(stop - p);
+        p = stop;
+        if (p == end) continue;
+        const char c = *p++;
+        const std::int32_t k = line.column();
+        if (c == kTab) [[unlikely]] {
+            std::int32_t e = k - (k - 1) % 8 + 7;
+            if (e > maxlen) line_too_long(k, maxlen);
+            line.blank(e - k + 1);
+            continue;
+        }
+        if (c == kReturn || c == kEndOfFileChar || (c == kLineFeed && !s.lf_is_data)) [[likely]] {
+            if (k + 1 > maxlen) line_too_long(k, maxlen);
+            if (lf == kLfSought) lf = k - 1;
+            line.put(kLineFeed);
+            line.put('\0');
+            if (c != kLineFeed) {
+                if (p < end && *p == kLineFeed) ++p;
+                s.lf_after_cr = p == end;
+            }
+            s.position = static_cast<std::int32_t>(p - block) + 1;
+            s.count = static_cast<std::int32_t>(end - block);
+            return {true, lf < 0 ? -1 : lf};
+        }
+        // Any other byte is text: the scan stopped at it because it is a control byte, or
+        // because the line's current part is full.
+        if (k > maxlen) line_too_long(k, maxlen);
+        if (lf == kLfSought && (c == kLineFeed || c == '\0')) lf = c == kLineFeed ? k - 1 : kLfNone;
+        line.put(c);
+    }
+}
+
+std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n) {
+    return FSYSRD(slot_entry(slot).handle, buffer, n);
+}
+
+std::int32_t FWRITE(std::int32_t slot, const void* buffer, std::int32_t n) {
+    write_pending(slot);
+    std::int32_t written = FSYSWR(slot_entry(slot).handle, buffer, n);
+    if (written != n) report_write_failure(slot);
+    // Written at once, even on a slot whose other writes are gathered.
+    write_pending(slot);
+    return written;
+}
+
+std::int32_t FSYSRD(HANDLE handle, void* buffer, std::int32_t n) {
+    DWORD got = 0;
+    if (n < 0 || !ReadFile(handle, buffer, static_cast<DWORD>(n), &got, nullptr)) return -1;
+    return static_cast<std::int32_t>(got);
+}
+
+std::int32_t FSYSWR(HANDLE handle, const void* buffer, std::int32_t n) {
+    DWORD put = 0;
+    if (n < 0 || !WriteFile(handle, buffer, static_cast<DWORD>(n), &put, nullptr)) return -1;
+    return static_cast<std::int32_t>(put);
+}
+
+void FSEEK(std::int32_t slot, std::int32_t offset, std::int32_t origin) {
+    if (origin < 0 || origin > 2) return;
+    write_pending(slot);
+    constexpr DWORD kMethods[3] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
+    SetFilePointer(slot_entry(slot).handle, offset, nullptr, kMethods[origin]);
+}
+
+void FSEEK0(std::int32_t slot, std::int32_t origin) { FSEEK(slot, 0, origin); }
+
+void FREWIND(std::int32_t slot) {
+    FSEEK0(slot, 0);
+    FileSlot& s = slot_entry(slot);
+    s.position = 1;
+    s.count = 0;
+    s.cr_pending = false;
+    s.lf_after_cr = false;
+}
+
+void keep_line_feeds(std::int32_t slot) { slot_entry(slot).lf_is_data = true; }
+
+void FDELETE(std::string_view name) { DeleteFileA(until_nul(name)); }
+
+void FLMCHK(std::string_view routine, std::int32_t slot, std::int32_t access) {
+    if (!slot_open_for(slot, access)) slot_misuse(routine, slot, access);
+}
+
+void report_file_failure(std::string_view file, int error) {
+    const std::string text = SERVICES.message_text(kMsgFailedFile);
+    const std::string rest = std::string(file) + " (" + std::strerror(error) + ")";
+    // The console first: a listing that fails itself ends the run while it is written to.
+    SERVICES.print_long(text, rest, kConsoleUnit);
+    SERVICES.print_long(text, rest, kListingUnit);
+}
+
+void FLMERR(std::string_view text) {
+    console_line(std::string(text) + std::to_string(GetLastError()));
+}
+
+}  // namespace korva

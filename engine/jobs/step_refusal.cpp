@@ -1,0 +1,79 @@
+// The step refusal and the clean-up after it: what the refused program held open is found by
+// comparing the units, file slots and unit-table allocations with those before it started.
+#include "engine/jobs/step_refusal.h"
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/unit_table.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/logical_units.h"
+#include "engine/files/service_seam.h"
+#include "engine/jobs/program_dispatcher.h"
+#include "platform/platform.h"
+
+namespace korva {
+
+namespace {
+
+// What a step may leave open when it is cut short.
+struct OpenUnits {
+    std::array<bool, kUnitStates + 1> unit_open{};       // UNITHD units (1-99)
+    std::array<bool, kMaxRecordUnit + 1> connected{};    // record units opened directly
+    std::array<bool, kFileSlots + 1> slot_in_use{};      // file-manager slots (datasets)
+    std::array<int16_t, kTableUnits> table_status{};     // UNITAB.ustat
+};
+
+OpenUnits open_units() {
+    OpenUnits now;
+    for (int u = 1; u <= kMaxUnit; ++u) now.unit_open[size_t(u)] = UNITHD.ihandle[size_t(u)] != -1;
+    for (int u = 1; u <= kMaxRecordUnit; ++u) now.connected[size_t(u)] = PLATFORM.units.connected(u);
+    for (int s = 1; s <= kFileSlots; ++s) now.slot_in_use[size_t(s)] = FLMTAB.slot[size_t(s)].alloc;
+    now.table_status = UNITAB.ustat;
+    return now;
+}
+
+// Closes (keeping the files) what was opened since before, in the order the layers nest:
+// logical units first, as they hold record units and file slots of their own.
+void close_since(const OpenUnits& before) {
+    for (int u = 1; u <= kMaxUnit; ++u) {
+        if (!before.unit_open[size_t(u)] && UNITHD.ihandle[size_t(u)] != -1) UCLOSE(u, 'K');
+    }
+    for (int u = 1; u <= kMaxRecordUnit; ++u) {
+        if (!before.connected[size_t(u)] && PLATFORM.units.connected(u))
+            PLATFORM.units.close(u, false);
+    }
+    for (int s = 1; s <= kFileSlots; ++s) {
+        if (!before.slot_in_use[size_t(s)] && FLMTAB.slot[size_t(s)].alloc) FDETACH(s);
+    }
+    UNITAB.ustat = before.table_status;
+}
+
+}  // namespace
+
+bool run_refusable(const std::function<void()>& entry) {
+    const OpenUnits before = open_units();
+    // Cleared however the entry ends, a fatal stop observed by a test included. The services
+    // below the job loop end the step through the seam, which throws only while this runs.
+    struct Running {
+        std::function<void()> outside = SERVICES.refuse_step;
+        Running() {
+            RUNMOD.program_running = true;
+            SERVICES.refuse_step = [] { throw StepRefused{}; };
+        }
+        ~Running() {
+            RUNMOD.program_running = false;
+            SERVICES.refuse_step = outside;
+        }
+    };
+    try {
+        Running running;
+        entry();
+    } catch (const StepRefused&) {
+        close_since(before);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korva

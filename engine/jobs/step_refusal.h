@@ -1,0 +1,20 @@
+// Ending the running program's step from a service deep inside it, with return code 16 and the
+// job going on: a refusal that protects a user's file (a work unit holding the run log, say)
+// must not end the whole job, and no program can be expected to check every open for it.
+// Writes RUNMOD.program_running and SERVICES.refuse_step; releases the units the refused step
+// left open.
+#pragma once
+
+#include <functional>
+
+namespace korva {
+
+// Thrown by refuse_step (fatal_stop.h) while a program runs; caught by run_refusable only.
+struct StepRefused {};
+
+// Runs entry as the step's program, with SERVICES.refuse_step throwing StepRefused meanwhile.
+// False when a refusal ended it: the units, file slots and unit-table allocations it left open
+// are then closed (files kept) and freed again.
+bool run_refusable(const std::function<void()>& entry);
+
+}  // namespace korva

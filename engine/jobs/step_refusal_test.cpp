@@ -1,0 +1,75 @@
+// The step refusal: a program that opens, as a work unit, a unit holding the run log or the
+// input dictionary ends with the refusal, the files untouched and every unit it held free again.
+#include "engine/jobs/step_refusal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/testing/service_fixture.h"
+#include "engine/core/unit_table.h"
+#include "engine/files/logical_units.h"
+#include "engine/jobs/program_dispatcher.h"
+
+namespace korva {
+namespace {
+
+using namespace std::literals;
+
+class StepRefusal : public testing::ServiceFixture {
+protected:
+    void SetUp() override {
+        UINIT();
+        // No FT03 or FT05 line: DOC takes unit 3, DICTIN unit 5.
+        put_crlf("/mem/KORVA.DEF", {"FT01     /mem/ft01.tmp", "FT02     /mem/ft02.tmp",
+                                    "FT04     /mem/ft04.tmp", "DOC      /mem/run.log",
+                                    "DICTIN   /mem/study.dic", "ISR09    /mem/isr09.tmp"});
+        put_bytes("/mem/run.log", std::string(kLog));
+        put_bytes("/mem/study.dic", std::string(kDictionary));
+        FILINI("/mem/KORVA.DEF"sv, 0);
+    }
+    static constexpr std::string_view kLog = "31/03/04 05:06:07 LIST\r\n";
+    static constexpr std::string_view kDictionary = "T   1 AGE\r\n";
+};
+
+TEST_F(StepRefusal, WorkUnitsOfNamedFilesEndTheStepAndKeepTheFiles) {
+    int32_t unit = 0;
+    DDUNIT("DOC"sv, unit);
+    ASSERT_EQ(unit, 3);
+    DDUNIT("DICTIN"sv, unit);
+    ASSERT_EQ(unit, 5);
+    for (int32_t named : {3, 5}) {
+        clear_listing();
+        bool reached_end = false;
+        const bool completed = run_refusable([&] {
+            UOPEN(2, 'W', 'S');  // a true work unit, left open by the refused step
+            UWRITL(2, "SCRATCH");
+            UOPEN(named, 'W', 'S');
+            reached_end = true;
+        });
+        EXPECT_FALSE(completed);
+        EXPECT_FALSE(reached_end);
+        EXPECT_FALSE(RUNMOD.program_running);
+        EXPECT_EQ(contents("/mem/run.log"), kLog);
+        EXPECT_EQ(contents("/mem/study.dic"), kDictionary);
+        const std::vector<std::string> printed = printed_messages();
+        ASSERT_EQ(printed.size(), 2u);
+        EXPECT_EQ(printed[0], formatted(71, {named}));
+        // The step's units are closed and free: the next step opens them again.
+        EXPECT_EQ(UNITHD.ihandle[2], -1);
+        for (int16_t status : UNITAB.ustat) EXPECT_EQ(status, 0);
+        EXPECT_TRUE(run_refusable([] {
+            UOPEN(2, 'R', 'S');
+            UCLOSE(2, 'K');
+        }));
+    }
+}
+
+TEST_F(StepRefusal, OutsideAProgramTheRefusalStopsTheEngine) {
+    expect_stop([] { UOPEN(3, 'W', 'S'); });
+    EXPECT_EQ(contents("/mem/run.log"), kLog);
+}
+
+}  // namespace
+}  // namespace korva

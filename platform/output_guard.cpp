@@ -1,0 +1,57 @@
+// The output guard over the platform record's file system, units and handles.
+#include "platform/output_guard.h"
+
+#include <algorithm>
+
+#include "platform/path_adapter.h"
+#include "platform/platform.h"
+
+namespace korva {
+
+void OutputGuard::protect(std::string_view name, int role, GuardScope scope) {
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind != PathKind::File) return;
+    Entry entry{PLATFORM.files->identity(mapped.path), PLATFORM.files->full_name(mapped.path),
+                role, scope};
+    const bool known = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.role == role && e.scope == scope && e.full_name == entry.full_name;
+    });
+    if (!known) entries_.push_back(std::move(entry));
+}
+
+void OutputGuard::end_step() {
+    std::erase_if(entries_, [](const Entry& e) { return e.scope == GuardScope::Step; });
+    step_outputs_.clear();
+}
+
+void OutputGuard::wrote(const std::string& host_path) {
+    std::string full = PLATFORM.files->full_name(host_path);
+    if (std::find(step_outputs_.begin(), step_outputs_.end(), full) == step_outputs_.end())
+        step_outputs_.push_back(std::move(full));
+}
+
+bool OutputGuard::written_in_step(std::string_view name) const {
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind != PathKind::File) return false;
+    const std::string full = PLATFORM.files->full_name(mapped.path);
+    return std::find(step_outputs_.begin(), step_outputs_.end(), full) != step_outputs_.end();
+}
+
+std::optional<OutputConflict> OutputGuard::conflict(const std::string& host_path) const {
+    const FileIdentity identity = PLATFORM.files->identity(host_path);
+    const std::string full = PLATFORM.files->full_name(host_path);
+    for (const Entry& e : entries_) {
+        // The protected file's identity is taken afresh: a file deleted since may have passed
+        // its inode on to another.
+        if (full == e.full_name ||
+            (identity.known && identity == PLATFORM.files->identity(e.full_name)))
+            return OutputConflict{e.role, 0, 0};
+    }
+    if (!identity.known) return std::nullopt;
+    if (int unit = PLATFORM.units.unit_holding(identity)) return OutputConflict{0, unit, 0};
+    if (std::intptr_t handle = PLATFORM.handles.handle_holding(identity))
+        return OutputConflict{0, 0, handle};
+    return std::nullopt;
+}
+
+}  // namespace korva

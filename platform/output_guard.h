@@ -1,0 +1,62 @@
+// The files no output may replace: before any open for writing creates or empties a file, the
+// file is checked against those the engine protects (its input dataset, the listing, the setup,
+// ...) and against every file open on a unit or handle. The same host file (device and inode,
+// or the full name of a file that does not exist) is refused whatever name reaches it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace korva {
+
+// How long a protection holds: the whole run, or the step that asked for it.
+enum class GuardScope { Run, Step };
+
+// Why an output was refused.
+struct OutputConflict {
+    int role = 0;            // the role given to a protected file; 0 for a file held open only
+    int unit = 0;            // the numbered unit holding the file open, 0 for none
+    std::intptr_t handle = 0;  // the file handle holding it open, 0 for none
+};
+
+class OutputGuard {
+public:
+    // Protects the file an engine name denotes; role is the caller's own code for it (not 0).
+    void protect(std::string_view name, int role, GuardScope scope);
+    // Forgets the protections and the outputs of the step that ends.
+    void end_step();
+    // Forgets every protection.
+    void clear() {
+        entries_.clear();
+        step_outputs_.clear();
+    }
+    // Notes a file the step opened for writing.
+    void wrote(const std::string& host_path);
+    // Whether the step has opened the file an engine name denotes for writing: what it reads
+    // back of its own is its output, not one of its inputs.
+    bool written_in_step(std::string_view name) const;
+    // Whether writing host path would replace a protected or open file, and which.
+    std::optional<OutputConflict> conflict(const std::string& host_path) const;
+
+    // Told of a refused output before the open fails with EBUSY; the engine's report, which
+    // may end the step instead of returning.
+    std::function<void(std::string_view name, const OutputConflict& conflict)> refused;
+
+private:
+    struct Entry {
+        FileIdentity identity;
+        std::string full_name;
+        int role = 0;
+        GuardScope scope = GuardScope::Step;
+    };
+    std::vector<Entry> entries_;
+    std::vector<std::string> step_outputs_;  // full names
+};
+
+}  // namespace korva
