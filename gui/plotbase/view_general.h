@@ -44,6 +44,8 @@ public:
     // The object's clean-up and its deletion (the window is going).
     void DestroyObject();
     bool HasCapture() const { return picture_.Held(); }
+    // The client rectangle of the last draw on the screen.
+    const korva::ui::Rect& ScreenRect() const { return picture_.screen; }
 
     void on_initial_update() override;
     void on_update(korva::ui::View* sender, long hint) override;

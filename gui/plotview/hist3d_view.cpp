@@ -259,7 +259,7 @@ void C3DHistView::OnSaveColors() {
 
 void C3DHistView::DrawPicture(ui::Dc& dc) {
     if (!m_pChart) return;
-    const ui::Rect r = m_rcScreen;
+    const ui::Rect r = ScreenRect();
     const int w = r.width(), h = r.height();
     if (w <= 0 || h <= 0) return;
     set_scroll_range(ui::kSbHorz, 0, w + kHist3dMargin);

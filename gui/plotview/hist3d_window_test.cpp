@@ -80,7 +80,7 @@ protected:
     }
     // Bars whose probe point no later (nearer) bar can reach.
     std::vector<Hist3dBar> UncoveredBars() {
-        const Hist3dGeometry g = Chart().Layout(Hist()->m_rcScreen);
+        const Hist3dGeometry g = Chart().Layout(Hist()->ScreenRect());
         const std::vector<Hist3dBar> bars = Chart().Bars(g);
         std::vector<Hist3dBar> out;
         for (size_t i = 0; i < bars.size(); ++i) {
@@ -112,7 +112,7 @@ protected:
     }
     int BarCount() {
         int n = 0;
-        for (const Hist3dBar& b : Chart().Bars(Chart().Layout(Hist()->m_rcScreen))) n += b.height != 0;
+        for (const Hist3dBar& b : Chart().Bars(Chart().Layout(Hist()->ScreenRect()))) n += b.height != 0;
         return n;
     }
 };
@@ -191,13 +191,13 @@ TEST_F(Hist3dRun, RangesOfNegativeMixedAndMissingMatrices) {
     Hist3dRange range = Chart().Range();
     EXPECT_FLOAT_EQ(range.largest, 1e-6f);
     EXPECT_FLOAT_EQ(range.baseline, -4.0f);
-    const Hist3dGeometry g = Chart().Layout(Hist()->m_rcScreen);
+    const Hist3dGeometry g = Chart().Layout(Hist()->ScreenRect());
     EXPECT_GT(g.Lift(range), g.wall * 9 / 10);
     for (const Hist3dBar& b : Chart().Bars(g)) EXPECT_LT(b.height, 0) << b.row << " " << b.col;
     Choose(4);  // both signs: positive bars rise from the raised floor, negative ones hang
     range = Chart().Range();
     EXPECT_TRUE(range.bothSigns);
-    for (const Hist3dBar& b : Chart().Bars(Chart().Layout(Hist()->m_rcScreen))) {
+    for (const Hist3dBar& b : Chart().Bars(Chart().Layout(Hist()->ScreenRect()))) {
         const float v = Chart().Values()[static_cast<size_t>(b.row * 3 + b.col)];
         EXPECT_EQ(b.height > 0, v > 0) << v;
         EXPECT_EQ(b.height < 0, v < 0) << v;
@@ -214,7 +214,7 @@ TEST_F(Hist3dRun, TheZeroLevelFloorShowsBetweenHangingAndRisingBars) {
     ASSERT_NE(Hist(), nullptr);
     Choose(4);
     const ui::Dib d = Picture();
-    const Hist3dGeometry g = Chart().Layout(Hist()->m_rcScreen);
+    const Hist3dGeometry g = Chart().Layout(Hist()->ScreenRect());
     const Hist3dRange range = Chart().Range();
     // A point of the raised floor next to the front-left corner, clear of every bar.
     const ui::Point corner = g.corners[3];
@@ -334,7 +334,7 @@ TEST_F(Hist3dRun, AOneRowMatrixCannotBeTurned) {
     ASSERT_NE(Hist(), nullptr);
     EXPECT_FALSE(BarControls().control(ids::kTurn)->isEnabled());
     EXPECT_FALSE(BarControls().control(ids::kRotateGroup)->isEnabled());
-    EXPECT_EQ(Chart().Layout(Hist()->m_rcScreen).rowDepth, 0);
+    EXPECT_EQ(Chart().Layout(Hist()->ScreenRect()).rowDepth, 0);
     EXPECT_EQ(BarCount(), 4);
     ExpectBarTopsColoured();
 }

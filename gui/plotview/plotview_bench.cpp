@@ -213,7 +213,7 @@ void Hist3dRedraw100x100(benchmark::State& state) {
     Hist3dWindow w(100);
     if (!w.view) return state.SkipWithError("no 3D histogram window");
     for (auto _ : state) w.view->redraw();
-    state.counters["bars"] = static_cast<double>(w.view->Chart()->Bars(w.view->Chart()->Layout(w.view->m_rcScreen)).size());
+    state.counters["bars"] = static_cast<double>(w.view->Chart()->Bars(w.view->Chart()->Layout(w.view->ScreenRect())).size());
     state.counters["width"] = w.view->client_width();
 }
 BENCHMARK(Hist3dRedraw100x100)->Unit(benchmark::kMillisecond);
