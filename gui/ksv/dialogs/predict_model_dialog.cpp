@@ -108,12 +108,10 @@ void CPredictModelDlg::on_scroll(int id, int code, int position) {
 bool CPredictModelDlg::on_ok() {
     int minLag = 0, maxLag = 0;
     if (!ReadLag(p::kMin, minLag) || !ReadLag(p::kMax, maxLag)) return false;
-    if (maxLag < minLag) {
-        ui::message_box(session_, session_.strings.format(ids::kMinAboveMax, "MIN =" + std::to_string(minLag) + " MAX =" + std::to_string(maxLag)),
-                        "", ui::kMbOk | ui::kMbIconExclamation);
-        set_focus(p::kMax);
-        return false;
-    }
+    if (maxLag < minLag)
+        return RefuseText(session_.strings.format(ids::kMinAboveMax, "MIN =" + std::to_string(minLag) +
+                                                                         " MAX =" + std::to_string(maxLag)),
+                          p::kMax);
     m_bDifference = checked(p::kUseDifference);
     int order = 0;
     if (m_bDifference) {

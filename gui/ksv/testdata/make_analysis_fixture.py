@@ -20,7 +20,7 @@ def noise_source(seed):
 
 
 def main():
-    e = [noise_source(s) for s in (11, 23, 37, 41, 53)]
+    e = [noise_source(s) for s in (11, 23, 37, 41, 67)]
     wave = [50 + 10 * math.sin(2 * math.pi * t / 12) + 4 * next(e[0]) for t in range(CASES)]
     cols = [
         wave,
@@ -29,10 +29,10 @@ def main():
         [10 * next(e[3]) for t in range(CASES)],
         [20 + 6 * next(e[4]) for t in range(CASES)],
     ]
-    dic = ["   5   1   5   1   1"] + [t_record(i + 1, n, 1 + 8 * i, 8, "2") for i, n in enumerate(NAMES)]
+    dic = ["   3   1   5   1   1"] + [t_record(i + 1, n, 1 + 8 * i, 8, "3") for i, n in enumerate(NAMES)]
     dat = []
     for t in range(CASES):
-        fields = [("%.2f" % cols[v][t]).rjust(8) for v in range(5)]
+        fields = [("%.3f" % cols[v][t]).rjust(8) for v in range(5)]
         if t == CASES - 1:
             fields[4] = " " * 8
         dat.append("".join(fields))
