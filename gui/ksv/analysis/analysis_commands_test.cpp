@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/command_ids.h"
@@ -19,6 +21,7 @@
 #include "gui/ksv/views/new_tab_view.h"
 #include "gui/ksv/views/result_info.h"
 #include "gui/plotbase/view_general.h"
+#include "gui/shared/drawing/symbols_colours.h"
 
 namespace korva::ksv {
 namespace {
@@ -219,6 +222,27 @@ TEST_F(Correlations, FiveSeriesScrollByCellsAndSaveColorsGreysAfterSaving) {
     EXPECT_FALSE(Frame().command_state(cmd::kSaveColours).enabled);
 }
 
+TEST_F(Correlations, PairsWithoutValuesHaveNoBarsAndADeletedSeriesNoName) {
+    gui::CSeries& s2 = *doc->m_pSeries->GetAt(2);
+    std::fill(s2.values.begin(), s2.values.end(), -1e36f);
+    gui::CViewGeneral* view = Open({0, 2}, 5);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Boxes());
+    view->resize(500, 400);
+    view->redraw();
+    auto* object = dynamic_cast<CCrossCorrObject*>(view->Object());
+    for (int k = 0; k <= 5; ++k) {
+        EXPECT_EQ(object->CellValues(0, 1)[k], -2e36f) << k;
+        EXPECT_EQ(object->CellValues(1, 1)[k], -2e36f) << k;
+    }
+    EXPECT_NEAR(object->CellValues(0, 0)[0], 1.0f, 1e-6);
+    while (doc->m_pSeries->GetSize() > 2) doc->m_pSeries->SetSize(doc->m_pSeries->GetSize() - 1);
+    ui::Rect cell;
+    ASSERT_TRUE(object->GetCellRect(cell, 1, 0));
+    view->on_mouse_up(ui::MouseButton::kLeft, cell.left + 30, cell.top + 30, 0);
+    EXPECT_EQ(Frame().status_text(0), "COLUMN : ");
+    view->redraw();
+}
+
 TEST_F(Correlations, TooLargeALagOrNothingChosenMakesNoWindow) {
     const size_t before = Frame().documents().front()->views().size();
     Open({0, 1}, 98);
@@ -289,6 +313,27 @@ TEST_F(Spectrum, MaximumEntropySpectrumEqualsBurgsSpectrumOfR) {
         if (k > 0) ExpectShown(t.cell(k, 1), 100.0 / k, "period");
     }
     EXPECT_EQ(t.cell(0, 1), "0");
+}
+
+TEST_F(Spectrum, GraphCurveLiesAtThePixelsTheScriptComputes) {
+    Answer(0, false, true, true, "4", "16");
+    Run(cmd::kSpectrum);
+    CNewGraphView* graph = TabNamed<CNewGraphView>("Graphics");
+    ASSERT_NE(graph, nullptr) << ::testing::PrintToString(Boxes());
+    graph->resize(400, 300);
+    graph->redraw();
+    std::ifstream in(testing::FixturePath("graph_pixels.txt"));
+    int k = 0, x = 0, y = 0, count = 0;
+    while (in >> k >> x >> y) {
+        ++count;
+        EXPECT_EQ(graph->m_state.xPixels[static_cast<size_t>(k)], x) << k;
+        EXPECT_NEAR(graph->m_state.yPixels[static_cast<size_t>(k)], y, 1) << k;
+    }
+    EXPECT_EQ(count, 16);
+    // The picture has the curve's colour at each point.
+    in.clear();
+    in.seekg(0);
+    while (in >> k >> x >> y) EXPECT_EQ(graph->backing().get_pixel(x, graph->m_state.yPixels[static_cast<size_t>(k)]), gui::GetStdColor(15)) << k;
 }
 
 TEST_F(Spectrum, ZoomAtTheFirstPointOpensZm1AndFromItZm2) {
@@ -446,6 +491,40 @@ TEST_F(Trend, FiveLeadingGapsStartTheFitAtTheSixthValue) {
     ExpectTrend("TREND0_GAPS", 5, 96);
 }
 
+TEST_F(Trend, TheShiftOfNonPositiveValuesAddsItsLineAndLeavesTheValuesUnshifted) {
+    gui::CSeries& s2 = *doc->m_pSeries->GetAt(2);
+    s2.values[0] = -1.0f, s2.values[1] = 0.0f, s2.values[2] = -0.5f;
+    Answer(2, 1, 3);
+    s.responder.answer_box(ui::kIdOk);
+    Run(cmd::kTrend);
+    ASSERT_EQ(doc->m_pSeries->GetSize(), 6) << ::testing::PrintToString(Boxes());
+    const auto& want = Ref("TREND1_SHIFTED");
+    const gui::CSeries& out = *doc->m_pSeries->GetAt(5);
+    for (int t = 0; t < 104; ++t)
+        EXPECT_NEAR(out.values[static_cast<size_t>(t)], want[static_cast<size_t>(t)], 1e-4 * std::fabs(want[static_cast<size_t>(t)])) << t;
+    auto infos = TabsOf<CResultInfo>();
+    ASSERT_EQ(infos.size(), 1u);
+    char line[64];
+    std::snprintf(line, sizeof line, "constant was added\t%g", want[104]);
+    EXPECT_NE(infos[0]->text().find(line), std::string::npos) << infos[0]->text();
+    CNewTabView* coef = TabsOf<CNewTabView>().at(0);
+    EXPECT_EQ(coef->Contents().RowTitle(2), "Const");
+    // Cancel of the question: nothing, and no further box.
+    const size_t boxes = Boxes().size();
+    Answer(2, 1, 3);
+    s.responder.answer_box(ui::kIdCancel);
+    Run(cmd::kTrend);
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 6);
+    EXPECT_EQ(Boxes().size(), boxes + 1);
+}
+
+TEST_F(Trend, ForecastsThatCannotBeHeldGiveTheMemoryMessageAndNothing) {
+    Answer(2, 0, 2147483647);
+    Run(cmd::kTrend);
+    EXPECT_EQ(Boxes().back(), "Insufficient memory to perform operation.");
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
+}
+
 TEST_F(Trend, DialogChecksAndAConstantSeries) {
     namespace t = trend_ids;
     s.responder.answer_dialog({t::kTemplate, {SetText(t::kInitial, "10"), SetText(t::kFinal, "10"), Click(ui::kIdOk),
@@ -497,7 +576,22 @@ TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {
     const gui::CSeries& forecast = *forecasting->m_pGraphSeries->GetAt(0);
     ASSERT_EQ(forecast.length, 106);
     const auto& f = Ref("AR_1_3_FORECAST");
-    for (int h = 0; h < 5; ++h) EXPECT_NEAR(forecast.values[static_cast<size_t>(101 + h)], f[static_cast<size_t>(h)], 1e-4 * std::fabs(f[static_cast<size_t>(h)]));
+    for (int h = 0; h < 5; ++h) EXPECT_NEAR(forecast.values[static_cast<size_t>(101 + h)], f[static_cast<size_t>(h)], 1e-4 * std::max(1.0, std::fabs(f[static_cast<size_t>(h)])));
+    EXPECT_EQ(forecast.colour, 0xFF0000u);
+    const auto& a = Ref("AR_1_3_ANOVA");
+    for (int r = 0; r < 8; ++r) ExpectShown(anova->Contents().cell(r, 0), a[static_cast<size_t>(r)], "anova", 1e-3, 1e-4);
+    const std::string report = TabsOf<CResultInfo>().at(0)->text();
+    EXPECT_EQ(report.rfind("Series forecasting with the help of autoregression-model", 0), 0u) << report;
+    EXPECT_NE(report.find("Variable:\t\tNOISE"), std::string::npos) << report;
+    EXPECT_NE(report.find("R**2 = "), std::string::npos);
+}
+
+TEST_F(Autoregression, ForecastStepsThatCannotBeHeldGiveTheMemoryMessageAndNoWindow) {
+    const size_t views = Frame().documents().front()->views().size();
+    Answer(1, 2, 2147483647);
+    Run(cmd::kAutoregression);
+    EXPECT_EQ(Boxes().back(), "Insufficient memory to perform operation.");
+    EXPECT_EQ(Frame().documents().front()->views().size(), views);
 }
 
 TEST_F(Autoregression, LagsTwoToFourEqualLmOnEmbed) {

@@ -68,6 +68,7 @@ ment <- function(z, M, p) {
 }
 put("MENT_S0_50_12", ment(standard(valid(0)), 50, 12))
 put("MENT_S0_51_8", ment(standard(valid(0)), 51, 8))
+put("MENT_S0_16_4", ment(standard(valid(0)), 16, 4))
 
 # Cross-spectrum of series 0 (x) and 1 (y), 16 lags, 20 frequencies.
 parzen <- function(u) { u <- abs(u); ifelse(u <= 0.5, 1 - 6 * u^2 * (1 - u), ifelse(u <= 1, 2 * (1 - u)^3, 0)) }
@@ -118,6 +119,12 @@ m2 <- lm(y ~ I(tt^2) + tt); put("TREND2", c(fitted(m2), predict(m2, data.frame(t
 put("TREND2_COEF", coef(m2)[c(2, 3, 1)])
 m1 <- nls(y ~ exp(A * tt + B), start = list(A = 0.02, B = 2))
 put("TREND1", c(fitted(m1), predict(m1, data.frame(tt = tf)))); put("TREND1_COEF", coef(m1))
+# Three non-positive values and the exponential model: the values are shifted by 1e-5 times the
+# mean absolute step less the smallest value, fitted, and the fit shifted back.
+ys <- y; ys[1:3] <- c(-1, 0, -0.5); ys <- f32(ys)
+shift <- 1e-5 * mean(abs(diff(ys))) - min(ys)
+ms <- nls(I(ys + shift) ~ exp(A * tt + B), start = list(A = 0.02, B = 2))
+put("TREND1_SHIFTED", c(fitted(ms) - shift, predict(ms, data.frame(tt = tf)) - shift, shift))
 # Five leading gaps: the fit starts at the sixth value, time 1 there.
 y5 <- y[6:n]; t5 <- seq_along(y5); m5 <- lm(y5 ~ t5)
 put("TREND0_GAPS", c(fitted(m5), predict(m5, data.frame(t5 = length(y5) + 1:3))))
@@ -130,6 +137,12 @@ put("AR_1_3_COEF", c(phi, mu - sum(phi) * mu))
 ext <- c(x, rep(NA, 5))
 for (h in 1:5) ext[n + h] <- mu + sum(phi * (ext[n + h - 1:3] - mu))
 put("AR_1_3_FORECAST", ext[(n + 1):(n + 5)])
+# Its analysis of variance: N, k, V, residual variance, R2, adjusted, unbiased, P of F.
+e <- (x[4:n] - mu) - sapply(4:n, function(t) sum(phi * (x[t - 1:3] - mu)))
+V <- mean((x - mu)^2); k <- 3; r2 <- 1 - sum(e^2) / V / n
+fstat <- r2 / (1 - r2) * (n - k - 1) / k
+put("AR_1_3_ANOVA", c(n, k, V, V * (1 - r2) * n / (n - k), r2, 1 - n * (1 - r2) / (n - k - 1),
+                      r2 - (k - 1) * (1 - r2) / (n - k + 1), pf(fstat, k, n - k - 1, lower.tail = FALSE)))
 # Lags 2..4 by lm on embed() of the demeaned series.
 E <- embed(x - mu, 5); m <- lm(E[, 1] ~ 0 + E[, 3:5]); phi <- unname(coef(m))
 put("AR_2_4_COEF", c(phi, mu - sum(phi) * mu))

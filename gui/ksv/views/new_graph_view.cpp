@@ -137,11 +137,17 @@ void CNewGraphView::on_draw(ui::Dc& dc) {
     for (int i = 0; i < m_pGraphSeries->GetSize(); ++i) {
         const gui::CSeries& s = *m_pGraphSeries->GetAt(i);
         const int count = std::min(s.length, m_nTotal);
-        curves.push_back(gui::InitPlotCurve(&s, m_pX.data(), s.values.data(), count, nullptr, -9999999, 1,
-                                            s.colour ? s.colour : gui::GetStdColor(15), gui::GetStdColor(16),
-                                            s.lineWidth, s.lineStyle, s.symbolKind));
-        curves.back().first = 0;
-        curves.back().last = count - 1;
+        gui::PlotCurve curve = gui::InitPlotCurve(&s, m_pX.data(), s.values.data(), count, nullptr, -9999999, 1, 0, 0,
+                                                  s.lineWidth, s.lineStyle, s.symbolKind);
+        // A result without a colour of its own takes the standard curve colour.
+        if (!s.colour) curve.colour = gui::GetStdColor(15);
+        curve.secondColour = gui::GetStdColor(16);
+        curve.xValues = m_pX.data();
+        curve.count = count;
+        curve.first = 0;
+        curve.last = count - 1;
+        curve.missing = -9999999.0f;
+        curves.push_back(curve);
     }
     gui::PlotWindow window;
     window.first = 0;
