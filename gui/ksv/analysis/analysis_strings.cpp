@@ -1,5 +1,4 @@
 // The Analysis commands' strings.
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/analysis/analysis_strings.h"
 
 #include <utility>

@@ -1,7 +1,6 @@
 // The analysis windows and tabs, and the engines' host.
 #include "gui/ksv/analysis/analysis_windows.h"
 
-#include "platform/ui/core/command_ids.h"
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/ksv_app.h"
@@ -12,6 +11,7 @@
 #include "gui/ksv/views/new_graph_view.h"
 #include "gui/ksv/views/time_test_sheet.h"
 #include "gui/plotbase/view_general.h"
+#include "platform/ui/core/command_ids.h"
 
 namespace korva::ksv {
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "anacore/random.h"
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/analysis_windows.h"
 #include "gui/ksv/analysis/prepared_series.h"
@@ -14,6 +13,7 @@
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/ksv_strings.h"
 #include "gui/ksv/views/result_info.h"
+#include "platform/ui/core/command_ids.h"
 
 namespace korva::ksv {
 namespace {
@@ -37,8 +37,7 @@ std::string Report(const ui::StringTable& strings, const std::string& name, int 
 void CKsvDoc::OnAutoregression() {
     if (!m_pSeries || m_pSeries->GetSize() == 0) return;
     const int count = m_pSeries->GetSize();
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(m_pSeries->GetAt(i)->name);
+    const std::vector<std::string> names = SeriesNames(*m_pSeries);
     CPredictModelDlg dialog(Session(), names, m_dataSet.ncases);
     if (dialog.do_modal() != ui::kIdOk) return;
     const int order = dialog.m_bDifference ? dialog.m_nOrder : 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "anacore/correlation.h"
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"

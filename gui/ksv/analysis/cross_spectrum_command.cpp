@@ -1,13 +1,14 @@
 // Analysis > Cross-spectrums: power, phase and coherency of two series, three graph tabs and
 // their table.
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/analysis_windows.h"
+#include "gui/ksv/analysis/prepared_series.h"
 #include "gui/ksv/dialogs/cross_spectrum_dialog.h"
 #include "gui/ksv/engines/cross_spectrum.h"
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/views/new_graph_view.h"
+#include "platform/ui/core/command_ids.h"
 
 namespace korva::ksv {
 
@@ -19,8 +20,7 @@ void CKsvDoc::OnCrossSpectrum() {
         return;
     }
     m_nCurrentSeries = std::clamp(m_nCurrentSeries, 0, count - 1);
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(m_pSeries->GetAt(i)->name);
+    const std::vector<std::string> names = SeriesNames(*m_pSeries);
     CCrossSpectrumDlg dialog(Session(), names);
     dialog.m_nX = m_nCurrentSeries;
     dialog.m_nY = m_nCurrentSeries + 1 < count ? m_nCurrentSeries + 1 : m_nCurrentSeries - 1;

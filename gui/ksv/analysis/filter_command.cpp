@@ -1,5 +1,4 @@
 // Analysis > Frequency filters: the filtered series appended to the document.
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/analysis_windows.h"
 #include "gui/ksv/analysis/prepared_series.h"
@@ -7,14 +6,14 @@
 #include "gui/ksv/engines/freq_filter.h"
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_strings.h"
+#include "platform/ui/core/command_ids.h"
 
 namespace korva::ksv {
 
 void CKsvDoc::OnFrequencyFilters() {
     if (!m_pSeries || m_pSeries->GetSize() == 0) return;
     const int count = m_pSeries->GetSize();
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(m_pSeries->GetAt(i)->name);
+    const std::vector<std::string> names = SeriesNames(*m_pSeries);
     CFilterParams record;
     CFilterDlg dialog(Session(), names, m_dataSet.ncases);
     dialog.Exchange(record, 0);

@@ -1,5 +1,4 @@
 // Preparation, statistics and standardisation of the series an analysis runs on.
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/analysis/prepared_series.h"
 
 #include <algorithm>
@@ -67,6 +66,18 @@ std::vector<float> ValidValues(const gui::CSeries& series) {
     for (int i = 0; i < n; ++i)
         if (gui::IsValidValue(series.values[static_cast<size_t>(i)])) out.push_back(series.values[static_cast<size_t>(i)]);
     return out;
+}
+
+std::vector<std::string> SeriesNames(const gui::CSeriesArray& series) {
+    std::vector<std::string> names;
+    for (int i = 0; i < series.GetSize(); ++i) names.push_back(series.GetAt(i)->name);
+    return names;
+}
+
+std::vector<int> SeriesLengths(const gui::CSeriesArray& series) {
+    std::vector<int> lengths;
+    for (int i = 0; i < series.GetSize(); ++i) lengths.push_back(series.GetAt(i)->length);
+    return lengths;
 }
 
 bool StandardiseSeries(gui::CSeries& series) {

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "gui/shared/series.h"
+#include "gui/shared/series_array.h"
 
 namespace korva::ksv {
 
@@ -29,6 +30,10 @@ BasicStats ComputeBasicStats(const float* values, int n);
 
 // The series' valid values in their order.
 std::vector<float> ValidValues(const gui::CSeries& series);
+
+// What the dialogs offer: the names and lengths of the collection's series, in its order.
+std::vector<std::string> SeriesNames(const gui::CSeriesArray& series);
+std::vector<int> SeriesLengths(const gui::CSeriesArray& series);
 
 // x = (x - mean) / deviation over all values; false (nothing changed) for a constant series.
 bool StandardiseSeries(gui::CSeries& series);

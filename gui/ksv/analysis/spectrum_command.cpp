@@ -1,6 +1,5 @@
 // Analysis > Spectrum: the periodogram with its white-noise deviation and the maximum-entropy
 // spectrum of the chosen series, each in a graph window with its table.
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/analysis_windows.h"
 #include "gui/ksv/analysis/prepared_series.h"
@@ -9,6 +8,7 @@
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/views/new_graph_view.h"
+#include "platform/ui/core/command_ids.h"
 
 namespace korva::ksv {
 namespace {
@@ -51,9 +51,8 @@ void CKsvDoc::OnSpectrum() {
     if (!m_pSeries || m_pSeries->GetSize() == 0) return;
     const int count = m_pSeries->GetSize();
     m_nCurrentSeries = std::clamp(m_nCurrentSeries, 0, count - 1);
-    std::vector<std::string> names;
-    std::vector<int> lengths;
-    for (int i = 0; i < count; ++i) names.push_back(m_pSeries->GetAt(i)->name), lengths.push_back(m_pSeries->GetAt(i)->length);
+    const std::vector<std::string> names = SeriesNames(*m_pSeries);
+    const std::vector<int> lengths = SeriesLengths(*m_pSeries);
     const int length = lengths[static_cast<size_t>(m_nCurrentSeries)];
     CSpectrumDlg dialog(Session(), names, lengths);
     dialog.m_nSeries = m_nCurrentSeries;

@@ -2,7 +2,6 @@
 // series, the turning-point and Daniels tests over its valid values, and its histogram.
 #include "anacore/correlation.h"
 #include "anacore/random.h"
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/analysis_windows.h"
 #include "gui/ksv/analysis/prepared_series.h"

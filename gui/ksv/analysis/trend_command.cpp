@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/analysis_windows.h"
 #include "gui/ksv/analysis/prepared_series.h"
@@ -13,6 +12,7 @@
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/ksv_strings.h"
 #include "gui/ksv/views/result_info.h"
+#include "platform/ui/core/command_ids.h"
 
 namespace korva::ksv {
 namespace {
@@ -51,9 +51,8 @@ void CKsvDoc::OnTrend() {
     if (!m_pSeries || m_pSeries->GetSize() == 0) return;
     const int count = m_pSeries->GetSize();
     m_nCurrentSeries = std::clamp(m_nCurrentSeries, 0, count - 1);
-    std::vector<std::string> names;
-    std::vector<int> lengths;
-    for (int i = 0; i < count; ++i) names.push_back(m_pSeries->GetAt(i)->name), lengths.push_back(m_pSeries->GetAt(i)->length);
+    const std::vector<std::string> names = SeriesNames(*m_pSeries);
+    const std::vector<int> lengths = SeriesLengths(*m_pSeries);
     CTrendParams record;
     record.series = m_nCurrentSeries;
     CTrendDlg dialog(Session(), names, lengths);

@@ -1,5 +1,4 @@
 // The predicting model dialog.
-#include "platform/ui/core/command_ids.h"
 #include "gui/ksv/dialogs/predict_model_dialog.h"
 
 #include <cstdio>

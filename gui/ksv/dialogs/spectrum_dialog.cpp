@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "gui/ksv/analysis/analysis_strings.h"
-#include "platform/ui/core/command_ids.h"
 
 namespace korva::ksv {
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gui/ksv/analysis/analysis_strings.h"
+#include "gui/ksv/analysis/prepared_series.h"
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
@@ -80,10 +81,7 @@ const float* CCrossCorrObject::CellValues(int row, int col) const {
 }
 
 std::vector<std::string> CCrossCorrObject::SeriesNames() const {
-    std::vector<std::string> names;
-    if (m_pDoc && m_pDoc->m_pSeries)
-        for (int i = 0; i < m_pDoc->m_pSeries->GetSize(); ++i) names.push_back(m_pDoc->m_pSeries->GetAt(i)->name);
-    return names;
+    return m_pDoc && m_pDoc->m_pSeries ? ksv::SeriesNames(*m_pDoc->m_pSeries) : std::vector<std::string>();
 }
 
 void CCrossCorrObject::Draw(ui::Dc& dc) {
