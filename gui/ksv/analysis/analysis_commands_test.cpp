@@ -9,6 +9,7 @@
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/command_ids.h"
+#include "gui/ksv/dialogs/analysis_dialog.h"
 #include "gui/ksv/dialogs/cross_spectrum_dialog.h"
 #include "gui/ksv/dialogs/filter_dialog.h"
 #include "gui/ksv/dialogs/predict_model_dialog.h"
@@ -22,6 +23,7 @@
 #include "gui/ksv/views/result_info.h"
 #include "gui/plotbase/view_general.h"
 #include "gui/shared/drawing/symbols_colours.h"
+#include "platform/ui/qt/print_preview.h"
 
 namespace korva::ksv {
 namespace {
@@ -51,6 +53,11 @@ double LargestOf(const std::vector<double>& v) {
     for (double x : v) m = std::max(m, std::fabs(x));
     return m;
 }
+
+struct DialogAnswerCase {
+    int command;
+    ui::DialogAnswer answer;
+};
 
 class Analysis : public ::testing::Test {
 protected:
@@ -119,6 +126,7 @@ TEST_F(Analysis, StatisticsTableAndTestsEqualRForSeriesWithAndWithoutGaps) {
             }
         EXPECT_EQ(tests->Contents().RowTitle(1), "Daniel test");
         EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Histogram");
+        EXPECT_EQ(Frame().caption(*Frame().active_view()), "Statistics");
     }
 }
 
@@ -220,6 +228,17 @@ TEST_F(Correlations, FiveSeriesScrollByCellsAndSaveColorsGreysAfterSaving) {
     s.responder.answer_box(ui::kIdYes);
     Frame().send_command(cmd::kSaveColours);
     EXPECT_FALSE(Frame().command_state(cmd::kSaveColours).enabled);
+    // A new label font makes the fonts unsaved until Save Fonts.
+    EXPECT_FALSE(Frame().command_state(cmd::kSaveFonts).enabled);
+    ui::LogFont font = object->m_lfLabels;
+    font.lfHeight = -15;
+    s.responder.answer_font(font);
+    Frame().send_command(cmd::kLabelFont);
+    EXPECT_EQ(object->m_lfLabels.lfHeight, -15);
+    EXPECT_TRUE(Frame().command_state(cmd::kSaveFonts).enabled);
+    s.responder.answer_box(ui::kIdYes);
+    Frame().send_command(cmd::kSaveFonts);
+    EXPECT_FALSE(Frame().command_state(cmd::kSaveFonts).enabled);
 }
 
 TEST_F(Correlations, PairsWithoutValuesHaveNoBarsAndADeletedSeriesNoName) {
@@ -241,6 +260,20 @@ TEST_F(Correlations, PairsWithoutValuesHaveNoBarsAndADeletedSeriesNoName) {
     view->on_mouse_up(ui::MouseButton::kLeft, cell.left + 30, cell.top + 30, 0);
     EXPECT_EQ(Frame().status_text(0), "COLUMN : ");
     view->redraw();
+}
+
+TEST_F(Correlations, TheLagBoxStartsAtHalfTheCasesAtMostTwelve) {
+    s.responder.answer_dialog({gui::kSeriesTemplate, {Select(sids::kAvailableList, {0}), Click(sids::kAdd)}, ui::kIdOk});
+    Frame().send_command(cmd::kCorrelations);
+    auto* view = dynamic_cast<gui::CViewGeneral*>(Frame().active_view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(dynamic_cast<CCrossCorrObject*>(view->Object())->m_nValues, 13);
+    // Ten cases: five lags.
+    doc->m_dataSet.ncases = 10;
+    s.responder.answer_dialog({gui::kSeriesTemplate, {Select(sids::kAvailableList, {0}), Click(sids::kAdd)}, ui::kIdOk});
+    Frame().send_command(cmd::kCorrelations);
+    view = dynamic_cast<gui::CViewGeneral*>(Frame().active_view());
+    EXPECT_EQ(dynamic_cast<CCrossCorrObject*>(view->Object())->m_nValues, 6);
 }
 
 TEST_F(Correlations, TooLargeALagOrNothingChosenMakesNoWindow) {
@@ -297,6 +330,7 @@ TEST_F(Spectrum, FourierTablesEqualThePeriodogramForEvenAndOddLengthsWithAndWith
             EXPECT_NEAR(graph->m_pX[5], 5.0 / n, 1e-7);
             EXPECT_NEAR(deviation->m_pX[7], 7.0 / n, 1e-7);
             EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Deviation");
+            EXPECT_EQ(Frame().caption(*Frame().active_view()), "Spectrum Fourier - Fspec");  // leading blanks gone
         }
 }
 
@@ -313,6 +347,28 @@ TEST_F(Spectrum, MaximumEntropySpectrumEqualsBurgsSpectrumOfR) {
         if (k > 0) ExpectShown(t.cell(k, 1), 100.0 / k, "period");
     }
     EXPECT_EQ(t.cell(0, 1), "0");
+    EXPECT_EQ(Frame().caption(*Frame().active_view()), "Spectrum MENT - Mspec");
+    EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Table of values");
+}
+
+TEST_F(Spectrum, GraphTabsPrintTheirPictureNotABlankPage) {
+    Answer(0, false, true, true, "4", "16");
+    Run(cmd::kSpectrum);
+    CNewGraphView* graph = TabNamed<CNewGraphView>("Graphics");
+    ASSERT_NE(graph, nullptr);
+    graph->resize(400, 300);
+    graph->redraw();
+    ui::PrintPreview* preview = Frame().print_preview(*graph);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->started());
+    EXPECT_TRUE(graph->HasCapture());
+    const ui::Dib page = preview->page_image();
+    int curve = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) curve += page.pixel(x, y) == gui::GetStdColor(15);
+    EXPECT_GT(curve, 0);
+    preview->end_preview();
+    EXPECT_FALSE(graph->HasCapture());
 }
 
 TEST_F(Spectrum, GraphCurveLiesAtThePixelsTheScriptComputes) {
@@ -387,6 +443,11 @@ TEST_F(Spectrum, DialogEdgeCasesAndTooShortOrConstantSeries) {
     Answer(0, true, false, true);
     Run(cmd::kSpectrum);
     EXPECT_EQ(Boxes().back(), kFlatSeriesText);
+    // A base the dialog allows for the whole length but above half the prepared stretch.
+    for (int i = 0; i < 101; ++i) s0.values[static_cast<size_t>(i)] = i < 60 ? -1e36f : std::sin(0.7f * i);
+    Answer(0, false, true, true, "24", "20");
+    Run(cmd::kSpectrum);
+    EXPECT_EQ(Boxes().back(), " MENT spectrum base must be less than 1/2 of series length");
 }
 
 TEST_F(Analysis, CrossSpectrumTabsAndTableEqualTheParzenEstimateOfR) {
@@ -525,6 +586,14 @@ TEST_F(Trend, ForecastsThatCannotBeHeldGiveTheMemoryMessageAndNothing) {
     EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
 }
 
+TEST_F(Trend, AStretchOfTwoValuesCannotGiveATwoParameterTrend) {
+    namespace t = trend_ids;
+    s.responder.answer_dialog({t::kTemplate, {Select(t::kSeries, {2}), SetText(t::kFinal, "2"), SetText(t::kName, "T")}, ui::kIdOk});
+    Run(cmd::kTrend);
+    EXPECT_EQ(Boxes().back(), "Impossible to estimate the specified trend");
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
+}
+
 TEST_F(Trend, DialogChecksAndAConstantSeries) {
     namespace t = trend_ids;
     s.responder.answer_dialog({t::kTemplate, {SetText(t::kInitial, "10"), SetText(t::kFinal, "10"), Click(ui::kIdOk),
@@ -628,6 +697,41 @@ TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
     Answer(1, 1, 0);
     Run(cmd::kAutoregression);
     EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
+}
+
+TEST_F(Analysis, ASeriesWithoutValidValuesHasNotEnoughValuesForEveryAnalysis) {
+    gui::CSeries& s0 = *doc->m_pSeries->GetAt(0);
+    std::fill(s0.values.begin(), s0.values.end(), -1e36f);
+    doc->m_nCurrentSeries = 0;
+    const std::vector<DialogAnswerCase> cases = {
+        {cmd::kSpectrum, {spectrum_ids::kTemplate, {SetText(spectrum_ids::kFourierName, "F")}, ui::kIdOk}},
+        {cmd::kFrequencyFilters, {filter_ids::kTemplate, {SetText(filter_ids::kName, "F")}, ui::kIdOk}},
+        {cmd::kTrend, {trend_ids::kTemplate, {SetText(trend_ids::kName, "T")}, ui::kIdOk}},
+        {cmd::kAutoregression, {predict_ids::kTemplate, {}, ui::kIdOk}},
+    };
+    for (const DialogAnswerCase& c : cases) {
+        s.responder.answer_dialog(c.answer);
+        Run(c.command);
+        EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis") << c.command;
+    }
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
+    EXPECT_EQ(Boxes().size(), cases.size());
+}
+
+TEST_F(Analysis, TheDialogsHelpButtonOpensTheManual) {
+    for (int id : {spectrum_ids::kTemplate, cross_ids::kTemplate, filter_ids::kTemplate, trend_ids::kTemplate,
+                   predict_ids::kTemplate}) {
+        s.app->Globals().programDir = "/manual/" + std::to_string(id);
+        s.responder.answer_dialog({id, {Click(kAnalysisHelpButton)}, ui::kIdCancel});
+        const int command = id == spectrum_ids::kTemplate ? cmd::kSpectrum
+                            : id == cross_ids::kTemplate  ? cmd::kCrossSpectrum
+                            : id == filter_ids::kTemplate ? cmd::kFrequencyFilters
+                            : id == trend_ids::kTemplate  ? cmd::kTrend
+                                                          : cmd::kAutoregression;
+        Run(command);
+        EXPECT_EQ(s.app->LastManualPath(), "/manual/" + std::to_string(id) + "/Korva.chm");
+    }
+    EXPECT_TRUE(s.responder.all_used());
 }
 
 TEST_F(Analysis, CrossSpectrumOfOneSeriesIsRefused) {

@@ -37,6 +37,8 @@ public:
     gui::PlotFrame FrameFor(int width, int height) const;
     // The tab made by a zoom at the client point, or null (zoom off, no plot width, no tab).
     CNewGraphView* ZoomAt(int x, int y);
+    // The picture taken for printing or preview is held.
+    bool HasCapture() const { return !m_hPrintDIB.empty(); }
 
     std::unique_ptr<gui::CSeriesArray> m_pGraphSeries;
     int m_nZoomLevel = 0;
