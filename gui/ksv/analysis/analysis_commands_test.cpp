@@ -182,6 +182,11 @@ TEST_F(Correlations, ThreeSeriesGiveNineCellsEqualToCcfWithBarsAndBandsAtTheirRo
         const int row = bottom - static_cast<int>(std::lround(inner * (want[static_cast<size_t>(k)] + 1.0) / 2.0)) - 4;
         EXPECT_NEAR(object->m_lastCell.yPixels[static_cast<size_t>(k)], row, 1) << k;
     }
+    // The confidence lines at +-2/sqrt(101), the points used.
+    const double band = 2.0 / std::sqrt(101.0);
+    EXPECT_NEAR(object->m_lastScale.firstReference, band, 1e-6);
+    EXPECT_NEAR(object->m_lastScale.firstReferenceRow, bottom - static_cast<int>(inner * (band + 1.0) / 2.0 + 4), 1);
+    EXPECT_NEAR(object->m_lastScale.secondReferenceRow, bottom - static_cast<int>(inner * (1.0 - band) / 2.0 + 4), 1);
     EXPECT_EQ(Frame().caption(*view), "Auto-, cross-correlations");
 }
 

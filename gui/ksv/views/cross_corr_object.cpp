@@ -194,6 +194,7 @@ void CCrossCorrObject::DrawCell(ui::Dc& dc, int rowOffset, int colOffset) {
     gui::SeriesPlotState state;
     gui::DrawSeriesPlot(dc, f, {&curve, 1}, nullptr, scale, window, state);
     m_lastCell = state;
+    m_lastScale = scale;
 }
 
 void CCrossCorrObject::DrawSelectionFrame(ui::Dc& dc) {
@@ -272,6 +273,11 @@ bool CCrossCorrObject::OnZoom() {
     pair->seriesCount = 2;
     pair->seriesIndex = {ColumnSeries(m_nCurCol), RowSeries(m_nCurRow)};
     pair->correlations = {std::vector<float>(values, values + m_nValues)};
+    // The partial autocorrelations go along from the same place of the second family.
+    const size_t row = static_cast<size_t>(m_nCurRow), at = static_cast<size_t>(m_nCurCol) * static_cast<size_t>(m_nValues);
+    if (row < m_pResult->counts.size() && at + static_cast<size_t>(m_nValues) <= m_pResult->counts[row].size())
+        pair->counts = {std::vector<float>(m_pResult->counts[row].begin() + static_cast<long>(at),
+                                           m_pResult->counts[row].begin() + static_cast<long>(at) + m_nValues)};
     pair->mode = m_pResult->mode;
     KsvGlobals& g = m_pDoc->Globals();
     g.crossCorrResult = std::move(pair);

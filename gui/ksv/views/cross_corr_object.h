@@ -56,6 +56,7 @@ public:
     ui::Point m_lastPoint{};
     // The last cell drawn: its plot state (pixel rows of its bars and lines).
     gui::SeriesPlotState m_lastCell;
+    gui::ScaleDesc m_lastScale;
     ui::Rect m_rcCells;
 
 private:
