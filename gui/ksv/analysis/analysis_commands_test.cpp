@@ -660,6 +660,30 @@ TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {
     EXPECT_NE(report.find("R**2 = "), std::string::npos);
 }
 
+TEST_F(Autoregression, LagsAndDifferencesMustStayFourBelowTheCaseCount) {
+    namespace p = predict_ids;
+    doc->m_dataSet.ncases = 20;
+    struct Case {
+        int maxLag;
+        bool refused;
+    };
+    for (const Case c : {Case{14, true}, Case{13, false}}) {
+        const size_t boxes = Boxes().size();
+        s.responder.answer_dialog({p::kTemplate,
+                                   {Select(p::kSeries, {3}), Click(p::kUseDifference), SetText(p::kOrder, "2"),
+                                    SetText(p::kMax, std::to_string(c.maxLag)), Click(ui::kIdOk)},
+                                   ui::kIdCancel});
+        Run(cmd::kAutoregression);
+        if (c.refused) {
+            ASSERT_EQ(Boxes().size(), boxes + 1) << c.maxLag;
+            EXPECT_EQ(Boxes().back(), "Too many lags and(or) differences./n/rThe number should not exceed the series length.");
+        } else {
+            EXPECT_EQ(Boxes().size(), boxes) << c.maxLag;  // closed with OK: the model was made
+            EXPECT_EQ(TabsOf<CResultInfo>().size(), 1u);
+        }
+    }
+}
+
 TEST_F(Autoregression, ForecastStepsThatCannotBeHeldGiveTheMemoryMessageAndNoWindow) {
     const size_t views = Frame().documents().front()->views().size();
     Answer(1, 2, 2147483647);
