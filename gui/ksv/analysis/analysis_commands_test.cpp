@@ -546,6 +546,8 @@ TEST_F(Trend, ThreeStepsGiveTheSeriesAndForecastsOfLmAndNls) {
         auto infos = TabsOf<CResultInfo>();
         ASSERT_EQ(infos.size(), 1u);
         EXPECT_NE(infos[0]->text().find("Input time series :TREND"), std::string::npos);
+        EXPECT_EQ(Frame().caption(*infos[0]), "Trend resultT");
+        EXPECT_EQ(Frame().tab_name(*infos[0]), "Info");
     }
 }
 
@@ -658,6 +660,7 @@ TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {
     EXPECT_EQ(report.rfind("Series forecasting with the help of autoregression-model", 0), 0u) << report;
     EXPECT_NE(report.find("Variable:\t\tNOISE"), std::string::npos) << report;
     EXPECT_NE(report.find("R**2 = "), std::string::npos);
+    EXPECT_EQ(Frame().caption(*TabsOf<CResultInfo>().at(0)), doc->m_pSeries->GetAt(3)->name + " - Autoregression model");
 }
 
 TEST_F(Autoregression, LagsAndDifferencesMustStayFourBelowTheCaseCount) {
