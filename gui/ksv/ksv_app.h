@@ -29,6 +29,9 @@ inline constexpr int kTable = 1;    // the data table, once asked for
 inline constexpr int kSeries2 = 2;  // further series windows (New Window)
 inline constexpr int kTable2 = 3;   // data tables New Window opens before any was asked for
 inline constexpr int kResultText = 4;
+inline constexpr int kGraphs = 5;        // analysis graphs in tabs
+inline constexpr int kTests = 6;         // the statistics window
+inline constexpr int kCorrelations = 7;  // the correlation matrix
 }  // namespace templates
 
 inline constexpr int kRecentFileCount = 4;

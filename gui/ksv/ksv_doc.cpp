@@ -129,6 +129,13 @@ bool CKsvDoc::on_command(int id) {
         case cmd::kPairedArithmetic: OnPairedArithmetic(); return true;
         case cmd::kDifferencesMaRoc: OnDifferencesMaRoc(); return true;
         case cmd::kDataTable: OnDataTable(); return true;
+        case cmd::kStatistics: OnStatistics(); return true;
+        case cmd::kCorrelations: OnCorrelations(); return true;
+        case cmd::kSpectrum: OnSpectrum(); return true;
+        case cmd::kCrossSpectrum: OnCrossSpectrum(); return true;
+        case cmd::kFrequencyFilters: OnFrequencyFilters(); return true;
+        case cmd::kTrend: OnTrend(); return true;
+        case cmd::kAutoregression: OnAutoregression(); return true;
         default: return false;
     }
 }
@@ -137,7 +144,14 @@ bool CKsvDoc::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case cmd::kAverage:
         case cmd::kPairedArithmetic:
-        case cmd::kDifferencesMaRoc: state.enabled = true; return true;
+        case cmd::kDifferencesMaRoc:
+        case cmd::kStatistics:
+        case cmd::kCorrelations:
+        case cmd::kSpectrum:
+        case cmd::kCrossSpectrum:
+        case cmd::kFrequencyFilters:
+        case cmd::kTrend:
+        case cmd::kAutoregression: state.enabled = true; return true;
         case cmd::kDataTable: state.enabled = GetDataTableView() == nullptr; return true;
         default: return false;
     }

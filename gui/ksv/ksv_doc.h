@@ -64,6 +64,14 @@ public:
     void OnPairedArithmetic();
     void OnDifferencesMaRoc();
     void OnDataTable();
+    // The Analysis menu (gui/ksv/analysis/).
+    void OnStatistics();
+    void OnCorrelations();
+    void OnSpectrum();
+    void OnCrossSpectrum();
+    void OnFrequencyFilters();
+    void OnTrend();
+    void OnAutoregression();
 
     // Members read by the views and the commands.
     gui::CDocDataSet m_dataSet;
@@ -79,10 +87,11 @@ public:
     std::unique_ptr<gui::CSeriesArray> m_pSeries;
     std::string m_strReport;
 
-private:
     // The steps every command that appends series ends with.
     void FinishAppending();
     void ShowMessage(int stringId, int flags = 0);
+
+private:
 
     CKsvApp& app_;
     CNewTabView* m_pDataTableView = nullptr;

@@ -29,6 +29,9 @@ struct KsvGlobals {
     std::unique_ptr<gui::CDocDataSet> loadedDataSet;
     // The result table the next table view takes over.
     std::unique_ptr<gui::CResultTable> resultTable;
+    // The series the next graph tab takes over, and the correlations the next matrix shows.
+    std::unique_ptr<gui::CSeriesArray> graphSeries;
+    std::unique_ptr<gui::CCrossCorrResult> crossCorrResult;
     int statisticsSheet = 0;  // 1 while the statistics table view is created
     int dataTableWanted = 0;  // 1 once the data table was asked for
     std::string programDir;   // the program's directory, without a trailing separator

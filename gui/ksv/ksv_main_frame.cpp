@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "gui/ksv/analysis/analysis_windows.h"
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
@@ -49,6 +50,8 @@ std::vector<ui::Menu> KsvMenus() {
               {cmd::kScaleFont, "Font for Scales..."},
               {cmd::kLabelFont, "Font for Labels..."},
               {cmd::kBasicColours, "Basic Colors..."},
+              {cmd::kSaveColours, "Save Colors"},
+              {cmd::kSaveFonts, "Save Fonts"},
               {cmd::kZoom, "&Zoom"},
               {cmd::kSortTable, "Sort data table"}}},
             {"&Transformations",
@@ -133,6 +136,7 @@ void CMainFrame::AddTemplates() {
     reportTabs.kind = ui::PaneLayout::Kind::kTabs;
     reportTabs.panes = {report};
     add_template({noDocument, nullptr, reportTabs});  // templates::kResultText
+    AddAnalysisTemplates(*this, app);                 // templates::kGraphs .. kCorrelations
 }
 
 void CMainFrame::Place() {
@@ -181,6 +185,9 @@ void CMainFrame::OnWindowNew() {
         case view_kind::kSeriesGraphs:
             if (ui::View* view = app_.OpenResultFrame(*doc, templates::kSeries2, session.strings.load(ids::kSeriesWindowTitle)))
                 LayOutSeriesWindow(*view);
+            break;
+        case view_kind::kCorrelations:
+            app_.OpenResultFrame(*doc, templates::kCorrelations, session.strings.load(ids::kCorrelationsTitle));
             break;
         default: break;  // other kinds open nothing here
     }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/shared/dialogs/resource_sets.h"
 
 namespace korva::ksv {
@@ -46,6 +47,7 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
 void InstallKsvStrings(korva::ui::UiSession& session) {
     gui::InstallResources(session, gui::Program::Ksv);
     for (const auto& [id, text] : kKsvStrings) session.strings.set(id, text);
+    InstallAnalysisStrings(session);
 }
 
 }  // namespace korva::ksv

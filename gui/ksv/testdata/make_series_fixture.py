@@ -41,4 +41,5 @@ def main():
         f.write("".join(line + "\r\n" for line in dat))
 
 
-main()
+if __name__ == "__main__":
+    main()

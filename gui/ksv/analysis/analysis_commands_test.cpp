@@ -1,0 +1,776 @@
+// The Analysis commands through the menus on the analysis fixture, with scripted dialog answers,
+// against the values R computed (analysis_reference.R, its table analysis_reference.txt).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "gui/ksv/analysis/analysis_strings.h"
+#include "gui/ksv/command_ids.h"
+#include "gui/ksv/dialogs/analysis_dialog.h"
+#include "gui/ksv/dialogs/cross_spectrum_dialog.h"
+#include "gui/ksv/dialogs/filter_dialog.h"
+#include "gui/ksv/dialogs/predict_model_dialog.h"
+#include "gui/ksv/dialogs/spectrum_dialog.h"
+#include "gui/ksv/dialogs/trend_dialog.h"
+#include "gui/ksv/engines/spectra.h"
+#include "gui/ksv/testing/ksv_session.h"
+#include "gui/ksv/views/cross_corr_object.h"
+#include "gui/ksv/views/new_graph_view.h"
+#include "gui/ksv/views/new_tab_view.h"
+#include "gui/ksv/views/result_info.h"
+#include "gui/plotbase/view_general.h"
+#include "gui/shared/drawing/symbols_colours.h"
+#include "platform/ui/qt/print_preview.h"
+
+namespace korva::ksv {
+namespace {
+
+using testing::Click;
+using testing::Select;
+using testing::SetText;
+namespace sids = gui::series_ids;
+
+const std::vector<double>& Ref(const std::string& label) {
+    static const auto ref = testing::ReadReference(testing::FixturePath("analysis_reference.txt"));
+    const auto it = ref.find(label);
+    if (it == ref.end()) throw std::runtime_error("no reference " + label);
+    return it->second;
+}
+
+// A shown cell ("%.7g") equals R's value to its digits; floor covers values near 0 that the
+// float arithmetic of the engines reaches only in absolute terms.
+void ExpectShown(const std::string& cell, double want, const std::string& what, double relative = 1.5e-6,
+                 double floor = 1e-12) {
+    const double got = std::stod(cell);
+    EXPECT_NEAR(got, want, relative * std::fabs(want) + floor) << what << ": " << cell;
+}
+
+double LargestOf(const std::vector<double>& v) {
+    double m = 0;
+    for (double x : v) m = std::max(m, std::fabs(x));
+    return m;
+}
+
+struct DialogAnswerCase {
+    int command;
+    ui::DialogAnswer answer;
+};
+
+class Analysis : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = s.OpenFixture("analysis5.dat");
+        ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
+        ASSERT_EQ(doc->m_pSeries->GetSize(), 5);
+    }
+    CMainFrame& Frame() { return s.app->Frame(); }
+    void Run(int id) { ASSERT_TRUE(Frame().send_command(id)); }
+    // The views of the active result window.
+    std::vector<ui::View*> Tabs() {
+        ui::View* active = Frame().active_view();
+        if (!active) return {};
+        std::vector<ui::View*> all = {active};
+        for (ui::View* v : Frame().views_beside(*active))
+            if (std::find(all.begin(), all.end(), v) == all.end()) all.push_back(v);
+        return all;
+    }
+    template <class T>
+    std::vector<T*> TabsOf() {
+        std::vector<T*> out;
+        for (ui::View* v : Tabs())
+            if (auto* t = dynamic_cast<T*>(v)) out.push_back(t);
+        return out;
+    }
+    // The texts of the boxes shown, without their captions.
+    // The tab of that name in the active result window.
+    template <class T>
+    T* TabNamed(const std::string& name) {
+        for (ui::View* v : Tabs())
+            if (Frame().tab_name(*v) == name) return dynamic_cast<T*>(v);
+        return nullptr;
+    }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> out;
+        const std::string caption = "Seriview - Time Series Analysis: ";
+        for (const std::string& box : s.responder.box_log())
+            out.push_back(box.rfind(caption, 0) == 0 ? box.substr(caption.size()) : box);
+        return out;
+    }
+
+    testing::KsvSession s;
+    CKsvDoc* doc = nullptr;
+};
+
+TEST_F(Analysis, StatisticsTableAndTestsEqualRForSeriesWithAndWithoutGaps) {
+    for (int series : {0, 2, 4}) {
+        doc->m_nCurrentSeries = series;
+        Run(cmd::kStatistics);
+        std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+        ASSERT_EQ(tables.size(), 2u) << series;
+        CNewTabView* stats = tables[0]->Contents().Rows() == 4 ? tables[0] : tables[1];
+        CNewTabView* tests = stats == tables[0] ? tables[1] : tables[0];
+        const auto& want = Ref("STATS_S" + std::to_string(series));
+        for (int r = 0; r < 4; ++r) ExpectShown(stats->Contents().cell(r, 0), want[static_cast<size_t>(r)], "stats");
+        EXPECT_EQ(stats->Contents().ColumnTitle(0), doc->m_pSeries->GetAt(series)->name);
+        EXPECT_EQ(stats->Contents().RowTitle(1), "Stand. dev.");
+        const auto& t = Ref("TESTS_S" + std::to_string(series));
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c) {
+                const double want_ = t[static_cast<size_t>(2 * r + c)];
+                // P-values far in the tail only agree to the float's range.
+                if (c == 1 && want_ < 1e-20) EXPECT_LT(std::stod(tests->Contents().cell(r, c)), 1e-15);
+                else ExpectShown(tests->Contents().cell(r, c), want_, "tests");
+            }
+        EXPECT_EQ(tests->Contents().RowTitle(1), "Daniel test");
+        EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Histogram");
+        EXPECT_EQ(Frame().caption(*Frame().active_view()), "Statistics");
+    }
+}
+
+TEST_F(Analysis, StatisticsOfASeriesWithoutValidValues) {
+    gui::CSeries& s0 = *doc->m_pSeries->GetAt(0);
+    std::fill(s0.values.begin(), s0.values.end(), -1e36f);
+    doc->m_nCurrentSeries = 0;
+    Run(cmd::kStatistics);
+    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    ASSERT_EQ(tables.size(), 2u);
+    CNewTabView* stats = tables[0]->Contents().Rows() == 4 ? tables[0] : tables[1];
+    EXPECT_EQ(stats->Contents().cell(0, 0), "0");
+    EXPECT_EQ(stats->Contents().cell(1, 0), "0");
+    EXPECT_EQ(stats->Contents().cell(2, 0), "1e+36");
+    EXPECT_EQ(stats->Contents().cell(3, 0), "-1e+36");
+}
+
+class Correlations : public Analysis {
+protected:
+    gui::CViewGeneral* Open(std::vector<int> rows, int lags) {
+        const int lagEdit = gui::Resources(gui::Program::Ksv).series.lagEdit;
+        s.responder.answer_dialog({gui::kSeriesTemplate,
+                                   {Select(sids::kAvailableList, rows), Click(sids::kAdd), SetText(lagEdit, std::to_string(lags))},
+                                   ui::kIdOk});
+        Frame().send_command(cmd::kCorrelations);
+        return dynamic_cast<gui::CViewGeneral*>(Frame().active_view());
+    }
+};
+
+TEST_F(Correlations, ThreeSeriesGiveNineCellsEqualToCcfWithBarsAndBandsAtTheirRows) {
+    gui::CViewGeneral* view = Open({0, 1, 2}, 12);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Boxes());
+    view->resize(700, 500);
+    view->redraw();
+    auto* object = dynamic_cast<CCrossCorrObject*>(view->Object());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->m_nTotalRows, 3);
+    EXPECT_EQ(object->m_nVisCols, 3);
+    EXPECT_EQ(object->m_nValues, 13);
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            const float* v = object->CellValues(a, b);
+            ASSERT_NE(v, nullptr);
+            const auto& want = Ref("CCF_" + std::to_string(a) + "_" + std::to_string(b));
+            for (int k = 0; k <= 12; ++k) EXPECT_NEAR(v[k], want[static_cast<size_t>(k)], 2e-6) << a << b << k;
+        }
+    // The last cell drawn (row 2, column 2): bar tops at the rows of R's values over -1 .. 1.
+    ui::Rect cell;
+    ASSERT_TRUE(object->GetCellRect(cell, 2, 2));
+    const int bottom = cell.bottom - 16, top = cell.top + 2, inner = bottom - top - 8;
+    const auto& want = Ref("CCF_2_2");
+    for (int k = 0; k <= 12; ++k) {
+        const int row = bottom - static_cast<int>(std::lround(inner * (want[static_cast<size_t>(k)] + 1.0) / 2.0)) - 4;
+        EXPECT_NEAR(object->m_lastCell.yPixels[static_cast<size_t>(k)], row, 1) << k;
+    }
+    // The confidence lines at +-2/sqrt(101), the points used.
+    const double band = 2.0 / std::sqrt(101.0);
+    EXPECT_NEAR(object->m_lastScale.firstReference, band, 1e-6);
+    EXPECT_NEAR(object->m_lastScale.firstReferenceRow, bottom - static_cast<int>(inner * (band + 1.0) / 2.0 + 4), 1);
+    EXPECT_NEAR(object->m_lastScale.secondReferenceRow, bottom - static_cast<int>(inner * (1.0 - band) / 2.0 + 4), 1);
+    EXPECT_EQ(Frame().caption(*view), "Auto-, cross-correlations");
+}
+
+TEST_F(Correlations, AClickNamesTheCellAndZoomOpensThePairAlone) {
+    gui::CViewGeneral* view = Open({0, 1, 2}, 12);
+    ASSERT_NE(view, nullptr);
+    view->resize(700, 500);
+    view->redraw();
+    auto* object = dynamic_cast<CCrossCorrObject*>(view->Object());
+    ui::Rect cell;
+    ASSERT_TRUE(object->GetCellRect(cell, 1, 2));
+    view->on_mouse_up(ui::MouseButton::kLeft, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 0);
+    EXPECT_EQ(Frame().status_text(0), "COLUMN : " + doc->m_pSeries->GetAt(1)->name);
+    EXPECT_EQ(Frame().status_text(1), "ROW: 3");
+    EXPECT_TRUE(Frame().command_state(cmd::kZoom).enabled);
+    Frame().send_command(cmd::kZoom);
+    auto* zoomed = dynamic_cast<gui::CViewGeneral*>(Frame().active_view());
+    ASSERT_NE(zoomed, nullptr);
+    ASSERT_NE(zoomed, view);
+    auto* pair = dynamic_cast<CCrossCorrObject*>(zoomed->Object());
+    ASSERT_NE(pair, nullptr);
+    EXPECT_TRUE(pair->m_bSinglePair);
+    EXPECT_FALSE(pair->m_bDiagonal);
+    EXPECT_EQ(pair->m_nTotalRows, 1);
+    EXPECT_FALSE(Frame().command_state(cmd::kZoom).enabled);
+    const auto& want = Ref("CCF_2_1");
+    for (int k = 0; k <= 12; ++k) EXPECT_NEAR(pair->CellValues(0, 0)[k], want[static_cast<size_t>(k)], 2e-6);
+}
+
+TEST_F(Correlations, FiveSeriesScrollByCellsAndSaveColorsGreysAfterSaving) {
+    gui::CViewGeneral* view = Open({0, 1, 2, 3, 4}, 12);
+    ASSERT_NE(view, nullptr);
+    view->resize(300, 200);
+    view->redraw();
+    auto* object = dynamic_cast<CCrossCorrObject*>(view->Object());
+    ASSERT_LT(object->m_nVisRows, 5);
+    view->on_scroll(ui::kSbVert, ui::kSbLineDown, 0);
+    EXPECT_EQ(object->m_nFirstRow, 1);
+    view->on_scroll(ui::kSbHorz, ui::kSbLineDown, 0);
+    EXPECT_EQ(object->m_nFirstCol, 1);
+    EXPECT_FALSE(Frame().command_state(cmd::kSaveColours).enabled);
+    object->m_bColorsSaved = false;
+    EXPECT_TRUE(Frame().command_state(cmd::kSaveColours).enabled);
+    s.responder.answer_box(ui::kIdYes);
+    Frame().send_command(cmd::kSaveColours);
+    EXPECT_FALSE(Frame().command_state(cmd::kSaveColours).enabled);
+    // A new label font makes the fonts unsaved until Save Fonts.
+    EXPECT_FALSE(Frame().command_state(cmd::kSaveFonts).enabled);
+    ui::LogFont font = object->m_lfLabels;
+    font.lfHeight = -15;
+    s.responder.answer_font(font);
+    Frame().send_command(cmd::kLabelFont);
+    EXPECT_EQ(object->m_lfLabels.lfHeight, -15);
+    EXPECT_TRUE(Frame().command_state(cmd::kSaveFonts).enabled);
+    s.responder.answer_box(ui::kIdYes);
+    Frame().send_command(cmd::kSaveFonts);
+    EXPECT_FALSE(Frame().command_state(cmd::kSaveFonts).enabled);
+}
+
+TEST_F(Correlations, PairsWithoutValuesHaveNoBarsAndADeletedSeriesNoName) {
+    gui::CSeries& s2 = *doc->m_pSeries->GetAt(2);
+    std::fill(s2.values.begin(), s2.values.end(), -1e36f);
+    gui::CViewGeneral* view = Open({0, 2}, 5);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Boxes());
+    view->resize(500, 400);
+    view->redraw();
+    auto* object = dynamic_cast<CCrossCorrObject*>(view->Object());
+    for (int k = 0; k <= 5; ++k) {
+        EXPECT_EQ(object->CellValues(0, 1)[k], -2e36f) << k;
+        EXPECT_EQ(object->CellValues(1, 1)[k], -2e36f) << k;
+    }
+    EXPECT_NEAR(object->CellValues(0, 0)[0], 1.0f, 1e-6);
+    while (doc->m_pSeries->GetSize() > 2) doc->m_pSeries->SetSize(doc->m_pSeries->GetSize() - 1);
+    ui::Rect cell;
+    ASSERT_TRUE(object->GetCellRect(cell, 1, 0));
+    view->on_mouse_up(ui::MouseButton::kLeft, cell.left + 30, cell.top + 30, 0);
+    EXPECT_EQ(Frame().status_text(0), "COLUMN : ");
+    view->redraw();
+}
+
+TEST_F(Correlations, TheLagBoxStartsAtHalfTheCasesAtMostTwelve) {
+    s.responder.answer_dialog({gui::kSeriesTemplate, {Select(sids::kAvailableList, {0}), Click(sids::kAdd)}, ui::kIdOk});
+    Frame().send_command(cmd::kCorrelations);
+    auto* view = dynamic_cast<gui::CViewGeneral*>(Frame().active_view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(dynamic_cast<CCrossCorrObject*>(view->Object())->m_nValues, 13);
+    // Ten cases: five lags.
+    doc->m_dataSet.ncases = 10;
+    s.responder.answer_dialog({gui::kSeriesTemplate, {Select(sids::kAvailableList, {0}), Click(sids::kAdd)}, ui::kIdOk});
+    Frame().send_command(cmd::kCorrelations);
+    view = dynamic_cast<gui::CViewGeneral*>(Frame().active_view());
+    EXPECT_EQ(dynamic_cast<CCrossCorrObject*>(view->Object())->m_nValues, 6);
+}
+
+TEST_F(Correlations, TooLargeALagOrNothingChosenMakesNoWindow) {
+    const size_t before = Frame().documents().front()->views().size();
+    Open({0, 1}, 98);
+    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
+    Open({}, 12);
+    EXPECT_EQ(Frame().documents().front()->views().size(), before);
+}
+
+class Spectrum : public Analysis {
+protected:
+    void Answer(int series, bool fourier, bool ment, bool welch, const std::string& base = "12",
+                const std::string& points = "50") {
+        namespace sp = spectrum_ids;
+        std::vector<ui::ControlAction> actions = {Select(sp::kSeries, {series})};
+        if (!fourier) actions.push_back(Click(sp::kFourier));
+        if (ment) actions.push_back(Click(sp::kMent));
+        actions.push_back(Click(welch ? sp::kWelch : sp::kNoWindow));
+        actions.push_back(SetText(sp::kFourierName, "  Fspec"));
+        actions.push_back(SetText(sp::kMentName, "Mspec"));
+        actions.push_back(SetText(sp::kBase, base));
+        actions.push_back(SetText(sp::kPoints, points));
+        s.responder.answer_dialog({sp::kTemplate, actions, ui::kIdOk});
+    }
+};
+
+TEST_F(Spectrum, FourierTablesEqualThePeriodogramForEvenAndOddLengthsWithAndWithoutWelch) {
+    for (int series : {0, 4})
+        for (bool welch : {false, true}) {
+            Answer(series, true, false, welch);
+            Run(cmd::kSpectrum);
+            const std::string tag = "S" + std::to_string(series) + (welch ? "_WELCH" : "_NONE");
+            std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+            ASSERT_EQ(tables.size(), 1u) << tag << ::testing::PrintToString(Boxes());
+            const TableContents& t = tables[0]->Contents();
+            const auto& power = Ref("FOURIER_" + tag);
+            const int n = series == 0 ? 101 : 100;
+            ASSERT_EQ(t.Rows(), static_cast<int>(power.size())) << tag;
+            for (int j = 1; j < t.Rows(); ++j) {
+                ExpectShown(t.cell(j, 0), static_cast<double>(j) / n, tag + " frequency");
+                ExpectShown(t.cell(j, 1), static_cast<double>(n) / j, tag + " period");
+                ExpectShown(t.cell(j, 2), power[static_cast<size_t>(j)], tag + " power", 1.5e-6, 1e-7 * LargestOf(power));
+            }
+            ExpectShown(t.cell(0, 1), 2 * Ref("DTEST_" + tag)[2], tag + " period 0");
+            ASSERT_EQ(TabsOf<CNewGraphView>().size(), 2u);
+            CNewGraphView* graph = TabNamed<CNewGraphView>("Graphics");
+            CNewGraphView* deviation = TabNamed<CNewGraphView>("Deviation");
+            ASSERT_TRUE(graph && deviation);
+            const gui::CSeries& dev = *deviation->m_pGraphSeries->GetAt(0);
+            const auto& want = Ref("DEVIATION_" + tag);
+            for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(dev.values[k], want[k], 2e-6) << tag << k;
+            // The graph's x values are the table's frequencies.
+            EXPECT_NEAR(graph->m_pX[5], 5.0 / n, 1e-7);
+            EXPECT_NEAR(deviation->m_pX[7], 7.0 / n, 1e-7);
+            EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Deviation");
+            EXPECT_EQ(Frame().caption(*Frame().active_view()), "Spectrum Fourier - Fspec");  // leading blanks gone
+        }
+}
+
+TEST_F(Spectrum, MaximumEntropySpectrumEqualsBurgsSpectrumOfR) {
+    Answer(0, false, true, true, "12", "50");
+    Run(cmd::kSpectrum);
+    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    ASSERT_EQ(tables.size(), 1u) << ::testing::PrintToString(Boxes());
+    const TableContents& t = tables[0]->Contents();
+    const auto& want = Ref("MENT_S0_50_12");
+    ASSERT_EQ(t.Rows(), 50);
+    for (int k = 0; k < 50; ++k) {
+        ExpectShown(t.cell(k, 2), want[static_cast<size_t>(k)], "ment");
+        if (k > 0) ExpectShown(t.cell(k, 1), 100.0 / k, "period");
+    }
+    EXPECT_EQ(t.cell(0, 1), "0");
+    EXPECT_EQ(Frame().caption(*Frame().active_view()), "Spectrum MENT - Mspec");
+    EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Table of values");
+}
+
+TEST_F(Spectrum, GraphTabsPrintTheirPictureNotABlankPage) {
+    Answer(0, false, true, true, "4", "16");
+    Run(cmd::kSpectrum);
+    CNewGraphView* graph = TabNamed<CNewGraphView>("Graphics");
+    ASSERT_NE(graph, nullptr);
+    graph->resize(400, 300);
+    graph->redraw();
+    ui::PrintPreview* preview = Frame().print_preview(*graph);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->started());
+    EXPECT_TRUE(graph->HasCapture());
+    const ui::Dib page = preview->page_image();
+    int curve = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) curve += page.pixel(x, y) == gui::GetStdColor(15);
+    EXPECT_GT(curve, 0);
+    preview->end_preview();
+    EXPECT_FALSE(graph->HasCapture());
+}
+
+TEST_F(Spectrum, GraphCurveLiesAtThePixelsTheScriptComputes) {
+    Answer(0, false, true, true, "4", "16");
+    Run(cmd::kSpectrum);
+    CNewGraphView* graph = TabNamed<CNewGraphView>("Graphics");
+    ASSERT_NE(graph, nullptr) << ::testing::PrintToString(Boxes());
+    graph->resize(400, 300);
+    graph->redraw();
+    std::ifstream in(testing::FixturePath("graph_pixels.txt"));
+    int k = 0, x = 0, y = 0, count = 0;
+    while (in >> k >> x >> y) {
+        ++count;
+        EXPECT_EQ(graph->m_state.xPixels[static_cast<size_t>(k)], x) << k;
+        EXPECT_NEAR(graph->m_state.yPixels[static_cast<size_t>(k)], y, 1) << k;
+    }
+    EXPECT_EQ(count, 16);
+    // The picture has the curve's colour at each point.
+    in.clear();
+    in.seekg(0);
+    while (in >> k >> x >> y) EXPECT_EQ(graph->backing().get_pixel(x, graph->m_state.yPixels[static_cast<size_t>(k)]), gui::GetStdColor(15)) << k;
+}
+
+TEST_F(Spectrum, ZoomAtTheFirstPointOpensZm1AndFromItZm2) {
+    Answer(0, false, true, true, "4", "16");
+    Run(cmd::kSpectrum);
+    std::vector<CNewGraphView*> graphs = TabsOf<CNewGraphView>();
+    ASSERT_EQ(graphs.size(), 1u);
+    CNewGraphView* graph = graphs[0];
+    graph->resize(400, 300);
+    graph->redraw();
+    EXPECT_EQ(graph->ZoomAt(56, 100), nullptr);  // zoom mode is off
+    graph->m_bZoomMode = true;
+    CNewGraphView* z1 = graph->ZoomAt(52 + 4, 100);
+    ASSERT_NE(z1, nullptr);
+    EXPECT_EQ(Frame().tab_name(*z1), "ZM1_Graphics");
+    EXPECT_EQ(z1->m_nTotal, 3);
+    EXPECT_EQ(z1->m_pGraphSeries->GetAt(0)->zoomFirst, 0);
+    EXPECT_EQ(z1->m_pGraphSeries->GetAt(0)->zoomLast, 2);
+    EXPECT_FLOAT_EQ(z1->m_pGraphSeries->GetAt(0)->values[2], graph->m_pGraphSeries->GetAt(0)->values[2]);
+    z1->resize(400, 300);
+    z1->m_bZoomMode = true;
+    CNewGraphView* z2 = z1->ZoomAt(300, 100);
+    ASSERT_NE(z2, nullptr);
+    EXPECT_EQ(Frame().tab_name(*z2), "ZM2_Graphics");
+    // A plot without width zooms nowhere.
+    z2->resize(10, 300);
+    z2->m_bZoomMode = true;
+    EXPECT_EQ(z2->ZoomAt(5, 5), nullptr);
+}
+
+TEST_F(Spectrum, DialogEdgeCasesAndTooShortOrConstantSeries) {
+    namespace sp = spectrum_ids;
+    // Blank names, a base of 1 and points 0 keep the dialog open; Cancel then ends.
+    s.responder.answer_dialog({sp::kTemplate,
+                               {SetText(sp::kFourierName, "   "), Click(ui::kIdOk), Click(sp::kFourier), Click(sp::kMent),
+                                SetText(sp::kMentName, " \t"), Click(ui::kIdOk), SetText(sp::kMentName, "M"),
+                                SetText(sp::kBase, "1"), Click(ui::kIdOk), SetText(sp::kBase, "4"),
+                                SetText(sp::kPoints, "0"), Click(ui::kIdOk)},
+                               ui::kIdCancel});
+    Run(cmd::kSpectrum);
+    const std::vector<std::string> want = {"No name specified for DFT- spectrum", "No name specified for Maximum Entropy - spectrum",
+                                           " MENT spectrum base must be at the least 2", " MENT spectrum points must be positive "};
+    EXPECT_EQ(Boxes(), want);
+    // 13 missing at the start of 20 values: 7 prepared values.
+    gui::CSeries& s0 = *doc->m_pSeries->GetAt(0);
+    for (int i = 0; i < 101; ++i) s0.values[static_cast<size_t>(i)] = i < 13 || i >= 20 ? -1e36f : 1.0f * i;
+    Answer(0, true, false, true);
+    Run(cmd::kSpectrum);
+    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
+    for (int i = 0; i < 101; ++i) s0.values[static_cast<size_t>(i)] = 3.0f;
+    Answer(0, true, false, true);
+    Run(cmd::kSpectrum);
+    EXPECT_EQ(Boxes().back(), kFlatSeriesText);
+    // A base the dialog allows for the whole length but above half the prepared stretch.
+    for (int i = 0; i < 101; ++i) s0.values[static_cast<size_t>(i)] = i < 60 ? -1e36f : std::sin(0.7f * i);
+    Answer(0, false, true, true, "24", "20");
+    Run(cmd::kSpectrum);
+    EXPECT_EQ(Boxes().back(), " MENT spectrum base must be less than 1/2 of series length");
+}
+
+TEST_F(Analysis, CrossSpectrumTabsAndTableEqualTheParzenEstimateOfR) {
+    namespace c = cross_ids;
+    s.responder.answer_dialog({c::kTemplate, {SetText(c::kLags, "16"), SetText(c::kPoints, "20")}, ui::kIdOk});
+    doc->m_nCurrentSeries = 0;
+    Run(cmd::kCrossSpectrum);
+    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    ASSERT_EQ(tables.size(), 1u) << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(TabsOf<CNewGraphView>().size(), 3u);
+    const TableContents& t = tables[0]->Contents();
+    ASSERT_EQ(t.Rows(), 20);
+    const char* labels[] = {"CROSS_POWER", "CROSS_PHASE", "CROSS_COHERENCY"};
+    for (int k = 0; k < 20; ++k) {
+        const double f = (k + 1) * 0.5 / 20;
+        ExpectShown(t.cell(k, 0), f, "frequency");
+        ExpectShown(t.cell(k, 1), 1.0 / f, "period");
+        // The engine keeps its covariances in single precision.
+        for (int w = 0; w < 3; ++w)
+            ExpectShown(t.cell(k, 2 + w), Ref(labels[w])[static_cast<size_t>(k)], labels[w], 5e-6, 1e-6);
+    }
+    EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Table of values");
+    // The last series as current: Y defaults to the one before it.
+    doc->m_nCurrentSeries = 4;
+    s.responder.answer_dialog({c::kTemplate, {}, ui::kIdCancel});
+    Run(cmd::kCrossSpectrum);
+}
+
+TEST_F(Analysis, FrequencyFiltersOfFourKindsDetrendedEitherWayEqualTheFftFilterOfR) {
+    namespace f = filter_ids;
+    const int kinds[] = {f::kLow, f::kHigh, f::kBand, f::kBandCut};
+    for (int kind = 0; kind < 4; ++kind)
+        for (int detrend : {0, 1}) {
+            std::vector<ui::ControlAction> actions = {Select(f::kSeries, {0}), Click(kinds[kind]), SetText(f::kFrequency, "0.1"),
+                                                      SetText(f::kWidth, "0.05"), SetText(f::kName, "F")};
+            if (!detrend) actions.push_back(Click(f::kDetrend));
+            s.responder.answer_dialog({f::kTemplate, actions, ui::kIdOk});
+            const int before = doc->m_pSeries->GetSize();
+            Run(cmd::kFrequencyFilters);
+            ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << ::testing::PrintToString(Boxes());
+            const gui::CSeries& out = *doc->m_pSeries->GetAt(before);
+            const auto& want = Ref("FILTER_" + std::to_string(kind) + "_" + std::to_string(detrend));
+            ASSERT_EQ(out.length, 101);
+            for (int t = 0; t < 101; ++t)
+                EXPECT_NEAR(out.values[static_cast<size_t>(t)], want[static_cast<size_t>(t)], 1e-6 * std::max(1.0, std::fabs(want[static_cast<size_t>(t)])))
+                    << kind << detrend << t;
+        }
+    // A width outside (0, 0.5] and an empty name keep the dialog open.
+    s.responder.answer_dialog({f::kTemplate, {SetText(f::kWidth, "0"), Click(ui::kIdOk), SetText(f::kWidth, "0.05"),
+                                              SetText(f::kName, ""), Click(ui::kIdOk)}, ui::kIdCancel});
+    Run(cmd::kFrequencyFilters);
+    EXPECT_EQ(Boxes().back(), "Filter name is not defined!");
+    EXPECT_EQ(Boxes()[Boxes().size() - 2], "The window width must be above 0 and at most 0.5");
+}
+
+class Trend : public Analysis {
+protected:
+    void Answer(int series, int model, int steps, const std::string& name = "T") {
+        namespace t = trend_ids;
+        s.responder.answer_dialog({t::kTemplate,
+                                   {Select(t::kSeries, {series}), Click(t::kFirstModel + model), SetText(t::kSteps, std::to_string(steps)),
+                                    SetText(t::kName, name)},
+                                   ui::kIdOk});
+        doc->m_nCurrentSeries = series;
+    }
+    void ExpectTrend(const std::string& label, int first, int fitted) {
+        const gui::CSeries& out = *doc->m_pSeries->GetAt(doc->m_pSeries->GetSize() - 1);
+        const auto& want = Ref(label);
+        ASSERT_EQ(out.length, 104) << label;
+        ASSERT_EQ(static_cast<int>(want.size()), fitted + 3);
+        for (int t = 0; t < 104; ++t) {
+            double expect = gui::kNoValue;
+            if (t >= first && t < first + fitted) expect = want[static_cast<size_t>(t - first)];
+            if (t >= 101) expect = want[static_cast<size_t>(fitted + t - 101)];
+            if (expect == gui::kNoValue) EXPECT_LE(out.values[static_cast<size_t>(t)], -1e36) << label << t;
+            else EXPECT_NEAR(out.values[static_cast<size_t>(t)], expect, 1e-5 * std::fabs(expect)) << label << t;
+        }
+    }
+};
+
+TEST_F(Trend, ThreeStepsGiveTheSeriesAndForecastsOfLmAndNls) {
+    for (int model : {0, 2, 1}) {
+        Answer(2, model, 3);
+        Run(cmd::kTrend);
+        ExpectTrend("TREND" + std::to_string(model), 0, 101);
+        std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+        ASSERT_EQ(tables.size(), 1u);
+        const auto& coef = Ref("TREND" + std::to_string(model) + "_COEF");
+        for (size_t k = 0; k < coef.size(); ++k)
+            EXPECT_NEAR(std::stod(tables[0]->Contents().cell(static_cast<int>(k), 0)), coef[k], 1e-4 * std::fabs(coef[k]) + 1e-8);
+        auto infos = TabsOf<CResultInfo>();
+        ASSERT_EQ(infos.size(), 1u);
+        EXPECT_NE(infos[0]->text().find("Input time series :TREND"), std::string::npos);
+        EXPECT_EQ(Frame().caption(*infos[0]), "Trend resultT");
+        EXPECT_EQ(Frame().tab_name(*infos[0]), "Info");
+    }
+}
+
+TEST_F(Trend, FiveLeadingGapsStartTheFitAtTheSixthValue) {
+    gui::CSeries& s2 = *doc->m_pSeries->GetAt(2);
+    for (int i = 0; i < 5; ++i) s2.values[static_cast<size_t>(i)] = -1e36f;
+    Answer(2, 0, 3);
+    Run(cmd::kTrend);
+    ExpectTrend("TREND0_GAPS", 5, 96);
+}
+
+TEST_F(Trend, TheShiftOfNonPositiveValuesAddsItsLineAndLeavesTheValuesUnshifted) {
+    gui::CSeries& s2 = *doc->m_pSeries->GetAt(2);
+    s2.values[0] = -1.0f, s2.values[1] = 0.0f, s2.values[2] = -0.5f;
+    Answer(2, 1, 3);
+    s.responder.answer_box(ui::kIdOk);
+    Run(cmd::kTrend);
+    ASSERT_EQ(doc->m_pSeries->GetSize(), 6) << ::testing::PrintToString(Boxes());
+    const auto& want = Ref("TREND1_SHIFTED");
+    const gui::CSeries& out = *doc->m_pSeries->GetAt(5);
+    for (int t = 0; t < 104; ++t)
+        EXPECT_NEAR(out.values[static_cast<size_t>(t)], want[static_cast<size_t>(t)], 1e-4 * std::fabs(want[static_cast<size_t>(t)])) << t;
+    auto infos = TabsOf<CResultInfo>();
+    ASSERT_EQ(infos.size(), 1u);
+    char line[64];
+    std::snprintf(line, sizeof line, "constant was added\t%g", want[104]);
+    EXPECT_NE(infos[0]->text().find(line), std::string::npos) << infos[0]->text();
+    CNewTabView* coef = TabsOf<CNewTabView>().at(0);
+    EXPECT_EQ(coef->Contents().RowTitle(2), "Const");
+    // Cancel of the question: nothing, and no further box.
+    const size_t boxes = Boxes().size();
+    Answer(2, 1, 3);
+    s.responder.answer_box(ui::kIdCancel);
+    Run(cmd::kTrend);
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 6);
+    EXPECT_EQ(Boxes().size(), boxes + 1);
+}
+
+TEST_F(Trend, ForecastsThatCannotBeHeldGiveTheMemoryMessageAndNothing) {
+    Answer(2, 0, 2147483647);
+    Run(cmd::kTrend);
+    EXPECT_EQ(Boxes().back(), "Insufficient memory to perform operation.");
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
+}
+
+TEST_F(Trend, AStretchOfTwoValuesCannotGiveATwoParameterTrend) {
+    namespace t = trend_ids;
+    s.responder.answer_dialog({t::kTemplate, {Select(t::kSeries, {2}), SetText(t::kFinal, "2"), SetText(t::kName, "T")}, ui::kIdOk});
+    Run(cmd::kTrend);
+    EXPECT_EQ(Boxes().back(), "Impossible to estimate the specified trend");
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
+}
+
+TEST_F(Trend, DialogChecksAndAConstantSeries) {
+    namespace t = trend_ids;
+    s.responder.answer_dialog({t::kTemplate, {SetText(t::kInitial, "10"), SetText(t::kFinal, "10"), Click(ui::kIdOk),
+                                              SetText(t::kFinal, "500"), Click(ui::kIdOk), SetText(t::kName, ""), Click(ui::kIdOk)},
+                               ui::kIdCancel});
+    Run(cmd::kTrend);
+    const std::vector<std::string> want = {"Final should be more  than start", "Final should be less the series length",
+                                           "Trend name is not defined"};
+    EXPECT_EQ(Boxes(), want);
+    gui::CSeries& s2 = *doc->m_pSeries->GetAt(2);
+    std::fill(s2.values.begin(), s2.values.end(), 4.0f);
+    Answer(2, 0, 3);
+    Run(cmd::kTrend);
+    EXPECT_EQ(Boxes().back(), "The series values are constant");
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
+}
+
+class Autoregression : public Analysis {
+protected:
+    void Answer(int minLag, int maxLag, int steps, int function = 0) {
+        namespace p = predict_ids;
+        std::vector<ui::ControlAction> actions = {Select(p::kSeries, {3}), SetText(p::kMin, std::to_string(minLag)),
+                                                  SetText(p::kMax, std::to_string(maxLag)), SetText(p::kSteps, std::to_string(steps))};
+        if (function) actions.push_back(Click(function == 1 ? p::kLog : p::kSqrt));
+        s.responder.answer_dialog({p::kTemplate, actions, ui::kIdOk});
+    }
+};
+
+TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {
+    Answer(1, 3, 5);
+    Run(cmd::kAutoregression);
+    ASSERT_EQ(TabsOf<CResultInfo>().size(), 1u) << ::testing::PrintToString(Boxes());
+    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    ASSERT_EQ(tables.size(), 2u);
+    std::vector<CNewGraphView*> graphs = TabsOf<CNewGraphView>();
+    ASSERT_EQ(graphs.size(), 2u);
+    EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Residuals");
+    CNewTabView* coef = tables[0]->Contents().Rows() == 4 ? tables[0] : tables[1];
+    CNewTabView* anova = coef == tables[0] ? tables[1] : tables[0];
+    const auto& want = Ref("AR_1_3_COEF");
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::stod(coef->Contents().cell(k, 0)), want[static_cast<size_t>(k)], 1e-4 * std::max(1.0, std::fabs(want[static_cast<size_t>(k)])));
+    EXPECT_EQ(coef->Contents().RowTitle(3), "Free term");
+    EXPECT_EQ(anova->Contents().Rows(), 8);
+    EXPECT_EQ(anova->Contents().RowTitle(0), "Number of observations");
+    EXPECT_EQ(anova->Contents().cell(0, 0), "101");
+    EXPECT_EQ(anova->Contents().cell(1, 0), "3");  // the intercept follows from the means
+    CNewGraphView* forecasting = TabNamed<CNewGraphView>("Forecasting");
+    ASSERT_NE(forecasting, nullptr);
+    const gui::CSeries& forecast = *forecasting->m_pGraphSeries->GetAt(0);
+    ASSERT_EQ(forecast.length, 106);
+    const auto& f = Ref("AR_1_3_FORECAST");
+    for (int h = 0; h < 5; ++h) EXPECT_NEAR(forecast.values[static_cast<size_t>(101 + h)], f[static_cast<size_t>(h)], 1e-4 * std::max(1.0, std::fabs(f[static_cast<size_t>(h)])));
+    EXPECT_EQ(forecast.colour, 0xFF0000u);
+    const auto& a = Ref("AR_1_3_ANOVA");
+    for (int r = 0; r < 8; ++r) ExpectShown(anova->Contents().cell(r, 0), a[static_cast<size_t>(r)], "anova", 1e-3, 1e-4);
+    const std::string report = TabsOf<CResultInfo>().at(0)->text();
+    EXPECT_EQ(report.rfind("Series forecasting with the help of autoregression-model", 0), 0u) << report;
+    EXPECT_NE(report.find("Variable:\t\tNOISE"), std::string::npos) << report;
+    EXPECT_NE(report.find("R**2 = "), std::string::npos);
+    EXPECT_EQ(Frame().caption(*TabsOf<CResultInfo>().at(0)), doc->m_pSeries->GetAt(3)->name + " - Autoregression model");
+}
+
+TEST_F(Autoregression, LagsAndDifferencesMustStayFourBelowTheCaseCount) {
+    namespace p = predict_ids;
+    doc->m_dataSet.ncases = 20;
+    struct Case {
+        int maxLag;
+        bool refused;
+    };
+    for (const Case c : {Case{14, true}, Case{13, false}}) {
+        const size_t boxes = Boxes().size();
+        s.responder.answer_dialog({p::kTemplate,
+                                   {Select(p::kSeries, {3}), Click(p::kUseDifference), SetText(p::kOrder, "2"),
+                                    SetText(p::kMax, std::to_string(c.maxLag)), Click(ui::kIdOk)},
+                                   ui::kIdCancel});
+        Run(cmd::kAutoregression);
+        if (c.refused) {
+            ASSERT_EQ(Boxes().size(), boxes + 1) << c.maxLag;
+            EXPECT_EQ(Boxes().back(), "Too many lags and(or) differences./n/rThe number should not exceed the series length.");
+        } else {
+            EXPECT_EQ(Boxes().size(), boxes) << c.maxLag;  // closed with OK: the model was made
+            EXPECT_EQ(TabsOf<CResultInfo>().size(), 1u);
+        }
+    }
+}
+
+TEST_F(Autoregression, ForecastStepsThatCannotBeHeldGiveTheMemoryMessageAndNoWindow) {
+    const size_t views = Frame().documents().front()->views().size();
+    Answer(1, 2, 2147483647);
+    Run(cmd::kAutoregression);
+    EXPECT_EQ(Boxes().back(), "Insufficient memory to perform operation.");
+    EXPECT_EQ(Frame().documents().front()->views().size(), views);
+}
+
+TEST_F(Autoregression, LagsTwoToFourEqualLmOnEmbed) {
+    Answer(2, 4, 0);
+    Run(cmd::kAutoregression);
+    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    ASSERT_EQ(tables.size(), 2u) << ::testing::PrintToString(Boxes());
+    CNewTabView* coef = tables[0]->Contents().Rows() == 4 ? tables[0] : tables[1];
+    const auto& want = Ref("AR_2_4_COEF");
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::stod(coef->Contents().cell(k, 0)), want[static_cast<size_t>(k)], 1e-4 * std::max(1.0, std::fabs(want[static_cast<size_t>(k)])));
+}
+
+TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
+    namespace p = predict_ids;
+    s.responder.answer_dialog({p::kTemplate, {SetText(p::kMin, "0"), Click(ui::kIdOk), SetText(p::kMin, "5"), SetText(p::kMax, "3"),
+                                              Click(ui::kIdOk), SetText(p::kMax, "100"), Click(ui::kIdOk)},
+                               ui::kIdCancel});
+    Run(cmd::kAutoregression);
+    const std::vector<std::string> want = {"Enter positive integer", "Error: minimal lag more than maximal:MIN =5 MAX =3",
+                                           "Too many lags and(or) differences./n/rThe number should not exceed the series length."};
+    EXPECT_EQ(Boxes(), want);
+    gui::CSeries& s0 = *doc->m_pSeries->GetAt(3);
+    for (float& v : s0.values) v = std::fabs(v) + 1.0f;
+    s0.values[7] = 0.0f;
+    Answer(1, 2, 0, 1);
+    Run(cmd::kAutoregression);
+    EXPECT_EQ(Boxes().back(), "Nonpositive values were detected in the series\n\r. Transformation impossible.");
+    s0.values[7] = -3.0f;
+    Answer(1, 2, 0, 2);
+    Run(cmd::kAutoregression);
+    EXPECT_EQ(Boxes().back(), "Nonpositive values were detected in the series\n\r. Transformation impossible.");
+    // Five valid values: fewer than six.
+    for (int i = 5; i < 101; ++i) s0.values[static_cast<size_t>(i)] = -1e36f;
+    Answer(1, 1, 0);
+    Run(cmd::kAutoregression);
+    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
+}
+
+TEST_F(Analysis, ASeriesWithoutValidValuesHasNotEnoughValuesForEveryAnalysis) {
+    gui::CSeries& s0 = *doc->m_pSeries->GetAt(0);
+    std::fill(s0.values.begin(), s0.values.end(), -1e36f);
+    doc->m_nCurrentSeries = 0;
+    const std::vector<DialogAnswerCase> cases = {
+        {cmd::kSpectrum, {spectrum_ids::kTemplate, {SetText(spectrum_ids::kFourierName, "F")}, ui::kIdOk}},
+        {cmd::kFrequencyFilters, {filter_ids::kTemplate, {SetText(filter_ids::kName, "F")}, ui::kIdOk}},
+        {cmd::kTrend, {trend_ids::kTemplate, {SetText(trend_ids::kName, "T")}, ui::kIdOk}},
+        {cmd::kAutoregression, {predict_ids::kTemplate, {}, ui::kIdOk}},
+    };
+    for (const DialogAnswerCase& c : cases) {
+        s.responder.answer_dialog(c.answer);
+        Run(c.command);
+        EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis") << c.command;
+    }
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
+    EXPECT_EQ(Boxes().size(), cases.size());
+}
+
+TEST_F(Analysis, TheDialogsHelpButtonOpensTheManual) {
+    for (int id : {spectrum_ids::kTemplate, cross_ids::kTemplate, filter_ids::kTemplate, trend_ids::kTemplate,
+                   predict_ids::kTemplate}) {
+        s.app->Globals().programDir = "/manual/" + std::to_string(id);
+        s.responder.answer_dialog({id, {Click(kAnalysisHelpButton)}, ui::kIdCancel});
+        const int command = id == spectrum_ids::kTemplate ? cmd::kSpectrum
+                            : id == cross_ids::kTemplate  ? cmd::kCrossSpectrum
+                            : id == filter_ids::kTemplate ? cmd::kFrequencyFilters
+                            : id == trend_ids::kTemplate  ? cmd::kTrend
+                                                          : cmd::kAutoregression;
+        Run(command);
+        EXPECT_EQ(s.app->LastManualPath(), "/manual/" + std::to_string(id) + "/Korva.chm");
+    }
+    EXPECT_TRUE(s.responder.all_used());
+}
+
+TEST_F(Analysis, CrossSpectrumOfOneSeriesIsRefused) {
+    while (doc->m_pSeries->GetSize() > 1) doc->m_pSeries->SetSize(doc->m_pSeries->GetSize() - 1);
+    Run(cmd::kCrossSpectrum);
+    EXPECT_EQ(Boxes().back(), "You should have at the least two series for this analysis");
+}
+
+}  // namespace
+}  // namespace korva::ksv

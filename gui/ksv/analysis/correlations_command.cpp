@@ -1,0 +1,77 @@
+// Analysis > Auto-, cross-correlations: the chosen series and the maximum lag from the chooser,
+// the correlations of every ordered pair, and the matrix window.
+#include <algorithm>
+
+#include "anacore/correlation.h"
+#include "gui/ksv/analysis/analysis_strings.h"
+#include "gui/ksv/ksv_app.h"
+#include "gui/ksv/ksv_doc.h"
+#include "gui/ksv/ksv_strings.h"
+#include "gui/shared/dialogs/run_series_selection.h"
+
+namespace korva::ksv {
+namespace {
+
+constexpr int kMaxStartLag = 12;
+constexpr float kNoBar = -2e36f;
+
+}  // namespace
+
+void CKsvDoc::OnCorrelations() {
+    if (!m_pSeries || m_pSeries->GetSize() == 0) return;
+    std::string names;
+    const int count = PackSeriesNames(names);
+    const int startLag = std::min(m_dataSet.ncases / 2, kMaxStartLag);
+    m_pSelected.assign(static_cast<size_t>(count), 0);
+    m_nSelected = 0;
+    gui::CSelectSeriesDlg dialog(Session(), gui::Program::Ksv);
+    dialog.lags = startLag;
+    dialog.lagOption = 1;
+    if (!gui::RunSeriesSelection(Session(), gui::Program::Ksv, count, m_nSelected, nullptr, m_pSelected, names,
+                                 m_nameWidth, &dialog, 0))
+        return;
+    const int c = m_nSelected;
+    if (c < 1) return;  // nothing chosen, nothing to correlate
+    std::vector<int> chosen(m_pSelected.begin(), m_pSelected.begin() + c);
+    int shortest = m_pSeries->GetAt(chosen[0])->length;
+    for (int i : chosen) shortest = std::min(shortest, m_pSeries->GetAt(i)->length);
+    const int L = dialog.lags;
+    // MyCrossCorr needs maxLag + 4 positions; a larger lag would leave the bars unset.
+    if (L < 0 || L > shortest - 4) {
+        ShowMessage(ids::kNotEnoughValues);
+        return;
+    }
+    auto result = std::make_unique<gui::CCrossCorrResult>(0, shortest, 1);
+    result->lagCount = L + 1;
+    result->seriesCount = c;
+    result->seriesLength = shortest;
+    result->seriesIndex = chosen;
+    try {
+        result->correlations.assign(static_cast<size_t>(c), std::vector<float>(static_cast<size_t>(c) * (L + 1), kNoBar));
+        result->counts.assign(static_cast<size_t>(c), std::vector<float>(static_cast<size_t>(c) * (L + 1), kNoBar));
+    } catch (const std::bad_alloc&) {
+        ShowMessage(ids::kMemoryError);
+        return;
+    }
+    for (int i = 0; i < c; ++i) {
+        gui::CSeries& x = *m_pSeries->GetAt(chosen[static_cast<size_t>(i)]);
+        for (int j = 0; j < c; ++j) {
+            gui::CSeries& y = *m_pSeries->GetAt(chosen[static_cast<size_t>(j)]);
+            const int n = std::min(x.length, y.length);
+            std::vector<float> r(static_cast<size_t>(L) + 1, kNoBar), pacf(static_cast<size_t>(std::max(L, 1)), kNoBar);
+            // A pair MyCrossCorr refuses keeps its blocks without bars.
+            if (MyCrossCorr(x.values.data(), y.values.data(), n, L, r.data(), pacf.data(), 0, 0, -1) != 0) continue;
+            std::copy(r.begin(), r.end(), result->correlations[static_cast<size_t>(i)].begin() + static_cast<long>(j) * (L + 1));
+            // The partial autocorrelations (of a series with itself only) go along for zooming.
+            std::copy(pacf.begin(), pacf.begin() + L, result->counts[static_cast<size_t>(i)].begin() + static_cast<long>(j) * (L + 1));
+        }
+    }
+    KsvGlobals& g = Globals();
+    g.crossCorrResult = std::move(result);
+    g.viewKind = view_kind::kCorrelations;
+    App().OpenResultFrame(*this, templates::kCorrelations, Session().strings.load(ids::kCorrelationsTitle));
+    g.crossCorrResult.reset();
+    g.viewKind = view_kind::kSeriesGraphs;
+}
+
+}  // namespace korva::ksv

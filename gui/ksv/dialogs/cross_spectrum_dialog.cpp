@@ -1,0 +1,57 @@
+// The cross-spectrum dialog.
+#include "gui/ksv/dialogs/cross_spectrum_dialog.h"
+
+#include <climits>
+
+#include "platform/ui/qt/dialog_data.h"
+
+namespace korva::ksv {
+namespace {
+
+using ui::ControlKind;
+namespace c = cross_ids;
+
+ui::DialogTemplate MakeTemplate() {
+    ui::DialogTemplate d;
+    d.id = c::kTemplate;
+    d.caption = "Series for cross-specral analysis";
+    d.width_units = 240;
+    d.height_units = 110;
+    d.controls = {
+        {0, ControlKind::Static, "X", {7, 8, 20, 18}},
+        {c::kX, ControlKind::Combo, "", {22, 6, 230, 80}},
+        {0, ControlKind::Static, "Y", {7, 26, 20, 36}},
+        {c::kY, ControlKind::Combo, "", {22, 24, 230, 100}},
+        {0, ControlKind::Static, "Lags for cross-covarinces", {7, 46, 120, 56}},
+        {c::kLags, ControlKind::Edit, "32", {122, 44, 170, 56}},
+        {0, ControlKind::Static, "Number of frequency points", {7, 64, 120, 74}},
+        {c::kPoints, ControlKind::Edit, "64", {122, 62, 170, 74}},
+    };
+    CAnalysisDlg::AddButtons(d);
+    return d;
+}
+
+}  // namespace
+
+CCrossSpectrumDlg::CCrossSpectrumDlg(ui::UiSession& session, std::vector<std::string> names, QWidget* parent)
+    : CAnalysisDlg(session, MakeTemplate(), std::move(names), parent) {}
+
+void CCrossSpectrumDlg::on_init_dialog() {
+    FillSeries(c::kX, m_nX);
+    FillSeries(c::kY, m_nY);
+    set_text(c::kLags, std::to_string(m_nLags));
+    set_text(c::kPoints, std::to_string(m_nPoints));
+}
+
+bool CCrossSpectrumDlg::on_ok() {
+    int lags = m_nLags, points = m_nPoints;
+    if (!ui::read_int_field(*this, session_, c::kLags, 4, INT_MAX, lags)) return false;
+    if (!ui::read_int_field(*this, session_, c::kPoints, 2, INT_MAX, points)) return false;
+    m_nX = ChosenSeries(c::kX);
+    m_nY = ChosenSeries(c::kY);
+    m_nLags = lags;
+    m_nPoints = points;
+    return true;
+}
+
+}  // namespace korva::ksv

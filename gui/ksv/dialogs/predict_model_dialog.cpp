@@ -1,0 +1,134 @@
+// The predicting model dialog.
+#include "gui/ksv/dialogs/predict_model_dialog.h"
+
+#include <cstdio>
+
+#include "gui/ksv/analysis/analysis_strings.h"
+#include "platform/ui/core/scroll_codes.h"
+
+namespace korva::ksv {
+namespace {
+
+using ui::ControlKind;
+namespace p = predict_ids;
+constexpr int kNotANumber = -32000;
+constexpr int kSpinTop = 31999;
+constexpr size_t kNameLimit = 256;
+
+ui::DialogTemplate MakeTemplate() {
+    ui::DialogTemplate d;
+    d.id = p::kTemplate;
+    d.caption = "Design of predicting model";
+    d.width_units = 250;
+    d.height_units = 200;
+    const unsigned hidden = ui::kCtlHidden;
+    d.controls = {
+        {0, ControlKind::Static, "Series to be predicted", {7, 8, 90, 18}},
+        {p::kSeries, ControlKind::Combo, "", {92, 6, 240, 80}},
+        {0, ControlKind::Static, "Min", {7, 28, 30, 38}},
+        {p::kMin, ControlKind::Edit, "1", {32, 26, 70, 38}},
+        {p::kMinSpin, ControlKind::Spin, "", {72, 26, 80, 38}},
+        {0, ControlKind::Static, "Max", {90, 28, 110, 38}},
+        {p::kMax, ControlKind::Edit, "1", {112, 26, 150, 38}},
+        {p::kMaxSpin, ControlKind::Spin, "", {152, 26, 160, 38}},
+        {p::kUseDifference, ControlKind::Check, "(1)", {7, 46, 40, 56}},
+        {p::kOrder, ControlKind::Edit, "0", {42, 44, 80, 56}},
+        {p::kOrderSpin, ControlKind::Spin, "", {82, 44, 90, 56}},
+        {p::kUseSecond, ControlKind::Check, "(2)", {100, 46, 130, 56}, hidden},
+        {p::kSecond, ControlKind::Edit, "1", {132, 44, 160, 56}, hidden},
+        {p::kSecondSpin, ControlKind::Spin, "", {162, 44, 170, 56}, hidden},
+        {p::kNone, ControlKind::Radio, "None", {7, 64, 60, 74}},
+        {p::kLog, ControlKind::Radio, "Log", {62, 64, 110, 74}},
+        {p::kSqrt, ControlKind::Radio, "Sqrt", {112, 64, 160, 74}},
+        {0, ControlKind::Static, "Number of forecast steps", {7, 84, 100, 94}},
+        {p::kSteps, ControlKind::Edit, "0", {102, 82, 150, 94}},
+        {p::kStepsSpin, ControlKind::Spin, "", {152, 82, 160, 94}},
+        {0, ControlKind::Static, "Name of predictor model", {7, 102, 100, 112}},
+        {p::kModelName, ControlKind::Edit, "", {102, 100, 240, 112}},
+    };
+    CAnalysisDlg::AddButtons(d);
+    return d;
+}
+
+}  // namespace
+
+CPredictModelDlg::CPredictModelDlg(ui::UiSession& session, std::vector<std::string> names, int caseCount,
+                                   QWidget* parent)
+    : CAnalysisDlg(session, MakeTemplate(), std::move(names), parent), caseCount_(caseCount) {}
+
+void CPredictModelDlg::on_init_dialog() {
+    FillSeries(p::kSeries, 0);
+    set_checked(p::kNone, true);
+}
+
+int CPredictModelDlg::ReadNumber(int id) const {
+    int value = 0;
+    return std::sscanf(text(id).c_str(), "%d", &value) == 1 ? value : kNotANumber;
+}
+
+bool CPredictModelDlg::ReadLag(int id, int& value) {
+    const int read = ReadNumber(id);
+    // Lag 0 would predict the series from itself.
+    if (read == kNotANumber || read < 1) return Refuse(ids::kEnterPositiveInteger, id);
+    value = read;
+    return true;
+}
+
+void CPredictModelDlg::on_control(int id) {
+    if (id == p::kUseDifference) {
+        m_bDifference = checked(p::kUseDifference);
+        return;
+    }
+    CAnalysisDlg::on_control(id);
+}
+
+void CPredictModelDlg::on_scroll(int id, int code, int position) {
+    (void)position;
+    int* field = nullptr;
+    int edit = 0, bottom = 1;
+    switch (id) {
+        case p::kOrderSpin: field = &m_nOrder, edit = p::kOrder; break;
+        case p::kMinSpin: field = &m_nMinLag, edit = p::kMin; break;
+        case p::kMaxSpin: field = &m_nMaxLag, edit = p::kMax; break;
+        case p::kSecondSpin: field = &m_nSecond, edit = p::kSecond; break;
+        case p::kStepsSpin: field = &m_nSteps, edit = p::kSteps, bottom = 0; break;
+        default: return;
+    }
+    if (id != p::kSecondSpin) {
+        const int read = ReadNumber(edit);
+        if (read != kNotANumber) *field = read;
+    }
+    if (code == ui::kSbLineUp && *field < kSpinTop) ++*field;
+    if (code == ui::kSbLineDown && *field > bottom) --*field;
+    m_nSeries = ChosenSeries(p::kSeries);
+    set_text(edit, std::to_string(*field));
+}
+
+bool CPredictModelDlg::on_ok() {
+    int minLag = 0, maxLag = 0;
+    if (!ReadLag(p::kMin, minLag) || !ReadLag(p::kMax, maxLag)) return false;
+    if (maxLag < minLag)
+        return RefuseText(session_.strings.format(ids::kMinAboveMax, "MIN =" + std::to_string(minLag) +
+                                                                         " MAX =" + std::to_string(maxLag)),
+                          p::kMax);
+    m_bDifference = checked(p::kUseDifference);
+    int order = 0;
+    if (m_bDifference) {
+        order = ReadNumber(p::kOrder);
+        if (order == kNotANumber || order < 0) return Refuse(ids::kEnterPositiveInteger, p::kOrder);
+    }
+    const int stepsRead = ReadNumber(p::kSteps);
+    if (stepsRead == kNotANumber || stepsRead < 0) return Refuse(ids::kEnterPositiveInteger, p::kSteps);
+    if (static_cast<long long>(order) + maxLag >= static_cast<long long>(caseCount_) - 4)
+        return Refuse(ids::kTooManyLags);
+    m_nMinLag = minLag;
+    m_nMaxLag = maxLag;
+    m_nOrder = order;
+    m_nSteps = stepsRead;
+    m_nFunction = checked(p::kLog) ? 1 : checked(p::kSqrt) ? 2 : 0;
+    m_nSeries = ChosenSeries(p::kSeries);
+    m_strModelName = text(p::kModelName).substr(0, kNameLimit);
+    return true;
+}
+
+}  // namespace korva::ksv
