@@ -32,6 +32,8 @@ struct PlotviewRecord {
     std::unique_ptr<CDocDataSet> TakePendingDataSet() { return std::move(pendingDataSet); }
     // With it, a byte per case of the data file: 1 for the cases that entered the data set.
     std::vector<uint8_t> pendingFileCaseFlags;
+    // And a byte per numeric variable of the file: 1 for the variables it holds.
+    std::vector<uint8_t> pendingVarSelection;
 };
 
 }  // namespace korva::gui
