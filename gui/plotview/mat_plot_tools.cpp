@@ -103,6 +103,7 @@ void CMatPlotObject::OnToolsCommand(int id) {
         case ids::kInfo: OnDataInfo(); break;
         case ids::kHistograms: OnHistograms(); break;
         case ids::kConfiguration: OnConfiguration(); break;
+        case ids::kSmoothing: OnSmoothing(); break;
         case ids::kFontScales: OnFontScales(); break;
         case ids::kFontLabels:
         case ids::kFontLabelsAlt: OnFontLabels(); break;
@@ -124,7 +125,10 @@ void CMatPlotObject::OnUpdateToolsCommand(int id, ui::CommandState& state) {
         case ids::kConfiguration: state.enabled = main; break;
         case ids::kBrush: state.checked = brushing; break;
         case ids::kZoom: state.checked = m_bZoomChildOpen != 0; break;
-        case ids::kSmoothing: state.enabled = main; break;
+        case ids::kSmoothing:
+            state.enabled = main;
+            state.checked = AnyLineSelected();
+            break;
         case ids::kHistograms: state.enabled = main; state.checked = false; break;
         case ids::kScales: state.enabled = !main; state.checked = m_bScaleH != 0; break;
         case ids::kDirected: state.checked = m_bDirected != 0; break;
