@@ -18,20 +18,13 @@ using ui::ControlAction;
 
 ControlAction Click(int id) { return {id, ControlAction::Kind::Click, "", {}}; }
 
-class SurveyLines : public PlotviewRun {
+class SurveyLines : public SurveyRun {
 protected:
-    void SetUp() override {
-        Start();
-        Open();
-        m = Matrix();
-        ASSERT_NE(m, nullptr);
-    }
     // The smoothing dialog with the clicks given, confirmed.
     void Smoothing(std::vector<ControlAction> script, int result = ui::kIdOk) {
         responder.answer_dialog({kSmoothingTemplate, std::move(script), result});
         Send(ids::kSmoothing);
     }
-    CMatPlotObject* m = nullptr;
 };
 
 TEST_F(SurveyLines, AZoomWindowsLeastSquaresLineLiesWhereTheScriptPutsIt) {

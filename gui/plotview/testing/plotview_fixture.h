@@ -112,4 +112,16 @@ protected:
     CVplotsApp app;
 };
 
+// The example survey opened in its matrix window.
+class SurveyRun : public PlotviewRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open();
+        m = Matrix();
+        ASSERT_NE(m, nullptr);
+    }
+    CMatPlotObject* m = nullptr;
+};
+
 }  // namespace korva::gui::testing
