@@ -95,8 +95,9 @@ public:
     void OnUpdateToolsCommand(int id, korva::ui::CommandState& state);
     // Steps several commands share.
     void RedrawWithBrushing(int pass);
-    // Brush mode on: every case unbrushed, then the cases in the brush rectangle brushed again.
-    void RedoBrushing();
+    // Brush mode on: every case unbrushed, then the cases in the brush rectangle brushed again
+    // (and, with passDown, the zoom window below told).
+    void RedoBrushing(bool passDown = true);
     void UpdateZoomChild();
     // At level 0, while a rotation window is open: its views hear the hint.
     void NotifyRotationWindow(long hint);

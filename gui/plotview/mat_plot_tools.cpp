@@ -153,7 +153,7 @@ void CMatPlotObject::RedrawWithBrushing(int pass) {
     ShowOnScreen();
 }
 
-void CMatPlotObject::RedoBrushing() {
+void CMatPlotObject::RedoBrushing(bool passDown) {
     std::fill(m_pBrushState.begin(), m_pBrushState.end(), kNotBrushed);
     int col = 0, row = 0;
     if (m_bBrushMode && GetBrushCell(col, row) && m_rcBrush.right > m_rcBrush.left && HasLayout())
@@ -163,7 +163,7 @@ void CMatPlotObject::RedoBrushing() {
     m_bCodesChanged = 0;
     m_pView->invalidate();
     NotifyRotationWindow(ids::kHintBrushChanged);
-    UpdateZoomChild();
+    if (passDown) UpdateZoomChild();
 }
 
 void CMatPlotObject::NotifyRotationWindow(long hint) {

@@ -138,7 +138,7 @@ void CMatPlotObject::InheritZoomState() {
     if (m_nBrushKind == 1 && HasLayout()) {
         int col = 0, row = 0;
         if (GetBrushCell(col, row)) m_rcBrush = m_rcBrushWork = m_brushTracker.rect = BrushFromUnits(col, row);
-        RedoBrushing();
+        RedoBrushing(false);  // the window below hears it once, at the end
     } else {
         m_pView->invalidate();
     }
