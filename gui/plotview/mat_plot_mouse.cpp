@@ -158,6 +158,8 @@ void CMatPlotObject::OnLButtonDown(unsigned flags, int x, int y) {
         m_nCurRow = m_nFirstRow + r;
         RedrawCurrentFrame();
         ShowOnScreen();
+        RefreshCellInfo();
+        UpdateZoomChild();
     }
     if (m_nBrushKind == 0 || !hit || IsDiagonal(c, r)) return;
     ui::Rect cell;
@@ -185,6 +187,12 @@ void CMatPlotObject::OnLButtonDown(unsigned flags, int x, int y) {
     m_ptMouse = {x, y};
     tracking_ = Tracking::kRubberBand;
     ShowOnScreen();
+}
+
+void CMatPlotObject::OnLButtonDblClk(unsigned flags, int x, int y) {
+    (void)flags;
+    int16_t c = 0, r = 0;
+    if (HasLayout() && HitTestCell(x, y, c, r)) OnCellInfo();
 }
 
 void CMatPlotObject::OnLButtonUp(unsigned flags, int x, int y) {
@@ -246,6 +254,8 @@ void CMatPlotObject::ApplyBrushRect() {
     DrawBrushRect(dc, m_rcBrush);
     m_bDrawn = 0;
     ShowOnScreen();
+    NotifyRotationWindow(ids::kHintBrushChanged);
+    UpdateZoomChild();
 }
 
 // One scroll step over rows (vertical) or columns: the first visible cell moves, a line step

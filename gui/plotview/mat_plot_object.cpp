@@ -2,9 +2,11 @@
 // {span, low}, and pixels back to data values through each variable's real range.
 #include "gui/plotview/mat_plot_object.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "gui/plotbase/view_general.h"
+#include "gui/plotview/cell_info_window.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/plot_settings.h"
 
@@ -83,17 +85,23 @@ void CMatPlotObject::Initialise() {
     m_pBrushState.assign(static_cast<size_t>(m_nCases), kNotBrushed);
     m_pCaseGroupCode.assign(static_cast<size_t>(m_nCases), static_cast<uint8_t>(m_nBrushColor));
     m_nHistBins = 7;
+    m_nGroups = std::max<int>(m_pDoc->m_dataSet->markShort, 1);
 
-    m_nCols = m_nVars;
-    m_pColVars.resize(static_cast<size_t>(m_nCols));
-    for (int i = 0; i < m_nCols; ++i) m_pColVars[static_cast<size_t>(i)] = i;
-    if (m_bSymmetric) {
-        m_nRows = m_nCols;
-        m_pRowVars = m_pColVars;
+    if (m_nZoomLevel > 0) {
+        InitialiseZoomWindow();
     } else {
-        m_nRows = static_cast<int16_t>(std::min<int>(record_.matrixRows > 0 ? record_.matrixRows : m_nVars, m_nVars));
-        m_pRowVars.resize(static_cast<size_t>(m_nRows));
-        for (int j = 0; j < m_nRows; ++j) m_pRowVars[static_cast<size_t>(j)] = j;
+        InitialiseLines();
+        m_nCols = m_nVars;
+        m_pColVars.resize(static_cast<size_t>(m_nCols));
+        for (int i = 0; i < m_nCols; ++i) m_pColVars[static_cast<size_t>(i)] = i;
+        if (m_bSymmetric) {
+            m_nRows = m_nCols;
+            m_pRowVars = m_pColVars;
+        } else {
+            m_nRows = static_cast<int16_t>(std::min<int>(record_.matrixRows > 0 ? record_.matrixRows : m_nVars, m_nVars));
+            m_pRowVars.resize(static_cast<size_t>(m_nRows));
+            for (int j = 0; j < m_nRows; ++j) m_pRowVars[static_cast<size_t>(j)] = j;
+        }
     }
 
     const std::string& packed = *m_pDoc->m_dataSet->names;
@@ -103,6 +111,7 @@ void CMatPlotObject::Initialise() {
     m_pRowNames = std::make_unique<CNameList>(m_nVars, m_nameBuffer.c_str(), m_nNameWidth);
 
     ComputeAxisWindows();
+    if (m_nZoomLevel > 0) InheritLines();
 
     m_nTotalRows = m_nRows;
     m_nTotalCols = m_nCols;
@@ -166,11 +175,23 @@ bool CMatPlotObject::IsDiagonal(int colOffset, int rowOffset) const {
 }
 
 void CMatPlotObject::OnDestroy() {
+    // The document's codes outlive this window: they go back unjittered, the copy is freed.
+    if (m_pDoc && m_bJitterSaved) {
+        CopyBackupToCodes();
+        DropJitterBackup();
+        m_bJittered = 0;
+        m_nJitterLevel = 0;
+    }
     if (m_pDoc && m_nZoomLevel == 0) {
         m_pDoc->m_zoomRecords[0].cases = nullptr;
         record_.dataLoaded = 2;  // the data stay loaded, no matrix window shows them
     }
-    if (m_pDoc) m_pDoc->m_nZoomDepth = static_cast<int16_t>(m_nZoomLevel - 1);
+    if (CMatPlotObject* parent = Parent()) parent->m_bZoomChildOpen = 0;
+    m_maskSteps.clear();
+    m_pCellInfoWnd.reset();
+    // The deeper windows close from the document's view-list rule, one per pass; one of them
+    // closing after this one leaves the depth where this one put it.
+    if (m_pDoc) m_pDoc->m_nZoomDepth = static_cast<int16_t>(std::min<int>(m_pDoc->m_nZoomDepth, m_nZoomLevel - 1));
     m_nBrushKind = 0;
     m_bZoomChildOpen = 0;
 }

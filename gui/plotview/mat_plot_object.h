@@ -2,7 +2,10 @@
 // variable, row variable) of the loaded data set, computed in the document's coded coordinates
 // 0..32600. This header holds the object's state; the source files split along its work:
 // set-up and coordinates (mat_plot_object.cpp), drawing (mat_plot_drawing.cpp), the mouse,
-// scrolling and brushing (mat_plot_mouse.cpp) and the Tools commands (mat_plot_tools.cpp).
+// scrolling and brushing (mat_plot_mouse.cpp), the Tools commands' dispatcher and their shared
+// steps (mat_plot_tools.cpp), jittering (mat_plot_jitter.cpp) and grouping
+// (mat_plot_grouping.cpp), zoom windows (mat_plot_zoom.cpp), masking and mask files
+// (mat_plot_masking.cpp).
 #pragma once
 
 #include <array>
@@ -16,12 +19,14 @@
 #include "gui/shared/drawing/cell_layout.h"
 #include "gui/shared/drawing/positions.h"
 #include "gui/shared/name_list.h"
+#include "gui/shared/text_item.h"
 #include "platform/ui/core/rect_tracker.h"
 
 namespace korva::gui {
 
 class CVplotsDoc;
 class CViewGeneral;
+class CCellInfoDlg;
 
 // The brush rectangle's tracker: side handles are bars along the whole side.
 class CBrushTracker : public korva::ui::RectTracker {
@@ -44,6 +49,7 @@ public:
     void Draw(korva::ui::Dc& dc) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
+    void OnLButtonDblClk(unsigned flags, int x, int y) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnVScroll(int code, int position) override;
     void OnHScroll(int code, int position) override;
@@ -83,6 +89,99 @@ public:
     korva::ui::Rect BrushFromUnits(int colOffset, int rowOffset) const;
     void ToggleBrush();
     void ScrollCells(bool rows, int code, int position);
+
+    // The Tools and View commands of the matrix windows: one dispatcher, one update rule table.
+    void OnToolsCommand(int id);
+    void OnUpdateToolsCommand(int id, korva::ui::CommandState& state);
+    // Steps several commands share.
+    void RedrawWithBrushing(int pass);
+    // Brush mode on: every case unbrushed, then the cases in the brush rectangle brushed again
+    // (and, with passDown, the zoom window below told).
+    void RedoBrushing(bool passDown = true);
+    void UpdateZoomChild();
+    // At level 0, while a rotation window is open: its views hear the hint.
+    void NotifyRotationWindow(long hint);
+    void RefreshCellInfo();
+
+    // Cell and data information (mat_plot_info.cpp).
+    void OnCellInfo();
+    void ComputeCellInfo(int column, int row);
+    void ComputeCurrentCellInfo() { ComputeCellInfo(m_nCurCol, m_nCurRow); }
+    void OnDataInfo();
+    bool CellInfoShown() const;
+    bool HasMaskSteps() const { return !m_maskSteps.empty(); }
+
+    // Jittering.
+    void OnJitterMore();
+    void OnJitterLess();
+    void OnJitterRestore();
+    // The saved unjittered codes back into the document's coded columns.
+    void CopyBackupToCodes();
+    // Noise of the current level over the unjittered codes (a variable without a valid code is
+    // left as it is and the others go on).
+    void JitterCodes();
+    void AfterJitterChange();
+    void DropJitterBackup();
+
+    // Grouping.
+    void OnGrouping();
+    void OnCancelGrouping();
+    // The per-case colour and symbol tables from the cases' groups.
+    void ApplyGroupColors();
+    // Every zoom window of the chain takes its parent's group count.
+    void PropagateGroupCount();
+    // The data set's group symbols and colours (per group; shared with every window).
+    int16_t* GroupSymbols() const;
+    int16_t* GroupColors() const;
+
+    // Zoom windows: level 0 is the main window, level k the window opened from level k - 1.
+    void OnZoom();
+    // The record of the next level from this window's current cell or brushing.
+    void FillZoomRecord();
+    // A zoom window takes the record of its level over and redraws (the change runs down the chain).
+    void InheritZoomState();
+    // Closes the window one level below; false when there is none.
+    bool CloseNextZoomWindow();
+    // The object of the window one level up (null in the main window or when it is gone).
+    CMatPlotObject* Parent() const;
+    void InitialiseZoomWindow();
+    // Smoothed lines (mat_plot_lines.cpp). A zoom window takes the curves of the level-0 object
+    // (none for a diagonal cell).
+    void InheritLines();
+    void InitialiseLines();
+    void OnSmoothing();
+    bool AnyLineSelected() const { return m_bRegressionLine || m_nLocalLines > 0; }
+    // The curves of the cell (absolute column and row) through the library's smoothers; false
+    // when they could not be computed (the curves are dropped).
+    bool ComputeLines(int column, int row);
+    void DropLines();
+    // A zoom window's own marks of the inherited points inside its brush rectangle.
+    void MarkLinePoints();
+    // The marked points of every inherited curve as pixels of this zoom window's cell.
+    std::vector<std::vector<korva::ui::Point>> LinesToPixels() const;
+    void DrawZoomLines(korva::ui::Dc& dc);
+    // The colour of curve k of the level-0 object (local smoothers first, the line last).
+    ColorRef CurveColour(int curve) const;
+
+    // Masking.
+    void OnMasking();
+    void OnUnmasking();
+    void OnSaveMaskedCases();
+    void OnApplySavedMasking();
+    // Brush mode off: states, rectangle and tracker cleared.
+    void LeaveBrushMode();
+
+    // Brush appearance and highlight.
+    void OnBrushAppearance();
+    void OnHighlight();
+    // The diagonal cells' contents (at most 256 bins), the fonts and the basic colours.
+    static constexpr int kMaxHistogramBins = 256;
+    void OnHistograms();
+    void OnFontScales();
+    void OnFontLabels();
+    void OnColors();
+    // The configuration dialog's choice taken over (main window only).
+    void OnConfiguration();
 
     // The object's state (names as the matrix window's documentation gives them).
     PlotviewRecord& record_;
@@ -139,6 +238,35 @@ public:
     korva::ui::Rect m_rcBrushInCell, m_rcBrushUnits, m_rcBrush, m_rcBrushWork;
     int m_nBrushCol = 0, m_nBrushRow = 0;
     korva::ui::Point m_ptMouse;
+
+    // Jittering (the document's coded columns change; the backup is this object's).
+    int m_bJittered = 0;
+    int m_bJitterSaved = 0;
+    std::vector<std::vector<int16_t>> m_pJitterBackup;
+    int16_t m_nJitterLevel = 0;
+    int16_t m_nJitterStep = 100;
+    int m_bCodesChanged = 0;
+    // Grouping.
+    int m_nGroupVar = 0;
+    // Mask steps: the case numbers each Masking or Apply saved masking hid, oldest first.
+    std::vector<std::vector<int32_t>> m_maskSteps;
+    std::unique_ptr<CCellInfoDlg> m_pCellInfoWnd;
+    // Smoothed lines: method 0 the least-squares line, 1-3 the local smoothers.
+    int m_bRegressionLine = 0;
+    std::array<int, 16> m_pLineShown{};  // entry i: local smoother i + 1
+    int m_nLocalLines = 0;
+    int m_nLineKinds = 4;
+    std::vector<CTextItem> m_pLineElems;
+    std::array<ColorRef, 16> m_pLineColors{};
+    int m_nNeighbours = 7;
+    // The last computed cell: the x codes of its points in increasing order, then one row of
+    // m_nLinePoints codes per curve (local smoothers first, the line last), and a mark per
+    // point (1 inside the horizontal range, 2 inside the vertical one as well).
+    std::vector<int16_t> m_pLineX, m_pLineY;
+    std::vector<uint8_t> m_pLinePoints;
+    int m_nLinePoints = 0;
+    int16_t m_nMainLines = 0;
+    int m_nMainCases = 0, m_nZoomPoints = 0;
 
 private:
     void LayoutRecords();

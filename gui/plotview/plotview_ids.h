@@ -46,6 +46,9 @@ inline constexpr int kPaneSpare = 32780;
 
 // Strings.
 inline constexpr int kMainCaption = 2;
+inline constexpr int kNothingToZoom = 10001;
+inline constexpr int kDataInfo = 10049;
+inline constexpr int kMaskFileMissing = 10422;
 inline constexpr int kBrushReplaced = 10047;
 inline constexpr int kBrushClosed = 10048;
 inline constexpr int kLineKindCount = 10168;
@@ -54,6 +57,11 @@ inline constexpr int kColorElemCount = 10281;
 inline constexpr int kMatrixColorCount = 10282;
 inline constexpr int kColorElemFirst = 10327;
 inline constexpr int kCommandFailed = 61705;
+
+// What the rotation window hears from the matrix: the brushed cases changed, or the shown
+// cases or their coordinates did.
+inline constexpr long kHintBrushChanged = 65544;
+inline constexpr long kHintCasesChanged = 65545;
 
 // Which plot the next window shows.
 inline constexpr int kViewMatrix = 1;

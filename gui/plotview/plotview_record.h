@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/doc_data_set.h"
@@ -29,6 +30,10 @@ struct PlotviewRecord {
     // The data set an Open has read, waiting for the next new document; taken once.
     std::unique_ptr<CDocDataSet> pendingDataSet;
     std::unique_ptr<CDocDataSet> TakePendingDataSet() { return std::move(pendingDataSet); }
+    // With it, a byte per case of the data file: 1 for the cases that entered the data set.
+    std::vector<uint8_t> pendingFileCaseFlags;
+    // And a byte per numeric variable of the file: 1 for the variables it holds.
+    std::vector<uint8_t> pendingVarSelection;
 };
 
 }  // namespace korva::gui

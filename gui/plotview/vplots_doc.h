@@ -21,6 +21,7 @@ struct UiSession;
 namespace korva::gui {
 
 class CViewGeneral;
+class CMatPlotObject;
 
 inline constexpr int kCodedRange = 32600;
 inline constexpr int kZoomLevels = 25;
@@ -31,6 +32,12 @@ struct ZoomRecord {
     const uint8_t* cases = nullptr;  // per case, non-zero: shown in the zoom window
     int16_t colVar = 0, rowVar = 0;
     int histHeight = 0;
+    void Set(const uint8_t* caseArray, int column, int row, int height) {
+        cases = caseArray;
+        colVar = static_cast<int16_t>(column);
+        rowVar = static_cast<int16_t>(row);
+        histHeight = height;
+    }
 };
 
 class CVplotsDoc : public korva::ui::Document {
@@ -44,6 +51,17 @@ public:
     void OnCloseDocument();
 
     bool on_command(int id) override;
+    // The zoom chain rule: a window deeper than the chain's depth is closed, one per pass.
+    void on_changed_view_list() override;
+    // The first matrix view whose object's zoom level is above level (exact: equals it).
+    CViewGeneral* FindViewByZoomLevel(int level, bool exact) const;
+    CMatPlotObject* FindMatrixByZoomLevel(int level) const;
+    // The window one level below the view's takes its zoom record over.
+    void UpdateNextZoomView(CViewGeneral& view);
+    // The data file's cases: 1 for those that entered the data set (in file order).
+    std::vector<uint8_t> m_fileCaseFlags;
+    // Each variable's index among the numeric variables of the data file.
+    std::vector<int> m_numericIndex;
     bool on_update_command(int id, korva::ui::CommandState& state) override;
 
     std::string GetDataFileName() const { return m_strDataFile; }

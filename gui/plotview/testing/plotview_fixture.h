@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/mat_plot_object.h"
@@ -35,6 +38,25 @@ inline int PdfPages(const std::string& pdf) {
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 6);
 }
 
+// Pixels of a matrix window's cells: a cell's corner and the colours around a point of it.
+struct CellProbe {
+    const CMatPlotObject* m = nullptr;
+    korva::ui::Point Corner(int col, int row) const {
+        return {m->m_pColEdges[static_cast<size_t>(col)], m->m_pRowEdges[static_cast<size_t>(row)]};
+    }
+    // The colours of the square of half size r around (x, y) of the cell.
+    std::vector<korva::ui::ColorRef> Around(const korva::ui::Dib& grab, int col, int row, int x, int y, int r = 2) const {
+        const korva::ui::Point c = Corner(col, row);
+        std::vector<korva::ui::ColorRef> out;
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) out.push_back(grab.pixel(c.x + x + dx, c.y + y + dy));
+        return out;
+    }
+    static bool Has(const std::vector<korva::ui::ColorRef>& pixels, korva::ui::ColorRef colour) {
+        return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+    }
+};
+
 class PlotviewRun : public ::testing::Test {
 protected:
     PlotviewRun() : app(session, {dir.path()}) {
@@ -61,6 +83,32 @@ protected:
         korva::ui::send_command(app.Frame(), korva::ui::kIdFileOpen);
         korva::ui::process_events();
     }
+    void Send(int id) {
+        korva::ui::send_command(app.Frame(), id);
+        korva::ui::process_events();
+    }
+    // Brush mode on in the view (made the active one), then a drag over the rectangle {left,
+    // top, right, bottom} of its cell (col, row), in the cell's coordinates.
+    void BrushIn(CViewGeneral& view, int col, int row, const std::array<int, 4>& r) {
+        app.Frame().activate(view);
+        Send(plotview_ids::kBrush);
+        const korva::ui::Point c = CellProbe{dynamic_cast<CMatPlotObject*>(view.Object())}.Corner(col, row);
+        korva::ui::drag(view, {c.x + r[0], c.y + r[1]}, {c.x + r[2], c.y + r[3]}, 4);
+        korva::ui::process_events();
+    }
+    // A data file of two variables and the given number of cases in the test's folder; its path.
+    std::string WriteGeneratedData(const std::string& name, int cases) {
+        dir.write(name + ".dic",
+                  "   3   1   2   1   1\nT   1 FIRST                       1   5\nT   2 SECOND                      6   5\n");
+        std::string data;
+        data.reserve(static_cast<size_t>(cases) * 11);
+        char line[16];
+        for (int i = 0; i < cases; ++i) {
+            std::snprintf(line, sizeof line, "%5d%5d\n", i % 977, (i * 7) % 1009);
+            data += line;
+        }
+        return dir.write(name + ".dat", data);
+    }
     CViewGeneral* View() { return dynamic_cast<CViewGeneral*>(app.Frame().active_view()); }
     CMatPlotObject* Matrix() {
         CViewGeneral* v = View();
@@ -75,6 +123,18 @@ protected:
     korva::ui::ScriptedResponder responder;
     korva::ui::UiSession session;
     CVplotsApp app;
+};
+
+// The example survey opened in its matrix window.
+class SurveyRun : public PlotviewRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open();
+        m = Matrix();
+        ASSERT_NE(m, nullptr);
+    }
+    CMatPlotObject* m = nullptr;
 };
 
 }  // namespace korva::gui::testing
