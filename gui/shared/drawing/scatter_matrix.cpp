@@ -47,9 +47,12 @@ SortedColumn SortColumn(const std::int16_t* positions, std::span<const std::uint
 // The smoothers and the regression line of a scatter cell; false when smoothing fails.
 bool EstimateLines(const ScatterRequest& r, const Cell& cell, double bandwidth, CellLines& out) {
     const int n = static_cast<int>(r.active.size());
-    const SmootherSelection sel{r.smoothLineFlags[0] == 1 && r.smoothLineCount > 0,
-                                r.smoothLineFlags[1] == 1 && r.smoothLineCount > 1,
-                                r.smoothLineFlags[2] == 1 && r.smoothLineCount > 2};
+    // The first smoothLineCount methods whose flag is set: a count of lines, not of places, so
+    // a local mean chosen alone is drawn.
+    int chosen[3] = {};
+    for (int l = 0, left = r.smoothLineCount; l < 3 && left > 0; ++l)
+        if (r.smoothLineFlags[l] == 1) chosen[l] = 1, --left;
+    const SmootherSelection sel{chosen[0], chosen[1], chosen[2]};
     const int curves = sel.localLinear + sel.localMean + sel.localMedian;
     std::vector<std::int16_t> sortedX(static_cast<std::size_t>(n)), smooth(static_cast<std::size_t>(n) * std::max(curves, 1));
     RegressionLine line{};
@@ -69,7 +72,7 @@ bool EstimateLines(const ScatterRequest& r, const Cell& cell, double bandwidth, 
     for (int l = 0; l < 3; ++l) {
         if (!flags[l]) continue;
         for (int i = 0; i < count; ++i) {
-            const int row = cell.rect.bottom - r.marginY - mul_div(innerH, smooth[static_cast<std::size_t>(block) * n + i], kPositionScale);
+            const int row = cell.rect.bottom - r.marginY - mul_div(innerH, smooth[static_cast<std::size_t>(block) * static_cast<std::size_t>(count) + i], kPositionScale);
             out.rows[static_cast<std::size_t>(l)].push_back(
                 std::clamp(row, cell.rect.top + r.marginY, cell.rect.bottom - r.marginY));
         }

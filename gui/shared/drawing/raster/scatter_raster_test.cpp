@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,47 @@ TEST(ScatterBrushing, ACellDrawnAgainEqualsItsGolden) {
     RasterDc dc(301, 301);
     EXPECT_EQ(DrawScatterMatrix(dc, r), 0);
     EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/scatter_cells.bmp"), "");
+}
+
+// The pixels of one colour in a drawn picture.
+std::vector<int> PixelsOf(const RasterDc& dc, int w, int h, korva::ui::ColorRef colour) {
+    std::vector<int> at;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (dc.get_pixel(x, y) == colour) at.push_back(y * w + x);
+    return at;
+}
+
+// A local mean is drawn whether it is chosen alone or after local linear regression, and its
+// curve is the same in both when some cases are left out (the curves are rows of the cases
+// that take part, not of every case).
+TEST(ScatterBrushing, TheLocalMeanIsTheSameCurveAloneOrSecondWithCasesLeftOut) {
+    std::vector<std::int16_t> x, y;
+    for (int i = 0; i < 200; ++i) {
+        x.push_back(static_cast<std::int16_t>(300 + 160 * i));
+        y.push_back(static_cast<std::int16_t>(16300 + 12000 * std::sin(i * 0.05) + (i % 7) * 500));
+    }
+    const std::vector<int> edges{0, 150, 300};
+    auto draw = [&](std::array<int, 4> flags, int count) {
+        ScatterMatrixData tables({x.data(), y.data()}, 200);
+        for (int i = 0; i < 200; i += 3) tables.active[static_cast<std::size_t>(i)] = 0;
+        ScatterRequest r = tables.Request(edges, edges, 0);
+        r.visibleColumns = {0, 0};
+        r.visibleRows = {1, 1};
+        r.smoothLineCount = count;
+        r.smoothLineFlags = flags;
+        r.smoothLineColours = {0, GetStdColor(9), GetStdColor(12), 0, 0};
+        r.joiningLine = false;
+        auto dc = std::make_unique<RasterDc>(301, 301);
+        EXPECT_EQ(DrawScatterMatrix(*dc, r), 0);
+        return dc;
+    };
+    const auto alone = draw({0, 1, 0, 0}, 1);
+    const auto second = draw({1, 1, 0, 0}, 2);
+    const std::vector<int> meanAlone = PixelsOf(*alone, 301, 301, GetStdColor(12));
+    ASSERT_GT(meanAlone.size(), 100u) << "a local mean chosen alone is drawn";
+    EXPECT_EQ(PixelsOf(*second, 301, 301, GetStdColor(12)), meanAlone);
+    EXPECT_FALSE(PixelsOf(*second, 301, 301, GetStdColor(9)).empty());
 }
 
 TEST(SeriesPlotRaster, ACurveOfEachKindEqualsItsGolden) {
