@@ -82,6 +82,8 @@ public:
     void StoreBrushInCell(const korva::ui::Rect& r, int colOffset, int rowOffset);
     korva::ui::Rect BrushFromUnits(int colOffset, int rowOffset) const;
     void ToggleBrush();
+    // Tools > Box-Whisker Plots...
+    void OnBoxWhisker();
     void ScrollCells(bool rows, int code, int position);
 
     // The object's state (names as the matrix window's documentation gives them).

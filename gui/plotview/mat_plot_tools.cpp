@@ -60,6 +60,7 @@ void CMatPlotObject::ToggleBrush() {
 void CMatPlotObject::OnCommand(int id) {
     switch (id) {
         case ids::kBrush: ToggleBrush(); break;
+        case ids::kBoxWhisker: OnBoxWhisker(); break;
         case ids::kDirected:
             m_bDirected = !m_bDirected;
             m_pView->invalidate();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/plotview/box_plot_data.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/doc_data_set.h"
 
@@ -29,6 +30,8 @@ struct PlotviewRecord {
     // The data set an Open has read, waiting for the next new document; taken once.
     std::unique_ptr<CDocDataSet> pendingDataSet;
     std::unique_ptr<CDocDataSet> TakePendingDataSet() { return std::move(pendingDataSet); }
+    // The record the next box-plot window takes over; taken once.
+    std::unique_ptr<CBoxPlotData> g_pBoxPlotData;
 };
 
 }  // namespace korva::gui

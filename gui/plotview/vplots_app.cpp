@@ -1,5 +1,6 @@
 #include "gui/plotview/vplots_app.h"
 
+#include "gui/plotview/box_plot_object.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/open_data_set.h"
 #include "gui/plotview/plotview_strings.h"
@@ -52,6 +53,7 @@ CVplotsApp::CVplotsApp(ui::UiSession& session, PlotviewOptions options)
     factory_ = [this](int kind, CViewGeneral& view) -> std::unique_ptr<CPlotObject> {
         (void)view;
         if (kind == ids::kViewMatrix) return std::make_unique<CMatPlotObject>(record_);
+        if (kind == ids::kViewBoxPlots) return std::make_unique<CBoxPlotObject>(record_);
         return nullptr;  // the other plot kinds are not part of this program yet
     };
 }

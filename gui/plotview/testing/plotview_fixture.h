@@ -21,6 +21,14 @@ namespace korva::gui::testing {
 
 inline const std::string kSurveyPath = std::string(KORVA_EXAMPLES_DIR) + "/survey.dat";
 
+// The pixels in which two pictures of one size differ.
+inline int CountDifferingPixels(const korva::ui::Dib& a, const korva::ui::Dib& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height && y < b.height; ++y)
+        for (int x = 0; x < a.width && x < b.width; ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 class PlotviewRun : public ::testing::Test {
 protected:
     PlotviewRun() : app(session, {dir.path()}) {
