@@ -47,6 +47,7 @@ void CMatPlotObject::Draw(ui::Dc& dc) {
     m_rcWindow = rect;
     if (!m_pDoc || !m_pDoc->HasData() || m_pColors.size() < 17) return;
     LayoutRecords();
+    ApplyGroupColors();
     const ui::Rect area = GridArea(rect);
     m_rcGrid = area;
     GridCounts grid;

@@ -2,6 +2,7 @@
 // {span, low}, and pixels back to data values through each variable's real range.
 #include "gui/plotview/mat_plot_object.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "gui/plotbase/view_general.h"
@@ -83,6 +84,7 @@ void CMatPlotObject::Initialise() {
     m_pBrushState.assign(static_cast<size_t>(m_nCases), kNotBrushed);
     m_pCaseGroupCode.assign(static_cast<size_t>(m_nCases), static_cast<uint8_t>(m_nBrushColor));
     m_nHistBins = 7;
+    m_nGroups = std::max<int>(m_pDoc->m_dataSet->markShort, 1);
 
     m_nCols = m_nVars;
     m_pColVars.resize(static_cast<size_t>(m_nCols));
@@ -166,6 +168,13 @@ bool CMatPlotObject::IsDiagonal(int colOffset, int rowOffset) const {
 }
 
 void CMatPlotObject::OnDestroy() {
+    // The document's codes outlive this window: they go back unjittered, the copy is freed.
+    if (m_pDoc && m_bJitterSaved) {
+        CopyBackupToCodes();
+        DropJitterBackup();
+        m_bJittered = 0;
+        m_nJitterLevel = 0;
+    }
     if (m_pDoc && m_nZoomLevel == 0) {
         m_pDoc->m_zoomRecords[0].cases = nullptr;
         record_.dataLoaded = 2;  // the data stay loaded, no matrix window shows them

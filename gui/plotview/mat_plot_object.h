@@ -2,7 +2,9 @@
 // variable, row variable) of the loaded data set, computed in the document's coded coordinates
 // 0..32600. This header holds the object's state; the source files split along its work:
 // set-up and coordinates (mat_plot_object.cpp), drawing (mat_plot_drawing.cpp), the mouse,
-// scrolling and brushing (mat_plot_mouse.cpp) and the Tools commands (mat_plot_tools.cpp).
+// scrolling and brushing (mat_plot_mouse.cpp), the Tools commands' dispatcher and their shared
+// steps (mat_plot_tools.cpp), jittering (mat_plot_jitter.cpp) and grouping
+// (mat_plot_grouping.cpp).
 #pragma once
 
 #include <array>
@@ -86,6 +88,46 @@ public:
     void OnBoxWhisker();
     void ScrollCells(bool rows, int code, int position);
 
+    // The Tools and View commands of the matrix windows: one dispatcher, one update rule table.
+    void OnToolsCommand(int id);
+    void OnUpdateToolsCommand(int id, korva::ui::CommandState& state);
+    // Steps several commands share.
+    void RedrawWithBrushing(int pass);
+    // Brush mode on: every case unbrushed, then the cases in the brush rectangle brushed again.
+    void RedoBrushing();
+    void UpdateZoomChild();
+    // At level 0, while a rotation window is open: its views hear the hint.
+    void NotifyRotationWindow(long hint);
+    void RefreshCellInfo();
+    bool HasMaskSteps() const { return !m_maskSteps.empty(); }
+
+    // Jittering.
+    void OnJitterMore();
+    void OnJitterLess();
+    void OnJitterRestore();
+    // The saved unjittered codes back into the document's coded columns.
+    void CopyBackupToCodes();
+    // Noise of the current level over the unjittered codes (a variable without a valid code is
+    // left as it is and the others go on).
+    void JitterCodes();
+    void AfterJitterChange();
+    void DropJitterBackup();
+
+    // Grouping.
+    void OnGrouping();
+    void OnCancelGrouping();
+    // The per-case colour and symbol tables from the cases' groups.
+    void ApplyGroupColors();
+    // Every zoom window of the chain takes its parent's group count.
+    void PropagateGroupCount();
+    // The data set's group symbols and colours (per group; shared with every window).
+    int16_t* GroupSymbols() const;
+    int16_t* GroupColors() const;
+
+    // Brush appearance and highlight.
+    void OnBrushAppearance();
+    void OnHighlight();
+
     // The object's state (names as the matrix window's documentation gives them).
     PlotviewRecord& record_;
     CVplotsDoc* m_pDoc = nullptr;
@@ -141,6 +183,18 @@ public:
     korva::ui::Rect m_rcBrushInCell, m_rcBrushUnits, m_rcBrush, m_rcBrushWork;
     int m_nBrushCol = 0, m_nBrushRow = 0;
     korva::ui::Point m_ptMouse;
+
+    // Jittering (the document's coded columns change; the backup is this object's).
+    int m_bJittered = 0;
+    int m_bJitterSaved = 0;
+    std::vector<std::vector<int16_t>> m_pJitterBackup;
+    int16_t m_nJitterLevel = 0;
+    int16_t m_nJitterStep = 100;
+    int m_bCodesChanged = 0;
+    // Grouping.
+    int m_nGroupVar = 0;
+    // Mask steps: the case numbers each Masking or Apply saved masking hid, oldest first.
+    std::vector<std::vector<int32_t>> m_maskSteps;
 
 private:
     void LayoutRecords();

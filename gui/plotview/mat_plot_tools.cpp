@@ -57,7 +57,11 @@ void CMatPlotObject::ToggleBrush() {
     m_brushTracker.SetLimits(m_rcCells, {});
 }
 
-void CMatPlotObject::OnCommand(int id) {
+void CMatPlotObject::OnCommand(int id) { OnToolsCommand(id); }
+
+void CMatPlotObject::OnUpdateCommand(int id, ui::CommandState& state) { OnUpdateToolsCommand(id, state); }
+
+void CMatPlotObject::OnToolsCommand(int id) {
     switch (id) {
         case ids::kBrush: ToggleBrush(); break;
         case ids::kBoxWhisker: OnBoxWhisker(); break;
@@ -76,11 +80,19 @@ void CMatPlotObject::OnCommand(int id) {
                 m_pView->invalidate();
             }
             break;
-        default: break;  // the other commands do nothing here yet
+        case ids::kGrouping: OnGrouping(); break;
+        case ids::kCancelGrouping: OnCancelGrouping(); break;
+        case ids::kJitterMore: OnJitterMore(); break;
+        case ids::kJitterLess: OnJitterLess(); break;
+        case ids::kJitterRestore: OnJitterRestore(); break;
+        case ids::kBrushAppearance: OnBrushAppearance(); break;
+        case ids::kHighlight: OnHighlight(); break;
+        default: break;  // 32792, 32794, 32797, 32800 and the plots other windows draw
     }
 }
 
-void CMatPlotObject::OnUpdateCommand(int id, ui::CommandState& state) {
+// The enable and check rules; "main" is the main matrix window (zoom level 0).
+void CMatPlotObject::OnUpdateToolsCommand(int id, ui::CommandState& state) {
     const bool main = m_nZoomLevel == 0;
     const bool brushing = m_nBrushKind == 1;
     switch (id) {
@@ -96,14 +108,40 @@ void CMatPlotObject::OnUpdateCommand(int id, ui::CommandState& state) {
         case ids::kHighlight: state.checked = m_bHighlight != 0; break;
         case ids::kMasking: state.enabled = brushing && main; break;
         case ids::kUnmasking:
-        case ids::kSaveMasked: state.enabled = false; break;  // no mask steps yet
+        case ids::kSaveMasked: state.enabled = HasMaskSteps(); break;
         case ids::kJitterRestore:
-        case ids::kJitterLess: state.enabled = false; break;  // never jittered yet
+        case ids::kJitterLess: state.enabled = m_bJittered && main; break;
         case ids::kJitterMore: state.enabled = main; break;
         case ids::kCancelGrouping: state.enabled = m_nGroups >= 2 && main; break;
         case ids::kFontScales: state.enabled = !main; break;
         default: break;
     }
 }
+
+void CMatPlotObject::RedrawWithBrushing(int pass) {
+    DrawCells(m_pView->backing(), {m_visRange[0], m_visRange[1]}, {m_visRange[2], m_visRange[3]}, pass);
+    ShowOnScreen();
+}
+
+void CMatPlotObject::RedoBrushing() {
+    std::fill(m_pBrushState.begin(), m_pBrushState.end(), kNotBrushed);
+    int col = 0, row = 0;
+    if (m_bBrushMode && GetBrushCell(col, row) && m_rcBrush.right > m_rcBrush.left && HasLayout())
+        BrushCellPoints(Cells(), m_nCases, col, row, m_rcBrush, m_pBrushState.data(), m_pCaseGroupCode.data(),
+                        m_nBrushColor);
+    // The codes moved: every case is drawn again, the brushed ones in the brush colour.
+    m_bCodesChanged = 0;
+    m_pView->invalidate();
+    NotifyRotationWindow(ids::kHintBrushChanged);
+    UpdateZoomChild();
+}
+
+void CMatPlotObject::UpdateZoomChild() {}
+
+void CMatPlotObject::NotifyRotationWindow(long hint) {
+    if (m_nZoomLevel == 0 && m_pDoc && m_pDoc->m_bRotationOpen) m_pDoc->update_all_views(m_pView, hint);
+}
+
+void CMatPlotObject::RefreshCellInfo() {}
 
 }  // namespace korva::gui

@@ -27,20 +27,11 @@ protected:
         ASSERT_EQ(m->m_nCellW, kRefCellW) << "the window's cells changed size: rerun matrix_reference.py with the new one";
         ASSERT_EQ(m->m_nCellH, kRefCellH);
     }
-    ui::Point CellCorner(int col, int row) const {
-        return {m->m_pColEdges[static_cast<size_t>(col)], m->m_pRowEdges[static_cast<size_t>(row)]};
-    }
-    // The colours of the 5 x 5 pixels around a case's point.
+    ui::Point CellCorner(int col, int row) const { return CellProbe{m}.Corner(col, row); }
     std::vector<ColorRef> Around(const ui::Dib& grab, int col, int row, int x, int y) const {
-        const ui::Point c = CellCorner(col, row);
-        std::vector<ColorRef> out;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) out.push_back(grab.pixel(c.x + x + dx, c.y + y + dy));
-        return out;
+        return CellProbe{m}.Around(grab, col, row, x, y);
     }
-    static bool Has(const std::vector<ColorRef>& pixels, ColorRef colour) {
-        return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
-    }
+    static bool Has(const std::vector<ColorRef>& pixels, ColorRef colour) { return CellProbe::Has(pixels, colour); }
     void Drag() {
         const ui::Point c = CellCorner(1, 0);
         ui::send_command(app.Frame(), plotview_ids::kBrush);

@@ -55,6 +55,11 @@ inline constexpr int kMatrixColorCount = 10282;
 inline constexpr int kColorElemFirst = 10327;
 inline constexpr int kCommandFailed = 61705;
 
+// What the rotation window hears from the matrix: the brushed cases changed, or the shown
+// cases or their coordinates did.
+inline constexpr long kHintBrushChanged = 65544;
+inline constexpr long kHintCasesChanged = 65545;
+
 // Which plot the next window shows.
 inline constexpr int kViewMatrix = 1;
 inline constexpr int kViewBoxPlots = 2;

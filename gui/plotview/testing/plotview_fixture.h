@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/mat_plot_object.h"
@@ -28,6 +30,25 @@ inline int CountDifferingPixels(const korva::ui::Dib& a, const korva::ui::Dib& b
         for (int x = 0; x < a.width && x < b.width; ++x) differing += a.pixel(x, y) != b.pixel(x, y);
     return differing;
 }
+
+// Pixels of a matrix window's cells: a cell's corner and the colours around a point of it.
+struct CellProbe {
+    const CMatPlotObject* m = nullptr;
+    korva::ui::Point Corner(int col, int row) const {
+        return {m->m_pColEdges[static_cast<size_t>(col)], m->m_pRowEdges[static_cast<size_t>(row)]};
+    }
+    // The colours of the square of half size r around (x, y) of the cell.
+    std::vector<korva::ui::ColorRef> Around(const korva::ui::Dib& grab, int col, int row, int x, int y, int r = 2) const {
+        const korva::ui::Point c = Corner(col, row);
+        std::vector<korva::ui::ColorRef> out;
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) out.push_back(grab.pixel(c.x + x + dx, c.y + y + dy));
+        return out;
+    }
+    static bool Has(const std::vector<korva::ui::ColorRef>& pixels, korva::ui::ColorRef colour) {
+        return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+    }
+};
 
 class PlotviewRun : public ::testing::Test {
 protected:
