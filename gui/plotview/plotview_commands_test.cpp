@@ -248,15 +248,7 @@ TEST_F(MatrixPicture, PrintGivesOnePageOfThePictureAtThatMoment) {
     responder.answer_file(pdf);
     ui::send_command(app.Frame(), ui::kIdFilePrint);
     ASSERT_TRUE(fs::exists(pdf));
-    FILE* info = popen(("pdfinfo '" + pdf + "'").c_str(), "r");
-    ASSERT_NE(info, nullptr);
-    std::string text;
-    char line[256];
-    while (fgets(line, sizeof line, info)) text += line;
-    pclose(info);
-    const size_t at = text.find("Pages:");
-    ASSERT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(std::atoi(text.c_str() + at + 6), 1) << text;
+    EXPECT_EQ(PdfPageCount(pdf), 1);
     EXPECT_FALSE(View()->HasCapture());  // freed when printing ended
 }
 

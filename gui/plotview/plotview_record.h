@@ -11,6 +11,7 @@
 
 namespace korva::ui {
 class MainFrame;
+class View;
 }
 
 namespace korva::gui {
@@ -32,6 +33,9 @@ struct PlotviewRecord {
     std::unique_ptr<CDocDataSet> TakePendingDataSet() { return std::move(pendingDataSet); }
     // The record the next box-plot window takes over; taken once.
     std::unique_ptr<CBoxPlotData> g_pBoxPlotData;
+    // The control pane of the rotation window whose 2D-view opens the next companion window;
+    // set just before that window is made and cleared right after.
+    korva::ui::View* g_pRotationPane = nullptr;
 };
 
 }  // namespace korva::gui

@@ -3,6 +3,8 @@
 #include "gui/plotview/box_plot_object.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/open_data_set.h"
+#include "gui/plotview/rot3d_ctrl_view.h"
+#include "gui/plotview/rot3d_view.h"
 #include "gui/plotview/plotview_strings.h"
 #include "gui/plotview/startup_file.h"
 #include "gui/plotview/vplots_doc.h"
@@ -88,6 +90,16 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
     auto makeView = [this](ui::Document& d) { return MakeView(d); };
     frame_->add_template({makeDocument, makeView});  // matrix, zoom and companion windows
     frame_->add_template({makeDocument, makeView});  // box-plot windows
+    // The rotation window: the control pane, 75 pixels wide, beside the plot; fixed borders.
+    ui::PaneLayout rotation;
+    rotation.kind = ui::PaneLayout::Kind::kSideBySide;
+    rotation.fixed = true;
+    rotation.sizes = {kRotationPaneWidth, 2000};
+    ui::PaneLayout pane, plot;
+    pane.make_view = [this](ui::Document& d) -> ui::View* { return new C3DCtrlView(d, session_, record_); };
+    plot.make_view = [this](ui::Document& d) -> ui::View* { return new C3DRotView(d, session_, record_); };
+    rotation.panes = {pane, plot};
+    frame_->add_template({makeDocument, nullptr, rotation});
     m_bAskFileName = 1;
     m_nOpenOption = 0;
 

@@ -96,6 +96,7 @@ bool CVplotsDoc::on_command(int id) {
     switch (id) {
         case ids::kPreparePlotData: PreparePlotData(); return true;
         case ids::kDataTable: return true;
+        case ids::kScatter3D: On3DScatterPlots(); return true;
         default: return false;
     }
 }
@@ -104,6 +105,7 @@ bool CVplotsDoc::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case ids::kPreparePlotData:
         case ids::kDataTable: state.enabled = true; return true;
+        case ids::kScatter3D: state.enabled = m_nVars >= 3; return true;
         default: return false;
     }
 }

@@ -21,6 +21,8 @@ struct UiSession;
 namespace korva::gui {
 
 class CViewGeneral;
+class CMatPlotObject;
+class C3DRotView;
 
 inline constexpr int kCodedRange = 32600;
 inline constexpr int kZoomLevels = 25;
@@ -45,6 +47,16 @@ public:
 
     bool on_command(int id) override;
     bool on_update_command(int id, korva::ui::CommandState& state) override;
+    void on_changed_view_list() override;
+
+    // Tools > 3D Scatter Plots...: the three variables, then the rotation window (or the open
+    // one reloaded with them).
+    void On3DScatterPlots();
+    // The main matrix window's object (zoom level 0), or null when that window is not open.
+    CMatPlotObject* MainMatrix() const;
+    C3DRotView* FindRotView() const;
+    // Per case, 0: masked; the main matrix window's flags, else the document's own.
+    const uint8_t* RotationMask() const;
 
     std::string GetDataFileName() const { return m_strDataFile; }
     int GetCodeCount(int var) const { return m_dataSet->GetScale(var); }

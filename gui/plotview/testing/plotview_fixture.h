@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,18 @@
 namespace korva::gui::testing {
 
 inline const std::string kSurveyPath = std::string(KORVA_EXAMPLES_DIR) + "/survey.dat";
+
+// The pages of a PDF file as pdfinfo reads them; -1 when it cannot be read.
+inline int PdfPageCount(const std::string& pdf) {
+    FILE* info = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
+    if (!info) return -1;
+    std::string text;
+    char line[256];
+    while (fgets(line, sizeof line, info)) text += line;
+    pclose(info);
+    const size_t at = text.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 6);
+}
 
 // The pixels in which two pictures of one size differ.
 inline int CountDifferingPixels(const korva::ui::Dib& a, const korva::ui::Dib& b) {

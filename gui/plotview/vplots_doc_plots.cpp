@@ -1,0 +1,93 @@
+// The document's commands that open the 3D rotation window (3D Scatter Plots...), and the ways
+// the rotation and companion windows reach the main matrix window's per-case arrays: through
+// the document every time, so that nothing points at them once that window is gone.
+#include <QPointer>
+#include <QTimer>
+
+#include "gui/plotbase/view_general.h"
+#include "gui/plotview/mat_plot_object.h"
+#include "gui/plotview/rot3d_view.h"
+#include "gui/plotview/select_3d_vars_dlg.h"
+#include "gui/plotview/vplots_doc.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/main_frame.h"
+
+namespace korva::gui {
+
+namespace ids = plotview_ids;
+namespace ui = korva::ui;
+
+CMatPlotObject* CVplotsDoc::MainMatrix() const {
+    for (ui::View* view : views()) {
+        auto* general = dynamic_cast<CViewGeneral*>(view);
+        auto* matrix = general ? dynamic_cast<CMatPlotObject*>(general->Object()) : nullptr;
+        if (matrix && matrix->m_nZoomLevel == 0 && general->Kind() == ids::kViewMatrix) return matrix;
+    }
+    return nullptr;
+}
+
+C3DRotView* CVplotsDoc::FindRotView() const {
+    if (!m_bRotationOpen) return nullptr;
+    for (ui::View* view : views())
+        if (auto* rot = dynamic_cast<C3DRotView*>(view)) return rot;
+    return nullptr;
+}
+
+const uint8_t* CVplotsDoc::RotationMask() const {
+    if (const CMatPlotObject* matrix = MainMatrix())
+        if (matrix->m_pCaseShown.size() >= static_cast<size_t>(m_nCases)) return matrix->m_pCaseShown.data();
+    return m_pCaseShown.size() >= static_cast<size_t>(m_nCases) ? m_pCaseShown.data() : nullptr;
+}
+
+void CVplotsDoc::On3DScatterPlots() {
+    const int viewKind = record_.g_viewKind;
+    if (!MainMatrix() || !HasData()) return;
+    if (m_bAsk3DVars) {
+        CSelect3DVarsDlg dialog(session_, record_.frame);
+        dialog.m_nVars = m_nVars;
+        for (int i = 0; i < m_nVars; ++i) dialog.m_names.push_back(m_dataSet->GetVarName(i));
+        dialog.m_nNameWidth = m_dataSet->names && m_nVars > 0 ? static_cast<int>(m_dataSet->names->size()) / m_nVars : 0;
+        dialog.m_nXVar = m_n3DVars[0];
+        dialog.m_nYVar = m_n3DVars[1];
+        dialog.m_nZVar = m_n3DVars[2];
+        if (dialog.do_modal() != ui::kIdOk) return;
+        for (int v : {dialog.m_nXVar, dialog.m_nYVar, dialog.m_nZVar})
+            if (v < 0 || v >= m_nVars) return;  // an axis left without a variable
+        m_n3DVars = {static_cast<int16_t>(dialog.m_nXVar), static_cast<int16_t>(dialog.m_nYVar),
+                     static_cast<int16_t>(dialog.m_nZVar)};
+        if (C3DRotView* rot = FindRotView()) {
+            rot->TakeAxisNames();
+            rot->m_bAtStart = 0;
+            rot->on_update(nullptr, rot_hints::kReset);
+            return;
+        }
+    } else {
+        m_bAsk3DVars = 1;
+    }
+    record_.g_viewKind = ids::kViewRotation;
+    if (record_.frame) record_.frame->send_command(ui::kIdWindowNew);
+    m_bRotationOpen = 0;
+    for (ui::View* view : views())
+        if (dynamic_cast<C3DRotView*>(view)) m_bRotationOpen = 1;
+    record_.g_viewKind = viewKind;
+}
+
+void CVplotsDoc::on_changed_view_list() {
+    // The rotation and companion windows live on the main matrix window's data: when it goes,
+    // they close too, at the next pass of the event loop (not while a view is being destroyed).
+    if (MainMatrix() || !record_.frame) return;
+    QPointer<ui::MainFrame> frame(record_.frame);
+    std::vector<QPointer<ui::View>> dependants;
+    for (ui::View* view : views()) {
+        auto* general = dynamic_cast<CViewGeneral*>(view);
+        if (dynamic_cast<C3DRotView*>(view) || (general && general->Kind() == ids::kViewCompanion))
+            dependants.emplace_back(view);
+    }
+    if (dependants.empty()) return;
+    QTimer::singleShot(0, frame.data(), [frame, dependants]() {
+        for (const QPointer<ui::View>& view : dependants)
+            if (frame && view) frame->close_view(*view);
+    });
+}
+
+}  // namespace korva::gui
