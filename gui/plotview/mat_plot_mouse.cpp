@@ -158,6 +158,8 @@ void CMatPlotObject::OnLButtonDown(unsigned flags, int x, int y) {
         m_nCurRow = m_nFirstRow + r;
         RedrawCurrentFrame();
         ShowOnScreen();
+        RefreshCellInfo();
+        UpdateZoomChild();
     }
     if (m_nBrushKind == 0 || !hit || IsDiagonal(c, r)) return;
     ui::Rect cell;
@@ -246,6 +248,8 @@ void CMatPlotObject::ApplyBrushRect() {
     DrawBrushRect(dc, m_rcBrush);
     m_bDrawn = 0;
     ShowOnScreen();
+    NotifyRotationWindow(ids::kHintBrushChanged);
+    UpdateZoomChild();
 }
 
 // One scroll step over rows (vertical) or columns: the first visible cell moves, a line step

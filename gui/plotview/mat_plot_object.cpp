@@ -86,16 +86,20 @@ void CMatPlotObject::Initialise() {
     m_nHistBins = 7;
     m_nGroups = std::max<int>(m_pDoc->m_dataSet->markShort, 1);
 
-    m_nCols = m_nVars;
-    m_pColVars.resize(static_cast<size_t>(m_nCols));
-    for (int i = 0; i < m_nCols; ++i) m_pColVars[static_cast<size_t>(i)] = i;
-    if (m_bSymmetric) {
-        m_nRows = m_nCols;
-        m_pRowVars = m_pColVars;
+    if (m_nZoomLevel > 0) {
+        InitialiseZoomWindow();
     } else {
-        m_nRows = static_cast<int16_t>(std::min<int>(record_.matrixRows > 0 ? record_.matrixRows : m_nVars, m_nVars));
-        m_pRowVars.resize(static_cast<size_t>(m_nRows));
-        for (int j = 0; j < m_nRows; ++j) m_pRowVars[static_cast<size_t>(j)] = j;
+        m_nCols = m_nVars;
+        m_pColVars.resize(static_cast<size_t>(m_nCols));
+        for (int i = 0; i < m_nCols; ++i) m_pColVars[static_cast<size_t>(i)] = i;
+        if (m_bSymmetric) {
+            m_nRows = m_nCols;
+            m_pRowVars = m_pColVars;
+        } else {
+            m_nRows = static_cast<int16_t>(std::min<int>(record_.matrixRows > 0 ? record_.matrixRows : m_nVars, m_nVars));
+            m_pRowVars.resize(static_cast<size_t>(m_nRows));
+            for (int j = 0; j < m_nRows; ++j) m_pRowVars[static_cast<size_t>(j)] = j;
+        }
     }
 
     const std::string& packed = *m_pDoc->m_dataSet->names;
@@ -179,7 +183,11 @@ void CMatPlotObject::OnDestroy() {
         m_pDoc->m_zoomRecords[0].cases = nullptr;
         record_.dataLoaded = 2;  // the data stay loaded, no matrix window shows them
     }
-    if (m_pDoc) m_pDoc->m_nZoomDepth = static_cast<int16_t>(m_nZoomLevel - 1);
+    if (CMatPlotObject* parent = Parent()) parent->m_bZoomChildOpen = 0;
+    m_maskSteps.clear();
+    // The deeper windows close from the document's view-list rule, one per pass; one of them
+    // closing after this one leaves the depth where this one put it.
+    if (m_pDoc) m_pDoc->m_nZoomDepth = static_cast<int16_t>(std::min<int>(m_pDoc->m_nZoomDepth, m_nZoomLevel - 1));
     m_nBrushKind = 0;
     m_bZoomChildOpen = 0;
 }

@@ -4,7 +4,8 @@
 // set-up and coordinates (mat_plot_object.cpp), drawing (mat_plot_drawing.cpp), the mouse,
 // scrolling and brushing (mat_plot_mouse.cpp), the Tools commands' dispatcher and their shared
 // steps (mat_plot_tools.cpp), jittering (mat_plot_jitter.cpp) and grouping
-// (mat_plot_grouping.cpp).
+// (mat_plot_grouping.cpp), zoom windows (mat_plot_zoom.cpp), masking and mask files
+// (mat_plot_masking.cpp).
 #pragma once
 
 #include <array>
@@ -123,6 +124,28 @@ public:
     // The data set's group symbols and colours (per group; shared with every window).
     int16_t* GroupSymbols() const;
     int16_t* GroupColors() const;
+
+    // Zoom windows: level 0 is the main window, level k the window opened from level k - 1.
+    void OnZoom();
+    // The record of the next level from this window's current cell or brushing.
+    void FillZoomRecord();
+    // A zoom window takes the record of its level over and redraws (the change runs down the chain).
+    void InheritZoomState();
+    // Closes the window one level below; false when there is none.
+    bool CloseNextZoomWindow();
+    // The object of the window one level up (null in the main window or when it is gone).
+    CMatPlotObject* Parent() const;
+    void InitialiseZoomWindow();
+    // A zoom window takes the curves of the level-0 object (none for a diagonal cell).
+    void InheritLines();
+
+    // Masking.
+    void OnMasking();
+    void OnUnmasking();
+    void OnSaveMaskedCases();
+    void OnApplySavedMasking();
+    // Brush mode off: states, rectangle and tracker cleared.
+    void LeaveBrushMode();
 
     // Brush appearance and highlight.
     void OnBrushAppearance();

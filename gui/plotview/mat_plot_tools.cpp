@@ -11,6 +11,14 @@ namespace korva::gui {
 namespace ids = plotview_ids;
 namespace ui = korva::ui;
 
+void CMatPlotObject::LeaveBrushMode() {
+    m_bDrawn = 1;
+    m_nBrushKind = 0;
+    m_bBrushMode = 0;
+    std::fill(m_pBrushState.begin(), m_pBrushState.end(), kNotBrushed);
+    m_brushTracker.rect = {};
+}
+
 void CMatPlotObject::ToggleBrush() {
     ui::Dc& dc = m_pView->backing();
     if (m_nBrushKind == 1) {
@@ -21,12 +29,14 @@ void CMatPlotObject::ToggleBrush() {
         for (auto& s : m_pBrushState)
             if (s != kNotBrushed) s = kLeftBrush;
         DrawCells(dc, {m_visRange[0], m_visRange[1]}, {m_visRange[2], m_visRange[3]}, 7);
-        m_bDrawn = 1;
-        m_nBrushKind = 0;
-        m_bBrushMode = 0;
-        std::fill(m_pBrushState.begin(), m_pBrushState.end(), kNotBrushed);
-        m_brushTracker.rect = {};
+        LeaveBrushMode();
         ShowOnScreen();
+        if (m_nZoomLevel >= 1) {
+            if (m_pDoc && m_pDoc->m_nZoomDepth > m_nZoomLevel) CloseNextZoomWindow();
+            m_bZoomChildOpen = 0;
+        }
+        NotifyRotationWindow(ids::kHintBrushChanged);
+        if (m_nZoomLevel == 0) UpdateZoomChild();
         return;
     }
     m_bDrawn = 1;
@@ -48,6 +58,8 @@ void CMatPlotObject::ToggleBrush() {
             if (s != kNotBrushed) s = kEnteredBrush;
         DrawCells(dc, {m_visRange[0], m_visRange[1]}, {m_visRange[2], m_visRange[3]}, 7);
         ShowOnScreen();
+        NotifyRotationWindow(ids::kHintBrushChanged);
+        UpdateZoomChild();
         return;
     }
     m_rcBrushWork = {};
@@ -87,6 +99,11 @@ void CMatPlotObject::OnToolsCommand(int id) {
         case ids::kJitterRestore: OnJitterRestore(); break;
         case ids::kBrushAppearance: OnBrushAppearance(); break;
         case ids::kHighlight: OnHighlight(); break;
+        case ids::kZoom: OnZoom(); break;
+        case ids::kMasking: OnMasking(); break;
+        case ids::kUnmasking: OnUnmasking(); break;
+        case ids::kSaveMasked: OnSaveMaskedCases(); break;
+        case ids::kApplyMasking: OnApplySavedMasking(); break;
         default: break;  // 32792, 32794, 32797, 32800 and the plots other windows draw
     }
 }
@@ -135,8 +152,6 @@ void CMatPlotObject::RedoBrushing() {
     NotifyRotationWindow(ids::kHintBrushChanged);
     UpdateZoomChild();
 }
-
-void CMatPlotObject::UpdateZoomChild() {}
 
 void CMatPlotObject::NotifyRotationWindow(long hint) {
     if (m_nZoomLevel == 0 && m_pDoc && m_pDoc->m_bRotationOpen) m_pDoc->update_all_views(m_pView, hint);

@@ -46,6 +46,8 @@ inline constexpr int kPaneSpare = 32780;
 
 // Strings.
 inline constexpr int kMainCaption = 2;
+inline constexpr int kNothingToZoom = 10001;
+inline constexpr int kMaskFileMissing = 10422;
 inline constexpr int kBrushReplaced = 10047;
 inline constexpr int kBrushClosed = 10048;
 inline constexpr int kLineKindCount = 10168;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/plotview/box_plot_data.h"
 #include "gui/plotview/plotview_ids.h"
@@ -36,6 +37,8 @@ struct PlotviewRecord {
     // The control pane of the rotation window whose 2D-view opens the next companion window;
     // set just before that window is made and cleared right after.
     korva::ui::View* g_pRotationPane = nullptr;
+    // With it, a byte per case of the data file: 1 for the cases that entered the data set.
+    std::vector<uint8_t> pendingFileCaseFlags;
 };
 
 }  // namespace korva::gui

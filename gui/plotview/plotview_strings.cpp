@@ -14,6 +14,8 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(ids::kMainCaption, "Datavista - Interactive Graphical Exploration of Data");
     s.set(3, "\nMatPlot\nMatPlot Document\n\n\nMatPlot.Document\nMatPlot Document");
     s.set(4, "\n3DRotation\n3DRotation Document\n\n\n3DRotation.Document\n3DRotation Document");
+    s.set(ids::kNothingToZoom, "You have nothing to zoom!");
+    s.set(ids::kMaskFileMissing, "Masking file not found");
     s.set(ids::kBrushReplaced,
           "New position of the brush rectangle is out of the matrix of plots or matches a diagonal cell.\n"
           "The old brush rectangle will be used.");

@@ -34,17 +34,8 @@ protected:
         ASSERT_EQ(m->m_nCellW, kRefCellW);
         ASSERT_EQ(m->m_nCellH, kRefCellH);
     }
-    void Send(int id) {
-        ui::send_command(app.Frame(), id);
-        ui::process_events();
-    }
     ui::Dib Grab() { return ui::grab_view(*View()); }
-    void BrushDrag() {
-        const ui::Point c = CellProbe{m}.Corner(1, 0);
-        Send(ids::kBrush);
-        ui::drag(*View(), {c.x + kRefBrush[0], c.y + kRefBrush[1]}, {c.x + kRefBrush[2], c.y + kRefBrush[3]}, 4);
-        ui::process_events();
-    }
+    void BrushDrag() { BrushIn(*View(), 1, 0, kRefBrush); }
     std::vector<int> BrushedCases() const {
         std::vector<int> out;
         for (int i = 0; i < m->m_nCases; ++i)

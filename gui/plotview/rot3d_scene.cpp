@@ -41,7 +41,7 @@ void C3DRotView::Draw3DScene(ui::Dc& target, const ui::Rect& rect, int code) {
     FillSolidRect(dc, rect.left, rect.top, rect.right, rect.bottom, m_background);
 
     CVplotsDoc& doc = Doc();
-    const CMatPlotObject* matrix = doc.MainMatrix();
+    const CMatPlotObject* matrix = doc.FindMatrixByZoomLevel(0);
     const size_t n = static_cast<size_t>(PointCount());
     const uint8_t* mask = doc.RotationMask();
     const uint8_t* brush = matrix && matrix->m_pBrushState.size() >= n ? matrix->m_pBrushState.data() : nullptr;

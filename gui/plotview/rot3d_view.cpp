@@ -74,7 +74,7 @@ void C3DRotView::TakeAxisNames() {
 }
 
 void C3DRotView::TakeBrushFromMatrix() {
-    if (const CMatPlotObject* matrix = Doc().MainMatrix()) {
+    if (const CMatPlotObject* matrix = Doc().FindMatrixByZoomLevel(0)) {
         m_nBrushSymbol = matrix->m_nBrushSymbol;
         m_brushColor = GetStdColor(matrix->m_nBrushColor);
     }

@@ -156,6 +156,7 @@ void CVplotsApp::OnFileOpen() {
     record_.matrixRows = set->nvars;
     record_.visibleCols = record_.visibleRows = 2;
     record_.pendingDataSet = std::move(set);
+    record_.pendingFileCaseFlags = loaded.caseFlags;
     OnFileNew();
 }
 

@@ -1,11 +1,15 @@
 #include "gui/plotview/vplots_doc.h"
 
+#include <QTimer>
 #include <new>
 
+#include "gui/plotbase/view_general.h"
+#include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/drawing/positions.h"
 #include "gui/shared/loaded_file.h"
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/ui_session.h"
 
 namespace korva::gui {
@@ -29,6 +33,8 @@ bool CVplotsDoc::OnNewDocument() {
     if (std::unique_ptr<CDocDataSet> pending = record_.TakePendingDataSet()) {
         m_dataSet = std::move(pending);
         m_dataSet->PrepareJitter();
+        m_fileCaseFlags = std::move(record_.pendingFileCaseFlags);
+        record_.pendingFileCaseFlags.clear();
     }
     m_strDataFile = record_.g_szDataPath;
     set_title(m_strDataFile);
@@ -90,6 +96,42 @@ void CVplotsDoc::OnCloseDocument() {
     m_pMaxValues.clear();
     m_pCaseShown.clear();
     m_dataSet->Clear();
+}
+
+CViewGeneral* CVplotsDoc::FindViewByZoomLevel(int level, bool exact) const {
+    for (ui::View* v : views()) {
+        auto* view = dynamic_cast<CViewGeneral*>(v);
+        auto* object = view ? dynamic_cast<CMatPlotObject*>(view->Object()) : nullptr;
+        if (!object) continue;
+        if (exact ? object->m_nZoomLevel == level : object->m_nZoomLevel > level) return view;
+    }
+    return nullptr;
+}
+
+CMatPlotObject* CVplotsDoc::FindMatrixByZoomLevel(int level) const {
+    CViewGeneral* view = FindViewByZoomLevel(level, true);
+    return view ? dynamic_cast<CMatPlotObject*>(view->Object()) : nullptr;
+}
+
+void CVplotsDoc::UpdateNextZoomView(CViewGeneral& view) {
+    auto* object = dynamic_cast<CMatPlotObject*>(view.Object());
+    if (!object) return;
+    if (CMatPlotObject* next = FindMatrixByZoomLevel(object->m_nZoomLevel + 1)) next->InheritZoomState();
+}
+
+void CVplotsDoc::on_changed_view_list() {
+    CloseRotationWithoutMatrix();
+    if (views().empty() || m_nZoomDepth < -1 || !record_.frame) return;
+    CViewGeneral* deeper = FindViewByZoomLevel(m_nZoomDepth, false);
+    if (!deeper) return;
+    // Closed from the event loop: the view list is being changed now. A window gone by then
+    // is not closed again.
+    ui::MainFrame* frame = record_.frame;
+    QTimer::singleShot(0, deeper, [frame, deeper] {
+        for (ui::Document* d : frame->documents())
+            for (ui::View* v : d->views())
+                if (v == deeper) return frame->close_view(*deeper);
+    });
 }
 
 bool CVplotsDoc::on_command(int id) {

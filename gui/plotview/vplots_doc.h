@@ -33,6 +33,12 @@ struct ZoomRecord {
     const uint8_t* cases = nullptr;  // per case, non-zero: shown in the zoom window
     int16_t colVar = 0, rowVar = 0;
     int histHeight = 0;
+    void Set(const uint8_t* caseArray, int column, int row, int height) {
+        cases = caseArray;
+        colVar = static_cast<int16_t>(column);
+        rowVar = static_cast<int16_t>(row);
+        histHeight = height;
+    }
 };
 
 class CVplotsDoc : public korva::ui::Document {
@@ -46,15 +52,23 @@ public:
     void OnCloseDocument();
 
     bool on_command(int id) override;
-    bool on_update_command(int id, korva::ui::CommandState& state) override;
+    // The zoom chain rule: a window deeper than the chain's depth is closed, one per pass.
     void on_changed_view_list() override;
+    // The first matrix view whose object's zoom level is above level (exact: equals it).
+    CViewGeneral* FindViewByZoomLevel(int level, bool exact) const;
+    CMatPlotObject* FindMatrixByZoomLevel(int level) const;
+    // The window one level below the view's takes its zoom record over.
+    void UpdateNextZoomView(CViewGeneral& view);
+    // The data file's cases: 1 for those that entered the data set (in file order).
+    std::vector<uint8_t> m_fileCaseFlags;
+    bool on_update_command(int id, korva::ui::CommandState& state) override;
 
     // Tools > 3D Scatter Plots...: the three variables, then the rotation window (or the open
     // one reloaded with them).
     void On3DScatterPlots();
-    // The main matrix window's object (zoom level 0), or null when that window is not open.
-    CMatPlotObject* MainMatrix() const;
     C3DRotView* FindRotView() const;
+    // The rotation and companion windows go with the main matrix window, whose data they show.
+    void CloseRotationWithoutMatrix();
     // Per case, 0: masked; the main matrix window's flags, else the document's own.
     const uint8_t* RotationMask() const;
 

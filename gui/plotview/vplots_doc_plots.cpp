@@ -17,15 +17,6 @@ namespace korva::gui {
 namespace ids = plotview_ids;
 namespace ui = korva::ui;
 
-CMatPlotObject* CVplotsDoc::MainMatrix() const {
-    for (ui::View* view : views()) {
-        auto* general = dynamic_cast<CViewGeneral*>(view);
-        auto* matrix = general ? dynamic_cast<CMatPlotObject*>(general->Object()) : nullptr;
-        if (matrix && matrix->m_nZoomLevel == 0 && general->Kind() == ids::kViewMatrix) return matrix;
-    }
-    return nullptr;
-}
-
 C3DRotView* CVplotsDoc::FindRotView() const {
     if (!m_bRotationOpen) return nullptr;
     for (ui::View* view : views())
@@ -34,14 +25,14 @@ C3DRotView* CVplotsDoc::FindRotView() const {
 }
 
 const uint8_t* CVplotsDoc::RotationMask() const {
-    if (const CMatPlotObject* matrix = MainMatrix())
+    if (const CMatPlotObject* matrix = FindMatrixByZoomLevel(0))
         if (matrix->m_pCaseShown.size() >= static_cast<size_t>(m_nCases)) return matrix->m_pCaseShown.data();
     return m_pCaseShown.size() >= static_cast<size_t>(m_nCases) ? m_pCaseShown.data() : nullptr;
 }
 
 void CVplotsDoc::On3DScatterPlots() {
     const int viewKind = record_.g_viewKind;
-    if (!MainMatrix() || !HasData()) return;
+    if (!FindMatrixByZoomLevel(0) || !HasData()) return;
     if (m_bAsk3DVars) {
         CSelect3DVarsDlg dialog(session_, record_.frame);
         dialog.m_nVars = m_nVars;
@@ -72,10 +63,9 @@ void CVplotsDoc::On3DScatterPlots() {
     record_.g_viewKind = viewKind;
 }
 
-void CVplotsDoc::on_changed_view_list() {
-    // The rotation and companion windows live on the main matrix window's data: when it goes,
-    // they close too, at the next pass of the event loop (not while a view is being destroyed).
-    if (MainMatrix() || !record_.frame) return;
+void CVplotsDoc::CloseRotationWithoutMatrix() {
+    // Closed at the next pass of the event loop, not while a view is being destroyed.
+    if (FindMatrixByZoomLevel(0) || !record_.frame) return;
     QPointer<ui::MainFrame> frame(record_.frame);
     std::vector<QPointer<ui::View>> dependants;
     for (ui::View* view : views()) {

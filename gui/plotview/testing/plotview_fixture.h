@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -88,6 +89,19 @@ protected:
     void Open(const std::string& path = kSurveyPath) {
         AnswerOpen(path);
         korva::ui::send_command(app.Frame(), korva::ui::kIdFileOpen);
+        korva::ui::process_events();
+    }
+    void Send(int id) {
+        korva::ui::send_command(app.Frame(), id);
+        korva::ui::process_events();
+    }
+    // Brush mode on in the view (made the active one), then a drag over the rectangle {left,
+    // top, right, bottom} of its cell (col, row), in the cell's coordinates.
+    void BrushIn(CViewGeneral& view, int col, int row, const std::array<int, 4>& r) {
+        app.Frame().activate(view);
+        Send(plotview_ids::kBrush);
+        const korva::ui::Point c = CellProbe{dynamic_cast<CMatPlotObject*>(view.Object())}.Corner(col, row);
+        korva::ui::drag(view, {c.x + r[0], c.y + r[1]}, {c.x + r[2], c.y + r[3]}, 4);
         korva::ui::process_events();
     }
     CViewGeneral* View() { return dynamic_cast<CViewGeneral*>(app.Frame().active_view()); }

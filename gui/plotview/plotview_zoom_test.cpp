@@ -1,0 +1,191 @@
+// Zoom windows of the survey's matrix window through the menus: the chain's captions and
+// levels, what each window shows, closing, brushing passed down, and the two refusals.
+#include <string>
+#include <vector>
+
+#include "gui/plotview/testing/plotview_fixture.h"
+#include "platform/ui/qt/main_frame.h"
+
+namespace korva::gui::testing {
+namespace {
+
+#include "gui/plotview/testdata/matrix_reference.inc"
+
+namespace ui = korva::ui;
+namespace ids = plotview_ids;
+
+class SurveyZoom : public PlotviewRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open();
+        main = View();
+        ASSERT_NE(main, nullptr);
+    }
+    CViewGeneral* Level(int level) { return Doc() ? Doc()->FindViewByZoomLevel(level, true) : nullptr; }
+    CMatPlotObject* Object(CViewGeneral* view) { return view ? dynamic_cast<CMatPlotObject*>(view->Object()) : nullptr; }
+    void ClickCell(CViewGeneral& view, int col, int row) {
+        app.Frame().activate(view);
+        const ui::Point c = CellProbe{Object(&view)}.Corner(col, row);
+        ui::click_at(view, c.x + 3, c.y + 3);
+        ui::process_events();
+    }
+    void ZoomFrom(CViewGeneral& view) {
+        app.Frame().activate(view);
+        Send(ids::kZoom);
+    }
+    std::vector<int> Shown(CMatPlotObject* m) const {
+        std::vector<int> out;
+        for (int i = 0; i < m->m_nCases; ++i)
+            if (m->m_pCaseShown[static_cast<size_t>(i)]) out.push_back(i);
+        return out;
+    }
+    std::vector<int> Brushed(CMatPlotObject* m) const {
+        std::vector<int> out;
+        for (int i = 0; i < m->m_nCases; ++i)
+            if (m->m_pBrushState[static_cast<size_t>(i)] != kNotBrushed) out.push_back(i);
+        return out;
+    }
+    // The reference brush zoomed, then the whole cell of level 1 brushed and zoomed; level 1.
+    CViewGeneral* OpenTwoLevels() {
+        BrushIn(*main, 1, 0, kRefBrush);
+        ZoomFrom(*main);
+        CViewGeneral* one = Level(1);
+        if (!one) return nullptr;
+        CMatPlotObject* z1 = Object(one);
+        BrushIn(*one, 0, 0, {0, 0, z1->m_nCellW, z1->m_nCellH});
+        ZoomFrom(*one);
+        return one;
+    }
+    CViewGeneral* main = nullptr;
+};
+
+TEST_F(SurveyZoom, TheCurrentCellOpensLevelOneWithEveryShownCase) {
+    ClickCell(*main, 2, 1);
+    ZoomFrom(*main);
+    CViewGeneral* one = Level(1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(app.Frame().caption(*one), "Zoom Window. Level:1");
+    CMatPlotObject* z = Object(one);
+    EXPECT_EQ(z->m_pColVars, std::vector<int>{2});
+    EXPECT_EQ(z->m_pRowVars, std::vector<int>{1});
+    EXPECT_EQ(z->m_bSymmetric, 0);
+    EXPECT_EQ(Shown(z).size(), 18u);
+    EXPECT_TRUE(Object(main)->m_bZoomChildOpen);
+    EXPECT_TRUE(app.Frame().command_state(ids::kZoom).enabled);
+    // Level 1's rules: Scales and Font for Scales on, the main-window commands off.
+    app.Frame().activate(*one);
+    for (int id : {ids::kScales, ids::kFontScales}) EXPECT_TRUE(app.Frame().command_state(id).enabled) << id;
+    for (int id : {ids::kConfiguration, ids::kSmoothing, ids::kHistograms, ids::kGrouping, ids::kMasking, ids::kJitterMore,
+                   ids::kEllipse})
+        EXPECT_FALSE(app.Frame().command_state(id).enabled) << id;
+    ui::grab_view(*one);
+    // Zoom again from the main window closes it.
+    ZoomFrom(*main);
+    EXPECT_EQ(Level(1), nullptr);
+    EXPECT_FALSE(Object(main)->m_bZoomChildOpen);
+    EXPECT_EQ(Doc()->m_nZoomDepth, 0);
+}
+
+TEST_F(SurveyZoom, ADiagonalCellZoomsWithItsHistogramOn) {
+    ClickCell(*main, 1, 1);
+    ZoomFrom(*main);
+    CMatPlotObject* z = Object(Level(1));
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->m_bSymmetric, 1);
+    EXPECT_EQ(z->m_bDiagHistograms, 1);
+    EXPECT_EQ(z->m_pColVars, std::vector<int>{1});
+    EXPECT_EQ(z->m_pRowVars, std::vector<int>{1});
+}
+
+TEST_F(SurveyZoom, TwoLevelsFollowTheBrushingAboveAndCloseTogether) {
+    BrushIn(*main, 1, 0, kRefBrush);
+    ZoomFrom(*main);
+    CViewGeneral* one = Level(1);
+    ASSERT_NE(one, nullptr);
+    CMatPlotObject* z1 = Object(one);
+    EXPECT_EQ(Shown(z1), kRefBrushed);
+    // Level 1 brushes its whole cell and zooms again.
+    BrushIn(*one, 0, 0, {0, 0, z1->m_nCellW, z1->m_nCellH});
+    const std::vector<int> brushedInOne = Brushed(z1);
+    ASSERT_FALSE(brushedInOne.empty());
+    ZoomFrom(*one);
+    CViewGeneral* two = Level(2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(app.Frame().caption(*two), "Zoom Window. Level:2");
+    EXPECT_EQ(Shown(Object(two)), brushedInOne);
+    // A smaller brush in level 1: level 2 follows.
+    app.Frame().activate(*one);
+    const ui::Point c = CellProbe{z1}.Corner(0, 0);
+    const ui::Rect before = z1->m_rcBrush;
+    ui::drag(*one, {before.left + 1, before.top + 1}, {c.x + z1->m_nCellW / 2, c.y + z1->m_nCellH / 2}, 4);
+    ui::process_events();
+    EXPECT_EQ(Shown(Object(two)), Brushed(z1));
+    // Closing level 1 closes level 2.
+    app.Frame().close_view(*one);
+    for (int i = 0; i < 5; ++i) ui::process_events();
+    EXPECT_EQ(Level(1), nullptr);
+    EXPECT_EQ(Level(2), nullptr);
+    EXPECT_EQ(Doc()->m_nZoomDepth, 0);
+    EXPECT_FALSE(Object(main)->m_bZoomChildOpen);
+    EXPECT_EQ(Doc()->views().size(), 1u);
+}
+
+TEST_F(SurveyZoom, NothingToZoomAndTheDepthLimitAreSaid) {
+    ClickCell(*main, 2, 1);
+    ZoomFrom(*main);
+    CViewGeneral* one = Level(1);
+    ASSERT_NE(one, nullptr);
+    responder.answer_box(ui::kIdOk);
+    ZoomFrom(*one);  // a zoom window without brushing
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("You have nothing to zoom!"), std::string::npos);
+    EXPECT_EQ(Level(2), nullptr);
+    // Brush mode on with nothing brushed, in the main window.
+    ZoomFrom(*main);
+    app.Frame().activate(*main);
+    Send(ids::kBrush);
+    responder.answer_box(ui::kIdOk);
+    Send(ids::kZoom);
+    ASSERT_EQ(responder.box_log().size(), 2u);
+    EXPECT_NE(responder.box_log()[1].find("You have nothing to zoom!"), std::string::npos);
+    Send(ids::kBrush);
+    Doc()->m_nZoomDepth = 23;
+    responder.answer_box(ui::kIdOk);
+    Send(ids::kZoom);
+    ASSERT_EQ(responder.box_log().size(), 3u);
+    EXPECT_NE(responder.box_log()[2].find("Maximum level of zooms is reached"), std::string::npos);
+    EXPECT_FALSE(Object(main)->m_bZoomChildOpen);
+    Doc()->m_nZoomDepth = 0;
+}
+
+TEST_F(SurveyZoom, AZoomWindowThatIsNotMadeLeavesNoChildOpen) {
+    ClickCell(*main, 2, 1);
+    Object(main)->m_nViewKind = 4;  // a kind the frame opens no window for
+    ZoomFrom(*main);
+    EXPECT_EQ(Level(1), nullptr);
+    EXPECT_FALSE(Object(main)->m_bZoomChildOpen);
+}
+
+TEST_F(SurveyZoom, BrushOffInLevelOneClosesLevelTwo) {
+    CViewGeneral* one = OpenTwoLevels();
+    ASSERT_NE(Level(2), nullptr);
+    CMatPlotObject* z1 = Object(one);
+    app.Frame().activate(*one);
+    Send(ids::kBrush);
+    for (int i = 0; i < 3; ++i) ui::process_events();
+    EXPECT_EQ(Level(2), nullptr);
+    EXPECT_FALSE(z1->m_bZoomChildOpen);
+    EXPECT_NE(Level(1), nullptr);
+}
+
+TEST_F(SurveyZoom, ClosingTheMainWindowClosesTheChain) {
+    OpenTwoLevels();
+    ASSERT_NE(Level(2), nullptr);
+    app.Frame().close_view(*main);
+    for (int i = 0; i < 6; ++i) ui::process_events();
+    EXPECT_TRUE(app.Frame().documents().empty());
+}
+
+}  // namespace
+}  // namespace korva::gui::testing
