@@ -55,6 +55,8 @@ public:
     void OnUpdateCommand(int id, korva::ui::CommandState& state) override;
 
     CVplotsDoc* GetDocument() const { return m_pDoc; }
+    // The fonts and the 24 colours from the settings (every matrix-like window starts so).
+    void InitialiseLook();
 
     // Coordinates.
     double PixelToValue(int axis, const int* vars, int base, int p, int length) const;

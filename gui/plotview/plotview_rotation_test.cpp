@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "gui/plotview/mat_plot_3d_object.h"
 #include "gui/plotview/rot3d_ctrl_view.h"
 #include "gui/plotview/rot3d_view.h"
 #include "gui/plotview/select_3d_vars_dlg.h"
@@ -75,6 +76,15 @@ protected:
         const float sx = static_cast<float>(w) * 0.3f, sy = static_cast<float>(h) * 0.3f;
         return {w / 2 + static_cast<int>((x - 0.5f * z) * sx), h / 2 - static_cast<int>((y - 0.5f * z) * sy)};
     }
+    CMatPlot3DObject* OpenCompanion() {
+        pane->controls().click(pane_ids::k2DView);
+        ui::process_events();
+        for (ui::View* v : rot->document().views())
+            if (auto* g = dynamic_cast<CViewGeneral*>(v))
+                if (auto* c = dynamic_cast<CMatPlot3DObject*>(g->Object())) return c;
+        return nullptr;
+    }
+    int Views() const { return static_cast<int>(rot->document().views().size()); }
     CViewGeneral* matrixView = nullptr;
     C3DRotView* rot = nullptr;
     C3DCtrlView* pane = nullptr;
@@ -263,7 +273,62 @@ TEST_F(SurveyRotation, AHeldArrowKeepsTurning) {
     EXPECT_GE(std::fabs(rot->m_angles.z) / rot->m_step, 2.5);
 }
 
+TEST_F(SurveyRotation, TheCompanionFollowsEachStepWithItsZPrimeAxis) {
+    CMatPlot3DObject* companion = OpenCompanion();
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(app.Frame().caption(*companion->m_pView), "2D-companion projections");
+    EXPECT_EQ(rot->m_b2DView, 1);
+    EXPECT_EQ(companion->m_pColVars, (std::vector<int>{0, 2}));
+    EXPECT_EQ(companion->m_pRowVars, (std::vector<int>{1, 2}));
+    Arrow(pane_ids::kTurnX, ui::kSbLineUp);
+    EXPECT_NEAR(companion->m_pVarMin[2], kZRange[0], 1e-6);
+    EXPECT_NEAR(companion->m_pVarMax[2], kZRange[1], 1e-6);
+    EXPECT_EQ(companion->m_pVarMin[3], companion->m_pVarMin[1]);
+    for (size_t i = 0; i < std::size(kRotated); ++i) {
+        const int16_t code = companion->m_codes[2][i];
+        if (kRotated[i].missing) {
+            EXPECT_EQ(code, kMissingPosition);
+            continue;
+        }
+        const double f = (kRotated[i].z - kZRange[0]) / (kZRange[1] - kZRange[0]);
+        EXPECT_NEAR(code, 32600 * f, 1.0) << i;
+    }
+    // Both Z' axes of the matrix have the new range: codes from 0 to 32600.
+    EXPECT_EQ(companion->m_pAxisWindow[1].range, 32600);
+    EXPECT_EQ(companion->m_pAxisWindow[3].range, 32600);
+    ui::grab_view(*companion->m_pView);  // draws without fault
+}
+
+TEST_F(SurveyRotation, TwoDViewOffClosesTheCompanionAndClosingItClearsTheBox) {
+    const int before = Views();
+    ASSERT_NE(OpenCompanion(), nullptr);
+    EXPECT_EQ(Views(), before + 1);
+    pane->controls().click(pane_ids::k2DView);  // off
+    for (int i = 0; i < 3; ++i) ui::process_events();
+    EXPECT_EQ(Views(), before);
+    EXPECT_EQ(pane->m_b2DView, 0);
+    // Opened again and closed by the user: the pane's check box clears.
+    CMatPlot3DObject* companion = OpenCompanion();
+    ASSERT_NE(companion, nullptr);
+    EXPECT_TRUE(pane->controls().checked(pane_ids::k2DView));
+    app.Frame().close_view(*companion->m_pView);
+    ui::process_events();
+    EXPECT_EQ(Views(), before);
+    EXPECT_FALSE(pane->controls().checked(pane_ids::k2DView));
+    EXPECT_EQ(rot->m_b2DView, 0);
+}
+
+TEST_F(SurveyRotation, ClosingTheRotationWindowClosesTheCompanion) {
+    ASSERT_NE(OpenCompanion(), nullptr);
+    app.Frame().close_view(*rot);
+    for (int i = 0; i < 3; ++i) ui::process_events();
+    ASSERT_EQ(app.Frame().documents().size(), 1u);
+    EXPECT_EQ(app.Frame().documents().front()->views().size(), 1u);  // the matrix window alone
+    EXPECT_EQ(static_cast<CVplotsDoc*>(app.Frame().documents().front())->m_bRotationOpen, 0);
+}
+
 TEST_F(SurveyRotation, ClosingTheMatrixWindowClosesTheRotationWindow) {
+    ASSERT_NE(OpenCompanion(), nullptr);
     app.Frame().close_view(*matrixView);
     for (int i = 0; i < 3; ++i) ui::process_events();
     EXPECT_TRUE(app.Frame().documents().empty());

@@ -1,6 +1,7 @@
 #include "gui/plotview/vplots_app.h"
 
 #include "gui/plotview/box_plot_object.h"
+#include "gui/plotview/mat_plot_3d_object.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/open_data_set.h"
 #include "gui/plotview/rot3d_ctrl_view.h"
@@ -56,6 +57,7 @@ CVplotsApp::CVplotsApp(ui::UiSession& session, PlotviewOptions options)
         (void)view;
         if (kind == ids::kViewMatrix) return std::make_unique<CMatPlotObject>(record_);
         if (kind == ids::kViewBoxPlots) return std::make_unique<CBoxPlotObject>(record_);
+        if (kind == ids::kViewCompanion) return std::make_unique<CMatPlot3DObject>(record_);
         return nullptr;  // the other plot kinds are not part of this program yet
     };
 }
