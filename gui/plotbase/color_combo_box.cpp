@@ -15,7 +15,7 @@ int Sum(ColorRef c) { return korva::ui::red_of(c) + korva::ui::green_of(c) + kor
 int CColorComboBox::AddColour(ColorRef colour) {
     const int n = controls_.item_count(id_);
     int at = 0;
-    while (at < n && Sum(static_cast<ColorRef>(controls_.item_data(id_, at))) <= Sum(colour)) ++at;
+    while (at < n && CompareItem(static_cast<ColorRef>(controls_.item_data(id_, at)), colour) <= 0) ++at;
     return controls_.insert_item(id_, at, "", colour);
 }
 
@@ -39,19 +39,35 @@ bool CColorComboBox::SelectedColour(ColorRef& colour) const {
     return true;
 }
 
+int CColorComboBox::CompareItem(ColorRef a, ColorRef b) {
+    if (a == b) return 0;
+    return Sum(a) > Sum(b) ? 1 : -1;
+}
+
 void CColorComboBox::DrawItem(const korva::ui::DrawItem& item) {
     if (!item.dc || item.item_id < 0) return;
     korva::ui::Dc& dc = *item.dc;
     const korva::ui::Rect r = item.item_rect;
+    const auto c = static_cast<ColorRef>(item.item_data);
     const bool selected = (item.state & korva::ui::kOdsSelected) != 0;
-    const korva::ui::Pen pen = dc.select_pen({korva::ui::PenStyle::Solid, 1, selected ? 0u : 0xFFFFFFu});
-    const korva::ui::Brush brush = dc.select_brush({false, 0xFFFFFF});
-    dc.rectangle(r.left, r.top, r.right, r.bottom);
-    dc.select_pen({korva::ui::PenStyle::Null, 1, 0});
-    dc.select_brush({false, static_cast<ColorRef>(item.item_data)});
-    dc.rectangle(r.left + 3, r.top + 3, r.right - 2, r.bottom - 2);
-    dc.select_brush(brush);
-    dc.select_pen(pen);
+    const auto frame = [&](ColorRef colour) {
+        const korva::ui::Pen pen = dc.select_pen({korva::ui::PenStyle::Solid, 1, colour});
+        const korva::ui::Brush brush = dc.select_brush({true, 0});
+        dc.rectangle(r.left, r.top, r.right, r.bottom);
+        dc.select_brush(brush);
+        dc.select_pen(pen);
+    };
+    if (item.action & korva::ui::kOdaDrawEntire) {
+        const korva::ui::Pen pen = dc.select_pen({korva::ui::PenStyle::Null, 1, 0});
+        const korva::ui::Brush brush = dc.select_brush({false, c});
+        dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
+        dc.select_brush(brush);
+        dc.select_pen(pen);
+    }
+    if (selected && (item.action & (korva::ui::kOdaDrawEntire | korva::ui::kOdaSelect)))
+        frame(korva::ui::rgb(255 - korva::ui::red_of(c), 255 - korva::ui::green_of(c), 255 - korva::ui::blue_of(c)));
+    else if (!selected && item.action == korva::ui::kOdaSelect)
+        frame(c);
 }
 
 }  // namespace korva::gui

@@ -1,6 +1,6 @@
 // The colour combo box of the plot dialogs: an owner-drawn drop-down list whose items are
 // colours (kept as their item data), in the order of their red + green + blue sums, each drawn
-// as a swatch of its colour.
+// as a swatch of its colour, the selected one framed in its inverse colour.
 #pragma once
 
 #include "platform/ui/core/draw_item.h"
@@ -22,9 +22,12 @@ public:
     int FindColour(korva::ui::ColorRef colour) const;
     // The chosen colour; false when none is chosen.
     bool SelectedColour(korva::ui::ColorRef& colour) const;
-    // Draws an item of the combo (its draw-item record): the swatch inside a white border, the
-    // selected item framed in black.
+    static constexpr int kItemHeight = 20;
+    // Draws an item of the combo (its draw-item record): the whole item filled with its colour;
+    // selected, a one-pixel frame in the inverse colour, which its own colour removes again.
     static void DrawItem(const korva::ui::DrawItem& item);
+    // The order of two colours: by the sum of their parts; of equal sums the first sorts first.
+    static int CompareItem(korva::ui::ColorRef a, korva::ui::ColorRef b);
 
 private:
     korva::ui::ControlSet& controls_;

@@ -189,6 +189,12 @@ void CMatPlotObject::OnLButtonDown(unsigned flags, int x, int y) {
     ShowOnScreen();
 }
 
+void CMatPlotObject::OnLButtonDblClk(unsigned flags, int x, int y) {
+    (void)flags;
+    int16_t c = 0, r = 0;
+    if (HasLayout() && HitTestCell(x, y, c, r)) OnCellInfo();
+}
+
 void CMatPlotObject::OnLButtonUp(unsigned flags, int x, int y) {
     (void)flags;
     const Tracking was = tracking_;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gui/plotbase/view_general.h"
+#include "gui/plotview/cell_info_window.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/plot_settings.h"
 
@@ -188,6 +189,7 @@ void CMatPlotObject::OnDestroy() {
     }
     if (CMatPlotObject* parent = Parent()) parent->m_bZoomChildOpen = 0;
     m_maskSteps.clear();
+    m_pCellInfoWnd.reset();
     // The deeper windows close from the document's view-list rule, one per pass; one of them
     // closing after this one leaves the depth where this one put it.
     if (m_pDoc) m_pDoc->m_nZoomDepth = static_cast<int16_t>(std::min<int>(m_pDoc->m_nZoomDepth, m_nZoomLevel - 1));

@@ -25,6 +25,7 @@ namespace korva::gui {
 
 class CVplotsDoc;
 class CViewGeneral;
+class CCellInfoDlg;
 
 // The brush rectangle's tracker: side handles are bars along the whole side.
 class CBrushTracker : public korva::ui::RectTracker {
@@ -47,6 +48,7 @@ public:
     void Draw(korva::ui::Dc& dc) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
+    void OnLButtonDblClk(unsigned flags, int x, int y) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnVScroll(int code, int position) override;
     void OnHScroll(int code, int position) override;
@@ -102,6 +104,13 @@ public:
     // At level 0, while a rotation window is open: its views hear the hint.
     void NotifyRotationWindow(long hint);
     void RefreshCellInfo();
+
+    // Cell and data information (mat_plot_info.cpp).
+    void OnCellInfo();
+    void ComputeCellInfo(int column, int row);
+    void ComputeCurrentCellInfo() { ComputeCellInfo(m_nCurCol, m_nCurRow); }
+    void OnDataInfo();
+    bool CellInfoShown() const;
     bool HasMaskSteps() const { return !m_maskSteps.empty(); }
 
     // Jittering.
@@ -152,6 +161,14 @@ public:
     // Brush appearance and highlight.
     void OnBrushAppearance();
     void OnHighlight();
+    // The diagonal cells' contents (at most 256 bins), the fonts and the basic colours.
+    static constexpr int kMaxHistogramBins = 256;
+    void OnHistograms();
+    void OnFontScales();
+    void OnFontLabels();
+    void OnColors();
+    // The configuration dialog's choice taken over (main window only).
+    void OnConfiguration();
 
     // The object's state (names as the matrix window's documentation gives them).
     PlotviewRecord& record_;
@@ -220,6 +237,7 @@ public:
     int m_nGroupVar = 0;
     // Mask steps: the case numbers each Masking or Apply saved masking hid, oldest first.
     std::vector<std::vector<int32_t>> m_maskSteps;
+    std::unique_ptr<CCellInfoDlg> m_pCellInfoWnd;
 
 private:
     void LayoutRecords();

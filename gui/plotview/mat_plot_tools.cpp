@@ -100,6 +100,15 @@ void CMatPlotObject::OnToolsCommand(int id) {
         case ids::kBrushAppearance: OnBrushAppearance(); break;
         case ids::kHighlight: OnHighlight(); break;
         case ids::kZoom: OnZoom(); break;
+        case ids::kCellInfo: OnCellInfo(); break;
+        case ids::kInfo: OnDataInfo(); break;
+        case ids::kHistograms: OnHistograms(); break;
+        case ids::kConfiguration: OnConfiguration(); break;
+        case ids::kFontScales: OnFontScales(); break;
+        case ids::kFontLabels:
+        case ids::kFontLabelsAlt: OnFontLabels(); break;
+        case ids::kBasicColors:
+        case ids::kColorsAlt: OnColors(); break;
         case ids::kMasking: OnMasking(); break;
         case ids::kUnmasking: OnUnmasking(); break;
         case ids::kSaveMasked: OnSaveMaskedCases(); break;
@@ -131,6 +140,7 @@ void CMatPlotObject::OnUpdateToolsCommand(int id, ui::CommandState& state) {
         case ids::kJitterMore: state.enabled = main; break;
         case ids::kCancelGrouping: state.enabled = m_nGroups >= 2 && main; break;
         case ids::kFontScales: state.enabled = !main; break;
+        case ids::kCellInfo: state.checked = CellInfoShown(); break;
         default: break;
     }
 }
@@ -156,7 +166,5 @@ void CMatPlotObject::RedoBrushing() {
 void CMatPlotObject::NotifyRotationWindow(long hint) {
     if (m_nZoomLevel == 0 && m_pDoc && m_pDoc->m_bRotationOpen) m_pDoc->update_all_views(m_pView, hint);
 }
-
-void CMatPlotObject::RefreshCellInfo() {}
 
 }  // namespace korva::gui

@@ -39,6 +39,8 @@ struct PlotviewRecord {
     korva::ui::View* g_pRotationPane = nullptr;
     // With it, a byte per case of the data file: 1 for the cases that entered the data set.
     std::vector<uint8_t> pendingFileCaseFlags;
+    // And a byte per numeric variable of the file: 1 for the variables it holds.
+    std::vector<uint8_t> pendingVarSelection;
 };
 
 }  // namespace korva::gui

@@ -1,6 +1,7 @@
 #include "gui/plotview/plotview_strings.h"
 
 #include "gui/plotbase/save_view_bitmap.h"
+#include "gui/plotview/cell_info_window.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/dialogs/resource_sets.h"
 
@@ -16,6 +17,12 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(4, "\n3DRotation\n3DRotation Document\n\n\n3DRotation.Document\n3DRotation Document");
     s.set(ids::kNothingToZoom, "You have nothing to zoom!");
     s.set(ids::kMaskFileMissing, "Masking file not found");
+    s.set(ids::kDataInfo,
+          "Data file: %1\nVariables in the file: %2\nCases in the file: %3\nSelected variables: %4\nActive cases: %5");
+    const char* cellLabels[] = {"Hor. variable   :", "Mean value      :", "St. deviation   :", "Num. of missval.:",
+                                "Vert. variable  :", "Mean value      :", "St. deviation   :", "Num. of missval.:",
+                                "Correl. coeff.  :", "Regress. coeff. :", "Constant term   :"};
+    for (int i = 0; i < 11; ++i) s.set(kCellInfoFirstLabel + i, cellLabels[i]);
     s.set(ids::kBrushReplaced,
           "New position of the brush rectangle is out of the matrix of plots or matches a diagonal cell.\n"
           "The old brush rectangle will be used.");

@@ -159,6 +159,7 @@ void CVplotsApp::OnFileOpen() {
     record_.visibleCols = record_.visibleRows = 2;
     record_.pendingDataSet = std::move(set);
     record_.pendingFileCaseFlags = loaded.caseFlags;
+    record_.pendingVarSelection = loaded.opened.selection;
     OnFileNew();
 }
 

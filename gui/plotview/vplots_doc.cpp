@@ -35,6 +35,10 @@ bool CVplotsDoc::OnNewDocument() {
         m_dataSet->PrepareJitter();
         m_fileCaseFlags = std::move(record_.pendingFileCaseFlags);
         record_.pendingFileCaseFlags.clear();
+        m_numericIndex.clear();
+        for (size_t k = 0; k < record_.pendingVarSelection.size(); ++k)
+            if (record_.pendingVarSelection[k]) m_numericIndex.push_back(static_cast<int>(k));
+        record_.pendingVarSelection.clear();
     }
     m_strDataFile = record_.g_szDataPath;
     set_title(m_strDataFile);

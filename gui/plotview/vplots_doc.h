@@ -61,6 +61,8 @@ public:
     void UpdateNextZoomView(CViewGeneral& view);
     // The data file's cases: 1 for those that entered the data set (in file order).
     std::vector<uint8_t> m_fileCaseFlags;
+    // Each variable's index among the numeric variables of the data file.
+    std::vector<int> m_numericIndex;
     bool on_update_command(int id, korva::ui::CommandState& state) override;
 
     // Tools > 3D Scatter Plots...: the three variables, then the rotation window (or the open

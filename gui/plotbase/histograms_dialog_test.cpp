@@ -1,0 +1,78 @@
+// The histograms dialog by itself: its colour list, the preset colour, the bin limits, and the
+// refusal without a colour.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/plotbase/histograms_dialog.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/core/scroll_codes.h"
+#include "platform/ui/qt/scripted_responder.h"
+
+namespace korva::gui {
+namespace {
+
+using korva::ui::ControlAction;
+namespace ids = histograms_ids;
+
+struct HistRun {
+    HistRun() { session.responder = &responder; }
+    korva::ui::UiSession session;
+    korva::ui::ScriptedResponder responder;
+};
+
+TEST(HistogramsDialog, ListsBlackFirstAndWhiteLastAndSelectsThePresetColour) {
+    struct Case {
+        korva::ui::ColorRef preset;
+        korva::ui::ColorRef selected;
+    };
+    for (const Case& c : std::vector<Case>{{0x008080, 0x008080}, {0x123456, 0}}) {
+        HistRun r;
+        CHistogramsDlg dlg(r.session);
+        dlg.m_crColor = c.preset;
+        dlg.on_init_dialog();
+        ASSERT_EQ(dlg.controls().item_count(ids::kColor), 27);
+        EXPECT_EQ(dlg.controls().item_data(ids::kColor, 0), 0u);
+        EXPECT_EQ(dlg.controls().item_data(ids::kColor, 26), 0xFFFFFFu);
+        korva::ui::ColorRef chosen = 1;
+        ASSERT_TRUE(dlg.m_colorCombo.SelectedColour(chosen));
+        EXPECT_EQ(chosen, c.selected);
+    }
+}
+
+TEST(HistogramsDialog, BinsAreKeptBetweenOneAndTheLargestCount) {
+    struct Case {
+        int maxBins;
+        std::vector<ControlAction> script;
+        int bins;
+    };
+    const std::vector<Case> cases = {
+        {1024, {{ids::kBins, ControlAction::Kind::SetText, "5000", {}}}, 1024},
+        {256, {{ids::kBins, ControlAction::Kind::SetText, "5000", {}}}, 256},
+        {1024, {{ids::kBins, ControlAction::Kind::SetText, "-4", {}}}, 1},
+        {3, {{ids::kBinsBar, ControlAction::Kind::Scroll, "", {0, 0, 0, 0, 0}}}, 3},
+        {10, {{ids::kBinsBar, ControlAction::Kind::Scroll, "", {1, 1, 1, 1}}}, 1},
+    };
+    for (const Case& c : cases) {
+        HistRun r;
+        CHistogramsDlg dlg(r.session);
+        dlg.m_nMaxBins = c.maxBins;
+        r.responder.answer_dialog({kHistogramsTemplate, c.script, korva::ui::kIdOk});
+        ASSERT_EQ(dlg.do_modal(), korva::ui::kIdOk);
+        EXPECT_EQ(dlg.m_nBins, c.bins) << c.maxBins;
+    }
+}
+
+TEST(HistogramsDialog, NoColourChosenIsRefused) {
+    HistRun r;
+    CHistogramsDlg dlg(r.session);
+    r.responder.answer_box(korva::ui::kIdOk);
+    r.responder.answer_dialog({kHistogramsTemplate, {{ids::kColor, ControlAction::Kind::Select, "", {-1}}}, korva::ui::kIdOk});
+    EXPECT_EQ(dlg.do_modal(), korva::ui::kIdCancel);
+    ASSERT_EQ(r.responder.box_log().size(), 1u);
+    EXPECT_NE(r.responder.box_log()[0].find("Please Select a Color"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korva::gui

@@ -1,0 +1,31 @@
+// The cell-information window: its labels from the string table and its painted lines.
+#include "gui/plotview/cell_info_window.h"
+
+#include <algorithm>
+
+namespace korva::gui {
+
+CCellInfoDlg::CCellInfoDlg(korva::ui::UiSession& session, QWidget* parent)
+    : ModelessWindow(session, {kCellInfoTemplate, "Cell information", 150, 110, {}}, parent), session_(session) {}
+
+void CCellInfoDlg::on_create() {
+    size_t longest = 0;
+    for (int i = 0; i < 11; ++i) {
+        labels[static_cast<size_t>(i)] = session_.strings.load(kCellInfoFirstLabel + i);
+        if (labels[static_cast<size_t>(i)].size() > labels[longest].size()) longest = static_cast<size_t>(i);
+    }
+    if (korva::ui::Dc* dc = client_dc()) labelWidth = dc->text_extent(labels[longest]).cx;
+}
+
+void CCellInfoDlg::on_paint(korva::ui::Dc& dc) {
+    dc.set_bk_mode(korva::ui::kTransparent);
+    dc.set_text_color(0);
+    const int lines = std::min<int>(lineCount, static_cast<int>(labels.size()));
+    for (int i = 0; i < lines; ++i) {
+        const int y = i * lineHeight;
+        dc.text_out(5, y, labels[static_cast<size_t>(i)]);
+        dc.text_out(labelWidth + 7, y, values[static_cast<size_t>(i)]);
+    }
+}
+
+}  // namespace korva::gui

@@ -1,0 +1,209 @@
+// Cell information against R, the data information box, the configuration, the diagonal
+// contents, the fonts and the basic colours of the survey's matrix window through its menus.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/plotbase/histograms_dialog.h"
+#include "gui/plotview/cell_info_window.h"
+#include "gui/plotview/matrix_config_dialog.h"
+#include "gui/plotview/testing/plotview_fixture.h"
+#include "gui/shared/dialogs/colors_dialog.h"
+#include "gui/shared/drawing/symbols_colours.h"
+#include "gui/shared/plot_settings.h"
+
+namespace korva::gui::testing {
+namespace {
+
+#include "gui/plotview/testdata/cell_info_reference.inc"
+
+namespace ui = korva::ui;
+namespace ids = plotview_ids;
+namespace fs = std::filesystem;
+using ui::ControlAction;
+
+constexpr int kAge = 3, kIncome = 5;
+
+class SurveyInfo : public PlotviewRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open();
+        m = Matrix();
+        ASSERT_NE(m, nullptr);
+    }
+    CMatPlotObject* m = nullptr;
+};
+
+TEST_F(SurveyInfo, CellInfoGivesWhatRGivesToThePrintedDigits) {
+    m->m_nCurCol = kAge;
+    m->m_nCurRow = kIncome;
+    Send(ids::kCellInfo);
+    ASSERT_NE(m->m_pCellInfoWnd, nullptr);
+    ASSERT_TRUE(m->m_pCellInfoWnd->exists());
+    EXPECT_EQ(m->m_pCellInfoWnd->caption(), "Cell info:zoom level=0");
+    const auto& v = m->m_pCellInfoWnd->values;
+    EXPECT_EQ(v[0], "AGE OF HEAD");
+    EXPECT_EQ(v[4], "MONTHLY INCO");  // the data set keeps 12 characters of a name
+    const std::vector<std::string> got = {v[1], v[2], v[3], v[5], v[6], v[7], v[8], v[9], v[10]};
+    EXPECT_EQ(got, kRefCellInfo);
+    EXPECT_EQ(m->m_pCellInfoWnd->lineCount, 11);
+    EXPECT_EQ(m->m_pCellInfoWnd->labels[3], "Num. of missval.:");
+    EXPECT_TRUE(app.Frame().command_state(ids::kCellInfo).checked);
+    ui::grab_view(*View());
+    m->m_pCellInfoWnd->capture();
+    // Closed: no check mark; Cell Info opens it again with fresh lines.
+    m->m_pCellInfoWnd->close();
+    ui::process_events();
+    EXPECT_FALSE(app.Frame().command_state(ids::kCellInfo).checked);
+    m->m_nCurCol = 0;
+    m->m_nCurRow = 1;
+    Send(ids::kCellInfo);
+    EXPECT_TRUE(m->m_pCellInfoWnd->exists());
+    EXPECT_EQ(m->m_pCellInfoWnd->values[0], "HOUSEHOLD");
+}
+
+TEST_F(SurveyInfo, AConstantVariableLeavesEmptyWhatCannotBeComputed) {
+    std::vector<int16_t>& codes = Doc()->m_ppCodedValues[0];
+    std::fill(codes.begin(), codes.end(), static_cast<int16_t>(16300));
+    m->m_nCurCol = 0;
+    m->m_nCurRow = 1;
+    Send(ids::kCellInfo);
+    const auto& v = m->m_pCellInfoWnd->values;
+    EXPECT_EQ(v[2], "0");
+    EXPECT_EQ(v[8], "");
+    EXPECT_EQ(v[9], "");
+    for (const std::string& text : v) EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+}
+
+TEST_F(SurveyInfo, CellInfoInAZoomWindowOfLevelTwoSaysItsLevel) {
+    BrushIn(*View(), 1, 0, {0, 0, m->m_nCellW, m->m_nCellH});
+    Send(ids::kZoom);
+    CViewGeneral* one = Doc()->FindViewByZoomLevel(1, true);
+    ASSERT_NE(one, nullptr);
+    auto* z1 = dynamic_cast<CMatPlotObject*>(one->Object());
+    BrushIn(*one, 0, 0, {0, 0, z1->m_nCellW, z1->m_nCellH});
+    Send(ids::kZoom);
+    CViewGeneral* two = Doc()->FindViewByZoomLevel(2, true);
+    ASSERT_NE(two, nullptr);
+    app.Frame().activate(*two);
+    Send(ids::kCellInfo);
+    auto* z2 = dynamic_cast<CMatPlotObject*>(two->Object());
+    ASSERT_NE(z2->m_pCellInfoWnd, nullptr);
+    EXPECT_EQ(z2->m_pCellInfoWnd->caption(), "Cell info:zoom level=2");
+}
+
+TEST_F(SurveyInfo, InfoShowsAShortPathWholeAndALongOneShortened) {
+    const std::string text = "\nVariables in the file: 8\nCases in the file: 18\nSelected variables: 7\nActive cases: 18";
+    struct Case {
+        std::string path, shown;
+    };
+    const std::string longPath = "/home/analyst/projects/household-surveys/two-thousand-and-six/region/survey.dat";
+    const std::vector<Case> cases = {
+        {"/data/survey.dat", "/data/survey.dat"},
+        {longPath, "/home/.../region/survey.dat"},
+    };
+    for (const Case& c : cases) {
+        Doc()->m_strDataFile = c.path;
+        responder.answer_box(ui::kIdOk);
+        Send(ids::kInfo);
+        ASSERT_FALSE(responder.box_log().empty());
+        EXPECT_NE(responder.box_log().back().find("Data file: " + c.shown + text), std::string::npos)
+            << responder.box_log().back();
+    }
+}
+
+TEST_F(SurveyInfo, HistogramsTakesTheDialogsChoiceAndStopsAt256Bins) {
+    responder.answer_dialog({kHistogramsTemplate,
+                             {{histograms_ids::kBins, ControlAction::Kind::SetText, "5000", {}},
+                              {histograms_ids::kNormal, ControlAction::Kind::Check, "", {1}},
+                              {histograms_ids::kDotPlots, ControlAction::Kind::Check, "", {1}},
+                              {histograms_ids::kColor, ControlAction::Kind::Select, "", {26}}},
+                             ui::kIdOk});
+    Send(ids::kHistograms);
+    EXPECT_EQ(m->m_nHistBins, 256);
+    EXPECT_EQ(m->m_bDiagHistograms, 1);
+    EXPECT_EQ(m->m_bDiagNormal, 1);
+    EXPECT_EQ(m->m_bDiagDotPlots, 1);
+    EXPECT_EQ(m->m_pColors[10], 0xFFFFFFu);
+    EXPECT_EQ(m->m_pColors[11], 0xFFFFFFu);
+    // All four off: the next run proposes histograms again.
+    responder.answer_dialog({kHistogramsTemplate,
+                             {{histograms_ids::kHistograms, ControlAction::Kind::Check, "", {0}},
+                              {histograms_ids::kNormal, ControlAction::Kind::Check, "", {0}},
+                              {histograms_ids::kDotPlots, ControlAction::Kind::Check, "", {0}}},
+                             ui::kIdOk});
+    Send(ids::kHistograms);
+    EXPECT_EQ(m->m_bDiagHistograms + m->m_bDiagNormal + m->m_bDiagStatistics + m->m_bDiagDotPlots, 0);
+    responder.answer_dialog({kHistogramsTemplate, {}, ui::kIdCancel});
+    Send(ids::kHistograms);
+    EXPECT_EQ(m->m_bDiagHistograms, 0);
+}
+
+TEST_F(SurveyInfo, ConfigurationTakesTheVisibleCellsAndTheVariables) {
+    responder.answer_dialog({kMatrixConfigTemplate,
+                             {{config_ids::kColumns, ControlAction::Kind::SetText, "2", {}},
+                              {config_ids::kRows, ControlAction::Kind::SetText, "4", {}}},
+                             ui::kIdOk});
+    Send(ids::kConfiguration);
+    EXPECT_EQ(m->m_nVisCols, 2);
+    EXPECT_EQ(m->m_nVisRows, 4);
+    ui::grab_view(*View());
+    EXPECT_EQ(m->m_pColEdges.size(), 3u);
+    EXPECT_EQ(m->m_pRowEdges.size(), 5u);
+    // Cancel changes nothing.
+    responder.answer_dialog({kMatrixConfigTemplate, {{config_ids::kColumns, ControlAction::Kind::SetText, "1", {}}},
+                             ui::kIdCancel});
+    Send(ids::kConfiguration);
+    EXPECT_EQ(m->m_nVisCols, 2);
+}
+
+// A matrix whose rows are not its columns: the axis windows have room for both after the
+// configuration, and drawing it reads nothing outside them (the sanitizers would tell).
+TEST_F(PlotviewRun, ATwoByFourMatrixThatIsNotSymmetricDrawsWithinItsArrays) {
+    app.Record().symmetricMode = 0;
+    Start();
+    Open();
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->m_bSymmetric, 0);
+    responder.answer_dialog({kMatrixConfigTemplate,
+                             {{config_ids::kColumns, ControlAction::Kind::SetText, "2", {}},
+                              {config_ids::kRows, ControlAction::Kind::SetText, "4", {}}},
+                             ui::kIdOk});
+    Send(plotview_ids::kConfiguration);
+    EXPECT_EQ(m->m_pAxisWindow.size(), static_cast<size_t>(m->m_nCols + m->m_nRows));
+    EXPECT_EQ(m->m_nVisCols, 2);
+    EXPECT_EQ(m->m_nVisRows, 4);
+    ui::grab_view(*View());
+    View()->on_scroll(ui::kSbVert, ui::kSbBottom, 0);
+    View()->on_scroll(ui::kSbHorz, ui::kSbBottom, 0);
+    ui::process_events();
+    ui::grab_view(*View());
+}
+
+TEST_F(SurveyInfo, FontsAndBasicColoursChangeTheMatrixAndTheProgramsCurrentOnes) {
+    LogFont font = m->m_lfLabels;
+    font.lfHeight = 19;
+    responder.answer_font(font);
+    Send(ids::kFontLabels);
+    EXPECT_EQ(m->m_lfLabels.lfHeight, 19);
+    EXPECT_EQ(m->m_lfVertLabels.lfHeight, 19);
+    EXPECT_EQ(m->m_lfVertLabels.lfEscapement, 900);
+    EXPECT_EQ(CurrentPlotSettings().fonts[kMatplotFontsLabels].lfHeight, 19);
+    responder.answer_font(std::nullopt);
+    Send(ids::kFontLabelsAlt);
+    EXPECT_EQ(m->m_lfLabels.lfHeight, 19);
+
+    responder.answer_dialog({kPlotviewColorsTemplate,
+                             {{colors_ids::kElements, ControlAction::Kind::Select, "", {1}},
+                              {colors_ids::kFirstButton + 5, ControlAction::Kind::Click, "", {}}},
+                             ui::kIdOk});
+    Send(ids::kBasicColors);
+    EXPECT_EQ(m->m_pElemColors[1], GetStdColor(5));
+    EXPECT_EQ(m->m_pColors[6], GetStdColor(5));
+    EXPECT_EQ(m->m_pColors[13], 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace korva::gui::testing
