@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/plotview/box_plot_data.h"
+#include "gui/plotview/grouped_plot_settings.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/doc_data_set.h"
 
@@ -37,6 +38,7 @@ struct PlotviewRecord {
     // The control pane of the rotation window whose 2D-view opens the next companion window;
     // set just before that window is made and cleared right after.
     korva::ui::View* g_pRotationPane = nullptr;
+    GroupedPlotSettings g_groupedPlotSettings;
     // With it, a byte per case of the data file: 1 for the cases that entered the data set.
     std::vector<uint8_t> pendingFileCaseFlags;
     // And a byte per numeric variable of the file: 1 for the variables it holds.

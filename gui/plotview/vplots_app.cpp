@@ -8,6 +8,7 @@
 #include "gui/plotview/rot3d_view.h"
 #include "gui/plotview/plotview_strings.h"
 #include "gui/plotview/startup_file.h"
+#include "gui/plotview/two_two_plots.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/dialogs/about_dialog.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
@@ -102,6 +103,7 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
     plot.make_view = [this](ui::Document& d) -> ui::View* { return new C3DRotView(d, session_, record_); };
     rotation.panes = {pane, plot};
     frame_->add_template({makeDocument, nullptr, rotation});
+    frame_->add_template({makeDocument, [this](ui::Document& d) -> ui::View* { return new CTwoTwoPlots(d, session_, record_); }});
     m_bAskFileName = 1;
     m_nOpenOption = 0;
 

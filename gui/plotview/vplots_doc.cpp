@@ -143,6 +143,7 @@ bool CVplotsDoc::on_command(int id) {
         case ids::kPreparePlotData: PreparePlotData(); return true;
         case ids::kDataTable: return true;
         case ids::kScatter3D: On3DScatterPlots(); return true;
+        case ids::kGroupedPlot: OnGroupedPlot(); return true;
         default: return false;
     }
 }
@@ -152,6 +153,7 @@ bool CVplotsDoc::on_update_command(int id, ui::CommandState& state) {
         case ids::kPreparePlotData:
         case ids::kDataTable: state.enabled = true; return true;
         case ids::kScatter3D: state.enabled = m_nVars >= 3; return true;
+        case ids::kGroupedPlot: state.enabled = true; return true;
         default: return false;
     }
 }

@@ -69,6 +69,13 @@ public:
     // one reloaded with them).
     void On3DScatterPlots();
     C3DRotView* FindRotView() const;
+    // Tools > Grouped plot...: the dialog, then a grouped plot window on this document.
+    void OnGroupedPlot();
+    // Each case's cell row group x columns + column group (-1 for a missing grouping value or a
+    // case whose filter byte is not filterValue); the counts become the code counts of sides
+    // grouped by values. Interval rows are reversed: the highest interval is the top row.
+    static int MakeGroupCuts(CDataTable& table, int filterValue, const uint8_t* filter, int colVar, int rowVar,
+                             int& columns, int& rows, std::vector<int>& cell, int columnsByValues, int rowsByValues);
     // The rotation and companion windows go with the main matrix window, whose data they show.
     void CloseRotationWithoutMatrix();
     // Per case, 0: masked; the main matrix window's flags, else the document's own.

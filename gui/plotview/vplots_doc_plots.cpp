@@ -6,9 +6,11 @@
 
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/mat_plot_object.h"
+#include "gui/plotview/grouped_plot_dlg.h"
 #include "gui/plotview/rot3d_view.h"
 #include "gui/plotview/select_3d_vars_dlg.h"
 #include "gui/plotview/vplots_doc.h"
+#include "gui/plotview/vplots_frame.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/main_frame.h"
 
@@ -16,6 +18,12 @@ namespace korva::gui {
 
 namespace ids = plotview_ids;
 namespace ui = korva::ui;
+
+namespace {
+
+constexpr int kFourVariablesNeeded = 10031;
+
+}  // namespace
 
 C3DRotView* CVplotsDoc::FindRotView() const {
     if (!m_bRotationOpen) return nullptr;
@@ -61,6 +69,38 @@ void CVplotsDoc::On3DScatterPlots() {
     for (ui::View* view : views())
         if (dynamic_cast<C3DRotView*>(view)) m_bRotationOpen = 1;
     record_.g_viewKind = viewKind;
+}
+
+void CVplotsDoc::OnGroupedPlot() {
+    auto box = [this](const std::string& text) {
+        ui::message_box(session_, text, session_.strings.load(ids::kMainCaption), ui::kMbOk | ui::kMbIconExclamation);
+    };
+    if (m_nVars < 4) {
+        box(session_.strings.load(kFourVariablesNeeded));
+        return;
+    }
+    GroupedPlotSettings& s = record_.g_groupedPlotSettings;
+    if (s.columnVar < 0) s.columnVar = 0, s.rowVar = 1, s.xVar = 2, s.yVar = 3;
+    CGroupedPlotDlg dialog(session_, m_dataSet.get(), 3, "", record_.frame);
+    dialog.m_nColumnVar = s.columnVar, dialog.m_nRowVar = s.rowVar, dialog.m_nXVar = s.xVar, dialog.m_nYVar = s.yVar;
+    dialog.m_nDependentVar = s.dependentVar;
+    dialog.m_nColumnIntervals = s.columnIntervals, dialog.m_nRowIntervals = s.rowIntervals;
+    dialog.m_nColumns = s.columns, dialog.m_nRows = s.rows;
+    if (dialog.do_modal() != ui::kIdOk) return;
+    s.columnVar = dialog.m_nColumnVar, s.rowVar = dialog.m_nRowVar, s.xVar = dialog.m_nXVar, s.yVar = dialog.m_nYVar;
+    s.dependentVar = dialog.m_nDependentVar;
+    s.columns = dialog.m_nColumns, s.rows = dialog.m_nRows;
+    s.columnIntervals = dialog.m_nColumnIntervals, s.rowIntervals = dialog.m_nRowIntervals;
+    s.columnsByValues = dialog.m_bColumnsByIntervals ? 0 : 1;
+    s.rowsByValues = dialog.m_bRowsByIntervals ? 0 : 1;
+    for (int v : {s.columnVar, s.rowVar, s.xVar, s.yVar})
+        if (v < 0 || v >= m_nVars) return;  // a list left without a choice
+    ui::MainFrame* frame = record_.frame;
+    if (!frame || !frame->active_view()) {
+        box(session_.strings.load(ids::kCommandFailed));
+        return;
+    }
+    if (ui::View* view = frame->open_view(*this, kGroupedPlotTemplate)) frame->set_caption(*view, "Grouped plot");
 }
 
 void CVplotsDoc::CloseRotationWithoutMatrix() {

@@ -10,6 +10,7 @@ namespace korva::gui {
 inline constexpr int kMatPlotTemplate = 0;     // matrix, zoom and companion windows
 inline constexpr int kPlotWindowTemplate = 1;  // box-plot windows
 inline constexpr int kRotationTemplate = 2;    // the 3D rotation window: control pane and plot
+inline constexpr int kGroupedPlotTemplate = 3;  // grouped plot windows
 
 class CMainFrame : public korva::ui::MainFrame {
     Q_OBJECT
