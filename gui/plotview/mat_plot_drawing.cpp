@@ -92,6 +92,7 @@ void CMatPlotObject::Draw(ui::Dc& dc) {
         m_pView->set_scroll_range(ui::kSbHorz, 0, m_nTotalCols - m_nVisCols);
         m_pView->set_scroll_range(ui::kSbVert, 0, m_nTotalRows - m_nVisRows);
         DrawCells(dc, {0, m_nVisCols - 1}, {0, m_nVisRows - 1}, 8);
+        if (m_nZoomLevel > 0) DrawZoomLines(dc);
         if (m_nZoomLevel == 0) RedrawCurrentFrame();
         int col = 0, row = 0;
         if (m_bBrushMode && GetBrushCell(col, row) && m_rcBrushUnits.right > m_rcBrushUnits.left) {
@@ -178,6 +179,17 @@ void CMatPlotObject::DrawCells(ui::Dc& dc, std::array<int, 2> cols, std::array<i
     r.kind = mode;
     r.joiningLine = m_bDirected != 0;
     r.filledKinds = m_pDoc->m_displayFlags;
+    // The main window's cells draw the chosen lines themselves; a zoom window draws the curves
+    // of the main window's cell.
+    if (m_nZoomLevel == 0) {
+        r.options.regression = m_bRegressionLine != 0;
+        r.smoothLineCount = m_nLocalLines;
+        r.smoothLineFlags = {m_pLineShown[0], m_pLineShown[1], m_pLineShown[2], 0};
+        r.options.smoothing = m_nNeighbours;
+        r.colours.regression = m_pLineColors[0];
+        for (size_t i = 1; i < r.smoothLineColours.size() && i < m_pLineColors.size(); ++i)
+            r.smoothLineColours[i] = m_pLineColors[i];
+    }
     r.dataMaxima = m_pVarMax;
     r.dataMinima = m_pVarMin;
     if (DrawScatterMatrix(dc, r) != 0) {

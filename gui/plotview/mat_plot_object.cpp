@@ -76,6 +76,7 @@ void CMatPlotObject::Initialise() {
     if (m_nZoomLevel > 0) {
         InitialiseZoomWindow();
     } else {
+        InitialiseLines();
         m_nCols = m_nVars;
         m_pColVars.resize(static_cast<size_t>(m_nCols));
         for (int i = 0; i < m_nCols; ++i) m_pColVars[static_cast<size_t>(i)] = i;
@@ -96,6 +97,7 @@ void CMatPlotObject::Initialise() {
     m_pRowNames = std::make_unique<CNameList>(m_nVars, m_nameBuffer.c_str(), m_nNameWidth);
 
     ComputeAxisWindows();
+    if (m_nZoomLevel > 0) InheritLines();
 
     m_nTotalRows = m_nRows;
     m_nTotalCols = m_nCols;

@@ -19,6 +19,7 @@
 #include "gui/shared/drawing/cell_layout.h"
 #include "gui/shared/drawing/positions.h"
 #include "gui/shared/name_list.h"
+#include "gui/shared/text_item.h"
 #include "platform/ui/core/rect_tracker.h"
 
 namespace korva::gui {
@@ -98,8 +99,9 @@ public:
     void OnUpdateToolsCommand(int id, korva::ui::CommandState& state);
     // Steps several commands share.
     void RedrawWithBrushing(int pass);
-    // Brush mode on: every case unbrushed, then the cases in the brush rectangle brushed again.
-    void RedoBrushing();
+    // Brush mode on: every case unbrushed, then the cases in the brush rectangle brushed again
+    // (and, with passDown, the zoom window below told).
+    void RedoBrushing(bool passDown = true);
     void UpdateZoomChild();
     // At level 0, while a rotation window is open: its views hear the hint.
     void NotifyRotationWindow(long hint);
@@ -147,8 +149,23 @@ public:
     // The object of the window one level up (null in the main window or when it is gone).
     CMatPlotObject* Parent() const;
     void InitialiseZoomWindow();
-    // A zoom window takes the curves of the level-0 object (none for a diagonal cell).
+    // Smoothed lines (mat_plot_lines.cpp). A zoom window takes the curves of the level-0 object
+    // (none for a diagonal cell).
     void InheritLines();
+    void InitialiseLines();
+    void OnSmoothing();
+    bool AnyLineSelected() const { return m_bRegressionLine || m_nLocalLines > 0; }
+    // The curves of the cell (absolute column and row) through the library's smoothers; false
+    // when they could not be computed (the curves are dropped).
+    bool ComputeLines(int column, int row);
+    void DropLines();
+    // A zoom window's own marks of the inherited points inside its brush rectangle.
+    void MarkLinePoints();
+    // The marked points of every inherited curve as pixels of this zoom window's cell.
+    std::vector<std::vector<korva::ui::Point>> LinesToPixels() const;
+    void DrawZoomLines(korva::ui::Dc& dc);
+    // The colour of curve k of the level-0 object (local smoothers first, the line last).
+    ColorRef CurveColour(int curve) const;
 
     // Masking.
     void OnMasking();
@@ -238,6 +255,22 @@ public:
     // Mask steps: the case numbers each Masking or Apply saved masking hid, oldest first.
     std::vector<std::vector<int32_t>> m_maskSteps;
     std::unique_ptr<CCellInfoDlg> m_pCellInfoWnd;
+    // Smoothed lines: method 0 the least-squares line, 1-3 the local smoothers.
+    int m_bRegressionLine = 0;
+    std::array<int, 16> m_pLineShown{};  // entry i: local smoother i + 1
+    int m_nLocalLines = 0;
+    int m_nLineKinds = 4;
+    std::vector<CTextItem> m_pLineElems;
+    std::array<ColorRef, 16> m_pLineColors{};
+    int m_nNeighbours = 7;
+    // The last computed cell: the x codes of its points in increasing order, then one row of
+    // m_nLinePoints codes per curve (local smoothers first, the line last), and a mark per
+    // point (1 inside the horizontal range, 2 inside the vertical one as well).
+    std::vector<int16_t> m_pLineX, m_pLineY;
+    std::vector<uint8_t> m_pLinePoints;
+    int m_nLinePoints = 0;
+    int16_t m_nMainLines = 0;
+    int m_nMainCases = 0, m_nZoomPoints = 0;
 
 private:
     void LayoutRecords();

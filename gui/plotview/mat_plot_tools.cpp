@@ -104,6 +104,7 @@ void CMatPlotObject::OnToolsCommand(int id) {
         case ids::kInfo: OnDataInfo(); break;
         case ids::kHistograms: OnHistograms(); break;
         case ids::kConfiguration: OnConfiguration(); break;
+        case ids::kSmoothing: OnSmoothing(); break;
         case ids::kFontScales: OnFontScales(); break;
         case ids::kFontLabels:
         case ids::kFontLabelsAlt: OnFontLabels(); break;
@@ -125,7 +126,10 @@ void CMatPlotObject::OnUpdateToolsCommand(int id, ui::CommandState& state) {
         case ids::kConfiguration: state.enabled = main; break;
         case ids::kBrush: state.checked = brushing; break;
         case ids::kZoom: state.checked = m_bZoomChildOpen != 0; break;
-        case ids::kSmoothing: state.enabled = main; break;
+        case ids::kSmoothing:
+            state.enabled = main;
+            state.checked = AnyLineSelected();
+            break;
         case ids::kHistograms: state.enabled = main; state.checked = false; break;
         case ids::kScales: state.enabled = !main; state.checked = m_bScaleH != 0; break;
         case ids::kDirected: state.checked = m_bDirected != 0; break;
@@ -150,7 +154,7 @@ void CMatPlotObject::RedrawWithBrushing(int pass) {
     ShowOnScreen();
 }
 
-void CMatPlotObject::RedoBrushing() {
+void CMatPlotObject::RedoBrushing(bool passDown) {
     std::fill(m_pBrushState.begin(), m_pBrushState.end(), kNotBrushed);
     int col = 0, row = 0;
     if (m_bBrushMode && GetBrushCell(col, row) && m_rcBrush.right > m_rcBrush.left && HasLayout())
@@ -160,7 +164,7 @@ void CMatPlotObject::RedoBrushing() {
     m_bCodesChanged = 0;
     m_pView->invalidate();
     NotifyRotationWindow(ids::kHintBrushChanged);
-    UpdateZoomChild();
+    if (passDown) UpdateZoomChild();
 }
 
 void CMatPlotObject::NotifyRotationWindow(long hint) {

@@ -72,8 +72,11 @@ void CMatPlotObject::FillZoomRecord() {
                  m_pDiagContent.empty() ? 0 : m_pDiagContent[static_cast<size_t>(std::clamp(m_nCurCol, 0, m_nCols - 1))]);
     } else if (m_nBrushKind == 1 && brushRect) {
         next.Set(m_pBrushState.data(), colVar(m_nBrushCol), rowVar(m_nBrushRow), 0);
+        if (m_nZoomLevel == 0) ComputeLines(m_nBrushCol, m_nBrushRow);
+        else MarkLinePoints();
     } else if (m_nZoomLevel == 0) {
         next.Set(m_pCaseShown.data(), colVar(m_nCurCol), rowVar(m_nCurRow), 0);
+        ComputeLines(m_nCurCol, m_nCurRow);
     }
     m_pDoc->m_pZoomSourceView = m_pView;
 }
@@ -135,7 +138,7 @@ void CMatPlotObject::InheritZoomState() {
     if (m_nBrushKind == 1 && HasLayout()) {
         int col = 0, row = 0;
         if (GetBrushCell(col, row)) m_rcBrush = m_rcBrushWork = m_brushTracker.rect = BrushFromUnits(col, row);
-        RedoBrushing();
+        RedoBrushing(false);  // the window below hears it once, at the end
     } else {
         m_pView->invalidate();
     }

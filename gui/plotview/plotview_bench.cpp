@@ -1,7 +1,9 @@
 // Timed runs of the matrix window on generated data (offscreen): a full redraw of the 3 x 3
-// window and a brushing step over 100,000 cases of 10 variables, a line scroll, and a File Open
-// of 1,000,000 cases to the first matrix. KORVA_BENCH_CASES sets another case count for the
-// first three, KORVA_BENCH_DIR the folder of the generated data file.
+// window, a brushing step, More jittering, Masking half the cases and a brushing step with a
+// level-1 zoom window following, over 100,000 cases of 10 variables, a line scroll, Apply saved
+// masking on 1,000,000 cases and a File Open of 1,000,000 cases to the first matrix.
+// KORVA_BENCH_CASES sets another case count for the 100,000-case runs, KORVA_BENCH_DIR the
+// folder of the generated files.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,7 +14,9 @@
 #include <random>
 
 #include "gui/plotbase/view_general.h"
+#include "gui/plotview/mask_file.h"
 #include "gui/plotview/mat_plot_object.h"
+#include "gui/plotview/plotview_ids.h"
 #include "gui/plotview/vplots_app.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/dialogs/resource_sets.h"
@@ -63,7 +67,8 @@ struct Window {
         app.InitInstance("");
         app.Frame().resize(1000, 800);
         app.Record().pendingDataSet = Generated(n, 10);
-        app.Record().g_szDataPath = "generated.dat";
+        app.Record().pendingFileCaseFlags.assign(static_cast<size_t>(n), 1);
+        app.Record().g_szDataPath = Folder() + "/plotview_bench_generated_" + std::to_string(n) + ".dat";
         app.OnFileNew();
         ui::process_events();
         view = dynamic_cast<CViewGeneral*>(app.Frame().active_view());
@@ -115,6 +120,80 @@ void LineScroll(benchmark::State& state) {
     }
 }
 BENCHMARK(LineScroll)->Unit(benchmark::kMillisecond);
+
+void MoreJittering(benchmark::State& state) {
+    Window& w = Shared();
+    for (auto _ : state) {
+        w.matrix->OnJitterMore();
+        w.view->redraw();
+    }
+    w.matrix->OnJitterRestore();
+    w.view->redraw();
+}
+BENCHMARK(MoreJittering)->Unit(benchmark::kMillisecond);
+
+// Every other case brushed, then hidden (the redraw included); unmasked again untimed.
+void MaskHalf(benchmark::State& state) {
+    Window& w = Shared();
+    CMatPlotObject& m = *w.matrix;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.m_nBrushKind = m.m_bBrushMode = 1;
+        for (size_t i = 0; i < m.m_pBrushState.size(); ++i) m.m_pBrushState[i] = i % 2 ? kBrushed : kNotBrushed;
+        state.ResumeTiming();
+        m.OnMasking();
+        state.PauseTiming();
+        m.OnUnmasking();
+        ui::process_events();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(MaskHalf)->Unit(benchmark::kMillisecond);
+
+// A brushing step of the main window while a level-1 zoom window shows the brushed cases and
+// redraws with each step.
+void BrushStepWithZoom(benchmark::State& state) {
+    Window& w = Shared();
+    CMatPlotObject& m = *w.matrix;
+    w.view->redraw();
+    m.m_nBrushKind = m.m_bBrushMode = 1;
+    const int left = m.m_pColEdges[1], top = m.m_pRowEdges[0];
+    m.m_brushTracker.rect = {left + 10, top + 10, left + 10 + m.m_nCellW / 3, top + 10 + m.m_nCellH / 3};
+    m.ApplyBrushRect();
+    m.OnZoom();
+    ui::process_events();
+    if (!m.m_bZoomChildOpen) state.SkipWithError("no zoom window");
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (step++ % 20) * 3;
+        m.m_brushTracker.rect = {left + 10 + dx, top + 10, left + 10 + dx + m.m_nCellW / 3, top + 10 + m.m_nCellH / 3};
+        m.ApplyBrushRect();
+        ui::process_events();
+    }
+    m.OnZoom();
+    ui::process_events();
+    m.OnToolsCommand(plotview_ids::kBrush);
+}
+BENCHMARK(BrushStepWithZoom)->Unit(benchmark::kMillisecond);
+
+// A mask file of 1,000,000 cases hiding every other one, applied (the redraw included).
+void ApplySavedMasking(benchmark::State& state) {
+    static Window big(1000000);
+    CMatPlotObject& m = *big.matrix;
+    std::vector<uint8_t> shown(static_cast<size_t>(m.m_nCases), 1);
+    for (size_t i = 0; i < shown.size(); i += 2) shown[i] = 0;
+    WriteMaskFile(MaskFileName(big.app.Record().g_szDataPath), std::vector<uint8_t>(shown.size(), 1), shown);
+    for (auto _ : state) {
+        m.OnApplySavedMasking();
+        ui::process_events();
+        state.PauseTiming();
+        if (m.m_maskSteps.empty()) state.SkipWithError("nothing hidden");
+        m.OnUnmasking();
+        ui::process_events();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ApplySavedMasking)->Unit(benchmark::kMillisecond);
 
 // The survey's dictionary layout over n generated cases of 10 integer variables.
 std::string WriteDataFile(int n) {

@@ -24,16 +24,7 @@ using ui::ControlAction;
 
 constexpr int kAge = 3, kIncome = 5;
 
-class SurveyInfo : public PlotviewRun {
-protected:
-    void SetUp() override {
-        Start();
-        Open();
-        m = Matrix();
-        ASSERT_NE(m, nullptr);
-    }
-    CMatPlotObject* m = nullptr;
-};
+using SurveyInfo = SurveyRun;
 
 TEST_F(SurveyInfo, CellInfoGivesWhatRGivesToThePrintedDigits) {
     m->m_nCurCol = kAge;

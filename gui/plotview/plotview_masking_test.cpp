@@ -150,15 +150,7 @@ TEST_F(SurveyMasking, AMaskFileOfAnotherDataFileChangesNothing) {
 // Case numbers beyond 65,535 are masked as themselves.
 TEST_F(PlotviewRun, AMaskFileOfSeventyThousandCasesHidesTheLastCase) {
     constexpr int kCases = 70000;
-    dir.write("big.dic", "   3   1   2   1   1\nT   1 FIRST                       1   5\nT   2 SECOND                      6   5\n");
-    std::string data;
-    data.reserve(static_cast<size_t>(kCases) * 11);
-    char line[16];
-    for (int i = 0; i < kCases; ++i) {
-        std::snprintf(line, sizeof line, "%5d%5d\n", i % 977, (i * 7) % 1009);
-        data += line;
-    }
-    const std::string path = dir.write("big.dat", data);
+    const std::string path = WriteGeneratedData("big", kCases);
     Start();
     Open(path);
     CMatPlotObject* m = Matrix();

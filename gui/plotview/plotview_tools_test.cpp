@@ -24,13 +24,10 @@ namespace ui = korva::ui;
 namespace ids = plotview_ids;
 using ui::ControlAction;
 
-class SurveyTools : public PlotviewRun {
+class SurveyTools : public SurveyRun {
 protected:
     void SetUp() override {
-        Start();
-        Open();
-        m = Matrix();
-        ASSERT_NE(m, nullptr);
+        SurveyRun::SetUp();
         ASSERT_EQ(m->m_nCellW, kRefCellW);
         ASSERT_EQ(m->m_nCellH, kRefCellH);
     }
@@ -71,7 +68,6 @@ protected:
         Send(ids::kGrouping);
         EXPECT_TRUE(responder.all_used());
     }
-    CMatPlotObject* m = nullptr;
 };
 
 // {command, enabled, checked} in the main window just after Open, and after Brush, More and a

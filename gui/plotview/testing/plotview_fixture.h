@@ -104,6 +104,19 @@ protected:
         korva::ui::drag(view, {c.x + r[0], c.y + r[1]}, {c.x + r[2], c.y + r[3]}, 4);
         korva::ui::process_events();
     }
+    // A data file of two variables and the given number of cases in the test's folder; its path.
+    std::string WriteGeneratedData(const std::string& name, int cases) {
+        dir.write(name + ".dic",
+                  "   3   1   2   1   1\nT   1 FIRST                       1   5\nT   2 SECOND                      6   5\n");
+        std::string data;
+        data.reserve(static_cast<size_t>(cases) * 11);
+        char line[16];
+        for (int i = 0; i < cases; ++i) {
+            std::snprintf(line, sizeof line, "%5d%5d\n", i % 977, (i * 7) % 1009);
+            data += line;
+        }
+        return dir.write(name + ".dat", data);
+    }
     CViewGeneral* View() { return dynamic_cast<CViewGeneral*>(app.Frame().active_view()); }
     CMatPlotObject* Matrix() {
         CViewGeneral* v = View();
@@ -118,6 +131,18 @@ protected:
     korva::ui::ScriptedResponder responder;
     korva::ui::UiSession session;
     CVplotsApp app;
+};
+
+// The example survey opened in its matrix window.
+class SurveyRun : public PlotviewRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open();
+        m = Matrix();
+        ASSERT_NE(m, nullptr);
+    }
+    CMatPlotObject* m = nullptr;
 };
 
 }  // namespace korva::gui::testing

@@ -1,0 +1,133 @@
+// Smoothed lines through the menus: the dialog's choice, the least-squares line of a zoom
+// window where lines_reference.py puts it, deselecting every line, and the dialog's bounds.
+#include <string>
+#include <vector>
+
+#include "gui/plotview/smoothing_dialog.h"
+#include "gui/plotview/testing/plotview_fixture.h"
+#include "gui/shared/drawing/symbols_colours.h"
+
+namespace korva::gui::testing {
+namespace {
+
+#include "gui/plotview/testdata/lines_reference.inc"
+
+namespace ui = korva::ui;
+namespace ids = plotview_ids;
+using ui::ControlAction;
+
+ControlAction Click(int id) { return {id, ControlAction::Kind::Click, "", {}}; }
+
+class SurveyLines : public SurveyRun {
+protected:
+    // The smoothing dialog with the clicks given, confirmed.
+    void Smoothing(std::vector<ControlAction> script, int result = ui::kIdOk) {
+        responder.answer_dialog({kSmoothingTemplate, std::move(script), result});
+        Send(ids::kSmoothing);
+    }
+};
+
+TEST_F(SurveyLines, AZoomWindowsLeastSquaresLineLiesWhereTheScriptPutsIt) {
+    // The line in colour 12, chosen in the dialog's colour part.
+    Smoothing({Click(smoothing_ids::kFirstMethod), {colors_ids::kElements, ControlAction::Kind::Select, "", {0}},
+               Click(colors_ids::kFirstButton + 12)});
+    EXPECT_EQ(m->m_bRegressionLine, 1);
+    EXPECT_EQ(m->m_nLocalLines, 0);
+    EXPECT_EQ(m->m_pLineColors[0], GetStdColor(12));
+    EXPECT_TRUE(app.Frame().command_state(ids::kSmoothing).checked);
+    const ui::Point c = CellProbe{m}.Corner(0, 1);
+    ui::click_at(*View(), c.x + 3, c.y + 3);
+    Send(ids::kZoom);
+    CViewGeneral* zoom = Doc()->FindViewByZoomLevel(1, true);
+    ASSERT_NE(zoom, nullptr);
+    auto* z = dynamic_cast<CMatPlotObject*>(zoom->Object());
+    ASSERT_EQ(m->m_nLinePoints, static_cast<int>(kRefLineX.size()));
+    for (size_t k = 0; k < kRefLineX.size(); ++k) {
+        EXPECT_EQ(m->m_pLineX[k], kRefLineX[k]) << k;
+        EXPECT_NEAR(m->m_pLineY[k], kRefLineY[k], 1) << k;
+    }
+    EXPECT_EQ(z->m_nMainLines, 1);
+    EXPECT_EQ(z->m_pAxisWindow[0].range, kRefZoomXWindow.first);
+    EXPECT_EQ(z->m_pAxisWindow[0].minimum, kRefZoomXWindow.second);
+    EXPECT_EQ(z->m_pAxisWindow[z->RowAxis(0)].range, kRefZoomYWindow.first);
+    EXPECT_EQ(z->m_pAxisWindow[z->RowAxis(0)].minimum, kRefZoomYWindow.second);
+    const ui::Dib grab = ui::grab_view(*zoom);
+    ui::Rect cell;
+    ASSERT_TRUE(z->GetCellRect(cell, 0, 0));
+    const int w = cell.width() - 2 * z->m_nMarginX, h = cell.height() - 2 * z->m_nMarginY;
+    const auto lines = z->LinesToPixels();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), kRefLineX.size());
+    int onLine = 0;
+    for (size_t k = 0; k < kRefLineX.size(); ++k) {
+        const int x = cell.left + z->m_nMarginX + ui::mul_div(kRefLineX[k] - kRefZoomXWindow.second, w, kRefZoomXWindow.first);
+        const int y = cell.bottom - z->m_nMarginY - ui::mul_div(kRefLineY[k] - kRefZoomYWindow.second, h, kRefZoomYWindow.first);
+        EXPECT_EQ(lines[0][k].x, x) << k;
+        EXPECT_NEAR(lines[0][k].y, y, 1) << k;
+        bool near = false;
+        for (int dy = -1; dy <= 1; ++dy) near = near || grab.pixel(x, y + dy) == GetStdColor(12);
+        onLine += near;
+    }
+    // The ends may be covered by the cell's edges or a case drawn later.
+    EXPECT_GE(onLine, static_cast<int>(kRefLineX.size()) - 4);
+
+    // No line selected: the zoom window draws none.
+    app.Frame().activate(*Doc()->FindViewByZoomLevel(0, true));
+    Smoothing({Click(smoothing_ids::kFirstMethod)});
+    EXPECT_FALSE(m->AnyLineSelected());
+    EXPECT_TRUE(m->m_pLineY.empty());
+    EXPECT_EQ(z->m_nMainLines, 0);
+    EXPECT_TRUE(z->LinesToPixels().empty());
+}
+
+TEST_F(SurveyLines, TheNeighboursStayAboveNaughtAndCancelKeepsTheLines) {
+    Smoothing({{smoothing_ids::kNeighboursBar, ControlAction::Kind::Scroll, "", std::vector<int>(10, ui::kSbLineDown)},
+               Click(smoothing_ids::kFirstMethod + 2)});
+    EXPECT_EQ(m->m_nNeighbours, 1);
+    EXPECT_EQ(m->m_pLineShown[1], 1);
+    EXPECT_EQ(m->m_nLocalLines, 1);
+    Smoothing({Click(smoothing_ids::kFirstMethod + 2)}, ui::kIdCancel);
+    EXPECT_EQ(m->m_nLocalLines, 1);
+    responder.answer_box(ui::kIdOk);
+    Smoothing({{smoothing_ids::kNeighbours, ControlAction::Kind::SetText, "0", {}}});
+    EXPECT_EQ(m->m_nNeighbours, 1);
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("between 1 and 32000"), std::string::npos);
+}
+
+TEST_F(SurveyLines, EveryLocalSmootherGivesARowOfThePointCount) {
+    // Case 3 hidden: fewer points than cases, each curve still a row of the point count.
+    m->m_pCaseShown[3] = 0;
+    Smoothing({Click(smoothing_ids::kFirstMethod), Click(smoothing_ids::kFirstMethod + 1),
+               Click(smoothing_ids::kFirstMethod + 2), Click(smoothing_ids::kFirstMethod + 3)});
+    ASSERT_TRUE(m->ComputeLines(0, 1));
+    EXPECT_EQ(m->m_nLinePoints, 17);
+    EXPECT_EQ(m->m_pLineY.size(), 17u * 4);
+    for (int16_t v : m->m_pLineY) {
+        EXPECT_GE(v, -32768);
+        EXPECT_LE(v, 32767);
+    }
+    ui::grab_view(*View());
+}
+
+// More shown cases than the smoothers take: the cells draw no line and say nothing; the
+// Smoothing command says it once.
+TEST_F(PlotviewRun, ACellOfTooManyCasesGetsNoLinesAndOneMessage) {
+    const std::string path = WriteGeneratedData("many", 16500);
+    Start();
+    Open(path);
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    responder.answer_box(ui::kIdOk);
+    responder.answer_dialog({kSmoothingTemplate, {Click(smoothing_ids::kFirstMethod)}, ui::kIdOk});
+    Send(ids::kSmoothing);
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("Failure to estimate nonparametric smoothing"), std::string::npos);
+    ui::grab_view(*View());
+    View()->redraw();
+    EXPECT_EQ(responder.box_log().size(), 1u);
+    EXPECT_TRUE(m->m_pLineY.empty());
+}
+
+}  // namespace
+}  // namespace korva::gui::testing
