@@ -24,17 +24,19 @@ constexpr ui::ColorRef kWindowBackground = 0xFFFFFF;
 
 bool Valid(float x) { return std::fabs(x) < 1e36f; }
 
-// Tick positions of a cell's value axis: the nice first tick and step, grown tenfold while more
-// than ticks + 1 steps would remain, so a huge range never runs the tick loop past int.
-struct CellTicks {
-    float start = 0, step = 1;
-    int steps = 0, decimals = 0;
-};
+int TickY(float tick, float lo, float hi, const ui::Rect& plot) {
+    if (!(hi - lo > 0)) return plot.bottom - 4;
+    return plot.bottom - static_cast<int>((tick - lo) * static_cast<float>(plot.height() - 8) / (hi - lo)) - 4;
+}
 
-CellTicks MakeTicks(float lo, float hi, int ticks) {
-    CellTicks t;
+}  // namespace
+
+BoxAxisTicks MakeBoxAxisTicks(float lo, float hi, int ticks) {
+    BoxAxisTicks t;
     t.step = NiceStep(lo, hi, ticks, t.start);
     if (!(t.step > 0)) t.step = 1;
+    // Beyond the nice steps' table the step grows tenfold until at most ticks + 1 remain, so a
+    // huge range never runs the tick loop past int.
     while ((hi - t.start) / t.step > ticks + 1) {
         t.step *= 10;
         t.start = std::ceil(lo / t.step) * t.step;
@@ -44,13 +46,6 @@ CellTicks MakeTicks(float lo, float hi, int ticks) {
     t.decimals = CountDecimals(t.steps + 1, t.start, t.step);
     return t;
 }
-
-int TickY(float tick, float lo, float hi, const ui::Rect& plot) {
-    if (!(hi - lo > 0)) return plot.bottom - 4;
-    return plot.bottom - static_cast<int>((tick - lo) * static_cast<float>(plot.height() - 8) / (hi - lo)) - 4;
-}
-
-}  // namespace
 
 void CBoxPlotObject::Attach(CViewGeneral& view, ui::Document& document) {
     m_pView = &view;
@@ -155,8 +150,8 @@ void CBoxPlotObject::DrawCell(ui::Dc& dc, int c, int r) {
     }
     const bool hasBoxes = hi >= lo;
     ui::Rect plot{cell.left + kMarginLeft, cell.top + kMarginTop, cell.right - kMarginRight, cell.bottom - kMarginBottom};
-    CellTicks ticks;
-    if (hasBoxes) ticks = MakeTicks(lo, hi, m_pData->m_nTicks);
+    BoxAxisTicks ticks;
+    if (hasBoxes) ticks = MakeBoxAxisTicks(lo, hi, m_pData->m_nTicks);
 
     const ui::LogFont oldFont = dc.select_font(m_pData->m_lfScale);
     const ui::Size sample = dc.text_extent("-+123456789");

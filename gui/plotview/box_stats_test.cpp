@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/plotview/box_plot_data.h"
+#include "gui/plotview/box_plot_object.h"
 #include "gui/plotview/box_stats.h"
 
 namespace korva::gui {
@@ -167,6 +168,37 @@ TEST(BoxPlotData, TheSaveFormHoldsTheRecordFieldByFieldAndReadsBackWhole) {
     CBoxPlotData shortForm(0);
     EXPECT_EQ(shortForm.Read(form.substr(0, form.size() - 3)), 0);
     EXPECT_EQ(shortForm.m_nBoxes, 0);
+}
+
+TEST(BoxPlotAxis, AHugeRangeGetsAFewTicksInsteadOfRunningOn) {
+    struct Case {
+        float lo, hi;
+    };
+    for (const Case c : {Case{0, 1e9f}, Case{-3e12f, 4e12f}, Case{0, 10}, Case{1e30f, 3e30f}}) {
+        const BoxAxisTicks t = MakeBoxAxisTicks(c.lo, c.hi, 5);
+        EXPECT_LE(t.steps, 6) << c.hi;
+        EXPECT_GT(t.step, 0) << c.hi;
+        EXPECT_GE(t.start + t.steps * t.step, c.lo) << c.hi;
+    }
+}
+
+TEST(BoxPlotWidths, AFirstVariableWithoutValuesLetsEachCellUseItsOwnTotal) {
+    PlotviewRecord record;
+    CBoxPlotObject object(record);
+    record.g_pBoxPlotData = std::make_unique<CBoxPlotData>(2, 2, 0, BoxStrings());
+    object.m_pData = std::move(record.g_pBoxPlotData);
+    object.m_nGroups = 2;
+    CBoxPlotData& d = *object.m_pData;
+    d.Box(1, 0).count = 30;
+    d.Box(1, 1).count = 10;
+    // The first variable has no value at all: widths come from the cell's own 40 cases.
+    EXPECT_EQ(object.BoxWidth(30, 100, 1), 76);  // (30.5) x 100 / 40, rounded
+    EXPECT_EQ(object.BoxWidth(10, 100, 1), 26);
+    // Never wider than the slot: a variable with more cases than the first.
+    d.Box(0, 0).count = 5;
+    EXPECT_EQ(object.BoxWidth(30, 100, 1), 100);
+    d.m_bReflect = 0;
+    EXPECT_EQ(object.BoxWidth(30, 100, 1), 67);
 }
 
 }  // namespace
