@@ -84,9 +84,10 @@ struct Views {
     CVplotsDoc* doc = nullptr;
 };
 
+// Made once and kept to the end: its windows must not outlive the application object.
 Views& Shared() {
-    static Views views;
-    return views;
+    static Views* views = new Views;
+    return *views;
 }
 
 void BoxStatistics(benchmark::State& state) {
@@ -132,7 +133,8 @@ void CompanionUpdate(benchmark::State& state) {
     for (ui::View* v : Shared().app.Frame().views_beside(*rot))
         if (auto* p = dynamic_cast<C3DCtrlView*>(v)) pane = p;
     if (!pane) return state.SkipWithError("no pane");
-    pane->controls().click(rot_pane_ids::k2DView);
+    Shared().app.Frame().activate(*rot);
+    if (!pane->m_b2DView) pane->controls().click(rot_pane_ids::k2DView);  // the runs come back here
     ui::process_events();
     CMatPlot3DObject* companion = nullptr;
     for (ui::View* v : rot->document().views())

@@ -64,6 +64,12 @@ void C3DRotView::Draw3DScene(ui::Dc& target, const ui::Rect& rect, int code) {
         }
         dc.set_bk_mode(mode);
     }
+    ui::Pen currentPen = dc.select_pen({ui::PenStyle::Solid, 1, m_brushColor});
+    const ui::Pen oldPen = currentPen;
+    currentPen = {ui::PenStyle::Solid, 1, m_brushColor};
+    ui::Brush currentBrush = dc.select_brush({true, m_brushColor});
+    const ui::Brush oldBrush = currentBrush;
+    currentBrush = {true, m_brushColor};
     const bool haveScreen = m_screenX.size() >= n && m_screenY.size() >= n && m_drawnLastFrame.size() >= n;
     for (size_t i = 0; i < n && m_x.size() >= n; ++i) {
         if (haveScreen) m_drawnLastFrame[i] = 0;
@@ -83,11 +89,15 @@ void C3DRotView::Draw3DScene(ui::Dc& target, const ui::Rect& rect, int code) {
             m_drawnLastFrame[i] = 1;
         }
         const bool filled = symbol >= 0 && symbol < kSymbolKinds && doc.m_displayFlags[static_cast<size_t>(symbol)];
-        ui::SelectedPen pen(dc, {ui::PenStyle::Solid, 1, colour});
-        const ui::Brush old = dc.select_brush({!filled, colour});
+        // Pen and brush change only when the colour or the fill does: most cases share them.
+        const ui::Pen pen{ui::PenStyle::Solid, 1, colour};
+        const ui::Brush fill{!filled, colour};
+        if (!(pen == currentPen)) dc.select_pen(currentPen = pen);
+        if (!(fill == currentBrush)) dc.select_brush(currentBrush = fill);
         DrawSymbol(dc, p.x, p.y, symbol);
-        dc.select_brush(old);
     }
+    dc.select_pen(oldPen);
+    dc.select_brush(oldBrush);
     if (memory) target.bit_blt(inner.left, inner.top, inner.width(), inner.height(), *memory, inner.left, inner.top, ui::kSrcCopy);
 }
 
