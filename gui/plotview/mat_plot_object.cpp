@@ -54,21 +54,7 @@ int StringNumber(const ui::StringTable& strings, int id, int fallback) {
 
 void CMatPlotObject::Initialise() {
     m_nViewKind = record_.g_viewKind;
-    const PlotSettings& settings = CurrentPlotSettings();
-    m_lfScale = settings.fonts[kMatplotFontsScale];
-    m_lfLabels = settings.fonts[kMatplotFontsLabels];
-    m_lfVertLabels = m_lfLabels;
-    m_lfVertLabels.lfEscapement = m_lfVertLabels.lfOrientation = 900;
-
-    const ui::StringTable& strings = m_pView->Session().strings;
-    const int n = StringNumber(strings, ids::kMatrixColorCount, 24);
-    m_pColors.assign(static_cast<size_t>(n), 0);
-    for (int i = 0; i < n && i < static_cast<int>(settings.viewColors.size()); ++i)
-        m_pColors[static_cast<size_t>(i)] = settings.viewColors[static_cast<size_t>(i)];
-    m_pElemColors = {0xFFFFFF, 0xC0C0C0};  // margins, diagonal cells
-    if (m_pColors.size() > 13) m_pColors[13] = 0xFFFFFF;
-    if (m_pColors.size() > 6) m_pColors[6] = 0xC0C0C0;
-
+    InitialiseLook();
     if (!m_pDoc || !m_pDoc->HasData()) return;  // an empty matrix: colours and fonts only
     m_nCases = m_pDoc->m_nCases;
     m_nVars = static_cast<int16_t>(m_pDoc->m_nVars);
@@ -124,6 +110,23 @@ void CMatPlotObject::Initialise() {
     m_pView->set_scroll_range(ui::kSbVert, 0, m_nTotalRows - m_nVisRows);
     if (m_nZoomLevel == 0) m_pDoc->m_zoomRecords[0].cases = m_pBrushState.data();
     record_.dataLoaded = 1;
+}
+
+void CMatPlotObject::InitialiseLook() {
+    const PlotSettings& settings = CurrentPlotSettings();
+    m_lfScale = settings.fonts[kMatplotFontsScale];
+    m_lfLabels = settings.fonts[kMatplotFontsLabels];
+    m_lfVertLabels = m_lfLabels;
+    m_lfVertLabels.lfEscapement = m_lfVertLabels.lfOrientation = 900;
+
+    const ui::StringTable& strings = m_pView->Session().strings;
+    const int n = StringNumber(strings, ids::kMatrixColorCount, 24);
+    m_pColors.assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n && i < static_cast<int>(settings.viewColors.size()); ++i)
+        m_pColors[static_cast<size_t>(i)] = settings.viewColors[static_cast<size_t>(i)];
+    m_pElemColors = {0xFFFFFF, 0xC0C0C0};  // margins, diagonal cells
+    if (m_pColors.size() > 13) m_pColors[13] = 0xFFFFFF;
+    if (m_pColors.size() > 6) m_pColors[6] = 0xC0C0C0;
 }
 
 void CMatPlotObject::ComputeAxisWindows() {

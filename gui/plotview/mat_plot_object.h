@@ -58,6 +58,8 @@ public:
     void OnUpdateCommand(int id, korva::ui::CommandState& state) override;
 
     CVplotsDoc* GetDocument() const { return m_pDoc; }
+    // The fonts and the 24 colours from the settings (every matrix-like window starts so).
+    void InitialiseLook();
 
     // Coordinates.
     double PixelToValue(int axis, const int* vars, int base, int p, int length) const;
@@ -88,6 +90,8 @@ public:
     void StoreBrushInCell(const korva::ui::Rect& r, int colOffset, int rowOffset);
     korva::ui::Rect BrushFromUnits(int colOffset, int rowOffset) const;
     void ToggleBrush();
+    // Tools > Box-Whisker Plots...
+    void OnBoxWhisker();
     void ScrollCells(bool rows, int code, int position);
 
     // The Tools and View commands of the matrix windows: one dispatcher, one update rule table.

@@ -76,6 +76,7 @@ void CMatPlotObject::OnUpdateCommand(int id, ui::CommandState& state) { OnUpdate
 void CMatPlotObject::OnToolsCommand(int id) {
     switch (id) {
         case ids::kBrush: ToggleBrush(); break;
+        case ids::kBoxWhisker: OnBoxWhisker(); break;
         case ids::kDirected:
             m_bDirected = !m_bDirected;
             m_pView->invalidate();

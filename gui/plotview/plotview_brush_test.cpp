@@ -125,10 +125,7 @@ TEST_F(SurveyMatrix, AClickFramesTheCellAndALineScrollEqualsAFullRedraw) {
     const ui::Dib scrolled = ui::grab_view(*View());
     View()->redraw();
     const ui::Dib redrawn = ui::grab_view(*View());
-    int differing = 0;
-    for (int y = 0; y < redrawn.height; ++y)
-        for (int x = 0; x < redrawn.width; ++x) differing += scrolled.pixel(x, y) != redrawn.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(CountDifferingPixels(scrolled, redrawn), 0);
 
     View()->on_scroll(ui::kSbHorz, ui::kSbLineDown, 0);
     ui::process_events();

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/plotview/box_plot_data.h"
+#include "gui/plotview/grouped_plot_settings.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/doc_data_set.h"
 
 namespace korva::ui {
 class MainFrame;
+class View;
 }
 
 namespace korva::gui {
@@ -30,6 +33,12 @@ struct PlotviewRecord {
     // The data set an Open has read, waiting for the next new document; taken once.
     std::unique_ptr<CDocDataSet> pendingDataSet;
     std::unique_ptr<CDocDataSet> TakePendingDataSet() { return std::move(pendingDataSet); }
+    // The record the next box-plot window takes over; taken once.
+    std::unique_ptr<CBoxPlotData> g_pBoxPlotData;
+    // The control pane of the rotation window whose 2D-view opens the next companion window;
+    // set just before that window is made and cleared right after.
+    korva::ui::View* g_pRotationPane = nullptr;
+    GroupedPlotSettings g_groupedPlotSettings;
     // With it, a byte per case of the data file: 1 for the cases that entered the data set.
     std::vector<uint8_t> pendingFileCaseFlags;
     // And a byte per numeric variable of the file: 1 for the variables it holds.

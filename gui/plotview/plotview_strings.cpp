@@ -47,6 +47,7 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(kIdsInvalidFilename, "Invalid filename.");
     s.set(kIdsFailedToSave, "Failed to save document.");
     s.set(ids::kCommandFailed, "Command failed.");
+    InstallPlotviewViewStrings(session);
 }
 
 }  // namespace korva::gui

@@ -2,10 +2,15 @@
 
 #include "gui/plotview/hist3d_doc.h"
 #include "gui/plotview/hist3d_view.h"
+#include "gui/plotview/box_plot_object.h"
+#include "gui/plotview/mat_plot_3d_object.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/open_data_set.h"
+#include "gui/plotview/rot3d_ctrl_view.h"
+#include "gui/plotview/rot3d_view.h"
 #include "gui/plotview/plotview_strings.h"
 #include "gui/plotview/startup_file.h"
+#include "gui/plotview/two_two_plots.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/dialogs/about_dialog.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
@@ -54,6 +59,8 @@ CVplotsApp::CVplotsApp(ui::UiSession& session, PlotviewOptions options)
     factory_ = [this](int kind, CViewGeneral& view) -> std::unique_ptr<CPlotObject> {
         (void)view;
         if (kind == ids::kViewMatrix) return std::make_unique<CMatPlotObject>(record_);
+        if (kind == ids::kViewBoxPlots) return std::make_unique<CBoxPlotObject>(record_);
+        if (kind == ids::kViewCompanion) return std::make_unique<CMatPlot3DObject>(record_);
         return nullptr;  // the other plot kinds are not part of this program yet
     };
 }
@@ -90,6 +97,17 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
     frame_->add_template({makeDocument, makeView});  // box-plot windows
     frame_->add_template({[this] { return MakeHist3dDocument(); },
                           [this](ui::Document& d) -> ui::View* { return new C3DHistView(d, session_, record_); }});
+    // The rotation window: the control pane, 75 pixels wide, beside the plot; fixed borders.
+    ui::PaneLayout rotation;
+    rotation.kind = ui::PaneLayout::Kind::kSideBySide;
+    rotation.fixed = true;
+    rotation.sizes = {kRotationPaneWidth, 2000};
+    ui::PaneLayout pane, plot;
+    pane.make_view = [this](ui::Document& d) -> ui::View* { return new C3DCtrlView(d, session_, record_); };
+    plot.make_view = [this](ui::Document& d) -> ui::View* { return new C3DRotView(d, session_, record_); };
+    rotation.panes = {pane, plot};
+    frame_->add_template({makeDocument, nullptr, rotation});
+    frame_->add_template({makeDocument, [this](ui::Document& d) -> ui::View* { return new CTwoTwoPlots(d, session_, record_); }});
     m_bAskFileName = 1;
     m_nOpenOption = 0;
 

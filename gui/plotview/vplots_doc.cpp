@@ -124,6 +124,7 @@ void CVplotsDoc::UpdateNextZoomView(CViewGeneral& view) {
 }
 
 void CVplotsDoc::on_changed_view_list() {
+    CloseRotationWithoutMatrix();
     if (views().empty() || m_nZoomDepth < -1 || !record_.frame) return;
     CViewGeneral* deeper = FindViewByZoomLevel(m_nZoomDepth, false);
     if (!deeper) return;
@@ -141,6 +142,8 @@ bool CVplotsDoc::on_command(int id) {
     switch (id) {
         case ids::kPreparePlotData: PreparePlotData(); return true;
         case ids::kDataTable: return true;
+        case ids::kScatter3D: On3DScatterPlots(); return true;
+        case ids::kGroupedPlot: OnGroupedPlot(); return true;
         default: return false;
     }
 }
@@ -149,6 +152,8 @@ bool CVplotsDoc::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case ids::kPreparePlotData:
         case ids::kDataTable: state.enabled = true; return true;
+        case ids::kScatter3D: state.enabled = m_nVars >= 3; return true;
+        case ids::kGroupedPlot: state.enabled = true; return true;
         default: return false;
     }
 }

@@ -22,6 +22,7 @@ namespace korva::gui {
 
 class CViewGeneral;
 class CMatPlotObject;
+class C3DRotView;
 
 inline constexpr int kCodedRange = 32600;
 inline constexpr int kZoomLevels = 25;
@@ -63,6 +64,22 @@ public:
     // Each variable's index among the numeric variables of the data file.
     std::vector<int> m_numericIndex;
     bool on_update_command(int id, korva::ui::CommandState& state) override;
+
+    // Tools > 3D Scatter Plots...: the three variables, then the rotation window (or the open
+    // one reloaded with them).
+    void On3DScatterPlots();
+    C3DRotView* FindRotView() const;
+    // Tools > Grouped plot...: the dialog, then a grouped plot window on this document.
+    void OnGroupedPlot();
+    // Each case's cell row group x columns + column group (-1 for a missing grouping value or a
+    // case whose filter byte is not filterValue); the counts become the code counts of sides
+    // grouped by values. Interval rows are reversed: the highest interval is the top row.
+    static int MakeGroupCuts(CDataTable& table, int filterValue, const uint8_t* filter, int colVar, int rowVar,
+                             int& columns, int& rows, std::vector<int>& cell, int columnsByValues, int rowsByValues);
+    // The rotation and companion windows go with the main matrix window, whose data they show.
+    void CloseRotationWithoutMatrix();
+    // Per case, 0: masked; the main matrix window's flags, else the document's own.
+    const uint8_t* RotationMask() const;
 
     std::string GetDataFileName() const { return m_strDataFile; }
     int GetCodeCount(int var) const { return m_dataSet->GetScale(var); }

@@ -120,6 +120,13 @@ void CMainFrame::OnWindowNew() {
             break;
         case ids::kViewBoxPlots: made = open_view(active->document(), kPlotWindowTemplate); break;
         case ids::kViewCompanion: made = open_view(active->document(), kMatPlotTemplate); break;
+        case ids::kViewRotation:
+            made = open_view(active->document(), kRotationTemplate);
+            // The plot, not the pane, is the active view of the window.
+            if (made)
+                for (ui::View* view : views_beside(*made))
+                    if (view != made) activate(*view);
+            break;
         default: return;  // no window of that kind
     }
     if (!made) return;
@@ -128,6 +135,7 @@ void CMainFrame::OnWindowNew() {
     switch (kind) {
         case ids::kViewBoxPlots: caption = "BoxPlot"; break;
         case ids::kViewCompanion: caption = "2D-companion projections"; break;
+        case ids::kViewRotation: caption = "3D_Rotating Plot"; break;
         default:
             if (doc && doc->m_nZoomDepth > 0) {
                 std::snprintf(text, sizeof text, "Zoom Window. Level:%d", doc->m_nZoomDepth);

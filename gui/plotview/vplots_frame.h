@@ -10,6 +10,8 @@ namespace korva::gui {
 inline constexpr int kMatPlotTemplate = 0;     // matrix, zoom and companion windows
 inline constexpr int kPlotWindowTemplate = 1;  // box-plot windows
 inline constexpr int kHist3dTemplate = 2;      // 3D histograms of a matrix file
+inline constexpr int kRotationTemplate = 3;    // the 3D rotation window: control pane and plot
+inline constexpr int kGroupedPlotTemplate = 4;  // grouped plot windows
 
 class CMainFrame : public korva::ui::MainFrame {
     Q_OBJECT

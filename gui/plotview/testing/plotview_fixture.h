@@ -38,6 +38,14 @@ inline int PdfPages(const std::string& pdf) {
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 6);
 }
 
+// The pixels in which two pictures of one size differ.
+inline int CountDifferingPixels(const korva::ui::Dib& a, const korva::ui::Dib& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height && y < b.height; ++y)
+        for (int x = 0; x < a.width && x < b.width; ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 // Pixels of a matrix window's cells: a cell's corner and the colours around a point of it.
 struct CellProbe {
     const CMatPlotObject* m = nullptr;

@@ -1,0 +1,300 @@
+// The box-plot window of the example survey: its boxes against box_reference.R, the pixels of
+// a box, the creation dialog by its arrows, Zoom, a line scroll, and the saved colours and fonts.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "gui/plotview/box_plot_dlg.h"
+#include "gui/plotview/box_plot_object.h"
+#include "gui/plotview/testing/plotview_fixture.h"
+#include "gui/shared/dialogs/colors_dialog.h"
+#include "gui/shared/drawing/symbols_colours.h"
+#include "gui/shared/plot_settings.h"
+#include "platform/ui/core/scroll_codes.h"
+
+namespace korva::gui::testing {
+namespace {
+
+namespace ui = korva::ui;
+namespace bids = box_dlg_ids;
+
+struct BoxReference {
+    int var, group, count;
+    double mean, median, lower, upper, minimum, maximum, p5, p95;
+};
+const BoxReference kReference[] = {
+#include "gui/plotview/testdata/box_reference.inc"
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SurveyBoxes : public PlotviewRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open();
+        matrix = Matrix();
+        ASSERT_NE(matrix, nullptr);
+    }
+    // Groups by REGION (1..4 -> 0..3), as the grouping of the matrix window leaves them.
+    void GroupByRegion() {
+        CVplotsDoc* doc = Doc();
+        auto groups = std::make_shared<std::vector<int>>();
+        for (int c = 0; c < doc->m_nCases; ++c) groups->push_back(static_cast<int>(doc->m_dataSet->GetValue(c, 1)) - 1);
+        doc->m_dataSet->caseInts = groups;
+        matrix->m_nGroups = 4;
+    }
+    CBoxPlotObject* OpenBoxes(std::vector<ui::ControlAction> actions = {}) {
+        responder.answer_dialog({bids::kTemplate, std::move(actions), ui::kIdOk});
+        ui::send_command(app.Frame(), plotview_ids::kBoxWhisker);
+        ui::process_events();
+        return Boxes();
+    }
+    CBoxPlotObject* Boxes() { return View() ? dynamic_cast<CBoxPlotObject*>(View()->Object()) : nullptr; }
+    void ExpectReference(const CBoxPlotData& d, int groups, bool grouped) {
+        int checked = 0;
+        for (const BoxReference& r : kReference) {
+            if ((r.group >= 0) != grouped) continue;
+            const BoxStats& b = d.Box(r.var, grouped ? r.group : 0);
+            const double step = (matrix->m_pVarMax[static_cast<size_t>(r.var)] - matrix->m_pVarMin[static_cast<size_t>(r.var)]) / 32600;
+            const double tol = 1.01 * step + 1e-4 * std::fabs(r.maximum);
+            SCOPED_TRACE(::testing::Message() << "variable " << r.var << " group " << r.group);
+            ASSERT_EQ(b.count, r.count);
+            if (r.count == 0) {
+                EXPECT_TRUE(b.Empty());
+                continue;
+            }
+            EXPECT_NEAR(b.mean, r.mean, tol);
+            EXPECT_NEAR(b.median, r.median, tol);
+            EXPECT_NEAR(b.lowerQuartile, r.lower, tol);
+            EXPECT_NEAR(b.upperQuartile, r.upper, tol);
+            EXPECT_NEAR(b.minimum, r.minimum, tol);
+            EXPECT_NEAR(b.maximum, r.maximum, tol);
+            EXPECT_NEAR(b.percentile5, r.p5, tol);
+            EXPECT_NEAR(b.percentile95, r.p95, tol);
+            ++checked;
+        }
+        EXPECT_GE(checked, 7 * (grouped ? 3 : 1));
+        (void)groups;
+    }
+    CMatPlotObject* matrix = nullptr;
+};
+
+TEST_F(SurveyBoxes, OneGroupGivesTheReferenceBoxesInABoxPlotWindow) {
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(app.Frame().caption(*View()), "BoxPlot");
+    const CBoxPlotData& d = *boxes->Data();
+    EXPECT_EQ(d.m_nVars, 7);
+    EXPECT_EQ(d.m_names[3], "AGE OF HEAD");
+    EXPECT_EQ(boxes->m_nTotalRows, 4);
+    EXPECT_EQ(boxes->m_nVisRows, 3);
+    EXPECT_EQ(boxes->m_nVisCols, 2);
+    ExpectReference(d, 1, false);
+    EXPECT_EQ(app.Record().g_pBoxPlotData, nullptr);  // taken over, nothing left behind
+}
+
+TEST_F(SurveyBoxes, GroupedByRegionGivesOneReferenceBoxPerGroup) {
+    GroupByRegion();
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->Data()->m_nGroups, 4);
+    ExpectReference(*boxes->Data(), 4, true);
+}
+
+// Where a box's parts lie, from the reference values and the cell's plot area alone: AGE OF
+// HEAD in cell (1, 1), one group, boxes two thirds of their slot wide.
+TEST_F(SurveyBoxes, TheMeanMedianQuartileAndWhiskerPixelsOfABox) {
+    CBoxPlotObject* boxes = OpenBoxes({{bids::kReflect, ui::ControlAction::Kind::Check, "", {0}}});
+    ASSERT_NE(boxes, nullptr);
+    const CBoxPlotData& d = *boxes->Data();
+    ASSERT_EQ(d.m_bReflect, 0);
+    const BoxReference& r = kReference[3];
+    ASSERT_EQ(r.var, 3);
+    const ui::Dib grab = ui::grab_view(*View());
+    ui::Rect cell;
+    ASSERT_TRUE(boxes->GetCellRect(cell, 1, 1));
+    ui::Dc& dc = View()->backing();
+    const ui::LogFont old = dc.select_font(d.m_lfVarNames);
+    const int titleHeight = dc.text_extent("Ag").cy;
+    dc.select_font(old);
+    const int plotTop = cell.top + std::max(16, titleHeight), plotBottom = cell.bottom + 1 - 16;
+    const int slotTop = plotTop + 4, slotBottom = plotBottom - 4;
+    auto y = [&](double x) { return slotBottom - static_cast<int>((x - r.minimum) / (r.maximum - r.minimum) * (slotBottom - slotTop)); };
+
+    const ui::ColorRef whisker = d.m_pColors[2], median = d.m_pColors[3], mean = d.m_pColors[4];
+    int cx = -1;
+    for (int x = cell.left; x < cell.right && cx < 0; ++x)
+        if (grab.pixel(x, y(r.maximum)) == whisker || grab.pixel(x, y(r.maximum) + 1) == whisker) cx = x;
+    ASSERT_GE(cx, 0);
+    int top = -1, bottom = -1;
+    for (int yy = cell.top; yy <= cell.bottom; ++yy)
+        if (grab.pixel(cx, yy) == whisker) {
+            if (top < 0) top = yy;
+            bottom = yy;
+        }
+    EXPECT_NEAR(top, y(r.maximum), 1);
+    EXPECT_NEAR(bottom, y(r.minimum), 1);
+    auto rowOf = [&](ui::ColorRef colour, int x0, int x1) {
+        for (int yy = cell.top; yy <= cell.bottom; ++yy)
+            for (int x = x0; x <= x1; ++x)
+                if (grab.pixel(x, yy) == colour) return yy;
+        return -1;
+    };
+    EXPECT_NEAR(rowOf(mean, cx + 3, cx + 3), y(r.mean), 1);
+    EXPECT_NEAR(rowOf(median, cx + 2, cx + 5), y(r.median), 1);
+    // The outline: black rows at the quartiles, in the body's column beside the whisker.
+    std::vector<int> outline;
+    for (int yy = top; yy <= bottom; ++yy)
+        if (grab.pixel(cx + 3, yy) == d.m_outline) outline.push_back(yy);
+    ASSERT_GE(outline.size(), 2u);
+    EXPECT_NEAR(outline.front(), y(r.upper), 1);
+    EXPECT_NEAR(outline.back(), y(r.lower) - 1, 1);
+}
+
+TEST_F(SurveyBoxes, TheDialogArrowsSetTheColumnsAndRowsAndRefuseWhatDoesNotFit) {
+    using K = ui::ControlAction::Kind;
+    // Columns up to 3 (of 7 variables), rows down to 1: a 3-column grid of 3 rows, one visible.
+    CBoxPlotObject* boxes = OpenBoxes({{bids::kColumnsArrows, K::Scroll, "", {ui::kSbLineUp}},
+                                       {bids::kRowsArrows, K::Scroll, "", {ui::kSbLineDown, ui::kSbLineDown}}});
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->Data()->m_nCols, 3);
+    EXPECT_EQ(boxes->m_nVisCols, 3);
+    EXPECT_EQ(boxes->m_nVisRows, 1);
+    EXPECT_EQ(boxes->m_nTotalRows, 3);
+}
+
+TEST_F(SurveyBoxes, ColumnsRaisedToEveryVariableFailTheRowsCheckUntilRowsAreLowered) {
+    using K = ui::ControlAction::Kind;
+    std::vector<ui::ControlAction> actions;
+    for (int i = 0; i < 8; ++i) actions.push_back({bids::kColumnsArrows, K::Scroll, "", {ui::kSbLineUp}});  // stops at 7
+    actions.push_back({ui::kIdOk, K::Click, "", {}});  // rows 3 of at most 1: refused, the dialog stays
+    actions.push_back({bids::kRowsArrows, K::Scroll, "", {ui::kSbLineDown, ui::kSbLineDown}});
+    actions.push_back({bids::kColumns, K::SetText, "12", {}});  // typing is put back at once
+    responder.answer_box(ui::kIdOk);
+    CBoxPlotObject* boxes = OpenBoxes(actions);
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("between 1 and 1"), std::string::npos) << responder.box_log()[0];
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->Data()->m_nCols, 7);
+    EXPECT_EQ(boxes->m_nTotalRows, 1);
+    EXPECT_EQ(boxes->m_nVisRows, 1);
+}
+
+TEST_F(SurveyBoxes, CancelOpensNoWindowAndLeavesNoRecord) {
+    responder.answer_dialog({bids::kTemplate, {}, ui::kIdCancel});
+    ui::send_command(app.Frame(), plotview_ids::kBoxWhisker);
+    ui::process_events();
+    EXPECT_EQ(Boxes(), nullptr);
+    EXPECT_EQ(Matrix(), matrix);
+    EXPECT_EQ(app.Record().g_pBoxPlotData, nullptr);
+}
+
+TEST_F(SurveyBoxes, ZoomOpensTheSelectedVariableAloneAndNothingBeyondTheLast) {
+    GroupByRegion();
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    CViewGeneral* gridView = View();
+    ui::Rect cell;
+    ASSERT_TRUE(boxes->GetCellRect(cell, 1, 1));
+    ui::click_at(*gridView, cell.left + 10, cell.top + 10);
+    EXPECT_EQ(boxes->m_nCurCol, 1);
+    EXPECT_EQ(boxes->m_nCurRow, 1);
+    ui::send_command(app.Frame(), plotview_ids::kZoom);
+    ui::process_events();
+    CBoxPlotObject* zoomed = Boxes();
+    ASSERT_NE(zoomed, nullptr);
+    ASSERT_NE(zoomed, boxes);
+    EXPECT_EQ(app.Frame().caption(*View()), "BoxPlot");
+    EXPECT_EQ(zoomed->Data()->m_nVars, 1);
+    EXPECT_EQ(zoomed->Data()->m_names[0], "AGE OF HEAD");
+    EXPECT_EQ(zoomed->m_nVisRows * zoomed->m_nVisCols, 1);
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(zoomed->Data()->Box(0, g).count, boxes->Data()->Box(3, g).count);
+
+    // The cell after the last variable (row 3, column 1) holds nothing: Zoom does nothing.
+    app.Frame().activate(*gridView);
+    boxes->m_nCurRow = 3;
+    boxes->m_nCurCol = 1;
+    const size_t windows = app.Frame().documents().front()->views().size();
+    ui::send_command(app.Frame(), plotview_ids::kZoom);
+    ui::process_events();
+    EXPECT_EQ(app.Frame().documents().front()->views().size(), windows);
+}
+
+TEST_F(SurveyBoxes, ALineScrollDrawsTheSameCellsAsARedraw) {
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    View()->on_scroll(ui::kSbVert, ui::kSbLineDown, 0);
+    ui::process_events();
+    EXPECT_EQ(boxes->m_nFirstRow, 1);
+    const ui::Dib scrolled = ui::grab_view(*View());
+    View()->redraw();
+    const ui::Dib redrawn = ui::grab_view(*View());
+    EXPECT_EQ(CountDifferingPixels(scrolled, redrawn), 0);
+    View()->on_scroll(ui::kSbVert, ui::kSbLineUp, 0);
+    ui::process_events();
+    EXPECT_EQ(boxes->m_nFirstRow, 0);
+    const ui::Dib back = ui::grab_view(*View());
+    View()->redraw();
+    EXPECT_EQ(ui::grab_view(*View()).bits, back.bits);
+}
+
+TEST_F(SurveyBoxes, SaveColorsWritesTheBoxColoursAndNothingElse) {
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_FALSE(app.Frame().command_state(plotview_ids::kSaveColors).enabled);
+    const std::string before = ReadFile(app.IniPath());
+    ASSERT_NE(before.find("BODY=12632256"), std::string::npos) << before;
+    // Box colour := palette colour 12.
+    responder.answer_dialog({kPlotviewColorsTemplate,
+                             {{colors_ids::kElements, ui::ControlAction::Kind::Select, "", {0}},
+                              {colors_ids::kFirstButton + 12, ui::ControlAction::Kind::Click, "", {}}},
+                             ui::kIdOk});
+    ui::send_command(app.Frame(), plotview_ids::kBasicColors);
+    ui::process_events();
+    EXPECT_EQ(boxes->Data()->m_pColors[0], GetStdColor(12));
+    EXPECT_TRUE(app.Frame().command_state(plotview_ids::kSaveColors).enabled);
+    ui::send_command(app.Frame(), plotview_ids::kSaveColors);
+    EXPECT_FALSE(app.Frame().command_state(plotview_ids::kSaveColors).enabled);
+    std::string expected = before;
+    expected.replace(expected.find("BODY=12632256"), 13, "BODY=" + std::to_string(GetStdColor(12)));
+    EXPECT_EQ(ReadFile(app.IniPath()), expected);
+    EXPECT_FALSE(Doc()->is_modified());
+}
+
+TEST_F(SurveyBoxes, SaveFontsWritesTheNameAndScaleFontSections) {
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    const std::string before = ReadFile(app.IniPath());
+    ui::LogFont scale = boxes->Data()->m_lfScale, names = boxes->Data()->m_lfVarNames;
+    scale.lfHeight = -17;
+    names.lfHeight = -19;
+    names.lfWeight = 700;
+    responder.answer_font(scale);
+    ui::send_command(app.Frame(), plotview_ids::kFontScales);
+    EXPECT_FALSE(app.Frame().command_state(plotview_ids::kSaveFonts).enabled);  // both must change
+    responder.answer_font(names);
+    ui::send_command(app.Frame(), plotview_ids::kFontLabels);
+    EXPECT_TRUE(app.Frame().command_state(plotview_ids::kSaveFonts).enabled);
+    EXPECT_EQ(boxes->Data()->m_lfScale.lfHeight, -17);
+    ui::send_command(app.Frame(), plotview_ids::kSaveFonts);
+    EXPECT_FALSE(app.Frame().command_state(plotview_ids::kSaveFonts).enabled);
+
+    // The same file with the two sections rewritten by the settings writer.
+    const std::string copy = dir.file("expected.ini");
+    { std::ofstream(copy, std::ios::binary) << before; }
+    ASSERT_EQ(WriteFontSection(FontSectionName(kBoxPlotFontsVar), names, copy), 1);
+    ASSERT_EQ(WriteFontSection(FontSectionName(kBoxPlotFontsScale), scale, copy), 1);
+    EXPECT_EQ(ReadFile(app.IniPath()), ReadFile(copy));
+    EXPECT_NE(ReadFile(copy), before);
+    EXPECT_FALSE(Doc()->is_modified());
+}
+
+}  // namespace
+}  // namespace korva::gui::testing

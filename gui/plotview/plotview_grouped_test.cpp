@@ -1,0 +1,137 @@
+// The grouped plot of the example survey: the dialog's counts, each case's cell against
+// grouped_reference.py, its symbol where its codes put it, a missing group drawn nowhere, the
+// refusal with three variables, and one printed page.
+#include <filesystem>
+
+#include "gui/plotview/grouped_plot_dlg.h"
+#include "gui/plotview/testing/plotview_fixture.h"
+#include "gui/plotview/two_two_plots.h"
+#include "platform/ui/core/scroll_codes.h"
+
+namespace korva::gui::testing {
+namespace {
+
+namespace ui = korva::ui;
+namespace fs = std::filesystem;
+namespace gids = grouped_ids;
+using K = ui::ControlAction::Kind;
+
+#include "gui/plotview/testdata/grouped_reference.inc"
+
+struct GroupedCase {
+    int cell, codeX, codeY;
+};
+const GroupedCase kByValues[] = {GROUPED_BY_VALUES};
+const GroupedCase kByIntervals[] = {GROUPED_BY_INTERVALS};
+
+class SurveyGrouped : public PlotviewRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open();
+        ASSERT_NE(Matrix(), nullptr);
+    }
+    CTwoTwoPlots* OpenGrouped(std::vector<ui::ControlAction> actions) {
+        responder.answer_dialog({gids::kTemplate, std::move(actions), ui::kIdOk});
+        ui::send_command(app.Frame(), plotview_ids::kGroupedPlot);
+        ui::process_events();
+        return dynamic_cast<CTwoTwoPlots*>(app.Frame().active_view());
+    }
+    void ExpectCells(const CTwoTwoPlots& g, const GroupedCase* want, size_t n) {
+        ASSERT_EQ(g.m_caseCell.size(), n);
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(g.m_caseCell[i], want[i].cell) << i;
+            EXPECT_EQ(g.m_codesX[i], want[i].codeX) << i;
+            EXPECT_EQ(g.m_codesY[i], want[i].codeY) << i;
+        }
+    }
+};
+
+TEST_F(SurveyGrouped, CodedVariablesGroupByTheirValues) {
+    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {1}},
+                                   {gids::kRowList, K::Select, "", {2}},
+                                   {gids::kX, K::Select, "", {3}},
+                                   {gids::kY, K::Select, "", {5}}});
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(app.Frame().caption(*g), "Grouped plot");
+    EXPECT_EQ(g->m_nColumns, 4);
+    EXPECT_EQ(g->m_nRows, 2);
+    EXPECT_EQ(g->m_columnLabels, (std::vector<std::string>{"1", "2", "3", "4"}));
+    ExpectCells(*g, kByValues, std::size(kByValues));
+    // Each case's symbol where its codes put it in its cell; a case without AGE nowhere.
+    const ui::Dib grab = ui::grab_view(*g);
+    for (size_t i = 0; i < std::size(kByValues); ++i) {
+        const GroupedCase& c = kByValues[i];
+        if (c.codeX < 0 || c.codeY < 0) continue;
+        const ui::Rect r = g->CellRect(c.cell / 4, c.cell % 4);
+        if (r.right <= r.left || r.right > grab.width || r.bottom > grab.height) continue;  // scrolled out
+        const int x = r.left + 4 + ui::mul_div(c.codeX, r.width() - 8, 32600);
+        const int y = r.bottom - 4 - ui::mul_div(c.codeY, r.height() - 8, 32600);
+        int inked = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) inked += grab.pixel(x + dx, y + dy) != 0xFFFFFF;
+        EXPECT_GT(inked, 0) << i;
+    }
+}
+
+TEST_F(SurveyGrouped, QuantitativeVariablesGroupByIntervalsWithTheHighestRowOnTop) {
+    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {4}},
+                                   {gids::kRowList, K::Select, "", {3}},
+                                   {gids::kColumnsByIntervals, K::Click, "", {}},
+                                   {gids::kRowsByIntervals, K::Click, "", {}},
+                                   {gids::kX, K::Select, "", {0}},
+                                   {gids::kY, K::Select, "", {6}}});
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->m_nColumns, 3);
+    EXPECT_EQ(g->m_nRows, 3);
+    EXPECT_EQ(g->m_rowLabels, (std::vector<std::string>{"Row1", "Row2", "Row3"}));
+    ExpectCells(*g, kByIntervals, std::size(kByIntervals));
+    EXPECT_EQ(g->m_caseCell[6], -1);  // no AGE: no row, drawn in no cell
+}
+
+TEST_F(SurveyGrouped, CountsOutside1To100AreRefusedAndTheDialogStays) {
+    responder.answer_box(ui::kIdOk);
+    responder.answer_box(ui::kIdOk);
+    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {4}},
+                                   {gids::kRowList, K::Select, "", {3}},
+                                   {gids::kColumnsByIntervals, K::Click, "", {}},
+                                   {gids::kRowsByIntervals, K::Click, "", {}},
+                                   {gids::kRows, K::LeaveEdit, "0", {}},
+                                   {ui::kIdOk, K::Click, "", {}},
+                                   {gids::kRows, K::LeaveEdit, "101", {}},
+                                   {ui::kIdOk, K::Click, "", {}},
+                                   {gids::kRows, K::LeaveEdit, "2", {}},
+                                   {gids::kColumnsArrows, K::Scroll, "", {ui::kSbLineUp}},
+                                   {gids::kRowsArrows, K::Scroll, "", {ui::kSbLineDown, ui::kSbLineDown}}});
+    ASSERT_EQ(responder.box_log().size(), 2u);
+    EXPECT_NE(responder.box_log()[0].find("between 1 and 100"), std::string::npos) << responder.box_log()[0];
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->m_nColumns, 4);
+    EXPECT_EQ(g->m_nRows, 1);  // the arrows stop at 1
+    EXPECT_EQ(app.Record().g_groupedPlotSettings.rowIntervals, 1);
+}
+
+TEST_F(SurveyGrouped, PrintGivesOnePageAndFreesTheCapture) {
+    CTwoTwoPlots* g = OpenGrouped({});
+    ASSERT_NE(g, nullptr);
+    const std::string pdf = dir.file("grouped.pdf");
+    responder.answer_file(pdf);
+    ui::send_command(app.Frame(), ui::kIdFilePrint);
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_TRUE(g->m_picture.empty());
+    responder.answer_file(dir.file("grouped.bmp"));
+    ui::send_command(app.Frame(), ui::kIdFileSaveAs);
+    EXPECT_TRUE(fs::exists(dir.file("grouped.bmp")));
+}
+
+TEST_F(SurveyGrouped, AVariableWithTwoCodesByValuesGivesItsCategories) {
+    // AREA (URBAN, RURAL) by values on both sides: a 2 x 2 table.
+    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {2}}, {gids::kRowList, K::Select, "", {2}}});
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->m_nColumns, 2);
+    EXPECT_EQ(g->m_nRows, 2);
+    for (int c : g->m_caseCell) EXPECT_TRUE(c == 0 || c == 3) << c;  // the same variable on both sides
+}
+
+}  // namespace
+}  // namespace korva::gui::testing
