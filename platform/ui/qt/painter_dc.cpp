@@ -93,17 +93,41 @@ PainterDc::PainterDc() = default;
 PainterDc::~PainterDc() = default;
 
 template <typename Body>
-void PainterDc::paint(Body&& body) {
+void PainterDc::paint(int mode, Body&& body) {
     if (clip_is_empty(clip_)) return;
     QPainter& p = begin_painting();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    if (clip_.active)
-        p.setClipRect(QRect(clip_.rect.left, clip_.rect.top, clip_.rect.width(), clip_.rect.height()));
-    else
-        p.setClipping(false);
+    if (!applied_.ready) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        applied_.ready = true;
+        applied_.mode = p.compositionMode();
+    }
+    if (applied_.clip != clip_) {
+        if (clip_.active)
+            p.setClipRect(QRect(clip_.rect.left, clip_.rect.top, clip_.rect.width(), clip_.rect.height()));
+        else
+            p.setClipping(false);
+        applied_.clip = clip_;
+    }
+    if (applied_.mode != mode) {
+        p.setCompositionMode(static_cast<QPainter::CompositionMode>(mode));
+        applied_.mode = mode;
+    }
     body(p);
     end_painting(p);
+}
+
+void PainterDc::use_pen(QPainter& p, const Pen& pen) {
+    if (applied_.pen == pen) return;
+    p.setPen(qt_pen(pen));
+    applied_.pen = pen;
+}
+
+void PainterDc::use_brush(QPainter& p, const Brush& brush) {
+    // Every hollow brush is the same empty brush.
+    if (applied_.brush && (*applied_.brush == brush || (applied_.brush->hollow && brush.hollow))) return;
+    p.setBrush(qt_brush(brush));
+    applied_.brush = brush;
 }
 
 ClipRect PainterDc::intersect_clip_rect(const Rect& r) {
@@ -139,14 +163,15 @@ Brush PainterDc::select_brush(const Brush& brush) { return std::exchange(brush_,
 LogFont PainterDc::select_font(const LogFont& font) { return std::exchange(font_, font); }
 Point PainterDc::move_to(int x, int y) { return std::exchange(position_, Point{x, y}); }
 
-void PainterDc::apply_rop(QPainter& p) const {
-    if (rop2_ == kR2XorPen) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    else if (rop2_ == kR2NotXorPen) p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+int PainterDc::pen_mode() const {
+    if (rop2_ == kR2XorPen) return QPainter::RasterOp_SourceXorDestination;
+    if (rop2_ == kR2NotXorPen) return QPainter::RasterOp_NotSourceXorDestination;
+    return QPainter::CompositionMode_SourceOver;
 }
 
 bool PainterDc::plot_thin_line(Point from, Point to) {
-    QImage* image = raster_for_writing();
-    if (!image) return false;
+    QImage* image = pixels_beside_painter();
+    if (!image || image->format() != QImage::Format_RGB32) return false;
     const QRgb color = qt_rgb(pen_.color);
     const int w = image->width(), h = image->height();
     uchar* bits = image->bits();
@@ -161,6 +186,40 @@ bool PainterDc::plot_thin_line(Point from, Point to) {
     return true;
 }
 
+bool PainterDc::plot_rectangle(int left, int top, int right, int bottom) {
+    const bool outlined = pen_.style != PenStyle::Null;
+    if (rop2_ != kR2CopyPen || (outlined && (pen_.style != PenStyle::Solid || pen_.width > 1))) return false;
+    // The painter's outline of a rectangle reaching past the image edge can miss a corner, and
+    // one a pixel thin is a line: both are left to it.
+    if (right - left < 2 || bottom - top < 2) return false;
+    QImage* image = pixels_beside_painter();
+    if (!image || image->format() != QImage::Format_RGB32) return false;
+    if (left < 0 || top < 0 || right > image->width() || bottom > image->height()) return false;
+    const Rect cut = intersect_clip(clip_, {left, top, right, bottom}).rect;
+    if (cut.right <= cut.left || cut.bottom <= cut.top) return true;
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    // Fills [x0, x1) x [y0, y1), cut to the clip.
+    auto fill = [&](int x0, int y0, int x1, int y1, QRgb color) {
+        x0 = std::max(x0, cut.left), y0 = std::max(y0, cut.top);
+        x1 = std::min(x1, cut.right), y1 = std::min(y1, cut.bottom);
+        for (int y = y0; y < y1; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + x0, std::max(x1 - x0, 0), color);
+    };
+    // As the painter: the fill short of the right and bottom edges, or inside the outline.
+    if (!brush_.hollow) {
+        const int inset = outlined ? 1 : 0;
+        fill(left + inset, top + inset, right - 1, bottom - 1, qt_rgb(brush_.color));
+    }
+    if (outlined) {
+        const QRgb color = qt_rgb(pen_.color);
+        fill(left, top, right, top + 1, color);
+        fill(left, bottom - 1, right, bottom, color);
+        fill(left, top, left + 1, bottom, color);
+        fill(right - 1, top, right, bottom, color);
+    }
+    return true;
+}
+
 bool PainterDc::line_to(int x, int y) {
     const Point from = position_, to{x, y};
     position_ = to;
@@ -168,9 +227,8 @@ bool PainterDc::line_to(int x, int y) {
     if (pen_.width <= 1 && pen_.style == PenStyle::Solid && plot_thin_line(from, to)) return true;
     // Wide or dashed pens, and printers: the painter draws to the last pixel before the end.
     const Point last = last_line_pixel(from, to);
-    paint([&](QPainter& p) {
-        apply_rop(p);
-        p.setPen(qt_pen(pen_));
+    paint(pen_mode(), [&](QPainter& p) {
+        use_pen(p, pen_);
         if (last == from) p.drawPoint(from.x, from.y);
         else p.drawLine(from.x, from.y, last.x, last.y);
     });
@@ -181,9 +239,9 @@ bool PainterDc::rectangle(int left, int top, int right, int bottom) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1) return true;
+    if (plot_rectangle(left, top, right, bottom)) return true;
     const bool outlined = pen_.style != PenStyle::Null;
-    paint([&](QPainter& p) {
-        apply_rop(p);
+    paint(pen_mode(), [&](QPainter& p) {
         if (!brush_.hollow) {
             // The fill lies inside the outline, so an XOR pen never meets it twice.
             const QRect fill = outlined ? QRect(left + 1, top + 1, right - left - 2, bottom - top - 2)
@@ -191,8 +249,8 @@ bool PainterDc::rectangle(int left, int top, int right, int bottom) {
             if (fill.width() > 0 && fill.height() > 0) p.fillRect(fill, qt_brush(brush_));
         }
         if (outlined) {
-            p.setPen(qt_pen(pen_));
-            p.setBrush(Qt::NoBrush);
+            use_pen(p, pen_);
+            use_brush(p, Brush{true, 0});
             if (right - left == 1 || bottom - top == 1)
                 p.drawLine(left, top, right - 1, bottom - 1);
             else
@@ -203,10 +261,9 @@ bool PainterDc::rectangle(int left, int top, int right, int bottom) {
 }
 
 bool PainterDc::ellipse(int left, int top, int right, int bottom) {
-    paint([&](QPainter& p) {
-        apply_rop(p);
-        p.setPen(qt_pen(pen_));
-        p.setBrush(qt_brush(brush_));
+    paint(pen_mode(), [&](QPainter& p) {
+        use_pen(p, pen_);
+        use_brush(p, brush_);
         p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
     });
     return true;
@@ -216,10 +273,9 @@ bool PainterDc::polygon(const Point* points, int count) {
     if (count < 2) return false;
     QPolygon poly;
     for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
-    paint([&](QPainter& p) {
-        apply_rop(p);
-        p.setPen(qt_pen(pen_));
-        p.setBrush(qt_brush(brush_));
+    paint(pen_mode(), [&](QPainter& p) {
+        use_pen(p, pen_);
+        use_brush(p, brush_);
         p.drawPolygon(poly);
     });
     return true;
@@ -227,11 +283,11 @@ bool PainterDc::polygon(const Point* points, int count) {
 
 bool PainterDc::pat_blt(int x, int y, int width, int height, std::uint32_t rop) {
     if (width <= 0 || height <= 0) return true;
-    paint([&](QPainter& p) {
+    const int mode = rop == kDstInvert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver;
+    paint(mode, [&](QPainter& p) {
         const QRect r(x, y, width, height);
         switch (rop) {
             case kDstInvert:
-                p.setCompositionMode(QPainter::RasterOp_NotDestination);
                 p.fillRect(r, Qt::black);
                 break;
             case kBlackness: p.fillRect(r, Qt::black); break;
@@ -244,7 +300,7 @@ bool PainterDc::pat_blt(int x, int y, int width, int height, std::uint32_t rop) 
 }
 
 ColorRef PainterDc::set_pixel(int x, int y, ColorRef color) {
-    QImage* image = raster_for_writing();
+    QImage* image = pixels_beside_painter();
     if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return 0xFFFFFFFF;
     if (!clip_allows(clip_, x, y)) return 0xFFFFFFFF;
     image->setPixel(x, y, qt_rgb(color));
@@ -273,21 +329,26 @@ void PainterDc::draw_text_at(QPainter& p, int x, int y, std::string_view text, u
         p.fillRect(QRect(dx, dy - metrics.ascent(), width, metrics.height()), qt_color(bk_color_));
     p.setFont(font);
     p.setPen(qt_color(text_color_));
+    applied_.pen.reset();
     p.drawText(dx, dy, t);
+    p.resetTransform();
 }
 
 bool PainterDc::text_out(int x, int y, std::string_view text) {
-    paint([&](QPainter& p) { draw_text_at(p, x, y, text, text_align_); });
+    paint(QPainter::CompositionMode_SourceOver, [&](QPainter& p) { draw_text_at(p, x, y, text, text_align_); });
     return true;
 }
 
 bool PainterDc::ext_text_out(int x, int y, unsigned options, const Rect* clip,
                              std::string_view text) {
-    paint([&](QPainter& p) {
+    paint(QPainter::CompositionMode_SourceOver, [&](QPainter& p) {
         if (clip) {
             const QRect r(clip->left, clip->top, clip->width(), clip->height());
             if (options & kEtoOpaque) p.fillRect(r, qt_color(bk_color_));
-            if (options & kEtoClipped) p.setClipRect(r, Qt::IntersectClip);
+            if (options & kEtoClipped) {
+                p.setClipRect(r, Qt::IntersectClip);
+                applied_.clip.reset();
+            }
         }
         draw_text_at(p, x, y, text, text_align_);
     });
@@ -303,9 +364,11 @@ int PainterDc::draw_text(std::string_view text, const Rect& rect, unsigned forma
         if (format & kDtVCenter) y = rect.top + (rect.height() - extent.cy) / 2;
         else if (format & kDtBottom) y = rect.bottom - extent.cy;
     }
-    paint([&](QPainter& p) {
-        if (!(format & kDtNoClip))
+    paint(QPainter::CompositionMode_SourceOver, [&](QPainter& p) {
+        if (!(format & kDtNoClip)) {
             p.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()), Qt::IntersectClip);
+            applied_.clip.reset();
+        }
         draw_text_at(p, x, y, text, 0);
     });
     return extent.cy;
@@ -335,9 +398,8 @@ bool PainterDc::stretch_blt(int x, int y, int width, int height, const Dc& sourc
     if (!image || width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return false;
     if (width == source_width && height == source_height && from != this && copy_pixels(x, y, width, height, *image, sx, sy, rop))
         return true;
-    paint([&](QPainter& p) {
+    paint(blit_mode(rop), [&](QPainter& p) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.setCompositionMode(blit_mode(rop));
         if (width == source_width && height == source_height)
             p.drawImage(QPoint(x, y), *image, QRect(sx, sy, width, height));
         else

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/ui/core/device_context.h"
 #include "platform/ui/core/dib.h"
@@ -64,19 +65,39 @@ protected:
     PainterDc();
     virtual QPaintDevice& device() const = 0;
     virtual QImage* raster_for_writing() = 0;
-    // Runs one drawing operation on a painter set up with antialiasing off.
+    // The image for writing single pixels between painter calls, the painter left open (the
+    // raster engine draws at once, so its pixels are there to be overwritten); null for a printer.
+    virtual QImage* pixels_beside_painter() = 0;
+    // Runs one drawing operation, in a composition mode, on a painter set up with antialiasing
+    // off and the context's clip; what it sets stays set while the painter does.
     template <typename Body>
-    void paint(Body&& body);
+    void paint(int mode, Body&& body);
     virtual QPainter& begin_painting() = 0;
     virtual void end_painting(QPainter& painter) = 0;
+    // The painter has ended or been restored: nothing set on it before holds.
+    void forget_painter_state() const { applied_ = {}; }
 
 private:
+    // What the open painter has been given, so a call sets only what differs.
+    struct AppliedState {
+        bool ready = false;
+        std::optional<ClipRect> clip;
+        int mode = 0;
+        std::optional<Pen> pen;
+        std::optional<Brush> brush;
+    };
+    void use_pen(QPainter& p, const Pen& pen);
+    void use_brush(QPainter& p, const Brush& brush);
     void draw_text_at(QPainter& p, int x, int y, const std::string_view text, unsigned align);
     bool plot_thin_line(Point from, Point to);
+    // A rectangle of a thin solid pen or none, copied, wholly inside the image: its pixels
+    // written directly; false when the painter must draw it.
+    bool plot_rectangle(int left, int top, int right, int bottom);
     // An unscaled copy with one of the bitwise copy codes, straight into the image; false when
     // the painter must do it (a printer, another code).
     bool copy_pixels(int x, int y, int width, int height, const QImage& source, int sx, int sy, std::uint32_t rop);
-    void apply_rop(QPainter& p) const;
+    // The composition mode of the pen's raster operation.
+    int pen_mode() const;
 
     ColorRef text_color_ = 0;
     ColorRef bk_color_ = 0xFFFFFF;
@@ -88,6 +109,7 @@ private:
     LogFont font_;
     Point position_;
     ClipRect clip_;
+    mutable AppliedState applied_;
 };
 
 // A bitmap to draw on: the windows' backing images and the memory contexts. Its painter stays
@@ -111,6 +133,7 @@ public:
 protected:
     QPaintDevice& device() const override;
     QImage* raster_for_writing() override;
+    QImage* pixels_beside_painter() override { return image_.get(); }
     QPainter& begin_painting() override;
     void end_painting(QPainter& painter) override;
 

@@ -136,6 +136,74 @@ TEST(PainterDc, CallsDrawnOnOneOpenPainterKeepTheirOwnStateAndReadsSeeThem) {
     EXPECT_EQ(dc.to_dib().pixel(3, 12), rgb(0, 200, 0));
 }
 
+// Shapes the painter draws and pixels written straight into the image, interleaved on the open
+// painter: each lands in its order, and a clip changed between calls holds for the next one.
+TEST(PainterDc, PainterShapesAndDirectPixelsInterleaveInOrderUnderTheCurrentClip) {
+    RasterDc dc(30, 30);
+    const korva::ui::Point square[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+    dc.select_pen({PenStyle::Null, 1, 0});
+    dc.select_brush({false, rgb(0, 0, 200)});
+    dc.polygon(square, 4);
+    dc.select_pen({PenStyle::Solid, 1, rgb(200, 0, 0)});
+    dc.move_to(0, 10);
+    dc.line_to(30, 10);  // thin line over the polygon, written directly
+    dc.set_pixel(5, 5, rgb(1, 2, 3));
+    dc.select_pen({PenStyle::Null, 1, 0});
+    dc.select_brush({false, rgb(0, 150, 0)});
+    const korva::ui::Point over[] = {{12, 8}, {18, 8}, {18, 14}, {12, 14}};
+    dc.polygon(over, 4);  // the painter again, over the line
+    {
+        korva::ui::ClippedTo clip(dc, {22, 0, 26, 30});
+        dc.select_brush({false, rgb(90, 90, 90)});
+        dc.ellipse(20, 20, 30, 30);
+    }
+    dc.ellipse(0, 22, 8, 30);  // the clip is gone again
+    EXPECT_EQ(dc.get_pixel(3, 10), rgb(200, 0, 0));
+    EXPECT_EQ(dc.get_pixel(3, 3), rgb(0, 0, 200));
+    EXPECT_EQ(dc.get_pixel(5, 5), rgb(1, 2, 3));
+    EXPECT_EQ(dc.get_pixel(15, 10), rgb(0, 150, 0));
+    EXPECT_EQ(dc.get_pixel(25, 10), rgb(200, 0, 0));
+    EXPECT_EQ(dc.get_pixel(24, 25), rgb(90, 90, 90));
+    EXPECT_EQ(dc.get_pixel(21, 25), 0xFFFFFFu);
+    EXPECT_EQ(dc.get_pixel(4, 26), rgb(90, 90, 90));
+}
+
+// Filled, outlined and unframed rectangles, whole, cut by a clip and at the image's edges: the
+// outline on [left, right) x [top, bottom), the fill inside it, or short of the far edges unframed.
+TEST(PainterDc, RectanglesKeepTheirPixelsWhereverTheyLie) {
+    struct Case {
+        korva::ui::Rect r;
+        bool framed;
+        korva::ui::ClipRect clip;
+    };
+    const Case cases[] = {
+        {{2, 3, 9, 8}, true, {}},       {{2, 3, 9, 8}, false, {}},
+        {{0, 0, 20, 16}, true, {}},     {{15, 10, 20, 16}, true, {}},
+        {{-3, 4, 6, 9}, false, {}},      {{14, -2, 23, 5}, false, {}},
+        {{1, 1, 3, 3}, true, {}},       {{3, 3, 15, 12}, true, {true, {5, 0, 9, 7}}},
+        {{3, 3, 15, 12}, false, {true, {0, 5, 20, 6}}},
+    };
+    const korva::ui::ColorRef edge = rgb(200, 0, 0), inside = rgb(0, 0, 200);
+    for (const Case& c : cases) {
+        RasterDc dc(20, 16);
+        if (c.clip.active) dc.intersect_clip_rect(c.clip.rect);
+        dc.select_pen(c.framed ? Pen{PenStyle::Solid, 1, edge} : Pen{PenStyle::Null, 1, 0});
+        dc.select_brush({false, inside});
+        dc.rectangle(c.r.left, c.r.top, c.r.right, c.r.bottom);
+        const auto& r = c.r;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 20; ++x) {
+                korva::ui::ColorRef want = 0xFFFFFF;
+                const bool on_edge = x >= r.left && x < r.right && y >= r.top && y < r.bottom &&
+                                     (x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1);
+                if (c.framed && on_edge) want = edge;
+                else if (x >= r.left && x < r.right - 1 && y >= r.top && y < r.bottom - 1) want = inside;
+                if (!korva::ui::clip_allows(c.clip, x, y)) want = 0xFFFFFF;
+                ASSERT_EQ(dc.get_pixel(x, y), want) << r.left << "," << r.top << " at " << x << "," << y;
+            }
+    }
+}
+
 // Copies cut at the edges of the target and of the source, for every bitwise copy code: each
 // target pixel is the code applied to the source pixel over it, or unchanged where none is.
 TEST(PainterDc, BitCopiesAreCutToBothImages) {

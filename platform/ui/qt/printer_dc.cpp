@@ -45,6 +45,7 @@ QPainter& PrinterDc::begin_painting() {
 }
 
 void PrinterDc::end_painting(QPainter& painter) {
+    forget_painter_state();
     if (&painter == nowhere_painter_.get()) {
         nowhere_painter_.reset();
         nowhere_.reset();

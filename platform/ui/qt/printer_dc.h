@@ -31,6 +31,7 @@ public:
 protected:
     QPaintDevice& device() const override;
     QImage* raster_for_writing() override { return nullptr; }
+    QImage* pixels_beside_painter() override { return nullptr; }
     QPainter& begin_painting() override;
     void end_painting(QPainter& painter) override;
 

@@ -37,21 +37,21 @@ int RasterDc::width() const { return image_->width(); }
 int RasterDc::height() const { return image_->height(); }
 QPaintDevice& RasterDc::device() const { return *image_; }
 
-// One painter stays open across drawing calls (opening one costs far more than a small drawing);
-// each call draws between a save and a restore of its state, so no call sees another's pen, mode
-// or clip. Reading or writing the pixels directly ends it first.
+// One painter stays open across drawing calls (opening one, or saving and restoring its state,
+// costs far more than a small drawing); each call sets the clip, mode, pen and brush it needs
+// where they differ from the last. Reading the image, or copying into it, ends it first.
 QPainter& RasterDc::begin_painting() {
     if (!painter_) painter_ = std::make_unique<QPainter>(image_.get());
-    painter_->save();
     return *painter_;
 }
 
-void RasterDc::end_painting(QPainter& painter) { painter.restore(); }
+void RasterDc::end_painting(QPainter&) {}
 
 void RasterDc::finish_painting() const {
     if (!painter_) return;
     painter_->end();
     painter_.reset();
+    forget_painter_state();
 }
 
 Rect RasterDc::shift_band(const Rect& band, int dx, int dy) {
