@@ -37,6 +37,15 @@ bool OutputGuard::written_in_step(std::string_view name) const {
     return std::find(step_outputs_.begin(), step_outputs_.end(), full) != step_outputs_.end();
 }
 
+bool OutputGuard::same_file(std::string_view a, std::string_view b) const {
+    MappedPath first = map_path(a, *PLATFORM.files), second = map_path(b, *PLATFORM.files);
+    if (first.kind != PathKind::File || second.kind != PathKind::File) return false;
+    if (PLATFORM.files->full_name(first.path) == PLATFORM.files->full_name(second.path))
+        return true;
+    const FileIdentity identity = PLATFORM.files->identity(first.path);
+    return identity.known && identity == PLATFORM.files->identity(second.path);
+}
+
 std::optional<OutputConflict> OutputGuard::conflict(const std::string& host_path) const {
     const FileIdentity identity = PLATFORM.files->identity(host_path);
     const std::string full = PLATFORM.files->full_name(host_path);

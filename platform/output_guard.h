@@ -41,6 +41,8 @@ public:
     // Whether the step has opened the file an engine name denotes for writing: what it reads
     // back of its own is its output, not one of its inputs.
     bool written_in_step(std::string_view name) const;
+    // Whether two engine names denote the same host file (one that exists, or one full name).
+    bool same_file(std::string_view a, std::string_view b) const;
     // Whether writing host path would replace a protected or open file, and which.
     std::optional<OutputConflict> conflict(const std::string& host_path) const;
 

@@ -1,6 +1,6 @@
 // The case reader. Fields are converted straight from the case buffer, which is exactly the
-// case's records and two "*" guard bytes long: the field conversion refuses a field that does
-// not lie inside it, so a field reaching past the case is bad data and never read beyond.
+// case's records and two "*" guard bytes long: a field reaching past the case's records is bad
+// data, delivered blank, and never read beyond.
 // The step's recode program runs on the case's values after its fields are converted; the
 // results of requested recode variables are converted back into the working record.
 
@@ -173,6 +173,13 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, Tex
         return bad_field(D, record, EntryColumns::at16(c.var, k), EntryColumns::at32(c.md1, k),
                          EntryColumns::at32(c.md2, k), wdec, wloc, wwid, wtype, run_mode);
     };
+    // A field reaching past the characters read (records shorter than the dictionary's layout)
+    // holds nothing of the case, only the guard bytes: blank, and bad data.
+    if (loc + wid - 1 > buffer.size() - kGuardBytes) {
+        if (wtype != 'F' && wtype != 'I' && wloc >= 1 && wloc - 1 <= record.size() - wwid)
+            record.sub(wloc, wwid).fill(kBlank);
+        return bad();
+    }
     if (run_mode == 0 || type == 'A') {
         convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
         return status == 0 || bad();

@@ -84,6 +84,7 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
     FileName os_name;
     TRIMST(fcb.file, os_name);
     if (fcb.input == 0) {
+        guard_output_dataset_twin(name, fcb.file.view());
         fcb.record_length = static_cast<int16_t>(maximum);
         if (FOPEN(fcb.slot, os_name.str(), kAccessWrite) < 0) {
             stop_with_file_message(msg::kDdCannotCreate, msg::kDdCannotCreateName, fcb.file);

@@ -46,6 +46,17 @@ std::string output_name(std::string_view file) {
     return "An output";
 }
 
+// The files the definition name denotes (one per slot that holds it).
+std::vector<std::string> files_of(const DdName& name) {
+    std::vector<std::string> files;
+    for (int32_t slot = 0; slot < kNameSlots; ++slot) {
+        const int32_t unit = UNITAB.ddunum[slot];
+        if (!(UNITAB.ddname[slot] == name) || unit < 1 || unit > kTableUnits) continue;
+        files.emplace_back(plain(UNITAB.upath[unit - 1].view().until_nul()));
+    }
+    return files;
+}
+
 std::string what_is_refused(const OutputConflict& conflict) {
     if (conflict.role != 0) return message_text(conflict.role);
     if (conflict.unit == kListingUnit) return message_text(msg::kGuardedListing);
@@ -80,6 +91,22 @@ void refuse_output_in_use(TextView ddname, TextView file) {
     report_refusal(std::string(plain(DdName(ddname).str())), name, conflict);
 }
 
+void guard_output_dataset_twin(TextView ddname, TextView file) {
+    const DdName name(ddname);
+    const std::string_view n = name.str();
+    const bool dictionary = n.starts_with("DICT");
+    if (!dictionary && !n.starts_with("DATA")) return;
+    DdName twin = name;
+    twin.ref().sub(1, 4).assign(std::string_view(dictionary ? "DATA" : "DICT"));
+    const std::string_view own = plain(file.until_nul());
+    for (const std::string& other : files_of(twin)) {
+        if (!PLATFORM.outputs.same_file(own, other)) continue;
+        OutputConflict conflict;
+        conflict.role = dictionary ? msg::kGuardedOutputData : msg::kGuardedOutputDictionary;
+        report_refusal(std::string(plain(n)), own, conflict);
+    }
+}
+
 void install_output_refusal() { PLATFORM.outputs.refused = refuse_output; }
 
 void guard_run_file(TextView file, int32_t role) {
@@ -87,15 +114,6 @@ void guard_run_file(TextView file, int32_t role) {
 }
 
 void guard_step_input(TextView ddname) {
-    auto files_of = [](const DdName& name) {
-        std::vector<std::string> files;
-        for (int32_t slot = 0; slot < kNameSlots; ++slot) {
-            const int32_t unit = UNITAB.ddunum[slot];
-            if (!(UNITAB.ddname[slot] == name) || unit < 1 || unit > kTableUnits) continue;
-            files.emplace_back(plain(UNITAB.upath[unit - 1].view().until_nul()));
-        }
-        return files;
-    };
     const DdName name(ddname);
     std::vector<std::string> files = files_of(name);
     // A dataset whose dictionary the step has just written is its own output read back (the

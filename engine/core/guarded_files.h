@@ -19,6 +19,9 @@ void guard_run_file(TextView file, int32_t role);
 // name, the DATA name of the same dataset) is protected with it, since it is read later. A
 // dictionary the step itself has written is its output read back, and left unprotected.
 void guard_step_input(TextView ddname);
+// The two files of an output dataset (DICT and DATA with one suffix) must be two: an output
+// whose other name is defined on the same file is refused, and the step ends.
+void guard_output_dataset_twin(TextView ddname, TextView file);
 // An output definition name whose unit another name holds open (both name one file): the
 // refusal, and the end of the step. Never returns.
 [[noreturn]] void refuse_output_in_use(TextView ddname, TextView file);

@@ -348,6 +348,26 @@ TEST_F(MergeJob, FatalReadingConditionsStopThePass) {
     }
 }
 
+TEST_F(MergeJob, AFieldPastTheEndOfAShortRecordIsBadData) {
+    // The first line sets the record length: "001" leaves X (columns 4-5) past the end of
+    // every record of A, so X is bad data and MERGE, which stops on bad data, writes nothing.
+    datasets(kExampleA, {"001"}, kExampleB, {"00177"});
+    merge({"SHORT", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
+    EXPECT_EQ(job.read("out.dat"), "");
+    Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {FormatValue(std::string_view("   V2"))})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(message_line(msg::kMrgABadData, {1})));
+    EXPECT_TRUE(l.has(step_failed("MERGE")));
+    // A line shorter than the record length is padded with blanks: X is copied blank as it
+    // stands, no bad data.
+    datasets(kExampleA, {"00110", "002"}, kExampleB, {"00177", "00288"});
+    merge({"PADDED", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
+    EXPECT_EQ(job.read("out.dat"), "0011077\r\n002  88\r\n");
+    l = job.listing();
+    EXPECT_TRUE(l.has(step_ended("MERGE")));
+}
+
 TEST_F(MergeJob, BinaryFieldOfAMissingPartnerIsBlank) {
     // X is a 2-byte binary integer: a case of B alone leaves it blank, never stale bytes.
     datasets({"   3   1   2   1   1", variable(1, "ID", 1, 3), variable(2, "X", 4, 2, {{41, "2"}})},
