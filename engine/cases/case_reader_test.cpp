@@ -176,24 +176,29 @@ TEST_F(CaseReader, IncompleteLastCase) {
 }
 
 TEST_F(CaseReader, FieldPastTheCaseIsBadData) {
-    // Records of 3 bytes and 2 guard bytes: V2 (columns 3-5) ends on the last guard byte and
-    // reads "9**"; V3 (columns 3-6) reaches past the buffer and must never be read.
-    put_dataset({descriptor(1, 3, 1), t_record(1, "A", 1, 1), t_record(2, "B", 3, 3, "", "1"),
-                 t_record(3, "C", 3, 4, "", "1")},
-                {"129"}, 3);
-    for (const auto& [var, delivered] : {std::pair<int16_t, size_t>{2, 1}, {3, 0}}) {
+    // Records of 3 bytes and 2 guard bytes: B (columns 3-5) ends on the last guard byte, C
+    // (columns 3-6) reaches past the buffer. Neither holds only the case's characters: both are
+    // bad data, passed over under SKIP and delivered blank under MD1, the guard never copied.
+    struct Case {
+        int16_t var;
+        size_t width;
+        int32_t mode;
+        size_t delivered;
+    };
+    for (const Case& c : {Case{2, 3, 2, 0}, Case{3, 4, 2, 0}, Case{2, 3, 3, 1}, Case{3, 4, 3, 1}}) {
+        SCOPED_TRACE("V" + std::to_string(c.var) + " mode " + std::to_string(c.mode));
         SetUp();
         put_dataset({descriptor(1, 3, 1), t_record(1, "A", 1, 1), t_record(2, "B", 3, 3, "", "1"),
                      t_record(3, "C", 3, 4, "", "1")},
                     {"129"}, 3);
-        const int32_t ds = open({var}, 'O', 2);
-        std::string record(8, ' ');
+        const int32_t ds = open({c.var}, 'O', c.mode);
+        std::string record(8, '#');
         int32_t status = 0;
         size_t n = 0;
         for (RDCASE(ds, record, status, W); status == 0; RDCASE(ds, record, status, W)) ++n;
-        EXPECT_EQ(n, delivered) << "V" << var;
+        EXPECT_EQ(n, c.delivered);
         if (n == 1) {
-            EXPECT_EQ(record.substr(0, 3), "9**");
+            EXPECT_EQ(record.substr(0, c.width), std::string(c.width, ' '));
         }
     }
 }

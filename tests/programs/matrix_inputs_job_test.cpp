@@ -72,13 +72,15 @@ TEST(MatrixInputs, OneVariableCorrelationFileIsReadBack) {
     JobDirectory job;
     job.write_lines("in.dic", kPeopleDictionary);
     job.write_lines("in.dat", kPeopleData);
-    // PEARSON writes its matrix file on work unit 2.
+    // PEARSON writes its matrix file on work unit 2; REGRESSN reads one on unit 9.
     job.define("FT02", "one.mat");
+    job.define("FT09", "one.mat");
     job.run({"$RUN PEARSON", "$FILES", "DICTIN = '" + job.path("in.dic") + "'",
              "DATAIN = '" + job.path("in.dat") + "'", "$SETUP", "ONE VARIABLE",
              "ROWV=(V4) WRIT=CORR", "$RUN IMPEX", "$FILES",
              "DATAIN = '" + job.path("one.mat") + "'", "DATAOUT = '" + job.path("one.txt") + "'",
-             "$SETUP", "EXPORT", "EXPO=(MATR,NAME) WITH=SEMI"});
+             "$SETUP", "EXPORT", "EXPO=(MATR,NAME) WITH=SEMI", "$RUN REGRESSN", "$SETUP",
+             "FROM THE MATRIX", "INPU=MATR CASE=5", "DEPV=4 VARS=(V3)"});
     const Listing l = job.listing();
     EXPECT_TRUE(l.has(step_ended("PEARSON"))) << job.read("ft06.tmp");
     // The one name, no correlations, its mean and deviation.
@@ -94,6 +96,9 @@ TEST(MatrixInputs, OneVariableCorrelationFileIsReadBack) {
     EXPECT_TRUE(l.has(" ***E* IMP123 --- " + text_line(msg::kImpMatrixSize)))
         << job.read("ft06.tmp");
     EXPECT_TRUE(l.has(step_failed("IMPEX")));
+    // REGRESSN reads the file and finds its one variable: the predictor asked for is not in it.
+    EXPECT_TRUE(l.has(message_line(msg::kRegFileVariableMissing, {3}))) << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(step_failed("REGRESSN")));
 }
 
 }  // namespace
