@@ -108,5 +108,15 @@ TEST(OutputGuard, TheStepKnowsWhatItHasWritten) {
     EXPECT_FALSE(guard.written_in_step("/job/out.dic"));
 }
 
+TEST(OutputGuard, TwoNamesOfOneFile) {
+    PlatformScope scope;
+    scope.files.put("/job/DATA/SURVEY.DAT", "1001\r\n");
+    const OutputGuard& guard = PLATFORM.outputs;
+    EXPECT_TRUE(guard.same_file("/job/DATA/SURVEY.DAT", "\\JOB\\data\\survey.dat"));
+    EXPECT_TRUE(guard.same_file("/job/new.out", "/job/new.out")) << "a file not yet made";
+    EXPECT_FALSE(guard.same_file("/job/new.dic", "/job/new.dat"));
+    EXPECT_FALSE(guard.same_file("/job/DATA/SURVEY.DAT", "/job/new.out"));
+}
+
 }  // namespace
 }  // namespace korva
