@@ -36,6 +36,8 @@ public:
         entries_.clear();
         step_outputs_.clear();
     }
+    // Forgets the files the step has opened for writing so far, keeping its protections.
+    void forget_step_outputs() { step_outputs_.clear(); }
     // Notes a file the step opened for writing.
     void wrote(const std::string& host_path);
     // Whether the step has opened the file an engine name denotes for writing: what it reads

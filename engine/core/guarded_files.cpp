@@ -130,6 +130,8 @@ void guard_step_input(TextView ddname) {
         PLATFORM.outputs.protect(file, msg::kGuardedInputDataset, GuardScope::Step);
 }
 
+void start_program_guards() { PLATFORM.outputs.forget_step_outputs(); }
+
 void end_step_guards() { PLATFORM.outputs.end_step(); }
 
 }  // namespace korva
