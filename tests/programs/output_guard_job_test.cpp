@@ -110,7 +110,7 @@ std::vector<Target> targets_of(const Writer& w) {
         targets.push_back({"the setup", "job.set", message_text(msg::kGuardedSetup), false});
     // Unit 1 holds the step's statements open while its program runs; each step writes it anew.
     targets.push_back({"the statements on unit 1", "ft01.tmp",
-                       message_text(msg::kGuardedOpenFile), false});
+                       format_message(msg::kGuardedUnitFile, {1}), false});
     return targets;
 }
 
