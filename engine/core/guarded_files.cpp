@@ -75,6 +75,7 @@ std::string what_is_refused(const OutputConflict& conflict) {
         conflict.unit != 0 ? conflict.unit
                            : conflict.handle != 0 ? stream_unit_of(conflict.handle) : 0;
     if (unit == kListingUnit) return message_text(msg::kGuardedListing);
+    if (conflict.kept) return format_message(msg::kGuardedWorkFile, {unit});
     if (unit != 0) return format_message(msg::kGuardedUnitFile, {unit});
     return message_text(msg::kGuardedOpenFile);
 }

@@ -1,9 +1,9 @@
 // No output may replace a file the job reads or holds: each writer's output named as one of its
 // own inputs (dictionary, data, matrix file), the results listing (held open on unit 6), the
-// setup or the statements the step holds open on unit 1 is refused with its message and return
-// code 16, the named file keeps its bytes, and the next step runs; so are unquoted names that
-// reach the input files case-blind, and an output dataset whose dictionary and data would be
-// one file. A different output file is written as before.
+// setup, the statements the step holds open on unit 1 or one of the program's work files is
+// refused with its message and return code 16, the named file keeps its bytes, and the next
+// step runs; so are unquoted names that reach the input files case-blind, and an output dataset
+// whose dictionary and data would be one file. A different output file is written as before.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -41,6 +41,12 @@ const std::vector<std::string> kConfiguration = {
 const std::vector<Input> kPeople = {{"DICTIN", "in.dic", &kPeopleDictionary},
                                     {"DATAIN", "in.dat", &kPeopleData}};
 
+// A work unit (its file ftNN.tmp of the definitions) the step has used when its output opens.
+struct UnitUsed {
+    int unit;
+    bool open;  // still open; else closed and kept for later in the step
+};
+
 // One program that writes files: its step with its output definition names given files.
 struct Writer {
     const char* program;
@@ -49,13 +55,18 @@ struct Writer {
     const char* other_output;             // a second output of the step ("" for none)
     std::vector<Input> inputs = kPeople;
     bool work_unit = false;               // the output is a work unit of the definitions file
+    std::vector<UnitUsed> units_used = {};
 };
+
+const std::vector<UnitUsed> kVizoduUnits = {
+    {3, false}, {4, false}, {5, false}, {7, true}, {10, false}};
 
 const std::vector<Writer> kWriters = {
     {"SUBSET", {"SUBSET TEST", "OUTV=(V5,V1)"}, "DATAOUT", "DICTOUT"},
     {"SUBSET", {"SUBSET TEST", "OUTV=(V5,V1)"}, "DICTOUT", "DATAOUT"},
     {"TRANS", {"TRANS TEST", "OUTV=(V1,V2)"}, "DATAOUT", "DICTOUT"},
-    {"AGGREG", {"AGGREGATE TEST", "IDVA=V2 AGGV=(V3,V4) STAT=(SUM)"}, "DATAOUT", "DICTOUT"},
+    {"AGGREG", {"AGGREGATE TEST", "IDVA=V2 AGGV=(V3,V4) STAT=(SUM)"}, "DATAOUT", "DICTOUT",
+     kPeople, false, {{4, true}}},
     {"IMPEX", {"IMPEX TEST", "EXPO=DATA OUTV=(V1,V2)"}, "DATAOUT", ""},
     {"IMPEX", {"IMPEX TEST", "IMPO=MATR MATS=(2,0)"}, "DATAOUT", "",
      {{"DATAIN", "in.txt", &kMatrixText}}},
@@ -67,9 +78,9 @@ const std::vector<Writer> kWriters = {
      {{"SORTIN", "in.dat", &kPeopleData}}},
     // BUILD reads raw data by DATAIN and its raw dictionary inline.
     {"BUILD", {"BUILD TEST", "MAXE=10 LREC=15", "$DICT"}, "DATAOUT", "DICTOUT",
-     {{"DATAIN", "in.dat", &kPeopleData}}},
+     {{"DATAIN", "in.dat", &kPeopleData}}, false, {{3, true}}},
     {"BUILD", {"BUILD TEST", "MAXE=10 LREC=15", "$DICT"}, "DICTOUT", "DATAOUT",
-     {{"DATAIN", "in.dat", &kPeopleData}}},
+     {{"DATAIN", "in.dat", &kPeopleData}}, false, {{3, true}}},
     {"CORRECT", {"CORRECT TEST", "IDVA=V1 PRIN=(DELE,CORR)", "ID=002,V3=31"}, "DATAOUT", "DICTOUT"},
     {"CORRECT", {"CORRECT TEST", "IDVA=V1 PRIN=(DELE,CORR)", "ID=002,V3=31"}, "DICTOUT", "DATAOUT"},
     // MERGE opens its output dictionary before either input.
@@ -80,9 +91,9 @@ const std::vector<Writer> kWriters = {
      {{"DICTINA", "in.dic", &kPeopleDictionary}, {"DATAINA", "in.dat", &kPeopleData},
       {"DICTINB", "b.dic", &kPeopleDictionary}, {"DATAINB", "b.dat", &kPeopleData}}},
     {"VIZODU", {"VIZODU TEST", "DEPV=4 MINC=2 IDVA=1 WRIT=RESI MAXP=1", "VARS=(2) CODE=(1,2)"},
-     "DATAOUT", "DICTOUT"},
+     "DATAOUT", "DICTOUT", kPeople, false, kVizoduUnits},
     {"VIZODU", {"VIZODU TEST", "DEPV=4 MINC=2 IDVA=1 WRIT=RESI MAXP=1", "VARS=(2) CODE=(1,2)"},
-     "DICTOUT", "DATAOUT"},
+     "DICTOUT", "DATAOUT", kPeople, false, kVizoduUnits},
 };
 
 // What a retargeted output names, and what the refusal calls it.
@@ -111,6 +122,14 @@ std::vector<Target> targets_of(const Writer& w) {
     // Unit 1 holds the step's statements open while its program runs; each step writes it anew.
     targets.push_back({"the statements on unit 1", "ft01.tmp",
                        format_message(msg::kGuardedUnitFile, {1}), false});
+    // The program's own work files, which it reads, writes again or removes later.
+    for (const UnitUsed& u : w.units_used) {
+        const std::string number = (u.unit < 10 ? "0" : "") + std::to_string(u.unit);
+        targets.push_back({"its work unit " + number, "ft" + number + ".tmp",
+                           format_message(u.open ? msg::kGuardedUnitFile : msg::kGuardedWorkFile,
+                                          {u.unit}),
+                           false});
+    }
     return targets;
 }
 
