@@ -19,6 +19,18 @@ void OutputGuard::protect(std::string_view name, int role, GuardScope scope) {
     if (!known) entries_.push_back(std::move(entry));
 }
 
+void OutputGuard::keep_for_unit(std::string_view name, int unit) {
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind != PathKind::File) return;
+    release_unit(unit);
+    entries_.push_back({PLATFORM.files->identity(mapped.path),
+                        PLATFORM.files->full_name(mapped.path), 0, GuardScope::Step, unit});
+}
+
+void OutputGuard::release_unit(int unit) {
+    std::erase_if(entries_, [unit](const Entry& e) { return e.unit == unit; });
+}
+
 void OutputGuard::end_step() {
     std::erase_if(entries_, [](const Entry& e) { return e.scope == GuardScope::Step; });
     step_outputs_.clear();
@@ -54,7 +66,7 @@ std::optional<OutputConflict> OutputGuard::conflict(const std::string& host_path
         // its inode on to another.
         if (full == e.full_name ||
             (identity.known && identity == PLATFORM.files->identity(e.full_name)))
-            return OutputConflict{e.role, 0, 0};
+            return OutputConflict{e.role, e.unit, 0, e.unit != 0};
     }
     if (!identity.known) return std::nullopt;
     if (int unit = PLATFORM.units.unit_holding(identity)) return OutputConflict{0, unit, 0};

@@ -23,6 +23,7 @@ struct OutputConflict {
     int role = 0;            // the role given to a protected file; 0 for a file held open only
     int unit = 0;            // the numbered unit holding the file open, 0 for none
     std::intptr_t handle = 0;  // the file handle holding it open, 0 for none
+    bool kept = false;       // unit has closed the file and keeps it for the step
 };
 
 class OutputGuard {
@@ -36,6 +37,13 @@ public:
         entries_.clear();
         step_outputs_.clear();
     }
+    // A numbered unit has closed its file and keeps it: the step's work file, which no other
+    // unit or name may write until the step ends.
+    void keep_for_unit(std::string_view name, int unit);
+    // The unit opens a file again: what it kept is its own once more.
+    void release_unit(int unit);
+    // Forgets the files the step has opened for writing so far, keeping its protections.
+    void forget_step_outputs() { step_outputs_.clear(); }
     // Notes a file the step opened for writing.
     void wrote(const std::string& host_path);
     // Whether the step has opened the file an engine name denotes for writing: what it reads
@@ -56,6 +64,7 @@ private:
         std::string full_name;
         int role = 0;
         GuardScope scope = GuardScope::Step;
+        int unit = 0;  // the unit that kept it, 0 for a protected file
     };
     std::vector<Entry> entries_;
     std::vector<std::string> step_outputs_;  // full names

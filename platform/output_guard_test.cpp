@@ -1,6 +1,7 @@
-// The output guard: a protected file, or one open on a unit or handle, is refused to every open
-// that would write it, whatever name reaches it; reading is never refused; a step's protections
-// end with the step; devices and other files are written as before.
+// The output guard: a protected file, one open on a unit or handle, or one a unit has closed and
+// keeps for the step, is refused to every open that would write it, whatever name reaches it;
+// reading is never refused; a step's protections end with the step; devices and other files are
+// written as before.
 #include "platform/output_guard.h"
 
 #include <gtest/gtest.h>
@@ -88,11 +89,41 @@ TEST(OutputGuard, FilesOpenOnAUnitOrHandleAreRefused) {
     EXPECT_EQ(told[1].handle, handle);
     EXPECT_EQ(scope.files.contents("/job/in.dic"), "DICT\r\n");
     EXPECT_EQ(scope.files.contents("/job/in.dat"), "DATA\r\n");
-    // Once closed, the files may be written.
+    // Once closed, the handle's file may be written; the unit keeps its own for the step.
     PLATFORM.units.close(9, false);
     CloseHandle(handle);
-    EXPECT_EQ(open_error("/job/in.dic", FileAccess::Write), 0);
     EXPECT_EQ(open_error("/job/in.dat", FileAccess::Write), 0);
+    PLATFORM.outputs.end_step();
+    EXPECT_EQ(open_error("/job/in.dic", FileAccess::Write), 0);
+}
+
+TEST(OutputGuard, AFileAUnitKeepsIsItsOwnUntilTheStepEnds) {
+    PlatformScope scope;
+    std::vector<OutputConflict> told;
+    PLATFORM.outputs.refused = [&](std::string_view, const OutputConflict& c) { told.push_back(c); };
+    UnitSpec writing;
+    writing.action = UnitAction::Write;
+    writing.status = UnitStatus::Replace;
+    scope.files.put("/job/ft03.tmp", "");
+    ASSERT_EQ(PLATFORM.units.connect(3, "/job/ft03.tmp", writing), 0);
+    PLATFORM.units.write_record(3, "WORK");
+    PLATFORM.units.close(3, false);
+    // Another name or unit would replace the work file the unit reads again later.
+    EXPECT_EQ(open_error("\\JOB\\FT03.TMP", FileAccess::Write), EBUSY);
+    EXPECT_EQ(PLATFORM.units.connect(4, "/job/ft03.tmp", writing), EBUSY);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].unit, 3);
+    EXPECT_TRUE(told[0].kept);
+    EXPECT_EQ(scope.files.contents("/job/ft03.tmp"), "WORK\r\n");
+    // The unit itself writes it again, and a file it removes is no longer kept.
+    ASSERT_EQ(PLATFORM.units.connect(3, "/job/ft03.tmp", writing), 0);
+    PLATFORM.units.close(3, true);
+    EXPECT_EQ(open_error("/job/ft03.tmp", FileAccess::Write), 0);
+    // A kept file is free again when the step ends.
+    ASSERT_EQ(PLATFORM.units.connect(3, "/job/ft03.tmp", writing), 0);
+    PLATFORM.units.close(3, false);
+    PLATFORM.outputs.end_step();
+    EXPECT_EQ(open_error("/job/ft03.tmp", FileAccess::Write), 0);
 }
 
 TEST(OutputGuard, TheStepKnowsWhatItHasWritten) {

@@ -108,6 +108,7 @@ int RecordUnits::connect(int unit, std::string_view name, const UnitSpec& spec) 
     last_connect_ = std::string(name.substr(0, name.find('\0')));
     if (unit < 1 || unit > kMaxRecordUnit) return EINVAL;
     if (connected(unit)) return EBUSY;
+    PLATFORM.outputs.release_unit(unit);
     FileAccess access = spec.action == UnitAction::Read    ? FileAccess::Read
                         : spec.action == UnitAction::Write ? FileAccess::Write
                                                            : FileAccess::ReadWrite;
@@ -181,6 +182,9 @@ int RecordUnits::close(int unit, bool delete_file) {
     if (delete_file) {
         int removed = remove_named(name);
         if (!error) error = removed;
+    } else {
+        // A kept file may be read or written again by the unit later in the step.
+        PLATFORM.outputs.keep_for_unit(name, unit);
     }
     return error;
 }

@@ -11,6 +11,8 @@
 #include "engine/core/print_service.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/fatal_stop.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/logical_units.h"
 #include "platform/path_adapter.h"
 #include "platform/platform.h"
 
@@ -57,10 +59,24 @@ std::vector<std::string> files_of(const DdName& name) {
     return files;
 }
 
+// The stream unit whose file-manager slot holds the handle; 0 for none.
+int32_t stream_unit_of(std::intptr_t handle) {
+    for (int32_t unit = 1; unit <= kMaxUnit; ++unit) {
+        const int32_t slot = UNITHD.ihandle[size_t(unit)];
+        if (slot >= 1 && slot <= kFileSlots && FLMTAB.slot[size_t(slot)].handle == handle)
+            return unit;
+    }
+    return 0;
+}
+
 std::string what_is_refused(const OutputConflict& conflict) {
     if (conflict.role != 0) return message_text(conflict.role);
-    if (conflict.unit == kListingUnit) return message_text(msg::kGuardedListing);
-    if (conflict.unit != 0) return format_message(msg::kGuardedUnitFile, {conflict.unit});
+    const int32_t unit =
+        conflict.unit != 0 ? conflict.unit
+                           : conflict.handle != 0 ? stream_unit_of(conflict.handle) : 0;
+    if (unit == kListingUnit) return message_text(msg::kGuardedListing);
+    if (conflict.kept) return format_message(msg::kGuardedWorkFile, {unit});
+    if (unit != 0) return format_message(msg::kGuardedUnitFile, {unit});
     return message_text(msg::kGuardedOpenFile);
 }
 
@@ -129,6 +145,8 @@ void guard_step_input(TextView ddname) {
     for (const std::string& file : files)
         PLATFORM.outputs.protect(file, msg::kGuardedInputDataset, GuardScope::Step);
 }
+
+void start_program_guards() { PLATFORM.outputs.forget_step_outputs(); }
 
 void end_step_guards() { PLATFORM.outputs.end_step(); }
 

@@ -25,6 +25,9 @@ void guard_output_dataset_twin(TextView ddname, TextView file);
 // An output definition name whose unit another name holds open (both name one file): the
 // refusal, and the end of the step. Never returns.
 [[noreturn]] void refuse_output_in_use(TextView ddname, TextView file);
+// The step's program starts: what the setup reading wrote for it (the inline dictionary and
+// data) is what the program reads, never an output of its own read back.
+void start_program_guards();
 // The step has ended: its inputs may be written again.
 void end_step_guards();
 

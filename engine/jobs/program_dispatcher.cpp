@@ -171,6 +171,7 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc) {
     SETMOD(0);
     // The step's usual input dataset is protected before the program opens anything: a work
     // unit opened first must not empty the dictionary the program reads next.
+    start_program_guards();
     guard_step_input(std::string_view("DICTIN"));
     if (index >= 1 && index <= kProgramCount &&
         !run_refusable([&] { call_program(kPrograms[index - 1], *w, rc); })) {

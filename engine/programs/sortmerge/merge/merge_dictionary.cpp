@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/cases/input_dataset.h"
+#include "engine/core/guarded_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -180,6 +181,8 @@ bool build(MergeState& m, Workspace& W) {
         SECOUT(tag, 3, parent, message_text(msg::kMrgDictionarySection), 0, 0);
         LSTTTL(0, message_text(msg::kMrgDictionaryTitle));
     }
+    // Both inputs are opened after the output dictionary: what they name is protected first.
+    for (const Side& side : m.side) guard_step_input(definition("DICT", side.suffix));
     int32_t maximum = kCardWidth;
     int32_t reclen = 0;
     DDOPEN(definition("DICT", m.output_suffix), m.output, maximum, reclen, kFixedKind, kOutput);
