@@ -104,7 +104,7 @@ struct Target {
     bool bytes_kept;        // false for the files the run itself writes again
 };
 
-// The writer's own inputs, then the files every step holds.
+// The writer's own inputs, the files every step holds, then the program's work files.
 std::vector<Target> targets_of(const Writer& w) {
     std::vector<Target> targets;
     for (const Input& in : w.inputs) {
@@ -172,6 +172,7 @@ protected:
         if (*w.other_output != '\0') setup.push_back(std::string(w.other_output) + " = " + other);
         setup.push_back("$SETUP");
         setup.insert(setup.end(), w.statements.begin(), w.statements.end());
+        // BUILD's raw dictionary follows its statements inline.
         if (setup.back() == "$DICT")
             setup.insert(setup.end(), kPeopleDictionary.begin(), kPeopleDictionary.end());
         for (const std::string& line :
