@@ -8,6 +8,17 @@
 
 namespace korva {
 
+namespace {
+
+// Whether the file of full name and identity is the file other names. The other's identity is
+// taken afresh: a file deleted since may have passed its inode on to another.
+bool is_file_named(const std::string& full, const FileIdentity& identity,
+                   const std::string& other) {
+    return full == other || (identity.known && identity == PLATFORM.files->identity(other));
+}
+
+}  // namespace
+
 void OutputGuard::protect(std::string_view name, int role, GuardScope scope) {
     MappedPath mapped = map_path(name, *PLATFORM.files);
     if (mapped.kind != PathKind::File) return;
@@ -52,20 +63,16 @@ bool OutputGuard::written_in_step(std::string_view name) const {
 bool OutputGuard::same_file(std::string_view a, std::string_view b) const {
     MappedPath first = map_path(a, *PLATFORM.files), second = map_path(b, *PLATFORM.files);
     if (first.kind != PathKind::File || second.kind != PathKind::File) return false;
-    if (PLATFORM.files->full_name(first.path) == PLATFORM.files->full_name(second.path))
-        return true;
-    const FileIdentity identity = PLATFORM.files->identity(first.path);
-    return identity.known && identity == PLATFORM.files->identity(second.path);
+    return is_file_named(PLATFORM.files->full_name(first.path),
+                         PLATFORM.files->identity(first.path),
+                         PLATFORM.files->full_name(second.path));
 }
 
 std::optional<OutputConflict> OutputGuard::conflict(const std::string& host_path) const {
     const FileIdentity identity = PLATFORM.files->identity(host_path);
     const std::string full = PLATFORM.files->full_name(host_path);
     for (const Entry& e : entries_) {
-        // The protected file's identity is taken afresh: a file deleted since may have passed
-        // its inode on to another.
-        if (full == e.full_name ||
-            (identity.known && identity == PLATFORM.files->identity(e.full_name)))
+        if (is_file_named(full, identity, e.full_name))
             return OutputConflict{e.role, e.unit, 0, e.unit != 0};
     }
     if (!identity.known) return std::nullopt;

@@ -59,6 +59,13 @@ std::vector<std::string> files_of(const DdName& name) {
     return files;
 }
 
+// The name of the same dataset's other file: DATA for DICT, DICT for DATA (same suffix).
+DdName with_prefix(const DdName& name, std::string_view prefix) {
+    DdName other = name;
+    other.ref().sub(1, 4).assign(prefix);
+    return other;
+}
+
 // The stream unit whose file-manager slot holds the handle; 0 for none.
 int32_t stream_unit_of(std::intptr_t handle) {
     for (int32_t unit = 1; unit <= kMaxUnit; ++unit) {
@@ -112,10 +119,8 @@ void guard_output_dataset_twin(TextView ddname, TextView file) {
     const std::string_view n = name.str();
     const bool dictionary = n.starts_with("DICT");
     if (!dictionary && !n.starts_with("DATA")) return;
-    DdName twin = name;
-    twin.ref().sub(1, 4).assign(std::string_view(dictionary ? "DATA" : "DICT"));
     const std::string_view own = plain(file.until_nul());
-    for (const std::string& other : files_of(twin)) {
+    for (const std::string& other : files_of(with_prefix(name, dictionary ? "DATA" : "DICT"))) {
         if (!PLATFORM.outputs.same_file(own, other)) continue;
         OutputConflict conflict;
         conflict.role = dictionary ? msg::kGuardedOutputData : msg::kGuardedOutputDictionary;
@@ -138,9 +143,7 @@ void guard_step_input(TextView ddname) {
         if (PLATFORM.outputs.written_in_step(file)) return;
     }
     if (name.str().starts_with("DICT")) {
-        DdName data = name;
-        data.ref().sub(1, 4).assign(std::string_view("DATA"));
-        for (std::string& file : files_of(data)) files.push_back(std::move(file));
+        for (std::string& file : files_of(with_prefix(name, "DATA"))) files.push_back(std::move(file));
     }
     for (const std::string& file : files)
         PLATFORM.outputs.protect(file, msg::kGuardedInputDataset, GuardScope::Step);

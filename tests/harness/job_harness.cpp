@@ -112,11 +112,15 @@ JobDirectory::~JobDirectory() {
     fs::remove_all(dir_, ignored);
 }
 
-void JobDirectory::write_lines(const std::string& name,
-                               const std::vector<std::string>& lines) const {
+std::string crlf_lines(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
-    write_bytes(name, bytes);
+    return bytes;
+}
+
+void JobDirectory::write_lines(const std::string& name,
+                               const std::vector<std::string>& lines) const {
+    write_bytes(name, crlf_lines(lines));
 }
 
 void JobDirectory::write_bytes(const std::string& name, const std::string& bytes) const {

@@ -46,6 +46,9 @@ std::string text_line(int32_t number);
 std::string step_ended(const std::string& program);
 std::string step_failed(const std::string& program);
 
+// Lines as a file holds them, each ended by CR LF.
+std::string crlf_lines(const std::vector<std::string>& lines);
+
 class JobDirectory {
 public:
     JobDirectory();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/message_lines.h"
@@ -60,41 +61,48 @@ struct Writer {
 
 const std::vector<UnitUsed> kVizoduUnits = {
     {3, false}, {4, false}, {5, false}, {7, true}, {10, false}};
+// BUILD reads raw data by DATAIN and its raw dictionary inline.
+const std::vector<Input> kRawPeopleData = {{"DATAIN", "in.dat", &kPeopleData}};
+const std::vector<Input> kMergeInputs = {
+    {"DICTINA", "in.dic", &kPeopleDictionary}, {"DATAINA", "in.dat", &kPeopleData},
+    {"DICTINB", "b.dic", &kPeopleDictionary}, {"DATAINB", "b.dat", &kPeopleData}};
 
-const std::vector<Writer> kWriters = {
-    {"SUBSET", {"SUBSET TEST", "OUTV=(V5,V1)"}, "DATAOUT", "DICTOUT"},
-    {"SUBSET", {"SUBSET TEST", "OUTV=(V5,V1)"}, "DICTOUT", "DATAOUT"},
-    {"TRANS", {"TRANS TEST", "OUTV=(V1,V2)"}, "DATAOUT", "DICTOUT"},
-    {"AGGREG", {"AGGREGATE TEST", "IDVA=V2 AGGV=(V3,V4) STAT=(SUM)"}, "DATAOUT", "DICTOUT",
-     kPeople, false, {{4, true}}},
-    {"IMPEX", {"IMPEX TEST", "EXPO=DATA OUTV=(V1,V2)"}, "DATAOUT", ""},
-    {"IMPEX", {"IMPEX TEST", "IMPO=MATR MATS=(2,0)"}, "DATAOUT", "",
-     {{"DATAIN", "in.txt", &kMatrixText}}},
-    {"PEARSON", {"PEARSON TEST", "ROWV=(V3,V4) WRIT=CORR"}, "FT02", "", kPeople, true},
-    {"REGRESSN", {"REGRESSN TEST", "WRIT=MATR", "DEPV=4 VARS=(V1,V2)"}, "FT02", ""},
-    {"CONFIG", {"CONFIG TEST", "PRIN=CENT WRIT=CONF"}, "FT02", "",
-     {{"FT09", "in.mat", &kConfiguration, 9}}},
-    {"SORMER", {"PEOPLE BY AGE", "SORT KEYL=(5,6)"}, "SORTOUT", "",
-     {{"SORTIN", "in.dat", &kPeopleData}}},
-    // BUILD reads raw data by DATAIN and its raw dictionary inline.
-    {"BUILD", {"BUILD TEST", "MAXE=10 LREC=15", "$DICT"}, "DATAOUT", "DICTOUT",
-     {{"DATAIN", "in.dat", &kPeopleData}}, false, {{3, true}}},
-    {"BUILD", {"BUILD TEST", "MAXE=10 LREC=15", "$DICT"}, "DICTOUT", "DATAOUT",
-     {{"DATAIN", "in.dat", &kPeopleData}}, false, {{3, true}}},
-    {"CORRECT", {"CORRECT TEST", "IDVA=V1 PRIN=(DELE,CORR)", "ID=002,V3=31"}, "DATAOUT", "DICTOUT"},
-    {"CORRECT", {"CORRECT TEST", "IDVA=V1 PRIN=(DELE,CORR)", "ID=002,V3=31"}, "DICTOUT", "DATAOUT"},
+std::vector<Writer> all_writers() {
+    std::vector<Writer> writers;
+    // A writer of an output dataset, with each of its two outputs retargeted in turn.
+    auto both_outputs = [&](const Writer& w) {
+        writers.push_back(w);
+        writers.push_back(w);
+        std::swap(writers.back().output, writers.back().other_output);
+    };
+    both_outputs({"SUBSET", {"SUBSET TEST", "OUTV=(V5,V1)"}, "DATAOUT", "DICTOUT"});
+    writers.push_back({"TRANS", {"TRANS TEST", "OUTV=(V1,V2)"}, "DATAOUT", "DICTOUT"});
+    writers.push_back({"AGGREG", {"AGGREGATE TEST", "IDVA=V2 AGGV=(V3,V4) STAT=(SUM)"},
+                       "DATAOUT", "DICTOUT", kPeople, false, {{4, true}}});
+    writers.push_back({"IMPEX", {"IMPEX TEST", "EXPO=DATA OUTV=(V1,V2)"}, "DATAOUT", ""});
+    writers.push_back({"IMPEX", {"IMPEX TEST", "IMPO=MATR MATS=(2,0)"}, "DATAOUT", "",
+                       {{"DATAIN", "in.txt", &kMatrixText}}});
+    writers.push_back(
+        {"PEARSON", {"PEARSON TEST", "ROWV=(V3,V4) WRIT=CORR"}, "FT02", "", kPeople, true});
+    writers.push_back({"REGRESSN", {"REGRESSN TEST", "WRIT=MATR", "DEPV=4 VARS=(V1,V2)"}, "FT02", ""});
+    writers.push_back({"CONFIG", {"CONFIG TEST", "PRIN=CENT WRIT=CONF"}, "FT02", "",
+                       {{"FT09", "in.mat", &kConfiguration, 9}}});
+    writers.push_back({"SORMER", {"PEOPLE BY AGE", "SORT KEYL=(5,6)"}, "SORTOUT", "",
+                       {{"SORTIN", "in.dat", &kPeopleData}}});
+    both_outputs({"BUILD", {"BUILD TEST", "MAXE=10 LREC=15", "$DICT"}, "DATAOUT", "DICTOUT",
+                  kRawPeopleData, false, {{3, true}}});
+    both_outputs({"CORRECT", {"CORRECT TEST", "IDVA=V1 PRIN=(DELE,CORR)", "ID=002,V3=31"},
+                  "DATAOUT", "DICTOUT"});
     // MERGE opens its output dictionary before either input.
-    {"MERGE", {"MERGE TEST", "MATCH=INTE", "A1=B1", "A1-A2,B3"}, "DICTOUT", "DATAOUT",
-     {{"DICTINA", "in.dic", &kPeopleDictionary}, {"DATAINA", "in.dat", &kPeopleData},
-      {"DICTINB", "b.dic", &kPeopleDictionary}, {"DATAINB", "b.dat", &kPeopleData}}},
-    {"MERGE", {"MERGE TEST", "MATCH=INTE", "A1=B1", "A1-A2,B3"}, "DATAOUT", "DICTOUT",
-     {{"DICTINA", "in.dic", &kPeopleDictionary}, {"DATAINA", "in.dat", &kPeopleData},
-      {"DICTINB", "b.dic", &kPeopleDictionary}, {"DATAINB", "b.dat", &kPeopleData}}},
-    {"VIZODU", {"VIZODU TEST", "DEPV=4 MINC=2 IDVA=1 WRIT=RESI MAXP=1", "VARS=(2) CODE=(1,2)"},
-     "DATAOUT", "DICTOUT", kPeople, false, kVizoduUnits},
-    {"VIZODU", {"VIZODU TEST", "DEPV=4 MINC=2 IDVA=1 WRIT=RESI MAXP=1", "VARS=(2) CODE=(1,2)"},
-     "DICTOUT", "DATAOUT", kPeople, false, kVizoduUnits},
-};
+    both_outputs({"MERGE", {"MERGE TEST", "MATCH=INTE", "A1=B1", "A1-A2,B3"}, "DICTOUT",
+                  "DATAOUT", kMergeInputs});
+    both_outputs({"VIZODU",
+                  {"VIZODU TEST", "DEPV=4 MINC=2 IDVA=1 WRIT=RESI MAXP=1", "VARS=(2) CODE=(1,2)"},
+                  "DATAOUT", "DICTOUT", kPeople, false, kVizoduUnits});
+    return writers;
+}
+
+const std::vector<Writer> kWriters = all_writers();
 
 // What a retargeted output names, and what the refusal calls it.
 struct Target {
@@ -138,13 +146,6 @@ std::size_t hash_of(const std::string& bytes) { return std::hash<std::string>{}(
 int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
-// A file's bytes as the harness writes these lines.
-std::string bytes_of(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
 
 class OutputGuardJob : public ::testing::Test {
 protected:
@@ -355,7 +356,7 @@ TEST_F(OutputGuardJob, ADifferentOutputFileIsWrittenAsBefore) {
         EXPECT_FALSE(job.read("new.out").empty());
         EXPECT_EQ(exit_status(status), 0);
         EXPECT_EQ(l.find_prefix(" ***E* UNT074 --- "), -1);
-        for (const Input& in : w.inputs) EXPECT_EQ(job.read(in.file), bytes_of(*in.lines));
+        for (const Input& in : w.inputs) EXPECT_EQ(job.read(in.file), crlf_lines(*in.lines));
     }
 }
 
