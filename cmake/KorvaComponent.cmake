@@ -1,11 +1,11 @@
-# korva_component(<name> [SHARED] [DEPS <targets>...])
+# korva_component(<name> [SHARED] [DEPS <targets>...] [TEST_DEPS <targets>...] [BENCH_DEPS <targets>...])
 #
 # One library per directory, built from every .cpp below the calling directory except
 # *_test.cpp (linked into <name>_tests and registered with CTest), *_bench.cpp (one
 # benchmark program each, when KORVA_BENCHMARKS is on) and *_main.cpp (left to the caller).
 # EXCLUDE <regex> leaves out the sources of subfolders that build a library of their own.
 function(korva_component name)
-    cmake_parse_arguments(K "SHARED" "EXCLUDE" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(K "SHARED" "EXCLUDE" "DEPS;TEST_DEPS;BENCH_DEPS" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(K_EXCLUDE)
         list(FILTER all_sources EXCLUDE REGEX "${K_EXCLUDE}")
@@ -40,7 +40,7 @@ function(korva_component name)
         foreach(bench ${bench_sources})
             get_filename_component(bench_name ${bench} NAME_WE)
             add_executable(${bench_name} ${bench})
-            target_link_libraries(${bench_name} PRIVATE ${name} benchmark::benchmark)
+            target_link_libraries(${bench_name} PRIVATE ${name} ${K_BENCH_DEPS} benchmark::benchmark)
         endforeach()
     endif()
 endfunction()

@@ -22,7 +22,6 @@
 #include "gui/shared/loaded_file.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
-#include "platform/ui/qt/app_start.h"
 #include "platform/ui/qt/painter_dc.h"
 
 namespace {
@@ -141,11 +140,3 @@ void BM_DifferencesOfTenSeries(benchmark::State& state) {
 BENCHMARK(BM_DifferencesOfTenSeries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::AppStart start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

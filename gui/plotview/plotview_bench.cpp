@@ -25,7 +25,6 @@
 #include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/loaded_file.h"
 #include "platform/ui/core/command_ids.h"
-#include "platform/ui/qt/app_start.h"
 #include "platform/ui/qt/scripted_responder.h"
 #include "platform/ui/qt/test_kit.h"
 
@@ -121,6 +120,8 @@ void LineScroll(benchmark::State& state) {
         w.view->on_scroll(ui::kSbVert, down ? ui::kSbLineDown : ui::kSbLineUp, 0);
         down = !down;
     }
+    // Back to the top, so the brushing below finds its cell where it expects it.
+    if (!down) w.view->on_scroll(ui::kSbVert, ui::kSbLineUp, 0);
 }
 BENCHMARK(LineScroll)->Unit(benchmark::kMillisecond);
 
@@ -323,11 +324,3 @@ void Hist3dReadValues400x400(benchmark::State& state) {
 BENCHMARK(Hist3dReadValues400x400)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::AppStart start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

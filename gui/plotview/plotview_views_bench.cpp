@@ -19,7 +19,6 @@
 #include "gui/plotview/vplots_app.h"
 #include "gui/plotview/vplots_doc.h"
 #include "platform/ui/core/command_ids.h"
-#include "platform/ui/qt/app_start.h"
 #include "platform/ui/qt/scripted_responder.h"
 #include "platform/ui/qt/test_kit.h"
 
@@ -164,11 +163,3 @@ void GroupedRedraw(benchmark::State& state) {
 BENCHMARK(GroupedRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::AppStart start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -25,7 +25,6 @@
 #include "gui/shared/loaded_file.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
-#include "platform/ui/qt/app_start.h"
 
 namespace {
 
@@ -180,11 +179,3 @@ void BM_Autoregression10kLags1To6(benchmark::State& state) {
 BENCHMARK(BM_Autoregression10kLags1To6)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::AppStart start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

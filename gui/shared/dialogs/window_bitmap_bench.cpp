@@ -3,8 +3,6 @@
 // the colour and font settings in an empty directory. Files go under KORVA_BENCH_DIR or /tmp.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -94,12 +92,3 @@ void BM_FirstStartSettings(benchmark::State& state) {
 BENCHMARK(BM_FirstStartSettings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,9 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "platform/ui/qt/app_start.h"
 #include "platform/ui/qt/painter_dc.h"
 
 namespace {
@@ -77,13 +75,3 @@ void BM_BandShiftFullHd(benchmark::State& state) {
 BENCHMARK(BM_BandShiftFullHd)->Arg(0)->Arg(1)->ArgName("vertical")->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // No display is needed: the raster context draws on images only.
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    korva::ui::AppStart start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "gui/shared/drawing/scatter_setup.h"
 #include "gui/shared/drawing/series_plot.h"
 #include "gui/shared/drawing/symbols_colours.h"
-#include "platform/ui/qt/app_start.h"
 #include "platform/ui/qt/painter_dc.h"
 
 namespace {
@@ -107,12 +105,3 @@ void SeriesPlot(benchmark::State& state) {
 BENCHMARK(SeriesPlot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    korva::ui::AppStart start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
