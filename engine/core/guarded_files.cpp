@@ -78,9 +78,9 @@ int32_t stream_unit_of(std::intptr_t handle) {
 
 std::string what_is_refused(const OutputConflict& conflict) {
     if (conflict.role != 0) return message_text(conflict.role);
-    const int32_t unit =
-        conflict.unit != 0 ? conflict.unit
-                           : conflict.handle != 0 ? stream_unit_of(conflict.handle) : 0;
+    // A file held by a handle alone may still be a stream unit's.
+    int32_t unit = conflict.unit;
+    if (unit == 0 && conflict.handle != 0) unit = stream_unit_of(conflict.handle);
     if (unit == kListingUnit) return message_text(msg::kGuardedListing);
     if (conflict.kept) return format_message(msg::kGuardedWorkFile, {unit});
     if (unit != 0) return format_message(msg::kGuardedUnitFile, {unit});
