@@ -1,9 +1,11 @@
 #include "platform/ui/core/file_replace.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -23,16 +25,34 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// Bounds the search for a free temporary name beside the file.
+constexpr int kTemporaryNameTries = 100;
+
+// A new temporary file beside path, its name in temp. Made by a plain create, so it gets the
+// mode any new file gets (0666 less the umask); mkstemp would give 0600.
+int create_temporary(const std::string& path, std::string& temp) {
+    for (int n = 0; n < kTemporaryNameTries; ++n) {
+        temp = path + "." + std::to_string(::getpid()) + "." + std::to_string(n) + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool replace_file(const std::string& path, std::string_view bytes) { return replace_file(path, {bytes}); }
 
 bool replace_file(const std::string& path, std::initializer_list<std::string_view> pieces) {
     struct stat existing {};
-    if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    const bool replacing = ::lstat(path.c_str(), &existing) == 0;
+    if (replacing && !S_ISREG(existing.st_mode)) return false;
+    std::string temp;
+    const int fd = create_temporary(path, temp);
     if (fd < 0) return false;
+    // A file replaced keeps its own permissions; on a file system that keeps none, the save
+    // goes on without them.
+    if (replacing) (void)::fchmod(fd, existing.st_mode & 07777);
     bool ok = true;
     for (std::string_view piece : pieces) ok = ok && write_all(fd, piece);
     ok = (::close(fd) == 0) && ok;
@@ -60,5 +80,9 @@ FileSizeLimit::~FileSizeLimit() {
     }
     if (handler_set_) std::signal(SIGXFSZ, previous_handler_);
 }
+
+FileCreationMask::FileCreationMask(unsigned mask) : previous_(::umask(static_cast<mode_t>(mask))) {}
+
+FileCreationMask::~FileCreationMask() { ::umask(static_cast<mode_t>(previous_)); }
 
 }  // namespace korva::ui

@@ -1,7 +1,8 @@
 // Writing a whole file so that a reader never sees it half written: the bytes go to a temporary
 // file beside it, which is renamed over the old one only when every byte was written. A failed
 // write leaves the old file as it was and no temporary file behind. Only a regular file is ever
-// replaced: a path naming a device, a directory or anything else is refused untouched.
+// replaced: a path naming a device, a directory or anything else is refused untouched. A new file
+// gets the mode a plain create gives (0666 less the umask); a replaced one keeps its own.
 #pragma once
 
 #include <initializer_list>
@@ -29,6 +30,19 @@ private:
     void (*previous_handler_)(int) = nullptr;
     bool handler_set_ = false;
     bool set_ = false;
+};
+
+// For tests: while it lives, the process makes its files with the given umask (0022 and the
+// like), as under a user's own setting; the one before is put back after.
+class FileCreationMask {
+public:
+    explicit FileCreationMask(unsigned mask);
+    ~FileCreationMask();
+    FileCreationMask(const FileCreationMask&) = delete;
+    FileCreationMask& operator=(const FileCreationMask&) = delete;
+
+private:
+    unsigned previous_ = 0;
 };
 
 }  // namespace korva::ui

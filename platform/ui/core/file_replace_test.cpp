@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/ui/core/file_replace.h"
@@ -48,6 +49,37 @@ TEST(ReplaceFile, NeverReplacesADirectoryOrDevice) {
     EXPECT_FALSE(replace_file("/dev/null", "x"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_FALSE(replace_file((dir / "missing" / "a.txt").string(), "x"));
+    fs::remove_all(dir);
+}
+
+unsigned mode_of(const fs::path& path) { return static_cast<unsigned>(fs::status(path).permissions() & fs::perms::mask); }
+
+TEST(ReplaceFile, ANewFileGetsThePlainCreateModeAndAReplacedOneKeepsItsOwn) {
+    const fs::path dir = fresh_dir("replace_file_modes");
+    struct Case {
+        unsigned umask;
+        std::optional<unsigned> existing;  // the old file's mode, none for a new file
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {022, std::nullopt, 0644}, {077, std::nullopt, 0600}, {002, std::nullopt, 0664},
+        {022, 0600, 0600},         {077, 0744, 0744},         {022, 0666, 0666},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / "saved.bmp";
+        fs::remove(file);
+        if (c.existing) {
+            ASSERT_TRUE(replace_file(file.string(), "old"));
+            fs::permissions(file, static_cast<fs::perms>(*c.existing));
+        }
+        {
+            korva::ui::FileCreationMask mask(c.umask);
+            ASSERT_TRUE(replace_file(file.string(), "new"));
+        }
+        EXPECT_EQ(mode_of(file), c.expected) << std::oct << "umask " << c.umask;
+        EXPECT_EQ(contents(file), "new");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    }
     fs::remove_all(dir);
 }
 
