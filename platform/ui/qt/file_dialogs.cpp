@@ -2,6 +2,7 @@
 #include "platform/ui/qt/file_dialogs.h"
 
 #include <QFileDialog>
+#include <vector>
 
 #include "platform/ui/core/file_filter.h"
 
@@ -33,13 +34,34 @@ std::optional<std::string> ask(UiSession& session, const FileDialogRequest& requ
     return with_extension(path, request.default_extension);
 }
 
+// The filter's text without the parenthesised list of its own patterns at its end, when it has
+// one ("Data (*.dat;*.txt)" for *.dat and *.txt gives "Data"): the toolkit reads the patterns from
+// that list, written its way, and the text names them once.
+std::string label_of(const std::string& text, const std::vector<std::string>& patterns) {
+    const auto open = text.rfind('(');
+    if (text.empty() || text.back() != ')' || open == std::string::npos) return text;
+    std::vector<std::string> named;
+    std::string word;
+    for (char c : text.substr(open + 1, text.size() - open - 2) + ";") {
+        if (c != ';' && c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            named.push_back(word);
+            word.clear();
+        }
+    }
+    if (named != patterns) return text;
+    const auto end = open == 0 ? std::string::npos : text.find_last_not_of(' ', open - 1);
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
 }  // namespace
 
 std::string qt_filter_text(const std::string& filter) {
     std::string out;
     for (const FileFilter& f : parse_file_filter(filter)) {
         if (!out.empty()) out += ";;";
-        out += f.text + " (";
+        out += label_of(f.text, f.patterns) + " (";
         for (std::size_t i = 0; i < f.patterns.size(); ++i) out += (i ? " " : "") + f.patterns[i];
         out += ")";
     }
