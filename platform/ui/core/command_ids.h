@@ -25,12 +25,21 @@ constexpr int kIdFilePrintSetup = 0xE106;
 constexpr int kIdFilePrint = 0xE107;
 constexpr int kIdFilePrintPreview = 0xE109;
 constexpr int kIdEditCopy = 0xE122;
+constexpr int kIdEditCut = 0xE123;    // 57635
+constexpr int kIdEditPaste = 0xE125;  // 57637
+constexpr int kIdEditUndo = 0xE12B;   // 57643
 constexpr int kIdWindowNew = 0xE130;
 constexpr int kIdWindowCascade = 0xE132;  // 57650
 constexpr int kIdWindowTile = 0xE133;     // 57651
 constexpr int kIdAppAbout = 0xE140;
 constexpr int kIdAppExit = 0xE141;
-constexpr int kIdHelp = 0xE146;  // 57670
+constexpr int kIdContextHelp = 0xE145;  // 57669
+constexpr int kIdHelp = 0xE146;         // 57670
+constexpr int kIdNextPane = 0xE150;     // 57680
+constexpr int kIdPrevPane = 0xE151;     // 57681
+
+// The Window menu's list of open child windows: the n-th entry (from 0) sends this plus n.
+constexpr int kIdFirstMdiChild = 0xFF00;  // 65280
 
 // The frame's bars, shown and hidden by the View menu (also the ids of the bars themselves).
 constexpr int kIdViewToolbar = 0xE800;    // 59392

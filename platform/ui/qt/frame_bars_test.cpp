@@ -1,6 +1,7 @@
 // The main frame's menus and bars: submenus, check marks only on checked commands, toolbars in
 // their order with the program's own images, switching and hiding them, status-bar panes with
-// widths, accelerators (sent only while enabled), and Cascade and Tile of the child windows.
+// widths, accelerators (sent only while enabled), Cascade and Tile of the child windows, and the
+// Window menu's list of them.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/painter_dc.h"
 #include "platform/ui/qt/test_kit.h"
+#include "platform/ui/qt/testing/menu_probe.h"
 #include "platform/ui/qt/toolbar_icons.h"
 #include "platform/ui/qt/view.h"
 
@@ -210,6 +212,37 @@ TEST_F(FrameBarsTest, AcceleratorsSendEnabledCommandsOnly) {
     QTest::keyClick(&frame, Qt::Key_F1);
     EXPECT_EQ(app.received, (std::vector<int>{kIdFileOpen, kMore, kMasking}));
     EXPECT_TRUE(frame.action(kIdFileOpen)->text().endsWith("Ctrl+O"));
+}
+
+TEST_F(FrameBarsTest, TheWindowMenuEndsWithTheOpenChildrenTheActiveOneChecked) {
+    EXPECT_EQ(opened_menu(frame, kIdWindowTile), (std::vector<std::string>{"&Cascade", "&Tile"}));
+    std::vector<View*> views;
+    for (const char* caption : {"Alpha", "Black & white", "Gamma"}) {
+        Document* document = frame.open_new(0);
+        ASSERT_NE(document, nullptr);
+        views.push_back(document->views().front());
+        frame.set_caption(*views.back(), caption);
+    }
+    process_events();
+    EXPECT_EQ(opened_menu(frame, kIdWindowTile), (std::vector<std::string>{"&Cascade", "&Tile", "-", "&1 Alpha",
+                                                                   "&2 Black && white", "&3 Gamma checked"}));
+    // Choosing an entry activates its child; the list is made anew, not added to.
+    ASSERT_NE(menu_entry(frame, kIdWindowTile, kIdFirstMdiChild), nullptr);
+    menu_entry(frame, kIdWindowTile, kIdFirstMdiChild)->trigger();
+    process_events();
+    EXPECT_EQ(frame.active_view(), views[0]);
+    EXPECT_EQ(qobject_cast<QMdiArea*>(frame.centralWidget())->currentSubWindow()->windowTitle(), "Alpha");
+    EXPECT_EQ(opened_menu(frame, kIdWindowTile), (std::vector<std::string>{"&Cascade", "&Tile", "-", "&1 Alpha checked",
+                                                                   "&2 Black && white", "&3 Gamma"}));
+    // Closed and hidden children leave the list.
+    frame.close_view(*views[1]);
+    frame.show_child(*views[2], false);
+    process_events();
+    EXPECT_EQ(opened_menu(frame, kIdWindowTile), (std::vector<std::string>{"&Cascade", "&Tile", "-", "&1 Alpha checked"}));
+    frame.close_view(*views[0]);
+    frame.close_view(*views[2]);
+    process_events();
+    EXPECT_EQ(opened_menu(frame, kIdWindowTile), (std::vector<std::string>{"&Cascade", "&Tile"}));
 }
 
 TEST_F(FrameBarsTest, TileLaysTheChildrenSideBySideAndCascadeStaggersThem) {

@@ -304,6 +304,7 @@ CommandState MainFrame::command_state(int id) { return route_update(chain(), id)
 
 void MainFrame::update_commands() {
     for (auto& [id, action] : actions_) apply_state(*action, command_state(id));
+    list_child_windows();
 }
 
 QAction* MainFrame::action(int id) const {

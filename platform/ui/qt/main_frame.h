@@ -2,7 +2,7 @@
 // view, or several in split or tabbed panes), the status panes, the document templates, Window
 // New, print, print preview and print set-up, and the routing of a command id through the active
 // view, its document, this frame and the application, with the enable/check pass over every
-// command before a menu opens.
+// command before a menu opens (which also lists the open child windows in the Window menu).
 #pragma once
 
 #include <QMainWindow>
@@ -180,6 +180,8 @@ private:
 
     void add_bar_action(int id);
     void toggle_bar(QWidget* bar);
+    // The Window menu's entries of the open child windows, made anew (window_menu.cpp).
+    void list_child_windows();
 
     UiSession& session_;
     QMdiArea* mdi_ = nullptr;
