@@ -18,6 +18,7 @@
 #include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/pane_frames.h"
+#include "platform/ui/qt/standard_accelerators.h"
 
 namespace korva::ksv {
 namespace {
@@ -113,6 +114,7 @@ CMainFrame::CMainFrame(CKsvApp& app, const std::vector<ui::Menu>& menus)
     setWindowTitle(QString::fromStdString(app.Session().strings.load(ids::kAppTitle)));
     add_toolbar(KsvToolbar());
     SetKsvStatusPanes(*this);
+    set_accelerators(ui::standard_accelerators());
 }
 
 void CMainFrame::AddTemplates() {

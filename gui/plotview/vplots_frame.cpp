@@ -5,6 +5,7 @@
 #include "gui/plotview/vplots_doc.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/recent_file_menu.h"
+#include "platform/ui/qt/standard_accelerators.h"
 #include "platform/ui/qt/view.h"
 
 namespace korva::gui {
@@ -72,14 +73,6 @@ const std::vector<int> kToolbarButtons = {
     ids::kSmoothing, ids::kScatter3D, ids::kDirected, ids::kBoxWhisker, 0, ids::kJitterRestore,
     ids::kJitterLess, ids::kJitterMore, 0, ids::kMasking, ids::kUnmasking, 0, ui::kIdAppAbout};
 
-const std::vector<ui::Accelerator> kAccelerators = {
-    {"Ctrl+N", ui::kIdFileNew},         {"Ctrl+O", ui::kIdFileOpen},      {"Ctrl+S", ui::kIdFileSave},
-    {"Ctrl+P", ui::kIdFilePrint},       {"Ctrl+Z", 57643},                {"Alt+Backspace", 57643},
-    {"Ctrl+X", 57635},                  {"Shift+Delete", 57635},          {"Ctrl+C", ui::kIdEditCopy},
-    {"Ctrl+Insert", ui::kIdEditCopy},   {"Ctrl+V", 57637},                {"Shift+Insert", 57637},
-    {"F6", 57680},                      {"Shift+F6", 57681},              {"Shift+F1", 57669},
-    {"F1", ui::kIdHelp}};
-
 }  // namespace
 
 CMainFrame::CMainFrame(ui::UiSession& session, PlotviewRecord& record)
@@ -90,7 +83,7 @@ CMainFrame::CMainFrame(ui::UiSession& session, PlotviewRecord& record)
                       {ids::kPaneHor, 3 * status_text_width(std::string(9, ' '))},
                       {ids::kPaneVer, 3 * status_text_width(std::string(8, ' '))},
                       {ids::kPaneSpare, 0}});
-    set_accelerators(kAccelerators);
+    set_accelerators(ui::standard_accelerators());
 }
 
 void CMainFrame::ReportCommandFailed() {
