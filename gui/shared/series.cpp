@@ -17,6 +17,8 @@ CSeries::CSeries(int kind_, int length_) : kind(static_cast<int16_t>(kind_)) {
 
 CSeries::CSeries(int length_, std::string name_) : length(length_), last(length_ - 1), visibleLength(length_), name(std::move(name_)) {}
 
+std::string CSeries::ShownName() const { return name.substr(0, name.find_last_not_of(' ') + 1); }
+
 double CSeries::GetValue(int i) const {
     if (values.empty() || i < 0 || i >= length || static_cast<size_t>(i) >= values.size()) return kNoValue;
     return values[static_cast<size_t>(i)];

@@ -64,6 +64,8 @@ public:
     int lengthChange = 0;
 
     bool HasValues() const { return !values.empty(); }
+    // The name as titles and captions show it: without the blanks that pad it to its width.
+    std::string ShownName() const;
     // Value i, or -2e36 when the series has no values or i is out of range.
     double GetValue(int i) const;
     // Largest / smallest valid value; -2e36 / 2e36 when none.

@@ -660,7 +660,9 @@ TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {
     EXPECT_EQ(report.rfind("Series forecasting with the help of autoregression-model", 0), 0u) << report;
     EXPECT_NE(report.find("Variable:\t\tNOISE"), std::string::npos) << report;
     EXPECT_NE(report.find("R**2 = "), std::string::npos);
-    EXPECT_EQ(Frame().caption(*TabsOf<CResultInfo>().at(0)), doc->m_pSeries->GetAt(3)->name + " - Autoregression model");
+    // The series' name is padded to its width; the caption shows it without the blanks.
+    ASSERT_NE(doc->m_pSeries->GetAt(3)->name, "NOISE");
+    EXPECT_EQ(Frame().caption(*TabsOf<CResultInfo>().at(0)), "NOISE - Autoregression model");
 }
 
 TEST_F(Autoregression, LagsAndDifferencesMustStayFourBelowTheCaseCount) {

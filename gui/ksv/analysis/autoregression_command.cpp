@@ -55,6 +55,7 @@ void CKsvDoc::OnAutoregression() {
         return;
     }
     const std::string name = prepared.series->name;
+    const std::string title = prepared.series->ShownName() + " - " + Session().strings.load(ids::kAutoregressionTitle);
     const int length = prepared.series->length;
     gui::CSeriesArray input;
     input.Add(std::move(prepared.series));
@@ -82,8 +83,7 @@ void CKsvDoc::OnAutoregression() {
     const double r2 = model.varY > 0 ? std::max(0.0, 1.0 - model.mse / model.varY) : 0.0;
 
     const ui::StringTable& strings = Session().strings;
-    ui::View* first = App().OpenResultFrame(*this, templates::kResultText,
-                                            name + " - " + strings.load(ids::kAutoregressionTitle));
+    ui::View* first = App().OpenResultFrame(*this, templates::kResultText, title);
     auto* info = dynamic_cast<CResultInfo*>(first);
     if (!info) return;
     m_strReport = Report(strings, name, order, code, r2);
