@@ -235,6 +235,23 @@ TEST_F(MatrixPicture, SaveAsAsksBeforeReplacingAFile) {
     EXPECT_EQ(responder.box_log().size(), 2u);
 }
 
+TEST_F(MatrixPicture, APictureIsSavedWithTheModeOfANewFileAndAReplacedOneKeepsItsOwn) {
+    const auto mode = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::mask; };
+    const std::string path = dir.file("matrix.bmp");
+    {
+        ui::FileCreationMask mask(022);
+        SaveAs(path);
+    }
+    EXPECT_EQ(mode(path), static_cast<fs::perms>(0644));
+    fs::permissions(path, static_cast<fs::perms>(0600));
+    responder.answer_box(ui::kIdYes);  // replace it
+    SaveAs(path);
+    EXPECT_EQ(mode(path), static_cast<fs::perms>(0600));
+    EXPECT_TRUE(Saved(path).has_value());
+    for (const auto& e : fs::directory_iterator(dir.path()))  // no temporary file left behind
+        EXPECT_TRUE(e.path() == path || e.path().extension() == ".ini") << e.path();
+}
+
 TEST_F(MatrixPicture, CopyPutsThePictureOnTheClipboard) {
     ui::send_command(app.Frame(), ui::kIdEditCopy);
     const auto copied = ui::clipboard_dib();

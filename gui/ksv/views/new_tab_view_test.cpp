@@ -1,6 +1,7 @@
 // The data table on the series fixture: cells, row headers, sorting, Save As, new columns.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -103,6 +104,24 @@ TEST_F(DataTable, SaveAsWritesThePythonScriptsBytesAndAFailedSaveKeepsTheOldFile
     ASSERT_EQ(s.responder.box_log().size(), 3u);
     EXPECT_NE(s.responder.box_log()[2].find("Failed to save document."), std::string::npos);
     EXPECT_EQ(ReadFile(path), ReadFile(testing::FixturePath("table_saved.txt")));
+}
+
+TEST_F(DataTable, TheTableIsSavedWithTheModeOfANewFileAndAReplacedOneKeepsItsOwn) {
+    namespace fs = std::filesystem;
+    const auto mode = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::mask; };
+    const std::string path = s.dir.file("table.txt");
+    {
+        ui::FileCreationMask mask(022);
+        s.responder.answer_file(path);
+        ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    }
+    EXPECT_EQ(mode(path), static_cast<fs::perms>(0644));
+    fs::permissions(path, static_cast<fs::perms>(0600));
+    s.responder.answer_file(path);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    EXPECT_EQ(mode(path), static_cast<fs::perms>(0600));
+    EXPECT_EQ(ReadFile(path), ReadFile(testing::FixturePath("table_saved.txt")));
+    EXPECT_TRUE(s.responder.box_log().empty());
 }
 
 TEST_F(DataTable, TheFontCommandsStopAt300And40PerCentAndNormalGoesBackTo100) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/shared/dialogs/colors_dialog.h"
 #include "platform/ui/core/dib.h"
+#include "platform/ui/core/file_replace.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/painter_dc.h"
@@ -369,7 +371,12 @@ TEST_F(SeriesWindow, CopyAndSaveAsEqualTheCaptureAndOtherExtensionsAreRefused) {
     EXPECT_EQ(copied->bits, shown.bits);
     const std::string bmp = s.dir.file("lower.bmp");
     s.responder.answer_file(bmp);
-    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    {
+        ui::FileCreationMask mask(022);  // the picture is made as any new file is
+        ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    }
+    EXPECT_EQ(std::filesystem::status(bmp).permissions() & std::filesystem::perms::mask,
+              static_cast<std::filesystem::perms>(0644));
     const auto saved = ui::read_dib_file(bmp);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->bits, shown.bits);
