@@ -26,12 +26,12 @@ namespace {
 using korva::ui::ControlAction;
 
 // The widget as the screen shows it, written to path; 2 when it differs from what was drawn.
-int Grab(QWidget& widget, const std::function<korva::ui::Dib()>& drawn, const std::string& path) {
+int Grab(QWidget& widget, int width, int height, const std::function<korva::ui::Dib()>& drawn, const std::string& path) {
     if (!korva::ui::wait_until_shown(widget, 10000)) {
         std::cerr << "ksv_window_grab: the window did not come on the screen\n";
         return 1;
     }
-    const korva::ui::Dib shown = korva::ui::grab_screen(widget, widget.width(), widget.height());
+    const korva::ui::Dib shown = korva::ui::grab_screen(widget, width, height);
     if (!korva::ui::write_dib_file(path, shown)) return 1;
     if (shown.bits == drawn().bits) return 0;
     std::cerr << "ksv_window_grab: " << path << " differs from what the toolkit drew\n";
@@ -39,11 +39,11 @@ int Grab(QWidget& widget, const std::function<korva::ui::Dib()>& drawn, const st
 }
 
 int Grab(korva::ui::View& view, const std::string& path) {
-    return Grab(view, [&view] { return view.capture(); }, path);
+    return Grab(view, view.client_width(), view.client_height(), [&view] { return view.capture(); }, path);
 }
 
 int GrabWindow(QWidget& window, const std::string& path) {
-    return Grab(window, [&window] { return korva::ui::grab_window(window); }, path);
+    return Grab(window, window.width(), window.height(), [&window] { return korva::ui::grab_window(window); }, path);
 }
 
 }  // namespace
