@@ -50,6 +50,14 @@ void keep_inside(QMdiArea& area, QMdiSubWindow& child) {
     if (QRect(x, y, w, h) != r) child.setGeometry(x, y, w, h);
 }
 
+void fit_tab_rows(QMdiArea& area, QMdiSubWindow& child) {
+    int missing = 0;
+    for (const TabbedPanes* tabs : child.findChildren<TabbedPanes*>())
+        missing = std::max(missing, tabs->tab_row_needed() - tabs->tab_row_width());
+    if (missing > 0 && !child.isMaximized()) child.resize(child.width() + missing, child.height());
+    keep_inside(area, child);
+}
+
 bool set_child_geometry(View& view, const Rect& rect) {
     QMdiSubWindow* child = child_window_of(&view);
     if (!child) return false;

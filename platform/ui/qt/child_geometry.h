@@ -22,6 +22,9 @@ Rect child_area(const MainFrame& frame);
 void place_new_child(QMdiArea& area, QMdiSubWindow& child);
 // Moves and shrinks a child (not maximised) as far as needed to lie wholly inside the area.
 void keep_inside(QMdiArea& area, QMdiSubWindow& child);
+// Widens a child whose tab rows cannot show all their tabs (so the first one shows too), then
+// keeps it inside the area.
+void fit_tab_rows(QMdiArea& area, QMdiSubWindow& child);
 // Moves the child window holding the view; false when the view is in none.
 bool set_child_geometry(View& view, const Rect& rect);
 // The innermost split panes holding the view, or null.

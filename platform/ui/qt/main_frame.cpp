@@ -171,7 +171,7 @@ View* MainFrame::add_child(int template_index, Document& document) {
     // The views may have sized their window as they started: it still holds what its panes and
     // bars need at least, and opens wholly in view.
     child->resize(child->size().expandedTo(child->minimumSizeHint()));
-    keep_inside(*mdi_, *child);
+    fit_tab_rows(*mdi_, *child);
     return views.front();
 }
 
