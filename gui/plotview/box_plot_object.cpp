@@ -19,6 +19,7 @@ namespace {
 constexpr int kMarginLeft = 24, kMarginTop = 16, kMarginRight = 8, kMarginBottom = 16;
 constexpr int kTickLength = 3;
 constexpr int kLabelGap = 5;
+constexpr int kTitleGap = 4;  // beside a cell's title, inside its cell
 constexpr const char* kParallelTitle = "PARALLEL BOX_PLOT";
 constexpr ui::ColorRef kWindowBackground = 0xFFFFFF;
 
@@ -76,6 +77,20 @@ void CBoxPlotObject::Initialise() {
     m_nTotalRows = m_pData->m_nRows;
     m_pView->set_scroll_range(ui::kSbHorz, 0, m_nTotalCols - m_nVisCols);
     m_pView->set_scroll_range(ui::kSbVert, 0, m_nTotalRows - m_nVisRows);
+    FitTitles();
+}
+
+void CBoxPlotObject::FitTitles() {
+    ui::Dc& dc = m_pView->backing();
+    const ui::LogFont oldFont = dc.select_font(m_pData->m_lfVarNames);
+    int widest = 0;
+    if (m_pData->m_nMode == 1) {
+        widest = dc.text_extent(kParallelTitle).cx;
+    } else {
+        for (const std::string& name : m_pData->m_names) widest = std::max(widest, dc.text_extent(name).cx);
+    }
+    dc.select_font(oldFont);
+    m_pView->setMinimumWidth(std::max(m_nVisCols, 1) * (widest + kTitleGap));
 }
 
 ui::ColorRef CBoxPlotObject::Element(int i) const {

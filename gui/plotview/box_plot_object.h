@@ -64,6 +64,8 @@ public:
     int m_bLabelFontSaved = 1;
 
 private:
+    // The view is at least wide enough for every cell to show its whole title.
+    void FitTitles();
     void DrawCells(korva::ui::Dc& dc, std::array<int, 2> cols, std::array<int, 2> rows);
     void DrawCell(korva::ui::Dc& dc, int colOffset, int rowOffset);
     void FillOutsideCells(korva::ui::Dc& dc, const korva::ui::Rect& area);

@@ -9,20 +9,18 @@ CCellInfoDlg::CCellInfoDlg(korva::ui::UiSession& session, QWidget* parent)
     : ModelessWindow(session, {kCellInfoTemplate, "Cell information", 150, 110, {}}, parent), session_(session) {}
 
 void CCellInfoDlg::on_create() {
-    size_t longest = 0;
-    for (int i = 0; i < 11; ++i) {
-        labels[static_cast<size_t>(i)] = session_.strings.load(kCellInfoFirstLabel + i);
-        if (labels[static_cast<size_t>(i)].size() > labels[longest].size()) longest = static_cast<size_t>(i);
-    }
-    if (korva::ui::Dc* dc = client_dc()) labelWidth = dc->text_extent(labels[longest]).cx;
+    for (int i = 0; i < 11; ++i) labels[static_cast<size_t>(i)] = session_.strings.load(kCellInfoFirstLabel + i);
 }
 
 void CCellInfoDlg::on_paint(korva::ui::Dc& dc) {
     dc.set_bk_mode(korva::ui::kTransparent);
     dc.set_text_color(0);
     const int lines = std::min<int>(lineCount, static_cast<int>(labels.size()));
+    // The label column is measured in the font that draws it, so no label runs into its value.
+    for (int i = 0; i < lines; ++i) labelWidth = std::max(labelWidth, dc.text_extent(labels[static_cast<size_t>(i)]).cx);
+    const int step = std::max(lineHeight, dc.text_extent("Ag").cy);
     for (int i = 0; i < lines; ++i) {
-        const int y = i * lineHeight;
+        const int y = i * step;
         dc.text_out(5, y, labels[static_cast<size_t>(i)]);
         dc.text_out(labelWidth + 7, y, values[static_cast<size_t>(i)]);
     }

@@ -19,6 +19,7 @@
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/clipboard_dib.h"
+#include "platform/ui/qt/layout_check.h"
 #include "platform/ui/qt/painter_dc.h"
 #include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/scroll_bar.h"
@@ -129,6 +130,10 @@ TEST_F(Hist3dRun, AFileOfSixMatricesListsThemAndShowsTheFirst) {
     ExpectBarTopsColoured();
     EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
     EXPECT_FALSE(Hist()->document().is_modified());
+    // Both bars show every text and arrow whole: the window is as tall as the left bar's form.
+    EXPECT_EQ(ui::layout_faults(BarControls()), std::vector<std::string>{});
+    EXPECT_EQ(ui::layout_faults(ListControls()), std::vector<std::string>{});
+    EXPECT_GE(Hist()->LeftBar().Bar()->height(), BarControls().window_size().cy);
 }
 
 bool ToolsShown(ui::MainFrame& frame) {

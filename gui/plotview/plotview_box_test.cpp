@@ -98,6 +98,13 @@ TEST_F(SurveyBoxes, OneGroupGivesTheReferenceBoxesInABoxPlotWindow) {
     EXPECT_EQ(boxes->m_nVisCols, 2);
     ExpectReference(d, 1, false);
     EXPECT_EQ(app.Record().g_pBoxPlotData, nullptr);  // taken over, nothing left behind
+    // Each of the two cells across is as wide as the widest name in the font that draws it.
+    ui::Dc& dc = View()->backing();
+    const ui::LogFont old = dc.select_font(d.m_lfVarNames);
+    int widest = 0;
+    for (const std::string& name : d.m_names) widest = std::max(widest, dc.text_extent(name).cx);
+    dc.select_font(old);
+    EXPECT_GE(View()->client_width() / 2, widest) << d.m_names[0];
 }
 
 TEST_F(SurveyBoxes, GroupedByRegionGivesOneReferenceBoxPerGroup) {

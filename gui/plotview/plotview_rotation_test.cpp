@@ -16,6 +16,7 @@
 #include "platform/ui/core/file_replace.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/clipboard_dib.h"
+#include "platform/ui/qt/layout_check.h"
 #include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::gui::testing {
@@ -98,7 +99,14 @@ TEST_F(SurveyRotation, TheWindowHasItsCaptionPaneAndThreeAxisNames) {
     EXPECT_EQ(rot->m_axisNames[0], "HOUSEHOLD");
     EXPECT_EQ(rot->m_axisNames[2], "SATISFACTION");
     EXPECT_EQ(rot->m_bAtStart, 1);
-    EXPECT_EQ(pane->width(), 75) << rot->width();
+    // The pane takes what its form needs, and the window holds all of it.
+    EXPECT_EQ(pane->width(), std::max(kRotationPaneWidth, pane->form_size().cx)) << rot->width();
+    EXPECT_GE(pane->height(), pane->form_size().cy);
+    EXPECT_EQ(ui::layout_faults(pane->controls()), std::vector<std::string>{});
+    // The horizontal axis's name fits between its end and the window's edge.
+    int widest = 0;
+    for (const std::string& name : rot->m_axisNames) widest = std::max(widest, rot->backing().text_extent(name).cx);
+    EXPECT_GE(static_cast<float>(rot->width()) * (1.0f - rot->m_ex - rot->m_axisFactors.x), static_cast<float>(widest));
     EXPECT_TRUE(pane->controls().checked(pane_ids::kShowX));
 }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # plotview in a real X window (Xvfb, the xcb platform): the open-and-brush window tests run
-# again there, and the built program starts and shows its frame. Skipped (77) only when Xvfb
-# cannot start here.
+# again there, a dialog with combo boxes and the rotation window (sized by its pane) show on the
+# X screen what they show offscreen, and the built program starts and shows its frame. Skipped
+# (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder>
 set -u
 program=$1
@@ -9,9 +10,19 @@ tests=$2
 work=$3
 source "$(dirname "$0")/../../platform/ui/qt/testing/xvfb_session.sh"
 xvfb_session "$work"
-export QT_QPA_PLATFORM=xcb
-on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.ExitCloses*' ||
+rm -rf "$work/offscreen" "$work/xcb"
+mkdir -p "$work/offscreen" "$work/xcb"
+KORVA_GRAB_DIR=$work/offscreen QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='OnScreen.*' ||
+    { echo "the offscreen grabs failed"; exit 1; }
+export QT_QPA_PLATFORM=xcb KORVA_GRAB_DIR=$work/xcb
+on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.ExitCloses*:OnScreen.*' ||
     { echo "the window tests failed on the X screen"; exit 1; }
+for grab in scatter-dialog rotation-window; do
+    if ! cmp -s "$work/offscreen/$grab.bmp" "$work/xcb/$grab.bmp"; then
+        echo "the $grab on the X screen differs from the offscreen one"
+        exit 1
+    fi
+done
 # The program itself: its frame appears on the screen under its caption.
 cat >"$work/start.sh" <<'SCRIPT'
 "$1" & pid=$!

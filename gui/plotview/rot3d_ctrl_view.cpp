@@ -1,5 +1,7 @@
 #include "gui/plotview/rot3d_ctrl_view.h"
 
+#include <algorithm>
+
 #include "gui/plotview/rot3d_view.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/core/command_ids.h"
@@ -48,7 +50,9 @@ ui::DialogTemplate PaneTemplate() {
 C3DCtrlView::C3DCtrlView(ui::Document& document, ui::UiSession& session, PlotviewRecord& record)
     : FormView(document, PaneTemplate()), session_(session), record_(record) {
     set_background(0xFFFFFF);
-    setFixedWidth(kRotationPaneWidth);
+    // As wide and as tall as its form needs in the program's font.
+    setFixedWidth(std::max(kRotationPaneWidth, form_size().cx));
+    setMinimumHeight(form_size().cy);
 }
 
 C3DCtrlView::~C3DCtrlView() = default;

@@ -2,6 +2,7 @@
 // document, reset, spread and centring.
 #include "gui/plotview/rot3d_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gui/plotview/mat_plot_object.h"
@@ -18,6 +19,7 @@ namespace {
 
 // Floats of the spread steps gather rounding; the limits are read with a little room.
 constexpr float kSpreadRoom = 1e-4f;
+constexpr int kNameRoom = 4;  // between an axis name and the window's edge
 
 }  // namespace
 
@@ -55,6 +57,7 @@ void C3DRotView::on_initial_update() {
     m_fixedEnds = ComputeAxisEnds(m_ex, m_ey, m_fixedAxisScale, {0, 0}, m_cube);
     m_angles = {};
     TakeAxisNames();
+    FitAxisNames();
     ApplyAngles();
     m_screenX.assign(static_cast<size_t>(PointCount()), 0);
     m_screenY.assign(static_cast<size_t>(PointCount()), 0);
@@ -71,6 +74,15 @@ void C3DRotView::TakeAxisNames() {
         while (!name.empty() && name.back() == ' ') name.pop_back();
         m_axisNames[k] = name;
     }
+}
+
+void C3DRotView::FitAxisNames() {
+    ui::Dc& dc = backing();
+    int widest = 0;
+    for (const std::string& name : m_axisNames) widest = std::max(widest, dc.text_extent(name).cx);
+    // An axis ends m_axisFactors.x of the width past the origin: the rest holds its name.
+    const float rest = 1.0f - m_ex - m_axisFactors.x;
+    if (rest > 0) setMinimumWidth(static_cast<int>(std::ceil(static_cast<float>(widest + kNameRoom) / rest)));
 }
 
 void C3DRotView::TakeBrushFromMatrix() {

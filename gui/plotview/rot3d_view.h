@@ -64,6 +64,8 @@ public:
     void Draw3DScene(korva::ui::Dc& target, const korva::ui::Rect& rect, int code);
     // The axis names from the document's current three variables.
     void TakeAxisNames();
+    // The view is wide enough for the horizontal axis's name beside its end at the start.
+    void FitAxisNames();
     int NearestCase(int x, int y) const;
     int PointCount() const { return m_nN + m_nM; }
     CVplotsDoc& Doc() const;

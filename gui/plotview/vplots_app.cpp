@@ -97,7 +97,7 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
     frame_->add_template({makeDocument, makeView});  // box-plot windows
     frame_->add_template({[this] { return MakeHist3dDocument(); },
                           [this](ui::Document& d) -> ui::View* { return new C3DHistView(d, session_, record_); }});
-    // The rotation window: the control pane, 75 pixels wide, beside the plot; fixed borders.
+    // The rotation window: the control pane, as wide as its form, beside the plot; fixed borders.
     ui::PaneLayout rotation;
     rotation.kind = ui::PaneLayout::Kind::kSideBySide;
     rotation.fixed = true;

@@ -1,11 +1,15 @@
 // For the real-window test: KSV opens the series fixture (scripted answers), checks its second
 // series for the upper plot, waits until the window is on the screen and writes the lower and
-// the upper plot as the screen shows them to <out>-lower.bmp and <out>-upper.bmp.
+// the upper plot as the screen shows them to <out>-lower.bmp and <out>-upper.bmp, the series
+// list beside them (a form sized by its contents) to <out>-list.bmp, and the predicting model
+// dialog (its series combo closed) to <out>-dialog.bmp. Each must show what the toolkit drew.
 // Usage: ksv_window_grab <fixture .dat> <out prefix>
+#include <functional>
 #include <iostream>
 #include <string>
 
 #include "gui/ksv/dialogs/line_style_dialog.h"
+#include "gui/ksv/dialogs/predict_model_dialog.h"
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_main_frame.h"
@@ -21,14 +25,25 @@ namespace {
 
 using korva::ui::ControlAction;
 
-int Grab(korva::ui::View& view, const std::string& path) {
-    if (!korva::ui::wait_until_shown(view, 10000)) {
+// The widget as the screen shows it, written to path; 2 when it differs from what was drawn.
+int Grab(QWidget& widget, int width, int height, const std::function<korva::ui::Dib()>& drawn, const std::string& path) {
+    if (!korva::ui::wait_until_shown(widget, 10000)) {
         std::cerr << "ksv_window_grab: the window did not come on the screen\n";
         return 1;
     }
-    const korva::ui::Dib shown = korva::ui::grab_screen(view, view.client_width(), view.client_height());
+    const korva::ui::Dib shown = korva::ui::grab_screen(widget, width, height);
     if (!korva::ui::write_dib_file(path, shown)) return 1;
-    return shown.bits == view.capture().bits ? 0 : 2;
+    if (shown.bits == drawn().bits) return 0;
+    std::cerr << "ksv_window_grab: " << path << " differs from what the toolkit drew\n";
+    return 2;
+}
+
+int Grab(korva::ui::View& view, const std::string& path) {
+    return Grab(view, view.client_width(), view.client_height(), [&view] { return view.capture(); }, path);
+}
+
+int GrabWindow(QWidget& window, const std::string& path) {
+    return Grab(window, window.width(), window.height(), [&window] { return korva::ui::grab_window(window); }, path);
 }
 
 }  // namespace
@@ -62,7 +77,13 @@ int main(int argc, char** argv) {
     doc->m_pListView->OnItemDoubleClick(1);
     upper->redraw();
     lower->redraw();
-    const int a = Grab(*lower, std::string(argv[2]) + "-lower.bmp");
-    const int b = Grab(*upper, std::string(argv[2]) + "-upper.bmp");
-    return a ? a : b;
+    const std::string out = argv[2];
+    int failed = Grab(*lower, out + "-lower.bmp");
+    if (const int b = Grab(*upper, out + "-upper.bmp")) failed = b;
+    if (const int c = GrabWindow(*doc->m_pListView, out + "-list.bmp")) failed = c;
+    korva::ksv::CPredictModelDlg dialog(app.Session(), {"LYNX", "SUNSPOTS"}, 100, &app.Frame());
+    dialog.on_init_dialog();
+    dialog.show();
+    if (const int d = GrabWindow(dialog, out + "-dialog.bmp")) failed = d;
+    return failed;
 }

@@ -53,6 +53,8 @@ std::pair<int, bool> SwatchSymbol(int kind) {
 CLstView::CLstView(CKsvDoc& document, QWidget* parent) : FormView(document, ListTemplate(), parent), doc_(document) {
     doc_.m_pListView = this;
     set_background(kListGrey);
+    // Its pane never cuts "Compression of OX" or the buttons.
+    setMinimumWidth(form_size().cx);
 }
 
 CLstView::~CLstView() {

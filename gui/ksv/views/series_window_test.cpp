@@ -31,6 +31,7 @@
 #include "platform/ui/core/file_replace.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/clipboard_dib.h"
+#include "platform/ui/qt/layout_check.h"
 #include "platform/ui/qt/painter_dc.h"
 #include "platform/ui/qt/print_preview.h"
 
@@ -229,6 +230,9 @@ TEST_F(SeriesWindow, TheListFormCarriesTheCompressionArrowsAndTheButtonsOfBothPl
     for (QLabel* l : list->findChildren<QLabel*>()) labels.push_back(l->text().toStdString());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Compression of OX"), labels.end());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Series"), labels.end());
+    // Its texts are whole, and the window gives the form all the width it needs.
+    EXPECT_EQ(ui::layout_faults(c), std::vector<std::string>{});
+    EXPECT_GE(list->width(), list->form_size().cx);
     // The arrows stretch and shrink the time axis of both plots.
     c.play({lst_ids::kCompression, ui::ControlAction::Kind::Scroll, "", {ui::kSbLineDown, ui::kSbLineDown}});
     EXPECT_EQ(lower->m_nStretch, 2);

@@ -1,11 +1,17 @@
 // For dialog tests: a window-layer session of one program whose modal windows take queued
-// answers, and the control actions the answers are made of.
+// answers, the control actions the answers are made of, and named dialogs to build in one.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/shared/dialogs/resource_sets.h"
+#include "platform/ui/qt/modal_dialog.h"
 #include "platform/ui/qt/scripted_responder.h"
 #include "platform/ui/qt/ui_session.h"
 
@@ -24,5 +30,18 @@ struct ScriptedSession {
     korva::ui::UiSession session;
     korva::ui::ScriptedResponder responder;
 };
+
+// A named dialog to build in a session, for tables of dialogs.
+struct DialogCase {
+    const char* name;
+    std::function<std::unique_ptr<korva::ui::ModalDialog>(korva::ui::UiSession&)> make;
+};
+
+template <typename Dialog, typename... Args>
+DialogCase Case(const char* name, Args... args) {
+    return {name, [=](korva::ui::UiSession& session) { return std::make_unique<Dialog>(session, args...); }};
+}
+
+inline std::string CaseName(const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; }
 
 }  // namespace korva::gui::testing

@@ -6,6 +6,7 @@
 // views, whose controls report to their owner and which go with the child window.
 #include <gtest/gtest.h>
 
+#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QSplitterHandle>
 
@@ -209,6 +210,20 @@ TEST_F(ChildFrameTest, ATabAddedToAnOpenChildBecomesItsActiveView) {
     frame.close_view(*info);
     process_events();
     EXPECT_TRUE(frame.documents().empty());
+}
+
+TEST_F(ChildFrameTest, ATabRowTooNarrowForItsTabsWidensItsWindowSoTheFirstTabShows) {
+    frame.resize(1000, 700);
+    frame.show();
+    frame.open_new(info_tabs());
+    View* info = frame.active_view();
+    ASSERT_NE(info, nullptr);
+    for (const char* name : {"Tests for trend and randomness", "Histogram of the series", "Autocorrelations"})
+        ASSERT_NE(frame.add_tab(*info, name, maker(name)), nullptr);
+    process_events();
+    const auto tabs = child_window_of(info)->findChildren<TabbedPanes*>();
+    ASSERT_EQ(tabs.size(), 1);
+    EXPECT_GE(tabs.front()->tab_row_width(), tabs.front()->tab_row_needed());
 }
 
 TEST_F(ChildFrameTest, NoTabOutsideTabsAndNoneWhenTheViewCannotBeMade) {

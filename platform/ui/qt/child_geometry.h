@@ -1,9 +1,13 @@
 // Where a child window of the main frame lies: the size of the frame's client area for child
-// windows, moving a view's child window, and the split panes a view sits in (so that a program
-// can set the sizes of the panes around it).
+// windows, where a new child opens (cascading from the area's top left, wholly inside it), moving
+// a view's child window, and the split panes a view sits in (so that a program can set the sizes
+// of the panes around it).
 #pragma once
 
 #include "platform/ui/core/gdi_types.h"
+
+class QMdiArea;
+class QMdiSubWindow;
 
 namespace korva::ui {
 
@@ -13,6 +17,14 @@ class View;
 
 // The area child windows lie in, from (0, 0).
 Rect child_area(const MainFrame& frame);
+// A new child's place: the first step of the cascade from the area's top left that no other
+// child's corner holds, then moved and shrunk as far as needed to lie wholly inside the area.
+void place_new_child(QMdiArea& area, QMdiSubWindow& child);
+// Moves and shrinks a child (not maximised) as far as needed to lie wholly inside the area.
+void keep_inside(QMdiArea& area, QMdiSubWindow& child);
+// Widens a child whose tab rows cannot show all their tabs (so the first one shows too), then
+// keeps it inside the area.
+void fit_tab_rows(QMdiArea& area, QMdiSubWindow& child);
 // Moves the child window holding the view; false when the view is in none.
 bool set_child_geometry(View& view, const Rect& rect);
 // The innermost split panes holding the view, or null.

@@ -1,8 +1,13 @@
-// A child window moved where its program puts it, and the panes around a view.
+// A child window moved where its program puts it, new children opening in view (cascading from
+// the top left, moved and shrunk to fit), and the panes around a view.
 #include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/pane_frames.h"
@@ -39,6 +44,33 @@ TEST(ChildGeometry, TheChildWindowMovesAndTheSplitPanesOfAViewAreFound) {
     SplitPanes* outerPanes = split_panes_of(*doc->views()[0]);
     ASSERT_NE(outerPanes, nullptr);
     EXPECT_EQ(pane_index_of(*outerPanes, lower), 1);
+}
+
+TEST(ChildGeometry, NewChildrenCascadeFromTheTopLeftAndOneTooLargeIsMovedAndShrunkToFit) {
+    UiSession session;
+    MainFrame frame(session, {{"&File", {{kIdFileNew, "&New"}}}});
+    frame.resize(800, 600);
+    frame.show();
+    PaneLayout one{PaneLayout::Kind::kView, "", [](Document& d) { return new BlankView(d); }, {}, {}, false};
+    frame.add_template({[] { return std::make_unique<Document>(); }, nullptr, one});
+    std::vector<QMdiSubWindow*> children;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(frame.open_new(0), nullptr);
+        children.push_back(child_window_of(frame.documents().back()->views().front()));
+    }
+    EXPECT_EQ(children[0]->pos(), QPoint(0, 0));
+    EXPECT_GT(children[1]->x(), 0);
+    EXPECT_EQ(children[1]->x(), children[1]->y());
+    EXPECT_EQ(children[2]->pos(), 2 * children[1]->pos());
+    const Rect area = child_area(frame);
+    // One the program makes larger than the area and puts past its edge comes back whole.
+    children[2]->setGeometry(area.width() - 50, area.height() - 20, area.width() + 300, 500);
+    keep_inside(*frame.findChild<QMdiArea*>(), *children[2]);
+    const QRect r = children[2]->geometry();
+    EXPECT_EQ(r.left(), 0);
+    EXPECT_EQ(r.width(), area.width());
+    EXPECT_GE(r.top(), 0);
+    EXPECT_LE(r.bottom() + 1, area.height());
 }
 
 }  // namespace

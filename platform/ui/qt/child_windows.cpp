@@ -1,8 +1,10 @@
 // The main frame's operations on open child windows: tabs added and named, children shown and
 // hidden, dialog bars docked.
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "platform/ui/qt/child_client.h"
+#include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/pane_frames.h"
@@ -43,6 +45,7 @@ View* MainFrame::add_tab(View& beside, const std::string& name, const std::funct
     watch_view(view, known->second);
     view->on_initial_update();
     if (make_active) tabs->set_active(at);
+    if (auto* area = child->mdiArea()) fit_tab_rows(*area, *child);
     return view;
 }
 

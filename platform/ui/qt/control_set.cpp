@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,8 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "platform/ui/qt/control_fit.h"
+#include "platform/ui/qt/control_placement.h"
 #include "platform/ui/qt/owner_drawn_button.h"
 #include "platform/ui/qt/owner_drawn_list.h"
 #include "platform/ui/qt/scroll_bar.h"
@@ -20,9 +21,11 @@
 namespace korva::ui {
 namespace {
 
-QRect pixels_of(const Rect& units, int base_x, int base_y) {
-    return QRect(units.left * base_x / 4, units.top * base_y / 8, units.width() * base_x / 4,
-                 units.height() * base_y / 8);
+QRect qt_rect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+ControlNeeds needs_of(const QWidget& w) {
+    const auto* combo = qobject_cast<const QComboBox*>(&w);
+    return {text_width_needed(w), combo ? closed_combo_height(*combo) : 0};
 }
 
 QVariant data_variant(std::uintptr_t data) { return QVariant(static_cast<qulonglong>(data)); }
@@ -124,18 +127,27 @@ QWidget* ControlSet::make(const ControlTemplate& c) {
 }
 
 Size ControlSet::build(const DialogTemplate& layout) {
-    const QFontMetrics metrics(window_.font());
-    const int base_x = std::max(1, metrics.averageCharWidth()), base_y = std::max(1, metrics.height());
+    layout_ = layout;
+    std::vector<QWidget*>& made = in_order_;
+    std::vector<ControlNeeds> needs;
     for (const ControlTemplate& c : layout.controls) {
         QWidget* w = make(c);
-        w->setGeometry(pixels_of(c.units, base_x, base_y));
         if (c.style & kCtlHidden) w->setVisible(false);
         if (c.style & kCtlDisabled) w->setEnabled(false);
         controls_[c.id] = w;
         ids_.emplace(w, c.id);
         sorted_[c.id] = c.style & kCtlSorted;
+        made.push_back(w);
+        needs.push_back(needs_of(*w));
     }
-    return {layout.width_units * base_x / 4, layout.height_units * base_y / 8};
+    const ControlPlacement placement = place_controls(layout, dialog_units(window_.font()), needs);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        made[i]->setGeometry(qt_rect(placement.rects[i]));
+        if (auto* owner_drawn = qobject_cast<OwnerDrawnCombo*>(made[i])) owner_drawn->set_list_height(placement.list_heights[i]);
+        else if (auto* combo = qobject_cast<QComboBox*>(made[i])) set_dropped_list_height(*combo, placement.list_heights[i], 0);
+    }
+    window_size_ = placement.window;
+    return placement.window;
 }
 
 bool ControlSet::eventFilter(QObject* watched, QEvent* event) {

@@ -68,9 +68,14 @@ public:
     ControlSet(QWidget& window, ControlOwner& owner);
     ~ControlSet() override;
 
-    // Lays the template's controls out on the window and returns the template's size in pixels
-    // (dialog units of the window's font).
+    // Lays the template's controls out on the window (control_placement.h) and returns the
+    // window's size in pixels.
     Size build(const DialogTemplate& layout);
+    const DialogTemplate& layout() const { return layout_; }
+    // The controls in the template's order (statics without an id too), and the window's size
+    // build() gave.
+    const std::vector<QWidget*>& in_template_order() const { return in_order_; }
+    Size window_size() const { return window_size_; }
 
     // Controls by id (null when the template has no such control).
     QWidget* control(int id) const;
@@ -125,6 +130,9 @@ private:
 
     QWidget& window_;
     ControlOwner& owner_;
+    DialogTemplate layout_;
+    std::vector<QWidget*> in_order_;
+    Size window_size_;
     std::map<int, QWidget*> controls_;
     std::map<int, bool> sorted_;
     std::map<const QObject*, int> ids_;

@@ -1,5 +1,5 @@
 // A window's controls as a template gives them: a template id, a caption, and controls by id placed
-// in dialog units (a unit is a quarter of the average character width across, an eighth of the
+// in dialog units (dialog_units.h: a quarter of the average letter width across, an eighth of the
 // font height down). Modal dialogs, form views, dialog bars and modeless windows are laid out
 // from the same record.
 #pragma once

@@ -9,6 +9,7 @@ namespace {
 
 constexpr unsigned kCellText = kDtSingleLine | kDtVCenter | kDtNoPrefix;
 constexpr int kWheelRows = 3;  // rows one wheel notch scrolls
+constexpr int kTextInset = 2;  // between a header's frame and its text
 
 }  // namespace
 
@@ -125,15 +126,29 @@ void GridView::draw_body_cell(Dc& dc, int row, int col, const Rect& r) {
     if (style.bold) dc.select_font(plain);
 }
 
+void GridView::fit_header(const Dc& dc, int rows) {
+    int needed = 0;
+    for (int row = 0; row < rows; ++row)
+        needed = std::max(needed, dc.text_extent(source_.row_header(top_row_ + row)).cx + 2 * kTextInset);
+    const int at_normal_zoom = (needed * 100 + zoom_ - 1) / std::max(zoom_, 1);
+    if (at_normal_zoom > header_width_) {
+        header_width_ = at_normal_zoom;
+        update_scroll_bars();
+    }
+}
+
 void GridView::on_draw(Dc& dc) {
-    const int ch = cell_height(), hw = header_width();
+    const int ch = cell_height();
     const int width = dc.device_caps(kHorzRes), height = dc.device_caps(kVertRes);
     LogFont font;
     font.lfHeight = -std::max(1, 12 * zoom_ / 100);
     font.set_face("Arial");
     const LogFont previous_font = dc.select_font(font);
     const int previous_mode = dc.set_bk_mode(kTransparent);
-    const int rows = visible_rows(height), cols = visible_cols(width);
+    const int rows = visible_rows(height);
+    // The header column is as wide as the headers it shows, measured in the font that draws them.
+    fit_header(dc, rows);
+    const int hw = header_width(), cols = visible_cols(width);
     std::vector<int> edges(static_cast<std::size_t>(cols) + 1, hw);  // left edges of the shown columns
     for (int c = 0; c < cols; ++c) edges[c + 1] = edges[c] + col_width(left_col_ + c);
 
@@ -147,7 +162,7 @@ void GridView::on_draw(Dc& dc) {
     for (int row = 0; row < rows; ++row) {
         const Rect r{0, ch * (row + 1), hw, ch * (row + 2)};
         dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
-        dc.draw_text(source_.row_header(top_row_ + row), {r.left + 2, r.top, r.right, r.bottom}, kCellText);
+        dc.draw_text(source_.row_header(top_row_ + row), {r.left + kTextInset, r.top, r.right, r.bottom}, kCellText);
     }
     for (int row = 0; row < rows; ++row) {
         for (int c = 0; c < cols;) {

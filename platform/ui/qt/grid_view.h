@@ -57,6 +57,7 @@ public:
     // Widths in pixels at zoom 100 (kept at least 1); a column without its own has the default.
     void set_col_width(int col, int width);
     int col_width(int col) const;  // at the current zoom
+    // The header column's width; it grows to fit the row headers it draws.
     void set_header_width(int width);
     int header_width() const;  // at the current zoom
     // Rows and columns of the body that fit in a width x height surface (a partly shown last
@@ -72,6 +73,7 @@ private:
     int cell_height() const { return std::max(scaled(18), 1); }
     int scaled(int pixels) const { return pixels * zoom_ / 100; }
     void update_scroll_bars();
+    void fit_header(const Dc& dc, int rows);
     void draw_body_cell(Dc& dc, int row, int col, const Rect& r);
 
     static constexpr int kDefaultWidth = 60;

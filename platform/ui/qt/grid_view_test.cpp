@@ -1,5 +1,5 @@
-// The grid's own column widths and header width, cell styles, cells drawn by their source, and
-// the scroll bars and wheel that move its body.
+// The grid's own column widths and header width (grown to its row headers), cell styles, cells
+// drawn by their source, and the scroll bars and wheel that move its body.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +9,7 @@
 
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/grid_view.h"
+#include "platform/ui/qt/painter_dc.h"
 #include "platform/ui/qt/scroll_bar.h"
 #include "platform/ui/qt/test_kit.h"
 
@@ -82,6 +83,31 @@ TEST_F(GridTest, ColumnsTakeTheirOwnWidthsAfterTheHeaderColumn) {
     grid->set_col_width(3, -5);
     grid->set_zoom(100);
     EXPECT_EQ(grid->col_width(3), 1);
+}
+
+// Row headers wider than the header column: the column grows to the widest one it draws, measured
+// in the font that draws it.
+class NamedRows : public StyledSource {
+public:
+    std::string row_header(int row) const override { return row == 1 ? "Stand. dev." : "Mean"; }
+};
+
+TEST(GridHeader, GrowsToTheWidestRowHeaderItDraws) {
+    Document document;
+    NamedRows source;
+    GridView grid(document, source);
+    grid.set_header_width(10);
+    grid.resize(400, 300);
+    RasterDc dc(400, 300);
+    grid.on_draw(dc);
+    LogFont font;
+    font.lfHeight = -12;
+    font.set_face("Arial");
+    dc.select_font(font);
+    EXPECT_GE(grid.header_width(), dc.text_extent("Stand. dev.").cx + 4);
+    const int grown = grid.header_width();
+    grid.on_draw(dc);
+    EXPECT_EQ(grid.header_width(), grown);
 }
 
 TEST_F(GridTest, OwnerDrawnCellsAreNotAskedForTextAndStylesColourTheirCells) {

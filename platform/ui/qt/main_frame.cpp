@@ -15,6 +15,7 @@
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/child_client.h"
+#include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/file_dialogs.h"
 #include "platform/ui/qt/menu_builder.h"
 #include "platform/ui/qt/pane_frames.h"
@@ -163,9 +164,14 @@ View* MainFrame::add_child(int template_index, Document& document) {
         child_active_.erase(child);
     });
     for (View* view : views) watch_view(view, template_index);
+    place_new_child(*mdi_, *child);
     child->show();
     activate(*views.front());
     for (View* view : views) view->on_initial_update();
+    // The views may have sized their window as they started: it still holds what its panes and
+    // bars need at least, and opens wholly in view.
+    child->resize(child->size().expandedTo(child->minimumSizeHint()));
+    fit_tab_rows(*mdi_, *child);
     return views.front();
 }
 

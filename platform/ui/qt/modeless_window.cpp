@@ -1,11 +1,31 @@
 // Modeless windows: made on demand, painted through their own image, destroyed on close.
 #include "platform/ui/qt/modeless_window.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/ui/core/command_ids.h"
 
 namespace korva::ui {
+namespace {
+
+// Centred on its owner's window, and wholly on the screen that holds the owner.
+void centre_on_owner(QWidget& window, const QWidget* owner) {
+    const QWidget* top = owner ? owner->window() : nullptr;
+    const QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The frame is known once the window is shown; before, its client size stands in.
+    QRect r(QPoint(0, 0), window.frameGeometry().size());
+    r.moveCenter(top ? top->frameGeometry().center() : area.center());
+    const int x = std::clamp(r.x(), area.left(), std::max(area.left(), area.right() + 1 - r.width()));
+    const int y = std::clamp(r.y(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height()));
+    window.move(x, y);
+}
+
+}  // namespace
 
 ModelessSurface::ModelessSurface(ModelessWindow& owner, const DialogTemplate& layout, QWidget* parent)
     : QWidget(parent, Qt::Tool), owner_(&owner), controls_(*this, owner) {
@@ -78,7 +98,9 @@ void ModelessWindow::show() {
         } catch (...) {
         }
         surface_->repaint_image();
+        centre_on_owner(*surface_, parent_);
         surface_->show();
+        centre_on_owner(*surface_, parent_);
     } else if (surface_->isMinimized()) {
         surface_->showNormal();
     } else {

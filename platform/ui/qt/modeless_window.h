@@ -53,7 +53,8 @@ public:
     ModelessWindow(const ModelessWindow&) = delete;
     ModelessWindow& operator=(const ModelessWindow&) = delete;
 
-    // Makes the window when there is none, restores it when minimised, else brings it forward.
+    // Makes the window when there is none (centred on its owner, inside the screen), restores it
+    // when minimised, else brings it forward.
     void show();
     // Closes the window as its close box does (also from a handler of one of its own controls):
     // exists() is false at once, the window is destroyed when the event loop next runs, and the

@@ -1,11 +1,13 @@
 // Owner-drawn items: one draw-item call per item painted, on an image the size of the item.
 #include "platform/ui/qt/owner_drawn_list.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <algorithm>
 
+#include "platform/ui/qt/control_fit.h"
 #include "platform/ui/qt/painter_dc.h"
 
 namespace korva::ui {
@@ -80,6 +82,16 @@ OwnerDrawnCombo::OwnerDrawnCombo(int control_id, MeasureItemHandler measure, Dra
     : QComboBox(parent),
       delegate_(new OwnerItemDelegate(control_id, kOdtComboBox, std::move(measure), std::move(draw), this)) {
     setItemDelegate(delegate_);
+}
+
+bool OwnerDrawnCombo::event(QEvent* event) {
+    const bool done = QComboBox::event(event);
+    if (event->type() == QEvent::Polish) {
+        const int h = std::max(item_height(), 0);
+        resize(width(), closed_combo_height(*this, h));
+        set_dropped_list_height(*this, list_height_, h);
+    }
+    return done;
 }
 
 void OwnerDrawnCombo::paintEvent(QPaintEvent*) {

@@ -57,12 +57,17 @@ class OwnerDrawnCombo : public QComboBox {
 public:
     OwnerDrawnCombo(int control_id, MeasureItemHandler measure, DrawItemHandler draw, QWidget* parent = nullptr);
     int item_height() const { return delegate_->item_height(); }
+    // The dropped list's height in pixels; the closed face and the list take the owner's item
+    // height when the combo is first polished (the owner can answer by then).
+    void set_list_height(int pixels) { list_height_ = pixels; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     OwnerItemDelegate* delegate_;
+    int list_height_ = 0;
 };
 
 }  // namespace korva::ui

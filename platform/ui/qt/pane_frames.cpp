@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +68,10 @@ int TabbedPanes::add_tab(const std::string& name, QWidget* pane) {
 }
 
 int TabbedPanes::tab_count() const { return tabs_->count(); }
+
+int TabbedPanes::tab_row_needed() const { return tabs_->tabBar()->sizeHint().width(); }
+
+int TabbedPanes::tab_row_width() const { return tabs_->tabBar()->width(); }
 
 std::string TabbedPanes::tab_name(int index) const {
     return index >= 0 && index < tabs_->count() ? tabs_->tabText(index).toStdString() : std::string();

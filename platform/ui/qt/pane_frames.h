@@ -49,6 +49,9 @@ public:
     bool set_active(int index);
     int active() const;
     QWidget* pane(int index) const;
+    // The width the tab row needs to show every tab, and the width it has.
+    int tab_row_needed() const;
+    int tab_row_width() const;
 
 signals:
     // The active tab changed (by the user or set_active).

@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -67,7 +69,8 @@ TEST(FormView, TheTemplatesControlsSitOnTheViewAndReportToIt) {
 // The cell-information window: no controls, lines painted at 14-pixel steps.
 class CellInfo : public ModelessWindow {
 public:
-    CellInfo(UiSession& session) : ModelessWindow(session, {123, "Cell information", 120, 80, {}}) {}
+    explicit CellInfo(UiSession& session, QWidget* owner = nullptr)
+        : ModelessWindow(session, {123, "Cell information", 120, 80, {}}, owner) {}
     void on_create() override {
         ++made;
         label_width = client_dc()->text_extent("Hor. variable   :").cx;
@@ -119,6 +122,26 @@ TEST(ModelessWindow, MadeOnDemandPaintedThroughItsContextAndDestroyedOnClose) {
     // The owner going first takes its window without a call back.
     info.reset();
     process_events();
+}
+
+TEST(ModelessWindow, OpensCentredOnItsOwnerAndInsideTheScreen) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    UiSession session;
+    QWidget owner;
+    owner.setGeometry(area.left() + 100, area.top() + 120, 400, 300);
+    owner.show();
+    CellInfo info(session, &owner);
+    info.show();
+    ASSERT_TRUE(info.exists());
+    const QPoint off = info.window()->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+    info.close();
+    // An owner at the screen's corner: the window stays whole on the screen.
+    owner.move(area.left() - 300, area.top() - 250);
+    info.show();
+    EXPECT_TRUE(area.contains(info.window()->frameGeometry()));
 }
 
 TEST(ModelessWindow, TheScriptedAnswerIsPlayedWhenItShows) {

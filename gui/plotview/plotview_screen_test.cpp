@@ -1,0 +1,57 @@
+// On the screen: the 3D scatter plot's dialog (three combo boxes) and the rotation window (its
+// pane as large as its form) show what the toolkit drew them as. With KORVA_GRAB_DIR set each
+// grab is also written there as a .bmp, so the real-window test can hold the X screen's grabs
+// against the offscreen ones.
+#include <QMdiSubWindow>
+#include <cstdlib>
+
+#include "gui/plotview/plotview_ids.h"
+#include "gui/plotview/rot3d_ctrl_view.h"
+#include "gui/plotview/select_3d_vars_dlg.h"
+#include "gui/plotview/testing/plotview_fixture.h"
+#include "platform/ui/qt/child_client.h"
+#include "platform/ui/qt/layout_check.h"
+
+namespace korva::gui::testing {
+namespace {
+
+namespace ui = korva::ui;
+
+// The window as the screen shows it is what the toolkit drew; written out when asked.
+void ExpectShownAsDrawn(QWidget& window, const std::string& name) {
+    ASSERT_TRUE(ui::wait_until_shown(window, 10000)) << name;
+    const ui::Dib shown = ui::grab_screen(window, window.width(), window.height());
+    EXPECT_EQ(shown.bits, ui::grab_window(window).bits) << name;
+    if (const char* dir = std::getenv("KORVA_GRAB_DIR")) {
+        EXPECT_TRUE(ui::write_dib_file(std::string(dir) + "/" + name + ".bmp", shown));
+    }
+}
+
+class OnScreen : public PlotviewRun {};
+
+TEST_F(OnScreen, TheScatterDialogAndTheRotationWindowShowWhatWasDrawn) {
+    Start();
+    Open();
+    app.Frame().setGeometry(20, 20, 1000, 760);
+    {
+        CSelect3DVarsDlg dialog(session, &app.Frame());
+        dialog.on_init_dialog();
+        dialog.show();
+        EXPECT_EQ(ui::layout_faults(dialog.controls()), std::vector<std::string>{});
+        ExpectShownAsDrawn(dialog, "scatter-dialog");
+    }
+    responder.answer_dialog({select3d_ids::kTemplate,
+                             {{select3d_ids::kX, ui::ControlAction::Kind::Select, "", {0}},
+                              {select3d_ids::kY, ui::ControlAction::Kind::Select, "", {5}},
+                              {select3d_ids::kZ, ui::ControlAction::Kind::Select, "", {6}}},
+                             ui::kIdOk});
+    Send(plotview_ids::kScatter3D);
+    ui::View* rot = app.Frame().active_view();
+    ASSERT_NE(rot, nullptr);
+    QMdiSubWindow* child = ui::child_window_of(rot);
+    ASSERT_NE(child, nullptr);
+    ExpectShownAsDrawn(*child->widget(), "rotation-window");
+}
+
+}  // namespace
+}  // namespace korva::gui::testing
