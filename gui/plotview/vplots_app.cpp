@@ -150,11 +150,8 @@ void CVplotsApp::OnFileOpen() {
     if (result != kOpenOk) return;
     record_.g_szDataPath = path;
 
-    // The new file is read: the active window's document goes.
-    if (ui::View* active = frame_->active_view()) {
-        ui::Document& old = active->document();
-        for (ui::View* view : std::vector<ui::View*>(old.views())) frame_->close_view(*view);
-    }
+    // The new file is read: the active window's document goes, with every window of it.
+    if (ui::View* active = frame_->active_view()) frame_->close_document(active->document());
     if (loaded.opened.fileKind == 1) {
         OpenHist3d(path);
         return;

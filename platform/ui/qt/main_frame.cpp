@@ -243,13 +243,15 @@ void MainFrame::close_view(View& view) {
     close_child(view);
 }
 
-void MainFrame::close_children_of(Document& document) {
+bool MainFrame::close_document(Document& document) {
+    if (!confirm_close(document)) return false;
     // Deleting one child window may delete several of the document's views, and the last one
     // deletes the document: nothing of it is read after the first delete.
     std::vector<QPointer<QMdiSubWindow>> children;
     for (View* v : document.views())
         if (QMdiSubWindow* child = child_window_of(v)) children.emplace_back(child);
     for (auto& child : children) delete child.data();
+    return true;
 }
 
 void MainFrame::view_gone() {
@@ -329,12 +331,7 @@ bool MainFrame::on_command(int id) {
             if (active_view_) new_window(*active_view_);
             return true;
         case kIdFileClose:
-            if (active_view_) {
-                // Closing the document closes all of its views.
-                Document& document = active_view_->document();
-                if (!confirm_close(document)) return true;
-                close_children_of(document);
-            }
+            if (active_view_) close_document(active_view_->document());
             return true;
         case kIdFilePrint:
             if (active_view_) print(*active_view_);

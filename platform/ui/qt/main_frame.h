@@ -115,6 +115,9 @@ public:
     // Closes the view's child window; closing a document's last view closes the document
     // (asking to save only when it can be saved and was changed).
     void close_view(View& view);
+    // Closes every child window of the document, and so the document (asking to save first
+    // when it can be saved and was changed). False when the user kept it open.
+    bool close_document(Document& document);
     std::vector<Document*> documents() const;
 
     // Print the view to a PDF file (chosen by a file dialog), preview it, and set up the printer
@@ -174,7 +177,6 @@ private:
     View* add_child(int template_index, Document& document);
     QWidget* build_panes(const PaneLayout& layout, Document& document, std::vector<View*>& views);
     void watch_view(View* view, int template_index);
-    void close_children_of(Document& document);
     void view_gone();
     void set_active_view(View* view);
 
