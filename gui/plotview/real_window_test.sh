@@ -1,6 +1,7 @@
 #!/bin/bash
-# plotview in a real X window (Xvfb, the xcb platform): the open-and-brush window tests run
-# again there, and the built program starts and shows its frame. Skipped (77) only when Xvfb
+# plotview in a real X window (Xvfb, the xcb platform): the open-and-brush window tests, File
+# Open over a rotation window (and over each other kind of window) and the menus of each state
+# run again there, and the built program starts and shows its frame. Skipped (77) only when Xvfb
 # cannot start here.
 # Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder>
 set -u
@@ -10,7 +11,7 @@ work=$3
 source "$(dirname "$0")/../../platform/ui/qt/testing/xvfb_session.sh"
 xvfb_session "$work"
 export QT_QPA_PLATFORM=xcb
-on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.ExitCloses*' ||
+on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.ExitCloses*:Kinds/OpenOverWindows.*:FrameStates.*' ||
     { echo "the window tests failed on the X screen"; exit 1; }
 # The program itself: its frame appears on the screen under its caption.
 cat >"$work/start.sh" <<'SCRIPT'

@@ -93,10 +93,12 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
         return doc;
     };
     auto makeView = [this](ui::Document& d) { return MakeView(d); };
-    frame_->add_template({makeDocument, makeView});  // matrix, zoom and companion windows
-    frame_->add_template({makeDocument, makeView});  // box-plot windows
+    const int matrixMenus = frame_->m_nMatrixMenus;
+    frame_->add_template({makeDocument, makeView, std::nullopt, matrixMenus});  // matrix, zoom and companion windows
+    frame_->add_template({makeDocument, makeView, std::nullopt, matrixMenus});  // box-plot windows
     frame_->add_template({[this] { return MakeHist3dDocument(); },
-                          [this](ui::Document& d) -> ui::View* { return new C3DHistView(d, session_, record_); }});
+                          [this](ui::Document& d) -> ui::View* { return new C3DHistView(d, session_, record_); },
+                          std::nullopt, frame_->m_nHist3dMenus});
     // The rotation window: the control pane, 75 pixels wide, beside the plot; fixed borders.
     ui::PaneLayout rotation;
     rotation.kind = ui::PaneLayout::Kind::kSideBySide;
@@ -106,8 +108,9 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
     pane.make_view = [this](ui::Document& d) -> ui::View* { return new C3DCtrlView(d, session_, record_); };
     plot.make_view = [this](ui::Document& d) -> ui::View* { return new C3DRotView(d, session_, record_); };
     rotation.panes = {pane, plot};
-    frame_->add_template({makeDocument, nullptr, rotation});
-    frame_->add_template({makeDocument, [this](ui::Document& d) -> ui::View* { return new CTwoTwoPlots(d, session_, record_); }});
+    frame_->add_template({makeDocument, nullptr, rotation, frame_->m_nRotationMenus});
+    frame_->add_template({makeDocument, [this](ui::Document& d) -> ui::View* { return new CTwoTwoPlots(d, session_, record_); },
+                          std::nullopt, matrixMenus});
     m_bAskFileName = 1;
     m_nOpenOption = 0;
 
