@@ -8,11 +8,11 @@
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/ksv_strings.h"
 #include "gui/ksv/loaded_series.h"
-#include "gui/ksv/startup_file.h"
 #include "gui/shared/dialogs/about_dialog.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/plot_settings.h"
+#include "gui/shared/startup_file.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
@@ -71,8 +71,8 @@ bool CKsvApp::InitInstance(const std::vector<std::string>& args) {
 
 void CKsvApp::ReadStartup(const std::vector<std::string>& args) {
     if (args.empty() || args.front().empty()) return;
-    const std::string path = StartupPathFromArgument(args.front());
-    if (const auto dirs = ReadStartupFile(path)) {
+    const std::string path = gui::StartupFilePath(args.front());
+    if (const auto dirs = gui::ReadStartupFile(path)) {
         globals_.bitmapDir = dirs->bitmapDir;
         globals_.dataDir = dirs->dataDir;
         gui::DataDirectory() = dirs->dataDir;

@@ -5,7 +5,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "gui/ksv/startup_file.h"
 #include "gui/ksv/testing/ksv_session.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
@@ -18,30 +17,6 @@ std::vector<std::string> ChildCaptions(CMainFrame& frame) {
     if (auto* mdi = frame.findChild<QMdiArea*>())
         for (QMdiSubWindow* w : mdi->subWindowList()) out.push_back(w->windowTitle().toStdString());
     return out;
-}
-
-TEST(StartupFile, LinesOfAnyLengthWithEitherLineEndGiveTheTwoDirectories) {
-    gui::testing::TempDir dir;
-    struct Case {
-        std::string text;
-        std::string bitmaps, data;
-    };
-    const std::string longDir(5000, 'd');
-    const Case cases[] = {
-        {"a\r\nb\r\nc\r\n/pictures\r\n/data\r\n", "/pictures/", "/data/"},
-        {"a\nb\nc\n/pictures/\n/data", "/pictures/", "/data"},
-        {"a\nb\nc\n/" + longDir + "\n/x\n", "/" + longDir + "/", "/x/"},
-        {"only\n", "", ""},
-    };
-    for (const Case& c : cases) {
-        const std::string path = dir.write("start.txt", c.text);
-        const auto dirs = ReadStartupFile(StartupPathFromArgument("\"" + path + "\""));
-        ASSERT_TRUE(dirs.has_value());
-        EXPECT_EQ(dirs->bitmapDir, c.bitmaps);
-        EXPECT_EQ(dirs->dataDir, c.data);
-    }
-    EXPECT_EQ(StartupPathFromArgument("plain"), "plain");
-    EXPECT_FALSE(ReadStartupFile(dir.file("none")).has_value());
 }
 
 TEST(KsvStart, TheStartupDirectoriesReachTheGlobalsAndTheOpenDialog) {

@@ -32,22 +32,6 @@ int TickY(float tick, float lo, float hi, const ui::Rect& plot) {
 
 }  // namespace
 
-BoxAxisTicks MakeBoxAxisTicks(float lo, float hi, int ticks) {
-    BoxAxisTicks t;
-    t.step = NiceStep(lo, hi, ticks, t.start);
-    if (!(t.step > 0)) t.step = 1;
-    // Beyond the nice steps' table the step grows tenfold until at most ticks + 1 remain, so a
-    // huge range never runs the tick loop past int.
-    while ((hi - t.start) / t.step > ticks + 1) {
-        t.step *= 10;
-        t.start = std::ceil(lo / t.step) * t.step;
-    }
-    t.steps = static_cast<int>((hi - t.start) / t.step);
-    if (t.steps < 0) t.steps = 0;
-    t.decimals = CountDecimals(t.steps + 1, t.start, t.step);
-    return t;
-}
-
 void CBoxPlotObject::Attach(CViewGeneral& view, ui::Document& document) {
     m_pView = &view;
     m_pDoc = &document;
@@ -165,8 +149,8 @@ void CBoxPlotObject::DrawCell(ui::Dc& dc, int c, int r) {
     }
     const bool hasBoxes = hi >= lo;
     ui::Rect plot{cell.left + kMarginLeft, cell.top + kMarginTop, cell.right - kMarginRight, cell.bottom - kMarginBottom};
-    BoxAxisTicks ticks;
-    if (hasBoxes) ticks = MakeBoxAxisTicks(lo, hi, m_pData->m_nTicks);
+    AxisTicks ticks;
+    if (hasBoxes) ticks = MakeAxisTicks(lo, hi, m_pData->m_nTicks);
 
     const ui::LogFont oldFont = dc.select_font(m_pData->m_lfScale);
     const ui::Size sample = dc.text_extent("-+123456789");

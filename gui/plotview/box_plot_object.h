@@ -14,13 +14,6 @@
 
 namespace korva::gui {
 
-// The value axis of a cell: the first tick, the step, the steps after the first and the decimals.
-struct BoxAxisTicks {
-    float start = 0, step = 1;
-    int steps = 0, decimals = 0;
-};
-BoxAxisTicks MakeBoxAxisTicks(float lo, float hi, int ticks);
-
 class CBoxPlotObject : public CPlotObject {
 public:
     explicit CBoxPlotObject(PlotviewRecord& record) : record_(record) {}

@@ -170,18 +170,6 @@ TEST(BoxPlotData, TheSaveFormHoldsTheRecordFieldByFieldAndReadsBackWhole) {
     EXPECT_EQ(shortForm.m_nBoxes, 0);
 }
 
-TEST(BoxPlotAxis, AHugeRangeGetsAFewTicksInsteadOfRunningOn) {
-    struct Case {
-        float lo, hi;
-    };
-    for (const Case c : {Case{0, 1e9f}, Case{-3e12f, 4e12f}, Case{0, 10}, Case{1e30f, 3e30f}}) {
-        const BoxAxisTicks t = MakeBoxAxisTicks(c.lo, c.hi, 5);
-        EXPECT_LE(t.steps, 6) << c.hi;
-        EXPECT_GT(t.step, 0) << c.hi;
-        EXPECT_GE(t.start + t.steps * t.step, c.lo) << c.hi;
-    }
-}
-
 TEST(BoxPlotWidths, AFirstVariableWithoutValuesLetsEachCellUseItsOwnTotal) {
     PlotviewRecord record;
     CBoxPlotObject object(record);

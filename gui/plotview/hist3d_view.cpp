@@ -1,8 +1,6 @@
 #include "gui/plotview/hist3d_view.h"
 
-#include <QAction>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -46,13 +44,6 @@ public:
     }
 };
 
-// The frame's menus are those of the matrix windows; these windows have no Tools.
-void ShowToolsMenu(ui::MainFrame* frame, bool show) {
-    if (!frame) return;
-    for (QAction* menu : frame->menuBar()->actions())
-        if (menu->text() == "&Tools") menu->setVisible(show);
-}
-
 PlotObjectFactory PictureFactory() {
     return [](int, CViewGeneral&) { return std::make_unique<Hist3dPicture>(); };
 }
@@ -77,12 +68,6 @@ C3DHistView::C3DHistView(ui::Document& document, ui::UiSession& session, Plotvie
 C3DHistView::~C3DHistView() {
     // The bars go with the child window; the picture object must not reach a half-gone view.
     if (auto* picture = static_cast<Hist3dPicture*>(Object())) picture->view = nullptr;
-    if (Frame() && Frame()->active_view() == this) ShowToolsMenu(Frame(), true);
-}
-
-void C3DHistView::on_activate_view(bool active, ui::View* activated, ui::View* deactivated) {
-    CViewGeneral::on_activate_view(active, activated, deactivated);
-    ShowToolsMenu(Frame(), !active);
 }
 
 C3DHstDoc& C3DHistView::Doc() const { return static_cast<C3DHstDoc&>(document()); }

@@ -48,7 +48,6 @@ public:
 
     void on_initial_update() override;
     void on_update(korva::ui::View* sender, long hint) override;
-    void on_activate_view(bool active, korva::ui::View* activated, korva::ui::View* deactivated) override;
     bool on_command(int id) override;
     bool on_update_command(int id, korva::ui::CommandState& state) override;
 

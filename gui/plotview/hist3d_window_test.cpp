@@ -151,7 +151,7 @@ TEST_F(Hist3dRun, TheWindowsMenusHaveNoToolsAndItsViewMenuItsCommands) {
     EXPECT_FALSE(app.Frame().command_state(plotview_ids::kBrush).enabled);
     app.Frame().close_view(*Hist());
     ui::process_events();
-    EXPECT_TRUE(ToolsShown(app.Frame()));
+    EXPECT_FALSE(ToolsShown(app.Frame()));  // with no window open there is no Tools menu either
     EXPECT_TRUE(app.Frame().documents().empty());
 }
 
@@ -533,6 +533,13 @@ TEST_F(Hist3dRun, TheSurveysPearsonCorrelationsOpenAsOneSymmetricMatrix) {
     EXPECT_EQ(Chart().m_nCols, 4);
     EXPECT_EQ(Chart().m_nRows, 4);
     EXPECT_EQ(Chart().m_bSymmetric, 1);
+    // Its label code is blank: both sides are numbered, as the README says.
+    const std::vector<std::string> numbered = {"COL1", "COL2", "COL3", "COL4"};
+    std::vector<std::string> rows, cols;
+    for (int r = 0; r < Chart().DrawnRows(); ++r) rows.push_back(Chart().RowLabel(r));
+    for (int k = 0; k < Chart().DrawnCols(); ++k) cols.push_back(Chart().ColLabel(k));
+    EXPECT_EQ(rows, numbered);
+    EXPECT_EQ(cols, numbered);
     EXPECT_EQ(BarCount(), 12);
     ExpectBarTopsColoured();
     BarControls().click(ids::kDiagonals);

@@ -1,6 +1,5 @@
 #include "gui/plotview/mat_plot_3d_object.h"
 
-#include <QTimer>
 #include <new>
 
 #include "gui/plotbase/view_general.h"
@@ -8,7 +7,6 @@
 #include "gui/plotview/rot3d_view.h"
 #include "gui/plotview/vplots_doc.h"
 #include "platform/ui/core/command_ids.h"
-#include "platform/ui/qt/main_frame.h"
 
 namespace korva::gui {
 
@@ -114,16 +112,6 @@ void CMatPlot3DObject::Recode() {
     ComputeAxisWindows();
 }
 
-void CMatPlot3DObject::CloseWindow() {
-    QPointer<ui::View> view(m_pView);
-    ui::MainFrame* frame = record_.frame;
-    if (!frame || !view) return;
-    // Not from inside the update that asks for it: at the next pass of the event loop.
-    QTimer::singleShot(0, view.data(), [frame, view] {
-        if (view) frame->close_view(*view);
-    });
-}
-
 void CMatPlot3DObject::OnUpdate(ui::View* sender, long hint) {
     if (m_bInitFailed) return;
     TakeFromMainMatrix();
@@ -148,11 +136,8 @@ void CMatPlot3DObject::OnUpdate(ui::View* sender, long hint) {
 }
 
 void CMatPlot3DObject::Draw(ui::Dc& dc) {
-    if (m_bInitFailed) {
-        CloseWindow();  // out of memory or no rotation window: the window goes at once
-        return;
-    }
-    TakeFromMainMatrix();
+    // Out of memory or no rotation window: the matrix's drawing closes the window.
+    if (!m_bInitFailed) TakeFromMainMatrix();
     CMatPlotObject::Draw(dc);
 }
 

@@ -39,7 +39,6 @@ public:
 
 private:
     void TakeFromMainMatrix();
-    void CloseWindow();
     std::string m_colNameBuf = "OX'OY'OZ'", m_rowNameBuf = "OY'OY'OZ'";
 };
 

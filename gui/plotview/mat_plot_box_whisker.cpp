@@ -6,6 +6,7 @@
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/box_plot_dlg.h"
 #include "gui/plotview/mat_plot_object.h"
+#include "gui/plotview/plotview_strings.h"
 #include "gui/plotview/vplots_doc.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/main_frame.h"
@@ -31,8 +32,7 @@ void CMatPlotObject::OnBoxWhisker() {
     auto data = std::make_unique<CBoxPlotData>(m_nCols, m_nGroups, 0, session.strings);
     if (!data->m_bValid) {
         // More boxes than a record holds: the framework's memory message, no window.
-        ui::message_box(session, session.strings.load(ui::kIdsMemoryError), session.strings.load(ids::kMainCaption),
-                        ui::kMbOk | ui::kMbIconExclamation);
+        ReportMemoryError(session);
         return;
     }
     std::vector<std::string> names;
@@ -55,8 +55,7 @@ void CMatPlotObject::OnBoxWhisker() {
     if (!ComputeBoxPlotStatistics(m_nCols, m_pColVars.data(), m_nGroups, nullptr, m_nCases, caseGroup.data(),
                                   m_pCaseShown.empty() ? nullptr : m_pCaseShown.data(), m_ppCoded.data(),
                                   m_pVarMin.data(), m_pVarMax.data(), data->m_pBoxes.data(), data->m_nPairs)) {
-        ui::message_box(session, session.strings.load(ui::kIdsMemoryError), session.strings.load(ids::kMainCaption),
-                        ui::kMbOk | ui::kMbIconExclamation);
+        ReportMemoryError(session);
         return;
     }
     record_.g_pBoxPlotData = std::move(data);

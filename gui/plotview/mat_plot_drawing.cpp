@@ -4,6 +4,7 @@
 
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/mat_plot_object.h"
+#include "gui/plotview/plotview_strings.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/drawing/scatter_matrix.h"
 #include "gui/shared/drawing/symbols_colours.h"
@@ -42,20 +43,31 @@ void CMatPlotObject::LayoutRecords() {
 }
 
 void CMatPlotObject::Draw(ui::Dc& dc) {
-    if (m_bInitFailed || !m_pView) return;  // not set up yet
+    if (!m_pView) return;  // not set up yet
+    if (m_bInitFailed) {
+        CloseWindow();
+        return;
+    }
     const ui::Rect rect = m_pView->GetPrintRect(dc);
     m_rcWindow = rect;
     if (!m_pDoc || !m_pDoc->HasData() || m_pColors.size() < 17) return;
     LayoutRecords();
     ApplyGroupColors();
+    // The scales' strips beside and below the cell (zoom windows with View > Scales on).
+    m_nScaleStripH = m_nScaleStripW = 0;
+    if (m_bScaleH || m_bScaleV) {
+        const ui::Size strips = MeasureScaleStrips(dc);
+        if (m_bScaleV) m_nScaleStripH = strips.cy;
+        if (m_bScaleH) m_nScaleStripW = strips.cx + 2;
+    }
     const ui::Rect area = GridArea(rect);
     m_rcGrid = area;
     GridCounts grid;
     grid.columnCount = m_nVisCols;
     grid.rowCount = m_nVisRows;
     bool laidOut = m_nVisCols > 0 && m_nVisRows > 0 &&
-                   LayoutGridCells(&m_rowLayout, &m_colLayout, 0, 0, true, true, area, dc, grid, m_pColNames.get(),
-                                   m_pRowNames.get(), false) != 0;
+                   LayoutGridCells(&m_rowLayout, &m_colLayout, m_nScaleStripH, m_nScaleStripW, true, true, area, dc,
+                                   grid, m_pColNames.get(), m_pRowNames.get(), false) != 0;
     if (laidOut) {
         m_nVisRows = std::min(grid.rowCount, m_nTotalRows);
         m_nVisCols = std::min(grid.columnCount, m_nTotalCols);
@@ -70,8 +82,8 @@ void CMatPlotObject::Draw(ui::Dc& dc) {
         grid.rowCount = m_nVisRows;
         m_pColNames->SetFirst(m_nFirstCol);
         m_pRowNames->SetFirst(m_nFirstRow);
-        laidOut = LayoutGridCells(&m_rowLayout, &m_colLayout, 0, 0, true, true, area, dc, grid, m_pColNames.get(),
-                                  m_pRowNames.get(), true) != 0 &&
+        laidOut = LayoutGridCells(&m_rowLayout, &m_colLayout, m_nScaleStripH, m_nScaleStripW, true, true, area, dc,
+                                  grid, m_pColNames.get(), m_pRowNames.get(), true) != 0 &&
                   grid.columnEdges.size() == static_cast<size_t>(m_nVisCols) + 1 &&
                   grid.rowEdges.size() == static_cast<size_t>(m_nVisRows) + 1;
     }
@@ -107,6 +119,7 @@ void CMatPlotObject::Draw(ui::Dc& dc) {
     // The background around the grid.
     FillSolidRect(dc, lastX + 1, rect.top, rect.right, rect.bottom, kSilver);
     FillSolidRect(dc, rect.left, lastY + 1, rect.right, rect.bottom, kSilver);
+    if (laidOut && m_bScaleH) DrawScales(dc);
 }
 
 void CMatPlotObject::DrawBand(const HeaderStyle& header, int index, char kind) {
@@ -192,10 +205,10 @@ void CMatPlotObject::DrawCells(ui::Dc& dc, std::array<int, 2> cols, std::array<i
     }
     r.dataMaxima = m_pVarMax;
     r.dataMinima = m_pVarMin;
+    m_diagShares.resize(m_ppCoded.size());  // by variable index
+    r.histogramResults = m_diagShares;
     if (DrawScatterMatrix(dc, r) != 0) {
-        ui::UiSession& session = m_pView->Session();
-        ui::message_box(session, session.strings.load(ui::kIdsMemoryError), session.strings.load(plotview_ids::kMainCaption),
-                        ui::kMbOk | ui::kMbIconExclamation);
+        ReportMemoryError(m_pView->Session());
     }
 }
 

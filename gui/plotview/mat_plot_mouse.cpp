@@ -139,10 +139,10 @@ void CMatPlotObject::OnMouseMove(unsigned flags, int x, int y) {
     char text[64];
     if (ui::MainFrame* frame = record_.frame) {
         std::snprintf(text, sizeof text, "HOR=%.4g", hor);
-        frame->set_status_text(1, text);
+        frame->set_status_text(1, text, m_pView);
         std::snprintf(text, sizeof text, "VER=%.4g", ver);
-        frame->set_status_text(2, text);
-        frame->set_status_text(0, object);
+        frame->set_status_text(2, text, m_pView);
+        frame->set_status_text(0, object, m_pView);
     }
 }
 

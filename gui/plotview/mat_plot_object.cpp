@@ -2,13 +2,19 @@
 // {span, low}, and pixels back to data values through each variable's real range.
 #include "gui/plotview/mat_plot_object.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "gui/plotbase/view_general.h"
+#include "gui/plotview/allocation_check.h"
 #include "gui/plotview/cell_info_window.h"
+#include "gui/plotview/plotview_strings.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/plot_settings.h"
+#include "platform/ui/qt/main_frame.h"
 
 namespace korva::gui {
 
@@ -66,10 +72,17 @@ void CMatPlotObject::Initialise() {
     m_nZoomLevel = m_pDoc->m_nZoomDepth;
     m_pVarMin = m_pDoc->m_pMinValues;
     m_pVarMax = m_pDoc->m_pMaxValues;
-    m_pDiagContent.assign(static_cast<size_t>(m_nVars), 0);
-    m_pCaseShown.assign(static_cast<size_t>(m_nCases), 1);
-    m_pBrushState.assign(static_cast<size_t>(m_nCases), kNotBrushed);
-    m_pCaseGroupCode.assign(static_cast<size_t>(m_nCases), static_cast<uint8_t>(m_nBrushColor));
+    try {
+        AssignChecked(m_pDiagContent, static_cast<size_t>(m_nVars), 0);
+        AssignChecked(m_pCaseShown, static_cast<size_t>(m_nCases), uint8_t{1});
+        AssignChecked(m_pBrushState, static_cast<size_t>(m_nCases), kNotBrushed);
+        AssignChecked(m_pCaseGroupCode, static_cast<size_t>(m_nCases), static_cast<uint8_t>(m_nBrushColor));
+    } catch (const std::bad_alloc&) {
+        // Nothing is read from the arrays from now on: the window draws nothing and goes.
+        m_bInitFailed = 1;
+        ReportMemoryError(m_pView->Session());
+        return;
+    }
     m_nHistBins = 7;
     m_nGroups = std::max<int>(m_pDoc->m_dataSet->markShort, 1);
 
@@ -171,6 +184,15 @@ MatrixCells CMatPlotObject::Cells() const {
     m.marginY = m_nMarginY;
     m.scales = m_pAxisWindow.data();
     return m;
+}
+
+void CMatPlotObject::CloseWindow() {
+    QPointer<ui::View> view(m_pView);
+    ui::MainFrame* frame = record_.frame;
+    if (!frame || !view) return;
+    QTimer::singleShot(0, view.data(), [frame, view] {
+        if (view) frame->close_view(*view);
+    });
 }
 
 bool CMatPlotObject::IsDiagonal(int colOffset, int rowOffset) const {

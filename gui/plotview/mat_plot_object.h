@@ -4,8 +4,8 @@
 // set-up and coordinates (mat_plot_object.cpp), drawing (mat_plot_drawing.cpp), the mouse,
 // scrolling and brushing (mat_plot_mouse.cpp), the Tools commands' dispatcher and their shared
 // steps (mat_plot_tools.cpp), jittering (mat_plot_jitter.cpp) and grouping
-// (mat_plot_grouping.cpp), zoom windows (mat_plot_zoom.cpp), masking and mask files
-// (mat_plot_masking.cpp).
+// (mat_plot_grouping.cpp), zoom windows (mat_plot_zoom.cpp) and their scales
+// (mat_plot_scales.cpp), masking and mask files (mat_plot_masking.cpp).
 #pragma once
 
 #include <array>
@@ -54,6 +54,8 @@ public:
     void OnVScroll(int code, int position) override;
     void OnHScroll(int code, int position) override;
     void OnDestroy() override;
+    // The window goes at the next pass of the event loop (not from inside the call that asks).
+    void CloseWindow();
     void OnCommand(int id) override;
     void OnUpdateCommand(int id, korva::ui::CommandState& state) override;
 
@@ -77,6 +79,12 @@ public:
         return {window.left, window.top, window.right - margin, window.bottom - margin};
     }
     void DrawBrushRect(korva::ui::Dc& dc, const korva::ui::Rect& r);
+    // A zoom window's scales: the room they need beside the cell (cx) and below it (cy), and
+    // their drawing. A zoomed diagonal cell's vertical scale is that of its histogram.
+    korva::ui::Size MeasureScaleStrips(korva::ui::Dc& dc) const;
+    void DrawScales(korva::ui::Dc& dc);
+    bool ZoomedDiagonal() const;
+    void VerticalScaleRange(double& lower, double& upper) const;
     void DrawCellFrame(int colOffset, int rowOffset, int colorIndex);
     void DrawCurrentFrame(int colorIndex) { DrawCellFrame(m_nCurCol - m_nFirstCol, m_nCurRow - m_nFirstRow, colorIndex); }
     void RedrawCurrentFrame() { DrawCurrentFrame(16); }
@@ -191,7 +199,7 @@ public:
     PlotviewRecord& record_;
     CVplotsDoc* m_pDoc = nullptr;
     CViewGeneral* m_pView = nullptr;
-    int m_bInitFailed = 0;
+    int m_bInitFailed = 0;  // the set-up ran out of memory: the window draws nothing and closes
     CBrushTracker m_brushTracker;
     int m_bCanInvert = 1;
     korva::ui::Rect m_rcWindow;
@@ -235,7 +243,9 @@ public:
     HeaderStyle m_rowLayout, m_colLayout;
     int m_nScaleStripH = 0, m_nScaleStripW = 0;
     int m_bScaleH = 0, m_bScaleV = 0;
+    int16_t m_nTicksV = 10, m_nTicksH = 10;
     std::vector<int> m_pDiagContent;
+    std::vector<float> m_diagShares;  // per variable: its drawn histogram's fullest bar, as a share
     korva::ui::Rect m_rcGrid, m_rcCells, m_rcColBand, m_rcRowBand;
     int m_nCellW = 0, m_nCellH = 0;
     int m_nXorRop = 7;

@@ -69,9 +69,17 @@ void CMatPlotObject::ToggleBrush() {
     m_brushTracker.SetLimits(m_rcCells, {});
 }
 
-void CMatPlotObject::OnCommand(int id) { OnToolsCommand(id); }
+// A window whose set-up ran out of memory takes no command until it has gone.
+void CMatPlotObject::OnCommand(int id) {
+    if (!m_bInitFailed) OnToolsCommand(id);
+}
 
-void CMatPlotObject::OnUpdateCommand(int id, ui::CommandState& state) { OnUpdateToolsCommand(id, state); }
+void CMatPlotObject::OnUpdateCommand(int id, ui::CommandState& state) {
+    if (m_bInitFailed)
+        state.enabled = false;
+    else
+        OnUpdateToolsCommand(id, state);
+}
 
 void CMatPlotObject::OnToolsCommand(int id) {
     switch (id) {

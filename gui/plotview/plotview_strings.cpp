@@ -4,6 +4,7 @@
 #include "gui/plotview/cell_info_window.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/dialogs/resource_sets.h"
+#include "platform/ui/core/command_ids.h"
 
 namespace korva::gui {
 
@@ -48,6 +49,11 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(kIdsFailedToSave, "Failed to save document.");
     s.set(ids::kCommandFailed, "Command failed.");
     InstallPlotviewViewStrings(session);
+}
+
+void ReportMemoryError(korva::ui::UiSession& session) {
+    korva::ui::message_box(session, session.strings.load(korva::ui::kIdsMemoryError), session.strings.load(ids::kMainCaption),
+                           korva::ui::kMbOk | korva::ui::kMbIconExclamation);
 }
 
 }  // namespace korva::gui

@@ -1,9 +1,11 @@
 // Zoom windows of the survey's matrix window through the menus: the chain's captions and
 // levels, what each window shows, closing, brushing passed down, and the two refusals.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "gui/plotview/testing/plotview_fixture.h"
+#include "gui/shared/drawing/scales_axes.h"
 #include "platform/ui/qt/main_frame.h"
 
 namespace korva::gui::testing {
@@ -96,6 +98,66 @@ TEST_F(SurveyZoom, ADiagonalCellZoomsWithItsHistogramOn) {
     EXPECT_EQ(z->m_bDiagHistograms, 1);
     EXPECT_EQ(z->m_pColVars, std::vector<int>{1});
     EXPECT_EQ(z->m_pRowVars, std::vector<int>{1});
+}
+
+// The pixels of a colour in a rectangle of a picture.
+int CountColour(const ui::Dib& d, ui::ColorRef colour, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = std::max(top, 0); y < bottom && y < d.height; ++y)
+        for (int x = std::max(left, 0); x < right && x < d.width; ++x) n += d.pixel(x, y) == colour;
+    return n;
+}
+
+TEST_F(SurveyZoom, ScalesOnDrawTheCellsAxesAndOffTakesThemAway) {
+    struct Case {
+        int col, row;
+    };
+    for (const Case c : {Case{2, 1}, Case{1, 1}}) {  // a scatter cell, then a diagonal one
+        SCOPED_TRACE(::testing::Message() << "cell " << c.col << ", " << c.row);
+        ClickCell(*main, c.col, c.row);
+        ZoomFrom(*main);
+        CViewGeneral* one = Level(1);
+        ASSERT_NE(one, nullptr);
+        CMatPlotObject* z = Object(one);
+        app.Frame().activate(*one);
+        const ui::Dib without = ui::grab_view(*one);
+        const int leftWithout = z->m_pColEdges[0], bottomWithout = z->m_pRowEdges[1];
+
+        Send(ids::kScales);
+        EXPECT_TRUE(app.Frame().command_state(ids::kScales).checked);
+        const ui::Dib with = ui::grab_view(*one);
+        ASSERT_GT(z->m_nScaleStripW, 0);
+        ASSERT_GT(z->m_nScaleStripH, 0);
+        const int left = z->m_pColEdges[0], right = z->m_pColEdges[1];
+        const int top = z->m_pRowEdges[0], bottom = z->m_pRowEdges[1];
+        EXPECT_EQ(left, leftWithout + z->m_nScaleStripW);
+        EXPECT_EQ(bottom, bottomWithout - z->m_nScaleStripH);
+        const ui::ColorRef ink = z->m_pColors[14];
+        double lower = 0, upper = 0;
+        z->VerticalScaleRange(lower, upper);
+        ASSERT_GT(upper, lower);
+        if (c.col != c.row) {
+            // The first tick ends at the cell's left edge, at the height of its value.
+            const AxisTicks v = MakeAxisTicks(static_cast<float>(lower), static_cast<float>(upper), 10);
+            const int m = z->m_nMarginY;
+            const int firstY = bottom - m - static_cast<int>((bottom - top - 2 * m) * (v.start - lower) / (upper - lower));
+            EXPECT_EQ(with.pixel(left - 2, firstY), ink) << firstY;
+        }
+        // Ticks and labels stand in both strips; the cell itself is not drawn over.
+        EXPECT_GT(CountColour(with, ink, left - z->m_nScaleStripW, top, left, bottom), 20);
+        EXPECT_GT(CountColour(with, ink, left, bottom + 1, right, bottom + z->m_nScaleStripH), 20);
+        EXPECT_GT(CountColour(with, ink, left, bottom + 2, right, bottom + 3), 1);  // one pixel a tick
+
+        Send(ids::kScales);
+        EXPECT_FALSE(app.Frame().command_state(ids::kScales).checked);
+        const ui::Dib again = ui::grab_view(*one);
+        EXPECT_EQ(z->m_nScaleStripW, 0);
+        EXPECT_EQ(z->m_nScaleStripH, 0);
+        EXPECT_EQ(z->m_pColEdges[0], leftWithout);
+        EXPECT_EQ(CountDifferingPixels(without, again), 0);
+        ZoomFrom(*main);
+        ASSERT_EQ(Level(1), nullptr);
+    }
 }
 
 TEST_F(SurveyZoom, TwoLevelsFollowTheBrushingAboveAndCloseTogether) {

@@ -149,9 +149,9 @@ void C3DRotView::on_mouse_move(int x, int y, unsigned flags) {
         const size_t width = labels->size() / static_cast<size_t>(m_nN);
         text += labels->substr(static_cast<size_t>(nearest) * width, width);
     }
-    frame->set_status_text(0, text);
-    frame->set_status_text(1, "");
-    frame->set_status_text(2, "");
+    frame->set_status_text(0, text, this);
+    frame->set_status_text(1, "", this);
+    frame->set_status_text(2, "", this);
 }
 
 void C3DRotView::on_activate_view(bool active, ui::View* activated, ui::View* deactivated) {

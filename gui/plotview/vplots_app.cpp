@@ -9,13 +9,13 @@
 #include "gui/plotview/rot3d_ctrl_view.h"
 #include "gui/plotview/rot3d_view.h"
 #include "gui/plotview/plotview_strings.h"
-#include "gui/plotview/startup_file.h"
 #include "gui/plotview/two_two_plots.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/dialogs/about_dialog.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/plot_settings.h"
+#include "gui/shared/startup_file.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
@@ -93,10 +93,12 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
         return doc;
     };
     auto makeView = [this](ui::Document& d) { return MakeView(d); };
-    frame_->add_template({makeDocument, makeView});  // matrix, zoom and companion windows
-    frame_->add_template({makeDocument, makeView});  // box-plot windows
+    const int matrixMenus = frame_->m_nMatrixMenus;
+    frame_->add_template({makeDocument, makeView, std::nullopt, matrixMenus});  // matrix, zoom and companion windows
+    frame_->add_template({makeDocument, makeView, std::nullopt, matrixMenus});  // box-plot windows
     frame_->add_template({[this] { return MakeHist3dDocument(); },
-                          [this](ui::Document& d) -> ui::View* { return new C3DHistView(d, session_, record_); }});
+                          [this](ui::Document& d) -> ui::View* { return new C3DHistView(d, session_, record_); },
+                          std::nullopt, frame_->m_nHist3dMenus});
     // The rotation window: the control pane, as wide as its form, beside the plot; fixed borders.
     ui::PaneLayout rotation;
     rotation.kind = ui::PaneLayout::Kind::kSideBySide;
@@ -106,8 +108,9 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
     pane.make_view = [this](ui::Document& d) -> ui::View* { return new C3DCtrlView(d, session_, record_); };
     plot.make_view = [this](ui::Document& d) -> ui::View* { return new C3DRotView(d, session_, record_); };
     rotation.panes = {pane, plot};
-    frame_->add_template({makeDocument, nullptr, rotation});
-    frame_->add_template({makeDocument, [this](ui::Document& d) -> ui::View* { return new CTwoTwoPlots(d, session_, record_); }});
+    frame_->add_template({makeDocument, nullptr, rotation, frame_->m_nRotationMenus});
+    frame_->add_template({makeDocument, [this](ui::Document& d) -> ui::View* { return new CTwoTwoPlots(d, session_, record_); },
+                          std::nullopt, matrixMenus});
     m_bAskFileName = 1;
     m_nOpenOption = 0;
 
@@ -150,11 +153,8 @@ void CVplotsApp::OnFileOpen() {
     if (result != kOpenOk) return;
     record_.g_szDataPath = path;
 
-    // The new file is read: the active window's document goes.
-    if (ui::View* active = frame_->active_view()) {
-        ui::Document& old = active->document();
-        for (ui::View* view : std::vector<ui::View*>(old.views())) frame_->close_view(*view);
-    }
+    // The new file is read: the active window's document goes, with every window of it.
+    if (ui::View* active = frame_->active_view()) frame_->close_document(active->document());
     if (loaded.opened.fileKind == 1) {
         OpenHist3d(path);
         return;

@@ -6,6 +6,7 @@
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/plotview_ids.h"
+#include "gui/plotview/plotview_strings.h"
 #include "gui/shared/drawing/positions.h"
 #include "gui/shared/loaded_file.h"
 #include "platform/ui/core/command_ids.h"
@@ -87,8 +88,7 @@ void CVplotsDoc::PreparePlotData() {
     } catch (const std::bad_alloc&) {
         m_ppCodedValues.clear();
         m_pCaseShown.clear();
-        ui::message_box(session_, session_.strings.load(ui::kIdsMemoryError), session_.strings.load(ids::kMainCaption),
-                        ui::kMbOk | ui::kMbIconExclamation);
+        ReportMemoryError(session_);
         return;
     }
     record_.visibleCols = record_.visibleRows = 3;

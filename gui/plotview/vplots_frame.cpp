@@ -15,36 +15,57 @@ namespace ui = korva::ui;
 
 namespace {
 
+// File: Open, the commands of the window shown, Print Setup, the recent files and Exit.
+ui::Menu FileMenu(std::vector<ui::MenuItem> windowItems) {
+    std::vector<ui::MenuItem> items = {{ui::kIdFileOpen, "&Open..."}};
+    items.insert(items.end(), windowItems.begin(), windowItems.end());
+    const std::vector<ui::MenuItem> rest = {{ui::kIdFilePrintSetup, "P&rint Setup..."},
+                                            {0, ""},
+                                            {ui::kIdFileMruFirst, "Recent File"},
+                                            {ui::kIdFileMruFirst + 1, ""},
+                                            {ui::kIdFileMruFirst + 2, ""},
+                                            {ui::kIdFileMruFirst + 3, ""},
+                                            {0, ""},
+                                            {ui::kIdAppExit, "E&xit"}};
+    items.insert(items.end(), rest.begin(), rest.end());
+    return {"&File", items};
+}
+
+const ui::MenuItem kClose{ui::kIdFileClose, "&Close"};
+const ui::MenuItem kSaveAs{ui::kIdFileSaveAs, "Save &As..."};
+const ui::MenuItem kPrint{ui::kIdFilePrint, "&Print..."};
+const ui::MenuItem kPreview{ui::kIdFilePrintPreview, "Print Pre&view"};
+const ui::MenuItem kToolbar{ui::kIdViewToolbar, "&Toolbar"};
+const ui::MenuItem kStatusBar{ui::kIdViewStatusBar, "&Status Bar"};
+const ui::MenuItem kFontScales{ids::kFontScales, "&Font for Scales..."};
+const ui::MenuItem kFontLabels{ids::kFontLabels, "Font for Labels..."};
+const ui::MenuItem kBasicColors{ids::kBasicColors, "Basic Colors..."};
+const ui::MenuItem kSaveColors{ids::kSaveColors, "Save Colors..."};
+const ui::MenuItem kSaveFonts{ids::kSaveFonts, "Save Fonts..."};
+const ui::Menu kEditMenu{"&Edit", {{ui::kIdEditCopy, "&Copy"}}};
+const ui::Menu kWindowMenu{"&Window", {{ui::kIdWindowCascade, "&Cascade"}, {ui::kIdWindowTile, "&Tile"}}};
+const ui::Menu kHelpMenu{"&Help", {{ids::kManual, "Korvadesk &Manual"}, {ui::kIdAppAbout, "&About Datavista"}}};
+
+// With no window open: the file commands, the bars and the help.
+std::vector<ui::Menu> EmptyFrameMenus() { return {FileMenu({}), {"&View", {kToolbar, kStatusBar}}, kHelpMenu}; }
+
+// The windows on a data file: matrix, zoom, box-plot, companion and grouped plot windows.
 std::vector<ui::Menu> MatrixMenus() {
-    return {{"&File",
-             {{ui::kIdFileOpen, "&Open..."},
-              {ui::kIdFileClose, "&Close"},
-              {ui::kIdFileSaveAs, "Save &As..."},
-              {ids::kSaveMasked, "Save masked cases"},
-              {ui::kIdFilePrint, "&Print..."},
-              {ui::kIdFilePrintPreview, "Print Pre&view"},
-              {ui::kIdFilePrintSetup, "P&rint Setup..."},
-              {0, ""},
-              {ui::kIdFileMruFirst, "Recent File"},
-              {ui::kIdFileMruFirst + 1, ""},
-              {ui::kIdFileMruFirst + 2, ""},
-              {ui::kIdFileMruFirst + 3, ""},
-              {0, ""},
-              {ui::kIdAppExit, "E&xit"}}},
-            {"&Edit", {{ui::kIdEditCopy, "&Copy"}}},
+    return {FileMenu({kClose, kSaveAs, {ids::kSaveMasked, "Save masked cases"}, kPrint, kPreview}),
+            kEditMenu,
             {"&View",
              {{ids::kConfiguration, "&Configuration..."},
               {ids::kScales, "Sc&ales..."},
-              {ui::kIdViewToolbar, "&Toolbar"},
-              {ui::kIdViewStatusBar, "&Status Bar"},
+              kToolbar,
+              kStatusBar,
               {ids::kInfo, "&Info"},
               {ids::kCellInfo, "C&ell Info"},
               {ids::kBrushAppearance, "&Brush appearance..."},
-              {ids::kFontScales, "&Font for Scales..."},
-              {ids::kFontLabels, "Font for Labels..."},
-              {ids::kBasicColors, "Basic Colors..."},
-              {ids::kSaveColors, "Save Colors..."},
-              {ids::kSaveFonts, "Save Fonts..."}}},
+              kFontScales,
+              kFontLabels,
+              kBasicColors,
+              kSaveColors,
+              kSaveFonts}},
             {"&Tools",
              {{ids::kBrush, "&Brush"},
               {ids::kZoom, "&Zoom"},
@@ -60,8 +81,26 @@ std::vector<ui::Menu> MatrixMenus() {
               {ids::kUnmasking, "&Unmasking"},
               {ids::kApplyMasking, "Apply saved masking"},
               {ids::kGroupedPlot, "Grouped plot..."}}},
-            {"&Window", {{ui::kIdWindowCascade, "&Cascade"}, {ui::kIdWindowTile, "&Tile"}}},
-            {"&Help", {{ids::kManual, "Korvadesk &Manual"}, {ui::kIdAppAbout, "&About Datavista"}}}};
+            kWindowMenu,
+            kHelpMenu};
+}
+
+// The 3D rotation window: its picture, and the look commands its view takes.
+std::vector<ui::Menu> RotationMenus() {
+    return {FileMenu({kClose, kSaveAs, kPrint, kPreview}),
+            kEditMenu,
+            {"&View", {kToolbar, kStatusBar, kFontLabels, kBasicColors, kSaveColors, kSaveFonts}},
+            kWindowMenu,
+            kHelpMenu};
+}
+
+// The 3D histogram window of a matrix file: its picture, fonts and colours.
+std::vector<ui::Menu> Hist3dMenus() {
+    return {FileMenu({kClose, kSaveAs, kPrint, kPreview}),
+            kEditMenu,
+            {"&View", {kToolbar, kStatusBar, kFontScales, kFontLabels, kBasicColors, kSaveColors, kSaveFonts}},
+            kWindowMenu,
+            kHelpMenu};
 }
 
 constexpr int kStatusPanes = 4;  // message, HOR=, VER=, a spare one of no width
@@ -76,7 +115,10 @@ const std::vector<int> kToolbarButtons = {
 }  // namespace
 
 CMainFrame::CMainFrame(ui::UiSession& session, PlotviewRecord& record)
-    : MainFrame(session, MatrixMenus(), kStatusPanes), record_(record) {
+    : MainFrame(session, EmptyFrameMenus(), kStatusPanes), record_(record) {
+    m_nMatrixMenus = add_menus(MatrixMenus());
+    m_nRotationMenus = add_menus(RotationMenus());
+    m_nHist3dMenus = add_menus(Hist3dMenus());
     add_toolbar({kToolbarId, kToolbarButtons, {}, {}, 16});
     // The read-out panes three times as wide as their strings of spaces; the last one hidden.
     set_status_panes({{0, -1},

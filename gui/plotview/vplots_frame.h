@@ -1,5 +1,5 @@
-// plotview's main window: the menus and toolbar of the matrix windows, the status panes the
-// mouse read-out writes to, and Window New, which opens the window the view kind asks for.
+// plotview's main window: the menus of each kind of window and of none, the toolbar, the status
+// panes the mouse read-out writes to, and Window New, which opens the window the view kind asks for.
 #pragma once
 
 #include "gui/plotview/plotview_record.h"
@@ -23,6 +23,10 @@ public:
 
     bool on_command(int id) override;
     bool on_update_command(int id, korva::ui::CommandState& state) override;
+
+    // The menu sets of the windows on a data file, of a rotation window and of a 3D histogram
+    // window (the frame's own set, with no window open, is 0).
+    int m_nMatrixMenus = 0, m_nRotationMenus = 0, m_nHist3dMenus = 0;
 
 private:
     void ReportCommandFailed();

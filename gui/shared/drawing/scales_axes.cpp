@@ -96,6 +96,20 @@ std::string FormatTickLabel(double value, int decimals, const char* format) {
     return out;
 }
 
+AxisTicks MakeAxisTicks(float lo, float hi, int ticks) {
+    AxisTicks t;
+    t.step = NiceStep(lo, hi, ticks, t.start);
+    if (!(t.step > 0)) t.step = 1;
+    while ((hi - t.start) / t.step > ticks + 1) {
+        t.step *= 10;
+        t.start = std::ceil(lo / t.step) * t.step;
+    }
+    t.steps = static_cast<int>((hi - t.start) / t.step);
+    if (t.steps < 0) t.steps = 0;
+    t.decimals = CountDecimals(t.steps + 1, t.start, t.step);
+    return t;
+}
+
 int IndexAxisSteps(int digitWidth, int x0, int x1, double first, double last, int& major, int& minor) {
     // The logarithm of a 0 index counts as 0 digits beyond the first.
     auto digits = [](double v) { return v == 0 || !std::isfinite(v) ? 0.0 : std::log10(std::fabs(v)); };

@@ -19,6 +19,15 @@ float NiceStep(float min, float max, int count, float& start);
 // are cut; 0 when n < 1.
 int CountDecimals(int n, float start, float step);
 
+// The ticks of a value axis: from start, steps + 1 values step apart up to hi, and the decimals
+// their labels need. Past the nice steps' table the step grows tenfold until at most ticks + 1
+// remain, so a huge range never runs a tick loop past int.
+struct AxisTicks {
+    float start = 0, step = 1;
+    int steps = 0, decimals = 0;
+};
+AxisTicks MakeAxisTicks(float lo, float hi, int ticks);
+
 // A tick label: printf format (a "%f" form) of the value, cut to the decimals; a point left
 // last is removed.
 std::string FormatTickLabel(double value, int decimals, const char* format = "%.5f");

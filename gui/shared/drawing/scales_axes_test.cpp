@@ -52,6 +52,18 @@ TEST(NiceStep, TheTableCasesAndTheScriptsRandomRanges) {
     EXPECT_EQ(i, 200);
 }
 
+TEST(AxisTicks, AHugeRangeGetsAFewTicksInsteadOfRunningOn) {
+    struct Case {
+        float lo, hi;
+    };
+    for (const Case c : {Case{0, 1e9f}, Case{-3e12f, 4e12f}, Case{0, 10}, Case{1e30f, 3e30f}}) {
+        const AxisTicks t = MakeAxisTicks(c.lo, c.hi, 5);
+        EXPECT_LE(t.steps, 6) << c.hi;
+        EXPECT_GT(t.step, 0) << c.hi;
+        EXPECT_GE(t.start + t.steps * t.step, c.lo) << c.hi;
+    }
+}
+
 TEST(NiceStep, InfiniteAndHugeRangesStayFinite) {
     float start = 0;
     EXPECT_EQ(NiceStep(-1e30f, 1e30f, 5, start), 5000000.0f);

@@ -71,6 +71,7 @@ QToolBar* MainFrame::add_toolbar(const ToolbarSpec& spec) {
     bar->setVisible(true);
     toolbars_.push_back(bar);
     if (!current_toolbar_) current_toolbar_ = bar;
+    show_menus(shown_menus_);  // its buttons follow the menus shown
     return bar;
 }
 
@@ -109,11 +110,13 @@ void MainFrame::set_status_panes(const std::vector<StatusPane>& panes) {
     for (QLabel* pane : panes_) delete pane;
     panes_.clear();
     pane_ids_.clear();
+    pane_writers_.clear();
     for (const StatusPane& p : panes) {
         auto* label = new QLabel(this);
         statusBar()->addWidget(label, p.width < 0 ? 1 : 0);
         panes_.push_back(label);
         pane_ids_.push_back(p.id);
+        pane_writers_.push_back(nullptr);
     }
     for (std::size_t i = 0; i < panes.size(); ++i) set_status_pane_width(static_cast<int>(i), panes[i].width);
 }

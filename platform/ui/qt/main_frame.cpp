@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -28,35 +27,13 @@ namespace korva::ui {
 MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int status_panes)
     : session_(session), mdi_(new QMdiArea(this)) {
     setCentralWidget(mdi_);
-    QToolBar* toolbar = nullptr;
-    for (const Menu& menu : menus) {
-        QMenu* qmenu = menuBar()->addMenu(QString::fromStdString(menu.title));
-        connect(qmenu, &QMenu::aboutToShow, this, &MainFrame::update_commands);
-        fill_menu(*qmenu, menu.items, [this](int id, QAction* action) {
-            // Slots must not let an exception out into the event loop.
-            connect(action, &QAction::triggered, this, [this, id] {
-                try {
-                    send_command(id);
-                } catch (...) {
-                }
-            });
-            actions_[id] = action;
-        });
-        for (const MenuItem& item : menu.items) {
-            if (!item.on_toolbar || !actions_.count(item.id)) continue;
-            if (!toolbar) {
-                toolbar = addToolBar("Toolbar");
-                toolbars_.push_back(toolbar);
-                current_toolbar_ = toolbar;
-            }
-            toolbar->addAction(actions_[item.id]);
-        }
-    }
+    add_menus(menus);
     for (int i = 0; i < std::max(status_panes, 1); ++i) {
         auto* pane = new QLabel(this);
         statusBar()->addWidget(pane, i == 0 ? 1 : 0);
         panes_.push_back(pane);
         pane_ids_.push_back(0);
+        pane_writers_.push_back(nullptr);
     }
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         const auto it = child_active_.find(w);
@@ -82,6 +59,8 @@ Document* MainFrame::open_new(int template_index) {
     if (!document) return nullptr;
     Document* raw = document.get();
     documents_.push_back(std::move(document));
+    // What the panes say belongs to the windows open until now.
+    for (std::size_t i = 0; i < panes_.size(); ++i) set_status_text(static_cast<int>(i), "");
     if (!add_child(template_index, *raw)) {
         std::erase_if(documents_, [raw](const auto& d) { return d.get() == raw; });
         return nullptr;
@@ -184,7 +163,7 @@ void MainFrame::watch_view(View* view, int template_index) {
         for (auto& [child, active] : child_active_)
             if (active == view) active = nullptr;
         if (active_view_ == view) active_view_ = nullptr;
-        view_gone();
+        view_gone(view);
     });
 }
 
@@ -197,6 +176,7 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void MainFrame::set_active_view(View* view) {
     if (view == active_view_) return;
+    refresh_menus_later();
     View* deactivated = std::exchange(active_view_, view);
     // Each call may change the active view again: the later change stands.
     if (deactivated) deactivated->on_activate_view(false, view, deactivated);
@@ -249,17 +229,22 @@ void MainFrame::close_view(View& view) {
     close_child(view);
 }
 
-void MainFrame::close_children_of(Document& document) {
+bool MainFrame::close_document(Document& document) {
+    if (!confirm_close(document)) return false;
     // Deleting one child window may delete several of the document's views, and the last one
     // deletes the document: nothing of it is read after the first delete.
     std::vector<QPointer<QMdiSubWindow>> children;
     for (View* v : document.views())
         if (QMdiSubWindow* child = child_window_of(v)) children.emplace_back(child);
     for (auto& child : children) delete child.data();
+    return true;
 }
 
-void MainFrame::view_gone() {
+void MainFrame::view_gone(View* view) {
+    for (std::size_t i = 0; i < panes_.size(); ++i)
+        if (pane_writers_[i] == view) set_status_text(static_cast<int>(i), "");
     std::erase_if(documents_, [](const auto& d) { return d->views().empty(); });
+    refresh_menus_later();
 }
 
 std::vector<Document*> MainFrame::documents() const {
@@ -304,7 +289,12 @@ std::vector<CommandTarget*> MainFrame::chain() const {
     return targets;
 }
 
-bool MainFrame::send_command(int id) { return route_command(chain(), id); }
+bool MainFrame::send_command(int id) {
+    const bool taken = route_command(chain(), id);
+    // The command may have changed what is enabled or checked: the toolbar shows it soon after.
+    refresh_menus_later();
+    return taken;
+}
 
 CommandState MainFrame::command_state(int id) { return route_update(chain(), id); }
 
@@ -318,9 +308,10 @@ QAction* MainFrame::action(int id) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void MainFrame::set_status_text(int pane, const std::string& text) {
+void MainFrame::set_status_text(int pane, const std::string& text, const View* writer) {
     if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
     panes_[pane]->setText(QString::fromStdString(text));
+    pane_writers_[static_cast<std::size_t>(pane)] = writer;
     // Shown at once, as the mouse read-outs need, not at the next pass of the event loop.
     if (panes_[pane]->isVisible()) panes_[pane]->repaint();
 }
@@ -336,12 +327,7 @@ bool MainFrame::on_command(int id) {
             if (active_view_) new_window(*active_view_);
             return true;
         case kIdFileClose:
-            if (active_view_) {
-                // Closing the document closes all of its views.
-                Document& document = active_view_->document();
-                if (!confirm_close(document)) return true;
-                close_children_of(document);
-            }
+            if (active_view_) close_document(active_view_->document());
             return true;
         case kIdFilePrint:
             if (active_view_) print(*active_view_);

@@ -21,6 +21,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -88,6 +89,7 @@ struct DocTemplate {
     std::function<std::unique_ptr<Document>()> make_document;
     std::function<View*(Document&)> make_view;  // a child window of one view
     std::optional<PaneLayout> panes = std::nullopt;  // or a child window of several
+    int menus = 0;  // the menu set its windows show (add_menus)
 };
 
 class MainFrame : public QMainWindow, public CommandTarget {
@@ -97,6 +99,12 @@ public:
     ~MainFrame() override;
 
     UiSession& session() { return session_; }
+    // Menu sets: the constructor's menus are set 0, shown while no child window is active; an
+    // active child window shows the set its template names. A command in several sets has one
+    // action, so one state; a toolbar button shows while the shown set has its command (or no
+    // set has it). Returns the set's number.
+    int add_menus(const std::vector<Menu>& menus);
+    int shown_menus() const { return shown_menus_; }
     int add_template(DocTemplate doc_template);
     // A new document of the template with its first view. Null when the template fails.
     Document* open_new(int template_index);
@@ -115,6 +123,9 @@ public:
     // Closes the view's child window; closing a document's last view closes the document
     // (asking to save only when it can be saved and was changed).
     void close_view(View& view);
+    // Closes every child window of the document, and so the document (asking to save first
+    // when it can be saved and was changed). False when the user kept it open.
+    bool close_document(Document& document);
     std::vector<Document*> documents() const;
 
     // Print the view to a PDF file (chosen by a file dialog), preview it, and set up the printer
@@ -127,7 +138,9 @@ public:
     CommandState command_state(int id);
     void update_commands();
     QAction* action(int id) const;
-    void set_status_text(int pane, const std::string& text);
+    // A pane's text; the view that wrote it, when given, takes it away when it goes. Every pane
+    // is cleared when another document opens.
+    void set_status_text(int pane, const std::string& text, const View* writer = nullptr);
     std::string status_text(int pane) const;
 
     bool on_command(int id) override;
@@ -174,9 +187,12 @@ private:
     View* add_child(int template_index, Document& document);
     QWidget* build_panes(const PaneLayout& layout, Document& document, std::vector<View*>& views);
     void watch_view(View* view, int template_index);
-    void close_children_of(Document& document);
-    void view_gone();
+    void view_gone(View* view);
     void set_active_view(View* view);
+    // The active child window's menu set shown, the toolbar following it, and every command's
+    // state worked out again: at the next pass of the event loop, once for all changes till then.
+    void refresh_menus_later();
+    void show_menus(int set);
 
     void add_bar_action(int id);
     void toggle_bar(QWidget* bar);
@@ -186,6 +202,11 @@ private:
     UiSession& session_;
     QMdiArea* mdi_ = nullptr;
     std::vector<QToolBar*> toolbars_;
+    std::vector<std::vector<QMenu*>> menu_sets_;
+    std::vector<std::vector<int>> menu_set_commands_;
+    int shown_menus_ = 0;
+    bool refresh_pending_ = false;
+    std::vector<const View*> pane_writers_;
     QToolBar* current_toolbar_ = nullptr;
     std::vector<int> pane_ids_;
     std::map<int, QAction*> actions_;

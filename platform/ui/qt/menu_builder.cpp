@@ -5,15 +5,20 @@
 
 namespace korva::ui {
 
-void fill_menu(QMenu& menu, const std::vector<MenuItem>& items, const std::function<void(int, QAction*)>& made) {
+void fill_menu(QMenu& menu, const std::vector<MenuItem>& items, const std::function<void(int, QAction*)>& made,
+               const std::function<QAction*(const MenuItem&)>& existing) {
     for (const MenuItem& item : items) {
         if (!item.submenu.empty()) {
             QMenu* sub = menu.addMenu(QString::fromStdString(item.text));
-            fill_menu(*sub, item.submenu, made);
+            fill_menu(*sub, item.submenu, made, existing);
             continue;
         }
         if (item.id == 0) {
             menu.addSeparator();
+            continue;
+        }
+        if (QAction* shared = existing ? existing(item) : nullptr) {
+            menu.addAction(shared);
             continue;
         }
         QAction* action = menu.addAction(QString::fromStdString(item.text));

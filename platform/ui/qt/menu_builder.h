@@ -12,8 +12,10 @@
 
 namespace korva::ui {
 
-// Adds the items to the menu; made is told of each command's action.
-void fill_menu(QMenu& menu, const std::vector<MenuItem>& items, const std::function<void(int, QAction*)>& made);
+// Adds the items to the menu; made is told of each command's new action. An item whose command
+// already has an action (existing gives it, else null) shows that one instead of a new one.
+void fill_menu(QMenu& menu, const std::vector<MenuItem>& items, const std::function<void(int, QAction*)>& made,
+               const std::function<QAction*(const MenuItem&)>& existing = {});
 // Every command of the items, submenus included, in order.
 std::vector<int> menu_commands(const std::vector<MenuItem>& items);
 // Enables the action and shows a check mark only while the command is checked.

@@ -1,10 +1,11 @@
 // Reading the start-up parameter file.
-#include "gui/ksv/startup_file.h"
+#include "gui/shared/startup_file.h"
 
 #include <fstream>
+#include <utility>
 #include <vector>
 
-namespace korva::ksv {
+namespace korva::gui {
 namespace {
 
 constexpr int kStartupLines = 5;
@@ -18,20 +19,21 @@ std::string DirectoryLine(std::string line, bool ended) {
 
 }  // namespace
 
-std::string StartupPathFromArgument(const std::string& argument) {
-    std::string path = argument;
-    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
-    return path;
+std::string StartupFilePath(const std::string& argument) {
+    if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
+        return argument.substr(1, argument.size() - 2);
+    return argument;
 }
 
-std::optional<StartupDirs> ReadStartupFile(const std::string& path) {
+std::optional<StartupDirectories> ReadStartupFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<std::pair<std::string, bool>> lines;
     std::string line;
     while (static_cast<int>(lines.size()) < kStartupLines && std::getline(in, line)) lines.emplace_back(line, !in.eof());
     lines.resize(kStartupLines, {"", false});
-    return StartupDirs{DirectoryLine(lines[3].first, lines[3].second), DirectoryLine(lines[4].first, lines[4].second)};
+    return StartupDirectories{DirectoryLine(lines[3].first, lines[3].second),
+                              DirectoryLine(lines[4].first, lines[4].second)};
 }
 
-}  // namespace korva::ksv
+}  // namespace korva::gui
