@@ -1,7 +1,7 @@
 #!/bin/bash
-# plotview in a real X window (Xvfb, the xcb platform): the open-and-brush window tests run
-# again there, and the built program starts and shows its frame. Skipped (77) only when Xvfb
-# cannot start here.
+# plotview in a real X window (Xvfb, the xcb platform): the open-and-brush window tests and the
+# open of a damaged file with its message run again there, and the built program starts and
+# shows its frame. Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder>
 set -u
 program=$1
@@ -10,7 +10,7 @@ work=$3
 source "$(dirname "$0")/../../platform/ui/qt/testing/xvfb_session.sh"
 xvfb_session "$work"
 export QT_QPA_PLATFORM=xcb
-on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.ExitCloses*' ||
+on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.OpenOfADamaged*:PlotviewRun.ExitCloses*' ||
     { echo "the window tests failed on the X screen"; exit 1; }
 # The program itself: its frame appears on the screen under its caption.
 cat >"$work/start.sh" <<'SCRIPT'
