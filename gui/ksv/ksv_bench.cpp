@@ -25,6 +25,7 @@
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/painter_dc.h"
+#include "platform/ui/qt/test_kit.h"
 
 namespace {
 
@@ -34,12 +35,12 @@ constexpr int kVars = 10;
 
 std::string GeneratedFile() {
     const char* dir = std::getenv("KORVA_BENCH_DIR");
-    const std::filesystem::path base = std::filesystem::path(dir && *dir ? dir : "/tmp") / "ksv_bench_100000";
+    const std::filesystem::path base = std::filesystem::path(dir && *dir ? dir : "/tmp") / "ksv_series_100000";
     const std::string dat = base.string() + ".dat", dic = base.string() + ".dic";
     if (std::filesystem::exists(dat) && std::filesystem::exists(dic)) return dat;
     FILE* d = std::fopen(dic.c_str(), "wb");
     std::fprintf(d, "   3   1  %2d   1   1\r\n", kVars);
-    for (int v = 0; v < kVars; ++v) std::fprintf(d, "T%4d SERIES%-17d %4d%4d2\r\n", v + 1, v + 1, v * 8 + 1, 8);
+    for (int v = 0; v < kVars; ++v) std::fprintf(d, "T%4d SERIES%-18d %4d%4d2\r\n", v + 1, v + 1, v * 8 + 1, 8);
     std::fclose(d);
     FILE* f = std::fopen(dat.c_str(), "wb");
     unsigned seed = 7;
@@ -70,6 +71,7 @@ struct Run {
             {gui::kSeriesTemplate, {{gui::series_ids::kAddAll, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
         app->OnFileOpen();
         const auto docs = app->Frame().documents();
+        if (docs.empty() && !responder.box_log().empty()) std::fprintf(stderr, "%s\n", responder.box_log().back().c_str());
         return docs.empty() ? nullptr : dynamic_cast<ksv::CKsvDoc*>(docs.front());
     }
     template <typename View>

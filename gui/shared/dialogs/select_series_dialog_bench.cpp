@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/shared/dialogs/select_series_dialog.h"
 
@@ -14,64 +15,65 @@ using namespace korva::gui;
 constexpr int kItems = 10000;
 constexpr int kNameWidth = 24;
 
-void Prepare(CSelectSeriesDlg& dialog) {
-    dialog.setup.nameWidth = kNameWidth;
-    dialog.setup.names.clear();
-    dialog.setup.availableItems.clear();
-    for (int i = 0; i < kItems; ++i) {
-        std::string name = "VARIABLE " + std::to_string(i + 1);
-        name.resize(kNameWidth, ' ');
-        dialog.setup.names += name;
-        dialog.setup.availableItems.push_back(i);
+// A program's chooser with every item in the available list.
+struct Chooser {
+    explicit Chooser(Program program) : dialog(session, program) {
+        InstallResources(session, program);
+        dialog.setup.nameWidth = kNameWidth;
+        for (int i = 0; i < kItems; ++i) {
+            std::string name = "VARIABLE " + std::to_string(i + 1);
+            name.resize(kNameWidth, ' ');
+            dialog.setup.names += name;
+            dialog.setup.availableItems.push_back(i);
+        }
+        dialog.on_init_dialog();
     }
-    dialog.on_init_dialog();
+    void Click(int id) { dialog.click(id); }
+
+    korva::ui::UiSession session;
+    CSelectSeriesDlg dialog;
+};
+
+// Times the move; undoes it untimed.
+template <typename Move>
+void TimedMoves(benchmark::State& state, Program program, int moved, Move move, int undo) {
+    Chooser chooser(program);
+    for (auto _ : state) {
+        move(chooser);
+        state.PauseTiming();
+        chooser.Click(undo);
+        state.ResumeTiming();
+    }
+    state.counters["items"] = moved;
 }
 
 void BM_MoveAllThere(benchmark::State& state) {
-    korva::ui::UiSession session;
-    InstallResources(session, Program::Plotview);
-    CSelectSeriesDlg dialog(session, Program::Plotview);
-    Prepare(dialog);
-    for (auto _ : state) {
-        dialog.click(series_ids::kAddAll);
-        state.PauseTiming();
-        dialog.click(series_ids::kRemoveAll);
-        state.ResumeTiming();
-    }
-    state.counters["items"] = kItems;
+    TimedMoves(state, Program::Plotview, kItems, [](Chooser& c) { c.Click(series_ids::kAddAll); }, series_ids::kRemoveAll);
 }
 BENCHMARK(BM_MoveAllThere)->Unit(benchmark::kMillisecond);
 
 void BM_MoveAllBack(benchmark::State& state) {
-    korva::ui::UiSession session;
-    InstallResources(session, Program::Ksv);
-    CSelectSeriesDlg dialog(session, Program::Ksv);
-    Prepare(dialog);
+    Chooser chooser(Program::Ksv);
     for (auto _ : state) {
         state.PauseTiming();
-        dialog.click(series_ids::kAddAll);
+        chooser.Click(series_ids::kAddAll);
         state.ResumeTiming();
-        dialog.click(series_ids::kRemoveAll);
+        chooser.Click(series_ids::kRemoveAll);
     }
     state.counters["items"] = kItems;
 }
 BENCHMARK(BM_MoveAllBack)->Unit(benchmark::kMillisecond);
 
 void BM_MoveEveryOther(benchmark::State& state) {
-    korva::ui::UiSession session;
-    InstallResources(session, Program::Ksv);
-    CSelectSeriesDlg dialog(session, Program::Ksv);
-    Prepare(dialog);
     std::vector<int> rows;
     for (int i = 0; i < kItems; i += 2) rows.push_back(i);
-    for (auto _ : state) {
-        dialog.select(series_ids::kAvailableList, rows);
-        dialog.click(series_ids::kAdd);
-        state.PauseTiming();
-        dialog.click(series_ids::kRemoveAll);
-        state.ResumeTiming();
-    }
-    state.counters["items"] = kItems / 2;
+    TimedMoves(
+        state, Program::Ksv, kItems / 2,
+        [&rows](Chooser& c) {
+            c.dialog.select(series_ids::kAvailableList, rows);
+            c.Click(series_ids::kAdd);
+        },
+        series_ids::kRemoveAll);
 }
 BENCHMARK(BM_MoveEveryOther)->Unit(benchmark::kMillisecond);
 
