@@ -1,7 +1,8 @@
 // KSV's speed on a generated file of 100,000 cases of 10 variables (written once under
 // KORVA_BENCH_DIR or /tmp): File Open to the drawn series window, a redraw of the upper plot with
 // three series, a paging step of the compressed lower plot, a page of the data table, and
-// Differences of the ten series. Run offscreen (QT_QPA_PLATFORM=offscreen).
+// Differences of the ten series; and File Open of a wide file of 10,000 variables. Run offscreen
+// (QT_QPA_PLATFORM=offscreen).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,9 +21,11 @@
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/loaded_file.h"
+#include "gui/shared/testing/wide_file.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/painter_dc.h"
+#include "platform/ui/qt/test_kit.h"
 
 namespace {
 
@@ -32,12 +35,12 @@ constexpr int kVars = 10;
 
 std::string GeneratedFile() {
     const char* dir = std::getenv("KORVA_BENCH_DIR");
-    const std::filesystem::path base = std::filesystem::path(dir && *dir ? dir : "/tmp") / "ksv_bench_100000";
+    const std::filesystem::path base = std::filesystem::path(dir && *dir ? dir : "/tmp") / "ksv_series_100000";
     const std::string dat = base.string() + ".dat", dic = base.string() + ".dic";
     if (std::filesystem::exists(dat) && std::filesystem::exists(dic)) return dat;
     FILE* d = std::fopen(dic.c_str(), "wb");
     std::fprintf(d, "   3   1  %2d   1   1\r\n", kVars);
-    for (int v = 0; v < kVars; ++v) std::fprintf(d, "T%4d SERIES%-17d %4d%4d2\r\n", v + 1, v + 1, v * 8 + 1, 8);
+    for (int v = 0; v < kVars; ++v) std::fprintf(d, "T%4d SERIES%-18d %4d%4d2\r\n", v + 1, v + 1, v * 8 + 1, 8);
     std::fclose(d);
     FILE* f = std::fopen(dat.c_str(), "wb");
     unsigned seed = 7;
@@ -68,6 +71,7 @@ struct Run {
             {gui::kSeriesTemplate, {{gui::series_ids::kAddAll, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
         app->OnFileOpen();
         const auto docs = app->Frame().documents();
+        if (docs.empty() && !responder.box_log().empty()) std::fprintf(stderr, "%s\n", responder.box_log().back().c_str());
         return docs.empty() ? nullptr : dynamic_cast<ksv::CKsvDoc*>(docs.front());
     }
     template <typename View>
@@ -91,6 +95,20 @@ void BM_OpenToDrawnSeriesWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenToDrawnSeriesWindow)->Unit(benchmark::kMillisecond);
+
+// A wide survey file of 10,000 one-column variables and 20 cases: File Open, " >>" in
+// "Selection of series", OK, to the drawn series window.
+void BM_OpenWideFileToDrawnSeriesWindow(benchmark::State& state) {
+    const char* dir = std::getenv("KORVA_BENCH_DIR");
+    const std::string path = gui::testing::WriteWideFile(dir && *dir ? dir : "/tmp", 10000, 20);
+    Run run;
+    for (auto _ : state) {
+        ksv::CKsvDoc* doc = run.Open(path);
+        if (!doc || doc->m_pSeries->GetSize() != 10000) state.SkipWithError("open failed");
+        ui::process_events();
+    }
+}
+BENCHMARK(BM_OpenWideFileToDrawnSeriesWindow)->Unit(benchmark::kMillisecond);
 
 void BM_UpperPlotThreeSeries(benchmark::State& state) {
     Run run;

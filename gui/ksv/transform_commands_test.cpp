@@ -115,6 +115,20 @@ TEST_F(Transformations, DifferencesMovingAveragesAndRatesOfChangeEqualR) {
     }
 }
 
+TEST_F(Transformations, ADoubleClickOnASeriesMovesItAsTheMoveButtonDoes) {
+    doc->m_nCurrentSeries = 0;
+    doc->m_nTransformKind = 0;
+    doc->m_difParams = {1, 1, 0, 0};
+    // The current series is chosen already; a double click on the first of the others adds it.
+    s.responder.answer_dialog(
+        {dif_ids::kTemplate, {{sids::kAvailableList, ui::ControlAction::Kind::DoubleClick, "", {0}}}, ui::kIdOk});
+    const int before = Count();
+    doc->OnDifferencesMaRoc();
+    ASSERT_EQ(Count(), before + 2) << ::testing::PrintToString(s.responder.box_log());
+    EXPECT_EQ(doc->m_pSeries->GetAt(before)->name, "Dif(1,1)_GDP");
+    EXPECT_EQ(Last().name, "Dif(1,1)_PRICES");
+}
+
 TEST_F(Transformations, TheDialogReopensWithTheLastKindAndItsParameters) {
     using namespace dif_ids;
     s.responder.answer_dialog({kTemplate, {Select(kKindList, {1}), SetText(kFirstEdit, "7")}, ui::kIdOk});

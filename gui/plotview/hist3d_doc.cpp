@@ -17,7 +17,7 @@ bool C3DHstDoc::ReadMatrixFile(ReaderUi& ui) {
             return false;
         }
         MatrixRecord record{read, {}};
-        ReadMatrixValues(ui, m_file.lines, record.desc, &record.values);
+        ReadMatrixValues(ui, m_file.path, m_file.lines, record.desc, &record.values);
         if (!record.desc.complete) {
             m_matrices.clear();
             return false;

@@ -1,9 +1,10 @@
 // Timed runs of the matrix window on generated data (offscreen): a full redraw of the 3 x 3
 // window, a brushing step, More jittering, Masking half the cases and a brushing step with a
 // level-1 zoom window following, over 100,000 cases of 10 variables, a line scroll, Apply saved
-// masking on 1,000,000 cases and a File Open of 1,000,000 cases to the first matrix; then the 3D
-// histogram window on generated matrix files. KORVA_BENCH_CASES sets another case count for the
-// 100,000-case runs, KORVA_BENCH_DIR the folder of the generated files.
+// masking on 1,000,000 cases, a File Open of 1,000,000 cases to the first matrix and one of a
+// wide file of 10,000 variables; then the 3D histogram window on generated matrix files.
+// KORVA_BENCH_CASES sets another case count for the 100,000-case runs, KORVA_BENCH_DIR the folder
+// of the generated files.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/loaded_file.h"
+#include "gui/shared/testing/wide_file.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/scripted_responder.h"
 #include "platform/ui/qt/test_kit.h"
@@ -222,29 +224,38 @@ std::string WriteDataFile(int n) {
     return base + ".dat";
 }
 
+// File Open of the data file, every variable moved by " >>", to the first matrix window drawn.
+double OpenToMatrixSeconds(benchmark::State& state, const std::string& path) {
+    ResetLoadedFileForTest();
+    ui::ScriptedResponder responder;
+    ui::UiSession session;
+    session.responder = &responder;
+    CVplotsApp app(session, {Folder()});
+    app.InitInstance("");
+    const VariablesDialogTexts& t = Resources(Program::Plotview).variables;
+    responder.answer_file(path);
+    responder.answer_dialog({kVariablesTemplate, {{t.button, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
+    responder.answer_dialog({kSeriesTemplate, {{series_ids::kAddAll, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
+    const auto start = std::chrono::steady_clock::now();
+    ui::send_command(app.Frame(), ui::kIdFileOpen);
+    ui::process_events();
+    auto* view = dynamic_cast<CViewGeneral*>(app.Frame().active_view());
+    if (!view) state.SkipWithError("no matrix window");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void OpenToFirstMatrix(benchmark::State& state) {
     const std::string path = WriteDataFile(1000000);
-    for (auto _ : state) {
-        ResetLoadedFileForTest();
-        ui::ScriptedResponder responder;
-        ui::UiSession session;
-        session.responder = &responder;
-        CVplotsApp app(session, {Folder()});
-        app.InitInstance("");
-        const VariablesDialogTexts& t = Resources(Program::Plotview).variables;
-        responder.answer_file(path);
-        responder.answer_dialog({kVariablesTemplate, {{t.button, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
-        responder.answer_dialog({kSeriesTemplate, {{series_ids::kAddAll, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
-        const auto start = std::chrono::steady_clock::now();
-        ui::send_command(app.Frame(), ui::kIdFileOpen);
-        ui::process_events();
-        auto* view = dynamic_cast<CViewGeneral*>(app.Frame().active_view());
-        if (!view) state.SkipWithError("no matrix window");
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-    }
+    for (auto _ : state) state.SetIterationTime(OpenToMatrixSeconds(state, path));
 }
 BENCHMARK(OpenToFirstMatrix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A wide survey file of 10,000 one-column variables and 20 cases to the first matrix window.
+void OpenWideFileToFirstMatrix(benchmark::State& state) {
+    const std::string path = korva::gui::testing::WriteWideFile(Folder(), 10000, 20);
+    for (auto _ : state) state.SetIterationTime(OpenToMatrixSeconds(state, path));
+}
+BENCHMARK(OpenWideFileToFirstMatrix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The 3D histogram window on generated matrix files: a full redraw of a 100 x 100 matrix (10,000
 // bars sorted back to front), one turn step of a 30 x 30 matrix (what a held arrow repeats), and

@@ -35,6 +35,22 @@ TEST_F(PlotviewRun, OpenOfTheSurveyShowsThreeByThreeCellsOfItsSevenVariables) {
     EXPECT_TRUE(responder.all_used());
 }
 
+TEST_F(PlotviewRun, OpenOfADamagedDictionaryShowsItsOneMessageAndTheSurveyOpensAfterIt) {
+    Start();
+    dir.write("bad.dic", "   3   1   1   1   1\nT   1 AGE                         0   2\n");
+    responder.answer_file(dir.write("bad.dat", "12\n34\n"));
+    responder.answer_box(ui::kIdOk);
+    ui::send_command(app.Frame(), ui::kIdFileOpen);
+    ui::process_events();
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_EQ(responder.box_log()[0], "plotview: The dictionary " + dir.file("bad.DIC") +
+                                          " cannot be used:\nrecord 2: the location of variable AGE is below 1");
+    EXPECT_EQ(View(), nullptr);
+    Open();
+    ASSERT_NE(Matrix(), nullptr) << ::testing::PrintToString(responder.box_log());
+    EXPECT_EQ(Doc()->m_nCases, 18);
+}
+
 TEST_F(PlotviewRun, ExitClosesTheFrameAndEndsTheEventLoopWithZero) {
     Start();
     Open();

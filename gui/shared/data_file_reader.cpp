@@ -3,14 +3,18 @@
 #include <anacore/strings.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "gui/shared/matrix_file_reader.h"
+#include "gui/shared/text_check.h"
 
 namespace korva::gui {
 
 namespace {
 
 const std::vector<std::string> kExtensions = {"dat", "mat", "DAT", "MAT"};
+// The longest line the reader takes (its line buffer holds 10001 characters and a terminator).
+constexpr size_t kMaxRecordLength = 10001;
 constexpr const char* kDictionaryFilter = "KORVA Dictionary Files (*.dic)|*.dic|All Files (*.*)|*.*|";
 
 int ExtensionIndex(const std::string& ext) {
@@ -58,14 +62,31 @@ int CountDataCases(const LoadedFile& file) {
     return cases > 2147483647u ? 2147483647 : static_cast<int>(cases);
 }
 
-// Object number, marker and identifier text of one case.
-void ReadCaseIds(ReaderUi& ui, const LoadedFile& file, std::string_view line, char* idDst, int* object, int* marker) {
+// Faults met case after case, told once for the file: how many cases, and the first.
+struct CaseFaults {
+    int count = 0;
+    size_t first = 0;  // from 1
+    void Add(size_t c) {
+        if (count++ == 0) first = c + 1;
+    }
+    // One warning box naming the file, when any case had the fault.
+    void Tell(ReaderUi& ui, const std::string& path, int detail) const {
+        if (count == 0) return;
+        ShowMessage(ui, string_ids::kDataWarning, path,
+                    ui.Strings().format(detail, std::to_string(count), std::to_string(first)));
+    }
+};
+
+// Object number, marker and identifier text of one case; false when the object-number or
+// marker variable is not numeric.
+bool ReadCaseIds(const LoadedFile& file, std::string_view line, char* idDst, int* object, int* marker) {
     const Dictionary& d = file.dict;
+    bool supported = true;
     auto numeric = [&](int var, int* dst) {
         if (var < 0 || !dst) return;
         const DictVar& v = d.vars[static_cast<size_t>(var)];
         if (v.IsAlphabetic()) {
-            ui.ShowBox("Unsupported  format", kBoxOk);
+            supported = false;
             return;
         }
         const FieldValue fv = ConvertField(FieldOf(line, v.location, v.width), v.decimals, v.md1, v.md2);
@@ -78,53 +99,105 @@ void ReadCaseIds(ReaderUi& ui, const LoadedFile& file, std::string_view line, ch
         const std::string text = Fit(FieldOf(line, v.location, v.width), kCaseIdWidth);
         std::copy(text.begin(), text.end(), idDst);
     }
+    return supported;
 }
 
-int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& text) {
+// The first fault of a text file as the detail of its refusal, or "" when it is text.
+std::string TextFaultDetail(const ReaderUi& ui, std::string_view text, size_t maxLine, size_t recordLength) {
+    const TextFault fault = FindTextFault(text, maxLine);
+    const std::string line = std::to_string(fault.line);
+    switch (fault.kind) {
+    case TextFaultKind::None: return {};
+    case TextFaultKind::Binary: return ui.Strings().format(string_ids::kBinaryLine, line);
+    case TextFaultKind::CrOnly: return ui.Strings().format(string_ids::kCrOnlyLine, line);
+    case TextFaultKind::LongLine: return ui.Strings().format(string_ids::kLongLine, line, std::to_string(recordLength));
+    }
+    return {};
+}
+
+// A file the open needs, or nothing after its box: "cannot open" with the system's reason.
+std::optional<std::string> ReadNeededFile(ReaderUi& ui, const std::string& path, int& error) {
+    error = 0;
+    std::optional<std::string> text = ReadWholeFile(path, &error);
+    if (!text && error != ENOENT) ShowMessage(ui, string_ids::kCannotOpenFile, path, SystemReason(error));
+    return text;
+}
+
+// The columns of a case: one line of the data file (its first line gives the length, as the
+// number of cases is counted from it), or 80 per record when a case has several.
+int RecordLength(const LoadedFile& file) {
+    if (file.dict.recordsPerCase > 1) return file.dict.recordsPerCase * 80;
+    const size_t first = file.dataLines.size() > 0 ? file.dataLines.line(0).size() : kMaxRecordLength;
+    return static_cast<int>(std::min(first, kMaxRecordLength));
+}
+
+// 1 when the dictionary text reads and fits the data file, else 0 after its one box.
+int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPath, const std::string& text) {
+    if (const std::string fault = TextFaultDetail(ui, text, kMaxRecordLength, kMaxRecordLength); !fault.empty()) {
+        ShowMessage(ui, string_ids::kDictionaryRefused, dictPath, fault);
+        return 0;
+    }
     std::vector<std::string> warnings;
     DictionaryError error;
-    const bool ok = ParseDictionary(text, file.dict, warnings, error);
+    const bool ok = ParseDictionary(text, file.dict, warnings, error) &&
+                    CheckDictionaryLayout(file.dict, RecordLength(file), error);
     for (const std::string& w : warnings) ui.ShowBox(w, kBoxOk);
-    if (!ok) ui.ShowBox(error.message, kBoxOk);
+    if (!ok)
+        ShowMessage(ui, string_ids::kDictionaryRefused, dictPath,
+                    ui.Strings().format(error.reason, std::to_string(error.record), error.name));
     return ok ? 1 : 0;
 }
 
-// Decides the file type; 0 or a code.
-int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string& dictText) {
+// The data file's lines, or "" when they are text records of the case's length; else the
+// detail of the refusal.
+std::string DataFault(const ReaderUi& ui, const LoadedFile& file, std::string_view text) {
+    const size_t length = static_cast<size_t>(file.dict.recordsPerCase > 1 ? 80 : RecordLength(file));
+    return TextFaultDetail(ui, text, length, length);
+}
+
+// Decides the file type and reads the files; 0 or a code. told: the code's box was shown.
+int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string& dictText, std::string& dictPath,
+                  bool& told) {
+    told = true;
     const std::string ext = ExtensionOf(path);
     if (ext.empty() || ext.size() < 3) {
         ui.ShowBox(" Wrong Extention", kBoxOk);
         return 5;
     }
+    int error = 0;
     if (Lower(ext) == "mat") {
         const std::string matPath = ReplaceExtension(path, "MAT");
-        if (std::optional<std::string> text = ReadWholeFile(matPath)) {
+        if (std::optional<std::string> text = ReadWholeFile(matPath, &error)) {
             path = matPath;
             const char t = text->size() > 3 ? (*text)[3] : ' ';
             file.fileType = (t == '2' || t == '3') ? t - '0' : 0;
+            told = false;
             return file.fileType ? 0 : 5;
         }
     } else if (Lower(ext) != "dat") {
+        told = false;
         return 4;
     }
-    std::optional<std::string> dict = ReadWholeFile(ReplaceExtension(path, "DIC"));
-    if (!dict) {
-        ui.ShowBox("Impossible to find dictionary file", kBoxOk);
+    dictPath = ReplaceExtension(path, "DIC");
+    std::optional<std::string> dict = ReadNeededFile(ui, dictPath, error);
+    if (!dict && error != ENOENT) {
         file.fileType = 0;
         return 1;
     }
-    if (dict->size() < 4 || (*dict)[3] != '3') {
+    if (dict && (dict->size() < 4 || (*dict)[3] != '3')) {
         ui.ShowBox("Undefined data type", kBoxOk);
         file.fileType = 0;
         return 1;
     }
     path = ReplaceExtension(path, "DAT");
-    std::optional<std::string> data = ReadWholeFile(path);
+    std::optional<std::string> data = ReadNeededFile(ui, path, error);
     if (!data) {
+        if (error == ENOENT) ShowMessage(ui, string_ids::kCannotOpen, path);
         file.fileType = 0;
         return 3;
     }
-    dictText = std::move(*dict);
+    dictText = dict ? std::move(*dict) : std::string();
+    if (!dict) dictPath.clear();  // not found: the user is asked for one
     file.dataLines = TextLines(std::move(*data));
     file.dataOpen = true;
     file.fileType = 1;
@@ -180,15 +253,21 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
                 const ReaderStringIds& ids) {
     out = OpenedDataSet{};
     if (const int chosen = ChooseDataFile(ui, path, firstOpenDone); chosen != kOpenOk) return chosen;
-    if (!CanReadFile(path)) {
-        ShowMessage(ui, string_ids::kCannotOpen, path);
+    if (!ids.matrixFiles && Lower(ExtensionOf(path)) == "mat") {
+        ShowMessage(ui, string_ids::kNotADataFile, path);
+        return kOpenFileError;
+    }
+    if (const int error = FileOpenError(path); error != 0) {
+        if (error == ENOENT) ShowMessage(ui, string_ids::kCannotOpen, path);
+        else ShowMessage(ui, string_ids::kCannotOpenFile, path, SystemReason(error));
         return kOpenFileError;
     }
     file.dataLines = TextLines();
     file.dataOpen = false;
-    std::string dictText;
-    if (OpenDataFiles(ui, file, path, dictText) != 0) {
-        ui.ShowBox("Unknown  data type", kBoxOk);
+    std::string dictText, dictPath;
+    bool told = false;
+    if (OpenDataFiles(ui, file, path, dictText, dictPath, told) != 0) {
+        if (!told) ui.ShowBox("Unknown  data type", kBoxOk);
         return kOpenFileError;
     }
     file.dataPath = path;
@@ -200,19 +279,34 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         return kOpenOk;
     }
 
-    // The dictionary, until one reads.
-    while (!ReadDictionaryText(ui, file, dictText)) {
-        ui.ShowBox("Dictionary " + path + " not found.\nPlease choose a dictionary in the next dialog", kBoxOk);
+    // A dictionary that is not found is asked for; one that cannot be used says why.
+    std::string missing = ReplaceExtension(path, "DIC");
+    while (dictPath.empty()) {
+        ShowMessage(ui, string_ids::kDictionaryNotFound, missing);
         FileChoice choice;
         choice.filter = kDictionaryFilter;
         choice.defaultExtension = "dic";
         std::optional<std::string> chosen = ui.ChooseFile(choice);
-        if (!chosen) {
+        int error = 0;
+        std::optional<std::string> text = chosen ? ReadNeededFile(ui, *chosen, error) : std::nullopt;
+        if (text) {
+            dictPath = *chosen;
+            dictText = std::move(*text);
+        } else if (!chosen || error != ENOENT) {
             file.dict = Dictionary{};
             return kOpenFileError;
+        } else {
+            missing = *chosen;
         }
-        std::optional<std::string> text = ReadWholeFile(*chosen);
-        dictText = text ? *text : std::string();
+    }
+    if (!ReadDictionaryText(ui, file, dictPath, dictText)) {
+        file.dict = Dictionary{};
+        return kOpenFileError;
+    }
+    if (const std::string fault = DataFault(ui, file, file.dataLines.text()); !fault.empty()) {
+        ShowMessage(ui, string_ids::kDataRefused, path, fault);
+        file.dict = Dictionary{};
+        return kOpenFileError;
     }
     Dictionary& dict = file.dict;
     file.idVar = dict.idVar;
@@ -277,9 +371,13 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         if (file.objectVar >= 0) file.objectNumbers.assign(cases, 0);
         if (file.markerVar >= 0) file.markers.assign(cases, 0);
         CaseText caseText(file.dataLines, dict.recordsPerCase);
+        CaseFaults unsupported;
         for (size_t c = 0; c < cases; ++c)
-            ReadCaseIds(ui, file, caseText.Get(c), file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
-                        file.objectVar >= 0 ? &file.objectNumbers[c] : nullptr, file.markerVar >= 0 ? &file.markers[c] : nullptr);
+            if (!ReadCaseIds(file, caseText.Get(c), file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
+                             file.objectVar >= 0 ? &file.objectNumbers[c] : nullptr,
+                             file.markerVar >= 0 ? &file.markers[c] : nullptr))
+                unsupported.Add(c);
+        unsupported.Tell(ui, path, string_ids::kUnsupportedIdCases);
     }
     if (file.idVar < 0 && cases > 0) {
         std::string buffer(cases * kCaseIdWidth + 1, '\0');
@@ -351,6 +449,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         fields.push_back({k, v.location, v.width, v.decimals, v.md1, v.md2});
     }
     CaseText caseText(file.dataLines, d.recordsPerCase);
+    CaseFaults bad;
     int kept = 0;
     for (int c = 0; c < cases; ++c) {
         const std::string_view line = caseText.Get(static_cast<size_t>(c));
@@ -358,7 +457,10 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         for (const Field& v : fields) {
             const size_t k = v.slot;
             const FieldValue fv = ConvertField(FieldOf(line, v.location, v.width), v.decimals, v.md1, v.md2);
-            if (fv.state == FieldState::Bad) ++file.badFields;
+            if (fv.state == FieldState::Bad) {
+                ++file.badFields;
+                bad.Add(static_cast<size_t>(c));
+            }
             if (fv.state != FieldState::Value) {
                 file.missingCounts[k] += 1.0f;
                 if (selected[k]) missing = true;
@@ -373,6 +475,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     }
     file.dataOpen = false;
     file.dataLines = TextLines();
+    bad.Tell(ui, file.dataPath, string_ids::kBadFieldCases);
     if (kept == 0) {
         ShowMessage(ui, string_ids::kNoActiveCases);
         return {};

@@ -34,6 +34,7 @@ struct ReaderStringIds {
     int systemId = string_ids::kSystemId;
     int dataId = string_ids::kDataId;
     int noNumeric = string_ids::kNoNumeric;
+    bool matrixFiles = false;  // plotview opens matrix files; KSV says they are not data files
 };
 
 // path: the current or proposed data-file path; receives the chosen one (extension "DAT", or

@@ -42,6 +42,8 @@ struct Scenario {
     std::string path;
     int treatment;
     const ExpectedCases* expected;
+    int badFields = 0;  // told in one warning: how many, and the case of the first
+    int firstBadCase = 0;
 };
 
 class ReaderScenario : public ::testing::TestWithParam<Scenario> {
@@ -77,17 +79,22 @@ TEST_P(ReaderScenario, MatrixFlagsIdentifiersNamesAndMissingCountsAreThoseOfTheS
     EXPECT_EQ(file.params[params::kActiveCases], cases);
     EXPECT_EQ(file.params[params::kSelectedCount], e.width);
     EXPECT_EQ(file.missingCounts, e.missing);
-    EXPECT_TRUE(ui.boxes.empty()) << ::testing::PrintToString(ui.boxes);
+    EXPECT_EQ(file.badFields, s.badFields);
+    std::vector<std::string> boxes;
+    if (s.badFields > 0)
+        boxes.push_back("The data file " + path + ":\n" + std::to_string(s.badFields) +
+                        " fields that are not numbers are read as missing, the first in case " + std::to_string(s.firstBadCase));
+    EXPECT_EQ(ui.boxes, boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReaderScenario,
     ::testing::Values(Scenario{"SurveyCasewise", kExamples + "/survey.dat", 1, &kSurveyCasewise},
                       Scenario{"SurveyPairwise", kExamples + "/survey.dat", 2, &kSurveyPairwise},
-                      Scenario{"PeopleCasewise", kData + "/people.dat", 1, &kPeopleCasewise},
-                      Scenario{"PeoplePairwise", kData + "/people.dat", 2, &kPeoplePairwise},
-                      Scenario{"PeopleLfCasewise", kData + "/people_lf.dat", 1, &kPeopleCasewise},
-                      Scenario{"PeopleLfPairwise", kData + "/people_lf.dat", 2, &kPeoplePairwise},
+                      Scenario{"PeopleCasewise", kData + "/people.dat", 1, &kPeopleCasewise, 1, 3},
+                      Scenario{"PeoplePairwise", kData + "/people.dat", 2, &kPeoplePairwise, 1, 3},
+                      Scenario{"PeopleLfCasewise", kData + "/people_lf.dat", 1, &kPeopleCasewise, 1, 3},
+                      Scenario{"PeopleLfPairwise", kData + "/people_lf.dat", 2, &kPeoplePairwise, 1, 3},
                       Scenario{"RecordAndColumnForm", kData + "/columns.dat", 2, &kColumnsPairwise}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
 
@@ -142,7 +149,8 @@ TEST(ParseDictionary, StarInALocationIsZeroAndAnyOtherTextRejectsTheDictionary) 
     ASSERT_TRUE(ParseDictionary(head + TRecord(1, "A", "*", 4), dict, warnings, error));
     EXPECT_EQ(dict.vars.at(0).location, 0);
     EXPECT_FALSE(ParseDictionary(head + TRecord(1, "A", "x", 4), dict, warnings, error));
-    EXPECT_EQ(error.message, "DATA_ERROR");
+    EXPECT_EQ(error.reason, string_ids::kDictUnreadable);
+    EXPECT_EQ(error.record, 2);
 }
 
 TEST(ParseDictionary, TheLaterOfTwoIdentifierMarkersWins) {
@@ -180,33 +188,57 @@ TEST_F(ReaderFailures, AFileThatCannotBeOpenedIsReported) {
     EXPECT_EQ(ui.boxes, std::vector<std::string>{"Cannot open the data file " + dir.file("absent.dat")});
 }
 
-TEST_F(ReaderFailures, AMissingDictionaryIsAnUnknownDataType) {
+TEST_F(ReaderFailures, AMissingDictionaryIsAskedForWithItsPathAndCancelEnds) {
     EXPECT_EQ(Open(dir.write("a.dat", "1\n")), kOpenFileError);
-    EXPECT_EQ(ui.boxes, (std::vector<std::string>{"Impossible to find dictionary file", "Unknown  data type"}));
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"Dictionary " + dir.file("a.DIC") +
+                                                 " not found.\nPlease choose a dictionary in the next dialog"});
+    ASSERT_EQ(ui.choices.size(), 1u);
+    EXPECT_EQ(ui.choices[0].defaultExtension, "dic");
 }
 
 TEST_F(ReaderFailures, ADictionaryOfAnotherKindIsUndefined) {
     dir.write("a.dic", "   2   1   1   1   1\n");
     EXPECT_EQ(Open(dir.write("a.dat", "1\n")), kOpenFileError);
-    EXPECT_EQ(ui.boxes, (std::vector<std::string>{"Undefined data type", "Unknown  data type"}));
+    EXPECT_EQ(ui.boxes, (std::vector<std::string>{"Undefined data type"}));
 }
 
-TEST_F(ReaderFailures, ABadDictionaryAsksForAnotherAndCancelEnds) {
+TEST_F(ReaderFailures, ABadDictionarySaysWhyAndIsNotTakenForAMissingOne) {
     dir.write("a.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "x", 4));
-    const std::string data = dir.write("a.dat", "1\n");
-    EXPECT_EQ(Open(data), kOpenFileError);
-    ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[0], "DATA_ERROR");
-    EXPECT_EQ(ui.boxes[1], "Dictionary " + dir.file("a.DAT") + " not found.\nPlease choose a dictionary in the next dialog");
-    ASSERT_EQ(ui.choices.size(), 1u);
-    EXPECT_EQ(ui.choices[0].defaultExtension, "dic");
+    EXPECT_EQ(Open(dir.write("a.dat", "1\n")), kOpenFileError);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The dictionary " + dir.file("a.DIC") +
+                                                 " cannot be used:\nrecord 2: a number of the record cannot be read"});
+    EXPECT_TRUE(ui.choices.empty());
 }
 
-TEST_F(ReaderFailures, ABadDictionaryIsReplacedByTheChosenOne) {
-    dir.write("a.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "x", 4));
+TEST_F(ReaderFailures, AMissingDictionaryIsReplacedByTheChosenOne) {
     ui.files.push_back(dir.write("good.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 2)));
     ui.select = SelectAll(2);
     EXPECT_EQ(Open(dir.write("a.dat", "12\n34\n")), kOpenOk);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(ReaderFailures, OverlappingFieldsEachReadTheirOwnColumnsAndNoneReadsPastAShortLine) {
+    // B shares columns 2-3 with A; C ends in column 6, past the second case's short line.
+    dir.write("a.dic", "   3   1   3   1   1\n" + TRecord(1, "A", "1", 3) + TRecord(2, "B", "2", 3) + TRecord(3, "C", "5", 2));
+    ui.select = SelectAll(2);
+    LoadedDataSet loaded;
+    std::string path = dir.write("a.dat", "123456\n789\n");
+    int first = 0;
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
+    EXPECT_EQ(loaded.matrix, (std::vector<float>{123, 234, 56, 789, 89, -2e36f}));
+    EXPECT_TRUE(ui.boxes.empty()) << ::testing::PrintToString(ui.boxes);
+}
+
+TEST_F(ReaderFailures, AnAlphabeticMarkerVariableIsToldOnceForTheFileWithItsFirstCaseAndCount) {
+    dir.write("a.dic", "   3   1   2   1   1\n" + TRecord(1, "M @MARKER CODE@", "1", 1, '1') + TRecord(2, "X", "2", 2));
+    ui.select = SelectAll(2);
+    LoadedDataSet loaded;
+    std::string path = dir.write("a.dat", "a12\nb34\nc56\n");
+    int first = 0;
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + dir.file("a.DAT") +
+                                                 ":\nUnsupported  format of the case number or marker in 3 cases, the first is case 1"});
+    EXPECT_EQ(loaded.matrix, (std::vector<float>{12, 34, 56}));
 }
 
 TEST_F(ReaderFailures, NoNumericVariablesAndACancelledSelectionHaveNothingToAnalyse) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "gui/shared/reader_ui.h"
+
 namespace korva::gui {
 
 namespace {
@@ -117,6 +119,9 @@ bool ParseNumber(std::string_view text, double& value, bool* hasExponent) {
     }
     const char* begin = text.data() + i;
     const char* end = text.data() + text.size();
+    // Digits or a point first: the conversion would also take "inf" and "nan", which no
+    // number field of these files holds.
+    if (begin == end || !((*begin >= '0' && *begin <= '9') || *begin == '.')) return false;
     double v = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::general);
     if (ptr == begin || std::isnan(v)) return false;
@@ -211,8 +216,14 @@ bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::s
     dict = Dictionary{};
     size_t at = 0;
     bool first = true;
+    int record = 0;
     DictVar* current = nullptr;
+    auto unreadable = [&error, &record] {
+        error = DictionaryError{string_ids::kDictUnreadable, record, {}};
+        return false;
+    };
     while (at < text.size()) {
+        ++record;
         size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(at, end - at);
@@ -240,10 +251,8 @@ bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::s
         const char kind = line.front();
         if (kind == 'T' || kind == 't') {
             DictVar var;
-            if (!ParseTRecord(line, dict, var)) {
-                error.message = "DATA_ERROR";
-                return false;
-            }
+            if (!ParseTRecord(line, dict, var)) return unreadable();
+            var.record = record;
             const int index = static_cast<int>(dict.vars.size());
             if (ContainsFrom(line, 6, "@OBJECT ID@")) dict.idVar = index;
             if (ContainsFrom(line, 6, "@OBJECT NUMBERS@")) dict.objectVar = index;
@@ -252,16 +261,13 @@ bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::s
             current = &dict.vars.back();
         } else if (kind == 'C' || kind == 'c') {
             CodeLabel label;
-            if (!ParseCRecord(line, label)) {
-                error.message = "DATA_ERROR";
-                return false;
-            }
+            if (!ParseCRecord(line, label)) return unreadable();
             if (current) current->codes.push_back(std::move(label));
         }
     }
     if (first) {
-        error.message = "DATA_ERROR";
-        return false;
+        record = 1;
+        return unreadable();
     }
     for (int i = 0; i < static_cast<int>(dict.vars.size()); ++i) {
         const DictVar& v = dict.vars[static_cast<size_t>(i)];
@@ -269,6 +275,23 @@ bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::s
             if (i != dict.idVar) dict.alphabetic.push_back(i);
         } else if (i != dict.objectVar && i != dict.markerVar) {
             ++dict.numericAnalysisCount;
+        }
+    }
+    return true;
+}
+
+bool CheckDictionaryLayout(const Dictionary& dict, int recordLength, DictionaryError& error) {
+    for (const DictVar& v : dict.vars) {
+        int reason = 0;
+        if (v.location < 1) reason = string_ids::kDictLocation;
+        else if (v.width < 1) reason = string_ids::kDictWidth;
+        else if (static_cast<long long>(v.location) + v.width - 1 > recordLength) reason = string_ids::kDictPastRecord;
+        else if (v.decimals > v.width) reason = string_ids::kDictDecimals;
+        if (reason != 0) {
+            std::string name = v.name;
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            error = DictionaryError{reason, v.record, std::move(name)};
+            return false;
         }
     }
     return true;

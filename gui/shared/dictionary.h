@@ -34,6 +34,7 @@ struct DictVar {
     std::string study;
     std::string tail;
     std::vector<CodeLabel> codes;
+    int record = 0;  // line of its T record in the dictionary, from 1
 
     bool IsAlphabetic() const { return type == '1'; }
 };
@@ -51,15 +52,23 @@ struct Dictionary {
     int numericAnalysisCount = 0;  // numeric variables other than object number and marker
 };
 
-// Why a dictionary could not be read; the message is the box text.
+// Why a dictionary cannot be used: the reason (a string id of the reader), the record (line of
+// the dictionary, from 1) and the variable's name when the reason concerns one.
 struct DictionaryError {
-    std::string message;
+    int reason = 0;
+    int record = 0;
+    std::string name;
 };
 
 // Parses a dictionary text (CR LF or LF). Warnings (boxes that only correct a value) go to
-// warnings; a fault gives false with its box text in error.
+// warnings; a record that does not parse gives false with its error.
 bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::string>& warnings,
                      DictionaryError& error);
+
+// The rules every variable of a usable dictionary meets: location and width at least 1, the
+// field inside a record of recordLength columns, decimals within the width. Fields may share
+// columns. False with the first variable that breaks one.
+bool CheckDictionaryLayout(const Dictionary& dict, int recordLength, DictionaryError& error);
 
 // The number of a "%d"-style field: leading blanks, an optional sign and digits. False when it
 // holds no number.

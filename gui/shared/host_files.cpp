@@ -1,13 +1,21 @@
 #include "gui/shared/host_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/path_adapter.h"
 #include "platform/posix_file_system.h"
 
 namespace korva::gui {
+
+namespace {
+// Sizes the system reports beyond this are not trusted for the first allocation.
+constexpr long kLargestReserve = 1L << 30;
+}  // namespace
 
 std::string MapHostPath(const std::string& name) {
     PosixFileSystem files;
@@ -20,27 +28,43 @@ bool HostFileExists(const std::string& name) {
     return files.exists(MapHostPath(name));
 }
 
-bool CanReadFile(const std::string& name) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(MapHostPath(name).c_str(), "rb"), &std::fclose);
-    return f != nullptr;
+int FileOpenError(const std::string& name) {
+    const std::string path = MapHostPath(name);
+    errno = 0;
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) return errno != 0 ? errno : EIO;
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec) ? EISDIR : 0;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& name) {
+std::optional<std::string> ReadWholeFile(const std::string& name, int* error) {
     const std::string path = MapHostPath(name);
+    errno = 0;
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) return std::nullopt;
+    auto failed = [error] {
+        if (error) *error = errno != 0 ? errno : EIO;
+        return std::nullopt;
+    };
+    if (!f) return failed();
+    if (const int opened = FileOpenError(name); opened != 0) {
+        errno = opened;
+        return failed();
+    }
     std::string text;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(f.get());
-        if (size > 0) text.reserve(static_cast<size_t>(size));
+        if (size > 0 && size < kLargestReserve) text.reserve(static_cast<size_t>(size));
         std::rewind(f.get());
     }
     char buffer[1 << 16];
     size_t n = 0;
+    errno = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) text.append(buffer, n);
-    if (std::ferror(f.get())) return std::nullopt;
+    if (std::ferror(f.get())) return failed();  // a directory opens but does not read
     return text;
 }
+
+std::string SystemReason(int error) { return std::strerror(error); }
 
 TextLines::TextLines(std::string text) : text_(std::move(text)) {
     size_t at = 0;

@@ -14,11 +14,15 @@ namespace korva::gui {
 // The host path of name; name itself when it cannot be mapped.
 std::string MapHostPath(const std::string& name);
 bool HostFileExists(const std::string& name);
-// The file can be opened for reading.
-bool CanReadFile(const std::string& name);
+// 0 when the file can be opened for reading, else the system's error number (EISDIR for a
+// directory).
+int FileOpenError(const std::string& name);
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& name);
+// The whole file, or nothing when it cannot be opened or read; error then receives the
+// system's error number (ENOENT for a file that does not exist).
+std::optional<std::string> ReadWholeFile(const std::string& name, int* error = nullptr);
+// The system's text for an error number.
+std::string SystemReason(int error);
 
 // The lines of a text, each without its line end. A last line without a line end counts; an end
 // of text right after a line end adds no empty line.
@@ -26,6 +30,8 @@ class TextLines {
 public:
     TextLines() = default;
     explicit TextLines(std::string text);
+    // The whole text, line ends included.
+    std::string_view text() const { return text_; }
     size_t size() const { return starts_.size(); }
     std::string_view line(size_t i) const;
     // Byte offset where line i starts (the size of the text for i == size()).

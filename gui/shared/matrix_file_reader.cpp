@@ -8,6 +8,7 @@
 #include "gui/shared/dictionary.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/reader_ui.h"
+#include "gui/shared/text_check.h"
 
 namespace korva::gui {
 
@@ -90,26 +91,38 @@ int ParseLabelCard(ReaderUi& ui, std::string_view card, MatrixLabel& label) {
     return 1;
 }
 
-// Reads the fields of count values from the cards at next on; returns the number taken.
+// A value field that cannot be taken: its card (line of the file, from 1), its field on the
+// card (from 1) and the reason (a string id of the reader).
+struct FieldFault {
+    int reason = 0;
+    size_t card = 0;
+    int field = 0;
+};
+
+// Reads the fields of count values from the cards at next on; returns the number taken. A blank
+// field (a card short of its values) or one that is no finite number stops it with its fault.
 int ReadFields(const TextLines& lines, size_t& next, const MatrixFormat& format, int count, bool missingCodes,
-               MatrixDesc& desc, float* out) {
+               MatrixDesc& desc, float* out, FieldFault& fault) {
     const int perCard = std::max(1, std::min(format.perCard, 80 / std::max(1, format.width)));
     int taken = 0;
     while (taken < count && next < lines.size()) {
+        const size_t cardIndex = next;
         const std::string_view card = lines.line(next++);
         desc.cardTail = std::string(Cols(card, 73, 81));
         for (int f = 0; f < perCard && taken < count; ++f) {
             const std::string_view field = Cols(card, f * format.width + 1, (f + 1) * format.width);
             double v = -2e36;
             bool exponent = false;
+            const bool blank = IsBlankLine(field);
+            const bool number = !blank && ParseNumber(field, v, &exponent) && std::isfinite(v);
+            if (!number) {
+                fault = {blank ? string_ids::kMatrixShortCard : string_ids::kMatrixBadField, cardIndex + 1, f + 1};
+                return taken;
+            }
             if (missingCodes) {
-                const FieldValue fv = ConvertField(field, format.decimals, kNoMd1, kNoMd2);
-                v = fv.value;
-                exponent = fv.hasExponent;
-            } else if (ParseNumber(field, v, &exponent)) {
-                if (field.find('.') == std::string_view::npos && format.decimals > 0) v *= std::pow(10.0, -format.decimals);
-            } else {
-                v = -2e36;
+                v = ConvertField(field, format.decimals, kNoMd1, kNoMd2).value;
+            } else if (field.find('.') == std::string_view::npos && format.decimals > 0) {
+                v *= std::pow(10.0, -format.decimals);
             }
             if (format.scale != 0 && !exponent && std::fabs(v) < 1e36) v /= std::pow(10.0, format.scale);
             out[taken++] = static_cast<float>(v);
@@ -219,16 +232,18 @@ int ReadMatrixDescriptor(ReaderUi& ui, const TextLines& lines, size_t& next, Mat
     return 0;
 }
 
-int ReadMatrixValues(ReaderUi& ui, const TextLines& lines, MatrixDesc& desc, MatrixValues* keep) {
+int ReadMatrixValues(ReaderUi& ui, const std::string& path, const TextLines& lines, MatrixDesc& desc, MatrixValues* keep) {
     MatrixValues values;
     const size_t rows = static_cast<size_t>(desc.rows), cols = static_cast<size_t>(desc.cols);
     values.matrix.assign(rows * cols, 0.0f);
     size_t next = desc.valuesLine;
     bool complete = true;
     bool toldCount = false;
+    FieldFault fault;
     auto readRow = [&](float* out, int count) {
         if (count <= 0) return true;
-        const int taken = ReadFields(lines, next, desc.formats[0], count, true, desc, out);
+        const int taken = ReadFields(lines, next, desc.formats[0], count, true, desc, out, fault);
+        if (fault.reason != 0) return false;
         if (taken != count) {
             if (!toldCount) ui.ShowBox("Wrong number of rows in the matrix descriptor!", kBoxOk);
             toldCount = true;
@@ -254,12 +269,17 @@ int ReadMatrixValues(ReaderUi& ui, const TextLines& lines, MatrixDesc& desc, Mat
             const MatrixFormat& vf = desc.formats.size() > 1 ? desc.formats[1] : desc.formats[0];
             values.first.assign(cols, -2e36f);
             values.second.assign(cols, -2e36f);
-            if (ReadFields(lines, next, vf, desc.cols, false, desc, values.first.data()) == desc.cols)
-                ReadFields(lines, next, vf, desc.cols, false, desc, values.second.data());
+            if (ReadFields(lines, next, vf, desc.cols, false, desc, values.first.data(), fault) == desc.cols)
+                ReadFields(lines, next, vf, desc.cols, false, desc, values.second.data(), fault);
         }
     }
     desc.endLine = next;
-    desc.complete = complete;
+    desc.complete = complete && fault.reason == 0;
+    if (fault.reason != 0) {
+        ShowMessage(ui, string_ids::kMatrixRefused, path,
+                    ui.Strings().format(fault.reason, std::to_string(fault.card), std::to_string(fault.field)));
+        return -1;
+    }
     if (keep) *keep = std::move(values);
     return 1;
 }
@@ -267,15 +287,27 @@ int ReadMatrixValues(ReaderUi& ui, const TextLines& lines, MatrixDesc& desc, Mat
 int ReadMatrixFile(ReaderUi& ui, const std::string& path, MatrixFile& file) {
     file = MatrixFile{};
     file.path = path;
-    std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) return -1;
+    int error = 0;
+    std::optional<std::string> text = ReadWholeFile(path, &error);
+    if (!text) {
+        ShowMessage(ui, string_ids::kCannotOpenFile, path, SystemReason(error));
+        return -1;
+    }
+    if (const TextFault fault = FindTextFault(*text)) {
+        const int reason = fault.kind == TextFaultKind::Binary ? string_ids::kBinaryLine : string_ids::kCrOnlyLine;
+        ShowMessage(ui, string_ids::kMatrixRefused, path, ui.Strings().format(reason, std::to_string(fault.line)));
+        return -1;
+    }
     file.lines = TextLines(std::move(*text));
     size_t next = 0;
     while (next < file.lines.size()) {
         MatrixDesc desc;
         const int head = ReadMatrixDescriptor(ui, file.lines, next, desc);
         if (head != 1) break;
-        ReadMatrixValues(ui, file.lines, desc, nullptr);
+        if (ReadMatrixValues(ui, path, file.lines, desc, nullptr) < 0) {
+            file.descs.clear();
+            return -1;
+        }
         next = desc.endLine;
         file.descs.push_back(std::move(desc));
         while (next < file.lines.size() && IsBlankLine(file.lines.line(next))) ++next;

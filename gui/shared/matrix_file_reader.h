@@ -65,8 +65,10 @@ struct MatrixFile {
 // a misplaced card.
 int ReadMatrixDescriptor(ReaderUi& ui, const TextLines& lines, size_t& next, MatrixDesc& desc);
 // Reads and checks the value cards of one matrix; keeps the values when asked. desc.endLine
-// receives the line after the last card read.
-int ReadMatrixValues(ReaderUi& ui, const TextLines& lines, MatrixDesc& desc, MatrixValues* keep);
+// receives the line after the last card read. -1 after the box of a value field that is blank
+// (the cards end before the matrix) or no finite number, naming path, card and field.
+int ReadMatrixValues(ReaderUi& ui, const std::string& path, const TextLines& lines, MatrixDesc& desc,
+                     MatrixValues* keep);
 // 1 when at least one matrix was read, else -1.
 int ReadMatrixFile(ReaderUi& ui, const std::string& path, MatrixFile& file);
 // The packed row and column names (7 characters) and the parameter record of the matrix.

@@ -89,7 +89,7 @@ TEST_P(MatrixFiles, DescriptorsNamesAndValuesReadAgainAreThoseOfTheScript) {
         MatrixValues values;
         RecordingReaderUi again;
         MatrixDesc copy = d;
-        ASSERT_EQ(ReadMatrixValues(again, file.lines, copy, &values), 1);
+        ASSERT_EQ(ReadMatrixValues(again, file.path, file.lines, copy, &values), 1);
         ExpectValues(values.matrix, e.matrix);
         ExpectValues(values.first, e.first);
         ExpectValues(values.second, e.second);
@@ -188,7 +188,7 @@ TEST(MatrixFileCompleteness, AShortBodyIsMarkedIncompleteAndTheOthersComplete) {
     EXPECT_FALSE(file.descs[1].complete);
     MatrixValues values;
     MatrixDesc again = file.descs[0];
-    ReadMatrixValues(ui, file.lines, again, &values);
+    ReadMatrixValues(ui, file.path, file.lines, again, &values);
     EXPECT_TRUE(again.complete);
     EXPECT_EQ(values.matrix, (std::vector<float>{1.0f, 2.0f}));
 }

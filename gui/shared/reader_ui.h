@@ -63,11 +63,34 @@ inline constexpr int kNoNumericGraphics = 10061;
 inline constexpr int kSystemId = 10062;
 inline constexpr int kDataId = 10063;
 inline constexpr int kNoNumeric = 10064;
+// The reader's refusals and warnings (the same texts in both programs, reader_strings.cpp).
+inline constexpr int kDictionaryRefused = 10080;
+inline constexpr int kDictLocation = 10081;
+inline constexpr int kDictWidth = 10082;
+inline constexpr int kDictPastRecord = 10083;
+inline constexpr int kDictDecimals = 10084;
+inline constexpr int kDictUnreadable = 10085;
+inline constexpr int kBinaryLine = 10086;
+inline constexpr int kCrOnlyLine = 10087;
+inline constexpr int kLongLine = 10088;
+inline constexpr int kDataRefused = 10089;
+inline constexpr int kCannotOpenFile = 10090;
+inline constexpr int kDictionaryNotFound = 10091;
+inline constexpr int kDataWarning = 10092;
+inline constexpr int kBadFieldCases = 10093;
+inline constexpr int kUnsupportedIdCases = 10094;
+inline constexpr int kNotADataFile = 10095;
+inline constexpr int kMatrixRefused = 10096;
+inline constexpr int kMatrixBadField = 10097;
+inline constexpr int kMatrixShortCard = 10098;
 inline constexpr int kNoSeriesSelected = 10111;
 inline constexpr int kNoVariablesChosen = 10423;
 inline constexpr int kNoIdChosen = 10424;
 inline constexpr int kMemoryError = 61706;
 }  // namespace string_ids
+
+// The reader's refusals and warnings into a program's string table.
+void AddReaderStrings(korva::ui::StringTable& strings);
 
 // Message box with framework string 61706.
 void ReportMemoryError(ReaderUi& ui);

@@ -3,6 +3,9 @@
 #include <QListWidget>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,9 @@ struct BadOpen {
     std::string open;
     int result;
     std::vector<std::string> log;
+    std::string folder = {};      // made as a folder where a file is looked for
+    std::string unreadable = {};  // one of the files, made unreadable
+    bool asksForDictionary = false;  // the dictionary dialog comes, and is cancelled
 };
 
 class FileOpenFailures : public ::testing::TestWithParam<BadOpen> {};
@@ -86,8 +92,14 @@ TEST_P(FileOpenFailures, ShowTheirMessagesInTheScriptedLog) {
     const BadOpen& b = GetParam();
     testing::TempDir dir;
     for (const auto& [name, text] : b.files) dir.write(name, text);
+    if (!b.folder.empty()) std::filesystem::create_directory(dir.file(b.folder));
+    if (!b.unreadable.empty()) {
+        std::filesystem::permissions(dir.file(b.unreadable), std::filesystem::perms::none);
+        if (std::ifstream(dir.file(b.unreadable)).good()) GTEST_SKIP() << "run by a user who reads every file";
+    }
     Session s(b.program);
     for (size_t i = 0; i < b.log.size(); ++i) s.responder.answer_box(korva::ui::kIdOk);
+    if (b.asksForDictionary) s.responder.answer_file("");
     std::string path = b.open.find('/') == std::string::npos ? dir.file(b.open) : b.open;
     int firstOpenDone = 0;
     LoadedDataSet loaded;
@@ -104,6 +116,24 @@ TEST_P(FileOpenFailures, ShowTheirMessagesInTheScriptedLog) {
 const std::string kHead = "   3   1   1   1   1\n";
 const std::string kAlpha = "T   1 A                           1   2 1\n";
 
+// A T record of variable A: location in columns 32-35, width 36-39, decimals 40.
+std::string TOfA(const std::string& location, const std::string& width, char decimals = ' ') {
+    char line[81];
+    std::snprintf(line, sizeof line, "T   1 A                        %4s%4s%c", location.c_str(), width.c_str(), decimals);
+    return std::string(line) + "\n";
+}
+// Two cases of 80 columns.
+const std::string kRecords = std::string(80, '1') + "\n" + std::string(80, '2') + "\n";
+// A dictionary of one variable (the T record) over the 80-column cases.
+std::vector<std::pair<std::string, std::string>> WithDictionary(const std::string& tRecord,
+                                                               const std::string& data = kRecords) {
+    return {{"a.dic", kHead + tRecord}, {"a.dat", data}};
+}
+const std::string kDictRefused = "KSV: The dictionary DIR/a.DIC cannot be used:\n";
+const std::string kDataRefused = "KSV: The data file DIR/a.DAT cannot be read:\n";
+const std::string kMatrixRefused = "plotview: The matrix file DIR/m.MAT cannot be read:\n";
+const std::string kMatrixHead = "   3   1   2   1   3\n#F (2F8.2)\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Files, FileOpenFailures,
     ::testing::Values(
@@ -113,9 +143,56 @@ INSTANTIATE_TEST_SUITE_P(
                 {"KSV: Extension  txt cannot be used. Only files with extensions .DAT are accepted !"}},
         BadOpen{"NoFile", Program::Ksv, {}, "none.dat", kOpenFileError, {"KSV: Cannot open the data file DIR/none.dat"}},
         BadOpen{"NoDictionary", Program::Ksv, {{"a.dat", "12\n"}}, "a.dat", kOpenFileError,
-                {"KSV: Impossible to find dictionary file", "KSV: Unknown  data type"}},
+                {"KSV: Dictionary DIR/a.DIC not found.\nPlease choose a dictionary in the next dialog"}, "", "", true},
         BadOpen{"OtherDictionary", Program::Plotview, {{"a.dat", "12\n"}, {"a.dic", "   1\n"}}, "a.dat", kOpenFileError,
-                {"plotview: Undefined data type", "plotview: Unknown  data type"}},
+                {"plotview: Undefined data type"}},
+        BadOpen{"DictionaryIsAFolder", Program::Ksv, {{"a.dat", "12\n"}}, "a.dat", kOpenFileError,
+                {"KSV: Cannot open DIR/a.DIC:\nIs a directory"}, "a.DIC"},
+        BadOpen{"DictionaryUnreadable", Program::Ksv, WithDictionary(TOfA("1", "2")), "a.dat", kOpenFileError,
+                {"KSV: Cannot open DIR/a.DIC:\nPermission denied"}, "", "a.dic"},
+        BadOpen{"DataFileIsAFolder", Program::Plotview, {}, "x.dat", kOpenFileError,
+                {"plotview: Cannot open DIR/x.dat:\nIs a directory"}, "x.dat"},
+        BadOpen{"LocationZero", Program::Ksv, WithDictionary(TOfA("0", "2")), "a.dat", kOpenFileError,
+                {kDictRefused + "record 2: the location of variable A is below 1"}},
+        BadOpen{"LocationNegative", Program::Ksv, WithDictionary(TOfA("-3", "2")), "a.dat", kOpenFileError,
+                {kDictRefused + "record 2: the location of variable A is below 1"}},
+        BadOpen{"LocationPastTheRecord", Program::Ksv, WithDictionary(TOfA("500", "2")), "a.dat", kOpenFileError,
+                {kDictRefused + "record 2: the field of variable A passes the end of the record"}},
+        BadOpen{"WidthZero", Program::Ksv, WithDictionary(TOfA("1", "0")), "a.dat", kOpenFileError,
+                {kDictRefused + "record 2: the width of variable A is below 1"}},
+        BadOpen{"WidthNegative", Program::Ksv, WithDictionary(TOfA("1", "-2")), "a.dat", kOpenFileError,
+                {kDictRefused + "record 2: the width of variable A is below 1"}},
+        BadOpen{"WidthPastTheRecord", Program::Ksv, WithDictionary(TOfA("1", "9999")), "a.dat", kOpenFileError,
+                {kDictRefused + "record 2: the field of variable A passes the end of the record"}},
+        BadOpen{"DecimalsPastTheWidth", Program::Ksv, WithDictionary(TOfA("1", "2", '3')), "a.dat", kOpenFileError,
+                {kDictRefused + "record 2: the decimals of variable A pass its width"}},
+        BadOpen{"UnreadableLocation", Program::Ksv, WithDictionary(TOfA("x", "2")), "a.dat", kOpenFileError,
+                {kDictRefused + "record 2: a number of the record cannot be read"}},
+        BadOpen{"DictionaryWithCrOnly", Program::Ksv, {{"a.dic", "   3   1   1   1   1\r" + TOfA("1", "2")}, {"a.dat", kRecords}},
+                "a.dat", kOpenFileError,
+                {kDictRefused + "line 1 ends in a carriage return alone (lines must end in CR LF or LF)"}},
+        BadOpen{"BinaryDictionary", Program::Ksv, {{"a.dic", kHead + "T\x01\x02\x03\n"}, {"a.dat", kRecords}}, "a.dat",
+                kOpenFileError, {kDictRefused + "line 2 holds bytes that no text file holds"}},
+        BadOpen{"BinaryData", Program::Ksv, WithDictionary(TOfA("1", "2"), "12\n\x7f\x01 garbage\n"), "a.dat",
+                kOpenFileError, {kDataRefused + "line 2 holds bytes that no text file holds"}},
+        BadOpen{"DataWithCrOnly", Program::Ksv, WithDictionary(TOfA("1", "2"), "12\r34\r56\r"), "a.dat", kOpenFileError,
+                {kDataRefused + "line 1 ends in a carriage return alone (lines must end in CR LF or LF)"}},
+        BadOpen{"DataLineLongerThanTheRecord", Program::Ksv, WithDictionary(TOfA("1", "2"), kRecords + std::string(81, '3') + "\n"),
+                "a.dat", kOpenFileError, {kDataRefused + "line 3 is longer than the record of 80 columns"}},
+        BadOpen{"DataOfOneHugeLine", Program::Ksv, WithDictionary(TOfA("1", "2"), std::string(200000, ' ')), "a.dat",
+                kOpenFileError, {kDataRefused + "line 1 is longer than the record of 10001 columns"}},
+        BadOpen{"MatrixTypedInKsv", Program::Ksv, {{"m.mat", kMatrixHead + "    1.00    2.00\n"}}, "m.mat", kOpenFileError,
+                {"KSV: DIR/m.mat is a matrix file, not a data file"}},
+        BadOpen{"MatrixGarbled", Program::Plotview, {{"m.mat", kMatrixHead + "    1.00   x2.00\n"}}, "m.mat", kOpenFileError,
+                {kMatrixRefused + "card 3, field 2: not a number"}},
+        BadOpen{"MatrixNan", Program::Plotview, {{"m.mat", kMatrixHead + "     nan    2.00\n"}}, "m.mat", kOpenFileError,
+                {kMatrixRefused + "card 3, field 1: not a number"}},
+        BadOpen{"MatrixInf", Program::Plotview, {{"m.mat", kMatrixHead + "    1.00    -inf\n"}}, "m.mat", kOpenFileError,
+                {kMatrixRefused + "card 3, field 2: not a number"}},
+        BadOpen{"MatrixShortLastCard", Program::Plotview, {{"m.mat", kMatrixHead + "    1.00\n"}}, "m.mat", kOpenFileError,
+                {kMatrixRefused + "card 3, field 2: the values end before the matrix is complete"}},
+        BadOpen{"BinaryMatrix", Program::Plotview, {{"m.mat", std::string("   3   1   2   1   3\n\x00\x01\xff\n", 25)}}, "m.mat",
+                kOpenFileError, {kMatrixRefused + "line 2 holds bytes that no text file holds"}},
         BadOpen{"NoNumeric", Program::Plotview, {{"a.dat", "ab\n"}, {"a.dic", kHead + kAlpha}}, "a.dat", kOpenNothing,
                 {"plotview: The data set have no numerical variables for analysis  "}},
         BadOpen{"NoNumericKsv", Program::Ksv, {{"a.dat", "ab\n"}, {"a.dic", kHead + kAlpha}}, "a.dat", kOpenNothing,
@@ -170,6 +247,18 @@ TEST_P(SeriesDialog, AddAppendsInRowOrderAndRemovePutsItemsBackInNumberOrder) {
     EXPECT_EQ(dialog.Available().items, (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(dialog.Selected().items, (std::vector<int>{3, 0}));
     EXPECT_EQ(dialog.text(ids::kAvailableList), "");
+}
+
+TEST_P(SeriesDialog, ADoubleClickMovesTheRowToTheOtherList) {
+    dialog.controls().double_click(ids::kAvailableList, 3);
+    EXPECT_EQ(dialog.Selected().items, std::vector<int>{3});
+    EXPECT_EQ(dialog.Available().items, (std::vector<int>{0, 1, 2, 4}));
+    dialog.controls().double_click(ids::kAvailableList, 0);
+    EXPECT_EQ(dialog.Selected().items, (std::vector<int>{3, 0}));
+    dialog.controls().double_click(ids::kSelectedList, 0);
+    EXPECT_EQ(dialog.Available().items, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(dialog.Selected().items, std::vector<int>{0});
+    EXPECT_EQ(dialog.text(ids::kSelectedCount), "1");
 }
 
 TEST_P(SeriesDialog, MoveAllLeavesOnlyTheButtonsThatCanAct) {

@@ -25,6 +25,7 @@ ResourceSet MakeKsv() {
         {string_ids::kMemoryError, "Insufficient memory to perform operation."},
         {kKsvViewColorCountString, "24"},
     });
+    AddReaderStrings(r.strings);
     r.series = {"Selection of series", "Accessible series", "Selected series", "&Cancel", 1206, 1207, "Lags"};
     r.variables = {1202, 1203, 1204, 1205, "Time series variables...", false,
                    "You have not choosen/n the ID variable", "You have not choosen variables for analysis"};
@@ -50,10 +51,11 @@ ResourceSet MakePlotview() {
         {string_ids::kMemoryError, "Insufficient memory to perform operation."},
         {kPlotviewViewColorCountString, "24"},
     });
+    AddReaderStrings(r.strings);
     r.series = {"Selection of active variables", "Source list", "Selected items", "Cancel", 1204, 1206, "Number of lags"};
     r.variables = {1200, 1201, 1202, 1209, " Variables...", true, r.strings.load(string_ids::kNoIdChosen),
                    r.strings.load(string_ids::kNoVariablesChosen)};
-    r.readerIds = {string_ids::kSystemIdGraphics, string_ids::kDataIdGraphics, string_ids::kNoNumericGraphics};
+    r.readerIds = {string_ids::kSystemIdGraphics, string_ids::kDataIdGraphics, string_ids::kNoNumericGraphics, true};
     r.about = {"About Datavista", "Datavista: interactive graphical exploration of data", kSuiteCredits, kSuiteAddress};
     return r;
 }

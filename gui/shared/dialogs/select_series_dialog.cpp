@@ -1,10 +1,13 @@
 #include "gui/shared/dialogs/select_series_dialog.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/ui/core/command_ids.h"
 
@@ -70,13 +73,20 @@ std::string CSelectSeriesDlg::DisplayName(int item) {
 
 void CSelectSeriesDlg::Fill(SelList& list, const std::vector<int>& items, int sorted) {
     list.sorted = sorted;
-    list.items.clear();
+    list.items = items;
+    ShowRows(list);
+}
+
+void CSelectSeriesDlg::ShowRows(const SelList& list) {
     QListWidget* w = List(list);
-    if (w) w->clear();
-    for (int item : items) {
-        list.items.push_back(item);
-        if (w) w->addItem(QString::fromStdString(DisplayName(item)));
-    }
+    if (!w) return;
+    // The rows are given in one call, without a selection notice per row.
+    const QSignalBlocker quiet(w);
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(list.items.size()));
+    for (int item : list.items) rows.push_back(QString::fromStdString(DisplayName(item)));
+    w->clear();
+    w->addItems(rows);
 }
 
 void CSelectSeriesDlg::ShowLags() {
@@ -114,36 +124,60 @@ void CSelectSeriesDlg::UpdateControls() {
     set_text(ids::kSelectedCount, std::to_string(selected_.items.size()));
 }
 
-void CSelectSeriesDlg::InsertSorted(SelList& list, const std::string& name, int item) {
-    QListWidget* w = List(list);
-    if (list.sorted) {
-        const auto at = std::find_if(list.items.begin(), list.items.end(), [item](int x) { return x >= item; });
-        const int row = static_cast<int>(at - list.items.begin());
-        list.items.insert(at, item);
-        if (w) w->insertItem(row, QString::fromStdString(name));
-    } else {
-        list.items.push_back(item);
-        if (w) w->addItem(QString::fromStdString(name));
-    }
-}
-
-void CSelectSeriesDlg::DeleteItem(SelList& list, int row) {
-    if (row < 0 || static_cast<size_t>(row) >= list.items.size()) return;
-    list.items.erase(list.items.begin() + row);
-    if (QListWidget* w = List(list)) delete w->takeItem(row);
-}
-
 void CSelectSeriesDlg::Move(SelList& from, SelList& to) {
     const std::vector<int> rows = selection(from.id);  // ascending
+    std::vector<char> moving(from.items.size(), 0);
+    std::vector<int> moved;
+    moved.reserve(rows.size());
     for (int row : rows)
-        if (row >= 0 && static_cast<size_t>(row) < from.items.size()) {
-            const int item = from.items[static_cast<size_t>(row)];
-            InsertSorted(to, DisplayName(item), item);
+        if (row >= 0 && static_cast<size_t>(row) < from.items.size() && !moving[static_cast<size_t>(row)]) {
+            moving[static_cast<size_t>(row)] = 1;
+            moved.push_back(from.items[static_cast<size_t>(row)]);
         }
-    int deleted = 0;
-    for (int row : rows) DeleteItem(from, row - deleted++);
-    if (QListWidget* w = List(from)) w->scrollToTop();
+    if (moved.empty()) {
+        if (moveButtons) UpdateControls();
+        return;
+    }
+    std::vector<int> kept;
+    kept.reserve(from.items.size() - moved.size());
+    for (size_t r = 0; r < from.items.size(); ++r)
+        if (!moving[r]) kept.push_back(from.items[r]);
+    from.items = std::move(kept);
+    // A sorted list takes each item before the first one not below it; the others append them
+    // in row order. Both are one pass over the lists, whatever the number moved.
+    const int topItem = TopItem(to);
+    if (to.sorted) {
+        std::stable_sort(moved.begin(), moved.end());
+        std::vector<int> merged;
+        merged.reserve(to.items.size() + moved.size());
+        std::merge(moved.begin(), moved.end(), to.items.begin(), to.items.end(), std::back_inserter(merged));
+        to.items = std::move(merged);
+    } else {
+        to.items.insert(to.items.end(), moved.begin(), moved.end());
+    }
+    ShowRows(from);
+    ShowRows(to);
+    ScrollToItem(to, topItem);
     if (moveButtons) UpdateControls();
+}
+
+int CSelectSeriesDlg::TopItem(const SelList& list) const {
+    QListWidget* w = List(list);
+    if (!w || list.items.empty()) return -1;
+    const int row = w->row(w->itemAt(0, 0));
+    return row >= 0 && static_cast<size_t>(row) < list.items.size() ? list.items[static_cast<size_t>(row)] : -1;
+}
+
+void CSelectSeriesDlg::ScrollToItem(const SelList& list, int item) {
+    QListWidget* w = List(list);
+    if (!w || item < 0) return;
+    const auto at = std::find(list.items.begin(), list.items.end(), item);
+    if (at != list.items.end())
+        w->scrollToItem(w->item(static_cast<int>(at - list.items.begin())), QAbstractItemView::PositionAtTop);
+}
+
+void CSelectSeriesDlg::on_notice(const korva::ui::ControlNotice& notice) {
+    if (notice.kind == korva::ui::Notice::kDoubleClicked) OnListDoubleClick(notice.control_id);
 }
 
 void CSelectSeriesDlg::OnListDoubleClick(int id) {

@@ -53,6 +53,8 @@ public:
     bool on_ok() override;
     void on_cancel() override;
     void on_control(int id) override;
+    // A double click on a row of either list moves it as ">" or "<" does.
+    void on_notice(const korva::ui::ControlNotice& notice) override;
 
     void Add() { Move(available_, selected_); }
     void Remove() { Move(selected_, available_); }
@@ -73,9 +75,13 @@ private:
     std::string DisplayName(int item);
     QListWidget* List(const SelList& list) const;
     void Fill(SelList& list, const std::vector<int>& items, int sorted);
-    void InsertSorted(SelList& list, const std::string& name, int item);
-    void DeleteItem(SelList& list, int row);
+    // The list's rows shown anew from its item numbers.
+    void ShowRows(const SelList& list);
+    // Moves the selected rows of from into to, in time linear in the two lists.
     void Move(SelList& from, SelList& to);
+    // The item in the top row shown (-1 for none), and a scroll that shows it on top again.
+    int TopItem(const SelList& list) const;
+    void ScrollToItem(const SelList& list, int item);
     void UpdateControls();
     void Focus(int id);
     void ShowLags();

@@ -60,11 +60,26 @@ float NiceStep(float min, float max, int count, float& start) {
         if (count * entry >= d) break;
     }
     const float step = static_cast<float>(t);
-    const double s = step, a = std::fabs(static_cast<double>(min));
-    if (!std::isfinite(a) || std::floor(a / s) * s == a) start = min;
-    else if (min < 0) start = static_cast<float>(-std::floor(a / s) * s);
-    else start = static_cast<float>((std::floor(min / s) + 1) * s);
+    start = FirstTick(min, step);
     return step;
+}
+
+float FirstTick(float min, float step) {
+    const double s = step, a = std::fabs(static_cast<double>(min));
+    if (!std::isfinite(a) || std::floor(a / s) * s == a) return min;
+    if (min < 0) return static_cast<float>(-std::floor(a / s) * s);
+    return static_cast<float>((std::floor(min / s) + 1) * s);
+}
+
+float ThinnedStep(float step, double range, int maxTicks) {
+    double s = step;
+    if (!(s > 0) || !std::isfinite(range) || maxTicks < 1) return step;
+    while (range / s > maxTicks && s < 1e37) {
+        const double decade = std::pow(10.0, std::floor(std::log10(s)));
+        const double m = s / decade;
+        s = (m < 1.5 ? 2 : m < 3.5 ? 5 : 10) * decade;
+    }
+    return static_cast<float>(s);
 }
 
 int CountDecimals(int n, float start, float step) {

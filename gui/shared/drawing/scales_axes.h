@@ -15,6 +15,13 @@ namespace korva::gui {
 // when none is); start gets the first multiple of the step at or above min.
 float NiceStep(float min, float max, int count, float& start);
 
+// The first multiple of step at or above min (min itself when it is one).
+float FirstTick(float min, float step);
+
+// step, or the next coarser of 1, 2 and 5 times a power of ten, until range takes at most
+// maxTicks steps: a range far wider than the table's largest step still gets few labels.
+float ThinnedStep(float step, double range, int maxTicks);
+
 // Decimals (0..5) that "%.5f" of start, start + step, ... (n values) needs once trailing zeros
 // are cut; 0 when n < 1.
 int CountDecimals(int n, float start, float step);

@@ -73,6 +73,16 @@ TEST(NiceStep, InfiniteAndHugeRangesStayFinite) {
     EXPECT_EQ(start, 0.0f);
 }
 
+TEST(ThinnedStep, GrowsByOneTwoFiveUntilTheRangeTakesTheTicks) {
+    EXPECT_EQ(ThinnedStep(2, 10, 5), 2.0f);             // already fits
+    EXPECT_EQ(ThinnedStep(5000000, 9e9, 10), 1e9f);    // 5e6, 1e7, 2e7, 5e7, ... 1e9
+    EXPECT_EQ(ThinnedStep(0.5f, 12, 5), 5.0f);          // 0.5, 1, 2, 5
+    EXPECT_EQ(ThinnedStep(2, 1e300, 5) > 0, true);      // stays finite for any range
+    EXPECT_EQ(ThinnedStep(0, 100, 5), 0.0f);            // no step to grow
+    EXPECT_EQ(FirstTick(-3.5f, 2), -2.0f);
+    EXPECT_EQ(FirstTick(0.3f, 2), 2.0f);
+}
+
 TEST(CountDecimals, LabelsOfTicks) {
     EXPECT_EQ(CountDecimals(3, 0, 0.25f), 2);
     EXPECT_EQ(CountDecimals(0, 0, 0.25f), 0);

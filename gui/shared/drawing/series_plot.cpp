@@ -3,6 +3,7 @@
 #include "gui/shared/drawing/series_plot.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -172,7 +173,11 @@ void VerticalAxis(Dc& dc, const PlotFrame& f, const Frame& fr, const SeriesPlotS
     AxisText text(dc, f, 12);
     korva::ui::SelectedPen pen(dc, {f.horizontalGrid ? PenStyle::Dot : PenStyle::Solid, 1, f.axisColour});
     float v = 0;
-    const float step = NiceStep(s.yMin, s.yMax, f.verticalTicks, v);
+    // A value far from the others (such as -9E9) widens the range past the table's steps: the
+    // step grows so that the labels stay few.
+    const float step = ThinnedStep(NiceStep(s.yMin, s.yMax, f.verticalTicks, v),
+                                   static_cast<double>(s.yMax) - s.yMin, std::max(f.verticalTicks, 1));
+    v = FirstTick(s.yMin, step);
     const int n = std::clamp(BoundedPixel((static_cast<double>(s.yMax) - v) / step), 0, 10000);
     const int decimals = CountDecimals(n + 1, v, step);
     const int charWidth = dc.text_extent("-+123456789").cx / 11;
@@ -182,6 +187,7 @@ void VerticalAxis(Dc& dc, const PlotFrame& f, const Frame& fr, const SeriesPlotS
     };
     int y = ranged ? row(v) : fr.bottom - f.marginY;
     int sinceGrid = 1000;
+    int labelTop = INT_MAX;  // of the last label drawn: labels above it never overprint it
     for (int i = 0; i < n + 2 && y >= fr.top; ++i) {
         dc.move_to(fr.left - 4, y);
         dc.line_to(fr.left, y);
@@ -193,7 +199,10 @@ void VerticalAxis(Dc& dc, const PlotFrame& f, const Frame& fr, const SeriesPlotS
         if (f.valueLabels == 1) {
             const std::string label = FormatTickLabel(v, decimals, "%f");
             const int h = dc.text_extent(label).cy;
-            dc.text_out(fr.left - static_cast<int>(label.size()) * charWidth - 6, y - h / 2, label);
+            if (y - h / 2 + h <= labelTop) {
+                dc.text_out(fr.left - static_cast<int>(label.size()) * charWidth - 6, y - h / 2, label);
+                labelTop = y - h / 2;
+            }
         }
         v = static_cast<float>(v + step);
         const int next = ranged ? row(v) : y;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,27 @@ TEST(DrawSeriesPlot, VerticesRowsAndLabelsEqualTheScript) {
     EXPECT_FALSE(Has(calls, "LineTo 135,-1"));
     EXPECT_TRUE(Has(calls, "MoveTo 40," + std::to_string(kReferenceRows[0])));
     EXPECT_TRUE(Has(calls, "LineTo 300," + std::to_string(kReferenceRows[1])));
+}
+
+TEST(DrawSeriesPlot, AValueFarFromTheOthersKeepsFewLabelsThatNeverOverprint) {
+    // One value of -9E9 among values near 100: the range is far wider than the largest step
+    // of the table.
+    const float values[] = {100, 101, -9e9f, 103, 99, 102};
+    const PlotCurve curve = InitPlotCurve(nullptr, nullptr, values, 6, nullptr, -9999999, 1, 0xFF, 0, 1, 0, 0);
+    ScaleDesc scale = InitScaleDesc(-999999, 0x808080, false, 0, 0, false, 0, 0, 0);
+    PlotWindow w{0, 5, 0, 6};
+    SeriesPlotState state;
+    RecordingDc dc;
+    ASSERT_EQ(DrawSeriesPlot(dc, Frame(), std::span<const PlotCurve>(&curve, 1), nullptr, scale, w, state, nullptr), 0);
+    // The value labels stand left of the frame (the index labels below it).
+    std::vector<int> rows;
+    for (const std::string& call : dc.drawing_calls())
+        if (call.rfind("TextOut ", 0) == 0 && std::stoi(call.substr(8)) < Frame().insetLeft)
+            rows.push_back(std::stoi(call.substr(call.find(',') + 1)));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_LE(rows.size(), 12u);
+    const int height = dc.text_extent("0").cy;
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_GE(std::abs(rows[i] - rows[i - 1]), height) << i;
 }
 
 TEST(DrawCurves, TheTenStyles) {

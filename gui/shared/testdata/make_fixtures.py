@@ -61,8 +61,8 @@ PEOPLE_DAT = [
 # Record-and-column form, one record per case.
 COLUMNS_DIC = [
     "   3   1   2   1   0",
-    "T   1 CODE                    0101010103",
-    "T   2 AMOUNT                  010401081",
+    "T   1 CODE                     01010103",
+    "T   2 AMOUNT                   010401071",
 ]
 COLUMNS_DAT = ["  7 123", " 12  45", "  3   9"]
 

@@ -24,6 +24,7 @@ public:
         strings_.set(string_ids::kDataId, "Data defined ID");
         strings_.set(string_ids::kNoNumeric, "No numerical variables for analysis");
         strings_.set(string_ids::kMemoryError, "Insufficient memory to perform operation.");
+        AddReaderStrings(strings_);
     }
     const korva::ui::StringTable& Strings() const override { return strings_; }
     int ShowBox(const std::string& text, int flags) override {

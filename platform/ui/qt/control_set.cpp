@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -337,8 +338,11 @@ std::vector<int> ControlSet::selection(int id) const {
     if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->currentIndex() >= 0) out.push_back(c->currentIndex());
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-        for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->isSelected()) out.push_back(i);
+        // From the selection's ranges: asking each item costs a walk of the ranges per item.
+        for (const QItemSelectionRange& range : l->selectionModel()->selection())
+            for (int i = range.top(); i <= range.bottom(); ++i) out.push_back(i);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
     }
     return out;
 }
@@ -348,12 +352,23 @@ void ControlSet::select(int id, const std::vector<int>& items) {
     if (auto* c = qobject_cast<QComboBox*>(w)) {
         c->setCurrentIndex(items.empty() ? -1 : items.front());
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-        l->clearSelection();
+        // One selection change for the whole set, in runs of consecutive rows, so that a list of
+        // thousands is selected at once and its owner hears of it once.
+        std::vector<int> rows;
         for (int i : items)
-            if (i >= 0 && i < l->count()) {
-                l->item(i)->setSelected(true);
-                l->setCurrentRow(i, QItemSelectionModel::Select);
-            }
+            if (i >= 0 && i < l->count()) rows.push_back(i);
+        std::vector<int> sorted = rows;
+        std::sort(sorted.begin(), sorted.end());
+        QItemSelection chosen;
+        for (size_t k = 0; k < sorted.size();) {
+            size_t end = k + 1;
+            while (end < sorted.size() && sorted[end] <= sorted[end - 1] + 1) ++end;
+            chosen.select(l->model()->index(sorted[k], 0), l->model()->index(sorted[end - 1], 0));
+            k = end;
+        }
+        QItemSelectionModel& model = *l->selectionModel();
+        if (!rows.empty()) model.setCurrentIndex(l->model()->index(rows.back(), 0), QItemSelectionModel::NoUpdate);
+        model.select(chosen, QItemSelectionModel::ClearAndSelect);
     }
 }
 

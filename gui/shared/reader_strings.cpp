@@ -1,0 +1,30 @@
+// The texts of the readers' refusals and warnings: the file with what is wrong in it and where.
+// Both programs show the same texts; each program's string table takes them at start.
+#include "gui/shared/reader_ui.h"
+
+namespace korva::gui {
+
+void AddReaderStrings(korva::ui::StringTable& strings) {
+    using namespace string_ids;
+    strings.set(kDictionaryRefused, "The dictionary %1 cannot be used:\n%2");
+    strings.set(kDictLocation, "record %1: the location of variable %2 is below 1");
+    strings.set(kDictWidth, "record %1: the width of variable %2 is below 1");
+    strings.set(kDictPastRecord, "record %1: the field of variable %2 passes the end of the record");
+    strings.set(kDictDecimals, "record %1: the decimals of variable %2 pass its width");
+    strings.set(kDictUnreadable, "record %1: a number of the record cannot be read");
+    strings.set(kBinaryLine, "line %1 holds bytes that no text file holds");
+    strings.set(kCrOnlyLine, "line %1 ends in a carriage return alone (lines must end in CR LF or LF)");
+    strings.set(kLongLine, "line %1 is longer than the record of %2 columns");
+    strings.set(kDataRefused, "The data file %1 cannot be read:\n%2");
+    strings.set(kCannotOpenFile, "Cannot open %1:\n%2");
+    strings.set(kDictionaryNotFound, "Dictionary %1 not found.\nPlease choose a dictionary in the next dialog");
+    strings.set(kDataWarning, "The data file %1:\n%2");
+    strings.set(kBadFieldCases, "%1 fields that are not numbers are read as missing, the first in case %2");
+    strings.set(kUnsupportedIdCases, "Unsupported  format of the case number or marker in %1 cases, the first is case %2");
+    strings.set(kNotADataFile, "%1 is a matrix file, not a data file");
+    strings.set(kMatrixRefused, "The matrix file %1 cannot be read:\n%2");
+    strings.set(kMatrixBadField, "card %1, field %2: not a number");
+    strings.set(kMatrixShortCard, "card %1, field %2: the values end before the matrix is complete");
+}
+
+}  // namespace korva::gui
