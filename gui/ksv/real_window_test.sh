@@ -1,6 +1,6 @@
 #!/bin/bash
-# KSV's series window in a real X window (Xvfb, the xcb platform) shows the same plot pixels as
-# on the offscreen platform. Skipped (77) only when Xvfb cannot start here.
+# KSV's series window and a correlogram in a real X window (Xvfb, the xcb platform) show the same
+# pixels as on the offscreen platform. Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <ksv_window_grab> <fixture .dat> <work folder>
 set -u
 grab=$1
@@ -11,10 +11,10 @@ xvfb_session "$work"
 rm -rf "$work"/offscreen* "$work"/xcb*
 QT_QPA_PLATFORM=offscreen "$grab" "$fixture" "$work/offscreen" || { echo "offscreen run failed"; exit 1; }
 QT_QPA_PLATFORM=xcb on_xvfb "$grab" "$fixture" "$work/xcb" || { echo "xcb run failed"; exit 1; }
-for pane in lower upper; do
+for pane in lower upper correlogram; do
     if ! cmp -s "$work/offscreen-$pane.bmp" "$work/xcb-$pane.bmp"; then
         echo "the $pane plot on the X screen differs from the offscreen one"
         exit 1
     fi
 done
-echo "the series window shows the same pixels on both platforms"
+echo "the series window and the correlogram show the same pixels on both platforms"

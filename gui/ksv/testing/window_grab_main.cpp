@@ -1,20 +1,26 @@
 // For the real-window test: KSV opens the series fixture (scripted answers), checks its second
-// series for the upper plot, waits until the window is on the screen and writes the lower and
-// the upper plot as the screen shows them to <out>-lower.bmp and <out>-upper.bmp.
+// series (the first of a file of one) for the upper plot, waits until the window is on the
+// screen and writes the lower and the upper plot as the screen shows them to <out>-lower.bmp and
+// <out>-upper.bmp; then the correlogram of the first series at 12 lags, in a 640 x 400 window,
+// to <out>-correlogram.bmp.
 // Usage: ksv_window_grab <fixture .dat> <out prefix>
+#include <algorithm>
 #include <iostream>
 #include <string>
 
+#include "gui/ksv/command_ids.h"
 #include "gui/ksv/dialogs/line_style_dialog.h"
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/views/lst_view.h"
 #include "gui/ksv/views/series_plot_view.h"
+#include "gui/plotbase/view_general.h"
 #include "gui/shared/dialogs/resource_sets.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/dib.h"
 #include "platform/ui/qt/app_start.h"
+#include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/test_kit.h"
 
 namespace {
@@ -59,10 +65,22 @@ int main(int argc, char** argv) {
     }
     if (!upper || !lower) return 1;
     responder.answer_dialog({korva::ksv::CLineStyleDlg::kTemplate, {}, korva::ui::kIdOk});
-    doc->m_pListView->OnItemDoubleClick(1);
+    doc->m_pListView->OnItemDoubleClick(std::min(1, doc->m_pSeries->GetSize() - 1));
     upper->redraw();
     lower->redraw();
     const int a = Grab(*lower, std::string(argv[2]) + "-lower.bmp");
     const int b = Grab(*upper, std::string(argv[2]) + "-upper.bmp");
-    return a ? a : b;
+    const int lagEdit = korva::gui::Resources(korva::gui::Program::Ksv).series.lagEdit;
+    responder.answer_dialog({korva::gui::kSeriesTemplate,
+                             {{korva::gui::series_ids::kAvailableList, ControlAction::Kind::Select, "", {0}},
+                              {korva::gui::series_ids::kAdd, ControlAction::Kind::Click, "", {}},
+                              {lagEdit, ControlAction::Kind::SetText, "12", {}}},
+                             korva::ui::kIdOk});
+    app.Frame().send_command(korva::ksv::cmd::kCorrelations);
+    auto* correlogram = dynamic_cast<korva::gui::CViewGeneral*>(app.Frame().active_view());
+    if (!correlogram) return 1;
+    korva::ui::set_child_geometry(*correlogram, {0, 0, 640, 400});
+    correlogram->redraw();
+    const int c = Grab(*correlogram, std::string(argv[2]) + "-correlogram.bmp");
+    return a ? a : b ? b : c;
 }
