@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "anacore/series.h"
+#include "gui/shared/data_table.h"
 
 namespace korva::ksv {
 namespace {
@@ -23,8 +24,7 @@ std::string Format(const char* pattern, int a, int b = 0, int c = 0) {
 
 bool HasValidValue(const gui::CSeries& series) {
     const int n = std::min(series.length, static_cast<int>(series.values.size()));
-    return std::any_of(series.values.begin(), series.values.begin() + std::max(n, 0),
-                       [](float v) { return gui::IsValidValue(v); });
+    return gui::CDataTable::HasValidValues(n, series.values.data(), 0) != 0;
 }
 
 double ValueAt(const gui::CSeries& series, int t) {

@@ -23,7 +23,7 @@ struct TransformRecord {
 enum TransformKind { kDifferences = 0, kMovingAverage = 1, kRateOfChange = 2 };
 enum PairOperation { kAdd = 0, kSubtract = 1, kMultiply = 2, kDivide = 3 };
 
-// True when the series holds a valid value (the float code -1e36 counts as missing).
+// True when the series holds a valid value in its length, by the data table's rule.
 bool HasValidValue(const gui::CSeries& series);
 // The value at time index t, or the series' missing code outside its first .. last.
 double ValueAt(const gui::CSeries& series, int t);

@@ -1,6 +1,10 @@
 #include "gui/plotbase/view_general.h"
 
+#include <algorithm>
+
 #include "gui/plotbase/save_view_bitmap.h"
+#include "gui/shared/drawing/scales_axes.h"
+#include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/core/command_ids.h"
 
 namespace korva::gui {
@@ -34,6 +38,25 @@ void CViewGeneral::on_update(ui::View* sender, long hint) {
 
 ui::Rect CViewGeneral::GetPrintRect(const ui::Dc& dc) const {
     return WindowPicture::OutputRect(dc, client_width(), client_height());
+}
+
+ui::Size CViewGeneral::ScaleLabelSize(ui::Dc& dc, const ui::LogFont& font, float low, float high,
+                                      bool byDefault) const {
+    const ui::LogFont previous = dc.select_font(CreatePlotFont(&font, 0));
+    const int charHeight = dc.text_extent("-+123456789").cy;
+    int width = 0;
+    if (byDefault) {
+        width = dc.text_extent("0.55555").cx;
+    } else {
+        float value = 0;
+        const float step = NiceStep(low, high, m_nScaleTicks, value);
+        const int decimals = CountDecimals(1, step, step);
+        // A nice step is never 0; the bound guards a range near the float limits.
+        for (int i = 0; value <= high && i <= 10000; ++i, value += step)
+            width = std::max(width, dc.text_extent(FormatTickLabel(value, decimals)).cx);
+    }
+    dc.select_font(previous);
+    return {6 + width + 3, charHeight + 1};
 }
 
 void CViewGeneral::on_draw(ui::Dc& dc) {

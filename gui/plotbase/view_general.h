@@ -46,6 +46,11 @@ public:
     bool HasCapture() const { return picture_.Held(); }
     // The client rectangle of the last draw on the screen.
     const korva::ui::Rect& ScreenRect() const { return picture_.screen; }
+    // The room a vertical scale of low .. high needs in the font: cx = 6 + the widest tick label
+    // + 3 (the labels of m_nScaleTicks nice steps, or "0.55555" when byDefault), cy = the
+    // character height + 1.
+    korva::ui::Size ScaleLabelSize(korva::ui::Dc& dc, const korva::ui::LogFont& font, float low, float high,
+                                   bool byDefault) const;
 
     void on_initial_update() override;
     void on_update(korva::ui::View* sender, long hint) override;

@@ -12,6 +12,7 @@
 
 #include "gui/shared/model_records.h"
 #include "gui/shared/name_list.h"
+#include "gui/shared/series.h"
 
 namespace korva::ui {
 class StringTable;
@@ -22,7 +23,9 @@ namespace korva::gui {
 class CSeries;
 
 inline constexpr float kTableNoValue = -2e36f;
-inline bool IsTableValid(double x) { return x < 1e36 && x > -1e36; }
+// A value of the table is missing at the series' single-precision limit, so that the code -1e36
+// of loaded series and the -2e36 written for no value both are.
+inline bool IsTableValid(double x) { return IsValidValue(x); }
 
 // Shows a box; the table's few messages go through it.
 using TableBox = std::function<void(const std::string& text)>;

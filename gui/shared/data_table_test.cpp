@@ -174,6 +174,58 @@ TEST(DataTableStatistics, CasewiseRowsGatherARowAndACaseIndexPerCase) {
     EXPECT_EQ(cases, (std::vector<int>{1, 2}));
 }
 
+TEST(DataTable, TheLoadedMissingCodeAndEveryLargerMagnitudeAreMissing) {
+    struct Case {
+        double value;
+        bool valid;
+    } cases[] = {
+        {-1e36f, false},  // the code File Open gives loaded series
+        {1e36f, false},     {-2e36f, false}, {2e36, false},   {-1e36, false},
+        {-9.9e35, true},    {9.9e35, true},  {0.0, true},     {-123.5, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsTableValid(c.value), c.valid) << c.value;
+        EXPECT_EQ(CDocDataSet::IsValid(c.value), c.valid ? 1 : 0) << c.value;
+        const float one[] = {static_cast<float>(c.value)};
+        EXPECT_EQ(CDataTable::HasValidValues(1, one, 0), c.valid ? 1 : 0) << c.value;
+        EXPECT_EQ(CDataTable::HasValidValues(1, one, 1), c.valid ? 1 : 0) << c.value;
+    }
+    // A series column holding the loaded code: left out and counted, never an extreme.
+    CSeries series(0, 5);
+    series.values = {-1e36f, 4, -1e36f, 2, -2e36f};
+    series.missingCode = -1e36f;
+    CDataTable t;
+    t.nvars = 2;
+    std::vector<TableColumn> cols(2);
+    cols[0].series = &series;
+    cols[1].own = Values({-1e36f, -1e36f, -1e36f, -1e36f, -1e36f});
+    t.SetColumns(std::move(cols));
+    t.UpdateCaseCount();
+    t.InitRowBuffer();
+    std::vector<float> out(5);
+    float missing = 0;
+    EXPECT_EQ(t.GetColumnValues(0, nullptr, 0, 1, out.data(), &missing, -1, nullptr), 2);
+    EXPECT_EQ(out[0], 4.0f);
+    EXPECT_EQ(out[1], 2.0f);
+    EXPECT_EQ(missing, 3.0f);
+    EXPECT_EQ(t.GetColumnMax(0), 4.0);
+    EXPECT_EQ(t.GetColumnMin(0), 2.0);
+    EXPECT_EQ(t.GetColumnMax(1), -1e36);
+    EXPECT_EQ(t.GetColumnMin(1), 1e36);
+    // Casewise: no row of the second column is whole; pairwise: the rows with a value stay.
+    std::vector<float> rows;
+    std::vector<int> at;
+    float skipped = 0;
+    EXPECT_EQ(t.CasewiseRows(nullptr, 0, 1, 2, rows, at, &skipped, -1, nullptr), 0);
+    EXPECT_EQ(skipped, 5.0f);
+    EXPECT_EQ(t.CasewiseRows(nullptr, 0, 2, 2, rows, at, &skipped, -1, nullptr), 2);
+    EXPECT_EQ(at, (std::vector<int>{1, 3}));
+    t.MaxVector(nullptr, nullptr, 0, 0);
+    t.MinVector(nullptr, nullptr, 0, 0);
+    EXPECT_EQ(t.maxima, (std::vector<double>{4, -1e36}));
+    EXPECT_EQ(t.minima, (std::vector<double>{2, 1e36}));
+}
+
 TEST(DataTable, SwapFileHoldsOneRecordPerCaseAndIsRemoved) {
     CDocDataSet t;
     MakeStatsTable(t);

@@ -40,7 +40,7 @@ public:
     // The name of the col-th (selected) variable of the loaded file, else "Count" and col + 1.
     std::string GetColumnTitle(int col);
     void InitComponentVar(CDerivedVar& var) const;
-    static int IsValid(double x) { return x < 1e36 && x > -1e36 ? 1 : 0; }
+    static int IsValid(double x) { return IsTableValid(x) ? 1 : 0; }
 
     std::unique_ptr<CDerivedVar> currentVar;
     std::string titleScratch;

@@ -176,7 +176,8 @@ TEST_F(Correlations, ThreeSeriesGiveNineCellsEqualToCcfWithBarsAndBandsAtTheirRo
     // The last cell drawn (row 2, column 2): bar tops at the rows of R's values over -1 .. 1.
     ui::Rect cell;
     ASSERT_TRUE(object->GetCellRect(cell, 2, 2));
-    const int bottom = cell.bottom - 16, top = cell.top + 2, inner = bottom - top - 8;
+    const int bottom = cell.bottom - object->m_lastFrame.insetBottom, top = cell.top + object->m_lastFrame.insetTop;
+    const int inner = bottom - top - 8;
     const auto& want = Ref("CCF_2_2");
     for (int k = 0; k <= 12; ++k) {
         const int row = bottom - static_cast<int>(std::lround(inner * (want[static_cast<size_t>(k)] + 1.0) / 2.0)) - 4;

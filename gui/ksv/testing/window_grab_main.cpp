@@ -1,13 +1,17 @@
 // For the real-window test: KSV opens the series fixture (scripted answers), checks its second
-// series for the upper plot, waits until the window is on the screen and writes the lower and
-// the upper plot as the screen shows them to <out>-lower.bmp and <out>-upper.bmp, the series
-// list beside them (a form sized by its contents) to <out>-list.bmp, and the predicting model
-// dialog (its series combo closed) to <out>-dialog.bmp. Each must show what the toolkit drew.
+// series (the first of a file of one) for the upper plot, waits until the window is on the
+// screen and writes the lower and the upper plot as the screen shows them to <out>-lower.bmp and
+// <out>-upper.bmp, the series list beside them (a form sized by its contents) to <out>-list.bmp,
+// the predicting model dialog (its series combo closed) to <out>-dialog.bmp, and the correlogram
+// of the first series at 12 lags, in a 640 x 400 window, to <out>-correlogram.bmp. Each must
+// show what the toolkit drew.
 // Usage: ksv_window_grab <fixture .dat> <out prefix>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <string>
 
+#include "gui/ksv/command_ids.h"
 #include "gui/ksv/dialogs/line_style_dialog.h"
 #include "gui/ksv/dialogs/predict_model_dialog.h"
 #include "gui/ksv/ksv_app.h"
@@ -15,10 +19,12 @@
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/views/lst_view.h"
 #include "gui/ksv/views/series_plot_view.h"
+#include "gui/plotbase/view_general.h"
 #include "gui/shared/dialogs/resource_sets.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/dib.h"
 #include "platform/ui/qt/app_start.h"
+#include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/test_kit.h"
 
 namespace {
@@ -74,16 +80,30 @@ int main(int argc, char** argv) {
     }
     if (!upper || !lower) return 1;
     responder.answer_dialog({korva::ksv::CLineStyleDlg::kTemplate, {}, korva::ui::kIdOk});
-    doc->m_pListView->OnItemDoubleClick(1);
+    doc->m_pListView->OnItemDoubleClick(std::min(1, doc->m_pSeries->GetSize() - 1));
     upper->redraw();
     lower->redraw();
     const std::string out = argv[2];
     int failed = Grab(*lower, out + "-lower.bmp");
     if (const int b = Grab(*upper, out + "-upper.bmp")) failed = b;
     if (const int c = GrabWindow(*doc->m_pListView, out + "-list.bmp")) failed = c;
-    korva::ksv::CPredictModelDlg dialog(app.Session(), {"LYNX", "SUNSPOTS"}, 100, &app.Frame());
-    dialog.on_init_dialog();
-    dialog.show();
-    if (const int d = GrabWindow(dialog, out + "-dialog.bmp")) failed = d;
+    {
+        korva::ksv::CPredictModelDlg dialog(app.Session(), {"LYNX", "SUNSPOTS"}, 100, &app.Frame());
+        dialog.on_init_dialog();
+        dialog.show();
+        if (const int d = GrabWindow(dialog, out + "-dialog.bmp")) failed = d;
+    }
+    const int lagEdit = korva::gui::Resources(korva::gui::Program::Ksv).series.lagEdit;
+    responder.answer_dialog({korva::gui::kSeriesTemplate,
+                             {{korva::gui::series_ids::kAvailableList, ControlAction::Kind::Select, "", {0}},
+                              {korva::gui::series_ids::kAdd, ControlAction::Kind::Click, "", {}},
+                              {lagEdit, ControlAction::Kind::SetText, "12", {}}},
+                             korva::ui::kIdOk});
+    app.Frame().send_command(korva::ksv::cmd::kCorrelations);
+    auto* correlogram = dynamic_cast<korva::gui::CViewGeneral*>(app.Frame().active_view());
+    if (!correlogram) return 1;
+    korva::ui::set_child_geometry(*correlogram, {0, 0, 640, 400});
+    correlogram->redraw();
+    if (const int e = Grab(*correlogram, out + "-correlogram.bmp")) failed = e;
     return failed;
 }

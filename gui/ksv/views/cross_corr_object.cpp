@@ -24,7 +24,16 @@ namespace {
 
 constexpr int kColumnHeader = 10;
 constexpr int kRowHeader = 20;
-constexpr int kCellLeft = 24, kCellTop = 2, kCellBottom = 16, kCellGap = 4;
+constexpr int kCellBottom = 16, kCellGap = 4;
+constexpr int kBarWidth = 3;
+// The exclusive-or frame of the selected cell lies inside the cell's edge; the plot and its
+// labels keep clear of it, so that neither the last lag's bar nor a label's sign is drawn over.
+constexpr int kSelectionFrame = 3;
+// The lag labels stand this far below the axis (the index axis's tick length).
+constexpr int kLagLabelOffset = 6;
+constexpr float kCorrMax = 1.0f, kCorrMin = -1.0f;
+// The curve kind that numbers the index axis from the first lag, 0.
+constexpr int16_t kLagCurveKind = 4;
 constexpr ui::ColorRef kGreen = 0x00FF00, kRed = 0x0000FF, kLightGrey = 0xC0C0C0;
 
 }  // namespace
@@ -162,12 +171,14 @@ void CCrossCorrObject::DrawCell(ui::Dc& dc, int rowOffset, int colOffset) {
     if (!GetCellRect(cell, colOffset, rowOffset)) return;
     const int row = m_nFirstRow + rowOffset, col = m_nFirstCol + colOffset;
     const float* values = CellValues(row, col);
+    // The value scale's labels decide the left margin, their height the room of the lag labels.
+    const ui::Size labels = m_pView->ScaleLabelSize(dc, m_lfScale, kCorrMin, kCorrMax, false);
     gui::PlotFrame f;
     f.outer = cell;
-    f.insetLeft = kCellLeft;
-    f.insetTop = kCellTop;
-    f.insetRight = 0;
-    f.insetBottom = kCellBottom;
+    f.insetLeft = kSelectionFrame + labels.cx + 2;
+    f.insetTop = kSelectionFrame;
+    f.insetRight = kSelectionFrame;
+    f.insetBottom = std::max(kCellBottom, kLagLabelOffset + labels.cy + kSelectionFrame);
     f.marginX = f.marginY = kCellGap;
     f.outerColour = m_colors[3];
     f.textBackColour = m_colors[3];
@@ -176,23 +187,25 @@ void CCrossCorrObject::DrawCell(ui::Dc& dc, int rowOffset, int colOffset) {
     f.verticalTicks = f.horizontalTicks = 5;
     f.axisMode = 3;
     f.font = m_lfScale;
-    const int plotW = cell.width() - kCellLeft, plotH = cell.height() - kCellTop - kCellBottom;
+    const int plotW = cell.width() - f.insetLeft - f.insetRight, plotH = cell.height() - f.insetTop - f.insetBottom;
     if (!values || plotW <= 2 * kCellGap + 2 || plotH <= 2 * kCellGap + 2) {
         gui::FillSolidRect(dc, cell.left, cell.top, cell.right, cell.bottom, m_colors[3]);
         return;
     }
     std::vector<float> lags(static_cast<size_t>(m_nValues));
     for (int k = 0; k < m_nValues; ++k) lags[static_cast<size_t>(k)] = static_cast<float>(k);
-    const gui::PlotCurve curve = gui::InitPlotCurve(nullptr, lags.data(), values, m_nValues, nullptr, -9999999, 1,
-                                                    m_colors[4], gui::GetStdColor(0), 3, 0, 9);
+    gui::PlotCurve curve = gui::InitPlotCurve(nullptr, lags.data(), values, m_nValues, nullptr, -9999999, 1,
+                                              m_colors[4], gui::GetStdColor(0), kBarWidth, 0, 9);
+    curve.kind = kLagCurveKind;
     const int n = m_pResult->intB - m_pResult->intA;
     const float line = n > 0 ? static_cast<float>(2.0 / std::sqrt(static_cast<double>(n))) : 0.0f;
-    gui::ScaleDesc scale = gui::InitScaleDesc(-999999.0f, m_colors[5], n > 0, line, -line, true, 1.0f, -1.0f, 0);
+    gui::ScaleDesc scale = gui::InitScaleDesc(-999999.0f, m_colors[5], n > 0, line, -line, true, kCorrMax, kCorrMin, 0);
     gui::PlotWindow window;
     window.first = 0;
     window.last = m_nValues - 1;
     gui::SeriesPlotState state;
     gui::DrawSeriesPlot(dc, f, {&curve, 1}, nullptr, scale, window, state);
+    m_lastFrame = f;
     m_lastCell = state;
     m_lastScale = scale;
 }
@@ -205,7 +218,7 @@ void CCrossCorrObject::DrawSelectionFrame(ui::Dc& dc) {
         !GetCellRect(cell, colOffset, rowOffset))
         return;
     const int rop = dc.set_rop2(ui::kR2XorPen);
-    const ui::Pen pen = dc.select_pen({ui::PenStyle::Solid, 3, 0xFFFFFF});
+    const ui::Pen pen = dc.select_pen({ui::PenStyle::Solid, kSelectionFrame, 0xFFFFFF});
     const ui::Brush brush = dc.select_brush({true, 0});
     dc.rectangle(cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1);
     dc.select_brush(brush);

@@ -54,7 +54,9 @@ public:
     std::vector<int> m_rowSeries, m_colSeries;
     int m_nCellW = 0, m_nCellH = 0;
     ui::Point m_lastPoint{};
-    // The last cell drawn: its plot state (pixel rows of its bars and lines).
+    // The last cell drawn: its frame (the margins its scale labels gave) and its plot state
+    // (pixel rows of its bars and lines).
+    gui::PlotFrame m_lastFrame;
     gui::SeriesPlotState m_lastCell;
     gui::ScaleDesc m_lastScale;
     ui::Rect m_rcCells;

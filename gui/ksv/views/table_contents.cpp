@@ -2,7 +2,6 @@
 #include "gui/ksv/views/table_contents.h"
 
 #include "gui/shared/loaded_file.h"
-#include "gui/shared/series.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,7 +98,7 @@ bool TableContents::Sort(int c, bool descending) {
             std::vector<int> without;
             for (int k = 0; k < rows; ++k) {
                 const float v = Value(k, c - 1);
-                if (gui::IsValidValue(v)) {
+                if (gui::IsTableValid(v)) {
                     keys.push_back(v);
                     index.push_back(k);
                 } else {

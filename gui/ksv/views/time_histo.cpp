@@ -64,6 +64,7 @@ void CTimeHisto::on_draw(ui::Dc& dc) {
         options.textColor = colours[2];
     }
     options.statistics = true;
+    options.legendAboveBars = true;  // the tallest bar would reach the legend's lines
     m_fResult = gui::DrawHistogramCell(dc, static_cast<int>(m_pValues.size()), m_pValues.data(), nullptr, m_pRanks.data(),
                                        options, m_nMarginX, 0, width - m_nMarginX, height);
 }

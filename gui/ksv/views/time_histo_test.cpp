@@ -1,10 +1,11 @@
 // The histogram follows the list's current series, takes only valid values, and ignores a
-// double click's hint.
+// double click's hint; its legend stands above the bars.
 #include <gtest/gtest.h>
 
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/lst_view.h"
 #include "gui/ksv/views/time_histo.h"
+#include "gui/shared/plot_settings.h"
 #include "platform/ui/qt/painter_dc.h"
 
 namespace korva::ksv {
@@ -35,6 +36,42 @@ TEST(TimeHisto, FollowsTheCurrentSeriesWithItsValidValuesRankedByPosition) {
     histo->on_draw(dc);
     EXPECT_GT(histo->m_fResult, 0.0f);
     EXPECT_LE(histo->m_fResult, 1.0f);
+}
+
+// Lynx trappings are skewed: the first bar is the tallest; the legend's lines stand above it,
+// none of their text on a bar.
+TEST(TimeHisto, TheLegendStandsAboveTheTallestBar) {
+    testing::KsvSession s;
+    CKsvDoc* doc = s.OpenFixture("lynx.dat");
+    ASSERT_NE(doc, nullptr);
+    auto histo = std::make_unique<CTimeHisto>(*doc);
+    histo->on_initial_update();
+    ui::RasterDc dc(300, 200);
+    histo->on_draw(dc);
+    const ui::Dib dib = dc.to_dib();
+    const auto& colours = gui::CurrentPlotSettings().viewColors;
+    const ui::ColorRef fill = colours.at(10), text = colours.at(2);
+    ASSERT_NE(text, colours.at(11));  // the bars' outline is not taken for text
+    // The text's bounding box in the upper half.
+    ui::Rect box = {dib.width, dib.height, -1, -1};
+    for (int y = 0; y < dib.height / 2; ++y)
+        for (int x = 0; x < dib.width; ++x)
+            if (dib.pixel(x, y) == text) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x + 1);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y + 1);
+            }
+    ASSERT_GT(box.width(), 30);
+    ASSERT_GT(box.height(), 20);  // three lines
+    int onBars = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) onBars += dib.pixel(x, y) == fill;
+    EXPECT_EQ(onBars, 0);
+    // The first bar starts under the legend, in its columns.
+    int barTop = -1;
+    for (int y = 0; y < dib.height && barTop < 0; ++y)
+        if (dib.pixel(box.left + 2, y) == fill) barTop = y;
+    EXPECT_GE(barTop, box.bottom);
+    EXPECT_LT(barTop, box.bottom + 8);
 }
 
 }  // namespace

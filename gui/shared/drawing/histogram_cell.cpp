@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "gui/shared/drawing/positions.h"
@@ -41,11 +42,13 @@ std::vector<int> BinCounts(const std::vector<float>& x, const std::vector<double
     return counts;
 }
 
-void Text(Dc& dc, int x, int y, const char* format, double value) {
+std::string Formatted(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
-    dc.text_out(x, y, text);
+    return text;
 }
+
+constexpr int kLegendGap = 2;  // between a legend kept above the bars and the tallest of them
 
 }  // namespace
 
@@ -151,15 +154,26 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
     char label[64];
     std::snprintf(label, sizeof label, "%.4f", static_cast<double>(rawMax) / m);
     const korva::ui::LogFont previousFont = dc.select_font(CreatePlotFont(nullptr, o.fontHeight));
+    std::vector<std::string> legendLines;
+    if (legend) {
+        legendLines = {Formatted("Skew=%.3f", skew), Formatted("Kurt=%.3f", kurt)};
+        int c = std::clamp(k, 3, 12);
+        if (m < c) c = m - 2;
+        const double toData = g_stdRange.set ? (g_stdRange.b - g_stdRange.a) / kPositionScale : 1.0;
+        if (c >= 3) legendLines.push_back(Formatted("Std=%.3g", sampleDeviation * toData));
+    }
+    const int lineHeight = dc.text_extent("Ag").cy;
+    const int legendHeight = 1 + static_cast<int>(legendLines.size()) * lineHeight;
     int H = bottom - top, lineOffset = 1;
     bool writeLabel = false;
-    if (legend) H -= 2;
+    if (legend) H -= o.legendAboveBars ? legendHeight + kLegendGap : 2;
     else if (FitTextLines(dc, bottom - top, lineOffset)) {
         H -= lineOffset;
         writeLabel = true;
     } else {
         H -= 2;
     }
+    H = std::max(H, 0);  // a cell lower than its legend draws flat bars, never upside down
     std::vector<int> pixelEdges(static_cast<std::size_t>(k) + 1);
     for (int i = 0; i < k; ++i)
         pixelEdges[static_cast<std::size_t>(i)] = left + BoundedPixel((edges[static_cast<std::size_t>(i)] - edges[0]) / span * W);
@@ -200,13 +214,8 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
     }
     if (legend) {
         korva::ui::ClippedTo clip(dc, {left, top, right, bottom});
-        const int lineHeight = dc.text_extent("Ag").cy;
-        Text(dc, left, top + 1, "Skew=%.3f", skew);
-        Text(dc, left, top + 1 + lineHeight, "Kurt=%.3f", kurt);
-        int c = std::clamp(k, 3, 12);
-        if (m < c) c = m - 2;
-        const double toData = g_stdRange.set ? (g_stdRange.b - g_stdRange.a) / kPositionScale : 1.0;
-        if (c >= 3) Text(dc, left, top + 1 + 2 * lineHeight, "Std=%.3g", sampleDeviation * toData);
+        for (std::size_t i = 0; i < legendLines.size(); ++i)
+            dc.text_out(left, top + 1 + static_cast<int>(i) * lineHeight, legendLines[i]);
     }
     dc.set_bk_mode(previousMode);
     dc.set_text_color(previousText);

@@ -17,6 +17,8 @@ struct HistogramOptions {
     bool normalDensity = false;  // draws the bars too
     bool statistics = false;
     bool dotPlot = false;
+    // The bars, dots and curve kept below the legend's lines, so that none is written over them.
+    bool legendAboveBars = false;
 };
 
 // Draws the n ascending values whose case (caseNumbers[i]) is active (active null: all) inside

@@ -26,10 +26,10 @@ CurvePixels PixelsOf(const PlotCurve& c, const SeriesPlotState& s, int offset, i
     return {s.xPixels.data() + offset, s.yPixels.data() + yOffset, points};
 }
 
-void Bars(Dc& dc, const PlotCurve& c, const CurvePixels& p, int n, int baseRow) {
+void Bars(Dc& dc, const PlotCurve& c, const CurvePixels& p, int n, int baseRow, int width) {
     int firstX = -1, lastX = -1;
     {
-        SelectedPen pen(dc, {PenStyle::Solid, 1, c.colour});
+        SelectedPen pen(dc, {PenStyle::Solid, width, c.colour});
         for (int k = 0; k < n; ++k) {
             if (p.x[k] < 0 || p.y[k] < 0) continue;
             dc.move_to(p.x[k], baseRow);
@@ -155,7 +155,7 @@ void DrawCurves(Dc& dc, std::span<const PlotCurve> curves, const std::uint8_t* f
         const int n = p.points;  // c + 1 points
         if (n <= 0) continue;
         if (c.style == 9) {
-            Bars(dc, c, p, n, state.baseRow);
+            Bars(dc, c, p, n, state.baseRow, std::max<int>(c.penWidth, 1));
             continue;
         }
         if (c.style == 2) {
@@ -167,7 +167,7 @@ void DrawCurves(Dc& dc, std::span<const PlotCurve> curves, const std::uint8_t* f
                     at = j;
                 }
             if (partner) Band(dc, c, p, PixelsOf(*partner, state, offsets[at], firstShown, lastShown), n - 1);
-            else Bars(dc, c, p, n - 1, state.baseRow);
+            else Bars(dc, c, p, n - 1, state.baseRow, 1);  // thin strokes under the dotted line
         }
         if (c.style < 9) Line(dc, c, p, n);
     }

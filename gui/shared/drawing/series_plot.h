@@ -35,7 +35,7 @@ struct PlotFrame {
 
 // Styles: 0 solid, 1 dashed, 2 dotted line (2 with a partner: a band), 3-5 solid line with
 // diamond, triangle, circle symbols in the context's brush, 6-8 the same filled with the curve's
-// colour, 9 bars only.
+// colour, 9 bars only, drawn with the pen width (their baseline 1 pixel wide).
 struct PlotCurve {
     std::int16_t kind = 0;  // a first curve of kind 4 numbers the index axis from the first shown index
     int count = 0;

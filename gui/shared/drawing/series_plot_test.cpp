@@ -102,7 +102,7 @@ TEST(DrawCurves, TheTenStyles) {
         {6, {"SelectPen 0,2 0xff", "SelectPen 0,1 0xff"}, 3, false, false},
         {7, {"SelectPen 0,2 0xff", "SelectPen 0,1 0xff"}, 3, false, false},
         {8, {"SelectPen 0,2 0xff", "SelectPen 0,1 0xff"}, 3, false, false},
-        {9, {"SelectPen 0,1 0xff", "SelectPen 0,1 0xff00"}, 0, false, true},
+        {9, {"SelectPen 0,2 0xff", "SelectPen 0,1 0xff00"}, 0, false, true},
     };
     for (const Style& s : styles) {
         PlotCurve c = InitPlotCurve(nullptr, nullptr, v, 3, nullptr, -9999999, 1, 0xFF, 0xFF00, 2, 0, s.style);
