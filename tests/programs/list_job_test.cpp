@@ -411,8 +411,8 @@ TEST_F(ListJob, AFieldPastAShortRecordReadsBlankInTheFilterAndTheRecode) {
              "INCLUDE V2='  '", "SHORT RECORDS", "VARS=(V1,R3)"});
     const Listing l = job.listing();
     EXPECT_TRUE(l.has(step_ended("LIST"))) << job.read("ft06.tmp");
-    for (const char* id : {"001", "002"}) {
-        EXPECT_TRUE(any_line_holds(l, std::string(id) + "   " + recoded(1))) << id;
+    for (const char* id : {"1", "2"}) {
+        EXPECT_TRUE(l.has("   " + std::string(id) + "   " + recoded(1))) << job.read("ft06.tmp");
     }
 }
 
