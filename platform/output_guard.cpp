@@ -44,7 +44,24 @@ void OutputGuard::release_unit(int unit) {
 
 void OutputGuard::end_step() {
     std::erase_if(entries_, [](const Entry& e) { return e.scope == GuardScope::Step; });
-    step_outputs_.clear();
+    forget_step_outputs();
+}
+
+void OutputGuard::wrote_by_name(std::string_view name, std::string_view ddname) {
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind != PathKind::File) return;
+    named_outputs_.push_back({PLATFORM.files->full_name(mapped.path), std::string(ddname)});
+}
+
+std::string OutputGuard::writer_of(std::string_view name) const {
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind != PathKind::File) return {};
+    const std::string full = PLATFORM.files->full_name(mapped.path);
+    const FileIdentity identity = PLATFORM.files->identity(mapped.path);
+    for (const NamedOutput& output : named_outputs_) {
+        if (is_file_named(full, identity, output.full_name)) return output.ddname;
+    }
+    return {};
 }
 
 void OutputGuard::wrote(const std::string& host_path) {

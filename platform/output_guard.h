@@ -35,7 +35,7 @@ public:
     // Forgets every protection.
     void clear() {
         entries_.clear();
-        step_outputs_.clear();
+        forget_step_outputs();
     }
     // A numbered unit has closed its file and keeps it: the step's work file, which no other
     // unit or name may write until the step ends.
@@ -43,7 +43,16 @@ public:
     // The unit opens a file again: what it kept is its own once more.
     void release_unit(int unit);
     // Forgets the files the step has opened for writing so far, keeping its protections.
-    void forget_step_outputs() { step_outputs_.clear(); }
+    void forget_step_outputs() {
+        step_outputs_.clear();
+        named_outputs_.clear();
+    }
+    // Notes the file an engine name denotes as one the step writes under the definition name
+    // ddname.
+    void wrote_by_name(std::string_view name, std::string_view ddname);
+    // The definition name under which the step has written the file an engine name denotes;
+    // empty when none has.
+    std::string writer_of(std::string_view name) const;
     // Notes a file the step opened for writing.
     void wrote(const std::string& host_path);
     // Whether the step has opened the file an engine name denotes for writing: what it reads
@@ -68,6 +77,11 @@ private:
     };
     std::vector<Entry> entries_;
     std::vector<std::string> step_outputs_;  // full names
+    struct NamedOutput {
+        std::string full_name;
+        std::string ddname;
+    };
+    std::vector<NamedOutput> named_outputs_;
 };
 
 }  // namespace korva

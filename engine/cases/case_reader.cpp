@@ -30,6 +30,7 @@
 #include "engine/data/entry_columns.h"
 #include "engine/data/filter_evaluation.h"
 #include "engine/data/filter_terms.h"
+#include "engine/data/raw_case_field.h"
 #include "engine/files/field_conversion.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/format_text.h"
@@ -42,7 +43,6 @@ namespace korva {
 namespace {
 
 constexpr int32_t kDataReadMax = 4096;  // longest data record
-constexpr int32_t kGuardBytes = 2;      // "*" bytes after the case
 constexpr int32_t kStop = 1, kSkip = 2, kMd1 = 3, kMd2 = 4;
 constexpr int32_t kNoVariable = 99999;
 constexpr std::string_view kStars = "****************";  // fill of a failed code
@@ -88,7 +88,7 @@ void open_data(const Dataset& D) {
         }
     }
     D.start_fcb(fcb);
-    const int32_t length = D.get(NRECS) * reclen + kGuardBytes;
+    const int32_t length = D.get(NRECS) * reclen + kCaseGuardBytes;
     D.set(STATE, length);
     // The plan follows the case buffer in the same block, from the next word. It only speeds
     // the reading up: when the workspace has no room for it the buffer comes alone, as before.
@@ -127,7 +127,7 @@ bool read_case(const Dataset& D, TextRef buffer) {
             return false;
         }
     }
-    buffer.sub(nrecs * reclen + 1, kGuardBytes).fill('*');
+    buffer.sub(nrecs * reclen + 1, kCaseGuardBytes).fill('*');
     return true;
 }
 
@@ -175,7 +175,7 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, Tex
     };
     // A field reaching past the characters read (records shorter than the dictionary's layout)
     // holds nothing of the case, only the guard bytes: blank, and bad data.
-    if (loc + wid - 1 > buffer.size() - kGuardBytes) {
+    if (past_case_records(buffer, loc, wid)) {
         if (wtype != 'F' && wtype != 'I' && wloc >= 1 && wloc - 1 <= record.size() - wwid)
             record.sub(wloc, wwid).fill(kBlank);
         return bad();
@@ -267,12 +267,11 @@ bool load_recode_values(const Dataset& D, const EntryColumns& c, TextView buffer
         const int32_t e = W.i16(RCLCOM.slots_a, k);
         if (e == 0) continue;
         const char type = static_cast<char>(c.typ[e - 1]);
-        const bool alpha = type == 'A';
         const int32_t at = 4 * (k - 1) + 1;
         int32_t status = 0;
-        CNVFLD(buffer, EntryColumns::at16(c.loc, e), EntryColumns::at16(c.wid, e),
-               EntryColumns::at16(c.dec, e), type, values, at, 4, 0, alpha ? 'A' : 'F',
-               alpha ? TextView(missing, 4) : TextView(), status);
+        load_case_field(buffer, EntryColumns::at16(c.loc, e), EntryColumns::at16(c.wid, e),
+                        EntryColumns::at16(c.dec, e), type, values, at,
+                        type == 'A' ? TextView(missing, 4) : TextView(), status);
         if (status != 0 &&
             !bad_field(D, values, EntryColumns::at16(c.var, e), EntryColumns::at32(c.md1, e),
                        EntryColumns::at32(c.md2, e), 0, at, 4, 'F', run_mode))

@@ -9,6 +9,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/core/run_mode.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/fatal_stop.h"
 #include "engine/files/file_manager.h"
@@ -88,14 +89,18 @@ std::string what_is_refused(const OutputConflict& conflict) {
 }
 
 [[noreturn]] void report_refusal(const std::string& name, std::string_view file,
-                                 const OutputConflict& conflict) {
-    const std::string what = what_is_refused(conflict);
+                                 const std::string& what) {
     EBEGIN(1);
     print_message(msg::kOutputNamesFileInUse,
                   {FormatValue(std::string_view(name)), FormatValue(std::string_view(what))});
     PRTLNG(message_text(msg::kWorkUnitNamedFile), plain(file), -1);
     EEND();
     refuse_step();
+}
+
+[[noreturn]] void report_refusal(const std::string& name, std::string_view file,
+                                 const OutputConflict& conflict) {
+    report_refusal(name, file, what_is_refused(conflict));
 }
 
 void refuse_output(std::string_view file, const OutputConflict& conflict) {
@@ -112,6 +117,23 @@ void refuse_output_in_use(TextView ddname, TextView file) {
         if (auto found = PLATFORM.outputs.conflict(mapped.path)) conflict = *found;
     }
     report_refusal(std::string(plain(DdName(ddname).str())), name, conflict);
+}
+
+void guard_work_unit_output(int32_t unit, TextView file) {
+    // The job loop's own work units (the setup's sections, their removal at the end) come
+    // before and after the programs' outputs.
+    if (!RUNMOD.program_running) return;
+    const std::string_view own = plain(file.until_nul());
+    const std::string writer = PLATFORM.outputs.writer_of(own);
+    if (writer.empty()) return;
+    const std::string name = "FT" + std::string(1, char('0' + unit / 10)) + char('0' + unit % 10);
+    const std::string what =
+        format_message(msg::kGuardedStepOutput, {FormatValue(std::string_view(writer))});
+    report_refusal(name, own, what);
+}
+
+void note_named_output(TextView ddname, TextView file) {
+    PLATFORM.outputs.wrote_by_name(plain(file.until_nul()), plain(DdName(ddname).str()));
 }
 
 void guard_output_dataset_twin(TextView ddname, TextView file) {

@@ -25,6 +25,11 @@ void guard_output_dataset_twin(TextView ddname, TextView file);
 // An output definition name whose unit another name holds open (both name one file): the
 // refusal, and the end of the step. Never returns.
 [[noreturn]] void refuse_output_in_use(TextView ddname, TextView file);
+// An output definition name is allocated for writing: its file is the step's output.
+void note_named_output(TextView ddname, TextView file);
+// A work unit (opened by number) about to write file, which the step has written under a
+// definition name (another spelling of the same file): the refusal, and the end of the step.
+void guard_work_unit_output(int32_t unit, TextView file);
 // The step's program starts: what the setup reading wrote for it (the inline dictionary and
 // data) is what the program reads, never an output of its own read back.
 void start_program_guards();

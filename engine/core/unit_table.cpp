@@ -17,6 +17,7 @@
 #include "engine/core/print_service.h"
 #include "engine/files/fatal_stop.h"
 #include "engine/files/field_conversion.h"
+#include "engine/files/file_manager.h"
 #include "engine/files/format_text.h"
 #include "engine/files/little_endian.h"
 #include "engine/files/service_seam.h"
@@ -44,7 +45,7 @@ constexpr int32_t kDictRecordLength = 80;
 constexpr int32_t kListingUnit = 6;
 constexpr int32_t kCopyUnit = 50;
 // Use modes of an allocation, and the status a unit allocated for writing keeps.
-constexpr int32_t kReading = 1;
+constexpr int32_t kWriting = 0, kReading = 1;
 constexpr int16_t kAllocatedForWriting = 1;
 
 bool is_blank(TextView text) { return text.trimmed_size() == 0; }
@@ -235,13 +236,28 @@ void FILINI(TextView file, int32_t reset) {
         stop_with_message(msg::kDefinitionsNotOpened, {DdName().str()});
     }
     std::string line;
+    // An end-of-file mark ends the file, as in every text the engine reads: what its line holds
+    // before it is the last line, and the lines after it are counted, not read.
+    bool marked = false;
+    int64_t after_mark = 0;
     while (true) {
         IoResult result = PLATFORM.units.read_record(kDefinitionsUnit, line);
         if (result == IoResult::End) break;
         if (result == IoResult::Error) io_failure(IoOperation::Read, kDefinitionsUnit, EIO);
+        if (marked) {
+            ++after_mark;
+            continue;
+        }
+        if (const size_t mark = line.find(kEndOfFileChar); mark != std::string::npos) {
+            marked = true;
+            if (line.find_first_not_of('\r', mark + 1) != std::string::npos) ++after_mark;
+            line.resize(mark);
+            if (mark == 0) continue;
+        }
         read_definition(split_line(line), reset);
     }
     PLATFORM.units.close(kDefinitionsUnit, false);
+    warn_lines_after_end_mark(after_mark);
 }
 
 void DEFUNT(int32_t unit, TextView name, TextView file, int32_t reclen, int32_t reset,
@@ -320,6 +336,7 @@ void ALLUN(TextView name, int32_t& unit, TextRef file, int32_t& reclen, int32_t 
         stop_with_message(msg::kNameWithoutUnit, {DdName(name).str()});
     unit = bound;
     if (mode == kReading && written_now(unit)) refuse_written_input(name, unit);
+    if (mode == kWriting) note_named_output(name, upath(unit));
     file.assign(upath(unit));
     reclen = urecl(unit);
     if (ustat(unit) != 0) {
@@ -349,6 +366,7 @@ void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode) {
     if (UNITAB.ubynam[unit - 1]) refuse_named_unit(unit);
     const std::string name = "FT" + std::string(1, char('0' + unit / 10)) + char('0' + unit % 10);
     if (mode == kReading && written_now(unit)) refuse_written_input(name, unit);
+    if (mode == kWriting) guard_work_unit_output(unit, upath(unit));
     file.assign(upath(unit));
     reclen = urecl(unit);
     if (ustat(unit) != 0) stop_with_message_and_name(msg::kUnitInUse, upath(unit));

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/guarded_files.h"
 #include "engine/core/job_state.h"
+#include "engine/core/message_lines.h"
+#include "engine/core/run_mode.h"
 #include "engine/core/testing/service_fixture.h"
+#include "engine/files/file_manager.h"
 
 namespace korva {
 namespace {
@@ -95,6 +99,49 @@ TEST_F(UnitTable, ReadsDefinitionsAndCompletesRelativeNames) {
     EXPECT_EQ(UNITAB.dicnam.view().trimmed_size(), 10);  // as written
     EXPECT_EQ(UNITAB.datnam.view().trimmed_size(), 0);
     EXPECT_FALSE(PLATFORM.units.connected(kDefinitionsUnit));
+}
+
+// An end-of-file mark ends the definitions: the text before it on its line is the last line,
+// never part of a file name, and the lines after it are told by count.
+TEST_F(UnitTable, EndOfFileMarkEndsTheDefinitions) {
+    const std::string mark(1, kEndOfFileChar);
+    struct Case {
+        const char* label;
+        std::string bytes;
+        bool doc_defined;
+        int passed_over;  // lines after the mark; 0: no warning
+    };
+    const std::string doc = def_line("DOC", "\\W\\run.log");
+    const std::string out = def_line("DATAOUT", "\\W\\out.dat");
+    const std::vector<Case> cases = {
+        {"mark after the last line", doc + "\r\n" + mark, true, 0},
+        {"mark ending the last line", doc + mark, true, 0},
+        {"mark opening a line, a line after it", doc + "\r\n" + mark + "\r\n" + out + "\r\n", true,
+         1},
+        {"mark inside a line, text after it", doc + mark + "X\r\n" + out + "\r\n", true, 2},
+        {"mark before everything", mark + doc + "\r\n", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const size_t printed_before = printed_messages().size();
+        put_bytes(std::string(kDefs), c.bytes);
+        FILINI(kDefs, 0);
+        int32_t unit = 0, reclen = 0;
+        FileName file;
+        ALLUN("DOC"sv, unit, file, reclen, -1);
+        EXPECT_EQ(unit != 0, c.doc_defined);
+        if (unit != 0) {
+            EXPECT_EQ(file_text(file), "\\W\\run.log");
+        }
+        ALLUN("DATAOUT"sv, unit, file, reclen, -1);
+        EXPECT_EQ(unit, 0) << "nothing after the mark is defined";
+        const std::vector<std::string> warned =
+            c.passed_over == 0 ? std::vector<std::string>{}
+                               : std::vector<std::string>{formatted(261, {c.passed_over})};
+        const std::vector<std::string> printed = printed_messages();
+        EXPECT_EQ(std::vector<std::string>(printed.begin() + long(printed_before), printed.end()),
+                  warned);
+    }
 }
 
 TEST_F(UnitTable, TwoNamesOfOneFileShareAUnit) {
@@ -334,6 +381,38 @@ TEST_F(UnitTable, FileBeingWrittenIsNotRead) {
     FREUNT(3);
     UNTPTH(9, file, reclen, 1);
     EXPECT_EQ(UNITAB.ustat[8], 2);
+}
+
+// A work unit opened by number may not write the file the step has written under a definition
+// name (another spelling of it): the step ends, the unit is not allocated. Before the program
+// runs, or once the step has ended, the unit writes as usual.
+TEST_F(UnitTable, WorkUnitDoesNotWriteTheStepsNamedOutput) {
+    definitions({def_line("FT03", "/W/out.txt"), def_line("FT04", "\\W\\ft04.txt"),
+                 def_line("DATAOUT", "\\W\\out.txt")});
+    FILINI(kDefs, 0);
+    int32_t unit = 0, reclen = 0;
+    FileName file;
+    start_program_guards();
+    ALLUN("DATAOUT"sv, unit, file, reclen, 0);
+    FREUNT(unit);
+    RUNMOD.program_running = true;
+    expect_stop([&] { UNTPTH(3, file, reclen, 0); });
+    const std::string what = format_message(248, {"DATAOUT"sv});
+    EXPECT_EQ(printed_messages(),
+              (std::vector<std::string>{formatted(74, {"FT03"sv, std::string_view(what)}),
+                                        as_printed(message_text(72) + "/W/out.txt")}));
+    EXPECT_EQ(UNITAB.ustat[2], 0);
+    // Reading it back, and another work unit, are the program's own business.
+    UNTPTH(3, file, reclen, 1);
+    FREUNT(3);
+    UNTPTH(4, file, reclen, 0);
+    FREUNT(4);
+    RUNMOD.program_running = false;
+    end_step_guards();
+    RUNMOD.program_running = true;
+    UNTPTH(3, file, reclen, 0);
+    EXPECT_EQ(UNITAB.ustat[2], 1);
+    RUNMOD.program_running = false;
 }
 
 }  // namespace

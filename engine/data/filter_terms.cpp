@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/files/field_conversion.h"
+#include "engine/data/raw_case_field.h"
 #include "engine/files/little_endian.h"
 
 namespace korva {
@@ -15,9 +15,8 @@ bool filter_term_values(const Dataset& D, const EntryColumns& c, TextView buffer
         const char type = static_cast<char>(c.typ[k - 1]);
         char out[4];
         int32_t status = 0;
-        CNVFLD(buffer, EntryColumns::at16(c.loc, k), EntryColumns::at16(c.wid, k),
-               EntryColumns::at16(c.dec, k), type, TextRef(out, 4), 1, 4, 0,
-               type == 'A' ? 'A' : 'F', TextView(), status);
+        load_case_field(buffer, EntryColumns::at16(c.loc, k), EntryColumns::at16(c.wid, k),
+                        EntryColumns::at16(c.dec, k), type, TextRef(out, 4), 1, TextView(), status);
         if (status != 0) return false;
         std::memcpy(&values[static_cast<size_t>(t - 1)], out, 4);
         D.set(static_cast<DsdescWord>(FVALS + t - 1), load_i32(out));

@@ -166,12 +166,7 @@ void pass_over_rest(FileSlot& s, const char* p, const char* end) {
     for (std::int32_t got; (got = FSYSRD(s.handle, rest.data(), kFileBlock)) > 0;)
         count(rest.data(), rest.data() + got);
     if (text) ++lines;
-    if (lines == 0) return;
-    std::array<char, 135> warning;
-    write_text(warning, SERVICES.message_format(kMsgPassedOver), {static_cast<std::int32_t>(
-                            std::min<std::int64_t>(lines, INT32_MAX))});
-    std::string_view shown(warning.data(), warning.size());
-    SERVICES.print_line(shown.substr(0, shown.find_last_not_of(' ') + 1));
+    warn_lines_after_end_mark(lines);
 }
 
 // Where the first LF of a line stands, while it is sought or once a NUL has come first.
@@ -420,6 +415,15 @@ char FGETC(std::int32_t slot, char& c) {
 
 bool fgetl(std::int32_t slot, std::span<char> line, std::int32_t maxlen) {
     return read_line(slot, {line.data(), maxlen, line, maxlen}).read;
+}
+
+void warn_lines_after_end_mark(std::int64_t lines) {
+    if (lines <= 0) return;
+    std::array<char, 135> warning;
+    write_text(warning, SERVICES.message_format(kMsgPassedOver), {static_cast<std::int32_t>(
+                            std::min<std::int64_t>(lines, INT32_MAX))});
+    std::string_view shown(warning.data(), warning.size());
+    SERVICES.print_line(shown.substr(0, shown.find_last_not_of(' ') + 1));
 }
 
 LineRead read_line(std::int32_t slot, const LineTarget& to) {

@@ -104,6 +104,9 @@ struct LineTarget {
 // Character 26 opening a line ends the file; when lines follow it, one warning line (message
 // 261) tells how many were passed over.
 LineRead read_line(std::int32_t slot, const LineTarget& to);
+// The warning of a text reader that ended its file at an end-of-file mark with lines after it
+// (message 261 with their count); nothing for none.
+void warn_lines_after_end_mark(std::int64_t lines);
 // keep_line_feeds: a byte 10 in the slot's lines is data, not a line end (binary fields).
 void keep_line_feeds(std::int32_t slot);
 // FREAD: up to n bytes at the current position; the count, 0 at end of file, -1 on error.

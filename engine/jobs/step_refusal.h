@@ -2,7 +2,7 @@
 // job going on: a refusal that protects a user's file (a work unit holding the run log, say)
 // must not end the whole job, and no program can be expected to check every open for it.
 // Writes RUNMOD.program_running and SERVICES.refuse_step; releases the units the refused step
-// left open.
+// left open and removes the files it made.
 #pragma once
 
 #include <functional>
@@ -14,7 +14,8 @@ struct StepRefused {};
 
 // Runs entry as the step's program, with SERVICES.refuse_step throwing StepRefused meanwhile.
 // False when a refusal ended it: the units, file slots and unit-table allocations it left open
-// are then closed (files kept) and freed again.
+// are then closed and freed again, and the files of the unit table it made (work files, an
+// output begun) removed: every file that was there before the step is kept.
 bool run_refusable(const std::function<void()>& entry);
 
 }  // namespace korva

@@ -396,6 +396,26 @@ bool any_line_holds(const Listing& l, const std::string& text) {
     });
 }
 
+TEST_F(ListJob, AFieldPastAShortRecordReadsBlankInTheFilterAndTheRecode) {
+    // The first line sets the record length to 3: the alphabetic CODE (columns 4-5) lies past
+    // every record, where the case buffer holds its guard bytes. The filter and the recode
+    // program both read it blank, so every case passes and R3 is 1.
+    char code[81];
+    std::snprintf(code, sizeof code, "T%4d %-24s %4d%4d%1d1", 2, "CODE", 4, 2, 0);
+    job.write_lines("short.dic",
+                    {"   3   1   2   1   1", "T   1 ID                          1   30", code});
+    job.write_lines("short.dat", {"001", "002"});
+    job.define("DICTIN", "short.dic");
+    job.define("DATAIN", "short.dat");
+    job.run({"$RUN LIST", "$RECODE", " IF V2 EQ '  ' THEN R3=1 ELSE R3=2", "$SETUP",
+             "INCLUDE V2='  '", "SHORT RECORDS", "VARS=(V1,R3)"});
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(step_ended("LIST"))) << job.read("ft06.tmp");
+    for (const char* id : {"1", "2"}) {
+        EXPECT_TRUE(l.has("   " + std::string(id) + "   " + recoded(1))) << job.read("ft06.tmp");
+    }
+}
+
 TEST_F(ListJob, DictionaryListingShowsVariableRecordsAndCodeLabels) {
     const struct {
         const char* print;

@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -356,6 +357,39 @@ TEST_F(OutputGuardJob, ADifferentOutputFileIsWrittenAsBefore) {
         EXPECT_FALSE(job.read("new.out").empty());
         EXPECT_EQ(exit_status(status), 0);
         EXPECT_EQ(l.find_prefix(" ***E* UNT074 --- "), -1);
+        for (const Input& in : w.inputs) EXPECT_EQ(job.read(in.file), crlf_lines(*in.lines));
+    }
+}
+
+// The names of the job directory's files.
+std::vector<std::string> file_names(const JobDirectory& job) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(job.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(OutputGuardJob, ARefusedStepLeavesTheJobDirectoryAsBefore) {
+    // The files the refused program made (its work units' and keyed files, the other output
+    // it had begun) are removed as its own clean-up would; the user's files keep their bytes.
+    // The job adds its listing, run log, setup, definitions and console only.
+    const std::vector<std::string> job_files = {"KORVA.DEF", "console.txt", "ft06.tmp", "job.set",
+                                                "run.log"};
+    for (const Writer& w : kWriters) {
+        if (std::string(w.program) != "BUILD" && std::string(w.program) != "VIZODU") continue;
+        SCOPED_TRACE(std::string(w.program) + " " + w.output);
+        for (const std::string& name : file_names(job)) std::filesystem::remove(job.path(name));
+        SetUp();
+        for (const Input& in : w.inputs) job.write_lines(in.file, *in.lines);
+        std::vector<std::string> expected = file_names(job);
+        expected.insert(expected.end(), job_files.begin(), job_files.end());
+        std::sort(expected.begin(), expected.end());
+        const int status = run_writer_on(w, "in.dat");
+        const Listing l = job.listing();
+        expect_refused(l, refusal(l, w.output, message_text(msg::kGuardedInputDataset)),
+                       w.program, job.path("in.dat"), status);
+        EXPECT_EQ(file_names(job), expected);
         for (const Input& in : w.inputs) EXPECT_EQ(job.read(in.file), crlf_lines(*in.lines));
     }
 }

@@ -143,28 +143,52 @@ struct Timing {
     double median = 0;
 };
 
+// A job over the model file: its directory's name and its setup.
+struct ModelJob {
+    std::string directory;
+    std::vector<std::string> setup;
+};
+
+// Runs each job runs + 1 times, the jobs taking turns so that a load on the machine falls on
+// them alike (the first round caches the file); out gets the timing of each job. False when a
+// run fails.
+inline bool time_model_jobs(const std::string& korvarun, const std::string& catalogue,
+                            const std::vector<ModelJob>& jobs, int runs, long long cases,
+                            std::vector<Timing>& out) {
+    const std::string dic = bench_path("korva_model.dic");
+    const std::string dat = bench_path("korva_model.dat");
+    make_model_dataset(dic, dat, cases);
+    std::vector<std::vector<double>> times(jobs.size());
+    for (int run = 0; run <= runs; ++run) {
+        for (size_t k = 0; k < jobs.size(); ++k) {
+            const std::string job = bench_path(jobs[k].directory.c_str());
+            mkdir(job.c_str(), 0755);
+            make_model_job(job, dic, dat, catalogue, jobs[k].setup);
+            const std::string command =
+                "cd " + job + " && " + korvarun + " -P:" + job + "/korparm.tmp";
+            const auto start = std::chrono::steady_clock::now();
+            if (std::system(command.c_str()) != 0) return false;
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (run > 0) times[k].push_back(took.count());
+        }
+    }
+    out.clear();
+    for (std::vector<double>& t : times) {
+        std::sort(t.begin(), t.end());
+        out.push_back({t.front(), t[t.size() / 2]});
+    }
+    return true;
+}
+
 // Runs the setup runs + 1 times in the job directory named job (the first run caches the
 // file); false when a run fails.
 inline bool time_model_job(const std::string& korvarun, const std::string& catalogue,
                            const std::string& job_name, const std::vector<std::string>& setup,
                            int runs, long long cases, Timing& out) {
-    const std::string dic = bench_path("korva_model.dic");
-    const std::string dat = bench_path("korva_model.dat");
-    make_model_dataset(dic, dat, cases);
-    const std::string job = bench_path(job_name.c_str());
-    mkdir(job.c_str(), 0755);
-    std::vector<double> times;
-    for (int run = 0; run <= runs; ++run) {
-        make_model_job(job, dic, dat, catalogue, setup);
-        const std::string command = "cd " + job + " && " + korvarun + " -P:" + job + "/korparm.tmp";
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) return false;
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (run > 0) times.push_back(took.count());
-    }
-    std::sort(times.begin(), times.end());
-    out.fastest = times.front();
-    out.median = times[times.size() / 2];
+    std::vector<Timing> timings;
+    if (!time_model_jobs(korvarun, catalogue, {{job_name, setup}}, runs, cases, timings))
+        return false;
+    out = timings.front();
     return true;
 }
 

@@ -12,13 +12,19 @@ namespace korva::pearson {
 
 struct PearsonRun;
 
-// Sums of every row variable and every pair of row variables (row-wise upper triangle).
+// Sums of every row variable and every pair of row variables (row-wise upper triangle). While
+// no case has had one variable of a pair valid and not the other, the pair's sums other than
+// w x y are its variables' own, added in the same order: they are taken from the variables when
+// the pair first parts from them (or at the end), and only w x y is summed per pair before.
 struct SquareSums {
     int32_t n = 0;  // row variables
     std::vector<double> shift;
     std::vector<char> shifted;  // 1 once the shift is the first valid value
     std::vector<VariableSums> variables;
     std::vector<PairSums> pairs;
+    std::vector<char> parted;  // per pair: 1 once it keeps sums of its own
+    int64_t parted_pairs = 0;
+    std::vector<char> present;  // per variable: valid in the case being added
     int64_t cases_used = 0;
     double total_weight = 0;
 
@@ -39,8 +45,9 @@ struct SquareMatrices {
 // Adds one kept case (values in read-list order) to the sums.
 void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
                      std::vector<int32_t>& valid, std::vector<double>& d);
-// Casewise: the pair sums other than w x y from the whole sample.
-void fill_casewise_pairs(SquareSums& q);
+// The pair sums other than w x y of the pairs that never parted from their variables (every
+// pair when casewise), from the variables' sums.
+void finish_pair_sums(SquareSums& q);
 
 // The listings of the pairs, the variables and the regressions; fills the matrices and the
 // variables' results.

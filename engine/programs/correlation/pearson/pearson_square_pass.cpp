@@ -53,7 +53,77 @@ bool writes_matrix_file(const PearsonRun& s) { return s.write_correlations || s.
 
 SquareSums::SquareSums(int32_t rows)
     : n(rows), shift(size_t(rows), 0.0), shifted(size_t(rows), 0), variables(size_t(rows)),
-      pairs(size_t(rows) * size_t(std::max(rows - 1, 0)) / 2) {}
+      pairs(size_t(rows) * size_t(std::max(rows - 1, 0)) / 2), parted(pairs.size(), 0),
+      present(size_t(rows), 0) {}
+
+namespace {
+
+// The sums of the pair (a, b) its variables hold: the same additions over the same cases.
+void take_variable_sums(const SquareSums& q, int32_t a, int32_t b, PairSums& p) {
+    const VariableSums& x = q.variables[size_t(a)];
+    const VariableSums& y = q.variables[size_t(b)];
+    p.w = x.w;
+    p.wx = x.wd;
+    p.wxx = x.wdd;
+    p.wy = y.wd;
+    p.wyy = y.wdd;
+}
+
+// The case has some variables valid and not others: the pairs it splits take their variables'
+// sums as they stand before it, and keep their own from now on.
+void part_pairs(SquareSums& q, std::span<const int32_t> valid) {
+    if (q.parted_pairs == int64_t(q.pair_count())) return;
+    std::fill(q.present.begin(), q.present.end(), 0);
+    for (int32_t a : valid) q.present[size_t(a)] = 1;
+    for (int32_t a = 0; a < q.n; ++a) {
+        for (int32_t b = a + 1; b < q.n; ++b) {
+            const size_t k = q.pair(a, b);
+            if (q.present[size_t(a)] == q.present[size_t(b)] || q.parted[k]) continue;
+            take_variable_sums(q, a, b, q.pairs[k]);
+            q.parted[k] = 1;
+            ++q.parted_pairs;
+        }
+    }
+}
+
+// w x y of every pair of a complete case, no pair parted: the pass over data without missing
+// values.
+void add_complete_products(SquareSums& q, double w, const std::vector<double>& d) {
+    for (int32_t a = 0; a + 1 < q.n; ++a) {
+        const double wda = w * d[size_t(a)];
+        PairSums* row = q.pairs.data() + q.pair(a, a + 1);
+        for (int32_t b = a + 1; b < q.n; ++b) row[b - a - 1].wxy += wda * d[size_t(b)];
+    }
+}
+
+void add_products(SquareSums& q, double w, std::span<const int32_t> valid,
+                  const std::vector<double>& d) {
+    const size_t count = valid.size();
+    for (size_t i = 0; i + 1 < count; ++i) {
+        const int32_t a = valid[i];
+        const double da = d[size_t(a)];
+        const double wda = w * da;
+        const double wdda = wda * da;
+        const size_t first = q.pair(a, a + 1);
+        PairSums* row = q.pairs.data() + first;
+        const char* parted = q.parted.data() + first;
+        for (size_t j = i + 1; j < count; ++j) {
+            const int32_t b = valid[j];
+            const double db = d[size_t(b)];
+            PairSums& p = row[b - a - 1];
+            p.wxy += wda * db;
+            if (!parted[b - a - 1]) continue;
+            const double wdb = w * db;
+            p.w += w;
+            p.wx += wda;
+            p.wy += wdb;
+            p.wxx += wdda;
+            p.wyy += wdb * db;
+        }
+    }
+}
+
+}  // namespace
 
 void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
                      std::vector<int32_t>& valid, std::vector<double>& d) {
@@ -75,6 +145,14 @@ void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> 
     }
     ++q.cases_used;
     q.total_weight += w;
+    const bool complete = valid.size() == size_t(q.n);
+    // Before the variables take the case: a pair it splits takes their sums without it.
+    if (!complete) part_pairs(q, valid);
+    if (complete && q.parted_pairs == 0) {
+        add_complete_products(q, w, d);
+    } else {
+        add_products(q, w, valid, d);
+    }
     for (int32_t a : valid) {
         VariableSums& v = q.variables[size_t(a)];
         const double wd = w * d[size_t(a)];
@@ -83,38 +161,13 @@ void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> 
         v.wd += wd;
         v.wdd += wd * d[size_t(a)];
     }
-    const size_t count = valid.size();
-    for (size_t i = 0; i + 1 < count; ++i) {
-        const int32_t a = valid[i];
-        const double da = d[size_t(a)];
-        const double wda = w * da;
-        const double wdda = wda * da;
-        PairSums* row = q.pairs.data() + q.pair(a, a + 1);
-        for (size_t j = i + 1; j < count; ++j) {
-            const int32_t b = valid[j];
-            const double db = d[size_t(b)];
-            PairSums& p = row[b - a - 1];
-            p.wxy += wda * db;
-            if (s.casewise) continue;
-            const double wdb = w * db;
-            p.w += w;
-            p.wx += wda;
-            p.wy += wdb;
-            p.wxx += wdda;
-            p.wyy += wdb * db;
-        }
-    }
 }
 
-void fill_casewise_pairs(SquareSums& q) {
+void finish_pair_sums(SquareSums& q) {
     for (int32_t a = 0; a < q.n; ++a) {
         for (int32_t b = a + 1; b < q.n; ++b) {
-            PairSums& p = q.pairs[q.pair(a, b)];
-            p.w = q.total_weight;
-            p.wx = q.variables[size_t(a)].wd;
-            p.wxx = q.variables[size_t(a)].wdd;
-            p.wy = q.variables[size_t(b)].wd;
-            p.wyy = q.variables[size_t(b)].wdd;
+            const size_t k = q.pair(a, b);
+            if (!q.parted[k]) take_variable_sums(q, a, b, q.pairs[k]);
         }
     }
 }
@@ -137,7 +190,7 @@ int32_t PEASQR(PearsonRun& s, Workspace& W) {
         if (q.cases_used < 3) {
             program::fail(program::Printing::Direct, msg::kPeaTooFewCases);
         } else {
-            if (s.casewise) fill_casewise_pairs(q);
+            finish_pair_sums(q);
             SquareMatrices m;
             list_square_statistics(s, q, m);
             rc = PEAMAT(s, m);

@@ -12,6 +12,7 @@
 #include "engine/data/entry_columns.h"
 #include "engine/data/filter_evaluation.h"
 #include "engine/data/filter_terms.h"
+#include "engine/data/raw_case_field.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/correct/correct_state.h"
@@ -21,7 +22,6 @@ namespace korva::correct {
 namespace {
 
 constexpr int32_t kRecordMax = 4096;    // longest data record
-constexpr int32_t kGuardBytes = 2;      // the buffer's two bytes after the case
 constexpr int32_t kStatusCase = 0, kStatusEnd = 1, kStatusIncomplete = 2;
 
 // Opens the data file and the case buffer of records per case times the record length.
@@ -36,7 +36,7 @@ void open_data(CorrectState& s, const Dataset& D, Workspace& W) {
            1, 1);
     D.start_fcb(fcb);
     s.record_length = reclen;
-    int32_t length = D.get(NRECS) * reclen + kGuardBytes;
+    int32_t length = D.get(NRECS) * reclen + kCaseGuardBytes;
     D.set_case_buffer(WSGET(length, 1));
     D.set(STATE, length);
     for (DsdescWord f : {NDELIV, NBADC, NFBAD}) D.set(f, 0);
@@ -47,7 +47,7 @@ int32_t read_records(CorrectState& s, const Dataset& D, Workspace& W) {
     const int32_t records = D.get(NRECS);
     const int32_t reclen = s.record_length;
     const int32_t length = records * reclen;
-    char* buffer = reinterpret_cast<char*>(W.bytes(D.case_buffer(), length + kGuardBytes));
+    char* buffer = reinterpret_cast<char*>(W.bytes(D.case_buffer(), length + kCaseGuardBytes));
     for (;;) {
         for (int32_t r = 0; r < records; ++r) {
             int32_t read = 0, end = 0;
@@ -60,9 +60,10 @@ int32_t read_records(CorrectState& s, const Dataset& D, Workspace& W) {
             PRTLIN(std::string_view("0***** Incomplete data file. "));
             return kStatusIncomplete;
         }
-        const TextView text(buffer, length);
         if (FLTCOM.term_count() > 0) {
             std::array<float, kFilterTerms> values{};
+            // With the guard bytes, where a field past short records is known for one.
+            const TextView text(buffer, length + kCaseGuardBytes);
             if (!filter_term_values(D, EntryColumns(D, D.get(NENTRY)), text, values)) {
                 D.add(NFBAD, 1);
                 continue;
