@@ -1,5 +1,6 @@
 // The step refusal: a program that opens, as a work unit, a unit holding the run log or the
-// input dictionary ends with the refusal, the files untouched and every unit it held free again.
+// input dictionary ends with the refusal, the files untouched, the scratch files it made removed
+// and every unit it held free again.
 #include "engine/jobs/step_refusal.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "engine/core/unit_table.h"
 #include "engine/files/logical_units.h"
 #include "engine/jobs/program_dispatcher.h"
+#include "platform/named_files.h"
 
 namespace korva {
 namespace {
@@ -56,11 +58,13 @@ TEST_F(StepRefusal, WorkUnitsOfNamedFilesEndTheStepAndKeepTheFiles) {
         const std::vector<std::string> printed = printed_messages();
         ASSERT_EQ(printed.size(), 2u);
         EXPECT_EQ(printed[0], formatted(71, {named}));
-        // The step's units are closed and free: the next step opens them again.
+        // The step's units are closed and free, the scratch file it made is gone, and the next
+        // step opens the unit again.
         EXPECT_EQ(UNITHD.ihandle[2], -1);
         for (int16_t status : UNITAB.ustat) EXPECT_EQ(status, 0);
+        EXPECT_FALSE(exists_named("/mem/ft02.tmp"));
         EXPECT_TRUE(run_refusable([] {
-            UOPEN(2, 'R', 'S');
+            UOPEN(2, 'W', 'S');
             UCLOSE(2, 'K');
         }));
     }

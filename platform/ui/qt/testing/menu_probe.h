@@ -68,11 +68,12 @@ inline void collect_shown_shortcuts(const QMenu& menu, std::vector<ShownShortcut
     }
 }
 
-// Every item of the menu bar's menus (submenus included) that shows a key, in menu order.
+// Every item of the menu bar's shown menus (submenus included) that shows a key, in menu order;
+// the menus of the frame's other states are hidden and share their items' actions.
 inline std::vector<ShownShortcut> shown_shortcuts(MainFrame& frame) {
     std::vector<ShownShortcut> out;
     for (const QAction* top : frame.menuBar()->actions())
-        if (top->menu()) collect_shown_shortcuts(*top->menu(), out);
+        if (top->menu() && top->isVisible()) collect_shown_shortcuts(*top->menu(), out);
     return out;
 }
 
