@@ -78,12 +78,13 @@ ui::PaneLayout ViewPane(std::function<ui::View*(ui::Document&)> make) {
     return p;
 }
 
-// {list, stacked {all checked series, the current series}}.
+// {list, stacked {all checked series, the current series}}; the current series' plot opens active.
 ui::PaneLayout SeriesPanes() {
+    ui::PaneLayout lower = ViewPane([](ui::Document& d) { return new COneSerVw(static_cast<CKsvDoc&>(d)); });
+    lower.starts_active = true;
     ui::PaneLayout stacked;
     stacked.kind = ui::PaneLayout::Kind::kStacked;
-    stacked.panes = {ViewPane([](ui::Document& d) { return new CKsvView(static_cast<CKsvDoc&>(d)); }),
-                     ViewPane([](ui::Document& d) { return new COneSerVw(static_cast<CKsvDoc&>(d)); })};
+    stacked.panes = {ViewPane([](ui::Document& d) { return new CKsvView(static_cast<CKsvDoc&>(d)); }), lower};
     stacked.sizes = {20, 400};
     ui::PaneLayout outer;
     outer.kind = ui::PaneLayout::Kind::kSideBySide;
@@ -203,5 +204,13 @@ bool CMainFrame::on_command(int id) {
     return MainFrame::on_command(id);
 }
 
+bool CMainFrame::on_update_command(int id, ui::CommandState& state) {
+    // Window New is the frame's in every state; without a document it says the command failed.
+    if (id == ui::kIdWindowNew) {
+        state.enabled = true;
+        return true;
+    }
+    return MainFrame::on_update_command(id, state);
+}
 
 }  // namespace korva::ksv

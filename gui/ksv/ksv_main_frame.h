@@ -27,6 +27,7 @@ public:
     void OpenUpperPlot(ui::View& upper);
 
     bool on_command(int id) override;
+    bool on_update_command(int id, ui::CommandState& state) override;
 
 private:
     void AddTemplates();

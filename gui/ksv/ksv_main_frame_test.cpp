@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenuBar>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/series_plot_view.h"
+#include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/testing/menu_probe.h"
 
@@ -34,19 +38,90 @@ TEST(KsvFrame, EveryKeyTheMenusShowRunsItsCommand) {
          {[&] { s.AnswerOpen(testing::FixturePath("series3.dat")); }, [&] { return s.responder.all_used(); }}},
         {ui::kIdFilePrint,
          {[&] { s.responder.answer_file(pdf); }, [&] { return std::filesystem::exists(pdf); }}},
-        // Copy is a command of the plots, not of the series list.
+        // The series window opens with its lower plot active, which copies its picture.
         {ui::kIdEditCopy,
-         {[&] {
-              QApplication::clipboard()->clear();
-              for (ui::View* v : frame.views_beside(*frame.active_view()))
-                  if (dynamic_cast<COneSerVw*>(v)) frame.activate(*v);
-          },
-          [] { return ui::clipboard_dib().has_value(); }}},
+         {[] { QApplication::clipboard()->clear(); }, [] { return ui::clipboard_dib().has_value(); }}},
         {cmd::kManual,
          {[&] { ASSERT_TRUE(s.app->LastManualPath().empty()); }, [&] { return !s.app->LastManualPath().empty(); }}},
     };
     const std::vector<int> pressed = ui::expect_shown_shortcuts_work(frame, effects);
     EXPECT_EQ(pressed, (std::vector<int>{ui::kIdFileNew, ui::kIdFileOpen, ui::kIdFilePrint, ui::kIdEditCopy, cmd::kManual}));
+}
+
+// The commands of the menus (not the Window menu's list of windows) enabled as the menus open.
+std::set<int> EnabledMenuCommands(ui::MainFrame& frame) {
+    std::set<int> out;
+    for (QAction* top : frame.menuBar()->actions()) {
+        if (!top->menu() || !top->isVisible()) continue;
+        emit top->menu()->aboutToShow();
+        for (const QAction* a : top->menu()->actions())
+            if (!a->isSeparator() && a->isEnabled() && a->data().toInt() < ui::kIdFirstMdiChild) out.insert(a->data().toInt());
+    }
+    return out;
+}
+
+std::set<int> Joined(std::initializer_list<std::set<int>> sets) {
+    std::set<int> out;
+    for (const std::set<int>& s : sets) out.insert(s.begin(), s.end());
+    return out;
+}
+
+TEST(KsvFrame, EachStateEnablesTheCommandsItsWindowsAndTheFrameHandle) {
+    // The frame's and the application's own, Window New among them, in every state.
+    const std::set<int> always = {ui::kIdFileNew,  ui::kIdFileOpen, ui::kIdFilePrintSetup, ui::kIdAppExit,
+                                  ui::kIdWindowNew, cmd::kManual,   ui::kIdAppAbout};
+    // The document's Transformations and Analysis, and the file just opened in the recent list.
+    const std::set<int> onDocument = {cmd::kAverage,      cmd::kPairedArithmetic, cmd::kDifferencesMaRoc,
+                                      cmd::kStatistics,   cmd::kCorrelations,     cmd::kSpectrum,
+                                      cmd::kCrossSpectrum, cmd::kFrequencyFilters, cmd::kTrend,
+                                      cmd::kAutoregression, ui::kIdFileMruFirst};
+    const std::set<int> printed = {ui::kIdFileSaveAs, ui::kIdFilePrint, ui::kIdFilePrintPreview};
+    // The lower plot: copy, its time-axis scale and both plots' colours and scale font; Zoom, the
+    // label font and the saves belong to other windows, Save Data Set to none.
+    const std::set<int> lowerPlot = {ui::kIdEditCopy, cmd::kOxScaleLower, cmd::kScaleFont, cmd::kBasicColours};
+    struct State {
+        std::string name;
+        std::function<void(testing::KsvSession&)> reach;
+        std::set<int> enabled;
+    };
+    const std::vector<State> states = {
+        {"no document", [](testing::KsvSession&) {}, always},
+        {"series window after File Open", [](testing::KsvSession& s) { ASSERT_NE(s.OpenFixture(), nullptr); },
+         Joined({always, onDocument, printed, lowerPlot, {cmd::kDataTable}})},
+        {"data table",
+         [](testing::KsvSession& s) {
+             ASSERT_NE(s.OpenFixture(), nullptr);
+             ASSERT_TRUE(s.app->Frame().send_command(cmd::kDataTable));
+         },
+         Joined({always, onDocument, printed, {cmd::kSortTable}})},
+        {"every window closed",
+         [](testing::KsvSession& s) {
+             ASSERT_NE(s.OpenFixture(), nullptr);
+             ASSERT_TRUE(s.app->Frame().close_document(*s.Document()));
+         },
+         Joined({always, {ui::kIdFileMruFirst}})},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        testing::KsvSession s;
+        state.reach(s);
+        ui::process_events();
+        EXPECT_EQ(EnabledMenuCommands(s.app->Frame()), state.enabled);
+    }
+}
+
+TEST(KsvFrame, TheSeriesWindowOpensWithTheLowerPlotActiveAndSoDoesItsNewWindow) {
+    testing::KsvSession s;
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    ui::MainFrame& frame = s.app->Frame();
+    ui::process_events();
+    ui::View* lower = frame.active_view();
+    ASSERT_NE(dynamic_cast<COneSerVw*>(lower), nullptr);
+    s.app->Globals().viewKind = view_kind::kSeriesGraphs;
+    ASSERT_TRUE(frame.send_command(ui::kIdWindowNew));
+    ui::process_events();
+    EXPECT_NE(frame.active_view(), lower);
+    EXPECT_NE(dynamic_cast<COneSerVw*>(frame.active_view()), nullptr);
 }
 
 TEST(KsvFrame, TheWindowMenuListsTheOpenWindowsAndBringsTheChosenOneForward) {

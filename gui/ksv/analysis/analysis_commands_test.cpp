@@ -217,6 +217,21 @@ TEST_F(Correlations, AClickNamesTheCellAndZoomOpensThePairAlone) {
     for (int k = 0; k <= 12; ++k) EXPECT_NEAR(pair->CellValues(0, 0)[k], want[static_cast<size_t>(k)], 2e-6);
 }
 
+TEST_F(Correlations, TheCellNamedInTheStatusBarGoesWithItsWindow) {
+    gui::CViewGeneral* view = Open({0, 1}, 12);
+    ASSERT_NE(view, nullptr);
+    view->resize(500, 400);
+    view->redraw();
+    ui::Rect cell;
+    ASSERT_TRUE(dynamic_cast<CCrossCorrObject*>(view->Object())->GetCellRect(cell, 1, 0));
+    view->on_mouse_up(ui::MouseButton::kLeft, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 0);
+    ASSERT_NE(Frame().status_text(0), "");
+    Frame().close_view(*view);
+    ui::process_events();
+    EXPECT_EQ(Frame().status_text(0), "");
+    EXPECT_EQ(Frame().status_text(1), "");
+}
+
 TEST_F(Correlations, FiveSeriesScrollByCellsAndSaveColorsGreysAfterSaving) {
     gui::CViewGeneral* view = Open({0, 1, 2, 3, 4}, 12);
     ASSERT_NE(view, nullptr);

@@ -238,8 +238,8 @@ void CCrossCorrObject::Status() {
     // A series deleted since the window opened has no name.
     const std::string name = series >= 0 && series < static_cast<int>(names.size()) ? names[static_cast<size_t>(series)] : "";
     CMainFrame& frame = m_pDoc->App().Frame();
-    frame.set_status_text(0, "COLUMN : " + name);
-    frame.set_status_text(1, "ROW: " + std::to_string(m_nCurRow + 1));
+    frame.set_status_text(0, "COLUMN : " + name, m_pView);
+    frame.set_status_text(1, "ROW: " + std::to_string(m_nCurRow + 1), m_pView);
 }
 
 void CCrossCorrObject::OnLButtonUp(unsigned flags, int x, int y) {

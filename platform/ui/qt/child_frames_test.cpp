@@ -111,6 +111,26 @@ TEST_F(ChildFrameTest, ThreePanesLiveInOneChildAndAClickActivatesAPane) {
     EXPECT_LT(beside[1]->height(), list->height());
 }
 
+TEST_F(ChildFrameTest, APaneMarkedToStartActiveGetsTheCommandsOfANewChildAndOfItsCopies) {
+    PaneLayout lower = pane("lower");
+    lower.starts_active = true;
+    PaneLayout stack{PaneLayout::Kind::kStacked, "", {}, {pane("upper"), lower}};
+    Document* document = frame.open_new(add({PaneLayout::Kind::kSideBySide, "", {}, {pane("list"), stack}}));
+    ASSERT_NE(document, nullptr);
+    process_events();
+    EXPECT_EQ(name_of(frame.active_view()), "lower");
+    EXPECT_EQ(who(), "lower");
+    View* first = frame.active_view();
+
+    click_at(*frame.views_beside(*first)[0], 3, 3);
+    ASSERT_EQ(name_of(frame.active_view()), "list");
+    send_command(frame, kIdWindowNew);
+    process_events();
+    ASSERT_EQ(document->views().size(), 6u);
+    EXPECT_EQ(name_of(frame.active_view()), "lower");
+    EXPECT_NE(frame.active_view(), first);
+}
+
 TEST_F(ChildFrameTest, WindowNewCopiesTheLayoutAndClosingGoesChildByChild) {
     Document* document = frame.open_new(three_panes());
     ASSERT_NE(document, nullptr);

@@ -2,6 +2,7 @@
 #include "platform/ui/qt/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -79,15 +80,17 @@ View* MainFrame::new_window(View& of) {
     return add_child(it->second, of.document());
 }
 
-QWidget* MainFrame::build_panes(const PaneLayout& layout, Document& document, std::vector<View*>& views) {
+QWidget* MainFrame::build_panes(const PaneLayout& layout, Document& document, std::vector<View*>& views,
+                                View*& starting) {
     if (layout.kind == PaneLayout::Kind::kView) {
         View* view = layout.make_view ? layout.make_view(document) : nullptr;
         if (view) views.push_back(view);
+        if (view && layout.starts_active) starting = view;
         return view;
     }
     std::vector<QWidget*> panes;
     for (const PaneLayout& pane : layout.panes) {
-        QWidget* w = build_panes(pane, document, views);
+        QWidget* w = build_panes(pane, document, views, starting);
         if (!w) {
             for (QWidget* made : panes) delete made;
             return nullptr;
@@ -121,9 +124,10 @@ QWidget* MainFrame::build_panes(const PaneLayout& layout, Document& document, st
 View* MainFrame::add_child(int template_index, Document& document) {
     const DocTemplate& t = templates_[template_index];
     std::vector<View*> views;
+    View* starting = nullptr;
     QWidget* content = nullptr;
     if (t.panes) {
-        content = build_panes(*t.panes, document, views);
+        content = build_panes(*t.panes, document, views, starting);
     } else if (t.make_view) {
         content = t.make_view(document);
         if (content) views.push_back(static_cast<View*>(content));
@@ -136,8 +140,9 @@ View* MainFrame::add_child(int template_index, Document& document) {
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setWindowTitle(QString::fromStdString(document.title()));
     child->resize(320, 240);
+    if (!starting) starting = views.front();
     child_views_[child] = views;
-    child_active_[child] = views.front();
+    child_active_[child] = starting;
     connect(child, &QObject::destroyed, this, [this, child] {
         child_views_.erase(child);
         child_active_.erase(child);
@@ -145,7 +150,7 @@ View* MainFrame::add_child(int template_index, Document& document) {
     for (View* view : views) watch_view(view, template_index);
     place_new_child(*mdi_, *child);
     child->show();
-    activate(*views.front());
+    activate(*starting);
     for (View* view : views) view->on_initial_update();
     // The views may have sized their window as they started: it still holds what its panes and
     // bars need at least, and opens wholly in view.
@@ -198,6 +203,8 @@ void MainFrame::activate(View& view) {
         child_active_[child] = &view;
         if (mdi_->activeSubWindow() != child) mdi_->setActiveSubWindow(child);
     }
+    // The keys go to the active view; the focus given to another pane would make that one active.
+    if (!view.hasFocus() && !view.isAncestorOf(QApplication::focusWidget())) view.setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<View*> MainFrame::views_beside(View& view) const {

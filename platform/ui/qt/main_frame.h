@@ -56,6 +56,7 @@ struct PaneLayout {
     std::vector<PaneLayout> panes;               // the others, in order
     std::vector<int> sizes = {};                 // splitters: pane sizes to start with, if given
     bool fixed = false;                          // splitters: the borders cannot be dragged
+    bool starts_active = false;  // kView: the child window opens with this view active (else its first)
 };
 
 // A toolbar: its buttons in order (0 a separator), and the strip of images they show, image_width
@@ -185,7 +186,8 @@ private:
     bool confirm_close(Document& document);  // false: keep it open
     void close_child(View& view);
     View* add_child(int template_index, Document& document);
-    QWidget* build_panes(const PaneLayout& layout, Document& document, std::vector<View*>& views);
+    // The layout's views made in order; starting is set to the view that opens active, if one is marked.
+    QWidget* build_panes(const PaneLayout& layout, Document& document, std::vector<View*>& views, View*& starting);
     void watch_view(View* view, int template_index);
     void view_gone(View* view);
     void set_active_view(View* view);
