@@ -40,6 +40,10 @@ void CMatPlotObject::LayoutRecords() {
     m_colLayout.font = m_lfLabels;
     m_pColNames->SetIndex(m_pColVars.data());
     m_pRowNames->SetIndex(m_pRowVars.data());
+    // The strip is as wide as every row's label needs, so scrolling never changes it.
+    m_pRowNames->SetFirst(0);
+    for (int row = 0; row < m_nRows; ++row) m_rowLayout.wholeLabels.emplace_back(m_pRowNames->GetName(row));
+    m_pRowNames->SetFirst(m_nFirstRow);
 }
 
 void CMatPlotObject::Draw(ui::Dc& dc) {

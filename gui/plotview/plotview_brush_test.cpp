@@ -1,5 +1,6 @@
 // The matrix window of the survey against matrix_reference.py: where each case is drawn, which
-// cases a brush drag takes in, and what the mouse writes in the status bar.
+// cases a brush drag takes in, what the mouse writes in the status bar, and the row labels whole.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <tuple>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "gui/plotview/testing/plotview_fixture.h"
+#include "gui/shared/drawing/cell_layout.h"
 #include "gui/shared/drawing/symbols_colours.h"
+#include "gui/shared/name_list.h"
 #include "platform/ui/qt/main_frame.h"
 
 namespace korva::gui::testing {
@@ -133,6 +136,34 @@ TEST_F(SurveyMatrix, AClickFramesTheCellAndALineScrollEqualsAFullRedraw) {
     const ui::Dib across = ui::grab_view(*View());
     View()->redraw();
     EXPECT_EQ(ui::grab_view(*View()).bits, across.bits);
+}
+
+// Every row's name, in the lines its vertical label is written in, fits the label's box by the
+// extents of the font that draws it: along the cell, and side by side across the strip.
+TEST_F(SurveyMatrix, EveryRowLabelIsWrittenWholeInsideItsBoxInTheLabelFont) {
+    ui::Dc& dc = View()->backing();
+    ASSERT_TRUE(m->m_rowLayout.font.has_value());
+    const ui::LogFont previous = dc.select_font(*m->m_rowLayout.font);
+    const int along = m->m_nCellH - 1, across = m->m_rowLayout.size - 1;
+    size_t mostLines = 0;
+    for (int row = 0; row < m->m_nRows; ++row) {
+        const size_t var = static_cast<size_t>(m->m_pRowVars[static_cast<size_t>(row)]);
+        const std::string name(Unpadded(m->m_nameBuffer.substr(var * static_cast<size_t>(m->m_nNameWidth),
+                                                               static_cast<size_t>(m->m_nNameWidth))));
+        const std::vector<std::string> lines = VerticalLabelLines(dc, name, along);
+        std::string joined;
+        int height = 0;
+        for (const std::string& line : lines) {
+            EXPECT_LE(dc.output_text_extent(line).cx, along) << name << ": " << line;
+            height = std::max(height, dc.output_text_extent(line).cy);
+            joined += (joined.empty() || name[joined.size()] != ' ' ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, name);
+        EXPECT_LE(static_cast<int>(lines.size()) * height, across) << name;
+        mostLines = std::max(mostLines, lines.size());
+    }
+    dc.select_font(previous);
+    EXPECT_GE(mostLines, 2u) << "the survey's longer names no longer need two lines in this window";
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ const char* CNameList::GetNthFlagged(int n, uint8_t mask) {
     return nullptr;
 }
 
+std::string_view Unpadded(std::string_view name) {
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
 CStringPool::CStringPool(int blockSize) : blockSize_(blockSize > 0 ? static_cast<size_t>(blockSize) : 8192) {
     blocks_.push_back(std::make_unique<char[]>(blockSize_));
     used_.push_back(0);

@@ -80,6 +80,9 @@ private:
     std::vector<std::string> labels_;
 };
 
+// A packed name without the blanks that pad it (and any before it).
+std::string_view Unpadded(std::string_view name);
+
 using CWordArray = std::vector<uint16_t>;
 
 int CopyWordArray(CWordArray& dst, const CWordArray& src);

@@ -25,7 +25,80 @@ bool Selected(const HeaderStyle& h, int i) {
 
 const char* NameOf(CNameList* names, int i) { return names ? names->GetName(i) : ""; }
 
+// The length along the baseline of the first count characters, as vertical text is measured
+// when it is drawn.
+int AlongExtent(Dc& dc, const std::string& text, std::size_t count) {
+    return GetVTextExtent(AsAnacoreDc(dc), text.c_str(), static_cast<int32_t>(count));
+}
+
+// Side by side from the box's left, centred across it, as many lines as it holds; the last line
+// shown takes the rest of the label (and is cut as one line when that is too long).
+void DrawVerticalLines(Dc& dc, const Rect& box, ColorRef textColor, ColorRef backColor, const std::string& label) {
+    const std::vector<std::string> lines = VerticalLabelLines(dc, label, box.bottom - box.top);
+    const int lineHeight = lines.empty() ? 0 : dc.output_text_extent(lines.front()).cy;
+    const int shown = lineHeight > 0 ? std::clamp((box.right - box.left) / lineHeight, 1, static_cast<int>(lines.size())) : 1;
+    if (shown == 1) {
+        MyDrawText(AsAnacoreDc(dc), box.left, box.top, box.right, box.bottom, textColor, backColor, 1, label.c_str());
+        return;
+    }
+    const int x = box.left + (box.right - box.left - shown * lineHeight) / 2;
+    std::size_t at = 0;  // where the line drawn next starts in the label
+    for (int k = 0; k < shown; ++k) {
+        const std::string& line = lines[static_cast<std::size_t>(k)];
+        const std::string rest(Unpadded(std::string_view(label).substr(at)));
+        at = label.find(line, at) + line.size();
+        MyDrawText(AsAnacoreDc(dc), x + k * lineHeight, box.top, x + (k + 1) * lineHeight, box.bottom, textColor,
+                   backColor, 1, k + 1 < shown ? line.c_str() : rest.c_str());
+    }
+}
+
+// The width of a strip of vertical labels: a share of the area and two text lines at least,
+// and the lines its longest label needs along a cell, up to a quarter of the area.
+int VerticalStripSize(const HeaderStyle& h, Dc& dc, int areaWidth, int cellHeight, CNameList* rowNames, int rows) {
+    const int least = std::max({areaWidth / 25, 14, 2 * SampleHeight(dc, h.font)});
+    const int room = cellHeight - 1;  // along the text inside the label box
+    if (room <= 0) return least;
+    const LogFont previous = h.font ? dc.select_font(*h.font) : dc.current_font();
+    std::size_t lines = 1;
+    const auto measure = [&](std::string_view label) { lines = std::max(lines, VerticalLabelLines(dc, label, room).size()); };
+    if (!h.wholeLabels.empty()) {
+        for (const std::string& label : h.wholeLabels) measure(label);
+    } else if (rowNames) {
+        for (int j = 0; j < rows; ++j) measure(rowNames->GetName(j));
+    }
+    const int needed = static_cast<int>(lines) * dc.output_text_extent(kLabelSample).cy + 1;
+    if (h.font) dc.select_font(previous);
+    return std::max(least, std::min(needed, areaWidth / 4));
+}
+
 }  // namespace
+
+std::vector<std::string> VerticalLabelLines(Dc& dc, std::string_view text, int room) {
+    std::vector<std::string> lines;
+    std::string rest(Unpadded(text));
+    while (!rest.empty()) {
+        if (AlongExtent(dc, rest, rest.size()) <= room) {
+            lines.push_back(rest);
+            break;
+        }
+        // The longest start that fits, one character at least (extents grow with the length).
+        std::size_t low = 1, high = rest.size() - 1;
+        while (low < high) {
+            const std::size_t mid = (low + high + 1) / 2;
+            if (AlongExtent(dc, rest, mid) <= room) low = mid;
+            else high = mid - 1;
+        }
+        std::size_t cut = low;
+        if (rest[cut] != ' ') {
+            const std::size_t blank = rest.rfind(' ', cut - 1);
+            if (blank != std::string::npos && blank > 0) cut = blank;
+        }
+        const std::string_view all(rest);
+        lines.emplace_back(Unpadded(all.substr(0, cut)));
+        rest = std::string(Unpadded(all.substr(cut)));
+    }
+    return lines;
+}
 
 void DrawCellLabel(const HeaderStyle& header, Dc& dc, int left, int top, int right, int bottom, const char* text,
                    int mode) {
@@ -40,8 +113,13 @@ void DrawCellLabel(const HeaderStyle& header, Dc& dc, int left, int top, int rig
         backColor = mode == 0 ? header.backColor : header.selectedBackColor;
     }
     MyRectangle(AsAnacoreDc(dc), 1, left, top, right, bottom);
-    MyDrawText(AsAnacoreDc(dc), left + 1, top + 1, right - 1, bottom - 1, textColor, backColor, header.textMode,
-               text ? text : "");
+    // Names come padded with blanks, which would take room and move the centre.
+    const std::string label(Unpadded(text ? text : ""));
+    if (header.textMode == 1)
+        DrawVerticalLines(dc, {left + 1, top + 1, right - 1, bottom - 1}, textColor, backColor, label);
+    else
+        MyDrawText(AsAnacoreDc(dc), left + 1, top + 1, right - 1, bottom - 1, textColor, backColor, header.textMode,
+                   label.c_str());
     if (selects) {
         dc.select_brush(previousBrush);
         dc.select_pen(previousPen);
@@ -53,12 +131,7 @@ int LayoutGridCells(HeaderStyle* left, HeaderStyle* top, int extraTop, int extra
                     CNameList* rowNames, bool draw) {
     const int W = area.right - area.left - extraLeft;
     const int H = area.bottom - area.top - extraTop;
-    if (left && leftLabels && left->textMode == 1) {
-        left->size = std::max(W / 25, 14);
-        left->size = std::max(left->size, 2 * SampleHeight(dc, left->font));
-    }
     if (top && topLabels) top->size = std::max(top->size, static_cast<int>(1.5 * SampleHeight(dc, top->font)));
-    const int L = left ? left->size : 0;
     const int T = top ? top->size : 0;
 
     bool rowsComputed = false;
@@ -70,6 +143,9 @@ int LayoutGridCells(HeaderStyle* left, HeaderStyle* top, int extraTop, int extra
         g.rowCount = (H - T) / g.cellHeight;
         rowsComputed = true;
     }
+    if (left && leftLabels && left->textMode == 1)
+        left->size = VerticalStripSize(*left, dc, W, g.cellHeight, rowNames, g.rowCount);
+    const int L = left ? left->size : 0;
     if (g.columnCount > 0) {
         g.cellWidth = (W - L) / g.columnCount;
     } else {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/shared/name_list.h"
@@ -21,6 +23,9 @@ struct HeaderStyle {
     korva::ui::Brush brush, selectedBrush;
     korva::ui::Pen pen, selectedPen;
     const std::vector<std::uint8_t>* selection = nullptr;  // non-zero: label i is selected
+    // Vertical labels: every label the strip is to hold whole, so that a scroll keeps its
+    // width (all rows, not only the visible ones); empty: the labels laid out.
+    std::vector<std::string> wholeLabels;
 };
 
 struct GridCounts {
@@ -36,8 +41,13 @@ int LayoutGridCells(HeaderStyle* left, HeaderStyle* top, int extraTop, int extra
                     bool topLabels, const Rect& area, Dc& dc, GridCounts& grid, CNameList* columnNames,
                     CNameList* rowNames, bool draw);
 
-// One label box: mode 0 the header's colours, 1 its selected colours, any other value both
-// colours (nothing selected).
+// The lines in which a vertical label is written when it is longer than room along its cell,
+// by the extents of the DC's font: broken at blanks where it can, else inside a word; without
+// its outer blanks.
+std::vector<std::string> VerticalLabelLines(Dc& dc, std::string_view text, int room);
+
+// One label box, a vertical label in as many lines as the box holds: mode 0 the header's
+// colours, 1 its selected colours, any other value both colours (nothing selected).
 void DrawCellLabel(const HeaderStyle& header, Dc& dc, int left, int top, int right, int bottom, const char* text,
                    int mode);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -117,6 +118,100 @@ TEST(LayoutGridCells, LongLabelsStayInTheirBoxes) {
         ++labels;
     }
     EXPECT_EQ(labels, 4);
+}
+
+// Vertical labels of the recording metrics (7 x 13 a character): a cell 50 high holds 49 along
+// the text, 7 characters a line. The strip is twice the text height (26) at least, and a line
+// more than its frame for each line a label needs.
+HeaderStyle VerticalLabels() {
+    HeaderStyle left;
+    left.textMode = 1;
+    LogFont turned;
+    turned.lfEscapement = turned.lfOrientation = 900;
+    left.font = turned;
+    return left;
+}
+
+TEST(LayoutGridCells, TheVerticalStripIsAsWideAsItsLongestLabelNeeds) {
+    struct Case {
+        const char* what;
+        std::string names;  // packed, 16 characters each
+        int rows;
+        std::vector<std::string> wholeLabels;
+        int areaWidth, size;
+    } cases[] = {
+        {"labels of one line", "AGE             REGION          ", 2, {}, 300, 26},
+        {"a label of two lines", "HOUSEHOLD SIZE  AGE             ", 2, {}, 300, 27},
+        {"a label of three lines", "AGE OF THE HEAD AGE             ", 2, {}, 300, 40},
+        {"the whole list decides", "AGE             ", 1, {"AGE", "AGE OF THE HEAD"}, 300, 40},
+        {"at most a quarter of the area", "AGE OF THE HEAD AGE             ", 2, {}, 120, 30},
+    };
+    for (const Case& c : cases) {
+        RecordingDc dc;
+        HeaderStyle left = VerticalLabels();
+        left.wholeLabels = c.wholeLabels;
+        CNameList rows(c.rows, c.names.data(), 16);
+        GridCounts g;
+        g.columnCount = 2;
+        g.rowCount = c.rows;
+        ASSERT_EQ(LayoutGridCells(&left, nullptr, 0, 0, true, false, {0, 0, c.areaWidth, 50 * c.rows}, dc, g, nullptr,
+                                  &rows, true),
+                  1)
+            << c.what;
+        EXPECT_EQ(left.size, c.size) << c.what;
+        EXPECT_EQ(g.columnEdges.front(), c.size) << c.what;
+    }
+}
+
+TEST(LayoutGridCells, VerticalLabelsLongerThanTheirCellAreWrittenWholeInsideTheirBox) {
+    RecordingDc dc;
+    HeaderStyle left = VerticalLabels();
+    const std::vector<std::string> expected = {"AGE OF THE HEAD", "HOUSEHOLD SIZE", "REGION"};
+    const std::string names = "AGE OF THE HEAD HOUSEHOLD SIZE  REGION          ";
+    CNameList rows(3, names.data(), 16);
+    GridCounts g;
+    g.columnCount = 2;
+    g.rowCount = 3;
+    ASSERT_EQ(LayoutGridCells(&left, nullptr, 0, 0, true, false, {0, 0, 300, 150}, dc, g, nullptr, &rows, true), 1);
+    ASSERT_EQ(g.rowEdges, (std::vector<int>{0, 50, 100, 150}));
+    // The pieces written in each row's box: each fits it by the font's extents, and together
+    // they are the whole name.
+    std::vector<std::string> written(3);
+    for (const std::string& line : dc.drawing_calls()) {
+        int x = 0, y = 0;
+        const std::size_t quote = line.find('"');
+        if (line.rfind("TextOut ", 0) != 0 || std::sscanf(line.c_str() + 8, "%d,%d", &x, &y) != 2) continue;
+        const std::string text = line.substr(quote + 1, line.size() - quote - 2);
+        const korva::ui::Size extent = dc.text_extent(text);
+        const int row = (y - 1) / 50;
+        ASSERT_TRUE(row >= 0 && row < 3) << line;
+        EXPECT_GE(x, 1) << line;
+        EXPECT_LE(x + extent.cy, left.size) << line;     // across: inside the strip's frame
+        EXPECT_GE(y - extent.cx, 50 * row) << line;  // along: up from y, inside the cell's frame
+        EXPECT_LT(y, 50 * (row + 1)) << line;
+        written[static_cast<std::size_t>(row)] += text;
+    }
+    for (std::size_t j = 0; j < expected.size(); ++j) {
+        std::string whole = expected[j];
+        std::erase(whole, ' ');
+        std::erase(written[j], ' ');
+        EXPECT_EQ(written[j], whole) << "row " << j;
+    }
+}
+
+TEST(VerticalLabelLines, BreaksAtBlanksWhereItCanAndInsideAWordWhereItMust) {
+    RecordingDc dc;  // 7 a character: 49 holds 7
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"  AREA    ", {"AREA"}},
+        {"AGE OF THE HEAD", {"AGE OF", "THE", "HEAD"}},
+        {"HOUSEHOLD SIZE", {"HOUSEHO", "LD SIZE"}},
+        {"SATISFACTION", {"SATISFA", "CTION"}},
+        {"       ", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VerticalLabelLines(dc, c.text, 49), c.lines) << c.text;
 }
 
 }  // namespace
