@@ -65,7 +65,7 @@ TEST_F(StepRefusal, WorkUnitsOfNamedFilesEndTheStepAndKeepTheFiles) {
         EXPECT_FALSE(exists_named("/mem/ft02.tmp"));
         EXPECT_TRUE(run_refusable([] {
             UOPEN(2, 'W', 'S');
-            UCLOSE(2, 'K');
+            UCLOSE(2, 'D');
         }));
     }
 }
