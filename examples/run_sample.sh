@@ -9,7 +9,8 @@ build=$(cd "${1:-$here/../build}" && pwd)
 job=$(mktemp -d /tmp/korvaXXXXXX)
 trap 'rm -rf "$job"' EXIT
 cp "$here/survey.dic" "$here/survey.dat" "$here/survey.set" "$job/"
-# File definitions: name in columns 1-8, file name in 10-54, record length in 55-59.
+# File definitions: name in columns 1-8, file name in 10-53 (at most 44 characters), record
+# length in 55-59.
 tr -d '\r' < "$here/KORVA.DEF" | sed "s|@JOB@|$job|g" |
     awk '{ printf "%-8s %-45s%5d\r\n", $1, $2, $3 }' > "$job/KORVA.DEF"
 sed -e "s|@JOB@|$job|g" -e "s|@BUILD@|$build|g" "$here/korparm.tmp" > "$job/korparm.tmp"

@@ -96,4 +96,14 @@ MappedPath map_path(std::string_view name, FileSystem& files) {
     return mapped;
 }
 
+std::string host_spelling(std::string_view name, FileSystem& files) {
+    name = name.substr(0, name.find('\0'));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    const MappedPath mapped = map_path(name, files);
+    if (mapped.kind == PathKind::File) return mapped.path;
+    std::string shown(name);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+}
+
 }  // namespace korva

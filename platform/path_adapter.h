@@ -31,4 +31,9 @@ struct MappedPath {
 // component that does not exist as written is matched without regard to letter case.
 MappedPath map_path(std::string_view name, FileSystem& files);
 
+// The name as the host spells what opening it reaches, for showing to the user: the mapped path
+// of a file (each existing component in its own letter case), and otherwise the name as written
+// with "/" for "\" (a device, a name that maps to nothing).
+std::string host_spelling(std::string_view name, FileSystem& files);
+
 }  // namespace korva

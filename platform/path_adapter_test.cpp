@@ -52,6 +52,22 @@ TEST(PathAdapter, MapsEngineNames) {
     }
 }
 
+TEST(PathAdapter, SpellsNamesAsTheHostOpensThem) {
+    MemoryFileSystem files;
+    files.put("/data/Survey/wave1.dat", "x");
+    const PathCase cases[] = {
+        {"an existing file in its own letter case",
+         std::string("\\DATA\\SURVEY\\WAVE1.DAT\0  ", 25), PathKind::File,
+         "/data/Survey/wave1.dat"},
+        {"a new file in an existing directory", "\\data\\survey\\NEW.LST", PathKind::File,
+         "/data/Survey/NEW.LST"},
+        {"a device as written", "LPT1:", PathKind::Null, "LPT1:"},
+        {"no backslash in a name that maps to nothing", "C:\\KORVA\\CON:", PathKind::Console,
+         "C:/KORVA/CON:"},
+    };
+    for (const PathCase& c : cases) EXPECT_EQ(host_spelling(c.name, files), c.path) << c.label;
+}
+
 TEST(PathAdapter, RefusesNamesLongerThan255) {
     MemoryFileSystem files;
     std::string longest(kMaxFileName, 'A');

@@ -106,7 +106,7 @@ void open_data(const Dataset& D) {
     const int32_t entries = D.get(NENTRY);
     if (auto plan = case_plan(D))
         plan->make(EntryColumns(D, entries), std::min(nv, entries), length);
-    for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, NRELS, EOFFLG, EOFRUN, BADFLG, NBADF})
+    for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, NRELS, NREAD, EOFFLG, EOFRUN, BADFLG, NBADF})
         D.set(f, 0);
 }
 
@@ -128,6 +128,7 @@ bool read_case(const Dataset& D, TextRef buffer) {
         }
     }
     buffer.sub(nrecs * reclen + 1, kCaseGuardBytes).fill('*');
+    D.set(NREAD, D.get(NREAD) + 1);
     return true;
 }
 
@@ -137,7 +138,7 @@ bool bad_field(const Dataset& D, TextRef record, int32_t number, int32_t md1, in
                int32_t decimals, int32_t location, int32_t width, char type, int32_t run_mode) {
     int32_t count = D.get(NBADF), last = D.get(LASTBAD);
     const int32_t result = BADDAT(record, count, D.get(BADMODE), number, md1, md2, decimals,
-                                  location, width, type, run_mode, last);
+                                  location, width, type, run_mode, last, D.get(NREAD));
     D.set(NBADF, count);
     D.set(LASTBAD, last);
     if (result == 1) return false;
@@ -336,13 +337,13 @@ void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
 
 int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int32_t md1,
                int32_t md2, int32_t decimals, int32_t location, int32_t width, char type,
-               int32_t run_mode, int32_t& last) {
+               int32_t run_mode, int32_t& last, int32_t case_number) {
     ++count;
     if (mode == kStop) {
         if (number != last) {
             FixedText<5> id;
             VARID(number, id, 5, 2, 1);
-            print_message(msg::kBadDataStop, {id.str()});
+            print_message(msg::kBadDataStop, {id.str(), case_number});
             last = number;
         }
         return 0;

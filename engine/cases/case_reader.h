@@ -24,10 +24,11 @@ void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
 // Applies BADDATA mode (1 STOP, 2 SKIP, 3 MD1, 4 MD2) to the bad working field
 // record(location..location+width-1) of variable number: result 1 pass over the case, 0 dealt
-// with. count IN/OUT: bad fields of the case; last IN/OUT: variable last reported by STOP.
+// with. count IN/OUT: bad fields of the case; last IN/OUT: variable last reported by STOP;
+// case_number: the case's place in the data file, which STOP's message names.
 int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int32_t md1,
                int32_t md2, int32_t decimals, int32_t location, int32_t width, char type,
-               int32_t run_mode, int32_t& last);
+               int32_t run_mode, int32_t& last, int32_t case_number);
 
 // Exact hand-over of values that are copied rather than computed on (identifiers written into
 // output datasets or listed): the working record holds 4-byte reals, exact to 7 digits only, so

@@ -147,7 +147,9 @@ TEST_F(CaseReader, AbsentCodeInANarrowCharacterField) {
         std::string record = "abc";
         int32_t count = 0, last = 99999;
         EXPECT_EQ(
-            BADDAT(record, count, 3, 1, kMd1Absent, kMd2Absent, 0, 1, 3, 'C', r.run_mode, last), 0);
+            BADDAT(record, count, 3, 1, kMd1Absent, kMd2Absent, 0, 1, 3, 'C', r.run_mode, last,
+                   1),
+            0);
         EXPECT_EQ(record, r.field);
         EXPECT_EQ(count, 1);
     }

@@ -1,11 +1,13 @@
 // Keyword parameter reader: defaults, look-up by four letters, the value readers of each entry
 // kind and the store routines, and the parameter-error report with its statement window.
-// Statements come from RDSTMT, tokens from GETTOK; messages are catalogue numbers 150-170.
+// Statements come from RDSTMT, tokens from GETTOK; messages are catalogue numbers 150-170 and 473.
 #include "engine/core/keyword_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -40,6 +42,7 @@ enum : int32_t {
     kMsgBadRange = 168,
     kMsgWordNotAllowed = 169,
     kMsgTextTooLong = 170,
+    kMsgIntegerTooLarge = 473,
 };
 
 // Where the statement window of PARERR switches from the start of the text to the token.
@@ -108,7 +111,7 @@ void skip_token() {
     if (TOKCOM.code != kTokEnd) next_token();
 }
 
-// Wrapping negation: values come from digit texts that may already have wrapped.
+// Negation of a stored R number, which is never beyond the 32-bit range.
 int32_t negate(int32_t v) { return static_cast<int32_t>(0u - static_cast<uint32_t>(v)); }
 
 constexpr std::string_view kNul("\0", 1);
@@ -119,6 +122,9 @@ void report_format(int32_t number, std::initializer_list<FormatValue> items) {
     write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(number), items);
     PARMSG(PRTBUF);
 }
+
+// Message 150, naming the token that is no keyword of the table.
+void report_unknown_key() { report_format(kMsgUnknownKey, {token_view(TOKCOM.text), kNul}); }
 
 void report_key_count(int32_t number) {
     const std::string key = word_text(KEYCOM.key);
@@ -198,8 +204,32 @@ bool integer_or_report(int32_t message) {
     return false;
 }
 
-// The current number token as a real: integers, V and R numbers are converted.
-float number_value() { return TOKCOM.code == kTokReal ? TOKCOM.real_value() : float(TOKCOM.value); }
+// The digits of the current integer token as a number, held at one past the 32-bit range once
+// it is beyond it (the token's value word has wrapped by then).
+int64_t integer_magnitude() {
+    constexpr int64_t kBeyond = int64_t(1) << 32;
+    int64_t v = 0;
+    for (char c : token_view(TOKCOM.text)) v = std::min(kBeyond, v * 10 + (c - '0'));
+    return v;
+}
+
+// The current integer token with its sign, when the result fits a parameter's 32-bit word;
+// otherwise message 473 is reported under the token and nothing is returned.
+std::optional<int32_t> signed_integer(int32_t sign) {
+    const int64_t v = sign < 0 ? -integer_magnitude() : integer_magnitude();
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+        return int32_t(v);
+    report_parameter_message(kMsgIntegerTooLarge);
+    return std::nullopt;
+}
+
+// The current number token as a real: integers (all their digits), V and R numbers are
+// converted.
+float number_value() {
+    if (TOKCOM.code == kTokReal) return TOKCOM.real_value();
+    if (TOKCOM.code == kTokInteger) return float(integer_magnitude());
+    return float(TOKCOM.value);
+}
 
 // A raw text value: the token's text and the statement's characters up to the next ",",
 // blank or end of statement; the column moves past them.
@@ -449,7 +479,8 @@ void RDINUM(WordArray slots, WordArray values) {
     }
     const int32_t s1 = take_sign();
     if (!integer_or_report(kMsgNotInteger)) return;
-    const int32_t a = s1 < 0 ? negate(TOKCOM.value) : TOKCOM.value;
+    // A bound that does not fit is reported and the item read to its end, storing nothing.
+    const std::optional<int32_t> a = signed_integer(s1);
     next_token();
     int32_t s2 = 1;
     if (s1 == -1 && TOKCOM.code == kTokMinus) {
@@ -459,14 +490,14 @@ void RDINUM(WordArray slots, WordArray values) {
         next_token();
     }
     if (TOKCOM.code != kTokMinus) {
-        PUTINT(a, slots, values);
+        if (a) PUTINT(*a, slots, values);
         return;
     }
     next_token();
     if (!integer_or_report(kMsgIntRangeEnd)) return;
-    const int32_t b = s2 < 0 ? negate(TOKCOM.value) : TOKCOM.value;
+    const std::optional<int32_t> b = signed_integer(s2);
     next_token();
-    PUTRNI(a, b, slots, values);
+    if (a && b) PUTRNI(*a, *b, slots, values);
 }
 
 void RDILST(WordArray slots, WordArray values) {
@@ -534,7 +565,7 @@ int32_t RDPARM(KeywordTable table, WordArray slots, int32_t n, int32_t noecho, W
         bool found = false;
         KEYFND(TOKCOM.text, kind, found, table, n);
         if (!found) {
-            report_parameter_message(kMsgUnknownKey);
+            report_unknown_key();
             while (!found && TOKCOM.code != kTokEnd) {
                 next_token();
                 KEYFND(TOKCOM.text, kind, found, table, n);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,13 +83,15 @@ struct Params {
 
 // An expected error line: a fixed message, a format with items, or a missing syntax item.
 struct Error {
-    enum Kind { kFixed, kKeyCount, kKeyWord, kRange, kSyntax } kind;
+    enum Kind { kFixed, kUnknown, kKeyCount, kKeyWord, kRange, kSyntax } kind;
     int32_t number = 0;
     std::string key{};
     int32_t n = 0;
     std::string word{};
 };
 Error fixed(int32_t number) { return {Error::kFixed, number}; }
+// Message 150, naming the token that is no keyword.
+Error unknown(const std::string& key) { return {Error::kUnknown, 150, key}; }
 Error too_many(const std::string& key, int32_t n) { return {Error::kKeyCount, 167, key, n}; }
 Error too_long(const std::string& key, int32_t n) { return {Error::kKeyCount, 170, key, n}; }
 Error not_allowed(const std::string& key, const std::string& w) {
@@ -111,6 +114,8 @@ protected:
         switch (e.kind) {
             case Error::kFixed:
                 return parameter_message_line(e.number);
+            case Error::kUnknown:
+                return format_message_line(e.number, {std::string_view(e.key), nul});
             case Error::kKeyCount:
                 return format_message_line(e.number, {std::string_view(e.key), e.n, nul});
             case Error::kKeyWord:
@@ -160,7 +165,7 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          {{kMaxc, 3}},
          blank12,
          1,
-         {fixed(150)}},
+         {unknown("PRI")}},
         {"missing equals is reported, the value read",
          {"MAXC 5"},
          {{kMaxc, 5}},
@@ -172,7 +177,7 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          {{kVars, 1}},
          blank12,
          1,
-         {fixed(150)}},
+         {unknown("2")}},
         {"too many values", {"MAXC=(1,2)"}, {{kMaxc, 1}}, blank12, 1, {too_many("MAXC", 1)}},
         {"range low above high", {"VARS=(7-3)"}, {}, blank12, 1, {bad_range()}},
         {"raw text up to a comma", {"INFI=AB.X,MAXC=10"}, {{kInfi, 1}}, "AB.X        ", 0, {}},
@@ -225,13 +230,13 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          blank12,
          0,
          {}},
-        {"unknown keyword skips to the end", {"NOSUCH 1 2 3"}, {}, blank12, 1, {fixed(150)}},
+        {"unknown keyword skips to the end", {"NOSUCH 1 2 3"}, {}, blank12, 1, {unknown("NOSUCH")}},
         {"unknown keyword stops at the next keyword",
          {"NOSUCH 1 MAXC=2"},
          {{kMaxc, 2}},
          blank12,
          1,
-         {fixed(150)}},
+         {unknown("NOSUCH")}},
         {"bare word and choice", {"DUPB, BADD=SKIP"}, {{kBare, 1}, {kBadd, 2}}, blank12, 0, {}},
         {"choice errors",
          {"BADD=FOO BADD=5"},
@@ -256,8 +261,8 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          {{kDegr, r(1.0f)}},
          blank12,
          1,
-         {fixed(158), missing(kTokRParen), fixed(150), fixed(159), missing(kTokRParen), fixed(150),
-          fixed(152)}},
+         {fixed(158), missing(kTokRParen), unknown("X"), fixed(159), missing(kTokRParen),
+          unknown("X"), fixed(152)}},
         {"sign without a number stores nothing",
          {"DEGR=- MAXC=2"},
          {{kMaxc, 2}},
@@ -265,6 +270,33 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          1,
          {fixed(152)}},
         {"bad character counts as an error", {"MAXC=2 #"}, {{kMaxc, 2}}, blank12, 1, {fixed(47)}},
+        {"the 32-bit bounds are stored",
+         {"MAXC=2147483647 VARS=(-2147483648, -2147483648--2147483647)"},
+         {{kMaxc, 2147483647},
+          {kVars, INT32_MIN},
+          {kVars + 1, INT32_MIN},
+          {kVars + 2, -2147483647}},
+         blank12,
+         0,
+         {}},
+        {"an integer past 32 bits is refused, not wrapped",
+         {"MAXC=2147483648 VARS=(1, 4294967297, 3) VARS=-2147483649"},
+         {{kVars, 1}, {kVars + 1, 3}},
+         blank12,
+         1,
+         {fixed(473), fixed(473), fixed(473)}},
+        {"each bound of a range is judged",
+         {"VARS=(2147483648-99999999999999999999999) MAXC=2"},
+         {{kMaxc, 2}},
+         blank12,
+         1,
+         {fixed(473), fixed(473)}},
+        {"a real list takes every digit of an integer",
+         {"DEGR=(3000000000, 2147483648)"},
+         {{kDegr, r(3.0e9f)}, {kDegr + 1, r(2147483648.0f)}},
+         blank12,
+         0,
+         {}},
     };
     for (const ParamCase& c : cases) {
         SetUp();
@@ -380,6 +412,14 @@ TEST_F(KeywordReaderTest, ErrorShowsTheStatementAndAMarker) {
     ASSERT_EQ(read({"MAXC=5 BADD=7"}), 1);
     EXPECT_EQ(error_block(0), (std::vector<std::string>{line_of(fixed(151)), " MAXC=5 BADD=7",
                                                         std::string(13, ' ') + "^"}));
+}
+
+TEST_F(KeywordReaderTest, IntegerPast32BitsIsMarkedUnderItsLastDigit) {
+    PRMRST();
+    ASSERT_EQ(read({"MAXC=2147483648"}), 1);
+    EXPECT_EQ(error_block(0), (std::vector<std::string>{line_of(fixed(473)), " MAXC=2147483648",
+                                                        std::string(15, ' ') + "^"}));
+    EXPECT_EQ(p.values[kMaxc - 1], 10) << "the default stays";
 }
 
 TEST_F(KeywordReaderTest, LongStatementWindowFollowsTheToken) {

@@ -10,6 +10,7 @@
 #include "engine/files/fatal_stop.h"
 #include "engine/files/formatted_io.h"
 #include "platform/console.h"
+#include "platform/platform.h"
 
 namespace korva {
 
@@ -33,10 +34,18 @@ std::string_view print_line_text() {
     return line.sub(1, line.trimmed_size()).str();
 }
 
+// Before the listing is open a printed line goes to the console itself.
+bool listing_open() { return PLATFORM.units.connected(kResultsUnit); }
+
+// The console copy of a line printed in the listing.
+void console_copy(std::string_view line) {
+    if (listing_open()) console_line(line);
+}
+
 void print_name_everywhere(int32_t number, TextView name) {
     std::string line = message_text(number);
     PRTLNG(line, name, -1);
-    PRTLNG(line, name, 0);
+    if (listing_open()) PRTLNG(line, name, 0);
 }
 
 }  // namespace
@@ -64,16 +73,20 @@ void print_message(int32_t number, std::initializer_list<FormatValue> items) {
     PRTLIN(PRTBUF);
 }
 
-void stop_with_message(int32_t number, std::initializer_list<FormatValue> items) {
+void report_message(int32_t number, std::initializer_list<FormatValue> items) {
     print_message(number, items);
-    console_line(print_line_text());
+    console_copy(print_line_text());
+}
+
+void stop_with_message(int32_t number, std::initializer_list<FormatValue> items) {
+    report_message(number, items);
     ABEND();
 }
 
 void stop_with_format(std::string_view format) {
     format_into_print_line(format, {});
     PRTLIN(PRTBUF);
-    console_line(print_line_text());
+    console_copy(print_line_text());
     ABEND();
 }
 
@@ -81,7 +94,7 @@ void print_message_line(int32_t number) { PRTLIN(message_text(number)); }
 
 void stop_with_message_line(int32_t number) {
     std::string line = message_text(number);
-    console_line(line);
+    console_copy(line);
     PRTLIN(line);
     ABEND();
 }

@@ -21,7 +21,10 @@ std::string format_message(int32_t number, std::initializer_list<FormatValue> it
 
 // Message number fetched as a format, written with items into PRTBUF, printed with PRTLIN.
 void print_message(int32_t number, std::initializer_list<FormatValue> items = {});
-// print_message, then the line on the console, then the fatal stop.
+// print_message, and the line on the console too (before the listing is open the print
+// itself goes there).
+void report_message(int32_t number, std::initializer_list<FormatValue> items = {});
+// report_message, then the fatal stop.
 [[noreturn]] void stop_with_message(int32_t number, std::initializer_list<FormatValue> items = {});
 // The same for a format text of the engine's own rather than a catalogue message.
 [[noreturn]] void stop_with_format(std::string_view format);

@@ -9,6 +9,7 @@
 #include "engine/core/print_fields.h"
 #include "engine/files/service_seam.h"
 #include "platform/console.h"
+#include "platform/path_adapter.h"
 #include "platform/platform.h"
 
 namespace korva {
@@ -236,9 +237,10 @@ void PRTVLL(std::span<const int32_t> list, int32_t first, int32_t last) {
 
 void PRTLNG(TextView field1, TextView field2, int32_t unit) {
     std::string_view text1 = field1.str();
-    std::string_view text2 = field2.str();
-    size_t length2 = trimmed_size(text2);
-    if (length2 > 0 && text2[length2 - 1] == '\0') --length2;
+    // text2 is a file name: shown as the host spells the file it opens.
+    const std::string shown = host_spelling(field2.str(), *PLATFORM.files);
+    std::string_view text2 = shown;
+    size_t length2 = text2.size();
     // Behind a text1 longer than 33 characters, pieces of 100 would not fit the line: the
     // pieces get shorter so that the whole name is still shown, never cut out of the line.
     size_t piece = kLongPiece;

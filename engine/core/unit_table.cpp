@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/definitions_layout.h"
 #include "engine/core/guarded_files.h"
 #include "engine/core/job_state.h"
 #include "engine/core/listing_markup.h"
@@ -92,6 +94,34 @@ int32_t choose_unit(TextView file) {
         if (!bound) return u;
     }
     return 0;
+}
+
+// The lines of the open definitions file. An end-of-file mark ends the file, as in every text
+// the engine reads: what its line holds before it is the last line, and the lines after it are
+// counted, not read.
+std::vector<std::string> read_definition_lines() {
+    std::vector<std::string> lines;
+    std::string line;
+    bool marked = false;
+    int64_t after_mark = 0;
+    while (true) {
+        IoResult result = PLATFORM.units.read_record(kDefinitionsUnit, line);
+        if (result == IoResult::End) break;
+        if (result == IoResult::Error) io_failure(IoOperation::Read, kDefinitionsUnit, EIO);
+        if (marked) {
+            ++after_mark;
+            continue;
+        }
+        if (const size_t mark = line.find(kEndOfFileChar); mark != std::string::npos) {
+            marked = true;
+            if (line.find_first_not_of('\r', mark + 1) != std::string::npos) ++after_mark;
+            line.resize(mark);
+            if (mark == 0) continue;
+        }
+        lines.push_back(line);
+    }
+    warn_lines_after_end_mark(after_mark);
+    return lines;
 }
 
 // One line of the definitions file, split into its three fields.
@@ -235,29 +265,20 @@ void FILINI(TextView file, int32_t reset) {
         // The reader's name field holds no name yet when the file cannot be opened.
         stop_with_message(msg::kDefinitionsNotOpened, {DdName().str()});
     }
-    std::string line;
-    // An end-of-file mark ends the file, as in every text the engine reads: what its line holds
-    // before it is the last line, and the lines after it are counted, not read.
-    bool marked = false;
-    int64_t after_mark = 0;
-    while (true) {
-        IoResult result = PLATFORM.units.read_record(kDefinitionsUnit, line);
-        if (result == IoResult::End) break;
-        if (result == IoResult::Error) io_failure(IoOperation::Read, kDefinitionsUnit, EIO);
-        if (marked) {
-            ++after_mark;
-            continue;
-        }
-        if (const size_t mark = line.find(kEndOfFileChar); mark != std::string::npos) {
-            marked = true;
-            if (line.find_first_not_of('\r', mark + 1) != std::string::npos) ++after_mark;
-            line.resize(mark);
-            if (mark == 0) continue;
-        }
-        read_definition(split_line(line), reset);
-    }
+    const std::vector<std::string> lines = read_definition_lines();
     PLATFORM.units.close(kDefinitionsUnit, false);
-    warn_lines_after_end_mark(after_mark);
+    // Every line is judged before any is used, so that one run names all that need mending.
+    int32_t faults = 0;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        if (const int32_t reason = definitions_line_fault(lines[n])) {
+            report_message(msg::kDefinitionsLineFault,
+                           {int32_t(n + 1), definitions_line_name(lines[n]),
+                            std::string_view(message_text(reason))});
+            ++faults;
+        }
+    }
+    if (faults > 0) stop_with_message(msg::kDefinitionsLayoutStop, {faults});
+    for (const std::string& line : lines) read_definition(split_line(line), reset);
 }
 
 void DEFUNT(int32_t unit, TextView name, TextView file, int32_t reclen, int32_t reset,

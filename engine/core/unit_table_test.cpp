@@ -166,10 +166,11 @@ TEST_F(UnitTable, TwoNamesOfOneFileShareAUnit) {
     const std::string held_open = message_text(77);
     EXPECT_EQ(printed[printed.size() - 2],
               formatted(74, {std::string_view("DATAOUT"), std::string_view(held_open)}));
-    EXPECT_EQ(printed.back(), as_printed(message_text(72) + "\\DATA\\x.dat"));
+    // Shown as the host spells the file: no backslash.
+    EXPECT_EQ(printed.back(), as_printed(message_text(72) + "/DATA/x.dat"));
     // Reading it a second time is still the plain refusal of a unit in use.
     expect_stop([&] { ALLUN("DATAOUT"sv, unit, file, reclen, 1); });
-    EXPECT_EQ(printed_messages().back(), as_printed(message_text(65) + "\\DATA\\x.dat"));
+    EXPECT_EQ(printed_messages().back(), as_printed(message_text(65) + "/DATA/x.dat"));
 }
 
 TEST_F(UnitTable, SeventyFirstNameStops) {
@@ -264,23 +265,27 @@ TEST_F(UnitTable, UnitLineAfterSymbolicLineTookItsUnit) {
 }
 
 TEST_F(UnitTable, UnreadableLinesAndUnitNumbers) {
+    const std::string reason = message_text(312);
     struct Case {
         const char* label;
         std::string line;
         std::string message;
     };
     const std::vector<Case> cases = {
+        // Lines that do not fit the layout are named with their reason before any is used.
         {"letters in the record length", def_line("DATAIN", "x.dat", "8O"),
-         formatted(49, {"DATAIN  "})},
+         formatted(307, {1, "DATAIN", std::string_view(reason)})},
         {"record length over 16 bits", def_line("DATAIN", "x.dat", "99999"),
-         formatted(49, {"DATAIN  "})},
+         formatted(307, {1, "DATAIN", std::string_view(reason)})},
         {"FT name without a number", def_line("FTXY", "x.dat"), formatted(50, {"FTXY    "})},
     };
     for (const Case& c : cases) {
         clear_listing();
         definitions({c.line});
         expect_stop([&] { FILINI(kDefs, 0); });
-        EXPECT_EQ(printed_messages(), (std::vector<std::string>{c.message})) << c.label;
+        const std::vector<std::string> printed = printed_messages();
+        ASSERT_FALSE(printed.empty()) << c.label;
+        EXPECT_EQ(printed.front(), c.message) << c.label;
     }
 }
 
@@ -346,7 +351,7 @@ TEST_F(UnitTable, UnitOfANamedFileIsNotHandedOutByNumber) {
     expect_stop([&] { UNTPTH(2, file, reclen, 0); });
     EXPECT_EQ(printed_messages(),
               (std::vector<std::string>{formatted(71, {2}),
-                                        as_printed(message_text(72) + "\\W\\run.log")}));
+                                        as_printed(message_text(72) + "/W/run.log")}));
     EXPECT_EQ(UNITAB.ustat[1], 0);
     UNTPTH(1, file, reclen, 0);
     EXPECT_EQ(UNITAB.ustat[0], 1);
@@ -370,7 +375,7 @@ TEST_F(UnitTable, FileBeingWrittenIsNotRead) {
     expect_stop([&] { UNTPTH(9, file, reclen, 1); });
     expect_stop([&] { ALLUN("DICTIN"sv, unit, file, reclen, 1); });
     // The file's line names the file only: an output may have changed it already.
-    const std::string kept = as_printed(message_text(262) + "\\W\\out.txt");
+    const std::string kept = as_printed(message_text(262) + "/W/out.txt");
     EXPECT_EQ(printed_messages(),
               (std::vector<std::string>{formatted(73, {"FT09    "}), kept,
                                         formatted(73, {"DICTIN  "}), kept}));

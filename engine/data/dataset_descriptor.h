@@ -60,6 +60,7 @@ enum DsdescWord : int32_t {
     LASTBAD,             // variable of the last reported bad field (99999 at each case)
     PLANIX,              // workspace index of the case plan of the pass, 0 none
     NRELS,               // releases (recode result 3) of the current input case in a row
+    NREAD,               // cases read from the data file, the current one included
     FVALS,               // 15 words: the filter values of the current case
     DSFCB = FVALS + 15,  // the file control block of the dictionary or the data file
 };

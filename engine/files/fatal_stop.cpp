@@ -20,6 +20,7 @@ constexpr int kFirstDeleteUnit = 21;
 constexpr int kLastDeleteUnit = 50;
 // Length of the shared print line a fatal report is formatted into.
 constexpr std::size_t kReportLine = 135;
+constexpr int kListingUnit = 6;
 
 void delete_parameter_file() {
     std::string name = SERVICES.parameter_file();
@@ -37,10 +38,14 @@ void delete_parameter_file() {
     }
 }
 
+// Whether the results listing is open: before it is, everything went to the console.
+bool listing_open() { return PLATFORM.units.connected(kListingUnit); }
+
 }  // namespace
 
 void ABEND() {
-    std::string text = SERVICES.message_text(kMsgFatalStop);
+    // Before the listing is open there is no listing to point to: the console has the message.
+    std::string text = SERVICES.message_text(listing_open() ? kMsgFatalStop : kMsgFatalStopEarly);
     write_console_items({std::string_view(text)});
     SERVICES.host_message(text);
     delete_parameter_file();
@@ -54,7 +59,7 @@ void refuse_step() {
 
 void print_and_console(std::string_view line) {
     SERVICES.print_line(line);
-    console_line(line);
+    if (listing_open()) console_line(line);
 }
 
 void fatal_report(int n, std::initializer_list<FormatValue> items) {

@@ -9,12 +9,14 @@
 
 namespace korva {
 
-// Catalogue message that ABEND writes on the console and passes to the host.
+// Catalogue message that ABEND writes on the console and passes to the host; the second one
+// when the stop comes before the results listing is open.
 constexpr int kMsgFatalStop = 45;
+constexpr int kMsgFatalStopEarly = 44;
 
-// ABEND: writes message 45 on the console, passes it to the host hook, deletes the parameter
-// file (through the first unit 21-50 not in use; left in place when all are) and stops the
-// process with kExitFatal. Never returns. Reads SERVICES, the units; writes nothing else.
+// ABEND: writes message 45 (44 before the listing is open) on the console, passes it to the
+// host hook, deletes the parameter file (through the first unit 21-50 not in use; left in place
+// when all are) and stops the process with kExitFatal. Never returns. Reads SERVICES, the units; writes nothing else.
 [[noreturn]] void ABEND();
 
 // Ends the running program's step (SERVICES.refuse_step throws out of it); outside a program
@@ -25,7 +27,8 @@ constexpr int kMsgFatalStop = 45;
 // listing and on the console, then ABEND.
 [[noreturn]] void fatal_report(int n, std::initializer_list<FormatValue> items);
 
-// Prints line in the listing and writes it on the console.
+// Prints line in the listing and writes it on the console (once: before the listing is open
+// the print goes to the console).
 void print_and_console(std::string_view line);
 
 }  // namespace korva

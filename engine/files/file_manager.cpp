@@ -13,6 +13,7 @@
 #include "engine/files/service_seam.h"
 #include "platform/byte_scan.h"
 #include "platform/console.h"
+#include "platform/path_adapter.h"
 #include "platform/platform.h"
 
 namespace korva {
@@ -553,7 +554,8 @@ void FLMCHK(std::string_view routine, std::int32_t slot, std::int32_t access) {
 
 void report_file_failure(std::string_view file, int error) {
     const std::string text = SERVICES.message_text(kMsgFailedFile);
-    const std::string rest = std::string(file) + " (" + std::strerror(error) + ")";
+    const std::string rest =
+        host_spelling(file, *PLATFORM.files) + " (" + std::strerror(error) + ")";
     // The console first: a listing that fails itself ends the run while it is written to.
     SERVICES.print_long(text, rest, kConsoleUnit);
     SERVICES.print_long(text, rest, kListingUnit);

@@ -21,7 +21,7 @@ namespace {
 // Catalogue messages of the unit layer.
 constexpr int kMsgUnitOutOfRange = 239;  // item: the unit
 constexpr int kMsgBadMode = 240;         // item: the mode character
-constexpr int kMsgNoFileName = 241;
+constexpr int kMsgNoFileName = 241;     // item: the unit
 constexpr int kMsgBadForm = 242;
 constexpr int kMsgUnitNotOpen = 243;  // item: the unit
 constexpr int kMsgWriteUnit = 244;    // console, with the unit
@@ -107,7 +107,7 @@ void UOPEN(std::int32_t unit, char mode, char form) {
         fatal_report(kMsgBadMode, {std::string_view(&mode, 1)});
     }
     std::string name = trimmed(SERVICES.unit_path(unit, UNITHD.use_mode));
-    if (name.empty()) fatal_report(kMsgNoFileName, {});
+    if (name.empty()) fatal_report(kMsgNoFileName, {unit});
     std::size_t u = static_cast<std::size_t>(unit);
     switch (form) {
         case 'S': {

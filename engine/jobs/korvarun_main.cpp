@@ -3,23 +3,44 @@
 // KORVA_CLOCK="yyyy-mm-dd hh:mm:ss[.mmm]" fixes the engine's clock (for reproducible job tests);
 // with KORVA_CLOCK_STEP=seconds (a decimal) it moves on by that much at each reading instead;
 // KORVA_SORT_AREA=bytes gives the sort a small load area, so that job tests reach its runs.
+// -h or --help prints the usage line and runs nothing.
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "engine/files/file_manager.h"
 #include "engine/jobs/main_program.h"
 #include "engine/jobs/program_dispatcher.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
 
+namespace {
+
+// The usage line of -h and --help. The message database is named by the parameter file, which
+// a request for help must not read (the run deletes it), so the line is the program's own.
+constexpr std::string_view kUsage =
+    "Usage: korvarun [-P:<parameter file>]  runs the job the parameter file names (default "
+    "korparm.tmp in the current directory) and deletes that file at the end of the run";
+
+bool asks_for_help(std::string_view argument) { return argument == "-h" || argument == "--help"; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace korva;
-    for (int i = 1; i < argc; ++i) PLATFORM.arguments.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        if (asks_for_help(argv[i])) {
+            console_line(kUsage);
+            process_stop(0);
+        }
+        PLATFORM.arguments.emplace_back(argv[i]);
+    }
     if (const char* fixed = std::getenv("KORVA_CLOCK")) {
         LocalTime t;
         if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d.%d", &t.year, &t.month, &t.day, &t.hour,

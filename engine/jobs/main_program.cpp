@@ -103,13 +103,15 @@ void take_arguments(Job& job) {
     job.parfnm.ref().assign("korparm.tmp"sv);
     job.parfnm.set(12, '\0');
     for (int32_t i = 0; i < count && i < kArguments; ++i) {
-        TextRef arg(args[size_t(i)].data(), int(kArgumentLength));
+        const TextView arg(args[size_t(i)].data(), int(kArgumentLength));
         if (arg(1) != '-') continue;
         FixedText<int(kArgumentLength)> upper;
         UPCASE(arg, upper);
-        arg.assign(upper);
-        if (arg(2) == 'P' && arg(3) == ':') {
-            job.parfnm.ref().assign(arg.view().sub(4, kPathWidth));
+        // The option letter is taken in either case; the file name as it was written, since on
+        // a host that tells letter cases apart the upper-cased name may be another file (which
+        // the end of the run would delete).
+        if (upper(2) == 'P' && upper(3) == ':') {
+            job.parfnm.ref().assign(arg.sub(4, kPathWidth));
         }
     }
 }
@@ -256,6 +258,10 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
         if (job.run_count > 0) {
             job.rc = 0;
             job.end_text = message_text(kMsgJobCompleted);
+        } else {
+            // The setup ended before a program ran (an empty setup, or one without a $RUN):
+            // the job did nothing it was asked to, which its caller must learn.
+            job.highest = kFailed;
         }
         return false;
     }

@@ -17,6 +17,8 @@
 #include "engine/jobs/setup_interpreter.h"
 #include "engine/jobs/setup_listing.h"
 #include "platform/console.h"
+#include "platform/path_adapter.h"
+#include "platform/platform.h"
 
 namespace korva {
 
@@ -31,6 +33,9 @@ enum : int32_t {
     kMsgDefinitionRefused = 33,
 };
 
+// The largest record length of a $FILES line, and the most digits it has.
+constexpr int32_t kReclenMax = 32767;
+constexpr size_t kReclenDigits = 5;
 // Pieces of the completed name shown under a $FILES line, and their lead.
 constexpr int kShownPiece = 100;
 constexpr std::string_view kShownFirst = "           >>>>> ";
@@ -91,7 +96,8 @@ bool complete_name(TextView name, TextRef file, bool& refused) {
 }
 
 void show_completed(TextView file) {
-    const std::string_view name = until_nul_trimmed(file);
+    const std::string shown = host_spelling(until_nul_trimmed(file), *PLATFORM.files);
+    const std::string_view name = shown;
     for (size_t p = 0; p < name.size(); p += kShownPiece) {
         std::string line(p == 0 ? kShownFirst : kShownNext);
         line += name.substr(p, kShownPiece);
@@ -128,7 +134,8 @@ bool DDDIR(TextView name, TextRef file) {
 namespace setup {
 
 int32_t definition_failure(TextView file) {
-    const TextView name(file.until_nul());
+    const std::string shown = host_spelling(file.str(), *PLATFORM.files);
+    const TextView name(shown);
     const int l = name.trimmed_size();
     print_message(kMsgDefinitionRefused, {FormatValue(name.sub(1, kRefusedFirst).str())});
     for (int p = kRefusedFirst + 1; p <= l; p += kRefusedPiece) {
@@ -165,7 +172,9 @@ int32_t files_line(TextRef file, bool& faulty) {
     if (TOKCOM.code != kTokEnd) {
         next_token();
         EXPECT(kTokEquals);
-        if (TOKCOM.code == kTokInteger) {
+        // Record lengths are 16-bit in the unit table: a longer number is refused, not cut.
+        if (TOKCOM.code == kTokInteger && token_text().size() <= kReclenDigits &&
+            TOKCOM.value <= kReclenMax) {
             reclen = TOKCOM.value;
         } else {
             report_bad_item();

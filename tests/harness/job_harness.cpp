@@ -1,6 +1,9 @@
 // The job harness: job directory, run and listing split.
 #include "tests/harness/job_harness.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -148,7 +151,7 @@ void JobDirectory::define_as_written(const std::string& name, const std::string&
 
 void JobDirectory::set_definition(const std::string& name, const std::string& file,
                                   int32_t reclen) {
-    // Name in columns 1-8, file name in 10-54, record length in 55-59.
+    // Name in columns 1-8, file name in 10-53 (column 54 blank), record length in 55-59.
     auto padded = [](std::string text, size_t width) {
         if (text.size() < width) text.resize(width, ' ');
         return text;
@@ -175,7 +178,7 @@ void JobDirectory::forget(const std::string& name) {
 
 void JobDirectory::write_definitions() const { write_lines("KORVA.DEF", definitions_); }
 
-int JobDirectory::run(const std::vector<std::string>& setup) {
+void JobDirectory::write_job_files(const std::vector<std::string>& setup) const {
     write_definitions();
     write_lines("job.set", setup);
     write_lines("parm.tmp",
@@ -184,6 +187,20 @@ int JobDirectory::run(const std::vector<std::string>& setup) {
                  "TempPath=" + (temp_path_.empty() ? dir_.string() : temp_path_), "[KorvaFiles]",
                  "KorvaDef=" + path("KORVA.DEF"), "Setup=" + path("job.set"),
                  "OrcaDb=" + (database_.empty() ? std::string(msgdb::kBuiltDatabase) : database_)});
+}
+
+int JobDirectory::run(const std::vector<std::string>& setup) {
+    write_job_files(setup);
+    return run_korvarun("-p:" + path("parm.tmp"));
+}
+
+int JobDirectory::run_with_arguments(const std::vector<std::string>& setup,
+                                     const std::string& arguments) {
+    write_job_files(setup);
+    return run_korvarun(arguments);
+}
+
+int JobDirectory::run_korvarun(const std::string& arguments) const {
     // Empty input needs no file, so the job directory holds only what the run itself left.
     std::string input = "/dev/null";
     if (!console_input_.empty()) {
@@ -193,8 +210,8 @@ int JobDirectory::run(const std::vector<std::string>& setup) {
     std::string clock = "KORVA_CLOCK='" + clock_ + "' ";
     if (clock_step_ > 0) clock += "KORVA_CLOCK_STEP=" + std::to_string(clock_step_) + " ";
     const std::string cmd = "cd " + dir_.string() + " && " + clock + environment_ + " " +
-                            KORVARUN_PATH + " -p:" + path("parm.tmp") +
-                            " < " + input + " > console.txt 2>&1";
+                            KORVARUN_PATH + " " + arguments + " < " + input +
+                            " > console.txt 2>&1";
     return std::system(cmd.c_str());
 }
 
@@ -202,6 +219,10 @@ Listing JobDirectory::listing(const std::string& name) const {
     Listing l;
     l.records = split(read(name), "\r\n");
     for (const std::string& r : l.records) {
+        const bool control = std::any_of(r.begin(), r.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+        if (control) ADD_FAILURE() << name << " holds a record with a control byte: " << r;
         if (r.starts_with(kMarkup)) {
             l.markup.push_back(r);
         } else {

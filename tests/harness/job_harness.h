@@ -75,9 +75,14 @@ public:
     void define_as_written(const std::string& name, const std::string& file, int32_t reclen = 0);
     // Removes the file definition of name (so that the names after it take its unit).
     void forget(const std::string& name);
+    // Adds a definitions-file line written exactly as given, after the others.
+    void define_line(const std::string& line) { definitions_.push_back(line); }
 
     // Runs the setup lines as a job; returns the command status (0 when korvarun ended with 0).
     int run(const std::vector<std::string>& setup);
+    // Writes the job's files as run does (definitions, setup, parameter file parm.tmp), then runs
+    // korvarun with exactly these arguments instead of the parameter file's; the command status.
+    int run_with_arguments(const std::vector<std::string>& setup, const std::string& arguments);
 
     // The job's TempPath for later runs (the job directory when not set).
     void set_temp_path(const std::string& directory) { temp_path_ = directory; }
@@ -94,11 +99,14 @@ public:
         clock_step_ = step_seconds;
     }
 
-    // The results listing, or another listing file the job wrote.
+    // The results listing, or another listing file the job wrote. A record holding a NUL or
+    // another control byte fails the calling test: no reader of a listing expects one.
     Listing listing(const std::string& name = "ft06.tmp") const;
     std::vector<std::string> console() const;
 
 private:
+    void write_job_files(const std::vector<std::string>& setup) const;
+    int run_korvarun(const std::string& arguments) const;
     void write_definitions() const;
     void set_definition(const std::string& name, const std::string& file, int32_t reclen);
 

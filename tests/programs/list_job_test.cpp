@@ -495,6 +495,26 @@ TEST_F(ListJob, BadDataStopsTheListing) {
                     {"0011134021500125ANNECY  B240101", "0X2224103020-050BORDEAUXA138098"});
     const Listing l = run_list({"VARS=(V1,V2)"});
     EXPECT_TRUE(l.has(data_line(survey, 1, {1, 2}, 3)));
+    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {std::string_view("   V1"), 2})));
+    EXPECT_TRUE(l.has(step_failed("LIST")));
+}
+
+TEST_F(ListJob, BadDataNamesTheCaseOfTheDataFile) {
+    // The first case is passed over by the filter: the bad one is the data file's third case,
+    // though only the second read for the listing.
+    job.write_lines("survey.dat", {"0011234021500125ANNECY  B240101",
+                                   "0021134021500125ANNECY  B240101",
+                                   "0X31134021500125ANNECY  B240101"});
+    const Listing l = run_list({"VARS=(V1,V2)"}, "INCLUDE V2=1");
+    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {std::string_view("   V1"), 3})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(step_failed("LIST")));
+}
+
+TEST_F(ListJob, AnUnknownKeywordIsNamed) {
+    const Listing l = run_list({"VARS=(V1,V2) NOSUCH=3"});
+    EXPECT_TRUE(l.has(message_line(msg::kKeywordUnknown,
+                                   {std::string_view("NOSUCH"), std::string_view("\0", 1)})));
     EXPECT_TRUE(l.has(step_failed("LIST")));
 }
 

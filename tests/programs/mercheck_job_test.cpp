@@ -195,6 +195,17 @@ TEST_F(MercheckJob, SetUpChecksRefuseTheStep) {
         {"identifier that is a layout mark",
          {"RECO=1 IDLO=(1,3)", "RECI='+' RIDL=5"},
          message_line(msg::kMrcLayoutMark, {1})},
+        // Columns at the ends of the 32-bit range: judged without taking a length that
+        // overflows.
+        {"constant columns from the lowest to the highest integer",
+         {"RECO=1 IDLO=(1,3) CLOC=(-2147483648,2147483647) CONS='X'", "RECI='1' RIDL=4"},
+         message_line(msg::kMrcBadConstant)},
+        {"constant columns from 1 to the highest integer",
+         {"RECO=1 IDLO=(1,3) CLOC=(1,2147483647) CONS='X'", "RECI='1' RIDL=4"},
+         message_line(msg::kMrcBadConstant)},
+        {"a field up to the highest integer",
+         {"RECO=1 IDLO=(1,3,5,2147483647)", "RECI='1' RIDL=4"},
+         message_line(msg::kMrcKeyTooLong)},
     };
     for (const Case& c : cases) {
         const Listing l = run_check({std::string(24, '1')}, c.statements);
@@ -202,6 +213,20 @@ TEST_F(MercheckJob, SetUpChecksRefuseTheStep) {
         EXPECT_TRUE(l.has(step_failed("MERCHECK"))) << c.label;
         EXPECT_FALSE(job.exists("out.dat")) << c.label;
     }
+}
+
+TEST_F(MercheckJob, ColumnsPast32BitsAreRefusedNotWrapped) {
+    const std::string statement = "RECO=1 IDLO=(1,3) CLOC=(2147483648,2147483656) CONS='X'";
+    const Listing l = run_check({std::string(24, '1')}, {statement, "RECI='1' RIDL=4"});
+    const int first = l.find(text_line(msg::kIntegerBeyond32Bits));
+    ASSERT_GE(first, 0) << job.read("ft06.tmp");
+    ASSERT_LT(size_t(first) + 2, l.lines.size());
+    EXPECT_EQ(l.lines[size_t(first) + 1], " " + statement);
+    EXPECT_EQ(l.lines[size_t(first) + 2], std::string(34, ' ') + "^") << "under 2147483648";
+    EXPECT_EQ(l.count(text_line(msg::kIntegerBeyond32Bits)), 2) << "each column is refused";
+    EXPECT_TRUE(l.has(step_failed("MERCHECK")));
+    EXPECT_FALSE(job.exists("out.dat"));
+    EXPECT_EQ(job.read("console.txt").find("runtime error"), std::string::npos);
 }
 
 TEST_F(MercheckJob, OnlyTheParametersChecked) {

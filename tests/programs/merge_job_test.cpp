@@ -355,7 +355,7 @@ TEST_F(MergeJob, AFieldPastTheEndOfAShortRecordIsBadData) {
     merge({"SHORT", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
     EXPECT_EQ(job.read("out.dat"), "");
     Listing l = job.listing();
-    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {FormatValue(std::string_view("   V2"))})))
+    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {FormatValue(std::string_view("   V2")), 1})))
         << job.read("ft06.tmp");
     EXPECT_TRUE(l.has(message_line(msg::kMrgABadData, {1})));
     EXPECT_TRUE(l.has(step_failed("MERGE")));

@@ -179,6 +179,35 @@ TEST_F(SormerJob, PeopleSortedDescendingOnColumns) {
     EXPECT_TRUE(l.has(step_ended("SORMER")));
 }
 
+TEST_F(SormerJob, KeyColumnsPast32BitsAreRefusedAndExtremeOnesJudgedSafely) {
+    job.write_lines("in.dat", kPeopleData);
+    sort({"PAST 32 BITS", "SORT KEYL=(1,4294967297)"});
+    Listing l = job.listing();
+    EXPECT_TRUE(l.has(text_line(msg::kIntegerBeyond32Bits))) << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(step_failed("SORMER")));
+    EXPECT_FALSE(job.exists("out.dat"));
+    sort({"WIDEST RANGE", "SORT KEYL=(-2147483648,2147483647)"});
+    l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kSrmBadKeyColumns)));
+    EXPECT_TRUE(l.has(step_failed("SORMER")));
+    EXPECT_FALSE(job.exists("out.dat"));
+}
+
+TEST_F(SormerJob, RelativeFileNamesAreShownAsTheHostSpellsThem) {
+    // Completed with the data directory and matched in their own letter case; no line of the
+    // listing ends in the name's NUL.
+    job.write_lines("in.dat", kPeopleData);
+    run_sormer({"SORTIN = IN.DAT", "SORTOUT = OUT.DAT"}, {"PEOPLE", "SORT KEYL=(1,3)"});
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(" Input file:  " + job.path("in.dat")));
+    EXPECT_TRUE(l.has(" Output file: " + job.path("OUT.DAT")));
+    EXPECT_TRUE(l.has(step_ended("SORMER")));
+    for (const std::string& record : l.records) {
+        EXPECT_EQ(record.find('\\'), std::string::npos) << record;
+        EXPECT_EQ(record.find('\0'), std::string::npos) << record;
+    }
+}
+
 TEST_F(SormerJob, MergeDescendingControlLineAndNoInputName) {
     job.write_lines("a.dat", {"9", "5", "1"});
     job.write_lines("b.dat", {"8", "5", "2"});

@@ -77,8 +77,9 @@ int32_t keys_from_columns(SormerRequest& r) {
     for (int32_t k = 0; k < kMaxSortKeys && r.key_columns[size_t(2 * k)] != 0; ++k) {
         const int32_t first = r.key_columns[size_t(2 * k)];
         const int32_t last = r.key_columns[size_t(2 * k + 1)];
-        // A last column below the first would make a key that every record matches.
-        if (!key_fits(first, last - first + 1)) {
+        // A last column below the first would make a key that every record matches. The
+        // order is checked before the length is taken: the columns may be any integers.
+        if (first < 1 || last < first || !key_fits(first, last - first + 1)) {
             program::fail(Printing::Paged, msg::kSrmBadKeyColumns);
             drop_statements();
             return program::kStepFailed;

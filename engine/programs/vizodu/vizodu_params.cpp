@@ -254,7 +254,7 @@ int32_t read_main(Run& s, const Statement& st) {
     s.explained = double(float(s.expl_percent / 100.0f));
     if (s.min_cases < 2) return fail(msg::kVizMincTooSmall);
     s.write = st.value(eWrit);
-    s.min_cases2 = 2 * s.min_cases;
+    s.min_cases2 = 2 * int64_t(s.min_cases);
     s.symmetry = double(s.symm_percent) / 100.0;
     s.max_splits = st.value(eMaxp);
     // The split table and the groups are sized by MAXP, and the first split is always made.

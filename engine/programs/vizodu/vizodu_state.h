@@ -126,7 +126,8 @@ struct Run {
     float expl_percent = 0.8f;
     float symm_percent = 0;
     float outd = 5.0f;
-    int32_t min_cases = 25, min_cases2 = 50;
+    int32_t min_cases = 25;
+    int64_t min_cases2 = 50;  // twice MINC, which may be any 32-bit value
     int32_t max_splits = 25;
     int32_t nout = 0;
     int32_t write = 0;  // WRTOPT

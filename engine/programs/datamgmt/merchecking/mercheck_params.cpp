@@ -173,8 +173,9 @@ bool inside(int32_t column, int32_t first, int32_t last) {
 // The constant's columns, and the identification fields in IDLO order.
 int32_t check_fields(Options& o, Layout& l) {
     if (o.has_constant) {
-        const int32_t length = o.const_last - o.const_first + 1;
-        if (o.const_first < 1 || o.const_last < o.const_first || length > kConstantMax)
+        // The order is checked before the length is taken: the columns may be any integers.
+        if (o.const_first < 1 || o.const_last < o.const_first ||
+            o.const_last - o.const_first >= kConstantMax)
             return fail(msg::kMrcBadConstant);
     } else if (o.const_first != 0 || o.const_last != 0) {
         EBEGIN(1);
@@ -189,8 +190,9 @@ int32_t check_fields(Options& o, Layout& l) {
         const int32_t first = o.field_first[i];
         const int32_t last = o.field_last[i];
         if (first < 0 || last < first) return fail(msg::kMrcBadField, {i + 1});
+        // Compared with the room left, so that no field's length is ever added past it.
+        if (last - first >= kKeyMax - l.key_length) return fail(msg::kMrcKeyTooLong);
         l.key_length += last - first + 1;
-        if (l.key_length > kKeyMax) return fail(msg::kMrcKeyTooLong);
         if (o.has_constant &&
             (inside(o.const_first, first, last) || inside(o.const_last, first, last) ||
              inside(first, o.const_first, o.const_last)))

@@ -10,7 +10,6 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
-#include "engine/core/number_text.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/token_scanner.h"
@@ -24,6 +23,7 @@ using program::Printing;
 
 constexpr int32_t kStatementUnit = 1;
 constexpr int32_t kEchoOn = -1;
+constexpr int32_t kLargestVariable = 32767;
 
 void advance() { TOKCOM.code = GETTOK(); }
 
@@ -44,14 +44,18 @@ bool read_echoed(int32_t missing) {
     return true;
 }
 
-// The variable of the current token when it is a word of letter and a number above 0.
+// The variable of the current token when it is a word of letter and a number from 1 to 32767
+// (variables are 16-bit: a larger number is no variable rather than another one cut to 16 bits).
 int32_t variable_of(char letter) {
     if (TOKCOM.code != kTokWord || TOKCOM.text[0] != letter) return 0;
     const size_t length = strnlen(TOKCOM.text.data(), TOKCOM.text.size());
+    int32_t number = 0;
     for (size_t i = 1; i < length; ++i) {
         if (TOKCOM.text[i] < '0' || TOKCOM.text[i] > '9') return 0;
+        number = number * 10 + (TOKCOM.text[i] - '0');
+        if (number > kLargestVariable) return 0;
     }
-    return length > 1 ? TXTINT(TextView(TOKCOM.text.data() + 1, int(length - 1))) : 0;
+    return number;
 }
 
 // MRGPAI: one pair A<n>=B<m>; false after its error.
