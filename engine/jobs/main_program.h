@@ -9,7 +9,8 @@ namespace korva {
 
 // Runs the engine on the command line in the platform record; returns the exit status of the
 // process: 0 when every step ended normally, else the highest return code of a step (16 for a
-// step that could not run). Writes SETCOM, RUNFLG, RUNMOD and the job's files.
+// step that could not run, and for a setup that ended before any program ran). Writes SETCOM,
+// RUNFLG, RUNMOD and the job's files.
 int32_t RMAIN();
 
 }  // namespace korva
