@@ -90,13 +90,9 @@ void STOFLD(int32_t value, TextRef record, int position, int width) {
 }
 
 int32_t RDRFLD(float x) {
-    char source[4];
-    char target[4];
-    store_f32(source, x);
-    store_i32(target, kBadIntScan);
-    int32_t status = 0;
-    CNVFLD(TextView(source, 4), 1, 4, 0, 'F', TextRef(target), 1, 4, 0, 'I', TextView(), status);
-    return load_i32(target);
+    // CNVFLD's 'F' to 'I' of a 4-byte field without decimals, whose value fits the field.
+    int64_t k = 0;
+    return scaled_real_integer(x, k) ? static_cast<int32_t>(k) : kBadIntScan;
 }
 
 int CNVNUM(TextRef record, int position, int width, int16_t decimals) {

@@ -16,7 +16,6 @@ using field_conversion_detail::kMaxDecimals;
 using field_conversion_detail::kPow10Real;
 constexpr int64_t kPow10[kMaxDecimals + 1] = {1,      10,      100,      1000,      10000,
                                               100000, 1000000, 10000000, 100000000, 1000000000};
-constexpr double kLargestScaled = 2.147e9;  // a scaled real above this is refused, not wrapped
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
@@ -205,9 +204,9 @@ bool convert(TextView f, int sd, char st, TextRef out, int td, char tt) {
     if (s.is_integer) return field_conversion_detail::write_digits(s.k, s.decimals, out, td, tt);
     if (tt == 'F') return write_real(s.v, out);
     if (!decimals_ok(td)) return false;
-    const double v = s.v * kPow10Real[td];
-    if (!(std::fabs(v) <= kLargestScaled)) return false;  // NaN is refused too
-    return write_target(static_cast<int64_t>(std::round(v)), out, td, tt);
+    int64_t k = 0;
+    if (!scaled_real_integer(s.v * kPow10Real[td], k)) return false;
+    return write_target(k, out, td, tt);
 }
 
 bool has_fill(TextView fill) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/files/fixed_text.h"
@@ -118,7 +119,17 @@ inline bool scan_field(const char* c, int w, int before, int after, uint32_t& va
 // false when the target cannot take it.
 bool write_digits(int64_t k, int sd, TextRef out, int td, char tt);
 
+inline constexpr double kLargestScaled = 2.147e9;  // a scaled real above this is refused, not wrapped
+
 }  // namespace field_conversion_detail
+
+// CNVFLD's integer of a real already scaled to the target's decimals: rounded, halves away
+// from zero; false beyond the largest scaled value, and for NaN.
+inline bool scaled_real_integer(double v, int64_t& k) {
+    if (!(std::fabs(v) <= field_conversion_detail::kLargestScaled)) return false;
+    k = static_cast<int64_t>(std::round(v));
+    return true;
+}
 
 // The strict integer held by the "C" source src(sl..sl+sw-1) of 1 to 9 columns, read as
 // CNVFLD reads it; false when the field is not one or does not lie wholly inside src.

@@ -1,7 +1,8 @@
 // KSV's speed on a generated file of 100,000 cases of 10 variables (written once under
 // KORVA_BENCH_DIR or /tmp): File Open to the drawn series window, a redraw of the upper plot with
 // three series, a paging step of the compressed lower plot, a page of the data table, and
-// Differences of the ten series; and File Open of a wide file of 10,000 variables. Run offscreen
+// Differences of the ten series; File Open of plotview's generated file of 1,000,000 cases and
+// of a wide file of 10,000 variables. Run offscreen
 // (QT_QPA_PLATFORM=offscreen).
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/loaded_file.h"
+#include "gui/shared/testing/integer_cases_file.h"
 #include "gui/shared/testing/wide_file.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
@@ -95,6 +97,20 @@ void BM_OpenToDrawnSeriesWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenToDrawnSeriesWindow)->Unit(benchmark::kMillisecond);
+
+// plotview's generated file of 1,000,000 cases of 10 integer variables: File Open, " >>", OK,
+// to the drawn series window.
+void BM_OpenMillionCasesToDrawnSeriesWindow(benchmark::State& state) {
+    const char* dir = std::getenv("KORVA_BENCH_DIR");
+    const std::string path = gui::testing::WriteIntegerCasesFile(dir && *dir ? dir : "/tmp", 1000000);
+    Run run;
+    for (auto _ : state) {
+        ksv::CKsvDoc* doc = run.Open(path);
+        if (!doc || doc->m_pSeries->GetSize() != 10) state.SkipWithError("open failed");
+        ui::process_events();
+    }
+}
+BENCHMARK(BM_OpenMillionCasesToDrawnSeriesWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A wide survey file of 10,000 one-column variables and 20 cases: File Open, " >>" in
 // "Selection of series", OK, to the drawn series window.

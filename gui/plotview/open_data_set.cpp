@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "anacore32.h"
+#include "gui/shared/float_sort.h"
 
 namespace korva::gui {
 
@@ -27,8 +28,8 @@ void LabelDistinctValues(CDocDataSet& set, int var, CLabelArray& labels, int& co
     float skipped = 0;
     const int n = set.GetColumnValues(var, nullptr, 0, 1, values.data(), &skipped, -1, nullptr);
     if (n <= 0) return;
-    std::vector<int32_t> companion(static_cast<size_t>(n));
-    qusort1(0, n - 1, values.data(), companion.data());
+    values.resize(static_cast<size_t>(n));
+    SortFloats(values);
     const int classes = cat_numb(n, values.data(), kDistinctTolerance);
     std::vector<float> distinct(static_cast<size_t>(classes));
     coding1(n, values.data(), classes, kDistinctTolerance, distinct.data());

@@ -25,6 +25,7 @@
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/loaded_file.h"
+#include "gui/shared/testing/integer_cases_file.h"
 #include "gui/shared/testing/wide_file.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/scripted_responder.h"
@@ -201,29 +202,6 @@ void ApplySavedMasking(benchmark::State& state) {
 }
 BENCHMARK(ApplySavedMasking)->Unit(benchmark::kMillisecond);
 
-// The survey's dictionary layout over n generated cases of 10 integer variables.
-std::string WriteDataFile(int n) {
-    const std::string base = Folder() + "/plotview_bench_" + std::to_string(n);
-    if (std::filesystem::exists(base + ".dat")) return base + ".dat";
-    std::ofstream dic(base + ".dic");
-    dic << "   3   1  10   1   1\n";
-    for (int j = 0; j < 10; ++j) {
-        char name[25], line[81];
-        std::snprintf(name, sizeof name, "VAR%d", j + 1);
-        std::snprintf(line, sizeof line, "T%4d %-24s %4d%4d", j + 1, name, j * 4 + 1, 4);
-        dic << line << "\n";
-    }
-    std::ofstream dat(base + ".dat");
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> value(0, 9999);
-    std::string line(40, ' ');
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < 10; ++j) std::snprintf(&line[static_cast<size_t>(j) * 4], 5, "%4d", value(random));
-        dat << line << "\n";
-    }
-    return base + ".dat";
-}
-
 // File Open of the data file, every variable moved by " >>", to the first matrix window drawn.
 double OpenToMatrixSeconds(benchmark::State& state, const std::string& path) {
     ResetLoadedFileForTest();
@@ -245,7 +223,7 @@ double OpenToMatrixSeconds(benchmark::State& state, const std::string& path) {
 }
 
 void OpenToFirstMatrix(benchmark::State& state) {
-    const std::string path = WriteDataFile(1000000);
+    const std::string path = korva::gui::testing::WriteIntegerCasesFile(Folder(), 1000000);
     for (auto _ : state) state.SetIterationTime(OpenToMatrixSeconds(state, path));
 }
 BENCHMARK(OpenToFirstMatrix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -103,8 +103,7 @@ bool ReadCaseIds(const LoadedFile& file, std::string_view line, char* idDst, int
 }
 
 // The first fault of a text file as the detail of its refusal, or "" when it is text.
-std::string TextFaultDetail(const ReaderUi& ui, std::string_view text, size_t maxLine, size_t recordLength) {
-    const TextFault fault = FindTextFault(text, maxLine);
+std::string TextFaultDetail(const ReaderUi& ui, const TextFault& fault, size_t recordLength) {
     const std::string line = std::to_string(fault.line);
     switch (fault.kind) {
     case TextFaultKind::None: return {};
@@ -133,7 +132,8 @@ int RecordLength(const LoadedFile& file) {
 
 // 1 when the dictionary text reads and fits the data file, else 0 after its one box.
 int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPath, const std::string& text) {
-    if (const std::string fault = TextFaultDetail(ui, text, kMaxRecordLength, kMaxRecordLength); !fault.empty()) {
+    if (const std::string fault = TextFaultDetail(ui, FindTextFault(text, kMaxRecordLength), kMaxRecordLength);
+        !fault.empty()) {
         ShowMessage(ui, string_ids::kDictionaryRefused, dictPath, fault);
         return 0;
     }
@@ -149,10 +149,10 @@ int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPa
 }
 
 // The data file's lines, or "" when they are text records of the case's length; else the
-// detail of the refusal.
-std::string DataFault(const ReaderUi& ui, const LoadedFile& file, std::string_view text) {
+// detail of the refusal. The split of the lines has looked at every byte already.
+std::string DataFault(const ReaderUi& ui, const LoadedFile& file) {
     const size_t length = static_cast<size_t>(file.dict.recordsPerCase > 1 ? 80 : RecordLength(file));
-    return TextFaultDetail(ui, text, length, length);
+    return TextFaultDetail(ui, FindTextFault(file.dataLines, length), length);
 }
 
 // Decides the file type and reads the files; 0 or a code. told: the code's box was shown.
@@ -303,7 +303,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         file.dict = Dictionary{};
         return kOpenFileError;
     }
-    if (const std::string fault = DataFault(ui, file, file.dataLines.text()); !fault.empty()) {
+    if (const std::string fault = DataFault(ui, file); !fault.empty()) {
         ShowMessage(ui, string_ids::kDataRefused, path, fault);
         file.dict = Dictionary{};
         return kOpenFileError;

@@ -1,6 +1,7 @@
 #include "gui/shared/host_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,13 +67,55 @@ std::optional<std::string> ReadWholeFile(const std::string& name, int* error) {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// Whether the 8 bytes hold a byte below 32 or DEL: the only ones the scan looks at one by one.
+bool HasControlByte(uint64_t x) {
+    const uint64_t del = x ^ (0x7f * kOnes);
+    return (((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHighBits;
+}
+
+// Tab, form feed and the end-of-file mark some editors leave stand in text files.
+bool IsTextControl(unsigned char c) { return c == '\t' || c == '\f' || c == 0x1a; }
+
+}  // namespace
+
 TextLines::TextLines(std::string text) : text_(std::move(text)) {
-    size_t at = 0;
-    while (at < text_.size()) {
-        starts_.push_back(at);
-        const size_t end = text_.find('\n', at);
-        if (end == std::string::npos) break;
-        at = end + 1;
+    const char* const data = text_.data();
+    const size_t size = text_.size();
+    nonText_ = size;
+    if (size > 0) starts_.push_back(0);
+    // One look at each byte: a word at a time past text, byte by byte where a word holds a
+    // control byte; after the first byte that is not text only the line ends are sought.
+    size_t i = 0;
+    while (i < size && nonText_ == size) {
+        if (i + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            if (!HasControlByte(word)) {
+                i += 8;
+                continue;
+            }
+        }
+        const size_t stop = std::min(size, i + 8);
+        for (; i < stop; ++i) {
+            const unsigned char c = static_cast<unsigned char>(data[i]);
+            if (c >= 0x20 && c != 0x7f) continue;
+            if (c == '\n') {
+                if (i + 1 < size) starts_.push_back(i + 1);
+            } else if ((c == '\r' && (i + 1 >= size || data[i + 1] != '\n')) || (c != '\r' && !IsTextControl(c))) {
+                if (nonText_ == size) nonText_ = i;
+            }
+        }
+    }
+    while (i < size) {
+        const void* lf = std::memchr(data + i, '\n', size - i);
+        if (!lf) break;
+        i = static_cast<size_t>(static_cast<const char*>(lf) - data) + 1;
+        if (i < size) starts_.push_back(i);
     }
 }
 

@@ -25,11 +25,16 @@ std::optional<std::string> ReadWholeFile(const std::string& name, int* error = n
 std::string SystemReason(int error);
 
 // The lines of a text, each without its line end. A last line without a line end counts; an end
-// of text right after a line end adds no empty line.
+// of text right after a line end adds no empty line. The pass that splits the lines also finds
+// the first byte no text file holds.
 class TextLines {
 public:
     TextLines() = default;
     explicit TextLines(std::string text);
+    // Offset of the first byte that is neither text nor a line end (a control byte other than
+    // tab, form feed and the end-of-file mark, DEL, or a CR without its LF); the size of the
+    // text when there is none.
+    size_t first_non_text() const { return nonText_; }
     // The whole text, line ends included.
     std::string_view text() const { return text_; }
     size_t size() const { return starts_.size(); }
@@ -42,6 +47,7 @@ public:
 private:
     std::string text_;
     std::vector<size_t> starts_;
+    size_t nonText_ = 0;
 };
 
 // Replaces the extension of the file-name part of path by ext (added when there is none).

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include "gui/shared/host_files.h"
+
 namespace korva::gui {
 
 enum class TextFaultKind { None, Binary, CrOnly, LongLine };
@@ -19,5 +21,7 @@ struct TextFault {
 
 // The first fault of text; lines longer than maxLine (without their line end) are one.
 TextFault FindTextFault(std::string_view text, size_t maxLine = std::numeric_limits<size_t>::max());
+// The same of the text of lines, from what their split found: no second pass over the bytes.
+TextFault FindTextFault(const TextLines& lines, size_t maxLine = std::numeric_limits<size_t>::max());
 
 }  // namespace korva::gui

@@ -21,7 +21,8 @@ struct SquareSums {
     std::vector<double> shift;
     std::vector<char> shifted;  // 1 once the shift is the first valid value
     std::vector<VariableSums> variables;
-    std::vector<PairSums> pairs;
+    std::vector<PairSums> pairs;  // w x y apart, in cross, until the pass is finished
+    std::vector<double> cross;    // per pair: the sum of w x y, close together for the pass
     std::vector<char> parted;  // per pair: 1 once it keeps sums of its own
     int64_t parted_pairs = 0;
     std::vector<char> present;  // per variable: valid in the case being added
@@ -46,7 +47,7 @@ struct SquareMatrices {
 void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
                      std::vector<int32_t>& valid, std::vector<double>& d);
 // The pair sums other than w x y of the pairs that never parted from their variables (every
-// pair when casewise), from the variables' sums.
+// pair when casewise), from the variables' sums; and every pair's w x y from cross.
 void finish_pair_sums(SquareSums& q);
 
 // The listings of the pairs, the variables and the regressions; fills the matrices and the

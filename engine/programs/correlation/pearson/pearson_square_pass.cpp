@@ -53,7 +53,8 @@ bool writes_matrix_file(const PearsonRun& s) { return s.write_correlations || s.
 
 SquareSums::SquareSums(int32_t rows)
     : n(rows), shift(size_t(rows), 0.0), shifted(size_t(rows), 0), variables(size_t(rows)),
-      pairs(size_t(rows) * size_t(std::max(rows - 1, 0)) / 2), parted(pairs.size(), 0),
+      pairs(size_t(rows) * size_t(std::max(rows - 1, 0)) / 2), cross(pairs.size(), 0.0),
+      parted(pairs.size(), 0),
       present(size_t(rows), 0) {}
 
 namespace {
@@ -91,8 +92,8 @@ void part_pairs(SquareSums& q, std::span<const int32_t> valid) {
 void add_complete_products(SquareSums& q, double w, const std::vector<double>& d) {
     for (int32_t a = 0; a + 1 < q.n; ++a) {
         const double wda = w * d[size_t(a)];
-        PairSums* row = q.pairs.data() + q.pair(a, a + 1);
-        for (int32_t b = a + 1; b < q.n; ++b) row[b - a - 1].wxy += wda * d[size_t(b)];
+        double* row = q.cross.data() + q.pair(a, a + 1);
+        for (int32_t b = a + 1; b < q.n; ++b) row[b - a - 1] += wda * d[size_t(b)];
     }
 }
 
@@ -106,13 +107,14 @@ void add_products(SquareSums& q, double w, std::span<const int32_t> valid,
         const double wdda = wda * da;
         const size_t first = q.pair(a, a + 1);
         PairSums* row = q.pairs.data() + first;
+        double* cross = q.cross.data() + first;
         const char* parted = q.parted.data() + first;
         for (size_t j = i + 1; j < count; ++j) {
             const int32_t b = valid[j];
             const double db = d[size_t(b)];
-            PairSums& p = row[b - a - 1];
-            p.wxy += wda * db;
+            cross[b - a - 1] += wda * db;
             if (!parted[b - a - 1]) continue;
+            PairSums& p = row[b - a - 1];
             const double wdb = w * db;
             p.w += w;
             p.wx += wda;
@@ -168,6 +170,7 @@ void finish_pair_sums(SquareSums& q) {
         for (int32_t b = a + 1; b < q.n; ++b) {
             const size_t k = q.pair(a, b);
             if (!q.parted[k]) take_variable_sums(q, a, b, q.pairs[k]);
+            q.pairs[k].wxy = q.cross[k];
         }
     }
 }
