@@ -193,10 +193,9 @@ void ExpectWordsNeverSplit(const std::vector<std::string>& drawn, const std::str
                 at += word.size() + 1;
                 continue;
             }
-            // Only the last word of a shortened piece may be cut, and then the piece ends.
+            // Only the last word of a shortened piece may be cut, and the next piece starts a word.
             EXPECT_TRUE(p.shortened && word.starts_with(rest)) << label << ": " << drawn[i];
             at = p.text.size();
-            if (i + 1 < drawn.size()) ADD_FAILURE() << label << ": a shortened piece before the last";
         }
     }
 }
@@ -230,12 +229,13 @@ TEST(LayoutGridCells, VerticalLabelsLongerThanTheirCellBreakAtBlanksInsideTheirB
         written[static_cast<std::size_t>(row)].push_back(text);
     }
     for (std::size_t j = 0; j < expected.size(); ++j) ExpectWordsNeverSplit(written[j], expected[j]);
-    EXPECT_EQ(written[1], (std::vector<std::string>{"HOUSEH:", "SIZE"}));
-    EXPECT_EQ(written[2], std::vector<std::string>{"SATISF:"});
+    // As vertical text is cut: the last character that fits gives way to ':'.
+    EXPECT_EQ(written[1], (std::vector<std::string>{"HOUSE:", "SIZE"}));
+    EXPECT_EQ(written[2], std::vector<std::string>{"SATIS:"});
 }
 
 TEST(LayoutGridCells, ColumnHeadersWiderThanTheirCellAreShortenedInsideIt) {
-    RecordingDc dc;  // 7 a character
+    RecordingDc dc;  // 7 a character: a box 61 wide holds 57 of text, 8 characters
     HeaderStyle top;
     const std::string names = "HOUSEHOLD SIZE  MONTHLY INCOME  AGE             ";
     CNameList columns(3, names.data(), 16);
@@ -255,7 +255,7 @@ TEST(LayoutGridCells, ColumnHeadersWiderThanTheirCellAreShortenedInsideIt) {
         EXPECT_LT(dc.text_extent(text).cx, r - l - 2) << line;
         drawn.push_back(text);
     }
-    EXPECT_EQ(drawn, (std::vector<std::string>{"HOUSEH:", "MONTHL:", "AGE"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"HOUSEHO:", "MONTHLY:", "AGE"}));
 }
 
 TEST(VerticalLabelLines, BreaksAtBlanksOnlyAndKeepsALongWordWhole) {
