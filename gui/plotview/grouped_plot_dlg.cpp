@@ -22,6 +22,7 @@ ui::DialogTemplate GroupedTemplate() {
     t.caption = "Grouped plot";
     t.width_units = 306;
     t.height_units = 268;
+    // The row and the column "By values / By intervals" pairs are groups of their own.
     t.controls = {
         {ui::kIdOk, ControlKind::Button, "OK", {70, 246, 130, 260}},
         {ui::kIdCancel, ControlKind::Button, "Cancel", {176, 246, 236, 260}},
@@ -32,14 +33,15 @@ ui::DialogTemplate GroupedTemplate() {
         {-1, ControlKind::GroupBox, "Number of rows", {7, 116, 146, 170}},
         {ids::kRows, ControlKind::Edit, "", {14, 128, 50, 140}},
         {ids::kRowsArrows, ControlKind::ScrollBar, "", {52, 128, 60, 140}},
-        {ids::kRowsByValues, ControlKind::Radio, "By values", {70, 128, 140, 138}},
+        {ids::kRowsByValues, ControlKind::Radio, "By values", {70, 128, 140, 138}, ui::kCtlGroup},
         {ids::kRowsByIntervals, ControlKind::Radio, "By intervals", {70, 144, 140, 154}},
-        {-1, ControlKind::GroupBox, "Number of columns", {160, 116, 299, 170}},
+        {-1, ControlKind::GroupBox, "Number of columns", {160, 116, 299, 170}, ui::kCtlGroup},
         {ids::kColumns, ControlKind::Edit, "", {167, 128, 203, 140}},
         {ids::kColumnsArrows, ControlKind::ScrollBar, "", {205, 128, 213, 140}},
-        {ids::kColumnsByValues, ControlKind::Radio, "By values", {223, 128, 293, 138}},
+        {ids::kColumnsByValues, ControlKind::Radio, "By values", {223, 128, 293, 138}, ui::kCtlGroup},
         {ids::kColumnsByIntervals, ControlKind::Radio, "By intervals", {223, 144, 293, 154}},
-        {-1, ControlKind::GroupBox, "Variables for creating their scatter plots within cells", {7, 176, 299, 238}},
+        {-1, ControlKind::GroupBox, "Variables for creating their scatter plots within cells", {7, 176, 299, 238},
+         ui::kCtlGroup},
         {ids::kYLabel, ControlKind::Static, "Y-variable", {14, 190, 140, 200}, ui::kCtlHidden},
         {ids::kY, ControlKind::Combo, "", {14, 202, 146, 280}, ui::kCtlHidden},
         {ids::kXLabel, ControlKind::Static, "X-variable", {160, 190, 290, 200}, ui::kCtlHidden},

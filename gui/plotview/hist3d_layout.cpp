@@ -87,9 +87,11 @@ Hist3dGeometry LayOut3DHist(const ui::Rect& rect, int cols, int rows, const Hist
     g.rows = std::max(1, rows);
     g.area = {rect.left + k.dx, rect.top + k.dy, rect.right + k.dx, rect.bottom + k.dy};
     const int w = g.area.width(), h = g.area.height();
-    g.colWidth = std::min(120, RoundHalfUp(static_cast<float>(2 * w / (3 * g.cols)) * k.colStretch));
+    // The fitted sizes are held to 120 before the user's stretch, so that each stretch step shows
+    // in a large window as well.
+    g.colWidth = RoundHalfUp(static_cast<float>(std::min(kHist3dMaxCell, 2 * w / (3 * g.cols))) * k.colStretch);
     const int band = std::max(16, h / 6);
-    g.rowDepth = std::min(120, RoundHalfUp(static_cast<float>((h - band) / (2 * g.rows)) * k.rowStretch));
+    g.rowDepth = RoundHalfUp(static_cast<float>(std::min(kHist3dMaxCell, (h - band) / (2 * g.rows))) * k.rowStretch);
     if (g.rows == 1 && flatten) g.rowDepth = 0;
     g.floor.left = g.area.left + (w - g.cols * g.colWidth) / 2;
     g.floor.right = g.floor.left + g.cols * g.colWidth;

@@ -16,6 +16,7 @@ using Quad = std::array<korva::ui::Point, 4>;
 inline constexpr float kHist3dShear = 0.7f;      // depth shear of the floor
 inline constexpr float kHist3dFootprint = 0.3f;  // bar footprint within its cell
 inline constexpr int kHist3dScaleTicks = 10;
+inline constexpr int kHist3dMaxCell = 120;       // pixels a column or row takes before stretching
 inline constexpr float kHist3dMissing = -1e36f;  // values at or below it are missing cells
 
 struct Hist3dControls {

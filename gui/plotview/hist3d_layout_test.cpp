@@ -44,6 +44,15 @@ TEST(Hist3dLayout, StretchRoundsHalfUpAndOneRowLiesFlat) {
     EXPECT_EQ(g.colWidth, 60);  // 600 / 15 = 40, times 1.5
     EXPECT_EQ(g.rowDepth, 0);
     EXPECT_EQ(LayOut3DHist({0, 0, 300, 300}, 5, 1, k, false).rowDepth, 120);  // 250 / 2 = 125, held to 120
+    // The stretch works on the held size: it shows however large the window.
+    Hist3dControls stretched;
+    stretched.colStretch = 0.75f;
+    stretched.rowStretch = 1.5f;
+    const Hist3dGeometry wide = LayOut3DHist({0, 0, 600, 400}, 3, 2, stretched, true);
+    EXPECT_EQ(wide.colWidth, 90);   // 133 held to 120, times 0.75
+    EXPECT_EQ(wide.rowDepth, 125);  // 83 times 1.5, rounded half up
+    stretched.colStretch = 1.5f;
+    EXPECT_EQ(LayOut3DHist({0, 0, 600, 400}, 3, 2, stretched, true).colWidth, 180);
     k.colStretch = 1.0f;
     k.dx = 10, k.dy = -4;
     const Hist3dGeometry moved = LayOut3DHist({0, 0, 300, 300}, 5, 2, k, true);

@@ -17,6 +17,7 @@
 #include "gui/shared/dialogs/colors_dialog.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "gui/shared/plot_settings.h"
+#include "platform/ui/core/recording_dc.h"
 #include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/layout_check.h"
@@ -257,6 +258,29 @@ TEST_F(Hist3dRun, TheTurnStopsAtItsLimits) {
     EXPECT_LE(low, -pi + 0.2f);
     EXPECT_GT(low, -pi + 0.2f - 0.02f - 1e-4f);
     EXPECT_EQ(BarControls().scroll_bar(ids::kTurn)->position(), 0);  // the bars never move
+}
+
+// In a window wide enough for columns of more than 120 pixels, each step of the Columns arrows
+// still changes the picture, as each step of the Rows arrows does.
+TEST_F(Hist3dRun, EachColumnsAndRowsStepChangesThePictureOfAWideWindow) {
+    OpenMatrix(Fixture("survey_pearson.mat"));
+    ASSERT_NE(Hist(), nullptr);
+    const auto recording = [this] {
+        Chart().m_rcDraw = {0, 0, 1200, 900};  // 2400 / 12 = 200 a column, 750 / 8 = 93 a row
+        ui::RecordingDc dc;
+        Chart().Draw(dc);
+        return dc.drawing_calls();
+    };
+    for (int id : {ids::kColStretch, ids::kRowStretch}) {
+        std::vector<std::string> before = recording();
+        for (int code : {ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineDown,
+                         ui::kSbLineDown, ui::kSbLineDown, ui::kSbLineDown, ui::kSbLineDown}) {
+            Arrow(id, code);
+            std::vector<std::string> after = recording();
+            EXPECT_NE(after, before) << "arrow " << id << " code " << code;
+            before = std::move(after);
+        }
+    }
 }
 
 TEST_F(Hist3dRun, StretchingStepsUpTwentyOneTimesAndDownNineteen) {

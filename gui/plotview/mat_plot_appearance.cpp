@@ -1,7 +1,7 @@
 // How the matrix looks: the colour and symbol of brushed cases, the highlight of the case
-// under the mouse, the contents of the diagonal cells, the fonts and the basic colours. The
-// font and colour commands also set the program's current fonts and colours; the matrix saves
-// nothing itself.
+// under the mouse, the contents of the diagonal cells, the fonts and the basic colours, and their
+// saving. The font commands also set the program's current fonts; Save Colors and Save Fonts
+// set the program's current ones and write them to the settings file.
 #include <algorithm>
 
 #include "gui/plotbase/histograms_dialog.h"
@@ -10,6 +10,7 @@
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/dialogs/colors_dialog.h"
+#include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/font_dialog.h"
@@ -74,6 +75,7 @@ void CMatPlotObject::OnFontScales() {
     if (!chosen) return;
     m_lfScale = *chosen;
     CurrentPlotSettings().fonts[kMatplotFontsScale] = *chosen;
+    m_bFontsSaved = 0;
     m_pView->invalidate();
 }
 
@@ -84,6 +86,7 @@ void CMatPlotObject::OnFontLabels() {
     CurrentPlotSettings().fonts[kMatplotFontsLabels] = *chosen;
     m_lfVertLabels = m_lfLabels;
     m_lfVertLabels.lfEscapement = m_lfVertLabels.lfOrientation = 900;
+    m_bFontsSaved = 0;
     m_pView->invalidate();
 }
 
@@ -100,7 +103,32 @@ void CMatPlotObject::OnColors() {
     for (size_t i = 0; i < elements.size(); ++i) m_pElemColors[i] = elements[i].value;
     if (m_pColors.size() > 13 && !m_pElemColors.empty()) m_pColors[13] = m_pElemColors[0];
     if (m_pColors.size() > 6 && m_pElemColors.size() > 1) m_pColors[6] = m_pElemColors[1];
+    m_bColorsSaved = 0;
     m_pView->invalidate();
+}
+
+void CMatPlotObject::OnSaveColors() {
+    // BACKGROUND, MARGINS, DIAGONALS: the cells' colour and the two the dialog chooses.
+    PlotSettings& settings = CurrentPlotSettings();
+    if (!m_pColors.empty()) settings.matplotBasic[0] = m_pColors[0];
+    if (!m_pElemColors.empty()) settings.matplotBasic[1] = m_pElemColors[0];
+    if (m_pElemColors.size() > 1) settings.matplotBasic[2] = m_pElemColors[1];
+    const size_t entries[] = {0, 13, 6};
+    for (size_t i = 0; i < 3; ++i)
+        if (entries[i] < settings.viewColors.size()) settings.viewColors[entries[i]] = settings.matplotBasic[i];
+    QtReaderUi readerUi(m_pView->Session(), Program::Plotview);
+    SaveMatplotColors(false, readerUi);
+    m_bColorsSaved = 1;
+}
+
+void CMatPlotObject::OnSaveFonts() {
+    PlotSettings& settings = CurrentPlotSettings();
+    settings.fonts[kMatplotFontsLabels] = m_lfLabels;
+    settings.fonts[kMatplotFontsScale] = m_lfScale;
+    QtReaderUi readerUi(m_pView->Session(), Program::Plotview);
+    SaveFontSection(FontSectionName(kMatplotFontsLabels), m_lfLabels, false, readerUi);
+    SaveFontSection(FontSectionName(kMatplotFontsScale), m_lfScale, false, readerUi);
+    m_bFontsSaved = 1;
 }
 
 }  // namespace korva::gui

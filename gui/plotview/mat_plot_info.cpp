@@ -11,7 +11,6 @@
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/drawing/scatter_matrix.h"
-#include "gui/shared/loaded_file.h"
 #include "platform/ui/core/command_ids.h"
 
 namespace korva::gui {
@@ -38,7 +37,7 @@ void CMatPlotObject::ComputeCellInfo(int column, int row) {
         ComputeCellStatistics(m_nCases, colVar, rowVar, m_ppCoded.data(), m_pVarMin, m_pVarMax, m_pCaseShown, false);
     // The missing values of a variable are those the file's read counted.
     const auto missing = [this](int var) -> std::string {
-        const std::vector<float>& counts = CurrentLoadedFile().missingCounts;
+        const std::vector<float>& counts = m_pDoc->m_fileMissingCounts;
         const size_t k = static_cast<size_t>(var) < m_pDoc->m_numericIndex.size()
                              ? static_cast<size_t>(m_pDoc->m_numericIndex[static_cast<size_t>(var)])
                              : static_cast<size_t>(var);
@@ -86,8 +85,7 @@ void CMatPlotObject::OnDataInfo() {
     const std::string path = m_pDoc ? m_pDoc->GetDataFileName() : std::string();
     std::vector<char> shortPath(path.size() + 8, '\0');
     Short_Name(shortPath.data(), path.c_str());
-    const LoadedFile& file = CurrentLoadedFile();
-    const int fileVars = static_cast<int>(file.dict.vars.size());
+    const int fileVars = m_pDoc ? m_pDoc->m_nFileVars : 0;
     const int fileCases = m_pDoc ? static_cast<int>(m_pDoc->m_fileCaseFlags.size()) : 0;
     ui::UiSession& session = m_pView->Session();
     std::string text = session.strings.load(ids::kDataInfo);

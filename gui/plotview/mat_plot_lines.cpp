@@ -68,6 +68,9 @@ void CMatPlotObject::OnSmoothing() {
     for (CTextItem& e : m_pLineElems) elements.push_back(&e);
     dialog.CColorsDlg::Exchange(elements, 0);
     dialog.Exchange(flags, m_nNeighbours, kMethods, 0);
+    // A window of k neighbours each side is cut to n / 2 - 1 for the n cases of a cell.
+    const int shown = static_cast<int>(std::count_if(m_pCaseShown.begin(), m_pCaseShown.end(), [](uint8_t s) { return s != 0; }));
+    dialog.m_nMaxNeighbours = std::max(1, shown / 2 - 1);
     const bool confirmed = dialog.do_modal() == ui::kIdOk;
     if (confirmed) {
         dialog.Exchange(flags, m_nNeighbours, kMethods, 1);

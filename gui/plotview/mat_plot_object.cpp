@@ -51,6 +51,8 @@ void CMatPlotObject::Attach(CViewGeneral& view, ui::Document& document) {
 
 namespace {
 
+constexpr ColorRef kUnsavedMargins = 0xC0C0C0, kMatrixMargins = 0xFFFFFF;
+
 int StringNumber(const ui::StringTable& strings, int id, int fallback) {
     const std::string& text = strings.load(id);
     return text.empty() ? fallback : std::atoi(text.c_str());
@@ -137,9 +139,12 @@ void CMatPlotObject::InitialiseLook() {
     m_pColors.assign(static_cast<size_t>(n), 0);
     for (int i = 0; i < n && i < static_cast<int>(settings.viewColors.size()); ++i)
         m_pColors[static_cast<size_t>(i)] = settings.viewColors[static_cast<size_t>(i)];
-    m_pElemColors = {0xFFFFFF, 0xC0C0C0};  // margins, diagonal cells
-    if (m_pColors.size() > 13) m_pColors[13] = 0xFFFFFF;
-    if (m_pColors.size() > 6) m_pColors[6] = 0xC0C0C0;
+    // Margins and diagonal cells as Save Colors left them. The margins are white unless a colour
+    // was saved: the section's own default, which every start writes back, means none was.
+    const ColorRef margins = settings.matplotBasic[1];
+    m_pElemColors = {margins == kUnsavedMargins ? kMatrixMargins : margins, settings.matplotBasic[2]};
+    if (m_pColors.size() > 13) m_pColors[13] = m_pElemColors[0];
+    if (m_pColors.size() > 6) m_pColors[6] = m_pElemColors[1];
 }
 
 void CMatPlotObject::ComputeAxisWindows() {

@@ -192,6 +192,10 @@ public:
     void OnFontScales();
     void OnFontLabels();
     void OnColors();
+    // The matrix's colours and its two fonts written to the settings file, which the next start
+    // reads; each command is enabled while a change waits for it.
+    void OnSaveColors();
+    void OnSaveFonts();
     // The configuration dialog's choice taken over (main window only).
     void OnConfiguration();
 
@@ -211,6 +215,7 @@ public:
     int m_bZoomChildOpen = 0;
     LogFont m_lfScale{}, m_lfLabels{}, m_lfVertLabels{};
     std::vector<ColorRef> m_pElemColors;
+    int m_bColorsSaved = 1, m_bFontsSaved = 1;
     std::vector<ColorRef> m_pColors;  // the 24 matrix colours
     int m_bCellChanged = 0;
     std::vector<int> m_pColVars, m_pRowVars;

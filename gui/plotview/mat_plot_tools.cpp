@@ -118,6 +118,8 @@ void CMatPlotObject::OnToolsCommand(int id) {
         case ids::kFontLabelsAlt: OnFontLabels(); break;
         case ids::kBasicColors:
         case ids::kColorsAlt: OnColors(); break;
+        case ids::kSaveColors: OnSaveColors(); break;
+        case ids::kSaveFonts: OnSaveFonts(); break;
         case ids::kMasking: OnMasking(); break;
         case ids::kUnmasking: OnUnmasking(); break;
         case ids::kSaveMasked: OnSaveMaskedCases(); break;
@@ -152,6 +154,8 @@ void CMatPlotObject::OnUpdateToolsCommand(int id, ui::CommandState& state) {
         case ids::kJitterMore: state.enabled = main; break;
         case ids::kCancelGrouping: state.enabled = m_nGroups >= 2 && main; break;
         case ids::kFontScales: state.enabled = !main; break;
+        case ids::kSaveColors: state.enabled = m_bColorsSaved == 0; break;
+        case ids::kSaveFonts: state.enabled = m_bFontsSaved == 0; break;
         case ids::kCellInfo: state.checked = CellInfoShown(); break;
         default: break;
     }

@@ -89,6 +89,40 @@ TEST_F(SurveyGrouped, QuantitativeVariablesGroupByIntervalsWithTheHighestRowOnTo
     EXPECT_EQ(g->m_caseCell[6], -1);  // no AGE: no row, drawn in no cell
 }
 
+TEST_F(SurveyGrouped, TheRowAndTheColumnPairOfModesEachKeepOneCheckedButton) {
+    struct Step {
+        std::vector<ui::ControlAction> actions;
+        bool rowsByIntervals, columnsByIntervals;
+    };
+    // HOUSEHOLD SIZE and AREA, coded both, start by values; the modes then clicked by hand.
+    const std::vector<ui::ControlAction> chosen = {{gids::kColumnList, K::Select, "", {4}},
+                                                   {gids::kRowList, K::Select, "", {2}}};
+    const auto with = [&](std::vector<ui::ControlAction> clicks) {
+        std::vector<ui::ControlAction> all = chosen;
+        all.insert(all.end(), clicks.begin(), clicks.end());
+        return all;
+    };
+    const Step steps[] = {
+        {with({}), false, false},
+        {with({{gids::kColumnsByIntervals, K::Click, "", {}}}), false, true},
+        {with({{gids::kRowsByIntervals, K::Click, "", {}}}), true, false},
+        {with({{gids::kRowsByIntervals, K::Click, "", {}}, {gids::kColumnsByIntervals, K::Click, "", {}}}), true, true},
+        {with({{gids::kRowsByIntervals, K::Click, "", {}},
+               {gids::kColumnsByIntervals, K::Click, "", {}},
+               {gids::kRowsByValues, K::Click, "", {}}}),
+         false, true},
+    };
+    for (const Step& step : steps) {
+        CGroupedPlotDlg dialog(session, Doc()->m_dataSet.get(), 3, "");
+        responder.answer_dialog({gids::kTemplate, step.actions, ui::kIdOk});
+        ASSERT_EQ(dialog.do_modal(), ui::kIdOk);
+        EXPECT_EQ(dialog.checked(gids::kRowsByIntervals), step.rowsByIntervals);
+        EXPECT_EQ(dialog.checked(gids::kRowsByValues), !step.rowsByIntervals);
+        EXPECT_EQ(dialog.checked(gids::kColumnsByIntervals), step.columnsByIntervals);
+        EXPECT_EQ(dialog.checked(gids::kColumnsByValues), !step.columnsByIntervals);
+    }
+}
+
 TEST_F(SurveyGrouped, CountsOutside1To100AreRefusedAndTheDialogStays) {
     responder.answer_box(ui::kIdOk);
     responder.answer_box(ui::kIdOk);

@@ -1,5 +1,6 @@
 // Cell information against R, the data information box, the configuration, the diagonal
-// contents, the fonts and the basic colours of the survey's matrix window through its menus.
+// contents, the fonts and the basic colours of the survey's matrix window through its menus,
+// and their saving for the next start.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "gui/shared/dialogs/colors_dialog.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "gui/shared/plot_settings.h"
+#include "platform/ui/core/profile_file.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -194,6 +196,67 @@ TEST_F(SurveyInfo, FontsAndBasicColoursChangeTheMatrixAndTheProgramsCurrentOnes)
     EXPECT_EQ(m->m_pElemColors[1], GetStdColor(5));
     EXPECT_EQ(m->m_pColors[6], GetStdColor(5));
     EXPECT_EQ(m->m_pColors[13], 0xFFFFFFu);
+}
+
+std::string Profile(const std::string& path, const char* section, const char* key) {
+    char text[64] = {};
+    ui::get_private_profile_string(section, key, "", text, sizeof text, path);
+    return text;
+}
+
+TEST_F(SurveyInfo, SavedColoursAndFontsAreWrittenAndTheNextStartShowsThem) {
+    const auto enabled = [this](int id) { return app.Frame().command_state(id).enabled; };
+    EXPECT_FALSE(enabled(ids::kSaveColors));  // nothing changed yet
+    EXPECT_FALSE(enabled(ids::kSaveFonts));
+    responder.answer_dialog({kPlotviewColorsTemplate,
+                             {{colors_ids::kElements, ControlAction::Kind::Select, "", {0}},
+                              {colors_ids::kFirstButton + 3, ControlAction::Kind::Click, "", {}},
+                              {colors_ids::kElements, ControlAction::Kind::Select, "", {1}},
+                              {colors_ids::kFirstButton + 5, ControlAction::Kind::Click, "", {}}},
+                             ui::kIdOk});
+    Send(ids::kBasicColors);
+    LogFont font = m->m_lfLabels;
+    font.lfHeight = -16;
+    font.lfWeight = 700;
+    responder.answer_font(font);
+    Send(ids::kFontLabels);
+    ASSERT_TRUE(enabled(ids::kSaveColors));
+    ASSERT_TRUE(enabled(ids::kSaveFonts));
+    Send(ids::kSaveColors);
+    Send(ids::kSaveFonts);
+    EXPECT_FALSE(enabled(ids::kSaveColors));
+    EXPECT_FALSE(enabled(ids::kSaveFonts));
+
+    const std::string ini = app.IniPath();
+    EXPECT_EQ(Profile(ini, "MATPLOT_BASIC_COLORS", "MARGINS"), std::to_string(GetStdColor(3)));
+    EXPECT_EQ(Profile(ini, "MATPLOT_BASIC_COLORS", "DIAGONALS"), std::to_string(GetStdColor(5)));
+    EXPECT_EQ(Profile(ini, "MATPLOT_FONTS_LABELS", "lfHeight"), "-16");
+    EXPECT_EQ(Profile(ini, "MATPLOT_FONTS_LABELS", "lfWeight"), "700");
+    EXPECT_EQ(Profile(ini, "MATPLOT_FONTS_SCALE", "lfHeight"), std::to_string(m->m_lfScale.lfHeight));
+
+    // A new start of the program over the same settings file.
+    ui::UiSession again;
+    again.responder = &responder;
+    CVplotsApp next(again, {dir.path()});
+    ASSERT_TRUE(next.InitInstance(""));
+    AnswerOpen();
+    ui::send_command(next.Frame(), ui::kIdFileOpen);
+    ui::process_events();
+    auto* view = dynamic_cast<CViewGeneral*>(next.Frame().active_view());
+    auto* shown = view ? dynamic_cast<CMatPlotObject*>(view->Object()) : nullptr;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_pElemColors, (std::vector<ColorRef>{GetStdColor(3), GetStdColor(5)}));
+    EXPECT_EQ(shown->m_pColors[13], GetStdColor(3));
+    EXPECT_EQ(shown->m_pColors[6], GetStdColor(5));
+    EXPECT_EQ(shown->m_lfLabels.lfHeight, -16);
+    EXPECT_EQ(shown->m_lfLabels.lfWeight, 700);
+    EXPECT_EQ(shown->m_lfVertLabels.lfHeight, -16);
+}
+
+TEST_F(SurveyInfo, AFirstStartShowsWhiteMarginsAndSilverDiagonals) {
+    EXPECT_EQ(m->m_pElemColors, (std::vector<ColorRef>{0xFFFFFF, 0xC0C0C0}));
+    EXPECT_EQ(m->m_pColors[13], 0xFFFFFFu);
+    EXPECT_EQ(m->m_pColors[6], 0xC0C0C0u);
 }
 
 }  // namespace

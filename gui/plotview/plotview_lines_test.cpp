@@ -95,6 +95,18 @@ TEST_F(SurveyLines, TheNeighboursStayAboveNaughtAndCancelKeepsTheLines) {
     EXPECT_NE(responder.box_log()[0].find("between 1 and 32000"), std::string::npos);
 }
 
+// The smoothers take at most n / 2 - 1 neighbours of n cases: 8 of the survey's 18. A larger
+// number, typed or by the arrows, is brought down to it without a box.
+TEST_F(SurveyLines, NeighboursBeyondWhatTheCasesAllowAreBroughtIntoRange) {
+    Smoothing({{smoothing_ids::kNeighbours, ControlAction::Kind::SetText, "12", {}}, Click(smoothing_ids::kFirstMethod + 1)});
+    EXPECT_EQ(m->m_nNeighbours, 8);
+    Smoothing({{smoothing_ids::kNeighboursBar, ControlAction::Kind::Scroll, "", std::vector<int>(5, ui::kSbLineUp)}});
+    EXPECT_EQ(m->m_nNeighbours, 8);
+    Smoothing({{smoothing_ids::kNeighbours, ControlAction::Kind::SetText, "8", {}}});
+    EXPECT_EQ(m->m_nNeighbours, 8);
+    EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
+}
+
 TEST_F(SurveyLines, EveryLocalSmootherGivesARowOfThePointCount) {
     // Case 3 hidden: fewer points than cases, each curve still a row of the point count.
     m->m_pCaseShown[3] = 0;

@@ -147,6 +147,35 @@ TEST_P(OpenOverWindows, AMatrixFileReplacesTheDocumentWithItsHistogramWindow) {
     EXPECT_EQ(ViewCount(), 1);
 }
 
+// A matrix file that cannot be shown is read whole before anything is closed: the document
+// and every window of it stay, and the boxes say why.
+TEST_P(OpenOverWindows, ARefusedMatrixFileKeepsTheDocumentAndEveryWindowOfIt) {
+    struct Refused {
+        const char* name;
+        size_t boxes;
+    };
+    const Refused files[] = {{"hist3d_short.mat", 2}, {"hist3d_bad_type.mat", 1}, {"hist3d_empty.mat", 1}};
+    ui::View* active = app.Frame().active_view();
+    ui::Document* document = &active->document();
+    const int views = ViewCount();
+    for (const Refused& f : files) {
+        const size_t seen = responder.box_log().size();
+        for (size_t i = 0; i < f.boxes; ++i) responder.answer_box(ui::kIdOk);
+        responder.answer_file(std::string(PLOTVIEW_TESTDATA) + "/" + f.name);
+        Send(ui::kIdFileOpen);
+        for (int i = 0; i < 3; ++i) ui::process_events();
+        EXPECT_EQ(responder.box_log().size(), seen + f.boxes) << f.name;
+        ASSERT_EQ(app.Frame().documents().size(), 1u) << f.name;
+        EXPECT_EQ(app.Frame().documents().front(), document) << f.name;
+        EXPECT_EQ(ViewCount(), views) << f.name;
+        EXPECT_EQ(app.Frame().active_view(), active) << f.name;
+    }
+    // The kept document still knows its own file: 8 variables in the dictionary, 18 cases.
+    ASSERT_NE(matrix_, nullptr);
+    EXPECT_EQ(dynamic_cast<CVplotsDoc&>(matrix_->document()).m_nFileVars, 8);
+    EXPECT_FALSE(dynamic_cast<CVplotsDoc&>(matrix_->document()).m_fileMissingCounts.empty());
+}
+
 TEST_P(OpenOverWindows, FileCloseClosesEveryWindowOfTheDocument) {
     Send(ui::kIdFileClose);
     for (int i = 0; i < 3; ++i) ui::process_events();

@@ -1,6 +1,7 @@
 #!/bin/bash
 # plotview in a real X window (Xvfb, the xcb platform): the open-and-brush window tests, File
-# Open over a rotation window (and over each other kind of window), the open of a damaged file
+# Open over a rotation window (and over each other kind of window, and refused matrix files over
+# each of them, which leave them open), the open of a damaged file
 # with its message and the menus of each state run again there, a dialog with combo boxes and the
 # rotation window (sized by its pane) show on the X screen what they show offscreen, and the
 # built program starts and shows its frame. Skipped (77) only when Xvfb cannot start here.

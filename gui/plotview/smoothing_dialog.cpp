@@ -65,13 +65,17 @@ void CSmoothingDlg::on_control(int id) {
 void CSmoothingDlg::on_scroll(int id, int code, int position) {
     (void)position;
     if (id != ids::kNeighboursBar) return;
-    if (code == korva::ui::kSbLineUp || code == korva::ui::kSbPageUp) ++m_nNeighbours;
+    if ((code == korva::ui::kSbLineUp || code == korva::ui::kSbPageUp) && m_nNeighbours < m_nMaxNeighbours) ++m_nNeighbours;
     else if ((code == korva::ui::kSbLineDown || code == korva::ui::kSbPageDown) && m_nNeighbours > 1) --m_nNeighbours;
     set_text(ids::kNeighbours, std::to_string(m_nNeighbours));
 }
 
 bool CSmoothingDlg::on_ok() {
-    if (!korva::ui::read_int_field(*this, session_, ids::kNeighbours, 1, 32000, m_nNeighbours)) return false;
+    if (!korva::ui::read_int_field(*this, session_, ids::kNeighbours, 1, kMaxTypedNeighbours, m_nNeighbours)) return false;
+    if (m_nNeighbours > m_nMaxNeighbours) {
+        m_nNeighbours = std::max(m_nMaxNeighbours, 1);
+        set_text(ids::kNeighbours, std::to_string(m_nNeighbours));
+    }
     for (int i = 0; i < m_nMethods && i < 4; ++i) m_flags[static_cast<size_t>(i)] = checked(ids::kFirstMethod + i) ? 1 : 0;
     return CColorsDlg::on_ok();
 }

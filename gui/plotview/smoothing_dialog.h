@@ -32,6 +32,10 @@ public:
     std::vector<int> m_flags;
     int m_nMethods = 0;
     int m_nNeighbours = 7;
+    // The most neighbours that still change a line (the smoothers use no more than about half
+    // the cases on each side): the arrows stop there and OK brings a larger number down to it.
+    int m_nMaxNeighbours = kMaxTypedNeighbours;
+    static constexpr int kMaxTypedNeighbours = 32000;
 
 private:
     korva::ui::UiSession& session_;

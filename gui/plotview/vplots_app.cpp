@@ -96,7 +96,7 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
     const int matrixMenus = frame_->m_nMatrixMenus;
     frame_->add_template({makeDocument, makeView, std::nullopt, matrixMenus});  // matrix, zoom and companion windows
     frame_->add_template({makeDocument, makeView, std::nullopt, matrixMenus});  // box-plot windows
-    frame_->add_template({[this] { return MakeHist3dDocument(); },
+    frame_->add_template({[this] { return std::move(pendingHist3d_); },
                           [this](ui::Document& d) -> ui::View* { return new C3DHistView(d, session_, record_); },
                           std::nullopt, frame_->m_nHist3dMenus});
     // The rotation window: the control pane, as wide as its form, beside the plot; fixed borders.
@@ -153,15 +153,19 @@ void CVplotsApp::OnFileOpen() {
     if (result != kOpenOk) return;
     record_.g_szDataPath = path;
 
-    // The new file is read: the active window's document goes, with every window of it.
-    if (ui::View* active = frame_->active_view()) frame_->close_document(active->document());
+    // The new file is read whole first; only a file that can be shown replaces the active
+    // window's document (with every window of it). A refused one leaves the open work alone.
     if (loaded.opened.fileKind == 1) {
-        OpenHist3d(path);
+        std::unique_ptr<ui::Document> matrices = MakeHist3dDocument();
+        if (!matrices) return;
+        CloseActiveDocument();
+        OpenHist3d(path, std::move(matrices));
         return;
     }
 
     std::unique_ptr<CDocDataSet> set = MakeOpenedDataSet(loaded, CurrentLoadedFile(), path);
     if (!set) return;
+    CloseActiveDocument();
     frameworkList_.add(path);
     record_.g_viewKind = ids::kViewMatrix;
     record_.matrixRows = set->nvars;
@@ -180,8 +184,14 @@ std::unique_ptr<ui::Document> CVplotsApp::MakeHist3dDocument() {
     return doc;
 }
 
-void CVplotsApp::OpenHist3d(const std::string& path) {
+void CVplotsApp::OpenHist3d(const std::string& path, std::unique_ptr<ui::Document> document) {
+    pendingHist3d_ = std::move(document);
     if (frame_->open_new(kHist3dTemplate)) frameworkList_.add(path);
+    pendingHist3d_.reset();  // never left for a later window
+}
+
+void CVplotsApp::CloseActiveDocument() {
+    if (ui::View* active = frame_->active_view()) frame_->close_document(active->document());
 }
 
 void CVplotsApp::OnFileNew() {

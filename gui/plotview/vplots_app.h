@@ -51,9 +51,11 @@ public:
 
 private:
     korva::ui::View* MakeView(korva::ui::Document& document);
-    // A matrix file just opened: its 3D histogram window (none when a matrix ran short).
+    // A matrix file just opened, read whole: its 3D histogram document (none when a matrix ran
+    // short). The template's window takes the one read last.
     std::unique_ptr<korva::ui::Document> MakeHist3dDocument();
-    void OpenHist3d(const std::string& path);
+    void OpenHist3d(const std::string& path, std::unique_ptr<korva::ui::Document> document);
+    void CloseActiveDocument();
     void Box(const std::string& text);
 
     korva::ui::UiSession& session_;
@@ -65,6 +67,7 @@ private:
     korva::ui::RecentFiles m_pMruList{4};
     korva::ui::RecentFiles frameworkList_{4};
     std::string lastManual_;
+    std::unique_ptr<korva::ui::Document> pendingHist3d_;
 };
 
 // The commands the plot views of plotview send to their objects.

@@ -40,6 +40,9 @@ bool CVplotsDoc::OnNewDocument() {
         for (size_t k = 0; k < record_.pendingVarSelection.size(); ++k)
             if (record_.pendingVarSelection[k]) m_numericIndex.push_back(static_cast<int>(k));
         record_.pendingVarSelection.clear();
+        const LoadedFile& file = CurrentLoadedFile();
+        m_fileMissingCounts = file.missingCounts;
+        m_nFileVars = static_cast<int>(file.dict.vars.size());
     }
     m_strDataFile = record_.g_szDataPath;
     set_title(m_strDataFile);

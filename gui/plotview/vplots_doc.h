@@ -63,6 +63,10 @@ public:
     std::vector<uint8_t> m_fileCaseFlags;
     // Each variable's index among the numeric variables of the data file.
     std::vector<int> m_numericIndex;
+    // What the file's read counted, kept with the document: a later File Open that is refused
+    // leaves it as it was.
+    std::vector<float> m_fileMissingCounts;
+    int m_nFileVars = 0;
     bool on_update_command(int id, korva::ui::CommandState& state) override;
 
     // Tools > 3D Scatter Plots...: the three variables, then the rotation window (or the open

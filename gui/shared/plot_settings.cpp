@@ -265,6 +265,7 @@ int SaveFontSection(const std::string& section, const LogFont& font, bool ask, R
 
 int Save3DHistColors(ReaderUi& ui) { return SaveColorSet(ColorSet::Hist3d, true, ui); }
 int SaveBoxPlotColors(bool ask, ReaderUi& ui) { return SaveColorSet(ColorSet::BoxPlot, ask, ui); }
+int SaveMatplotColors(bool ask, ReaderUi& ui) { return SaveColorSet(ColorSet::MatplotBasic, ask, ui); }
 int SaveCrossCorrColors(bool ask, ReaderUi& ui) { return SaveColorSet(ColorSet::CrossCorrBasic, ask, ui); }
 int SaveKsvWinColors(bool ask, ReaderUi& ui) { return SaveColorSet(ColorSet::KsvWin, ask, ui); }
 

@@ -86,6 +86,7 @@ int WriteFontSection(const std::string& section, const LogFont& font, const std:
 int SaveFontSection(const std::string& section, const LogFont& font, bool ask, ReaderUi& ui);
 int Save3DHistColors(ReaderUi& ui);
 int SaveBoxPlotColors(bool ask, ReaderUi& ui);
+int SaveMatplotColors(bool ask, ReaderUi& ui);
 int SaveCrossCorrColors(bool ask, ReaderUi& ui);
 int SaveKsvWinColors(bool ask, ReaderUi& ui);
 

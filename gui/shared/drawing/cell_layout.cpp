@@ -32,7 +32,7 @@ int AlongExtent(Dc& dc, const std::string& text, std::size_t count) {
 }
 
 // Side by side from the box's left, centred across it, as many lines as it holds; the last line
-// shown takes the rest of the label (and is cut as one line when that is too long).
+// shown takes the rest of the label. A line longer than the box is shortened where it is drawn.
 void DrawVerticalLines(Dc& dc, const Rect& box, ColorRef textColor, ColorRef backColor, const std::string& label) {
     const std::vector<std::string> lines = VerticalLabelLines(dc, label, box.bottom - box.top);
     const int lineHeight = lines.empty() ? 0 : dc.output_text_extent(lines.front()).cy;
@@ -42,14 +42,26 @@ void DrawVerticalLines(Dc& dc, const Rect& box, ColorRef textColor, ColorRef bac
         return;
     }
     const int x = box.left + (box.right - box.left - shown * lineHeight) / 2;
-    std::size_t at = 0;  // where the line drawn next starts in the label
     for (int k = 0; k < shown; ++k) {
-        const std::string& line = lines[static_cast<std::size_t>(k)];
-        const std::string rest(Unpadded(std::string_view(label).substr(at)));
-        at = label.find(line, at) + line.size();
+        std::string text = lines[static_cast<std::size_t>(k)];
+        if (k + 1 == shown)
+            for (std::size_t rest = static_cast<std::size_t>(shown); rest < lines.size(); ++rest) text += " " + lines[rest];
         MyDrawText(AsAnacoreDc(dc), x + k * lineHeight, box.top, x + (k + 1) * lineHeight, box.bottom, textColor,
-                   backColor, 1, k + 1 < shown ? line.c_str() : rest.c_str());
+                   backColor, 1, text.c_str());
     }
+}
+
+// A horizontal label as wide as room at most: whole when it fits, else its longest start that
+// fits with ':' after it (as vertical labels are shortened), nothing when not even that fits.
+std::string FittedLabel(Dc& dc, const std::string& label, int room) {
+    if (dc.text_extent(label).cx < room) return label;
+    for (std::size_t n = label.size(); n-- > 1;) {
+        const std::string_view start = Unpadded(std::string_view(label).substr(0, n));
+        if (start.empty()) break;
+        const std::string shortened = std::string(start) + ":";
+        if (dc.text_extent(shortened).cx < room) return shortened;
+    }
+    return {};
 }
 
 // The width of a strip of vertical labels: a share of the area and two text lines at least,
@@ -75,28 +87,23 @@ int VerticalStripSize(const HeaderStyle& h, Dc& dc, int areaWidth, int cellHeigh
 
 std::vector<std::string> VerticalLabelLines(Dc& dc, std::string_view text, int room) {
     std::vector<std::string> lines;
-    std::string rest(Unpadded(text));
-    while (!rest.empty()) {
-        if (AlongExtent(dc, rest, rest.size()) <= room) {
-            lines.push_back(rest);
-            break;
+    std::string line;
+    const std::string_view all = Unpadded(text);
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = std::min(all.find(' ', at), all.size());
+        const std::string_view word = all.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        // Words go on the line while it fits; a word longer than the room is a line of its own.
+        const std::string longer = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (line.empty() || AlongExtent(dc, longer, longer.size()) <= room) {
+            line = longer;
+        } else {
+            lines.push_back(line);
+            line = std::string(word);
         }
-        // The longest start that fits, one character at least (extents grow with the length).
-        std::size_t low = 1, high = rest.size() - 1;
-        while (low < high) {
-            const std::size_t mid = (low + high + 1) / 2;
-            if (AlongExtent(dc, rest, mid) <= room) low = mid;
-            else high = mid - 1;
-        }
-        std::size_t cut = low;
-        if (rest[cut] != ' ') {
-            const std::size_t blank = rest.rfind(' ', cut - 1);
-            if (blank != std::string::npos && blank > 0) cut = blank;
-        }
-        const std::string_view all(rest);
-        lines.emplace_back(Unpadded(all.substr(0, cut)));
-        rest = std::string(Unpadded(all.substr(cut)));
     }
+    if (!line.empty()) lines.push_back(line);
     return lines;
 }
 
@@ -119,7 +126,7 @@ void DrawCellLabel(const HeaderStyle& header, Dc& dc, int left, int top, int rig
         DrawVerticalLines(dc, {left + 1, top + 1, right - 1, bottom - 1}, textColor, backColor, label);
     else
         MyDrawText(AsAnacoreDc(dc), left + 1, top + 1, right - 1, bottom - 1, textColor, backColor, header.textMode,
-                   label.c_str());
+                   (header.textMode == 0 ? FittedLabel(dc, label, right - left - 4) : label).c_str());
     if (selects) {
         dc.select_brush(previousBrush);
         dc.select_pen(previousPen);

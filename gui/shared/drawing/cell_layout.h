@@ -42,12 +42,13 @@ int LayoutGridCells(HeaderStyle* left, HeaderStyle* top, int extraTop, int extra
                     CNameList* rowNames, bool draw);
 
 // The lines in which a vertical label is written when it is longer than room along its cell,
-// by the extents of the DC's font: broken at blanks where it can, else inside a word; without
-// its outer blanks.
+// by the extents of the DC's font: broken at blanks only, a word longer than room being a line of
+// its own (shortened where it is drawn, never split); without the blanks around the words.
 std::vector<std::string> VerticalLabelLines(Dc& dc, std::string_view text, int room);
 
-// One label box, a vertical label in as many lines as the box holds: mode 0 the header's
-// colours, 1 its selected colours, any other value both colours (nothing selected).
+// One label box, a vertical label in as many lines as the box holds, a horizontal one shortened
+// with ':' to the box when it is wider: mode 0 the header's colours, 1 its selected colours, any
+// other value both colours (nothing selected).
 void DrawCellLabel(const HeaderStyle& header, Dc& dc, int left, int top, int right, int bottom, const char* text,
                    int mode);
 

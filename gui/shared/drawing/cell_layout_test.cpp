@@ -163,20 +163,57 @@ TEST(LayoutGridCells, TheVerticalStripIsAsWideAsItsLongestLabelNeeds) {
     }
 }
 
-TEST(LayoutGridCells, VerticalLabelsLongerThanTheirCellAreWrittenWholeInsideTheirBox) {
+// A piece of a label as drawn: shortened when it ends in ':'.
+struct Piece {
+    std::string text;
+    bool shortened;
+};
+Piece PieceOf(const std::string& drawn) {
+    if (!drawn.empty() && drawn.back() == ':') return {drawn.substr(0, drawn.size() - 1), true};
+    return {drawn, false};
+}
+// The pieces, in order, are the label's words, each whole or the start of a word shortened:
+// no word is ever split into two pieces.
+void ExpectWordsNeverSplit(const std::vector<std::string>& drawn, const std::string& label) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < label.size();) {
+        const std::size_t end = std::min(label.find(' ', at), label.size());
+        if (end > at) words.push_back(label.substr(at, end - at));
+        at = end + 1;
+    }
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const Piece p = PieceOf(drawn[i]);
+        std::size_t at = 0;
+        while (at < p.text.size()) {
+            ASSERT_LT(w, words.size()) << label << ": " << drawn[i];
+            const std::string& word = words[w++];
+            const std::string_view rest = std::string_view(p.text).substr(at);
+            if (rest.starts_with(word) && (rest.size() == word.size() || rest[word.size()] == ' ')) {
+                at += word.size() + 1;
+                continue;
+            }
+            // Only the last word of a shortened piece may be cut, and the next piece starts a word.
+            EXPECT_TRUE(p.shortened && word.starts_with(rest)) << label << ": " << drawn[i];
+            at = p.text.size();
+        }
+    }
+}
+
+TEST(LayoutGridCells, VerticalLabelsLongerThanTheirCellBreakAtBlanksInsideTheirBox) {
     RecordingDc dc;
     HeaderStyle left = VerticalLabels();
-    const std::vector<std::string> expected = {"AGE OF THE HEAD", "HOUSEHOLD SIZE", "REGION"};
-    const std::string names = "AGE OF THE HEAD HOUSEHOLD SIZE  REGION          ";
+    const std::vector<std::string> expected = {"AGE OF THE HEAD", "HOUSEHOLD SIZE", "SATISFACTION"};
+    const std::string names = "AGE OF THE HEAD HOUSEHOLD SIZE  SATISFACTION    ";
     CNameList rows(3, names.data(), 16);
     GridCounts g;
     g.columnCount = 2;
     g.rowCount = 3;
     ASSERT_EQ(LayoutGridCells(&left, nullptr, 0, 0, true, false, {0, 0, 300, 150}, dc, g, nullptr, &rows, true), 1);
     ASSERT_EQ(g.rowEdges, (std::vector<int>{0, 50, 100, 150}));
-    // The pieces written in each row's box: each fits it by the font's extents, and together
-    // they are the whole name.
-    std::vector<std::string> written(3);
+    // The pieces written in each row's box fit it by the font's extents, and are the name's
+    // words: whole, or a word too long for the box shortened, never one split in two.
+    std::vector<std::vector<std::string>> written(3);
     for (const std::string& line : dc.drawing_calls()) {
         int x = 0, y = 0;
         const std::size_t quote = line.find('"');
@@ -189,17 +226,39 @@ TEST(LayoutGridCells, VerticalLabelsLongerThanTheirCellAreWrittenWholeInsideThei
         EXPECT_LE(x + extent.cy, left.size) << line;     // across: inside the strip's frame
         EXPECT_GE(y - extent.cx, 50 * row) << line;  // along: up from y, inside the cell's frame
         EXPECT_LT(y, 50 * (row + 1)) << line;
-        written[static_cast<std::size_t>(row)] += text;
+        written[static_cast<std::size_t>(row)].push_back(text);
     }
-    for (std::size_t j = 0; j < expected.size(); ++j) {
-        std::string whole = expected[j];
-        std::erase(whole, ' ');
-        std::erase(written[j], ' ');
-        EXPECT_EQ(written[j], whole) << "row " << j;
-    }
+    for (std::size_t j = 0; j < expected.size(); ++j) ExpectWordsNeverSplit(written[j], expected[j]);
+    // As vertical text is cut: the last character that fits gives way to ':'.
+    EXPECT_EQ(written[1], (std::vector<std::string>{"HOUSE:", "SIZE"}));
+    EXPECT_EQ(written[2], std::vector<std::string>{"SATIS:"});
 }
 
-TEST(VerticalLabelLines, BreaksAtBlanksWhereItCanAndInsideAWordWhereItMust) {
+TEST(LayoutGridCells, ColumnHeadersWiderThanTheirCellAreShortenedInsideIt) {
+    RecordingDc dc;  // 7 a character: a box 61 wide holds 57 of text, 8 characters
+    HeaderStyle top;
+    const std::string names = "HOUSEHOLD SIZE  MONTHLY INCOME  AGE             ";
+    CNameList columns(3, names.data(), 16);
+    GridCounts g;
+    g.columnCount = 3;
+    g.rowCount = 1;
+    ASSERT_EQ(LayoutGridCells(nullptr, &top, 0, 0, false, true, {0, 0, 180, 80}, dc, g, &columns, nullptr, true), 1);
+    ASSERT_EQ(g.columnEdges, (std::vector<int>{0, 60, 120, 180}));
+    std::vector<std::string> drawn;
+    for (const std::string& line : dc.drawing_calls()) {
+        int l = 0, t = 0, r = 0, b = 0;
+        const std::size_t quote = line.rfind('"');
+        if (line.rfind("DrawText", 0) != 0 || quote == std::string::npos) continue;
+        ASSERT_EQ(std::sscanf(line.c_str() + quote + 2, "%d,%d,%d,%d", &l, &t, &r, &b), 4) << line;
+        const std::string text = line.substr(10, quote - 10);
+        // Narrower than its box, so centred in it: the headers never meet.
+        EXPECT_LT(dc.text_extent(text).cx, r - l - 2) << line;
+        drawn.push_back(text);
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"HOUSEHO:", "MONTHLY:", "AGE"}));
+}
+
+TEST(VerticalLabelLines, BreaksAtBlanksOnlyAndKeepsALongWordWhole) {
     RecordingDc dc;  // 7 a character: 49 holds 7
     const struct {
         const char* text;
@@ -207,8 +266,9 @@ TEST(VerticalLabelLines, BreaksAtBlanksWhereItCanAndInsideAWordWhereItMust) {
     } cases[] = {
         {"  AREA    ", {"AREA"}},
         {"AGE OF THE HEAD", {"AGE OF", "THE", "HEAD"}},
-        {"HOUSEHOLD SIZE", {"HOUSEHO", "LD SIZE"}},
-        {"SATISFACTION", {"SATISFA", "CTION"}},
+        {"HOUSEHOLD SIZE", {"HOUSEHOLD", "SIZE"}},
+        {"SATISFACTION", {"SATISFACTION"}},
+        {"MONTHLY  INCOME ", {"MONTHLY", "INCOME"}},
         {"       ", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(VerticalLabelLines(dc, c.text, 49), c.lines) << c.text;

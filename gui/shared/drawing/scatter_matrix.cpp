@@ -102,6 +102,7 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         h.normalDensity = o.normalDensity;
         h.statistics = o.statistics;
         h.dotPlot = o.dotPlot;
+        h.legendAboveBars = true;  // the statistics on a clear band, never under the bars
         const float share = DrawHistogramCell(dc, n, sorted.values.data(), nullptr, nullptr, h, rect.left + r.marginX,
                                               rect.top, rect.right - r.marginX, rect.bottom);
         if (static_cast<std::size_t>(variable) < r.histogramResults.size())

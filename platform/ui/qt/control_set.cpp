@@ -1,6 +1,7 @@
 // Building controls from a template, the by-id operations, and the notices they send.
 #include "platform/ui/qt/control_set.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -131,8 +132,14 @@ Size ControlSet::build(const DialogTemplate& layout) {
     layout_ = layout;
     std::vector<QWidget*>& made = in_order_;
     std::vector<ControlNeeds> needs;
+    QButtonGroup* choice = nullptr;  // the radio buttons of the group being read
     for (const ControlTemplate& c : layout.controls) {
         QWidget* w = make(c);
+        if (c.style & kCtlGroup) choice = nullptr;
+        if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            if (!choice) choice = new QButtonGroup(this);
+            choice->addButton(radio);
+        }
         if (c.style & kCtlHidden) w->setVisible(false);
         if (c.style & kCtlDisabled) w->setEnabled(false);
         controls_[c.id] = w;

@@ -215,6 +215,41 @@ TEST_F(ControlSetTest, ControlsShowAndHideAndTheTemplateCanHideThem) {
     set.show(4242, true);  // no such control: nothing happens
 }
 
+// Automatic radio buttons are one choice per group: a group runs from a control with the group
+// mark to the next one, and the buttons before the first mark are a group of their own.
+TEST(ControlSetGroups, EachGroupOfRadioButtonsKeepsItsOwnCheckedButton) {
+    enum { kA1 = 1, kA2, kB1, kB2, kB3, kC1, kC2 };
+    const DialogTemplate layout{1, "", 200, 120,
+                                {{kA1, ControlKind::Radio, "A1", {4, 4, 60, 14}},
+                                 {kA2, ControlKind::Radio, "A2", {4, 16, 60, 26}},
+                                 {-1, ControlKind::GroupBox, "B", {70, 2, 190, 60}, kCtlGroup},
+                                 {kB1, ControlKind::Radio, "B1", {74, 12, 130, 22}},
+                                 {kB2, ControlKind::Radio, "B2", {74, 24, 130, 34}},
+                                 {kB3, ControlKind::Radio, "B3", {74, 36, 130, 46}},
+                                 {kC1, ControlKind::Radio, "C1", {4, 70, 60, 80}, kCtlGroup},
+                                 {kEdit, ControlKind::Edit, "", {70, 70, 100, 80}},
+                                 {kC2, ControlKind::Radio, "C2", {4, 82, 60, 92}}}};
+    QWidget window;
+    ColourOwner owner;
+    ControlSet set(window, owner);
+    set.build(layout);
+    const auto checked = [&] {
+        std::vector<int> on;
+        for (int id : {kA1, kA2, kB1, kB2, kB3, kC1, kC2})
+            if (set.checked(id)) on.push_back(id);
+        return on;
+    };
+    set.set_checked(kA2, true);
+    set.click(kB3);
+    set.set_checked(kC1, true);
+    EXPECT_EQ(checked(), (std::vector<int>{kA2, kB3, kC1}));
+    // A choice in one group leaves the others as they are.
+    set.click(kB1);
+    set.set_checked(kC2, true);  // the edit between the two buttons does not end their group
+    set.click(kA1);
+    EXPECT_EQ(checked(), (std::vector<int>{kA1, kB1, kC2}));
+}
+
 // A modal dialog whose list answers a scripted double click like a user's.
 class PickDialog : public ModalDialog {
 public:

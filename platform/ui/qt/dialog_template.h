@@ -23,6 +23,9 @@ constexpr unsigned kCtlHidden = 0x1;
 constexpr unsigned kCtlDisabled = 0x2;
 constexpr unsigned kCtlReadOnly = 0x4;  // edits
 constexpr unsigned kCtlSorted = 0x8;    // lists and combos: items kept in the owner's order
+// The first control of a group: a group runs from a control with the mark to the next one, and
+// the automatic radio buttons of a group are one choice (those before the first mark are one too).
+constexpr unsigned kCtlGroup = 0x10;
 
 struct ControlTemplate {
     int id = 0;
