@@ -77,6 +77,8 @@ public:
     void forget(const std::string& name);
     // Adds a definitions-file line written exactly as given, after the others.
     void define_line(const std::string& line) { definitions_.push_back(line); }
+    // Removes every file definition, the harness's own included.
+    void forget_all() { definitions_.clear(); }
 
     // Runs the setup lines as a job; returns the command status (0 when korvarun ended with 0).
     int run(const std::vector<std::string>& setup);
