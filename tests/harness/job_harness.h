@@ -75,6 +75,8 @@ public:
     void define_as_written(const std::string& name, const std::string& file, int32_t reclen = 0);
     // Removes the file definition of name (so that the names after it take its unit).
     void forget(const std::string& name);
+    // Removes every file definition, the harness's own included.
+    void forget_all() { definitions_.clear(); }
 
     // Runs the setup lines as a job; returns the command status (0 when korvarun ended with 0).
     int run(const std::vector<std::string>& setup);
