@@ -1,0 +1,55 @@
+# Writes R's mtcars and iris data sets as Korva dictionaries and fixed-format data files
+# (docs/data/mtcars.dic, mtcars.dat, iris.dic, iris.dat), lines ended by CR LF.
+# Numbers with decimals are written without the point: the dictionary gives the implied
+# decimals. Run from docs/data:  Rscript make_data.R
+write_crlf <- function(lines, file) {
+  if (grepl("[.]dic$", file)) lines <- formatC(lines, width = -80)  # dictionary records: 80 columns
+  con <- file(file, "wb")
+  writeBin(charToRaw(paste0(paste(lines, collapse = "\r\n"), "\r\n")), con)
+  close(con)
+}
+descriptor <- function(last) sprintf("   3   1%4d   1   1", last)
+t_record <- function(number, name, location, width, decimals = 0, type = "", md1 = "") {
+  sprintf("T%4d %-24s %4d%4d%1s%-1s   %7s", number, name, location, width,
+          if (decimals > 0) as.character(decimals) else " ", type, md1)
+}
+c_record <- function(number, code, label) sprintf("C%4d         %5d  %s", number, code, label)
+field <- function(x, width, decimals = 0) formatC(round(x * 10^decimals), width = width, format = "d")
+
+# mtcars: 32 cars, a case number, the eleven measures and the model name.
+m <- mtcars
+write_crlf(c(descriptor(13),
+  t_record(1, "CAR", 1, 2),
+  t_record(2, "MILES PER GALLON", 4, 3, 1),
+  t_record(3, "CYLINDERS", 8, 1),
+  t_record(4, "DISPLACEMENT CU IN", 10, 4, 1),
+  t_record(5, "GROSS HORSEPOWER", 15, 3),
+  t_record(6, "REAR AXLE RATIO", 19, 3, 2),
+  t_record(7, "WEIGHT 1000 LBS", 23, 4, 3),
+  t_record(8, "QUARTER MILE SECONDS", 28, 4, 2),
+  t_record(9, "ENGINE", 33, 1),
+  c_record(9, 0, "V-SHAPED"), c_record(9, 1, "STRAIGHT"),
+  t_record(10, "TRANSMISSION", 35, 1),
+  c_record(10, 0, "AUTOMATIC"), c_record(10, 1, "MANUAL"),
+  t_record(11, "FORWARD GEARS", 37, 1),
+  t_record(12, "CARBURETORS", 39, 1),
+  t_record(13, "MODEL", 41, 19, 0, "1")), "mtcars.dic")
+write_crlf(paste(field(seq_len(nrow(m)), 2), field(m$mpg, 3, 1), field(m$cyl, 1),
+  field(m$disp, 4, 1), field(m$hp, 3), field(m$drat, 3, 2), field(m$wt, 4, 3),
+  field(m$qsec, 4, 2), field(m$vs, 1), field(m$am, 1), field(m$gear, 1), field(m$carb, 1),
+  formatC(rownames(m), width = -19)), "mtcars.dat")
+
+# iris: 150 flowers, a case number, the four measures in centimetres and the species.
+i <- iris
+write_crlf(c(descriptor(6),
+  t_record(1, "FLOWER", 1, 3),
+  t_record(2, "SEPAL LENGTH", 5, 2, 1),
+  t_record(3, "SEPAL WIDTH", 8, 2, 1),
+  t_record(4, "PETAL LENGTH", 11, 2, 1),
+  t_record(5, "PETAL WIDTH", 14, 2, 1),
+  t_record(6, "SPECIES", 17, 1),
+  c_record(6, 1, "SETOSA"), c_record(6, 2, "VERSICOLOR"), c_record(6, 3, "VIRGINICA")),
+  "iris.dic")
+write_crlf(paste(field(seq_len(nrow(i)), 3), field(i$Sepal.Length, 2, 1),
+  field(i$Sepal.Width, 2, 1), field(i$Petal.Length, 2, 1), field(i$Petal.Width, 2, 1),
+  field(as.integer(i$Species), 1)), "iris.dat")
