@@ -127,13 +127,13 @@ void CKsvApp::CloseAllDocuments() {
 
 void CKsvApp::OnFileNew() {
     // The document takes the pending series and data set; with none pending it is not made.
-    ui::Document* document = frame_->open_new(templates::kSeries);
-    if (!document) {
-        ui::message_box(session_, session_.strings.load(ids::kCommandFailed), session_.strings.load(ids::kAppTitle),
-                        ui::kMbOk);
+    if (ui::Document* document = frame_->open_new(templates::kSeries)) {
+        if (!document->views().empty()) frame_->LayOutSeriesWindow(*document->views().front());
         return;
     }
-    if (!document->views().empty()) frame_->LayOutSeriesWindow(*document->views().front());
+    // Nothing pending since the last window was made: another series window of the loaded series
+    // of the active window's document; without one the command fails.
+    if (CKsvDoc* doc = frame_->ActiveDocumentOrFail()) frame_->OpenSeriesWindow(*doc);
 }
 
 ui::View* CKsvApp::OpenResultFrame(CKsvDoc& document, int templateIndex, const std::string& title) {

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "gui/ksv/testing/ksv_session.h"
+#include "gui/ksv/views/series_plot_view.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
 
@@ -109,17 +110,24 @@ TEST(KsvOpen, ARecentEntryReopensWithoutTheFileDialogEachTime) {
     EXPECT_EQ(std::string(entry), testing::FixturePath("series3.DAT"));  // the reader names the data file so
 }
 
-TEST(KsvOpen, FileNewWithoutAPendingDataSetFailsWithItsMessage) {
+TEST(KsvOpen, FileNewWithoutADocumentFailsAndWithOneOpensAnotherSeriesWindowOfItsSeries) {
     testing::KsvSession s;
     ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileNew));
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_EQ(s.responder.box_log()[0], "Seriview - Time Series Analysis: Command failed.");
     ASSERT_NE(s.OpenFixture(), nullptr);
-    // Once more after an open, and after the data table borrowed the document's own data set.
+    // Once more after an open, and after the data table borrowed the document's own data set:
+    // a second series window of the same document, which keeps its data set.
     ui::send_command(s.app->Frame(), 32843);
     ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileNew));
-    ASSERT_EQ(s.responder.box_log().size(), 2u);
-    EXPECT_EQ(s.responder.box_log()[0], "Seriview - Time Series Analysis: Command failed.");
+    EXPECT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()),
+              (std::vector<std::string>{"Graphics of series", "Table of series values", "Graphics of series"}));
     EXPECT_EQ(s.app->Frame().documents().size(), 1u);
     EXPECT_EQ(s.Document()->m_dataSet.GetVarCount(), 3);
+    EXPECT_EQ(s.Document()->views().size(), 7u);  // two windows of three panes and the table
+    // The new window's list shows the same three series.
+    EXPECT_NE(dynamic_cast<COneSerVw*>(s.app->Frame().active_view()), nullptr);
 }
 
 TEST(KsvOpen, NewWindowOpensAnotherSeriesWindowAndADataTableByTheViewKind) {

@@ -171,24 +171,33 @@ void CMainFrame::OpenUpperPlot(ui::View& upper) {
     panes->set_sizes({top, std::max(h - top, 40)});
 }
 
-void CMainFrame::OnWindowNew() {
+CKsvDoc* CMainFrame::ActiveDocumentOrFail() {
     ui::View* active = active_view();
     auto* doc = active ? dynamic_cast<CKsvDoc*>(&active->document()) : nullptr;
-    ui::UiSession& session = app_.Session();
     if (!doc) {
+        ui::UiSession& session = app_.Session();
         ui::message_box(session, session.strings.load(ids::kCommandFailed), session.strings.load(ids::kAppTitle), ui::kMbOk);
-        return;
     }
+    return doc;
+}
+
+ui::View* CMainFrame::OpenSeriesWindow(CKsvDoc& document) {
+    ui::View* view = app_.OpenResultFrame(document, templates::kSeries2, app_.Session().strings.load(ids::kSeriesWindowTitle));
+    if (view) LayOutSeriesWindow(*view);
+    return view;
+}
+
+void CMainFrame::OnWindowNew() {
+    CKsvDoc* doc = ActiveDocumentOrFail();
+    if (!doc) return;
+    ui::UiSession& session = app_.Session();
     const KsvGlobals& g = app_.Globals();
     switch (g.viewKind) {
         case view_kind::kDataTable:
             app_.OpenResultFrame(*doc, g.dataTableWanted ? templates::kTable : templates::kTable2,
                                  session.strings.load(ids::kDataTableTitle));
             break;
-        case view_kind::kSeriesGraphs:
-            if (ui::View* view = app_.OpenResultFrame(*doc, templates::kSeries2, session.strings.load(ids::kSeriesWindowTitle)))
-                LayOutSeriesWindow(*view);
-            break;
+        case view_kind::kSeriesGraphs: OpenSeriesWindow(*doc); break;
         case view_kind::kCorrelations:
             app_.OpenResultFrame(*doc, templates::kCorrelations, session.strings.load(ids::kCorrelationsTitle));
             break;

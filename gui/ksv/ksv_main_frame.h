@@ -9,6 +9,7 @@
 namespace korva::ksv {
 
 class CKsvApp;
+class CKsvDoc;
 
 class CMainFrame : public ui::MainFrame {
     Q_OBJECT
@@ -20,6 +21,10 @@ public:
     // At an eighth of the screen from its corner, three quarters of its size, shown.
     void Place();
     void OnWindowNew();
+    // The document of the active view, or null (then "Command failed." has been shown).
+    CKsvDoc* ActiveDocumentOrFail();
+    // Another three-pane window of the document's series, laid out; null when it cannot be made.
+    ui::View* OpenSeriesWindow(CKsvDoc& document);
     // The series window of a view of it: the main window's child area less 60 pixels at the
     // bottom, the list a sixth of the width (at least 100), the upper plot 20 pixels high.
     void LayOutSeriesWindow(ui::View& anyPane);

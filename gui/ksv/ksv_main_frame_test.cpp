@@ -19,20 +19,16 @@
 namespace korva::ksv {
 namespace {
 
-bool LastBoxSays(const ui::ScriptedResponder& responder, std::size_t before, const std::string& text) {
-    return responder.box_log().size() == before + 1 && responder.box_log().back().find(text) != std::string::npos;
-}
-
 TEST(KsvFrame, EveryKeyTheMenusShowRunsItsCommand) {
     testing::KsvSession s;
     ASSERT_NE(s.OpenFixture(), nullptr);
     ui::MainFrame& frame = s.app->Frame();
     const std::string pdf = s.dir.file("printed.pdf");
-    std::size_t boxes = 0;
+    std::size_t views = 0;
     const std::map<int, ui::CommandEffect> effects = {
-        // No data file was read since the last window was made: the framework's refusal.
+        // No data file was read since the last window was made: another series window.
         {ui::kIdFileNew,
-         {[&] { boxes = s.responder.box_log().size(); }, [&] { return LastBoxSays(s.responder, boxes, "Command failed."); }}},
+         {[&] { views = s.Document()->views().size(); }, [&] { return s.Document()->views().size() == views + 3; }}},
         // The file dialog and both selections answered: all three asked for.
         {ui::kIdFileOpen,
          {[&] { s.AnswerOpen(testing::FixturePath("series3.dat")); }, [&] { return s.responder.all_used(); }}},

@@ -1,7 +1,9 @@
 #!/bin/bash
 # KSV's series window in a real X window (Xvfb, the xcb platform) shows the same plot pixels as
 # on the offscreen platform, and so do its series list (sized by its form), a dialog with a combo
-# box and a correlogram. Skipped (77) only when Xvfb cannot start here.
+# box and a correlogram; Window > New Window and File > New from the menus there each open a
+# series window, and the data table it saves has empty fields for the missing values.
+# Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <ksv_window_grab> <fixture .dat> <work folder>
 set -u
 grab=$1
@@ -18,4 +20,15 @@ for pane in lower upper list dialog correlogram; do
         exit 1
     fi
 done
-echo "the series window, the dialog and the correlogram show the same pixels on both platforms"
+# Case 10 has no GDP value and case 50 none at all: empty fields, every other value as written.
+table="$work/xcb-table.txt"
+if ! grep -q $'^Case10\t\t49.76\t7.25\r$' "$table" || ! grep -q $'^Case50\t\t\t\r$' "$table"; then
+    echo "the saved data table has no empty fields for the missing values"
+    exit 1
+fi
+if ! cmp -s "$table" "$(dirname "$fixture")/table_saved.txt"; then
+    echo "the data table saved in the X window differs from the expected text"
+    exit 1
+fi
+echo "the series window, the dialog and the correlogram show the same pixels on both platforms;"
+echo "the saved data table has empty fields for the missing values"

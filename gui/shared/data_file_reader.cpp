@@ -130,7 +130,12 @@ int RecordLength(const LoadedFile& file) {
     return static_cast<int>(std::min(first, kMaxRecordLength));
 }
 
-// 1 when the dictionary text reads and fits the data file, else 0 after its one box.
+void RefuseDictionary(ReaderUi& ui, const std::string& dictPath, const DictionaryError& error) {
+    ShowMessage(ui, string_ids::kDictionaryRefused, dictPath,
+                ui.Strings().format(error.reason, std::to_string(error.record), error.name));
+}
+
+// 1 when the dictionary text reads, else 0 after its one box.
 int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPath, const std::string& text) {
     if (const std::string fault = TextFaultDetail(ui, FindTextFault(text, kMaxRecordLength), kMaxRecordLength);
         !fault.empty()) {
@@ -139,12 +144,9 @@ int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPa
     }
     std::vector<std::string> warnings;
     DictionaryError error;
-    const bool ok = ParseDictionary(text, file.dict, warnings, error) &&
-                    CheckDictionaryLayout(file.dict, RecordLength(file), error);
+    const bool ok = ParseDictionary(text, file.dict, warnings, error);
     for (const std::string& w : warnings) ui.ShowBox(w, kBoxOk);
-    if (!ok)
-        ShowMessage(ui, string_ids::kDictionaryRefused, dictPath,
-                    ui.Strings().format(error.reason, std::to_string(error.record), error.name));
+    if (!ok) RefuseDictionary(ui, dictPath, error);
     return ok ? 1 : 0;
 }
 
@@ -303,8 +305,15 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         file.dict = Dictionary{};
         return kOpenFileError;
     }
+    // The data file is seen to be text before the dictionary's fields are measured against its
+    // records: a file that is no text (a picture named .dat) is its own fault, not the dictionary's.
     if (const std::string fault = DataFault(ui, file); !fault.empty()) {
         ShowMessage(ui, string_ids::kDataRefused, path, fault);
+        file.dict = Dictionary{};
+        return kOpenFileError;
+    }
+    if (DictionaryError error; !CheckDictionaryLayout(file.dict, RecordLength(file), error)) {
+        RefuseDictionary(ui, dictPath, error);
         file.dict = Dictionary{};
         return kOpenFileError;
     }

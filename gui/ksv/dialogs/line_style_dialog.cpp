@@ -74,9 +74,10 @@ void CLineStyleDlg::DrawShape(const ui::DrawItem& item) const {
     dc.rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
     const int shape = kShapeCodes[item.item_id];
     const int mid = (r.top + r.bottom) / 2;
-    if (item.item_id < 3) {
+    if (shape < 3) {
+        // By the shape code the curve takes, so the entry shows the line the curve draws.
         const ui::PenStyle styles[] = {ui::PenStyle::Solid, ui::PenStyle::Dash, ui::PenStyle::Dot};
-        dc.select_pen({styles[item.item_id], kPenWidths[item.item_id], 0});
+        dc.select_pen({styles[shape], kPenWidths[item.item_id], 0});
         dc.move_to(r.left + 5, mid);
         dc.line_to(r.right - 5, mid);
     } else {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Expected data-table output on the series fixture: the saved text (each value in the shortest
-form that reads back as the same float, missing values as -1e+36), and the display order of a
+form that reads back as the same float, a missing value as an empty field), and the display order of a
 descending sort of each series (rows without a value last), from Python's sorted."""
 import os
 import struct
@@ -30,12 +30,12 @@ def main():
     names = ["GDP GROWTH", "PRICES", "UNEMPLOYMENT"]
     text = "IDD" + "".join("\t" + n for n in names) + "\r\n"
     for k, r in enumerate(rows):
-        text += "Case%d" % (k + 1) + "".join("\t" + shortest(v) for v in r) + "\r\n"
+        text += "Case%d" % (k + 1) + "".join("\t" + (shortest(v) if abs(v) < f32(1e36) else "") for v in r) + "\r\n"
     with open(os.path.join(HERE, "table_saved.txt"), "w", newline="") as f:
         f.write(text)
     with open(os.path.join(HERE, "table_sorted.txt"), "w") as f:
         for c in range(3):
-            valid = [k for k in range(len(rows)) if abs(rows[k][c]) < 1e36]
+            valid = [k for k in range(len(rows)) if abs(rows[k][c]) < f32(1e36)]
             order = sorted(valid, key=lambda k: rows[k][c], reverse=True)
             order += [k for k in range(len(rows)) if k not in valid]
             f.write(" ".join(str(k) for k in order) + "\n")

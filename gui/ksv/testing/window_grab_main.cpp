@@ -4,12 +4,16 @@
 // <out>-upper.bmp, the series list beside them (a form sized by its contents) to <out>-list.bmp,
 // the predicting model dialog (its series combo closed) to <out>-dialog.bmp, and the correlogram
 // of the first series at 12 lags, in a 640 x 400 window, to <out>-correlogram.bmp. Each must
-// show what the toolkit drew.
+// show what the toolkit drew. Then Window > New Window and File > New, chosen from the menus
+// with the series window active, each open another series window, and the data table is saved
+// as <out>-table.txt.
 // Usage: ksv_window_grab <fixture .dat> <out prefix>
 #include <algorithm>
 #include <functional>
 #include <iostream>
 #include <string>
+
+#include <QAction>
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/dialogs/line_style_dialog.h"
@@ -18,6 +22,7 @@
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/views/lst_view.h"
+#include "gui/ksv/views/new_tab_view.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/plotbase/view_general.h"
 #include "gui/shared/dialogs/resource_sets.h"
@@ -105,5 +110,19 @@ int main(int argc, char** argv) {
     korva::ui::set_child_geometry(*correlogram, {0, 0, 640, 400});
     correlogram->redraw();
     if (const int e = Grab(*correlogram, out + "-correlogram.bmp")) failed = e;
+    korva::ui::click_at(*lower, 50, 50);
+    for (const int command : {korva::ui::kIdWindowNew, korva::ui::kIdFileNew}) {
+        const size_t views = doc->views().size(), boxes = responder.box_log().size();
+        if (QAction* entry = app.Frame().action(command)) entry->trigger();
+        korva::ui::process_events();
+        if (doc->views().size() != views + 3 || responder.box_log().size() != boxes) {
+            std::cerr << "ksv_window_grab: command " << command << " opened no series window\n";
+            failed = 3;
+        }
+    }
+    app.Frame().send_command(korva::ksv::cmd::kDataTable);
+    if (!doc->GetDataTableView() || !korva::ui::wait_until_shown(*doc->GetDataTableView(), 10000)) return 1;
+    responder.answer_file(out + "-table.txt");
+    app.Frame().send_command(korva::ui::kIdFileSaveAs);
     return failed;
 }

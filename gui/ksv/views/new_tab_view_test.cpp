@@ -46,7 +46,10 @@ TEST_F(DataTable, ShowsTheSeriesAsColumnsWithNumberedRowsAndSevenDigitValues) {
     EXPECT_EQ(t.col_header(2), "UNEMPLOYMENT");
     EXPECT_EQ(t.row_header(0), "    1 Case1");
     EXPECT_EQ(t.cell(1, 0), "101.92");
-    EXPECT_EQ(t.cell(9, 0), "-1e+36");
+    // Missing values show as empty cells, not as their code.
+    EXPECT_EQ(t.cell(9, 0), "");
+    EXPECT_EQ(t.cell(9, 1), "49.76");
+    EXPECT_EQ(t.cell(49, 2), "");
     EXPECT_EQ(t.cell(29, 1), "0");
     EXPECT_TRUE(ui::send_command(s.app->Frame(), cmd::kRowNumbers));
     EXPECT_EQ(t.row_header(0), "Case1");
@@ -70,6 +73,13 @@ TEST_F(DataTable, DescendingSortsEqualPythonsSortedWithRowsWithoutAValueLast) {
         for (size_t r = 0; r < expected.size(); ++r)
             EXPECT_EQ(t.Value(t.StoredRow(static_cast<int>(r)), c), t.Value(expected[r], c)) << "column " << c << " row " << r;
     }
+    // Ascending too, the rows without a value follow the valid ones.
+    s.responder.answer_dialog({CSortDlg::kTemplate, {Select(CSortDlg::kColumns, {1}), Click(CSortDlg::kAscending)}, ui::kIdOk});
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), cmd::kSortTable));
+    EXPECT_EQ(t.StoredRow(0), 0);
+    EXPECT_EQ(t.StoredRow(118), 9);
+    EXPECT_EQ(t.StoredRow(119), 49);
+    EXPECT_EQ(t.cell(119, 0), "");
     // By the index, descending reverses the stored order and ascending restores it.
     s.responder.answer_dialog({CSortDlg::kTemplate, {Click(CSortDlg::kDescending)}, ui::kIdOk});
     ui::send_command(s.app->Frame(), cmd::kSortTable);

@@ -29,6 +29,7 @@
 #include "gui/shared/dialogs/colors_dialog.h"
 #include "platform/ui/core/dib.h"
 #include "platform/ui/core/file_replace.h"
+#include "platform/ui/core/recording_dc.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/layout_check.h"
@@ -101,6 +102,93 @@ TEST_F(SeriesWindow, ADoubleClickChecksASeriesWhosePointsSitWhereThePythonScript
     ui::double_click_at(Box(), 30, 1 * list->m_nItemHeight + 5);
     EXPECT_FALSE(list->IsShown(1));
     EXPECT_NE(PixelOf(*upper, 400, 200, x, y), kRed);
+}
+
+// The calls of a log that hold word, as they stand after it.
+std::vector<std::string> CallsWith(const std::vector<std::string>& log, const std::string& word) {
+    std::vector<std::string> out;
+    for (const std::string& line : log)
+        if (const size_t at = line.find(word); at != std::string::npos) out.push_back(line.substr(at));
+    return out;
+}
+
+// The first symbol of a log (a polygon or an ellipse) moved to the origin: its shape alone.
+std::string FirstSymbolShape(const std::vector<std::string>& log) {
+    for (const std::string& line : log) {
+        const bool polygon = line.find("Polygon ") != std::string::npos, ellipse = line.find("Ellipse ") != std::string::npos;
+        if (!polygon && !ellipse) continue;
+        std::string numbers = line.substr(line.find(polygon ? "Polygon " : "Ellipse ") + 8);
+        std::replace(numbers.begin(), numbers.end(), ',', ' ');
+        std::istringstream in(numbers);
+        std::vector<int> v;
+        for (int n; in >> n;) v.push_back(n);
+        const size_t start = polygon ? 1 : 0;  // a polygon's count first
+        if (v.size() < start + 2) return line;
+        const int x0 = v[start], y0 = v[start + 1];
+        std::string shape = polygon ? "Polygon" : "Ellipse";
+        for (size_t i = start; i + 1 < v.size(); i += 2) shape += " " + std::to_string(v[i] - x0) + "," + std::to_string(v[i + 1] - y0);
+        return shape;
+    }
+    return "";
+}
+
+TEST_F(SeriesWindow, EachLineStyleEntryDrawsTheShapeItShowsAndNothingOutsideThePlotsFrame) {
+    CLineStyleDlg dialog(doc->Session());
+    gui::CSeries& series = *doc->m_pSeries->GetAt(0);
+    for (int entry = 0; entry < CLineStyleDlg::kShapeCount; ++entry) {
+        SCOPED_TRACE("entry " + std::to_string(entry));
+        // The entry as the dialog draws it: the pen of its line or its symbol and fill.
+        ui::RecordingDc shown;
+        ui::DrawItem d;
+        d.control_type = ui::kOdtListBox;
+        d.control_id = CLineStyleDlg::kShapes;
+        d.item_id = entry;
+        d.dc = &shown;
+        d.item_rect = {0, 0, 120, 16};
+        dialog.on_draw_item(d);
+        const std::vector<std::string> pens = CallsWith(shown.log(), "SelectPen ");
+        ASSERT_GE(pens.size(), 2u);
+        const std::string entryPen = pens[1].substr(0, pens[1].rfind(' '));  // style,width of the black pen
+        const auto has = [](const std::vector<std::string>& log, const std::string& call) {
+            const std::vector<std::string> calls = CallsWith(log, call);
+            return std::find(calls.begin(), calls.end(), call) != calls.end();
+        };
+        const bool entryFilled = has(shown.log(), "SelectBrush 0x0");
+
+        // The current series checked with that entry: the lower plot (with its time-axis
+        // numbers) draws it in red.
+        series.colour = kRed;
+        s.responder.answer_dialog({CLineStyleDlg::kTemplate, {Select(CLineStyleDlg::kShapes, {entry})}, ui::kIdOk});
+        ui::double_click_at(Box(), 30, 5);
+        ASSERT_TRUE(list->IsShown(0));
+        ASSERT_EQ(series.colour, kRed);
+        ui::RecordingDc plot;
+        lower->on_draw(plot);
+        const std::vector<std::string> redPens = CallsWith(plot.log(), "SelectPen ");
+        if (entry < 3 || FirstSymbolShape(shown.log()).empty()) {
+            EXPECT_NE(std::find(redPens.begin(), redPens.end(), entryPen + " 0xff"), redPens.end())
+                << "the entry's line " << entryPen << " is not the curve's";
+        } else {
+            EXPECT_EQ(FirstSymbolShape(plot.log()), FirstSymbolShape(shown.log()));
+            EXPECT_EQ(has(plot.log(), "SelectBrush 0xff"), entryFilled);
+        }
+
+        // On the screen: inside the frame's black border, and not a red pixel beyond it.
+        ui::RasterDc dc(400, 200);
+        lower->on_draw(dc);
+        const int left = 52, right = 400 - 18 - 1, top = 2;
+        int bottom = top;
+        while (bottom + 1 < 200 && dc.get_pixel(left, bottom + 1) == 0x000000u) ++bottom;
+        ASSERT_GT(bottom, 100);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (dc.get_pixel(x, y) == kRed) ++(x > left && x < right && y > top && y < bottom ? inside : outside);
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(outside, 0);
+        ui::double_click_at(Box(), 30, 5);  // unchecked for the next entry
+        ASSERT_FALSE(list->IsShown(0));
+    }
 }
 
 TEST_F(SeriesWindow, ASeriesWithoutAValidValueCannotBeCheckedAndAConstantOneSitsMidHeight) {

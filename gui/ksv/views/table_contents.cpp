@@ -69,9 +69,14 @@ float TableContents::Value(int k, int c) const {
     return dataSet_ ? static_cast<float>(dataSet_->GetValue(k, c)) : gui::kTableNoValue;
 }
 
+bool TableContents::IsMissing(float value) const { return kind_ == kDataSetContent && !gui::IsTableValid(value); }
+
 std::string TableContents::cell(int row, int col) const {
+    const float value = Value(StoredRow(row), col);
+    // A missing value of a series is no number: an empty cell, never its code.
+    if (IsMissing(value)) return "";
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(Value(StoredRow(row), col)));
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
     return buf;
 }
 
@@ -126,7 +131,11 @@ std::string TableContents::SaveText() const {
     out += "\r\n";
     for (int k = 0; k < Rows(); ++k) {
         out += RowTitle(k);
-        for (int c = 0; c < cols; ++c) out += "\t" + ShortestFloatText(Value(k, c));
+        for (int c = 0; c < cols; ++c) {
+            // An empty field, so that a program reading the file sees no value there.
+            const float value = Value(k, c);
+            out += "\t" + (IsMissing(value) ? std::string() : ShortestFloatText(value));
+        }
         out += "\r\n";
     }
     return out;

@@ -175,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                 kOpenFileError, {kDictRefused + "line 2 holds bytes that no text file holds"}},
         BadOpen{"BinaryData", Program::Ksv, WithDictionary(TOfA("1", "2"), "12\n\x7f\x01 garbage\n"), "a.dat",
                 kOpenFileError, {kDataRefused + "line 2 holds bytes that no text file holds"}},
+        // A picture named .dat: its first line is shorter than the dictionary's field, yet the
+        // file that is no text is the one refused.
+        BadOpen{"PictureNamedDat", Program::Ksv,
+                WithDictionary(TOfA("1", "8"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20)), "a.dat",
+                kOpenFileError, {kDataRefused + "line 3 holds bytes that no text file holds"}},
         BadOpen{"DataWithCrOnly", Program::Ksv, WithDictionary(TOfA("1", "2"), "12\r34\r56\r"), "a.dat", kOpenFileError,
                 {kDataRefused + "line 1 ends in a carriage return alone (lines must end in CR LF or LF)"}},
         BadOpen{"DataLineLongerThanTheRecord", Program::Ksv, WithDictionary(TOfA("1", "2"), kRecords + std::string(81, '3') + "\n"),

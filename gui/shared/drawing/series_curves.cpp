@@ -1,5 +1,6 @@
 // Curves of a series plot: lines with their symbols, bars and bands; the curve and scale records.
 #include <algorithm>
+#include <optional>
 
 #include "gui/shared/drawing/series_plot.h"
 #include "gui/shared/drawing/symbols_colours.h"
@@ -148,6 +149,10 @@ void DrawCurves(Dc& dc, std::span<const PlotCurve> curves, const std::uint8_t* f
             offset += std::max(curves[i].count, 0);
         }
     if (static_cast<std::size_t>(offset) > state.xPixels.size() || static_cast<std::size_t>(offset) > state.yPixels.size()) return;
+    // Bars reach down to the base row and a compressed axis runs past the right edge: the frame
+    // keeps both, so no curve paints over the axes, their numbers or the margins.
+    std::optional<korva::ui::ClippedTo> insideFrame;
+    if (state.curveArea) insideFrame.emplace(dc, *state.curveArea);
     for (std::size_t i = 0; i < curves.size(); ++i) {
         if (offsets[i] < 0) continue;
         const PlotCurve& c = curves[i];

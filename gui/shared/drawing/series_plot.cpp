@@ -82,6 +82,7 @@ int LayoutSeriesPlot(std::span<const PlotCurve> curves, const std::uint8_t* flag
         return -1;
     }
     s.axisMode = f.axisMode;
+    s.curveArea = Rect{fr.left + 1, fr.top + 1, fr.right - 1, fr.bottom - 1};
     GetCurvesValueRange(curves, flags, s.yMin, s.yMax);
     auto widen = [&](float v) {
         s.yMax = std::max(s.yMax, v);

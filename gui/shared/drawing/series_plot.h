@@ -78,6 +78,8 @@ struct SeriesPlotState {
     int axisMode = 0;
     std::vector<int> xPixels, yPixels;  // per stored value of every shown curve; -1 missing
     int baseRow = 0;
+    // Inside the frame's border, where the curves are kept; set by the layout pass.
+    std::optional<Rect> curveArea;
 };
 
 // Returns 0, or -1 when the pixel arrays cannot be allocated. area (when given) receives the
@@ -86,7 +88,7 @@ struct SeriesPlotState {
 int DrawSeriesPlot(Dc& dc, const PlotFrame& frame, std::span<const PlotCurve> curves, const std::uint8_t* curveFlags,
                    ScaleDesc& scale, const PlotWindow& window, SeriesPlotState& state, Rect* area = nullptr);
 
-// The curves alone, over an existing frame.
+// The curves alone, over an existing frame; nothing is drawn outside its border.
 void DrawCurves(Dc& dc, std::span<const PlotCurve> curves, const std::uint8_t* curveFlags, const SeriesPlotState& state,
                 int firstShown, int lastShown);
 
