@@ -23,6 +23,7 @@ constexpr unsigned kCtlHidden = 0x1;
 constexpr unsigned kCtlDisabled = 0x2;
 constexpr unsigned kCtlReadOnly = 0x4;  // edits
 constexpr unsigned kCtlSorted = 0x8;    // lists and combos: items kept in the owner's order
+constexpr unsigned kCtlDefault = 0x10;  // buttons: the one Return presses (else the OK button)
 
 struct ControlTemplate {
     int id = 0;
