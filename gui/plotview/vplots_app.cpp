@@ -187,7 +187,9 @@ std::unique_ptr<ui::Document> CVplotsApp::MakeHist3dDocument() {
 }
 
 void CVplotsApp::OpenHist3d(const std::string& path) {
-    if (frame_->open_new(kHist3dTemplate)) frameworkList_.add(path);
+    if (!frame_->open_new(kHist3dTemplate)) return;
+    frameworkList_.add(path);
+    m_pMruList.add(path);
 }
 
 void CVplotsApp::OnFileNew() {
