@@ -9,6 +9,7 @@
 #include "gui/ksv/ksv_strings.h"
 #include "gui/ksv/loaded_series.h"
 #include "gui/shared/dialogs/about_dialog.h"
+#include "gui/shared/dialogs/program_manual.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/plot_settings.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/qt/cursors.h"
 #include "platform/ui/qt/recent_file_entries.h"
-#include "platform/ui/qt/shell_open.h"
 #include "platform/ui/qt/view.h"
 
 namespace korva::ksv {
@@ -151,7 +151,7 @@ void CKsvApp::OnOpenRecentFile(int id) {
 
 void CKsvApp::OnHelpManual() {
     lastManual_ = globals_.programDir + "/" + kManualFile;
-    ui::shell_open_document(lastManual_);
+    gui::OpenProgramManual(session_, lastManual_, session_.strings.load(ids::kAppTitle));
 }
 
 void CKsvApp::OnAppAbout() {

@@ -68,7 +68,7 @@ TEST(KsvOpen, TheFixtureOpensAsThreeSeriesInTheSeriesWindow) {
     EXPECT_EQ(doc->m_dataSet.GetVarCount(), 3);
     EXPECT_EQ(doc->m_dataSet.GetCaseCount(), 120);
     EXPECT_EQ(ChildCaptions(s.app->Frame()), std::vector<std::string>{"Graphics of series"});
-    EXPECT_EQ(s.app->RecentFiles().names().front(), testing::FixturePath("series3.DAT"));  // the reader names the data file so
+    EXPECT_EQ(s.app->RecentFiles().names().front(), testing::FixturePath("series3.dat"));  // as it is on disk
     EXPECT_FALSE(s.app->Globals().loadedDataSet);
     EXPECT_TRUE(s.responder.all_used());
 }
@@ -107,7 +107,7 @@ TEST(KsvOpen, ARecentEntryReopensWithoutTheFileDialogEachTime) {
     // The list is kept in ksv.ini for the next run.
     char entry[512] = {};
     ui::get_private_profile_string("Recent File List", "File1", "", entry, sizeof entry, s.app->IniPath());
-    EXPECT_EQ(std::string(entry), testing::FixturePath("series3.DAT"));  // the reader names the data file so
+    EXPECT_EQ(std::string(entry), testing::FixturePath("series3.dat"));
 }
 
 TEST(KsvOpen, FileNewWithoutADocumentFailsAndWithOneOpensAnotherSeriesWindowOfItsSeries) {
@@ -152,6 +152,11 @@ TEST(KsvHelp, TheManualAndTheHelpButtonsOpenTheManualBesideTheProgram) {
     s.app->Globals().programDir = "/elsewhere";
     ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdHelp));
     EXPECT_EQ(s.app->LastManualPath(), "/elsewhere/Korva.chm");
+    // Neither is installed: each request says so once, naming where the manual is looked for.
+    EXPECT_EQ(s.responder.box_log(),
+              (std::vector<std::string>{
+                  "Seriview - Time Series Analysis: The manual is not installed.\nIt is looked for as " + s.dir.path() + "/Korva.chm",
+                  "Seriview - Time Series Analysis: The manual is not installed.\nIt is looked for as /elsewhere/Korva.chm"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/testing/ksv_session.h"
+#include "gui/ksv/views/lst_view.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/qt/clipboard_dib.h"
@@ -103,6 +104,71 @@ TEST(KsvFrame, EachStateEnablesTheCommandsItsWindowsAndTheFrameHandle) {
         state.reach(s);
         ui::process_events();
         EXPECT_EQ(EnabledMenuCommands(s.app->Frame()), state.enabled);
+    }
+}
+
+// Every shown menu's Alt key opens that menu on every one of five presses, and every key shown
+// beside an enabled item runs its command, in each kind of window.
+TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
+    struct State {
+        std::string name;
+        std::function<void(testing::KsvSession&)> reach;
+    };
+    const std::vector<State> states = {
+        {"no document", [](testing::KsvSession&) {}},
+        {"series window", [](testing::KsvSession& s) { ASSERT_NE(s.OpenFixture(), nullptr); }},
+        {"series list",
+         [](testing::KsvSession& s) {
+             ASSERT_NE(s.OpenFixture(), nullptr);
+             for (ui::View* v : s.app->Frame().views_beside(*s.app->Frame().active_view()))
+                 if (v == s.Document()->m_pListView) s.app->Frame().activate(*v);
+         }},
+        {"data table",
+         [](testing::KsvSession& s) {
+             ASSERT_NE(s.OpenFixture(), nullptr);
+             ASSERT_TRUE(s.app->Frame().send_command(cmd::kDataTable));
+         }},
+        {"statistics",
+         [](testing::KsvSession& s) {
+             ASSERT_NE(s.OpenFixture(), nullptr);
+             ASSERT_TRUE(s.app->Frame().send_command(cmd::kStatistics));
+         }},
+        {"every window closed",
+         [](testing::KsvSession& s) {
+             ASSERT_NE(s.OpenFixture(), nullptr);
+             ASSERT_TRUE(s.app->Frame().close_document(*s.Document()));
+         }},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        testing::KsvSession s;
+        state.reach(s);
+        for (int i = 0; i < 3; ++i) ui::process_events();
+        ui::MainFrame& frame = s.app->Frame();
+        const std::vector<QAction*> titles = ui::shown_menu_titles(frame);
+        EXPECT_FALSE(titles.empty());
+        for (QAction* title : titles) EXPECT_EQ(ui::alt_key_opens_menu(frame, *title, 5), 5) << title->text().toStdString();
+        const std::string pdf = s.dir.file("printed.pdf");
+        std::size_t boxes = 0;
+        int manuals = 0;
+        const std::map<int, ui::CommandEffect> effects = {
+            {ui::kIdFileNew,
+             {[&] { boxes = s.responder.box_log().size(); },
+              [&] { return LastBoxSays(s.responder, boxes, "Command failed."); }}},
+            // The file dialog asked for, and cancelled: the state stays.
+            {ui::kIdFileOpen, {[&] { s.responder.answer_file(""); }, [&] { return s.responder.all_used(); }}},
+            {ui::kIdFilePrint, {[&] { s.responder.answer_file(pdf); }, [&] { return std::filesystem::exists(pdf); }}},
+            {ui::kIdEditCopy, {[] { QApplication::clipboard()->clear(); }, [] { return ui::clipboard_dib().has_value(); }}},
+            // The manual looked for in a folder of this press; it is not there, which one box says.
+            {cmd::kManual,
+             {[&] {
+                  s.app->Globals().programDir = s.dir.path() + "/press" + std::to_string(++manuals);
+                  s.responder.answer_box(ui::kIdOk);
+              },
+              [&] { return s.app->LastManualPath() == s.app->Globals().programDir + "/Korva.chm" && s.responder.all_used(); }}},
+        };
+        const std::vector<int> pressed = ui::expect_shown_shortcuts_work(frame, effects);
+        EXPECT_FALSE(pressed.empty());
     }
 }
 

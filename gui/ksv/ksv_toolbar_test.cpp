@@ -37,6 +37,18 @@ TEST(KsvToolbar, SixteenPlacesInOrderEachCommandWithAnImageOfItsOwn) {
     EXPECT_EQ(images.size(), 12u);
 }
 
+// With no file open, before any menu is opened: only Open and About can do anything.
+TEST(KsvToolbar, AtStartOnlyTheButtonsOfCommandsThatCanRunAreEnabled) {
+    testing::KsvSession s;
+    ASSERT_TRUE(s.started);
+    ui::process_events();
+    CMainFrame& f = s.app->Frame();
+    std::vector<int> enabled;
+    for (int id : f.toolbar_buttons(kToolbarId))
+        if (id != 0 && f.action(id)->isEnabled()) enabled.push_back(id);
+    EXPECT_EQ(enabled, (std::vector<int>{ui::kIdFileOpen, ui::kIdAppAbout}));
+}
+
 TEST(KsvToolbar, AButtonSendsItsCommand) {
     testing::KsvSession s;
     s.OpenFixture();

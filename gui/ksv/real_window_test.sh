@@ -2,13 +2,15 @@
 # KSV's series window in a real X window (Xvfb, the xcb platform) shows the same plot pixels as
 # on the offscreen platform, and so do its series list (sized by its form), a dialog with a combo
 # box and a correlogram; Window > New Window and File > New from the menus there each open a
-# series window, and the data table it saves has empty fields for the missing values.
-# Skipped (77) only when Xvfb cannot start here.
-# Usage: real_window_test.sh <ksv_window_grab> <fixture .dat> <work folder>
+# series window, and the data table it saves has empty fields for the missing values; and the
+# menus' Alt keys (Alt+F among them) and the shown accelerators (Ctrl+O among them) work there in
+# every state. Skipped (77) only when Xvfb cannot start here.
+# Usage: real_window_test.sh <ksv_window_grab> <fixture .dat> <work folder> [<korva_ksv_tests>]
 set -u
 grab=$1
 fixture=$2
 work=$3
+tests=${4:-}
 source "$(dirname "$0")/../../platform/ui/qt/testing/xvfb_session.sh"
 xvfb_session "$work"
 rm -rf "$work"/offscreen* "$work"/xcb*
@@ -32,3 +34,8 @@ if ! cmp -s "$table" "$(dirname "$fixture")/table_saved.txt"; then
 fi
 echo "the series window, the dialog and the correlogram show the same pixels on both platforms;"
 echo "the saved data table has empty fields for the missing values"
+if [ -n "$tests" ]; then
+    QT_QPA_PLATFORM=xcb on_xvfb "$tests" --gtest_filter='KsvFrame.EveryMenuKey*' ||
+        { echo "the menu keys and accelerators failed on the X screen"; exit 1; }
+    echo "the menu keys and accelerators work on the X screen"
+fi

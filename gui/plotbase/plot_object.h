@@ -34,6 +34,9 @@ public:
     virtual void OnHScroll(int code, int position) { (void)code, (void)position; }
     virtual void OnDestroy() {}
 
+    // Whether the object carries out that command of the view's map (every one unless its kind
+    // says otherwise); the view passes one it does not on, so that nothing left enables it.
+    virtual bool Handles(int id) const { (void)id; return true; }
     // A command of the view's map; the view has enabled it before asking for its state.
     virtual void OnCommand(int id) { (void)id; }
     virtual void OnUpdateCommand(int id, korva::ui::CommandState& state) { (void)id, (void)state; }

@@ -124,8 +124,8 @@ bool CViewGeneral::on_command(int id) {
         case ui::kIdFileSaveAs: OnFileSaveAs(); return true;
         default: break;
     }
-    if (!map_.commands.count(id)) return false;
-    if (object_) object_->OnCommand(id);
+    if (!map_.commands.count(id) || !object_ || !object_->Handles(id)) return false;
+    object_->OnCommand(id);
     return true;
 }
 
@@ -134,7 +134,10 @@ bool CViewGeneral::on_update_command(int id, ui::CommandState& state) {
         state.enabled = true;
         return true;
     }
-    if (!map_.updates.count(id) && !map_.commands.count(id)) return false;
+    const bool command = map_.commands.count(id) != 0;
+    if (!map_.updates.count(id) && !command) return false;
+    // A command of the map the object does not carry out is no command of this view.
+    if (command && !(object_ && object_->Handles(id))) return false;
     state.enabled = true;
     if (object_ && map_.updates.count(id)) object_->OnUpdateCommand(id, state);
     return true;

@@ -84,6 +84,20 @@ void CBoxPlotObject::OnSaveFonts() {
     m_bScaleFontSaved = m_bLabelFontSaved = 1;
 }
 
+bool CBoxPlotObject::Handles(int id) const {
+    switch (id) {
+        case ids::kZoom:
+        case ids::kSaveFonts:
+        case ids::kSaveColors:
+        case ids::kFontScales:
+        case ids::kFontLabels:
+        case ids::kFontLabelsAlt:
+        case ids::kBasicColors:
+        case ids::kColorsAlt: return true;
+        default: return false;
+    }
+}
+
 void CBoxPlotObject::OnCommand(int id) {
     switch (id) {
         case ids::kZoom: OnZoom(); break;
@@ -101,6 +115,10 @@ void CBoxPlotObject::OnCommand(int id) {
 void CBoxPlotObject::OnUpdateCommand(int id, ui::CommandState& state) {
     // Save Colors and Save Fonts start disabled: nothing has changed yet.
     switch (id) {
+        // Zoom opens the selected variable alone: none in a parallel plot or past the last one.
+        case ids::kZoom:
+            state.enabled = m_pData && m_pData->m_nMode != 1 && m_nCurRow * m_nTotalCols + m_nCurCol < m_nVars;
+            break;
         case ids::kSaveColors: state.enabled = m_bColorsSaved == 0; break;
         case ids::kSaveFonts: state.enabled = m_bScaleFontSaved == 0 && m_bLabelFontSaved == 0; break;
         default: break;

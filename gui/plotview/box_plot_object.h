@@ -25,6 +25,9 @@ public:
     void OnLButtonUp(unsigned flags, int x, int y) override;
     void OnVScroll(int code, int position) override;
     void OnDestroy() override;
+    // Zoom, the fonts, the colours and their saving; the matrix window's other commands are
+    // not this window's.
+    bool Handles(int id) const override;
     void OnCommand(int id) override;
     void OnUpdateCommand(int id, korva::ui::CommandState& state) override;
 

@@ -1,5 +1,7 @@
 // The program's commands around the matrix window: start-up files, File New with nothing read,
 // Window New of kinds without a window, and the picture commands (Save As, Copy, Print, Preview).
+#include <QAction>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "gui/shared/window_bitmaps.h"
 #include "platform/ui/core/file_replace.h"
 #include "platform/ui/core/profile_file.h"
+#include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/core/recording_dc.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/print_preview.h"
@@ -124,8 +127,14 @@ TEST_F(PlotviewRun, HelpDoesNothingAndTheManualIsThatOfTheProgramFolder) {
     Start();
     EXPECT_TRUE(ui::send_command(app.Frame(), ui::kIdHelp));
     EXPECT_TRUE(app.LastManualRequest().empty());
+    EXPECT_TRUE(responder.box_log().empty());
+    // Not installed there: one box says so and names where it was looked for.
+    responder.answer_box(ui::kIdOk);
     ui::send_command(app.Frame(), plotview_ids::kManual);
     EXPECT_EQ(app.LastManualRequest(), dir.path() + "/Korva.chm");
+    EXPECT_EQ(responder.box_log(), std::vector<std::string>{"Datavista - Interactive Graphical Exploration of Data: The "
+                                                            "manual is not installed.\nIt is looked for as " +
+                                                            dir.path() + "/Korva.chm"});
 }
 
 TEST_F(PlotviewRun, AboutShowsDatavistaAndItsAddressOpensThroughTheDesktop) {
@@ -135,6 +144,26 @@ TEST_F(PlotviewRun, AboutShowsDatavistaAndItsAddressOpensThroughTheDesktop) {
     ASSERT_TRUE(ui::send_command(app.Frame(), ui::kIdAppAbout));
     EXPECT_TRUE(responder.all_used());
     EXPECT_EQ(catcher.urls, std::vector<std::string>{"https://korva.example.org/"});
+}
+
+// File > Recent File lists each file as it is opened, the latest first, without a restart.
+TEST_F(PlotviewRun, TheRecentFileListShowsEachFileAsItIsOpened) {
+    Start();
+    ui::MainFrame& frame = app.Frame();
+    frame.update_commands();
+    EXPECT_FALSE(frame.action(ui::kIdFileMruFirst)->isEnabled());
+    Open();
+    const std::string matrixFile = std::string(PLOTVIEW_TESTDATA) + "/survey_pearson.mat";
+    const std::string survey = app.Record().g_szDataPath;
+    frame.update_commands();
+    EXPECT_EQ(frame.action(ui::kIdFileMruFirst)->text().toStdString(), ui::recent_file_menu_text(0, survey, 30));
+    EXPECT_TRUE(frame.action(ui::kIdFileMruFirst)->isEnabled());
+    responder.answer_file(matrixFile);
+    ui::send_command(frame, ui::kIdFileOpen);
+    ui::process_events();
+    frame.update_commands();
+    EXPECT_EQ(frame.action(ui::kIdFileMruFirst)->text().toStdString(), ui::recent_file_menu_text(0, matrixFile, 30));
+    EXPECT_EQ(frame.action(ui::kIdFileMruFirst + 1)->text().toStdString(), ui::recent_file_menu_text(1, survey, 30));
 }
 
 TEST_F(PlotviewRun, BothRecentListsAreKeptInTheSettingsFileBesideTheProgram) {

@@ -1,17 +1,28 @@
 // The main window in each state: the menus and toolbar buttons with no window, on the windows of a
 // data file, on a rotation window and on a 3D histogram window; the commands' states worked out
-// again when the active window changes or the last one closes; the status panes cleared when
-// the window that wrote them goes or another document opens.
+// again when the active window changes or the last one closes; the menus' keys and the shown
+// accelerators in each kind of window; the status panes cleared when the window that wrote them
+// goes, another window becomes active or another document opens.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <map>
+#include <set>
 
+#include "gui/plotview/box_plot_dlg.h"
+#include "gui/plotview/box_plot_object.h"
 #include "gui/plotview/hist3d_view.h"
 #include "gui/plotview/rot3d_view.h"
 #include "gui/plotview/select_3d_vars_dlg.h"
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "platform/ui/core/recent_file_menu.h"
+#include "platform/ui/qt/clipboard_dib.h"
+#include "platform/ui/qt/testing/menu_probe.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -21,6 +32,7 @@ namespace ids = plotview_ids;
 
 const std::string kPearsonPath = std::string(PLOTVIEW_TESTDATA) + "/survey_pearson.mat";
 constexpr int kToolbar = 144;
+constexpr int kPresses = 5;  // each menu key, pressed this often in every kind of window
 
 std::vector<std::string> ShownMenus(ui::MainFrame& frame) {
     std::vector<std::string> out;
@@ -131,6 +143,23 @@ TEST_F(FrameStates, EachKindOfWindowShowsItsOwnMenusAndTheButtonsOfThem) {
     EXPECT_EQ(ShownButtons(f), (std::vector<int>{57601, 57604, 0, 57634, 57607, 0, 32877, 32876, 32875, 0, 57664}));
 }
 
+TEST_F(FrameStates, TheToolbarButtonsShowTheirCommandsWithoutTheirKeys) {
+    Start();
+    Open();
+    Settle();
+    std::map<int, std::string> shown;
+    for (QToolBar* bar : app.Frame().findChildren<QToolBar*>()) {
+        if (bar->objectName() != QString::number(kToolbar)) continue;
+        for (QAction* action : bar->actions())
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && !action->isSeparator())
+                shown[action->data().toInt()] = button->text().toStdString();
+    }
+    EXPECT_EQ(shown[ui::kIdFileOpen], "Open");
+    EXPECT_EQ(shown[ui::kIdEditCopy], "Copy");
+    EXPECT_EQ(shown[ui::kIdFilePrint], "Print");
+    for (const auto& [id, text] : shown) EXPECT_EQ(text.find('\t'), std::string::npos) << id;
+}
+
 TEST_F(FrameStates, ClosingTheLastWindowDisablesItsCommandsWithoutAMenuOpened) {
     Start();
     Open();
@@ -154,6 +183,136 @@ TEST_F(FrameStates, TheActiveWindowsCommandStatesShowOnTheToolbar) {
     Send(ids::kBrush);
     Settle();
     EXPECT_TRUE(app.Frame().action(ids::kBrush)->isChecked());  // no menu was opened
+}
+
+// The keys in every kind of window: each shown menu's Alt key opens that menu on every press,
+// each key shown beside an enabled item runs its command, and the commands no window on the
+// route carries out are greyed (the box-plot window's, also once the matrix window is gone).
+class PlotviewKeys : public FrameStates {
+protected:
+    void OpenBoxes() {
+        responder.answer_dialog({box_dlg_ids::kTemplate, {}, ui::kIdOk});
+        Send(ids::kBoxWhisker);
+        Settle();
+    }
+    // The survey's matrix window, then its box-plot window, the matrix window closed.
+    void BoxesWithoutTheMatrix() {
+        Open();
+        Settle();
+        CViewGeneral* matrix = View();
+        ASSERT_NE(matrix, nullptr);
+        OpenBoxes();
+        ASSERT_NE(View(), matrix);
+        app.Frame().close_view(*matrix);
+        Settle();
+        ASSERT_NE(View(), nullptr);
+        ASSERT_NE(dynamic_cast<CBoxPlotObject*>(View()->Object()), nullptr);
+    }
+
+    // Every shown menu's Alt key, pressed kPresses times; every shown key of an enabled item.
+    std::vector<int> ExpectKeysWork(const std::string& state) {
+        SCOPED_TRACE(state);
+        ui::MainFrame& frame = app.Frame();
+        for (QAction* title : ui::shown_menu_titles(frame))
+            EXPECT_EQ(ui::alt_key_opens_menu(frame, *title, kPresses), kPresses) << title->text().toStdString();
+        const std::string pdf = dir.file("printed.pdf");
+        const std::map<int, ui::CommandEffect> effects = {
+            // The file dialog asked for, and cancelled: the window stays as it is.
+            {ui::kIdFileOpen, {[&] { responder.answer_file(""); }, [&] { return responder.all_used(); }}},
+            {ui::kIdFilePrint,
+             {[&] {
+                  std::filesystem::remove(pdf);
+                  responder.answer_file(pdf);
+              },
+              [&] { return std::filesystem::exists(pdf); }}},
+            {ui::kIdEditCopy,
+             {[] { QApplication::clipboard()->clear(); }, [] { return ui::clipboard_dib().has_value(); }}},
+        };
+        const std::vector<int> pressed = ui::expect_shown_shortcuts_work(frame, effects);
+        EXPECT_FALSE(pressed.empty());
+        EXPECT_TRUE(responder.all_used());
+        return pressed;
+    }
+};
+
+TEST_F(PlotviewKeys, EveryMenuKeyAndShownAcceleratorWorksInEveryKindOfWindow) {
+    Start();
+    Settle();
+    ExpectKeysWork("no window");
+    Open();
+    Settle();
+    CViewGeneral* matrix = View();
+    ASSERT_NE(matrix, nullptr);
+    ExpectKeysWork("matrix window");
+    OpenBoxes();
+    ExpectKeysWork("box-plot window");
+    app.Frame().activate(*matrix);
+    C3DRotView* rotation = OpenRotation();
+    ASSERT_NE(rotation, nullptr);
+    ExpectKeysWork("rotation window");
+    // Its control pane's arrows clicked: the window's picture commands stay its own.
+    for (ui::View* pane : app.Frame().views_beside(*rotation))
+        if (pane != rotation) ui::click_at(*pane, 5, 5);
+    Settle();
+    ASSERT_NE(app.Frame().active_view(), rotation);
+    for (int id : {ui::kIdFileSaveAs, ui::kIdEditCopy, ids::kBasicColors, ids::kFontLabels}) EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_EQ(ExpectKeysWork("rotation window, its pane clicked"),
+              (std::vector<int>{ui::kIdFileOpen, ui::kIdFilePrint, ui::kIdEditCopy}));
+    OpenMatrixFile();
+    ASSERT_NE(dynamic_cast<C3DHistView*>(app.Frame().active_view()), nullptr);
+    ExpectKeysWork("3D histogram window");
+}
+
+TEST_F(PlotviewKeys, TheMenuKeysWorkOnTheBoxPlotWindowLeftAfterTheMatrixWindowCloses) {
+    Start();
+    BoxesWithoutTheMatrix();
+    ExpectKeysWork("box-plot window alone");
+}
+
+// The box-plot window shows the matrix windows' menus: what its object does not carry out, and
+// nothing else on the route takes, is greyed.
+TEST_F(PlotviewKeys, TheBoxPlotWindowEnablesOnlyWhatItsRouteCarriesOut) {
+    Start();
+    Open();
+    Settle();
+    OpenBoxes();
+    ASSERT_NE(dynamic_cast<CBoxPlotObject*>(View()->Object()), nullptr);
+    struct Row {
+        int id;
+        bool enabled;
+    };
+    const std::vector<Row> table = {
+        // Its own: zoom, fonts and colours; the document's and the frame's.
+        {ids::kZoom, true},        {ids::kFontScales, true},   {ids::kFontLabels, true},  {ids::kBasicColors, true},
+        {ids::kScatter3D, true},   {ids::kGroupedPlot, true},  {ui::kIdFilePrint, true},  {ui::kIdEditCopy, true},
+        {ui::kIdFileSaveAs, true},
+        // The matrix window's: nothing on this route does them.
+        {ids::kMasking, false},    {ids::kUnmasking, false},   {ids::kCellInfo, false},   {ids::kBrush, false},
+        {ids::kGrouping, false},   {ids::kCancelGrouping, false}, {ids::kHistograms, false}, {ids::kSmoothing, false},
+        {ids::kDirected, false},   {ids::kBoxWhisker, false},  {ids::kJitterMore, false}, {ids::kJitterLess, false},
+        {ids::kJitterRestore, false}, {ids::kApplyMasking, false}, {ids::kSaveMasked, false},
+        {ids::kConfiguration, false}, {ids::kScales, false},   {ids::kInfo, false},       {ids::kBrushAppearance, false},
+    };
+    for (const Row& row : table) EXPECT_EQ(Enabled(row.id), row.enabled) << row.id;
+}
+
+TEST_F(PlotviewKeys, EveryEnabledToolsItemOfTheBoxPlotWindowLeftAloneDoesSomething) {
+    Start();
+    BoxesWithoutTheMatrix();
+    // The Tools items of the box-plot window alone: zoom opens a window, 3D scatter and the
+    // grouped plot ask for their dialogs; nothing else is enabled.
+    const std::set<int> tools = {ids::kBrush,      ids::kZoom,       ids::kGrouping,      ids::kCancelGrouping,
+                                 ids::kHistograms, ids::kSmoothing,  ids::kScatter3D,     ids::kDirected,
+                                 ids::kBoxWhisker, ids::kJitterMore, ids::kJitterLess,    ids::kJitterRestore,
+                                 ids::kMasking,    ids::kUnmasking,  ids::kApplyMasking,  ids::kGroupedPlot};
+    std::set<int> enabled;
+    for (int id : tools)
+        if (Enabled(id)) enabled.insert(id);
+    EXPECT_EQ(enabled, (std::set<int>{ids::kZoom, ids::kScatter3D, ids::kGroupedPlot}));
+    const std::size_t windows = app.Frame().documents().front()->views().size();
+    Send(ids::kZoom);
+    Settle();
+    EXPECT_EQ(app.Frame().documents().front()->views().size(), windows + 1);
 }
 
 // The mouse over a cell of the survey's matrix window: the read-out panes filled.
@@ -188,10 +347,21 @@ TEST_F(StatusPanes, ClosingTheWindowThatWroteThemClearsThem) {
     ExpectPanesEmpty();
 }
 
+TEST_F(StatusPanes, AnotherWindowBecomingActiveClearsThem) {
+    ASSERT_NE(OpenRotation(), nullptr);
+    ExpectPanesEmpty();
+}
+
 TEST_F(StatusPanes, ClosingAnotherWindowLeavesThem) {
     C3DRotView* rot = OpenRotation();
     ASSERT_NE(rot, nullptr);
+    // Back on the matrix window, whose read-out is written again.
+    app.Frame().activate(*matrix);
+    const ui::Point c = CellProbe{Matrix()}.Corner(1, 0);
+    ui::move_to(*matrix, c.x + 12, c.y + 12);
+    ui::process_events();
     const std::string object = app.Frame().status_text(0);
+    ASSERT_NE(object, "");
     app.Frame().close_view(*rot);
     Settle();
     EXPECT_EQ(app.Frame().status_text(0), object);

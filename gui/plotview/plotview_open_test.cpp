@@ -43,7 +43,7 @@ TEST_F(PlotviewRun, OpenOfADamagedDictionaryShowsItsOneMessageAndTheSurveyOpensA
     ui::send_command(app.Frame(), ui::kIdFileOpen);
     ui::process_events();
     ASSERT_EQ(responder.box_log().size(), 1u);
-    EXPECT_EQ(responder.box_log()[0], "plotview: The dictionary " + dir.file("bad.DIC") +
+    EXPECT_EQ(responder.box_log()[0], "plotview: The dictionary " + dir.file("bad.dic") +
                                           " cannot be used:\nrecord 2: the location of variable AGE is below 1");
     EXPECT_EQ(View(), nullptr);
     Open();

@@ -12,6 +12,7 @@
 #include "gui/plotview/two_two_plots.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/dialogs/about_dialog.h"
+#include "gui/shared/dialogs/program_manual.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/plot_settings.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/qt/recent_file_entries.h"
-#include "platform/ui/qt/shell_open.h"
 
 namespace korva::gui {
 
@@ -107,8 +107,12 @@ bool CVplotsApp::InitInstance(const std::string& argument) {
     ui::PaneLayout pane, plot;
     pane.make_view = [this](ui::Document& d) -> ui::View* { return new C3DCtrlView(d, session_, record_); };
     plot.make_view = [this](ui::Document& d) -> ui::View* { return new C3DRotView(d, session_, record_); };
+    plot.starts_active = true;
     rotation.panes = {pane, plot};
-    frame_->add_template({makeDocument, nullptr, rotation, frame_->m_nRotationMenus});
+    // The window sends its picture's commands to the plot also while the pane is the active view.
+    frame_->add_template({makeDocument, nullptr, rotation, frame_->m_nRotationMenus,
+                          {ui::kIdFilePrint, ui::kIdEditCopy, ui::kIdFilePrintPreview, ui::kIdFileSaveAs, ids::kFontLabels,
+                           ids::kBasicColors, ids::kSaveFonts, ids::kSaveColors}});
     frame_->add_template({makeDocument, [this](ui::Document& d) -> ui::View* { return new CTwoTwoPlots(d, session_, record_); },
                           std::nullopt, matrixMenus});
     m_bAskFileName = 1;
@@ -166,7 +170,9 @@ void CVplotsApp::OnFileOpen() {
     std::unique_ptr<CDocDataSet> set = MakeOpenedDataSet(loaded, CurrentLoadedFile(), path);
     if (!set) return;
     CloseActiveDocument();
+    // The File menu's list shows the file from now on, not only after the next start.
     frameworkList_.add(path);
+    m_pMruList.add(path);
     record_.g_viewKind = ids::kViewMatrix;
     record_.matrixRows = set->nvars;
     record_.visibleCols = record_.visibleRows = 2;
@@ -186,7 +192,10 @@ std::unique_ptr<ui::Document> CVplotsApp::MakeHist3dDocument() {
 
 void CVplotsApp::OpenHist3d(const std::string& path, std::unique_ptr<ui::Document> document) {
     pendingHist3d_ = std::move(document);
-    if (frame_->open_new(kHist3dTemplate)) frameworkList_.add(path);
+    if (frame_->open_new(kHist3dTemplate)) {
+        frameworkList_.add(path);
+        m_pMruList.add(path);
+    }
     pendingHist3d_.reset();  // never left for a later window
 }
 
@@ -215,7 +224,7 @@ void CVplotsApp::OnOpenRecentFile(int id) {
 
 void CVplotsApp::OnHelpManual() {
     lastManual_ = record_.g_szProgramDir + "/Korva.chm";
-    ui::shell_open_document(lastManual_);
+    OpenProgramManual(session_, lastManual_, session_.strings.load(ids::kMainCaption));
 }
 
 void CVplotsApp::OnAppAbout() {

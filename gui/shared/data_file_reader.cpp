@@ -168,7 +168,7 @@ int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string
     }
     int error = 0;
     if (Lower(ext) == "mat") {
-        const std::string matPath = ReplaceExtension(path, "MAT");
+        const std::string matPath = SiblingFileName(path, "MAT");
         if (std::optional<std::string> text = ReadWholeFile(matPath, &error)) {
             path = matPath;
             const char t = text->size() > 3 ? (*text)[3] : ' ';
@@ -180,7 +180,7 @@ int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string
         told = false;
         return 4;
     }
-    dictPath = ReplaceExtension(path, "DIC");
+    dictPath = SiblingFileName(path, "DIC");
     std::optional<std::string> dict = ReadNeededFile(ui, dictPath, error);
     if (!dict && error != ENOENT) {
         file.fileType = 0;
@@ -191,7 +191,7 @@ int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string
         file.fileType = 0;
         return 1;
     }
-    path = ReplaceExtension(path, "DAT");
+    path = SiblingFileName(path, "DAT");
     std::optional<std::string> data = ReadNeededFile(ui, path, error);
     if (!data) {
         if (error == ENOENT) ShowMessage(ui, string_ids::kCannotOpen, path);
@@ -282,7 +282,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
     }
 
     // A dictionary that is not found is asked for; one that cannot be used says why.
-    std::string missing = ReplaceExtension(path, "DIC");
+    std::string missing = SiblingFileName(path, "DIC");
     while (dictPath.empty()) {
         ShowMessage(ui, string_ids::kDictionaryNotFound, missing);
         FileChoice choice;

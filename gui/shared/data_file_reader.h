@@ -37,8 +37,9 @@ struct ReaderStringIds {
     bool matrixFiles = false;  // plotview opens matrix files; KSV says they are not data files
 };
 
-// path: the current or proposed data-file path; receives the chosen one (extension "DAT", or
-// "MAT" for a matrix file, whose descriptors are then in file.matrices).
+// path: the current or proposed data-file path; receives the chosen one as it is on disk (with
+// the extension in the letter case the user gave; a matrix file's descriptors are then in
+// file.matrices). The dictionary beside it is looked for in the same way.
 int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpenDone, OpenedDataSet& out,
                 const ReaderStringIds& ids = {});
 

@@ -190,10 +190,38 @@ TEST_F(ReaderFailures, AFileThatCannotBeOpenedIsReported) {
 
 TEST_F(ReaderFailures, AMissingDictionaryIsAskedForWithItsPathAndCancelEnds) {
     EXPECT_EQ(Open(dir.write("a.dat", "1\n")), kOpenFileError);
-    EXPECT_EQ(ui.boxes, std::vector<std::string>{"Dictionary " + dir.file("a.DIC") +
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"Dictionary " + dir.file("a.dic") +
                                                  " not found.\nPlease choose a dictionary in the next dialog"});
     ASSERT_EQ(ui.choices.size(), 1u);
     EXPECT_EQ(ui.choices[0].defaultExtension, "dic");
+}
+
+TEST_F(ReaderFailures, NamesTheReaderDerivesKeepTheUsersLetterCaseAndAreLookedUpAsOnDisk) {
+    struct Case {
+        std::string chosen, dataOnDisk, dictOnDisk;
+        std::string shownData, shownDict;  // the names the data path and the message give
+    };
+    const std::vector<Case> cases = {
+        {"a.dat", "a.dat", "a.dic", "a.dat", "a.dic"},
+        {"b.dat", "b.dat", "b.DIC", "b.dat", "b.DIC"},
+        {"C.DAT", "c.dat", "c.dic", "c.dat", "c.dic"},
+        {"D.DAT", "D.DAT", "D.DIC", "D.DAT", "D.DIC"},
+    };
+    for (const Case& c : cases) {
+        ui.boxes.clear();
+        dir.write(c.dataOnDisk, "12\n");
+        // A dictionary that cannot be used: its message names it.
+        dir.write(c.dictOnDisk, "   3   1   1   1   1\n" + TRecord(1, "A", "x", 4));
+        LoadedFile file;
+        std::string path = dir.file(c.chosen);
+        int first = 0;
+        OpenedDataSet opened;
+        EXPECT_EQ(OpenDataSet(ui, file, path, first, opened), kOpenFileError) << c.chosen;
+        EXPECT_EQ(path, dir.file(c.shownData)) << c.chosen;
+        EXPECT_EQ(ui.boxes, std::vector<std::string>{"The dictionary " + dir.file(c.shownDict) +
+                                                     " cannot be used:\nrecord 2: a number of the record cannot be read"})
+            << c.chosen;
+    }
 }
 
 TEST_F(ReaderFailures, ADictionaryOfAnotherKindIsUndefined) {
@@ -205,7 +233,7 @@ TEST_F(ReaderFailures, ADictionaryOfAnotherKindIsUndefined) {
 TEST_F(ReaderFailures, ABadDictionarySaysWhyAndIsNotTakenForAMissingOne) {
     dir.write("a.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "x", 4));
     EXPECT_EQ(Open(dir.write("a.dat", "1\n")), kOpenFileError);
-    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The dictionary " + dir.file("a.DIC") +
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The dictionary " + dir.file("a.dic") +
                                                  " cannot be used:\nrecord 2: a number of the record cannot be read"});
     EXPECT_TRUE(ui.choices.empty());
 }
@@ -236,7 +264,7 @@ TEST_F(ReaderFailures, AnAlphabeticMarkerVariableIsToldOnceForTheFileWithItsFirs
     std::string path = dir.write("a.dat", "a12\nb34\nc56\n");
     int first = 0;
     ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk);
-    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + dir.file("a.DAT") +
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + dir.file("a.dat") +
                                                  ":\nUnsupported  format of the case number or marker in 3 cases, the first is case 1"});
     EXPECT_EQ(loaded.matrix, (std::vector<float>{12, 34, 56}));
 }

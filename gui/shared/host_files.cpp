@@ -1,6 +1,7 @@
 #include "gui/shared/host_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cerrno>
 #include <cstdio>
@@ -151,6 +152,21 @@ std::string ReplaceExtension(const std::string& path, std::string_view ext) {
 std::string ExtensionOf(const std::string& path) {
     const size_t dot = ExtensionPoint(path);
     return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string SiblingFileName(const std::string& path, std::string_view ext) {
+    const std::string own = ExtensionOf(path);
+    const bool lower = std::any_of(own.begin(), own.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    std::string cased(ext);
+    for (char& c : cased) c = lower ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                                    : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = ReplaceExtension(path, cased);
+    // The folder stays as the user wrote it; only the file's own name is taken from the disk.
+    PosixFileSystem files;
+    const MappedPath mapped = map_path(name, files);
+    if (mapped.kind != PathKind::File || !files.exists(mapped.path)) return name;
+    const size_t start = NamePartStart(name);
+    return name.substr(0, start) + mapped.path.substr(NamePartStart(mapped.path));
 }
 
 }  // namespace korva::gui

@@ -54,5 +54,9 @@ private:
 std::string ReplaceExtension(const std::string& path, std::string_view ext);
 // The extension of the file-name part without its point; "" when there is none.
 std::string ExtensionOf(const std::string& path);
+// The file beside path with extension ext, in the letter case of path's own extension ("dic"
+// beside "survey.dat", "DIC" beside "SURVEY.DAT"); its file name as it is on disk when a file
+// of that name exists there in another case.
+std::string SiblingFileName(const std::string& path, std::string_view ext);
 
 }  // namespace korva::gui

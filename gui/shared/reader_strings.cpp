@@ -1,5 +1,6 @@
-// The texts of the readers' refusals and warnings: the file with what is wrong in it and where.
-// Both programs show the same texts; each program's string table takes them at start.
+// The texts of the readers' refusals and warnings: the file with what is wrong in it and where;
+// and the notice of a manual that is not installed. Both programs show the same texts; each
+// program's string table takes them at start.
 #include "gui/shared/reader_ui.h"
 
 namespace korva::gui {
@@ -25,6 +26,7 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kMatrixRefused, "The matrix file %1 cannot be read:\n%2");
     strings.set(kMatrixBadField, "card %1, field %2: not a number");
     strings.set(kMatrixShortCard, "card %1, field %2: the values end before the matrix is complete");
+    strings.set(kManualNotInstalled, "The manual is not installed.\nIt is looked for as %1");
 }
 
 }  // namespace korva::gui

@@ -83,6 +83,7 @@ inline constexpr int kNotADataFile = 10095;
 inline constexpr int kMatrixRefused = 10096;
 inline constexpr int kMatrixBadField = 10097;
 inline constexpr int kMatrixShortCard = 10098;
+inline constexpr int kManualNotInstalled = 10099;  // %1: where the manual is looked for
 inline constexpr int kNoSeriesSelected = 10111;
 inline constexpr int kNoVariablesChosen = 10423;
 inline constexpr int kNoIdChosen = 10424;

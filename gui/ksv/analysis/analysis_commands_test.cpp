@@ -154,6 +154,18 @@ protected:
         Frame().send_command(cmd::kCorrelations);
         return dynamic_cast<gui::CViewGeneral*>(Frame().active_view());
     }
+    // The correlogram of the first two series with the cell (1, 0) clicked, which the status
+    // bar names.
+    gui::CViewGeneral* OpenWithACellNamed() {
+        gui::CViewGeneral* view = Open({0, 1}, 12);
+        if (!view) return nullptr;
+        view->resize(500, 400);
+        view->redraw();
+        ui::Rect cell;
+        if (!dynamic_cast<CCrossCorrObject*>(view->Object())->GetCellRect(cell, 1, 0)) return nullptr;
+        view->on_mouse_up(ui::MouseButton::kLeft, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 0);
+        return view;
+    }
 };
 
 TEST_F(Correlations, ThreeSeriesGiveNineCellsEqualToCcfWithBarsAndBandsAtTheirRows) {
@@ -218,16 +230,25 @@ TEST_F(Correlations, AClickNamesTheCellAndZoomOpensThePairAlone) {
 }
 
 TEST_F(Correlations, TheCellNamedInTheStatusBarGoesWithItsWindow) {
-    gui::CViewGeneral* view = Open({0, 1}, 12);
+    gui::CViewGeneral* view = OpenWithACellNamed();
     ASSERT_NE(view, nullptr);
-    view->resize(500, 400);
-    view->redraw();
-    ui::Rect cell;
-    ASSERT_TRUE(dynamic_cast<CCrossCorrObject*>(view->Object())->GetCellRect(cell, 1, 0));
-    view->on_mouse_up(ui::MouseButton::kLeft, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 0);
     ASSERT_NE(Frame().status_text(0), "");
     Frame().close_view(*view);
     ui::process_events();
+    EXPECT_EQ(Frame().status_text(0), "");
+    EXPECT_EQ(Frame().status_text(1), "");
+}
+
+TEST_F(Correlations, TheCellNamedInTheStatusBarGoesWhenAnotherWindowBecomesActive) {
+    gui::CViewGeneral* view = OpenWithACellNamed();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(Frame().status_text(0), "");
+    // The series window, brought forward.
+    ui::View* series = nullptr;
+    for (ui::View* v : doc->views())
+        if (v != view && Frame().caption(*v) == "Graphics of series") series = v;
+    ASSERT_NE(series, nullptr);
+    Frame().activate(*series);
     EXPECT_EQ(Frame().status_text(0), "");
     EXPECT_EQ(Frame().status_text(1), "");
 }

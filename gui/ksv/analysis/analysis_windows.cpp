@@ -100,6 +100,10 @@ bool KsvEngineHost::AskOkCancel(const std::string& text) {
            ui::kIdOk;
 }
 
-void KsvEngineHost::ShowStatus(const std::string& text) { doc_.App().Frame().set_status_text(0, text); }
+// The window the run was started from wrote it: it goes when another window becomes active.
+void KsvEngineHost::ShowStatus(const std::string& text) {
+    ui::MainFrame& frame = doc_.App().Frame();
+    frame.set_status_text(0, text, frame.active_view());
+}
 
 }  // namespace korva::ksv

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -129,9 +132,9 @@ std::vector<std::pair<std::string, std::string>> WithDictionary(const std::strin
                                                                const std::string& data = kRecords) {
     return {{"a.dic", kHead + tRecord}, {"a.dat", data}};
 }
-const std::string kDictRefused = "KSV: The dictionary DIR/a.DIC cannot be used:\n";
-const std::string kDataRefused = "KSV: The data file DIR/a.DAT cannot be read:\n";
-const std::string kMatrixRefused = "plotview: The matrix file DIR/m.MAT cannot be read:\n";
+const std::string kDictRefused = "KSV: The dictionary DIR/a.dic cannot be used:\n";
+const std::string kDataRefused = "KSV: The data file DIR/a.dat cannot be read:\n";
+const std::string kMatrixRefused = "plotview: The matrix file DIR/m.mat cannot be read:\n";
 const std::string kMatrixHead = "   3   1   2   1   3\n#F (2F8.2)\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,13 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"KSV: Extension  txt cannot be used. Only files with extensions .DAT are accepted !"}},
         BadOpen{"NoFile", Program::Ksv, {}, "none.dat", kOpenFileError, {"KSV: Cannot open the data file DIR/none.dat"}},
         BadOpen{"NoDictionary", Program::Ksv, {{"a.dat", "12\n"}}, "a.dat", kOpenFileError,
-                {"KSV: Dictionary DIR/a.DIC not found.\nPlease choose a dictionary in the next dialog"}, "", "", true},
+                {"KSV: Dictionary DIR/a.dic not found.\nPlease choose a dictionary in the next dialog"}, "", "", true},
         BadOpen{"OtherDictionary", Program::Plotview, {{"a.dat", "12\n"}, {"a.dic", "   1\n"}}, "a.dat", kOpenFileError,
                 {"plotview: Undefined data type"}},
         BadOpen{"DictionaryIsAFolder", Program::Ksv, {{"a.dat", "12\n"}}, "a.dat", kOpenFileError,
                 {"KSV: Cannot open DIR/a.DIC:\nIs a directory"}, "a.DIC"},
         BadOpen{"DictionaryUnreadable", Program::Ksv, WithDictionary(TOfA("1", "2")), "a.dat", kOpenFileError,
-                {"KSV: Cannot open DIR/a.DIC:\nPermission denied"}, "", "a.dic"},
+                {"KSV: Cannot open DIR/a.dic:\nPermission denied"}, "", "a.dic"},
         BadOpen{"DataFileIsAFolder", Program::Plotview, {}, "x.dat", kOpenFileError,
                 {"plotview: Cannot open DIR/x.dat:\nIs a directory"}, "x.dat"},
         BadOpen{"LocationZero", Program::Ksv, WithDictionary(TOfA("0", "2")), "a.dat", kOpenFileError,
@@ -330,6 +333,13 @@ TEST_P(SeriesDialog, NamesOfAnyWidthAreShownWhole) {
     EXPECT_EQ(list->item(0)->text().toStdString(), std::string(90, 'b'));
 }
 
+TEST_P(SeriesDialog, ReturnPressesOk) {
+    EXPECT_EQ(dialog.default_button(), korva::ui::kIdOk);
+    auto* ok = qobject_cast<QPushButton*>(dialog.control(korva::ui::kIdOk));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault());
+}
+
 TEST_P(SeriesDialog, HelpGoesToTheMainWindow) {
     int sent = 0;
     dialog.send_to_main = [&sent](int id) { sent = id; };
@@ -410,6 +420,31 @@ TEST_P(VariablesDialog, TheTreatmentIsTheButtonClickedWhereItCanBeClicked) {
         dialog.GetResult(treatment, id, flags);
         EXPECT_EQ(treatment, 1);
     }
+}
+
+// Run as for a user: it opens on its first control that takes the focus (the ID combo box of
+// plotview; KSV's is disabled, so its variables button), and Return presses OK, whose refusal
+// shows, never the variables button.
+TEST_P(VariablesDialog, ItOpensOnItsFirstStopAndReturnPressesOk) {
+    CSelectVariablesDlg run(s.session, GetParam());
+    run.SetIdVariables(3, 4, "SYS ONE TWO ", -1);
+    run.SetVariables(2, Names(2));
+    s.session.responder = nullptr;
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, &run, [&] {
+        focused = run.focusWidget();
+        s.session.responder = &s.responder;  // for the box OK shows
+        s.responder.answer_box(korva::ui::kIdOk);
+        QTest::keyClick(focused ? focused : static_cast<QWidget*>(&run), Qt::Key_Return);
+        run.reject();
+    });
+    run.do_modal();
+    s.session.responder = &s.responder;
+    EXPECT_EQ(focused, run.control(GetParam() == Program::Plotview ? ids::kIdCombo : t().button));
+    EXPECT_EQ(run.default_button(), korva::ui::kIdOk);
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log()[0].find(t().noVariablesText), std::string::npos);
+    EXPECT_TRUE(s.responder.unanswered().empty()) << ::testing::PrintToString(s.responder.unanswered());
 }
 
 TEST_P(VariablesDialog, TheChosenIdentifierAndVariablesComeBack) {

@@ -24,7 +24,7 @@ DialogTemplate CSelectVariablesDlg::Template(Program program) {
         {t.casewise, ControlKind::Radio, "Casewise deletion", {12, 48, 110, 58}},
         {t.pairwise, ControlKind::Radio, "Pairwise deletion", {12, 60, 110, 70}},
         {t.button, ControlKind::Button, t.buttonText, {7, 80, 110, 94}},
-        {korva::ui::kIdOk, ControlKind::Button, "OK", {7, 120, 55, 134}},
+        {korva::ui::kIdOk, ControlKind::Button, "OK", {7, 120, 55, 134}, korva::ui::kCtlDefault},
         {korva::ui::kIdCancel, ControlKind::Button, "Cancel", {62, 120, 110, 134}},
     };
     return d;

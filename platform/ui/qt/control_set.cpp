@@ -60,6 +60,8 @@ QWidget* ControlSet::make(const ControlTemplate& c) {
         case ControlKind::GroupBox: return new QGroupBox(text, parent);
         case ControlKind::Button: {
             auto* b = new QPushButton(text, parent);
+            // Return presses the window's default button, not the one that has the focus.
+            b->setAutoDefault(false);
             connect(b, &QPushButton::clicked, this, [this, id] { click(id); });
             return b;
         }

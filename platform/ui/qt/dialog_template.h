@@ -26,6 +26,7 @@ constexpr unsigned kCtlSorted = 0x8;    // lists and combos: items kept in the o
 // The first control of a group: a group runs from a control with the mark to the next one, and
 // the automatic radio buttons of a group are one choice (those before the first mark are one too).
 constexpr unsigned kCtlGroup = 0x10;
+constexpr unsigned kCtlDefault = 0x20;  // buttons: the one Return presses (else the OK button)
 
 struct ControlTemplate {
     int id = 0;

@@ -72,6 +72,7 @@ QToolBar* MainFrame::add_toolbar(const ToolbarSpec& spec) {
     toolbars_.push_back(bar);
     if (!current_toolbar_) current_toolbar_ = bar;
     show_menus(shown_menus_);  // its buttons follow the menus shown
+    refresh_menus_later();      // and show their commands' states from the start
     return bar;
 }
 
@@ -170,9 +171,11 @@ bool MainFrame::set_accelerators(const std::vector<Accelerator>& table) {
             } catch (...) {
             }
         });
-        // The menu shows the first key of its command.
-        if (QAction* action = this->action(id); action && !action->text().contains('\t'))
+        // The menu shows the first key of its command; a toolbar button keeps the text without it.
+        if (QAction* action = this->action(id); action && !action->text().contains('\t')) {
+            action->setIconText(action->iconText());
             action->setText(action->text() + '\t' + keys.toString(QKeySequence::NativeText));
+        }
     }
     return all;
 }

@@ -66,15 +66,22 @@ int MainFrame::add_menus(const std::vector<Menu>& menus) {
     menu_sets_.push_back(made);
     menu_set_commands_.push_back(commands);
     show_menus(shown_menus_);
+    refresh_menus_later();  // the new items' states before the frame is first seen
     return set;
 }
 
 void MainFrame::show_menus(int set) {
+    if (menu_sets_.empty()) return;
     if (set < 0 || set >= static_cast<int>(menu_sets_.size())) set = 0;
     shown_menus_ = set;
-    for (std::size_t k = 0; k < menu_sets_.size(); ++k)
-        for (QMenu* menu : menu_sets_[k]) menu->menuAction()->setVisible(static_cast<int>(k) == set);
-    if (menu_set_commands_.empty()) return;
+    // Only the shown set stands in the menu bar: a menu's Alt key is then one key of the bar,
+    // never one per set (the toolkit would take it as ambiguous and pass it round the sets).
+    QList<QAction*> wanted;
+    for (QMenu* menu : menu_sets_[static_cast<std::size_t>(set)]) wanted.push_back(menu->menuAction());
+    if (menuBar()->actions() != wanted) {
+        for (QAction* top : menuBar()->actions()) menuBar()->removeAction(top);
+        menuBar()->addActions(wanted);
+    }
     const auto in_set = [this](std::size_t k, int id) {
         return std::binary_search(menu_set_commands_[k].begin(), menu_set_commands_[k].end(), id);
     };

@@ -25,8 +25,38 @@
 #include "platform/ui/qt/view.h"
 
 namespace korva::ui {
+
+// Between the document and the main frame: the active child window's commands of its
+// template's frame_commands go to the view that child opened with active.
+class MainFrame::ChildFrameRoute : public CommandTarget {
+public:
+    explicit ChildFrameRoute(MainFrame& frame) : frame_(frame) {}
+    bool on_command(int id) override {
+        View* view = target(id);
+        return view && view->on_command(id);
+    }
+    bool on_update_command(int id, CommandState& state) override {
+        View* view = target(id);
+        return view && view->on_update_command(id, state);
+    }
+
+private:
+    View* target(int id) const {
+        View* active = frame_.active_view_;
+        if (!active) return nullptr;
+        const auto t = frame_.view_templates_.find(active);
+        const auto start = frame_.child_starting_.find(child_window_of(active));
+        if (t == frame_.view_templates_.end() || start == frame_.child_starting_.end() || !start->second ||
+            start->second == active)
+            return nullptr;
+        const std::vector<int>& ids = frame_.templates_[static_cast<std::size_t>(t->second)].frame_commands;
+        return std::find(ids.begin(), ids.end(), id) == ids.end() ? nullptr : start->second;
+    }
+    MainFrame& frame_;
+};
+
 MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int status_panes)
-    : session_(session), mdi_(new QMdiArea(this)) {
+    : session_(session), mdi_(new QMdiArea(this)), child_route_(std::make_unique<ChildFrameRoute>(*this)) {
     setCentralWidget(mdi_);
     add_menus(menus);
     for (int i = 0; i < std::max(status_panes, 1); ++i) {
@@ -143,9 +173,11 @@ View* MainFrame::add_child(int template_index, Document& document) {
     if (!starting) starting = views.front();
     child_views_[child] = views;
     child_active_[child] = starting;
+    child_starting_[child] = starting;
     connect(child, &QObject::destroyed, this, [this, child] {
         child_views_.erase(child);
         child_active_.erase(child);
+        child_starting_.erase(child);
     });
     for (View* view : views) watch_view(view, template_index);
     place_new_child(*mdi_, *child);
@@ -167,6 +199,8 @@ void MainFrame::watch_view(View* view, int template_index) {
         for (auto& [child, views] : child_views_) std::erase(views, view);
         for (auto& [child, active] : child_active_)
             if (active == view) active = nullptr;
+        for (auto& [child, starting] : child_starting_)
+            if (starting == view) starting = nullptr;
         if (active_view_ == view) active_view_ = nullptr;
         view_gone(view);
     });
@@ -182,6 +216,11 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
 void MainFrame::set_active_view(View* view) {
     if (view == active_view_) return;
     refresh_menus_later();
+    // What the views of one window wrote goes when another window becomes the active one.
+    const QMdiSubWindow* window = view ? child_window_of(view) : nullptr;
+    for (std::size_t i = 0; i < panes_.size(); ++i)
+        if (pane_writers_[i] && (!window || child_window_of(pane_writers_[i]) != window))
+            set_status_text(static_cast<int>(i), "");
     View* deactivated = std::exchange(active_view_, view);
     // Each call may change the active view again: the later change stands.
     if (deactivated) deactivated->on_activate_view(false, view, deactivated);
@@ -290,6 +329,7 @@ std::vector<CommandTarget*> MainFrame::chain() const {
     if (active_view_) {
         targets.push_back(active_view_);
         targets.push_back(&active_view_->document());
+        targets.push_back(child_route_.get());
     }
     targets.push_back(const_cast<MainFrame*>(this));
     targets.push_back(session_.application);

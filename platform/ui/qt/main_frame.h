@@ -91,6 +91,9 @@ struct DocTemplate {
     std::function<View*(Document&)> make_view;  // a child window of one view
     std::optional<PaneLayout> panes = std::nullopt;  // or a child window of several
     int menus = 0;  // the menu set its windows show (add_menus)
+    // Commands the child window itself sends on to the view it opened with active, whichever of
+    // its views is the active one (a picture's commands while its control pane has the focus).
+    std::vector<int> frame_commands = {};
 };
 
 class MainFrame : public QMainWindow, public CommandTarget {
@@ -139,8 +142,8 @@ public:
     CommandState command_state(int id);
     void update_commands();
     QAction* action(int id) const;
-    // A pane's text; the view that wrote it, when given, takes it away when it goes. Every pane
-    // is cleared when another document opens.
+    // A pane's text; the view that wrote it, when given, takes it away when it goes or another
+    // child window becomes the active one. Every pane is cleared when another document opens.
     void set_status_text(int pane, const std::string& text, const View* writer = nullptr);
     std::string status_text(int pane) const;
 
@@ -218,6 +221,9 @@ private:
     std::map<View*, int> view_templates_;
     std::map<QMdiSubWindow*, std::vector<View*>> child_views_;
     std::map<QMdiSubWindow*, View*> child_active_;
+    std::map<QMdiSubWindow*, View*> child_starting_;  // the view the child opened with active
+    class ChildFrameRoute;  // the child window's place on the route (frame_commands)
+    std::unique_ptr<ChildFrameRoute> child_route_;
     View* active_view_ = nullptr;
     QPointer<PrintPreview> preview_;
 };

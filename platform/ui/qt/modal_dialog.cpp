@@ -1,7 +1,9 @@
 // Modal dialogs from templates, and the scripted playing of their answers.
 #include "platform/ui/qt/modal_dialog.h"
 
+#include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 
 #include "platform/ui/core/command_ids.h"
 
@@ -15,6 +17,42 @@ ModalDialog::ModalDialog(UiSession& session, DialogTemplate layout, QWidget* par
     setWindowTitle(QString::fromStdString(layout_.caption));
     const Size size = controls_.build(layout_);
     resize(size.cx, size.cy);
+    default_button_ = kIdOk;
+    for (const ControlTemplate& c : layout_.controls)
+        if (c.style & kCtlDefault) {
+            default_button_ = c.id;
+            break;
+        }
+    if (auto* button = qobject_cast<QPushButton*>(control(default_button_))) button->setDefault(true);
+}
+
+void ModalDialog::focus_first_control() {
+    if (focusWidget()) return;
+    const std::vector<QWidget*>& made = controls_.in_template_order();
+    for (std::size_t i = 0; i < made.size() && i < layout_.controls.size(); ++i) {
+        const ControlKind kind = layout_.controls[i].kind;
+        // Texts and frames are no stops of the tab order.
+        if (kind == ControlKind::Static || kind == ControlKind::GroupBox) continue;
+        if (made[i]->isHidden() || !made[i]->isEnabled() || made[i]->focusPolicy() == Qt::NoFocus) continue;
+        set_focus(layout_.controls[i].id);
+        return;
+    }
+}
+
+void ModalDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() | Qt::KeypadModifier) == Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (!enter || !plain) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QWidget* button = control(default_button_);
+    if (!button) {
+        click(default_button_);  // OK still ends the dialog when the template has no such button
+        return;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(button); b && !b->isHidden() && b->isEnabled()) b->click();
 }
 
 ModalDialog::~ModalDialog() = default;
@@ -65,6 +103,8 @@ int ModalDialog::do_modal() {
     result_ = kIdCancel;
     on_init_dialog();
     if (!session_.responder) {
+        // Shown for a user: the keyboard starts at the first stop. A scripted answer needs no focus.
+        focus_first_control();
         exec();
         return result_;
     }

@@ -65,17 +65,25 @@ public:
 
     // OK, Cancel and ID_HELP; other buttons go to on_control.
     void on_button(int id) override;
+    // The button Return presses: the template's default one, else OK.
+    int default_button() const { return default_button_; }
 
     // Where ID_HELP goes: the application's command target unless set otherwise.
     std::function<void(int)> send_to_main;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void finish(int result);
+    // The focus on the first control that takes it, unless the dialog's start gave it one.
+    void focus_first_control();
 
     UiSession& session_;
     DialogTemplate layout_;
     ControlSet controls_;
     int result_ = 2;
+    int default_button_ = 1;
 };
 
 }  // namespace korva::ui

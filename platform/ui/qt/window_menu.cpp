@@ -6,7 +6,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <algorithm>
 
@@ -46,9 +45,11 @@ void MainFrame::list_child_windows() {
     for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::CreationOrder))
         if (!child->isHidden()) children.push_back(child);
     const QMdiSubWindow* active = active_view_ ? child_window_of(active_view_) : nullptr;
-    for (QAction* top : menuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (!menu || !is_window_menu(*menu)) continue;
+    // The Window menus of every set, the hidden ones too: each shows the list when its set does.
+    std::vector<QMenu*> menus;
+    for (const std::vector<QMenu*>& set : menu_sets_) menus.insert(menus.end(), set.begin(), set.end());
+    for (QMenu* menu : menus) {
+        if (!is_window_menu(*menu)) continue;
         for (QAction* a : menu->actions())
             if (a->property(kListedProperty).toBool()) delete a;
         if (children.empty()) continue;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,6 +87,35 @@ inline bool press_shortcut(QWidget& target, const std::string& keys) {
     return true;
 }
 
+// The menu bar's menus that show, in order.
+inline std::vector<QAction*> shown_menu_titles(MainFrame& frame) {
+    std::vector<QAction*> out;
+    for (QAction* top : frame.menuBar()->actions())
+        if (top->menu() && top->isVisible()) out.push_back(top);
+    return out;
+}
+
+// Presses Alt and the letter of the menu's title on the active view (the frame when there is
+// none) as the keyboard does, presses times, and counts the presses after which that menu was
+// the open one; each menu opened is closed before the next press.
+inline int alt_key_opens_menu(MainFrame& frame, QAction& title, int presses) {
+    const QKeySequence key = QKeySequence::mnemonic(title.text());
+    int opened = 0;
+    for (int i = 0; i < presses; ++i) {
+        QWidget* target = frame.active_view();
+        if (!target) target = &frame;
+        target->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(target->window())) return opened;
+        QTest::keySequence(target, key);
+        process_events();
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup && popup == title.menu()) ++opened;
+        if (popup) popup->close();
+        process_events();
+    }
+    return opened;
+}
+
 // What a command does that a test can see: made ready before its key is pressed, looked for
 // after.
 struct CommandEffect {
@@ -93,12 +123,14 @@ struct CommandEffect {
     std::function<bool()> seen;
 };
 
-// Presses every key the menus show, on the active view (the frame when there is none), and
-// expects the command of its item to have done what effects says; a shown key without an effect
-// fails. The commands whose keys were pressed, in menu order.
+// Presses every key the menus show beside an enabled item, on the active view (the frame when
+// there is none), and expects the command of its item to have done what effects says; such a key
+// without an effect fails. The commands whose keys were pressed, in menu order.
 inline std::vector<int> expect_shown_shortcuts_work(MainFrame& frame, const std::map<int, CommandEffect>& effects) {
     std::vector<int> pressed;
+    frame.update_commands();
     for (const ShownShortcut& s : shown_shortcuts(frame)) {
+        if (QAction* action = frame.action(s.id); !action || !action->isEnabled()) continue;
         const auto effect = effects.find(s.id);
         if (effect == effects.end()) {
             ADD_FAILURE() << "no effect known for " << s.item << " (" << s.keys << ")";
