@@ -1,8 +1,9 @@
 #!/bin/bash
 # plotview in a real X window (Xvfb, the xcb platform): the open-and-brush window tests, File
 # Open over a rotation window (and over each other kind of window), the open of a damaged file
-# with its message and the menus of each state run again there, a dialog with combo boxes and the
-# rotation window (sized by its pane) show on the X screen what they show offscreen, and the
+# with its message and the menus of each state run again there, a dialog with combo boxes, the
+# rotation window (sized by its pane) and the box plot and 3D histogram windows as they open show
+# on the X screen what they show offscreen, and the
 # built program starts and shows its frame. Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder>
 set -u
@@ -18,7 +19,7 @@ KORVA_GRAB_DIR=$work/offscreen QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter
 export QT_QPA_PLATFORM=xcb KORVA_GRAB_DIR=$work/xcb
 on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.OpenOfADamaged*:PlotviewRun.ExitCloses*:Kinds/OpenOverWindows.*:FrameStates.*:OnScreen.*' ||
     { echo "the window tests failed on the X screen"; exit 1; }
-for grab in scatter-dialog rotation-window; do
+for grab in scatter-dialog rotation-window box-plot hist3d-window; do
     if ! cmp -s "$work/offscreen/$grab.bmp" "$work/xcb/$grab.bmp"; then
         echo "the $grab on the X screen differs from the offscreen one"
         exit 1

@@ -3,9 +3,10 @@
 // screen and writes the lower and the upper plot as the screen shows them to <out>-lower.bmp and
 // <out>-upper.bmp, the series list beside them (a form sized by its contents) to <out>-list.bmp,
 // the predicting model dialog (its series combo closed) to <out>-dialog.bmp, and the correlogram
-// of the first series at 12 lags, in a 640 x 400 window, to <out>-correlogram.bmp. Each must
-// show what the toolkit drew.
+// of the first series at 12 lags, in a 640 x 400 window, to <out>-correlogram.bmp, and the data
+// table's window as it opens to <out>-table.bmp. Each must show what the toolkit drew.
 // Usage: ksv_window_grab <fixture .dat> <out prefix>
+#include <QMdiSubWindow>
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/dib.h"
 #include "platform/ui/qt/app_start.h"
+#include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/test_kit.h"
 
@@ -105,5 +107,9 @@ int main(int argc, char** argv) {
     korva::ui::set_child_geometry(*correlogram, {0, 0, 640, 400});
     correlogram->redraw();
     if (const int e = Grab(*correlogram, out + "-correlogram.bmp")) failed = e;
+    app.Frame().send_command(korva::ksv::cmd::kDataTable);
+    QMdiSubWindow* table = app.Frame().active_view() ? korva::ui::child_window_of(app.Frame().active_view()) : nullptr;
+    if (!table) return 1;
+    if (const int f = GrabWindow(*table->widget(), out + "-table.bmp")) failed = f;
     return failed;
 }
