@@ -10,7 +10,6 @@
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/child_geometry.h"
-#include "platform/ui/qt/document.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -81,16 +80,13 @@ TEST_F(WindowSizes, CascadeOfTheMatrixWindowAloneKeepsItUsable) {
 
 TEST_F(WindowSizes, TileOfSixWindowsKeepsThemInsideTheWorkspaceAndTheFrameItsSize) {
     Open();
+    ui::View* matrix = app.Frame().active_view();
+    ASSERT_NE(matrix, nullptr);
     OpenBoxes();
     for (int i = 0; i < 2; ++i) {
         responder.answer_file(std::string(PLOTVIEW_TESTDATA) + "/hist3d_six.mat");
         Send(ui::kIdFileOpen);
     }
-    ui::View* matrix = nullptr;
-    for (ui::Document* doc : app.Frame().documents())
-        for (ui::View* v : doc->views())
-            if (app.Frame().caption(*v).find("BoxPlot") == std::string::npos && !dynamic_cast<C3DHistView*>(v)) matrix = v;
-    ASSERT_NE(matrix, nullptr);
     app.Frame().activate(*matrix);
     Send(ui::kIdWindowNew);
     Send(ui::kIdWindowNew);
