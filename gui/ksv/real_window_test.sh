@@ -1,7 +1,7 @@
 #!/bin/bash
 # KSV's series window in a real X window (Xvfb, the xcb platform) shows the same plot pixels as
 # on the offscreen platform, and so do its series list (sized by its form), a dialog with a combo
-# box and a correlogram; Window > New Window and File > New from the menus there each open a
+# box, a correlogram and the data table's window as it opens; Window > New Window and File > New from the menus there each open a
 # series window, and the data table it saves has empty fields for the missing values; and the
 # menus' Alt keys (Alt+F among them) and the shown accelerators (Ctrl+O among them) work there in
 # every state. Skipped (77) only when Xvfb cannot start here.
@@ -16,7 +16,7 @@ xvfb_session "$work"
 rm -rf "$work"/offscreen* "$work"/xcb*
 QT_QPA_PLATFORM=offscreen "$grab" "$fixture" "$work/offscreen" || { echo "offscreen run failed"; exit 1; }
 QT_QPA_PLATFORM=xcb on_xvfb "$grab" "$fixture" "$work/xcb" || { echo "xcb run failed"; exit 1; }
-for pane in lower upper list dialog correlogram; do
+for pane in lower upper list dialog correlogram table; do
     if ! cmp -s "$work/offscreen-$pane.bmp" "$work/xcb-$pane.bmp"; then
         echo "the $pane plot on the X screen differs from the offscreen one"
         exit 1

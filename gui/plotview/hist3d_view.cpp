@@ -1,6 +1,5 @@
 #include "gui/plotview/hist3d_view.h"
 
-#include <QMdiSubWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +10,6 @@
 #include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/core/command_ids.h"
-#include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/font_dialog.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/message_beep.h"
@@ -27,7 +25,6 @@ namespace {
 constexpr float kTurnStep = 0.02f;
 constexpr float kStretchDown = 0.05f, kStretchUp = 0.1f, kStretchTop = 3.0f;
 constexpr int kMoveStep = 2, kMoveLimit = 100;
-constexpr int kWindowWidth = 560, kWindowHeight = 330;
 
 // The view's one plot object: it hands the screen picture and the view's scroll bars back.
 class Hist3dPicture : public CPlotObject {
@@ -114,7 +111,6 @@ void C3DHistView::on_initial_update() {
             if (!m_pListBar->Create(*frame, Doc().Matrices())) m_pListBar.reset();
         }
         frame->set_caption(*this, kHist3dCaption);
-        if (QMdiSubWindow* child = ui::child_window_of(this)) child->resize(kWindowWidth, kWindowHeight);
     }
     EnableRotation();
     CViewGeneral::on_initial_update();

@@ -11,6 +11,7 @@
 #include "gui/shared/drawing/cell_layout.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "gui/shared/name_list.h"
+#include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/main_frame.h"
 
 namespace korva::gui::testing {
@@ -26,6 +27,9 @@ protected:
         Start();
         Open();
         ASSERT_NE(Matrix(), nullptr);
+        // The references were drawn for the matrix window at 320 x 240.
+        ui::set_child_geometry(*View(), {0, 0, 320, 240});
+        View()->redraw();
         m = Matrix();
         ASSERT_EQ(m->m_nCellW, kRefCellW) << "the window's cells changed size: rerun matrix_reference.py with the new one";
         ASSERT_EQ(m->m_nCellH, kRefCellH);

@@ -8,6 +8,7 @@
 
 #include "gui/plotview/mask_file.h"
 #include "gui/plotview/testing/plotview_fixture.h"
+#include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/core/file_replace.h"
 
 namespace korva::gui::testing {
@@ -33,6 +34,10 @@ protected:
         survey = dir.file("survey.dat");
         Start();
         Open(survey);
+        ASSERT_NE(View(), nullptr);
+        // The references were drawn for the matrix window at 320 x 240.
+        ui::set_child_geometry(*View(), {0, 0, 320, 240});
+        View()->redraw();
         m = Matrix();
         ASSERT_NE(m, nullptr);
     }
@@ -91,6 +96,9 @@ TEST_F(SurveyMasking, SavedMaskingAppliedAfterANewOpenGivesThePictureAfterMaskin
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), kRefMaskFile);
 
     Open(survey);
+    ASSERT_NE(View(), nullptr);
+    ui::set_child_geometry(*View(), {0, 0, 320, 240});
+    View()->redraw();
     m = Matrix();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(Hidden().empty());

@@ -1,10 +1,12 @@
-// On the screen: the 3D scatter plot's dialog (three combo boxes) and the rotation window (its
-// pane as large as its form) show what the toolkit drew them as. With KORVA_GRAB_DIR set each
+// On the screen: the 3D scatter plot's dialog (three combo boxes), the rotation window (its pane
+// as large as its form), and the box plot and 3D histogram windows as they open show what the
+// toolkit drew them as. With KORVA_GRAB_DIR set each
 // grab is also written there as a .bmp, so the real-window test can hold the X screen's grabs
 // against the offscreen ones.
 #include <QMdiSubWindow>
 #include <cstdlib>
 
+#include "gui/plotview/box_plot_dlg.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/plotview/rot3d_ctrl_view.h"
 #include "gui/plotview/select_3d_vars_dlg.h"
@@ -51,6 +53,20 @@ TEST_F(OnScreen, TheScatterDialogAndTheRotationWindowShowWhatWasDrawn) {
     QMdiSubWindow* child = ui::child_window_of(rot);
     ASSERT_NE(child, nullptr);
     ExpectShownAsDrawn(*child->widget(), "rotation-window");
+}
+
+TEST_F(OnScreen, TheBoxPlotAndThe3DHistogramWindowsShowWhatWasDrawnAsTheyOpen) {
+    Start();
+    app.Frame().setGeometry(20, 20, 1000, 760);
+    Open();
+    responder.answer_dialog({box_dlg_ids::kTemplate, {}, ui::kIdOk});
+    Send(plotview_ids::kBoxWhisker);
+    ASSERT_NE(app.Frame().active_view(), nullptr);
+    ExpectShownAsDrawn(*ui::child_window_of(app.Frame().active_view())->widget(), "box-plot");
+    responder.answer_file(std::string(PLOTVIEW_TESTDATA) + "/hist3d_six.mat");
+    Send(ui::kIdFileOpen);
+    ASSERT_NE(app.Frame().active_view(), nullptr);
+    ExpectShownAsDrawn(*ui::child_window_of(app.Frame().active_view())->widget(), "hist3d-window");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "gui/plotbase/groups_dialog.h"
 #include "gui/plotview/group_symbols_dialog.h"
 #include "gui/plotview/testing/plotview_fixture.h"
+#include "platform/ui/qt/child_geometry.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/qt/main_frame.h"
 
@@ -28,6 +29,9 @@ class SurveyTools : public SurveyRun {
 protected:
     void SetUp() override {
         SurveyRun::SetUp();
+        // The references were drawn for the matrix window at 320 x 240.
+        ui::set_child_geometry(*View(), {0, 0, 320, 240});
+        View()->redraw();
         ASSERT_EQ(m->m_nCellW, kRefCellW);
         ASSERT_EQ(m->m_nCellH, kRefCellH);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/plotview/testing/plotview_fixture.h"
+#include "platform/ui/qt/child_geometry.h"
 #include "gui/shared/drawing/scales_axes.h"
 #include "platform/ui/qt/main_frame.h"
 
@@ -161,6 +162,9 @@ TEST_F(SurveyZoom, ScalesOnDrawTheCellsAxesAndOffTakesThemAway) {
 }
 
 TEST_F(SurveyZoom, TwoLevelsFollowTheBrushingAboveAndCloseTogether) {
+    // The reference brush was taken in the matrix window at 320 x 240.
+    ui::set_child_geometry(*main, {0, 0, 320, 240});
+    main->redraw();
     BrushIn(*main, 1, 0, kRefBrush);
     ZoomFrom(*main);
     CViewGeneral* one = Level(1);

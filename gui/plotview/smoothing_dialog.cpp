@@ -15,18 +15,18 @@ using korva::ui::ControlKind;
 namespace ids = smoothing_ids;
 
 korva::ui::DialogTemplate SmoothingTemplate() {
-    korva::ui::DialogTemplate t{kSmoothingTemplate, "Smoothed lines", 260, 132, {}};
-    // The colours part takes the left 170 units; the lines sit to its right.
-    t.controls = {{-1, ControlKind::GroupBox, "Selected lines", {170, 5, 254, 70}},
-                  {ids::kFirstMethod, ControlKind::Check, "MLE linear regression", {175, 15, 252, 25}},
-                  {ids::kFirstMethod + 1, ControlKind::Check, "Local linear regression", {175, 28, 252, 38}},
-                  {ids::kFirstMethod + 2, ControlKind::Check, "Local mean", {175, 41, 252, 51}},
-                  {ids::kFirstMethod + 3, ControlKind::Check, "Local mediane", {175, 54, 252, 64}},
-                  {-1, ControlKind::Static, "Neighbours", {175, 78, 220, 86}},
-                  {ids::kNeighbours, ControlKind::Edit, "", {175, 88, 215, 100}},
-                  {ids::kNeighboursBar, ControlKind::ScrollBar, "", {215, 88, 223, 100}},
-                  {korva::ui::kIdOk, ControlKind::Button, "OK", {30, 110, 70, 124}},
-                  {korva::ui::kIdCancel, ControlKind::Button, "Cancel", {100, 110, 140, 124}}};
+    constexpr int x = kColorsPartWidth;  // the colours part takes the left; the lines sit to its right
+    korva::ui::DialogTemplate t{kSmoothingTemplate, "Smoothed lines", x + 90, 132, {}};
+    t.controls = {{-1, ControlKind::GroupBox, "Selected lines", {x, 5, x + 84, 70}},
+                  {ids::kFirstMethod, ControlKind::Check, "MLE linear regression", {x + 5, 15, x + 82, 25}},
+                  {ids::kFirstMethod + 1, ControlKind::Check, "Local linear regression", {x + 5, 28, x + 82, 38}},
+                  {ids::kFirstMethod + 2, ControlKind::Check, "Local mean", {x + 5, 41, x + 82, 51}},
+                  {ids::kFirstMethod + 3, ControlKind::Check, "Local mediane", {x + 5, 54, x + 82, 64}},
+                  {-1, ControlKind::Static, "Neighbours", {x + 5, 78, x + 50, 86}},
+                  {ids::kNeighbours, ControlKind::Edit, "", {x + 5, 88, x + 45, 100}},
+                  {ids::kNeighboursBar, ControlKind::ScrollBar, "", {x + 45, 88, x + 53, 100}},
+                  {korva::ui::kIdOk, ControlKind::Button, "OK", {65, 110, 105, 124}},
+                  {korva::ui::kIdCancel, ControlKind::Button, "Cancel", {125, 110, 165, 124}}};
     return t;
 }
 

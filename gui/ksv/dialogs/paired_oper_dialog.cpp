@@ -19,6 +19,9 @@ ui::DialogTemplate MakeTemplate() {
     for (auto& c : d.controls) {
         if (c.id == ui::kIdOk || c.id == ui::kIdCancel || c.id == gui::series_ids::kHelp) c.units.top += 56, c.units.bottom += 56;
         if (c.id == gui::series_ids::kSelectedTitle) c.text = "Series selected as first argument";
+        // No lags here: their controls, under "Second argument", never show.
+        const gui::SeriesDialogTexts& t = gui::Resources(gui::Program::Ksv).series;
+        if (c.id == t.lagGroup || c.id == t.lagEdit || c.id == gui::series_ids::kLagScroll) c.style |= ui::kCtlHidden;
     }
     const char* const labels[] = {"[+]", "[-]", "[x]", "[/]"};
     for (int k = 0; k < kOperations; ++k)

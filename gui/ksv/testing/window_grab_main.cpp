@@ -7,7 +7,9 @@
 // show what the toolkit drew. Then Window > New Window and File > New, chosen from the menus
 // with the series window active, each open another series window, and the data table is saved
 // as <out>-table.txt.
+// The data table's window as it opens goes to <out>-table.bmp.
 // Usage: ksv_window_grab <fixture .dat> <out prefix>
+#include <QMdiSubWindow>
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -29,6 +31,7 @@
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/dib.h"
 #include "platform/ui/qt/app_start.h"
+#include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/test_kit.h"
 
@@ -122,6 +125,9 @@ int main(int argc, char** argv) {
     }
     app.Frame().send_command(korva::ksv::cmd::kDataTable);
     if (!doc->GetDataTableView() || !korva::ui::wait_until_shown(*doc->GetDataTableView(), 10000)) return 1;
+    QMdiSubWindow* table = korva::ui::child_window_of(doc->GetDataTableView());
+    if (!table) return 1;
+    if (const int f = GrabWindow(*table->widget(), out + "-table.bmp")) failed = f;
     responder.answer_file(out + "-table.txt");
     app.Frame().send_command(korva::ui::kIdFileSaveAs);
     return failed;

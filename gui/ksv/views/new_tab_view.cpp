@@ -44,10 +44,16 @@ CNewTabView::~CNewTabView() {
     if (contents_.Kind() == kDataSetContent && m_strName == kMainDataTableName) doc_.SetDataTableView(nullptr);
 }
 
+void CNewTabView::on_initial_update() {
+    GridView::on_initial_update();
+    fit_columns();
+}
+
 void CNewTabView::ReloadData() {
     if (contents_.Kind() != kDataSetContent) return;
     contents_.Reload();
     scroll_to(top_row(), left_col());
+    fit_columns();
 }
 
 void CNewTabView::OnSortTable() {
@@ -83,7 +89,7 @@ bool CNewTabView::on_command(int id) {
         case cmd::kSortTable: OnSortTable(); return true;
         case cmd::kRowNumbers:
             contents_.rowNumbers = !contents_.rowNumbers;
-            redraw();
+            fit_columns();
             return true;
         case cmd::kLargerFont:
             if (zoom_ < kZoomTop) set_zoom(zoom_ = zoom_ * 11 / 10);

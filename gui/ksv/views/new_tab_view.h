@@ -31,6 +31,8 @@ public:
     void OnSortTable();
     void OnSaveAs();
 
+    // Columns as wide as their values and titles, the row headers as their labels.
+    void on_initial_update() override;
     bool on_command(int id) override;
     bool on_update_command(int id, ui::CommandState& state) override;
 

@@ -581,7 +581,9 @@ TEST_F(SeriesWindow, APlotAndTheTablePrintAPdfPage) {
         std::string pages;
         for (std::string line; std::getline(text, line);)
             if (line.rfind("Pages:", 0) == 0) pages = line.substr(line.find_last_of(' ') + 1);
-        EXPECT_EQ(pages, "1") << text.str();
+        // The plot is one page; the table all its rows, on as many pages as they need.
+        auto* table = dynamic_cast<ui::GridView*>(s.app->Frame().active_view());
+        EXPECT_EQ(pages, what ? std::to_string(table ? table->print_page_count() : -1) : "1") << text.str();
         if (what == 0) {
             EXPECT_FALSE(lower->HasPicture());  // let go when printing ended
         }

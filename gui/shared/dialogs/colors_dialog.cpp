@@ -23,11 +23,11 @@ DialogTemplate ProgramTemplate(Program program) {
     DialogTemplate t;
     t.id = program == Program::Ksv ? kKsvColorsTemplate : kPlotviewColorsTemplate;
     t.caption = program == Program::Ksv ? "COLORS" : "Colors";
-    t.width_units = 170;
+    t.width_units = kColorsPartWidth;
     t.height_units = 132;
-    t.controls = {{korva::ui::kIdOk, ControlKind::Button, "OK", {30, 110, 70, 124}},
-                  {korva::ui::kIdCancel, ControlKind::Button, "Cancel", {100, 110, 140, 124}},
-                  {-1, ControlKind::Static, "Elements", {7, 7, 77, 15}}};
+    t.controls = {{korva::ui::kIdOk, ControlKind::Button, "OK", {65, 110, 105, 124}},
+                  {korva::ui::kIdCancel, ControlKind::Button, "Cancel", {125, 110, 165, 124}},
+                  {-1, ControlKind::Static, "Elements", {7, 7, 137, 15}}};
     return t;
 }
 
@@ -50,10 +50,11 @@ int PaletteIndexOf(korva::ui::ColorRef color) {
 }  // namespace
 
 void AddColorControls(DialogTemplate& layout) {
-    layout.controls.push_back({ids::kElements, ControlKind::List, "", {7, 17, 77, 104}});
-    layout.controls.push_back({ids::kGroup, ControlKind::Static, "Colors", {84, 7, 163, 104}});
+    layout.controls.push_back({ids::kElements, ControlKind::List, "", {7, 17, 137, 104}});
+    // A frame round the buttons: as a plain text its caption would lie under them.
+    layout.controls.push_back({ids::kGroup, ControlKind::GroupBox, "Colors", {144, 7, 223, 104}});
     for (int i = 0; i < ids::kButtonCount; ++i) {
-        const int left = 90 + (i % 4) * 18, top = 18 + (i / 4) * 17;
+        const int left = 150 + (i % 4) * 18, top = 18 + (i / 4) * 17;
         layout.controls.push_back({ids::kFirstButton + i, ControlKind::OwnerButton, "", {left, top, left + 15, top + 14}});
     }
 }

@@ -23,7 +23,9 @@ inline constexpr int kButtonCount = 20;
 }  // namespace colors_ids
 
 // Adds the element list, the "Colors" group and the twenty buttons, in the places every dialog
-// with a colour choice has them.
+// with a colour choice has them: the left kColorsPartWidth dialog units, the list wide enough
+// for the longest element names.
+inline constexpr int kColorsPartWidth = 230;
 void AddColorControls(korva::ui::DialogTemplate& layout);
 
 class CColorsDlg : public korva::ui::ModalDialog {

@@ -190,7 +190,9 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
     const int previousMode = dc.set_bk_mode(korva::ui::kTransparent);
     if (writeLabel) {
         const int fullest = static_cast<int>(fullestBin - counts.begin());
-        dc.text_out(pixelEdges[static_cast<std::size_t>(fullest)], barTop(fullest) - lineOffset, label);
+        // Over the fullest bar, moved in from the cell's right edge when it would run past it.
+        const int x = LabelInside(pixelEdges[static_cast<std::size_t>(fullest)], dc.text_extent(label).cx, left, right);
+        dc.text_out(x, barTop(fullest) - lineOffset, label);
     }
     if (o.dotPlot) {
         const double f = density ? 1.0 / m / dotScale : 1.0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/shared/drawing/histogram_cell.h"
+#include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/core/recording_dc.h"
 
 namespace {
@@ -121,6 +122,23 @@ TEST(DrawHistogramCell, FourValuesInEightBinsShowNoDeviation) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].substr(0, 18), "TextOut 0,1 \"Skew=");
     EXPECT_EQ(texts[1].substr(0, 19), "TextOut 0,13 \"Kurt=");
+}
+
+TEST(DrawHistogramCell, TheShareOverAFullestLastBarMovesInFromTheCellsRightEdge) {
+    // Eight of eleven values in the last of four bins: "0.7273" over it.
+    const float x[] = {0, 1, 2, 9, 9, 9, 9, 9, 9, 9, 9};
+    HistogramOptions o;
+    o.bins = 4;
+    RecordingDc dc;
+    DrawHistogramCell(dc, 11, x, nullptr, nullptr, o, 10, 0, 90, 100);
+    const Calls texts = Starting(dc.drawing_calls(), "TextOut");
+    ASSERT_EQ(texts.size(), 1u);
+    int px = 0, py = 0;
+    ASSERT_EQ(std::sscanf(texts[0].c_str(), "TextOut %d,%d", &px, &py), 2) << texts[0];
+    EXPECT_NE(texts[0].find("\"0.7273\""), std::string::npos) << texts[0];
+    dc.select_font(CreatePlotFont(nullptr, o.fontHeight));
+    EXPECT_LE(px + dc.text_extent("0.7273").cx, 90) << texts[0];
+    EXPECT_GE(px, 10) << texts[0];
 }
 
 TEST(DrawHistogramCell, DensityFormCurveAndDotsStayInTheCell) {

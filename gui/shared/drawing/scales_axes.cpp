@@ -175,7 +175,9 @@ void DrawIndexAxis(Dc& dc, const IndexAxis& a) {
             const int labelLeft = x - width / 2;
             if (previousEnd < labelLeft - w / 2 - 2 &&
                 w * static_cast<int>(label.size()) / 2 + labelLeft + 1 < a.right + a.rightInset - 1) {
-                if (a.labels) dc.text_out(labelLeft, labelY, label);
+                // The last label near the window's edge moves in rather than being cut.
+                const korva::ui::Rect shown = ShownArea(dc);
+                if (a.labels) dc.text_out(LabelInside(labelLeft, width, shown.left, shown.right), labelY, label);
                 previousEnd = labelLeft + width / 2 + w / 2;
             }
         } else if (a.minor != 0 && k % a.minor == 0 && A > previousOffset + 1) {
@@ -200,7 +202,8 @@ void ValueTick(Dc& dc, int x, int axisY, int gridEndY, const std::string& label,
     const int width = dc.text_extent(label).cx;
     const int labelLeft = x - width / 2;
     if (previousEnd < labelLeft) {
-        dc.text_out(labelLeft, axisY + 5, label);
+        const korva::ui::Rect shown = ShownArea(dc);
+        dc.text_out(LabelInside(labelLeft, width, shown.left, shown.right), axisY + 5, label);
         previousEnd = labelLeft + width + 4;
     }
 }
@@ -231,6 +234,15 @@ void DrawXAxisEqual(Dc& dc, int left, int right, int axisY, int n, int margin, i
         value = static_cast<float>(value + step);
         if (max > min) x = ValueX(left, right, margin, value, min, max);
     }
+}
+
+int LabelInside(int start, int length, int low, int high) {
+    return std::max(std::min(start, high - length), low);
+}
+
+korva::ui::Rect ShownArea(const Dc& dc) {
+    const korva::ui::ClipRect clip = dc.clip_rect();
+    return clip.active ? clip.rect : korva::ui::Rect{0, 0, dc.device_caps(korva::ui::kHorzRes), dc.device_caps(korva::ui::kVertRes)};
 }
 
 int FitVerticalText(Dc& dc, int left, int top, int right, int bottom, const char* text) {

@@ -74,4 +74,10 @@ int FitVerticalText(Dc& dc, int left, int top, int right, int bottom, const char
 // A pixel coordinate from a double, bounded so that no conversion leaves the int range.
 int BoundedPixel(double value);
 
+// Where a label of the given length starting at start lies whole between low and high: moved
+// as little as needed (to low when it is longer than the room).
+int LabelInside(int start, int length, int low, int high);
+// What the context shows: its clip, else the whole surface.
+korva::ui::Rect ShownArea(const Dc& dc);
+
 }  // namespace korva::gui

@@ -147,6 +147,23 @@ TEST(DrawIndexAxis, TicksLabelsAndGridAtMajorIndexes) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "TextOut 98,56 \"10\""), calls.end());
 }
 
+TEST(DrawIndexAxis, TheLastLabelAtTheWindowsEdgeMovesInside) {
+    RecordingDc dc;  // digits 7 wide
+    IndexAxis a;
+    a.left = 0;
+    a.right = dc.device_caps(korva::ui::kHorzRes);
+    a.rightInset = 10;
+    a.axisY = 50;
+    a.major = 6;
+    a.first = 0;
+    a.last = 12;
+    DrawIndexAxis(dc, a);
+    // "12" centred on the right edge would show half; it ends at the edge instead.
+    const std::string last = "TextOut " + std::to_string(a.right - 14) + ",56 \"12\"";
+    const Calls calls = dc.drawing_calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), last), calls.end()) << ::testing::PrintToString(calls);
+}
+
 TEST(DrawIndexAxis, OneIndexWithAFittedWidthPutsItsTickAtTheMargin) {
     RecordingDc dc;
     IndexAxis a;

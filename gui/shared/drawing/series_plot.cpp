@@ -201,8 +201,11 @@ void VerticalAxis(Dc& dc, const PlotFrame& f, const Frame& fr, const SeriesPlotS
             const std::string label = FormatTickLabel(v, decimals, "%f");
             const int h = dc.text_extent(label).cy;
             if (y - h / 2 + h <= labelTop) {
-                dc.text_out(fr.left - static_cast<int>(label.size()) * charWidth - 6, y - h / 2, label);
-                labelTop = y - h / 2;
+                // The top label near the window's edge moves down rather than being cut.
+                const korva::ui::Rect shown = ShownArea(dc);
+                const int top = LabelInside(y - h / 2, h, shown.top, shown.bottom);
+                dc.text_out(std::max(fr.left - static_cast<int>(label.size()) * charWidth - 6, shown.left), top, label);
+                labelTop = top;
             }
         }
         v = static_cast<float>(v + step);

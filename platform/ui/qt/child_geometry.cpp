@@ -4,7 +4,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QLayout>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/main_frame.h"
@@ -12,6 +15,30 @@
 #include "platform/ui/qt/view.h"
 
 namespace korva::ui {
+namespace {
+
+// The default child takes this share (in per cent) of the area each way.
+constexpr int kDefaultShare = 75;
+
+int cascade_step(const QMdiSubWindow& child) {
+    return std::max(child.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &child), 8);
+}
+
+std::vector<QMdiSubWindow*> shown_children(const QMdiArea& area) {
+    std::vector<QMdiSubWindow*> out;
+    for (QMdiSubWindow* child : area.subWindowList(QMdiArea::CreationOrder))
+        if (child->isVisible() && !child->isMinimized()) out.push_back(child);
+    return out;
+}
+
+// Before the frame first shows, its layout has not yet given the area its size.
+QSize room_of(QMdiArea& area) {
+    if (!area.isVisible())
+        if (QLayout* layout = area.window()->layout()) layout->activate();
+    return area.viewport()->size();
+}
+
+}  // namespace
 
 Rect child_area(const MainFrame& frame) {
     const auto* mdi = frame.findChild<QMdiArea*>();
@@ -21,7 +48,7 @@ Rect child_area(const MainFrame& frame) {
 
 void place_new_child(QMdiArea& area, QMdiSubWindow& child) {
     const QSize room = area.viewport()->size();
-    const int step = std::max(child.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &child), 8);
+    const int step = cascade_step(child);
     QPoint at(0, 0);
     const auto taken = [&](const QPoint& corner) {
         for (QMdiSubWindow* other : area.subWindowList())
@@ -38,6 +65,46 @@ void place_new_child(QMdiArea& area, QMdiSubWindow& child) {
     }
     child.move(at);
     keep_inside(area, child);
+}
+
+QSize default_child_size(QMdiArea& area, const QMdiSubWindow& child) {
+    const QSize room = room_of(area);
+    const QSize share(room.width() * kDefaultShare / 100, room.height() * kDefaultShare / 100);
+    return share.expandedTo(child.minimumSizeHint()).boundedTo(room);
+}
+
+void cascade_children(QMdiArea& area) {
+    const QSize room = room_of(area);
+    QPoint at(0, 0);
+    for (QMdiSubWindow* child : shown_children(area)) {
+        if (child->isMaximized()) child->showNormal();
+        const QSize size = default_child_size(area, *child);
+        if (at.x() + size.width() > room.width() || at.y() + size.height() > room.height()) at = QPoint(0, 0);
+        child->setGeometry(QRect(at, size));
+        keep_inside(area, *child);
+        at += QPoint(cascade_step(*child), cascade_step(*child));
+    }
+}
+
+void tile_children(QMdiArea& area) {
+    const std::vector<QMdiSubWindow*> children = shown_children(area);
+    if (children.empty()) return;
+    const QSize room = room_of(area);
+    const int count = static_cast<int>(children.size());
+    const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const int rows = (count + cols - 1) / cols;
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* child = children[static_cast<std::size_t>(i)];
+        if (child->isMaximized()) child->showNormal();
+        const int row = i / cols, col = i % cols;
+        // The last row shares the whole width among the windows it holds.
+        const int in_row = row == rows - 1 ? count - row * cols : cols;
+        const int left = room.width() * col / in_row, right = room.width() * (col + 1) / in_row;
+        const int top = room.height() * row / rows, bottom = room.height() * (row + 1) / rows;
+        const QSize size = QSize(right - left, bottom - top).expandedTo(child->minimumSizeHint()).boundedTo(room);
+        child->setGeometry(QRect(QPoint(left, top), size));
+        keep_inside(area, *child);
+    }
 }
 
 void keep_inside(QMdiArea& area, QMdiSubWindow& child) {

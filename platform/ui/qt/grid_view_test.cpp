@@ -1,8 +1,11 @@
-// The grid's own column widths and header width (grown to its row headers), cell styles, cells
-// drawn by their source, and the scroll bars and wheel that move its body.
+// The grid's own column widths and header width (grown to its row headers), columns fitted to
+// their texts and elided past the limit, cell styles, cells drawn by their source, the scroll
+// bars and wheel that move its body, and the whole table printed page after page.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +13,8 @@
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/grid_view.h"
 #include "platform/ui/qt/painter_dc.h"
+#include "platform/ui/qt/print_preview.h"
+#include "platform/ui/qt/printer_dc.h"
 #include "platform/ui/qt/scroll_bar.h"
 #include "platform/ui/qt/test_kit.h"
 
@@ -167,6 +172,116 @@ TEST_F(GridTest, AnEmptyGridDrawsItsHeadersAndGreysItsBars) {
     EXPECT_FALSE(grid->scroll_bar(kSbVert)->isEnabled());
     EXPECT_FALSE(grid->scroll_bar(kSbHorz)->isEnabled());
     EXPECT_TRUE(source.asked.empty());
+}
+
+// Values printed as the data table prints them, one column with a long title; rows named
+// "case N".
+class ValueSource : public GridSource {
+public:
+    int row_count() const override { return rows; }
+    int col_count() const override { return 3; }
+    std::string cell(int row, int col) const override {
+        const double values[] = {row + 0.5, -1.925931e-05 * (row + 1), 123456.7};
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.7g", values[col]);
+        return buf;
+    }
+    std::string row_header(int row) const override { return "case " + std::to_string(row + 1); }
+    std::string col_header(int col) const override {
+        return col == 2 ? "A COLUMN TITLE FAR LONGER THAN ANY COLUMN OF A TABLE MAY BE" : "V" + std::to_string(col + 1);
+    }
+    int rows = 120;
+};
+
+int text_width(const std::string& text) {
+    RasterDc dc(10, 10);
+    LogFont font;
+    font.lfHeight = -12;
+    font.set_face("Arial");
+    dc.select_font(font);
+    return dc.text_extent(text).cx;
+}
+
+class ValueGrid : public testing::Test {
+protected:
+    ValueGrid() { grid.fit_columns(); }
+
+    Document document;
+    ValueSource source;
+    GridView grid{document, source};
+};
+
+TEST_F(ValueGrid, ColumnsHoldTheirWidestValueAndTitleUpToTheLimitAndTheRowHeadersTheirLabels) {
+    EXPECT_GT(grid.col_width(0), text_width("120.5"));
+    // The widest value of column 1 is that of its last row, longer than all the others.
+    EXPECT_GT(grid.col_width(1), text_width("-2.311117e-03"));
+    EXPECT_GT(grid.col_width(1), text_width("-1.925931e-05"));
+    EXPECT_EQ(grid.col_width(2), GridView::kWidestColumn);
+    EXPECT_GE(grid.header_width(), text_width("case 120"));
+    EXPECT_LT(grid.header_width(), text_width("case 120") + 20);
+    // A text too long for its column ends in "..." within it; one that fits stays whole.
+    RasterDc dc(10, 10);
+    dc.select_font(GridView::grid_font(100));
+    const std::string title = source.col_header(2);
+    const std::string shown = elide_to_width(dc, title, grid.col_width(2) - 4);
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ(title.rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+    EXPECT_LE(dc.text_extent(shown).cx, grid.col_width(2) - 4);
+    EXPECT_GT(dc.text_extent(shown.substr(0, shown.size() - 3) + title[shown.size() - 3] + "...").cx, grid.col_width(2) - 4);
+    EXPECT_EQ(elide_to_width(dc, "-2.311117e-03", grid.col_width(1) - 3), "-2.311117e-03");
+    EXPECT_EQ(elide_to_width(dc, title, 1), "...");
+    // Zoom keeps the fitted widths in proportion.
+    const int fitted = grid.col_width(1);
+    grid.set_zoom(200);
+    EXPECT_EQ(grid.col_width(1), 2 * fitted);
+}
+
+TEST_F(ValueGrid, AHundredAndTwentyRowTablePrintsEveryRowOnceOnPagesThatEachStartWithTheColumnTitles) {
+    grid.resize(400, 200);
+    grid.show();
+    grid.scroll_to(60, 0);  // what the screen shows does not matter
+    const std::string path = testing::TempDir() + "grid_rows.pdf";
+    std::remove(path.c_str());
+    ASSERT_TRUE(print_view_to_pdf(grid, path));
+    const std::string text = command_output("pdftotext -layout " + path + " -");
+    std::remove(path.c_str());
+    // Pages are split by form feeds.
+    std::vector<std::string> pages(1);
+    for (char ch : text) {
+        if (ch == '\f') pages.emplace_back();
+        else pages.back() += ch;
+    }
+    while (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+    ASSERT_GE(pages.size(), 3u) << text;
+    EXPECT_EQ(static_cast<int>(pages.size()), grid.print_page_count());
+    std::vector<int> seen(121, 0);
+    for (const std::string& page : pages) {
+        std::istringstream lines(page);
+        std::string line, first;
+        while (std::getline(lines, line) && line.find_first_not_of(' ') == std::string::npos) {}
+        EXPECT_NE(line.find("V1"), std::string::npos) << "the page starts with the column titles: " << line;
+        EXPECT_NE(line.find("V2"), std::string::npos) << line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string word;
+            int row = 0;
+            if (words >> word && word == "case" && words >> row && row >= 1 && row <= 120) ++seen[row];
+        }
+    }
+    for (int row = 1; row <= 120; ++row) EXPECT_EQ(seen[row], 1) << "row " << row;
+    // At the screen's size: a page of A4 holds some forty rows, not a hundred and more.
+    EXPECT_LT(120 / static_cast<int>(pages.size()), 60);
+}
+
+TEST_F(ValueGrid, ThePreviewShowsTheSamePagesAndAnEmptyTableOnlyItsHeaders) {
+    PrintPreview preview(grid, PageSetup{});
+    ASSERT_TRUE(preview.started());
+    EXPECT_GE(preview.last_page(), 3);
+    EXPECT_TRUE(preview.show_page(preview.last_page()));
+    source.rows = 0;
+    PrintPreview empty(grid, PageSetup{});
+    EXPECT_EQ(empty.last_page(), 1);  // the headers alone
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ std::string name_of(const ControlTemplate& c, std::size_t index) {
     return "control " + std::to_string(index) + " (id " + std::to_string(c.id) + (c.text.empty() ? "" : " \"" + c.text + "\"") + ")";
 }
 
+// The control would hide (part of) the text of the label: a frame only goes round it.
+bool covers(const ControlTemplate& control, const ControlTemplate& label) {
+    return label.kind == ControlKind::Static && !label.text.empty() && !is_frame(control.kind);
+}
+
 }  // namespace
 
 std::vector<std::string> layout_faults(ControlSet& controls) {
@@ -46,6 +51,9 @@ std::vector<std::string> layout_faults(ControlSet& controls) {
             const Rect& a = c.units;
             const Rect& b = layout.controls[j].units;
             if (overlap(r, other) && !overlap(a, b)) faults.push_back(name + " meets " + name_of(layout.controls[j], j));
+            else if (overlap(r, other) && (covers(c, layout.controls[j]) || covers(layout.controls[j], c)) &&
+                     !w.isHidden() && !widgets[j]->isHidden())
+                faults.push_back(name + " and " + name_of(layout.controls[j], j) + ": a text lies under a control");
             const bool holds_other = is_frame(c.kind) && contains(a, b), held = is_frame(layout.controls[j].kind) && contains(b, a);
             if ((holds_other && !contains(r, other)) || (held && !contains(other, r)))
                 faults.push_back(name + " and " + name_of(layout.controls[j], j) + ": no longer one inside the other");

@@ -169,7 +169,7 @@ View* MainFrame::add_child(int template_index, Document& document) {
     auto* child = mdi_->addSubWindow(new ChildClient(content));
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setWindowTitle(QString::fromStdString(document.title()));
-    child->resize(320, 240);
+    child->resize(default_child_size(*mdi_, *child));
     if (!starting) starting = views.front();
     child_views_[child] = views;
     child_active_[child] = starting;
@@ -178,6 +178,8 @@ View* MainFrame::add_child(int template_index, Document& document) {
         child_views_.erase(child);
         child_active_.erase(child);
         child_starting_.erase(child);
+        // What the closed window covered is painted again, not left as it was.
+        mdi_->viewport()->update();
     });
     for (View* view : views) watch_view(view, template_index);
     place_new_child(*mdi_, *child);
@@ -318,8 +320,7 @@ PrintPreview* MainFrame::print_preview(View& view) {
     }
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(windowTitle() + " - Print Preview");
-    preview->resize(640, 900);
-    preview->show();
+    preview->open_over(*this);
     preview_ = preview;
     return preview;
 }
@@ -389,10 +390,10 @@ bool MainFrame::on_command(int id) {
             close();
             return true;
         case kIdWindowCascade:
-            mdi_->cascadeSubWindows();
+            cascade_children(*mdi_);
             return true;
         case kIdWindowTile:
-            mdi_->tileSubWindows();
+            tile_children(*mdi_);
             return true;
         case kIdViewToolbar:
             toggle_bar(current_toolbar_);

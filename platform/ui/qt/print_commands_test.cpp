@@ -1,9 +1,12 @@
 // The frame's Print, Print Preview and Print Setup: the set-up dialog answered by script changes
 // the paper and orientation that printing and preview then use; a cancelled or unanswered set-up
-// keeps it; the preview shows the active view and ends with it.
+// keeps it; the preview shows the active view, opens sized to the screen and centred on the frame,
+// and ends with the view or Escape.
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ui/core/command_ids.h"
@@ -31,15 +34,7 @@ public:
     int preview_ended = 0;
 };
 
-std::string pdf_info(const std::string& path) {
-    FILE* info = popen(("pdfinfo " + path + " 2>&1").c_str(), "r");
-    if (!info) return "";
-    std::string out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, info)) out += buf;
-    pclose(info);
-    return out;
-}
+std::string pdf_info(const std::string& path) { return command_output("pdfinfo " + path); }
 
 class PrintCommandTest : public testing::Test {
 protected:
@@ -121,6 +116,27 @@ TEST_F(PrintCommandTest, ClosingThePreviewTellsTheViewOnce) {
     process_events();
     EXPECT_EQ(view->preview_ended, 2);
     EXPECT_EQ(frame.preview(), nullptr);
+}
+
+TEST_F(PrintCommandTest, ThePreviewOpensAsTallAsTheScreenAllowsCentredOnTheFrameAndEscapeClosesIt) {
+    frame.setGeometry(100, 80, 640, 480);
+    ASSERT_NE(frame.open_new(0), nullptr);
+    auto* view = static_cast<TwoPageView*>(frame.active_view());
+    PrintPreview* preview = frame.print_preview(*view);
+    ASSERT_NE(preview, nullptr);
+    const QRect screen = frame.screen()->availableGeometry();
+    const QRect at = preview->geometry();
+    EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    EXPECT_GE(at.height(), screen.height() * 3 / 4);
+    // A portrait page: its image is taller than wide and lies wholly in the window.
+    const Dib page = preview->page_image();
+    EXPECT_GT(page.height, page.width);
+    EXPECT_LE(page.height, at.height());
+    EXPECT_LE(std::abs(at.center().x() - frame.frameGeometry().center().x()), 1);
+    press_key(*preview, kVkEscape);
+    process_events();
+    EXPECT_EQ(frame.preview(), nullptr);
+    EXPECT_EQ(view->preview_ended, 1);
 }
 
 }  // namespace

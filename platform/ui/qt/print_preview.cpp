@@ -2,14 +2,22 @@
 #include "platform/ui/qt/print_preview.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/qt/printer_dc.h"
 
 namespace korva::ui {
+namespace {
+
+constexpr int kPageMargin = 8;  // pixels round the page image
+
+}  // namespace
 
 PrintPreview::PrintPreview(View& view, const PageSetup& setup, int page_width, QWidget* parent)
     : QWidget(parent, Qt::Window), view_(&view), setup_(setup), page_width_(page_width) {
@@ -37,7 +45,9 @@ PrintPreview::PrintPreview(View& view, const PageSetup& setup, int page_width, Q
         end_preview();
     });
     info_.preview = true;
-    started_ = view.on_prepare_printing(info_) && info_.first_page <= info_.last_page;
+    started_ = view.on_prepare_printing(info_);
+    if (started_) view.on_begin_printing(*PrinterDc::measuring_only(setup_), info_);
+    started_ = started_ && info_.first_page <= info_.last_page;
     if (started_) show_page(info_.first_page);
     update_buttons();
 }
@@ -77,10 +87,36 @@ void PrintPreview::end_preview() {
     close();
 }
 
+void PrintPreview::open_over(const QWidget& owner) {
+    const QScreen* screen = owner.screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Room is left for the window's own frame and title.
+    const int margin = kPageMargin, top = next_->sizeHint().height() + 3 * margin;
+    const int tallest = room.height() * 85 / 100, widest = room.width() * 90 / 100;
+    const auto printer = PrinterDc::measuring_only(setup_);
+    const int horz = std::max(printer->device_caps(kHorzRes), 1), vert = std::max(printer->device_caps(kVertRes), 1);
+    int page_height = std::max(tallest - top - margin, 1);
+    page_width_ = std::max(std::min(page_height * horz / vert, widest - 2 * margin), 1);
+    page_height = page_width_ * vert / horz;
+    const QSize size(std::max(page_width_ + 2 * margin, minimumSizeHint().width()), page_height + top + margin);
+    QRect at(QPoint(0, 0), size);
+    at.moveCenter(owner.frameGeometry().center());
+    at.moveLeft(std::clamp(at.left(), room.left(), std::max(room.right() - size.width(), room.left())));
+    at.moveTop(std::clamp(at.top(), room.top(), std::max(room.bottom() - size.height(), room.top())));
+    setGeometry(at);
+    if (started_) draw_page();
+    show();
+}
+
+void PrintPreview::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return QWidget::keyPressEvent(event);
+    try { end_preview(); } catch (...) {}
+}
+
 void PrintPreview::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::darkGray);
-    if (dc_) p.drawImage(8, next_->geometry().bottom() + 8, *dc_->page().raster());
+    if (dc_) p.drawImage(kPageMargin, next_->geometry().bottom() + kPageMargin, *dc_->page().raster());
 }
 
 }  // namespace korva::ui

@@ -1,7 +1,8 @@
 // Print preview of a view: its pages drawn one at a time through a preview context (measured on
 // the printer of the set-up, drawn on a page image), with Next Page, Prev Page and Close. The
 // view hears on_end_print_preview once, when the preview closes or is destroyed; a preview whose
-// view goes away closes.
+// view goes away closes. It opens as tall as the screen allows, centred on its owner, and
+// Escape closes it.
 #pragma once
 
 #include <QWidget>
@@ -37,9 +38,13 @@ public:
     Dib page_image() const;
     // Ends the preview: the view is told and the window closes.
     void end_preview();
+    // Sizes the window (and its page images) to the screen the owner is on, centres it on the
+    // owner, inside that screen, and shows it.
+    void open_over(const QWidget& owner);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void draw_page();

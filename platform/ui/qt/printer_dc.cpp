@@ -69,6 +69,7 @@ bool print_view_to_pdf(View& view, const std::string& pdf_path, const PageSetup&
     {
         PrinterDc dc(pdf_path, setup);
         if (dc.ok()) {
+            view.on_begin_printing(dc, info);
             printed = true;
             for (int page = info.first_page; page <= info.last_page && printed; ++page) {
                 if (page > info.first_page) printed = dc.new_page();

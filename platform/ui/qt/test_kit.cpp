@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cstdio>
 #include <QWindow>
 #include <algorithm>
 
@@ -126,6 +127,16 @@ Dib grab_screen(QWidget& widget, int width, int height) {
 void process_events() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+std::string command_output(const std::string& command) {
+    FILE* out = popen((command + " 2>&1").c_str(), "r");
+    if (!out) return "";
+    std::string text;
+    char buf[512];
+    while (fgets(buf, sizeof buf, out)) text += buf;
+    pclose(out);
+    return text;
 }
 
 }  // namespace korva::ui

@@ -3,6 +3,8 @@
 // toolkit's own events to any widget (a view, a dialog's control); points are the widget's own.
 #pragma once
 
+#include <string>
+
 #include "platform/ui/core/dib.h"
 #include "platform/ui/core/gdi_types.h"
 #include "platform/ui/core/input_codes.h"
@@ -43,5 +45,7 @@ Dib grab_window(QWidget& window);
 // height from its top-left corner; a real window system's copy, not the toolkit's own drawing).
 bool wait_until_shown(QWidget& widget, int timeout_ms);
 Dib grab_screen(QWidget& widget, int width, int height);
+// What a shell command writes (its standard output and error); empty when it cannot run.
+std::string command_output(const std::string& command);
 
 }  // namespace korva::ui

@@ -151,6 +151,11 @@ void View::set_cursor_pos(int x, int y) { QCursor::setPos(mapToGlobal(QPoint(x, 
 void View::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (backing_) p.drawImage(0, 0, *backing_->raster());
+    // The corner between the two bars belongs to no picture: it takes the window's background.
+    if (scroll_bar_shown(kSbHorz) && scroll_bar_shown(kSbVert)) {
+        const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        p.fillRect(width() - extent, height() - extent, extent, extent, palette().window());
+    }
 }
 
 void View::resizeEvent(QResizeEvent*) {

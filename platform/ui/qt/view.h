@@ -66,9 +66,11 @@ public:
     // until the handler sets its position.
     virtual void on_scroll(int bar, int code, int position) { (void)bar, (void)code, (void)position; }
 
-    // Printing and preview: the view sets its pages (false: do not start), draws each page on
-    // the printer's or the preview's context, and hears when the job or the preview ends.
+    // Printing and preview: the view sets its pages (false: do not start), may count them again
+    // on the printer's context once it is made, draws each page on the printer's or the
+    // preview's context, and hears when the job or the preview ends.
     virtual bool on_prepare_printing(PrintInfo& info) { (void)info; return true; }
+    virtual void on_begin_printing(const Dc& dc, PrintInfo& info) { (void)dc, (void)info; }
     virtual void on_print(Dc& dc, int page) { (void)page; on_draw(dc); }
     virtual void on_end_printing() {}
     virtual void on_end_print_preview() { on_end_printing(); }
