@@ -83,13 +83,8 @@ TEST_F(WindowSizes, TileOfSixWindowsKeepsThemInsideTheWorkspaceAndTheFrameItsSiz
     ui::View* matrix = app.Frame().active_view();
     ASSERT_NE(matrix, nullptr);
     OpenBoxes();
-    for (int i = 0; i < 2; ++i) {
-        responder.answer_file(std::string(PLOTVIEW_TESTDATA) + "/hist3d_six.mat");
-        Send(ui::kIdFileOpen);
-    }
     app.Frame().activate(*matrix);
-    Send(ui::kIdWindowNew);
-    Send(ui::kIdWindowNew);
+    for (int i = 0; i < 4; ++i) Send(ui::kIdWindowNew);
     int shown = 0;
     for (QMdiSubWindow* child : Area().subWindowList()) shown += child->isVisible() ? 1 : 0;
     ASSERT_GE(shown, 6);
