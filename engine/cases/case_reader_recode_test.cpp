@@ -368,7 +368,7 @@ TEST_F(CaseReaderRecode, BadValueOfARecodeInput) {
         int32_t status = 0;
         EXPECT_EQ(column(read(ds, status, 1), 0), r.r1) << r.label;
         EXPECT_EQ(status, r.status) << r.label;
-        EXPECT_EQ(printed(format_message(134, {"   V2"})), r.mode == 1) << r.label;
+        EXPECT_EQ(printed(format_message(134, {"   V2", 2})), r.mode == 1) << r.label;
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(CaseReader, BaddataOptions) {
         EXPECT_EQ(column(cases, 0), r.v1) << r.label;
         EXPECT_EQ(column(cases, 1), r.v2) << r.label;
         const auto printed = printed_messages();
-        const std::string stop = formatted(134, {"   V2"});
+        const std::string stop = formatted(134, {"   V2", 2});  // the data file's second case
         EXPECT_EQ(std::count(printed.begin(), printed.end(), stop), r.mode == 1 ? 1 : 0) << r.label;
         EXPECT_EQ(CLSDS(ds, 1, W), r.bad_cases) << r.label;
     }
