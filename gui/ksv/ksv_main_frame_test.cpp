@@ -149,12 +149,20 @@ TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
         EXPECT_FALSE(titles.empty());
         for (QAction* title : titles) EXPECT_EQ(ui::alt_key_opens_menu(frame, *title, 5), 5) << title->text().toStdString();
         const std::string pdf = s.dir.file("printed.pdf");
-        std::size_t boxes = 0;
+        std::size_t boxes = 0, views = 0;
         int manuals = 0;
         const std::map<int, ui::CommandEffect> effects = {
+            // With a document another series window; with none the framework's refusal.
             {ui::kIdFileNew,
-             {[&] { boxes = s.responder.box_log().size(); },
-              [&] { return LastBoxSays(s.responder, boxes, "Command failed."); }}},
+             {[&] {
+                  boxes = s.responder.box_log().size();
+                  views = s.Document() ? s.Document()->views().size() : 0;
+              },
+              [&] {
+                  if (s.Document()) return s.Document()->views().size() == views + 3;
+                  const auto& log = s.responder.box_log();
+                  return log.size() == boxes + 1 && log.back().find("Command failed.") != std::string::npos;
+              }}},
             // The file dialog asked for, and cancelled: the state stays.
             {ui::kIdFileOpen, {[&] { s.responder.answer_file(""); }, [&] { return s.responder.all_used(); }}},
             {ui::kIdFilePrint, {[&] { s.responder.answer_file(pdf); }, [&] { return std::filesystem::exists(pdf); }}},
