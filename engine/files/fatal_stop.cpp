@@ -38,10 +38,14 @@ void delete_parameter_file() {
     }
 }
 
+bool g_listing_assumed_open = false;
+
 // Whether the results listing is open: before it is, everything went to the console.
-bool listing_open() { return PLATFORM.units.connected(kListingUnit); }
+bool listing_open() { return g_listing_assumed_open || PLATFORM.units.connected(kListingUnit); }
 
 }  // namespace
+
+void assume_listing_open(bool open) { g_listing_assumed_open = open; }
 
 void ABEND() {
     // Before the listing is open there is no listing to point to: the console has the message.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/fatal_stop.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/logical_units.h"
 #include "engine/files/service_seam.h"
@@ -39,6 +40,7 @@ public:
         };
         SERVICES.free_unit = [this](int unit) { --allocations[unit]; };
         SERVICES.parameter_file = [this] { return parameter_file; };
+        assume_listing_open(true);  // print_line records the listing
     }
     ~TestServices() {
         for (int s = 1; s <= kFileSlots; ++s)
@@ -47,6 +49,7 @@ public:
         FLMINIT();
         UINIT();
         reset_services();
+        assume_listing_open(false);
     }
 
     // Listing lines printed so far, joined by newlines.
