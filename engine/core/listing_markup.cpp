@@ -143,6 +143,8 @@ void INFOUT(TextView text) {
     if (last > 0 && text(last) == kNul) --last;
     if (last <= 0) return;
     std::string_view body = text.sub(1, last).str();
+    // A title taken from a statement ends at its line feed: the markup record is one line.
+    body = body.substr(0, body.find_first_of(std::string_view("\n\0", 2)));
     size_t start = body.find_first_not_of(' ');
     if (start == std::string_view::npos) return;
     body.remove_prefix(start);

@@ -67,10 +67,18 @@ void print_identifiers(List list, int32_t first, int32_t last) {
 void write_listing_record(TextView record) { write_unit_record(kResultsUnit, record); }
 
 void write_unit_record(int32_t unit, TextView record) {
+    std::string_view text = record.str();
+    if (unit == kResultsUnit) {
+        // A listing record ends as a printed line does: at a NUL, and without the line end of
+        // a line copied from a work unit.
+        text = text.substr(0, text.find('\0'));
+        if (text.ends_with('\n')) text.remove_suffix(1);
+        if (text.ends_with('\r')) text.remove_suffix(1);
+    }
     if (unit == kResultsUnit && !PLATFORM.units.connected(unit)) {
-        console_line(record.str());
+        console_line(text);
     } else {
-        PLATFORM.units.write_record(unit, record.str());
+        PLATFORM.units.write_record(unit, text);
     }
 }
 

@@ -317,10 +317,19 @@ TEST_F(OutputGuardJob, AnOutputDatasetWhoseDictionaryAndDataAreOneFileIsRefused)
             const int dictionary = refusal(l, "DICTOUT", message_text(msg::kGuardedOutputData));
             const int data = refusal(l, "DATAOUT", message_text(msg::kGuardedOutputDictionary));
             EXPECT_TRUE((dictionary >= 0) != (data >= 0)) << job.read("ft06.tmp");
+            // The refused name is shown as the host spells what it opens: the file the other
+            // output made when it is there already, else the name as written.
+            const int at = std::max(dictionary, data);
             const std::string& refused = dictionary >= 0 ? n.dictionary : n.data;
-            std::string path = refused.front() == '\'' ? refused.substr(1, refused.size() - 2)
-                                                       : upper(refused);
-            expect_refused(l, std::max(dictionary, data), w.program, path, status);
+            const std::string written = refused.front() == '\''
+                                            ? refused.substr(1, refused.size() - 2)
+                                            : upper(refused);
+            // The job directory exists: it is shown in its own letter case.
+            std::string path = dir + written.substr(written.rfind('/') + 1);
+            if (at >= 0 && l.lines[size_t(at) + 1] ==
+                               printed_line(message_text(msg::kWorkUnitNamedFile) + dir + "one.out"))
+                path = dir + "one.out";
+            expect_refused(l, at, w.program, path, status);
             // Nothing is in the file but what the first output wrote: no data record.
             EXPECT_EQ(job.read("one.out").find("ANNA"), std::string::npos);
             EXPECT_FALSE(job.exists("ONE.OUT"));

@@ -200,7 +200,12 @@ int32_t IXLINE(int32_t unit, int32_t echo) {
         }
         for (size_t p = 0; p < size_t(IXINP.line_length); p += kEchoWidth) {
             const size_t n = std::min(kEchoWidth, size_t(IXINP.line_length) - p);
-            PRTLIN(TextView(" " + IXINP.current.substr(p, n)));
+            std::string piece = " " + IXINP.current.substr(p, n);
+            // A tab delimiter (any control byte) is shown as a blank: the listing holds text.
+            std::replace_if(
+                piece.begin(), piece.end(),
+                [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+            PRTLIN(TextView(piece));
         }
     }
     IXINP.scan_column = 1;
