@@ -5,7 +5,8 @@ formulas: positions (int)(32600 t + 0.5) of each variable's range (99 and 999999
 3 x 3 grid below a 30-pixel label row right of a 96-pixel label column in the top 400 pixels,
 margins 6, pixel offsets MulDiv(position - minimum, size - 12, range) (rounded to nearest), the
 filled 6 x 6 squares drawn group after group (palette colour 1 + case % 6) with one case per
-pixel, and the diagonal histograms of 6 bins in density form (the legend takes 2 pixels).
+pixel, and the diagonal histograms of 6 bins in density form under their legend (three lines of the
+plot font, 14 pixels each, one pixel above them and a gap of 2 below).
 Writes survey_expected.inc: the colour (0x00BBGGRR) at every case's centre in every scatter cell, and every
 bar's left and right pixel edges and top row."""
 import math
@@ -124,7 +125,8 @@ for v in range(3):
     if t - step < last:
         peak = max(peak, nd((last - mean) / dev))
     B = max(B, peak)
-    Hh = (bottom - top) - 2
+    LEGEND_LINE = 14
+    Hh = (bottom - top) - (1 + 3 * LEGEND_LINE + 2)
     pe = [left + int((edges[i] - edges[0]) / span * Wd) for i in range(k)] + [right]
     pe[0] = left
     for i in range(k):

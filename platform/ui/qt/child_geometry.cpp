@@ -52,7 +52,7 @@ void place_new_child(QMdiArea& area, QMdiSubWindow& child) {
     QPoint at(0, 0);
     const auto taken = [&](const QPoint& corner) {
         for (QMdiSubWindow* other : area.subWindowList())
-            if (other != &child && other->isVisible() && !other->isMinimized() && other->pos() == corner) return true;
+            if (other != &child && !other->isHidden() && !other->isMinimized() && other->pos() == corner) return true;
         return false;
     };
     while (taken(at)) {

@@ -73,5 +73,26 @@ TEST(ChildGeometry, NewChildrenCascadeFromTheTopLeftAndOneTooLargeIsMovedAndShru
     EXPECT_LE(r.bottom() + 1, area.height());
 }
 
+// A program may open its first document before it shows its main window and sizes it: that
+// window takes its share of the workspace the user sees, as one its view sized keeps its size.
+TEST(ChildGeometry, AChildOpenedBeforeTheFrameShowsTakesItsShareOfTheShownWorkspace) {
+    UiSession session;
+    MainFrame frame(session, {{"&File", {{kIdFileNew, "&New"}}}});
+    PaneLayout one{PaneLayout::Kind::kView, "", [](Document& d) { return new BlankView(d); }, {}, {}, false};
+    frame.add_template({[] { return std::make_unique<Document>(); }, nullptr, one});
+    ASSERT_NE(frame.open_new(0), nullptr);
+    ASSERT_NE(frame.open_new(0), nullptr);
+    QMdiSubWindow* first = child_window_of(frame.documents()[0]->views().front());
+    QMdiSubWindow* sized = child_window_of(frame.documents()[1]->views().front());
+    sized->resize(333, 222);
+    frame.resize(1000, 800);
+    frame.show();
+    const Rect area = child_area(frame);
+    EXPECT_EQ(first->width(), area.width() * 3 / 4);
+    EXPECT_EQ(first->height(), area.height() * 3 / 4);
+    EXPECT_EQ(sized->size(), QSize(333, 222));
+    EXPECT_TRUE(QRect(0, 0, area.width(), area.height()).contains(first->geometry()));
+}
+
 }  // namespace
 }  // namespace korva::ui

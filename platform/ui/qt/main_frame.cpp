@@ -190,7 +190,19 @@ View* MainFrame::add_child(int template_index, Document& document) {
     // bars need at least, and opens wholly in view.
     child->resize(child->size().expandedTo(child->minimumSizeHint()));
     fit_tab_rows(*mdi_, *child);
+    if (!isVisible()) sized_before_show_.emplace_back(child, child->size());
     return views.front();
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // A child its views did not size since takes its default size in the workspace as shown.
+    for (const auto& [child, size] : sized_before_show_)
+        if (child && child->size() == size && !child->isMaximized() && !child->isMinimized()) {
+            child->resize(default_child_size(*mdi_, *child));
+            place_new_child(*mdi_, *child);
+        }
+    sized_before_show_.clear();
 }
 
 void MainFrame::watch_view(View* view, int template_index) {

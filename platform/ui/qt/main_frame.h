@@ -183,6 +183,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::vector<CommandTarget*> chain() const;
@@ -222,6 +223,9 @@ private:
     std::map<QMdiSubWindow*, std::vector<View*>> child_views_;
     std::map<QMdiSubWindow*, View*> child_active_;
     std::map<QMdiSubWindow*, View*> child_starting_;  // the view the child opened with active
+    // Children opened before the frame first showed, with the size they were given then: the
+    // workspace had no size of its own yet, so they take their default size when it shows.
+    std::vector<std::pair<QPointer<QMdiSubWindow>, QSize>> sized_before_show_;
     class ChildFrameRoute;  // the child window's place on the route (frame_commands)
     std::unique_ptr<ChildFrameRoute> child_route_;
     View* active_view_ = nullptr;
