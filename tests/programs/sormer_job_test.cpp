@@ -186,11 +186,14 @@ TEST_F(SormerJob, KeyColumnsPast32BitsAreRefusedAndExtremeOnesJudgedSafely) {
     EXPECT_TRUE(l.has(text_line(msg::kIntegerBeyond32Bits))) << job.read("ft06.tmp");
     EXPECT_TRUE(l.has(step_failed("SORMER")));
     EXPECT_FALSE(job.exists("out.dat"));
-    sort({"WIDEST RANGE", "SORT KEYL=(-2147483648,2147483647)"});
-    l = job.listing();
-    EXPECT_TRUE(l.has(message_line(msg::kSrmBadKeyColumns)));
-    EXPECT_TRUE(l.has(step_failed("SORMER")));
-    EXPECT_FALSE(job.exists("out.dat"));
+    for (const char* extreme : {"SORT KEYL=(-2147483648,2147483647)", "SORT KEYL=(1,2147483647)",
+                                "SORT KEYL=(2147483647,2147483647)"}) {
+        sort({"WIDEST RANGE", extreme});
+        l = job.listing();
+        EXPECT_TRUE(l.has(message_line(msg::kSrmBadKeyColumns))) << extreme;
+        EXPECT_TRUE(l.has(step_failed("SORMER"))) << extreme;
+        EXPECT_FALSE(job.exists("out.dat")) << extreme;
+    }
 }
 
 TEST_F(SormerJob, RelativeFileNamesAreShownAsTheHostSpellsThem) {

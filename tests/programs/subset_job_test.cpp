@@ -301,6 +301,18 @@ TEST_F(SubsetJob, OverlongKeysAndRecordsFailTheStep) {
     EXPECT_FALSE(job.exists("out.dat"));
 }
 
+// Numbers past 9999 do not fit a dictionary record, and the first one may be any integer.
+TEST_F(SubsetJob, OutputNumbersPastTheDictionarysColumnsFailTheStep) {
+    for (const int32_t first : {9999, 2147483647, -3}) {
+        const Listing l = run_subset({"OUTV=(V5,V1) VSTA=" + std::to_string(first)});
+        EXPECT_TRUE(l.has(message_line(msg::kSubNumberRange, {first, 2}))) << first;
+        EXPECT_TRUE(l.has(step_failed("SUBSET"))) << first;
+        EXPECT_FALSE(job.exists("out.dic")) << first;
+        EXPECT_FALSE(job.exists("out.dat")) << first;
+    }
+    EXPECT_TRUE(run_subset({"OUTV=(V5,V1) VSTA=9998"}).has(step_ended("SUBSET")));
+}
+
 TEST_F(SubsetJob, NoCaseLimitWritesNothing) {
     const Listing l = run_subset({"MAXC=0"});
     EXPECT_TRUE(l.has(message_line(msg::kSubNothingWritten)));

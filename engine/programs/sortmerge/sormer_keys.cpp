@@ -69,7 +69,8 @@ void copy_dictionary(const SormerRequest& r) {
 }  // namespace
 
 bool key_fits(int32_t position, int32_t length) {
-    return position >= 1 && length >= 1 && position + length - 1 <= kMaxSortLine;
+    // Compared without adding: both may be any integer the parameter reader passes.
+    return position >= 1 && length >= 1 && position <= kMaxSortLine && length <= kMaxSortLine - position + 1;
 }
 
 int32_t keys_from_columns(SormerRequest& r) {

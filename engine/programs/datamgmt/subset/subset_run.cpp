@@ -11,6 +11,7 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/output_variables.h"
 #include "engine/programs/datamgmt/subset/subset_state.h"
 #include "engine/programs/program_entries.h"
 
@@ -50,6 +51,9 @@ void report_counts(SubsetState& s, Workspace& W) {
 // left open for the caller to close (the case reader may have closed it already).
 int32_t run_open(SubsetState& s, Workspace& W) {
     const int32_t last = s.output_count;
+    // The dictionary's variable numbers have four columns.
+    if (s.first_number != 0 && !program::output_numbers_fit(s.first_number, last))
+        return program::fail(Printing::Paged, msg::kSubNumberRange, {s.first_number, last});
     const int32_t first_out = s.first_number == 0 ? s.variables[0] : s.first_number;
     const int32_t last_out = s.first_number == 0 ? s.variables[size_t(last - 1)]
                                                  : s.first_number + last - 1;
