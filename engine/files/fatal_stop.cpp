@@ -20,7 +20,6 @@ constexpr int kFirstDeleteUnit = 21;
 constexpr int kLastDeleteUnit = 50;
 // Length of the shared print line a fatal report is formatted into.
 constexpr std::size_t kReportLine = 135;
-constexpr int kListingUnit = 6;
 
 void delete_parameter_file() {
     std::string name = SERVICES.parameter_file();
@@ -38,14 +37,9 @@ void delete_parameter_file() {
     }
 }
 
-bool g_listing_assumed_open = false;
-
-// Whether the results listing is open: before it is, everything went to the console.
-bool listing_open() { return g_listing_assumed_open || PLATFORM.units.connected(kListingUnit); }
+bool listing_open() { return SERVICES.listing_open(); }
 
 }  // namespace
-
-void assume_listing_open(bool open) { g_listing_assumed_open = open; }
 
 void ABEND() {
     // Before the listing is open there is no listing to point to: the console has the message.

@@ -19,10 +19,6 @@ constexpr int kMsgFatalStopEarly = 44;
 // when all are) and stops the process with kExitFatal. Never returns. Reads SERVICES, the units; writes nothing else.
 [[noreturn]] void ABEND();
 
-// Makes the fatal stop take the listing as open whatever the units say: for a print service that
-// stands in for the listing, as the engine's own tests give one.
-void assume_listing_open(bool open);
-
 // Ends the running program's step (SERVICES.refuse_step throws out of it); outside a program
 // the fatal stop follows instead. The caller has printed its message.
 [[noreturn]] void refuse_step();

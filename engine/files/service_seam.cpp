@@ -26,6 +26,7 @@ void fill(ServiceSeamRecord& s) {
     s.message_text = [](int) { return std::string(); };
     s.message_format = [](int) { return std::string(kAbsentFormat); };
     s.print_line = listing_line;
+    s.listing_open = [] { return PLATFORM.units.connected(kListingUnit); };
     s.print_long = [](std::string_view text1, std::string_view text2, int unit) {
         std::string all = std::string(text1) + std::string(text2);
         for (std::size_t at = 0; at == 0 || at < all.size(); at += kLongPiece) {

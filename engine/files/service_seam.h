@@ -1,5 +1,5 @@
 // The services that the file manager, the logical units and the fatal stop call upward:
-// catalogue texts, the print service, the unit table, the host hook, the parameter file name
+// catalogue texts, the print service and whether its listing is open, the unit table, the host hook, the parameter file name
 // and the end of a refused step. They sit behind one record so those services can be plugged in
 // as they land and so tests can record which message numbers were printed. Written by: main,
 // the step refusal, tests.
@@ -20,6 +20,9 @@ struct ServiceSeamRecord {
     std::function<std::string(int n)> message_format;
     // Prints one listing line whose column 1 is carriage control (PRTLIN).
     std::function<void(std::string_view line)> print_line;
+    // Whether print_line reaches a results listing: before one is open, everything goes to the
+    // console.
+    std::function<bool()> listing_open;
     // Prints text1 + text2 in pieces of 100 characters on unit 0 (console) or 6 (PRTLNG).
     std::function<void(std::string_view text1, std::string_view text2, int unit)> print_long;
     // Passes the current catalogue text to the host's status hook (HSTMSG).

@@ -29,6 +29,7 @@ public:
             return found != formats.end() ? found->second : "('<" + std::to_string(n) + ">')";
         };
         SERVICES.print_line = [this](std::string_view line) { listing.emplace_back(line); };
+        SERVICES.listing_open = [] { return true; };  // listing records what print_line prints
         SERVICES.print_long = [this](std::string_view a, std::string_view b, int unit) {
             longs.push_back(std::to_string(unit) + ":" + std::string(a) + std::string(b));
         };
@@ -40,7 +41,6 @@ public:
         };
         SERVICES.free_unit = [this](int unit) { --allocations[unit]; };
         SERVICES.parameter_file = [this] { return parameter_file; };
-        assume_listing_open(true);  // print_line records the listing
     }
     ~TestServices() {
         for (int s = 1; s <= kFileSlots; ++s)
@@ -49,7 +49,6 @@ public:
         FLMINIT();
         UINIT();
         reset_services();
-        assume_listing_open(false);
     }
 
     // Listing lines printed so far, joined by newlines.
