@@ -1056,6 +1056,19 @@ TEST_F(VizoduJob, SummaryOfAThreeSplitTree) {
     expect_no_work_files(job);
 }
 
+// Column 1 of every listing record is its carriage control, the title line's included.
+TEST_F(VizoduJob, EveryListingRecordBeginsWithACarriageControl) {
+    use_dataset(fixture_dictionary(), fixture_data(design(3, 10, 3, 3, 12)));
+    const Listing l = run(mean_run("MAXP=3 EXPL=0.01 PRIN=(TRAC,FULL,FINA,TABL,TREE,CDIC)"));
+    ASSERT_TRUE(l.has(step_ended("VIZODU")));
+    EXPECT_TRUE(l.has(" Title:  SEGMENTATION TEST"));
+    for (const std::string& r : l.records) {
+        if (r.rfind("* Tag=", 0) == 0) continue;
+        ASSERT_FALSE(r.empty());
+        EXPECT_NE(std::string(" 01-+").find(r[0]), std::string::npos) << r;
+    }
+}
+
 TEST_F(VizoduJob, WeightedDegreesOfFreedomAreTruncated) {
     std::vector<Case> cases = design(3, 10, 3, 3, 12);
     for (Case& c : cases) c.w = 2.0;
