@@ -264,6 +264,32 @@ TEST_F(SubsetJob, RecodeHandOverWithholdsOnlyTheFieldsTheProgramStores) {
     EXPECT_EQ(out[1], "      200000231");
 }
 
+// With the input numbers kept, a recode variable is described like any variable of the new
+// dataset: a T record under its number, inside the descriptor's range, so that a later step
+// reads its field.
+TEST_F(SubsetJob, RecodeVariableKeepsItsNumberAsAVariableOfTheNewDataset) {
+    const Listing l = run_subset({"OUTV=(V3,R9,V1)"}, true, {"$RECODE", " R9 = V1 * 10"});
+    std::string recoded = t_record(9, "Recoded Variable R9", 1, 10, "2");
+    recoded.replace(72, 3, "REC");
+    EXPECT_EQ(job.read("out.dic"), lines({descriptor(1, 9), recoded, t_record(1, "ID", 11, 3, "0"),
+                                          t_record(3, "AGE", 14, 2, "0", "", "99")}));
+    EXPECT_TRUE(l.has(message_line(msg::kSubNumbers, {-9, 3, 1, 9})));
+    EXPECT_EQ(job.read("out.dat"), lines({"      100000120", "      200000230", "      300000399",
+                                          "      400000440"}));
+    // LIST reads the three variables back, the recode variable as V9 with its decimals.
+    EXPECT_TRUE(l.has("          V9    V1   V3"));
+    EXPECT_TRUE(l.has("       10.00     1   20"));
+    EXPECT_TRUE(l.has("       40.00     4   40"));
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+
+    // A recode variable and a dictionary variable of one number would share it.
+    for (const char* written : {"out.dic", "out.dat"}) std::filesystem::remove(job.path(written));
+    const Listing twice = run_subset({"OUTV=(V1,R3,V3)"}, false, {"$RECODE", " R3 = V1 * 10"});
+    EXPECT_TRUE(twice.has(message_line(msg::kSubOutputTwice, {3})));
+    EXPECT_TRUE(twice.has(step_failed("SUBSET")));
+    EXPECT_FALSE(job.exists("out.dic"));
+}
+
 TEST_F(SubsetJob, ErrorsFailTheStep) {
     struct Case {
         std::vector<std::string> statements;

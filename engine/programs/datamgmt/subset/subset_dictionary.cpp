@@ -1,7 +1,10 @@
 // SUBSET's output dictionary: the descriptor, then per output variable its variable record
 // rebuilt at its new number and location and its code-label records carrying the new number
 // and reference; optionally listed, and paired old with new in the renumbering table.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -45,10 +48,6 @@ struct DictionaryWriter {
         DICLST(image);
     }
 
-    int32_t new_number(int32_t k) const {
-        return s.first_number == 0 ? s.variables[size_t(k - 1)] : s.first_number + k - 1;
-    }
-
     // The variable record of output variable k as its working field holds it: character
     // form for every variable (a binary field is converted to digits), at its new place.
     void rebuild(int32_t k, TextView fetched) {
@@ -56,8 +55,8 @@ struct DictionaryWriter {
         int32_t location = WRKLOC(s.dataset, W, k);
         char reference[4];
         store_i32(reference, VARREF(s.dataset, W, k));
-        TRCBLD(record.ref(), int16_t(new_number(k)), fetched.sub(7, kNameWidth), type, location,
-               WRKWID(s.dataset, W, k), WRKDEC(s.dataset, W, k), VARMD1(s.dataset, W, k),
+        TRCBLD(record.ref(), int16_t(output_number(s, k)), fetched.sub(7, kNameWidth), type,
+               location, WRKWID(s.dataset, W, k), WRKDEC(s.dataset, W, k), VARMD1(s.dataset, W, k),
                VARMD2(s.dataset, W, k), 0, TextView(reference, 4), fetched.sub(73, 3));
         if (s.new_references) record.ref().sub(59, 4).assign(TextView(record).sub(2, 4));
     }
@@ -95,6 +94,24 @@ struct DictionaryWriter {
 
 }  // namespace
 
+// A recode variable keeps its number as a dictionary variable: the output dataset describes
+// its field with a T record, which a later step reads.
+int32_t output_number(const SubsetState& s, int32_t k) {
+    return s.first_number == 0 ? std::abs(s.variables[size_t(k - 1)]) : s.first_number + k - 1;
+}
+
+// The recode variables, sorted ahead of the others by their negative numbers, may hold the
+// first or the last number.
+std::pair<int32_t, int32_t> output_number_range(const SubsetState& s) {
+    int32_t first = output_number(s, 1);
+    int32_t last = first;
+    for (int32_t k = 2; k <= s.output_count; ++k) {
+        first = std::min(first, output_number(s, k));
+        last = std::max(last, output_number(s, k));
+    }
+    return {first, last};
+}
+
 int32_t SUBDIC(SubsetState& s, Workspace& W) {
     DictionaryWriter d{s, W, {}, {}, {}};
     s.dictionary_records = 0;
@@ -106,8 +123,7 @@ int32_t SUBDIC(SubsetState& s, Workspace& W) {
     int32_t maximum = kDictionaryMaximum;
     int32_t length = 0;
     DDOPEN(program::dataset_ddname("DICT", s.output_suffix), d.file, maximum, length, kTextRecords, kOutput);
-    const int32_t first = d.new_number(1);
-    const int32_t last = d.new_number(s.output_count);
+    const auto [first, last] = output_number_range(s);
     DRCSET(d.record.ref(), kRecordFormatOne, first, last, 1);
     DDWRITE(d.file, d.record, kDictRecordWidth);
     const bool written = d.write_variables();

@@ -42,6 +42,18 @@ bool place_keys(SubsetState& s, int32_t among) {
     return true;
 }
 
+// With the input numbers kept, the first number two output variables would share in the
+// output dictionary (a recode variable is written under its number as a dictionary variable);
+// 0 when none. The list is sorted.
+int32_t number_given_twice(const SubsetState& s) {
+    for (int32_t k = 0; k < s.output_count; ++k) {
+        const int16_t v = s.variables[size_t(k)];
+        if (k > 0 && v == s.variables[size_t(k - 1)]) return v;
+        if (v < 0 && FNDI2(s.variables, s.output_count, int16_t(-v)) != 0) return -v;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int32_t open_subset_input(SubsetState& s, Workspace& W) {
@@ -56,11 +68,9 @@ int32_t open_subset_input(SubsetState& s, Workspace& W) {
     } else {
         if (s.first_number == 0) {
             SHLSRT(s.variables, s.output_count);
-            for (int32_t k = 1; k < s.output_count; ++k) {
-                if (s.variables[size_t(k)] == s.variables[size_t(k - 1)]) {
-                    program::fail(Printing::Paged, msg::kSubOutputTwice, {s.variables[size_t(k)]});
-                    return 2;
-                }
+            if (const int32_t twice = number_given_twice(s); twice != 0) {
+                program::fail(Printing::Paged, msg::kSubOutputTwice, {twice});
+                return 2;
             }
         }
         // A key variable that is not written is read behind the output variables.

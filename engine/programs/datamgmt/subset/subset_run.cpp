@@ -54,9 +54,7 @@ int32_t run_open(SubsetState& s, Workspace& W) {
     // The dictionary's variable numbers have four columns.
     if (s.first_number != 0 && !program::output_numbers_fit(s.first_number, last))
         return program::fail(Printing::Paged, msg::kSubNumberRange, {s.first_number, last});
-    const int32_t first_out = s.first_number == 0 ? s.variables[0] : s.first_number;
-    const int32_t last_out = s.first_number == 0 ? s.variables[size_t(last - 1)]
-                                                 : s.first_number + last - 1;
+    const auto [first_out, last_out] = output_number_range(s);
     program::show(Printing::Direct, msg::kSubNumbers,
                   {s.variables[0], s.variables[size_t(last - 1)], first_out, last_out});
     if (s.case_limit != 0 && SUBDIC(s, W) != 0) return program::kStepFailed;

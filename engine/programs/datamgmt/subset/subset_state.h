@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/dd_files.h"
 #include "engine/core/workspace.h"
@@ -74,6 +75,10 @@ int32_t open_subset_input(SubsetState& s, Workspace& W);
 int32_t copy_cases(SubsetState& s, Workspace& W);
 // Sum of the key variables' working widths.
 int32_t key_length(const SubsetState& s, Workspace& W);
+// Number of output variable k (from 1) in the new dataset, and the first and last number its
+// dictionary's descriptor gives.
+int32_t output_number(const SubsetState& s, int32_t k);
+std::pair<int32_t, int32_t> output_number_range(const SubsetState& s);
 // Writes the output dictionary (and the table of old and new numbers). Result 0, or 1 after
 // message 1489 (the dictionary is closed, the table not printed).
 int32_t SUBDIC(SubsetState& s, Workspace& W);
