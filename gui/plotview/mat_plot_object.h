@@ -85,6 +85,8 @@ public:
     void DrawScales(korva::ui::Dc& dc);
     bool ZoomedDiagonal() const;
     void VerticalScaleRange(double& lower, double& upper) const;
+    // Decimals of the label of a scale's end value: the values' own, never fewer than the ticks'.
+    int ScaleEndDecimals(bool vertical, double value, int tickDecimals) const;
     void DrawCellFrame(int colOffset, int rowOffset, int colorIndex);
     void DrawCurrentFrame(int colorIndex) { DrawCellFrame(m_nCurCol - m_nFirstCol, m_nCurRow - m_nFirstRow, colorIndex); }
     void RedrawCurrentFrame() { DrawCurrentFrame(16); }
