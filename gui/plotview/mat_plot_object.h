@@ -17,6 +17,7 @@
 #include "gui/plotbase/plot_object.h"
 #include "gui/plotview/plotview_record.h"
 #include "gui/shared/drawing/cell_layout.h"
+#include "gui/shared/drawing/histogram_cell.h"
 #include "gui/shared/drawing/positions.h"
 #include "gui/shared/name_list.h"
 #include "gui/shared/text_item.h"
@@ -253,6 +254,7 @@ public:
     int16_t m_nTicksV = 10, m_nTicksH = 10;
     std::vector<int> m_pDiagContent;
     std::vector<float> m_diagShares;  // per variable: its drawn histogram's fullest bar, as a share
+    std::vector<HistogramScale> m_diagScales;  // per variable: the scale its histogram was drawn to
     korva::ui::Rect m_rcGrid, m_rcCells, m_rcColBand, m_rcRowBand;
     int m_nCellW = 0, m_nCellH = 0;
     int m_nXorRop = 7;

@@ -68,10 +68,12 @@ bool CMatPlotObject::ZoomedDiagonal() const {
 
 void CMatPlotObject::VerticalScaleRange(double& lower, double& upper) const {
     if (ZoomedDiagonal()) {
-        // The histogram's scale: from nothing to the share of its fullest bar.
+        // The histogram's scale: from nothing to the share its bars were drawn to at their top
+        // (the fullest bar's, unless the dots or the density curve stand taller).
         const size_t var = static_cast<size_t>(m_pColVars[0]);
         lower = 0;
         upper = var < m_diagShares.size() ? m_diagShares[var] : 0;
+        if (var < m_diagScales.size() && m_diagScales[var].share > 0) upper = m_diagScales[var].share;
         return;
     }
     GetAxisRange(m_pRowVars[0], RowAxis(0), lower, upper);
@@ -127,7 +129,11 @@ void CMatPlotObject::DrawScales(ui::Dc& dc) {
     VerticalScaleRange(lower, upper);
     const int marginBottom = diagonal ? 0 : m_nMarginY;
     int marginTop = m_nMarginY;
-    if (diagonal) {
+    const size_t column = static_cast<size_t>(m_pColVars[0]);
+    if (diagonal && column < m_diagScales.size() && m_diagScales[column].share > 0) {
+        // The bars' own top: below the statistics band when it is shown.
+        marginTop = std::clamp(m_diagScales[column].top - top, 0, bottom - top);
+    } else if (diagonal) {
         marginTop = 2;
         if (m_bDiagHistograms) {
             // Below the histogram's text lines when three of them fit.
@@ -148,7 +154,8 @@ void CMatPlotObject::DrawScales(ui::Dc& dc) {
         double value = ticks.start;
         for (int k = 0; k <= ticks.steps + 1; ++k, value += ticks.step) {
             const int y = rowOf(value);
-            if (y < top + m_nMarginY) break;
+            // Never above the scale's top: a diagonal cell's statistics stand there.
+            if (y < top + std::max(m_nMarginY, marginTop)) break;
             DrawLine(dc, left - kTickLength, y, left, y);
             tickLabels.push_back({FormatTickLabel(value, ticks.decimals, "%f"), y, charHeight});
         }

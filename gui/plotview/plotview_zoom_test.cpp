@@ -230,6 +230,31 @@ TEST_F(SurveyZoom, ScalesLabelBothEndsOfEachAxisWithTheDecimalsTheirValuesNeed) 
     EXPECT_TRUE(Has(t.horizontal, "71.00")) << ::testing::PrintToString(t.horizontal);
     ZoomFrom(*main);
 
+    // With the statistics and the density curve the bars stand lower, below the statistics:
+    // the scale's top is the top of the bars' scale, no tick above it.
+    Object(main)->m_bDiagStatistics = 1;
+    Object(main)->m_bDiagNormal = 1;
+    Object(main)->m_bDiagDotPlots = 1;
+    ZoomFrom(*main);
+    one = Level(1);
+    ASSERT_NE(one, nullptr);
+    Send(ids::kScales);
+    ui::grab_view(*one);
+    CMatPlotObject* zd = Object(one);
+    ASSERT_GT(zd->m_diagScales.at(3).share, 0);
+    const int scaleTop = zd->m_diagScales[3].top;
+    EXPECT_GT(scaleTop, zd->m_pRowEdges[0] + 20);  // below three lines of statistics
+    ui::RecordingDc ticks;
+    zd->DrawScales(ticks);
+    int highestTick = 1 << 30;
+    for (const std::string& call : ticks.drawing_calls()) {
+        int x = 0, y = 0;
+        if (std::sscanf(call.c_str(), "MoveTo %d,%d", &x, &y) == 2 && x == zd->m_pColEdges[0] - 4)
+            highestTick = std::min(highestTick, y);
+    }
+    EXPECT_EQ(highestTick, scaleTop);
+    ZoomFrom(*main);
+
     // Level 2 of the cases of one point (area 1, region 1): each axis a single value, written
     // as the whole number it is.
     ClickCell(*main, 2, 1);

@@ -183,7 +183,8 @@ TEST(DrawHistogramCell, UnderTheStatisticsBandTheCurveAndTheDotsAreScaledIntoThe
         o.dotPlot = dots;
         o.legendAboveBars = true;
         RecordingDc dc;
-        DrawHistogramCell(dc, 200, x.data(), nullptr, nullptr, o, left, top, right, bottom);
+        HistogramScale scale;
+        const float fullest = DrawHistogramCell(dc, 200, x.data(), nullptr, nullptr, o, left, top, right, bottom, &scale);
         const Calls texts = Starting(dc.drawing_calls(), "TextOut");
         ASSERT_EQ(texts.size(), 3u);
         int y1 = 0, y3 = 0, unused = 0;
@@ -204,6 +205,16 @@ TEST(DrawHistogramCell, UnderTheStatisticsBandTheCurveAndTheDotsAreScaledIntoThe
         }
         EXPECT_GT(curvePoints, 100);
         EXPECT_LE(highest, bandFoot + 3);  // scaled up to the band, not left low
+        // The scale reported for a scale beside the cell: its top is the tallest mark's row, and
+        // the fullest bar stands at its share on it.
+        EXPECT_EQ(scale.top, highest);
+        ASSERT_GT(scale.share, fullest);
+        int barTop = bottom;
+        for (const std::string& r : Starting(dc.drawing_calls(), "Rectangle")) {
+            int l = 0, t = 0;
+            if (std::sscanf(r.c_str(), "Rectangle %d,%d", &l, &t) == 2) barTop = std::min(barTop, t);
+        }
+        EXPECT_NEAR(barTop, bottom - (bottom - scale.top) * fullest / scale.share, 1.0);
     }
 }
 
