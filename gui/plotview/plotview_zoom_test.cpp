@@ -61,6 +61,18 @@ protected:
         ZoomFrom(*one);
         return one;
     }
+    // The main window's cell (col, row) zoomed to level 1, drawn with its scales on; null when
+    // no window opened.
+    CMatPlotObject* ZoomWithScales(int col, int row) {
+        Object(main)->m_nCurCol = col;
+        Object(main)->m_nCurRow = row;
+        ZoomFrom(*main);
+        CViewGeneral* one = Level(1);
+        if (!one) return nullptr;
+        Send(ids::kScales);
+        ui::grab_view(*one);
+        return Object(one);
+    }
     CViewGeneral* main = nullptr;
 };
 
@@ -192,14 +204,8 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
 TEST_F(SurveyZoom, ScalesLabelBothEndsOfEachAxisWithTheDecimalsTheirValuesNeed) {
     // Income (1320 to 5410) against age (24 to 71, 99 missing): both ends of both axes, whole
     // numbers as the data are, every vertical label below the title's border line.
-    Object(main)->m_nCurCol = 3;
-    Object(main)->m_nCurRow = 5;
-    ZoomFrom(*main);
-    CViewGeneral* one = Level(1);
-    ASSERT_NE(one, nullptr);
-    Send(ids::kScales);
-    ui::grab_view(*one);
-    CMatPlotObject* z = Object(one);
+    CMatPlotObject* z = ZoomWithScales(3, 5);
+    ASSERT_NE(z, nullptr);
     ScaleTexts t = ScalesOf(*z);
     EXPECT_TRUE(Has(t.vertical, "1320")) << ::testing::PrintToString(t.vertical);
     EXPECT_TRUE(Has(t.vertical, "5410")) << ::testing::PrintToString(t.vertical);
@@ -210,20 +216,15 @@ TEST_F(SurveyZoom, ScalesLabelBothEndsOfEachAxisWithTheDecimalsTheirValuesNeed) 
         for (const std::string& text : *texts) EXPECT_EQ(text.find('.'), std::string::npos) << text;
     EXPECT_GT(t.highest, z->m_pRowEdges[0]);
     // Nothing left unpainted below the row's title: the strip's colour from the window's edge.
-    const ui::Dib picture = ui::grab_view(*one);
+    const ui::Dib picture = ui::grab_view(*Level(1));
     EXPECT_EQ(picture.pixel(1, z->m_pRowEdges[1] + 3), z->m_pColors[13]);
     ZoomFrom(*main);
 
     // The histogram of age: from 0 to the fullest bar's share, 3 of 17; the bins' edges below,
     // with the two decimals their rule gives.
-    Object(main)->m_nCurCol = 3;
-    Object(main)->m_nCurRow = 3;
-    ZoomFrom(*main);
-    one = Level(1);
-    ASSERT_NE(one, nullptr);
-    Send(ids::kScales);
-    ui::grab_view(*one);
-    t = ScalesOf(*Object(one));
+    z = ZoomWithScales(3, 3);
+    ASSERT_NE(z, nullptr);
+    t = ScalesOf(*z);
     EXPECT_TRUE(Has(t.vertical, "0.00")) << ::testing::PrintToString(t.vertical);
     EXPECT_TRUE(Has(t.vertical, "0.1765")) << ::testing::PrintToString(t.vertical);
     EXPECT_TRUE(Has(t.horizontal, "24.00")) << ::testing::PrintToString(t.horizontal);
@@ -235,12 +236,8 @@ TEST_F(SurveyZoom, ScalesLabelBothEndsOfEachAxisWithTheDecimalsTheirValuesNeed) 
     Object(main)->m_bDiagStatistics = 1;
     Object(main)->m_bDiagNormal = 1;
     Object(main)->m_bDiagDotPlots = 1;
-    ZoomFrom(*main);
-    one = Level(1);
-    ASSERT_NE(one, nullptr);
-    Send(ids::kScales);
-    ui::grab_view(*one);
-    CMatPlotObject* zd = Object(one);
+    CMatPlotObject* zd = ZoomWithScales(3, 3);
+    ASSERT_NE(zd, nullptr);
     ASSERT_GT(zd->m_diagScales.at(3).share, 0);
     const int scaleTop = zd->m_diagScales[3].top;
     EXPECT_GT(scaleTop, zd->m_pRowEdges[0] + 20);  // below three lines of statistics
@@ -259,7 +256,7 @@ TEST_F(SurveyZoom, ScalesLabelBothEndsOfEachAxisWithTheDecimalsTheirValuesNeed) 
     // as the whole number it is.
     ClickCell(*main, 2, 1);
     ZoomFrom(*main);
-    one = Level(1);
+    CViewGeneral* one = Level(1);
     ASSERT_NE(one, nullptr);
     CMatPlotObject* z1 = Object(one);
     const int mx = z1->m_nMarginX, my = z1->m_nMarginY;
