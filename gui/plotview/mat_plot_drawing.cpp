@@ -211,6 +211,8 @@ void CMatPlotObject::DrawCells(ui::Dc& dc, std::array<int, 2> cols, std::array<i
     r.dataMinima = m_pVarMin;
     m_diagShares.resize(m_ppCoded.size());  // by variable index
     r.histogramResults = m_diagShares;
+    m_diagScales.resize(m_ppCoded.size());
+    r.histogramScales = m_diagScales;
     if (DrawScatterMatrix(dc, r) != 0) {
         ReportMemoryError(m_pView->Session());
     }

@@ -17,6 +17,7 @@
 #include "gui/plotbase/plot_object.h"
 #include "gui/plotview/plotview_record.h"
 #include "gui/shared/drawing/cell_layout.h"
+#include "gui/shared/drawing/histogram_cell.h"
 #include "gui/shared/drawing/positions.h"
 #include "gui/shared/name_list.h"
 #include "gui/shared/text_item.h"
@@ -85,6 +86,8 @@ public:
     void DrawScales(korva::ui::Dc& dc);
     bool ZoomedDiagonal() const;
     void VerticalScaleRange(double& lower, double& upper) const;
+    // Decimals of the label of a scale's end value: the values' own, never fewer than the ticks'.
+    int ScaleEndDecimals(bool vertical, double value, int tickDecimals) const;
     void DrawCellFrame(int colOffset, int rowOffset, int colorIndex);
     void DrawCurrentFrame(int colorIndex) { DrawCellFrame(m_nCurCol - m_nFirstCol, m_nCurRow - m_nFirstRow, colorIndex); }
     void RedrawCurrentFrame() { DrawCurrentFrame(16); }
@@ -251,6 +254,7 @@ public:
     int16_t m_nTicksV = 10, m_nTicksH = 10;
     std::vector<int> m_pDiagContent;
     std::vector<float> m_diagShares;  // per variable: its drawn histogram's fullest bar, as a share
+    std::vector<HistogramScale> m_diagScales;  // per variable: the scale its histogram was drawn to
     korva::ui::Rect m_rcGrid, m_rcCells, m_rcColBand, m_rcRowBand;
     int m_nCellW = 0, m_nCellH = 0;
     int m_nXorRop = 7;

@@ -51,6 +51,32 @@ TEST_F(PlotviewRun, OpenOfADamagedDictionaryShowsItsOneMessageAndTheSurveyOpensA
     EXPECT_EQ(Doc()->m_nCases, 18);
 }
 
+// A picture, or a dictionary with no data file beside it, chosen in the Open dialog over the
+// survey: a box says why, and the survey stays with its window.
+TEST_F(PlotviewRun, OpenOfAPictureOrOfALoneDictionarySaysWhyAndKeepsTheSurvey) {
+    Start();
+    Open();
+    ui::View* matrix = View();
+    ASSERT_NE(matrix, nullptr);
+    const std::string picture = dir.write("photo.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    const std::string dictionary = dir.write("lone.dic", "   3   1   1   1   1\nT   1 AGE                         1   2\n");
+    const std::string expected[] = {"plotview: UNSUPPORTED TYPE OF FILE WITH EXTENTION\npng",
+                                    "plotview: " + dictionary + " is a dictionary, not a data file, and no data file " +
+                                        dir.file("lone.dat") + " stands beside it"};
+    const std::string* text = expected;
+    for (const std::string& file : {picture, dictionary}) {
+        const size_t seen = responder.box_log().size();
+        responder.answer_file(file);
+        responder.answer_box(ui::kIdOk);
+        Send(ui::kIdFileOpen);
+        ASSERT_EQ(responder.box_log().size(), seen + 1) << file;
+        EXPECT_EQ(responder.box_log().back(), *text++);
+        ASSERT_EQ(app.Frame().documents().size(), 1u) << file;
+        EXPECT_EQ(app.Frame().active_view(), matrix) << file;
+        EXPECT_EQ(Doc()->m_nCases, 18) << file;
+    }
+}
+
 TEST_F(PlotviewRun, ExitClosesTheFrameAndEndsTheEventLoopWithZero) {
     Start();
     Open();

@@ -8,6 +8,7 @@
 #include "platform/ui/qt/child_geometry.h"
 #include "gui/shared/drawing/scales_axes.h"
 #include "platform/ui/qt/main_frame.h"
+#include "platform/ui/core/recording_dc.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -59,6 +60,18 @@ protected:
         BrushIn(*one, 0, 0, {0, 0, z1->m_nCellW, z1->m_nCellH});
         ZoomFrom(*one);
         return one;
+    }
+    // The main window's cell (col, row) zoomed to level 1, drawn with its scales on; null when
+    // no window opened.
+    CMatPlotObject* ZoomWithScales(int col, int row) {
+        Object(main)->m_nCurCol = col;
+        Object(main)->m_nCurRow = row;
+        ZoomFrom(*main);
+        CViewGeneral* one = Level(1);
+        if (!one) return nullptr;
+        Send(ids::kScales);
+        ui::grab_view(*one);
+        return Object(one);
     }
     CViewGeneral* main = nullptr;
 };
@@ -159,6 +172,103 @@ TEST_F(SurveyZoom, ScalesOnDrawTheCellsAxesAndOffTakesThemAway) {
         ZoomFrom(*main);
         ASSERT_EQ(Level(1), nullptr);
     }
+}
+
+// The labels a zoom window's scales write, left of the cell (vertical) and below it.
+struct ScaleTexts {
+    std::vector<std::string> vertical, horizontal;
+    int highest = 1 << 30;  // the top row of the vertical labels
+};
+ScaleTexts ScalesOf(CMatPlotObject& z) {
+    ui::RecordingDc dc;
+    z.DrawScales(dc);
+    ScaleTexts t;
+    for (const std::string& call : dc.drawing_calls()) {
+        int x = 0, y = 0;
+        const size_t quote = call.find('"');
+        if (std::sscanf(call.c_str(), "TextOut %d,%d", &x, &y) != 2 || quote == std::string::npos) continue;
+        const std::string text = call.substr(quote + 1, call.rfind('"') - quote - 1);
+        if (y > z.m_pRowEdges[1]) {
+            t.horizontal.push_back(text);
+        } else {
+            t.vertical.push_back(text);
+            t.highest = std::min(t.highest, y);
+        }
+    }
+    return t;
+}
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(SurveyZoom, ScalesLabelBothEndsOfEachAxisWithTheDecimalsTheirValuesNeed) {
+    // Income (1320 to 5410) against age (24 to 71, 99 missing): both ends of both axes, whole
+    // numbers as the data are, every vertical label below the title's border line.
+    CMatPlotObject* z = ZoomWithScales(3, 5);
+    ASSERT_NE(z, nullptr);
+    ScaleTexts t = ScalesOf(*z);
+    EXPECT_TRUE(Has(t.vertical, "1320")) << ::testing::PrintToString(t.vertical);
+    EXPECT_TRUE(Has(t.vertical, "5410")) << ::testing::PrintToString(t.vertical);
+    EXPECT_TRUE(Has(t.horizontal, "24")) << ::testing::PrintToString(t.horizontal);
+    EXPECT_TRUE(Has(t.horizontal, "71")) << ::testing::PrintToString(t.horizontal);
+    EXPECT_TRUE(Has(t.horizontal, "50")) << ::testing::PrintToString(t.horizontal);  // a step between
+    for (const auto* texts : {&t.vertical, &t.horizontal})
+        for (const std::string& text : *texts) EXPECT_EQ(text.find('.'), std::string::npos) << text;
+    EXPECT_GT(t.highest, z->m_pRowEdges[0]);
+    // Nothing left unpainted below the row's title: the strip's colour from the window's edge.
+    const ui::Dib picture = ui::grab_view(*Level(1));
+    EXPECT_EQ(picture.pixel(1, z->m_pRowEdges[1] + 3), z->m_pColors[13]);
+    ZoomFrom(*main);
+
+    // The histogram of age: from 0 to the fullest bar's share, 3 of 17; the bins' edges below,
+    // with the two decimals their rule gives.
+    z = ZoomWithScales(3, 3);
+    ASSERT_NE(z, nullptr);
+    t = ScalesOf(*z);
+    EXPECT_TRUE(Has(t.vertical, "0.00")) << ::testing::PrintToString(t.vertical);
+    EXPECT_TRUE(Has(t.vertical, "0.1765")) << ::testing::PrintToString(t.vertical);
+    EXPECT_TRUE(Has(t.horizontal, "24.00")) << ::testing::PrintToString(t.horizontal);
+    EXPECT_TRUE(Has(t.horizontal, "71.00")) << ::testing::PrintToString(t.horizontal);
+    ZoomFrom(*main);
+
+    // With the statistics and the density curve the bars stand lower, below the statistics:
+    // the scale's top is the top of the bars' scale, no tick above it.
+    Object(main)->m_bDiagStatistics = 1;
+    Object(main)->m_bDiagNormal = 1;
+    Object(main)->m_bDiagDotPlots = 1;
+    CMatPlotObject* zd = ZoomWithScales(3, 3);
+    ASSERT_NE(zd, nullptr);
+    ASSERT_GT(zd->m_diagScales.at(3).share, 0);
+    const int scaleTop = zd->m_diagScales[3].top;
+    EXPECT_GT(scaleTop, zd->m_pRowEdges[0] + 20);  // below three lines of statistics
+    ui::RecordingDc ticks;
+    zd->DrawScales(ticks);
+    int highestTick = 1 << 30;
+    for (const std::string& call : ticks.drawing_calls()) {
+        int x = 0, y = 0;
+        if (std::sscanf(call.c_str(), "MoveTo %d,%d", &x, &y) == 2 && x == zd->m_pColEdges[0] - 4)
+            highestTick = std::min(highestTick, y);
+    }
+    EXPECT_EQ(highestTick, scaleTop);
+    ZoomFrom(*main);
+
+    // Level 2 of the cases of one point (area 1, region 1): each axis a single value, written
+    // as the whole number it is.
+    ClickCell(*main, 2, 1);
+    ZoomFrom(*main);
+    CViewGeneral* one = Level(1);
+    ASSERT_NE(one, nullptr);
+    CMatPlotObject* z1 = Object(one);
+    const int mx = z1->m_nMarginX, my = z1->m_nMarginY;
+    BrushIn(*one, 0, 0, {1, z1->m_nCellH - my - 3, mx + 3, z1->m_nCellH - 1});
+    ZoomFrom(*one);
+    CViewGeneral* two = Level(2);
+    ASSERT_NE(two, nullptr);
+    Send(ids::kScales);
+    ui::grab_view(*two);
+    t = ScalesOf(*Object(two));
+    EXPECT_EQ(t.vertical, std::vector<std::string>{"1"});
+    EXPECT_EQ(t.horizontal, std::vector<std::string>{"1"});
 }
 
 TEST_F(SurveyZoom, TwoLevelsFollowTheBrushingAboveAndCloseTogether) {

@@ -206,6 +206,19 @@ int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string
     return 0;
 }
 
+// A file chosen in the Open dialog that is not a data (or matrix) file: the box says why. A
+// dictionary names the data file beside it, or that there is none.
+void RefuseChosenFile(ReaderUi& ui, const std::string& chosen) {
+    const std::string ext = ExtensionOf(chosen);
+    if (Lower(ext) != "dic") {
+        ShowMessage(ui, string_ids::kBadExtension, ext);
+        return;
+    }
+    const std::string data = SiblingFileName(chosen, "DAT");
+    ShowMessage(ui, HostFileExists(data) ? string_ids::kDictionaryNotData : string_ids::kNoDataBesideDictionary, chosen,
+                data);
+}
+
 int ChooseDataFile(ReaderUi& ui, std::string& path, int firstOpenDone) {
     if (firstOpenDone == 0) {
         const size_t dot = path.rfind('.');
@@ -227,7 +240,10 @@ int ChooseDataFile(ReaderUi& ui, std::string& path, int firstOpenDone) {
     choice.filterIndex = ExtensionIndex(current) + 1 > 0 ? ExtensionIndex(current) + 1 : 1;
     std::optional<std::string> chosen = ui.ChooseFile(choice);
     if (!chosen) return kOpenCancelled;
-    if (FindExtension(ExtensionOf(*chosen), kExtensions) < 0) return kOpenCancelled;
+    if (FindExtension(ExtensionOf(*chosen), kExtensions) < 0) {
+        RefuseChosenFile(ui, *chosen);
+        return kOpenCancelled;
+    }
     path = *chosen;
     return kOpenOk;
 }

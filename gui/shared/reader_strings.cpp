@@ -23,6 +23,8 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kBadFieldCases, "%1 fields that are not numbers are read as missing, the first in case %2");
     strings.set(kUnsupportedIdCases, "Unsupported  format of the case number or marker in %1 cases, the first is case %2");
     strings.set(kNotADataFile, "%1 is a matrix file, not a data file");
+    strings.set(kDictionaryNotData, "%1 is a dictionary, not a data file: open its data file %2");
+    strings.set(kNoDataBesideDictionary, "%1 is a dictionary, not a data file, and no data file %2 stands beside it");
     strings.set(kMatrixRefused, "The matrix file %1 cannot be read:\n%2");
     strings.set(kMatrixBadField, "card %1, field %2: not a number");
     strings.set(kMatrixShortCard, "card %1, field %2: the values end before the matrix is complete");

@@ -86,6 +86,7 @@ struct BadOpen {
     std::string folder = {};      // made as a folder where a file is looked for
     std::string unreadable = {};  // one of the files, made unreadable
     bool asksForDictionary = false;  // the dictionary dialog comes, and is cancelled
+    bool chosen = false;             // the file is chosen in the Open dialog, not given as a path
 };
 
 class FileOpenFailures : public ::testing::TestWithParam<BadOpen> {};
@@ -105,13 +106,17 @@ TEST_P(FileOpenFailures, ShowTheirMessagesInTheScriptedLog) {
     if (b.asksForDictionary) s.responder.answer_file("");
     std::string path = b.open.find('/') == std::string::npos ? dir.file(b.open) : b.open;
     int firstOpenDone = 0;
+    if (b.chosen) {
+        s.responder.answer_file(path);
+        path.clear();
+        firstOpenDone = 1;
+    }
     LoadedDataSet loaded;
     EXPECT_EQ(OpenDataFile(s.session, b.program, path, firstOpenDone, loaded), b.result);
     std::vector<std::string> log = s.responder.box_log();
-    for (std::string& line : log) {
-        const size_t at = line.find(dir.path());
-        if (at != std::string::npos) line.replace(at, dir.path().size(), "DIR");
-    }
+    for (std::string& line : log)
+        for (size_t at = line.find(dir.path()); at != std::string::npos; at = line.find(dir.path(), at))
+            line.replace(at, dir.path().size(), "DIR");
     EXPECT_EQ(log, b.log);
     EXPECT_TRUE(s.responder.unanswered().empty()) << ::testing::PrintToString(s.responder.unanswered());
 }
@@ -136,6 +141,7 @@ const std::string kDictRefused = "KSV: The dictionary DIR/a.dic cannot be used:\
 const std::string kDataRefused = "KSV: The data file DIR/a.dat cannot be read:\n";
 const std::string kMatrixRefused = "plotview: The matrix file DIR/m.mat cannot be read:\n";
 const std::string kMatrixHead = "   3   1   2   1   3\n#F (2F8.2)\n";
+const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileOpenFailures,
@@ -144,6 +150,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {"plotview: UNSUPPORTED TYPE OF FILE WITH EXTENTION\ntxt"}},
         BadOpen{"ExtensionKsv", Program::Ksv, {}, "notes.txt", kOpenCancelled,
                 {"KSV: Extension  txt cannot be used. Only files with extensions .DAT are accepted !"}},
+        // Chosen in the Open dialog: a file of another kind, and a dictionary in place of its data.
+        BadOpen{"PictureChosen", Program::Plotview, {{"p.png", kPng}}, "p.png", kOpenCancelled,
+                {"plotview: UNSUPPORTED TYPE OF FILE WITH EXTENTION\npng"}, "", "", false, true},
+        BadOpen{"PictureChosenKsv", Program::Ksv, {{"p.png", kPng}}, "p.png", kOpenCancelled,
+                {"KSV: Extension  png cannot be used. Only files with extensions .DAT are accepted !"}, "", "", false, true},
+        BadOpen{"LoneDictionaryChosen", Program::Plotview, {{"a.dic", kHead + TOfA("1", "2")}}, "a.dic", kOpenCancelled,
+                {"plotview: DIR/a.dic is a dictionary, not a data file, and no data file DIR/a.dat stands beside it"}, "",
+                "", false, true},
+        BadOpen{"DictionaryChosenKsv", Program::Ksv, WithDictionary(TOfA("1", "2")), "a.dic", kOpenCancelled,
+                {"KSV: DIR/a.dic is a dictionary, not a data file: open its data file DIR/a.dat"}, "", "", false, true},
+        BadOpen{"UpperCaseDictionaryChosen", Program::Plotview, {{"A.DIC", kHead + TOfA("1", "2")}}, "A.DIC",
+                kOpenCancelled,
+                {"plotview: DIR/A.DIC is a dictionary, not a data file, and no data file DIR/A.DAT stands beside it"}, "",
+                "", false, true},
         BadOpen{"NoFile", Program::Ksv, {}, "none.dat", kOpenFileError, {"KSV: Cannot open the data file DIR/none.dat"}},
         BadOpen{"NoDictionary", Program::Ksv, {{"a.dat", "12\n"}}, "a.dat", kOpenFileError,
                 {"KSV: Dictionary DIR/a.dic not found.\nPlease choose a dictionary in the next dialog"}, "", "", true},

@@ -65,7 +65,8 @@ float FullestBinShare(int n, const float* values, int k) {
 }
 
 float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* active, const int* caseNumbers,
-                        const HistogramOptions& o, int left, int top, int right, int bottom) {
+                        const HistogramOptions& o, int left, int top, int right, int bottom, HistogramScale* scale) {
+    if (scale) *scale = HistogramScale{};  // nothing drawn, no scale
     std::vector<float> x;
     x.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
@@ -174,6 +175,11 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
         H -= 2;
     }
     H = std::max(H, 0);  // a cell lower than its legend draws flat bars, never upside down
+    if (scale) {
+        // The top row stands for B: counts, or densities that are shares per bin width.
+        scale->top = bottom - H;
+        scale->share = static_cast<float>(density ? B * binWidth / deviation : B / m);
+    }
     std::vector<int> pixelEdges(static_cast<std::size_t>(k) + 1);
     for (int i = 0; i < k; ++i)
         pixelEdges[static_cast<std::size_t>(i)] = left + BoundedPixel((edges[static_cast<std::size_t>(i)] - edges[0]) / span * W);

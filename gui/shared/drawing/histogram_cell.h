@@ -21,12 +21,20 @@ struct HistogramOptions {
     bool legendAboveBars = false;
 };
 
+// The vertical scale the bars were drawn to: 0 at the cell's bottom, share (of the values used)
+// at the row top. A scale beside the cell reads it.
+struct HistogramScale {
+    int top = 0;
+    float share = 0;
+};
+
 // Draws the n ascending values whose case (caseNumbers[i]) is active (active null: all) inside
 // [left, right] x [top, bottom]. Values of magnitude 1e36 or more are left out. Returns the
 // fullest bar (or dot column) as a share of the values used; 0, drawing nothing, with fewer
-// than two values.
+// than two values. scale, when given, receives the bars' scale of what was drawn.
 float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* active, const int* caseNumbers,
-                        const HistogramOptions& options, int left, int top, int right, int bottom);
+                        const HistogramOptions& options, int left, int top, int right, int bottom,
+                        HistogramScale* scale = nullptr);
 
 double NormalDensity(double z);
 

@@ -166,6 +166,58 @@ TEST(DrawHistogramCell, DensityFormCurveAndDotsStayInTheCell) {
     EXPECT_GT(points, 100);
 }
 
+// With the statistics on their band above the bars, the density curve and the dot columns are
+// scaled into the rows below the band: the tallest of them reaches its foot, none passes it.
+TEST(DrawHistogramCell, UnderTheStatisticsBandTheCurveAndTheDotsAreScaledIntoTheBarsRows) {
+    std::vector<float> x;  // evenly spread: the curve's peak stands above the bars
+    for (int i = 0; i < 200; ++i) x.push_back(static_cast<float>(i % 100));
+    std::sort(x.begin(), x.end());
+    const int left = 10, top = 20, right = 210, bottom = 170;
+    for (const bool dots : {false, true}) {
+        SCOPED_TRACE(dots ? "with the dot plot" : "without the dot plot");
+        HistogramOptions o;
+        o.bins = 10;
+        o.histogram = true;
+        o.normalDensity = true;
+        o.statistics = true;
+        o.dotPlot = dots;
+        o.legendAboveBars = true;
+        RecordingDc dc;
+        HistogramScale scale;
+        const float fullest = DrawHistogramCell(dc, 200, x.data(), nullptr, nullptr, o, left, top, right, bottom, &scale);
+        const Calls texts = Starting(dc.drawing_calls(), "TextOut");
+        ASSERT_EQ(texts.size(), 3u);
+        int y1 = 0, y3 = 0, unused = 0;
+        ASSERT_EQ(std::sscanf(texts[0].c_str(), "TextOut %d,%d", &unused, &y1), 2);
+        ASSERT_EQ(std::sscanf(texts[2].c_str(), "TextOut %d,%d", &unused, &y3), 2);
+        const int bandFoot = y3 + (y3 - y1) / 2;  // below the third line
+        int highest = bottom, curvePoints = 0;
+        for (const auto& c : dc.drawing_calls()) {
+            int px = 0, py = 0;
+            if (std::sscanf(c.c_str(), "LineTo %d,%d", &px, &py) != 2 && std::sscanf(c.c_str(), "MoveTo %d,%d", &px, &py) != 2)
+                continue;
+            EXPECT_GE(py, bandFoot) << c;
+            EXPECT_LE(py, bottom) << c;
+            EXPECT_GE(px, left) << c;
+            EXPECT_LE(px, right) << c;
+            highest = std::min(highest, py);
+            ++curvePoints;
+        }
+        EXPECT_GT(curvePoints, 100);
+        EXPECT_LE(highest, bandFoot + 3);  // scaled up to the band, not left low
+        // The scale reported for a scale beside the cell: its top is the tallest mark's row, and
+        // the fullest bar stands at its share on it.
+        EXPECT_EQ(scale.top, highest);
+        ASSERT_GT(scale.share, fullest);
+        int barTop = bottom;
+        for (const std::string& r : Starting(dc.drawing_calls(), "Rectangle")) {
+            int l = 0, t = 0;
+            if (std::sscanf(r.c_str(), "Rectangle %d,%d", &l, &t) == 2) barTop = std::min(barTop, t);
+        }
+        EXPECT_NEAR(barTop, bottom - (bottom - scale.top) * fullest / scale.share, 1.0);
+    }
+}
+
 TEST(FullestBinShare, EqualBinsBetweenTheEnds) {
     const float x[] = {1, 2, 2, 3, 10};
     EXPECT_FLOAT_EQ(FullestBinShare(5, x, 3), 0.8f);

@@ -103,10 +103,11 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         h.statistics = o.statistics;
         h.dotPlot = o.dotPlot;
         h.legendAboveBars = true;  // the statistics on a clear band, never under the bars
+        const std::size_t v = static_cast<std::size_t>(variable);
         const float share = DrawHistogramCell(dc, n, sorted.values.data(), nullptr, nullptr, h, rect.left + r.marginX,
-                                              rect.top, rect.right - r.marginX, rect.bottom);
-        if (static_cast<std::size_t>(variable) < r.histogramResults.size())
-            r.histogramResults[static_cast<std::size_t>(variable)] = share;
+                                              rect.top, rect.right - r.marginX, rect.bottom,
+                                              v < r.histogramScales.size() ? &r.histogramScales[v] : nullptr);
+        if (v < r.histogramResults.size()) r.histogramResults[v] = share;
     }
     if (o.knnDensity == 1 && n > 0)
         densKnn0(AsAnacoreDc(dc), n, sorted.values.data(), o.knnNeighbours, 1, r.colours.density, rect.left + r.marginX,

@@ -14,6 +14,7 @@
 
 #include "gui/shared/drawing/positions.h"
 #include "gui/shared/drawing/drawing_names.h"
+#include "gui/shared/drawing/histogram_cell.h"
 
 namespace korva::gui {
 
@@ -64,6 +65,7 @@ struct ScatterRequest {
     bool joiningLine = false;
     std::span<const std::uint8_t> filledKinds;  // per symbol kind: drawn filled
     std::span<float> histogramResults;          // per variable
+    std::span<HistogramScale> histogramScales;  // per variable: the diagonal bars' scale, when wanted
     std::span<const double> dataMaxima, dataMinima;  // per variable: values at 32600 and 0
 };
 
