@@ -7,7 +7,7 @@
 
 namespace korva::ksv {
 
-PendingSeries MakeLoadedSeries(const gui::LoadedDataSet& loaded, const std::string& path) {
+PendingSeries MakeLoadedSeries(gui::LoadedDataSet& loaded, const std::string& path) {
     PendingSeries out;
     const gui::OpenedDataSet& opened = loaded.opened;
     const int width = gui::kShortNameWidth;
@@ -26,11 +26,8 @@ PendingSeries MakeLoadedSeries(const gui::LoadedDataSet& loaded, const std::stri
         name.resize(static_cast<size_t>(width), ' ');
         *names += name;
     }
-    auto ids = std::make_shared<std::string>();
-    const size_t idWidth = gui::kCaseIdWidth;
-    for (size_t c = 0; c < loaded.caseFlags.size(); ++c)
-        if (loaded.caseFlags[c] && (c + 1) * idWidth <= opened.caseIds.size()) *ids += opened.caseIds.substr(c * idWidth, idWidth);
-    ids->resize(static_cast<size_t>(cases) * idWidth, ' ');
+    auto ids = std::make_shared<std::string>(gui::TakeActiveCaseIds(loaded));
+    ids->resize(static_cast<size_t>(cases) * gui::kCaseIdWidth, ' ');
 
     out.dataSet = std::make_unique<gui::CDocDataSet>();
     gui::CDocDataSet& set = *out.dataSet;
