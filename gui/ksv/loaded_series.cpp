@@ -7,7 +7,7 @@
 
 namespace korva::ksv {
 
-PendingSeries MakeLoadedSeries(const gui::LoadedDataSet& loaded, const std::string& path) {
+PendingSeries MakeLoadedSeries(gui::LoadedDataSet& loaded, const std::string& path) {
     PendingSeries out;
     const gui::OpenedDataSet& opened = loaded.opened;
     const int width = gui::kShortNameWidth;
@@ -26,11 +26,8 @@ PendingSeries MakeLoadedSeries(const gui::LoadedDataSet& loaded, const std::stri
         name.resize(static_cast<size_t>(width), ' ');
         *names += name;
     }
-    auto ids = std::make_shared<std::string>();
-    const size_t idWidth = gui::kCaseIdWidth;
-    for (size_t c = 0; c < loaded.caseFlags.size(); ++c)
-        if (loaded.caseFlags[c] && (c + 1) * idWidth <= opened.caseIds.size()) *ids += opened.caseIds.substr(c * idWidth, idWidth);
-    ids->resize(static_cast<size_t>(cases) * idWidth, ' ');
+    auto ids = std::make_shared<std::string>(gui::TakeActiveCaseIds(loaded));
+    ids->resize(static_cast<size_t>(cases) * gui::kCaseIdWidth, ' ');
 
     out.dataSet = std::make_unique<gui::CDocDataSet>();
     gui::CDocDataSet& set = *out.dataSet;
@@ -41,6 +38,7 @@ PendingSeries MakeLoadedSeries(const gui::LoadedDataSet& loaded, const std::stri
     set.title = path;
 
     out.series = std::make_unique<gui::CSeriesArray>();
+    std::vector<float*> columns;
     for (int k = 0; k < nvars; ++k) {
         auto s = std::make_unique<gui::CSeries>(0, cases);
         s->name = names->substr(static_cast<size_t>(k) * width, width);
@@ -50,12 +48,13 @@ PendingSeries MakeLoadedSeries(const gui::LoadedDataSet& loaded, const std::stri
         s->nameWidth = width;
         s->visibleLength = cases;
         s->labelText = ids->c_str();
-        for (int c = 0; c < cases; ++c) {
-            const float v = loaded.matrix[static_cast<size_t>(c) * nvars + static_cast<size_t>(k)];
-            s->values[static_cast<size_t>(c)] = gui::IsValidValue(v) ? v : kLoadedMissingCode;
-        }
+        columns.push_back(s->values.data());
         out.series->Add(std::move(s));
     }
+    // Case after case into every series: the matrix is read in the order it lies.
+    const float* row = loaded.matrix.data();
+    for (size_t c = 0; c < static_cast<size_t>(cases); ++c, row += nvars)
+        for (size_t k = 0; k < columns.size(); ++k) columns[k][c] = gui::IsValidValue(row[k]) ? row[k] : kLoadedMissingCode;
     out.nameWidth = width;
     return out;
 }

@@ -19,7 +19,8 @@ struct PendingSeries {
     int nameWidth = 0;
 };
 
-// Null members when there is no case or no variable to make a series of.
-PendingSeries MakeLoadedSeries(const gui::LoadedDataSet& loaded, const std::string& path);
+// Null members when there is no case or no variable to make a series of; else the data set
+// takes the case identifiers out of loaded.
+PendingSeries MakeLoadedSeries(gui::LoadedDataSet& loaded, const std::string& path);
 
 }  // namespace korva::ksv

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kDistinctTolerance = 1e-6f;
 
-// Keeps the fixed-width entries whose flag is set.
+// Keeps the fixed-width names whose flag is set.
 std::string KeepFlagged(const std::string& packed, size_t count, const std::vector<uint8_t>& flags) {
     if (count == 0) return {};
     const size_t width = packed.size() / count;
@@ -23,8 +23,9 @@ std::string KeepFlagged(const std::string& packed, size_t count, const std::vect
 }
 
 // The distinct values of a variable's valid values, as labels; nothing when it has none.
-void LabelDistinctValues(CDocDataSet& set, int var, CLabelArray& labels, int& codeCount) {
-    std::vector<float> values(static_cast<size_t>(set.ncases));
+// values: room for the column, kept from one variable to the next.
+void LabelDistinctValues(CDocDataSet& set, int var, std::vector<float>& values, CLabelArray& labels, int& codeCount) {
+    values.resize(static_cast<size_t>(set.ncases));
     float skipped = 0;
     const int n = set.GetColumnValues(var, nullptr, 0, 1, values.data(), &skipped, -1, nullptr);
     if (n <= 0) return;
@@ -46,7 +47,7 @@ std::string CodeValueLabel(float value) {
     return text;
 }
 
-std::unique_ptr<CDocDataSet> MakeOpenedDataSet(const LoadedDataSet& loaded, const LoadedFile& file,
+std::unique_ptr<CDocDataSet> MakeOpenedDataSet(LoadedDataSet& loaded, const LoadedFile& file,
                                                const std::string& path) {
     const OpenedDataSet& opened = loaded.opened;
     std::vector<int> selected;
@@ -59,11 +60,10 @@ std::unique_ptr<CDocDataSet> MakeOpenedDataSet(const LoadedDataSet& loaded, cons
     set->nvars = set->ntotal = nvars;
     set->ncases = loaded.activeCases;
     set->title = path;
-    set->matrix = std::make_shared<std::vector<float>>(loaded.matrix);
+    set->matrix = std::make_shared<std::vector<float>>(std::move(loaded.matrix));
     set->names = std::make_shared<std::string>(
         KeepFlagged(opened.names, static_cast<size_t>(opened.numericCount), opened.selection));
-    set->labels = std::make_shared<std::string>(
-        KeepFlagged(opened.caseIds, static_cast<size_t>(opened.caseCount), loaded.caseFlags));
+    set->labels = std::make_shared<std::string>(TakeActiveCaseIds(loaded));
     set->scales = std::make_shared<std::vector<int>>(static_cast<size_t>(nvars), 1);
     set->varTypes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(nvars), kKindNumeric);
     set->codeLabels = std::make_shared<std::vector<CLabelArray>>(static_cast<size_t>(nvars));
@@ -76,9 +76,11 @@ std::unique_ptr<CDocDataSet> MakeOpenedDataSet(const LoadedDataSet& loaded, cons
             (*set->scales)[kk] = std::max<int>(1, static_cast<int>(file.dict.vars[dictIndex].codes.size()));
         }
     }
+    std::vector<float> column;
     for (int k = 0; k < nvars; ++k)
         if ((*set->varTypes)[static_cast<size_t>(k)] == kKindCoded)
-            LabelDistinctValues(*set, k, (*set->codeLabels)[static_cast<size_t>(k)], (*set->scales)[static_cast<size_t>(k)]);
+            LabelDistinctValues(*set, k, column, (*set->codeLabels)[static_cast<size_t>(k)],
+                                (*set->scales)[static_cast<size_t>(k)]);
     return set;
 }
 

@@ -15,8 +15,9 @@ namespace korva::gui {
 inline constexpr uint8_t kKindNumeric = 1;
 inline constexpr uint8_t kKindCoded = 4;
 
-// Null when nothing was read (no case or no variable).
-std::unique_ptr<CDocDataSet> MakeOpenedDataSet(const LoadedDataSet& loaded, const LoadedFile& file,
+// Null when nothing was read (no case or no variable); else the data set takes the values and
+// the case identifiers out of loaded.
+std::unique_ptr<CDocDataSet> MakeOpenedDataSet(LoadedDataSet& loaded, const LoadedFile& file,
                                                const std::string& path);
 // The label of a distinct value of an integer variable: its nearest integer.
 std::string CodeValueLabel(float value);

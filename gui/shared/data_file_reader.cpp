@@ -7,6 +7,7 @@
 
 #include "gui/shared/matrix_file_reader.h"
 #include "gui/shared/text_check.h"
+#include "platform/large_pages.h"
 
 namespace korva::gui {
 
@@ -390,7 +391,9 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
 
     out.caseCount = CountDataCases(file);
     const size_t cases = static_cast<size_t>(out.caseCount);
-    out.caseIds.assign(cases * kCaseIdWidth, ' ');
+    // One byte more for the terminator the numbered identifiers are written with.
+    reserve_on_large_pages(out.caseIds, cases * kCaseIdWidth + 1);
+    out.caseIds.assign(cases * kCaseIdWidth + 1, ' ');
     const bool special = file.idVar >= 0 || file.objectVar >= 0 || file.markerVar >= 0;
     if (special) {
         if (file.objectVar >= 0) file.objectNumbers.assign(cases, 0);
@@ -405,17 +408,17 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         unsupported.Tell(ui, path, string_ids::kUnsupportedIdCases);
     }
     if (file.idVar < 0 && cases > 0) {
-        std::string buffer(cases * kCaseIdWidth + 1, '\0');
-        if (file.objectVar >= 0) nmformls(out.caseCount, file.objectNumbers.data(), kCaseIdWidth, " ", buffer.data());
-        else nmform(out.caseCount, kCaseIdWidth, "Case", buffer.data());
-        std::copy_n(buffer.begin(), cases * kCaseIdWidth, out.caseIds.begin());
+        if (file.objectVar >= 0) nmformls(out.caseCount, file.objectNumbers.data(), kCaseIdWidth, " ", out.caseIds.data());
+        else nmform(out.caseCount, kCaseIdWidth, "Case", out.caseIds.data());
     }
+    out.caseIds.resize(cases * kCaseIdWidth);
     file.numericNames24.clear();
     file.numericNames12.clear();
     for (int v : file.numericVars) {
         file.numericNames24 += Fit(dict.vars[static_cast<size_t>(v)].name, kFullNameWidth);
         file.numericNames12 += Fit(dict.vars[static_cast<size_t>(v)].name, kShortNameWidth);
     }
+    reserve_on_large_pages(file.caseIds12, out.caseIds.size());
     file.caseIds12 = out.caseIds;
     out.numericCount = static_cast<int>(file.numericVars.size());
     out.names = file.numericNames12;
@@ -448,7 +451,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         if (selection[k]) slots.push_back(k);
     const size_t width = slots.size();
     try {
-        matrix.reserve(static_cast<size_t>(cases) * width);
+        reserve_on_large_pages(matrix, static_cast<size_t>(cases) * width);
     } catch (const std::bad_alloc&) {
         ReportMemoryError(ui);
         status = -2;
@@ -509,6 +512,23 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     file.params[params::kActiveCases] = kept;
     status = 0;
     return matrix;
+}
+
+std::string TakeActiveCaseIds(LoadedDataSet& loaded) {
+    std::string ids = std::move(loaded.opened.caseIds);
+    loaded.opened.caseIds.clear();
+    const size_t count = static_cast<size_t>(std::max(loaded.opened.caseCount, 0));
+    if (count == 0) return {};
+    const size_t width = ids.size() / count;
+    size_t kept = 0;
+    for (size_t c = 0; c < count && c < loaded.caseFlags.size(); ++c) {
+        if (!loaded.caseFlags[c]) continue;
+        if (kept != c) std::copy_n(ids.begin() + static_cast<std::ptrdiff_t>(c * width), width,
+                                   ids.begin() + static_cast<std::ptrdiff_t>(kept * width));
+        ++kept;
+    }
+    ids.resize(kept * width);
+    return ids;
 }
 
 int LoadDataSet(ReaderUi& ui, std::string& path, int& firstOpenDone, LoadedDataSet& out, const ReaderStringIds& ids) {

@@ -56,6 +56,9 @@ struct LoadedDataSet {
     int activeCases = 0;
 };
 int LoadDataSet(ReaderUi& ui, std::string& path, int& firstOpenDone, LoadedDataSet& out, const ReaderStringIds& ids = {});
+// The identifiers of the active cases (those whose flag is set), moved out of loaded and kept
+// in place: a file whose cases are all active gives its identifiers without a copy.
+std::string TakeActiveCaseIds(LoadedDataSet& loaded);
 
 // 0 alphabetic, 1 numeric without decimals, 2 numeric with decimals.
 int GetVarKind(const LoadedFile& file, int i);

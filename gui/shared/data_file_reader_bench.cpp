@@ -32,7 +32,7 @@ std::string GeneratedFile(int cases) {
     FILE* d = std::fopen(dic.c_str(), "wb");
     std::fprintf(d, "   3   1  20   1   1\r\n");
     for (int v = 0; v < kVars; ++v)
-        std::fprintf(d, "T%4d VALUE%-18d %4d%4d%s\r\n", v + 1, v + 1, v * kWidth + 1, kWidth, v % 3 == 0 ? "1" : " ");
+        std::fprintf(d, "T%4d VALUE%-19d %4d%4d%s\r\n", v + 1, v + 1, v * kWidth + 1, kWidth, v % 3 == 0 ? "1" : " ");
     std::fclose(d);
     FILE* f = std::fopen(dat.c_str(), "wb");
     unsigned seed = 12345;

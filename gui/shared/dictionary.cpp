@@ -148,67 +148,22 @@ float ConvertMissingCode(std::string_view text, int decimals, float fallback) {
     return static_cast<float>(v);
 }
 
-namespace {
-// 10^-d for the one-digit implied decimals.
-constexpr double kTenths[10] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
-
-double ImpliedDecimals(double v, int decimals) {
-    if (decimals <= 0) return v;
-    return decimals < 10 ? v * kTenths[decimals] : v * std::pow(10.0, -decimals);
-}
-
-// The common field of blanks, an optional sign and at most 15 digits, then blanks: its value.
-// False for any other text, which the general conversion reads.
-bool PlainInteger(std::string_view text, double& value, bool& blank) {
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
-    blank = i == n;
-    if (blank) return false;
-    bool negative = false;
-    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
-    const size_t digits = i;
-    long long v = 0;
-    while (i < n && text[i] >= '0' && text[i] <= '9' && i - digits < 15) v = v * 10 + (text[i++] - '0');
-    if (i == digits) return false;
-    while (i < n && text[i] == ' ') ++i;
-    if (i != n) return false;
-    value = static_cast<double>(negative ? -v : v);
-    return true;
-}
-}  // namespace
-
-FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2) {
+FieldValue ConvertOtherField(std::string_view text, int decimals, float md1, float md2, bool blank) {
     FieldValue out;
     double v = 0;
-    bool blank = false;
-    if (PlainInteger(text, v, blank)) {
-        v = ImpliedDecimals(v, decimals);
-    } else if (blank || AllBlank(text)) {
+    bool hasExponent = false;
+    if (blank || AllBlank(text)) {
         out.state = FieldState::Blank;
         return out;
-    } else if (!ParseNumber(text, v, &out.hasExponent)) {
+    }
+    if (!ParseNumber(text, v, &hasExponent)) {
         out.state = FieldState::Bad;
         return out;
-    } else if (text.find('.') != std::string_view::npos) {
-        v = RoundToDecimals(v, decimals);
-    } else {
-        v = ImpliedDecimals(v, decimals);
     }
-    const double m1 = md1, m2 = md2;
-    const bool missing = std::fabs(v - m1) <= std::fabs(m1) * 1e-7 || (m2 < 0 && v <= m2) || (m2 >= 0 && v >= m2) ||
-                         !(std::fabs(v) < 1e36);
-    if (missing) return out;
-    out.value = v;
-    out.state = FieldState::Value;
+    v = text.find('.') != std::string_view::npos ? RoundToDecimals(v, decimals) : ImpliedDecimals(v, decimals);
+    out = FieldValueOf(v, md1, md2);
+    out.hasExponent = hasExponent;
     return out;
-}
-
-std::string_view FieldOf(std::string_view line, int location, int width) {
-    if (location < 1 || width < 1) return {};
-    const size_t begin = static_cast<size_t>(location - 1);
-    if (begin >= line.size()) return {};
-    return line.substr(begin, static_cast<size_t>(width));
 }
 
 bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::string>& warnings,

@@ -3,6 +3,7 @@
 // records. Fields are cut from fixed columns; numbers are read in the C locale.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,15 +87,71 @@ struct FieldValue {
     FieldState state = FieldState::Missing;
     bool hasExponent = false;
 };
+
+// The common field of blanks, an optional sign and at most 15 digits, then blanks: true with
+// its value. False for any other text; blank then tells whether it held blanks only.
+inline bool ReadPlainInteger(std::string_view text, double& value, bool& blank) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end && *p == ' ') ++p;
+    blank = p == end;
+    if (blank) return false;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    const char* const digits = p;
+    // Unsigned: a run of more than 15 digits may wrap before it is refused.
+    unsigned long long v = 0;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) v = v * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p == digits || p - digits > 15) return false;
+    while (p < end && *p == ' ') ++p;
+    if (p != end) return false;
+    const long long whole = static_cast<long long>(v);
+    value = static_cast<double>(negative ? -whole : whole);
+    return true;
+}
+
+// v x 10^-decimals: the value of a field without a point.
+inline double ImpliedDecimals(double v, int decimals) {
+    constexpr double kTenths[10] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
+    if (decimals <= 0) return v;
+    return decimals < 10 ? v * kTenths[decimals] : v * std::pow(10.0, -decimals);
+}
+
+// A field's number v as its value, or missing when it meets MD1 (|v - md1| <= |md1| x 1e-7) or
+// MD2, or is no finite number below 1e36.
+inline FieldValue FieldValueOf(double v, float md1, float md2) {
+    const double m1 = md1, m2 = md2;
+    const bool missing = std::fabs(v - m1) <= std::fabs(m1) * 1e-7 || (m2 < 0 && v <= m2) || (m2 >= 0 && v >= m2) ||
+                         !(std::fabs(v) < 1e36);
+    FieldValue out;
+    if (missing) return out;
+    out.value = v;
+    out.state = FieldState::Value;
+    return out;
+}
+
+// ConvertField of a field that is no plain integer (blank: it holds blanks only).
+FieldValue ConvertOtherField(std::string_view text, int decimals, float md1, float md2, bool blank);
+
 // One numeric field with the variable's implied decimals and missing-data codes. A blank field
-// and a value that meets MD1 (|x - md1| <= |md1| x 1e-7) or MD2 are missing; text that is no
-// number is bad. Missing and bad fields give -2e36.
-FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2);
+// and a value that meets MD1 or MD2 are missing; text that is no number is bad. Missing and bad
+// fields give -2e36. The plain integers of most fields are read here, in the caller's loop.
+inline FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2) {
+    double v = 0;
+    bool blank = false;
+    if (ReadPlainInteger(text, v, blank)) return FieldValueOf(ImpliedDecimals(v, decimals), md1, md2);
+    return ConvertOtherField(text, decimals, md1, md2, blank);
+}
 // The number in text ("%lg"): false when there is none.
 bool ParseNumber(std::string_view text, double& value, bool* hasExponent = nullptr);
 
 // The text of columns [first, first + width) (1-based) of a line; short lines read as blanks
 // past their end, location 0 as blank.
-std::string_view FieldOf(std::string_view line, int location, int width);
+inline std::string_view FieldOf(std::string_view line, int location, int width) {
+    if (location < 1 || width < 1) return {};
+    const size_t begin = static_cast<size_t>(location - 1);
+    if (begin >= line.size()) return {};
+    return line.substr(begin, static_cast<size_t>(width));
+}
 
 }  // namespace korva::gui

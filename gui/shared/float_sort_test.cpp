@@ -12,8 +12,9 @@
 namespace korva::gui {
 namespace {
 
-// Generated columns of both sizes (the comparison sort below the cut, the radix sort above it),
-// compared with std::sort bit for bit where the values differ.
+// Generated columns of both sizes (the comparison sort below the cut, the radix sort above it;
+// the counting of whole numbers of a small span among them), compared with std::sort bit for
+// bit where the values differ.
 TEST(FloatSortTest, OrdersLikeAComparisonSort) {
     std::mt19937 random(5);
     struct Case {
@@ -25,9 +26,14 @@ TEST(FloatSortTest, OrdersLikeAComparisonSort) {
     std::uniform_int_distribution<int> few(-3, 3);
     std::normal_distribution<float> normal(0.0f, 1e6f);
     std::uniform_real_distribution<float> tiny(-1e-30f, 1e-30f);
+    std::uniform_int_distribution<int> wide(-100000, 100000);
+    size_t halves = 0, huge = 0;
     const Case cases[] = {
         {"integer codes", 1000000, [&] { return static_cast<float>(codes(random)); }},
         {"few codes with negatives", 200000, [&] { return static_cast<float>(few(random)); }},
+        {"whole numbers of a wide span", 200000, [&] { return static_cast<float>(wide(random)); }},
+        {"codes and one half", 100000, [&] { return ++halves == 50000 ? 2.5f : static_cast<float>(codes(random)); }},
+        {"codes and one huge whole number", 100000, [&] { return ++huge == 50000 ? 3e7f : static_cast<float>(codes(random)); }},
         {"wide normal values", 100000, [&] { return normal(random); }},
         {"tiny values round zero", 50000, [&] { return tiny(random); }},
         {"one value", 10000, [] { return 7.5f; }},

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/large_pages.h"
 #include "platform/path_adapter.h"
 #include "platform/posix_file_system.h"
 
@@ -55,7 +56,7 @@ std::optional<std::string> ReadWholeFile(const std::string& name, int* error) {
     std::string text;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(f.get());
-        if (size > 0 && size < kLargestReserve) text.reserve(static_cast<size_t>(size));
+        if (size > 0 && size < kLargestReserve) reserve_on_large_pages(text, static_cast<size_t>(size));
         std::rewind(f.get());
     }
     char buffer[1 << 16];
@@ -88,6 +89,12 @@ TextLines::TextLines(std::string text) : text_(std::move(text)) {
     const char* const data = text_.data();
     const size_t size = text_.size();
     nonText_ = size;
+    // Room for as many lines as the first one's length gives, so that the list is not copied
+    // as it grows; lines shorter than a few columns are not trusted for it.
+    if (const void* lf = std::memchr(data, '\n', size)) {
+        const size_t firstLength = static_cast<size_t>(static_cast<const char*>(lf) - data) + 1;
+        reserve_on_large_pages(starts_, size / std::max<size_t>(firstLength, 16) + 1);
+    }
     if (size > 0) starts_.push_back(0);
     // One look at each byte: a word at a time past text, byte by byte where a word holds a
     // control byte; after the first byte that is not text only the line ends are sought.
@@ -118,15 +125,6 @@ TextLines::TextLines(std::string text) : text_(std::move(text)) {
         i = static_cast<size_t>(static_cast<const char*>(lf) - data) + 1;
         if (i < size) starts_.push_back(i);
     }
-}
-
-std::string_view TextLines::line(size_t i) const {
-    if (i >= starts_.size()) return {};
-    const size_t begin = starts_[i];
-    size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
-    if (end > begin && text_[end - 1] == '\n') --end;
-    if (end > begin && text_[end - 1] == '\r') --end;
-    return std::string_view(text_).substr(begin, end - begin);
 }
 
 size_t TextLines::line_at(size_t offset) const {

@@ -38,7 +38,14 @@ public:
     // The whole text, line ends included.
     std::string_view text() const { return text_; }
     size_t size() const { return starts_.size(); }
-    std::string_view line(size_t i) const;
+    std::string_view line(size_t i) const {
+        if (i >= starts_.size()) return {};
+        const size_t begin = starts_[i];
+        size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+        if (end > begin && text_[end - 1] == '\n') --end;
+        if (end > begin && text_[end - 1] == '\r') --end;
+        return std::string_view(text_).substr(begin, end - begin);
+    }
     // Byte offset where line i starts (the size of the text for i == size()).
     size_t offset(size_t i) const { return i < starts_.size() ? starts_[i] : text_.size(); }
     // Index of the line that starts at or after offset.

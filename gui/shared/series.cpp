@@ -4,10 +4,13 @@
 
 #include <cmath>
 
+#include "platform/large_pages.h"
+
 namespace korva::gui {
 
 CSeries::CSeries(int kind_, int length_) : kind(static_cast<int16_t>(kind_)) {
     if (length_ > 0) {
+        reserve_on_large_pages(values, static_cast<size_t>(length_));
         values.assign(static_cast<size_t>(length_), 0.0f);
         length = length_;
         last = length_ - 1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ std::vector<double> BinEdges(double first, double last, int k) {
 }
 
 // Bin i holds (edge i, edge i + 1], the first bin also its lower edge.
-std::vector<int> BinCounts(const std::vector<float>& x, const std::vector<double>& edges) {
+std::vector<int> BinCounts(std::span<const float> x, const std::vector<double>& edges) {
     const int k = static_cast<int>(edges.size()) - 1;
     std::vector<int> counts(static_cast<std::size_t>(k), 0);
     int bin = 0;
@@ -59,7 +60,7 @@ void ClearStdRange() { g_stdRange = {}; }
 
 float FullestBinShare(int n, const float* values, int k) {
     if (n < 2 || !values) return 0;
-    const std::vector<float> x(values, values + n);
+    const std::span<const float> x(values, static_cast<std::size_t>(n));
     const std::vector<int> counts = BinCounts(x, BinEdges(x.front(), x.back(), std::max(k, 1)));
     return static_cast<float>(*std::max_element(counts.begin(), counts.end())) / static_cast<float>(n);
 }
@@ -67,12 +68,18 @@ float FullestBinShare(int n, const float* values, int k) {
 float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* active, const int* caseNumbers,
                         const HistogramOptions& o, int left, int top, int right, int bottom, HistogramScale* scale) {
     if (scale) *scale = HistogramScale{};  // nothing drawn, no scale
-    std::vector<float> x;
-    x.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) {
-        if (active && caseNumbers && !active[caseNumbers[i]]) continue;
-        if (!(std::fabs(values[i]) < 1e36f)) continue;
-        x.push_back(values[i]);
+    auto counted = [&](int i) { return !(active && caseNumbers && !active[caseNumbers[i]]) && std::fabs(values[i]) < 1e36f; };
+    // The values are taken as they are when all count; else the ones that count are copied.
+    std::span<const float> x(values, static_cast<std::size_t>(std::max(n, 0)));
+    std::vector<float> kept;
+    int leftOut = 0;
+    while (leftOut < n && counted(leftOut)) ++leftOut;
+    if (leftOut < n) {
+        kept.reserve(static_cast<std::size_t>(n));
+        kept.assign(values, values + leftOut);
+        for (int i = leftOut + 1; i < n; ++i)
+            if (counted(i)) kept.push_back(values[i]);
+        x = kept;
     }
     const int m = static_cast<int>(x.size());
     if (m < 2) return 0;

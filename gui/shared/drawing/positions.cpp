@@ -42,40 +42,56 @@ CellPoint PixelOf(const MatrixCells& m, int c, int i, int j) {
 int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, const float* values,
                             std::int16_t* const* positions, std::vector<double>& minimums,
                             std::vector<double>& maximums, int missingTreatment) {
+    struct Column {
+        double lo = 1e36, hi = -1e36, sum = 0;
+        long long count = 0;
+        std::int16_t missing = kMissingPosition;
+    };
+    const std::size_t vars = static_cast<std::size_t>(std::max(v, 0));
+    std::vector<Column> columns;
     try {
-        minimums.assign(static_cast<std::size_t>(std::max(v, 0)), 0.0);
-        maximums.assign(static_cast<std::size_t>(std::max(v, 0)), 0.0);
+        minimums.assign(vars, 0.0);
+        maximums.assign(vars, 0.0);
+        columns.resize(vars);
     } catch (const std::bad_alloc&) {
         minimums.clear();
         maximums.clear();
         return 0;
     }
-    for (int j = 0; j < v; ++j) {
-        if (variableFlags && variableFlags[j] != 1) continue;
-        double lo = 1e36, hi = -1e36, sum = 0;
-        long long count = 0;
-        for (int i = 0; i < n; ++i) {
-            const float x = values[static_cast<std::size_t>(i) * v + j];
+    std::vector<std::size_t> scaled;
+    for (std::size_t j = 0; j < vars; ++j)
+        if (!variableFlags || variableFlags[j] == 1) scaled.push_back(j);
+    // Case after case, every variable in one pass: the values are read in the order they lie.
+    for (int i = 0; i < n; ++i) {
+        const float* row = values + static_cast<std::size_t>(i) * vars;
+        for (const std::size_t j : scaled) {
+            const float x = row[j];
             if (!IsValid(x)) continue;
-            lo = std::min(lo, static_cast<double>(x));
-            hi = std::max(hi, static_cast<double>(x));
-            sum += x;
-            ++count;
+            Column& c = columns[j];
+            c.lo = std::min(c.lo, static_cast<double>(x));
+            c.hi = std::max(c.hi, static_cast<double>(x));
+            c.sum += x;
+            ++c.count;
         }
-        if (count == 0) lo = hi = 0;
-        minimums[static_cast<std::size_t>(j)] = lo;
-        maximums[static_cast<std::size_t>(j)] = hi;
-        const double range = hi - lo;
-        auto position = [&](double o) {
-            const double t = range > 0 ? (o - lo) / range : 0.5;
-            return static_cast<std::int16_t>(std::clamp(scale * t + 0.5, 0.0, 32767.0));
-        };
-        for (int i = 0; i < n; ++i) {
-            const float x = values[static_cast<std::size_t>(i) * v + j];
-            // A missing value is never scaled as a number: only the mean stands in for it.
-            if (IsValid(x)) positions[j][i] = position(x);
-            else if (missingTreatment == 3 && count > 0) positions[j][i] = position(sum / count);
-            else positions[j][i] = kMissingPosition;
+    }
+    auto position = [scale](const Column& c, double o) {
+        const double range = c.hi - c.lo;
+        const double t = range > 0 ? (o - c.lo) / range : 0.5;
+        return static_cast<std::int16_t>(std::clamp(scale * t + 0.5, 0.0, 32767.0));
+    };
+    for (const std::size_t j : scaled) {
+        Column& c = columns[j];
+        if (c.count == 0) c.lo = c.hi = 0;
+        minimums[j] = c.lo;
+        maximums[j] = c.hi;
+        // A missing value is never scaled as a number: only the mean stands in for it.
+        if (missingTreatment == 3 && c.count > 0) c.missing = position(c, c.sum / static_cast<double>(c.count));
+    }
+    for (int i = 0; i < n; ++i) {
+        const float* row = values + static_cast<std::size_t>(i) * vars;
+        for (const std::size_t j : scaled) {
+            const float x = row[j];
+            positions[j][i] = IsValid(x) ? position(columns[j], x) : columns[j].missing;
         }
     }
     return 1;

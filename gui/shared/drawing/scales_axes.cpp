@@ -46,11 +46,6 @@ int BoundedIndex(double v) {
 
 }  // namespace
 
-int BoundedPixel(double value) {
-    if (std::isnan(value)) return 0;
-    return static_cast<int>(std::clamp(value, -1e8, 1e8));
-}
-
 float NiceStep(float min, float max, int count, float& start) {
     const float d = max - min;
     double t = 0;
@@ -150,14 +145,32 @@ void DrawIndexAxis(Dc& dc, const IndexAxis& a) {
     int previousEnd = a.left - a.leftInset + 2;
     const int first = BoundedIndex(a.first), last = BoundedIndex(a.last);
     const double span = a.last - a.first;
-    long long previousOffset = LLONG_MIN, lastGridOffset = 0;
-    bool anyGrid = false;
-    for (int k = first; k <= last; ++k) {
+    const double spread = a.right - 2.0 * a.margin - a.left;
+    auto offsetOf = [&](long long k) {
         const double v = static_cast<double>(k) - first;
         double offset = 0;
         if (a.pixelsPerIndex > 0) offset = static_cast<double>(a.pixelsPerIndex) * v;
-        else if (span != 0) offset = (a.right - 2.0 * a.margin - a.left) * v / span;
-        const long long A = BoundedPixel(offset);
+        else if (span != 0) offset = spread * v / span;
+        return static_cast<long long>(BoundedPixel(offset));
+    };
+    // Where the offsets never go back (all but an axis of a negative width) only the multiples
+    // of the steps draw: the indexes between them are passed over, each index's predecessor
+    // standing in as the one last seen.
+    const bool forward = a.pixelsPerIndex > 0 || span == 0 || spread / span >= 0;
+    auto nextMultiple = [](long long k, long long step) {
+        const long long r = k % step;
+        return r == 0 ? k : r > 0 ? k + step - r : k - r;
+    };
+    auto next = [&](long long k) {
+        if (!forward) return k;
+        const long long major = nextMultiple(k, a.major);
+        return a.minor != 0 ? std::min(major, nextMultiple(k, a.minor)) : major;
+    };
+    long long previousOffset = LLONG_MIN, lastGridOffset = 0;
+    bool anyGrid = false;
+    for (long long k = next(first); k <= last; k = next(k + 1)) {
+        const long long A = offsetOf(k);
+        if (forward && k > first) previousOffset = offsetOf(k - 1);
         if (A < previousOffset) continue;
         const int x = BoundedPixel(static_cast<double>(a.left) + a.margin + static_cast<double>(A));
         if (k % a.major == 0) {

@@ -4,6 +4,8 @@
 // intervals). They draw with the context's current font, colours and pen and keep no state.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -72,7 +74,10 @@ void DrawXAxisEqual(Dc& dc, int left, int right, int axisY, int n, int margin, i
 int FitVerticalText(Dc& dc, int left, int top, int right, int bottom, const char* text);
 
 // A pixel coordinate from a double, bounded so that no conversion leaves the int range.
-int BoundedPixel(double value);
+inline int BoundedPixel(double value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(value, -1e8, 1e8));
+}
 
 // Where a label of the given length starting at start lies whole between low and high: moved
 // as little as needed (to low when it is longer than the room).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -181,6 +182,45 @@ TEST(DrawIndexAxis, OneIndexWithAFittedWidthPutsItsTickAtTheMargin) {
     a.major = 0;  // steps that do not fit: nothing
     DrawIndexAxis(none, a);
     EXPECT_TRUE(none.log().empty());
+}
+
+// Major ticks end 6 pixels below the axis, minor ones 2; a minor tick needs more than one pixel
+// from the index before it.
+TEST(DrawIndexAxis, LongAndBackwardAxesTickWhereTheirOffsetsSay) {
+    struct Case {
+        const char* label;
+        int left, right, pixelsPerIndex;
+        double first, last;
+        int major, minor;
+        long majorTicks, minorTicks;
+    } cases[] = {
+        {"100,000 indexes over 400 pixels: no room for a minor tick", 0, 400, 0, 1, 100000, 20000, 5000, 5, 0},
+        {"two pixels an index: every minor tick", 0, 400, 2, 1, 40, 10, 5, 4, 4},
+        {"a frame of negative width: offsets go back after the first", 100, 0, 0, 0, 10, 5, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        RecordingDc dc;
+        IndexAxis a;
+        a.left = c.left;
+        a.right = c.right;
+        a.pixelsPerIndex = c.pixelsPerIndex;
+        a.axisY = 50;
+        a.major = c.major;
+        a.minor = c.minor;
+        a.first = c.first;
+        a.last = c.last;
+        a.labels = false;
+        DrawIndexAxis(dc, a);
+        const Calls calls = dc.drawing_calls();
+        auto ending = [&](const std::string& row) {
+            return std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+                return call.rfind("LineTo ", 0) == 0 && call.size() > row.size() &&
+                       call.compare(call.size() - row.size(), row.size(), row) == 0;
+            });
+        };
+        EXPECT_EQ(ending(",56"), c.majorTicks) << c.label;
+        EXPECT_EQ(ending(",52"), c.minorTicks) << c.label;
+    }
 }
 
 TEST(DrawXAxisNice, AnEmptyRangePutsEveryTickAtTheMarginAndLabelsOverlap) {

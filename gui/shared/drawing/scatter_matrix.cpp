@@ -20,27 +20,18 @@ using scatter::CellLines;
 
 constexpr int kMaxOccupancy = 65329;
 
-// The sorted valid positions of a variable with their cases.
-struct SortedColumn {
-    std::vector<float> values;
-    std::vector<int> cases;
-};
+// The valid positions of an active case of a variable, in ascending order.
+using SortedColumn = std::vector<float>;
 
-// Positions are small integers: a counting sort keeps the cases of equal positions in order.
+// Positions are small integers: their counts give the ascending list at once.
 SortedColumn SortColumn(const std::int16_t* positions, std::span<const std::uint8_t> active) {
-    std::vector<int> starts(32769, 0);
+    std::vector<std::size_t> counts(32768, 0);
+    std::size_t total = 0;
     for (std::size_t c = 0; c < active.size(); ++c)
-        if (active[c] && positions[c] >= 0) ++starts[static_cast<std::size_t>(positions[c]) + 1];
-    for (std::size_t p = 1; p < starts.size(); ++p) starts[p] += starts[p - 1];
+        if (active[c] && positions[c] >= 0) ++counts[static_cast<std::size_t>(positions[c])], ++total;
     SortedColumn out;
-    out.values.resize(static_cast<std::size_t>(starts.back()));
-    out.cases.resize(out.values.size());
-    for (std::size_t c = 0; c < active.size(); ++c)
-        if (active[c] && positions[c] >= 0) {
-            const auto at = static_cast<std::size_t>(starts[static_cast<std::size_t>(positions[c])]++);
-            out.values[at] = positions[c];
-            out.cases[at] = static_cast<int>(c);
-        }
+    out.reserve(total);
+    for (std::size_t p = 0; p < counts.size(); ++p) out.insert(out.end(), counts[p], static_cast<float>(p));
     return out;
 }
 
@@ -90,7 +81,7 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         dc.select_brush(previous);
     }
     const ScatterOptions& o = r.options;
-    const int n = static_cast<int>(sorted.values.size());
+    const int n = static_cast<int>(sorted.size());
     if (r.sameScale && (o.histogram || o.normalDensity || o.statistics || o.dotPlot)) {
         HistogramOptions h;
         h.bins = o.bins;
@@ -104,13 +95,13 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         h.dotPlot = o.dotPlot;
         h.legendAboveBars = true;  // the statistics on a clear band, never under the bars
         const std::size_t v = static_cast<std::size_t>(variable);
-        const float share = DrawHistogramCell(dc, n, sorted.values.data(), nullptr, nullptr, h, rect.left + r.marginX,
+        const float share = DrawHistogramCell(dc, n, sorted.data(), nullptr, nullptr, h, rect.left + r.marginX,
                                               rect.top, rect.right - r.marginX, rect.bottom,
                                               v < r.histogramScales.size() ? &r.histogramScales[v] : nullptr);
         if (v < r.histogramResults.size()) r.histogramResults[v] = share;
     }
     if (o.knnDensity == 1 && n > 0)
-        densKnn0(AsAnacoreDc(dc), n, sorted.values.data(), o.knnNeighbours, 1, r.colours.density, rect.left + r.marginX,
+        densKnn0(AsAnacoreDc(dc), n, sorted.data(), o.knnNeighbours, 1, r.colours.density, rect.left + r.marginX,
                  rect.top + r.marginY, rect.right - r.marginX, rect.bottom);
 }
 
@@ -155,7 +146,7 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
             if (diagonal) {
                 if (r.kind == kRepaintChanged) continue;
                 auto& column = sorted[static_cast<std::size_t>(i)];
-                if (column.values.empty()) column = SortColumn(r.positions[c], r.active);
+                if (column.empty()) column = SortColumn(r.positions[c], r.active);
                 if (static_cast<std::size_t>(c) < r.dataMinima.size() && static_cast<std::size_t>(c) < r.dataMaxima.size())
                     SetStdRange(r.dataMinima[static_cast<std::size_t>(c)], r.dataMaxima[static_cast<std::size_t>(c)]);
                 DrawDiagonalCell(dc, r, rect, c, column);

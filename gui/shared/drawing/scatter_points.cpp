@@ -81,15 +81,30 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
     auto onBackground = dc.create_memory_dc(kImageSize, kImageSize);
     auto onBlack = dc.create_memory_dc(kImageSize, kImageSize);
     if (!onBackground || !onBlack) return false;
+    auto keyOf = [&](int c) {
+        const auto i = static_cast<std::size_t>(c);
+        return pass.style == Pass::Style::Own ? GroupKey{r.colourCodes[i], r.symbolKinds[i]}
+                                              : GroupKey{r.groupCodes[i], r.options.groupSymbol};
+    };
+    auto draw = [&](const GroupKey& key, const std::vector<int>& members) {
+        const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
+        DrawGroupImages(r, *onBackground, *onBlack, key.kind, colour);
+        BlitGroupPoints(dc, r, cell, grid, members, *onBackground, *onBlack);
+    };
+    // Most often all cases are drawn alike: one group, the cases as they come.
+    const GroupKey first = keyOf(cases.front());
+    if (first.kind >= 0 && first.kind < kSymbolKindCount &&
+        std::all_of(cases.begin(), cases.end(), [&](int c) { return keyOf(c) == first; })) {
+        draw(first, cases);
+        return true;
+    }
     // Groups in the order of their first case; a case most often joins the group of the one before.
     std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
     std::vector<std::pair<GroupKey, std::vector<int>>> groups;
     GroupKey lastKey{-1, -1};
     std::size_t lastGroup = 0;
     for (int c : cases) {
-        const auto i = static_cast<std::size_t>(c);
-        const GroupKey key = pass.style == Pass::Style::Own ? GroupKey{r.colourCodes[i], r.symbolKinds[i]}
-                                                            : GroupKey{r.groupCodes[i], r.options.groupSymbol};
+        const GroupKey key = keyOf(c);
         if (key.kind < 0 || key.kind >= kSymbolKindCount) continue;  // no symbol of that kind
         if (!(key == lastKey) || groups.empty()) {
             const std::size_t at = index.emplace(key, groups.size()).first->second;
@@ -99,18 +114,27 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
         }
         groups[lastGroup].second.push_back(c);
     }
-    for (const auto& [key, members] : groups) {
-        const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
-        DrawGroupImages(r, *onBackground, *onBlack, key.kind, colour);
-        BlitGroupPoints(dc, r, cell, grid, members, *onBackground, *onBlack);
-    }
+    for (const auto& [key, members] : groups) draw(key, members);
     return true;
 }
 
 }  // namespace
 
 CaseLists GatherCases(const ScatterRequest& r) {
+    // Counted first, so each list is allocated once at its size.
+    std::size_t unbrushed = 0, brushed = 0, left = 0, entered = 0;
+    for (std::size_t c = 0; c < r.active.size(); ++c) {
+        if (!r.active[c]) continue;
+        const std::uint8_t s = r.states[c];
+        ++(s == kNotBrushed ? unbrushed : brushed);
+        left += s == kLeftBrush;
+        entered += s == kEnteredBrush;
+    }
     CaseLists lists;
+    lists.unbrushed.reserve(unbrushed);
+    lists.brushed.reserve(brushed);
+    lists.left.reserve(left);
+    lists.entered.reserve(entered);
     for (std::size_t c = 0; c < r.active.size(); ++c) {
         if (!r.active[c]) continue;
         const int i = static_cast<int>(c);
