@@ -87,14 +87,17 @@ private:
 
 class PosixFile final : public File {
 public:
-    PosixFile(FaultTable& faults, int fd, bool read_ahead)
-        : sys_(faults), fd_(fd), ahead_(read_ahead ? new char[kReadAhead] : nullptr) {}
+    PosixFile(FaultTable& faults, int fd, bool read_ahead, bool regular)
+        : sys_(faults),
+          fd_(fd),
+          ahead_(read_ahead ? new char[kReadAhead] : nullptr),
+          tracked_(regular && !read_ahead) {}
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
 
     std::int64_t read(void* buffer, std::size_t n) override {
-        if (!ahead_) return checked(sys_.read(fd_, buffer, n));
+        if (!ahead_) return moved(sys_.read(fd_, buffer, n));
         char* out = static_cast<char*>(buffer);
         std::size_t done = 0;
         while (done < n) {
@@ -115,7 +118,7 @@ public:
     }
     std::int64_t write(const void* buffer, std::size_t n) override {
         if (ahead_) return refuse(EBADF);
-        return checked(sys_.write(fd_, buffer, n));
+        return moved(sys_.write(fd_, buffer, n));
     }
     std::int64_t seek(std::int64_t offset, SeekOrigin origin) override {
         int whence = origin == SeekOrigin::Begin ? SEEK_SET
@@ -124,12 +127,19 @@ public:
         // The OS position is ahead of ours by the bytes still buffered.
         if (origin == SeekOrigin::Current) offset -= static_cast<std::int64_t>(end_ - next_);
         next_ = end_ = 0;
-        return checked(sys_.seek(fd_, offset, whence));
+        // Direct records are mostly written one after another: a seek to where the file
+        // already is costs no system call.
+        if (tracked_ && origin == SeekOrigin::Begin && offset >= 0 && offset == position_)
+            return offset;
+        const std::int64_t result = checked(sys_.seek(fd_, offset, whence));
+        if (tracked_) position_ = result;
+        return result;
     }
     int truncate() override {
         if (ahead_) return last_error_ = EBADF;
         std::int64_t here = checked(sys_.seek(fd_, 0, SEEK_CUR));
         if (here < 0) return last_error_;
+        if (tracked_) position_ = here;
         if (int error = sys_.truncate(fd_, here)) return last_error_ = error;
         return 0;
     }
@@ -155,6 +165,11 @@ private:
         if (result < 0) last_error_ = errno;
         return result;
     }
+    // The result of a read or write of a file without read-ahead, which moves its position.
+    std::int64_t moved(std::int64_t result) {
+        if (tracked_) position_ = result < 0 || position_ < 0 ? -1 : position_ + result;
+        return checked(result);
+    }
     std::int64_t refuse(int error) {
         last_error_ = error;
         return -1;
@@ -165,6 +180,8 @@ private:
     std::unique_ptr<char[]> ahead_;  // read-ahead buffer, read-only files only
     std::size_t next_ = 0;           // next unread byte in ahead_
     std::size_t end_ = 0;            // bytes valid in ahead_
+    const bool tracked_;             // a regular file without read-ahead: position_ is kept
+    std::int64_t position_ = 0;      // the OS position of a tracked file; -1 not known
 };
 
 }  // namespace
@@ -192,7 +209,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& path, FileAccess 
     }
     error = 0;
     bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    return std::make_unique<PosixFile>(faults, fd, access == FileAccess::Read && regular);
+    return std::make_unique<PosixFile>(faults, fd, access == FileAccess::Read && regular, regular);
 }
 
 int PosixFileSystem::remove(const std::string& path) {

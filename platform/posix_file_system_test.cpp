@@ -1,5 +1,5 @@
 // The POSIX file system on a temporary directory: opens, the read-ahead of read-only files,
-// planned faults and a real full device.
+// the position kept by read-write files, planned faults and a real full device.
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,33 @@ TEST_F(PosixFiles, ReadAheadKeepsPositionsRight) {
     EXPECT_EQ(rest, bytes.substr(530));
     // A file opened for reading cannot be written.
     EXPECT_EQ(file->write("x", 1), -1);
+}
+
+TEST_F(PosixFiles, ReadWriteFileSparesOnlySeeksToWhereItStands) {
+    int error = 0;
+    auto file =
+        fs_.open(dir_ + "/d.dat", FileAccess::ReadWrite, FileDisposition::CreateAlways, error);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->write("abcdef", 6), 6);
+    // The next seek to the system fails: a seek to where the file stands never reaches it.
+    fs_.faults.fail_nth(FaultCall::Seek, 1, EIO);
+    EXPECT_EQ(file->seek(6, SeekOrigin::Begin), 6);
+    EXPECT_EQ(file->seek(2, SeekOrigin::Begin), -1);
+    ASSERT_EQ(file->seek(2, SeekOrigin::Begin), 2);
+    char got[8] = {};
+    ASSERT_EQ(file->read(got, 3), 3);
+    EXPECT_EQ(std::string(got, 3), "cde");
+    ASSERT_EQ(file->seek(5, SeekOrigin::Begin), 5);  // where the read left it
+    ASSERT_EQ(file->write("XY", 2), 2);
+    ASSERT_EQ(file->seek(0, SeekOrigin::Begin), 0);
+    ASSERT_EQ(file->read(got, 8), 7);
+    EXPECT_EQ(std::string(got, 7), "abcdeXY");
+    // After a failed write the position is not known: the seek goes to the system.
+    fs_.faults.fail_nth(FaultCall::Write, 1, ENOSPC);
+    EXPECT_EQ(file->write("Z", 1), -1);
+    fs_.faults.fail_nth(FaultCall::Seek, 1, EIO);
+    EXPECT_EQ(file->seek(7, SeekOrigin::Begin), -1);
+    file->close();
 }
 
 TEST_F(PosixFiles, FaultTableFailsTheNthCall) {

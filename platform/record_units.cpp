@@ -75,6 +75,17 @@ struct RecordUnits::Connection {
         }
         return IoResult::Ok;
     }
+    // Reads exactly n bytes at the file's position, past the read-ahead: a direct record is
+    // wanted alone, so nothing is read beyond it. Ok, or Error when the file holds fewer.
+    IoResult take_exactly(std::uint8_t* out, std::size_t n) {
+        for (std::size_t done = 0; done < n;) {
+            const std::int64_t got = file->read(out + done, n - done);
+            if (got < 0) PLATFORM.last_error = file->last_error();
+            if (got <= 0) return IoResult::Error;
+            done += static_cast<std::size_t>(got);
+        }
+        return IoResult::Ok;
+    }
 };
 
 RecordUnits::RecordUnits() = default;
@@ -315,9 +326,9 @@ IoResult RecordUnits::read_direct(int unit, int record, std::span<std::uint8_t> 
     if (c.file->seek(static_cast<std::int64_t>(record - 1) * length, SeekOrigin::Begin) < 0)
         return IoResult::Error;
     c.record.resize(static_cast<std::size_t>(length));
-    IoResult got = c.take(reinterpret_cast<std::uint8_t*>(c.record.data()), c.record.size());
-    c.drop_read_ahead();
-    if (got != IoResult::Ok) return IoResult::Error;
+    if (c.take_exactly(reinterpret_cast<std::uint8_t*>(c.record.data()), c.record.size()) !=
+        IoResult::Ok)
+        return IoResult::Error;
     if (!bytes.empty()) std::memcpy(bytes.data(), c.record.data(), bytes.size());
     return IoResult::Ok;
 }
