@@ -57,6 +57,11 @@ std::string EndLabel(double value, int decimals) {
     return FormatTickLabel(value, d, format);
 }
 
+// The ends an axis labels: both, or the one value of a range without spread.
+std::vector<double> AxisEnds(double lower, double upper, bool spread) {
+    return spread ? std::vector<double>{lower, upper} : std::vector<double>{lower};
+}
+
 // The decimals a value takes, at most five.
 int DecimalsOf(double value) { return CountDecimals(1, static_cast<float>(value), 0); }
 
@@ -161,7 +166,7 @@ void CMatPlotObject::DrawScales(ui::Dc& dc) {
         }
     }
     std::vector<ScaleLabel> ends;
-    for (double end : spread ? std::vector<double>{lower, upper} : std::vector<double>{lower}) {
+    for (double end : AxisEnds(lower, upper, spread)) {
         // A range of one value has no ticks to match: the value's own decimals.
         ends.push_back({EndLabel(end, ScaleEndDecimals(true, end, spread ? ticks.decimals : 0)), rowOf(end), charHeight});
         DrawLine(dc, left - kTickLength, rowOf(end), left, rowOf(end));
@@ -197,7 +202,7 @@ void CMatPlotObject::DrawScales(ui::Dc& dc) {
             value = static_cast<float>(value + h.step);
         }
         std::vector<ScaleLabel> columnEnds;
-        for (double end : wide ? std::vector<double>{lower, upper} : std::vector<double>{lower}) {
+        for (double end : AxisEnds(lower, upper, wide)) {
             const std::string label = EndLabel(end, ScaleEndDecimals(false, end, wide ? h.decimals : 0));
             columnEnds.push_back({label, columnOf(end), dc.text_extent(label).cx});
             DrawLine(dc, columnOf(end), bottom, columnOf(end), bottom + kTickLength);

@@ -168,6 +168,8 @@ void DrawIndexAxis(Dc& dc, const IndexAxis& a) {
     };
     long long previousOffset = LLONG_MIN, lastGridOffset = 0;
     bool anyGrid = false;
+    // The last label near the window's edge moves in rather than being cut.
+    const korva::ui::Rect shown = ShownArea(dc);
     for (long long k = next(first); k <= last; k = next(k + 1)) {
         const long long A = offsetOf(k);
         if (forward && k > first) previousOffset = offsetOf(k - 1);
@@ -188,8 +190,6 @@ void DrawIndexAxis(Dc& dc, const IndexAxis& a) {
             const int labelLeft = x - width / 2;
             if (previousEnd < labelLeft - w / 2 - 2 &&
                 w * static_cast<int>(label.size()) / 2 + labelLeft + 1 < a.right + a.rightInset - 1) {
-                // The last label near the window's edge moves in rather than being cut.
-                const korva::ui::Rect shown = ShownArea(dc);
                 if (a.labels) dc.text_out(LabelInside(labelLeft, width, shown.left, shown.right), labelY, label);
                 previousEnd = labelLeft + width / 2 + w / 2;
             }
