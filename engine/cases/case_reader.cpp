@@ -62,11 +62,27 @@ private:
 };
 
 // The plan of the open data file, if it has one.
-std::optional<CasePlan> case_plan(const Dataset& D) {
-    const int32_t at = D.get(PLANIX);
+inline std::optional<CasePlan> case_plan(const Dataset& D, const Words& S) {
+    const int32_t at = S.get(PLANIX);
     if (at == 0) return std::nullopt;
-    return CasePlan(D.workspace().bytes(at, CasePlan::bytes_for(D.get(NV))));
+    return CasePlan(D.workspace().bytes(at, CasePlan::bytes_for(S.get(NV))));
 }
+
+// The entry columns, fetched the first time a case needs them: a case the plan reads whole,
+// without filter, recode or missing-data substitution, needs none.
+class LazyColumns {
+public:
+    LazyColumns(const Dataset& D, int32_t entries) : D_(D), entries_(entries) {}
+    const EntryColumns& operator*() {
+        if (!columns_) columns_.emplace(D_, entries_);
+        return *columns_;
+    }
+
+private:
+    const Dataset& D_;
+    const int32_t entries_;
+    std::optional<EntryColumns> columns_;
+};
 
 void open_data(const Dataset& D) {
     if (D.get(STATE) == -1) {
@@ -104,7 +120,7 @@ void open_data(const Dataset& D) {
     D.set_case_buffer(block);
     // Planned only over entries the columns hold: a shorter plan is never used.
     const int32_t entries = D.get(NENTRY);
-    if (auto plan = case_plan(D))
+    if (auto plan = case_plan(D, Words(D)))
         plan->make(EntryColumns(D, entries), std::min(nv, entries), length);
     for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, NRELS, NREAD, EOFFLG, EOFRUN, BADFLG, NBADF})
         D.set(f, 0);
@@ -112,9 +128,9 @@ void open_data(const Dataset& D) {
 
 // Reads the records of one case; false at the end of the data (message 133 when it ends
 // inside a case).
-bool read_case(const Dataset& D, TextRef buffer) {
+bool read_case(const Dataset& D, const Words& S, TextRef buffer) {
     DdfcbRecord& fcb = D.fcb();
-    const int32_t nrecs = D.get(NRECS);
+    const int32_t nrecs = S.get(NRECS);
     const int32_t reclen = fcb.record_length;
     int32_t length = 0, end = 0;
     for (int32_t r = 0; r < nrecs; ++r) {
@@ -128,7 +144,7 @@ bool read_case(const Dataset& D, TextRef buffer) {
         }
     }
     buffer.sub(nrecs * reclen + 1, kCaseGuardBytes).fill('*');
-    D.set(NREAD, D.get(NREAD) + 1);
+    S.add(NREAD, 1);
     return true;
 }
 
@@ -208,12 +224,12 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, Tex
 // over. Outside run mode the pass's plan reads the usual fields (character numbers into
 // 4-byte reals) itself; convert_entry reads the others, and any field that is not a plain
 // integer.
-bool convert_entries(const Dataset& D, const EntryColumns& c, TextView buffer, TextRef record,
-                     int32_t nv, int32_t run_mode) {
-    auto other = [&](int32_t k) { return convert_entry(D, c, buffer, record, k, run_mode); };
-    const std::optional<CasePlan> plan = run_mode == 0 ? case_plan(D) : std::nullopt;
+bool convert_entries(const Dataset& D, const std::optional<CasePlan>& plan, LazyColumns& columns,
+                     TextView buffer, TextRef record, int32_t nv, int32_t run_mode) {
+    auto other = [&](int32_t k) { return convert_entry(D, *columns, buffer, record, k, run_mode); };
     if (plan && plan->count() == nv && plan->record_needed() <= record.size())
         return plan->convert(buffer.data(), record.data(), other);
+    const EntryColumns& c = *columns;
     for (int32_t k = 1; k <= nv; ++k)
         if (EntryColumns::at16(c.var, k) > 0 && !other(k)) return false;
     return true;
@@ -398,10 +414,12 @@ void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     const Dataset D(W, dataset);
     const Words S(D);
-    const EntryColumns c(D, S.get(NENTRY));
+    LazyColumns c(D, S.get(NENTRY));
     TextRef buffer = W.text(D.case_buffer(), S.get(STATE));
     const int32_t nv = S.get(NV);
     const int32_t run_mode = GETMOD();
+    // Outside run mode the pass's plan reads the usual fields; it holds for the whole pass.
+    const std::optional<CasePlan> plan = run_mode == 0 ? case_plan(D, S) : std::nullopt;
     const bool recode = S.get(RECFLG) != 0;
     auto finish = [&](int32_t s) {
         status = s;
@@ -409,7 +427,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     };
     // Missing-value substitution and the end of a delivered case.
     auto deliver = [&] {
-        if (S.get(MDSUB) == 1) substitute_missing(D, c, record, nv);
+        if (S.get(MDSUB) == 1) substitute_missing(D, *c, record, nv);
         if (S.get(BADFLG) != 0) {
             S.add(NBADC, 1);
             if (S.get(BADMODE) == kStop) return finish(2);
@@ -426,7 +444,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         int32_t stmt = 0;
         const int32_t result = run_recode(D, stmt);
         if (result == kResultKeep) {
-            if (!store_recode_results(D, c, record, run_mode)) return finish(1);
+            if (!store_recode_results(D, *c, record, run_mode)) return finish(1);
             return deliver();
         }
         if (result == kResultReject || result == kResultRelease || result == kResultEnd)
@@ -440,11 +458,11 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
             if (S.get(EOFRUN) != 0) return finish(1);
             S.set(BADFLG, 0);
             S.set(NBADF, 0);
-            if (!read_case(D, buffer)) return end_of_data();
+            if (!read_case(D, S, buffer)) return end_of_data();
             S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
-                if (!filter_term_values(D, c, buffer, values)) {
+                if (!filter_term_values(D, *c, buffer, values)) {
                     S.add(NFBAD, 1);
                     continue;
                 }
@@ -454,9 +472,9 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         again = false;
         S.set(REPEAT, 0);
         S.set(EOFFLG, 0);
-        if (!convert_entries(D, c, buffer, record, nv, run_mode)) continue;
+        if (!convert_entries(D, plan, c, buffer, record, nv, run_mode)) continue;
         if (recode) {
-            if (!load_recode_values(D, c, buffer, run_mode)) continue;
+            if (!load_recode_values(D, *c, buffer, run_mode)) continue;
             if (S.get(BADFLG) != 0 && S.get(BADMODE) == kStop) {
                 S.add(NBADC, 1);
                 return finish(2);
@@ -480,7 +498,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
             } else {
                 S.set(NRELS, 0);
             }
-            if (!store_recode_results(D, c, record, run_mode)) continue;
+            if (!store_recode_results(D, *c, record, run_mode)) continue;
         }
         return deliver();
     }

@@ -89,12 +89,6 @@ void STOFLD(int32_t value, TextRef record, int position, int width) {
     for (int i = 0; i < width; ++i) record.set(position + i, bytes[i]);
 }
 
-int32_t RDRFLD(float x) {
-    // CNVFLD's 'F' to 'I' of a 4-byte field without decimals, whose value fits the field.
-    int64_t k = 0;
-    return scaled_real_integer(x, k) ? static_cast<int32_t>(k) : kBadIntScan;
-}
-
 int CNVNUM(TextRef record, int position, int width, int16_t decimals) {
     const TextRef f = record.sub(position, width);
     if (width < 1 || f.size() != width) return result(kRefused, kBadChar);

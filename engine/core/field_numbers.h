@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/files/field_conversion.h"
 #include "engine/files/fixed_text.h"
 
 namespace korva {
@@ -17,8 +18,13 @@ extern int32_t CNVRC;
 void STOFLD(int32_t value, TextRef record, int position, int width);
 
 // The real x as a 32-bit integer, rounded half away from zero by the field conversion; the
-// missing-data marker 1500000000 when it does not fit.
-int32_t RDRFLD(float x);
+// missing-data marker 1500000000 when it does not fit. Inline: a table pass rounds every value
+// of every case.
+inline int32_t RDRFLD(float x) {
+    // CNVFLD's 'F' to 'I' of a 4-byte field without decimals, whose value fits the field.
+    int64_t k = 0;
+    return scaled_real_integer(x, k) ? static_cast<int32_t>(k) : kBadIntScan;
+}
 
 // Rewrites the character number in record(position..position+width-1) in place as a
 // zero-filled field with `decimals` implied places and '-' first when negative. Result 0

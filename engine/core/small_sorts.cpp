@@ -28,18 +28,26 @@ void SHLSRT(std::span<int16_t> array, int n) {
 
 namespace {
 
-// -1, 0 or 1 as a sorts before, with or after b.
-int compare_keys(int32_t a, int32_t b, int mode) {
-    if (mode == 0) return (a > b) - (a < b);
-    const auto half = [](int32_t v, int shift) {
-        return static_cast<int16_t>((static_cast<uint32_t>(v) >> shift) & 0xffffu);
-    };
-    for (int shift : {0, 16}) {
-        const int16_t x = half(a, shift);
-        const int16_t y = half(b, shift);
-        if (x != y) return x < y ? -1 : 1;
+// The key as a signed integer in the order of mode: itself for mode 0, else its low signed
+// 16-bit half in the upper bits and its high half, made unsigned, in the lower ones.
+int32_t key_order(int32_t v, int mode) {
+    if (mode == 0) return v;
+    const auto u = static_cast<uint32_t>(v);
+    return static_cast<int32_t>((u << 16) | ((u >> 16) ^ 0x8000u));
+}
+
+// The first of keys(1..m) (sorted in the order of mode) that does not sort before the key of
+// order `order`, counted from 0; m when there is none. Without branches on the keys: the
+// values a table meets come in no predictable order.
+int first_not_before(std::span<const int32_t> keys, int m, int32_t order, int mode) {
+    if (m == 0) return 0;
+    const int32_t* base = keys.data();
+    for (int n = m; n > 1;) {
+        const int half = n / 2;
+        base = key_order(base[half], mode) < order ? base + half : base;
+        n -= half;
     }
-    return 0;
+    return static_cast<int>(base - keys.data()) + (key_order(*base, mode) < order);
 }
 
 }  // namespace
@@ -55,31 +63,30 @@ int accumulate_keys(const KeyTotals& t, std::span<const int32_t> values,
         contract_fault("key table arrays");
     }
     // Where each recent key was found, by a hash of the key: keys are distinct, so an entry
-    // whose key matches is the key's place (entries left stale by an insert simply miss).
-    constexpr int kCacheBits = 8;
+    // whose key matches is the key's place (entries left stale by an insert simply miss). The
+    // keys already in a table of few keys are entered first: a table merged block after block
+    // then finds its keys from the first value of each block on.
+    constexpr int kCacheBits = 10;
     std::array<int, 1 << kCacheBits> recent{};
+    const auto slot_of = [](int32_t v) {
+        return (static_cast<uint32_t>(v) * 2654435761u) >> (32 - kCacheBits);
+    };
+    if (m <= (1 << kCacheBits))
+        for (int i = 1; i <= m; ++i) recent[slot_of(t.keys[std::size_t(i - 1)])] = i;
     for (int j = 0; j < nv; ++j) {
         const int32_t w = weights[j];
         if (w == 0) continue;
         const int32_t v = values[j];
-        const std::size_t slot = (static_cast<uint32_t>(v) * 2654435761u) >> (32 - kCacheBits);
-        // Binary search with exclusive bounds 0 and m + 1 over keys(1..m).
-        int lo = 0;
-        int hi = m + 1;
-        int found = 0;
+        const std::size_t slot = slot_of(v);
+        int found = 0;  // the key's place in keys(1..m), else 0 and hi where it goes
+        int hi = 0;
         const int guess = recent[slot];
         if (guess >= 1 && guess <= m && t.keys[guess - 1] == v) {
             found = guess;
-            hi = lo;
-        }
-        while (hi - lo > 1) {
-            const int mid = (lo + hi) / 2;
-            const int c = compare_keys(v, t.keys[mid - 1], mode);
-            if (c == 0) {
-                found = mid;
-                break;
-            }
-            (c < 0 ? hi : lo) = mid;
+        } else {
+            const int at = first_not_before(t.keys, m, key_order(v, mode), mode);
+            if (at < m && t.keys[at] == v) found = at + 1;
+            hi = at + 1;
         }
         const int64_t mean_part = means ? int64_t(mean_codes[j]) * w : 0;
         if (found > 0) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace korva {
@@ -84,6 +87,55 @@ TEST(SmallSortsTest, MeanSumsAreWide) {
     EXPECT_EQ(means[0], int64_t(50000) * 70000 + 70000);
     EXPECT_EQ(means[1], 21);
     EXPECT_EQ(sums[0], 140000);
+}
+
+// Many distinct keys, some met often and some once, from the ends of both halves: the table
+// holds the keys in the order of each mode with the counts and sums a plain map gives, merged
+// over several calls as a table pass merges its blocks.
+TEST(SmallSortsTest, MergedKeysMatchAnOrderedMapInBothModes) {
+    std::mt19937 random(11);
+    const int32_t edges[] = {INT32_MIN, INT32_MAX, 0, -1, 1, 0x7fff0000, int32_t(0x80008000u),
+                             0x0000ffff, 0x00008000, 0x7fff7fff, int32_t(0x8000ffffu)};
+    std::vector<int32_t> values;
+    for (int i = 0; i < 20000; ++i) {
+        const int r = int(random() % 10);
+        if (r == 0) values.push_back(edges[random() % std::size(edges)]);
+        else if (r < 4) values.push_back(int32_t(random()));
+        else values.push_back(int32_t((random() % 9) | ((random() % 7) << 16)));
+    }
+    std::vector<int32_t> weights(values.size());
+    for (int32_t& w : weights) w = int32_t(random() % 4);
+    for (int mode : {0, 1}) {
+        auto half = [](int32_t v, int shift) { return int16_t((uint32_t(v) >> shift) & 0xffffu); };
+        auto before = [&](int32_t a, int32_t b) {
+            if (mode == 0) return a < b;
+            if (half(a, 0) != half(b, 0)) return half(a, 0) < half(b, 0);
+            return half(a, 16) < half(b, 16);
+        };
+        std::map<int32_t, std::pair<int32_t, int64_t>, decltype(before)> want(before);
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            if (weights[j] == 0) continue;
+            auto& [count, sum] = want[values[j]];
+            ++count;
+            sum += weights[j];
+        }
+        std::vector<int32_t> keys(values.size()), counts(values.size());
+        std::vector<int64_t> sums(values.size());
+        int m = 0;
+        for (std::size_t first = 0; first < values.size(); first += 400) {
+            const std::size_t n = std::min<std::size_t>(400, values.size() - first);
+            m = SRTINS(keys, counts, sums, std::span(values).subspan(first, n),
+                       std::span(weights).subspan(first, n), m, int(n), mode);
+        }
+        ASSERT_EQ(m, int(want.size())) << "mode " << mode;
+        int i = 0;
+        for (const auto& [key, totals] : want) {
+            EXPECT_EQ(keys[std::size_t(i)], key) << "mode " << mode << " at " << i;
+            EXPECT_EQ(counts[std::size_t(i)], totals.first) << key;
+            EXPECT_EQ(sums[std::size_t(i)], totals.second) << key;
+            ++i;
+        }
+    }
 }
 
 }  // namespace

@@ -127,7 +127,10 @@ inline constexpr double kLargestScaled = 2.147e9;  // a scaled real above this i
 // from zero; false beyond the largest scaled value, and for NaN.
 inline bool scaled_real_integer(double v, int64_t& k) {
     if (!(std::fabs(v) <= field_conversion_detail::kLargestScaled)) return false;
-    k = static_cast<int64_t>(std::round(v));
+    // As std::round, without its library call: the part of v below its integer part is exact.
+    const auto whole = static_cast<int64_t>(v);
+    const double rest = v - static_cast<double>(whole);
+    k = whole + (rest >= 0.5) - (rest <= -0.5);
     return true;
 }
 

@@ -227,6 +227,32 @@ TEST(FieldConversionTest, RoundingMatchesReference) {
     }
 }
 
+// The scaled real's integer rounds halves away from zero, as std::round does, up to the largest
+// scaled value, and refuses what lies beyond it.
+TEST(FieldConversionTest, ScaledRealIntegerRoundsAsTheLibraryDoes) {
+    const double edges[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+                            -0.49999999999999994, 1e-300, 4503599.5, -2147000000.0, 2147000000.0,
+                            2146999999.5, -2146999999.5, 1234567.4999999998};
+    for (double v : edges) {
+        int64_t k = 0;
+        ASSERT_TRUE(scaled_real_integer(v, k)) << v;
+        EXPECT_EQ(k, static_cast<int64_t>(std::round(v))) << v;
+    }
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(-2.147e9, 2.147e9);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = i % 2 ? spread(random) : std::ldexp(spread(random), -(i % 40));
+        int64_t k = 0;
+        ASSERT_TRUE(scaled_real_integer(v, k));
+        ASSERT_EQ(k, static_cast<int64_t>(std::round(v))) << v;
+    }
+    int64_t k = 0;
+    EXPECT_FALSE(scaled_real_integer(2.1470001e9, k));
+    EXPECT_FALSE(scaled_real_integer(-2.1470001e9, k));
+    EXPECT_FALSE(scaled_real_integer(std::nan(""), k));
+    EXPECT_FALSE(scaled_real_integer(INFINITY, k));
+}
+
 TEST(FieldConversionTest, Scanners) {
     struct Scan {
         const char* text;

@@ -177,11 +177,6 @@ int32_t power_of_ten(int32_t decimals) {
     return p;
 }
 
-int32_t scaled_code(float value, int32_t scale, float bound) {
-    if (scale >= 2 && value <= bound) return RDRFLD(float(double(value) * scale));
-    return RDRFLD(value);
-}
-
 int32_t scaled_missing_code(float code, int32_t scale) {
     constexpr float kScaledCodeBound = 9999999;
     if (code <= kScaledCodeBound) return RDRFLD(float(double(code) * scale));

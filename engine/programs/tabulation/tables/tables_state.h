@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/field_numbers.h"
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
@@ -183,8 +184,12 @@ void TABTIM(TablesState& s);
 int32_t elapsed_hundredths(int32_t mark, int32_t now);
 
 // Code of a value of a variable with scale (10^decimals) in units of its last decimal: values up
-// to bound are scaled, larger ones taken as they stand; rounded, halves away from zero.
-int32_t scaled_code(float value, int32_t scale, float bound);
+// to bound are scaled, larger ones taken as they stand; rounded, halves away from zero. Inline:
+// the pass codes every value of every case.
+inline int32_t scaled_code(float value, int32_t scale, float bound) {
+    if (scale >= 2 && value <= bound) return RDRFLD(float(double(value) * scale));
+    return RDRFLD(value);
+}
 // Code of a missing-data code of a variable with scale (bound 9999999).
 int32_t scaled_missing_code(float code, int32_t scale);
 int32_t power_of_ten(int32_t decimals);
