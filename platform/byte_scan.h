@@ -42,6 +42,16 @@ inline const char* copy_until_code_at_most(const char* p, const char* end, char*
         p += 16;
         out += 16;
     }
+    // The last bytes of a run of 16 or more: the 16 that end it, those already looked at
+    // copied again as they were, so that nothing is read or stored outside the run. A record
+    // read in place ends its run at its last column, a few bytes past a multiple of 16.
+    if (const std::ptrdiff_t rest = stop - p; rest > 0 && n >= 16) {
+        const char* from = stop - 16;
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + rest - 16), x);
+        if (unsigned bits = hits(x) & (0xffffu << (16 - rest))) return from + __builtin_ctz(bits);
+        return stop;
+    }
 #endif
     for (; p < stop; ++p, ++out) {
         if (static_cast<unsigned char>(*p) <= last) return p;

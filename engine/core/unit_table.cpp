@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,11 +53,17 @@ constexpr int16_t kAllocatedForWriting = 1;
 
 bool is_blank(TextView text) { return text.trimmed_size() == 0; }
 
-bool same_name(const DdName& slot, TextView name) { return slot == DdName(name); }
-
+// The work files look their unit up on every record: the name is padded once, and each slot
+// compared as one 8-byte word.
 int32_t find_name(TextView name) {
+    static_assert(DdName::size() == sizeof(uint64_t));
+    const DdName wanted(name);
+    uint64_t key;
+    std::memcpy(&key, wanted.data(), sizeof key);
     for (int32_t i = 0; i < kNameSlots; ++i) {
-        if (same_name(UNITAB.ddname[i], name)) return i;
+        uint64_t slot;
+        std::memcpy(&slot, UNITAB.ddname[i].data(), sizeof slot);
+        if (slot == key) return i;
     }
     return -1;
 }
