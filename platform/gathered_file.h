@@ -1,8 +1,9 @@
 // Write gathering, the one way the engine sends many short records in few system writes: a
 // file wrapped by gather_writes holds what is written and sends it in blocks of kGatherBlock,
-// before any other operation on the file, when it is flushed and when it closes, so that every
-// record reaches the file before the process ends, after a fatal stop too. A failed block is
-// reported by the call that sends it (its bytes are dropped, so that no report repeats).
+// before any other operation on the file (a seek to the end of what it holds is none), when it
+// is flushed and when it closes, so that every record reaches the file before the process
+// ends, after a fatal stop too. A failed block is reported by the call that sends it (its bytes
+// are dropped, so that no report repeats).
 #pragma once
 
 #include <cstddef>

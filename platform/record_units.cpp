@@ -1,12 +1,14 @@
-// Numbered units over the files of the path adapter. Formatted reads are buffered per unit;
-// writes go to the file at once, so nothing is lost when the process stops, except on a unit
-// asked to gather its writes: those go out in blocks, and before anything else the unit does.
+// Numbered units over the files of the path adapter. Formatted reads are buffered per unit,
+// direct reads forward through a read window; writes go to the file at once, so nothing is
+// lost when the process stops, except on a unit asked to gather its writes: those go out in
+// blocks, and before anything else the unit does but the next record written in order.
 #include "platform/record_units.h"
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "platform/direct_read_window.h"
 #include "platform/gathered_file.h"
 #include "platform/named_files.h"
 #include "platform/platform.h"
@@ -41,9 +43,15 @@ struct RecordUnits::Connection {
     std::string pending;         // bytes read ahead and not yet returned
     std::size_t next = 0;        // first unreturned byte of pending
     std::string record;          // reused output buffer of one record
+    DirectReadWindow window;     // direct records read ahead
 
     // Sends the gathered bytes; false (the file's error kept) when the file took fewer.
     bool write_gathered() { return file->flush() == 0; }
+    // As write_gathered, for an operation without an error branch: gathered records were
+    // taken by writes without one, so their failure is a failed write of the unit.
+    void send_gathered(int unit) {
+        if (!write_gathered()) io_failure(IoOperation::Write, unit, file->last_error());
+    }
 
     // The file position the caller sees: the OS position less the bytes read ahead.
     bool drop_read_ahead() {
@@ -75,17 +83,6 @@ struct RecordUnits::Connection {
         }
         return IoResult::Ok;
     }
-    // Reads exactly n bytes at the file's position, past the read-ahead: a direct record is
-    // wanted alone, so nothing is read beyond it. Ok, or Error when the file holds fewer.
-    IoResult take_exactly(std::uint8_t* out, std::size_t n) {
-        for (std::size_t done = 0; done < n;) {
-            const std::int64_t got = file->read(out + done, n - done);
-            if (got < 0) PLATFORM.last_error = file->last_error();
-            if (got <= 0) return IoResult::Error;
-            done += static_cast<std::size_t>(got);
-        }
-        return IoResult::Ok;
-    }
 };
 
 RecordUnits::RecordUnits() = default;
@@ -102,17 +99,18 @@ RecordUnits::Connection& RecordUnits::require(int unit, IoOperation operation) c
     return *c;
 }
 
-// A gathering unit's held bytes go out before any operation but a sequential write.
+// A gathering unit's held bytes go out before any operation but a write; an operation at the
+// unit's position finds it past the direct record read last.
 RecordUnits::Connection& RecordUnits::require_flushed(int unit, IoOperation operation) const {
     Connection& c = require(unit, operation);
-    if (!c.write_gathered()) io_failure(IoOperation::Write, unit, c.file->last_error());
+    c.send_gathered(unit);
+    if (!c.window.settle(*c.file)) io_failure(operation, unit, c.file->last_error());
     return c;
 }
 
 void RecordUnits::gather_writes(int unit) {
     Connection* c = find(unit);
-    if (c && c->spec.access == UnitAccess::Sequential && c->spec.action != UnitAction::Read)
-        c->file = korva::gather_writes(std::move(c->file));
+    if (c && c->spec.action != UnitAction::Read) c->file = korva::gather_writes(std::move(c->file));
 }
 
 int RecordUnits::connect(int unit, std::string_view name, const UnitSpec& spec) {
@@ -185,8 +183,7 @@ int RecordUnits::unit_holding(const FileIdentity& identity) const {
 int RecordUnits::close(int unit, bool delete_file) {
     Connection* c = find(unit);
     if (!c) return EBADF;
-    // Gathered records were taken by writes without an error branch: their failure is one too.
-    if (!c->write_gathered()) io_failure(IoOperation::Write, unit, c->file->last_error());
+    c->send_gathered(unit);
     int error = c->file->close();
     std::string name = c->name;
     units_[static_cast<std::size_t>(unit)].reset();
@@ -211,11 +208,17 @@ void RecordUnits::close_all() {
     held_ = {};
 }
 
-void RecordUnits::put(Connection& c, int unit, const void* bytes, std::size_t n) {
-    if (!c.drop_read_ahead()) io_failure(IoOperation::Write, unit, c.file->last_error());
+void RecordUnits::put(Connection& c, int unit, const void* bytes, std::size_t n, int record) {
+    if (!c.drop_read_ahead() || (record == 0 && !c.window.settle(*c.file)))
+        io_failure(IoOperation::Write, unit, c.file->last_error());
     std::int64_t written = c.file->write(bytes, n);
     if (written < 0 || static_cast<std::size_t>(written) != n)
         io_failure(IoOperation::Write, unit, written < 0 ? c.file->last_error() : ENOSPC);
+    // Only a direct record is known to the read window; any other write may land under it.
+    if (record > 0)
+        c.window.written(record, std::span(static_cast<const std::uint8_t*>(bytes), n));
+    else
+        c.window.drop();
 }
 
 void RecordUnits::write_record(int unit, std::string_view text) {
@@ -283,6 +286,7 @@ void RecordUnits::rewind(int unit) {
 void RecordUnits::end_file(int unit) {
     Connection& c = require_flushed(unit, IoOperation::Write);
     if (!c.drop_read_ahead()) io_failure(IoOperation::Write, unit, c.file->last_error());
+    c.window.drop();
     if (int error = c.file->truncate()) io_failure(IoOperation::Write, unit, error);
 }
 
@@ -304,7 +308,8 @@ void RecordUnits::backspace(int unit) {
 }
 
 void RecordUnits::write_direct(int unit, int record, std::span<const std::uint8_t> bytes) {
-    Connection& c = require_flushed(unit, IoOperation::Write);
+    // Records written in order stay gathered: the seek to the next one is to where they end.
+    Connection& c = require(unit, IoOperation::Write);
     int& length = c.spec.record_length;
     if (length == 0) length = static_cast<int>(bytes.size());
     if (record < 1 || length == 0 || bytes.size() > static_cast<std::size_t>(length))
@@ -314,23 +319,18 @@ void RecordUnits::write_direct(int unit, int record, std::span<const std::uint8_
     c.drop_read_ahead();
     if (c.file->seek(static_cast<std::int64_t>(record - 1) * length, SeekOrigin::Begin) < 0)
         io_failure(IoOperation::Write, unit, c.file->last_error());
-    put(c, unit, c.record.data(), c.record.size());
+    put(c, unit, c.record.data(), c.record.size(), record);
 }
 
 IoResult RecordUnits::read_direct(int unit, int record, std::span<std::uint8_t> bytes) {
-    Connection& c = require_flushed(unit, IoOperation::Read);
+    // The record is sought on its own: the window may leave the file where it stands.
+    Connection& c = require(unit, IoOperation::Read);
+    c.send_gathered(unit);
     int length = c.spec.record_length;
     if (record < 1 || length == 0 || bytes.size() > static_cast<std::size_t>(length))
         return IoResult::Error;
     c.drop_read_ahead();
-    if (c.file->seek(static_cast<std::int64_t>(record - 1) * length, SeekOrigin::Begin) < 0)
-        return IoResult::Error;
-    c.record.resize(static_cast<std::size_t>(length));
-    if (c.take_exactly(reinterpret_cast<std::uint8_t*>(c.record.data()), c.record.size()) !=
-        IoResult::Ok)
-        return IoResult::Error;
-    if (!bytes.empty()) std::memcpy(bytes.data(), c.record.data(), bytes.size());
-    return IoResult::Ok;
+    return c.window.read(*c.file, record, length, bytes) ? IoResult::Ok : IoResult::Error;
 }
 
 void RecordUnits::write_bytes(int unit, std::span<const std::uint8_t> bytes) {

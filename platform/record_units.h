@@ -72,9 +72,10 @@ public:
     int close(int unit, bool delete_file);
     // Closes every connected unit and keeps the files (the process is ending).
     void close_all();
-    // A sequential output unit whose records one writer sends in bulk: its writes are held in
-    // blocks and go out before any other operation on the unit and when it closes. A failed
-    // write of a block is reported by the operation that sends it.
+    // An output unit whose records one writer sends in bulk (a sequential unit, or a direct
+    // one written in record order): its writes are held in blocks and go out before any other
+    // operation on the unit (a direct write of the record after those held is none) and when
+    // it closes. A failed write of a block is reported by the operation that sends it.
     void gather_writes(int unit);
 
     // Formatted: writes text and CR LF as one record.
@@ -93,7 +94,8 @@ public:
     void end_file(int unit);
     void backspace(int unit);
     // Direct: record k (from 1); a shorter record is padded with zero bytes. Reading a record
-    // beyond those written gives Error.
+    // beyond those written gives Error. A read forward of the last one and near it fetches the
+    // records that follow with it (direct_read_window.h).
     void write_direct(int unit, int record, std::span<const std::uint8_t> bytes);
     IoResult read_direct(int unit, int record, std::span<std::uint8_t> bytes);
     // Binary: bytes as they stand; read_bytes gives the count read (0 at end of file).
@@ -105,7 +107,8 @@ private:
     Connection* find(int unit) const;
     Connection& require(int unit, IoOperation operation) const;
     Connection& require_flushed(int unit, IoOperation operation) const;
-    void put(Connection& c, int unit, const void* bytes, std::size_t n);
+    // Writes n bytes at the unit's position; record: the direct record they are, or 0.
+    void put(Connection& c, int unit, const void* bytes, std::size_t n, int record = 0);
     std::array<std::unique_ptr<Connection>, kMaxRecordUnit + 1> units_;
     std::array<bool, kMaxRecordUnit + 1> held_{};
     std::string last_connect_;

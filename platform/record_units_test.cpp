@@ -239,5 +239,137 @@ TEST(RecordUnits, StopWritesWhatAUnitGathered) {
     EXPECT_EQ(scope.files.contents("LIST.LST"), "last words\r\n");
 }
 
+// A direct unit of 1000-byte records, connected for reading and writing.
+void connect_direct(int unit, const char* name) {
+    UnitSpec spec = writing(UnitForm::Unformatted, UnitAccess::Direct);
+    spec.record_length = 1000;
+    ASSERT_EQ(PLATFORM.units.connect(unit, name, spec), 0);
+}
+
+// Record k of the direct tests: 1000 bytes of one letter, a different one for each neighbour.
+std::string text_of(int k, char first = 'a') {
+    return std::string(1000, static_cast<char>(first + k % 26));
+}
+std::vector<std::uint8_t> record_of(int k, char first = 'a') { return bytes(text_of(k, first)); }
+
+std::string direct_record(int unit, int k) {
+    std::vector<std::uint8_t> got(1000);
+    EXPECT_EQ(PLATFORM.units.read_direct(unit, k, got), IoResult::Ok) << "record " << k;
+    return std::string(got.begin(), got.end());
+}
+
+TEST(RecordUnits, GatheredDirectRecordsWrittenInOrderGoOutInBlocks) {
+    PlatformScope scope;
+    RecordUnits& units = PLATFORM.units;
+    connect_direct(30, "ISR01");
+    units.gather_writes(30);
+    const FaultTable& calls = scope.files.faults;
+    for (int k = 1; k <= 100; ++k) units.write_direct(30, k, record_of(k));
+    // 65 records fill a block; the rest is held until the unit needs the file.
+    EXPECT_EQ(calls.calls(FaultCall::Write), 1);
+    EXPECT_EQ(scope.files.contents("ISR01").size(), 65000u);
+    EXPECT_EQ(direct_record(30, 100), text_of(100));
+    EXPECT_EQ(scope.files.contents("ISR01").size(), 100000u) << "held records go out before a read";
+    // A record written out of order sends what is held first, then goes where it belongs.
+    units.write_direct(30, 101, record_of(101));
+    units.write_direct(30, 3, record_of(3, 'A'));
+    units.write_direct(30, 102, record_of(102));
+    EXPECT_EQ(direct_record(30, 3), text_of(3, 'A'));
+    EXPECT_EQ(direct_record(30, 101), text_of(101));
+    EXPECT_EQ(direct_record(30, 102), text_of(102));
+    units.write_direct(30, 103, record_of(103));
+    EXPECT_EQ(units.close(30, false), 0);
+    EXPECT_EQ(scope.files.contents("ISR01").size(), 103000u) << "the close sends what is held";
+}
+
+// A held block that the file refuses is a failed write of the unit, reported by whatever sends
+// it, and the records are not in the file.
+TEST(RecordUnits, AFailedGatheredDirectBlockIsAWriteFailureOfTheUnit) {
+    struct Row {
+        const char* label;
+        void (*send)();
+    } rows[] = {
+        {"a read", [] { direct_record(30, 1); }},
+        {"a write elsewhere", [] { PLATFORM.units.write_direct(30, 1, record_of(1)); }},
+        {"the close", [] { PLATFORM.units.close(30, true); }},
+        {"a cut", [] { PLATFORM.units.end_file(30); }},
+    };
+    for (const Row& row : rows) {
+        PlatformScope scope;
+        IoOperation seen_operation = IoOperation::Open;
+        int seen_unit = 0, seen_error = 0;
+        PLATFORM.io_error = [&](IoOperation operation, int unit, int error) {
+            seen_operation = operation;
+            seen_unit = unit;
+            seen_error = error;
+        };
+        connect_direct(30, "ISR01");
+        PLATFORM.units.gather_writes(30);
+        for (int k = 1; k <= 3; ++k) PLATFORM.units.write_direct(30, k, record_of(k));
+        scope.files.faults.fail_nth(FaultCall::Write, 1, ENOSPC);
+        EXPECT_THROW(row.send(), ProcessStopped) << row.label;
+        EXPECT_EQ(seen_operation, IoOperation::Write) << row.label;
+        EXPECT_EQ(seen_unit, 30) << row.label;
+        EXPECT_EQ(seen_error, ENOSPC) << row.label;
+        EXPECT_EQ(scope.files.contents("ISR01"), "") << row.label;
+    }
+}
+
+TEST(RecordUnits, StopWritesWhatADirectUnitGathered) {
+    PlatformScope scope;
+    connect_direct(30, "ISR01");
+    PLATFORM.units.gather_writes(30);
+    PLATFORM.units.write_direct(30, 1, record_of(1));
+    PLATFORM.units.write_direct(30, 2, record_of(2));
+    EXPECT_THROW(process_stop(kExitFatal), ProcessStopped);
+    EXPECT_EQ(scope.files.contents("ISR01").size(), 2000u);
+}
+
+// Records read in order, or some of each group in order, come in windows of many records; a
+// record written meanwhile is read back as written, and a read backward gets its record alone.
+TEST(RecordUnits, DirectReadsForwardComeInWindowsThatFollowTheWrites) {
+    PlatformScope scope;
+    RecordUnits& units = PLATFORM.units;
+    connect_direct(30, "ISR01");
+    for (int k = 1; k <= 300; ++k) units.write_direct(30, k, record_of(k));
+    const FaultTable& calls = scope.files.faults;
+    const std::int64_t reads_before = calls.calls(FaultCall::Read);
+    for (int k = 1; k <= 300; ++k)
+        EXPECT_EQ(direct_record(30, k), text_of(k));
+    // Windows of 65 records; the last one ends with the file.
+    EXPECT_EQ(calls.calls(FaultCall::Read) - reads_before, 5);
+
+    const std::string rewritten(1000, '#');
+    direct_record(30, 10);  // backward: record 10 alone
+    direct_record(30, 11);  // forward: 11-75 in the window
+    units.write_direct(30, 20, std::vector<std::uint8_t>(rewritten.begin(), rewritten.end()));
+    units.write_direct(30, 21, bytes("short"));  // padded with zero bytes in the window too
+    const std::int64_t reads = calls.calls(FaultCall::Read);
+    EXPECT_EQ(direct_record(30, 20), rewritten);
+    EXPECT_EQ(direct_record(30, 21), "short" + std::string(995, '\0'));
+    EXPECT_EQ(calls.calls(FaultCall::Read), reads) << "served by the window";
+    EXPECT_EQ(direct_record(30, 5), text_of(5));  // backward: alone, and the window stays
+    EXPECT_EQ(direct_record(30, 75), text_of(75));
+    EXPECT_EQ(calls.calls(FaultCall::Read), reads + 1);
+    // Two of every seven records, the later one first: a window, and the one record before it
+    // alone, for every 65 records.
+    const std::int64_t sparse_reads = calls.calls(FaultCall::Read);
+    for (int k = 76; k <= 290; k += 7) {
+        EXPECT_EQ(direct_record(30, k + 3), text_of(k + 3));
+        EXPECT_EQ(direct_record(30, k), text_of(k));
+    }
+    EXPECT_EQ(calls.calls(FaultCall::Read) - sparse_reads, 8);
+    EXPECT_EQ(direct_record(30, 2), text_of(2));
+    // The unit stands past the record read last, not past the window: a cut there leaves
+    // records 1-4, and the window is not read from again.
+    direct_record(30, 3);
+    ASSERT_EQ(units.read_direct(30, 4, {}), IoResult::Ok);
+    units.end_file(30);
+    EXPECT_EQ(scope.files.contents("ISR01").size(), 4000u);
+    std::vector<std::uint8_t> got(1000);
+    EXPECT_EQ(units.read_direct(30, 5, got), IoResult::Error);
+    EXPECT_EQ(direct_record(30, 4), text_of(4));
+}
+
 }  // namespace
 }  // namespace korva

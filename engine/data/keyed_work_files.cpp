@@ -77,6 +77,9 @@ void ISRWRT(TextView nn, int32_t& key, TextView buffer, int32_t length) {
         PLATFORM.units.open(unit, trimmed_file(file),
                             UnitSpec{UnitAction::ReadWrite, UnitStatus::Unknown, UnitAccess::Direct,
                                      UnitForm::Unformatted, false, length});
+        // A scratch file appended in record order: its records go out in blocks (they reach
+        // the file before any read, at the close and when the process stops).
+        PLATFORM.units.gather_writes(unit);
         ISRCOM.next[n] = 1;
     } else if (PLATFORM.units.record_length(unit) != length) {
         ISRERR(nn, key, kReasonLength);

@@ -1,8 +1,12 @@
-// Keyed work files: append, read and rewrite by record number, deletion restarting the file,
-// and the stops for keys beyond those written, unknown file numbers and length changes.
+// Keyed work files: append, read and rewrite by record number, the few system calls records in
+// order cost, deletion restarting the file, and the stops for keys beyond those written,
+// unknown file numbers and length changes.
 #include "engine/data/keyed_work_files.h"
 
 #include "engine/data/testing/dictionary_fixture.h"
+#include "platform/direct_read_window.h"
+#include "platform/gathered_file.h"
+#include "platform/platform.h"
 
 namespace korva {
 namespace {
@@ -34,6 +38,31 @@ TEST_F(KeyedWorkFiles, AppendReadRewrite) {
     k = 1;
     ISRRD("09"sv, k, buffer);
     EXPECT_EQ(buffer, "again");
+}
+
+// Records appended in order go out in blocks and are read back in windows of many records; a
+// rewrite between the reads is read back as written.
+TEST_F(KeyedWorkFiles, RecordsGoOutInBlocksAndComeBackInWindows) {
+    constexpr int32_t kRecords = 200, kLength = 1600;
+    const FaultTable& calls = PLATFORM.files->faults;
+    const std::int64_t writes = calls.calls(FaultCall::Write);
+    const std::int64_t reads = calls.calls(FaultCall::Read);
+    int32_t key = 0;
+    for (int k = 1; k <= kRecords; ++k)
+        ISRWRT("09"sv, key, std::string(kLength, char('A' + k % 26)), kLength);
+    std::string buffer(kLength, ' ');
+    for (int32_t k = 1; k <= kRecords;) {
+        const std::string want(kLength, k == 110 ? '*' : char('A' + k % 26));
+        ISRRD("09"sv, k, buffer);
+        EXPECT_EQ(buffer, want) << "record " << k - 1;
+        if (k == 101) {
+            int32_t rewritten = 110;
+            ISRRD2("09"sv, rewritten, std::string(kLength, '*'));
+        }
+    }
+    const std::int64_t bytes = std::int64_t{kRecords} * kLength;
+    EXPECT_LE(calls.calls(FaultCall::Write) - writes, bytes / std::int64_t{kGatherBlock} + 2);
+    EXPECT_LE(calls.calls(FaultCall::Read) - reads, bytes / std::int64_t{kReadWindow} + 1);
 }
 
 TEST_F(KeyedWorkFiles, ErrorsStopWithTheirReason) {
