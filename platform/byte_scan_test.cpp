@@ -38,8 +38,11 @@ TEST(ByteScan, StopsAtTheFirstControlByteOrTheRoomAndStoresNothingPastTheRoom) {
                 EXPECT_EQ(out.substr(16 + std::size_t(room)), std::string(16, '#'))
                     << "length " << length << " room " << room << " control at " << at;
                 // Bytes copied after the stop are the run's own.
-                for (int i = int(want); i < room && i < length; ++i)
-                    if (first[i] != '#') EXPECT_EQ(first[i], in[std::size_t(i)]) << i;
+                for (int i = int(want); i < room && i < length; ++i) {
+                    if (first[i] != '#') {
+                        EXPECT_EQ(first[i], in[std::size_t(i)]) << i;
+                    }
+                }
             }
         }
     }
