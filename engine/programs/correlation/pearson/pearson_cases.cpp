@@ -87,9 +87,9 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
             for (int32_t p = 0; p < count; ++p) {
                 float& v = values[size_t(p)];
                 const Column& c = columns[size_t(p)];
-                if (test_md1 && v == c.md1) v = kMissing;
-                if (test_md2 && ((c.md2 >= 0 && v >= c.md2) || (c.md2 < 0 && v <= c.md2)))
-                    v = kMissing;
+                const bool md1 = test_md1 && v == c.md1;
+                const bool md2 = test_md2 && (c.md2 >= 0 ? v >= c.md2 : v <= c.md2);
+                if (md1 || md2) v = kMissing;
             }
             take(values);
         }

@@ -90,10 +90,14 @@ void part_pairs(SquareSums& q, std::span<const int32_t> valid) {
 // w x y of every pair of a complete case, no pair parted: the pass over data without missing
 // values.
 void add_complete_products(SquareSums& q, double w, const std::vector<double>& d) {
+    // The sums and the deviations never overlap: said, the rows need no overlap checks.
+    const double* __restrict deviation = d.data();
+    double* __restrict row = q.cross.data();
     for (int32_t a = 0; a + 1 < q.n; ++a) {
-        const double wda = w * d[size_t(a)];
-        double* row = q.cross.data() + q.pair(a, a + 1);
-        for (int32_t b = a + 1; b < q.n; ++b) row[b - a - 1] += wda * d[size_t(b)];
+        const double wda = w * deviation[a];
+        const int32_t length = q.n - a - 1;
+        for (int32_t k = 0; k < length; ++k) row[k] += wda * deviation[a + 1 + k];
+        row += length;
     }
 }
 
@@ -125,12 +129,48 @@ void add_products(SquareSums& q, double w, std::span<const int32_t> valid,
     }
 }
 
+// A valid value's deviation d from its shift, with weight w, into its variable's sums.
+void add_to_variable(VariableSums& v, double w, double d) {
+    const double wd = w * d;
+    v.n += 1;
+    v.w += w;
+    v.wd += wd;
+    v.wdd += wd * d;
+}
+
+// Adds a case without a missing value to sums none of whose pairs is parted, as the general
+// path below would, without the list of its valid variables: the usual case of a pass. False,
+// having added nothing, for any other case.
+bool add_complete_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
+                       double w, std::vector<double>& d) {
+    if (q.parted_pairs != 0) return false;
+    // The values first, into the deviations' places (a case turned away leaves only those).
+    for (int32_t a = 0; a < q.n; ++a) {
+        const float x = values[size_t(s.row_positions[size_t(a)] - 1)];
+        if (x > kMissingAbove) return false;
+        d[size_t(a)] = x;
+    }
+    for (int32_t a = 0; a < q.n; ++a) {
+        if (!q.shifted[size_t(a)]) {
+            q.shift[size_t(a)] = d[size_t(a)];
+            q.shifted[size_t(a)] = 1;
+        }
+        d[size_t(a)] -= q.shift[size_t(a)];
+    }
+    ++q.cases_used;
+    q.total_weight += w;
+    add_complete_products(q, w, d);
+    for (int32_t a = 0; a < q.n; ++a) add_to_variable(q.variables[size_t(a)], w, d[size_t(a)]);
+    return true;
+}
+
 }  // namespace
 
 void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
                      std::vector<int32_t>& valid, std::vector<double>& d) {
     const double w = s.weighted() ? double(values[size_t(s.weight_position - 1)]) : 1.0;
     if (w >= kMissingAbove) return;
+    if (add_complete_case(q, s, values, w, d)) return;
     valid.clear();
     for (int32_t a = 0; a < q.n; ++a) {
         const float x = values[size_t(s.row_positions[size_t(a)] - 1)];
@@ -155,14 +195,7 @@ void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> 
     } else {
         add_products(q, w, valid, d);
     }
-    for (int32_t a : valid) {
-        VariableSums& v = q.variables[size_t(a)];
-        const double wd = w * d[size_t(a)];
-        v.n += 1;
-        v.w += w;
-        v.wd += wd;
-        v.wdd += wd * d[size_t(a)];
-    }
+    for (int32_t a : valid) add_to_variable(q.variables[size_t(a)], w, d[size_t(a)]);
 }
 
 void finish_pair_sums(SquareSums& q) {
