@@ -1,6 +1,6 @@
 // The read window of a direct unit: a read forward of the last one and near it (the records of
-// a pass read in order, or some of each group in order) fetches that record and those that
-// follow in one read, and later reads of them come from memory. Any other read fetches its
+// a pass read in order, or some of each group in order) fetches the records after the last one
+// read, that record among them, in one read, and later reads of them come from memory. Any other read fetches its
 // record alone and keeps the window. A record written through the unit is written into the window too, so that it
 // never gives bytes the file no longer holds; the file's position the caller sees stays past
 // the record read last (settle puts the file there).
@@ -33,7 +33,8 @@ public:
 
 private:
     bool holds(int record, std::size_t length) const;
-    bool fetch(File& file, int record, std::size_t length, int count);
+    // Fetches count records from first on; record (one of them) must be whole in the file.
+    bool fetch(File& file, int first, std::size_t length, int count, int record);
 
     std::string window_;  // whole records first_ .. first_ + count_ - 1
     std::string alone_;   // the record read last on its own

@@ -351,14 +351,14 @@ TEST(RecordUnits, DirectReadsForwardComeInWindowsThatFollowTheWrites) {
     EXPECT_EQ(direct_record(30, 5), text_of(5));  // backward: alone, and the window stays
     EXPECT_EQ(direct_record(30, 75), text_of(75));
     EXPECT_EQ(calls.calls(FaultCall::Read), reads + 1);
-    // Two of every seven records, the later one first: a window, and the one record before it
-    // alone, for every 65 records.
+    // Two of every seven records, the later one first: the window starts after the record read
+    // last, so it holds the earlier record too; a read for every 65 records.
     const std::int64_t sparse_reads = calls.calls(FaultCall::Read);
     for (int k = 76; k <= 290; k += 7) {
         EXPECT_EQ(direct_record(30, k + 3), text_of(k + 3));
         EXPECT_EQ(direct_record(30, k), text_of(k));
     }
-    EXPECT_EQ(calls.calls(FaultCall::Read) - sparse_reads, 8);
+    EXPECT_EQ(calls.calls(FaultCall::Read) - sparse_reads, 4);
     EXPECT_EQ(direct_record(30, 2), text_of(2));
     // The unit stands past the record read last, not past the window: a cut there leaves
     // records 1-4, and the window is not read from again.
