@@ -1,9 +1,9 @@
 // The read window of a direct unit: a read forward of the last one and near it (the records of
 // a pass read in order, or some of each group in order) fetches the records after the last one
-// read, that record among them, in one read, and later reads of them come from memory. Any other read fetches its
-// record alone and keeps the window. A record written through the unit is written into the window too, so that it
-// never gives bytes the file no longer holds; the file's position the caller sees stays past
-// the record read last (settle puts the file there).
+// read, that record among them, in one read, and later reads of them come from memory. Any
+// other read fetches its record alone and keeps the window. A record written through the unit
+// is written into the window too, so that it never gives bytes the file no longer holds; the
+// file's position the caller sees stays past the record read last (settle puts the file there).
 #pragma once
 
 #include <cstddef>
