@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "engine/files/contract.h"
 
@@ -65,13 +66,19 @@ int accumulate_keys(const KeyTotals& t, std::span<const int32_t> values,
     // Where each recent key was found, by a hash of the key: keys are distinct, so an entry
     // whose key matches is the key's place (entries left stale by an insert simply miss). The
     // keys already in a table of few keys are entered first: a table merged block after block
-    // then finds its keys from the first value of each block on.
-    constexpr int kCacheBits = 10;
-    std::array<int, 1 << kCacheBits> recent{};
-    const auto slot_of = [](int32_t v) {
-        return (static_cast<uint32_t>(v) * 2654435761u) >> (32 - kCacheBits);
+    // then finds its keys from the first value of each block on. The cache has about twice as
+    // many places as the block has values (16 to 1,024), so that clearing and filling it costs
+    // no more than the block itself.
+    constexpr int kMostCacheBits = 10;
+    const int value_bits = static_cast<int>(std::bit_width(static_cast<unsigned>(nv)));
+    const int bits = std::clamp(value_bits + 1, 4, kMostCacheBits);
+    const int places = 1 << bits;
+    std::array<int, 1 << kMostCacheBits> recent;
+    std::fill_n(recent.begin(), places, 0);
+    const auto slot_of = [bits](int32_t v) {
+        return (static_cast<uint32_t>(v) * 2654435761u) >> (32 - bits);
     };
-    if (m <= (1 << kCacheBits))
+    if (m <= places)
         for (int i = 1; i <= m; ++i) recent[slot_of(t.keys[std::size_t(i - 1)])] = i;
     for (int j = 0; j < nv; ++j) {
         const int32_t w = weights[j];

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,14 +56,9 @@ bool is_blank(TextView text) { return text.trimmed_size() == 0; }
 // compared as one 8-byte word.
 int32_t find_name(TextView name) {
     static_assert(DdName::size() == sizeof(uint64_t));
-    const DdName wanted(name);
-    uint64_t key;
-    std::memcpy(&key, wanted.data(), sizeof key);
-    for (int32_t i = 0; i < kNameSlots; ++i) {
-        uint64_t slot;
-        std::memcpy(&slot, UNITAB.ddname[i].data(), sizeof slot);
-        if (slot == key) return i;
-    }
+    const uint64_t key = load_u64(DdName(name).data());
+    for (int32_t i = 0; i < kNameSlots; ++i)
+        if (load_u64(UNITAB.ddname[i].data()) == key) return i;
     return -1;
 }
 
