@@ -209,8 +209,10 @@ void GridView::on_scroll(int bar, int code, int position) {
     else scroll_to(top_row_, to);
 }
 
-void GridView::on_wheel(int delta, int, int, unsigned) {
-    scroll_to(top_row_ - delta / kWheelDelta * kWheelRows, left_col_);
+void GridView::on_wheel(int delta, int x, int y, unsigned flags) {
+    // Shift turns the wheel sideways, a column a notch.
+    if (flags & kMkShift) return View::on_wheel(delta, x, y, flags);
+    scroll_to(top_row_ - wheel_notches(kSbVert, delta) * kWheelRows, left_col_);
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {

@@ -78,8 +78,12 @@ void double_click_at(QWidget& target, int x, int y, MouseButton button) {
 }
 
 void wheel_at(QWidget& target, int x, int y, int notches, unsigned flags) {
+    wheel_turn_at(target, x, y, {0, notches * kWheelDelta}, flags);
+}
+
+void wheel_turn_at(QWidget& target, int x, int y, Point delta, unsigned flags) {
     const QPointF at(x, y);
-    QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(0, notches * kWheelDelta), qt_buttons(flags),
+    QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(delta.x, delta.y), qt_buttons(flags),
                       qt_modifiers(flags), Qt::NoScrollPhase, false);
     QApplication::sendEvent(&target, &event);
 }

@@ -34,6 +34,9 @@ void drag(QWidget& target, Point from, Point to, int steps = 4, MouseButton butt
 void double_click_at(QWidget& target, int x, int y, MouseButton button = MouseButton::kLeft);
 // Wheel notches (kWheelDelta each, positive away from the user) at a point.
 void wheel_at(QWidget& target, int x, int y, int notches, unsigned flags = 0);
+// One wheel event of any turn: delta.y up and down, delta.x sideways (positive to the left), in
+// the toolkit's eighths of a degree (kWheelDelta a notch; a fine wheel sends parts of one).
+void wheel_turn_at(QWidget& target, int x, int y, Point delta, unsigned flags = 0);
 // A key (kVk* code, letter or digit) pressed and released; held: the press, repeats auto-repeated
 // presses, then the release.
 void press_key(QWidget& target, int key, unsigned flags = 0);

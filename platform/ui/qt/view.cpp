@@ -1,4 +1,5 @@
-// Views over a backing image: input, scroll bars, queued redraws and band shifts.
+// Views over a backing image: input, scroll bars (and the wheel and keys that step them), queued
+// redraws and band shifts.
 #include "platform/ui/qt/view.h"
 
 #include <QCursor>
@@ -8,7 +9,10 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
+#include "platform/ui/core/scroll_input.h"
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/input_map.h"
 #include "platform/ui/qt/scroll_bar.h"
@@ -23,6 +27,9 @@ Point point_of(const QMouseEvent* event) {
 
 unsigned flags_of(const QMouseEvent* event) { return mouse_flags(event->buttons(), event->modifiers()); }
 
+// A bar takes a step only while the user could take it on the bar itself: shown, with a range.
+bool bar_can_step(const ScrollBar* bar) { return bar && !bar->isHidden() && bar->isEnabled(); }
+
 }  // namespace
 
 View::View(Document& document, QWidget* parent) : QWidget(parent), document_(document) {
@@ -35,6 +42,35 @@ View::View(Document& document, QWidget* parent) : QWidget(parent), document_(doc
 View::~View() { document_.remove_view(this); }
 
 void View::on_update(View*, long) { redraw(); }
+
+void View::on_wheel(int delta, int, int, unsigned flags) { scroll_by_wheel(delta, false, flags); }
+
+void View::on_sideways_wheel(int delta, int, int, unsigned flags) { scroll_by_wheel(delta, true, flags); }
+
+void View::on_key_down(int key, int repeat_count, bool) { scroll_by_key(key, repeat_count); }
+
+void View::scroll_by_key(int key, int repeat_count) {
+    const std::optional<ScrollStep> step =
+        key_scroll_step(key, {bar_can_step(bars_[kSbHorz]), bar_can_step(bars_[kSbVert])});
+    if (!step) return;
+    // The handler may hide the bar or close the window: the bar is looked up again each time.
+    for (int i = 0; i < std::max(repeat_count, 1); ++i)
+        if (ScrollBar* bar = scroll_bar(step->bar); bar_can_step(bar)) bar->scroll(step->code);
+}
+
+int View::wheel_notches(int bar, int delta) {
+    return bar == kSbHorz || bar == kSbVert ? take_wheel_notches(wheel_rest_[bar], delta) : 0;
+}
+
+void View::scroll_by_wheel(int delta, bool sideways, unsigned flags) {
+    const int which = wheel_scroll_bar(sideways, flags, {bar_can_step(bars_[kSbHorz]), bar_can_step(bars_[kSbVert])});
+    if (which < 0) return;
+    const int notches = wheel_notches(which, delta);
+    // Away from the user (or to the left) is towards the start, as the bar's first arrow.
+    const int code = notches > 0 ? kSbLineUp : kSbLineDown;
+    for (int i = 0; i < std::abs(notches); ++i)
+        if (ScrollBar* bar = scroll_bar(which); bar_can_step(bar)) bar->scroll(code);
+}
 
 void View::on_mouse_down(MouseButton button, int x, int y, unsigned) {
     if (button == MouseButton::kLeft) on_click(x, y);
@@ -103,6 +139,7 @@ void View::show_scroll_bar(int bar, bool show) {
         if (!show) return;
         bars_[bar] = new ScrollBar(bar == kSbHorz ? Qt::Horizontal : Qt::Vertical, this);
         bars_[bar]->on_scroll = [this, bar](int code, int position) { on_scroll(bar, code, position); };
+        bars_[bar]->installEventFilter(this);  // its wheel turns come to the view
         bars_[bar]->setEnabled(false);  // no range yet
         bars_[bar]->hide();
     }
@@ -183,10 +220,31 @@ void View::mouseDoubleClickEvent(QMouseEvent* event) {
     on_double_click(mouse_button(event->button()), p.x, p.y, flags_of(event));
 }
 
-void View::wheelEvent(QWheelEvent* event) {
-    const QPoint p = event->position().toPoint();
-    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-    on_wheel(delta, p.x(), p.y(), mouse_flags(event->buttons(), event->modifiers()));
+void View::wheelEvent(QWheelEvent* event) { hear_wheel(*event, -1); }
+
+bool View::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        for (int bar : {kSbHorz, kSbVert}) {
+            if (watched != bars_[bar]) continue;
+            hear_wheel(*static_cast<QWheelEvent*>(event), bar);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void View::hear_wheel(const QWheelEvent& event, int over_bar) {
+    const QPoint at = event.position().toPoint();
+    const QPoint p = over_bar < 0 ? at : bars_[over_bar]->mapTo(this, at);
+    const unsigned flags = mouse_flags(event.buttons(), event.modifiers());
+    const int up = event.angleDelta().y(), side = event.angleDelta().x();
+    // Over the horizontal bar the wheel turns that bar, as it would turn the vertical one.
+    if (over_bar == kSbHorz) {
+        on_sideways_wheel(up != 0 ? up : side, p.x(), p.y(), flags);
+        return;
+    }
+    if (up != 0) on_wheel(up, p.x(), p.y(), flags);
+    if (side != 0) on_sideways_wheel(side, p.x(), p.y(), flags);
 }
 
 void View::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,9 @@
 // A view: a window showing its document. It draws into a backing image of its client area's size,
 // so it can draw outside paint events, scroll by bands and be captured; paint events only copy the
 // image. It hears the mouse (moves without a button too), the keys with their auto-repeat, its
-// activation and its own scroll bars, which stand beside the client area.
+// activation and its own scroll bars, which stand beside the client area. Unless a view gives
+// them its own meaning, the wheel (over the view or over its bars) and the paging and arrow keys
+// take its bars' steps, heard as those bars' scroll codes.
 #pragma once
 
 #include <QWidget>
@@ -50,13 +52,15 @@ public:
     virtual void on_double_click(MouseButton button, int x, int y, unsigned flags) {
         (void)button, (void)x, (void)y, (void)flags;
     }
-    // delta in kWheelDelta steps, positive away from the user.
-    virtual void on_wheel(int delta, int x, int y, unsigned flags) { (void)delta, (void)x, (void)y, (void)flags; }
+    // delta in kWheelDelta steps, positive away from the user; the default scrolls a line a notch.
+    virtual void on_wheel(int delta, int x, int y, unsigned flags);
+    // A sideways wheel (tilted, a touchpad's side move), delta positive to the left, or the wheel
+    // over the horizontal bar; the default scrolls that bar a line a notch.
+    virtual void on_sideways_wheel(int delta, int x, int y, unsigned flags);
     // A key (kVk* code, or an upper-case letter or digit) pressed; a held key repeats with
-    // auto_repeat set. repeat_count: the presses this call stands for.
-    virtual void on_key_down(int key, int repeat_count, bool auto_repeat) {
-        (void)key, (void)repeat_count, (void)auto_repeat;
-    }
+    // auto_repeat set. repeat_count: the presses this call stands for. The default scrolls by the
+    // paging and arrow keys.
+    virtual void on_key_down(int key, int repeat_count, bool auto_repeat);
     virtual void on_key_up(int key) { (void)key; }
     // The view became the active one (active) or stopped being it.
     virtual void on_activate_view(bool active, View* activated, View* deactivated) {
@@ -97,6 +101,15 @@ public:
     void set_scroll_pos(int bar, int position);
     int scroll_pos(int bar) const;
     ScrollBar* scroll_bar(int bar) const;  // null for another number
+    // The steps of the bars as the wheel and the keys take them, each reported to on_scroll with
+    // the bar's position as its arrows report it: a line a wheel notch (partial turns gather), a
+    // page, line or end by a paging or arrow key (key_scroll_step). Only a shown bar with a range
+    // moves; a view that gives those keys or the wheel another meaning calls these for the rest.
+    void scroll_by_key(int key, int repeat_count);
+    void scroll_by_wheel(int delta, bool sideways, unsigned flags);
+    // The whole wheel notches a turn of delta completes on a bar (kSbHorz, kSbVert), with what
+    // the partial turns before it left (take_wheel_notches).
+    int wheel_notches(int bar, int delta);
     int client_width() const;
     int client_height() const;
 
@@ -114,14 +127,18 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place_scroll_bars();
+    // A wheel event over the view or, over_bar, over one of its bars (kSbHorz, kSbVert).
+    void hear_wheel(const QWheelEvent& event, int over_bar);
 
     Document& document_;
     std::unique_ptr<RasterDc> backing_;
     ScrollBar* bars_[2] = {nullptr, nullptr};  // by kSbHorz, kSbVert
     bool invalidate_pending_ = false;
+    int wheel_rest_[2] = {0, 0};  // by kSbHorz, kSbVert: partial wheel turns not yet a notch
 };
 
 }  // namespace korva::ui
