@@ -89,8 +89,9 @@ void CViewGeneral::on_double_click(ui::MouseButton button, int x, int y, unsigne
 }
 
 void CViewGeneral::on_key_down(int key, int repeat_count, bool auto_repeat) {
-    (void)repeat_count, (void)auto_repeat;
     if (object_) object_->OnKeyDown(key);
+    // The objects give the keys no meaning of their own: the paging keys scroll their cells.
+    View::on_key_down(key, repeat_count, auto_repeat);
 }
 
 void CViewGeneral::on_scroll(int bar, int code, int position) {

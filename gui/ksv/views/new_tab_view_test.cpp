@@ -1,8 +1,10 @@
-// The data table on the series fixture: cells, row headers, sorting, Save As, new columns.
+// The data table on the series fixture: cells, row headers, sorting, Save As, new columns, and
+// the paging keys and the wheel that scroll it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "gui/ksv/command_ids.h"
@@ -10,6 +12,7 @@
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/new_tab_view.h"
 #include "platform/ui/core/file_replace.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::ksv {
 namespace {
@@ -154,6 +157,45 @@ TEST_F(DataTable, ANewSeriesAddsAColumnAndClosingTheTableEnablesTheCommandAgain)
     s.app->Frame().close_view(*table);
     EXPECT_EQ(doc->GetDataTableView(), nullptr);
     EXPECT_TRUE(s.app->Frame().command_state(cmd::kDataTable).enabled);
+}
+
+TEST_F(DataTable, ThePagingAndArrowKeysAndTheWheelScrollTheTable) {
+    ui::MainFrame& frame = s.app->Frame();
+    frame.show();
+    frame.activate(*table);
+    ASSERT_TRUE(ui::wait_until_shown(*table, 10000));
+    // The keys go where the keyboard sends them: to the widget with the focus in the frame.
+    ASSERT_EQ(frame.focusWidget(), table);
+    // A page keeps its last row in view as the next page's first.
+    const int page = table->visible_rows(table->client_height()) - 1;
+    ASSERT_GT(page, 1);
+    ASSERT_LT(3 * page, 119);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int top, left;
+    };
+    ui::ScrollBar& bar = *table->scroll_bar(ui::kSbVert);
+    const Step steps[] = {
+        {"Page Down", [&] { ui::press_key(*frame.focusWidget(), ui::kVkNext); }, page, 0},
+        {"Page Down again", [&] { ui::press_key(*frame.focusWidget(), ui::kVkNext); }, 2 * page, 0},
+        {"Page Up", [&] { ui::press_key(*frame.focusWidget(), ui::kVkPrior); }, page, 0},
+        {"End", [&] { ui::press_key(*frame.focusWidget(), ui::kVkEnd); }, 119, 0},
+        {"Home", [&] { ui::press_key(*frame.focusWidget(), ui::kVkHome); }, 0, 0},
+        {"the down arrow", [&] { ui::press_key(*frame.focusWidget(), ui::kVkDown); }, 1, 0},
+        {"the right arrow", [&] { ui::press_key(*frame.focusWidget(), ui::kVkRight); }, 1, 1},
+        {"the left arrow", [&] { ui::press_key(*frame.focusWidget(), ui::kVkLeft); }, 1, 0},
+        {"a wheel notch: three rows", [&] { ui::wheel_at(*table, 100, 100, -1); }, 4, 0},
+        {"a notch over the vertical bar", [&] { ui::wheel_at(bar, bar.width() / 2, bar.height() / 2, -1); }, 7, 0},
+        {"Shift and the wheel: a column", [&] { ui::wheel_at(*table, 100, 100, -1, ui::kMkShift); }, 7, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        ui::process_events();
+        EXPECT_EQ(table->top_row(), step.top) << step.name;
+        EXPECT_EQ(table->left_col(), step.left) << step.name;
+        EXPECT_EQ(table->scroll_pos(ui::kSbVert), step.top) << step.name;
+    }
 }
 
 }  // namespace

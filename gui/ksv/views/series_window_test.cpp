@@ -1,6 +1,7 @@
 // The series window on the fixture: toggling a series into the upper plot (its points at the
-// pixels a python3 script computes), the lower plot following the list, compression, paging,
-// the time-axis scale, rename and delete, and the plot pictures.
+// pixels a python3 script computes), the lower plot following the list, compression, paging (by
+// its bar, the wheel and the paging keys), the time-axis scale, rename and delete, and the plot
+// pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <QCoreApplication>
@@ -243,6 +245,36 @@ TEST_F(SeriesWindow, ACompressionStepGivesAPixelPerPointAndTheRightEndShowsTheLa
     EXPECT_EQ(lower->m_nFirst, 0);
     for (int i = 0; i < 30; ++i) list->Compress(ui::kSbLineUp);
     EXPECT_EQ(lower->m_nStretch, 0);
+}
+
+TEST_F(SeriesWindow, TheWheelAndThePagingKeysPageTheLowerPlotAlongItsTimeAxis) {
+    for (int i = 0; i < 21; ++i) list->Compress(ui::kSbLineDown);
+    lower->redraw();
+    const int page = lower->m_nPage, last = lower->m_nTotal - lower->m_nPage;
+    ASSERT_GT(last, 2 * page);
+    // The plot scrolls only along its time axis: the wheel and the paging keys go that way.
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int first;
+    };
+    const Step steps[] = {
+        {"a wheel notch towards the user", [&] { ui::wheel_at(*lower, 50, 50, -1); }, 1},
+        {"Page Down", [&] { ui::press_key(*lower, ui::kVkNext); }, 1 + page},
+        {"the right arrow", [&] { ui::press_key(*lower, ui::kVkRight); }, 2 + page},
+        {"Page Up", [&] { ui::press_key(*lower, ui::kVkPrior); }, 2},
+        {"End", [&] { ui::press_key(*lower, ui::kVkEnd); }, last},
+        {"two notches away from the user", [&] { ui::wheel_at(*lower, 50, 50, 2); }, last - 2},
+        {"the down arrow moves nothing", [&] { ui::press_key(*lower, ui::kVkDown); }, last - 2},
+        {"Home", [&] { ui::press_key(*lower, ui::kVkHome); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        ui::process_events();
+        EXPECT_EQ(lower->m_nFirst, step.first) << step.name;
+        EXPECT_EQ(lower->scroll_pos(ui::kSbHorz), step.first) << step.name;
+        EXPECT_EQ(upper->m_nFirst, step.first) << step.name << ": the upper plot follows";
+    }
 }
 
 TEST_F(SeriesWindow, TheTimeAxisScaleToggleMovesTheBottomMarginBetween27And9) {

@@ -1,0 +1,173 @@
+// The wheel and the paging and arrow keys scroll plotview's windows by their scroll bars' steps:
+// the survey's matrix of plots (7 variables, 3 x 3 cells) by rows and columns, over its cells and
+// over its bars, and the 3D histogram window by pixels. On a real X screen each step goes through
+// the X server as a user's would; elsewhere the toolkit's events stand for it.
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "gui/plotview/hist3d_view.h"
+#include "gui/plotview/testing/plotview_fixture.h"
+#include "platform/ui/qt/main_frame.h"
+#include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/testing/x_server_input.h"
+
+namespace korva::gui::testing {
+namespace {
+
+namespace ui = korva::ui;
+
+// The wheel over a widget and keys to the frame's focus, through the X server when the test
+// runs on one.
+class UserInput {
+public:
+    explicit UserInput(ui::MainFrame& frame) : frame_(frame) {}
+    bool real() const { return x_.available(); }
+    void Wheel(QWidget& over, ui::Point at, int notches, unsigned flags = 0) {
+        if (!real()) return ui::wheel_at(over, at.x, at.y, notches, flags);
+        x_.move_pointer(over, at.x, at.y);
+        x_.turn_wheel(notches, flags);
+    }
+    void Key(int key) {
+        if (real()) {
+            x_.press_key(key);
+            return;
+        }
+        // As the keyboard delivers it: to the widget with the focus in the frame's window.
+        if (QWidget* focus = frame_.focusWidget()) ui::press_key(*focus, key);
+    }
+
+private:
+    ui::MainFrame& frame_;
+    ui::XServerInput x_;
+};
+
+// Runs the events until done holds (at once offscreen; the X server's events take a moment).
+bool SettleUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        ui::process_events();
+        if (done()) return true;
+        QTest::qWait(10);
+    } while (clock.elapsed() < 3000);
+    return done();
+}
+
+class PlotviewScrolling : public PlotviewRun {
+protected:
+    void SetUp() override {
+        Start();
+        app.Frame().setGeometry(20, 20, 1000, 760);
+        user = std::make_unique<UserInput>(app.Frame());
+        if (QGuiApplication::platformName() == "xcb") {
+            ASSERT_TRUE(user->real()) << "no X test extension (libXtst.so.6) to type and turn the wheel with";
+        }
+    }
+    // The view made the active one, its window shown and holding the keyboard.
+    void Focus(ui::View& view) {
+        app.Frame().activate(view);
+        app.Frame().activateWindow();
+        ASSERT_TRUE(ui::wait_until_shown(view, 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app.Frame()));
+        ASSERT_EQ(app.Frame().focusWidget(), &view);
+    }
+    std::unique_ptr<UserInput> user;  // once the frame exists
+};
+
+struct MatrixStep {
+    const char* name;
+    std::function<void(UserInput&, CViewGeneral&, ui::Point cell)> act;
+    int firstRow, firstCol;
+};
+
+TEST_F(PlotviewScrolling, TheWheelAndThePagingKeysMoveTheMatrixByItsBarsSteps) {
+    Open();
+    CViewGeneral* view = View();
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    Focus(*view);
+    ASSERT_EQ(m->m_nTotalRows, 7);
+    ASSERT_EQ(m->m_nVisRows, 3);
+    ASSERT_EQ(m->m_nVisCols, 3);
+    // Rows 0 .. 4 can come first; the bottom end stops one row short of the last of them.
+    const auto wheel = [](int notches, unsigned flags = 0) {
+        return [notches, flags](UserInput& in, CViewGeneral& v, ui::Point cell) { in.Wheel(v, cell, notches, flags); };
+    };
+    const auto wheel_over_bar = [](int bar, int notches) {
+        return [bar, notches](UserInput& in, CViewGeneral& v, ui::Point) {
+            ui::ScrollBar& b = *v.scroll_bar(bar);
+            in.Wheel(b, {b.width() / 2, b.height() / 2}, notches);
+        };
+    };
+    const auto key = [](int k) { return [k](UserInput& in, CViewGeneral&, ui::Point) { in.Key(k); }; };
+    const MatrixStep steps[] = {
+        {"a wheel notch towards the user over a cell", wheel(-1), 1, 0},
+        {"two notches over the vertical bar", wheel_over_bar(ui::kSbVert, -2), 3, 0},
+        {"a notch away from the user", wheel(1), 2, 0},
+        {"Page Down", key(ui::kVkNext), 4, 0},
+        {"Page Up", key(ui::kVkPrior), 1, 0},
+        {"End", key(ui::kVkEnd), 3, 0},
+        {"Home", key(ui::kVkHome), 0, 0},
+        {"the down arrow", key(ui::kVkDown), 1, 0},
+        {"the up arrow", key(ui::kVkUp), 0, 0},
+        {"the right arrow", key(ui::kVkRight), 0, 1},
+        {"Shift and the wheel", wheel(-1, ui::kMkShift), 0, 2},
+        {"the left arrow", key(ui::kVkLeft), 0, 1},
+        {"a notch over the horizontal bar", wheel_over_bar(ui::kSbHorz, -1), 0, 2},
+    };
+    for (const MatrixStep& s : steps) {
+        SCOPED_TRACE(s.name);
+        const ui::Point corner = CellProbe{m}.Corner(1, 1);
+        const ui::Point cell{corner.x + m->m_nCellW / 2, corner.y + m->m_nCellH / 2};
+        const ui::Dib before = ui::grab_view(*view);
+        s.act(*user, *view, cell);
+        EXPECT_TRUE(SettleUntil([&] { return m->m_nFirstRow == s.firstRow && m->m_nFirstCol == s.firstCol; }))
+            << "first row " << m->m_nFirstRow << ", first column " << m->m_nFirstCol;
+        EXPECT_EQ(view->scroll_pos(ui::kSbVert), s.firstRow);
+        EXPECT_EQ(view->scroll_pos(ui::kSbHorz), s.firstCol);
+        SettleUntil([&] { return !view->invalidate_pending(); });
+        EXPECT_GT(CountDifferingPixels(before, ui::grab_view(*view)), 0) << "the picture did not change";
+    }
+    if (user->real()) {
+        SettleUntil([] { return false; });  // the last picture reaches the screen
+        EXPECT_EQ(ui::grab_screen(*view, view->client_width(), view->client_height()).bits, ui::grab_view(*view).bits);
+    }
+}
+
+TEST_F(PlotviewScrolling, TheWheelAndTheKeysMoveThe3DHistogramByItsBarsSteps) {
+    responder.answer_file(std::string(PLOTVIEW_TESTDATA) + "/hist3d_six.mat");
+    Send(ui::kIdFileOpen);
+    auto* hist = dynamic_cast<C3DHistView*>(app.Frame().active_view());
+    ASSERT_NE(hist, nullptr);
+    Focus(*hist);
+    // A line is 10 pixels and the picture moves up to kHist3dMargin either way.
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int horizontal, vertical;
+    };
+    const ui::Point middle{hist->client_width() / 2, hist->client_height() / 2};
+    const Step steps[] = {
+        {"two wheel notches towards the user", [&] { user->Wheel(*hist, middle, -2); }, 0, 20},
+        {"the down arrow", [&] { user->Key(ui::kVkDown); }, 0, 30},
+        {"End", [&] { user->Key(ui::kVkEnd); }, 0, kHist3dMargin},
+        {"a notch away from the user", [&] { user->Wheel(*hist, middle, 1); }, 0, kHist3dMargin - 10},
+        {"Home", [&] { user->Key(ui::kVkHome); }, 0, 0},
+        {"the right arrow", [&] { user->Key(ui::kVkRight); }, 10, 0},
+        {"Shift and the wheel", [&] { user->Wheel(*hist, middle, -1, ui::kMkShift); }, 20, 0},
+        {"Page Down", [&] { user->Key(ui::kVkNext); }, 20, kHist3dMargin},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_TRUE(SettleUntil([&] {
+            return hist->scroll_pos(ui::kSbHorz) == s.horizontal && hist->scroll_pos(ui::kSbVert) == s.vertical;
+        })) << hist->scroll_pos(ui::kSbHorz) << ", " << hist->scroll_pos(ui::kSbVert);
+    }
+}
+
+}  // namespace
+}  // namespace korva::gui::testing
