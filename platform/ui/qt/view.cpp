@@ -53,7 +53,7 @@ void View::scroll_by_key(int key, int repeat_count) {
     const std::optional<ScrollStep> step =
         key_scroll_step(key, {bar_can_step(bars_[kSbHorz]), bar_can_step(bars_[kSbVert])});
     if (!step) return;
-    // The handler may hide the bar or close the window: the bar is looked up again each time.
+    // The handler may hide the bar or take its range away: it is asked again before each step.
     for (int i = 0; i < std::max(repeat_count, 1); ++i)
         if (ScrollBar* bar = scroll_bar(step->bar); bar_can_step(bar)) bar->scroll(step->code);
 }
