@@ -2,7 +2,8 @@
 # KSV's series window in a real X window (Xvfb, the xcb platform) shows the same plot pixels as
 # on the offscreen platform, and so do its series list (sized by its form), a dialog with a combo
 # box, a correlogram and the data table's window as it opens; Window > New Window and File > New from the menus there each open a
-# series window, and the data table it saves has empty fields for the missing values; and the
+# series window, and with the last of them closed the first still draws the series its list
+# chooses; the data table it saves has empty fields for the missing values; and the
 # menus' Alt keys (Alt+F among them) and the shown accelerators (Ctrl+O among them) work there in
 # every state. Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <ksv_window_grab> <fixture .dat> <work folder> [<korva_ksv_tests>]
@@ -16,7 +17,7 @@ xvfb_session "$work"
 rm -rf "$work"/offscreen* "$work"/xcb*
 QT_QPA_PLATFORM=offscreen "$grab" "$fixture" "$work/offscreen" || { echo "offscreen run failed"; exit 1; }
 QT_QPA_PLATFORM=xcb on_xvfb "$grab" "$fixture" "$work/xcb" || { echo "xcb run failed"; exit 1; }
-for pane in lower upper list dialog correlogram table; do
+for pane in lower upper list dialog correlogram reselected table; do
     if ! cmp -s "$work/offscreen-$pane.bmp" "$work/xcb-$pane.bmp"; then
         echo "the $pane plot on the X screen differs from the offscreen one"
         exit 1
@@ -33,6 +34,7 @@ if ! cmp -s "$table" "$(dirname "$fixture")/table_saved.txt"; then
     exit 1
 fi
 echo "the series window, the dialog and the correlogram show the same pixels on both platforms;"
+echo "with another series window closed the first one draws the series its list chooses;"
 echo "the saved data table has empty fields for the missing values"
 if [ -n "$tests" ]; then
     QT_QPA_PLATFORM=xcb on_xvfb "$tests" --gtest_filter='KsvFrame.EveryMenuKey*' ||

@@ -97,6 +97,7 @@ TEST_F(Transformations, DifferencesMovingAveragesAndRatesOfChangeEqualR) {
         {"ROC0_1_S0", 0, 2, {Select(kKindList, {2})}, "ROC(0, 1, 5)_GDP"},
         {"ROC0_2_S2", 2, 2, {Select(kKindList, {2}), SetText(kFirstEdit, "2")}, "ROC(0, 2, 5)_UNEMPLOYMENT"},
         {"ROC2_1_S0", 0, 2, {Select(kKindList, {2}), Select(kRocCombo, {2}), SetText(kFirstEdit, "1")}, "ROC(2, 1, 5)_GDP"},
+        {"ROC1_1_5_S1", 1, 2, {Select(kKindList, {2}), Select(kRocCombo, {1})}, "ROC(1, 1, 5)_PRICES"},
     };
     for (const DifCase& c : cases) {
         doc->m_nCurrentSeries = c.series;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "gui/ksv/analysis/analysis_strings.h"
+#include "gui/ksv/analysis/prepared_series.h"
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/dialogs/analysis_dialog.h"
 #include "gui/ksv/dialogs/cross_spectrum_dialog.h"
@@ -130,18 +131,49 @@ TEST_F(Analysis, StatisticsTableAndTestsEqualRForSeriesWithAndWithoutGaps) {
     }
 }
 
-TEST_F(Analysis, StatisticsOfASeriesWithoutValidValues) {
+TEST_F(Analysis, StatisticsWithoutAValueToComputeShowEmptyCellsNeverTheCodes) {
+    // The plain statistics of no valid value keep their starting values; none of them is shown.
+    const std::vector<float> none(4, -1e36f);
+    const BasicStats empty = ComputeBasicStats(none.data(), 4);
+    EXPECT_EQ(empty.count, 0);
+    EXPECT_EQ(empty.mean, 0.0);
+    EXPECT_EQ(empty.deviation, 0.0);
+    EXPECT_EQ(empty.minimum, 1e36);
+    EXPECT_EQ(empty.maximum, -1e36);
+    struct Case {
+        const char* what;
+        int valid;                               // values kept at the front, the rest missing
+        std::vector<std::string> stats, tests;  // the cells, row by row
+    } cases[] = {{"no valid value", 0, {"", "", "", ""}, {"", "", "", ""}},
+                 {"one valid value", 1, {"", "0", "", ""}, {"", "", "", ""}}};
     gui::CSeries& s0 = *doc->m_pSeries->GetAt(0);
-    std::fill(s0.values.begin(), s0.values.end(), -1e36f);
-    doc->m_nCurrentSeries = 0;
-    Run(cmd::kStatistics);
-    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
-    ASSERT_EQ(tables.size(), 2u);
-    CNewTabView* stats = tables[0]->Contents().Rows() == 4 ? tables[0] : tables[1];
-    EXPECT_EQ(stats->Contents().cell(0, 0), "0");
-    EXPECT_EQ(stats->Contents().cell(1, 0), "0");
-    EXPECT_EQ(stats->Contents().cell(2, 0), "1e+36");
-    EXPECT_EQ(stats->Contents().cell(3, 0), "-1e+36");
+    const std::vector<float> original = s0.values;
+    const float first = original[0];
+    for (const Case& c : cases) {
+        s0.values = original;
+        std::fill(s0.values.begin() + c.valid, s0.values.end(), -1e36f);
+        doc->m_nCurrentSeries = 0;
+        Run(cmd::kStatistics);
+        std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+        ASSERT_EQ(tables.size(), 2u) << c.what;
+        CNewTabView* stats = tables[0]->Contents().Rows() == 4 ? tables[0] : tables[1];
+        CNewTabView* tests = stats == tables[0] ? tables[1] : tables[0];
+        std::vector<std::string> want = c.stats;
+        if (c.valid == 1) {
+            // Mean, minimum and maximum are the value itself; its deviation (divisor n) is 0.
+            char text[32];
+            std::snprintf(text, sizeof text, "%.7g", static_cast<double>(first));
+            want[0] = want[2] = want[3] = text;
+        }
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(stats->Contents().cell(r, 0), want[static_cast<size_t>(r)]) << c.what << r;
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < 2; ++col)
+                EXPECT_EQ(tests->Contents().cell(r, col), c.tests[static_cast<size_t>(2 * r + col)]) << c.what << r << col;
+        // Saved, the table has empty fields there too.
+        const std::string saved = tests->Contents().SaveText();
+        EXPECT_EQ(saved.find("e+36"), std::string::npos) << c.what << saved;
+        EXPECT_NE(saved.find("Turning points\t\t\r\n"), std::string::npos) << c.what << saved;
+    }
 }
 
 class Correlations : public Analysis {
@@ -742,6 +774,48 @@ TEST_F(Autoregression, LagsTwoToFourEqualLmOnEmbed) {
     CNewTabView* coef = tables[0]->Contents().Rows() == 4 ? tables[0] : tables[1];
     const auto& want = Ref("AR_2_4_COEF");
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::stod(coef->Contents().cell(k, 0)), want[static_cast<size_t>(k)], 1e-4 * std::max(1.0, std::fabs(want[static_cast<size_t>(k)])));
+}
+
+// R's Lake Huron levels (lakehuron_reference.R): the second-order model counts every value of
+// the series as observed and its lag coefficients as the parameters, and takes R2 and the
+// standard errors over them, the first two values fitted by themselves.
+class LakeHuron : public Analysis {
+protected:
+    void SetUp() override {
+        doc = s.OpenFixture("lakehuron.dat");
+        ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
+        ASSERT_EQ(doc->m_pSeries->GetSize(), 1);
+    }
+};
+
+TEST_F(LakeHuron, SecondOrderModelCountsEveryValueAndTheLagCoefficients) {
+    namespace p = predict_ids;
+    s.responder.answer_dialog({p::kTemplate,
+                               {Select(p::kSeries, {0}), SetText(p::kMin, "1"), SetText(p::kMax, "2"), SetText(p::kSteps, "0")},
+                               ui::kIdOk});
+    Run(cmd::kAutoregression);
+    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    ASSERT_EQ(tables.size(), 2u) << ::testing::PrintToString(Boxes());
+    const auto ref = testing::ReadReference(testing::FixturePath("lakehuron_reference.txt"));
+    CNewTabView* coef = tables[0]->Contents().Rows() == 3 ? tables[0] : tables[1];
+    CNewTabView* anova = coef == tables[0] ? tables[1] : tables[0];
+    ASSERT_EQ(coef->Contents().Rows(), 3);
+    const std::vector<double>& b = ref.at("AR2_COEF");
+    const std::vector<double>& se = ref.at("AR2_SE");
+    for (int k = 0; k < 3; ++k) {
+        const double want = b[static_cast<size_t>(k)];
+        EXPECT_NEAR(std::stod(coef->Contents().cell(k, 0)), want, 2e-4 * std::max(1.0, std::fabs(want))) << k;
+        // The errors follow the coefficients the optimiser reached: within a few parts in 1000.
+        EXPECT_NEAR(std::stod(coef->Contents().cell(k, 1)), se[static_cast<size_t>(k)], 3e-3 * se[static_cast<size_t>(k)]) << k;
+    }
+    EXPECT_EQ(anova->Contents().cell(0, 0), "98");
+    EXPECT_EQ(anova->Contents().cell(1, 0), "2");
+    const std::vector<double>& a = ref.at("AR2_ANOVA");
+    for (int r = 2; r < 7; ++r) ExpectShown(anova->Contents().cell(r, 0), a[static_cast<size_t>(r)], "anova", 1e-4, 1e-5);
+    char r2[32];
+    std::snprintf(r2, sizeof r2, "R**2 = %.4f", a[4]);
+    const std::string report = TabsOf<CResultInfo>().at(0)->text();
+    EXPECT_NE(report.find(r2), std::string::npos) << report;
 }
 
 TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {

@@ -25,7 +25,11 @@ void CKsvDoc::OnStatistics() {
     basic->SetColLabel(0, series.name);
     basic->LoadRowLabels(ids::kStatisticsRows, strings);
     basic->title = strings.load(ids::kStatisticsTitle);
-    const double cells[] = {stats.mean, stats.deviation, stats.minimum, stats.maximum};
+    // Without a valid value there is no mean or deviation, and the bounds keep their starting
+    // codes: the table shows such cells empty.
+    const bool any = stats.count > 0;
+    const double cells[] = {any ? stats.mean : gui::kNoValue, any ? stats.deviation : gui::kNoValue, stats.minimum,
+                            stats.maximum};
     for (int r = 0; r < 4; ++r) basic->SetAt(r, 0, static_cast<float>(cells[r]));
 
     auto tests = std::make_unique<gui::CResultTable>(2, 2);

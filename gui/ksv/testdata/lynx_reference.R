@@ -4,11 +4,7 @@
 # lynx_reference.txt as the line "ACF" and its 13 values (lags 0 to 12).
 args <- commandArgs(trailingOnly = FALSE)
 here <- dirname(normalizePath(sub("^--file=", "", args[grep("^--file=", args)])))
-crlf <- function(lines, name) {
-  f <- file(file.path(here, name), "wb")
-  writeChar(paste0(lines, "\r\n", collapse = ""), f, eos = NULL)
-  close(f)
-}
+source(file.path(here, "fixture_lines.R"))
 x <- as.numeric(datasets::lynx)
 crlf(c("   3   1   1   1   1", sprintf("T%4d %-24s %4d%4d0", 1, "LYNX", 1, 8)), "lynx.dic")
 crlf(sprintf("%8d", as.integer(x)), "lynx.dat")

@@ -1,5 +1,6 @@
 # Reference values of the Transformations commands on the series fixture, from R's own
-# functions: diff, trailing means, x / lag - 1, diff(log(x)) and element-wise arithmetic.
+# functions: diff, trailing means, x / lag - 1, diff(log(x)), the rate against a centred mean
+# and element-wise arithmetic.
 # A result position without a value is NA; the front positions a transformation cannot form
 # take the first formed value. Writes transform_reference.txt: one line per result, its label
 # followed by its 120 values.
@@ -13,6 +14,9 @@ ma <- function(v, L) sapply(seq_along(v), function(i) {
   w <- v[max(1, i - L + 1):i]; if (all(is.na(w))) NA else mean(w, na.rm = TRUE) })
 roc0 <- function(v, lag) front(c(rep(NA, lag), v[(lag + 1):n] / v[1:(n - lag)] - 1), lag)
 roc2 <- function(v, lag) front(c(rep(NA, lag), diff(log(v), lag = lag)), lag)
+# Against the centred mean of 2L - 1 of the series' own values around the base (its valid ones).
+roc1 <- function(v, lag, L) front(c(rep(NA, lag + L), sapply(L:(n - lag - 1), function(t) {
+  m <- mean(v[(max(t - L + 1, 0):min(t + L - 1, n - 1)) + 1], na.rm = TRUE); (v[t + lag + 1] - m) / m })), lag + L)
 avg <- function(cols) apply(x[, cols, drop = FALSE], 1, function(r) if (all(is.na(r))) NA else mean(r, na.rm = TRUE))
 out <- list(
   "AVERAGE_0_1_2" = avg(1:3),
@@ -24,6 +28,7 @@ out <- list(
   "ROC0_1_S0" = roc0(x[[1]], 1),
   "ROC0_2_S2" = roc0(x[[3]], 2),
   "ROC2_1_S0" = roc2(x[[1]], 1),
+  "ROC1_1_5_S1" = roc1(x[[2]], 1, 5),
   "ADD_S0_S1" = x[[1]] + x[[2]],
   "MUL_S2_S0" = x[[3]] * x[[1]],
   "DIV_S0_2.5" = x[[1]] / 2.5

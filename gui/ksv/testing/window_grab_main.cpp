@@ -5,8 +5,9 @@
 // the predicting model dialog (its series combo closed) to <out>-dialog.bmp, and the correlogram
 // of the first series at 12 lags, in a 640 x 400 window, to <out>-correlogram.bmp. Each must
 // show what the toolkit drew. Then Window > New Window and File > New, chosen from the menus
-// with the series window active, each open another series window, and the data table is saved
-// as <out>-table.txt.
+// with the series window active, each open another series window; the last one is closed and
+// the first window draws another series (<out>-reselected.bmp); and the data table is saved as
+// <out>-table.txt.
 // The data table's window as it opens goes to <out>-table.bmp.
 // Usage: ksv_window_grab <fixture .dat> <out prefix>
 #include <QMdiSubWindow>
@@ -122,6 +123,26 @@ int main(int argc, char** argv) {
             std::cerr << "ksv_window_grab: command " << command << " opened no series window\n";
             failed = 3;
         }
+    }
+    // The last of them closed again, the first window still draws what its own list chooses:
+    // another series in the lower plot (as the screen shows it, <out>-reselected.bmp), one more
+    // in the upper plot.
+    const size_t open = doc->views().size();
+    if (QMdiSubWindow* last = korva::ui::child_window_of(app.Frame().active_view())) last->close();
+    korva::ui::process_events();
+    korva::ksv::CLstView* list = nullptr;
+    for (korva::ui::View* v : app.Frame().views_beside(*lower))
+        if (auto* l = dynamic_cast<korva::ksv::CLstView*>(v)) list = l;
+    if (!list || doc->views().size() != open - 3) return 1;
+    korva::ui::click_at(*lower, 50, 50);
+    const korva::ui::Dib lowerBefore = lower->capture(), upperBefore = upper->capture();
+    const int other = (lower->m_nSeries + 1) % doc->m_pSeries->GetSize();
+    list->SelectItem(other);
+    if (const int g = Grab(*lower, out + "-reselected.bmp")) failed = g;
+    list->ToggleItem(other);
+    if (lower->m_nSeries != other || lower->capture().bits == lowerBefore.bits || upper->capture().bits == upperBefore.bits) {
+        std::cerr << "ksv_window_grab: the first series window no longer draws after another one closed\n";
+        failed = 4;
     }
     app.Frame().send_command(korva::ksv::cmd::kDataTable);
     if (!doc->GetDataTableView() || !korva::ui::wait_until_shown(*doc->GetDataTableView(), 10000)) return 1;

@@ -58,7 +58,11 @@ CLstView::CLstView(CKsvDoc& document, QWidget* parent) : FormView(document, List
 }
 
 CLstView::~CLstView() {
-    if (doc_.m_pListView == this) doc_.m_pListView = nullptr;
+    if (doc_.m_pListView != this) return;
+    // The document keeps the list of a series window that is still open, if any.
+    doc_.m_pListView = nullptr;
+    for (ui::View* v : doc_.views())
+        if (auto* list = dynamic_cast<CLstView*>(v); list && list != this) doc_.m_pListView = list;
 }
 
 int CLstView::SeriesCount() const { return doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0; }

@@ -49,7 +49,12 @@ CKsvView::CKsvView(CKsvDoc& document, QWidget* parent)
     m_lfScale = gui::CurrentPlotSettings().fonts[gui::kLinesFontsScale];
 }
 
-CLstView* CKsvView::List() const { return doc_.m_pListView; }
+// The list of this window: another series window of the document has its own, and may close.
+CLstView* CKsvView::List() const {
+    for (ui::View* v : doc_.App().Frame().views_beside(*const_cast<CKsvView*>(this)))
+        if (auto* list = dynamic_cast<CLstView*>(v)) return list;
+    return nullptr;
+}
 
 CKsvView* CKsvView::UpperPane() const {
     for (ui::View* v : doc_.App().Frame().views_beside(*const_cast<CKsvView*>(this)))

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -33,6 +34,7 @@
 #include "platform/ui/core/file_replace.h"
 #include "platform/ui/core/recording_dc.h"
 #include "platform/ui/core/scroll_codes.h"
+#include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/layout_check.h"
 #include "platform/ui/qt/painter_dc.h"
@@ -223,6 +225,68 @@ TEST_F(SeriesWindow, TheLowerPlotFollowsTheListAndADoubleClickHintChangesNothing
     EXPECT_EQ(lower->m_nSeries, 2);
     ui::click_at(Box(), 10, 5, ui::MouseButton::kLeft);
     EXPECT_EQ(lower->m_nSeries, 0);
+}
+
+// The three panes of the series window a view sits in.
+struct SeriesPanes {
+    CLstView* list = nullptr;
+    CKsvView* upper = nullptr;
+    COneSerVw* lower = nullptr;
+};
+SeriesPanes PanesBeside(ui::MainFrame& frame, ui::View& view) {
+    SeriesPanes p;
+    for (ui::View* v : frame.views_beside(view)) {
+        if (auto* l = dynamic_cast<CLstView*>(v)) p.list = l;
+        else if (auto* o = dynamic_cast<COneSerVw*>(v)) p.lower = o;
+        else if (auto* u = dynamic_cast<CKsvView*>(v)) p.upper = u;
+    }
+    return p;
+}
+
+TEST_F(SeriesWindow, ClosingAnotherSeriesWindowLeavesEveryOtherOneDrawingWhatItsListChooses) {
+    const auto picture = [](CKsvView& view) {
+        ui::RasterDc dc(400, 200);
+        view.on_draw(dc);
+        return dc.to_dib().bits;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> opened;  // commands, each opening a series window; the last one is closed
+    } cases[] = {{"File New", {ui::kIdFileNew}}, {"File New, then New Window", {ui::kIdFileNew, ui::kIdWindowNew}}};
+    ui::MainFrame& frame = s.app->Frame();
+    for (const Case& c : cases) {
+        std::vector<ui::View*> windows = {lower};
+        for (int command : c.opened) {
+            frame.send_command(command);
+            ui::process_events();
+            windows.push_back(frame.active_view());
+        }
+        ASSERT_EQ(doc->views().size(), 3 * windows.size()) << c.what;
+        ASSERT_NE(windows.back(), lower) << c.what;
+        QPointer<QMdiSubWindow> closed = ui::child_window_of(windows.back());
+        ASSERT_TRUE(closed) << c.what;
+        closed->close();
+        ui::process_events();
+        ASSERT_TRUE(closed.isNull()) << c.what;
+        windows.pop_back();
+        ASSERT_EQ(doc->views().size(), 3 * windows.size()) << c.what;
+        for (ui::View* w : windows) {
+            SeriesPanes p = PanesBeside(frame, *w);
+            ASSERT_TRUE(p.list && p.upper && p.lower) << c.what;
+            // The lower plot moves from series 0 to series 2, the upper one from none to series 1.
+            const std::vector<std::uint8_t> lowerBefore = picture(*p.lower), upperBefore = picture(*p.upper);
+            p.list->SelectItem(2);
+            EXPECT_EQ(p.lower->m_nSeries, 2) << c.what;
+            EXPECT_NE(picture(*p.lower), lowerBefore) << c.what;
+            ASSERT_TRUE(p.list->ToggleItem(1)) << c.what;
+            EXPECT_EQ(p.upper->DrawnSeries(), std::vector<int>{1}) << c.what;
+            EXPECT_NE(picture(*p.upper), upperBefore) << c.what;
+            ASSERT_TRUE(p.list->ToggleItem(1)) << c.what;
+            p.list->SelectItem(0);
+        }
+        // The document still knows the series list of an open window.
+        EXPECT_EQ(doc->m_pListView, PanesBeside(frame, *windows.back()).list) << c.what;
+    }
 }
 
 TEST_F(SeriesWindow, ACompressionStepGivesAPixelPerPointAndTheRightEndShowsTheLastPage) {

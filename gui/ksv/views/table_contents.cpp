@@ -69,11 +69,12 @@ float TableContents::Value(int k, int c) const {
     return dataSet_ ? static_cast<float>(dataSet_->GetValue(k, c)) : gui::kTableNoValue;
 }
 
-bool TableContents::IsMissing(float value) const { return kind_ == kDataSetContent && !gui::IsTableValid(value); }
+bool TableContents::IsMissing(float value) const { return !gui::IsTableValid(value); }
 
 std::string TableContents::cell(int row, int col) const {
     const float value = Value(StoredRow(row), col);
-    // A missing value of a series is no number: an empty cell, never its code.
+    // A missing value of a series, or a result that has no value, is no number: an empty cell,
+    // never its code.
     if (IsMissing(value)) return "";
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));

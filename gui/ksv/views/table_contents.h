@@ -30,9 +30,9 @@ public:
     int StoredRow(int r) const;
     float Value(int k, int c) const;
 
-    // The grid's cells: "%.7g" values, empty for a missing value of a series (a result table
-    // shows what its command stored, its 1e36 bounds too); row headers "%5d " and the row
-    // title when numbered.
+    // The grid's cells: "%.7g" values, empty for a missing value of a series or a result
+    // without a value (magnitude 1e36 or more); row headers "%5d " and the row title when
+    // numbered.
     int row_count() const override { return Rows(); }
     int col_count() const override { return Cols(); }
     std::string cell(int row, int col) const override;
@@ -45,7 +45,7 @@ public:
     bool Sort(int c, bool descending);
     const std::vector<int>& Order() const { return order_; }
     // The file's text: "IDD" and the titles, then a line per stored row, TAB separated, CR LF;
-    // values as ShortestFloatText gives them, an empty field for a missing value of a series.
+    // values as ShortestFloatText gives them, an empty field for a missing value.
     std::string SaveText() const;
     // After the data set's shape changed: the display order goes back to stored.
     void Reload();
@@ -53,7 +53,7 @@ public:
     gui::CResultTable* Result() const { return result_.get(); }
 
 private:
-    // A value of the data set that is missing (magnitude 1e36 or more).
+    // A value that is missing (magnitude 1e36 or more).
     bool IsMissing(float value) const;
 
     int kind_;

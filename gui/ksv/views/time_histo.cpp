@@ -40,7 +40,8 @@ void CTimeHisto::on_update(ui::View* sender, long hint) {
         return;
     }
     // A double click's hint (0xFFFF) and the compression hints leave the histogram alone.
-    if (sender != doc_.m_pListView || hint < 0 || hint >= kHintToggled) return;
+    // Any series window's list names the current series.
+    if (!dynamic_cast<CLstView*>(sender) || hint < 0 || hint >= kHintToggled) return;
     const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
     const int index = static_cast<int>(hint >= count ? hint - count : hint);
     if (index < 0) return;

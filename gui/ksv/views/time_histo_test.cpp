@@ -38,6 +38,28 @@ TEST(TimeHisto, FollowsTheCurrentSeriesWithItsValidValuesRankedByPosition) {
     EXPECT_LE(histo->m_fResult, 1.0f);
 }
 
+TEST(TimeHisto, FollowsTheListOfEverySeriesWindowLeftOpen) {
+    testing::KsvSession s;
+    CKsvDoc* doc = s.OpenFixture();
+    ASSERT_NE(doc, nullptr);
+    CLstView* first = doc->m_pListView;
+    ASSERT_NE(first, nullptr);
+    auto histo = std::make_unique<CTimeHisto>(*doc);
+    histo->on_initial_update();
+    // A second series window, closed again: the first window's list still leads.
+    ASSERT_TRUE(s.app->Frame().send_command(ui::kIdFileNew));
+    ui::process_events();
+    CLstView* second = doc->m_pListView;
+    ASSERT_NE(second, first);
+    first->SelectItem(2);
+    EXPECT_EQ(histo->SeriesIndex(), 2);
+    s.app->Frame().close_view(*second);
+    ui::process_events();
+    EXPECT_EQ(doc->m_pListView, first);
+    first->SelectItem(1);
+    EXPECT_EQ(histo->SeriesIndex(), 1);
+}
+
 // Lynx trappings are skewed: the first bar is the tallest; the legend's lines stand above it,
 // none of their text on a bar.
 TEST(TimeHisto, TheLegendStandsAboveTheTallestBar) {

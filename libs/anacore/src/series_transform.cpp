@@ -3,6 +3,7 @@
 // first computed value so that the series keeps its length.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "anacore/series.h"
 #include "libs/anacore/src/data_rules.h"
@@ -61,12 +62,20 @@ ANACORE_API int ANACORE_CALL ROC1(int lag, int n, float* x, int kind, int w) {
     // Summed in 64 bits: a window near the integer limit must not wrap into one that fits.
     if (with_mean && (w < 1 || static_cast<long long>(lag) + w >= n)) return 0;
     const int lowest = with_mean ? w : 0;
+    // The centred window reaches above the target t + lag, where results already stand: the
+    // means read the series' own values from a copy.
+    std::unique_ptr<float[]> own;
+    if (with_mean) {
+        own = work_array<float>(n);
+        if (!own) return 0;
+        std::copy(x, x + n, own.get());
+    }
     int count = 0;
     for (int t = n - lag - 1; t >= lowest; --t) {
         // The centred window reaches t + w - 1, which can lie past the end when w > lag + 1;
         // positions beyond the series hold no values.
         const double base =
-            with_mean ? window_mean(x, t - w + 1, std::min(t + w - 1, n - 1)) : x[t];
+            with_mean ? window_mean(own.get(), t - w + 1, std::min(t + w - 1, n - 1)) : x[t];
         const double target = x[t + lag];
         if (!is_valid(base) || !is_valid(target)) {
             x[t + lag] = kNoResult;

@@ -73,12 +73,24 @@ TEST(ROC1, MatchesR) {
     } cases[] = {{"relative", 3, 0, 0, 3, kRocRelative3, count(kRocRelative3)},
                  {"log ratio", 3, 2, 0, 3, kRocLog3, count(kRocLog3)},
                  {"relative to mean", 2, 1, 3, 5, kRocMeanRelative, count(kRocMeanRelative)},
-                 {"deviation from mean", 2, 3, 3, 5, kRocMeanDeviation, count(kRocMeanDeviation)}};
+                 {"deviation from mean", 2, 3, 3, 5, kRocMeanDeviation, count(kRocMeanDeviation)},
+                 // The window (2w - 1 values) reaches beyond the target, where results stand.
+                 {"relative to a wide mean", 1, 1, 5, 6, kRocMeanRelativeWide, count(kRocMeanRelativeWide)},
+                 {"deviation from a wide mean", 1, 3, 5, 6, kRocMeanDeviationWide, count(kRocMeanDeviationWide)}};
     for (const Case& c : cases) {
         std::vector<float> x = kS;
         EXPECT_EQ(ROC1(c.lag, kN, x.data(), c.kind, c.w), c.count) << c.what;
         expect_transformed(x, c.front, c.want, c.count, 2e-5, c.what);
     }
+}
+
+TEST(ROC1, RateAgainstTheMovingAverageOfMonthlyCarbonDioxide) {
+    // Lag 1 against the centred mean of nine months: a rate of about a percent either way.
+    std::vector<float> x = floats(kCo2);
+    const int n = static_cast<int>(x.size());
+    EXPECT_EQ(ROC1(1, n, x.data(), 1, 5), count(kCo2RocMean));
+    expect_transformed(x, 6, kCo2RocMean, count(kCo2RocMean), 1e-6, "co2");
+    for (float r : x) EXPECT_LT(std::fabs(r), 0.015f);
 }
 
 TEST(ROC1, EdgeCases) {

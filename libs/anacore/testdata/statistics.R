@@ -30,19 +30,23 @@ emit("kTrailingMA4", sapply(1:n, function(i) mean(s[max(1, i - 3):i])))
 # Rates of change at lag 3: relative change and log ratio.
 emit("kRocRelative3", s[4:n] / s[1:(n - 3)] - 1)
 emit("kRocLog3", diff(log(s), lag = 3))
-# Kinds 1 and 3 read a centred mean of 2w - 1 values from the array as it is being replaced.
+# Kinds 1 and 3: the target L steps after base t against the centred mean of 2w - 1 of the
+# series' own values around t (the window stops at the series' end).
 roc_mean <- function(x, L, w, relative) {
   n <- length(x)
-  for (t in (n - L - 1):w) {          # 0-based base positions
-    lo <- t - w + 1; hi <- min(t + w - 1, n - 1)
-    m <- mean(x[(lo:hi) + 1])
+  sapply(w:(n - L - 1), function(t) {   # 0-based base positions
+    m <- mean(x[(max(t - w + 1, 0):min(t + w - 1, n - 1)) + 1])
     target <- x[t + L + 1]
-    x[t + L + 1] <- if (relative) (target - m) / m else target - m
-  }
-  x[(L + w + 1):n]
+    if (relative) (target - m) / m else target - m
+  })
 }
 emit("kRocMeanRelative", roc_mean(s, 2, 3, TRUE))
 emit("kRocMeanDeviation", roc_mean(s, 2, 3, FALSE))
+# A window wider than the lag reaches past the target: lag 1, w = 5, and R's co2 (monthly ppm).
+emit("kRocMeanRelativeWide", roc_mean(s, 1, 5, TRUE))
+emit("kRocMeanDeviationWide", roc_mean(s, 1, 5, FALSE))
+emit("kCo2", as.numeric(co2))
+emit("kCo2RocMean", roc_mean(as.numeric(co2), 1, 5, TRUE))
 
 # Correlations over the whole series.
 emit("kAcf", acf(s, lag.max = 6, plot = FALSE)$acf[, 1, 1])
