@@ -1,12 +1,14 @@
 # Prints the R values that the pages REGRESSN, PEARSON, ONEWAY, MANOVA and jobs.md compare
 # their listings with. Run anywhere:  Rscript reference_values.R
-show <- function(label, value) cat(sprintf("%-44s %s\n", label, paste(format(value, digits = 10), collapse = "  ")))
+show <- function(label, value)
+  cat(sprintf("%-44s %s\n", label, paste(format(value, digits = 10), collapse = "  ")))
 
 cat("REGRESSN.md: stackloss\n")
 fit <- lm(stack.loss ~ Air.Flow + Water.Temp + Acid.Conc., stackloss)
 s <- summary(fit); t <- s$coefficients[-1, 3]; df <- df.residual(fit)
 X <- stackloss[, 1:3]; y <- stackloss$stack.loss
-show("mean, sd, C.V. of AIR FLOW", c(mean(X$Air.Flow), sd(X$Air.Flow), 100 * sd(X$Air.Flow) / mean(X$Air.Flow)))
+air <- X$Air.Flow
+show("mean, sd, C.V. of AIR FLOW", c(mean(air), sd(air), 100 * sd(air) / mean(air)))
 show("standard error of estimate", s$sigma)
 show("F, df", s$fstatistic)
 show("multiple R, R squared", c(sqrt(s$r.squared), s$r.squared))
@@ -21,7 +23,8 @@ show("Partial", t^2 / (t^2 + df))
 show("Part", sapply(names(X), function(v)
   s$r.squared - summary(update(fit, as.formula(paste(". ~ . -", v))))$r.squared))
 show("t (the listing's T is its absolute value)", t)
-show("R2 others", sapply(names(X), function(v) summary(lm(as.formula(paste(v, "~ .")), X))$r.squared))
+show("R2 others", sapply(names(X), function(v)
+  summary(lm(as.formula(paste(v, "~ .")), X))$r.squared))
 e <- resid(fit)
 show("Durbin-Watson", sum(diff(e)^2) / sum(e^2))
 show("p of F, p of t of ACID CONC", c(pf(s$fstatistic[1], 3, 17, lower.tail = FALSE),
@@ -60,7 +63,8 @@ show("sums of squares", tapply(y^2, f, sum))
 show("total mean, sd, C.V.", c(mean(y), sd(y), 100 * sd(y) / mean(y)))
 show("total, between, within SS", c(sum(a[, 2]), a[1, 2], a[2, 2]))
 show("eta squared, eta", c(summary(fit)$r.squared, sqrt(summary(fit)$r.squared)))
-show("adjusted eta squared, its root", c(summary(fit)$adj.r.squared, sqrt(summary(fit)$adj.r.squared)))
+adj <- summary(fit)$adj.r.squared
+show("adjusted eta squared, its root", c(adj, sqrt(adj)))
 show("df, F", c(a[, 1], a[1, 4]))
 show("p of F", pf(a[1, 4], 2, 57, lower.tail = FALSE))
 w <- tg$dose; oj <- tg$supp == "OJ"
@@ -101,3 +105,4 @@ show("F", summary(fit)$fstatistic)
 show("determinant of the predictors", det(cor(longley[, 1:6])))
 show("iris: F of sepal length by species, its p", {
   f <- anova(lm(Sepal.Length ~ Species, iris))[1, 4]; c(f, pf(f, 2, 147, lower.tail = FALSE)) })
+show("dose dummies against the dose 2", coef(lm(len ~ relevel(factor(dose), "2"), ToothGrowth))[-1])
