@@ -53,3 +53,62 @@ write_crlf(c(descriptor(6),
 write_crlf(paste(field(seq_len(nrow(i)), 3), field(i$Sepal.Length, 2, 1),
   field(i$Sepal.Width, 2, 1), field(i$Petal.Length, 2, 1), field(i$Petal.Width, 2, 1),
   field(as.integer(i$Species), 1)), "iris.dat")
+
+
+# The data sets below are written from one table each: per variable its name, values, width
+# and decimals (and code labels); the fields follow one another, one blank apart, from column 1.
+column <- function(name, values, width, decimals = 0, labels = NULL)
+  list(name = name, values = values, width = width, decimals = decimals, labels = labels)
+write_dataset <- function(stem, columns) {
+  locations <- cumsum(c(1, head(sapply(columns, `[[`, "width") + 1, -1)))
+  records <- descriptor(length(columns))
+  for (k in seq_along(columns)) {
+    v <- columns[[k]]
+    records <- c(records, t_record(k, v$name, locations[k], v$width, v$decimals))
+    for (code in names(v$labels))
+      records <- c(records, c_record(k, as.integer(code), v$labels[[code]]))
+  }
+  write_crlf(records, paste0(stem, ".dic"))
+  fields <- lapply(columns, function(v) field(v$values, v$width, v$decimals))
+  write_crlf(do.call(paste, fields), paste0(stem, ".dat"))
+}
+
+# stackloss: 21 days of a plant, a case number, the three conditions and the stack loss.
+s <- stackloss
+write_dataset("stackloss", list(
+  column("DAY", seq_len(nrow(s)), 2),
+  column("AIR FLOW", s$Air.Flow, 2),
+  column("WATER TEMPERATURE", s$Water.Temp, 2),
+  column("ACID CONCENTRATION", s$Acid.Conc., 2),
+  column("STACK LOSS", s$stack.loss, 2)))
+
+# longley: 16 years of the US economy, a case number and the seven series.
+l <- longley
+write_dataset("longley", list(
+  column("CASE", seq_len(nrow(l)), 2),
+  column("GNP DEFLATOR", l$GNP.deflator, 4, 1),
+  column("GNP", l$GNP, 6, 3),
+  column("UNEMPLOYED", l$Unemployed, 4, 1),
+  column("ARMED FORCES", l$Armed.Forces, 4, 1),
+  column("POPULATION", l$Population, 6, 3),
+  column("YEAR", l$Year, 4),
+  column("EMPLOYED", l$Employed, 5, 3)))
+
+# ToothGrowth: 60 guinea pigs, a case number, the tooth length, the supplement and the dose
+# in milligrams a day (0.5, 1 or 2, written with one decimal).
+g <- ToothGrowth
+write_dataset("toothgrowth", list(
+  column("ANIMAL", seq_len(nrow(g)), 2),
+  column("TOOTH LENGTH", g$len, 3, 1),
+  column("SUPPLEMENT", as.integer(g$supp), 1,
+         labels = list("1" = "ORANGE JUICE", "2" = "ASCORBIC ACID")),
+  column("DOSE MG", g$dose, 2, 1)))
+
+# warpbreaks: 54 looms, a case number, the breaks, the wool and the tension.
+w <- warpbreaks
+write_dataset("warpbreaks", list(
+  column("LOOM", seq_len(nrow(w)), 2),
+  column("BREAKS", w$breaks, 2),
+  column("WOOL", as.integer(w$wool), 1, labels = list("1" = "A", "2" = "B")),
+  column("TENSION", as.integer(w$tension), 1,
+         labels = list("1" = "LOW", "2" = "MEDIUM", "3" = "HIGH"))))
