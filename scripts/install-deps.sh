@@ -2,9 +2,10 @@
 # Installs what building and testing Korva needs on Debian 12 (run as root).
 set -euo pipefail
 # Qt 6 and the fonts the window layer draws with; poppler-utils checks printed PDFs; xvfb and
-# xauth give the real-window test an X server.
+# xauth give the real-window test an X server, libxtst6 the real input it sends there.
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core poppler-utils xvfb xauth)
+          qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core poppler-utils xvfb xauth
+          libxtst6)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
