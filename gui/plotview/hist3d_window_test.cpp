@@ -469,6 +469,90 @@ TEST_F(Hist3dRun, PrintGivesOnePageAndCopyAndSaveAsThePicture) {
     EXPECT_FALSE(Hist()->HasCapture());
 }
 
+// Where the picture's ink lies: the box of every pixel that is not the background.
+ui::Rect InkBox(const ui::Dib& d, ui::ColorRef background) {
+    ui::Rect box{d.width, d.height, -1, -1};
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x)
+            if (d.pixel(x, y) != background) {
+                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// Stretched past its window (Columns arrow three times, Rows once, Rotate twice, then START,
+// which turns the floor back and keeps the stretch), the picture that Save As, Copy, Print and
+// Preview give is the whole chart: the window's part lies in it, and nothing reaches its edges.
+TEST_F(Hist3dRun, AStretchedPictureIsSavedCopiedAndPrintedWhole) {
+    OpenMatrix(Fixture("survey_pearson.mat"));
+    ASSERT_NE(Hist(), nullptr);
+    ui::child_window_of(Hist())->resize(560, 330);
+    ui::process_events();
+    Arrow(ids::kColStretch, ui::kSbLineDown, 3);
+    Arrow(ids::kRowStretch, ui::kSbLineDown, 1);
+    Arrow(ids::kTurn, ui::kSbLineDown, 2);
+    BarControls().click(ids::kStart);
+    EXPECT_EQ(Chart().m_controls.angle, 0.0f);
+    EXPECT_NEAR(Chart().m_controls.colStretch, 1.3f, 1e-5);
+    EXPECT_NEAR(Chart().m_controls.rowStretch, 1.1f, 1e-5);
+    const ui::ColorRef background = CurrentPlotSettings().hist3d[kBackground];
+    const ui::Dib window = Picture();
+    // The window cuts the chart: its ink reaches the window's edge.
+    const ui::Rect shown = InkBox(window, background);
+    ASSERT_TRUE(shown.left == 0 || shown.top == 0 || shown.right == window.width || shown.bottom == window.height);
+
+    const std::string bmp = dir.file("stretched.bmp");
+    responder.answer_file(bmp);
+    ui::send_command(app.Frame(), ui::kIdFileSaveAs);
+    const auto saved = ui::read_dib_file(bmp);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_GE(saved->width, window.width);
+    ASSERT_GE(saved->height, window.height);
+    EXPECT_GT(saved->width * saved->height, window.width * window.height);
+    const ui::Rect whole = InkBox(*saved, background);
+    EXPECT_GT(whole.left, 0);
+    EXPECT_GT(whole.top, 0);
+    EXPECT_LT(whole.right, saved->width);
+    EXPECT_LT(whole.bottom, saved->height);
+    // The window's picture is a part of it (lines that cross the window's edge may be drawn a
+    // pixel apart there, from their clipped ends).
+    int fewest = window.width * window.height;
+    for (int oy = 0; oy <= saved->height - window.height; ++oy)
+        for (int ox = 0; ox <= saved->width - window.width; ++ox) {
+            int differing = 0;
+            for (int y = 0; y < window.height && differing < fewest; ++y)
+                for (int x = 0; x < window.width; ++x) differing += saved->pixel(ox + x, oy + y) != window.pixel(x, y);
+            fewest = std::min(fewest, differing);
+        }
+    EXPECT_LE(fewest, window.width * window.height / 1000);
+
+    ui::send_command(app.Frame(), ui::kIdEditCopy);
+    const auto copied = ui::clipboard_dib();
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->width, saved->width);
+    EXPECT_EQ(copied->bits, saved->bits);
+
+    const std::string pdf = dir.file("stretched.pdf");
+    responder.answer_file(pdf);
+    ui::send_command(app.Frame(), ui::kIdFilePrint);
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_GT(PdfInkedPixels(pdf), 0);
+    // The page holds the whole picture in its own proportions, across the page.
+    ui::send_command(app.Frame(), ui::kIdFilePrintPreview);
+    ui::PrintPreview* preview = app.Frame().preview();
+    ASSERT_NE(preview, nullptr);
+    const ui::Dib page = preview->page_image();
+    const ui::Rect printed = InkBox(page, 0xFFFFFF);
+    ASSERT_GT(printed.width(), 0);
+    const double wholeShare = static_cast<double>(whole.width()) / saved->width;
+    EXPECT_NEAR(static_cast<double>(printed.width()) / page.width, wholeShare, 0.03);
+    EXPECT_NEAR(static_cast<double>(printed.width()) / printed.height(),
+                static_cast<double>(whole.width()) / whole.height(), 0.08);
+    preview->end_preview();
+    EXPECT_FALSE(Hist()->HasCapture());
+}
+
 TEST_F(Hist3dRun, PreviewShowsThePictureAndFreesItAtTheEnd) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
