@@ -45,6 +45,10 @@ class Hist3dRun : public PlotviewRun {
 protected:
     void OpenMatrix(const std::string& path) {
         Start();
+        // Room for the whole left bar: a lower window scrolls it, and the bar's scroll bar takes
+        // from the picture.
+        app.Frame().resize(800, 600);
+        ui::process_events();
         responder.answer_file(path);
         ui::send_command(app.Frame(), ui::kIdFileOpen);
         ui::process_events();
@@ -344,18 +348,19 @@ TEST_F(Hist3dRun, TheFourTogglesTakeTheirPartsAway) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
     const auto& colours = CurrentPlotSettings().hist3d;
-    ASSERT_GT(CountColour(Picture(), colours[kWall]), 100);
+    // Counted over the whole picture: the scale may stand past the window's edge.
+    ASSERT_GT(CountColour(Hist()->Picture(), colours[kWall]), 100);
     BarControls().click(ids::kWalls);
     EXPECT_EQ(Chart().m_bWalls, 0);
-    EXPECT_EQ(CountColour(Picture(), colours[kWall]), 0);
-    const int text = CountColour(Picture(), colours[kLabels]);
+    EXPECT_EQ(CountColour(Hist()->Picture(), colours[kWall]), 0);
+    const int text = CountColour(Hist()->Picture(), colours[kLabels]);
     BarControls().click(ids::kScale);
-    const int withoutScale = CountColour(Picture(), colours[kLabels]);
+    const int withoutScale = CountColour(Hist()->Picture(), colours[kLabels]);
     EXPECT_LT(withoutScale, text);
     BarControls().click(ids::kLabels);
-    EXPECT_LT(CountColour(Picture(), colours[kLabels]), withoutScale);
+    EXPECT_LT(CountColour(Hist()->Picture(), colours[kLabels]), withoutScale);
     BarControls().click(ids::kWalls);
-    EXPECT_GT(CountColour(Picture(), colours[kWall]), 100);
+    EXPECT_GT(CountColour(Hist()->Picture(), colours[kWall]), 100);
 }
 
 TEST_F(Hist3dRun, AOneRowMatrixCannotBeTurned) {
@@ -445,7 +450,7 @@ TEST_F(Hist3dRun, SaveFontsWaitsForBothFontsThenWritesBothSections) {
 TEST_F(Hist3dRun, PrintGivesOnePageAndCopyAndSaveAsThePicture) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
-    const ui::Dib picture = Picture();
+    const ui::Dib picture = Hist()->Picture();
     ui::send_command(app.Frame(), ui::kIdEditCopy);
     const auto copied = ui::clipboard_dib();
     ASSERT_TRUE(copied.has_value());
