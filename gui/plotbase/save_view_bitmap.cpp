@@ -44,7 +44,10 @@ bool CanCreate(const std::string& path) {
 }  // namespace
 
 bool SaveViewAsBmp(ui::View& window, ui::UiSession& session, const std::string& initialDir) {
-    const DibBlock picture = DibToBlock(window.capture());
+    return SavePictureAsBmp(DibToBlock(window.capture()), session, initialDir);
+}
+
+bool SavePictureAsBmp(const DibBlock& picture, ui::UiSession& session, const std::string& initialDir) {
     if (picture.empty()) return false;
     const auto path = ui::file_save(session, {"Save As", "DIB files (*.bmp)|*.bmp||", initialDir, "", "bmp"});
     if (!path || path->empty()) return false;

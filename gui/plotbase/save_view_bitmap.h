@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gui/shared/window_bitmaps.h"
 #include "platform/ui/qt/ui_session.h"
 
 namespace korva::ui {
@@ -20,5 +21,7 @@ inline constexpr int kIdsFailedToSave = 61698;     // "Failed to save document."
 // "Unsupported file format"; a name that cannot be created 61696; a failed write 61698.
 // True when the file was written.
 bool SaveViewAsBmp(korva::ui::View& window, korva::ui::UiSession& session, const std::string& initialDir);
+// The same for a picture taken beforehand (nothing is saved when it is empty).
+bool SavePictureAsBmp(const DibBlock& picture, korva::ui::UiSession& session, const std::string& initialDir);
 
 }  // namespace korva::gui

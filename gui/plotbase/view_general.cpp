@@ -61,11 +61,12 @@ ui::Size CViewGeneral::ScaleLabelSize(ui::Dc& dc, const ui::LogFont& font, float
 
 void CViewGeneral::on_draw(ui::Dc& dc) {
     if (!object_) return;
-    const ui::Rect r = GetPrintRect(dc);
     if (dc.is_printing()) {
-        picture_.Paint(dc, r);
+        const ui::Size size = picture_.PictureSize();
+        picture_.Paint(dc, WindowPicture::OutputRect(dc, size.cx, size.cy));
         return;
     }
+    const ui::Rect r = GetPrintRect(dc);
     picture_.screen = r;
     object_->Draw(dc);
 }
@@ -102,7 +103,7 @@ void CViewGeneral::on_scroll(int bar, int code, int position) {
 
 bool CViewGeneral::on_prepare_printing(ui::PrintInfo& info) {
     (void)info;
-    if (object_) picture_.Capture(*this);
+    if (object_) picture_.Capture([this] { return Picture(); });
     return true;
 }
 
@@ -114,10 +115,12 @@ void CViewGeneral::on_print(ui::Dc& dc, int page) {
 void CViewGeneral::on_end_printing() { picture_.Release(); }
 
 void CViewGeneral::OnEditCopy() {
-    if (object_) picture_.CopyToClipboard(*this);
+    if (object_) picture_.CopyToClipboard([this] { return Picture(); });
 }
 
-bool CViewGeneral::OnFileSaveAs() { return object_ && SaveViewAsBmp(*this, session_, bitmapDir_); }
+bool CViewGeneral::OnFileSaveAs() {
+    return object_ && SavePictureAsBmp(DibToBlock(Picture()), session_, bitmapDir_);
+}
 
 bool CViewGeneral::on_command(int id) {
     switch (id) {

@@ -41,6 +41,9 @@ public:
     korva::ui::Rect GetPrintRect(const korva::ui::Dc& dc) const;
     void OnEditCopy();
     bool OnFileSaveAs();
+    // What print, preview, copy and Save As give: the client area as the screen shows it, or
+    // more for a view that draws beyond its window.
+    virtual korva::ui::Dib Picture() { return capture(); }
     // The object's clean-up and its deletion (the window is going).
     void DestroyObject();
     bool HasCapture() const { return picture_.Held(); }

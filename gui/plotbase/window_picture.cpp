@@ -14,17 +14,28 @@ ui::Rect WindowPicture::OutputRect(const ui::Dc& dc, int clientWidth, int client
 }
 
 bool WindowPicture::Capture(ui::View& view) {
-    if (dib_.empty()) dib_ = DibToBlock(view.capture());
+    return Capture([&view] { return view.capture(); });
+}
+
+bool WindowPicture::Capture(const Source& source) {
+    if (dib_.empty()) dib_ = DibToBlock(source());
     return !dib_.empty();
 }
 
+ui::Size WindowPicture::PictureSize() const { return {DIBWidth(dib_), DIBHeight(dib_)}; }
+
 bool WindowPicture::Paint(ui::Dc& dc, const ui::Rect& dest) const {
     if (dib_.empty() || dest.width() <= 0 || dest.height() <= 0) return false;
-    return PaintDIB(dc, dest, dib_, screen) > 0;
+    const ui::Size size = PictureSize();
+    return PaintDIB(dc, dest, dib_, {0, 0, size.cx, size.cy}) > 0;
 }
 
 void WindowPicture::CopyToClipboard(ui::View& view) {
-    if (!Capture(view)) return;
+    CopyToClipboard([&view] { return view.capture(); });
+}
+
+void WindowPicture::CopyToClipboard(const Source& source) {
+    if (!Capture(source)) return;
     if (const auto dib = BlockToDib(dib_)) ui::set_clipboard_dib(*dib);
     dib_.clear();  // the clipboard has the picture now
 }

@@ -9,6 +9,7 @@
 #include "gui/shared/drawing/scales_axes.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "gui/shared/plot_settings.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::gui {
 
@@ -59,8 +60,12 @@ void CBoxPlotObject::Initialise() {
     m_nVisRows = m_pData->m_nVisRows;
     if (m_nVisCols > 0) m_pData->m_nRows = m_nVars / m_nVisCols + (m_nVars % m_nVisCols ? 1 : 0);
     m_nTotalRows = m_pData->m_nRows;
+    // The rows scroll by the vertical bar, shown while there are more rows than the window holds
+    // (the columns always fit, so no horizontal bar); a page is the visible rows.
+    m_pView->show_scroll_bar(ui::kSbVert, m_nTotalRows > m_nVisRows);
     m_pView->set_scroll_range(ui::kSbHorz, 0, m_nTotalCols - m_nVisCols);
     m_pView->set_scroll_range(ui::kSbVert, 0, m_nTotalRows - m_nVisRows);
+    m_pView->set_scroll_page(ui::kSbVert, m_nVisRows);
     FitTitles();
 }
 
@@ -74,7 +79,10 @@ void CBoxPlotObject::FitTitles() {
         for (const std::string& name : m_pData->m_names) widest = std::max(widest, dc.text_extent(name).cx);
     }
     dc.select_font(oldFont);
-    m_pView->setMinimumWidth(std::max(m_nVisCols, 1) * (widest + kTitleGap));
+    // The client area holds the titles; the scroll bar stands beside it.
+    const ui::ScrollBar* vertical = m_pView->scroll_bar_shown(ui::kSbVert) ? m_pView->scroll_bar(ui::kSbVert) : nullptr;
+    const int bar = vertical ? vertical->width() : 0;
+    m_pView->setMinimumWidth(std::max(m_nVisCols, 1) * (widest + kTitleGap) + bar);
 }
 
 ui::ColorRef CBoxPlotObject::Element(int i) const {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gui/plotview/hist3d_doc.h"
+#include "gui/plotview/hist3d_picture.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/dialogs/colors_dialog.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
@@ -263,6 +264,13 @@ void C3DHistView::DrawPicture(ui::Dc& dc) {
         dc.select_brush(previous);
     }
     dc.bit_blt(-sx, -sy, w, h, *memory, 0, 0, ui::kSrcCopy);
+}
+
+ui::Dib C3DHistView::Picture() {
+    if (!m_pChart) return capture();
+    ui::Dib whole = WholeHist3dPicture(*m_pChart, backing(), {client_width(), client_height()},
+                                       m_pChart->m_colors[kBackground]);
+    return whole.width > 0 ? whole : capture();
 }
 
 void C3DHistView::OnViewScroll(int bar, int code, int position) {

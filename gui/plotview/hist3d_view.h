@@ -1,6 +1,6 @@
 // The window of a 3D histogram document: one matrix at a time drawn by a C3DHistChart, the
 // control bar on the left and the list of the document's matrices on the right; fonts, colours
-// and their saving; Save As, Copy, Print and Print Preview of the picture on the screen.
+// and their saving; Save As, Copy, Print and Print Preview of the whole picture.
 #pragma once
 
 #include <memory>
@@ -45,6 +45,8 @@ public:
     // scroll position.
     void DrawPicture(korva::ui::Dc& dc);
     void OnViewScroll(int bar, int code, int position);
+    // The whole chart, also where a stretch or a move takes it past the window.
+    korva::ui::Dib Picture() override;
 
     void on_initial_update() override;
     void on_update(korva::ui::View* sender, long hint) override;

@@ -45,6 +45,10 @@ class Hist3dRun : public PlotviewRun {
 protected:
     void OpenMatrix(const std::string& path) {
         Start();
+        // Room for the whole left bar: a lower window scrolls it, and the bar's scroll bar takes
+        // from the picture.
+        app.Frame().resize(800, 600);
+        ui::process_events();
         responder.answer_file(path);
         ui::send_command(app.Frame(), ui::kIdFileOpen);
         ui::process_events();
@@ -344,18 +348,19 @@ TEST_F(Hist3dRun, TheFourTogglesTakeTheirPartsAway) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
     const auto& colours = CurrentPlotSettings().hist3d;
-    ASSERT_GT(CountColour(Picture(), colours[kWall]), 100);
+    // Counted over the whole picture: the scale may stand past the window's edge.
+    ASSERT_GT(CountColour(Hist()->Picture(), colours[kWall]), 100);
     BarControls().click(ids::kWalls);
     EXPECT_EQ(Chart().m_bWalls, 0);
-    EXPECT_EQ(CountColour(Picture(), colours[kWall]), 0);
-    const int text = CountColour(Picture(), colours[kLabels]);
+    EXPECT_EQ(CountColour(Hist()->Picture(), colours[kWall]), 0);
+    const int text = CountColour(Hist()->Picture(), colours[kLabels]);
     BarControls().click(ids::kScale);
-    const int withoutScale = CountColour(Picture(), colours[kLabels]);
+    const int withoutScale = CountColour(Hist()->Picture(), colours[kLabels]);
     EXPECT_LT(withoutScale, text);
     BarControls().click(ids::kLabels);
-    EXPECT_LT(CountColour(Picture(), colours[kLabels]), withoutScale);
+    EXPECT_LT(CountColour(Hist()->Picture(), colours[kLabels]), withoutScale);
     BarControls().click(ids::kWalls);
-    EXPECT_GT(CountColour(Picture(), colours[kWall]), 100);
+    EXPECT_GT(CountColour(Hist()->Picture(), colours[kWall]), 100);
 }
 
 TEST_F(Hist3dRun, AOneRowMatrixCannotBeTurned) {
@@ -445,7 +450,7 @@ TEST_F(Hist3dRun, SaveFontsWaitsForBothFontsThenWritesBothSections) {
 TEST_F(Hist3dRun, PrintGivesOnePageAndCopyAndSaveAsThePicture) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
-    const ui::Dib picture = Picture();
+    const ui::Dib picture = Hist()->Picture();
     ui::send_command(app.Frame(), ui::kIdEditCopy);
     const auto copied = ui::clipboard_dib();
     ASSERT_TRUE(copied.has_value());
@@ -466,6 +471,90 @@ TEST_F(Hist3dRun, PrintGivesOnePageAndCopyAndSaveAsThePicture) {
     ui::send_command(app.Frame(), ui::kIdFilePrint);
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_FALSE(Hist()->HasCapture());
+}
+
+// Where the picture's ink lies: the box of every pixel that is not the background.
+ui::Rect InkBox(const ui::Dib& d, ui::ColorRef background) {
+    ui::Rect box{d.width, d.height, -1, -1};
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x)
+            if (d.pixel(x, y) != background) {
+                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// Stretched past its window (Columns arrow three times, Rows once, Rotate twice, then START,
+// which turns the floor back and keeps the stretch), the picture that Save As, Copy, Print and
+// Preview give is the whole chart: the window's part lies in it, and nothing reaches its edges.
+TEST_F(Hist3dRun, AStretchedPictureIsSavedCopiedAndPrintedWhole) {
+    OpenMatrix(Fixture("survey_pearson.mat"));
+    ASSERT_NE(Hist(), nullptr);
+    ui::child_window_of(Hist())->resize(560, 330);
+    ui::process_events();
+    Arrow(ids::kColStretch, ui::kSbLineDown, 3);
+    Arrow(ids::kRowStretch, ui::kSbLineDown, 1);
+    Arrow(ids::kTurn, ui::kSbLineDown, 2);
+    BarControls().click(ids::kStart);
+    EXPECT_EQ(Chart().m_controls.angle, 0.0f);
+    EXPECT_NEAR(Chart().m_controls.colStretch, 1.3f, 1e-5);
+    EXPECT_NEAR(Chart().m_controls.rowStretch, 1.1f, 1e-5);
+    const ui::ColorRef background = CurrentPlotSettings().hist3d[kBackground];
+    const ui::Dib window = Picture();
+    // The window cuts the chart: its ink reaches the window's edge.
+    const ui::Rect shown = InkBox(window, background);
+    ASSERT_TRUE(shown.left == 0 || shown.top == 0 || shown.right == window.width || shown.bottom == window.height);
+
+    const std::string bmp = dir.file("stretched.bmp");
+    responder.answer_file(bmp);
+    ui::send_command(app.Frame(), ui::kIdFileSaveAs);
+    const auto saved = ui::read_dib_file(bmp);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_GE(saved->width, window.width);
+    ASSERT_GE(saved->height, window.height);
+    EXPECT_GT(saved->width * saved->height, window.width * window.height);
+    const ui::Rect whole = InkBox(*saved, background);
+    EXPECT_GT(whole.left, 0);
+    EXPECT_GT(whole.top, 0);
+    EXPECT_LT(whole.right, saved->width);
+    EXPECT_LT(whole.bottom, saved->height);
+    // The window's picture is a part of it (lines that cross the window's edge may be drawn a
+    // pixel apart there, from their clipped ends).
+    int fewest = window.width * window.height;
+    for (int oy = 0; oy <= saved->height - window.height; ++oy)
+        for (int ox = 0; ox <= saved->width - window.width; ++ox) {
+            int differing = 0;
+            for (int y = 0; y < window.height && differing < fewest; ++y)
+                for (int x = 0; x < window.width; ++x) differing += saved->pixel(ox + x, oy + y) != window.pixel(x, y);
+            fewest = std::min(fewest, differing);
+        }
+    EXPECT_LE(fewest, window.width * window.height / 1000);
+
+    ui::send_command(app.Frame(), ui::kIdEditCopy);
+    const auto copied = ui::clipboard_dib();
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->width, saved->width);
+    EXPECT_EQ(copied->bits, saved->bits);
+
+    const std::string pdf = dir.file("stretched.pdf");
+    responder.answer_file(pdf);
+    ui::send_command(app.Frame(), ui::kIdFilePrint);
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_GT(PdfInkedPixels(pdf), 0);
+    // The page holds the whole picture in its own proportions, across the page.
+    ui::send_command(app.Frame(), ui::kIdFilePrintPreview);
+    ui::PrintPreview* preview = app.Frame().preview();
+    ASSERT_NE(preview, nullptr);
+    const ui::Dib page = preview->page_image();
+    const ui::Rect printed = InkBox(page, 0xFFFFFF);
+    ASSERT_GT(printed.width(), 0);
+    const double wholeShare = static_cast<double>(whole.width()) / saved->width;
+    EXPECT_NEAR(static_cast<double>(printed.width()) / page.width, wholeShare, 0.03);
+    EXPECT_NEAR(static_cast<double>(printed.width()) / printed.height(),
+                static_cast<double>(whole.width()) / whole.height(), 0.08);
+    preview->end_preview();
     EXPECT_FALSE(Hist()->HasCapture());
 }
 

@@ -12,6 +12,7 @@
 #include "gui/shared/drawing/symbols_colours.h"
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/core/scroll_codes.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -250,6 +251,71 @@ TEST_F(SurveyBoxes, ALineScrollDrawsTheSameCellsAsARedraw) {
     const ui::Dib back = ui::grab_view(*View());
     View()->redraw();
     EXPECT_EQ(ui::grab_view(*View()).bits, back.bits);
+}
+
+// Seven variables in two columns of three visible rows: four rows, and the vertical bar beside
+// the cells reaches the last one, where SATISFACTION stands alone.
+TEST_F(SurveyBoxes, TheVerticalBarScrollsTheRowsToTheLastVariable) {
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    CViewGeneral* view = View();
+    ASSERT_TRUE(view->scroll_bar_shown(ui::kSbVert));
+    EXPECT_FALSE(view->scroll_bar_shown(ui::kSbHorz));
+    ui::ScrollBar* bar = view->scroll_bar(ui::kSbVert);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->range_minimum(), 0);
+    EXPECT_EQ(bar->range_maximum(), 1);
+    EXPECT_EQ(bar->pageStep(), 3);
+    // The bar stands beside the cells: the client area still holds both titles across.
+    EXPECT_EQ(view->client_width(), view->width() - bar->width());
+    const CBoxPlotData& d = *boxes->Data();
+    ASSERT_EQ(d.m_names[6], "SATISFACTION");
+    const ui::ColorRef background = d.m_pColors[1], margins = d.m_pColors[5];
+    // The cell at (column, row offset) holds a variable: its margins show.
+    auto holdsVariable = [&](int col, int row) {
+        ui::Rect cell;
+        EXPECT_TRUE(boxes->GetCellRect(cell, col, row));
+        const ui::Dib grab = ui::grab_view(*view);
+        return grab.pixel(cell.right - 3, cell.bottom - 3) == margins;
+    };
+    EXPECT_TRUE(holdsVariable(1, 2));
+
+    // The bottom arrow of the bar, clicked as the user does.
+    ui::click_at(*bar, bar->width() / 2, bar->height() - 3, ui::MouseButton::kLeft);
+    ui::process_events();
+    EXPECT_EQ(boxes->m_nFirstRow, 1);
+    EXPECT_EQ(bar->position(), 1);
+    EXPECT_TRUE(holdsVariable(0, 2));   // SATISFACTION
+    EXPECT_FALSE(holdsVariable(1, 2));  // past the last variable: the background alone
+    ui::Rect empty;
+    ASSERT_TRUE(boxes->GetCellRect(empty, 1, 2));
+    EXPECT_EQ(ui::grab_view(*view).pixel(empty.right - 3, empty.bottom - 3), background);
+    // The last row reached, the arrow goes no further; the top arrow comes back.
+    ui::click_at(*bar, bar->width() / 2, bar->height() - 3, ui::MouseButton::kLeft);
+    ui::process_events();
+    EXPECT_EQ(boxes->m_nFirstRow, 1);
+    ui::click_at(*bar, bar->width() / 2, 3, ui::MouseButton::kLeft);
+    ui::process_events();
+    EXPECT_EQ(boxes->m_nFirstRow, 0);
+    EXPECT_EQ(bar->position(), 0);
+    // Page down by the trough below the thumb, and the thumb put back at the top.
+    bar->scroll(ui::kSbPageDown);
+    ui::process_events();
+    EXPECT_EQ(boxes->m_nFirstRow, 1);
+    bar->scroll(ui::kSbThumbPosition, 0);
+    ui::process_events();
+    EXPECT_EQ(boxes->m_nFirstRow, 0);
+}
+
+TEST_F(SurveyBoxes, AGridOfAllItsRowsHasNoScrollBar) {
+    using K = ui::ControlAction::Kind;
+    // Three columns and three rows hold the seven variables.
+    CBoxPlotObject* boxes = OpenBoxes({{bids::kColumnsArrows, K::Scroll, "", {ui::kSbLineUp}}});
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->m_nTotalRows, boxes->m_nVisRows);
+    EXPECT_FALSE(View()->scroll_bar_shown(ui::kSbVert));
+    EXPECT_EQ(View()->client_width(), View()->width());
 }
 
 TEST_F(SurveyBoxes, SaveColorsWritesTheBoxColoursAndNothingElse) {

@@ -71,6 +71,19 @@ TEST_F(SurveyMasking, MaskingHidesTheBrushedCasesAndFitsTheAxesToTheOthers) {
     }
 }
 
+// Info counts the cases the matrix was made of: masking hides some from the plots, the
+// histograms and Cell info, but they stay cases of the window.
+TEST_F(SurveyMasking, InfoCountsTheWindowsCasesMaskedOrNot) {
+    MaskTheReferenceBrush();
+    ASSERT_FALSE(Hidden().empty());
+    responder.answer_box(ui::kIdOk);
+    Send(ids::kInfo);
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("Cases in the file: 18\nSelected variables: 7\nActive cases: 18"),
+              std::string::npos)
+        << responder.box_log()[0];
+}
+
 TEST_F(SurveyMasking, MaskTwiceUnmaskOnceBringsBackOnlyTheSecondStep) {
     MaskTheReferenceBrush();
     // Nothing brushed: no step.

@@ -65,15 +65,7 @@ public:
         responder.answer_dialog({box_dlg_ids::kTemplate, {}, ui::kIdOk});
         Send(ids::kBoxWhisker);
     }
-    void GroupedPlot() {
-        responder.answer_dialog({grouped_ids::kTemplate,
-                                 {{grouped_ids::kColumnList, K::Select, "", {1}},
-                                  {grouped_ids::kRowList, K::Select, "", {2}},
-                                  {grouped_ids::kX, K::Select, "", {3}},
-                                  {grouped_ids::kY, K::Select, "", {5}}},
-                                 ui::kIdOk});
-        Send(ids::kGroupedPlot);
-    }
+    void GroupedPlot() { OpenSurveyGroupedPlot(); }
     void CellInfo() { Send(ids::kCellInfo); }
     // Every kind of window of the survey's document at once, the rotation plot active.
     void EveryKind() {

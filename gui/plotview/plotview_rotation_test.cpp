@@ -17,6 +17,7 @@
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/layout_check.h"
+#include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::gui::testing {
@@ -267,6 +268,41 @@ TEST_F(SurveyRotation, ItCopiesPrintsAndSavesItsPicture) {
     EXPECT_NE(responder.box_log()[0].find("Failed to save document."), std::string::npos);
     EXPECT_FALSE(Doc() && Doc()->is_modified());
     EXPECT_FALSE(rot->document().is_modified());
+}
+
+// A click in the control pane makes it the active view; the window's picture commands still
+// give the plot, never the pane.
+TEST_F(SurveyRotation, AfterAClickInThePanePrintAndPreviewGiveThePlot) {
+    Arrow(pane_ids::kTurnX, ui::kSbLineUp);
+    ui::click_at(*pane, pane->width() / 2, pane->height() - 4, ui::MouseButton::kLeft);
+    ui::process_events();
+    ASSERT_EQ(app.Frame().active_view(), pane);
+    const ui::Dib picture = ui::grab_view(*rot);
+
+    const std::string pdf = dir.file("after-pane.pdf");
+    responder.answer_file(pdf);
+    ui::send_command(app.Frame(), ui::kIdFilePrint);
+    ASSERT_EQ(PdfPages(pdf), 1);
+    EXPECT_GT(PdfInkedPixels(pdf), 0);
+    EXPECT_TRUE(rot->m_picture.empty());
+
+    ui::send_command(app.Frame(), ui::kIdFilePrintPreview);
+    ui::PrintPreview* preview = app.Frame().preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->started());
+    // The page holds the plot stretched to its width: the axis colour of the trihedrons shows.
+    const ui::Dib page = preview->page_image();
+    int axis = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) axis += page.pixel(x, y) == rot->m_axisColor;
+    EXPECT_GT(axis, 0);
+    preview->end_preview();
+    EXPECT_TRUE(rot->m_picture.empty());
+
+    ui::send_command(app.Frame(), ui::kIdEditCopy);
+    const auto copied = ui::clipboard_dib();
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->bits, picture.bits);
 }
 
 TEST_F(SurveyRotation, AHeldArrowKeepsTurning) {

@@ -4,7 +4,8 @@
 # each of them, which leave them open), the open of a damaged file
 # with its message (and of a picture and of a lone dictionary, each saying why), the zoom
 # window's scales, and the menus of each state run again there, a dialog with combo boxes and the
-# rotation window (sized by its pane) and the box plot and 3D histogram windows as they open show on the X screen what they show offscreen, the menus'
+# rotation window (sized by its pane) and the box plot and 3D histogram windows as they open show on the X screen what they show offscreen, the
+# box plot's vertical bar scrolls it to its last row, the rotation prints its plot after a click in its pane, the menus'
 # Alt keys (Alt+F among them) and the shown accelerators (Ctrl+O among them) work in every kind
 # of window, the wheel and the paging keys, sent through the X server, scroll the matrix and the 3D
 # histogram, and the built program starts and shows its frame. Skipped (77) only when Xvfb cannot start here.
@@ -20,7 +21,7 @@ mkdir -p "$work/offscreen" "$work/xcb"
 KORVA_GRAB_DIR=$work/offscreen QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='OnScreen.*' ||
     { echo "the offscreen grabs failed"; exit 1; }
 export QT_QPA_PLATFORM=xcb KORVA_GRAB_DIR=$work/xcb
-on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.OpenOfADamaged*:PlotviewRun.OpenOfAPicture*:SurveyZoom.Scales*:PlotviewRun.ExitCloses*:Kinds/OpenOverWindows.*:FrameStates.*:OnScreen.*:PlotviewKeys.*:PlotviewScrolling.*' ||
+on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.OpenOfADamaged*:PlotviewRun.OpenOfAPicture*:SurveyZoom.Scales*:PlotviewRun.ExitCloses*:Kinds/OpenOverWindows.*:FrameStates.*:OnScreen.*:PlotviewKeys.*:PlotviewScrolling.*:SurveyBoxes.TheVerticalBar*:SurveyRotation.AfterAClickInThePane*' ||
     { echo "the window tests failed on the X screen"; exit 1; }
 for grab in scatter-dialog rotation-window box-plot hist3d-window; do
     if ! cmp -s "$work/offscreen/$grab.bmp" "$work/xcb/$grab.bmp"; then

@@ -180,6 +180,14 @@ bool C3DRotView::on_command(int id) {
             m_picture.clear();  // the clipboard holds it now
             return true;
         case ui::kIdFileSaveAs: SaveViewAsBmp(*this, session_, record_.g_strBitmapDir); return true;
+        // This view's picture whichever pane of the window is the active view: the frame would
+        // print the control pane.
+        case ui::kIdFilePrint:
+            if (record_.frame) record_.frame->print(*this);
+            return true;
+        case ui::kIdFilePrintPreview:
+            if (record_.frame) record_.frame->print_preview(*this);
+            return true;
         // Taken and ignored, so that they are neither disabled nor passed on to the frame.
         case ids::kFontLabels:
         case ids::kBasicColors:
@@ -193,6 +201,8 @@ bool C3DRotView::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case ui::kIdEditCopy:
         case ui::kIdFileSaveAs:
+        case ui::kIdFilePrint:
+        case ui::kIdFilePrintPreview:
         case ids::kFontLabels:
         case ids::kBasicColors:
         case ids::kSaveFonts:

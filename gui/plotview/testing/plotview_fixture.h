@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/plotbase/view_general.h"
+#include "gui/plotview/grouped_plot_dlg.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/vplots_app.h"
 #include "gui/plotview/vplots_doc.h"
@@ -36,6 +37,27 @@ inline int PdfPages(const std::string& pdf) {
     pclose(info);
     const size_t at = text.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 6);
+}
+
+// The dark pixels of a printed file's first page, as pdftoppm draws it in grey at 20 dots per
+// inch (-1 when it cannot be read): 0 for a page without ink.
+inline int PdfInkedPixels(const std::string& pdf) {
+    FILE* out = popen(("pdftoppm -r 20 -gray -f 1 -l 1 '" + pdf + "' 2>/dev/null").c_str(), "r");
+    if (!out) return -1;
+    std::string bytes;
+    char block[4096];
+    for (size_t n; (n = fread(block, 1, sizeof block, out)) > 0;) bytes.append(block, n);
+    pclose(out);
+    // A binary grey map: "P5", width, height, the largest value, one blank, then the pixels.
+    int width = 0, height = 0, largest = 0, used = 0;
+    if (std::sscanf(bytes.c_str(), "P5 %d %d %d%n", &width, &height, &largest, &used) != 3 || width <= 0 || height <= 0)
+        return -1;
+    const size_t first = static_cast<size_t>(used) + 1;
+    if (bytes.size() < first + static_cast<size_t>(width) * static_cast<size_t>(height)) return -1;
+    int inked = 0;
+    for (size_t i = first; i < first + static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
+        inked += static_cast<unsigned char>(bytes[i]) < 200;
+    return inked;
 }
 
 // The pixels in which two pictures of one size differ.
@@ -94,6 +116,18 @@ protected:
     void Send(int id) {
         korva::ui::send_command(app.Frame(), id);
         korva::ui::process_events();
+    }
+    // The grouped plot of the survey's second and third variables by groups, X the fourth, Y
+    // the sixth.
+    void OpenSurveyGroupedPlot() {
+        using K = korva::ui::ControlAction::Kind;
+        responder.answer_dialog({grouped_ids::kTemplate,
+                                 {{grouped_ids::kColumnList, K::Select, "", {1}},
+                                  {grouped_ids::kRowList, K::Select, "", {2}},
+                                  {grouped_ids::kX, K::Select, "", {3}},
+                                  {grouped_ids::kY, K::Select, "", {5}}},
+                                 korva::ui::kIdOk});
+        Send(plotview_ids::kGroupedPlot);
     }
     // Brush mode on in the view (made the active one), then a drag over the rectangle {left,
     // top, right, bottom} of its cell (col, row), in the cell's coordinates.

@@ -1,7 +1,7 @@
 // What fills a child window: its views (one, or split or tabbed panes) with the dialog bars
 // docked at its sides. Dialog bars are windows of controls laid out from a template, reporting to
 // their owner (usually the child's view); they go before the views so no control speaks to a view
-// that is gone.
+// that is gone. A bar taller than its window scrolls.
 #pragma once
 
 #include <QFrame>
@@ -39,13 +39,17 @@ public:
     ~ChildClient() override;
 
     QWidget* content() const { return content_; }
+    // A bar stands in a holder that scrolls it when the window is lower than the bar.
     DialogBar* add_bar(const DialogTemplate& layout, bool left, ControlOwner& owner);
     const std::vector<DialogBar*>& bars() const { return bars_; }
+    // The room with every bar whole, which a window takes where the workspace allows.
+    QSize minimumSizeHint() const override;
 
 private:
     QHBoxLayout* layout_;
     QWidget* content_;
     std::vector<DialogBar*> bars_;
+    std::vector<QWidget*> holders_;  // the scrolling holders of the bars, in the same order
 };
 
 }  // namespace korva::ui
