@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -69,6 +70,11 @@ MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int sta
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         const auto it = child_active_.find(w);
         if (it != child_active_.end()) set_active_view(it->second);
+    });
+    // The child windows' own key: Ctrl+F4 closes the active one as its close button does.
+    auto* close_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    connect(close_key, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* child = mdi_->activeSubWindow()) child->close();
     });
 }
 
