@@ -67,7 +67,11 @@ std::vector<ui::Menu> KsvMenus() {
               {cmd::kFrequencyFilters, "Frequency filters"},
               {cmd::kTrend, "&Trend (parametric)..."},
               {cmd::kAutoregression, "&Autoregression..."}}},
-            {"&Window", {{ui::kIdWindowNew, "&New Window"}, {cmd::kDataTable, "&Data Table"}}},
+            {"&Window",
+             {{ui::kIdWindowNew, "&New Window"},
+              {ui::kIdWindowCascade, "&Cascade"},
+              {ui::kIdWindowTile, "&Tile"},
+              {cmd::kDataTable, "&Data Table"}}},
             {"&Help", {{cmd::kManual, "&Manual\tF1"}, {ui::kIdAppAbout, "&About Seriview..."}}}};
 }
 

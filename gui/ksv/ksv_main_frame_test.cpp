@@ -76,6 +76,8 @@ TEST(KsvFrame, EachStateEnablesTheCommandsItsWindowsAndTheFrameHandle) {
     // The lower plot: copy, its time-axis scale and both plots' colours and scale font; Zoom, the
     // label font and the saves belong to other windows, Save Data Set to none.
     const std::set<int> lowerPlot = {ui::kIdEditCopy, cmd::kOxScaleLower, cmd::kScaleFont, cmd::kBasicColours};
+    // Cascade and Tile while a child window is open.
+    const std::set<int> windows = {ui::kIdWindowCascade, ui::kIdWindowTile};
     struct State {
         std::string name;
         std::function<void(testing::KsvSession&)> reach;
@@ -84,13 +86,13 @@ TEST(KsvFrame, EachStateEnablesTheCommandsItsWindowsAndTheFrameHandle) {
     const std::vector<State> states = {
         {"no document", [](testing::KsvSession&) {}, always},
         {"series window after File Open", [](testing::KsvSession& s) { ASSERT_NE(s.OpenFixture(), nullptr); },
-         Joined({always, onDocument, printed, lowerPlot, {cmd::kDataTable}})},
+         Joined({always, onDocument, printed, lowerPlot, windows, {cmd::kDataTable}})},
         {"data table",
          [](testing::KsvSession& s) {
              ASSERT_NE(s.OpenFixture(), nullptr);
              ASSERT_TRUE(s.app->Frame().send_command(cmd::kDataTable));
          },
-         Joined({always, onDocument, printed, {cmd::kSortTable}})},
+         Joined({always, onDocument, printed, windows, {cmd::kSortTable}})},
         {"every window closed",
          [](testing::KsvSession& s) {
              ASSERT_NE(s.OpenFixture(), nullptr);
@@ -201,7 +203,7 @@ TEST(KsvFrame, TheWindowMenuListsTheOpenWindowsAndBringsTheChosenOneForward) {
     ASSERT_TRUE(ui::send_command(frame, cmd::kDataTable));
     ui::process_events();
     EXPECT_EQ(ui::opened_menu(frame, ui::kIdWindowNew),
-              (std::vector<std::string>{"&New Window", "&Data Table", "-", "&1 Graphics of series",
+              (std::vector<std::string>{"&New Window", "&Cascade", "&Tile", "&Data Table", "-", "&1 Graphics of series",
                                         "&2 Table of series values checked"}));
     QAction* first = ui::menu_entry(frame, ui::kIdWindowNew, ui::kIdFirstMdiChild);
     ASSERT_NE(first, nullptr);

@@ -55,6 +55,10 @@ double LargestOf(const std::vector<double>& v) {
     return m;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 struct DialogAnswerCase {
     int command;
     ui::DialogAnswer answer;
@@ -353,9 +357,28 @@ TEST_F(Correlations, TheLagBoxStartsAtHalfTheCasesAtMostTwelve) {
 TEST_F(Correlations, TooLargeALagOrNothingChosenMakesNoWindow) {
     const size_t before = Frame().documents().front()->views().size();
     Open({0, 1}, 98);
-    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
+    EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 1 and 97.")) << Boxes().back();
     Open({}, 12);
     EXPECT_EQ(Frame().documents().front()->views().size(), before);
+}
+
+TEST_F(Correlations, ALagTheCasesCannotGiveIsRefusedInTheDialog) {
+    // 101 cases: lags 1 to 97 leave the four positions the correlations need.
+    const int lagEdit = gui::Resources(gui::Program::Ksv).series.lagEdit;
+    for (const std::string typed : {"abc", "0", "-3", "", "98", "467", "1000", "5x"}) {
+        const size_t views = Frame().documents().front()->views().size(), boxes = Boxes().size();
+        s.responder.answer_dialog({gui::kSeriesTemplate,
+                                   {Select(sids::kAvailableList, {0}), Click(sids::kAdd), SetText(lagEdit, typed),
+                                    Click(ui::kIdOk)},
+                                   ui::kIdCancel});
+        Frame().send_command(cmd::kCorrelations);
+        ASSERT_EQ(Boxes().size(), boxes + 1) << typed;
+        EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 1 and 97.")) << typed << ": " << Boxes().back();
+        EXPECT_EQ(Frame().documents().front()->views().size(), views) << typed;
+    }
+    gui::CViewGeneral* view = Open({0}, 97);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(dynamic_cast<CCrossCorrObject*>(view->Object())->m_nValues, 98);
 }
 
 class Spectrum : public Analysis {
@@ -750,7 +773,7 @@ TEST_F(Autoregression, LagsAndDifferencesMustStayFourBelowTheCaseCount) {
         Run(cmd::kAutoregression);
         if (c.refused) {
             ASSERT_EQ(Boxes().size(), boxes + 1) << c.maxLag;
-            EXPECT_EQ(Boxes().back(), "Too many lags and(or) differences./n/rThe number should not exceed the series length.");
+            EXPECT_EQ(Boxes().back(), "Too many lags and(or) differences.\nThe number should not exceed the series length.");
         } else {
             EXPECT_EQ(Boxes().size(), boxes) << c.maxLag;  // closed with OK: the model was made
             EXPECT_EQ(TabsOf<CResultInfo>().size(), 1u);
@@ -758,12 +781,22 @@ TEST_F(Autoregression, LagsAndDifferencesMustStayFourBelowTheCaseCount) {
     }
 }
 
-TEST_F(Autoregression, ForecastStepsThatCannotBeHeldGiveTheMemoryMessageAndNoWindow) {
+TEST_F(Autoregression, ForecastStepsPastTheCaseCountAreRefusedInTheDialog) {
+    namespace p = predict_ids;
     const size_t views = Frame().documents().front()->views().size();
-    Answer(1, 2, 2147483647);
+    for (const std::string typed : {"100000", "2147483647", "102", "-1", "abc", ""}) {
+        const size_t boxes = Boxes().size();
+        s.responder.answer_dialog({p::kTemplate,
+                                   {Select(p::kSeries, {3}), SetText(p::kMax, "2"), SetText(p::kSteps, typed), Click(ui::kIdOk)},
+                                   ui::kIdCancel});
+        Run(cmd::kAutoregression);
+        ASSERT_EQ(Boxes().size(), boxes + 1) << typed;
+        EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 0 and 101.")) << typed << ": " << Boxes().back();
+        EXPECT_EQ(Frame().documents().front()->views().size(), views) << typed;
+    }
+    Answer(1, 2, 101);
     Run(cmd::kAutoregression);
-    EXPECT_EQ(Boxes().back(), "Insufficient memory to perform operation.");
-    EXPECT_EQ(Frame().documents().front()->views().size(), views);
+    ASSERT_EQ(TabsOf<CNewGraphView>().size(), 2u) << ::testing::PrintToString(Boxes());
 }
 
 TEST_F(Autoregression, LagsTwoToFourEqualLmOnEmbed) {
@@ -825,7 +858,7 @@ TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
                                ui::kIdCancel});
     Run(cmd::kAutoregression);
     const std::vector<std::string> want = {"Enter positive integer", "Error: minimal lag more than maximal:MIN =5 MAX =3",
-                                           "Too many lags and(or) differences./n/rThe number should not exceed the series length."};
+                                           "Too many lags and(or) differences.\nThe number should not exceed the series length."};
     EXPECT_EQ(Boxes(), want);
     gui::CSeries& s0 = *doc->m_pSeries->GetAt(3);
     for (float& v : s0.values) v = std::fabs(v) + 1.0f;

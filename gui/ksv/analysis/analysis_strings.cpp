@@ -13,7 +13,7 @@ const std::vector<std::pair<int, const char*>> kAnalysisStrings = {
     {10070, "Power of cross-spectrum"},
     {10071, "Phase"},
     {10072, "Coherency function"},
-    {10172, "Too many lags and(or) differences./n/rThe number should not exceed the series length."},
+    {10172, "Too many lags and(or) differences.\nThe number should not exceed the series length."},
     {10173, "Not enough valid values for the analysis"},
     {10175, "Nonpositive values were detected in the series\n\r. Transformation impossible."},
     {10210, "Fonction"},

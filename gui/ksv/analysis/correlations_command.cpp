@@ -13,6 +13,7 @@ namespace korva::ksv {
 namespace {
 
 constexpr int kMaxStartLag = 12;
+constexpr int kLagPositionsBeyond = 4;  // positions MyCrossCorr needs past the largest lag
 constexpr float kNoBar = -2e36f;
 
 }  // namespace
@@ -27,6 +28,8 @@ void CKsvDoc::OnCorrelations() {
     gui::CSelectSeriesDlg dialog(Session(), gui::Program::Ksv);
     dialog.lags = startLag;
     dialog.lagOption = 1;
+    // MyCrossCorr needs maxLag + 4 positions: the dialog refuses a lag the cases cannot give.
+    dialog.maxLags = std::max(m_dataSet.ncases - kLagPositionsBeyond, 1);
     if (!gui::RunSeriesSelection(Session(), gui::Program::Ksv, count, m_nSelected, nullptr, m_pSelected, names,
                                  m_nameWidth, &dialog, 0))
         return;
@@ -36,8 +39,8 @@ void CKsvDoc::OnCorrelations() {
     int shortest = m_pSeries->GetAt(chosen[0])->length;
     for (int i : chosen) shortest = std::min(shortest, m_pSeries->GetAt(i)->length);
     const int L = dialog.lags;
-    // MyCrossCorr needs maxLag + 4 positions; a larger lag would leave the bars unset.
-    if (L < 0 || L > shortest - 4) {
+    // A chosen series shorter than the cases would leave the bars of a larger lag unset.
+    if (L < 1 || L > shortest - kLagPositionsBeyond) {
         ShowMessage(ids::kNotEnoughValues);
         return;
     }

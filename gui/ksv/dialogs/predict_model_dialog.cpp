@@ -1,10 +1,12 @@
 // The predicting model dialog.
 #include "gui/ksv/dialogs/predict_model_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "platform/ui/core/scroll_codes.h"
+#include "platform/ui/qt/dialog_data.h"
 
 namespace korva::ksv {
 namespace {
@@ -117,8 +119,10 @@ bool CPredictModelDlg::on_ok() {
         order = ReadNumber(p::kOrder);
         if (order == kNotANumber || order < 0) return Refuse(ids::kEnterPositiveInteger, p::kOrder);
     }
-    const int stepsRead = ReadNumber(p::kSteps);
-    if (stepsRead == kNotANumber || stepsRead < 0) return Refuse(ids::kEnterPositiveInteger, p::kSteps);
+    // Forecasts reaching further than the series reaches back show nothing but the model's mean
+    // and squeeze the series into the graph's first pixels.
+    int stepsRead = 0;
+    if (!ui::read_int_field(*this, session_, p::kSteps, 0, std::max(caseCount_, 0), stepsRead)) return false;
     if (static_cast<long long>(order) + maxLag >= static_cast<long long>(caseCount_) - 4)
         return Refuse(ids::kTooManyLags);
     m_nMinLag = minLag;

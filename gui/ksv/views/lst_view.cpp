@@ -162,6 +162,8 @@ void CLstView::OnContextMenu(int item, ui::Point at) {
     // The item under the pointer; none past the last.
     m_nContextItem = item >= 0 && item < SeriesCount() ? item : -1;
     if (m_nContextItem < 0) return;
+    // The row the menu will act on is shown selected, as a click would select it.
+    SelectItem(m_nContextItem);
     const ui::Menu menu{"List series operations",
                         {{cmd::kRenameSeries, "Change name"}, {cmd::kDeleteSeries, "Delete series"}}};
     QWidget* box = SeriesListBox();

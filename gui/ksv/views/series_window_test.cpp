@@ -391,6 +391,23 @@ TEST_F(SeriesWindow, RenameAndDeleteUpdateTheListTheDataSetAndTheTable) {
     EXPECT_TRUE(s.responder.all_used());
 }
 
+TEST_F(SeriesWindow, ARightClickSelectsTheRowItsMenuActsOn) {
+    list->SelectItem(0);
+    ASSERT_EQ(lower->m_nSeries, 0);
+    // The menu dismissed without a choice: the row stays selected and drawn below.
+    for (int item : {2, 1}) {
+        s.responder.answer_popup(0);
+        ui::click_at(Box(), 10, item * list->m_nItemHeight + 5, ui::MouseButton::kRight);
+        EXPECT_EQ(list->CurrentItem(), item);
+        EXPECT_EQ(doc->m_nCurrentSeries, item);
+        EXPECT_EQ(lower->m_nSeries, item);
+        EXPECT_EQ(list->SeriesListBox()->currentRow(), item);
+        ASSERT_EQ(list->SeriesListBox()->selectedItems().size(), 1);
+        EXPECT_TRUE(list->SeriesListBox()->item(item)->isSelected());
+    }
+    EXPECT_TRUE(s.responder.all_used());
+}
+
 TEST_F(SeriesWindow, DeletingEverySeriesLeavesBlankPlots) {
     for (int k = 0; k < 3; ++k) {
         s.responder.answer_popup(cmd::kDeleteSeries);

@@ -3,9 +3,13 @@
 
 #include "anacore/columns.h"
 #include "gui/ksv/ksv_doc.h"
+#include "gui/ksv/ksv_app.h"
 #include "gui/ksv/views/lst_view.h"
+#include "gui/plotbase/save_view_bitmap.h"
 #include "gui/shared/drawing/histogram_cell.h"
 #include "gui/shared/plot_settings.h"
+#include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/clipboard_dib.h"
 
 namespace korva::ksv {
 
@@ -68,6 +72,20 @@ void CTimeHisto::on_draw(ui::Dc& dc) {
     options.legendAboveBars = true;  // the tallest bar would reach the legend's lines
     m_fResult = gui::DrawHistogramCell(dc, static_cast<int>(m_pValues.size()), m_pValues.data(), nullptr, m_pRanks.data(),
                                        options, m_nMarginX, 0, width - m_nMarginX, height);
+}
+
+bool CTimeHisto::on_command(int id) {
+    switch (id) {
+        case ui::kIdEditCopy: ui::copy_view_to_clipboard(*this); return true;
+        case ui::kIdFileSaveAs: gui::SaveViewAsBmp(*this, doc_.Session(), doc_.Globals().bitmapDir); return true;
+        default: return false;
+    }
+}
+
+bool CTimeHisto::on_update_command(int id, ui::CommandState& state) {
+    if (id != ui::kIdEditCopy && id != ui::kIdFileSaveAs) return false;
+    state.enabled = true;
+    return true;
 }
 
 }  // namespace korva::ksv

@@ -1,5 +1,5 @@
 // The histogram of the document's current series with its statistics legend; it follows the
-// series chosen in the list.
+// series chosen in the list. Its picture prints, copies and saves as a .bmp.
 #pragma once
 
 #include <vector>
@@ -18,6 +18,9 @@ public:
     void on_initial_update() override;
     void on_update(ui::View* sender, long hint) override;
     void on_draw(ui::Dc& dc) override;
+    // Copy and Save As take the window's picture, as the graph tabs beside it do.
+    bool on_command(int id) override;
+    bool on_update_command(int id, ui::CommandState& state) override;
 
     // The valid values of the series, ascending, with the 1-based position of each in it.
     void LoadSeries(int index);

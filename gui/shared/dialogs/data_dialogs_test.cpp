@@ -321,21 +321,32 @@ TEST_P(SeriesDialog, OkWithNothingSelectedIsRefusedWithTheProgramsWarning) {
     EXPECT_EQ(dialog.setup.availableItems, (std::vector<int>{0, 1, 2, 3}));
 }
 
-TEST_P(SeriesDialog, TheLagSpinStopsAtZeroAndAtTheMaximumButTypedValuesStand) {
+TEST_P(SeriesDialog, TheLagSpinAndOkKeepTheLagBetweenOneAndTheMaximum) {
     dialog.lagOption = 1;
-    dialog.maxLags = 2;
+    dialog.maxLags = 3;
+    dialog.lags = 2;
     dialog.on_init_dialog();
-    EXPECT_TRUE(dialog.control(Resources(GetParam()).series.lagEdit)->isVisibleTo(&dialog));
-    dialog.LagLineDown();
-    EXPECT_EQ(dialog.lags, 0);
+    const int lagEdit = Resources(GetParam()).series.lagEdit;
+    EXPECT_TRUE(dialog.control(lagEdit)->isVisibleTo(&dialog));
+    for (int i = 0; i < 3; ++i) dialog.LagLineDown();
+    EXPECT_EQ(dialog.lags, 1);
     for (int i = 0; i < 4; ++i) dialog.LagLineUp();
-    EXPECT_EQ(dialog.lags, 2);
-    EXPECT_EQ(dialog.text(Resources(GetParam()).series.lagEdit), "2");
-    dialog.set_text(Resources(GetParam()).series.lagEdit, "40");
+    EXPECT_EQ(dialog.lags, 3);
+    EXPECT_EQ(dialog.text(lagEdit), "3");
     dialog.select(ids::kAvailableList, {0});
     dialog.click(ids::kAdd);
+    // What the spin cannot reach is refused with the range.
+    for (const char* typed : {"40", "4", "0", "-3", "abc", ""}) {
+        dialog.set_text(lagEdit, typed);
+        const size_t boxes = s.responder.box_log().size();
+        EXPECT_FALSE(dialog.on_ok()) << typed;
+        ASSERT_EQ(s.responder.box_log().size(), boxes + 1) << typed;
+        EXPECT_NE(s.responder.box_log().back().find("Please enter an integer between 1 and 3."), std::string::npos)
+            << s.responder.box_log().back();
+    }
+    dialog.set_text(lagEdit, " 3");
     EXPECT_TRUE(dialog.on_ok());
-    EXPECT_EQ(dialog.lags, 40);
+    EXPECT_EQ(dialog.lags, 3);
 }
 
 TEST_P(SeriesDialog, NamesOfAnyWidthAreShownWhole) {

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/dialog_data.h"
 
 namespace korva::gui {
 
@@ -191,7 +192,7 @@ void CSelectSeriesDlg::LagLineUp() {
 }
 
 void CSelectSeriesDlg::LagLineDown() {
-    if (lags >= 1) --lags;
+    if (lags > 1) --lags;
     ShowLags();
 }
 
@@ -232,9 +233,11 @@ bool CSelectSeriesDlg::on_ok() {
                                korva::ui::kMbOk | korva::ui::kMbIconExclamation);
         return false;
     }
+    // A lag the caller cannot compute (none, or past the top of the spin) keeps the dialog open.
+    if (lagOption && !korva::ui::read_int_field(*this, session_, resources().series.lagEdit, 1, std::max(maxLags, 1), lags))
+        return false;
     setup.availableItems = available_.items;
     setup.selectedItems = selected_.items;
-    if (lagOption) lags = std::atoi(text(resources().series.lagEdit).c_str());
     return true;
 }
 

@@ -47,7 +47,7 @@ public:
     int lags = 0;
     int lagOption = 0;
     int moveButtons = 1;
-    int maxLags = 32000;
+    int maxLags = 32000;  // the largest lag OK takes (from 1) and the spin reaches
 
     void on_init_dialog() override;
     bool on_ok() override;

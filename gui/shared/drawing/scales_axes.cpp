@@ -169,7 +169,7 @@ void DrawIndexAxis(Dc& dc, const IndexAxis& a) {
     long long previousOffset = LLONG_MIN, lastGridOffset = 0;
     bool anyGrid = false;
     // The last label near the window's edge moves in rather than being cut.
-    const korva::ui::Rect shown = ShownArea(dc);
+    const korva::ui::Rect shown = LabelArea(dc);
     for (long long k = next(first); k <= last; k = next(k + 1)) {
         const long long A = offsetOf(k);
         if (forward && k > first) previousOffset = offsetOf(k - 1);
@@ -215,7 +215,7 @@ void ValueTick(Dc& dc, int x, int axisY, int gridEndY, const std::string& label,
     const int width = dc.text_extent(label).cx;
     const int labelLeft = x - width / 2;
     if (previousEnd < labelLeft) {
-        const korva::ui::Rect shown = ShownArea(dc);
+        const korva::ui::Rect shown = LabelArea(dc);
         dc.text_out(LabelInside(labelLeft, width, shown.left, shown.right), axisY + 5, label);
         previousEnd = labelLeft + width + 4;
     }
@@ -256,6 +256,11 @@ int LabelInside(int start, int length, int low, int high) {
 korva::ui::Rect ShownArea(const Dc& dc) {
     const korva::ui::ClipRect clip = dc.clip_rect();
     return clip.active ? clip.rect : korva::ui::Rect{0, 0, dc.device_caps(korva::ui::kHorzRes), dc.device_caps(korva::ui::kVertRes)};
+}
+
+korva::ui::Rect LabelArea(const Dc& dc) {
+    const korva::ui::Rect shown = ShownArea(dc);
+    return {shown.left + kLabelEdgeGap, shown.top + kLabelEdgeGap, shown.right - kLabelEdgeGap, shown.bottom - kLabelEdgeGap};
 }
 
 int FitVerticalText(Dc& dc, int left, int top, int right, int bottom, const char* text) {

@@ -84,5 +84,10 @@ inline int BoundedPixel(double value) {
 int LabelInside(int start, int length, int low, int high);
 // What the context shows: its clip, else the whole surface.
 korva::ui::Rect ShownArea(const Dc& dc);
+// Where axis labels stay: what the context shows less a gap, so that a label moved in from an
+// edge neither touches it nor a frame drawn along it. A plot's painter clips to the plot's own
+// rectangle first, so a plot among others keeps its labels to itself.
+inline constexpr int kLabelEdgeGap = 2;
+korva::ui::Rect LabelArea(const Dc& dc);
 
 }  // namespace korva::gui

@@ -159,8 +159,9 @@ TEST(DrawIndexAxis, TheLastLabelAtTheWindowsEdgeMovesInside) {
     a.first = 0;
     a.last = 12;
     DrawIndexAxis(dc, a);
-    // "12" centred on the right edge would show half; it ends at the edge instead.
-    const std::string last = "TextOut " + std::to_string(a.right - 14) + ",56 \"12\"";
+    // "12" centred on the right edge would show half; it ends the label gap before the edge
+    // instead, touching neither the edge nor a frame along it.
+    const std::string last = "TextOut " + std::to_string(a.right - 14 - kLabelEdgeGap) + ",56 \"12\"";
     const Calls calls = dc.drawing_calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), last), calls.end()) << ::testing::PrintToString(calls);
 }

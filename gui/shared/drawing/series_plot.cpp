@@ -202,7 +202,7 @@ void VerticalAxis(Dc& dc, const PlotFrame& f, const Frame& fr, const SeriesPlotS
             const int h = dc.text_extent(label).cy;
             if (y - h / 2 + h <= labelTop) {
                 // The top label near the window's edge moves down rather than being cut.
-                const korva::ui::Rect shown = ShownArea(dc);
+                const korva::ui::Rect shown = LabelArea(dc);
                 const int top = LabelInside(y - h / 2, h, shown.top, shown.bottom);
                 dc.text_out(std::max(fr.left - static_cast<int>(label.size()) * charWidth - 6, shown.left), top, label);
                 labelTop = top;
@@ -240,8 +240,12 @@ void PaintFrameAndAxes(Dc& dc, const PlotFrame& f, const Frame& fr, std::span<co
         dc.set_text_color(text);
     }
     const bool values = s.yMin <= s.yMax;  // at least one valid value
+    // The labels stay inside the plot's own rectangle: a cell among others keeps them whole
+    // instead of reaching into its neighbours, which would cut them.
+    const korva::ui::ClipRect outside = dc.intersect_clip_rect(f.outer);
     if ((f.axisMode != 0 || f.verticalGrid) && !curves.empty()) HorizontalAxis(dc, f, fr, curves, w);
     if ((f.valueLabels == 1 || f.horizontalGrid) && !curves.empty() && values) VerticalAxis(dc, f, fr, s);
+    dc.restore_clip(outside);
     if (!f.title.empty()) {
         AxisText text(dc, f, 16);
         const korva::ui::Size size = dc.text_extent(f.title);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/drawing/scales_axes.h"
 #include "gui/shared/drawing/series_plot.h"
 #include "platform/ui/core/recording_dc.h"
 
@@ -83,6 +84,78 @@ TEST(DrawSeriesPlot, AValueFarFromTheOthersKeepsFewLabelsThatNeverOverprint) {
     EXPECT_LE(rows.size(), 12u);
     const int height = dc.text_extent("0").cy;
     for (size_t i = 1; i < rows.size(); ++i) EXPECT_GE(std::abs(rows[i] - rows[i - 1]), height) << i;
+}
+
+// The text drawn, with the rectangle each label covers.
+struct DrawnLabel {
+    std::string text;
+    Rect box;
+};
+std::vector<DrawnLabel> DrawnLabels(const RecordingDc& dc, int height, int charWidth) {
+    std::vector<DrawnLabel> out;
+    for (const std::string& call : dc.drawing_calls()) {
+        if (call.rfind("TextOut ", 0) != 0) continue;
+        const std::size_t comma = call.find(','), quote = call.find('"');
+        const int x = std::stoi(call.substr(8)), y = std::stoi(call.substr(comma + 1));
+        const std::string text = call.substr(quote + 1, call.size() - quote - 2);
+        out.push_back({text, {x, y, x + static_cast<int>(text.size()) * charWidth, y + height}});
+    }
+    return out;
+}
+
+TEST(DrawSeriesPlot, LabelsAtTheEdgesOfACellMoveInsideItWithAGap) {
+    // A correlogram's cell among others: 25 lags in -1..1 with a 16-point scale font, the
+    // narrow top and right insets of the matrix cells.
+    std::vector<float> lags(25), values(25);
+    for (int k = 0; k < 25; ++k) {
+        lags[static_cast<std::size_t>(k)] = static_cast<float>(k);
+        values[static_cast<std::size_t>(k)] = k % 2 ? -0.5f : 0.8f;
+    }
+    const int height = 21, charWidth = 21 * 7 / 13;
+    struct Cell {
+        Rect outer;
+        const char* where;
+    } cells[] = {{{200, 150, 420, 330}, "inside the surface"}, {{580, 0, 800, 180}, "at the surface's top right"},
+                 {{100, 300, 310, 420}, "a narrower one"}};
+    for (const Cell& cell : cells) {
+        PlotFrame f;
+        f.outer = cell.outer;
+        f.insetLeft = 3 + 4 * charWidth + 9;
+        f.insetTop = 3;
+        f.insetRight = 3;
+        f.insetBottom = 6 + height + 3;
+        f.marginX = f.marginY = 4;
+        f.axisMode = 3;
+        LogFont font;
+        font.lfHeight = -height;
+        f.font = font;
+        PlotCurve curve = InitPlotCurve(nullptr, lags.data(), values.data(), 25, nullptr, -9999999, 1, 0xFF, 0, 3, 0, 9);
+        curve.kind = 4;
+        ScaleDesc scale = InitScaleDesc(-999999, 0x808080, false, 0, 0, true, 1.0f, -1.0f, 0);
+        PlotWindow w{0, 24, 0, 25};
+        SeriesPlotState state;
+        RecordingDc dc;
+        ASSERT_EQ(DrawSeriesPlot(dc, f, std::span<const PlotCurve>(&curve, 1), nullptr, scale, w, state, nullptr), 0);
+        const std::vector<DrawnLabel> labels = DrawnLabels(dc, height, charWidth);
+        ASSERT_FALSE(labels.empty()) << cell.where;
+        bool top = false, lag = false;
+        for (const DrawnLabel& l : labels) {
+            EXPECT_GE(l.box.left, f.outer.left + kLabelEdgeGap) << cell.where << " " << l.text;
+            EXPECT_LE(l.box.right, f.outer.right - kLabelEdgeGap) << cell.where << " " << l.text;
+            EXPECT_GE(l.box.top, f.outer.top + kLabelEdgeGap) << cell.where << " " << l.text;
+            EXPECT_LE(l.box.bottom, f.outer.bottom - kLabelEdgeGap) << cell.where << " " << l.text;
+            top = top || l.text == "1.0";
+            lag = lag || l.box.top > f.outer.bottom - f.insetBottom;
+        }
+        EXPECT_TRUE(top) << cell.where;
+        EXPECT_TRUE(lag) << cell.where;
+        // Nothing of the axes reaches outside the cell: the clip was the cell while they drew.
+        EXPECT_NE(std::find(dc.log().begin(), dc.log().end(),
+                            "SelectClip " + std::to_string(f.outer.left) + "," + std::to_string(f.outer.top) + "," +
+                                std::to_string(f.outer.right) + "," + std::to_string(f.outer.bottom)),
+                  dc.log().end())
+            << ::testing::PrintToString(dc.log());
+    }
 }
 
 TEST(DrawCurves, TheTenStyles) {

@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QTest>
+#include <algorithm>
 
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/child_client.h"
@@ -151,6 +153,28 @@ TEST_F(ChildFrameTest, WindowNewCopiesTheLayoutAndClosingGoesChildByChild) {
     frame.close_view(*frame.views_beside(*first)[2]);
     process_events();
     EXPECT_TRUE(frame.documents().empty());
+    EXPECT_EQ(frame.active_view(), nullptr);
+}
+
+TEST_F(ChildFrameTest, CtrlF4ClosesTheActiveChildAsItsCloseButtonDoes) {
+    Document* document = frame.open_new(three_panes());
+    ASSERT_NE(document, nullptr);
+    send_command(frame, kIdWindowNew);
+    process_events();
+    View* second = frame.active_view();
+    ASSERT_EQ(document->views().size(), 6u);
+    frame.activateWindow();
+    QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
+    process_events();
+    ASSERT_EQ(document->views().size(), 3u);
+    const std::vector<View*> left = document->views();
+    EXPECT_EQ(std::find(left.begin(), left.end(), second), left.end());
+    QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
+    process_events();
+    EXPECT_TRUE(frame.documents().empty());
+    // With no child window left the key does nothing.
+    QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
+    process_events();
     EXPECT_EQ(frame.active_view(), nullptr);
 }
 

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -25,6 +27,12 @@
 #include "platform/ui/qt/view.h"
 
 namespace korva::ui {
+namespace {
+
+// The key that closes the active child window.
+QKeySequence close_child_key() { return QKeySequence(Qt::CTRL | Qt::Key_F4); }
+
+}  // namespace
 
 // Between the document and the main frame: the active child window's commands of its
 // template's frame_commands go to the view that child opened with active.
@@ -69,6 +77,11 @@ MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int sta
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         const auto it = child_active_.find(w);
         if (it != child_active_.end()) set_active_view(it->second);
+    });
+    // The child windows' own key: Ctrl+F4 closes the active one as its close button does.
+    auto* close_key = new QShortcut(close_child_key(), this);
+    connect(close_key, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* child = active_view_ ? child_window_of(active_view_) : nullptr) child->close();
     });
 }
 
@@ -168,6 +181,11 @@ View* MainFrame::add_child(int template_index, Document& document) {
     }
     auto* child = mdi_->addSubWindow(new ChildClient(content));
     child->setAttribute(Qt::WA_DeleteOnClose);
+    // Each child's hidden system menu binds the close key to itself; with two children open the
+    // bindings cancel out. The frame's own key closes the active child instead.
+    if (QMenu* system = child->systemMenu())
+        for (QAction* a : system->actions())
+            if (a->shortcuts().contains(close_child_key())) a->setShortcuts({});
     child->setWindowTitle(QString::fromStdString(document.title()));
     child->resize(default_child_size(*mdi_, *child));
     if (!starting) starting = views.front();

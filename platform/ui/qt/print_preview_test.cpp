@@ -3,12 +3,15 @@
 // page set-up, and tells the view once when it ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/preview_dc.h"
 #include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/printer_dc.h"
+#include "platform/ui/qt/text_view.h"
 
 namespace {
 
@@ -179,6 +182,79 @@ TEST(PrintPreview, StepsThroughThePagesWithinTheirRange) {
         EXPECT_EQ(view.ended, 1);
     }
     EXPECT_EQ(view.ended, 1);  // not told again when the window goes
+}
+
+// Draws as on the screen, in its own pixels: a black bar and a line of text in a 20-pixel font.
+class PictureView : public View {
+public:
+    explicit PictureView(Document& d) : View(d) { resize(300, 200); }
+    void on_draw(Dc& dc) override {
+        dc.select_pen({PenStyle::Null, 1, 0});
+        dc.select_brush({false, 0});
+        dc.rectangle(0, 0, 150, 40);
+        LogFont font;
+        font.lfHeight = -20;
+        font.set_face("Arial");
+        dc.select_font(font);
+        dc.set_bk_mode(kTransparent);
+        dc.text_out(10, 100, "MMMM");
+    }
+};
+
+// The first and last rows from row `from` on that hold a black pixel; {-1, -1} for none.
+std::pair<int, int> inked_rows(const Dib& image, int from) {
+    int first = -1, last = -1;
+    for (int y = from; y < image.height; ++y)
+        if (dark_columns_in_row(image, y) > 0) {
+            if (first < 0) first = y;
+            last = y;
+        }
+    return {first, last};
+}
+
+TEST(PrintPreview, AViewWithoutAPageOfItsOwnPrintsItsPictureAtThePagesWidth) {
+    PagedDocument document;
+    PictureView view(document);
+    view.redraw();
+    const auto [screen_top, screen_bottom] = inked_rows(view.capture(), 60);
+    ASSERT_GT(screen_bottom, screen_top);
+    PrintPreview preview(view, {}, kPageWidth);
+    ASSERT_TRUE(preview.started());
+    const Dib page = preview.page_image();
+    // The picture spans the page's width less 2 printer pixels: twice the window's width here.
+    const auto printer = PrinterDc::measuring_only({});
+    const double scale = static_cast<double>(printer->device_caps(kHorzRes) - 2) / 300 * kPageWidth / printer->device_caps(kHorzRes);
+    EXPECT_NEAR(dark_columns_in_row(page, 5), 150 * scale, 3);
+    // The text is as much larger as the picture, and nothing lies below the picture's height.
+    const auto [page_top, page_bottom] = inked_rows(page, static_cast<int>(60 * scale));
+    EXPECT_NEAR(page_bottom - page_top, (screen_bottom - screen_top) * scale, 0.25 * (screen_bottom - screen_top) * scale);
+    EXPECT_LE(page_bottom, static_cast<int>(200 * scale) + 1);
+}
+
+TEST(PrintPreview, AReportPrintsItsLinesPageAfterPageAtTheScreensSize) {
+    PagedDocument document;
+    TextView view(document);
+    std::string text;
+    for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+    text += "last";
+    view.set_text(text);
+    PrintPreview preview(view, {}, kPageWidth);
+    ASSERT_TRUE(preview.started());
+    // A line as high as on the screen, in the printer's pixels at its resolution.
+    RasterDc screen(1, 1);
+    const auto printer = PrinterDc::measuring_only({});
+    const double line = screen.text_extent("X").cy * printer->device_caps(kLogPixelsY) / 96.0;
+    const int per_page = static_cast<int>(printer->device_caps(kVertRes) / std::lround(line));
+    const int pages = (301 + per_page - 1) / per_page;
+    ASSERT_GT(pages, 1);
+    int shown = 1;
+    while (preview.next_page()) ++shown;
+    EXPECT_EQ(shown, pages);
+    // The last page starts with its first line at the top.
+    const Dib last = preview.page_image();
+    const auto [top, bottom] = inked_rows(last, 0);
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, line * kPageWidth / printer->device_caps(kHorzRes) + 2);
 }
 
 TEST(PrintPreview, RefusedPreparationShowsNothingAndEndsNothing) {

@@ -1,5 +1,6 @@
 // A view of read-only text (an analysis report): it scrolls both ways, shows no caret, and a
-// selection stays highlighted when the view loses the focus. Printing draws its lines.
+// selection stays highlighted when the view loses the focus. Printing draws its lines, as many
+// pages as they need.
 #pragma once
 
 #include <string>
@@ -22,8 +23,14 @@ public:
 
     // The lines one under the other from the top, in the context's font.
     void on_draw(Dc& dc) override;
+    // Printed, the lines go page after page in the screen's text at the size the screen shows it.
+    void on_begin_printing(const Dc& dc, PrintInfo& info) override;
+    void on_print(Dc& dc, int page) override;
 
 private:
+    // Lines [first, first + count) from the top, line_height apart (0: the font's own height).
+    void draw_lines(Dc& dc, std::size_t first, std::size_t count, int line_height);
+
     QPlainTextEdit* editor_;
 };
 

@@ -105,6 +105,20 @@ void View::redraw() {
     update();
 }
 
+void View::print_picture(Dc& page) {
+    const int w = client_width(), h = client_height();
+    if (w <= 0 || h <= 0) return;
+    RasterDc picture(w, h);
+    on_draw(picture);
+    const int page_width = std::max(page.device_caps(kHorzRes) - 2, 1), page_height = std::max(page.device_caps(kVertRes), 1);
+    int width = page_width, height = mul_div(page_width, h, w);
+    if (height > page_height) {
+        height = page_height;
+        width = std::max(mul_div(page_height, w, h), 1);
+    }
+    page.stretch_blt(0, 0, width, std::max(height, 1), picture, 0, 0, w, h, kSrcCopy);
+}
+
 void View::invalidate() {
     if (invalidate_pending_) return;
     invalidate_pending_ = true;

@@ -75,9 +75,15 @@ public:
     // preview's context, and hears when the job or the preview ends.
     virtual bool on_prepare_printing(PrintInfo& info) { (void)info; return true; }
     virtual void on_begin_printing(const Dc& dc, PrintInfo& info) { (void)dc, (void)info; }
-    virtual void on_print(Dc& dc, int page) { (void)page; on_draw(dc); }
+    // The default page is the view's picture (print_picture).
+    virtual void on_print(Dc& dc, int page) { (void)page; print_picture(dc); }
     virtual void on_end_printing() {}
     virtual void on_end_print_preview() { on_end_printing(); }
+
+    // The view drawn at its size on the screen and stretched onto the page, to its width less 2
+    // in the window's proportions (to its height when that is the tighter): text and lines keep
+    // their share of the picture instead of shrinking to the printer's pixels.
+    void print_picture(Dc& page);
 
     // Redraws the backing image now and schedules the copy to the screen.
     void redraw();
