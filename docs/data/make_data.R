@@ -112,3 +112,42 @@ write_dataset("warpbreaks", list(
   column("WOOL", as.integer(w$wool), 1, labels = list("1" = "A", "2" = "B")),
   column("TENSION", as.integer(w$tension), 1,
          labels = list("1" = "LOW", "2" = "MEDIUM", "3" = "HIGH"))))
+
+# faithful: 272 eruptions of Old Faithful; the waiting times are whole minutes, so they tie.
+f <- faithful
+write_crlf(c(descriptor(3),
+  t_record(1, "ERUPTION", 1, 3),
+  t_record(2, "ERUPTION MINUTES", 5, 4, 3),
+  t_record(3, "WAITING MINUTES", 10, 2)), "faithful.dic")
+write_crlf(paste(field(seq_len(nrow(f)), 3), field(f$eruptions, 4, 3), field(f$waiting, 2)),
+  "faithful.dat")
+
+# quakes: 1000 earthquakes off Fiji; magnitudes have one decimal, so they tie.
+q <- quakes
+write_crlf(c(descriptor(6),
+  t_record(1, "QUAKE", 1, 4),
+  t_record(2, "LATITUDE", 6, 5, 2),
+  t_record(3, "LONGITUDE", 12, 5, 2),
+  t_record(4, "DEPTH KM", 18, 3),
+  t_record(5, "MAGNITUDE", 22, 2, 1),
+  t_record(6, "STATIONS", 25, 3)), "quakes.dic")
+write_crlf(paste(field(seq_len(nrow(q)), 4), field(q$lat, 5, 2), field(q$long, 5, 2),
+  field(q$depth, 3), field(q$mag, 2, 1), field(q$stations, 3)), "quakes.dat")
+
+# attitude: 30 departments, seven ratings (per cent favourable); V9 repeats the complaints
+# with those of departments 28 to 30 recorded as 99, its missing-data code.
+a <- attitude
+write_crlf(c(descriptor(9),
+  t_record(1, "DEPARTMENT", 1, 2),
+  t_record(2, "RATING", 4, 2),
+  t_record(3, "COMPLAINTS", 7, 2),
+  t_record(4, "PRIVILEGES", 10, 2),
+  t_record(5, "LEARNING", 13, 2),
+  t_record(6, "RAISES", 16, 2),
+  t_record(7, "CRITICAL", 19, 2),
+  t_record(8, "ADVANCE", 22, 2),
+  t_record(9, "COMPLAINTS RECORDED", 25, 2, 0, "", "99")), "attitude.dic")
+recorded <- ifelse(seq_len(nrow(a)) <= 27, a$complaints, 99)
+write_crlf(paste(field(seq_len(nrow(a)), 2), field(a$rating, 2), field(a$complaints, 2),
+  field(a$privileges, 2), field(a$learning, 2), field(a$raises, 2), field(a$critical, 2),
+  field(a$advance, 2), field(recorded, 2)), "attitude.dat")

@@ -104,10 +104,10 @@ protected:
 // The N-tile points printed after message 3494 of the analysis-th analysis.
 Numbers points(const Listing& l, int analysis, int count) {
     int at = -1;
-    for (int k = 0; k < analysis; ++k) at = l.find_prefix(" N-tiles, N =", at + 1);
+    for (int k = 0; k < analysis; ++k) at = l.find_prefix(" N-tiles, N asked =", at + 1);
     if (at < 0) return {};
     // Up to the next analysis's list.
-    const int next = l.find_prefix(" N-tiles, N =", at + 1);
+    const int next = l.find_prefix(" N-tiles, N asked =", at + 1);
     const int end = next;
     return column_after(l, "     Point", at, count, end);
 }
@@ -210,7 +210,7 @@ TEST_F(QuantileJob, LorenzTableAndCurve) {
     expect_values(column_after(l, " Concentration coefficient", table, 1), b.at("g"), kPrinted,
                   "G");
     // No plain N-tile list for this analysis.
-    EXPECT_LT(l.find_prefix(" N-tiles, N ="), 0);
+    EXPECT_LT(l.find_prefix(" N-tiles, N asked ="), 0);
     // The curve: rows 1-44 after its heading, 25 blanks and the grid's 100 columns.
     const int heading = l.find_prefix(" Lorenz curve of variable");
     ASSERT_GT(heading, table);
@@ -399,7 +399,7 @@ TEST_F(QuantileJob, CaseLimitZeroChecksOnly) {
     const Listing l = run({"MAXC=0", "QUANTILE", "VAR=1 N=2"});
     EXPECT_TRUE(l.has(message_line(msg::kQntParametersOnly)));
     EXPECT_TRUE(l.has(step_ended("QUANTILE")));
-    EXPECT_LT(l.find_prefix(" N-tiles, N ="), 0);
+    EXPECT_LT(l.find_prefix(" N-tiles, N asked ="), 0);
 }
 
 }  // namespace

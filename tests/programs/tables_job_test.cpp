@@ -350,6 +350,10 @@ TEST_F(TablesJob, NoGridCumulativeAndSeparatePrintings) {
     // SEPA: frequencies, means, row and column percentages, one printing each.
     const std::vector<std::string> separate = table_lines(l, "2.00");
     EXPECT_EQ(count_prefix(separate, " Table     2.00   page"), 4);
+    // The pages of a table count 1, 2, 3, 4.
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_EQ(count_prefix(separate, " Table     2.00   page   " + std::to_string(page)), 1)
+            << page;
     EXPECT_EQ(count_prefix(separate, " Mean"), 3);
     EXPECT_EQ(count_prefix(separate, " Row    %"), 3);
     EXPECT_EQ(count_prefix(separate, " Col    %"), 3);

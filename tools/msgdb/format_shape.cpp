@@ -125,6 +125,13 @@ private:
             pos_ += *count;
             return true;
         }
+        if (count && letter == 'P') {
+            ++pos_;
+            skip_blanks();
+            // A scale factor may stand before its edit item without a comma, as in 3PF5.0.
+            if (peek() == ',' || peek() == ')' || peek() == '/') return true;
+            return parse_item(out);
+        }
         if (letter == 'T' && !count) {
             ++pos_;
             std::optional<int> column = number();

@@ -32,6 +32,8 @@ TEST(FormatShape, ParsesItemsAndRecordStarts) {
         {"hollerith literal", "(3H0ab,I2)", "I", true},
         {"slash without commas", "('0a'/' b'/A)", "A", true},
         {"tab past column one", "(T4,'x',I3)", "I", true},
+        {"scale factor before its item", "(' p',3PF5.0,T7,' ')", "R", true},
+        {"scale factor as an item", "(' p',2P,F5.0,I3)", "RI", true},
         {"caller text first", "(A)", "A", true},
         {"repeated literal is not carriage", "(70('*'))", "", false},
         {"letter first", "('abc')", "", false},
