@@ -627,11 +627,15 @@ TEST_F(Hist3dRun, FilesThatCannotBeShownOpenNoWindowAndSayWhy) {
     }
 }
 
-TEST_F(Hist3dRun, ABadLaterDescriptorKeepsTheMatricesBeforeIt) {
+TEST_F(Hist3dRun, ABadLaterDescriptorKeepsTheMatricesBeforeItAndSaysSo) {
+    responder.answer_box(ui::kIdOk);
     OpenMatrix(Fixture("hist3d_later_bad.mat"));
     ASSERT_NE(Hist(), nullptr);
     EXPECT_EQ(ListTexts(), std::vector<std::string>{"SALES BY REGION "});
     EXPECT_EQ(Hist()->Doc().MatrixCount(), 1);
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    for (const std::string& part : {Fixture("hist3d_later_bad.mat"), std::string("the descriptor of matrix 2 cannot be read")})
+        EXPECT_NE(responder.box_log()[0].find(part), std::string::npos) << responder.box_log()[0];
 }
 
 TEST_F(Hist3dRun, TheSurveysPearsonCorrelationsOpenAsOneSymmetricMatrix) {

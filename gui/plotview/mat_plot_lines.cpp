@@ -37,6 +37,16 @@ int CurveRow(int code, const ScaleEntry& w, int bottom, int length, int margin) 
     return bottom - margin - ui::mul_div(code - w.minimum, inner, w.range);
 }
 
+// The row of a code that may lie beyond the coded range, rounded as the codes' rows are; far
+// rows are only kept within what a drawing coordinate holds, the clip cuts them at the frame.
+int LineRow(double code, const ScaleEntry& w, int bottom, int length, int margin) {
+    const int inner = length - 2 * margin;
+    if (w.range < 1) return bottom - margin - inner / 2;
+    constexpr double kFarRow = 1e6;
+    const double offset = std::clamp((code - w.minimum) * inner / w.range, -kFarRow, kFarRow);
+    return bottom - margin - static_cast<int>(std::lround(offset));
+}
+
 }  // namespace
 
 void CMatPlotObject::InitialiseLines() {
@@ -132,6 +142,8 @@ bool CMatPlotObject::ComputeLines(int column, int row) {
     for (int c = 0; c < m_nLocalLines; ++c)
         std::copy_n(local.begin() + static_cast<long>(static_cast<size_t>(c) * points), points,
                     m_pLineY.begin() + static_cast<long>(static_cast<size_t>(c) * points));
+    m_dLineSlope = line.slope;
+    m_dLineIntercept = line.intercept;
     if (m_bRegressionLine)
         for (size_t k = 0; k < points; ++k) {
             const double v = std::clamp(m_pLineX[k] * static_cast<double>(line.slope) + line.intercept, 0.0,
@@ -254,13 +266,19 @@ std::vector<std::vector<ui::Point>> CMatPlotObject::LinesToPixels() const {
     if (marks.size() < points || main->m_pLineY.size() < points * static_cast<size_t>(m_nMainLines)) return lines;
     const ScaleEntry& wx = m_pAxisWindow[0];
     const ScaleEntry& wy = m_pAxisWindow[static_cast<size_t>(RowAxis(0))];
+    // The least-squares line is the last curve; its rows come from the line, not its held row.
+    const int straight = main->m_bRegressionLine ? m_nMainLines - 1 : -1;
     for (int c = 0; c < m_nMainLines; ++c) {
         std::vector<ui::Point> curve;
-        for (size_t k = 0; k < points; ++k)
-            if (marks[k])
-                curve.push_back({CurvePixel(main->m_pLineX[k], wx, cell.left, cell.width(), m_nMarginX),
-                                 CurveRow(main->m_pLineY[static_cast<size_t>(c) * points + k], wy, cell.bottom,
-                                          cell.height(), m_nMarginY)});
+        for (size_t k = 0; k < points; ++k) {
+            if (!marks[k]) continue;
+            const int x = main->m_pLineX[k];
+            const int y = c == straight
+                              ? LineRow(x * main->m_dLineSlope + main->m_dLineIntercept, wy, cell.bottom, cell.height(), m_nMarginY)
+                              : CurveRow(main->m_pLineY[static_cast<size_t>(c) * points + k], wy, cell.bottom,
+                                         cell.height(), m_nMarginY);
+            curve.push_back({CurvePixel(x, wx, cell.left, cell.width(), m_nMarginX), y});
+        }
         lines.push_back(std::move(curve));
     }
     return lines;

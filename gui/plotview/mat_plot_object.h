@@ -288,6 +288,9 @@ public:
     std::vector<int16_t> m_pLineX, m_pLineY;
     std::vector<uint8_t> m_pLinePoints;
     int m_nLinePoints = 0;
+    // The least-squares line of that cell in codes, y = slope x + intercept: its stored row is
+    // held to the coded range, so a zoom window draws the line itself and cuts it at the frame.
+    double m_dLineSlope = 0, m_dLineIntercept = 0;
     int16_t m_nMainLines = 0;
     int m_nMainCases = 0, m_nZoomPoints = 0;
 

@@ -222,6 +222,31 @@ TEST_F(MatrixPicture, SaveAsWritesTheWindowsPictureAndTakesCapitalBmp) {
     EXPECT_TRUE(responder.box_log().empty());
 }
 
+// Without a picture folder from the start-up file, Save As opens where the last file was chosen:
+// the data file's folder first, then the folder of the last picture saved.
+TEST_F(MatrixPicture, SaveAsStartsWhereTheLastFileWasChosen) {
+    fs::create_directory(dir.file("pictures"));
+    SaveAs(dir.file("pictures/first.bmp"));
+    SaveAs(dir.file("second.bmp"));
+    ASSERT_EQ(responder.file_starts().size(), 3u);
+    EXPECT_EQ(responder.file_starts()[1], fs::path(kSurveyPath).parent_path().string());
+    EXPECT_EQ(responder.file_starts()[2], dir.file("pictures"));
+    EXPECT_TRUE(fs::exists(dir.file("second.bmp")));
+}
+
+TEST_F(PlotviewRun, ThePictureFolderOfTheStartUpFileIsWhereSaveAsStarts) {
+    const std::string path = dir.write("start.txt", "1\n2\n3\n" + dir.path() + "\n");
+    Start(path);
+    Open();
+    responder.answer_file(dir.file("one.bmp"));
+    ui::send_command(app.Frame(), ui::kIdFileSaveAs);
+    responder.answer_file(dir.file("pictures.bmp"));
+    ui::send_command(app.Frame(), ui::kIdFileSaveAs);
+    ASSERT_EQ(responder.file_starts().size(), 3u);
+    EXPECT_EQ(responder.file_starts()[1], dir.path() + "/");
+    EXPECT_EQ(responder.file_starts()[2], dir.path() + "/");
+}
+
 TEST_F(MatrixPicture, AnotherExtensionIsRefused) {
     responder.answer_box(ui::kIdOk);
     SaveAs(dir.file("matrix.png"));

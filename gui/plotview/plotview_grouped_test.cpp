@@ -3,6 +3,7 @@
 // refusal with three variables, and one printed page.
 #include <filesystem>
 
+#include "gui/plotview/group_symbols_dialog.h"
 #include "gui/plotview/grouped_plot_dlg.h"
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "gui/plotview/two_two_plots.h"
@@ -165,6 +166,34 @@ TEST_F(SurveyGrouped, AVariableWithTwoCodesByValuesGivesItsCategories) {
     EXPECT_EQ(g->m_nColumns, 2);
     EXPECT_EQ(g->m_nRows, 2);
     for (int c : g->m_caseCell) EXPECT_TRUE(c == 0 || c == 3) << c;  // the same variable on both sides
+}
+
+
+// The grouped plot keeps one group of its own: its cases start as black squares whatever groups
+// the matrix drew, and "Colors and forms for cases" gives every case the one group's choice.
+TEST_F(SurveyGrouped, CasesTakeTheGroupedPlotsOwnSymbolNotTheMatrixGroups) {
+    std::fill(Doc()->m_caseSymbols.begin(), Doc()->m_caseSymbols.end(), int16_t{14});
+    std::fill(Doc()->m_caseColors.begin(), Doc()->m_caseColors.end(), int16_t{13});
+    const size_t cases = static_cast<size_t>(Doc()->m_nCases);
+    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {1}}, {gids::kRowList, K::Select, "", {2}}});
+    ASSERT_NE(g, nullptr);
+    for (size_t i = 0; i < g->m_caseSymbols.size(); ++i) {
+        EXPECT_EQ(g->m_caseSymbols[i], 2) << i;
+        EXPECT_EQ(g->m_caseColors[i], 0) << i;
+    }
+    using ui::ControlAction;
+    responder.answer_dialog({kGroupSymbolsTemplate,
+                             {{symbols_ids::kGroups, K::Select, "", {0}},
+                              {symbols_ids::kFirstColor + 12, K::Click, "", {}},
+                              {symbols_ids::kFirstSymbol + 17, K::Click, "", {}}},
+                             ui::kIdOk});
+    ui::send_command(app.Frame(), 32850);
+    ui::process_events();
+    ASSERT_EQ(g->m_caseSymbols.size(), cases);
+    for (size_t i = 0; i < g->m_caseSymbols.size(); ++i) {
+        EXPECT_EQ(g->m_caseSymbols[i], 17) << i;
+        EXPECT_EQ(g->m_caseColors[i], 12) << i;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace korva::gui::testing {
 namespace {
 
 #include "gui/plotview/testdata/lines_reference.inc"
+#include "gui/plotview/testdata/clipped_line_reference.inc"
 
 namespace ui = korva::ui;
 namespace ids = plotview_ids;
@@ -78,6 +79,56 @@ TEST_F(SurveyLines, AZoomWindowsLeastSquaresLineLiesWhereTheScriptPutsIt) {
     EXPECT_TRUE(m->m_pLineY.empty());
     EXPECT_EQ(z->m_nMainLines, 0);
     EXPECT_TRUE(z->LinesToPixels().empty());
+}
+
+// A least-squares line that leaves the data's range is cut at the cell's frame: where the line
+// runs below or above the cell the zoom window draws nothing of it, never a stretch along the
+// cell's bottom or top.
+TEST_F(PlotviewRun, AZoomWindowsLeastSquaresLineIsCutAtTheFrame) {
+    dir.write("steep.dic", "   3   1   2   1   1\nT   1 FIRST                       1   5\nT   2 SECOND                      6   5\n");
+    Start();
+    Open(dir.write("steep.dat", kClippedLineData));
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    const ui::ColorRef ink = GetStdColor(13);
+    responder.answer_dialog({kSmoothingTemplate,
+                             {Click(smoothing_ids::kFirstMethod), {colors_ids::kElements, ControlAction::Kind::Select, "", {0}},
+                              Click(colors_ids::kFirstButton + 13)},
+                             ui::kIdOk});
+    Send(ids::kSmoothing);
+    const ui::Point corner = CellProbe{m}.Corner(0, 1);
+    ui::click_at(*View(), corner.x + 3, corner.y + 3);
+    Send(ids::kZoom);
+    CViewGeneral* zoom = Doc()->FindViewByZoomLevel(1, true);
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_NEAR(m->m_dLineSlope, kClippedLineSlope, 1e-4);
+    EXPECT_NEAR(m->m_dLineIntercept, kClippedLineIntercept, 0.5);
+    auto* z = dynamic_cast<CMatPlotObject*>(zoom->Object());
+    ASSERT_EQ(z->m_pAxisWindow[0].range, 32600);
+    ASSERT_EQ(z->m_pAxisWindow[z->RowAxis(0)].range, 32600);
+    const ui::Dib grab = ui::grab_view(*zoom);
+    ui::Rect cell;
+    ASSERT_TRUE(z->GetCellRect(cell, 0, 0));
+    const int mx = z->m_nMarginX, my = z->m_nMarginY;
+    const int w = cell.width() - 2 * mx, h = cell.height() - 2 * my;
+    int inside = 0, drawn = 0, outside = 0, strayInk = 0;
+    for (int x = cell.left + mx; x <= cell.right - mx; ++x) {
+        const double code = (x - cell.left - mx) * 32600.0 / w;
+        const double y = cell.bottom - my - (code * kClippedLineSlope + kClippedLineIntercept) * h / 32600.0;
+        if (y > cell.top + my + 3 && y < cell.bottom - my - 3) {
+            ++inside;
+            bool near = false;
+            for (int dy = -2; dy <= 2; ++dy) near = near || grab.pixel(x, static_cast<int>(y) + dy) == ink;
+            drawn += near;
+        } else if (y > cell.bottom + 3 || y < cell.top - 3) {
+            ++outside;
+            for (int row = cell.top; row <= cell.bottom; ++row) strayInk += grab.pixel(x, row) == ink;
+        }
+    }
+    ASSERT_GT(inside, 50);
+    ASSERT_GT(outside, 10);
+    EXPECT_GE(drawn, inside - 4);
+    EXPECT_EQ(strayInk, 0) << "the line drawn in columns where it lies beyond the cell";
 }
 
 TEST_F(SurveyLines, TheNeighboursStayAboveNaughtAndCancelKeepsTheLines) {

@@ -355,6 +355,52 @@ TEST_F(SurveyZoom, BrushOffInLevelOneClosesLevelTwo) {
     EXPECT_NE(Level(1), nullptr);
 }
 
+// A level-2 zoom of two REGION values: the shown cases' extremes lie on the edges of the cell's
+// interior, the margin inside the frame, so every symbol stands clear of the frame lines; a
+// brush that takes in one edge catches the cases there, and they zoom to a third level.
+TEST_F(SurveyZoom, ALevelTwoZoomKeepsItsExtremesInsideTheFrameAndABrushCatchesThem) {
+    Object(main)->m_nCurCol = 1;  // REGION across, HOUSEHOLD up
+    Object(main)->m_nCurRow = 0;
+    ZoomFrom(*main);
+    CViewGeneral* one = Level(1);
+    ASSERT_NE(one, nullptr);
+    CMatPlotObject* z1 = Object(one);
+    BrushIn(*one, 0, 0, {z1->m_nCellW / 4, z1->m_nCellH / 4, 3 * z1->m_nCellW / 4, 3 * z1->m_nCellH / 4});
+    ZoomFrom(*one);
+    CViewGeneral* two = Level(2);
+    ASSERT_NE(two, nullptr);
+    CMatPlotObject* z2 = Object(two);
+    const ui::Dib grab = ui::grab_view(*two);
+    ui::Rect cell;
+    ASSERT_TRUE(z2->GetCellRect(cell, 0, 0));
+    const int mx = z2->m_nMarginX, my = z2->m_nMarginY;
+    std::vector<int> left, right;
+    const MatrixCells cells = z2->Cells();
+    for (int c : Shown(z2)) {
+        ui::Point p;
+        ASSERT_TRUE(CasePixelInCell(cells, c, 0, 0, p));
+        EXPECT_GE(p.y, cell.top + my);
+        EXPECT_LE(p.y, cell.bottom - my);
+        if (p.x == cell.left + mx) left.push_back(c);
+        else if (p.x == cell.right - mx) right.push_back(c);
+        else ADD_FAILURE() << "case " << c << " at " << p.x << " between the two REGION values";
+    }
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    // The columns just inside the frame keep the cell's background from top to bottom.
+    const ui::ColorRef background = z2->m_pColors[0];
+    for (int y = cell.top + 1; y < cell.bottom; ++y) {
+        EXPECT_EQ(grab.pixel(cell.left + 1, y), background) << y;
+        EXPECT_EQ(grab.pixel(cell.right - 1, y), background) << y;
+    }
+    BrushIn(*two, 0, 0, {1, 1, z2->m_nCellW / 2, z2->m_nCellH - 1});
+    EXPECT_EQ(Brushed(z2), left);
+    ZoomFrom(*two);
+    ASSERT_NE(Level(3), nullptr);
+    EXPECT_EQ(Shown(Object(Level(3))), left);
+    EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
+}
+
 TEST_F(SurveyZoom, ClosingTheMainWindowClosesTheChain) {
     OpenTwoLevels();
     ASSERT_NE(Level(2), nullptr);

@@ -302,8 +302,16 @@ int ReadMatrixFile(ReaderUi& ui, const std::string& path, MatrixFile& file) {
     size_t next = 0;
     while (next < file.lines.size()) {
         MatrixDesc desc;
+        const size_t card = next;
         const int head = ReadMatrixDescriptor(ui, file.lines, next, desc);
-        if (head != 1) break;
+        if (head != 1) {
+            // The matrices before a bad descriptor are kept; the reader says where the rest was lost.
+            if (head < 0 && !file.descs.empty())
+                ShowMessage(ui, string_ids::kMatrixWarning, path,
+                            ui.Strings().format(string_ids::kMatrixBadDescriptor, std::to_string(card + 1),
+                                                std::to_string(file.descs.size() + 1)));
+            break;
+        }
         if (ReadMatrixValues(ui, path, file.lines, desc, nullptr) < 0) {
             file.descs.clear();
             return -1;

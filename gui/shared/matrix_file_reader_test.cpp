@@ -193,5 +193,20 @@ TEST(MatrixFileCompleteness, AShortBodyIsMarkedIncompleteAndTheOthersComplete) {
     EXPECT_EQ(values.matrix, (std::vector<float>{1.0f, 2.0f}));
 }
 
+
+// A descriptor after the first that cannot be read ends the file there: the matrices before it
+// stay, and the reader names the file, the card and the matrix that were lost.
+TEST(MatrixFileCompleteness, ABadLaterDescriptorKeepsTheMatricesBeforeItAndSaysWhere) {
+    TempDir dir;
+    RecordingReaderUi ui;
+    MatrixFile file;
+    const std::string path = dir.write("later.mat", "   3   1   2   1   3\n#F (2F8.2)\n    1.00    2.00\n   3   0   0\n");
+    ASSERT_EQ(ReadMatrixFile(ui, path, file), 1);
+    EXPECT_EQ(file.descs.size(), 1u);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0], "The matrix file " + path +
+                               ":\ncard 4: the descriptor of matrix 2 cannot be read; only the matrices before it are shown");
+}
+
 }  // namespace
 }  // namespace korva::gui

@@ -28,6 +28,8 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kMatrixRefused, "The matrix file %1 cannot be read:\n%2");
     strings.set(kMatrixBadField, "card %1, field %2: not a number");
     strings.set(kMatrixShortCard, "card %1, field %2: the values end before the matrix is complete");
+    strings.set(kMatrixWarning, "The matrix file %1:\n%2");
+    strings.set(kMatrixBadDescriptor, "card %1: the descriptor of matrix %2 cannot be read; only the matrices before it are shown");
     strings.set(kManualNotInstalled, "The manual is not installed.\nIt is looked for as %1");
 }
 

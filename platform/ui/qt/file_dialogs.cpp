@@ -2,6 +2,7 @@
 #include "platform/ui/qt/file_dialogs.h"
 
 #include <QFileDialog>
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/core/file_filter.h"
@@ -17,13 +18,25 @@ std::string with_extension(std::string path, const std::string& extension) {
     return path;
 }
 
+// A dialog given no folder opens where the last file was chosen, as the desktop's own dialogs
+// do, rather than wherever the program was started.
+std::string start_folder(const UiSession& session, const FileDialogRequest& request) {
+    return request.initial_dir.empty() ? session.last_file_folder : request.initial_dir;
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, std::max<std::size_t>(slash, 1));
+}
+
 std::optional<std::string> ask(UiSession& session, const FileDialogRequest& request, bool save) {
     std::string path;
+    const std::string folder = start_folder(session, request);
     if (session.responder) {
-        if (!session.responder->next_file(request.title, path) || path.empty()) return std::nullopt;
+        if (!session.responder->next_file(request.title, folder, path) || path.empty()) return std::nullopt;
     } else {
         const QString start = QString::fromStdString(
-            request.initial_dir.empty() ? request.initial_file : request.initial_dir + "/" + request.initial_file);
+            folder.empty() ? request.initial_file : folder + "/" + request.initial_file);
         const QString filter = QString::fromStdString(qt_filter_text(request.filter));
         const QString title = QString::fromStdString(request.title);
         const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, title, start, filter)
@@ -31,6 +44,7 @@ std::optional<std::string> ask(UiSession& session, const FileDialogRequest& requ
         if (chosen.isEmpty()) return std::nullopt;
         path = chosen.toStdString();
     }
+    if (const std::string chosenFolder = folder_of(path); !chosenFolder.empty()) session.last_file_folder = chosenFolder;
     return with_extension(path, request.default_extension);
 }
 

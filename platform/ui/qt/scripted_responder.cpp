@@ -27,7 +27,8 @@ bool ScriptedResponder::next_box(const std::string& caption, const std::string& 
     return true;
 }
 
-bool ScriptedResponder::next_file(const std::string& title, std::string& path) {
+bool ScriptedResponder::next_file(const std::string& title, const std::string& start, std::string& path) {
+    file_starts_.push_back(start);
     if (files_.empty()) {
         unanswered_.push_back("file " + title);
         return false;

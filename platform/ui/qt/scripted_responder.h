@@ -46,7 +46,8 @@ public:
     // Used by the layer when a modal window opens. False when nothing was queued for it.
     bool next_dialog(int dialog_id, DialogAnswer& answer);
     bool next_box(const std::string& caption, const std::string& text, int& result);
-    bool next_file(const std::string& title, std::string& path);
+    // start: the folder the dialog opens in, kept in file_starts.
+    bool next_file(const std::string& title, const std::string& start, std::string& path);
     bool next_font(std::optional<LogFont>& font);
     bool next_page_setup(std::optional<PageSetup>& setup);
     // A popup menu with its title and its commands: false (and 0) when nothing was queued; a
@@ -61,6 +62,8 @@ public:
     const std::vector<int>& window_log() const { return window_log_; }
 
     const std::vector<std::string>& box_log() const { return box_log_; }
+    // The folder every file dialog opened in ("" for the toolkit's own choice), in order.
+    const std::vector<std::string>& file_starts() const { return file_starts_; }
     // Beeps are counted instead of sounded.
     void note_beep() { ++beeps_; }
     int beeps() const { return beeps_; }
@@ -73,6 +76,7 @@ private:
     std::deque<DialogAnswer> dialogs_;
     std::deque<int> boxes_;
     std::deque<std::string> files_;
+    std::vector<std::string> file_starts_;
     std::deque<std::optional<LogFont>> fonts_;
     std::deque<std::optional<PageSetup>> page_setups_;
     std::vector<std::string> box_log_;

@@ -3,6 +3,8 @@
 // main (or a test) makes it and hands it to the frame; nothing reaches it any other way.
 #pragma once
 
+#include <string>
+
 #include "platform/ui/core/command_state.h"
 #include "platform/ui/core/page_setup.h"
 #include "platform/ui/core/string_table.h"
@@ -15,6 +17,7 @@ struct UiSession {
     ScriptedResponder* responder = nullptr;  // set by tests: modal windows take its answers
     CommandTarget* application = nullptr;    // last target of the command chain
     PageSetup page_setup;                    // the printer set-up printing and preview use
+    std::string last_file_folder;            // folder of the last file chosen in a file dialog
 };
 
 // A message box: the responder's answer when there is one (kIdCancel, or kIdNo for a question,
