@@ -461,8 +461,7 @@ int32_t RXSYNT(int32_t first, int32_t last, int32_t kind) {
             continue;
         }
         if (pr == kPriorityClose) {
-            if (want_operand || levels.size() == 1 || level.state == 2)
-                return syntax_error(i);
+            if (want_operand || levels.size() == 1 || level.state == 2) return syntax_error(i);
             const bool term = level.state == 1;
             levels.pop_back();
             if (term) levels.back().state = 1;

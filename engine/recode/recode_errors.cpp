@@ -180,7 +180,8 @@ void RCERR(int32_t) {
     else
         write_message(RCCOM.listing_unit, kMsgUnknownCode, {RCCOM.error});
     const std::string function = unknown_function();
-    if (!function.empty()) write_message(RCCOM.listing_unit, kMsgUnknownFunction, {std::string_view(function)});
+    if (!function.empty())
+        write_message(RCCOM.listing_unit, kMsgUnknownFunction, {std::string_view(function)});
     mark_error_column();
     EEND();
 }
