@@ -77,7 +77,7 @@ private:
         if (next > end || c == '(' || c == ')' || c == '?' || c == ' ' ||
             (condition_ && (rc_has(next, "AND") || rc_has(next, "OR"))))
             return 0;
-        return recode_fail(kErrAfterCondition);
+        return recode_fail_at(kErrAfterCondition, next);
     }
 
     bool condition_;
@@ -111,8 +111,8 @@ int32_t Scanner::scan(int32_t start, int32_t end) {
             case 'V':
             case 'R': {
                 int32_t last = 0, number = 0, kind = 0;
-                if (RCVREF(p, end, last, number, kind)) return recode_fail(kErrNumber);
-                if (kind == kAreaR && !r_defined(number)) return recode_fail(kErrRUndefined);
+                if (RCVREF(p, end, last, number, kind)) return recode_fail_at(kErrNumber, p);
+                if (kind == kAreaR && !r_defined(number)) return recode_fail_at(kErrRUndefined, p);
                 if (operand(p, OPWORD(number, kind))) return 1;
                 p = last + 1;
                 continue;
@@ -126,7 +126,7 @@ int32_t Scanner::scan(int32_t start, int32_t end) {
                 continue;
             case ')':
                 depth_ -= kDepthStep;
-                if (depth_ < 0) return recode_fail(kErrParentheses);
+                if (depth_ < 0) return recode_fail_at(kErrParentheses, p);
                 operand_last_ = true;
                 if (add_token(p, 0, kPriorityClose)) return 1;
                 ++p;
@@ -168,7 +168,7 @@ int32_t Scanner::scan(int32_t start, int32_t end) {
                     p = next;
                     continue;
                 }
-                return recode_fail(kErrNotAllowed);
+                return recode_fail_at(kErrNotAllowed, p);
             case 'E':
                 if (rc_has(p, "EXP")) {
                     if (op(p, kOpExp)) return 1;
@@ -188,7 +188,7 @@ int32_t Scanner::scan(int32_t start, int32_t end) {
                     if (closed_term(p, end)) return 1;
                     continue;
                 }
-                return recode_fail(kErrNotAllowed);
+                return recode_fail_at(kErrNotAllowed, p);
             default:
                 break;
         }
@@ -215,13 +215,13 @@ int32_t Scanner::scan(int32_t start, int32_t end) {
             const int32_t from = p + (rc_has(p, "INLIST") ? 6 : 2);
             int32_t open = 0, close = 0, inner = 0, word = 0;
             if (rc_char(from) != '(' || RCPARN(from, end, open, close, inner))
-                return recode_fail(kErrNotAllowed);
+                return recode_fail_at(kErrNotAllowed, p);
             if (op(p, kOpInList) || RXINLS(open, close, word) || operand(open, word)) return 1;
             p = close + 1;
             if (closed_term(p, end)) return 1;
             continue;
         }
-        return recode_fail(kErrNotAllowed);
+        return recode_fail_at(kErrNotAllowed, p);
     }
     if (depth_ != 0) return recode_fail(kErrParentheses);
     return 0;
@@ -445,6 +445,9 @@ int32_t RXSORT(int32_t first, int32_t last) {
 }
 
 int32_t RXSYNT(int32_t first, int32_t last, int32_t kind) {
+    const auto syntax_error = [](int32_t token) {
+        return recode_fail_at(kErrSyntax, RCCOM.token_position[at(token)]);
+    };
     std::vector<Level> levels(1);
     bool want_operand = true;
     for (int32_t i = first; i <= last; ++i) {
@@ -452,46 +455,46 @@ int32_t RXSYNT(int32_t first, int32_t last, int32_t kind) {
         const int32_t code = RCCOM.token_value[at(i)];
         Level& level = levels.back();
         if (pr == kPriorityOpen) {
-            if (!want_operand) return recode_fail(kErrSyntax);
+            if (!want_operand) return syntax_error(i);
             if (static_cast<int32_t>(levels.size()) > kMaxDepth) return recode_fail(kErrTooDeep);
             levels.emplace_back();
             continue;
         }
         if (pr == kPriorityClose) {
-            if (want_operand || levels.size() == 1 || level.state == 2)
-                return recode_fail(kErrSyntax);
+            if (want_operand || levels.size() == 1 || level.state == 2) return syntax_error(i);
             const bool term = level.state == 1;
             levels.pop_back();
             if (term) levels.back().state = 1;
             continue;
         }
         if (pr == 0) {
-            if (!want_operand) return recode_fail(kErrSyntax);
+            if (!want_operand) return syntax_error(i);
             want_operand = false;
             continue;
         }
         if (code == kOpNeg || code == kOpNot) {
-            if (!want_operand) return recode_fail(kErrSyntax);
+            if (!want_operand) return syntax_error(i);
             continue;
         }
         if (code == kOpEof) {
-            if (!want_operand || level.state == 1) return recode_fail(kErrSyntax);
+            if (!want_operand || level.state == 1) return syntax_error(i);
             level.state = 1;
             want_operand = false;
             continue;
         }
-        if (want_operand) return recode_fail(kErrSyntax);
+        if (want_operand) return syntax_error(i);
         if (is_comparison(code)) {
-            if (level.state == 1) return recode_fail(kErrSyntax);
+            if (level.state == 1) return syntax_error(i);
             level.state = 1;
         } else if (code == kOpAnd || code == kOpOr) {
-            if (level.state != 1) return recode_fail(kErrSyntax);
+            if (level.state != 1) return syntax_error(i);
             level.state = 2;
         }
         want_operand = true;
     }
+    // An expression that stops short is marked at its last token.
     if (levels.size() != 1 || want_operand || levels.front().state != kind)
-        return recode_fail(kErrSyntax);
+        return syntax_error(last);
     return 0;
 }
 

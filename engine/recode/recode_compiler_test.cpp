@@ -1,7 +1,8 @@
 // RECOMP on recode sections read from work unit 46: the listing (title, numbered echo, TEST
 // dump, MAP sizes, error blocks), the program written to unit 49 and loaded back into a
 // workspace, run by REXEC; every compile error of the statements built here from a table of
-// bad statements; the 401st variable and the scratch-cell limit refused at compile time.
+// bad statements, with the column each is marked at; the 401st variable and the scratch-cell
+// limit refused at compile time.
 #include "engine/recode/recode_compiler.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,38 @@ TEST_F(RecodeCompiler, EveryStatementErrorHasItsMessage) {
     for (int i = 1; i <= 21; ++i) lines.push_back(" R1=RAND(" + std::to_string(i) + ")");
     EXPECT_EQ(compile(lines), 9);
     EXPECT_EQ(error_lines(), std::vector<std::string>{raw(431, {})});
+}
+
+TEST_F(RecodeCompiler, ErrorsMarkTheirColumnAndNameAnUnknownFunction) {
+    struct Row {
+        std::string line;
+        std::vector<std::string> block;  // the error block's lines
+    };
+    const std::vector<Row> rows = {
+        // The expression stops at its last operator.
+        {" R1 = V6 / V5 +", {raw(413), "  R1 = V6 / V5 +", "               ^"}},
+        // Two operands without an operator: the second is marked.
+        {" R1=V1V2", {raw(413), "  R1=V1V2", "       ^"}},
+        // Two comparisons without AND: the second one's first operand.
+        {" IF V4 GT 40 V2 EQ 1 THEN R3 = 1",
+         {raw(413), "  IF V4 GT 40 V2 EQ 1 THEN R3 = 1", "              ^"}},
+        // A label moves the statement, not the marker's column.
+        {"10 R1=V1+", {raw(413), " 10 R1=V1+", "         ^"}},
+        {" R2 = LN(V6)", {raw(423), raw(467, {"LN"}), "  R2 = LN(V6)", "       ^"}},
+        {" R1 = LOG10(V1)", {raw(423), raw(467, {"LOG10"}), "  R1 = LOG10(V1)", "       ^"}},
+        // An unknown word that is not called is not taken for a function.
+        {" R1 = V1 + X", {raw(423), "  R1 = V1 + X", "            ^"}},
+        {" R4 = V6 / (V5 - 1))", {raw(422), "  R4 = V6 / (V5 - 1))", "                    ^"}},
+        // An error the compiler finds at the end of the statements has no column.
+        {" GOTO 99", {raw(402)}},
+    };
+    for (const Row& row : rows) {
+        SetUp();
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(compile({row.line}), 9);
+        const std::vector<std::string> block = error_block(0);
+        EXPECT_EQ(block, row.block);
+    }
 }
 
 TEST_F(RecodeCompiler, TableOverflowsEndTheCompilation) {

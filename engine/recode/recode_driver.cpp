@@ -57,6 +57,19 @@ int32_t label_value(int32_t entry) {
     return entry >= 1 && entry <= RCCOM.nlabels ? RCCOM.labels[at(entry)].value : 0;
 }
 
+// The column of the statement as read that each position of the squeezed text comes from, as
+// SQZBLQ squeezes it (blanks dropped outside apostrophes).
+void map_columns(const std::array<char, kRcStatementSize>& copy, int32_t length) {
+    int32_t out = 0;
+    bool quoted = false;
+    for (int32_t column = 1; column <= std::min<int32_t>(length, kRcStatementSize); ++column) {
+        const char c = copy[at(column - 1)];
+        if (c == '\'') quoted = !quoted;
+        if (c == ' ' && !quoted) continue;
+        RCCOM.columns[at(++out)] = static_cast<int16_t>(column);
+    }
+}
+
 // Steps 5-8 of the statement loop on the statement now in STMCOM (length characters).
 void compile_text(int32_t length) {
     const TextView text(STMCOM.text.data(), length);
@@ -72,6 +85,8 @@ void compile_text(int32_t length) {
         std::fill_n(copy.data(), std::min(n + 1, length), ' ');
     }
     RCCOM.text = copy;
+    map_columns(copy, length);
+    RCCOM.error_position = 0;
     const int32_t kept = SQZBLQ(TextRef(RCCOM.text.data(), kRcStatementSize), 1, length);
     int32_t failed = 0;
     if (kept < 0) {

@@ -1,13 +1,17 @@
 // RCERR and RCOVFL: compile errors in error blocks of the listing, from the table of error
-// codes and their catalogue messages.
+// codes and their catalogue messages, with the statement marked at the error's column.
 #include "engine/recode/recode_errors.h"
 
 #include <cstdlib>
+#include <string>
 
+#include "engine/core/keyword_reader.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
+#include "engine/core/statement_reader.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/recode_state.h"
+#include "engine/recode/recode_statements.h"
 
 namespace korva {
 
@@ -17,7 +21,10 @@ constexpr int32_t kMsgErrorPage = 357;
 constexpr int32_t kMsgUnknownCode = 458;
 constexpr int32_t kMsgScratchCells = 469;
 constexpr int32_t kMsgTooManyVariables = 468;
+constexpr int32_t kMsgUnknownFunction = 467;
+constexpr int32_t kErrNotAllowed = 3002;
 constexpr int32_t kErrorLines = 3;
+constexpr int32_t kMarkerLines = 2;  // the statement and the marker under its column
 constexpr int32_t kLevelWarning = 1;
 constexpr int32_t kLevelError = 2;
 
@@ -129,6 +136,29 @@ constexpr CodeMessage kCodes[] = {
     {kScratchOverflowCode, kMsgScratchCells},
 };
 
+bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The word at the error's position when a parenthesis follows it: a call of a function the
+// language does not have (the known ones were compiled before the scan met this one).
+std::string unknown_function() {
+    if (RCCOM.error != kErrNotAllowed || !is_letter(rc_char(RCCOM.error_position))) return {};
+    std::string word;
+    int32_t p = RCCOM.error_position;
+    while (is_letter(rc_char(p)) || is_digit(rc_char(p))) word.push_back(rc_char(p++));
+    return rc_char(p) == '(' ? word : std::string();
+}
+
+// The statement as read with "^" under the column the error is about, as a parameter error
+// shows it. Text placed past the statement (statements the compiler generates) has no column.
+void mark_error_column() {
+    const int32_t p = RCCOM.error_position;
+    if (p < 1 || p > RCCOM.length) return;
+    STMCOM.column = RCCOM.columns[static_cast<size_t>(p)] + 1;
+    PARERR();
+    RCCOM.line_count += kMarkerLines;
+}
+
 }  // namespace
 
 int32_t recode_error_message(int32_t code) {
@@ -149,6 +179,10 @@ void RCERR(int32_t) {
         write_message(RCCOM.listing_unit, message);
     else
         write_message(RCCOM.listing_unit, kMsgUnknownCode, {RCCOM.error});
+    const std::string function = unknown_function();
+    if (!function.empty())
+        write_message(RCCOM.listing_unit, kMsgUnknownFunction, {std::string_view(function)});
+    mark_error_column();
     EEND();
 }
 

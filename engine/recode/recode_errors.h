@@ -14,7 +14,9 @@ int32_t recode_error_message(int32_t code);
 
 // RCERR: reports RCCOM.error (number: the statement number, not used). Level 1 block for the
 // warning code, level 2 for every other code; message 458 with the code for a code outside
-// the table. Counts 3 lines on the recode listing page, after message 357 when it is full.
+// the table. An unknown function is named (message 467), and an error with a position in the
+// statement is followed by the statement and "^" under that column. Counts 3 lines (5 with
+// the marker) on the recode listing page, after message 357 when it is full.
 void RCERR(int32_t number);
 
 }  // namespace korva

@@ -54,7 +54,10 @@ struct RccomRecord {
     std::array<char, kRcStatementSize> text{};  // squeezed statement, blank-filled (from 1)
     int32_t length = 0;                         // characters of text after the squeeze
     int32_t statement = 0;                      // statement number, counted before every read
+    // The column of the statement as read that each position of text comes from.
+    std::array<int16_t, kRcStatementSize + 1> columns{};
     int32_t error = 0;                        // error code of the failing routine (RCERR prints it)
+    int32_t error_position = 0;               // position in text the error is about, 0 none
     int32_t abort = 0;                        // -1 when a table overflow ends the compilation
     bool error_seen = false;                  // some error was reported
     int32_t real_values = 1;                  // 1: numeric constants are 32-bit reals

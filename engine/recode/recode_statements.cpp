@@ -86,6 +86,13 @@ int32_t pack(int32_t operand, int32_t area) { return area > 0 ? OPWORD(operand, 
 
 int32_t recode_fail(int32_t code) {
     RCCOM.error = code;
+    RCCOM.error_position = 0;
+    return 1;
+}
+
+int32_t recode_fail_at(int32_t code, int32_t position) {
+    recode_fail(code);
+    RCCOM.error_position = position;
     return 1;
 }
 

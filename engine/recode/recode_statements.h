@@ -35,8 +35,10 @@ enum class StatementType : int32_t {
     Assign = 18,
 };
 
-// Sets the error code and returns 1; fail_abort also sets the abort flag (table overflows).
+// Sets the error code and returns 1; fail_abort also sets the abort flag (table overflows),
+// fail_at the position of the statement text the error is about (RCERR marks its column).
 int32_t recode_fail(int32_t code);
+int32_t recode_fail_at(int32_t code, int32_t position);
 int32_t recode_fail_abort(int32_t code);
 
 // Character at position p of the statement buffer (a blank outside it).

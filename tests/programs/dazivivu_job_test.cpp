@@ -478,7 +478,7 @@ TEST_F(DazivivuJob, ErrorsFailTheStepAndTheJobGoesOn) {
         {"INPU=DISS ANAL=MONA VARS=(1,2,3)", fixture_lines("dissimilarities.mat"),
          {message_line(msg::kDazRawDataOnly)}},
         {"INFI=MANY IDVA=1 VARS=(2,3,4) ANAL=PAM MAXC=-1", {},
-         {message_line(msg::kDazCasesRead, {181}), message_line(msg::kDazNoWorkspace)}},
+         {message_line(msg::kDazCasesRead, {181}), message_line(msg::kDazNoWorkspace, {181, 180})}},
         {"INFI=SM IDVA=1 VARS=(2,3,4) ANAL=PAM", {},
          {message_line(msg::kDazNoCommonVariable, {"   2    ", "   1    "})}},
         {"INPU=DISS ANAL=PAM VARS=(1,2,3)", kind3, {prefixed("CLS123", msg::kDazMatrixKindWrong)}},

@@ -56,6 +56,15 @@ int64_t data_end(const ClusterSettings& s) {
     return 4 * nv + nv * (nv + 1) / 2 + 1;
 }
 
+int64_t triangle_words(int64_t objects) { return objects * (objects + 1) / 2; }
+
+// The most objects whose packed dissimilarities fit one block of the workspace (180).
+int32_t most_triangle_objects() {
+    int32_t n = 1;
+    while (triangle_words(n + 1) <= kWsAreaWords) ++n;
+    return n;
+}
+
 int32_t run_method(ClusterRun& run) {
     const ClusterSettings& s = run.s;
     const int64_t end = data_end(s);
@@ -64,15 +73,18 @@ int32_t run_method(ClusterRun& run) {
         return kFailed;
     }
     WorkspaceBlocks blocks;
+    if (s.input == kRawData && !blocks.take(triangle_words(s.n))) {
+        fail(msg::kDazNoWorkspace, {s.n, most_triangle_objects()});
+        return kFailed;
+    }
     // FANN keeps three n x KMAX blocks: the work block and the two membership matrices.
     const int64_t work = s.method == kFanny ? int64_t(s.n) * s.kmax : s.n;
     const int32_t work_blocks = s.method == kFanny ? 3 : 1;
-    bool room = s.input != kRawData || blocks.take(int64_t(s.n) * (s.n + 1) / 2);
-    for (int32_t b = 0; b < work_blocks && room; ++b) room = blocks.take(work);
-    if (!room) {
-        fail(msg::kDazNoWorkspace);
-        return kFailed;
-    }
+    for (int32_t b = 0; b < work_blocks; ++b)
+        if (!blocks.take(work)) {
+            fail(msg::kDazNoWorkArrays, {s.n, s.kmax});
+            return kFailed;
+        }
     return CLMETH(run) != 0 ? kFailed : 0;
 }
 
@@ -86,8 +98,8 @@ int32_t run_clara(ClusterRun& run) {
         return kFailed;
     }
     WorkspaceBlocks blocks;
-    if (!blocks.take(ns * (ns + 1) / 2)) {
-        fail(msg::kDazNoWorkspace);
+    if (!blocks.take(triangle_words(ns))) {
+        fail(msg::kDazNoWorkArrays, {int32_t(ns), s.kmax});
         return kFailed;
     }
     open_section(msg::kDazClaraSection);
