@@ -59,7 +59,7 @@ C3DCtrlView::~C3DCtrlView() = default;
 
 C3DRotView* C3DCtrlView::RotationView() const {
     if (!record_.frame) return nullptr;
-    for (ui::View* view : record_.frame->views_beside(const_cast<C3DCtrlView&>(*this)))
+    for (ui::View* view : record_.frame->views_beside(*this))
         if (auto* rot = dynamic_cast<C3DRotView*>(view)) return rot;
     return nullptr;
 }

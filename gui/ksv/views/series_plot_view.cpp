@@ -51,19 +51,19 @@ CKsvView::CKsvView(CKsvDoc& document, QWidget* parent)
 
 // The list of this window: another series window of the document has its own, and may close.
 CLstView* CKsvView::List() const {
-    for (ui::View* v : doc_.App().Frame().views_beside(*const_cast<CKsvView*>(this)))
+    for (ui::View* v : doc_.App().Frame().views_beside(*this))
         if (auto* list = dynamic_cast<CLstView*>(v)) return list;
     return nullptr;
 }
 
 CKsvView* CKsvView::UpperPane() const {
-    for (ui::View* v : doc_.App().Frame().views_beside(*const_cast<CKsvView*>(this)))
+    for (ui::View* v : doc_.App().Frame().views_beside(*this))
         if (auto* p = dynamic_cast<CKsvView*>(v); p && !dynamic_cast<COneSerVw*>(v)) return p;
     return nullptr;
 }
 
 CKsvView* CKsvView::LowerPane() const {
-    for (ui::View* v : doc_.App().Frame().views_beside(*const_cast<CKsvView*>(this)))
+    for (ui::View* v : doc_.App().Frame().views_beside(*this))
         if (auto* p = dynamic_cast<COneSerVw*>(v)) return p;
     return nullptr;
 }

@@ -278,7 +278,7 @@ void MainFrame::activate(View& view) {
     if (!view.hasFocus() && !view.isAncestorOf(QApplication::focusWidget())) view.setFocus(Qt::OtherFocusReason);
 }
 
-std::vector<View*> MainFrame::views_beside(View& view) const {
+std::vector<View*> MainFrame::views_beside(const View& view) const {
     const auto it = child_views_.find(child_window_of(&view));
     return it == child_views_.end() ? std::vector<View*>{} : it->second;
 }

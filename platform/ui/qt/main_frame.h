@@ -123,7 +123,7 @@ public:
     void set_caption(View& view, const std::string& caption);
     std::string caption(View& view) const;
     // The views of the child window holding the view, in the layout's order.
-    std::vector<View*> views_beside(View& view) const;
+    std::vector<View*> views_beside(const View& view) const;
     // Closes the view's child window; closing a document's last view closes the document
     // (asking to save only when it can be saved and was changed).
     void close_view(View& view);
