@@ -1,6 +1,6 @@
 // Keyword parameter reader: defaults, look-up by four letters, the value readers of each entry
 // kind and the store routines, and the parameter-error report with its statement window.
-// Statements come from RDSTMT, tokens from GETTOK; messages are catalogue numbers 150-170 and 473.
+// Statements come from RDSTMT, tokens from GETTOK; messages are catalogue numbers 150-170, 473 and 474.
 #include "engine/core/keyword_reader.h"
 
 #include <algorithm>
@@ -43,6 +43,7 @@ enum : int32_t {
     kMsgWordNotAllowed = 169,
     kMsgTextTooLong = 170,
     kMsgIntegerTooLarge = 473,
+    kMsgIntegerExponent = 474,
 };
 
 // Where the statement window of PARERR switches from the start of the text to the token.
@@ -123,8 +124,25 @@ void report_format(int32_t number, std::initializer_list<FormatValue> items) {
     PARMSG(PRTBUF);
 }
 
-// Message 150, naming the token that is no keyword of the table.
-void report_unknown_key() { report_format(kMsgUnknownKey, {token_view(TOKCOM.text), kNul}); }
+// True when the current token is a word E... written right after the digits of a number, as
+// in 1E-5: the scanner takes an exponent only after a decimal point, so the E is left over.
+bool exponent_of_integer() {
+    const std::string_view text = token_view(TOKCOM.text);
+    if (TOKCOM.code != kTokWord || text.empty() || (text[0] != 'E' && text[0] != 'e'))
+        return false;
+    const int32_t before = STMCOM.column - int32_t(text.size()) - 1;  // 1-based, the character before
+    return before >= 1 && before <= kStatementSize && STMCOM.text[size_t(before - 1)] >= '0' &&
+           STMCOM.text[size_t(before - 1)] <= '9';
+}
+
+// Message 150, naming the token that is no keyword of the table; message 474 for the
+// exponent of an integer, which says what to write instead.
+void report_unknown_key() {
+    if (exponent_of_integer())
+        report_parameter_message(kMsgIntegerExponent);
+    else
+        report_format(kMsgUnknownKey, {token_view(TOKCOM.text), kNul});
+}
 
 void report_key_count(int32_t number) {
     const std::string key = word_text(KEYCOM.key);
@@ -605,6 +623,8 @@ int32_t RDPARM(KeywordTable table, WordArray slots, int32_t n, int32_t noecho, W
 void EXPECT(int32_t code) {
     if (TOKCOM.code == code) {
         next_token();
+    } else if (exponent_of_integer()) {
+        report_parameter_message(kMsgIntegerExponent);
     } else {
         SYNMSG(code);
     }

@@ -35,7 +35,7 @@ struct Node {
 };
 
 // A scale factor nP moves the point of E output and scales F output and unexponented input
-// from where it stands until the next P; larger ones only give asterisks.
+// from where it stands until the next P; larger ones are refused.
 constexpr int kMaxScale = 99;
 
 bool is_data(Op op) {
@@ -253,9 +253,32 @@ std::size_t reversion_point(const std::vector<Node>& nodes) {
 
 std::string stars(int w) { return std::string(static_cast<std::size_t>(w), '*'); }
 
-std::string right_justify(std::string s, int w) {
-    if (static_cast<int>(s.size()) > w) return stars(w);
-    return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+int size_of(const std::string& s) { return static_cast<int>(s.size()); }
+
+std::string justified(const std::string& s, int w) {
+    return std::string(static_cast<std::size_t>(w - size_of(s)), ' ') + s;
+}
+
+// "0.5" is written ".5" when it is one column too long for w.
+std::string without_leading_zero(std::string s, int w) {
+    if (size_of(s) > w) {
+        std::size_t zero = s[0] == '-' ? 1 : 0;
+        if (s.compare(zero, 2, "0.") == 0) s.erase(zero, 1);
+    }
+    return s;
+}
+
+// A value too wide for its field is never lost to asterisks: it takes the first of its other
+// forms (fewer decimals, then fewer digits) that fits the field, else the wide form in a field
+// widened after one blank, so that it stays apart from the column before.
+std::string fitted(const std::string& form, const std::vector<std::string>& others,
+                   const std::string& wide, int w) {
+    if (size_of(form) <= w) return justified(form, w);
+    for (const std::string& other : others) {
+        std::string s = without_leading_zero(other, w);
+        if (size_of(s) <= w) return justified(s, w);
+    }
+    return " " + wide;
 }
 
 std::string edit_integer(std::int64_t v, const Node& n) {
@@ -269,7 +292,7 @@ std::string edit_integer(std::int64_t v, const Node& n) {
             digits.insert(0, static_cast<std::size_t>(n.digits) - digits.size(), '0');
     }
     if (v < 0) digits.insert(0, 1, '-');
-    return right_justify(digits, n.width);
+    return fitted(digits, {}, digits, n.width);
 }
 
 // Halves are rounded away from zero, as everywhere else in the engine; printf alone would
@@ -283,37 +306,25 @@ double nudge_half(double v, int decimals) {
 
 std::string not_finite(double v, int w) {
     std::string s = std::isnan(v) ? "NaN" : v < 0 ? "-Inf" : "Inf";
-    return right_justify(s, w);
+    return fitted(s, {}, s, w);
 }
 
-// "0.5" is written "0.5" when the field has room and ".5" when it has just enough.
-std::string fit_leading_zero(std::string s, int w) {
-    if (static_cast<int>(s.size()) > w) {
-        std::size_t zero = s[0] == '-' ? 1 : 0;
-        if (s.compare(zero, 2, "0.") == 0) s.erase(zero, 1);
-    }
-    return right_justify(s, w);
-}
-
-// F output: the point is always written, so Fw.0 gives "12." for 12.3.
-std::string edit_fixed(double v, int w, int d) {
-    if (!std::isfinite(v)) return not_finite(v, w);
+// The fixed form with d decimals, unjustified: the point is always written, so d = 0 gives
+// "12." for 12.3. A value that rounds to zero is written without its sign.
+std::string fixed_form(double v, int d) {
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%#.*f", d, nudge_half(v, d));
     std::string s = buffer;
-    if (s.size() > 350) return stars(w);
-    // A value that rounds to zero is written without its sign.
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return fit_leading_zero(s, w);
+    return s;
 }
 
-// E (or D) output with scale factor k: k > 0 puts k digits before the point and d - k + 1
-// after it; k <= 0 writes "0.", -k zeros and d + k digits. The exponent keeps the value.
-std::string edit_exponent(double v, int w, int d, int k = 0, char letter = 'E') {
-    if (!std::isfinite(v)) return not_finite(v, w);
+// The exponent form, unjustified, with scale factor k: k > 0 puts k digits before the point
+// and d - k + 1 after it; k <= 0 writes "0.", -k zeros and d + k digits. The exponent keeps
+// the value. Empty when k leaves no digit to write.
+std::string exponent_form(double v, int d, int k = 0, char letter = 'E') {
     const int significant = k > 0 ? d + 1 : d + k;
-    // More digits than a double holds, or than the field can show, only give asterisks.
-    if (d > kMaxMantissaDigits || d + 5 > w || (k < 0 && k <= -d) || k >= d + 2) return stars(w);
+    if ((k < 0 && k <= -d) || k >= d + 2) return {};
     std::string digits(static_cast<std::size_t>(significant), '0');
     int exponent = 0;
     if (v != 0 && significant > 0) {
@@ -335,7 +346,44 @@ std::string edit_exponent(double v, int w, int d, int k = 0, char letter = 'E') 
                       std::abs(exponent));
     else
         std::snprintf(tail, sizeof tail, "%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return fit_leading_zero((v < 0 ? "-" : "") + mantissa + tail, w);
+    return (v < 0 ? "-" : "") + mantissa + tail;
+}
+
+// Significant digits of the exponent form of a value widened past its field.
+constexpr int kWideDigits = 6;
+
+// The exponent forms of fewer digits than d, most first, for a value too wide for its field.
+void add_shorter_exponent_forms(std::vector<std::string>& forms, double v, int d, char letter) {
+    for (int digits = std::min(d - 1, kMaxMantissaDigits); digits >= 1; --digits)
+        forms.push_back(exponent_form(v, digits, 0, letter));
+}
+
+std::string edit_fixed(double v, int w, int d) {
+    if (!std::isfinite(v)) return not_finite(v, w);
+    std::string form = fixed_form(v, d);
+    // Beyond a double's range of digits: only the exponent form is of use.
+    if (form.size() > 350) form = exponent_form(v, kWideDigits);
+    form = without_leading_zero(form, w);
+    if (size_of(form) <= w) return justified(form, w);
+    std::vector<std::string> others;
+    // No form with more decimals than the field has columns can fit.
+    for (int fewer = std::min(d - 1, w); fewer >= 0; --fewer) others.push_back(fixed_form(v, fewer));
+    add_shorter_exponent_forms(others, v, w, 'E');
+    const std::string plain = fixed_form(v, 0), short_exponent = exponent_form(v, kWideDigits);
+    return fitted(form, others, plain.size() <= short_exponent.size() ? plain : short_exponent, w);
+}
+
+// E (or D) output; a field too narrow for its digits, or a scale factor they cannot take,
+// gives the exponent form of fewer digits without the scale factor.
+std::string edit_exponent(double v, int w, int d, int k = 0, char letter = 'E') {
+    if (!std::isfinite(v)) return not_finite(v, w);
+    std::vector<std::string> others;
+    add_shorter_exponent_forms(others, v, d + 1, letter);
+    std::string form = d <= kMaxMantissaDigits ? exponent_form(v, d, k, letter) : std::string();
+    if (form.empty()) form = exponent_form(v, std::clamp(d, 1, kMaxMantissaDigits), 0, letter);
+    form = without_leading_zero(form, w);
+    const std::string wide = exponent_form(v, std::clamp(d, 1, kWideDigits), 0, letter);
+    return fitted(form, others, wide, w);
 }
 
 // G output: the fixed form ignores the scale factor, the exponent form takes it.
@@ -347,7 +395,8 @@ std::string edit_general(double v, int w, int d, int k) {
                             magnitude < std::pow(10.0, d) - 0.5))) {
         int digits = magnitude == 0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
         digits = std::clamp(digits, 0, d);
-        return edit_fixed(v, w - 4, d - digits) + "    ";
+        std::string fixed = edit_fixed(v, w - 4, d - digits);
+        if (size_of(fixed) <= w - 4) return fixed + "    ";
     }
     return edit_exponent(v, w, d, k);
 }
@@ -380,6 +429,7 @@ double real_of(const FormatValue& v) {
 
 // The value of a data item under scale factor k.
 std::string edit_value(const Node& n, const FormatValue& v, int k) {
+    if (v.kind == FormatValue::Kind::Undefined) return stars(n.width);
     if (n.op == Op::Alpha) return edit_alpha(v, n);
     if (v.kind == FormatValue::Kind::Text) return stars(n.width);
     switch (n.op) {

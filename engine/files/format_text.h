@@ -3,7 +3,10 @@
 // r Iw[.m], r Fw.d, r Ew.d, r Dw.d (E with D as the exponent letter), r Gw.d, r Aw, A, nX, Tn,
 // /, 'text' (with '' for an apostrophe), nHtext, the scale factor nP (until the next P) and
 // r( ... ) groups; writing stops at the next data item or the closing parenthesis once the
-// values run out, and leftover values revert to the last top-level group.
+// values run out, and leftover values revert to the last top-level group. A number too wide
+// for its field is written with fewer decimals, else fewer exponent digits, else whole in a
+// wider field after a blank: only a value that is not defined (or a text under a numeric item)
+// writes asterisks.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +20,7 @@ namespace korva {
 
 // One data value of a formatted write.
 struct FormatValue {
-    enum class Kind { Integer, Real, Text };
+    enum class Kind { Integer, Real, Text, Undefined };
     FormatValue(std::int32_t v) : kind(Kind::Integer), integer(v) {}
     FormatValue(std::int64_t v) : kind(Kind::Integer), integer(v) {}
     FormatValue(std::int16_t v) : kind(Kind::Integer), integer(v) {}
@@ -25,6 +28,14 @@ struct FormatValue {
     FormatValue(double v) : kind(Kind::Real), real(v) {}
     FormatValue(std::string_view v) : kind(Kind::Text), text(v) {}
     FormatValue(const char* v) : kind(Kind::Text), text(v) {}
+
+    // A statistic that has no value (no finite one): a numeric item writes asterisks across
+    // its field, the mark of no value. A value too wide for its field is written whole instead.
+    static FormatValue undefined() {
+        FormatValue v(std::int32_t{0});
+        v.kind = Kind::Undefined;
+        return v;
+    }
 
     Kind kind;
     std::int64_t integer = 0;

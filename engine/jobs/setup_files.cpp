@@ -27,6 +27,7 @@ using namespace std::string_view_literals;
 namespace {
 
 enum : int32_t {
+    kMsgFilesEqualsMissing = 20,
     kMsgFilesBadItem = 29,
     kMsgFilesNameTooLong = 30,
     kMsgListingSection = 31,
@@ -58,6 +59,14 @@ void next_token() { TOKCOM.code = GETTOK(); }
 void report_bad_item() {
     write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(kMsgFilesBadItem), {});
     PARMSG(PRTBUF);
+}
+
+// Whether the token after the current one is '=': a look at the statement, without reading it.
+bool equals_follows() {
+    int32_t c = STMCOM.column;
+    while (c <= kStatementSize && (STMCOM.text[size_t(c - 1)] == ' ' || STMCOM.text[size_t(c - 1)] == '\t'))
+        ++c;
+    return c <= kStatementSize && STMCOM.text[size_t(c - 1)] == '=';
 }
 
 bool starts(std::string_view s, std::string_view prefix) {
@@ -156,12 +165,20 @@ int32_t files_line(TextRef file, bool& faulty) {
         name.ref().assign(token_text());
         name_ok = true;
         next_token();
+    } else if (TOKCOM.code == kTokWord && !equals_follows()) {
+        // No $FILES line at all: the message for the missing '=' below is the one to give.
+        next_token();
     } else {
         // A longer word is never cut to a name that may be another one.
         report_bad_item();
         if (TOKCOM.code == kTokWord) next_token();
     }
-    EXPECT(kTokEquals);
+    // A line without its '=' is mostly a program statement (the run title first) read as a
+    // $FILES line because the $SETUP line before it is missing: the message says so.
+    if (TOKCOM.code == kTokEquals)
+        next_token();
+    else
+        report_parameter_message(kMsgFilesEqualsMissing);
 
     std::string assembled;
     while (TOKCOM.code != kTokEnd && !starts(token_text().substr(0, 4), "RECL")) {

@@ -1,6 +1,7 @@
 // Work units through the built korvarun: with a definitions file that leaves a work unit
 // undefined, a symbolic name takes it; a step that then opens the unit by number ends with the
-// refusal and return code 16, the named file untouched, and the next step runs as usual.
+// refusal and return code 16, the named file untouched, and the next step runs as usual. What a
+// fatal stop leaves of a step's work files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
+#include "tests/programs/program_fixtures.h"
 
 namespace korva::jobtest {
 namespace {
@@ -63,6 +65,26 @@ TEST(WorkUnits, StepOpeningTheUnitOfANamedFileFailsAndKeepsTheFile) {
         EXPECT_EQ(kept.substr(0, log.size()), log);
         EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 2);
     }
+}
+
+// A fatal stop (the data file cannot be opened once the dictionary is loaded) deletes the
+// parameter file only: the step's work files stay for a look, as the manual says, and the
+// user's files are as they were.
+TEST(WorkUnits, AFatalStopLeavesTheStepsWorkFilesAndTheUsersFiles) {
+    use_built_catalogue();
+    JobDirectory job;
+    job.write_lines("in.dic", {descriptor(1, 2, 1), variable(1, "A", 1, 1), variable(2, "B", 2, 1)});
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "missing.dat");
+    const std::string dictionary = job.read("in.dic");
+    EXPECT_NE(job.run({"$RUN LIST", "$RECODE", " R1 = V2 + 1", "$SETUP", "FATAL STOP", "IDVA=V1"}), 0);
+    EXPECT_FALSE(job.exists("parm.tmp"));
+    EXPECT_TRUE(job.exists("ft06.tmp"));
+    EXPECT_FALSE(job.listing().has(step_ended("LIST")));
+    for (const char* kept : {"ft01.tmp", "ft46.tmp", "ft49.tmp", "isr09.tmp"})
+        EXPECT_TRUE(job.exists(kept)) << kept;
+    EXPECT_EQ(job.read("in.dic"), dictionary);
+    EXPECT_FALSE(job.exists("missing.dat"));
 }
 
 }  // namespace

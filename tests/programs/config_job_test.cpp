@@ -195,6 +195,29 @@ TEST_F(ConfigJob, TenPointsThroughPrincipalAxesRotationAndVarimax) {
     EXPECT_TRUE(l.has(message_line(msg::kCfgDistancesWritten)));
 }
 
+// Values of 1000 and more keep a blank before them, and a sum of squares of 10000 and more is
+// printed with fewer decimals, never as asterisks.
+TEST_F(ConfigJob, WideValuesStayApartAndWhole) {
+    const Listing l = run(step({"PRIN=CENT"}, {"   3   3   2", "#F(2F8.2)", "#T   1 A", "#T   2 B",
+                                               "#T   3 C", "    4.00   53.00", "   10.00  100.00",
+                                               "    1.00    2.00"}));
+    EXPECT_TRUE(l.has(step_ended("CONFIG")));
+    const int input = l.find(message_line(msg::kCfgInputHeading));
+    ASSERT_GE(input, 0);
+    const std::string names[] = {"A", "B", "C"};
+    expect_values(printed_rows(l, message_line(msg::kCfgInputHeading), 3,
+                               [&](int i) { return names[i - 1]; }),
+                  {4, 53, 2825, 10, 100, 10100, 1, 2, 5}, kPrinted + 0.05, "input rows");
+    const int sums = l.find_prefix(" Sum of squares", input);
+    ASSERT_GE(sums, 0);
+    const Values ss = numbers_of(l.lines[size_t(sums)].substr(kRowValues));
+    ASSERT_GE(ss.size(), 2u);
+    EXPECT_NEAR(ss[0], 117, kPrinted);
+    EXPECT_NEAR(ss[1], 12813, 0.05);
+    for (int k = input; k <= sums; ++k)
+        EXPECT_EQ(l.lines[size_t(k)].find('*'), std::string::npos) << l.lines[size_t(k)];
+}
+
 // A configuration neither centred nor normalised: every analysis printed, then varimax and the
 // configuration file.
 TEST_F(ConfigJob, EightPointsCentredNormalisedTurnedAndMeasured) {

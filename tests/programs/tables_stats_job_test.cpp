@@ -324,6 +324,25 @@ TEST_F(TablesStatsJob, KendallDeviateIsZeroWhenSIsZero) {
     EXPECT_EQ(kendall[2], 0.0);
 }
 
+// A variance too wide for its field is printed with fewer decimals, whole: admission by gender
+// of R's UCBAdmissions (tables/kendall_variance_reference.R).
+TEST_F(TablesStatsJob, KendallVarianceTooWideForItsFieldIsPrintedWhole) {
+    const int counts[2][2] = {{1198, 557}, {1493, 1278}};
+    std::vector<std::string> cases;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            cases.insert(cases.end(), size_t(counts[r][c]), std::to_string(r + 1) + std::to_string(c + 1) + "0");
+    dataset(bivariate_dictionary(), cases);
+    const Listing l = run({"MDVA=NONE", "TABLES", "R=1 C=2 STAT=TAUB DECS=4"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    int at = -1;
+    const std::vector<double> kendall = after(l, "Kendall's S =", 0, &at);
+    ASSERT_EQ(kendall.size(), 4u);
+    EXPECT_NEAR(kendall[3], 5306947965.3978, 0.005);
+    EXPECT_NE(l.lines[size_t(at)].find("Variance of S =5306947965.40"), std::string::npos)
+        << l.lines[size_t(at)];
+}
+
 // A Mann-Whitney z with no spread prints as asterisks, never Inf or NaN.
 TEST_F(TablesStatsJob, MannWhitneyWithoutSpreadShowsAsterisks) {
     std::vector<std::string> cases;

@@ -24,10 +24,9 @@ void put(std::string_view format, std::initializer_list<FormatValue> items) {
     put(format, std::span<const FormatValue>(items.begin(), items.size()));
 }
 
-FormatValue finite(double v) {
-    // A text item under a numeric edit fills its field with asterisks.
-    return std::isfinite(v) ? FormatValue(v) : FormatValue("*");
-}
+FormatValue finite(double v) { return std::isfinite(v) ? FormatValue(v) : FormatValue::undefined(); }
+
+FormatValue variation(double cv, double mean) { return mean == 0 ? FormatValue::undefined() : finite(cv); }
 
 void section(int32_t level, int32_t number, std::string_view suffix) {
     int32_t tag = 0;

@@ -63,14 +63,14 @@ void category_lines(const McaRun& s, const AnalysisPass& p, int32_t i, Workspace
         if (p.m >= 2) {
             put("(I5,2X,A8,I8,I9,F7.1,E13.6,4E16.8,F7.1)",
                 {c.code, label.str(), c.count, truncated(c.w), l.percent, l.mean, l.deviation,
-                 l.adjusted, l.adjusted_mean, l.sd, l.cv});
+                 l.adjusted, l.adjusted_mean, l.sd, variation(l.cv, l.mean)});
         } else if (c.count > 1) {
             put("(I5,2X,A8,I8,I9,F7.2,2X,E13.6,E14.6,F7.1,E14.6,F6.2,3X,E14.6)",
-                {c.code, label.str(), c.count, truncated(c.w), l.percent, l.mean, l.sd, l.cv,
+                {c.code, label.str(), c.count, truncated(c.w), l.percent, l.mean, l.sd, variation(l.cv, l.mean),
                  l.sum, finite(l.sum_percent), l.squares});
         } else {
             put("(I5,2X,A8,I8,I9,9X,E13.6,E14.6,F7.1,E14.6,9X,E14.6)",
-                {c.code, label.str(), c.count, truncated(c.w), l.mean, 0.0, l.cv, l.sum,
+                {c.code, label.str(), c.count, truncated(c.w), l.mean, 0.0, variation(l.cv, l.mean), l.sum,
                  l.squares});
         }
     }
@@ -85,7 +85,7 @@ void predictor_statistics(const PredictorFit& f) {
 }
 
 void one_way(const McaRun& s, const AnalysisPass& p, const DependentSummary& d) {
-    show(msg::kMcaOneWayTotal, {d.n, p.sw, 100.0, d.gm, finite(d.sd), finite(d.cv), d.swy,
+    show(msg::kMcaOneWayTotal, {d.n, p.sw, 100.0, d.gm, finite(d.sd), variation(d.cv, d.gm), d.swy,
                                 100.0, d.swy2});
     section(4, msg::kMcaOneWaySection);
     HBEGIN(2);
@@ -170,7 +170,7 @@ void MCARES(const McaRun& s, const AnalysisPass& p, Workspace& W) {
         HEND();
         show(msg::kMcaDependentSummary,
              {variable_number(s, a.dependent), variable_name(s, W, a.dependent).str(), d.gm,
-              finite(d.sd), finite(d.cv), d.swy, d.swy2, d.tss, d.ess, d.rss, d.n});
+              finite(d.sd), variation(d.cv, d.gm), d.swy, d.swy2, d.tss, d.ess, d.rss, d.n});
         if (a.weight != 0) show(msg::kMcaSumOfWeights, {p.sw});
     }
     section(4, msg::kMcaCategorySection);

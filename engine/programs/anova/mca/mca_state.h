@@ -195,6 +195,9 @@ void put(std::string_view format, std::span<const FormatValue> items);
 void put(std::string_view format, std::initializer_list<FormatValue> items = {});
 // A statistic as a print item: a value without a finite result prints as asterisks.
 FormatValue finite(double v);
+// A coefficient of variation as a print item: of a mean of 0 (a value that stands for none) it
+// prints as asterisks.
+FormatValue variation(double cv, double mean);
 // A new section of the level named by message number, followed by suffix.
 void section(int32_t level, int32_t number, std::string_view suffix = {});
 // The 24-character name of list position k.

@@ -75,16 +75,21 @@ bool fixed_form(double mean, double sd) {
     return std::fabs(mean) <= kFixedLimit && std::fabs(sd) <= kFixedLimit;
 }
 
+// A coefficient of variation as a print item: one without a mean shows asterisks.
+FormatValue variation_item(double cv) {
+    return cv == kNoVariation ? FormatValue::undefined() : FormatValue(cv);
+}
+
 void group_row(const OnewayRun& s, const Table& t, const GroupRow& g, Workspace& W) {
     const FixedText<8> label = CODLAB(s.dataset, W, t.control, int16_t(g.code));
     const std::string spread = fixed_form(g.mean, g.sd) ? "2F12.3" : "2E12.5";
     if (g.analysed) {
         put("(I9,3X,A8,I5,I11,2X,F6.1," + spread + ",4X,F7.1,3X,E14.7,F7.1,6X,E12.7)",
             {g.code, label.str(), int32_t(g.n), int32_t(g.w), g.weight_share, g.mean, g.sd,
-             g.cv, g.sum, g.sum_share, g.sum_squares});
+             variation_item(g.cv), g.sum, g.sum_share, g.sum_squares});
     } else {
         put("(I9,3X,A8,I5,I11,8X," + spread + ",4X,F7.1,3X,E14.7,13X,E12.7)",
-            {g.code, label.str(), int32_t(g.n), int32_t(g.w), g.mean, g.sd, g.cv, g.sum,
+            {g.code, label.str(), int32_t(g.n), int32_t(g.w), g.mean, g.sd, variation_item(g.cv), g.sum,
              g.sum_squares});
     }
     write_unit_record(kResultsUnit, std::string_view());
@@ -122,7 +127,8 @@ void print_table(const OnewayRun& s, const Table& t, Workspace& W) {
         return;
     }
     show(fixed_form(r.mean, r.sd) ? msg::kOneTotal : msg::kOneTotalExponent,
-         {int32_t(r.n), int32_t(r.w), r.mean, r.sd, r.cv, r.sum, r.sum_share, r.sum_squares});
+         {int32_t(r.n), int32_t(r.w), r.mean, r.sd, variation_item(r.cv), r.sum, r.sum_share,
+          r.sum_squares});
     if (r.singles > 0) show(msg::kOneSingleCaseGroups, {r.singles});
     if (r.adjusted_negative) program::show_error(1, msg::kOneAdjustedNegative);
     if (r.between_df <= 0) {

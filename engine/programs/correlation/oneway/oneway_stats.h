@@ -11,7 +11,7 @@
 
 namespace korva::oneway {
 
-// A coefficient of variation without a mean: wider than any field that shows it.
+// A coefficient of variation without a mean, printed as asterisks.
 inline constexpr double kNoVariation = 1.0e15;
 
 struct GroupRow {

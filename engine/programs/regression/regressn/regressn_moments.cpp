@@ -81,7 +81,9 @@ void print_descriptives(const RegressnRun& s) {
     show(msg::kRegDescriptiveColumns);
     for (int32_t i = 0; i < s.master_count(); ++i) {
         const double mean = s.means[size_t(i)];
-        const double cv = mean == 0.0 ? 1.0e15 : 100.0 * s.sds[size_t(i)] / mean;
+        // A coefficient of variation without a mean has no value: its field shows asterisks.
+        const FormatValue cv =
+            mean == 0.0 ? FormatValue::undefined() : FormatValue(100.0 * s.sds[size_t(i)] / mean);
         const FormatValue tail[] = {s.sums[size_t(i)], mean, s.sds[size_t(i)], cv,
                                     s.maxima[size_t(i)], s.minima[size_t(i)],
                                     s.names[size_t(i)].str()};

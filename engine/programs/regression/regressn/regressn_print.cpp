@@ -33,10 +33,8 @@ void put(std::string_view format, std::initializer_list<FormatValue> values) {
     put(format, std::span<const FormatValue>(values.begin(), values.size()));
 }
 
-double printable(double v) {
-    // Wider than any field of the program's layouts, so the field fills with asterisks.
-    constexpr double kOverflowing = 1e30;
-    return std::isfinite(v) ? v : kOverflowing;
+FormatValue printable(double v) {
+    return std::isfinite(v) ? FormatValue(v) : FormatValue::undefined();
 }
 
 void put_variable_row(const RegressnRun& s, int32_t i, std::string_view plain,

@@ -20,6 +20,10 @@ constexpr size_t kHeadingWidth = 133;
 constexpr int32_t kSortedSlice = 15;
 constexpr int32_t kPlotRows = 50;
 constexpr int32_t kPlotColumns = 50;
+// Columns of eight: a blank and seven for the value, so that a value of 1000 or more keeps a
+// blank before it; a narrower value prints as it would in eight.
+constexpr std::string_view kMatrixRow = "(' ',I3,I5,1X,A24,12(1X,F7.3))";
+constexpr std::string_view kSortedValues = "(' ',15(1X,F7.3))";
 
 void layout(std::string_view format, std::span<const FormatValue> values = {}) {
     program::print_layout(format, values);
@@ -95,7 +99,7 @@ void CFPMAT(int32_t nr, int32_t nc, int32_t mode, int32_t flag, std::span<const 
             const int32_t last = flag == 0 ? std::min(c2, i) : c2;
             for (int32_t c = c1; c <= last; ++c)
                 row.emplace_back(a[size_t(i - 1) + size_t(c - 1) * size_t(nr)]);
-            layout("(' ',I3,I5,1X,A24,12F8.3)", row);
+            layout(kMatrixRow, row);
         }
         if (flag == -1) {
             std::vector<FormatValue> sums;
@@ -133,7 +137,7 @@ void CFPSRT(const ConfigRun& run) {
                 values.emplace_back(c.x(order[k], j));
             }
             layout("('0',15I8)", numbers);
-            layout("(' ',15F8.3)", values);
+            layout(kSortedValues, values);
         }
     }
 }

@@ -19,8 +19,6 @@ namespace {
 // Blanks before the variable name above a point list.
 constexpr std::size_t kNameIndent = 54;
 constexpr std::string_view kPointText = "    ";
-// No fixed-point field of the listing holds it: the field fills with asterisks.
-constexpr float kNoValue = 3.0e38f;
 
 constexpr int kGridRows = 50;
 constexpr int kGridColumns = 100;
@@ -37,7 +35,8 @@ void name_line(TextView name) {
     write_unit_record(kResultsUnit, " " + std::string(kNameIndent, ' ') + std::string(name.str()));
 }
 
-float shown(float v, bool finite) { return finite ? v : kNoValue; }
+// A value the field shows: one that is not finite has none, and shows asterisks.
+FormatValue shown(float v, bool finite) { return finite ? FormatValue(v) : FormatValue::undefined(); }
 
 using Grid = std::array<std::array<char, kGridColumns>, kGridRows>;
 

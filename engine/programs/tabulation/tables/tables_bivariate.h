@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/files/format_text.h"
 #include "engine/programs/tabulation/tables/tables_state.h"
 
 namespace korva::tables {
@@ -44,8 +45,8 @@ void TABRNK(TablesState& s, Workspace& W, const CrossView& v);
 void TABWIL(TablesState& s, const CrossView& v);
 void TABTTS(TablesState& s, Workspace& W, const CrossView& v);
 
-// A value that a field can show: a value without a finite value overflows its field (asterisks).
-inline double shown(double v) { return std::isfinite(v) ? v : 1e300; }
+// A statistic as its field shows it: one without a finite value is shown as asterisks.
+inline FormatValue shown(double v) { return std::isfinite(v) ? FormatValue(v) : FormatValue::undefined(); }
 
 // A statistics line through the overprint buffer; a new statistics page first when the line
 // counter exceeds limit.

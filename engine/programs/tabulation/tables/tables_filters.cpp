@@ -60,6 +60,8 @@ int32_t TABFLT(TablesState& s, Workspace& W) {
             TOKCOM.text.data(),
             std::min<std::size_t>(8, strnlen(TOKCOM.text.data(), TOKCOM.text.size())))));
         TOKCOM.code = GETTOK();
+        // A keyword and its '=' is a table request: the statement TABLES is missing before it.
+        if (TOKCOM.code == kTokEquals) return failed(msg::kTabRequestBeforeTables);
         const std::string keyword = token_upper().substr(0, 7);
         if (keyword != "INCLUDE" && keyword != "EXCLUDE") return failed(msg::kTabNotAFilter);
         TOKCOM.error_count = 0;

@@ -124,7 +124,7 @@ void UnivariatePrinter::statistics() {
         const std::string d = std::to_string(ds), d2 = std::to_string(ds2);
         emit(formatted_line("(1H0,A,2H =,F14." + d + ",4(3X,A,2H =,F14." + d2 + "))",
                             {std::string_view(l1), shown(u_.mean / scale), std::string_view(l2),
-                             shown(u_.sd / scale), std::string_view(l3), shown(u_.cv),
+                             shown(u_.sd / scale), std::string_view(l3), u_.mean != 0 ? shown(u_.cv) : FormatValue::undefined(),
                              std::string_view(l4), shown(u_.skewness)}));
         const std::string t1 = label_text(msg::kTabUniVarianceLabel, 30),
                           t2 = label_text(msg::kTabUniKurtosisLabel, 30);
