@@ -135,6 +135,15 @@ bool exponent_of_integer() {
            STMCOM.text[size_t(before - 1)] <= '9';
 }
 
+// Passes over the exponent of an integer: the word E and its sign and digits, or E5 alone.
+void skip_exponent() {
+    const bool bare = token_view(TOKCOM.text).size() == 1;
+    next_token();
+    if (!bare) return;
+    if (TOKCOM.code == kTokMinus || TOKCOM.code == kTokPlus) next_token();
+    if (TOKCOM.code == kTokInteger) next_token();
+}
+
 // Message 150, naming the token that is no keyword of the table; message 474 for the
 // exponent of an integer, which says what to write instead.
 void report_unknown_key() {
@@ -624,7 +633,11 @@ void EXPECT(int32_t code) {
     if (TOKCOM.code == code) {
         next_token();
     } else if (exponent_of_integer()) {
+        // The exponent is passed over so that the statement reads on as if it were not there
+        // and gives no second message.
         report_parameter_message(kMsgIntegerExponent);
+        skip_exponent();
+        if (TOKCOM.code == code) next_token();
     } else {
         SYNMSG(code);
     }

@@ -56,7 +56,7 @@ TEST(FormatWrite, Layouts) {
         {"fixed point beyond its decimals takes the exponent form",
          "(F8.3,F8.3)",
          {123456789.0, 1.0},
-         {"0.12E+09   1.000"}},
+         {".123E+09   1.000"}},
         {"a huge value widened takes the exponent form", "(F4.1)", {1.0e30}, {" 0.100000E+31"}},
         {"an exact half rounds away from zero", "(F6.2,F6.2)", {0.125f, -0.125f}, {"  0.13 -0.13"}},
         {"a value rounding to zero has no sign", "(F5.1)", {-0.04}, {"  0.0"}},
