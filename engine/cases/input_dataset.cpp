@@ -313,7 +313,8 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     if (listing != 0 && options(6) == '1') LSTTTL(0, message_text(msg::kInputDictionaryTitle));
 
     std::vector<int32_t> filled;  // entries the last stored variable record filled
-    int32_t stored_number = 0, first_label = 0, labels = 0, found = 0, described = 0;
+    int32_t stored_number = 0, first_label = 0, labels = 0, found = 0;
+    int32_t described = 0, lowest = 0, highest = 0;  // the variable records and their numbers
     auto credit = [&] {
         for (int32_t k : filled) {
             D.set_i16(CFCOL, k, labels > 0 ? first_label : 0);
@@ -329,11 +330,12 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
         record = DictRecord(line.view());
         ++DICCOM.record_number;
         if (record(1) == 'T') {
-            ++described;
             credit();
             filled.clear();
             DictVariable v;
             VARCHK(record, v, overrides.view());
+            lowest = described++ == 0 ? v.number : std::min(lowest, v.number);
+            highest = std::max(highest, v.number);
             if (nv > 0) {
                 for (int32_t k = 1; k <= matching; ++k)
                     if (D.i16(VARCOL, k) == v.number) filled.push_back(k);
@@ -365,7 +367,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     if (!ended_early) credit();
     DDCLOSE(fcb);
     if (ended_early) return;
-    check_variable_count(described);
+    check_variable_count(described, lowest, highest);
     int32_t first = nv + nterm + 1;  // the first entry of the recode range
     if (nv < 0) {
         if (found + nrec > all) {

@@ -1,7 +1,7 @@
 // End-to-end jobs through the built korvarun on common mistakes of a setup or a dictionary and
 // the messages that say what to fix: a $SETUP line missing after $FILES, table requests without
 // the statement TABLES, an integer written with an exponent, and a descriptor that announces
-// more variables than the dictionary describes.
+// variables the dictionary does not describe.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,7 +38,7 @@ TEST(MistakeMessages, SayWhatToFix) {
         {"$SETUP missing after $FILES: the title is read as a $FILES line",
          {"$RUN LIST", "$FILES", "DICTOUT = 'list.dic'", "SURVEY: LIST", "IDVA=V1"},
          survey_dictionary(3),
-         {files_equals, "SURVEY: LIST", faulty},
+         {files_equals, " SURVEY: LIST", faulty},
          {"SYN201"},
          false},
         {"a title whose first word is too long for a name gets the same one message",
@@ -68,8 +68,15 @@ TEST(MistakeMessages, SayWhatToFix) {
         {"a descriptor that announces five variables where three are described",
          {"$RUN LIST", "$SETUP", "SURVEY", "IDVA=V1"},
          survey_dictionary(5),
-         {message_line(msg::kDicVariableCount, {5, 1, 5, 3}), step_ended("LIST")},
+         {message_line(msg::kDicVariableCount, {5, 1, 5, 3, 1, 3}), step_ended("LIST")},
          {},
+         true},
+        {"numbers with gaps that reach from the descriptor's first to its last",
+         {"$RUN LIST", "$SETUP", "SURVEY", "IDVA=V1"},
+         {descriptor(1, 9, 1), variable(1, "HOUSEHOLD", 1, 4), variable(4, "REGION", 5, 1),
+          variable(9, "AREA", 6, 1)},
+         {step_ended("LIST")},
+         {"DIC205"},
          true},
         {"a descriptor that announces the three variables described",
          {"$RUN LIST", "$SETUP", "SURVEY", "IDVA=V1"},

@@ -149,7 +149,8 @@ TEST_F(ImpexJob, ExportWithoutLabelsOfTwoMatricesAndNoDecimals) {
     EXPECT_TRUE(l.has(message_line(msg::kImpRectangularExported, {1, 2, "OUT "})));
     job.write_bytes("in.txt", rectangular_file(1, 1, {{1, "R"}, {1, "X"}}, {"", "", ""}, {1e13f}));
     run_impex({"EXPO=MATR"});
-    EXPECT_EQ(job.read("out.txt"), std::string(14, '*') + " \r\n");
+    // Too wide for its 14 columns with its decimals, the value is written with fewer.
+    EXPECT_EQ(job.read("out.txt"), "9999999827968. \r\n");
 }
 
 TEST_F(ImpexJob, ParameterChecksFailTheStep) {

@@ -95,11 +95,16 @@ int32_t print_statistics(const FactorRun& s) {
             const VariableStatistics v = variable_statistics(
                 s.sumw[q], s.sum[q], s.meansq[q], s.var[q], s.sum3[q], s.sum4[q]);
             const bool none = s.sumw[q] <= 0;
+            // A statistic not computed has no value: its field shows asterisks.
+            const auto shown = [](double x) {
+                return x == double(kNotComputed) ? FormatValue::undefined() : FormatValue(x);
+            };
             print_layout("(1X,I5,1X,A5,I4,6F11.2,F15.4,2F12.4,F12.2)",
                          {s.variable_number(p), std::string_view(s.lab[q]), s.order[q],
-                          none ? kNotComputed : s.minimum[q], none ? kNotComputed : s.maximum[q],
-                          v.mean, v.sd, v.cv, s.sum[q], v.variance, v.skewness, v.kurtosis,
-                          s.sumw[q]});
+                          none ? FormatValue::undefined() : FormatValue(s.minimum[q]),
+                          none ? FormatValue::undefined() : FormatValue(s.maximum[q]),
+                          shown(v.mean), shown(v.sd), shown(v.cv), s.sum[q], shown(v.variance),
+                          shown(v.skewness), shown(v.kurtosis), s.sumw[q]});
             // A supplementary variable without variance only gets missing coordinates.
             if (v.degenerate && p < s.npv && degenerate == 0) degenerate = s.variable_number(p);
         }
