@@ -65,6 +65,19 @@ void report_undefined(int32_t number) {
     DSFAIL();
 }
 
+// After the whole dictionary was read: a warning when its variable records (described of them,
+// numbered lowest to highest) do not reach from the descriptor's first variable number to its
+// last. Numbers may leave gaps (an output dataset keeps the numbers of the variables it copies);
+// a descriptor whose numbers could not be read or are reversed was reported already.
+void check_variable_range(int32_t described, int32_t lowest, int32_t highest) {
+    if (DICCOM.first < 1 || DICCOM.last < DICCOM.first || described == 0) return;
+    if (lowest == DICCOM.first && highest == DICCOM.last) return;
+    EBEGIN(1);
+    print_message(msg::kDicVariableCount,
+                  {DICCOM.last - DICCOM.first + 1, DICCOM.first, DICCOM.last, described, lowest, highest});
+    EEND();
+}
+
 void report_line(int32_t number) {
     EBEGIN(2);
     print_message_line(number);
@@ -367,7 +380,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     if (!ended_early) credit();
     DDCLOSE(fcb);
     if (ended_early) return;
-    check_variable_count(described, lowest, highest);
+    check_variable_range(described, lowest, highest);
     int32_t first = nv + nterm + 1;  // the first entry of the recode range
     if (nv < 0) {
         if (found + nrec > all) {

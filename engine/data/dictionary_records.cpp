@@ -432,12 +432,12 @@ void DESCHK(TextView record) {
     }
 }
 
-void check_variable_count(int32_t described, int32_t lowest, int32_t highest) {
-    if (DICCOM.first < 1 || DICCOM.last < DICCOM.first || described == 0) return;
-    if (lowest == DICCOM.first && highest == DICCOM.last) return;
+void check_variable_count(int32_t described) {
+    if (DICCOM.first < 1 || DICCOM.last < DICCOM.first) return;
+    const int32_t announced = DICCOM.last - DICCOM.first + 1;
+    if (announced == described) return;
     EBEGIN(1);
-    print_message(msg::kDicVariableCount,
-                  {DICCOM.last - DICCOM.first + 1, DICCOM.first, DICCOM.last, described, lowest, highest});
+    print_message(msg::kDicVariableCount, {announced, DICCOM.first, DICCOM.last, described});
     EEND();
 }
 
