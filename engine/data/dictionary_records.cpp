@@ -432,15 +432,6 @@ void DESCHK(TextView record) {
     }
 }
 
-void check_variable_count(int32_t described) {
-    if (DICCOM.first < 1 || DICCOM.last < DICCOM.first) return;
-    const int32_t announced = DICCOM.last - DICCOM.first + 1;
-    if (announced == described) return;
-    EBEGIN(1);
-    print_message(msg::kDicVariableCount, {announced, DICCOM.first, DICCOM.last, described});
-    EEND();
-}
-
 void CCHK(TextView record, int32_t& number, int32_t& code) {
     const int32_t recno = DICCOM.record_number;
     int32_t s = 0;

@@ -92,10 +92,6 @@ void TRCPRS(TextRef record, char format, char dict_type, int32_t& status);
 void VARCHK(TextRef record, DictVariable& out, const VariableOverrides& overrides = {});
 // Checks the descriptor record and sets the descriptor values of DICCOM.
 void DESCHK(TextView record);
-// After a whole dictionary was read: a warning (message 205, an error block of level 1) when
-// the descriptor's first to last variable number are not as many as the variable records read
-// (described). A descriptor whose numbers could not be read or are reversed was reported already.
-void check_variable_count(int32_t described);
 // Checks a code-label record; number IN: of the preceding variable, OUT: as read; code OUT.
 void CCHK(TextView record, int32_t& number, int32_t& code);
 // Prints dictionary error code (message 87 + code) for record_number inside an error block
