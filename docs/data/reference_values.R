@@ -40,6 +40,29 @@ show("no constant: R2 others of ACID CONC",
 show("no constant: Part of ACID CONC", summary(fit0)$r.squared -
   summary(lm(stack.loss ~ 0 + Air.Flow + Water.Temp, stackloss))$r.squared)
 
+cat("\nREGRESSN.md: the steps, mtcars\n")
+r2 <- function(f) summary(f)$r.squared
+fit0 <- lm(mpg ~ 1, mtcars); s1 <- lm(mpg ~ wt, mtcars); s2 <- lm(mpg ~ wt + hp, mtcars)
+show("heading standard error: sd(mpg)", sd(mtcars$mpg))
+show("step 0 change: r^2 of wt, hp, disp, drat, qsec",
+  sapply(mtcars[, c("wt", "hp", "disp", "drat", "qsec")], function(x) cor(x, mtcars$mpg)^2))
+show("step 1 change: gain of hp, disp, drat, qsec", sapply(c("hp", "disp", "drat", "qsec"),
+  function(v) r2(update(s1, as.formula(paste(". ~ . +", v)))) - r2(s1)))
+show("step 2 change: loss of wt; gain of drat", c(r2(s2) - r2(lm(mpg ~ hp, mtcars)),
+  r2(update(s2, . ~ . + drat)) - r2(s2)))
+show("F of entering wt, hp; F of drat at step 2", c(anova(fit0, s1)$F[2], anova(s1, s2)$F[2],
+  anova(s2, update(s2, . ~ . + drat))$F[2]))
+show("their roots: |t| of wt in s1, of hp in s2",
+  c(abs(summary(s1)$coefficients["wt", 3]), abs(summary(s2)$coefficients["hp", 3])))
+show("standard error after steps 1 and 2", c(summary(s1)$sigma, summary(s2)$sigma))
+d5 <- lm(mpg ~ wt + hp + disp + drat + qsec, mtcars)
+d4 <- update(d5, . ~ . - disp); d3 <- update(d4, . ~ . - hp); d2 <- update(d3, . ~ . - drat)
+show("descending: -F of removing disp, hp, drat",
+  -c(anova(d4, d5)$F[2], anova(d3, d4)$F[2], anova(d2, d3)$F[2]))
+show("t of disp, hp, drat before their removal", c(summary(d5)$coefficients["disp", 3],
+  summary(d4)$coefficients["hp", 3], summary(d3)$coefficients["drat", 3]))
+show("descending: F of removing wt, qsec from the last", drop1(d2, test = "F")$F[-1])
+
 cat("\nPEARSON.md: longley\n")
 x <- longley$GNP.deflator; g <- longley$GNP; n <- 16
 show("sum, sum of squares of GNP DEFLATOR", c(sum(x), sum(x^2)))

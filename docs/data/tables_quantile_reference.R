@@ -75,6 +75,15 @@ show("vs by am: observed, one-tailed, two-tailed",
 w <- wilcox.test(am[vs == 0], am[vs == 1], exact = FALSE, correct = FALSE)
 show("vs by am: U, z", c(min(w$statistic, sum(vs == 0) * sum(vs == 1) - w$statistic),
                          abs(qnorm(w$p.value / 2))))
+show("vs by am: R's signed deviate", sign(w$statistic - 18 * 14 / 2) * abs(qnorm(w$p.value / 2)))
+a <- t2[1, 1]; b <- t2[1, 2]; c <- t2[2, 1]; d <- t2[2, 2]
+qA <- a / (a + b); qC <- c / (c + d); rr <- qA / qC; or <- a * d / (b * c)
+show("vs by am: qA, qC, |qC - qA|, its share of qC", c(qA, qC, abs(qC - qA), abs(qC - qA) / qC))
+show("vs by am: the reduction with its sign, to treat", c((qC - qA) / qC, round(1 / abs(qC - qA))))
+show("vs by am: RR and its 95 % limits",
+     c(rr, exp(log(rr) + c(-1, 1) * 1.96 * sqrt(b / a / (a + b) + d / c / (c + d)))))
+show("vs by am: OR and its 95 % limits",
+     c(or, exp(log(or) + c(-1, 1) * 1.96 * sqrt(1 / a + 1 / b + 1 / c + 1 / d))))
 sd_n <- function(y) sqrt(mean((y - mean(y))^2))
 for (p in list(c(4, 6), c(4, 8), c(6, 8))) {
   a <- gear[cyl == p[1]]; b <- gear[cyl == p[2]]

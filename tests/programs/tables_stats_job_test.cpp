@@ -477,6 +477,26 @@ TEST_F(TablesStatsJob, UnprintedTablesReachTheEndSummary) {
     EXPECT_EQ(second.substr(25, 22).find_first_not_of(' '), std::string::npos) << second;
 }
 
+// The end summary's column heads stand over their fields: with no table asking for the mean the
+// heading is blanked from column 48 to 115, and the filter and repetition names that follow keep
+// their heads whole, "Filter" over column 116 where a filter name begins and "/" in column 124.
+TEST_F(TablesStatsJob, EndSummaryHeadingKeepsTheFilterColumnWithoutTheMean) {
+    JobDirectory& dir = job;
+    input_dataset(dir, {descriptor_record(2), variable_record(1, "CODE", 1, 2, 1),
+                        variable_record(2, "WEIGHT", 3, 3, 1)}, univariate_cases("scaled", true));
+    const Listing l = run({"MDVA=NONE", "TABLES", "R=1 CELL=NOFR USTA=MEDM"});
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    const int heading = l.find_prefix(message_line(msg::kTabSumHeading));
+    ASSERT_GE(heading, 0);
+    int at = -1;
+    after(l, "Weighted N", heading, &at);
+    ASSERT_GE(at, 0);
+    const std::string columns = l.lines.at(std::size_t(at));
+    EXPECT_EQ(columns.find("Filter"), 115u) << columns;
+    EXPECT_EQ(columns.find("/Repeat"), 123u) << columns;
+    EXPECT_EQ(columns.substr(47, 68).find_first_not_of(' '), std::string::npos) << columns;
+}
+
 // The formats whose decimals digit is patched: size characters kept, the digit at position at
 // (from 1) follows a "." and every digit 0-9 leaves a format that takes the same items.
 TEST(TablesStatsCatalogue, PatchedFormatsKeepTheirDigit) {
