@@ -2,7 +2,8 @@
 // points; correlations of 10 series of 100,000 points at 12 lags with the matrix drawn, and a
 // scroll of the matrix by one cell; Fourier and maximum-entropy (order 24) spectra of 100,000
 // points and a redraw of the 50,001-point graph; a logistic trend of 100,000 points; an
-// autoregression of 10,000 points at lags 1..6. Run with QT_QPA_PLATFORM=offscreen.
+// autoregression of 10,000 and of 100,000 points at lags 1..6. Run with
+// QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -167,8 +168,9 @@ void BM_LogisticTrend100k(benchmark::State& state) {
 }
 BENCHMARK(BM_LogisticTrend100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Autoregression10kLags1To6(benchmark::State& state) {
-    Run run(1, 10000);
+// The series' length is the argument.
+void BM_AutoregressionLags1To6(benchmark::State& state) {
+    Run run(1, static_cast<int>(state.range(0)));
     namespace p = ksv::predict_ids;
     for (auto _ : state) {
         run.responder.answer_dialog({p::kTemplate, {run.Act(p::kMax, Kind::SetText, "6"), run.Act(p::kSteps, Kind::SetText, "10")},
@@ -176,6 +178,6 @@ void BM_Autoregression10kLags1To6(benchmark::State& state) {
         run.app->Frame().send_command(ksv::cmd::kAutoregression);
     }
 }
-BENCHMARK(BM_Autoregression10kLags1To6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoregressionLags1To6)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

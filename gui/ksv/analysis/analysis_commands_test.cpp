@@ -415,7 +415,13 @@ TEST_F(Spectrum, FourierTablesEqualThePeriodogramForEvenAndOddLengthsWithAndWith
                 ExpectShown(t.cell(j, 1), static_cast<double>(n) / j, tag + " period");
                 ExpectShown(t.cell(j, 2), power[static_cast<size_t>(j)], tag + " power", 1.5e-6, 1e-7 * LargestOf(power));
             }
-            ExpectShown(t.cell(0, 1), 2 * Ref("DTEST_" + tag)[2], tag + " period 0");
+            EXPECT_EQ(t.cell(0, 1), "") << tag << " frequency 0 has no period";
+            // Each ordinate counts once with its mirror: the power sums to the variance, 1.
+            double sum = 0;
+            for (int j = 0; j < t.Rows(); ++j) sum += std::stod(t.cell(j, 2));
+            if (!welch) {
+                EXPECT_NEAR(sum, 1.0, 1e-5) << tag;
+            }
             ASSERT_EQ(TabsOf<CNewGraphView>().size(), 2u);
             CNewGraphView* graph = TabNamed<CNewGraphView>("Graphics");
             CNewGraphView* deviation = TabNamed<CNewGraphView>("Deviation");
@@ -443,7 +449,7 @@ TEST_F(Spectrum, MaximumEntropySpectrumEqualsBurgsSpectrumOfR) {
         ExpectShown(t.cell(k, 2), want[static_cast<size_t>(k)], "ment");
         if (k > 0) ExpectShown(t.cell(k, 1), 100.0 / k, "period");
     }
-    EXPECT_EQ(t.cell(0, 1), "0");
+    EXPECT_EQ(t.cell(0, 1), "");  // no period at frequency 0
     EXPECT_EQ(Frame().caption(*Frame().active_view()), "Spectrum MENT - Mspec");
     EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Table of values");
 }

@@ -28,9 +28,9 @@ std::unique_ptr<gui::CSeries> SpectralSeries(const std::vector<double>& values, 
     return s;
 }
 
-// Frequency, period and density columns.
+// Frequency, period and density columns; a frequency of 0 has no period (an empty cell).
 std::unique_ptr<gui::CResultTable> SpectrumTable(const std::vector<float>& frequency, const std::vector<double>& density,
-                                                 float periodAtZero, const ui::StringTable& strings) {
+                                                 const ui::StringTable& strings) {
     const int rows = static_cast<int>(density.size());
     auto table = std::make_unique<gui::CResultTable>(3, rows);
     table->LoadColLabels(ids::kSpectrumColumns, strings);
@@ -38,7 +38,7 @@ std::unique_ptr<gui::CResultTable> SpectrumTable(const std::vector<float>& frequ
     for (int i = 0; i < rows; ++i) {
         const float f = frequency[static_cast<size_t>(i)];
         table->SetAt(i, 0, f);
-        table->SetAt(i, 1, f > 0 ? static_cast<float>(1.0 / f) : periodAtZero);
+        table->SetAt(i, 1, f > 0 ? static_cast<float>(1.0 / f) : gui::kTableNoValue);
         table->SetAt(i, 2, static_cast<float>(density[static_cast<size_t>(i)]));
     }
     table->title = strings.load(ids::kTableOfValues);
@@ -96,7 +96,7 @@ void CKsvDoc::OnSpectrum() {
         CNewGraphView* graph = OpenGraphWindow(*this, strings.load(ids::kMentTitle) + dialog.m_strMentName,
                                                strings.load(ids::kGraphicsTab),
                                                OneSeries(SpectralSeries(ment, x, dialog.m_strMentName, n)));
-        if (graph) AddTableTab(*this, *graph, strings.load(ids::kTableOfValues), SpectrumTable(x, ment, 0.0f, strings));
+        if (graph) AddTableTab(*this, *graph, strings.load(ids::kTableOfValues), SpectrumTable(x, ment, strings));
     }
     if (dialog.m_bFourier) {
         // Bin j lies at j / n cycles per time unit, for even and odd n alike.
@@ -107,7 +107,7 @@ void CKsvDoc::OnSpectrum() {
                                                OneSeries(SpectralSeries(fourier.power, x, dialog.m_strFourierName, n)));
         if (graph) {
             AddTableTab(*this, *graph, strings.load(ids::kTableOfValues),
-                        SpectrumTable(x, fourier.power, static_cast<float>(2 * fourier.effectiveLength), strings));
+                        SpectrumTable(x, fourier.power, strings));
             AddGraphTab(*this, *graph, strings.load(ids::kDeviationTab),
                         OneSeries(SpectralSeries(fourier.deviation, x, strings.load(ids::kDeviationName), n)));
         }

@@ -19,8 +19,9 @@ CModelVariable::CModelVariable(const CModelVarSpec& spec, const korva::gui::CSer
       par2(spec.par2),
       par3(spec.par3),
       isPred(spec.isPred),
-      host_(&host) {
-    const korva::gui::CSeries* own = s.GetAt(which);
+      host_(&host),
+      own_(s.GetAt(spec.which)) {
+    const korva::gui::CSeries* own = own_;
     length = std::max(own->length, 0);
     // The points a back-transformation adds: differencing and seasonal differencing.
     reserved0 = own->diffOrder;
@@ -41,7 +42,7 @@ void CModelVariable::AddLags(int minLag, int maxLag) {
 }
 
 double CModelVariable::Value(int t) const {
-    if (t >= 0 && t < length) return series->GetAt(which)->GetValue(t);
+    if (t >= 0 && t < length) return own_->GetValue(t);
     if (t < 0) return statsKnown ? mean : kNoValue;
     return Computed(t);
 }

@@ -67,6 +67,7 @@ private:
     long long BufferLength() const;
     void Diagnose() const;
     EngineHost* host_;
+    const korva::gui::CSeries* own_;  // series `which` of the collection, read at every lag
 };
 
 }  // namespace korva::ksv

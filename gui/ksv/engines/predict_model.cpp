@@ -13,7 +13,6 @@ namespace korva::ksv {
 using korva::gui::CResultTable;
 using korva::gui::CSeries;
 using korva::gui::IsValidValue;
-using korva::gui::kNoValue;
 
 namespace {
 
@@ -113,28 +112,31 @@ double CPredictModel::InterceptOf(int a) const {
     return c;
 }
 
-double CPredictModel::Predict(int a, int t) {
+double CPredictModel::Predict(int a, int t) { return PredictWith(a, t, InterceptOf(a)); }
+
+double CPredictModel::PredictWith(int a, int t, double interceptA) {
     CModelVariable& out = outputs[static_cast<size_t>(a)];
     if (t < 0) return out.Value(t);
     if (t < maxLag && !fromStart) return out.Computed(t);
+    // The coefficients of row a in column order: the inputs' lags, then the outputs' lags.
+    const double* row = coef.data() + static_cast<size_t>(a) * static_cast<size_t>(W());
     double s = 0.0;
-    for (size_t i = 0; i < inputs.size(); ++i)
-        for (int j = 0; j < inputs[i].NLAGS(); ++j)
-            s += Coef(a, ArColumn(static_cast<int>(i), j)) * inputs[i].Value(t - inputs[i].lags[static_cast<size_t>(j)]);
+    for (const CModelVariable& in : inputs)
+        for (int l : in.lags) s += *row++ * in.Value(t - l);
     for (size_t i = 0; i < outputs.size(); ++i) {
         CModelVariable& o = outputs[i];
-        for (int j = 0; j < o.NLAGS(); ++j) {
-            const int c = t - o.lags[static_cast<size_t>(j)];
+        for (int l : o.lags) {
+            const int c = t - l;
             // Before the start there is no error to carry.
             double d = c < 0 ? o.Value(c) : o.Computed(c);
             if (c >= 0 && d == kNotComputed) {
                 d = Predict(static_cast<int>(i), c);
                 o.SetComputed(c, d);
             }
-            s -= Coef(a, MaColumn(static_cast<int>(i), j)) * (o.Value(c) - d);
+            s -= *row++ * (o.Value(c) - d);
         }
     }
-    const double prediction = InterceptOf(a) + s;
+    const double prediction = interceptA + s;
     out.SetComputed(t, prediction);
     for (CModelVariable& in : inputs)
         if (in.which == out.which) in.SetComputed(t, prediction);
@@ -147,8 +149,10 @@ double CPredictModel::ScaledSquaredError() {
     double sum = 0.0;
     for (size_t i = 0; i < outputs.size(); ++i) {
         CModelVariable& o = outputs[i];
+        // The intercept is the same at every t of a sweep.
+        const double interceptI = InterceptOf(static_cast<int>(i));
         for (int t = fromStart ? 0 : maxLag; t < o.length; ++t) {
-            const double prediction = Predict(static_cast<int>(i), t);
+            const double prediction = PredictWith(static_cast<int>(i), t, interceptI);
             const double e = (prediction - o.Value(t)) / Spread(o);
             if (std::fabs(e) > bound || std::fabs((prediction - o.mean) / Spread(o)) > bound) return 100.0 * N;
             sum += e * e;
@@ -185,13 +189,33 @@ void CPredictModel::SyncCoefRows() {
     }
 }
 
+std::vector<double> CPredictModel::StartVector(const Objective& criterion) {
+    const std::vector<double> given = coef;
+    const bool first = std::all_of(given.begin(), given.end(), [](double c) { return c == 0.0; });
+    if (!first || arCount == 0) return given;
+    // From zeros the direction set crawls along the valley that nearly collinear lags of a long,
+    // smooth series make, and its tests stop it far from the minimum. The least-squares
+    // autoregression is that minimum when no moving-average term is there, and a start near it
+    // otherwise; it is taken only where the criterion says it is better.
+    const double atGiven = criterion(given.data());
+    coef = given;
+    if (!LeastSquares(0)) {
+        coef = given;
+        return given;
+    }
+    std::vector<double> start = coef;
+    const double atStart = criterion(start.data());
+    coef = given;
+    return atStart < atGiven ? start : given;
+}
+
 double CPredictModel::Estimate() {
     fromStart = 0;
     ResetOutputs(maxLag, 0);
     ScaledSquaredError();
     const int n = static_cast<int>(coef.size());
-    std::vector<double> p = coef;
     const Objective criterion = [this](const double* x) { return Criterion(x); };
+    std::vector<double> p = StartVector(criterion);
     const double f0 = criterion(p.data());
     std::vector<double> work1(static_cast<size_t>(n)), work2(static_cast<size_t>(n)), xi(static_cast<size_t>(n) * n);
     const double result = n > 0 ? MinimizePowell(settings.maxIter, settings.stopLevel, 1e-7, criterion, n, p.data(), f0,
@@ -211,30 +235,33 @@ std::vector<std::unique_ptr<CSeries>> CPredictModel::MakeResultSeries(int pad) {
     const CSeries& source = *series->GetAt(out.which);
     const CSeries& model = *series->GetAt(0);
     const int total = horizon + out.length;
-    auto forecast = std::make_unique<CSeries>(0, 0);
+    // One step ahead inside the data, chained beyond it (each forecast feeds the later ones).
+    std::vector<double> predictions(static_cast<size_t>(std::max(total, 0)));
+    for (int t = 0; t < total; ++t) predictions[static_cast<size_t>(t)] = Predict(0, t);
+    // The forecast at t is the last value of the back-transformed working copy that holds the
+    // series before t and the prediction at t. The back-transformation is causal, and before
+    // the value transformation it adds that last value with weight 1: all the working copies
+    // are read from one back-transformation of the series followed by the chained forecasts,
+    // moved at each t inside the data by the prediction's difference from the value there.
+    auto forecast = std::make_unique<CSeries>(0, total);
     forecast->name = "Forecast" + source.name;
-    std::vector<double> predictions;  // Predict(0, k), k = length..
-    for (int t = 0; t < total; ++t) {
-        CSeries work(0, t + 1);
-        const int known = std::min(t, out.length);
-        for (int k = 0; k < known; ++k) work.values[static_cast<size_t>(k)] = static_cast<float>(out.Value(k));
-        if (t < out.length) {
-            work.values[static_cast<size_t>(t)] = static_cast<float>(Predict(0, t));
-        } else {
-            predictions.push_back(Predict(0, t));
-            for (size_t k = 0; k < predictions.size(); ++k)
-                work.values[static_cast<size_t>(out.length) + k] = static_cast<float>(predictions[k]);
-        }
-        work.CopyModel(model);
-        work.ResetModel();
-        if (t == 0) {
-            forecast->values = work.values;
-        } else {
-            forecast->values.resize(work.values.size(), static_cast<float>(kNoValue));
-            forecast->values.back() = work.values.back();
-        }
-        forecast->length = static_cast<int>(forecast->values.size());
+    std::vector<float> chain(static_cast<size_t>(std::max(total, 0)));
+    for (int t = 0; t < total; ++t)
+        chain[static_cast<size_t>(t)] =
+            static_cast<float>(t < out.length ? out.Value(t) : predictions[static_cast<size_t>(t)]);
+    std::copy(chain.begin(), chain.end(), forecast->values.begin());
+    forecast->CopyModel(model);
+    forecast->SeasonalIntegrate(nullptr);
+    forecast->Integrate(nullptr);
+    const int offset = forecast->length - total;
+    for (int t = 0; t < out.length; ++t) {
+        float& v = forecast->values[static_cast<size_t>(t + offset)];
+        const float value = chain[static_cast<size_t>(t)], prediction = static_cast<float>(predictions[static_cast<size_t>(t)]);
+        if (IsValidValue(v) && IsValidValue(value) && IsValidValue(prediction))
+            v = static_cast<float>(static_cast<double>(v) + (static_cast<double>(prediction) - value));
     }
+    forecast->Untransform();
+    forecast->length = static_cast<int>(forecast->values.size());
     forecast->last = forecast->length - 1;
     forecast->visibleLength = forecast->length;
 
@@ -350,7 +377,8 @@ std::unique_ptr<CResultTable> CPredictModel::CoefficientTable() {
         const double sd = outputs[a].sd;
         const double s2 = sd * sd * sse / N;
         const auto fill = [&](int row, double value, double se) {
-            const double t = se > 0.0 ? std::fabs(value) / se : 0.0;
+            // The t-value keeps its coefficient's sign; the two-sided probability reads |t|.
+            const double t = se > 0.0 ? value / se : 0.0;
             float probability = 1.0f;
             if (dof > 1 && se > 0.0) {
                 int32_t code = 0;

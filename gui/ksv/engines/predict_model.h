@@ -4,6 +4,7 @@
 // direction-set optimiser; forecasts beyond the data are chained.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,11 @@ private:
     int ArColumn(int input, int lagNumber) const;
     int MaColumn(int output, int lagNumber) const;
     void SyncCoefRows();
+    // Predict with the intercept of output a given.
+    double PredictWith(int a, int t, double interceptA);
+    // Where the optimiser starts: the coefficients as they are, or on a first estimate (all 0)
+    // the least-squares autoregression when its criterion is lower.
+    std::vector<double> StartVector(const std::function<double(const double*)>& criterion);
     // V (W x W, row by row) and the regressor means; false when a regressor has too few values.
     bool EstimateCovariance(std::vector<double>& V, std::vector<double>& means);
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/ksv/engines/long_test_series.h"
+
 namespace {
 
 #include "gui/ksv/engines/testdata/autoregression_ref.inc"
@@ -96,6 +98,69 @@ TEST(PredictModel, CoefficientsForecastsAndTableMatchLeastSquares) {
             EXPECT_NEAR(table->GetAt(k, 3), c.p[k], 1e-4) << k;
         }
     }
+}
+
+TEST(PredictModel, ALongSeriesGetsTheCoefficientsThatMinimiseItsCriterion) {
+    const std::vector<double> x = LongTestSeries();
+    const int n = static_cast<int>(x.size());
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(x[static_cast<size_t>(i)], kLongFirst[i]);
+    RecordingHost host;
+    const CSeriesArray series = OneSeries(x.data(), n);
+    CPredictModel model(series, CommandShape(1, 6), 1, n, "Test_Prognose", host);
+    ASSERT_EQ(model.SetHorizon(10), 0);
+    model.Estimate();
+    // To the seven digits the table shows; lm with its own intercept agrees as closely (its
+    // intercept is not tied to the series' mean).
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(model.Coef(0, k), kLongCoef[k], 5e-7 * std::fabs(kLongCoef[k]) + 1e-9) << k;
+        EXPECT_NEAR(model.Coef(0, k), kLongLmCoef[k], 1e-7) << k;
+    }
+    EXPECT_NEAR(model.InterceptOf(0), kLongIntercept[0], 1e-6);
+    EXPECT_NEAR(model.ScaledSquaredError(), kLongScaledError[0], 1e-6 * kLongScaledError[0]);
+    // The t-value has its coefficient's sign (AR(1,2) is negative).
+    const auto table = model.CoefficientTable();
+    ASSERT_EQ(table->GetCols(), 4);
+    ASSERT_LT(kLongCoef[1], 0.0);
+    for (int k = 0; k < 7; ++k) {
+        const float c = table->GetAt(k, 0), t = table->GetAt(k, 2);
+        EXPECT_EQ(std::signbit(c), std::signbit(t)) << k << " " << c << " " << t;
+    }
+}
+
+TEST(PredictModel, ForecastsOfATransformedSeriesAreTheWorkingCopiesTransformedBack) {
+    // The logarithm of the series, differenced once: at each t a working copy holds the series
+    // before t and the prediction at t (the chained predictions beyond the data), is transformed
+    // back, and gives its last value (all of them at t = 0).
+    RecordingHost host;
+    CSeriesArray series = OneSeries(kArSeries, 120);
+    const double params[3] = {1.0, 0.0, 0.5};
+    ASSERT_EQ(series.GetAt(0)->PrepareModel(CSeries::kLog, params, 1, 0, 0), 1);
+    const int n = series.GetAt(0)->length;
+    CPredictModel model(series, CommandShape(1, 3), 1, n, "Test_Prognose", host);
+    ASSERT_EQ(model.SetHorizon(5), 0);
+    model.Estimate();
+    const auto results = model.MakeResultSeries(0);
+    const CSeries& forecast = *results[0];
+    const int total = n + 5;
+    std::vector<float> predictions;
+    std::vector<float> want;
+    for (int t = 0; t < total; ++t) {
+        predictions.push_back(static_cast<float>(model.Predict(0, t)));
+        CSeries work(0, t + 1);
+        for (int k = 0; k < t; ++k)
+            work.values[static_cast<size_t>(k)] = k < n ? series.GetAt(0)->values[static_cast<size_t>(k)] : predictions[static_cast<size_t>(k)];
+        work.values[static_cast<size_t>(t)] = predictions.back();
+        work.CopyModel(*series.GetAt(0));
+        work.ResetModel();
+        if (t == 0) want = work.values;
+        else want.push_back(work.values.back());
+    }
+    ASSERT_EQ(forecast.length, total + 1);
+    ASSERT_EQ(want.size(), static_cast<size_t>(total + 1));
+    for (int t = 0; t <= total; ++t)
+        EXPECT_NEAR(forecast.values[static_cast<size_t>(t)], want[static_cast<size_t>(t)], 2e-6 * std::fabs(want[static_cast<size_t>(t)])) << t;
+    // Inside the first lags the forecast is the series itself.
+    EXPECT_NEAR(forecast.values[2], kArSeries[2], 1e-4);
 }
 
 TEST(PredictModel, FewDegreesOfFreedomGiveProbabilityOne) {

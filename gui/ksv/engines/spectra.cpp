@@ -78,17 +78,20 @@ int FourierSpectrum(int welch, const korva::gui::CSeries& series, FourierSpectru
         for (int i = 0; i < n; ++i) y[static_cast<size_t>(i)] = (series.GetValue(i) - g) * s * weight(i);
         if (!TransformData(y, re, im)) throw std::bad_alloc();
 
+        // Each frequency between 0 and the Nyquist frequency stands for itself and its mirror;
+        // only an even length has a Nyquist ordinate, which stands alone.
+        const int nyquist = n % 2 == 0 ? nf - 1 : -1;
         std::vector<double> power(static_cast<size_t>(nf)), deviation(static_cast<size_t>(nf), 0.0);
         for (int k = 0; k < nf; ++k) {
             const double q = re[k] * re[k] + im[k] * im[k];
-            power[static_cast<size_t>(k)] = (k > 0 && k < nf - 1) ? 2.0 * q : q;
+            power[static_cast<size_t>(k)] = (k > 0 && k != nyquist) ? 2.0 * q : q;
         }
         // Cumulative periodogram against the straight line of white noise.
         std::vector<double> q(static_cast<size_t>(nf), 0.0);
         double total = 0.0;
         for (int k = 1; k < nf; ++k) {
             q[static_cast<size_t>(k)] = re[k] * re[k] + im[k] * im[k];
-            if (k == nf - 1) q[static_cast<size_t>(k)] *= 0.5;
+            if (k == nyquist) q[static_cast<size_t>(k)] *= 0.5;
             total += q[static_cast<size_t>(k)];
         }
         if (!(total > 0.0) || !std::isfinite(total)) {

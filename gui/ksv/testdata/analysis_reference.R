@@ -42,13 +42,15 @@ periodogram <- function(z, welch) {
     y <- z / n
   }
   q <- Mod(fft(y))[1:nf]^2
-  power <- q * ifelse(seq_len(nf) %in% c(1, nf), 1, 2)
+  # Only an even n has a Nyquist ordinate, which, like frequency 0, stands alone.
+  nyquist <- if (n %% 2 == 0) nf else 0
+  power <- q * ifelse(seq_len(nf) %in% c(1, nyquist), 1, 2)
   if (!welch) {
     sp <- spec.pgram(z, taper = 0, detrend = FALSE, demean = FALSE, fast = FALSE, plot = FALSE)
-    rel <- sp$spec / n * ifelse(seq_along(sp$spec) == nf - 1, 1, 2)
+    rel <- sp$spec / n * ifelse(seq_along(sp$spec) == nyquist - 1, 1, 2)
     stopifnot(max(abs(rel - power[-1])) < 1e-12)
   }
-  qq <- q[-1]; qq[nf - 1] <- qq[nf - 1] / 2
+  qq <- q[-1]; if (nyquist > 0) qq[nf - 1] <- qq[nf - 1] / 2
   dev <- c(0, cumsum(qq)[1:(nf - 2)] / sum(qq) - (1:(nf - 2)) / (nf - 1), 0)
   L <- if (welch) trunc(n / 1.38 + 0.5) else n
   D <- max(abs(dev))

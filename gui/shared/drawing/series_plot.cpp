@@ -139,9 +139,12 @@ void HorizontalAxis(Dc& dc, const PlotFrame& f, const Frame& fr, std::span<const
     korva::ui::SelectedPen pen(dc, {f.verticalGrid ? PenStyle::Dot : PenStyle::Solid, 1, f.axisColour});
     if (f.axisMode == 3 || (f.verticalGrid && f.axisMode != 1)) {
         const int digit = dc.text_extent("0123456789").cx / 10 + 1;
+        // Case numbers count from 1 (a first curve of kind 4 numbers from 0): both ends move,
+        // so that the tick of each case stands where its value is drawn.
+        const int base = curves[0].kind == 4 ? 0 : 1;
         IndexAxis a;
-        a.first = w.first + (curves[0].kind == 4 ? 0 : 1);
-        a.last = w.last;
+        a.first = w.first + base;
+        a.last = static_cast<double>(w.last) + base;
         IndexAxisSteps(digit, fr.left + f.marginX, fr.right - f.marginX, a.first, a.last, a.major, a.minor);
         a.left = fr.left;
         a.right = fr.right;

@@ -225,6 +225,46 @@ TEST(DrawSeriesPlot, FixedPixelsPerIndexFromAShownIndex) {
     EXPECT_EQ(s2.xPixels.back(), 45 + 4 * 39999);
 }
 
+TEST(DrawSeriesPlot, EachCaseStandsAboveTheTickOfItsNumber) {
+    // 60 cases, 0 for cases 1-30 and rising after, fitted to the frame and stretched: the label
+    // k is centred on the pixel of case k (index k - 1), the last case's label included.
+    std::vector<float> v(60, 0.0f);
+    for (int i = 30; i < 60; ++i) v[static_cast<std::size_t>(i)] = static_cast<float>(i - 29);
+    const PlotCurve c = InitPlotCurve(nullptr, nullptr, v.data(), 60, nullptr, -9999999, 1, 0xFF, 0, 1, 0, 0);
+    for (int stretch : {0, 4}) {
+        ScaleDesc scale;
+        PlotWindow w{0, 59, stretch, 60};
+        SeriesPlotState state;
+        RecordingDc dc;
+        ASSERT_EQ(DrawSeriesPlot(dc, Frame(), {&c, 1}, nullptr, scale, w, state), 0);
+        const int charWidth = dc.text_extent("0").cx;
+        std::vector<int> numbers;
+        for (const DrawnLabel& l : DrawnLabels(dc, 0, charWidth)) {
+            if (l.box.top != 190 + 6) continue;  // the index labels' row below the frame
+            const int k = std::stoi(l.text);
+            numbers.push_back(k);
+            ASSERT_GE(k, 1);
+            ASSERT_LE(k, 60);
+            const int centre = l.box.left + static_cast<int>(l.text.size()) * charWidth / 2;
+            EXPECT_NEAR(centre, state.xPixels[static_cast<std::size_t>(k - 1)], 1) << "stretch " << stretch << " case " << k;
+        }
+        EXPECT_GE(numbers.size(), 3u) << stretch;
+        // The line leaves 0 at case 30's tick.
+        EXPECT_EQ(state.yPixels[29], state.yPixels[0]);
+        EXPECT_LT(state.yPixels[30], state.yPixels[29]);
+    }
+    // In the fitted plot the last case (60) stands on the frame's last position and is labelled.
+    ScaleDesc scale;
+    PlotWindow w{0, 59, 0, 60};
+    SeriesPlotState state;
+    RecordingDc dc;
+    DrawSeriesPlot(dc, Frame(), {&c, 1}, nullptr, scale, w, state);
+    EXPECT_EQ(state.xPixels[59], 300 - 5);
+    bool last = false;
+    for (const DrawnLabel& l : DrawnLabels(dc, 0, dc.text_extent("0").cx)) last = last || l.text == "60";
+    EXPECT_TRUE(last);
+}
+
 TEST(DrawSeriesPlot, AForcedRangeKeepsSmallBarsInMinusOneToOne) {
     const float r[] = {0.01f, -0.02f, 0.03f};
     const PlotCurve c = InitPlotCurve(nullptr, nullptr, r, 3, nullptr, -9999999, 1, 0xFF, 0, 1, 0, 9);

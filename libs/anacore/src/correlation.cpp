@@ -122,13 +122,27 @@ ANACORE_API int ANACORE_CALL DanielsTest(int n, const float* x, float* z, float*
     }
     for (int i = 0; i < m; ++i) positions[i] = i;
     qusort3(0, m - 1, values.get(), positions.get());
-    long double d = 0;
-    for (int i = 0; i < m; ++i) {
-        const long double diff = positions[i] - i;
-        d += diff * diff;
+    // Equal values share their mean rank: the order the sort leaves them in is no information,
+    // and ranking them by it would make the result depend on the sort.
+    long double d = 0, tied = 0;
+    for (int i = 0; i < m;) {
+        int j = i;
+        while (j + 1 < m && values[j + 1] == values[i]) ++j;
+        const long double rank = (i + j) / 2.0L, run = j - i + 1;
+        for (int k = i; k <= j; ++k) d += (positions[k] - rank) * (positions[k] - rank);
+        tied += run * run * run - run;
+        i = j + 1;
     }
     const long double mm = m;
-    const double rho = static_cast<double>(1 - 6 * d / (mm * (mm * mm - 1)));
+    const long double s_time = (mm * mm * mm - mm) / 12, s_values = s_time - tied / 12;
+    if (!(s_values > 0)) {
+        // All values equal: no ranking, no test.
+        *z = kNoResult;
+        *p = kNoResult;
+        return 1;
+    }
+    // Spearman's rho with the correction for ties; without ties 1 - 6D / (m (m^2 - 1)).
+    const double rho = static_cast<double>((s_time + s_values - d) / (2 * std::sqrt(s_time * s_values)));
     const double zz = rho * std::sqrt(static_cast<double>(m - 1));
     *z = static_cast<float>(zz);
     *p = static_cast<float>(2 * (1 - mdnor(std::fabs(zz))));

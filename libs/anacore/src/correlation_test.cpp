@@ -116,6 +116,20 @@ TEST(DanielsTest, MatchesSpearman) {
     EXPECT_NEAR(p, kDaniels[1], 1e-5);
 }
 
+TEST(DanielsTest, TiesTakeTheirMeanRankAsInSpearmansRho) {
+    // presidents: 114 valid values among 120, most of them shared with others.
+    std::vector<float> x = floats(kPresidents);
+    float z = 0, p = 0;
+    EXPECT_EQ(DanielsTest(static_cast<int>(x.size()), x.data(), &z, &p), 1);
+    EXPECT_NEAR(z, kPresidentsDaniels[0], 1e-5);
+    EXPECT_NEAR(p, kPresidentsDaniels[1], 1e-5);
+    // Nothing to rank: every value the same.
+    std::vector<float> same(8, 3.0f);
+    EXPECT_EQ(DanielsTest(8, same.data(), &z, &p), 1);
+    EXPECT_EQ(z, kNoResult);
+    EXPECT_EQ(p, kNoResult);
+}
+
 TEST(DanielsTest, MonotoneSeriesAndGaps) {
     std::vector<float> up(10), down(10);
     for (int i = 0; i < 10; ++i) {

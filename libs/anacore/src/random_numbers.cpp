@@ -4,6 +4,7 @@
 
 #include "anacore/random.h"
 #include "anacore/special.h"
+#include "libs/anacore/src/f_distribution.h"
 #include "libs/anacore/src/library_state.h"
 
 namespace {
@@ -113,7 +114,13 @@ ANACORE_API int32_t ANACORE_CALL FillAnova(int32_t n_cases, int32_t k, double r2
     }
     const double f = (r2 / (1.0 - r2)) * df_error / k;
     double prob = 0.0;
-    const int32_t status = mdfd(f, k, df_error, &prob);
+    int32_t status = mdfd(f, k, df_error, &prob);
+    // mdfd refuses more than 20000 degrees of freedom; a fit of that many cases still has its
+    // F test (and a refusal read as P = 0 would show a p-value of 1).
+    if (status == 129 && f > 0.0) {
+        prob = anacore::f_distribution(f, k, df_error);
+        status = 0;
+    }
     out[7] = static_cast<float>(1.0 - prob);
     return status;
 }

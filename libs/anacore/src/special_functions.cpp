@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anacore/special.h"
+#include "libs/anacore/src/f_distribution.h"
 
 namespace {
 
@@ -308,6 +309,13 @@ ANACORE_API int32_t ANACORE_CALL mdfd(double f, int32_t df1, int32_t df2, double
     if (df1 < 1 || df2 < 1 || static_cast<int64_t>(df1) + df2 > 20000) return 129;
     if (!(f >= 0.0)) return 130;
     if (f == 0.0) return 0;
+    *p = anacore::f_distribution(f, df1, df2);
+    return 0;
+}
+
+}  // extern "C"
+
+double anacore::f_distribution(double f, int32_t df1, int32_t df2) {
     const double a = df2 / (df2 + df1 * f);
     const double b = 1.0 - a;
     double prob;
@@ -322,8 +330,5 @@ ANACORE_API int32_t ANACORE_CALL mdfd(double f, int32_t df1, int32_t df2, double
     } else {
         prob = f_paulson(f, df1, df2);
     }
-    *p = prob < 0.0 ? 0.0 : (prob > 1.0 ? 1.0 : prob);
-    return 0;
+    return prob < 0.0 ? 0.0 : (prob > 1.0 ? 1.0 : prob);
 }
-
-}  // extern "C"

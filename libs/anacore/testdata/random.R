@@ -13,7 +13,10 @@ cat(sprintf("constexpr double kTurnZ = %.15g;\n", z))
 cat(sprintf("constexpr double kTurnP = %.15g;\n", 2 * pnorm(-abs(z))))
 cat("struct AnovaRow { int32_t n; int32_t k; double r2; double v; double out[8]; };\n")
 cat("constexpr AnovaRow kAnova[] = {\n")
-for (a in list(c(20, 3, 0.5, 2), c(57, 6, 0.83, 11.5), c(12, 1, 0.02, 0.3))) {
+# The last two have more degrees of freedom than mdfd takes: a close fit of 100,000 cases and a
+# weak one of 30,000.
+for (a in list(c(20, 3, 0.5, 2), c(57, 6, 0.83, 11.5), c(12, 1, 0.02, 0.3), c(100000, 6, 0.9939, 1),
+               c(30000, 6, 0.0004, 2.5))) {
   N <- a[1]; k <- a[2]; R2 <- a[3]; V <- a[4]
   F <- R2 / (1 - R2) * (N - k - 1) / k
   out <- c(N, k, V, V * (1 - R2) * N / (N - k), R2, 1 - N * (1 - R2) / (N - k - 1),

@@ -122,4 +122,13 @@ A <- matrix(c(4, 1, 2, 0.5, 1, 3, 0, 1, 2, 0, 5, 1.5, 0.5, 1, 1.5, 2), 4)
 B <- matrix(c(2, 0.3, 0.1, 0, 0.3, 1.5, 0.2, 0.1, 0.1, 0.2, 1, 0.05, 0, 0.1, 0.05, 0.8), 4)
 emit("kGenA", t(A)); emit("kGenB", t(B))
 emit("kGenValues", sort(Re(eigen(solve(B, A))$values), decreasing = TRUE))
+
+# Daniels' test with ties and gaps: R's presidents (quarterly approval, 6 NA, many equal values),
+# a missing value written as 1e36; Spearman's rho of the valid values with their order (ties
+# take their mean rank).
+pr <- as.numeric(presidents)
+emit("kPresidents", ifelse(is.na(pr), 1e36, pr))
+v <- pr[!is.na(pr)]
+z <- cor(v, seq_along(v), method = "spearman") * sqrt(length(v) - 1)
+emit("kPresidentsDaniels", c(z, 2 * pnorm(-abs(z))))
 close(out)

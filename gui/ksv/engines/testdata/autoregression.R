@@ -52,3 +52,23 @@ fit <- function(lags, name) {
 }
 fit(1:3, "kLag13")
 fit(2:5, "kLag25")
+# A long series: 100,000 points of a triangle wave of period 2000 with a slowly reverting random
+# walk, all in exact multiples of 1/1024 (single precision holds them). The generator is the
+# Lehmer one (16807 mod 2^31 - 1) in integer arithmetic, which the test repeats. Lags 1..6: the
+# criterion's minimiser (lm on the demeaned lags), and lm with its own intercept beside it.
+N <- 100000
+x <- numeric(N); s <- 20261217; e <- 0
+for (i in 1:N) {
+  s <- (16807 * s) %% 2147483647
+  e <- e - floor(e / 64) + (s %% 4096) - 2048
+  x[i] <- abs(((i - 1) %% 2000) - 1000) / 16 + e / 1024
+}
+mu <- mean(x); E <- embed(x - mu, 7)
+m <- lm(E[, 1] ~ 0 + E[, 2:7]); phi <- unname(coef(m))
+stopifnot(max(abs(phi - as.numeric(ar.ols(x, aic = FALSE, order.max = 6, demean = TRUE, intercept = FALSE)$ar))) < 1e-8)
+free <- lm(E[, 1] ~ E[, 2:7])
+emit("kLongFirst", x[1:3])
+emit("kLongCoef", phi)
+emit("kLongIntercept", mu - sum(phi) * mu)
+emit("kLongLmCoef", unname(coef(free))[-1])
+emit("kLongScaledError", sum(resid(m)^2) / mean((x - mu)^2))

@@ -25,11 +25,12 @@ for (n in c(5, 8)) {
   emit(sprintf("kReal%dRe", n), Re(X[1:(n + 1)])); emit(sprintf("kReal%dIm", n), Im(X[1:(n + 1)]))
 }
 
-# Periodogram without a window: power[k] = 2 spec[k] / n inside, spec / n at the last k
-# (spec.pgram leaves out k = 0, whose power is |sum x / n|^2). Standardised series (divisor n).
+# Periodogram without a window: power[k] = 2 spec[k] / n, spec / n at the Nyquist frequency of an
+# even n (spec.pgram leaves out k = 0, whose power is |sum x / n|^2). Standardised series
+# (divisor n), so that the power sums to 1.
 standardise <- function(x) { m <- mean(x); s <- sqrt(mean((x - m)^2)); (x - m) / s }
-cpg <- function(q) {  # cumulative periodogram test from |X(k)|^2, k = 0..nf-1
-  nf <- length(q); q <- q[-1]; q[nf - 1] <- q[nf - 1] / 2; S <- sum(q)
+cpg <- function(q, n) {  # cumulative periodogram test from |X(k)|^2, k = 0..nf-1
+  nf <- length(q); q <- q[-1]; if (n %% 2 == 0) q[nf - 1] <- q[nf - 1] / 2; S <- sum(q)
   dev <- c(0, cumsum(q)[seq_len(nf - 2)] / S - seq_len(nf - 2) / (nf - 1), 0)
   list(dev = dev, D = max(abs(dev)))
 }
@@ -38,9 +39,10 @@ for (n in c(8, 9, 100, 101)) {
   sp <- spec.pgram(x, taper = 0, detrend = FALSE, demean = FALSE, fast = FALSE, plot = FALSE)
   nf <- n %/% 2 + 1
   k <- seq_len(nf - 1)
-  power <- c(abs(sum(x) / n)^2, ifelse(k < nf - 1, 2 * sp$spec[k] / n, sp$spec[k] / n))
+  power <- c(abs(sum(x) / n)^2, ifelse(k < nf - 1 | n %% 2 == 1, 2 * sp$spec[k] / n, sp$spec[k] / n))
+  stopifnot(abs(sum(power) - 1) < 1e-12)
   q <- Mod(fft(x / n))[1:nf]^2
-  t <- cpg(q)
+  t <- cpg(q, n)
   emit(sprintf("kSpecIn%d", n), x); emit(sprintf("kSpecPower%d", n), power)
   emit(sprintf("kSpecDev%d", n), t$dev); emit1(sprintf("kSpecD%d", n), t$D)
   emit1(sprintf("kSpecP%d", n), min(1, 2 * exp(-2 * t$D^2 * (n %/% 2 - 1))))
@@ -51,8 +53,8 @@ for (n in c(100, 101)) {
   i <- 0:(n - 1); w <- 1 - ((i - (n - 1) / 2) / ((n + 1) / 2))^2
   g <- sum(w * x) / sum(w); y <- (x - g) * w / sqrt(n * sum(w^2))
   nf <- n %/% 2 + 1; q <- Mod(fft(y))[1:nf]^2
-  power <- ifelse(seq_len(nf) > 1 & seq_len(nf) < nf, 2 * q, q)
-  t <- cpg(q); L <- trunc(n / 1.38 + 0.5)
+  power <- ifelse(seq_len(nf) > 1 & (seq_len(nf) < nf | n %% 2 == 1), 2 * q, q)
+  t <- cpg(q, n); L <- trunc(n / 1.38 + 0.5)
   emit(sprintf("kWelchIn%d", n), x); emit(sprintf("kWelchPower%d", n), power)
   emit(sprintf("kWelchDev%d", n), t$dev); emit1(sprintf("kWelchD%d", n), t$D)
   emit1(sprintf("kWelchP%d", n), min(1, 2 * exp(-2 * t$D^2 * (L %/% 2 - 1))))

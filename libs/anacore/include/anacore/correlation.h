@@ -16,9 +16,10 @@ ANACORE_API int32_t ANACORE_CALL MyCrossCorr(float* x, float* y, int32_t n, int3
                                              float* r, float* pacf, int32_t standardise, int32_t a,
                                              int32_t last);
 
-/* Spearman's rank correlation of the valid values with time, as z = rho * sqrt(m - 1) for m
-   valid values, and its two-sided normal p-value. Returns 1 (z and p are -2e36 when fewer
-   than two values are valid), or -1 when a work array cannot be allocated. */
+/* Spearman's rank correlation of the valid values with time (equal values take their mean
+   rank), as z = rho * sqrt(m - 1) for m valid values, and its two-sided normal p-value.
+   Returns 1 (z and p are -2e36 when fewer than two values are valid or all are equal), or -1
+   when a work array cannot be allocated. */
 ANACORE_API int32_t ANACORE_CALL DanielsTest(int32_t n, const float* x, float* z, float* p);
 
 ANACORE_END_DECLS
