@@ -3,11 +3,12 @@
 // prints drawn on the page with the legend's texts at least their size on the screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/testing/ksv_session.h"
@@ -119,6 +120,25 @@ ui::Rect BoxOf(const ui::Dib& dib, ui::ColorRef colour) {
     return box;
 }
 
+// The words of pdftotext's -bbox page: each text with its height in points.
+struct PdfWord {
+    std::string text;
+    double height = 0;
+};
+std::vector<PdfWord> PdfWords(const std::string& html) {
+    std::vector<PdfWord> out;
+    const auto attribute = [&](size_t from, const std::string& name) {
+        const size_t at = html.find(name + "=\"", from);
+        return at == std::string::npos ? 0.0 : std::atof(html.c_str() + at + name.size() + 2);
+    };
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        const size_t open = html.find('>', at), close = html.find("</word>", at);
+        if (open == std::string::npos || close == std::string::npos) break;
+        out.push_back({html.substr(open + 1, close - open - 1), attribute(at, "yMax") - attribute(at, "yMin")});
+    }
+    return out;
+}
+
 TEST(TimeHisto, TheStatisticsHistogramSavesItsPictureAndPrintsOnThePageWithItsTextsAtTheScreensSize) {
     testing::KsvSession s;
     CKsvDoc* doc = s.OpenFixture("lynx.dat");
@@ -149,16 +169,13 @@ TEST(TimeHisto, TheStatisticsHistogramSavesItsPictureAndPrintsOnThePageWithItsTe
     s.responder.answer_file(pdf);
     ASSERT_TRUE(frame.send_command(ui::kIdFilePrint));
     const std::string words = ui::command_output("pdftotext -bbox '" + pdf + "' -");
-    const std::regex word(R"(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)");
     std::set<std::string> seen;
-    for (auto it = std::sregex_iterator(words.begin(), words.end(), word); it != std::sregex_iterator(); ++it) {
-        const std::string text = (*it)[5];
+    for (const PdfWord& w : PdfWords(words))
         for (const char* label : {"Std=", "Skew=", "Kurt="})
-            if (text.rfind(label, 0) == 0) {
+            if (w.text.rfind(label, 0) == 0) {
                 seen.insert(label);
-                EXPECT_GE(std::stod((*it)[4]) - std::stod((*it)[2]), 0.9 * 9.0) << text;
+                EXPECT_GE(w.height, 0.9 * 9.0) << w.text;
             }
-    }
     EXPECT_EQ(seen.size(), 3u) << words;
     ui::PrintPreview* preview = frame.print_preview(*histo);
     ASSERT_NE(preview, nullptr);

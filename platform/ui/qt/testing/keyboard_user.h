@@ -29,6 +29,8 @@ public:
             x_.press_key(key, flags);
             return;
         }
+        // A key typed a moment later: what the window system had to say comes first.
+        QCoreApplication::processEvents();
         if (QWindow* target = QGuiApplication::focusWindow())
             QTest::keyClick(target, static_cast<Qt::Key>(qt_key(key)), qt_modifiers(flags));
     }
