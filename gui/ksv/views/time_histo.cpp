@@ -14,6 +14,11 @@
 #include "platform/ui/qt/clipboard_dib.h"
 
 namespace korva::ksv {
+namespace {
+
+constexpr int kScreenDpi = 96;  // the screen's pixels per inch, which the histogram's sizes assume
+
+}  // namespace
 
 CTimeHisto::CTimeHisto(CKsvDoc& document, QWidget* parent) : View(document, parent), doc_(document) {}
 
@@ -54,12 +59,6 @@ void CTimeHisto::on_update(ui::View* sender, long hint) {
     LoadSeries(index);
     redraw();
 }
-
-namespace {
-
-constexpr int kScreenDpi = 96;  // the screen's pixels per inch, which the histogram's sizes assume
-
-}  // namespace
 
 void CTimeHisto::on_print(ui::Dc& dc, int page) {
     (void)page;

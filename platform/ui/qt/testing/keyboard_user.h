@@ -1,7 +1,8 @@
 // For window tests: keys pressed as the keyboard delivers them, to the window that holds it:
 // through the X server's test extension on a real X screen, to the toolkit's focus window on
 // another platform (nowhere, as on a screen, when no window holds the keyboard); and a modal
-// window shown for real, closed by a key once it holds the keyboard.
+// window shown for real, closed by a key once it holds the keyboard; and the events run until
+// what a test waits for holds.
 #pragma once
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "platform/ui/qt/input_map.h"
+#include "platform/ui/qt/test_kit.h"
 #include "platform/ui/qt/testing/x_server_input.h"
 
 namespace korva::ui {
@@ -70,7 +72,7 @@ inline bool settle_until(const std::function<bool()>& done, int timeout_ms = 300
     QElapsedTimer clock;
     clock.start();
     do {
-        QApplication::processEvents();
+        process_events();
         if (done()) return true;
         QTest::qWait(10);
     } while (clock.elapsed() < timeout_ms);
