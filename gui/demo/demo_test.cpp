@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -75,15 +76,19 @@ TEST_F(DemoTest, GridAsksOnlyForVisibleCells) {
     for (auto [top, left] : {std::pair{0, 0}, std::pair{500, 10}, std::pair{995, 38}}) {
         document->clear_asked();
         grid->scroll_to(top, left);
+        // Near the end the grid stops where its last page shows full.
+        const int first_row = grid->top_row(), first_col = grid->left_col();
+        EXPECT_EQ(first_row, std::min(top, grid->last_top_row()));
+        EXPECT_EQ(first_col, left);
         const int rows = grid->visible_rows(grid->backing().height());
         const int cols = grid->visible_cols(grid->backing().width());
         ASSERT_GT(rows * cols, 0);
         EXPECT_LE(static_cast<int>(document->asked().size()), rows * cols);
         for (auto [r, c] : document->asked()) {
-            EXPECT_GE(r, top);
-            EXPECT_LT(r, top + rows);
-            EXPECT_GE(c, left);
-            EXPECT_LT(c, left + cols);
+            EXPECT_GE(r, first_row);
+            EXPECT_LT(r, first_row + rows);
+            EXPECT_GE(c, first_col);
+            EXPECT_LT(c, first_col + cols);
         }
     }
     const std::string text = grid->export_text();

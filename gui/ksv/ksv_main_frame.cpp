@@ -217,13 +217,5 @@ bool CMainFrame::on_command(int id) {
     return MainFrame::on_command(id);
 }
 
-bool CMainFrame::on_update_command(int id, ui::CommandState& state) {
-    // Window New is the frame's in every state; without a document it says the command failed.
-    if (id == ui::kIdWindowNew) {
-        state.enabled = true;
-        return true;
-    }
-    return MainFrame::on_update_command(id, state);
-}
 
 }  // namespace korva::ksv

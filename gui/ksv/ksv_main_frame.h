@@ -31,8 +31,8 @@ public:
     // The upper plot a third of the window's height (at least 41) when it is hardly visible.
     void OpenUpperPlot(ui::View& upper);
 
+    // Window New is greyed while no window is open (the layer's state of it).
     bool on_command(int id) override;
-    bool on_update_command(int id, ui::CommandState& state) override;
 
 private:
     void AddTemplates();

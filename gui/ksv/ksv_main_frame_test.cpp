@@ -10,11 +10,13 @@
 #include <set>
 
 #include "gui/ksv/command_ids.h"
+#include "gui/ksv/dialogs/sort_dialog.h"
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/lst_view.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/qt/clipboard_dib.h"
+#include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/testing/menu_probe.h"
 
 namespace korva::ksv {
@@ -64,9 +66,9 @@ std::set<int> Joined(std::initializer_list<std::set<int>> sets) {
 }
 
 TEST(KsvFrame, EachStateEnablesTheCommandsItsWindowsAndTheFrameHandle) {
-    // The frame's and the application's own, Window New among them, in every state.
-    const std::set<int> always = {ui::kIdFileNew,  ui::kIdFileOpen, ui::kIdFilePrintSetup, ui::kIdAppExit,
-                                  ui::kIdWindowNew, cmd::kManual,   ui::kIdAppAbout};
+    // The frame's and the application's own, in every state.
+    const std::set<int> always = {ui::kIdFileNew, ui::kIdFileOpen, ui::kIdFilePrintSetup, ui::kIdAppExit, cmd::kManual,
+                                  ui::kIdAppAbout};
     // The document's Transformations and Analysis, and the file just opened in the recent list.
     const std::set<int> onDocument = {cmd::kAverage,      cmd::kPairedArithmetic, cmd::kDifferencesMaRoc,
                                       cmd::kStatistics,   cmd::kCorrelations,     cmd::kSpectrum,
@@ -76,8 +78,9 @@ TEST(KsvFrame, EachStateEnablesTheCommandsItsWindowsAndTheFrameHandle) {
     // The lower plot: copy, its time-axis scale and both plots' colours and scale font; Zoom, the
     // label font and the saves belong to other windows, Save Data Set to none.
     const std::set<int> lowerPlot = {ui::kIdEditCopy, cmd::kOxScaleLower, cmd::kScaleFont, cmd::kBasicColours};
-    // Cascade and Tile while a child window is open.
-    const std::set<int> windows = {ui::kIdWindowCascade, ui::kIdWindowTile};
+    // New Window, Cascade and Tile while a child window is open: with none, New Window could
+    // only fail.
+    const std::set<int> windows = {ui::kIdWindowNew, ui::kIdWindowCascade, ui::kIdWindowTile};
     struct State {
         std::string name;
         std::function<void(testing::KsvSession&)> reach;
@@ -179,6 +182,40 @@ TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
         };
         const std::vector<int> pressed = ui::expect_shown_shortcuts_work(frame, effects);
         EXPECT_FALSE(pressed.empty());
+    }
+}
+
+// Right after a dialog or a message box closes, keys go to the window that had them: Ctrl+F4
+// closes the series window at once, with no click in it first. (On an X screen without a window
+// manager the keyboard went to no window.)
+TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogOrMessageBoxCloses) {
+    const struct {
+        const char* what;
+        std::function<void(testing::KsvSession&)> show;
+    } cases[] = {
+        {"a message box", [](testing::KsvSession& s) { ui::message_box(s.session, "Shown", "Seriview", ui::kMbOk); }},
+        {"a dialog",
+         [](testing::KsvSession& s) {
+             CSortDlg dialog(s.session, {"GDP"});
+             dialog.do_modal();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::KsvSession s;
+        ASSERT_NE(s.OpenFixture(), nullptr);
+        ui::MainFrame& frame = s.app->Frame();
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ui::KeyboardUser user;
+        ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
+        // Shown for real: no scripted answer while it runs.
+        s.session.responder = nullptr;
+        EXPECT_TRUE(user.close_modal_by_key([&] { c.show(s); }, ui::kVkReturn));
+        s.session.responder = &s.responder;
+        user.press(ui::kVkF1 + 3, ui::kMkControl);
+        EXPECT_TRUE(ui::settle_until([&] { return frame.documents().empty(); }));
     }
 }
 

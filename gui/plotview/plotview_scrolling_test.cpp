@@ -2,7 +2,6 @@
 // the survey's matrix of plots (7 variables, 3 x 3 cells) by rows and columns, over its cells and
 // over its bars, and the 3D histogram window by pixels. On a real X screen each step goes through
 // the X server as a user's would; elsewhere the toolkit's events stand for it.
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/testing/x_server_input.h"
 
 namespace korva::gui::testing {
@@ -43,18 +43,6 @@ private:
     ui::MainFrame& frame_;
     ui::XServerInput x_;
 };
-
-// Runs the events until done holds (at once offscreen; the X server's events take a moment).
-bool SettleUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        ui::process_events();
-        if (done()) return true;
-        QTest::qWait(10);
-    } while (clock.elapsed() < 3000);
-    return done();
-}
 
 class PlotviewScrolling : public PlotviewRun {
 protected:
@@ -124,15 +112,15 @@ TEST_F(PlotviewScrolling, TheWheelAndThePagingKeysMoveTheMatrixByItsBarsSteps) {
         const ui::Point cell{corner.x + m->m_nCellW / 2, corner.y + m->m_nCellH / 2};
         const ui::Dib before = ui::grab_view(*view);
         s.act(*user, *view, cell);
-        EXPECT_TRUE(SettleUntil([&] { return m->m_nFirstRow == s.firstRow && m->m_nFirstCol == s.firstCol; }))
+        EXPECT_TRUE(ui::settle_until([&] { return m->m_nFirstRow == s.firstRow && m->m_nFirstCol == s.firstCol; }))
             << "first row " << m->m_nFirstRow << ", first column " << m->m_nFirstCol;
         EXPECT_EQ(view->scroll_pos(ui::kSbVert), s.firstRow);
         EXPECT_EQ(view->scroll_pos(ui::kSbHorz), s.firstCol);
-        SettleUntil([&] { return !view->invalidate_pending(); });
+        ui::settle_until([&] { return !view->invalidate_pending(); });
         EXPECT_GT(CountDifferingPixels(before, ui::grab_view(*view)), 0) << "the picture did not change";
     }
     if (user->real()) {
-        SettleUntil([] { return false; });  // the last picture reaches the screen
+        ui::settle_until([] { return false; });  // the last picture reaches the screen
         EXPECT_EQ(ui::grab_screen(*view, view->client_width(), view->client_height()).bits, ui::grab_view(*view).bits);
     }
 }
@@ -163,7 +151,7 @@ TEST_F(PlotviewScrolling, TheWheelAndTheKeysMoveThe3DHistogramByItsBarsSteps) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         s.act();
-        EXPECT_TRUE(SettleUntil([&] {
+        EXPECT_TRUE(ui::settle_until([&] {
             return hist->scroll_pos(ui::kSbHorz) == s.horizontal && hist->scroll_pos(ui::kSbVert) == s.vertical;
         })) << hist->scroll_pos(ui::kSbHorz) << ", " << hist->scroll_pos(ui::kSbVert);
     }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/prepared_series.h"
@@ -579,6 +581,38 @@ TEST_F(Analysis, CrossSpectrumTabsAndTableEqualTheParzenEstimateOfR) {
     Run(cmd::kCrossSpectrum);
 }
 
+// The spectra's table rows have no labels: saved, each row is named by its number under "IDD".
+TEST_F(Spectrum, SavedSpectrumAndCrossSpectrumTablesNameEachRowByItsNumber) {
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"Fourier", [&] { Answer(4, true, false, true); Run(cmd::kSpectrum); }},
+        {"cross-spectrum",
+         [&] {
+             s.responder.answer_dialog({cross_ids::kTemplate, {SetText(cross_ids::kLags, "16"), SetText(cross_ids::kPoints, "20")}, ui::kIdOk});
+             Run(cmd::kCrossSpectrum);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.run();
+        std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+        ASSERT_EQ(tables.size(), 1u) << c.what << ::testing::PrintToString(Boxes());
+        const TableContents& t = tables[0]->Contents();
+        std::istringstream lines(t.SaveText());
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.rfind("IDD\tFrequency\tPeriod\t", 0), 0u) << c.what << line;
+        int row = 0;
+        while (std::getline(lines, line)) {
+            ++row;
+            EXPECT_EQ(line.rfind(std::to_string(row) + "\t", 0), 0u) << c.what << " row " << row << ": " << line;
+        }
+        EXPECT_EQ(row, t.Rows()) << c.what;
+        Frame().close_view(*tables[0]);
+    }
+}
+
 TEST_F(Analysis, FrequencyFiltersOfFourKindsDetrendedEitherWayEqualTheFftFilterOfR) {
     namespace f = filter_ids;
     const int kinds[] = {f::kLow, f::kHigh, f::kBand, f::kBandCut};
@@ -604,6 +638,41 @@ TEST_F(Analysis, FrequencyFiltersOfFourKindsDetrendedEitherWayEqualTheFftFilterO
     Run(cmd::kFrequencyFilters);
     EXPECT_EQ(Boxes().back(), "Filter name is not defined!");
     EXPECT_EQ(Boxes()[Boxes().size() - 2], "The window width must be above 0 and at most 0.5");
+}
+
+// A low-pass edge at 0 passes nothing and is refused as a frequency outside 0..0.5 is; the other
+// ends of the range make a series.
+TEST_F(Analysis, FrequencyFilterEdgesAreRefusedWhereTheyPassNothing) {
+    namespace f = filter_ids;
+    const struct {
+        int kind;
+        const char* frequency;
+        const char* refusal;  // null: a new series
+    } cases[] = {
+        {f::kLow, "0", "The frequency of a low-frequency filter must be above 0 and at most 0.5"},
+        {f::kLow, "0.5", nullptr},
+        {f::kHigh, "0", nullptr},
+        {f::kBand, "0", nullptr},
+        {f::kLow, "-0.1", "The frequency must lie between 0 and 0.5"},
+        {f::kHigh, "0.6", "The frequency must lie between 0 and 0.5"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.kind) + " at " + c.frequency;
+        const size_t boxes = Boxes().size();
+        const int before = doc->m_pSeries->GetSize();
+        std::vector<ui::ControlAction> actions = {Click(c.kind), SetText(f::kFrequency, c.frequency), SetText(f::kName, "F")};
+        if (c.refusal) actions.push_back(Click(ui::kIdOk));
+        s.responder.answer_dialog({f::kTemplate, actions, c.refusal ? ui::kIdCancel : ui::kIdOk});
+        Run(cmd::kFrequencyFilters);
+        if (c.refusal) {
+            ASSERT_EQ(Boxes().size(), boxes + 1) << what;
+            EXPECT_EQ(Boxes().back(), c.refusal) << what;
+            EXPECT_EQ(doc->m_pSeries->GetSize(), before) << what;
+        } else {
+            EXPECT_EQ(Boxes().size(), boxes) << what << ::testing::PrintToString(Boxes());
+            EXPECT_EQ(doc->m_pSeries->GetSize(), before + 1) << what;
+        }
+    }
 }
 
 class Trend : public Analysis {

@@ -83,6 +83,7 @@ const std::vector<std::pair<int, const char*>> kAnalysisStrings = {
     {ids::kTrendImpossible, "Impossible to estimate the specified trend"},
     {ids::kWidthOutOfRange, "The window width must be above 0 and at most 0.5"},
     {ids::kFrequencyOutOfRange, "The frequency must lie between 0 and 0.5"},
+    {ids::kLowPassAtZero, "The frequency of a low-frequency filter must be above 0 and at most 0.5"},
 };
 
 }  // namespace

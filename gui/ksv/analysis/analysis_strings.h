@@ -60,6 +60,7 @@ inline constexpr int kSeriesConstant = 40035;
 inline constexpr int kTrendImpossible = 40036;
 inline constexpr int kWidthOutOfRange = 40037;
 inline constexpr int kFrequencyOutOfRange = 40038;
+inline constexpr int kLowPassAtZero = 40039;
 }  // namespace ids
 
 void InstallAnalysisStrings(korva::ui::UiSession& session);

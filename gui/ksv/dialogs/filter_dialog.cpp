@@ -95,6 +95,8 @@ bool CFilterDlg::on_ok() {
     double frequency = m_params.frequency, width = m_params.width;
     if (!ui::read_float_field(*this, session_, f::kFrequency, frequency)) return false;
     if (frequency < 0.0 || frequency > 0.5) return Refuse(ids::kFrequencyOutOfRange, f::kFrequency);
+    // A low-pass edge at 0 passes no frequency: only the fall-off beyond it would shape the series.
+    if (type == 0 && frequency <= 0.0) return Refuse(ids::kLowPassAtZero, f::kFrequency);
     if (!ui::read_float_field(*this, session_, f::kWidth, width)) return false;
     // The filter's padding and fall-off divide by the width.
     if (!(width > 0.0 && width <= 0.5)) return Refuse(ids::kWidthOutOfRange, f::kWidth);

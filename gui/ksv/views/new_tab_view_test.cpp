@@ -169,6 +169,8 @@ TEST_F(DataTable, ThePagingAndArrowKeysAndTheWheelScrollTheTable) {
     // A page keeps its last row in view as the next page's first.
     const int page = table->visible_rows(table->client_height()) - 1;
     ASSERT_GT(page, 1);
+    // End shows the last page full: the 120th row at the bottom of the rows the body holds whole.
+    const int lastPage = 120 - (table->client_height() - 18) / 18;
     ASSERT_LT(3 * page, 119);
     struct Step {
         const char* name;
@@ -180,7 +182,7 @@ TEST_F(DataTable, ThePagingAndArrowKeysAndTheWheelScrollTheTable) {
         {"Page Down", [&] { ui::press_key(*frame.focusWidget(), ui::kVkNext); }, page, 0},
         {"Page Down again", [&] { ui::press_key(*frame.focusWidget(), ui::kVkNext); }, 2 * page, 0},
         {"Page Up", [&] { ui::press_key(*frame.focusWidget(), ui::kVkPrior); }, page, 0},
-        {"End", [&] { ui::press_key(*frame.focusWidget(), ui::kVkEnd); }, 119, 0},
+        {"End", [&] { ui::press_key(*frame.focusWidget(), ui::kVkEnd); }, lastPage, 0},
         {"Home", [&] { ui::press_key(*frame.focusWidget(), ui::kVkHome); }, 0, 0},
         {"the down arrow", [&] { ui::press_key(*frame.focusWidget(), ui::kVkDown); }, 1, 0},
         {"the right arrow", [&] { ui::press_key(*frame.focusWidget(), ui::kVkRight); }, 1, 1},

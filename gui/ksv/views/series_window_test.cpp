@@ -39,6 +39,7 @@
 #include "platform/ui/qt/layout_check.h"
 #include "platform/ui/qt/painter_dc.h"
 #include "platform/ui/qt/print_preview.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::ksv {
 namespace {
@@ -309,6 +310,35 @@ TEST_F(SeriesWindow, ACompressionStepGivesAPixelPerPointAndTheRightEndShowsTheLa
     EXPECT_EQ(lower->m_nFirst, 0);
     for (int i = 0; i < 30; ++i) list->Compress(ui::kSbLineUp);
     EXPECT_EQ(lower->m_nStretch, 0);
+}
+
+// The arrows of "Compression of OX", clicked: each step to the right gives every point one pixel
+// more, so that past the plot's width per point the curve is wider than the window and the keys
+// page it; the left arrow takes the steps back to the fitted width.
+TEST_F(SeriesWindow, ClickedCompressionArrowsStretchThePlotsPastTheWindowAndBack) {
+    s.app->Frame().show();
+    ui::process_events();
+    ui::ScrollBar& bar = *list->controls().scroll_bar(lst_ids::kCompression);
+    ASSERT_GT(bar.width(), 3 * bar.height());
+    const int arrow = bar.height() / 2;  // the middle of each end's arrow
+    lower->redraw();
+    ASSERT_EQ(lower->m_nPage, lower->m_nTotal);
+    const int inner = lower->backing().width() - kPlotLeftMargin - kPlotRightMargin - 2 * kPlotInnerGap;
+    const int steps = inner / lower->m_nTotal + 2;
+    for (int i = 0; i < steps; ++i) ui::click_at(bar, bar.width() - arrow, arrow, ui::MouseButton::kLeft);
+    EXPECT_EQ(lower->m_nStretch, steps);
+    EXPECT_EQ(upper->m_nStretch, steps);
+    lower->redraw();
+    ASSERT_LT(lower->m_nPage, lower->m_nTotal);
+    EXPECT_EQ(lower->m_nPage, inner / steps + 1);
+    ui::press_key(*lower, ui::kVkNext);
+    EXPECT_EQ(lower->m_nFirst, std::min(lower->m_nPage, lower->m_nTotal - lower->m_nPage));
+    for (int i = 0; i < steps; ++i) ui::click_at(bar, arrow, arrow, ui::MouseButton::kLeft);
+    EXPECT_EQ(lower->m_nStretch, 0);
+    EXPECT_EQ(upper->m_nStretch, 0);
+    lower->redraw();
+    EXPECT_EQ(lower->m_nPage, lower->m_nTotal);
+    EXPECT_EQ(lower->m_nFirst, 0);
 }
 
 TEST_F(SeriesWindow, TheWheelAndThePagingKeysPageTheLowerPlotAlongItsTimeAxis) {

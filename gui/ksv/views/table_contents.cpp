@@ -131,7 +131,10 @@ std::string TableContents::SaveText() const {
     for (int c = 0; c < cols; ++c) out += "\t" + ColumnTitle(c);
     out += "\r\n";
     for (int k = 0; k < Rows(); ++k) {
-        out += RowTitle(k);
+        // A row without a label (a spectrum's frequencies) is named by its number, as the
+        // screen numbers it, so that every row has its identifier under "IDD".
+        const std::string title = RowTitle(k);
+        out += title.empty() ? std::to_string(k + 1) : title;
         for (int c = 0; c < cols; ++c) {
             // An empty field, so that a program reading the file sees no value there.
             const float value = Value(k, c);

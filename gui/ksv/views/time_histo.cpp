@@ -1,6 +1,8 @@
 // The histogram view.
 #include "gui/ksv/views/time_histo.h"
 
+#include <algorithm>
+
 #include "anacore/columns.h"
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_app.h"
@@ -12,6 +14,11 @@
 #include "platform/ui/qt/clipboard_dib.h"
 
 namespace korva::ksv {
+namespace {
+
+constexpr int kScreenDpi = 96;  // the screen's pixels per inch, which the histogram's sizes assume
+
+}  // namespace
 
 CTimeHisto::CTimeHisto(CKsvDoc& document, QWidget* parent) : View(document, parent), doc_(document) {}
 
@@ -53,8 +60,16 @@ void CTimeHisto::on_update(ui::View* sender, long hint) {
     redraw();
 }
 
+void CTimeHisto::on_print(ui::Dc& dc, int page) {
+    (void)page;
+    on_draw(dc);
+}
+
 void CTimeHisto::on_draw(ui::Dc& dc) {
     const int width = dc.device_caps(ui::kHorzRes), height = dc.device_caps(ui::kVertRes);
+    // On a page the legend and the margins keep their size on the screen, in inches.
+    const int dpi = std::max(dc.device_caps(ui::kLogPixelsY), kScreenDpi);
+    const int margin = m_nMarginX * dpi / kScreenDpi;
     const ui::Pen pen = dc.select_pen({ui::PenStyle::Null, 1, 0});
     const ui::Brush brush = dc.select_brush({false, 0xFFFFFF});
     dc.rectangle(0, 0, width + 1, height + 1);
@@ -63,6 +78,7 @@ void CTimeHisto::on_draw(ui::Dc& dc) {
     const auto& colours = gui::CurrentPlotSettings().viewColors;
     gui::HistogramOptions options;
     options.bins = m_nBins;
+    options.fontHeight = options.fontHeight * dpi / kScreenDpi;
     if (colours.size() > 11) {
         options.fillColor = colours[10];
         options.penColor = colours[11];
@@ -71,7 +87,7 @@ void CTimeHisto::on_draw(ui::Dc& dc) {
     options.statistics = true;
     options.legendAboveBars = true;  // the tallest bar would reach the legend's lines
     m_fResult = gui::DrawHistogramCell(dc, static_cast<int>(m_pValues.size()), m_pValues.data(), nullptr, m_pRanks.data(),
-                                       options, m_nMarginX, 0, width - m_nMarginX, height);
+                                       options, margin, 0, width - margin, height);
 }
 
 bool CTimeHisto::on_command(int id) {

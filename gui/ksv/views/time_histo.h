@@ -1,5 +1,5 @@
 // The histogram of the document's current series with its statistics legend; it follows the
-// series chosen in the list. Its picture prints, copies and saves as a .bmp.
+// series chosen in the list. It prints drawn on the page; its picture copies and saves as a .bmp.
 #pragma once
 
 #include <vector>
@@ -18,6 +18,9 @@ public:
     void on_initial_update() override;
     void on_update(ui::View* sender, long hint) override;
     void on_draw(ui::Dc& dc) override;
+    // The page is drawn anew at the printer's resolution, filling it: the legend's text as
+    // large on paper as on the screen.
+    void on_print(ui::Dc& dc, int page) override;
     // Copy and Save As take the window's picture, as the graph tabs beside it do.
     bool on_command(int id) override;
     bool on_update_command(int id, ui::CommandState& state) override;

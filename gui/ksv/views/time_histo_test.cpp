@@ -1,10 +1,14 @@
 // The histogram follows the list's current series, takes only valid values, and ignores a
-// double click's hint; its legend stands above the bars; its picture saves as a .bmp and prints
-// in the window's proportions with the legend as large as the picture makes it.
+// double click's hint; its legend stands above the bars; its picture saves as a .bmp, and it
+// prints drawn on the page with the legend's texts at least their size on the screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/testing/ksv_session.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/painter_dc.h"
 #include "platform/ui/qt/print_preview.h"
+#include "platform/ui/qt/test_kit.h"
 
 namespace korva::ksv {
 namespace {
@@ -115,7 +120,26 @@ ui::Rect BoxOf(const ui::Dib& dib, ui::ColorRef colour) {
     return box;
 }
 
-TEST(TimeHisto, TheStatisticsHistogramSavesItsPictureAndPrintsItInTheWindowsProportions) {
+// The words of pdftotext's -bbox page: each text with its height in points.
+struct PdfWord {
+    std::string text;
+    double height = 0;
+};
+std::vector<PdfWord> PdfWords(const std::string& html) {
+    std::vector<PdfWord> out;
+    const auto attribute = [&](size_t from, const std::string& name) {
+        const size_t at = html.find(name + "=\"", from);
+        return at == std::string::npos ? 0.0 : std::atof(html.c_str() + at + name.size() + 2);
+    };
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        const size_t open = html.find('>', at), close = html.find("</word>", at);
+        if (open == std::string::npos || close == std::string::npos) break;
+        out.push_back({html.substr(open + 1, close - open - 1), attribute(at, "yMax") - attribute(at, "yMin")});
+    }
+    return out;
+}
+
+TEST(TimeHisto, TheStatisticsHistogramSavesItsPictureAndPrintsOnThePageWithItsTextsAtTheScreensSize) {
     testing::KsvSession s;
     CKsvDoc* doc = s.OpenFixture("lynx.dat");
     ASSERT_NE(doc, nullptr);
@@ -139,24 +163,26 @@ TEST(TimeHisto, TheStatisticsHistogramSavesItsPictureAndPrintsItInTheWindowsProp
     in.read(magic, 2);
     EXPECT_EQ(std::string(magic, 2), "BM");
 
-    const ui::Dib shown = histo->capture();
-    const ui::ColorRef text = gui::CurrentPlotSettings().viewColors.at(2);
-    const ui::Rect legend = BoxOf(shown, text);
-    ASSERT_GT(legend.height(), 20);
+    // Printed, the histogram is drawn on the page: its bars reach down the page, and the legend's
+    // texts are at least their size on the screen (12 pixels at 96 per inch: 9 points).
+    const std::string pdf = s.dir.file("histogram.pdf");
+    s.responder.answer_file(pdf);
+    ASSERT_TRUE(frame.send_command(ui::kIdFilePrint));
+    const std::string words = ui::command_output("pdftotext -bbox '" + pdf + "' -");
+    std::set<std::string> seen;
+    for (const PdfWord& w : PdfWords(words))
+        for (const char* label : {"Std=", "Skew=", "Kurt="})
+            if (w.text.rfind(label, 0) == 0) {
+                seen.insert(label);
+                EXPECT_GE(w.height, 0.9 * 9.0) << w.text;
+            }
+    EXPECT_EQ(seen.size(), 3u) << words;
     ui::PrintPreview* preview = frame.print_preview(*histo);
     ASSERT_NE(preview, nullptr);
     const ui::Dib page = preview->page_image();
-    // The picture fills the page's width and keeps the window's proportions: nothing below them.
-    const double scale = static_cast<double>(page.width) / shown.width;
-    const int pictureBottom = static_cast<int>(shown.height * scale) + 2;
-    ASSERT_LT(pictureBottom, page.height);
-    const ui::ColorRef fill = gui::CurrentPlotSettings().viewColors.at(10);
-    EXPECT_GT(BoxOf(page, fill).height(), 0);
-    EXPECT_LE(BoxOf(page, fill).bottom, pictureBottom);
-    // The legend is as much larger as the picture.
-    const ui::Rect printed = BoxOf(page, text);
-    EXPECT_NEAR(printed.height(), legend.height() * scale, 0.15 * legend.height() * scale);
-    EXPECT_NEAR(printed.width(), legend.width() * scale, 0.15 * legend.width() * scale);
+    const ui::Rect bars = BoxOf(page, gui::CurrentPlotSettings().viewColors.at(10));
+    EXPECT_GT(bars.bottom, page.height * 3 / 4);
+    EXPECT_GT(bars.width(), page.width / 2);
     preview->end_preview();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/core/file_filter.h"
+#include "platform/ui/qt/focus_return.h"
 
 namespace korva::ui {
 namespace {
@@ -39,8 +40,12 @@ std::optional<std::string> ask(UiSession& session, const FileDialogRequest& requ
             folder.empty() ? request.initial_file : folder + "/" + request.initial_file);
         const QString filter = QString::fromStdString(qt_filter_text(request.filter));
         const QString title = QString::fromStdString(request.title);
-        const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, title, start, filter)
-                                    : QFileDialog::getOpenFileName(nullptr, title, start, filter);
+        QString chosen;
+        {
+            const FocusReturn focus_back;
+            chosen = save ? QFileDialog::getSaveFileName(nullptr, title, start, filter)
+                          : QFileDialog::getOpenFileName(nullptr, title, start, filter);
+        }
         if (chosen.isEmpty()) return std::nullopt;
         path = chosen.toStdString();
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/ui/qt/font_map.h"
+#include "platform/ui/qt/focus_return.h"
 
 namespace korva::ui {
 
@@ -27,7 +28,11 @@ std::optional<LogFont> choose_font(UiSession& session, const LogFont& initial) {
         return answer;
     }
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, qt_font(initial));
+    QFont chosen;
+    {
+        const FocusReturn focus_back;
+        chosen = QFontDialog::getFont(&ok, qt_font(initial));
+    }
     if (!ok) return std::nullopt;
     return log_font_of(chosen, initial);
 }

@@ -165,8 +165,13 @@ void GridView::on_print(Dc& dc, int page) {
     update_scroll_bars();
 }
 
+int GridView::last_top_row() const {
+    const int whole = std::max((client_height() - cell_height()) / cell_height(), 1);
+    return std::max(source_.row_count() - whole, 0);
+}
+
 void GridView::scroll_to(int top_row, int left_col) {
-    top_row_ = std::clamp(top_row, 0, std::max(source_.row_count() - 1, 0));
+    top_row_ = std::clamp(top_row, 0, last_top_row());
     left_col_ = std::clamp(left_col, 0, std::max(source_.col_count() - 1, 0));
     update_scroll_bars();
     redraw();
@@ -179,7 +184,7 @@ void GridView::set_zoom(int percent) {
 }
 
 void GridView::update_scroll_bars() {
-    set_scroll_range(kSbVert, 0, source_.row_count() - 1);
+    set_scroll_range(kSbVert, 0, last_top_row());
     set_scroll_page(kSbVert, visible_rows(client_height()));
     set_scroll_pos(kSbVert, top_row_);
     set_scroll_range(kSbHorz, 0, source_.col_count() - 1);
@@ -191,7 +196,7 @@ void GridView::on_scroll(int bar, int code, int position) {
     const bool rows = bar == kSbVert;
     const int now = rows ? top_row_ : left_col_;
     const int page = std::max(rows ? visible_rows(client_height()) - 1 : visible_cols(client_width()) - 1, 1);
-    const int last = std::max((rows ? source_.row_count() : source_.col_count()) - 1, 0);
+    const int last = rows ? last_top_row() : std::max(source_.col_count() - 1, 0);
     int to = now;
     switch (code) {
         case kSbLineUp: to = now - 1; break;
@@ -216,6 +221,8 @@ void GridView::on_wheel(int delta, int x, int y, unsigned flags) {
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {
+    // A taller window shows the rows above rather than empty room below the last one.
+    top_row_ = std::min(top_row_, last_top_row());
     View::resizeEvent(event);
     update_scroll_bars();
 }

@@ -56,7 +56,11 @@ public:
     void on_initial_update() override;
     void on_scroll(int bar, int code, int position) override;
     void on_wheel(int delta, int x, int y, unsigned flags) override;
+    // The top row is kept at most at last_top_row().
     void scroll_to(int top_row, int left_col);
+    // The top row that shows the last page full: the last row at the bottom of the window, or
+    // row 0 when every row fits.
+    int last_top_row() const;
     void set_zoom(int percent);  // 100 = normal
     int top_row() const { return top_row_; }
     int left_col() const { return left_col_; }

@@ -135,6 +135,10 @@ TEST_F(GridTest, OwnerDrawnCellsAreNotAskedForTextAndStylesColourTheirCells) {
 
 TEST_F(GridTest, ScrollCodesAndTheWheelMoveTheBodyAndItsBars) {
     const int page = grid->visible_rows(grid->client_height()) - 1;
+    // The bottom end shows the last page full: as many rows as the body holds whole (18 pixels
+    // each below the 18-pixel header row), the last of them row 99.
+    const int last = 100 - (grid->client_height() - 18) / 18;
+    ASSERT_GT(last, 50);
     struct Case {
         int bar, code, position;
         int top, left;
@@ -142,7 +146,7 @@ TEST_F(GridTest, ScrollCodesAndTheWheelMoveTheBodyAndItsBars) {
     const Case cases[] = {
         {kSbVert, kSbLineDown, 0, 1, 0},    {kSbVert, kSbPageDown, 0, 1 + page, 0},
         {kSbVert, kSbPageUp, 0, 1, 0},      {kSbVert, kSbThumbTrack, 50, 50, 0},
-        {kSbVert, kSbBottom, 0, 99, 0},     {kSbVert, kSbLineDown, 0, 99, 0},
+        {kSbVert, kSbBottom, 0, last, 0},   {kSbVert, kSbLineDown, 0, last, 0},
         {kSbVert, kSbTop, 0, 0, 0},         {kSbVert, kSbLineUp, 0, 0, 0},
         {kSbHorz, kSbLineDown, 0, 0, 1},    {kSbHorz, kSbThumbPosition, 19, 0, 19},
         {kSbHorz, kSbEndScroll, 0, 0, 19},
@@ -157,6 +161,26 @@ TEST_F(GridTest, ScrollCodesAndTheWheelMoveTheBodyAndItsBars) {
     wheel_at(*grid, 100, 100, -2);
     EXPECT_EQ(grid->top_row(), 6);
     wheel_at(*grid, 100, 100, 5);
+    EXPECT_EQ(grid->top_row(), 0);
+}
+
+TEST_F(GridTest, EndShowsTheLastPageFullAndATallerWindowThenTheRowsAboveIt) {
+    grid->scroll_bar(kSbVert)->scroll(kSbBottom);
+    const auto bottom_row = [&] { return grid->top_row() + (grid->client_height() - 18) / 18 - 1; };
+    EXPECT_EQ(bottom_row(), 99);
+    EXPECT_EQ(grid->scroll_pos(kSbVert), grid->top_row());
+    // The last row's cell is drawn whole at the bottom of the body.
+    source.asked.clear();
+    grid->redraw();
+    EXPECT_TRUE(source.asked.count({99, 0}));
+    const int top = grid->top_row();
+    grid->resize(400, 300 + 5 * 18);
+    process_events();
+    EXPECT_EQ(grid->top_row(), top - 5);
+    EXPECT_EQ(bottom_row(), 99);
+    // A grid whose rows all fit stays at its first row.
+    source.rows = 3;
+    grid->scroll_bar(kSbVert)->scroll(kSbBottom);
     EXPECT_EQ(grid->top_row(), 0);
 }
 

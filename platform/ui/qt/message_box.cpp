@@ -2,6 +2,7 @@
 #include <QMessageBox>
 
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/focus_return.h"
 #include "platform/ui/qt/ui_session.h"
 
 namespace korva::ui {
@@ -34,7 +35,11 @@ int message_box(UiSession& session, const std::string& text, const std::string& 
                     question                 ? QMessageBox::Yes | QMessageBox::No
                     : buttons == kMbOkCancel ? QMessageBox::Ok | QMessageBox::Cancel
                                              : QMessageBox::Ok);
-    const int answer = box.exec();
+    int answer = 0;
+    {
+        const FocusReturn focus_back;
+        answer = box.exec();
+    }
     switch (answer) {
         case QMessageBox::Yes: return kIdYes;
         case QMessageBox::No: return kIdNo;

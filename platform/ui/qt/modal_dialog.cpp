@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/focus_return.h"
 
 namespace korva::ui {
 
@@ -105,6 +106,7 @@ int ModalDialog::do_modal() {
     if (!session_.responder) {
         // Shown for a user: the keyboard starts at the first stop. A scripted answer needs no focus.
         focus_first_control();
+        const FocusReturn focus_back;
         exec();
         return result_;
     }

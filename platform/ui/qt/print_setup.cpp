@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include "platform/ui/qt/printer_page.h"
+#include "platform/ui/qt/focus_return.h"
 
 namespace korva::ui {
 
@@ -17,7 +18,12 @@ bool run_print_setup(UiSession& session, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     apply_page_setup(printer, session.page_setup);
     QPageSetupDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    int answer = 0;
+    {
+        const FocusReturn focus_back;
+        answer = dialog.exec();
+    }
+    if (answer != QDialog::Accepted) return false;
     session.page_setup = page_setup_of(printer, session.page_setup);
     return true;
 }

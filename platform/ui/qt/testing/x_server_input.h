@@ -59,12 +59,15 @@ public:
         if (flags & kMkShift) send_key(kShiftKeysym, false);
         sync_(display_, 0);
     }
-    // A press and release of a paging or arrow key (kVk* code); false for another key.
-    bool press_key(int key) {
+    // A press and release of a paging, arrow, Return, Escape or function key (kVk* code), with
+    // Ctrl held when flags has kMkControl; false for another key.
+    bool press_key(int key, unsigned flags = 0) {
         const auto it = kKeysyms.find(key);
         if (it == kKeysyms.end()) return false;
+        if (flags & kMkControl) send_key(kControlKeysym, true);
         send_key(it->second, true);
         send_key(it->second, false);
+        if (flags & kMkControl) send_key(kControlKeysym, false);
         sync_(display_, 0);
         return true;
     }
@@ -80,11 +83,16 @@ private:
 
     // The X server's pointer buttons of a wheel, and the key symbols of the keys.
     static constexpr unsigned kWheelAway = 4, kWheelTowards = 5;
-    static constexpr unsigned long kShiftKeysym = 0xFFE1;
-    inline static const std::map<int, unsigned long> kKeysyms = {
-        {kVkHome, 0xFF50}, {kVkLeft, 0xFF51}, {kVkUp, 0xFF52},    {kVkRight, 0xFF53},
-        {kVkDown, 0xFF54}, {kVkPrior, 0xFF55}, {kVkNext, 0xFF56}, {kVkEnd, 0xFF57},
-    };
+    static constexpr unsigned long kShiftKeysym = 0xFFE1, kControlKeysym = 0xFFE3;
+    static constexpr unsigned long kF1Keysym = 0xFFBE;  // F2 .. F12 follow it
+    inline static const std::map<int, unsigned long> kKeysyms = [] {
+        std::map<int, unsigned long> keys = {
+            {kVkHome, 0xFF50}, {kVkLeft, 0xFF51},  {kVkUp, 0xFF52},   {kVkRight, 0xFF53},  {kVkDown, 0xFF54},
+            {kVkPrior, 0xFF55}, {kVkNext, 0xFF56}, {kVkEnd, 0xFF57},  {kVkReturn, 0xFF0D}, {kVkEscape, 0xFF1B},
+        };
+        for (int n = 0; n < 12; ++n) keys[kVkF1 + n] = kF1Keysym + static_cast<unsigned long>(n);
+        return keys;
+    }();
 
     void send_key(unsigned long keysym, bool press) { key_(display_, keycode_(display_, keysym), press ? 1 : 0, 0); }
 
