@@ -31,6 +31,34 @@ void CMatPlotObject::JitterCodes() {
     }
 }
 
+namespace {
+
+// The main window's object while it keeps unjittered codes for every coded column, else null.
+const CMatPlotObject* JitteredMain(const CVplotsDoc* doc) {
+    const CMatPlotObject* main = doc ? doc->FindMatrixByZoomLevel(0) : nullptr;
+    if (!main || !main->m_bJitterSaved || main->m_pJitterBackup.size() != doc->m_ppCodedValues.size()) return nullptr;
+    return main;
+}
+
+}  // namespace
+
+std::vector<const int16_t*> CMatPlotObject::DataCodes() const {
+    const CMatPlotObject* main = JitteredMain(m_pDoc);
+    if (!main) return m_ppCoded;
+    std::vector<const int16_t*> codes;
+    for (const auto& column : main->m_pJitterBackup) codes.push_back(column.data());
+    return codes;
+}
+
+// The unjittered codes stand for the document's ranges, which Restore gives back.
+const std::vector<double>& CMatPlotObject::DataMinima() const {
+    return JitteredMain(m_pDoc) ? m_pDoc->m_pMinValues : m_pVarMin;
+}
+
+const std::vector<double>& CMatPlotObject::DataMaxima() const {
+    return JitteredMain(m_pDoc) ? m_pDoc->m_pMaxValues : m_pVarMax;
+}
+
 void CMatPlotObject::DropJitterBackup() {
     m_pJitterBackup.clear();
     m_pJitterBackup.shrink_to_fit();
