@@ -293,7 +293,26 @@ TEST_F(ReaderFailures, NoActiveCaseIsReported) {
     std::vector<uint8_t> flags;
     EXPECT_TRUE(ReadDataCases(ui, file, cases, opened.selection, flags, status).empty());
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The number of active cases is zero !"});
+    // The program's message under the name of the file.
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + file.dataPath + ":\nThe number of active cases is zero !"});
+    EXPECT_NE(file.dataPath.find("a.dat"), std::string::npos);
+}
+
+TEST_F(ReaderFailures, AnEmptyDataFileIsNamedWithTheMessageOfNoActiveCase) {
+    dir.write("e.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 2, ' ', "99"));
+    const std::string data = dir.write("e.dat", "");
+    LoadedFile file;
+    std::string path = data;
+    int first = 0;
+    OpenedDataSet opened;
+    ui.select = SelectAll(1);
+    ASSERT_EQ(OpenDataSet(ui, file, path, first, opened), kOpenOk);
+    int cases = opened.caseCount, status = 0;
+    std::vector<uint8_t> flags;
+    EXPECT_TRUE(ReadDataCases(ui, file, cases, opened.selection, flags, status).empty());
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + file.dataPath + ":\nThe number of active cases is zero !"});
+    EXPECT_NE(file.dataPath.find("e.dat"), std::string::npos);
 }
 
 TEST_F(ReaderFailures, TheFileDialogProposesTheDataDirectoryAndCancelGivesSeven) {
