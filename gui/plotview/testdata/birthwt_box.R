@@ -10,16 +10,7 @@ here <- dirname(normalizePath(sub("--file=", "", args[grep("--file=", args)])))
 d <- birthwt
 writeLines(sprintf("%d%d%d", d$low, d$race, d$smoke), file.path(here, "birthwt.dat"))
 
-box_rule <- function(v) {
-  v <- sort(v); n <- length(v)
-  med <- median(v)
-  m <- n %/% 4; w <- (n %% 4) / 4
-  lo <- v[m + 1] + w * (v[m + 2] - v[m + 1])
-  hi <- v[n - m] - w * (v[n - m] - v[n - m - 1])
-  if (hi < lo) { t <- lo; lo <- hi; hi <- t }
-  if (med >= hi || med <= lo) med <- lo + (hi - lo) / 2
-  c(med, lo, hi)
-}
+source(file.path(here, "box_rule.R"))
 out <- c("// Written by birthwt_box.R; do not edit.")
 vars <- list(LOW = d$low, SMOKE = d$smoke)
 index <- c(LOW = 0, SMOKE = 2)
