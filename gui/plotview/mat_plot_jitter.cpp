@@ -33,9 +33,14 @@ void CMatPlotObject::JitterCodes() {
 
 namespace {
 
-// The main window's object while it keeps unjittered codes for every coded column, else null.
-const CMatPlotObject* JitteredMain(const CVplotsDoc* doc) {
-    const CMatPlotObject* main = doc ? doc->FindMatrixByZoomLevel(0) : nullptr;
+// The main window's object while it keeps unjittered codes of the columns the object draws,
+// else null (also for an object drawing columns of its own, as the 3D companion does).
+const CMatPlotObject* JitteredMain(const CMatPlotObject& object) {
+    const CVplotsDoc* doc = object.m_pDoc;
+    if (!doc || object.m_ppCoded.size() != doc->m_ppCodedValues.size()) return nullptr;
+    for (size_t v = 0; v < object.m_ppCoded.size(); ++v)
+        if (object.m_ppCoded[v] != doc->m_ppCodedValues[v].data()) return nullptr;
+    const CMatPlotObject* main = doc->FindMatrixByZoomLevel(0);
     if (!main || !main->m_bJitterSaved || main->m_pJitterBackup.size() != doc->m_ppCodedValues.size()) return nullptr;
     return main;
 }
@@ -43,7 +48,7 @@ const CMatPlotObject* JitteredMain(const CVplotsDoc* doc) {
 }  // namespace
 
 std::vector<const int16_t*> CMatPlotObject::DataCodes() const {
-    const CMatPlotObject* main = JitteredMain(m_pDoc);
+    const CMatPlotObject* main = JitteredMain(*this);
     if (!main) return m_ppCoded;
     std::vector<const int16_t*> codes;
     for (const auto& column : main->m_pJitterBackup) codes.push_back(column.data());
@@ -52,11 +57,11 @@ std::vector<const int16_t*> CMatPlotObject::DataCodes() const {
 
 // The unjittered codes stand for the document's ranges, which Restore gives back.
 const std::vector<double>& CMatPlotObject::DataMinima() const {
-    return JitteredMain(m_pDoc) ? m_pDoc->m_pMinValues : m_pVarMin;
+    return JitteredMain(*this) ? m_pDoc->m_pMinValues : m_pVarMin;
 }
 
 const std::vector<double>& CMatPlotObject::DataMaxima() const {
-    return JitteredMain(m_pDoc) ? m_pDoc->m_pMaxValues : m_pVarMax;
+    return JitteredMain(*this) ? m_pDoc->m_pMaxValues : m_pVarMax;
 }
 
 void CMatPlotObject::DropJitterBackup() {

@@ -24,11 +24,13 @@ TEST(TileLengths, NeedsAboveTheirShareAreKeptAndTheOthersShareTheRest) {
         {"one window", 640, {700}, {700}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tile_lengths(c.total, c.needs), c.lengths) << c.name;
         const std::vector<int> got = tile_lengths(c.total, c.needs);
-        const int sum = std::accumulate(got.begin(), got.end(), 0);
+        EXPECT_EQ(got, c.lengths) << c.name;
+        // While the needs fit, the windows fill the length, no more and no less.
         const int needed = std::accumulate(c.needs.begin(), c.needs.end(), 0);
-        if (needed <= c.total && !c.needs.empty()) EXPECT_EQ(sum, c.total) << c.name;
+        if (needed <= c.total && !c.needs.empty()) {
+            EXPECT_EQ(std::accumulate(got.begin(), got.end(), 0), c.total) << c.name;
+        }
     }
 }
 
