@@ -61,7 +61,7 @@ void SetStdRange(double a, double b) { g_stdRange = {true, a, b}; }
 void ClearStdRange() { g_stdRange = {}; }
 
 float FullestBinShare(int n, const float* values, int k) {
-    if (n < 1 || !values) return 0;
+    if (n < 2 || !values) return 0;
     const std::span<const float> x(values, static_cast<std::size_t>(n));
     const std::vector<int> counts = BinCounts(x, BinEdges(x.front(), x.back(), std::max(k, 1)));
     return static_cast<float>(*std::max_element(counts.begin(), counts.end())) / static_cast<float>(n);

@@ -210,7 +210,8 @@ TEST(DrawHistogramCell, DensityFormCurveAndDotsStayInTheCell) {
 }
 
 // With the statistics on their band above the bars, the density curve and the dot columns are
-// scaled into the rows below the band: the tallest of them reaches its foot, none passes it.
+// scaled into the rows below the band and the fullest bar's share: the tallest of them reaches
+// their foot, none passes it.
 TEST(DrawHistogramCell, UnderTheStatisticsBandTheCurveAndTheDotsAreScaledIntoTheBarsRows) {
     std::vector<float> x;  // evenly spread: the curve's peak stands above the bars
     for (int i = 0; i < 200; ++i) x.push_back(static_cast<float>(i % 100));
@@ -228,12 +229,16 @@ TEST(DrawHistogramCell, UnderTheStatisticsBandTheCurveAndTheDotsAreScaledIntoThe
         RecordingDc dc;
         HistogramScale scale;
         const float fullest = DrawHistogramCell(dc, 200, x.data(), nullptr, nullptr, o, left, top, right, bottom, &scale);
+        // The fullest bar's share, then the three lines of the band.
         const Calls texts = Starting(dc.drawing_calls(), "TextOut");
-        ASSERT_EQ(texts.size(), 3u);
-        int y1 = 0, y3 = 0, unused = 0;
-        ASSERT_EQ(std::sscanf(texts[0].c_str(), "TextOut %d,%d", &unused, &y1), 2);
-        ASSERT_EQ(std::sscanf(texts[2].c_str(), "TextOut %d,%d", &unused, &y3), 2);
-        const int bandFoot = y3 + (y3 - y1) / 2;  // below the third line
+        ASSERT_EQ(texts.size(), 4u);
+        int y1 = 0, y3 = 0, label = 0, unused = 0;
+        ASSERT_EQ(std::sscanf(texts[0].c_str(), "TextOut %d,%d", &unused, &label), 2);
+        ASSERT_EQ(std::sscanf(texts[1].c_str(), "TextOut %d,%d", &unused, &y1), 2);
+        ASSERT_EQ(std::sscanf(texts[3].c_str(), "TextOut %d,%d", &unused, &y3), 2);
+        const int lineHeight = (y3 - y1) / 2;
+        EXPECT_GE(label, y3 + lineHeight);  // under the band
+        const int bandFoot = y3 + lineHeight + lineHeight + 2;  // below the third line and the share's line
         int highest = bottom, curvePoints = 0;
         for (const auto& c : dc.drawing_calls()) {
             int px = 0, py = 0;
