@@ -280,6 +280,13 @@ TEST_F(SurveyBoxes, ZoomOpensTheSelectedVariableAloneAndNothingBeyondTheLast) {
     EXPECT_EQ(zoomed->Data()->m_names[0], "AGE OF HEAD");
     EXPECT_EQ(zoomed->m_nVisRows * zoomed->m_nVisCols, 1);
     for (int g = 0; g < 4; ++g) EXPECT_EQ(zoomed->Data()->Box(0, g).count, boxes->Data()->Box(3, g).count);
+    // Closed, it gives the front back to the box plot it came from, not to the matrix window.
+    app.Frame().close_view(*View());
+    ui::process_events();
+    EXPECT_EQ(View(), gridView);
+    ui::send_command(app.Frame(), plotview_ids::kZoom);
+    ui::process_events();
+    ASSERT_NE(Boxes(), boxes);
 
     // The cell after the last variable (row 3, column 1) holds nothing: Zoom does nothing.
     app.Frame().activate(*gridView);

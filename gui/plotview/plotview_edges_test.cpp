@@ -55,10 +55,10 @@ TEST_F(PlotviewRun, AConstantsHistogramAndAOneCaseFilesAreBarsOneBinWide) {
     ASSERT_NE(Matrix(), nullptr) << ::testing::PrintToString(responder.box_log());
     CMatPlotObject& m = *Matrix();
     ASSERT_GT(m.m_nHistBins, 1);
-    const int bin = (m.m_nCellW - 2 * m.m_nMarginX) / m.m_nHistBins;
+    const auto bin = [](const CMatPlotObject& matrix) { return (matrix.m_nCellW - 2 * matrix.m_nMarginX) / matrix.m_nHistBins; };
     const ui::Dib grab = ui::grab_view(*View());
     const int bottom = m.m_pRowEdges[3] - 3;
-    EXPECT_NEAR(HistogramRun(m, grab, 2, bottom), bin, 2);
+    EXPECT_NEAR(HistogramRun(m, grab, 2, bottom), bin(m), 2);
 
     Open(WriteGeneratedData("single", 1));
     ASSERT_NE(Matrix(), nullptr) << ::testing::PrintToString(responder.box_log());
@@ -66,7 +66,7 @@ TEST_F(PlotviewRun, AConstantsHistogramAndAOneCaseFilesAreBarsOneBinWide) {
     ASSERT_EQ(one.m_nCases, 1);
     const ui::Dib single = ui::grab_view(*View());
     for (int k = 0; k < 2; ++k)
-        EXPECT_NEAR(HistogramRun(one, single, k, one.m_pRowEdges[static_cast<size_t>(k) + 1] - 3), bin, 2) << k;
+        EXPECT_NEAR(HistogramRun(one, single, k, one.m_pRowEdges[static_cast<size_t>(k) + 1] - 3), bin(one), 2) << k;
 }
 
 // A matrix whose cells all show has no scroll bar (its client area is the whole window); one
