@@ -23,9 +23,9 @@ bool ScrollTarget(int code, int position, int first, int visible, int bottom, in
     }
 }
 
-void ApplyScroll(int code, int position, int total, int visible, int bottom, int& first, int& scrollPos) {
+void ApplyScroll(int code, int position, int total, int visible, int& first, int& scrollPos) {
     int target = first;
-    if (!ScrollTarget(code, position, first, visible, bottom, target)) return;
+    if (!ScrollTarget(code, position, first, visible, total - visible, target)) return;
     const int last = total - visible;
     if (target > last) target = last;
     if (target < 0) target = 0;
@@ -35,12 +35,12 @@ void ApplyScroll(int code, int position, int total, int visible, int bottom, int
 }  // namespace
 
 void CGridObject::ScrollColumns(int code, int position) {
-    ApplyScroll(code, position, m_nTotalCols, m_nVisCols, m_nTotalCols - m_nVisCols, m_nFirstCol, m_nHScrollPos);
+    ApplyScroll(code, position, m_nTotalCols, m_nVisCols, m_nFirstCol, m_nHScrollPos);
 }
 
 void CGridObject::ScrollRows(int code, int position) {
-    // The bottom code stops one row short of the last first row the other codes reach.
-    ApplyScroll(code, position, m_nTotalRows, m_nVisRows, m_nTotalRows - m_nVisRows - 1, m_nFirstRow, m_nVScrollPos);
+    // The bottom code shows the last row, as the end code of the columns shows the last column.
+    ApplyScroll(code, position, m_nTotalRows, m_nVisRows, m_nFirstRow, m_nVScrollPos);
 }
 
 int CGridObject::LayoutCells(const korva::ui::Rect& rect) {

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrollCase{"ThumbTrackMovesNothing", false, 10, 4, 2, ui::kSbThumbTrack, 5, 2},
                     ScrollCase{"EndScrollMovesNothing", false, 10, 4, 2, ui::kSbEndScroll, 5, 2},
                     ScrollCase{"LeftEnd", false, 10, 4, 5, ui::kSbTop, 0, 0},
-                    ScrollCase{"BottomStopsOneRowShort", true, 10, 4, 0, ui::kSbBottom, 0, 5},
+                    ScrollCase{"BottomShowsTheLastRow", true, 10, 4, 0, ui::kSbBottom, 0, 6},
                     ScrollCase{"LineDownReachesTheLastFirstRow", true, 10, 4, 5, ui::kSbLineDown, 0, 6},
                     ScrollCase{"LineDownPastTheLastFirstRow", true, 10, 4, 6, ui::kSbLineDown, 0, 6},
                     ScrollCase{"PageDown", true, 10, 4, 1, ui::kSbPageDown, 0, 5},

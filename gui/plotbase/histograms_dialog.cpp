@@ -2,11 +2,11 @@
 #include "gui/plotbase/histograms_dialog.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
+#include "platform/ui/qt/dialog_data.h"
 
 namespace korva::gui {
 namespace {
@@ -77,11 +77,11 @@ bool CHistogramsDlg::on_ok() {
         return false;
     }
     m_crColor = chosen;
-    const std::string typed = text(ids::kBins);
-    if (!typed.empty()) {
-        m_nBins = std::clamp(std::atoi(typed.c_str()), 1, std::max(m_nMaxBins, 1));
-        ShowBins();
-    }
+    // A count that is no integer of the range is refused with the range, as the other dialogs'
+    // fields are, rather than brought into it silently.
+    int bins = m_nBins;
+    if (!korva::ui::read_int_field(*this, session_, ids::kBins, 1, std::max(m_nMaxBins, 1), bins)) return false;
+    m_nBins = bins;
     m_bHistograms = checked(ids::kHistograms);
     m_bNormalDensities = checked(ids::kNormal);
     m_bStatistics = checked(ids::kStatistics);

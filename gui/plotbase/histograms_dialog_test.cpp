@@ -48,9 +48,8 @@ TEST(HistogramsDialog, BinsAreKeptBetweenOneAndTheLargestCount) {
         int bins;
     };
     const std::vector<Case> cases = {
-        {1024, {{ids::kBins, ControlAction::Kind::SetText, "5000", {}}}, 1024},
-        {256, {{ids::kBins, ControlAction::Kind::SetText, "5000", {}}}, 256},
-        {1024, {{ids::kBins, ControlAction::Kind::SetText, "-4", {}}}, 1},
+        {1024, {{ids::kBins, ControlAction::Kind::SetText, "1024", {}}}, 1024},
+        {256, {{ids::kBins, ControlAction::Kind::SetText, " 7 ", {}}}, 7},
         {3, {{ids::kBinsBar, ControlAction::Kind::Scroll, "", {0, 0, 0, 0, 0}}}, 3},
         {10, {{ids::kBinsBar, ControlAction::Kind::Scroll, "", {1, 1, 1, 1}}}, 1},
     };
@@ -61,6 +60,25 @@ TEST(HistogramsDialog, BinsAreKeptBetweenOneAndTheLargestCount) {
         r.responder.answer_dialog({kHistogramsTemplate, c.script, korva::ui::kIdOk});
         ASSERT_EQ(dlg.do_modal(), korva::ui::kIdOk);
         EXPECT_EQ(dlg.m_nBins, c.bins) << c.maxBins;
+        EXPECT_TRUE(r.responder.box_log().empty());
+    }
+}
+
+// What is not an integer from 1 to the largest count is refused with that range, and the
+// dialog stays open with the count as it was.
+TEST(HistogramsDialog, BinsThatAreNoIntegerOfTheRangeAreRefusedWithTheRange) {
+    for (const char* typed : {"abc", "0", "2.5", "99999", "-4", "257", "", "12x"}) {
+        HistRun r;
+        CHistogramsDlg dlg(r.session);
+        dlg.m_nMaxBins = 256;
+        dlg.m_nBins = 10;
+        r.responder.answer_box(korva::ui::kIdOk);
+        r.responder.answer_dialog({kHistogramsTemplate, {{ids::kBins, ControlAction::Kind::SetText, typed, {}}}, korva::ui::kIdOk});
+        EXPECT_EQ(dlg.do_modal(), korva::ui::kIdCancel) << typed;
+        ASSERT_EQ(r.responder.box_log().size(), 1u) << typed;
+        EXPECT_NE(r.responder.box_log()[0].find("Please enter an integer between 1 and 256."), std::string::npos)
+            << r.responder.box_log()[0];
+        EXPECT_EQ(dlg.m_nBins, 10) << typed;
     }
 }
 

@@ -193,9 +193,10 @@ void CBoxPlotObject::DrawCell(ui::Dc& dc, int c, int r) {
     if (hasBoxes) {
         for (int g = 0; g < m_nGroups; ++g) {
             const BoxStats& b = m_pData->Box(v, g);
-            if (b.Empty()) continue;
             const ui::Rect slot = BoxSlot(plot, g);
-            DrawBox(dc, b, slot, lo, hi, v);
+            // A group without values keeps its place and label, empty, so that every cell shows
+            // the groups at the same places.
+            if (!b.Empty()) DrawBox(dc, b, slot, lo, hi, v);
             const int cx = slot.left + slot.width() / 2;
             ui::SelectedPen pen(dc, {ui::PenStyle::Solid, 1, m_pData->TextColor()});
             dc.move_to(cx, plot.bottom);

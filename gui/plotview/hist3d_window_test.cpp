@@ -1,6 +1,7 @@
 // The 3D histogram window of plotview, opened by File Open of matrix files: the list of matrices,
 // labels and bars of each, the left bar's controls, colours and fonts and their saving, the
 // picture commands, and the files that open no window.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -285,6 +286,25 @@ TEST_F(Hist3dRun, EachColumnsAndRowsStepChangesThePictureOfAWideWindow) {
             before = std::move(after);
         }
     }
+}
+
+// The value scale of a correlation matrix (-0.25 to 1) labels its zero without a sign.
+TEST_F(Hist3dRun, TheScaleOfACorrelationMatrixLabelsItsZeroWithoutASign) {
+    OpenMatrix(Fixture("hist3d_six.mat"));
+    ASSERT_NE(Hist(), nullptr);
+    Chart().m_rcDraw = {0, 0, 800, 600};
+    ui::RecordingDc dc;
+    Chart().Draw(dc);
+    std::vector<std::string> numbers;
+    for (const std::string& call : dc.drawing_calls()) {
+        const size_t quote = call.find('"');
+        if (call.rfind("TextOut", 0) != 0 || quote == std::string::npos) continue;
+        const std::string text = call.substr(quote + 1, call.size() - quote - 2);
+        if (!text.empty() && text.find_first_not_of("-0123456789.") == std::string::npos) numbers.push_back(text);
+    }
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), "0.0"), numbers.end()) << ::testing::PrintToString(numbers);
+    for (const std::string& n : numbers)
+        EXPECT_FALSE(n[0] == '-' && n.find_first_not_of("0.", 1) == std::string::npos) << ::testing::PrintToString(numbers);
 }
 
 TEST_F(Hist3dRun, StretchingStepsUpTwentyOneTimesAndDownNineteen) {

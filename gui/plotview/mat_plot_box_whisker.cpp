@@ -52,9 +52,10 @@ void CMatPlotObject::OnBoxWhisker() {
     std::vector<int> caseGroup(static_cast<size_t>(m_nCases), 0);
     if (const auto& groups = m_pDoc->m_dataSet->caseInts; groups && groups->size() >= caseGroup.size())
         std::copy(groups->begin(), groups->begin() + m_nCases, caseGroup.begin());
+    const std::vector<const int16_t*> codes = DataCodes();
     if (!ComputeBoxPlotStatistics(m_nCols, m_pColVars.data(), m_nGroups, nullptr, m_nCases, caseGroup.data(),
-                                  m_pCaseShown.empty() ? nullptr : m_pCaseShown.data(), m_ppCoded.data(),
-                                  m_pVarMin.data(), m_pVarMax.data(), data->m_pBoxes.data(), data->m_nPairs)) {
+                                  m_pCaseShown.empty() ? nullptr : m_pCaseShown.data(), codes.data(),
+                                  DataMinima().data(), DataMaxima().data(), data->m_pBoxes.data(), data->m_nPairs)) {
         ReportMemoryError(session);
         return;
     }

@@ -57,8 +57,7 @@ void CMatPlotObject::OnConfiguration() {
     m_nCurCol = m_nCurRow = 0;
     m_pView->set_scroll_pos(ui::kSbHorz, 0);
     m_pView->set_scroll_pos(ui::kSbVert, 0);
-    m_pView->set_scroll_range(ui::kSbHorz, 0, m_nTotalCols - m_nVisCols);
-    m_pView->set_scroll_range(ui::kSbVert, 0, m_nTotalRows - m_nVisRows);
+    SetScrollRanges();
     m_pView->invalidate();
 }
 

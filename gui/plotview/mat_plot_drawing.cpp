@@ -105,8 +105,7 @@ void CMatPlotObject::Draw(ui::Dc& dc) {
         m_rcCells = {m_pColEdges.front(), m_pRowEdges.front(), lastX, lastY};
         m_nCellW = m_pColEdges[1] - m_pColEdges[0];
         m_nCellH = m_pRowEdges[1] - m_pRowEdges[0];
-        m_pView->set_scroll_range(ui::kSbHorz, 0, m_nTotalCols - m_nVisCols);
-        m_pView->set_scroll_range(ui::kSbVert, 0, m_nTotalRows - m_nVisRows);
+        SetScrollRanges();
         DrawCells(dc, {0, m_nVisCols - 1}, {0, m_nVisRows - 1}, 8);
         if (m_nZoomLevel > 0) DrawZoomLines(dc);
         if (m_nZoomLevel == 0) RedrawCurrentFrame();
@@ -207,8 +206,11 @@ void CMatPlotObject::DrawCells(ui::Dc& dc, std::array<int, 2> cols, std::array<i
         for (size_t i = 1; i < r.smoothLineColours.size() && i < m_pLineColors.size(); ++i)
             r.smoothLineColours[i] = m_pLineColors[i];
     }
-    r.dataMaxima = m_pVarMax;
-    r.dataMinima = m_pVarMin;
+    // The histograms are statistics of the data: jittering moves the points, not the bars.
+    const std::vector<const int16_t*> dataCodes = DataCodes();
+    r.histogramPositions = dataCodes.data();
+    r.dataMaxima = DataMaxima();
+    r.dataMinima = DataMinima();
     m_diagShares.resize(m_ppCoded.size());  // by variable index
     r.histogramResults = m_diagShares;
     m_diagScales.resize(m_ppCoded.size());

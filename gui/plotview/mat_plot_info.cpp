@@ -33,8 +33,9 @@ void CMatPlotObject::ComputeCellInfo(int column, int row) {
     if (!m_pCellInfoWnd || !m_pDoc || !m_pDoc->HasData() || m_pColVars.empty() || m_pRowVars.empty()) return;
     const int colVar = m_pColVars[static_cast<size_t>(std::clamp(column, 0, m_nCols - 1))];
     const int rowVar = m_pRowVars[static_cast<size_t>(std::clamp(row, 0, m_nRows - 1))];
+    const std::vector<const int16_t*> codes = DataCodes();
     const std::vector<std::string> stats =
-        ComputeCellStatistics(m_nCases, colVar, rowVar, m_ppCoded.data(), m_pVarMin, m_pVarMax, m_pCaseShown, false);
+        ComputeCellStatistics(m_nCases, colVar, rowVar, codes.data(), DataMinima(), DataMaxima(), m_pCaseShown, false);
     // The missing values of a variable are those the file's read counted.
     const auto missing = [this](int var) -> std::string {
         const std::vector<float>& counts = m_pDoc->m_fileMissingCounts;

@@ -31,6 +31,39 @@ void CMatPlotObject::JitterCodes() {
     }
 }
 
+namespace {
+
+// The main window's object while it keeps unjittered codes of the columns the object draws,
+// else null (also for an object drawing columns of its own, as the 3D companion does).
+const CMatPlotObject* JitteredMain(const CMatPlotObject& object) {
+    const CVplotsDoc* doc = object.m_pDoc;
+    if (!doc || object.m_ppCoded.size() != doc->m_ppCodedValues.size()) return nullptr;
+    for (size_t v = 0; v < object.m_ppCoded.size(); ++v)
+        if (object.m_ppCoded[v] != doc->m_ppCodedValues[v].data()) return nullptr;
+    const CMatPlotObject* main = doc->FindMatrixByZoomLevel(0);
+    if (!main || !main->m_bJitterSaved || main->m_pJitterBackup.size() != doc->m_ppCodedValues.size()) return nullptr;
+    return main;
+}
+
+}  // namespace
+
+std::vector<const int16_t*> CMatPlotObject::DataCodes() const {
+    const CMatPlotObject* main = JitteredMain(*this);
+    if (!main) return m_ppCoded;
+    std::vector<const int16_t*> codes;
+    for (const auto& column : main->m_pJitterBackup) codes.push_back(column.data());
+    return codes;
+}
+
+// The unjittered codes stand for the document's ranges, which Restore gives back.
+const std::vector<double>& CMatPlotObject::DataMinima() const {
+    return JitteredMain(*this) ? m_pDoc->m_pMinValues : m_pVarMin;
+}
+
+const std::vector<double>& CMatPlotObject::DataMaxima() const {
+    return JitteredMain(*this) ? m_pDoc->m_pMaxValues : m_pVarMax;
+}
+
 void CMatPlotObject::DropJitterBackup() {
     m_pJitterBackup.clear();
     m_pJitterBackup.shrink_to_fit();

@@ -119,10 +119,7 @@ void CMatPlotObject::Initialise() {
     m_nVisCols = std::min<int>(m_nCols, record_.visibleCols);
     m_nVisRows = std::min<int>(m_nRows, record_.visibleRows);
     m_visRange = {0, m_nVisCols - 1, 0, m_nVisRows - 1};
-    m_pView->show_scroll_bar(ui::kSbHorz);
-    m_pView->show_scroll_bar(ui::kSbVert);
-    m_pView->set_scroll_range(ui::kSbHorz, 0, m_nTotalCols - m_nVisCols);
-    m_pView->set_scroll_range(ui::kSbVert, 0, m_nTotalRows - m_nVisRows);
+    SetScrollRanges();
     if (m_nZoomLevel == 0) m_pDoc->m_zoomRecords[0].cases = m_pBrushState.data();
     record_.dataLoaded = 1;
 }
@@ -224,6 +221,12 @@ void CMatPlotObject::OnDestroy() {
     if (m_pDoc) m_pDoc->m_nZoomDepth = static_cast<int16_t>(std::min<int>(m_pDoc->m_nZoomDepth, m_nZoomLevel - 1));
     m_nBrushKind = 0;
     m_bZoomChildOpen = 0;
+}
+
+void CMatPlotObject::SetScrollRanges() {
+    // A bar only where cells lie outside the window: a matrix shown whole has none.
+    m_pView->set_needed_scroll_range(ui::kSbHorz, 0, m_nTotalCols - m_nVisCols);
+    m_pView->set_needed_scroll_range(ui::kSbVert, 0, m_nTotalRows - m_nVisRows);
 }
 
 }  // namespace korva::gui

@@ -104,6 +104,8 @@ public:
     // Tools > Box-Whisker Plots...
     void OnBoxWhisker();
     void ScrollCells(bool rows, int code, int position);
+    // The bars' ranges from the first cells that can come first, each bar shown only when it has one.
+    void SetScrollRanges();
 
     // The Tools and View commands of the matrix windows: one dispatcher, one update rule table.
     void OnToolsCommand(int id);
@@ -137,6 +139,11 @@ public:
     void JitterCodes();
     void AfterJitterChange();
     void DropJitterBackup();
+    // What statistics read (cell information, histograms, box plots): the data's codes and value
+    // ranges, also while jittering has moved the drawn points.
+    std::vector<const int16_t*> DataCodes() const;
+    const std::vector<double>& DataMinima() const;
+    const std::vector<double>& DataMaxima() const;
 
     // Grouping.
     void OnGrouping();

@@ -118,6 +118,62 @@ TEST_F(SurveyBoxes, GroupedByRegionGivesOneReferenceBoxPerGroup) {
 
 // Where a box's parts lie, from the reference values and the cell's plot area alone: AGE OF
 // HEAD in cell (1, 1), one group, boxes two thirds of their slot wide.
+// Jittering moves the drawn points only: boxes made while the matrix is jittered are the data's.
+TEST_F(SurveyBoxes, BoxesMadeWhileJitteredAreTheDatasBoxes) {
+    Send(plotview_ids::kJitterMore);
+    Send(plotview_ids::kJitterMore);
+    ASSERT_EQ(matrix->m_nJitterLevel, 2);
+    ASSERT_NE(Doc()->m_ppCodedValues, matrix->m_pJitterBackup);
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    ExpectReference(*boxes->Data(), 1, false);
+}
+
+// A group without a valid value keeps its slot and its label, the slot empty: the groups stand
+// at the same places in every cell.
+TEST_F(SurveyBoxes, AGroupWithoutValuesKeepsItsPlaceAndLabelEmpty) {
+    GroupByRegion();
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    CBoxPlotData& d = *boxes->Data();
+    d.Box(0, 1) = BoxStats{};
+    ASSERT_TRUE(d.Box(0, 1).Empty());
+    View()->redraw();
+    const ui::Dib grab = ui::grab_view(*View());
+    const ui::ColorRef background = d.m_pColors[1];
+    // The x of the group label ticks under the plot area of the cell at (col, 0).
+    auto ticks = [&](int col, int& plotLeft, int& plotRight) {
+        ui::Rect cell;
+        EXPECT_TRUE(boxes->GetCellRect(cell, col, 0));
+        const int middle = (cell.top + cell.bottom) / 2, tickRow = cell.bottom + 1 - 16 + 1;
+        plotLeft = plotRight = -1;
+        for (int x = cell.left; x <= cell.right; ++x)
+            if (grab.pixel(x, middle) == background) {
+                if (plotLeft < 0) plotLeft = x - 1;  // inside the outline
+                plotRight = x + 2;  // past the outline
+            }
+        std::vector<int> out;
+        for (int x = plotLeft; x < plotRight; ++x)
+            if (grab.pixel(x, tickRow) == d.TextColor()) out.push_back(x - plotLeft);
+        return out;
+    };
+    int left0 = 0, right0 = 0, left1 = 0, right1 = 0;
+    const std::vector<int> emptied = ticks(0, left0, right0), whole = ticks(1, left1, right1);
+    ASSERT_EQ(whole.size(), 4u);
+    EXPECT_EQ(emptied.size(), 4u);
+    // Group 1's tick at the middle of its slot, as the box rule lays the slots out.
+    const int w = right0 - left0 - 8;
+    ASSERT_GE(emptied.size(), 2u);
+    EXPECT_NEAR(emptied[1], 4 + w / 4 + (w / 2 - w / 4) / 2, 1);
+    // Nothing of a box inside group 1's slot: no whisker colour there.
+    int whiskers = 0;
+    ui::Rect cell;
+    ASSERT_TRUE(boxes->GetCellRect(cell, 0, 0));
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = left0 + 4 + w / 4 + 1; x < left0 + 4 + w / 2 - 1; ++x) whiskers += grab.pixel(x, y) == d.m_pColors[2];
+    EXPECT_EQ(whiskers, 0);
+}
+
 TEST_F(SurveyBoxes, TheMeanMedianQuartileAndWhiskerPixelsOfABox) {
     CBoxPlotObject* boxes = OpenBoxes({{bids::kReflect, ui::ControlAction::Kind::Check, "", {0}}});
     ASSERT_NE(boxes, nullptr);
@@ -224,6 +280,13 @@ TEST_F(SurveyBoxes, ZoomOpensTheSelectedVariableAloneAndNothingBeyondTheLast) {
     EXPECT_EQ(zoomed->Data()->m_names[0], "AGE OF HEAD");
     EXPECT_EQ(zoomed->m_nVisRows * zoomed->m_nVisCols, 1);
     for (int g = 0; g < 4; ++g) EXPECT_EQ(zoomed->Data()->Box(0, g).count, boxes->Data()->Box(3, g).count);
+    // Closed, it gives the front back to the box plot it came from, not to the matrix window.
+    app.Frame().close_view(*View());
+    ui::process_events();
+    EXPECT_EQ(View(), gridView);
+    ui::send_command(app.Frame(), plotview_ids::kZoom);
+    ui::process_events();
+    ASSERT_NE(Boxes(), boxes);
 
     // The cell after the last variable (row 3, column 1) holds nothing: Zoom does nothing.
     app.Frame().activate(*gridView);
@@ -306,6 +369,17 @@ TEST_F(SurveyBoxes, TheVerticalBarScrollsTheRowsToTheLastVariable) {
     bar->scroll(ui::kSbThumbPosition, 0);
     ui::process_events();
     EXPECT_EQ(boxes->m_nFirstRow, 0);
+    // End shows the last row as well, by the bar's bottom code and by the key.
+    bar->scroll(ui::kSbBottom);
+    ui::process_events();
+    EXPECT_EQ(boxes->m_nFirstRow, 1);
+    EXPECT_TRUE(holdsVariable(0, 2));
+    bar->scroll(ui::kSbTop);
+    ui::process_events();
+    ASSERT_EQ(boxes->m_nFirstRow, 0);
+    ui::press_key(*view, ui::kVkEnd);
+    ui::process_events();
+    EXPECT_EQ(boxes->m_nFirstRow, 1);
 }
 
 TEST_F(SurveyBoxes, AGridOfAllItsRowsHasNoScrollBar) {

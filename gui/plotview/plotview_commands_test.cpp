@@ -30,8 +30,11 @@ TEST_F(PlotviewRun, TheFrameHasItsToolbarInOrderAndItsReadOutPanes) {
               (std::vector<int>{57601, 57604, 0, 57634, 57607, 0, 32877, 32876, 32875, 0, 32773, 32774, 32793, 32776,
                                 32775, 32782, 32791, 32795, 0, 32814, 32818, 32816, 0, 32810, 32812, 0, 57664}));
     EXPECT_EQ(f.status_pane_id(1), plotview_ids::kPaneHor);
-    EXPECT_EQ(f.status_pane_width(1), 3 * f.status_text_width(std::string(9, ' ')));
-    EXPECT_EQ(f.status_pane_width(2), 3 * f.status_text_width(std::string(8, ' ')));
+    // Three times their strings of spaces at least, and wide enough for the longest read-outs.
+    EXPECT_GE(f.status_pane_width(1), 3 * f.status_text_width(std::string(9, ' ')));
+    EXPECT_GE(f.status_pane_width(2), 3 * f.status_text_width(std::string(8, ' ')));
+    for (const char* text : {"HOR=-4.267e+04", "VER=-4.267e+04", "VER=-0.0001234", "VER=9.95e+04"})
+        EXPECT_GT(f.status_pane_width(text[0] == 'H' ? 1 : 2), f.status_text_width(text)) << text;
     EXPECT_EQ(f.status_pane_width(3), 0);
     EXPECT_NE(f.action(plotview_ids::kJitterLess), nullptr);
 }

@@ -1,5 +1,8 @@
 // Data and windows at their edges: a variable that is always missing, a constant one, a single
-// variable, a matrix that is not symmetric, and a window too small for a cell.
+// variable, a single case, a matrix that is not symmetric, and a window too small for a cell.
+#include <algorithm>
+
+#include "gui/plotview/matrix_config_dialog.h"
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "gui/shared/drawing/symbols_colours.h"
 
@@ -32,6 +35,68 @@ TEST_F(PlotviewRun, AnAlwaysMissingVariableHasTheEmptyWindowAndAConstantOneSitsO
     for (int y = top + 2; y < m.m_pRowEdges[1] - 1; ++y)
         for (int x = m.m_pColEdges[1] + 2; x < m.m_pColEdges[2] - 1; ++x)
             ASSERT_NE(grab.pixel(x, y), GetStdColor(0)) << x << ", " << y;
+}
+
+// The widest run of the histogram colour along a row of the diagonal cell (k, k).
+int HistogramRun(const CMatPlotObject& m, const ui::Dib& grab, int k, int y) {
+    int widest = 0, run = 0;
+    for (int x = m.m_pColEdges[static_cast<size_t>(k)]; x < m.m_pColEdges[static_cast<size_t>(k) + 1]; ++x) {
+        run = grab.pixel(x, y) == m.m_pColors[10] ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
+// A bar holding every case is drawn as a bar, one bin wide: a constant's (C of the edge file)
+// and each variable's of a file of one case.
+TEST_F(PlotviewRun, AConstantsHistogramAndAOneCaseFilesAreBarsOneBinWide) {
+    Start();
+    Open(kEdgePath);
+    ASSERT_NE(Matrix(), nullptr) << ::testing::PrintToString(responder.box_log());
+    CMatPlotObject& m = *Matrix();
+    ASSERT_GT(m.m_nHistBins, 1);
+    const auto bin = [](const CMatPlotObject& matrix) { return (matrix.m_nCellW - 2 * matrix.m_nMarginX) / matrix.m_nHistBins; };
+    const ui::Dib grab = ui::grab_view(*View());
+    const int bottom = m.m_pRowEdges[3] - 3;
+    EXPECT_NEAR(HistogramRun(m, grab, 2, bottom), bin(m), 2);
+
+    Open(WriteGeneratedData("single", 1));
+    ASSERT_NE(Matrix(), nullptr) << ::testing::PrintToString(responder.box_log());
+    CMatPlotObject& one = *Matrix();
+    ASSERT_EQ(one.m_nCases, 1);
+    const ui::Dib single = ui::grab_view(*View());
+    for (int k = 0; k < 2; ++k)
+        EXPECT_NEAR(HistogramRun(one, single, k, one.m_pRowEdges[static_cast<size_t>(k) + 1] - 3), bin(one), 2) << k;
+}
+
+// A matrix whose cells all show has no scroll bar (its client area is the whole window); one
+// with cells outside the window has both, as far as they move.
+TEST_F(PlotviewRun, AMatrixShownWholeHasNoScrollBar) {
+    Start();
+    Open(WriteGeneratedData("pair", 20));
+    ASSERT_NE(Matrix(), nullptr) << ::testing::PrintToString(responder.box_log());
+    ASSERT_EQ(Matrix()->m_nVisCols, Matrix()->m_nTotalCols);
+    ASSERT_EQ(Matrix()->m_nVisRows, Matrix()->m_nTotalRows);
+    ui::grab_view(*View());
+    EXPECT_FALSE(View()->scroll_bar_shown(ui::kSbHorz));
+    EXPECT_FALSE(View()->scroll_bar_shown(ui::kSbVert));
+    EXPECT_EQ(View()->client_width(), View()->width());
+    EXPECT_EQ(View()->client_height(), View()->height());
+
+    Open();
+    ASSERT_NE(Matrix(), nullptr);
+    ui::grab_view(*View());
+    EXPECT_TRUE(View()->scroll_bar_shown(ui::kSbHorz));
+    EXPECT_TRUE(View()->scroll_bar_shown(ui::kSbVert));
+    // The configuration shows all seven: the bars go.
+    using K = ui::ControlAction::Kind;
+    responder.answer_dialog({kMatrixConfigTemplate,
+                             {{config_ids::kColumns, K::SetText, "7", {}}, {config_ids::kRows, K::SetText, "7", {}}},
+                             ui::kIdOk});
+    Send(plotview_ids::kConfiguration);
+    ui::grab_view(*View());
+    EXPECT_FALSE(View()->scroll_bar_shown(ui::kSbHorz));
+    EXPECT_FALSE(View()->scroll_bar_shown(ui::kSbVert));
 }
 
 TEST_F(PlotviewRun, OneVariableGivesASingleDiagonalCellThatTakesNoBrush) {

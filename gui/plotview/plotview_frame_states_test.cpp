@@ -299,8 +299,9 @@ TEST_F(PlotviewKeys, TheBoxPlotWindowEnablesOnlyWhatItsRouteCarriesOut) {
 TEST_F(PlotviewKeys, EveryEnabledToolsItemOfTheBoxPlotWindowLeftAloneDoesSomething) {
     Start();
     BoxesWithoutTheMatrix();
-    // The Tools items of the box-plot window alone: zoom opens a window, 3D scatter and the
-    // grouped plot ask for their dialogs; nothing else is enabled.
+    // The Tools items of the box-plot window alone: zoom opens a window, the grouped plot asks
+    // for its dialog; nothing else is enabled (3D Scatter Plots turns the main matrix window's
+    // cases, so without that window it is grey).
     const std::set<int> tools = {ids::kBrush,      ids::kZoom,       ids::kGrouping,      ids::kCancelGrouping,
                                  ids::kHistograms, ids::kSmoothing,  ids::kScatter3D,     ids::kDirected,
                                  ids::kBoxWhisker, ids::kJitterMore, ids::kJitterLess,    ids::kJitterRestore,
@@ -308,7 +309,7 @@ TEST_F(PlotviewKeys, EveryEnabledToolsItemOfTheBoxPlotWindowLeftAloneDoesSomethi
     std::set<int> enabled;
     for (int id : tools)
         if (Enabled(id)) enabled.insert(id);
-    EXPECT_EQ(enabled, (std::set<int>{ids::kZoom, ids::kScatter3D, ids::kGroupedPlot}));
+    EXPECT_EQ(enabled, (std::set<int>{ids::kZoom, ids::kGroupedPlot}));
     const std::size_t windows = app.Frame().documents().front()->views().size();
     Send(ids::kZoom);
     Settle();

@@ -106,9 +106,20 @@ TEST_F(SurveyInfo, InfoShowsAShortPathWholeAndALongOneShortened) {
     }
 }
 
-TEST_F(SurveyInfo, HistogramsTakesTheDialogsChoiceAndStopsAt256Bins) {
+TEST_F(SurveyInfo, HistogramsTakesTheDialogsChoiceAndRefusesMoreThan256Bins) {
+    // 5000 bins are refused with the range, and the dialog's Cancel then changes nothing.
+    responder.answer_box(ui::kIdOk);
     responder.answer_dialog({kHistogramsTemplate,
                              {{histograms_ids::kBins, ControlAction::Kind::SetText, "5000", {}},
+                              {histograms_ids::kNormal, ControlAction::Kind::Check, "", {1}}},
+                             ui::kIdOk});
+    Send(ids::kHistograms);
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("Please enter an integer between 1 and 256."), std::string::npos);
+    EXPECT_EQ(m->m_nHistBins, 7);
+    EXPECT_EQ(m->m_bDiagNormal, 0);
+    responder.answer_dialog({kHistogramsTemplate,
+                             {{histograms_ids::kBins, ControlAction::Kind::SetText, "256", {}},
                               {histograms_ids::kNormal, ControlAction::Kind::Check, "", {1}},
                               {histograms_ids::kDotPlots, ControlAction::Kind::Check, "", {1}},
                               {histograms_ids::kColor, ControlAction::Kind::Select, "", {26}}},

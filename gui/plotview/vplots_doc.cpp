@@ -155,7 +155,8 @@ bool CVplotsDoc::on_update_command(int id, ui::CommandState& state) {
     switch (id) {
         case ids::kPreparePlotData:
         case ids::kDataTable: state.enabled = true; return true;
-        case ids::kScatter3D: state.enabled = m_nVars >= 3; return true;
+        // The command works on the main matrix window: without it, it does nothing and is grey.
+        case ids::kScatter3D: state.enabled = m_nVars >= 3 && HasData() && FindMatrixByZoomLevel(0); return true;
         case ids::kGroupedPlot: state.enabled = true; return true;
         default: return false;
     }

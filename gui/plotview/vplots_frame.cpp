@@ -1,5 +1,6 @@
 #include "gui/plotview/vplots_frame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gui/plotview/vplots_doc.h"
@@ -120,10 +121,13 @@ CMainFrame::CMainFrame(ui::UiSession& session, PlotviewRecord& record)
     m_nRotationMenus = add_menus(RotationMenus());
     m_nHist3dMenus = add_menus(Hist3dMenus());
     add_toolbar({kToolbarId, kToolbarButtons, {}, {}, 16});
-    // The read-out panes three times as wide as their strings of spaces; the last one hidden.
+    // The read-out panes three times as wide as their strings of spaces, and never narrower than
+    // the longest read-out ("%.4g" of a negative value in E notation or below 0.001, and a
+    // space); the last one hidden.
+    const int readOut = std::max(status_text_width("VER=-8.888e+38 "), status_text_width("VER=-0.0008888 "));
     set_status_panes({{0, -1},
-                      {ids::kPaneHor, 3 * status_text_width(std::string(9, ' '))},
-                      {ids::kPaneVer, 3 * status_text_width(std::string(8, ' '))},
+                      {ids::kPaneHor, std::max(3 * status_text_width(std::string(9, ' ')), readOut)},
+                      {ids::kPaneVer, std::max(3 * status_text_width(std::string(8, ' ')), readOut)},
                       {ids::kPaneSpare, 0}});
     set_accelerators(ui::standard_accelerators());
 }

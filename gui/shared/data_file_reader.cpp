@@ -78,6 +78,11 @@ struct CaseFaults {
     }
 };
 
+// The program's own message, under the name of the data file it is about.
+void TellNoActiveCases(ReaderUi& ui, const LoadedFile& file) {
+    ShowMessage(ui, string_ids::kDataWarning, file.dataPath, ui.Strings().load(string_ids::kNoActiveCases));
+}
+
 // Object number, marker and identifier text of one case; false when the object-number or
 // marker variable is not numeric.
 bool ReadCaseIds(const LoadedFile& file, std::string_view line, char* idDst, int* object, int* marker) {
@@ -443,7 +448,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     const size_t numeric = file.numericVars.size();
     const int cases = std::min(caseCount, CountDataCases(file));
     if (cases <= 0) {
-        ShowMessage(ui, string_ids::kNoActiveCases);
+        TellNoActiveCases(ui, file);
         return matrix;
     }
     std::vector<size_t> slots;
@@ -505,7 +510,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     file.dataLines = TextLines();
     bad.Tell(ui, file.dataPath, string_ids::kBadFieldCases);
     if (kept == 0) {
-        ShowMessage(ui, string_ids::kNoActiveCases);
+        TellNoActiveCases(ui, file);
         return {};
     }
     caseCount = kept;

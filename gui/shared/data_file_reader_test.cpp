@@ -280,20 +280,31 @@ TEST_F(ReaderFailures, NoNumericVariablesAndACancelledSelectionHaveNothingToAnal
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(ReaderFailures, NoActiveCaseIsReported) {
-    dir.write("a.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 2, ' ', "99"));
-    const std::string data = dir.write("a.dat", "99\n99\n");
-    LoadedFile file;
-    std::string path = data;
-    int first = 0;
-    OpenedDataSet opened;
-    ui.select = SelectAll(1);
-    ASSERT_EQ(OpenDataSet(ui, file, path, first, opened), kOpenOk);
-    int cases = opened.caseCount, status = 0;
-    std::vector<uint8_t> flags;
-    EXPECT_TRUE(ReadDataCases(ui, file, cases, opened.selection, flags, status).empty());
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The number of active cases is zero !"});
+// No active case, whether every case is dropped as missing or the file holds none: the
+// program's message under the name of the file.
+TEST_F(ReaderFailures, NoActiveCaseIsReportedUnderTheFilesName) {
+    struct Case {
+        const char* name;
+        const char* data;
+    } cases[] = {{"a", "99\n99\n"}, {"empty", ""}};
+    for (const Case& c : cases) {
+        ui.boxes.clear();
+        dir.write(std::string(c.name) + ".dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 2, ' ', "99"));
+        const std::string data = dir.write(std::string(c.name) + ".dat", c.data);
+        LoadedFile file;
+        std::string path = data;
+        int first = 0;
+        OpenedDataSet opened;
+        ui.select = SelectAll(1);
+        ASSERT_EQ(OpenDataSet(ui, file, path, first, opened), kOpenOk) << c.name;
+        int cases = opened.caseCount, status = 0;
+        std::vector<uint8_t> flags;
+        EXPECT_TRUE(ReadDataCases(ui, file, cases, opened.selection, flags, status).empty()) << c.name;
+        EXPECT_EQ(status, -1) << c.name;
+        EXPECT_NE(file.dataPath.find(std::string(c.name) + ".dat"), std::string::npos) << file.dataPath;
+        EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + file.dataPath + ":\nThe number of active cases is zero !"})
+            << c.name;
+    }
 }
 
 TEST_F(ReaderFailures, TheFileDialogProposesTheDataDirectoryAndCancelGivesSeven) {

@@ -6,7 +6,8 @@ formulas: positions (int)(32600 t + 0.5) of each variable's range (99 and 999999
 margins 6, pixel offsets MulDiv(position - minimum, size - 12, range) (rounded to nearest), the
 filled 6 x 6 squares drawn group after group (palette colour 1 + case % 6) with one case per
 pixel, and the diagonal histograms of 6 bins in density form under their legend (three lines of the
-plot font, 14 pixels each, one pixel above them and a gap of 2 below).
+plot font, 14 pixels each, one pixel above them and a gap of 2 below) and the line of the fullest
+bar's share (14 + 2 pixels).
 Writes survey_expected.inc: the colour (0x00BBGGRR) at every case's centre in every scatter cell, and every
 bar's left and right pixel edges and top row."""
 import math
@@ -127,6 +128,8 @@ for v in range(3):
     B = max(B, peak)
     LEGEND_LINE = 14
     Hh = (bottom - top) - (1 + 3 * LEGEND_LINE + 2)
+    if 3 * LEGEND_LINE < Hh:
+        Hh -= LEGEND_LINE + 2  # the fullest bar's share, written under the legend
     pe = [left + int((edges[i] - edges[0]) / span * Wd) for i in range(k)] + [right]
     pe[0] = left
     for i in range(k):

@@ -14,19 +14,7 @@ vars <- list(HOUSEHOLD = field(1, 4), REGION = field(5, 5), AREA = field(6, 6), 
 missing <- list(AGE = 99, INCOME = 999999, SATISFACTION = 9)
 for (n in names(missing)) vars[[n]][vars[[n]] == missing[[n]]] <- NA
 
-box_rule <- function(v) {
-  v <- sort(v); n <- length(v)
-  med <- median(v)
-  if (n == 1) return(c(med, v[1], v[1]))
-  if (n <= 3) return(c(med, med, med))
-  if (n == 4) return(c(med, v[2], v[3]))
-  m <- n %/% 4; w <- (n %% 4) / 4
-  lo <- v[m + 1] + w * (v[m + 2] - v[m + 1])
-  hi <- v[n - m] - w * (v[n - m] - v[n - m - 1])
-  if (hi < lo) { t <- lo; lo <- hi; hi <- t }
-  if (med >= hi || med <= lo) med <- lo + (hi - lo) / 2
-  c(med, lo, hi)
-}
+source(file.path(here, "box_rule.R"))
 
 row <- function(i, g, v) {
   v <- v[!is.na(v)]; n <- length(v)

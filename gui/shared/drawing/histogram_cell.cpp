@@ -21,13 +21,15 @@ struct StdRange {
 };
 StdRange g_stdRange;
 
-// Edges 0..k of k equal bins over the ascending values; a zero width is widened a little.
+// Edges 0..k of k equal bins over the ascending values. A zero width is widened a little and
+// the bins share the widened width, so that a constant fills the first bin, a bar as wide as
+// any other, not a line at the cell's edge.
 std::vector<double> BinEdges(double first, double last, int k) {
     std::vector<double> e(static_cast<std::size_t>(k) + 1);
+    if (last == first) last = first + (std::fabs(first) + 1) * 0.000001;
     const double r = last - first;
     for (int i = 0; i < k; ++i) e[static_cast<std::size_t>(i)] = first + i * r / k;
     e[static_cast<std::size_t>(k)] = last;
-    if (e[static_cast<std::size_t>(k)] == e[0]) e[static_cast<std::size_t>(k)] = e[0] + (std::fabs(e[0]) + 1) * 0.000001;
     return e;
 }
 
@@ -82,7 +84,7 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
         x = kept;
     }
     const int m = static_cast<int>(x.size());
-    if (m < 2) return 0;
+    if (m < 1) return 0;  // one value is a bar holding every case, as a constant is
     const int k = std::max(o.bins, 1);
     const double a = x.front(), last = x.back(), r = last - a;
     const std::vector<double> edges = BinEdges(a, last, k);
@@ -174,8 +176,16 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
     const int legendHeight = 1 + static_cast<int>(legendLines.size()) * lineHeight;
     int H = bottom - top, lineOffset = 1;
     bool writeLabel = false;
-    if (legend) H -= o.legendAboveBars ? legendHeight + kLegendGap : 2;
-    else if (FitTextLines(dc, bottom - top, lineOffset)) {
+    if (legend && o.legendAboveBars) {
+        // The legend has its own band, so the fullest bar's share is written below it as well.
+        H -= legendHeight + kLegendGap;
+        if (FitTextLines(dc, H, lineOffset)) {
+            H -= lineOffset;
+            writeLabel = true;
+        }
+    } else if (legend) {
+        H -= 2;
+    } else if (FitTextLines(dc, bottom - top, lineOffset)) {
         H -= lineOffset;
         writeLabel = true;
     } else {

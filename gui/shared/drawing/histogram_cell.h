@@ -17,7 +17,8 @@ struct HistogramOptions {
     bool normalDensity = false;  // draws the bars too
     bool statistics = false;
     bool dotPlot = false;
-    // The bars, dots and curve kept below the legend's lines, so that none is written over them.
+    // The bars, dots and curve kept below the legend's lines, so that none is written over them;
+    // the fullest bar's share then shows with the legend too.
     bool legendAboveBars = false;
 };
 
@@ -30,8 +31,8 @@ struct HistogramScale {
 
 // Draws the n ascending values whose case (caseNumbers[i]) is active (active null: all) inside
 // [left, right] x [top, bottom]. Values of magnitude 1e36 or more are left out. Returns the
-// fullest bar (or dot column) as a share of the values used; 0, drawing nothing, with fewer
-// than two values. scale, when given, receives the bars' scale of what was drawn.
+// fullest bar (or dot column) as a share of the values used; 0, drawing nothing, without a
+// value. scale, when given, receives the bars' scale of what was drawn.
 float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* active, const int* caseNumbers,
                         const HistogramOptions& options, int left, int top, int right, int bottom,
                         HistogramScale* scale = nullptr);

@@ -88,17 +88,39 @@ TEST(DrawHistogramCell, FewValuesConstantsAndOutliersOfTheScale) {
     o.statistics = true;
     o.normalDensity = true;
     o.dotPlot = true;
-    const float one[] = {5};
     RecordingDc dc;
-    EXPECT_EQ(DrawHistogramCell(dc, 1, one, nullptr, nullptr, o, 0, 0, 100, 100), 0);
     EXPECT_EQ(DrawHistogramCell(dc, 0, nullptr, nullptr, nullptr, o, 0, 0, 100, 100), 0);
-    const float missing[] = {3, -2e36f, 1e36f};
-    EXPECT_EQ(DrawHistogramCell(dc, 3, missing, nullptr, nullptr, o, 0, 0, 100, 100), 0);
+    const float missing[] = {-2e36f, 1e36f};
+    EXPECT_EQ(DrawHistogramCell(dc, 2, missing, nullptr, nullptr, o, 0, 0, 100, 100), 0);
+    EXPECT_TRUE(dc.log().empty());
+
+    // One value, alone, the only valid one or the only active one: the first of four bins holds
+    // every case and is drawn as a bar, its share 1 written over it.
+    const float one[] = {5}, withMissing[] = {3, -2e36f, 1e36f}, two[] = {1, 2};
     const std::uint8_t flags[] = {1, 0};
     const int cases[] = {0, 1};
-    const float two[] = {1, 2};
-    EXPECT_EQ(DrawHistogramCell(dc, 2, two, flags, cases, o, 0, 0, 100, 100), 0);  // one active value
-    EXPECT_TRUE(dc.log().empty());
+    struct Single {
+        const char* name;
+        int n;
+        const float* values;
+        const std::uint8_t* active;
+        const int* caseNumbers;
+    };
+    o.bins = 4;
+    for (const Single& c : {Single{"alone", 1, one, nullptr, nullptr}, Single{"one valid", 3, withMissing, nullptr, nullptr},
+                            Single{"one active", 2, two, flags, cases}}) {
+        RecordingDc single;
+        EXPECT_EQ(DrawHistogramCell(single, c.n, c.values, c.active, c.caseNumbers, o, 0, 0, 100, 100), 1.0f) << c.name;
+        const Calls bars = Starting(single.drawing_calls(), "Rectangle");
+        ASSERT_EQ(bars.size(), 1u) << c.name;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_EQ(std::sscanf(bars[0].c_str(), "Rectangle %d,%d,%d,%d", &left, &top, &right, &bottom), 4);
+        EXPECT_EQ(left, 0) << c.name;
+        EXPECT_NEAR(right, 25, 1) << c.name;  // a quarter of the cell, not a line at its edge
+        EXPECT_EQ(top, 14) << c.name;
+        EXPECT_EQ(bottom, 100) << c.name;
+        EXPECT_EQ(Starting(single.drawing_calls(), "TextOut"), (Calls{"TextOut 0,0 \"1.0000\""})) << c.name;
+    }
 
     // A constant: one bin holds all, no density curve, no legend (no deviation).
     const float constant[] = {7.1f, 7.1f, 7.1f, 7.1f, 7.1f};
@@ -109,6 +131,27 @@ TEST(DrawHistogramCell, FewValuesConstantsAndOutliersOfTheScale) {
     EXPECT_EQ(Starting(flat.drawing_calls(), "Rectangle"), (Calls{"Rectangle 0,14,100,100"}));
     EXPECT_EQ(Starting(flat.drawing_calls(), "LineTo").size(), 5u);
     EXPECT_TRUE(Starting(flat.drawing_calls(), "TextOut 0,1").empty());
+}
+
+TEST(DrawHistogramCell, WithTheLegendInItsBandTheFullestBarsShareStillShowsUnderIt) {
+    // Eight of eleven values in the last of four bins: "0.7273" between the legend and that bar.
+    const float x[] = {0, 1, 2, 9, 9, 9, 9, 9, 9, 9, 9};
+    HistogramOptions o;
+    o.bins = 4;
+    o.statistics = true;
+    o.legendAboveBars = true;
+    RecordingDc dc;
+    EXPECT_FLOAT_EQ(DrawHistogramCell(dc, 11, x, nullptr, nullptr, o, 0, 0, 200, 150), 8.0f / 11);
+    const Calls texts = Starting(dc.drawing_calls(), "TextOut");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].substr(0, 18), "TextOut 150,39 \"0.") << texts[0];
+    EXPECT_NE(texts[0].find("\"0.7273\""), std::string::npos) << texts[0];
+    // Three legend lines of 12 pixels and the gap: the band ends at 1 + 36 + 2; the label's line
+    // of 14 pixels follows, and the fullest bar starts under it.
+    EXPECT_EQ(texts[1], "TextOut 0,1 \"Skew=-1.131\"");
+    const Calls bars = Starting(dc.drawing_calls(), "Rectangle");
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(bars.back(), "Rectangle 150,53,200,150");
 }
 
 TEST(DrawHistogramCell, FourValuesInEightBinsShowNoDeviation) {
@@ -167,7 +210,8 @@ TEST(DrawHistogramCell, DensityFormCurveAndDotsStayInTheCell) {
 }
 
 // With the statistics on their band above the bars, the density curve and the dot columns are
-// scaled into the rows below the band: the tallest of them reaches its foot, none passes it.
+// scaled into the rows below the band and the fullest bar's share: the tallest of them reaches
+// their foot, none passes it.
 TEST(DrawHistogramCell, UnderTheStatisticsBandTheCurveAndTheDotsAreScaledIntoTheBarsRows) {
     std::vector<float> x;  // evenly spread: the curve's peak stands above the bars
     for (int i = 0; i < 200; ++i) x.push_back(static_cast<float>(i % 100));
@@ -185,12 +229,16 @@ TEST(DrawHistogramCell, UnderTheStatisticsBandTheCurveAndTheDotsAreScaledIntoThe
         RecordingDc dc;
         HistogramScale scale;
         const float fullest = DrawHistogramCell(dc, 200, x.data(), nullptr, nullptr, o, left, top, right, bottom, &scale);
+        // The fullest bar's share, then the three lines of the band.
         const Calls texts = Starting(dc.drawing_calls(), "TextOut");
-        ASSERT_EQ(texts.size(), 3u);
-        int y1 = 0, y3 = 0, unused = 0;
-        ASSERT_EQ(std::sscanf(texts[0].c_str(), "TextOut %d,%d", &unused, &y1), 2);
-        ASSERT_EQ(std::sscanf(texts[2].c_str(), "TextOut %d,%d", &unused, &y3), 2);
-        const int bandFoot = y3 + (y3 - y1) / 2;  // below the third line
+        ASSERT_EQ(texts.size(), 4u);
+        int y1 = 0, y3 = 0, label = 0, unused = 0;
+        ASSERT_EQ(std::sscanf(texts[0].c_str(), "TextOut %d,%d", &unused, &label), 2);
+        ASSERT_EQ(std::sscanf(texts[1].c_str(), "TextOut %d,%d", &unused, &y1), 2);
+        ASSERT_EQ(std::sscanf(texts[3].c_str(), "TextOut %d,%d", &unused, &y3), 2);
+        const int lineHeight = (y3 - y1) / 2;
+        EXPECT_GE(label, y3 + lineHeight);  // under the band
+        const int bandFoot = y3 + lineHeight + lineHeight + 2;  // below the third line and the share's line
         int highest = bottom, curvePoints = 0;
         for (const auto& c : dc.drawing_calls()) {
             int px = 0, py = 0;

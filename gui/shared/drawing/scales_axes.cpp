@@ -103,6 +103,8 @@ std::string FormatTickLabel(double value, int decimals, const char* format) {
         out.resize(std::min(out.size(), point + 1 + static_cast<std::size_t>(std::max(decimals, 0))));
         if (out.back() == '.') out.pop_back();
     }
+    // A tick a rounding error below zero is zero, not "-0".
+    if (out.size() > 1 && out[0] == '-' && out.find_first_not_of("0.", 1) == std::string::npos) out.erase(0, 1);
     return out;
 }
 

@@ -96,7 +96,9 @@ TEST(CountDecimals, LabelsOfTicks) {
         const char* format;
         const char* text;
     } labels[] = {{0.5, 2, "%.5f", "0.50"}, {3, 0, "%.5f", "3"},     {-2.25, 1, "%.5f", "-2.2"},
-                  {1.5, 0, "%f", "1"},      {0.125, 5, "%f", "0.12500"}, {1e30, 0, "%.5f", "1000000000000000019884624838656"}};
+                  {1.5, 0, "%f", "1"},      {0.125, 5, "%f", "0.12500"}, {1e30, 0, "%.5f", "1000000000000000019884624838656"},
+                  // A zero reached by adding float steps may lie a little below 0: no minus sign.
+                  {-1.5e-8, 1, "%f", "0.0"}, {-1.5e-8, 0, "%f", "0"}, {-0.4, 1, "%f", "-0.4"}};
     for (const Label& l : labels) EXPECT_EQ(FormatTickLabel(l.value, l.decimals, l.format), l.text);
 }
 

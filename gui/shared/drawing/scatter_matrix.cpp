@@ -146,7 +146,7 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
             if (diagonal) {
                 if (r.kind == kRepaintChanged) continue;
                 auto& column = sorted[static_cast<std::size_t>(i)];
-                if (column.empty()) column = SortColumn(r.positions[c], r.active);
+                if (column.empty()) column = SortColumn((r.histogramPositions ? r.histogramPositions : r.positions)[c], r.active);
                 if (static_cast<std::size_t>(c) < r.dataMinima.size() && static_cast<std::size_t>(c) < r.dataMaxima.size())
                     SetStdRange(r.dataMinima[static_cast<std::size_t>(c)], r.dataMaxima[static_cast<std::size_t>(c)]);
                 DrawDiagonalCell(dc, r, rect, c, column);

@@ -45,6 +45,9 @@ struct ScatterRequest {
     const int* columnVars = nullptr;
     const int* rowVars = nullptr;
     const std::int16_t* const* positions = nullptr;  // per variable
+    // Per variable, the positions the diagonal's histograms count when they are not the drawn
+    // ones (points moved apart for the eye); null: the drawn positions.
+    const std::int16_t* const* histogramPositions = nullptr;
     std::span<const int> columnEdges, rowEdges;       // of the laid-out cells
     int marginX = 0, marginY = 0;
     int columnBase = 0, rowBase = 0;

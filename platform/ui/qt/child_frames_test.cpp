@@ -156,6 +156,37 @@ TEST_F(ChildFrameTest, WindowNewCopiesTheLayoutAndClosingGoesChildByChild) {
     EXPECT_EQ(frame.active_view(), nullptr);
 }
 
+// A window opened from another (a zoom window from its box plot, say) gives the front back to
+// the window that was active before it when it closes, not to the first one opened.
+TEST_F(ChildFrameTest, ClosingTheActiveChildActivatesTheOneActiveBeforeIt) {
+    const int kind = plain();
+    ASSERT_NE(frame.open_new(kind), nullptr);
+    View* matrix = frame.active_view();
+    send_command(frame, kIdWindowNew);
+    View* boxes = frame.active_view();
+    send_command(frame, kIdWindowNew);
+    View* zoom = frame.active_view();
+    ASSERT_NE(boxes, matrix);
+    ASSERT_NE(zoom, boxes);
+    frame.close_view(*zoom);
+    process_events();
+    EXPECT_EQ(frame.active_view(), boxes);
+
+    // The order is that of activation: the matrix made active after the box plot comes back
+    // when a window opened from it closes.
+    frame.activate(*matrix);
+    send_command(frame, kIdWindowNew);
+    View* second = frame.active_view();
+    frame.activate(*boxes);
+    frame.activate(*second);
+    frame.close_view(*second);
+    process_events();
+    EXPECT_EQ(frame.active_view(), boxes);
+    frame.close_view(*boxes);
+    process_events();
+    EXPECT_EQ(frame.active_view(), matrix);
+}
+
 TEST_F(ChildFrameTest, CtrlF4ClosesTheActiveChildAsItsCloseButtonDoes) {
     Document* document = frame.open_new(three_panes());
     ASSERT_NE(document, nullptr);

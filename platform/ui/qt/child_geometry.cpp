@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ui/core/tile_lengths.h"
 #include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/pane_frames.h"
@@ -93,17 +94,32 @@ void tile_children(QMdiArea& area) {
     const int count = static_cast<int>(children.size());
     const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const int rows = (count + cols - 1) / cols;
+    // The last row shares the whole width among the windows it holds. A window needing more
+    // than its share of a row (or its row more than a share of the height) takes what it needs
+    // from its neighbours, so that no tiled window covers another.
+    std::vector<int> rowNeeds(static_cast<std::size_t>(rows), 0);
     for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* child = children[static_cast<std::size_t>(i)];
-        if (child->isMaximized()) child->showNormal();
-        const int row = i / cols, col = i % cols;
-        // The last row shares the whole width among the windows it holds.
-        const int in_row = row == rows - 1 ? count - row * cols : cols;
-        const int left = room.width() * col / in_row, right = room.width() * (col + 1) / in_row;
-        const int top = room.height() * row / rows, bottom = room.height() * (row + 1) / rows;
-        const QSize size = QSize(right - left, bottom - top).expandedTo(child->minimumSizeHint()).boundedTo(room);
-        child->setGeometry(QRect(QPoint(left, top), size));
-        keep_inside(area, *child);
+        int& need = rowNeeds[static_cast<std::size_t>(i / cols)];
+        need = std::max(need, children[static_cast<std::size_t>(i)]->minimumSizeHint().height());
+    }
+    const std::vector<int> heights = tile_lengths(room.height(), rowNeeds);
+    int top = 0;
+    for (int row = 0; row < rows; ++row) {
+        const int first = row * cols, in_row = std::min(cols, count - first);
+        std::vector<int> widthNeeds;
+        for (int k = 0; k < in_row; ++k) widthNeeds.push_back(children[static_cast<std::size_t>(first + k)]->minimumSizeHint().width());
+        const std::vector<int> widths = tile_lengths(room.width(), widthNeeds);
+        const int height = heights[static_cast<std::size_t>(row)];
+        int left = 0;
+        for (int k = 0; k < in_row; ++k) {
+            QMdiSubWindow* child = children[static_cast<std::size_t>(first + k)];
+            if (child->isMaximized()) child->showNormal();
+            const int width = widths[static_cast<std::size_t>(k)];
+            child->setGeometry(QRect(left, top, width, height));
+            keep_inside(area, *child);
+            left += width;
+        }
+        top += height;
     }
 }
 

@@ -27,8 +27,9 @@ QSize default_child_size(QMdiArea& area, const QMdiSubWindow& child);
 // Window > Cascade: the shown children at the default size, each one step down and right of the
 // one before, starting again at the top left when the next would leave the area.
 void cascade_children(QMdiArea& area);
-// Window > Tile: the shown children side by side in rows filling the area; a child that needs
-// more than its share keeps what it needs, moved back inside the area.
+// Window > Tile: the shown children side by side in rows filling the area; a child (or a row)
+// that needs more than its share takes what it needs from the others, so that no child covers
+// another while their needs fit in the area.
 void tile_children(QMdiArea& area);
 // Moves and shrinks a child (not maximised) as far as needed to lie wholly inside the area.
 void keep_inside(QMdiArea& area, QMdiSubWindow& child);

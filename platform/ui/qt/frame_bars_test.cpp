@@ -257,6 +257,21 @@ TEST_F(FrameBarsTest, TileLaysTheChildrenSideBySideAndCascadeStaggersThem) {
     ASSERT_EQ(children.size(), 3);
     for (int a = 0; a < 3; ++a)
         for (int b = a + 1; b < 3; ++b) EXPECT_FALSE(children[a]->geometry().intersects(children[b]->geometry()));
+    // Six windows, one needing more than its third of a row (as the rotation window with its
+    // pane does): its neighbours give way, and still no window covers another.
+    for (int i = 0; i < 3; ++i) frame.open_new(0);
+    process_events();
+    const auto six = mdi->subWindowList();
+    ASSERT_EQ(six.size(), 6);
+    const QSize room = mdi->viewport()->size();
+    six[1]->widget()->setMinimumWidth(room.width() / 2);
+    ASSERT_GT(six[1]->minimumSizeHint().width(), room.width() / 3);
+    send_command(frame, kIdWindowTile);
+    EXPECT_GE(six[1]->width(), room.width() / 2);
+    for (int a = 0; a < 6; ++a) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(six[a]->geometry())) << a;
+        for (int b = a + 1; b < 6; ++b) EXPECT_FALSE(six[a]->geometry().intersects(six[b]->geometry())) << a << " " << b;
+    }
     send_command(frame, kIdWindowCascade);
     std::set<int> lefts;
     for (QMdiSubWindow* child : children) lefts.insert(child->x());

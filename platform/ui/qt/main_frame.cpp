@@ -66,6 +66,9 @@ private:
 MainFrame::MainFrame(UiSession& session, const std::vector<Menu>& menus, int status_panes)
     : session_(session), mdi_(new QMdiArea(this)), child_route_(std::make_unique<ChildFrameRoute>(*this)) {
     setCentralWidget(mdi_);
+    // A child that closes gives the front to the one active before it (the window it was opened
+    // from, as a rule), not to the next one in the order they were made.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     add_menus(menus);
     for (int i = 0; i < std::max(status_panes, 1); ++i) {
         auto* pane = new QLabel(this);

@@ -103,6 +103,9 @@ public:
     void show_scroll_bar(int bar, bool show = true);
     bool scroll_bar_shown(int bar) const;
     void set_scroll_range(int bar, int minimum, int maximum);
+    // The range, with the bar shown only while the range lets it move: a view that shows all it
+    // holds that way has no bar.
+    void set_needed_scroll_range(int bar, int minimum, int maximum);
     void set_scroll_page(int bar, int page);
     void set_scroll_pos(int bar, int position);
     int scroll_pos(int bar) const;
