@@ -20,7 +20,8 @@ namespace korva {
 
 namespace {
 
-constexpr std::size_t kReadChunk = kRecordReadChunk;
+// Bytes a formatted or unformatted read fetches at a time.
+constexpr std::size_t kReadChunk = 4096;
 // Longest formatted record kept in memory; the rest of a longer line is read past. No
 // caller's format reaches beyond it, and a file without line ends cannot fill memory.
 constexpr std::size_t kMaxRecord = 1 << 20;
@@ -238,6 +239,7 @@ void RecordUnits::write_record(int unit, std::string_view text) {
     put(c, unit, c.record.data(), c.record.size());
 }
 
+// A record ends where LineEnds ends a line of text: CR LF, a CR or an LF alone.
 IoResult RecordUnits::read_record(int unit, std::string& line) {
     Connection& c = require_flushed(unit, IoOperation::Read);
     line.clear();

@@ -18,8 +18,6 @@ namespace korva {
 
 // Highest unit number of the facility (the engine's unit numbers run 1-99).
 constexpr int kMaxRecordUnit = 99;
-// Bytes a formatted or unformatted read fetches at a time.
-constexpr std::size_t kRecordReadChunk = 4096;
 
 enum class UnitAction { Read, Write, ReadWrite };
 enum class UnitStatus {
@@ -82,7 +80,7 @@ public:
 
     // Formatted: writes text and CR LF as one record.
     void write_record(int unit, std::string_view text);
-    // Formatted: the next line without its line end (CR LF, CR or LF alone: LineEnds).
+    // Formatted: the next line without its line end (a CR before the LF is dropped).
     IoResult read_record(int unit, std::string& line);
     // Unformatted sequential: one record of bytes per write.
     void write_unformatted(int unit, std::span<const std::uint8_t> bytes);

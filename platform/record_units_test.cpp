@@ -69,11 +69,12 @@ std::vector<std::string> formatted_records(const std::string& bytes) {
 }
 
 TEST(RecordUnits, FormattedRecordsEndAsEveryTextLineOfTheSystemEnds) {
+    constexpr std::size_t kReadChunk = 4096;  // the bytes a formatted read fetches at a time
     for (const testing::LineEndCase& c : testing::line_end_cases()) {
         EXPECT_EQ(formatted_records(c.bytes), c.lines) << c.label;
         for (std::size_t shift = 0; shift < testing::kBlockShifts; ++shift) {
             const testing::LineEndCase at_boundary =
-                testing::after_first_line(c, kRecordReadChunk - shift);
+                testing::after_first_line(c, kReadChunk - shift);
             EXPECT_EQ(formatted_records(at_boundary.bytes), at_boundary.lines)
                 << c.label << ", its first " << shift << " bytes last in a read";
         }
