@@ -12,11 +12,8 @@ public:
     static constexpr char kLineFeed = 10;
     static constexpr char kCarriageReturn = 13;
 
-    // lf_is_data: only CR ends a line (records with binary fields).
-    explicit LineEnds(bool lf_is_data = false) : lf_is_data_(lf_is_data) {}
-
+    // From now on only CR ends a line (records with binary fields).
     void keep_line_feeds() { lf_is_data_ = true; }
-    bool line_feeds_kept() const { return lf_is_data_; }
 
     // True when byte c ends a line.
     bool ends_line(char c) const {
@@ -47,7 +44,7 @@ public:
     void restart() { pending_ = false; }
 
 private:
-    bool lf_is_data_;
+    bool lf_is_data_ = false;  // a byte 10 is data, not a line end
     bool pending_ = false;  // the last line ended at the last byte of a block, at a CR
 };
 

@@ -42,7 +42,7 @@ const TwinJob kJobs[] = {
     {"MANOVA", "$RECODE"},  {"MCA", ""},     {"MERCHECK", ""}, {"MERGE", ""},
     {"ONEWAY", ""},   {"ONEWAY", "$RECODE"},  {"PEARSON", ""},  {"QUANTILE", ""},
     {"RANK", ""},     {"REGRESSN", ""},       {"REVOV", ""},    {"RIVOVA", ""},
-    {"SCAT", ""},     {"SORMER", ""},         {"SORMER", "AGGREG"}, {"SUBSET", ""},
+    {"SCAT", ""},     {"SORMER", ""},         {"SORMER", "COPY"}, {"SUBSET", ""},
     {"SUBSET", "$RECODE"},  {"TABLES", ""},  {"TRANS", ""},    {"TRANS", "$RECODE"},
     {"VIZODU", ""},   {"ZOVURUZ", ""},
 };
@@ -124,7 +124,10 @@ TEST(LineEndTwins, EveryProgramsJobGivesTheSameResultsOnLfFilesAsOnCrLfFiles) {
         SCOPED_TRACE(label);
         const Page page = read_page(read_file((kPages / (std::string(row.page) + ".md")).string()));
         const PageJob* job = find_job(page, row.setup_holds);
-        ASSERT_NE(job, nullptr) << "no such job on the page";
+        if (job == nullptr) {
+            ADD_FAILURE() << "no such job on the page";
+            continue;
+        }
         const RunResult crlf = run_twin(*job, "\r\n");
         const RunResult lf = run_twin(*job, "\n");
         EXPECT_EQ(crlf.status, job->status) << "the CR LF run ends as the page says";

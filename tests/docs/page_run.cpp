@@ -16,16 +16,6 @@ const fs::path kStandardFiles = kSource / "docs" / "data";
 const fs::path kSurvey = kSource / "examples";
 const char* const kDefinitions = "KORVA.DEF";
 
-std::vector<std::string> text_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
-
 // The bytes of a file written with CR LF, with each CR LF made line_end.
 std::string with_line_end(const std::string& bytes, const std::string& line_end) {
     if (line_end == "\r\n") return bytes;
@@ -76,7 +66,7 @@ void prepare_page_job(jobtest::JobDirectory& dir, const PageJob& job,
                       const std::string& line_end) {
     dir.set_line_end(line_end);
     std::vector<std::string> definitions =
-        text_lines(read_file((kStandardFiles / kDefinitions).string()));
+        page_lines(read_file((kStandardFiles / kDefinitions).string()));
     std::vector<fs::path> standard = {kSurvey / "survey.dic", kSurvey / "survey.dat"};
     for (const auto& entry : fs::directory_iterator(kStandardFiles)) {
         if (entry.is_regular_file()) standard.push_back(entry.path());
