@@ -4,12 +4,14 @@
 // blocks, and before anything else the unit does but the next record written in order.
 #include "platform/record_units.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "platform/direct_read_window.h"
 #include "platform/gathered_file.h"
+#include "platform/line_ends.h"
 #include "platform/named_files.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
@@ -42,6 +44,7 @@ struct RecordUnits::Connection {
     UnitSpec spec;               // how it was connected
     std::string pending;         // bytes read ahead and not yet returned
     std::size_t next = 0;        // first unreturned byte of pending
+    LineEnds line_ends;          // where formatted records end, across the reads ahead
     std::string record;          // reused output buffer of one record
     DirectReadWindow window;     // direct records read ahead
 
@@ -58,18 +61,26 @@ struct RecordUnits::Connection {
         std::size_t unread = pending.size() - next;
         pending.clear();
         next = 0;
+        line_ends.restart();
         return unread == 0 ||
                file->seek(-static_cast<std::int64_t>(unread), SeekOrigin::Current) >= 0;
     }
     // Makes sure at least one unread byte is pending; 1 yes, 0 end of file, -1 error.
+    // The LF of a record that ended at a CR closing the last read starts no record of its own.
     int fill() {
-        if (next < pending.size()) return 1;
-        pending.resize(kReadChunk);
-        std::int64_t got = file->read(pending.data(), kReadChunk);
-        pending.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        next = 0;
-        if (got < 0) PLATFORM.last_error = file->last_error();
-        return got > 0 ? 1 : got == 0 ? 0 : -1;
+        while (next >= pending.size()) {
+            pending.resize(kReadChunk);
+            std::int64_t got = file->read(pending.data(), kReadChunk);
+            pending.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+            if (got < 0) PLATFORM.last_error = file->last_error();
+            if (got <= 0) {
+                next = 0;
+                return got == 0 ? 0 : -1;
+            }
+            const char* data = pending.data();
+            next = static_cast<std::size_t>(line_ends.begin(data, data + got) - data);
+        }
+        return 1;
     }
     // Reads exactly n bytes into out through the read-ahead; Ok, End (nothing left) or Error.
     IoResult take(std::uint8_t* out, std::size_t n) {
@@ -228,6 +239,7 @@ void RecordUnits::write_record(int unit, std::string_view text) {
     put(c, unit, c.record.data(), c.record.size());
 }
 
+// A record ends where LineEnds ends a line of text: CR LF, a CR or an LF alone.
 IoResult RecordUnits::read_record(int unit, std::string& line) {
     Connection& c = require_flushed(unit, IoOperation::Read);
     line.clear();
@@ -238,14 +250,15 @@ IoResult RecordUnits::read_record(int unit, std::string& line) {
         if (more == 0) return any ? IoResult::Ok : IoResult::End;
         any = true;
         const char* start = c.pending.data() + c.next;
-        std::size_t avail = c.pending.size() - c.next;
-        const void* lf = std::memchr(start, '\n', avail);
-        std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
+        const char* end = c.pending.data() + c.pending.size();
+        const char* stop =
+            std::find_if(start, end, [&](char b) { return c.line_ends.ends_line(b); });
+        const std::size_t n = static_cast<std::size_t>(stop - start);
         line.append(start, std::min(n, kMaxRecord - std::min(kMaxRecord, line.size())));
         c.next += n;
-        if (lf) {
-            ++c.next;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (stop != end) {
+            c.next = static_cast<std::size_t>(c.line_ends.past(*stop, stop + 1, end) -
+                                              c.pending.data());
             return IoResult::Ok;
         }
     }
@@ -279,6 +292,7 @@ void RecordUnits::rewind(int unit) {
     Connection& c = require_flushed(unit, IoOperation::Read);
     c.pending.clear();
     c.next = 0;
+    c.line_ends.restart();
     if (c.file->seek(0, SeekOrigin::Begin) < 0)
         io_failure(IoOperation::Read, unit, c.file->last_error());
 }

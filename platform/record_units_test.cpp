@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/platform_scope.h"
 #include "platform/process_stop.h"
+#include "platform/testing/line_end_cases.h"
 
 namespace korva {
 namespace {
@@ -54,6 +55,30 @@ TEST(RecordUnits, FormattedReadsAcceptCrLfAndLf) {
         EXPECT_EQ(line, want);
     }
     EXPECT_EQ(units.read_record(51, line), IoResult::End);
+}
+
+// The lines of bytes as formatted records, until the end.
+std::vector<std::string> formatted_records(const std::string& bytes) {
+    PlatformScope scope;
+    scope.files.put("IN.TXT", bytes);
+    std::vector<std::string> lines;
+    if (PLATFORM.units.connect(51, "IN.TXT", reading(UnitForm::Formatted)) != 0) return {"no open"};
+    for (std::string line; PLATFORM.units.read_record(51, line) == IoResult::Ok;)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(RecordUnits, FormattedRecordsEndAsEveryTextLineOfTheSystemEnds) {
+    constexpr std::size_t kReadChunk = 4096;  // the bytes a formatted read fetches at a time
+    for (const testing::LineEndCase& c : testing::line_end_cases()) {
+        EXPECT_EQ(formatted_records(c.bytes), c.lines) << c.label;
+        for (std::size_t shift = 0; shift < testing::kBlockShifts; ++shift) {
+            const testing::LineEndCase at_boundary =
+                testing::after_first_line(c, kReadChunk - shift);
+            EXPECT_EQ(formatted_records(at_boundary.bytes), at_boundary.lines)
+                << c.label << ", its first " << shift << " bytes last in a read";
+        }
+    }
 }
 
 TEST(RecordUnits, AFileWithoutLineEndsIsReadAsOneBoundedRecord) {

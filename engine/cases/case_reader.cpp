@@ -95,14 +95,9 @@ void open_data(const Dataset& D) {
     DdfcbRecord fcb;
     int32_t maximum = kDataReadMax, reclen = 0;
     DDOPEN(name, fcb, maximum, reclen, 1, 1);
-    // A byte 10 inside a binary field is data: such records end at their CR only.
-    for (int32_t k = 1; k <= D.get(NV); ++k) {
-        const char type = D.chr(TYPCOL, k);
-        if (type == 'F' || type == 'I') {
-            keep_line_feeds(fcb.slot);
-            break;
-        }
-    }
+    // A byte 10 inside a binary field is data: such records end at their CR only. The types of
+    // the entries do not tell: a recode variable's entry is "F" without a field in the file.
+    if (D.get(BINREC) != 0) keep_line_feeds(fcb.slot);
     D.start_fcb(fcb);
     const int32_t length = D.get(NRECS) * reclen + kCaseGuardBytes;
     D.set(STATE, length);

@@ -126,6 +126,44 @@ TEST_F(CaseReaderRecode, RecodedVariablesJoinTheDictionaryAndTheCases) {
     EXPECT_EQ(RCLCOM.NVAR, 0);  // the program's blocks went with the dataset
 }
 
+TEST_F(CaseReaderRecode, RecordsEndAtAnLfAloneUnlessTheFileHasBinaryFields) {
+    // A built recode entry is "F" but has no field in the file: the records stay text. A binary
+    // field of the dictionary, requested or not, makes a byte 10 in the records data.
+    struct Row {
+        const char* label;
+        std::vector<std::string> dictionary;
+        std::string data;
+        int32_t reclen;
+        std::vector<float> v1;
+    } rows[] = {
+        {"text records ended by LF alone",
+         {descriptor(1, 1, 1), t_record(1, "ONE", 1, 1)},
+         "1\n2\n3\n",
+         0,
+         {1, 2, 3}},
+        {"a binary field that holds a byte 10",
+         {descriptor(1, 2, 1), t_record(1, "ONE", 1, 1), t_record(2, "BIN", 2, 4, "", "3")},
+         "1ab\n5\r\n2wxyz\r\n",
+         5,
+         {1, 2}},
+    };
+    for (const Row& r : rows) {
+        SetUp();
+        put_crlf("/mem/in.dic", r.dictionary);
+        put_bytes("/mem/in.dat", r.data);
+        define("DICTIN", "/mem/in.dic", 80);
+        define("DATAIN", "/mem/in.dat", r.reclen);
+        ASSERT_EQ(compile_recode({" R1=V1*2"}), 0);
+        const int32_t ds = open({1, -1}, 'F', 2);
+        ASSERT_GT(ds, 0) << r.label;
+        int32_t status = 0;
+        const auto cases = read(ds, status, 2, 5);
+        EXPECT_EQ(status, 1) << r.label;
+        EXPECT_EQ(column(cases, 0), r.v1) << r.label;
+        EXPECT_EQ(CLSDS(ds, 1, W), 0);
+    }
+}
+
 TEST_F(CaseReaderRecode, BuiltRecordsStayOutOfIsr09UnlessAsked) {
     small_dataset();
     ASSERT_EQ(compile_recode({" R1=V1*2"}), 0);

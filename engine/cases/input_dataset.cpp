@@ -349,6 +349,8 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
             VARCHK(record, v, overrides.view());
             lowest = described++ == 0 ? v.number : std::min(lowest, v.number);
             highest = std::max(highest, v.number);
+            // Every variable of the file counts, requested or not: its bytes are in each record.
+            if (v.type == 'I' || v.type == 'F') D.set(BINREC, 1);
             if (nv > 0) {
                 for (int32_t k = 1; k <= matching; ++k)
                     if (D.i16(VARCOL, k) == v.number) filled.push_back(k);

@@ -164,7 +164,9 @@ int32_t DDLRECL(int32_t slot) {
     while (true) {
         char c = 0;
         FGETC(slot, c);
-        if (c == '\n' || c == kEndOfFileChar) break;
+        // FGETC gives CR LF and a lone LF as LF, and a lone CR as CR: each ends the line, as
+        // the line reader ends it.
+        if (c == '\n' || c == '\r' || c == kEndOfFileChar) break;
         count = c == '\t' ? (count / kTabStop + 1) * kTabStop : count + 1;
     }
     FREWIND(slot);

@@ -240,7 +240,7 @@ TEST_F(DdFiles, RecordLongerThanACallersShortBufferStaysInsideIt) {
     EXPECT_EQ(storage, "ab    ###");
 }
 
-TEST_F(DdFiles, MeasuresFirstLineAsTheReaderExpandsTabs) {
+TEST_F(DdFiles, MeasuresFirstLineAsTheReaderReadsIt) {
     struct Case {
         const char* label;
         std::string bytes;
@@ -250,7 +250,9 @@ TEST_F(DdFiles, MeasuresFirstLineAsTheReaderExpandsTabs) {
         {"eight characters and a tab", "abcdefgh\tx\r\n", 17},
         {"seven characters and a tab", "abcdefg\t\r\n", 8},
         {"lone LF ends the line", "abc\nrest\r\n", 3},
-        {"lone CR counts", "ab\rc\r\n", 4},
+        // The reader ends its first record at the lone CR, so the record length ends there too.
+        {"lone CR ends the line", "ab\rc\r\n", 2},
+        {"CR CR LF ends the line at the first CR", "abc\r\r\nd\r\n", 3},
     };
     for (const Case& c : cases) {
         put_bytes("/mem/t.dat", c.bytes);

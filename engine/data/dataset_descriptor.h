@@ -51,6 +51,8 @@ enum DsdescWord : int32_t {
     NRCVAR,   // recode variables joined at the open
     RCSLOT,   // first entry of the recode range
     NENTRY,   // entries in the columns
+    BINREC,   // 1: a variable of the dictionary is binary ("I" or "F"), so a byte 10 in the
+              // data records is data and only CR ends them; 0: text records
     // Case-reader state of this dataset.
     REPEAT,              // deliver the same input case again (recode result 3)
     EOFFLG,              // the end-of-file run is being made

@@ -52,8 +52,8 @@ constexpr std::string_view kWrongAccessPrefix = "0***E* FLM111 --- ";
 constexpr std::string_view kWriteFailedPrefix = "0***E* FLM112 --- ";
 
 constexpr char kTab = 9;
-constexpr char kLineFeed = 10;
-constexpr char kReturn = 13;
+constexpr char kLineFeed = LineEnds::kLineFeed;
+constexpr char kReturn = LineEnds::kCarriageReturn;
 // Highest byte code the line reader must look at: TAB, CR, character 26, and LF and NUL for
 // where a line's text ends.
 constexpr unsigned char kLastControl = 26;
@@ -455,10 +455,8 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
                 if (line.column() <= maxlen) line.put('\0');
                 line_read_failed(s);
             }
-            // An LF that opens a block belongs to a CR that ended the block before.
-            p = s.lf_after_cr && block[0] == kLineFeed ? block + 1 : block;
-            s.lf_after_cr = false;
             end = block + got;
+            p = s.line_ends.begin(block, end);
             continue;
         }
         // Character 26 opening a line is the end of the file. It is caught before the copy,
@@ -480,15 +478,13 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
             line.blank(e - k + 1);
             continue;
         }
-        if (c == kReturn || c == kEndOfFileChar || (c == kLineFeed && !s.lf_is_data)) [[likely]] {
+        if (s.line_ends.ends_line(c) || c == kEndOfFileChar) [[likely]] {
             if (k + 1 > maxlen) line_too_long(k, maxlen);
             if (lf == kLfSought) lf = k - 1;
             line.put(kLineFeed);
             line.put('\0');
-            if (c != kLineFeed) {
-                if (p < end && *p == kLineFeed) ++p;
-                s.lf_after_cr = p == end;
-            }
+            // Character 26 inside a line ends it as a CR does.
+            p = s.line_ends.past(c, p, end);
             s.position = static_cast<std::int32_t>(p - block) + 1;
             s.count = static_cast<std::int32_t>(end - block);
             return {true, lf < 0 ? -1 : lf};
@@ -541,10 +537,10 @@ void FREWIND(std::int32_t slot) {
     s.position = 1;
     s.count = 0;
     s.cr_pending = false;
-    s.lf_after_cr = false;
+    s.line_ends.restart();
 }
 
-void keep_line_feeds(std::int32_t slot) { slot_entry(slot).lf_is_data = true; }
+void keep_line_feeds(std::int32_t slot) { slot_entry(slot).line_ends.keep_line_feeds(); }
 
 void FDELETE(std::string_view name) { DeleteFileA(until_nul(name)); }
 

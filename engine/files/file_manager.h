@@ -1,6 +1,6 @@
 // The engine's own file manager: 24 file slots over the Win32 file calls, with opening (read,
 // create, append), block reads and writes, seeking, deleting, and a 512-byte buffered text
-// reader (FGETC, fgetl) that ends lines at CR or character 26 and expands tabs. Writes: FLMTAB.
+// reader (FGETC, fgetl) that ends lines at CR, LF or character 26 and expands tabs. Writes: FLMTAB.
 // A failed write or a read error of the text reader is reported and stops the engine.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gathered_file.h"
+#include "platform/line_ends.h"
 #include "platform/win32_file.h"
 
 namespace korva {
@@ -41,8 +42,7 @@ struct FileSlot {
     std::int32_t access = 0;                // -2, -3, -4 or -6 while open; 0 when free
     HANDLE handle = 0;                      // the handle of CreateFileA; 0 when free
     bool cr_pending = false;  // FGETC: a CR was read and the byte after it not yet seen
-    bool lf_after_cr = false;  // read_line: a line ended at a CR that ended the block read
-    bool lf_is_data = false;   // read_line: only CR ends a line (records with binary fields)
+    LineEnds line_ends;       // read_line: where its lines end (the system's one rule)
     bool gathering = false;     // FWRITEB: the handle's file gathers the slot's writes
     std::string name;           // the file's name as opened, for the report of a failure
 };
@@ -100,7 +100,7 @@ struct LineTarget {
 };
 // read_line: fgetl into a split target, also telling where the first LF stands, so that a
 // record reader can take the record in place and need not search the line again. A line ends at
-// CR LF, CR, or LF alone (this system's own line end), unless the slot keeps LF as data.
+// CR LF, CR or LF alone (LineEnds), or at CR only when the slot keeps LF as data.
 // Character 26 opening a line ends the file; when lines follow it, one warning line (message
 // 261) tells how many were passed over.
 LineRead read_line(std::int32_t slot, const LineTarget& to);

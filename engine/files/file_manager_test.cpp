@@ -11,6 +11,7 @@
 
 #include "engine/files/fatal_stop.h"
 #include "engine/files/testing/test_services.h"
+#include "platform/testing/line_end_cases.h"
 
 namespace korva {
 namespace {
@@ -76,6 +77,30 @@ TEST(LineReader, Lines) {
         EXPECT_EQ(read_all(slot, 1024), c.results) << c.label;
         std::vector<char> again(8);
         EXPECT_FALSE(fgetl(slot, again, 8)) << c.label << ": end again";
+    }
+}
+
+// fgetl's results for the lines of a case: each with its LF, a last line without line end
+// without it, then the end of file.
+std::vector<std::string> fgetl_results(const testing::LineEndCase& c) {
+    const bool ended = !c.bytes.empty() && (c.bytes.back() == '\n' || c.bytes.back() == '\r');
+    std::vector<std::string> results;
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+        results.push_back("T:" + c.lines[i] + (ended || i + 1 < c.lines.size() ? "\n" : ""));
+    results.push_back("F:\x1a");
+    return results;
+}
+
+TEST(LineReader, EndsLinesAsEveryTextReaderOfTheSystemDoes) {
+    for (const testing::LineEndCase& c : testing::line_end_cases()) {
+        for (std::size_t shift = 0; shift <= testing::kBlockShifts; ++shift) {
+            // Shift 0 reads the case alone, the others across a block boundary.
+            const testing::LineEndCase read =
+                shift == 0 ? c : testing::after_first_line(c, kFileBlock + 1 - shift);
+            TestServices t;
+            std::int32_t slot = open_with(t, read.bytes);
+            EXPECT_EQ(read_all(slot, 1024), fgetl_results(read)) << c.label << ", shift " << shift;
+        }
     }
 }
 

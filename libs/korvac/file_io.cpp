@@ -57,6 +57,13 @@ File OpenForReading(const std::string& path) {
     return File(std::fopen(path.c_str(), "rb"));
 }
 
+void LineReader::EndLine(char c) {
+    const int d = std::getc(f_);
+    const bool more = d != EOF;
+    const char next = static_cast<char>(d);
+    if (ends_.past(c, &next, &next + (more ? 1 : 0)) == &next && more) std::ungetc(d, f_);
+}
+
 bool LineReader::Next(std::string& line, std::size_t limit) {
     line.clear();
     bool any = false;
@@ -71,21 +78,17 @@ bool LineReader::Next(std::string& line, std::size_t limit) {
             return any;
         }
         any = true;
-        if (c == '\n') return true;
-        if (c == '\r') {
-            const int d = std::getc(f_);
-            if (d == '\n') return true;
-            if (d != EOF) std::ungetc(d, f_);
+        if (ends_.ends_line(static_cast<char>(c))) {
+            EndLine(static_cast<char>(c));
+            return true;
         }
         line.push_back(static_cast<char>(c));
         if (line.size() >= limit) {
             // A line end right after the limit ends this line rather than making an empty one.
             const int d = std::getc(f_);
-            if (d == '\r') {
-                // A lone CR there is taken as a line end as well.
-                const int e = std::getc(f_);
-                if (e != '\n' && e != EOF) std::ungetc(e, f_);
-            } else if (d != '\n' && d != EOF) {
+            if (d != EOF && ends_.ends_line(static_cast<char>(d))) {
+                EndLine(static_cast<char>(d));
+            } else if (d != EOF) {
                 std::ungetc(d, f_);
             }
             return true;

@@ -1,12 +1,15 @@
-// Files as the library reads and writes them: read-only opening, line reading with CR LF or LF
-// ends, a new file written beside its target and renamed into place, the file-exception cause
-// numbers shown in messages, and extension replacement in the file-name part of a path.
+// Files as the library reads and writes them: read-only opening, line reading with the line
+// ends of every text reader of the system, a new file written beside its target and renamed
+// into place, the file-exception cause numbers shown in messages, and extension replacement in
+// the file-name part of a path.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "platform/line_ends.h"
 
 namespace korvac {
 
@@ -27,8 +30,9 @@ int FileCause(int error_number);
 // Opens path for reading only; null with errno set on failure.
 File OpenForReading(const std::string& path);
 
-// Reads lines ended by LF or CR LF (the CR is dropped). A line longer than limit characters
-// continues as the next line; a line end just after the limit still belongs to the line.
+// Reads lines ended by CR LF, a CR or an LF alone, as every text reader of the system ends them
+// (LineEnds). A line longer than limit characters continues as the next line; a line end just
+// after the limit still belongs to the line.
 class LineReader {
 public:
     explicit LineReader(std::FILE* f) : f_(f) {}
@@ -39,7 +43,11 @@ public:
     int Cause() const { return cause_; }
 
 private:
+    // Takes the LF that pairs with the line end c.
+    void EndLine(char c);
+
     std::FILE* f_;
+    korva::LineEnds ends_;
     bool failed_ = false;
     int cause_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/docs/page_jobs.h"
+#include "tests/docs/page_run.h"
 #include "tests/harness/job_harness.h"
 
 namespace fs = std::filesystem;
@@ -21,44 +22,15 @@ namespace {
 
 const fs::path kSource = KORVA_SOURCE_DIR;
 const fs::path kStandardFiles = kSource / "docs" / "data";
-const char* const kDefinitions = "KORVA.DEF";
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string without_trailing_blanks(std::string s) {
-    if (!s.empty() && s.back() == '\r') s.pop_back();
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
+using korva::docs::read_file;
+using korva::docs::without_trailing_blanks;
 
 std::vector<std::string> file_lines(const fs::path& p) {
     std::vector<std::string> lines;
-    std::istringstream in(read_file(p));
+    std::istringstream in(read_file(p.string()));
     for (std::string l; std::getline(in, l);) lines.push_back(without_trailing_blanks(l));
     return lines;
-}
-
-std::string field(const std::string& line, size_t from, size_t width) {
-    if (line.size() <= from) return "";
-    std::string f = line.substr(from, width);
-    const size_t a = f.find_first_not_of(' ');
-    return a == std::string::npos ? "" : without_trailing_blanks(f.substr(a));
-}
-
-// Definitions in their fixed columns: name 1-8, file name 10-53, record length 55-59.
-void define_all(JobDirectory& job, const std::vector<std::string>& lines) {
-    job.forget_all();
-    for (const std::string& l : lines) {
-        if (field(l, 0, 8).empty()) continue;
-        const std::string reclen = field(l, 54, 5);
-        job.define_as_written(field(l, 0, 8), field(l, 9, 44),
-                              reclen.empty() ? 0 : std::stoi(reclen));
-    }
 }
 
 int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
@@ -82,23 +54,9 @@ void show(const JobDirectory& dir) {
 }
 
 // Runs one job; returns the faults found.
-std::vector<std::string> run_job(const PageJob& job, const std::string& survey_dir, bool print) {
+std::vector<std::string> run_job(const PageJob& job, bool print) {
     JobDirectory dir;
-    std::vector<std::string> definitions = file_lines(kStandardFiles / kDefinitions);
-    for (const fs::path& from : {fs::path(survey_dir) / "survey.dic", fs::path(survey_dir) / "survey.dat"})
-        dir.write_bytes(from.filename().string(), read_file(from));
-    for (const auto& entry : fs::directory_iterator(kStandardFiles)) {
-        if (entry.is_regular_file())
-            dir.write_bytes(entry.path().filename().string(), read_file(entry.path()));
-    }
-    for (const korva::docs::PageFile& f : job.files) {
-        if (f.name == kDefinitions) {
-            definitions = f.lines;
-        } else {
-            dir.write_lines(f.name, f.lines);
-        }
-    }
-    define_all(dir, definitions);
+    korva::docs::prepare_page_job(dir, job);
     std::vector<std::string> faults;
     const int status = exit_status(dir.run(job.setup));
     if (status != job.status) {
@@ -133,7 +91,7 @@ int main(int argc, char** argv) {
     }
     const fs::path page_path = argv[1];
     const bool print = argc > 2 && std::string(argv[2]) == "--print";
-    const Page page = korva::docs::read_page(read_file(page_path));
+    const Page page = korva::docs::read_page(read_file(page_path.string()));
     int failed = 0;
     for (const std::string& f : page.faults) {
         std::cout << page_path.string() << ": " << f << "\n";
@@ -150,7 +108,7 @@ int main(int argc, char** argv) {
     }
     for (const PageJob& job : page.jobs) {
         std::cout << "job at line " << job.page_line << " (" << job.setup.size() << " setup lines)\n";
-        for (const std::string& f : run_job(job, (kSource / "examples").string(), print)) {
+        for (const std::string& f : run_job(job, print)) {
             std::cout << page_path.string() << ": job at line " << job.page_line << ": " << f << "\n";
             ++failed;
         }

@@ -14,16 +14,6 @@ struct Fence {
     size_t indent = 0;
 };
 
-std::vector<std::string> page_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
-
 // The fence a line opens or closes (kind empty for a bare fence); false for any other line.
 bool fence_of(const std::string& line, Fence& fence) {
     const size_t indent = line.find_first_not_of(' ');
@@ -47,6 +37,16 @@ std::string strip_indent(const std::string& line, size_t indent) {
 std::string at_line(int n) { return "line " + std::to_string(n) + ": "; }
 
 }  // namespace
+
+std::vector<std::string> page_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
 
 Page read_page(const std::string& text) {
     const std::vector<std::string> lines = page_lines(text);

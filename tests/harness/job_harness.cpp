@@ -123,7 +123,9 @@ std::string crlf_lines(const std::vector<std::string>& lines) {
 
 void JobDirectory::write_lines(const std::string& name,
                                const std::vector<std::string>& lines) const {
-    write_bytes(name, crlf_lines(lines));
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + line_end_;
+    write_bytes(name, bytes);
 }
 
 void JobDirectory::write_bytes(const std::string& name, const std::string& bytes) const {

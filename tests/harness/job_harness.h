@@ -59,8 +59,11 @@ public:
     const std::filesystem::path& path() const { return dir_; }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    // Writes name as lines ended by CR LF.
+    // Writes name as lines ended by CR LF (or by the line end set_line_end gave).
     void write_lines(const std::string& name, const std::vector<std::string>& lines) const;
+    // The line end of the text files written later: by write_lines and by run (definitions,
+    // setup and parameter file). CR LF by default.
+    void set_line_end(const std::string& line_end) { line_end_ = line_end; }
     // Writes name with exactly these bytes.
     void write_bytes(const std::string& name, const std::string& bytes) const;
     // The bytes of name; empty when it does not exist.
@@ -118,6 +121,7 @@ private:
     std::string environment_;
     std::string console_input_;
     std::string database_;
+    std::string line_end_ = "\r\n";
     std::string clock_ = "2031-03-04 05:06:07";
     double clock_step_ = 0;
 };

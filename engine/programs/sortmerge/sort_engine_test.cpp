@@ -13,10 +13,13 @@
 #include "engine/core/job_state.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/testing/service_fixture.h"
+#include "engine/files/file_manager.h"
 #include "engine/programs/sortmerge/sort_keys.h"
+#include "engine/programs/sortmerge/sort_lines.h"
 #include "platform/memory_file_system.h"
 #include "platform/platform.h"
 #include "platform/process_id.h"
+#include "platform/testing/line_end_cases.h"
 
 namespace korva {
 namespace {
@@ -124,10 +127,35 @@ TEST_F(SortEngine, ShortLinesTabsAndLastLineWithoutEnd) {
     put_bytes("/mem/in.dat", "AB  x\r\nAB\r\nA\tZ\r\n\r\nAB Q\nR\r\nAA");
     set_keys({{1, 4, 1}});
     ASSERT_EQ(sort(), 0);
-    EXPECT_EQ(SRTCOM.nrec, 6);
-    const std::vector<std::string> expected = {"",   "A       Z", "AA",
-                                               "AB", "AB  x",     "AB Q\nR"};
+    // An LF alone ends a line, as in every text file the system reads.
+    EXPECT_EQ(SRTCOM.nrec, 7);
+    const std::vector<std::string> expected = {"",   "A       Z", "AA", "AB",
+                                               "AB  x", "AB Q",    "R"};
     EXPECT_EQ(output_lines(), expected);
+}
+
+// The sort's own block reader ends lines as every text reader does, wherever a block ends.
+TEST_F(SortEngine, LinesEndAsEveryTextReaderOfTheSystemEnds) {
+    constexpr int32_t kBlock = 16;
+    for (const testing::LineEndCase& c : testing::line_end_cases()) {
+        for (size_t shift = 0; shift <= testing::kBlockShifts; ++shift) {
+            // Shift 0 reads the case alone, the others across a block boundary.
+            const testing::LineEndCase read =
+                shift == 0 ? c : testing::after_first_line(c, kBlock + 1 - shift);
+            put_bytes("/mem/in.dat", read.bytes);
+            int32_t slot = 0;
+            ASSERT_GT(FOPEN(slot, "/mem/in.dat", kAccessRead), 0);
+            std::vector<std::string> lines;
+            {
+                SortLineReader in(slot, kBlock);
+                std::vector<char> line(kMaxSortLine);
+                for (int32_t n; (n = in.next(line.data())) >= 0;)
+                    lines.emplace_back(line.data(), size_t(n));
+            }
+            FDETACH(slot);
+            EXPECT_EQ(lines, read.lines) << c.label << ", shift " << shift;
+        }
+    }
 }
 
 TEST_F(SortEngine, DescendingKeysAndSeveralKeys) {

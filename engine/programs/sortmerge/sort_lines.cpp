@@ -7,14 +7,15 @@
 #include "engine/files/file_manager.h"
 #include "engine/programs/sortmerge/sort_keys.h"
 #include "platform/byte_scan.h"
+#include "platform/line_ends.h"
 
 namespace korva {
 
 namespace {
 
 constexpr char kTab = 9;
-constexpr char kLineFeed = 10;
-constexpr char kReturn = 13;
+constexpr char kLineFeed = LineEnds::kLineFeed;
+constexpr char kReturn = LineEnds::kCarriageReturn;
 constexpr char kEndMark = 26;
 constexpr int32_t kTabStop = 8;
 constexpr char kLineEndBytes[2] = {kReturn, kLineFeed};
@@ -32,7 +33,7 @@ bool SortLineReader::refill() {
         ended_ = true;
         return false;
     }
-    at_ = 0;
+    at_ = int32_t(line_ends_.begin(block_.get(), block_.get() + got) - block_.get());
     end_ = got;
     return true;
 }
@@ -42,16 +43,10 @@ int32_t SortLineReader::next(char* line) {
     for (;;) {
         if (at_ >= end_ && !refill()) {
             if (failed_) return kLineFailed;
-            skip_lf_ = false;
+            line_ends_.restart();
             return column == 0 ? kLineEnd : column;
         }
-        if (skip_lf_) {
-            skip_lf_ = false;
-            if (block_[size_t(at_)] == kLineFeed) {
-                ++at_;
-                continue;
-            }
-        }
+        if (at_ >= end_) continue;
         if (column == 0 && block_[size_t(at_)] == kEndMark) {
             at_ = end_;
             ended_ = true;
@@ -59,16 +54,17 @@ int32_t SortLineReader::next(char* line) {
         }
         const char* p = block_.get() + at_;
         const char* end = block_.get() + end_;
-        // Everything above code 26 is text; of the bytes below only TAB, CR and 26 act.
+        // Everything above code 26 is text; of the bytes below only TAB, the line ends and 26
+        // act.
         const char* stop =
             copy_until_code_at_most(p, end, line + column, line + kMaxSortLine, kEndMark);
         column += int32_t(stop - p);
         at_ += int32_t(stop - p);
         if (at_ >= end_) continue;
         const char c = block_[size_t(at_)];
-        if (c == kReturn || c == kEndMark) {
-            ++at_;
-            skip_lf_ = c == kReturn;
+        if (line_ends_.ends_line(c) || c == kEndMark) {
+            const char* next = block_.get() + at_ + 1;
+            at_ = int32_t(line_ends_.past(c, next, end) - block_.get());
             return column;
         }
         if (column >= kMaxSortLine) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/line_ends.h"
+
 namespace korva {
 
 // Results of SortLineReader::next besides a length.
@@ -13,10 +15,9 @@ inline constexpr int32_t kLineEnd = -1;      // end of the file
 inline constexpr int32_t kLineTooLong = -2;  // a line longer than kMaxSortLine
 inline constexpr int32_t kLineFailed = -3;   // the read failed
 
-// Reads lines as the engine's text reader does: a CR ends a line and an LF right after it is
-// skipped; character 26 ends a line and, at its start, the file; a tab moves to the next stop
-// of 8 columns. Any other byte (an LF that follows no CR among them) is a character of the
-// line. A last line without a line end is a line.
+// Reads lines as the engine's text reader does: CR LF, a CR or an LF alone ends a line
+// (LineEnds); character 26 ends a line as a CR does and, at its start, the file; a tab moves to
+// the next stop of 8 columns. A last line without a line end is a line.
 class SortLineReader {
 public:
     SortLineReader(int32_t slot, int32_t block_bytes);
@@ -36,7 +37,7 @@ private:
     int32_t end_ = 0;
     bool failed_ = false;
     bool ended_ = false;
-    bool skip_lf_ = false;  // the last line ended at a CR: an LF right after it belongs to it
+    LineEnds line_ends_;  // where the lines end, across the block reads
     int32_t too_long_column_ = 0;
 };
 

@@ -1,0 +1,50 @@
+// The line ends every text reader of the system must agree on, as one table that the tests of
+// each reader run through it: the bytes of a file and the lines (their text) it holds. Each
+// case is also read after a first line that puts its bytes across a block boundary of the
+// reader, at every place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korva::testing {
+
+struct LineEndCase {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+inline const std::vector<LineEndCase>& line_end_cases() {
+    static const std::vector<LineEndCase> cases = {
+        {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"LF alone", "ab\ncd\n", {"ab", "cd"}},
+        {"a CR alone", "ab\rcd\r", {"ab", "cd"}},
+        {"ends mixed in one file", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+        {"a last line without line end", "ab\ncd", {"ab", "cd"}},
+        {"a last line without line end after CR LF", "ab\r\nc", {"ab", "c"}},
+        {"CR CR LF is an empty line between", "ab\r\r\ncd\n", {"ab", "", "cd"}},
+        {"LF LF is an empty line", "ab\n\ncd\n", {"ab", "", "cd"}},
+        {"LF CR is two line ends", "ab\n\rcd\n", {"ab", "", "cd"}},
+        {"CR LF then an LF alone", "ab\r\n\ncd\r\n", {"ab", "", "cd"}},
+        {"empty lines only", "\n\r\n\r", {"", "", ""}},
+        {"a line end alone", "\r\n", {""}},
+        {"an empty file", "", {}},
+    };
+    return cases;
+}
+
+// The case's bytes after a first line of first_length bytes, its line end included (LF), and
+// the lines then read: where the reader's blocks hold block bytes, first_length = block - shift
+// puts the case's first shift bytes at the end of the first block.
+inline LineEndCase after_first_line(const LineEndCase& c, std::size_t first_length) {
+    const std::string first(first_length - 1, 'x');
+    LineEndCase shifted{c.label, first + "\n" + c.bytes, {first}};
+    shifted.lines.insert(shifted.lines.end(), c.lines.begin(), c.lines.end());
+    return shifted;
+}
+
+// Shifts that put each of a case's first bytes last in a block.
+inline constexpr std::size_t kBlockShifts = 5;
+
+}  // namespace korva::testing
