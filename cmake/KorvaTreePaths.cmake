@@ -24,7 +24,7 @@ function(korva_tree_paths target)
                 list(GET P_${kind} ${name_at} name)
                 list(GET P_${kind} ${relative_at} relative)
                 target_compile_definitions(${target} PRIVATE
-                    "${name}=korva::testing::${tree}_path(\"${relative}\")")
+                    "${name}=::korva::tree_paths::${tree}_path(\"${relative}\")")
             endif()
         endforeach()
     endforeach()

@@ -5,11 +5,11 @@
 
 #include <string>
 
-namespace korva::testing {
+namespace korva::tree_paths {
 
 // The source tree's path joined with relative ("" gives the tree itself).
 std::string source_path(const char* relative);
 // The build tree's path joined with relative ("" gives the tree itself).
 std::string build_path(const char* relative);
 
-}  // namespace korva::testing
+}  // namespace korva::tree_paths
