@@ -2,8 +2,9 @@
 # Installs what building and testing Korva needs on Debian 12 (run as root).
 set -euo pipefail
 # Qt 6 and the fonts the window layer draws with; poppler-utils checks printed PDFs; xvfb and
-# xauth give the real-window test an X server, libxtst6 the real input it sends there.
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
+# xauth give the real-window test an X server, libxtst6 the real input it sends there; ccache
+# keeps the test build's objects for the next checkout.
+packages=(cmake g++ make ccache libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core poppler-utils xvfb xauth
           libxtst6)
 missing=()

@@ -5,7 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${KORVA_BUILD_DIR:-build-test}
-cmake -S . -B "$build" -DKORVA_SANITIZE=ON -DKORVA_TESTS=ON -DKORVA_WERROR=ON
+# Compiles go through ccache, one cache per user whatever the folder: paths under this checkout
+# are hashed relative to it and the build directory is left out of the hash (the build writes
+# debug paths relative to the checkout), so a fresh clone elsewhere compiles from the cache.
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_BASEDIR=$PWD
+export CCACHE_NOHASHDIR=true
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
+cmake -S . -B "$build" -DKORVA_SANITIZE=ON -DKORVA_TESTS=ON -DKORVA_WERROR=ON \
+      -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -106,7 +106,7 @@ PrintedPartition partition_of(const Listing& l, int k) {
     if (in(swap)) p.swap = {numbers_after(l, swap).back()};
     const int heading = l.find(message_line(msg::kDazClustersHeading), p.at);
     for (int c = 1; in(heading) && c <= k; ++c) {
-        char number[8];
+        char number[12];  // any int, its sign included
         std::snprintf(number, sizeof number, "%4d", c);
         const int line = l.find_prefix(std::string(" ") + number + "    ", heading);
         if (!in(line)) break;

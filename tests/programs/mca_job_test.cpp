@@ -455,7 +455,7 @@ void small_dataset(McaJob& t, JobDirectory& job, int cases) {
     (void)t;
     std::vector<std::string> data;
     for (int k = 1; k <= cases; ++k) {
-        char line[16];
+        char line[32];  // any ints, so nothing is cut
         const int id = k == 1 ? -12 : k;
         const int y = k == 3 ? 999 : 100 + (k * 37) % 23 + 5 * (k % 2) + 3 * (k % 3 == 0);
         std::snprintf(line, sizeof line, "%6d%1d%1d%3d%1d", id, k % 2, (k / 2) % 2, y, 1 + k % 3);

@@ -325,7 +325,7 @@ TEST_F(SormerJob, MergeOfOneTwoAndSixteenFilesAsGnuSortMerges) {
             std::vector<std::string> sorted = gnu_sort("raw.dat", keys, false);
             job.write_lines(name, sorted);
             names.push_back(name);
-            char ddname[16];
+            char ddname[24];  // any int after the prefix
             std::snprintf(ddname, sizeof ddname, "SORTIN%02d", k);
             files.push_back(file_line(ddname, name));
         }

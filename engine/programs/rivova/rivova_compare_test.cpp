@@ -96,12 +96,16 @@ TEST(RivovaCompare, CountsGoBeyondSixteenBits) {
     for (int32_t i = 0; i < kCases; ++i) rows.push_back({i % 2 == 0 ? 5 : 6});
     const ComparedCases c = cases_of({1}, rows);
     PairCounts k(c.n);
-    count_pairs(c, 0, c.n, k);
-    EXPECT_EQ(k.tied[0], kCases / 2);
-    EXPECT_EQ(k.smaller[0], kCases / 2);
-    EXPECT_EQ(k.larger[1], kCases / 2);
-    EXPECT_EQ(k.larger[1] + k.tied[1], kCases);
-    const std::array<int32_t, 2> deea = score_counters(kDeea, k.larger[1], k.smaller[1], k.tied[1]);
+    // The last two cases meet every other case as the later one of a pair, so counting from
+    // them alone gives their whole counts without the other half-billion pairs.
+    const int32_t fives = kCases - 2, sixes = kCases - 1;
+    count_pairs(c, fives, c.n, k);
+    EXPECT_EQ(k.tied[fives], kCases / 2);
+    EXPECT_EQ(k.smaller[fives], kCases / 2);
+    EXPECT_EQ(k.larger[sixes], kCases / 2);
+    EXPECT_EQ(k.larger[sixes] + k.tied[sixes], kCases);
+    const std::array<int32_t, 2> deea =
+        score_counters(kDeea, k.larger[sixes], k.smaller[sixes], k.tied[sixes]);
     EXPECT_EQ(deea[0], kCases);
     EXPECT_EQ(scaled_score(100, deea[0], kCases), 100);
 }
