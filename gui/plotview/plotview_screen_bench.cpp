@@ -1,13 +1,13 @@
 // Timed runs of the matrix window on an X server (the xcb platform; scripts/plotview_screen_bench.sh
 // runs them under xvfb-run): a generated file of 200,000 cases of 8 variables opened in a 3 x 3
-// matrix window that fills the screen, then a brushing step (the brush dragged a few pixels in its
-// cell by the pointer, through the X server's test extension) and a full redraw (Page Down or Page
-// Up, keys through the X server), each from the input until the window's pixels are on the X
-// server (the toolkit's connection synchronised). Their counters split the time: "arrive" until
-// the input reaches the view, "draw" from there to the view's paint, "show" the paint and the copy
-// to the X server. Beside them the drawing alone (no input, no copy) and the copy alone (a paint
-// of an unchanged picture). KORVA_BENCH_CASES sets another case count, KORVA_BENCH_DIR the folder
-// of the generated file.
+// matrix window that fills the screen, then a brushing step (the brush dragged in its cell by the
+// pointer through the X server's test extension, by 6 and by 100 pixels) and a full redraw (Page
+// Down or Page Up, keys through the X server), each from the input until the window's pixels are
+// on the X server (the toolkit's connection synchronised). Their counters split the time:
+// "arrive" until the input reaches the view, "draw" from there to the view's paint, "show" the
+// paint and the copy to the X server. Beside them the drawing alone (no input, no copy) and the
+// copy alone (a paint of an unchanged picture). KORVA_BENCH_CASES sets another case count,
+// KORVA_BENCH_DIR the folder of the generated file.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -192,9 +192,10 @@ void ScreenBrushStep(benchmark::State& state) {
     w.view->installEventFilter(&watch);
     int step = 0;
     for (auto _ : state) {
-        // The brush dragged right and back by 6 pixels from its centre, as a user's short drag.
+        // The brush dragged right and back by the argument's pixels from its centre.
         const ui::Rect before = m.m_rcBrush;
-        const int dx = step++ % 2 ? -6 : 6, x = (before.left + before.right) / 2, y = (before.top + before.bottom) / 2;
+        const int distance = static_cast<int>(state.range(0));
+        const int dx = step++ % 2 ? -distance : distance, x = (before.left + before.right) / 2, y = (before.top + before.bottom) / 2;
         watch.Start([&m, before] { return m.m_rcBrush != before; });
         const Clock::time_point start = Clock::now();
         w.x.move_pointer(*w.view, x, y);
@@ -207,7 +208,9 @@ void ScreenBrushStep(benchmark::State& state) {
     w.view->removeEventFilter(&watch);
     Average(state);
 }
-BENCHMARK(ScreenBrushStep)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+// A user's short drag, and one that moves the brush most of its width (most brushed cases leave
+// it, as many enter).
+BENCHMARK(ScreenBrushStep)->Arg(6)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void ScreenPageRedraw(benchmark::State& state) {
     ScreenWindow& w = Shared();
