@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "gui/plotbase/view_general.h"
@@ -143,8 +144,13 @@ struct ScreenWindow {
 };
 
 ScreenWindow& Shared() {
-    static ScreenWindow window;
-    return window;
+    static std::unique_ptr<ScreenWindow> window;
+    if (!window) {
+        window = std::make_unique<ScreenWindow>();
+        // Closed while the application and its X connection still stand.
+        qAddPostRoutine([] { window.reset(); });
+    }
+    return *window;
 }
 
 // The counters as milliseconds per step.
