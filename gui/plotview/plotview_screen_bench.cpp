@@ -189,30 +189,51 @@ bool PlaceBrush(ScreenWindow& w) {
     return settle([&] { return HasArea(m.m_rcBrush); });
 }
 
+// One timed step: the test that its drawing is done, set before its input is sent.
+struct Step {
+    std::function<bool()> done;
+    std::function<void()> send;
+};
+
+// Times a step an iteration, the input of the given kind watched for at the view.
+void TimeSteps(benchmark::State& state, ScreenWindow& w, QEvent::Type input, const std::function<Step(int)>& next) {
+    StepWatch watch(input);
+    w.view->installEventFilter(&watch);
+    int index = 0;
+    for (auto _ : state) {
+        const Step step = next(index++);
+        watch.Start(step.done);
+        const Clock::time_point start = Clock::now();
+        step.send();
+        if (!w.Finish(watch, start, state)) {
+            state.SkipWithError("the step did not reach the screen");
+            break;
+        }
+    }
+    w.view->removeEventFilter(&watch);
+    Average(state);
+}
+
 void ScreenBrushStep(benchmark::State& state) {
     ScreenWindow& w = Shared();
     if (const char* fault = w.Fault()) return state.SkipWithError(fault);
     if (!PlaceBrush(w)) return state.SkipWithError("the brush was not placed");
     CMatPlotObject& m = *w.matrix;
-    StepWatch watch(QEvent::MouseButtonPress);
-    w.view->installEventFilter(&watch);
-    int step = 0;
-    for (auto _ : state) {
+    const int distance = static_cast<int>(state.range(0));
+    TimeSteps(state, w, QEvent::MouseButtonPress, [&](int index) {
         // The brush dragged right and back by the argument's pixels from its centre.
         const ui::Rect before = m.m_rcBrush;
-        const int distance = static_cast<int>(state.range(0));
-        const int dx = step++ % 2 ? -distance : distance, x = (before.left + before.right) / 2, y = (before.top + before.bottom) / 2;
-        watch.Start([&m, before] { return m.m_rcBrush != before; });
-        const Clock::time_point start = Clock::now();
-        w.x.move_pointer(*w.view, x, y);
-        w.x.left_button(true);
-        w.x.move_pointer(*w.view, x + dx / 2, y);
-        w.x.move_pointer(*w.view, x + dx, y);
-        w.x.left_button(false);
-        if (!w.Finish(watch, start, state)) return state.SkipWithError("the brushing step did not reach the screen");
-    }
-    w.view->removeEventFilter(&watch);
-    Average(state);
+        const int dx = index % 2 ? -distance : distance, x = (before.left + before.right) / 2;
+        const int y = (before.top + before.bottom) / 2;
+        return Step{[&m, before] { return m.m_rcBrush != before; },
+                    [&w, x, y, dx] {
+                        w.x.move_pointer(*w.view, x, y);
+                        w.x.left_button(true);
+                        w.x.move_pointer(*w.view, x + dx / 2, y);
+                        w.x.move_pointer(*w.view, x + dx, y);
+                        w.x.left_button(false);
+                    }};
+    });
 }
 // A user's short drag, and one that moves the brush most of its width (most brushed cases leave
 // it, as many enter).
@@ -222,17 +243,11 @@ void ScreenPageRedraw(benchmark::State& state) {
     ScreenWindow& w = Shared();
     if (const char* fault = w.Fault()) return state.SkipWithError(fault);
     CMatPlotObject& m = *w.matrix;
-    StepWatch watch(QEvent::KeyPress);
-    w.view->installEventFilter(&watch);
-    for (auto _ : state) {
+    TimeSteps(state, w, QEvent::KeyPress, [&](int) {
         const int before = m.m_nFirstRow;
-        watch.Start([&m, &w, before] { return m.m_nFirstRow != before && !w.view->invalidate_pending(); });
-        const Clock::time_point start = Clock::now();
-        w.x.press_key(before == 0 ? ui::kVkNext : ui::kVkPrior);
-        if (!w.Finish(watch, start, state)) return state.SkipWithError("the page did not reach the screen");
-    }
-    w.view->removeEventFilter(&watch);
-    Average(state);
+        return Step{[&m, &w, before] { return m.m_nFirstRow != before && !w.view->invalidate_pending(); },
+                    [&w, before] { w.x.press_key(before == 0 ? ui::kVkNext : ui::kVkPrior); }};
+    });
 }
 BENCHMARK(ScreenPageRedraw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -240,16 +255,7 @@ BENCHMARK(ScreenPageRedraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Min
 void ScreenCopyOnly(benchmark::State& state) {
     ScreenWindow& w = Shared();
     if (const char* fault = w.Fault()) return state.SkipWithError(fault);
-    StepWatch watch(QEvent::None);
-    w.view->installEventFilter(&watch);
-    for (auto _ : state) {
-        watch.Start([] { return true; });
-        const Clock::time_point start = Clock::now();
-        w.view->update();
-        if (!w.Finish(watch, start, state)) return state.SkipWithError("no paint");
-    }
-    w.view->removeEventFilter(&watch);
-    Average(state);
+    TimeSteps(state, w, QEvent::None, [&](int) { return Step{[] { return true; }, [&w] { w.view->update(); }}; });
 }
 BENCHMARK(ScreenCopyOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 

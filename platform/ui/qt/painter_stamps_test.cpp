@@ -11,10 +11,8 @@
 
 namespace {
 
-using korva::ui::Brush;
 using korva::ui::ColorRef;
 using korva::ui::Dc;
-using korva::ui::Pen;
 using korva::ui::PenStyle;
 using korva::ui::Point;
 using korva::ui::RasterDc;
