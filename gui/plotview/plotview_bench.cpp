@@ -20,10 +20,10 @@
 #include "gui/plotview/mask_file.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/plotview_ids.h"
+#include "gui/plotview/testing/open_answers.h"
 #include "gui/plotview/vplots_app.h"
 #include "gui/plotview/vplots_doc.h"
 #include "gui/shared/dialogs/qt_reader_ui.h"
-#include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/testing/integer_cases_file.h"
 #include "gui/shared/testing/wide_file.h"
@@ -210,10 +210,7 @@ double OpenToMatrixSeconds(benchmark::State& state, const std::string& path) {
     session.responder = &responder;
     CVplotsApp app(session, {Folder()});
     app.InitInstance("");
-    const VariablesDialogTexts& t = Resources(Program::Plotview).variables;
-    responder.answer_file(path);
-    responder.answer_dialog({kVariablesTemplate, {{t.button, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
-    responder.answer_dialog({kSeriesTemplate, {{series_ids::kAddAll, ui::ControlAction::Kind::Click, "", {}}}, ui::kIdOk});
+    korva::gui::testing::AnswerFileOpen(responder, path);
     const auto start = std::chrono::steady_clock::now();
     ui::send_command(app.Frame(), ui::kIdFileOpen);
     ui::process_events();

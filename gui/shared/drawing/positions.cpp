@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace korva::gui {
 namespace {
@@ -17,25 +18,57 @@ int Offset(int position, int minimum, int size, int margin, int range) {
     return range > 0 ? mul_div(position - minimum, size - 2 * margin, range) : 0;
 }
 
+// Valid positions are 16-bit and not negative.
+constexpr int kPositionCount = 32768;
+
+// The offsets of the positions on one scale of a cell: each computed when asked for, or, for
+// more cases than there are positions, all of them once.
+class OffsetTable {
+public:
+    OffsetTable(int minimum, int size, int margin, int range, int cases)
+        : minimum_(minimum), size_(size), margin_(margin), range_(range) {
+        if (cases <= kPositionCount) return;
+        table_.resize(kPositionCount);
+        for (int p = 0; p < kPositionCount; ++p) table_[static_cast<std::size_t>(p)] = Offset(p, minimum, size, margin, range);
+    }
+    // position >= 0.
+    int operator()(int position) const {
+        return table_.empty() ? Offset(position, minimum_, size_, margin_, range_) : table_[static_cast<std::size_t>(position)];
+    }
+
+private:
+    int minimum_, size_, margin_, range_;
+    std::vector<int> table_;
+};
+
 struct CellPoint {
     bool shown = false;
     Point pixel;
 };
 
-// The pixel of a case in cell (i, j), as every cell function computes it.
-CellPoint PixelOf(const MatrixCells& m, int c, int i, int j) {
-    if (c < 0 || (m.active && !m.active[c])) return {};
-    const int cv = m.columnVars[m.columnBase + i], rv = m.rowVars[m.rowBase + j];
-    const int px = m.positions[cv][c], py = m.positions[rv][c];
-    if (px < 0 || py < 0) return {};
-    const ScaleEntry& sx = m.scales[m.columnBase + i];
-    const ScaleEntry& sy = m.scales[m.scaleOffset + m.rowBase + j];
-    const int width = static_cast<std::int16_t>(m.columnEdges[i + 1] - m.columnEdges[i]);
-    const int height = static_cast<std::int16_t>(m.rowEdges[j + 1] - m.rowEdges[j]);
-    return {true,
-            {m.columnEdges[i] + m.marginX + Offset(px, sx.minimum, width, m.marginX, sx.range),
-             m.rowEdges[j + 1] - m.marginY - Offset(py, sy.minimum, height, m.marginY, sy.range)}};
-}
+// The pixels of the cases in cell (i, j), as every cell function computes them, for a pass over
+// the given number of cases.
+class CellPixels {
+public:
+    CellPixels(const MatrixCells& m, int i, int j, int cases)
+        : m_(m), columnVar_(m.columnVars[m.columnBase + i]), rowVar_(m.rowVars[m.rowBase + j]),
+          left_(m.columnEdges[i] + m.marginX), bottom_(m.rowEdges[j + 1] - m.marginY),
+          x_(m.scales[m.columnBase + i].minimum, static_cast<std::int16_t>(m.columnEdges[i + 1] - m.columnEdges[i]),
+             m.marginX, m.scales[m.columnBase + i].range, cases),
+          y_(m.scales[m.scaleOffset + m.rowBase + j].minimum, static_cast<std::int16_t>(m.rowEdges[j + 1] - m.rowEdges[j]),
+             m.marginY, m.scales[m.scaleOffset + m.rowBase + j].range, cases) {}
+    CellPoint Of(int c) const {
+        if (c < 0 || (m_.active && !m_.active[c])) return {};
+        const int px = m_.positions[columnVar_][c], py = m_.positions[rowVar_][c];
+        if (px < 0 || py < 0) return {};
+        return {true, {left_ + x_(px), bottom_ - y_(py)}};
+    }
+
+private:
+    const MatrixCells& m_;
+    int columnVar_, rowVar_, left_, bottom_;
+    OffsetTable x_, y_;
+};
 
 }  // namespace
 
@@ -113,12 +146,19 @@ int PositionToPixel(int caseIndex, const std::int16_t* positions, int cellSize, 
 
 void PositionsToPixels(int n, int* out, const std::int16_t* positions, int cellSize, int margin, int range,
                        int minimum) {
-    for (int i = 0; i < n; ++i)
-        out[i] = positions[i] < 0 ? kMissingPosition : margin + Offset(positions[i], minimum, cellSize, margin, range);
+    const OffsetTable offset(minimum, cellSize, margin, range, n);
+    for (int i = 0; i < n; ++i) out[i] = positions[i] < 0 ? kMissingPosition : margin + offset(positions[i]);
+}
+
+void PositionsToPixels(std::span<const int> cases, int* out, const std::int16_t* positions, int cellSize, int margin,
+                       int range, int minimum) {
+    const OffsetTable offset(minimum, cellSize, margin, range, static_cast<int>(cases.size()));
+    for (const int i : cases) out[i] = positions[i] < 0 ? kMissingPosition : margin + offset(positions[i]);
 }
 
 int CasePixelInCell(const MatrixCells& m, int caseIndex, int cellColumn, int cellRow, Point& out) {
-    const CellPoint p = PixelOf(m, caseIndex, cellColumn, cellRow);
+    if (caseIndex < 0 || (m.active && !m.active[caseIndex])) return 0;
+    const CellPoint p = CellPixels(m, cellColumn, cellRow, 1).Of(caseIndex);
     if (p.shown) out = p.pixel;
     return p.shown ? 1 : 0;
 }
@@ -127,8 +167,10 @@ int BrushCellPoints(const MatrixCells& m, int n, int cellColumn, int cellRow, co
                     std::uint8_t* states, std::uint8_t* groupCodes, int currentGroup) {
     int inside = 0;
     const auto group = static_cast<std::uint8_t>(currentGroup);
+    if (n <= 0) return 0;
+    const CellPixels pixels(m, cellColumn, cellRow, n);
     for (int c = 0; c < n; ++c) {
-        const CellPoint p = PixelOf(m, c, cellColumn, cellRow);
+        const CellPoint p = pixels.Of(c);
         const bool in = p.shown && p.pixel.x >= brush.left && p.pixel.x < brush.right && p.pixel.y >= brush.top &&
                         p.pixel.y < brush.bottom;
         if (in) {
@@ -149,8 +191,10 @@ int FindNearestCase(const MatrixCells& m, int n, int mouseX, int mouseY, int cel
     added = 0;
     int best = 10000000, nearest = -1;
     Point nearestPixel;
+    if (n <= 0) return nearest;
+    const CellPixels pixels(m, cellColumn, cellRow, n);
     auto pixel = [&](int c, Point& at) {
-        const CellPoint p = PixelOf(m, c, cellColumn, cellRow);
+        const CellPoint p = pixels.Of(c);
         if (!p.shown) return false;
         at = {p.pixel.x, useY ? p.pixel.y : mouseY};
         return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ int PositionToPixel(int caseIndex, const std::int16_t* positions, int cellSize, 
 // Offsets of n positions in a cell: -32600 for a missing position, the margin for an empty range.
 void PositionsToPixels(int n, int* out, const std::int16_t* positions, int cellSize, int margin, int range,
                        int minimum);
+// The same offsets of the listed cases only (out and positions by case; the others left as they are).
+void PositionsToPixels(std::span<const int> cases, int* out, const std::int16_t* positions, int cellSize, int margin,
+                       int range, int minimum);
 
 // The pixel of a case in a cell; 0 when the case is not shown there.
 int CasePixelInCell(const MatrixCells& m, int caseIndex, int cellColumn, int cellRow, Point& out);

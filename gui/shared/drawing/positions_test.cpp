@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -131,6 +132,55 @@ TEST(FindNearestCase, TiesGoToTheLaterCaseAndNoneGivesMinusOne) {
     EXPECT_EQ(added, 0);
     EXPECT_EQ(CityBlockDistance(1, 2, 4, -2), 7);
     EXPECT_EQ(SquaredDistance(1, 2, 4, -2), 25);
+}
+
+// With more cases than there are positions the offsets are looked up, computed once per
+// position: every case still gets the pixel it gets alone, on a zoomed scale with margins too.
+TEST(CellPixels, ManyCasesGetThePixelsEachGetsAlone) {
+    const int n = 40000;
+    std::vector<std::int16_t> xs(n), ys(n);
+    for (int c = 0; c < n; ++c) {
+        xs[static_cast<size_t>(c)] = c % 97 == 0 ? kMissingPosition : static_cast<std::int16_t>((c * 7) % 32768);
+        ys[static_cast<size_t>(c)] = static_cast<std::int16_t>((c * 13) % 32768);
+    }
+    Grid g(xs, ys);
+    g.m.marginX = 3;
+    g.m.marginY = 4;
+    g.scales[0] = {12000, 5000};  // positions below 5000 fall left of the cell
+    g.scales[1] = {30000, 700};
+    for (int c = 0; c < n; c += 5) g.active[static_cast<size_t>(c)] = 0;
+
+    std::vector<int> all(n), some(n, 77);
+    PositionsToPixels(n, all.data(), xs.data(), 100, 3, 12000, 5000);
+    const std::vector<int> listed{0, 1, 96, 97, 39999};
+    PositionsToPixels(listed, some.data(), xs.data(), 100, 3, 12000, 5000);
+    for (int c = 0; c < n; ++c) {
+        const int p = xs[static_cast<size_t>(c)];
+        const int want = p < 0 ? kMissingPosition : 3 + korva::ui::mul_div(p - 5000, 94, 12000);
+        ASSERT_EQ(all[static_cast<size_t>(c)], want) << c;
+        const bool isListed = std::find(listed.begin(), listed.end(), c) != listed.end();
+        ASSERT_EQ(some[static_cast<size_t>(c)], isListed ? want : 77) << c;
+    }
+
+    // Brushing and the nearest case over all of them, against each case's own pixel.
+    const Rect brush{20, 30, 60, 70};
+    std::vector<std::uint8_t> states(n, 0), groups(n, 0), wantStates(n, 0);
+    int inside = 0, best = 10000000, nearest = -1;
+    for (int c = 0; c < n; ++c) {
+        Point at;
+        if (!CasePixelInCell(g.m, c, 0, 0, at)) continue;
+        if (at.x >= brush.left && at.x < brush.right && at.y >= brush.top && at.y < brush.bottom) {
+            wantStates[static_cast<size_t>(c)] = 3;
+            ++inside;
+        }
+        const int d = CityBlockDistance(at.x, at.y, 40, 45);
+        if (d <= best) best = d, nearest = c;
+    }
+    ASSERT_GT(inside, 100);
+    EXPECT_EQ(BrushCellPoints(g.m, n, 0, 0, brush, states.data(), groups.data(), 6), inside);
+    EXPECT_EQ(states, wantStates);
+    int added = 0;
+    EXPECT_EQ(FindNearestCase(g.m, n, 40, 45, 0, 0, true, nullptr, nullptr, added), nearest);
 }
 
 TEST(CellHelpers, SnapsAndIntervals) {

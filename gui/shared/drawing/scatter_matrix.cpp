@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 
 #include "anacore32.h"
@@ -135,10 +136,21 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
     std::vector<int> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
     std::vector<SortedColumn> sorted(static_cast<std::size_t>(c1 + 1));
     const scatter::CaseLists lists = scatter::GatherCases(r);
+    // A partial repaint reads the offsets of the cases whose state changed only, unless the
+    // joining line runs through every case.
+    const bool changedOnly = r.kind == kRepaintChanged && !r.joiningLine;
+    std::vector<int> changed;
+    if (changedOnly)
+        std::set_union(lists.left.begin(), lists.left.end(), lists.entered.begin(), lists.entered.end(),
+                       std::back_inserter(changed));
+    auto toPixels = [&](std::vector<int>& out, const std::int16_t* positions, int size, int margin, const ScaleEntry& s) {
+        if (changedOnly) PositionsToPixels(changed, out.data(), positions, size, margin, s.range, s.minimum);
+        else PositionsToPixels(n, out.data(), positions, size, margin, s.range, s.minimum);
+    };
     for (int i = c0; i <= c1; ++i) {
         const int c = r.columnVars[r.columnBase + i];
         const ScaleEntry sx = r.scales[static_cast<std::size_t>(r.columnBase + i)];
-        PositionsToPixels(n, x.data(), r.positions[c], r.columnEdges[i + 1] - r.columnEdges[i], r.marginX, sx.range, sx.minimum);
+        toPixels(x, r.positions[c], r.columnEdges[i + 1] - r.columnEdges[i], r.marginX, sx);
         for (int j = r0; j <= r1; ++j) {
             const int v = r.rowVars[r.rowBase + j];
             const Rect rect{r.columnEdges[i], r.rowEdges[j], r.columnEdges[i + 1], r.rowEdges[j + 1]};
@@ -153,7 +165,7 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
                 continue;
             }
             const ScaleEntry sy = r.scales[static_cast<std::size_t>(r.sameScale ? r.rowBase + j : r.columnScaleOffset + r.rowBase + j)];
-            PositionsToPixels(n, y.data(), r.positions[v], rect.height(), r.marginY, sy.range, sy.minimum);
+            toPixels(y, r.positions[v], rect.height(), r.marginY, sy);
             const Cell cell{rect, c, v, x, y, &lists};
             CellLines lines;
             if (smoothing && !EstimateLines(r, cell, bandwidth, lines)) smoothing = false;

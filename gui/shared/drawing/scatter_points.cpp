@@ -1,6 +1,7 @@
 // Points of a scatter cell: passes over the brushing states, grouped by colour and symbol kind,
 // each group's symbol drawn once into two small images that are then copied onto every free
-// pixel of the occupancy grid (AND over the background image, OR of the image on black).
+// pixel of the occupancy grid (AND over the background image, OR of the image on black), the
+// places of a group handed to the context at once.
 #include <algorithm>
 #include <new>
 #include <unordered_map>
@@ -48,10 +49,12 @@ void DrawGroupImages(const ScatterRequest& r, Dc& onBackground, Dc& onBlack, int
     }
 }
 
-// Copies the group's images onto the free pixels of its cases.
+// Copies the group's images onto the free pixels of its cases, all in one call (places is
+// the caller's, so that its room is made once).
 void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid, const std::vector<int>& cases,
-                     const Dc& onBackground, const Dc& onBlack) {
+                     const Dc& onBackground, const Dc& onBlack, std::vector<korva::ui::Point>& places) {
     const int width = cell.rect.width(), height = cell.rect.height();
+    places.clear();
     for (int c : cases) {
         const int x = cell.x[static_cast<std::size_t>(c)], y = cell.y[static_cast<std::size_t>(c)];
         // A point outside its cell (a zoomed scale) is neither marked nor drawn.
@@ -62,10 +65,9 @@ void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupanc
             if (taken) continue;
             taken = 1;
         }
-        const int px = cell.rect.left + x - kCentre, py = cell.rect.bottom - y - kCentre;
-        if (r.colours.cellBackground != 0) dc.bit_blt(px, py, kImageSize, kImageSize, onBackground, 0, 0, korva::ui::kSrcAnd);
-        dc.bit_blt(px, py, kImageSize, kImageSize, onBlack, 0, 0, korva::ui::kSrcPaint);
+        places.push_back({cell.rect.left + x - kCentre, cell.rect.bottom - y - kCentre});
     }
+    dc.stamp_images(places, kImageSize, kImageSize, r.colours.cellBackground != 0 ? &onBackground : nullptr, onBlack);
 }
 
 // Draws the chosen cases group after group (groups in the order of their first case).
@@ -86,10 +88,12 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
         return pass.style == Pass::Style::Own ? GroupKey{r.colourCodes[i], r.symbolKinds[i]}
                                               : GroupKey{r.groupCodes[i], r.options.groupSymbol};
     };
+    std::vector<korva::ui::Point> places;
+    places.reserve(cases.size());
     auto draw = [&](const GroupKey& key, const std::vector<int>& members) {
         const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
         DrawGroupImages(r, *onBackground, *onBlack, key.kind, colour);
-        BlitGroupPoints(dc, r, cell, grid, members, *onBackground, *onBlack);
+        BlitGroupPoints(dc, r, cell, grid, members, *onBackground, *onBlack, places);
     };
     // Most often all cases are drawn alike: one group, the cases as they come.
     const GroupKey first = keyOf(cases.front());

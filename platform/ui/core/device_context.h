@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/ui/core/dib.h"
@@ -108,6 +109,12 @@ public:
     // previewed at another size.
     virtual bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                              int source_width, int source_height, std::uint32_t rop) = 0;
+    // One small picture put at each of the places (its top-left corners) in turn: the width x
+    // height pixels at (0, 0) of mask copied with kSrcAnd (left out when mask is null), then those
+    // of image with kSrcPaint, so that a symbol drawn on the background (mask) and on black
+    // (image) changes only its own pixels. The default makes those two copies per place.
+    virtual void stamp_images(std::span<const Point> places, int width, int height, const Dc* mask,
+                              const Dc& image);
 };
 
 // Restores a pen, brush or font selection when it goes out of scope.

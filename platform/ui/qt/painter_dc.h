@@ -57,6 +57,10 @@ public:
                  std::uint32_t rop) override;
     bool stretch_blt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
                      int source_width, int source_height, std::uint32_t rop) override;
+    // Straight into the image when both pictures are images of this backend (else the two
+    // copies per place).
+    void stamp_images(std::span<const Point> places, int width, int height, const Dc* mask,
+                      const Dc& image) override;
 
     // The image drawn on, or null for a printer.
     virtual const QImage* raster() const = 0;

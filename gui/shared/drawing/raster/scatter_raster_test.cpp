@@ -76,6 +76,56 @@ TEST(ScatterBrushing, ModeOneReturnsALeavingCaseToItsColourModeTwoKeepsItsGroup)
     }
 }
 
+// The pixels of one colour in a drawn picture.
+std::vector<int> PixelsOf(const RasterDc& dc, int w, int h, korva::ui::ColorRef colour) {
+    std::vector<int> at;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (dc.get_pixel(x, y) == colour) at.push_back(y * w + x);
+    return at;
+}
+
+// Many cases at a few places far apart, more cases than there are positions, in cells too
+// large for the occupancy grid: after each brushing step the picture is the one a full redraw
+// of the same states gives, in both brush modes.
+TEST(ScatterBrushing, AStepOverManyCasesLeavesThePictureOfAFullRedraw) {
+    const int n = 40000;
+    std::vector<std::int16_t> x(n), y(n);
+    for (int c = 0; c < n; ++c) {
+        const int place = c % 36;  // a 6 x 6 lattice, about 49 pixels apart
+        x[static_cast<size_t>(c)] = static_cast<std::int16_t>(2000 + (place % 6) * 5000);
+        y[static_cast<size_t>(c)] = static_cast<std::int16_t>(2000 + (place / 6) * 5000);
+    }
+    const std::vector<int> edges{0, 320, 640};
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        ScatterMatrixData tables({x.data(), y.data()}, n);
+        ScatterRequest r = tables.Request(edges, edges, 5);
+        r.brushMode = mode;
+        r.options.groupSymbol = 4;
+        MatrixCells m;
+        m.positions = tables.positions.data();
+        m.columnEdges = m.rowEdges = edges.data();
+        m.columnVars = m.rowVars = tables.vars.data();
+        m.active = tables.active.data();
+        m.scales = tables.scales.data();
+        m.marginX = m.marginY = 5;
+        RasterDc step(641, 641);
+        ASSERT_EQ(DrawScatterMatrix(step, r), 0);
+        // Cell (0, 1): the brush over its top left, then moved to its bottom right.
+        for (const Rect& brush : {Rect{0, 320, 160, 480}, Rect{160, 480, 320, 640}}) {
+            BrushCellPoints(m, n, 0, 1, brush, tables.states.data(), tables.groupCodes.data(), 13);
+            r.kind = kRepaintChanged;
+            ASSERT_EQ(DrawScatterMatrix(step, r), 0);
+            RasterDc full(641, 641);
+            r.kind = kRepaintAll;
+            ASSERT_EQ(DrawScatterMatrix(full, r), 0);
+            EXPECT_FALSE(PixelsOf(step, 641, 641, GetStdColor(13)).empty());
+            EXPECT_EQ(step.to_dib().bits, full.to_dib().bits);
+        }
+    }
+}
+
 TEST(ScatterBrushing, ACellDrawnAgainEqualsItsGolden) {
     std::vector<std::int16_t> x, y;
     for (int i = 0; i < 400; ++i) {
@@ -105,14 +155,6 @@ TEST(ScatterBrushing, ACellDrawnAgainEqualsItsGolden) {
     EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/scatter_cells.bmp"), "");
 }
 
-// The pixels of one colour in a drawn picture.
-std::vector<int> PixelsOf(const RasterDc& dc, int w, int h, korva::ui::ColorRef colour) {
-    std::vector<int> at;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (dc.get_pixel(x, y) == colour) at.push_back(y * w + x);
-    return at;
-}
 
 // A local mean is drawn whether it is chosen alone or after local linear regression, and its
 // curve is the same in both when some cases are left out (the curves are rows of the cases

@@ -1,13 +1,15 @@
-// For window tests on a real X screen (the xcb platform): the pointer moved, the wheel turned
-// and keys pressed through the X server's test extension, so each event comes back to the program
-// the way the server delivers a user's: the wheel to the window under the pointer, a key to the
-// window with the keyboard focus. The X libraries are looked up when the test runs, so nothing
-// links against them; without them, or on another platform, the input is not available.
+// For window tests on a real X screen (the xcb platform): the pointer moved, the left button and
+// the wheel turned and keys pressed through the X server's test extension, so each event comes
+// back to the program the way the server delivers a user's: the wheel to the window under the
+// pointer, a key to the window with the keyboard focus. The X libraries are looked up when the
+// test runs, so nothing links against them; without them, or on another platform, the input is
+// not available.
 #pragma once
 
 #include <dlfcn.h>
 
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
 #include <map>
 
@@ -47,6 +49,19 @@ public:
         motion_(display_, -1, at.x(), at.y(), 0);
         sync_(display_, 0);
     }
+    // The left button pressed (or released) where the pointer is.
+    void left_button(bool press) {
+        button_(display_, kLeftButton, press ? 1 : 0, 0);
+        sync_(display_, 0);
+    }
+    // Waits until the X server has carried out every request the toolkit's own connection has
+    // made (the window pictures it put among them); false without that connection.
+    bool sync_toolkit() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->display()) return false;
+        sync_(x11->display(), 0);
+        return true;
+    }
     // Wheel notches where the pointer is, positive away from the user, with Shift held when
     // flags has kMkShift.
     void turn_wheel(int notches, unsigned flags = 0) {
@@ -82,7 +97,7 @@ private:
     using FakeKey = int (*)(void*, unsigned, int, unsigned long);
 
     // The X server's pointer buttons of a wheel, and the key symbols of the keys.
-    static constexpr unsigned kWheelAway = 4, kWheelTowards = 5;
+    static constexpr unsigned kLeftButton = 1, kWheelAway = 4, kWheelTowards = 5;
     static constexpr unsigned long kShiftKeysym = 0xFFE1, kControlKeysym = 0xFFE3;
     static constexpr unsigned long kF1Keysym = 0xFFBE;  // F2 .. F12 follow it
     inline static const std::map<int, unsigned long> kKeysyms = [] {
