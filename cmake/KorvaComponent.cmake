@@ -30,7 +30,8 @@ function(korva_component name)
     target_link_libraries(${name} PUBLIC ${K_DEPS})
 
     if(KORVA_TESTS AND test_sources)
-        add_executable(${name}_tests ${test_sources})
+        korva_test_batches(${name}_tests test_units ${test_sources})
+        add_executable(${name}_tests ${test_units})
         target_link_libraries(${name}_tests PRIVATE ${name} ${K_TEST_DEPS} GTest::gtest_main GTest::gmock)
         gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,11 +193,12 @@ TEST(RecordSort, BadArgumentsStopTheEngine) {
     }
 }
 
-// Large random tables: the sorted keys equal the order of the system sort tools.
-const std::vector<std::string> kTextKeys = {
+// Large random tables: the sorted keys equal the order of the system sort tools. Plain arrays of
+// literals: a braced list of thousands of std::string takes the compiler minutes.
+const char* const kTextKeys[] = {
 #include "engine/data/testdata/idsort_text_keys.inc"
 };
-const std::vector<std::string> kTextSorted = {
+const char* const kTextSorted[] = {
 #include "engine/data/testdata/idsort_text_sorted.inc"
 };
 
@@ -209,10 +212,10 @@ std::string from_hex(const std::string& hex) {
 TEST(RecordSort, RandomCharacterKeysInByteOrder) {
     // Records of 9 bytes with the 6-byte key at byte 3.
     std::string records;
-    for (const std::string& hex : kTextKeys) records += "##" + from_hex(hex) + "#";
-    sort_text(records, static_cast<int>(kTextKeys.size()), 6, 3, 9, kSortKeyText, none, 0);
-    ASSERT_EQ(kTextSorted.size(), kTextKeys.size());
-    for (size_t i = 0; i < kTextSorted.size(); ++i) {
+    for (const std::string hex : kTextKeys) records += "##" + from_hex(hex) + "#";
+    sort_text(records, static_cast<int>(std::size(kTextKeys)), 6, 3, 9, kSortKeyText, none, 0);
+    ASSERT_EQ(std::size(kTextSorted), std::size(kTextKeys));
+    for (size_t i = 0; i < std::size(kTextSorted); ++i) {
         ASSERT_EQ(records.substr(i * 9, 9), "##" + from_hex(kTextSorted[i]) + "#") << i;
     }
 }
@@ -221,54 +224,47 @@ struct RandomNumbers {
     const char* label;
     int idtype;
     int idlen;
-    std::vector<std::string> keys;
-    std::vector<std::string> sorted;
+    std::span<const char* const> keys;
+    std::span<const char* const> sorted;
 };
 
-std::vector<double> parsed(const std::vector<std::string>& texts) {
+std::vector<double> parsed(std::span<const char* const> texts) {
     std::vector<double> values;
-    for (const std::string& t : texts) values.push_back(std::strtod(t.c_str(), nullptr));
+    for (const char* t : texts) values.push_back(std::strtod(t, nullptr));
     return values;
 }
 
+const char* const kInt2Keys[] = {
+#include "engine/data/testdata/idsort_int2_keys.inc"
+};
+const char* const kInt2Sorted[] = {
+#include "engine/data/testdata/idsort_int2_sorted.inc"
+};
+const char* const kInt4Keys[] = {
+#include "engine/data/testdata/idsort_int4_keys.inc"
+};
+const char* const kInt4Sorted[] = {
+#include "engine/data/testdata/idsort_int4_sorted.inc"
+};
+const char* const kReal4Keys[] = {
+#include "engine/data/testdata/idsort_real4_keys.inc"
+};
+const char* const kReal4Sorted[] = {
+#include "engine/data/testdata/idsort_real4_sorted.inc"
+};
+const char* const kReal8Keys[] = {
+#include "engine/data/testdata/idsort_real8_keys.inc"
+};
+const char* const kReal8Sorted[] = {
+#include "engine/data/testdata/idsort_real8_sorted.inc"
+};
+
 TEST(RecordSort, RandomNumericKeysInNumericOrder) {
     const std::vector<RandomNumbers> tables = {
-        {"2-byte integers",
-         kSortKeyInteger,
-         2,
-         {
-#include "engine/data/testdata/idsort_int2_keys.inc"
-         },
-         {
-#include "engine/data/testdata/idsort_int2_sorted.inc"
-         }},
-        {"4-byte integers",
-         kSortKeyInteger,
-         4,
-         {
-#include "engine/data/testdata/idsort_int4_keys.inc"
-         },
-         {
-#include "engine/data/testdata/idsort_int4_sorted.inc"
-         }},
-        {"single reals",
-         kSortKeyReal,
-         4,
-         {
-#include "engine/data/testdata/idsort_real4_keys.inc"
-         },
-         {
-#include "engine/data/testdata/idsort_real4_sorted.inc"
-         }},
-        {"double reals",
-         kSortKeyReal,
-         8,
-         {
-#include "engine/data/testdata/idsort_real8_keys.inc"
-         },
-         {
-#include "engine/data/testdata/idsort_real8_sorted.inc"
-         }},
+        {"2-byte integers", kSortKeyInteger, 2, kInt2Keys, kInt2Sorted},
+        {"4-byte integers", kSortKeyInteger, 4, kInt4Keys, kInt4Sorted},
+        {"single reals", kSortKeyReal, 4, kReal4Keys, kReal4Sorted},
+        {"double reals", kSortKeyReal, 8, kReal8Keys, kReal8Sorted},
     };
     for (const RandomNumbers& table : tables) {
         SCOPED_TRACE(table.label);

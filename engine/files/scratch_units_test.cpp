@@ -118,7 +118,7 @@ TEST(ScratchUnits, Positioning) {
 TEST(ScratchUnits, EndFileCutsARealFile) {
     TestServices t;
     PLATFORM.files = std::make_unique<PosixFileSystem>();
-    std::string name = testing::TempDir() + "scratch_units_test.tmp";
+    std::string name = ::testing::TempDir() + "scratch_units_test.tmp";
     t.unit_files[4] = name;
     UOPEN(4, 'W', 'U');
     for (const char* text : {"alpha", "beta", "gamma"}) unit_write(4, bytes_of(text));

@@ -17,7 +17,6 @@ namespace {
 
 using korva::ui::ControlAction;
 using korva::ui::DialogAnswer;
-namespace ids = groups_ids;
 
 constexpr float kMissing = 2e36f;
 
@@ -50,7 +49,7 @@ struct DialogRun {
 };
 
 ControlAction Click(int id) { return {id, ControlAction::Kind::Click, "", {}}; }
-ControlAction Scroll(std::vector<int> codes) { return {ids::kGroupsBar, ControlAction::Kind::Scroll, "", std::move(codes)}; }
+ControlAction Scroll(std::vector<int> codes) { return {groups_ids::kGroupsBar, ControlAction::Kind::Scroll, "", std::move(codes)}; }
 ControlAction Type(int id, const std::string& text) { return {id, ControlAction::Kind::SetText, text, {}}; }
 
 TEST(GroupsDialog, CountsDistinctValidValuesWithValuesCloserThanAMillionthAsOne) {
@@ -77,7 +76,7 @@ TEST(GroupsDialog, ByValuesNumbersTheValuesInOrderAndAMissingValueHasNoGroup) {
     DialogRun r;
     Table t({{30, 10, kMissing, 20, 10, 30}});
     CGroupsDlg dlg(r.session);
-    ASSERT_EQ(r.Play(dlg, t, {Click(ids::kByValues)}), korva::ui::kIdOk);
+    ASSERT_EQ(r.Play(dlg, t, {Click(groups_ids::kByValues)}), korva::ui::kIdOk);
     int groups = 0, variable = -1;
     dlg.GetResult(groups, variable);
     EXPECT_EQ(groups, 3);
@@ -92,7 +91,7 @@ TEST(GroupsDialog, ByIntervalsCutsTheRangeIntoEqualWidthsAndTheMaskLeavesCasesOu
     // Range 0..10 in 4 intervals: cuts 2.5, 5, 7.5, 10.00001 (each interval holds its upper cut).
     Table t({{0, 2.5f, 2.6f, 5, 9.9f, 10, kMissing, 7.5f}});
     CGroupsDlg dlg(r.session);
-    ASSERT_EQ(r.Play(dlg, t, {Click(ids::kByIntervals), Type(ids::kGroups, "4")}), korva::ui::kIdOk);
+    ASSERT_EQ(r.Play(dlg, t, {Click(groups_ids::kByIntervals), Type(groups_ids::kGroups, "4")}), korva::ui::kIdOk);
     std::vector<int> made(8, 99);
     ASSERT_EQ(dlg.MakeGroups(nullptr, made.data()), 1);
     EXPECT_EQ(made, (std::vector<int>{0, 0, 1, 1, 3, 3, -1, 2}));
@@ -107,7 +106,7 @@ TEST(GroupsDialog, TheGroupScrollStopsAtTheValuesAndAtTwo) {
     Table t({{1.5f, 2.5f, 3.5f, 4.5f}});  // numbers with decimals: the dialog opens by intervals
     {
         CGroupsDlg dlg(r.session);
-        ASSERT_EQ(r.Play(dlg, t, {Click(ids::kByIntervals), Scroll({0, 0, 0, 0, 0})}), korva::ui::kIdOk);
+        ASSERT_EQ(r.Play(dlg, t, {Click(groups_ids::kByIntervals), Scroll({0, 0, 0, 0, 0})}), korva::ui::kIdOk);
         EXPECT_EQ(dlg.m_nGroups, 4);
     }
     {
@@ -124,7 +123,7 @@ TEST(GroupsDialog, MoreGroupsThanTheTablesHoldCannotBeAsked) {
     Table t({many});
     CGroupsDlg dlg(r.session);
     r.responder.answer_box(korva::ui::kIdOk);
-    const std::vector<ControlAction> script = {Type(ids::kGroups, "600")};
+    const std::vector<ControlAction> script = {Type(groups_ids::kGroups, "600")};
     dlg.SetData(1, t.names, 2, 0, t.table.get(), t.table->ncases);
     r.responder.answer_dialog(DialogAnswer{kGroupsTemplate, script, korva::ui::kIdOk});
     // The refused OK leaves the dialog open; the responder then finds no answer and cancels it.
@@ -146,8 +145,8 @@ TEST(GroupsDialog, AVariableWithOneValueAndTooFewIntervalsAreRefused) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{5, 5, kMissing}, {Click(ids::kByValues)}, "between 2 and 100000000"},
-        {{1.5f, 2.5f, 3.5f}, {Click(ids::kByIntervals), Type(ids::kGroups, "1")}, " Number of groups must be at least 2"},
+        {{5, 5, kMissing}, {Click(groups_ids::kByValues)}, "between 2 and 100000000"},
+        {{1.5f, 2.5f, 3.5f}, {Click(groups_ids::kByIntervals), Type(groups_ids::kGroups, "1")}, " Number of groups must be at least 2"},
     };
     for (const Case& c : cases) {
         DialogRun r;
@@ -164,7 +163,7 @@ TEST(GroupsDialog, AnotherVariableIsCountedAgainAndByValuesTakesItsValueCount) {
     DialogRun r;
     Table t({{1, 2, 3, 4}, {7, 7, 8, 8}});
     CGroupsDlg dlg(r.session);
-    ASSERT_EQ(r.Play(dlg, t, {Click(ids::kByValues), {ids::kVariable, ControlAction::Kind::Select, "", {1}}}),
+    ASSERT_EQ(r.Play(dlg, t, {Click(groups_ids::kByValues), {groups_ids::kVariable, ControlAction::Kind::Select, "", {1}}}),
               korva::ui::kIdOk);
     int groups = 0, variable = 0;
     dlg.GetResult(groups, variable);

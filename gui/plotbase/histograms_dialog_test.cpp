@@ -14,7 +14,6 @@ namespace korva::gui {
 namespace {
 
 using korva::ui::ControlAction;
-namespace ids = histograms_ids;
 
 struct HistRun {
     HistRun() { session.responder = &responder; }
@@ -32,9 +31,9 @@ TEST(HistogramsDialog, ListsBlackFirstAndWhiteLastAndSelectsThePresetColour) {
         CHistogramsDlg dlg(r.session);
         dlg.m_crColor = c.preset;
         dlg.on_init_dialog();
-        ASSERT_EQ(dlg.controls().item_count(ids::kColor), 27);
-        EXPECT_EQ(dlg.controls().item_data(ids::kColor, 0), 0u);
-        EXPECT_EQ(dlg.controls().item_data(ids::kColor, 26), 0xFFFFFFu);
+        ASSERT_EQ(dlg.controls().item_count(histograms_ids::kColor), 27);
+        EXPECT_EQ(dlg.controls().item_data(histograms_ids::kColor, 0), 0u);
+        EXPECT_EQ(dlg.controls().item_data(histograms_ids::kColor, 26), 0xFFFFFFu);
         korva::ui::ColorRef chosen = 1;
         ASSERT_TRUE(dlg.m_colorCombo.SelectedColour(chosen));
         EXPECT_EQ(chosen, c.selected);
@@ -48,10 +47,10 @@ TEST(HistogramsDialog, BinsAreKeptBetweenOneAndTheLargestCount) {
         int bins;
     };
     const std::vector<Case> cases = {
-        {1024, {{ids::kBins, ControlAction::Kind::SetText, "1024", {}}}, 1024},
-        {256, {{ids::kBins, ControlAction::Kind::SetText, " 7 ", {}}}, 7},
-        {3, {{ids::kBinsBar, ControlAction::Kind::Scroll, "", {0, 0, 0, 0, 0}}}, 3},
-        {10, {{ids::kBinsBar, ControlAction::Kind::Scroll, "", {1, 1, 1, 1}}}, 1},
+        {1024, {{histograms_ids::kBins, ControlAction::Kind::SetText, "1024", {}}}, 1024},
+        {256, {{histograms_ids::kBins, ControlAction::Kind::SetText, " 7 ", {}}}, 7},
+        {3, {{histograms_ids::kBinsBar, ControlAction::Kind::Scroll, "", {0, 0, 0, 0, 0}}}, 3},
+        {10, {{histograms_ids::kBinsBar, ControlAction::Kind::Scroll, "", {1, 1, 1, 1}}}, 1},
     };
     for (const Case& c : cases) {
         HistRun r;
@@ -73,7 +72,7 @@ TEST(HistogramsDialog, BinsThatAreNoIntegerOfTheRangeAreRefusedWithTheRange) {
         dlg.m_nMaxBins = 256;
         dlg.m_nBins = 10;
         r.responder.answer_box(korva::ui::kIdOk);
-        r.responder.answer_dialog({kHistogramsTemplate, {{ids::kBins, ControlAction::Kind::SetText, typed, {}}}, korva::ui::kIdOk});
+        r.responder.answer_dialog({kHistogramsTemplate, {{histograms_ids::kBins, ControlAction::Kind::SetText, typed, {}}}, korva::ui::kIdOk});
         EXPECT_EQ(dlg.do_modal(), korva::ui::kIdCancel) << typed;
         ASSERT_EQ(r.responder.box_log().size(), 1u) << typed;
         EXPECT_NE(r.responder.box_log()[0].find("Please enter an integer between 1 and 256."), std::string::npos)
@@ -86,7 +85,7 @@ TEST(HistogramsDialog, NoColourChosenIsRefused) {
     HistRun r;
     CHistogramsDlg dlg(r.session);
     r.responder.answer_box(korva::ui::kIdOk);
-    r.responder.answer_dialog({kHistogramsTemplate, {{ids::kColor, ControlAction::Kind::Select, "", {-1}}}, korva::ui::kIdOk});
+    r.responder.answer_dialog({kHistogramsTemplate, {{histograms_ids::kColor, ControlAction::Kind::Select, "", {-1}}}, korva::ui::kIdOk});
     EXPECT_EQ(dlg.do_modal(), korva::ui::kIdCancel);
     ASSERT_EQ(r.responder.box_log().size(), 1u);
     EXPECT_NE(r.responder.box_log()[0].find("Please Select a Color"), std::string::npos);

@@ -15,10 +15,9 @@ namespace korva::gui {
 namespace {
 
 using korva::ui::ControlAction;
-namespace ids = symbols_ids;
 
 ControlAction Click(int id) { return {id, ControlAction::Kind::Click, "", {}}; }
-ControlAction SelectGroup(int row) { return {ids::kGroups, ControlAction::Kind::Select, "", {row}}; }
+ControlAction SelectGroup(int row) { return {symbols_ids::kGroups, ControlAction::Kind::Select, "", {row}}; }
 
 struct Tables {
     std::vector<int16_t> symbols = {1, 2, 3, 4, 5};
@@ -48,7 +47,7 @@ TEST(GroupSymbolsDialog, AColourThenASymbolGoToTheSelectedGroupAndOkWritesThemBa
     DialogRun r;
     Tables t;
     CGroupSymbolsDlg dlg(r.session);
-    EXPECT_EQ(r.Play(dlg, t, {SelectGroup(3), Click(ids::kFirstColor + 12), Click(ids::kFirstSymbol + 17)},
+    EXPECT_EQ(r.Play(dlg, t, {SelectGroup(3), Click(symbols_ids::kFirstColor + 12), Click(symbols_ids::kFirstSymbol + 17)},
                      korva::ui::kIdOk, kGroupSymbolsTemplate),
               korva::ui::kIdOk);
     EXPECT_EQ(t.colors, (std::vector<int16_t>{6, 7, 8, 12, 10}));
@@ -59,7 +58,7 @@ TEST(GroupSymbolsDialog, CancelLeavesTheTablesUnchanged) {
     DialogRun r;
     Tables t;
     CGroupSymbolsDlg dlg(r.session);
-    r.Play(dlg, t, {SelectGroup(1), Click(ids::kFirstColor + 2), Click(ids::kFirstSymbol + 9)}, korva::ui::kIdCancel,
+    r.Play(dlg, t, {SelectGroup(1), Click(symbols_ids::kFirstColor + 2), Click(symbols_ids::kFirstSymbol + 9)}, korva::ui::kIdCancel,
            kGroupSymbolsTemplate);
     EXPECT_EQ(t.colors, Tables().colors);
     EXPECT_EQ(t.symbols, Tables().symbols);
@@ -77,7 +76,7 @@ TEST(GroupSymbolsDialog, ASymbolMarkedHollowIsDrawnWithoutFill) {
     dlg.controls().redraw_owner_buttons();
     // Symbol 4 (a filled square) and 16 (a circle of the same size, hollow) in the current colour on silver.
     auto centre = [&](int symbol) {
-        auto* b = qobject_cast<korva::ui::OwnerDrawnButton*>(dlg.control(ids::kFirstSymbol + symbol));
+        auto* b = qobject_cast<korva::ui::OwnerDrawnButton*>(dlg.control(symbols_ids::kFirstSymbol + symbol));
         const korva::ui::Dib image = b->capture();
         return image.pixel(image.width / 2, image.height / 2);
     };
@@ -94,11 +93,11 @@ TEST(GroupSymbolsDialog, TheBrushedObjectsFormWritesItsEntryEvenWithNoClick) {
     EXPECT_EQ(r.Play(untouched, t, {}, korva::ui::kIdOk, kBrushSymbolTemplate), korva::ui::kIdOk);
     EXPECT_EQ(t.symbols, std::vector<int16_t>{16});
     EXPECT_EQ(t.colors, std::vector<int16_t>{11});
-    EXPECT_FALSE(untouched.controls().visible(ids::kGroups));
-    EXPECT_TRUE(untouched.controls().visible(ids::kSample));
-    EXPECT_EQ(untouched.control(ids::kApply), nullptr);
+    EXPECT_FALSE(untouched.controls().visible(symbols_ids::kGroups));
+    EXPECT_TRUE(untouched.controls().visible(symbols_ids::kSample));
+    EXPECT_EQ(untouched.control(symbols_ids::kApply), nullptr);
     CBrushSymbolDlg chosen(r.session);
-    r.Play(chosen, t, {Click(ids::kFirstColor + 3), Click(ids::kFirstSymbol + 8)}, korva::ui::kIdOk, kBrushSymbolTemplate);
+    r.Play(chosen, t, {Click(symbols_ids::kFirstColor + 3), Click(symbols_ids::kFirstSymbol + 8)}, korva::ui::kIdOk, kBrushSymbolTemplate);
     EXPECT_EQ(t.symbols, std::vector<int16_t>{8});
     EXPECT_EQ(t.colors, std::vector<int16_t>{3});
 }

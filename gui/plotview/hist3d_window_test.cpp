@@ -30,7 +30,6 @@ namespace korva::gui::testing {
 namespace {
 
 namespace ui = korva::ui;
-namespace ids = hist3d_ids;
 namespace fs = std::filesystem;
 
 std::string Fixture(const std::string& name) { return std::string(PLOTVIEW_TESTDATA) + "/" + name; }
@@ -60,11 +59,11 @@ protected:
     ui::ControlSet& ListControls() { return *Hist()->ListBar()->Controls(); }
     std::vector<std::string> ListTexts() {
         std::vector<std::string> texts;
-        for (int i = 0; i < ListControls().item_count(ids::kList); ++i) texts.push_back(ListControls().item_text(ids::kList, i));
+        for (int i = 0; i < ListControls().item_count(hist3d_ids::kList); ++i) texts.push_back(ListControls().item_text(hist3d_ids::kList, i));
         return texts;
     }
     void Choose(int entry) {
-        ListControls().select(ids::kList, {entry});
+        ListControls().select(hist3d_ids::kList, {entry});
         ui::process_events();
     }
     // Presses one arrow of a bar control as often as asked.
@@ -129,7 +128,7 @@ TEST_F(Hist3dRun, AFileOfSixMatricesListsThemAndShowsTheFirst) {
     ASSERT_NE(Hist(), nullptr) << ::testing::PrintToString(responder.box_log());
     EXPECT_EQ(app.Frame().caption(*Hist()), "3D-Histogrammes");
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{"CORRTEST", "SALES BY REGION ", "Untitled_1", "Untitled_2", "MIXED", "HOLE"}));
-    EXPECT_EQ(ListControls().selection(ids::kList), std::vector<int>{0});
+    EXPECT_EQ(ListControls().selection(hist3d_ids::kList), std::vector<int>{0});
     EXPECT_EQ(Chart().Values(), (std::vector<float>{1, 0.5f, -0.25f, 0.5f, 1, 0.75f, -0.25f, 0.75f, 1}));
     EXPECT_EQ(Chart().m_bSymmetric, 1);
     EXPECT_EQ(BarCount(), 6);  // the diagonal hidden
@@ -180,7 +179,7 @@ TEST_F(Hist3dRun, EachEntryShowsItsOwnLabelsAndBars) {
         {0, {"COL1", "COL2", "COL3"}, {"COL1", "COL2", "COL3"}, true, 6},
     };
     for (const EntryCase& c : cases) {
-        BarControls().set_checked(ids::kWalls, false);
+        BarControls().set_checked(hist3d_ids::kWalls, false);
         Choose(c.entry);
         EXPECT_EQ(Hist()->m_nCurrent, c.entry);
         std::vector<std::string> rows, cols;
@@ -188,8 +187,8 @@ TEST_F(Hist3dRun, EachEntryShowsItsOwnLabelsAndBars) {
         for (int k = 0; k < Chart().DrawnCols(); ++k) cols.push_back(Chart().ColLabel(k));
         EXPECT_EQ(rows, c.rowLabels) << c.entry;
         EXPECT_EQ(cols, c.colLabels) << c.entry;
-        EXPECT_EQ(BarControls().control(ids::kTurn)->isEnabled(), c.rotate) << c.entry;
-        EXPECT_TRUE(BarControls().checked(ids::kWalls)) << c.entry;  // Walls, Scale, Labels on again
+        EXPECT_EQ(BarControls().control(hist3d_ids::kTurn)->isEnabled(), c.rotate) << c.entry;
+        EXPECT_TRUE(BarControls().checked(hist3d_ids::kWalls)) << c.entry;  // Walls, Scale, Labels on again
         EXPECT_EQ(BarCount(), c.bars) << c.entry;
         ExpectBarTopsColoured();
     }
@@ -237,32 +236,32 @@ TEST_F(Hist3dRun, TheZeroLevelFloorShowsBetweenHangingAndRisingBars) {
 TEST_F(Hist3dRun, DiagonalsShowTheUnitBarsOfACorrelationMatrix) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
-    EXPECT_TRUE(BarControls().control(ids::kDiagonals)->isEnabled());
-    BarControls().click(ids::kDiagonals);
+    EXPECT_TRUE(BarControls().control(hist3d_ids::kDiagonals)->isEnabled());
+    BarControls().click(hist3d_ids::kDiagonals);
     EXPECT_EQ(Chart().m_bDiagonals, 1);
     EXPECT_EQ(BarCount(), 9);
     EXPECT_FLOAT_EQ(Chart().Range().largest, 1.0f);
     ExpectBarTopsColoured();
     Choose(1);  // a rectangular matrix: Diagonals disabled and shown unchecked
-    EXPECT_FALSE(BarControls().control(ids::kDiagonals)->isEnabled());
-    EXPECT_FALSE(BarControls().checked(ids::kDiagonals));
+    EXPECT_FALSE(BarControls().control(hist3d_ids::kDiagonals)->isEnabled());
+    EXPECT_FALSE(BarControls().checked(hist3d_ids::kDiagonals));
 }
 
 TEST_F(Hist3dRun, TheTurnStopsAtItsLimits) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
     const float pi = 4 * std::atan(1.0f);
-    Arrow(ids::kTurn, ui::kSbLineDown, 400);
+    Arrow(hist3d_ids::kTurn, ui::kSbLineDown, 400);
     const float high = Chart().m_controls.angle;
     EXPECT_GE(high, 2 * pi - 0.1f);
     EXPECT_LT(high, 2 * pi - 0.1f + 0.02f + 1e-4f);
-    Arrow(ids::kTurn, ui::kSbPageDown, 3);  // page steps do nothing
+    Arrow(hist3d_ids::kTurn, ui::kSbPageDown, 3);  // page steps do nothing
     EXPECT_EQ(Chart().m_controls.angle, high);
-    Arrow(ids::kTurn, ui::kSbLineUp, 800);
+    Arrow(hist3d_ids::kTurn, ui::kSbLineUp, 800);
     const float low = Chart().m_controls.angle;
     EXPECT_LE(low, -pi + 0.2f);
     EXPECT_GT(low, -pi + 0.2f - 0.02f - 1e-4f);
-    EXPECT_EQ(BarControls().scroll_bar(ids::kTurn)->position(), 0);  // the bars never move
+    EXPECT_EQ(BarControls().scroll_bar(hist3d_ids::kTurn)->position(), 0);  // the bars never move
 }
 
 // In a window wide enough for columns of more than 120 pixels, each step of the Columns arrows
@@ -276,7 +275,7 @@ TEST_F(Hist3dRun, EachColumnsAndRowsStepChangesThePictureOfAWideWindow) {
         Chart().Draw(dc);
         return dc.drawing_calls();
     };
-    for (int id : {ids::kColStretch, ids::kRowStretch}) {
+    for (int id : {hist3d_ids::kColStretch, hist3d_ids::kRowStretch}) {
         std::vector<std::string> before = recording();
         for (int code : {ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineDown,
                          ui::kSbLineDown, ui::kSbLineDown, ui::kSbLineDown, ui::kSbLineDown}) {
@@ -310,12 +309,12 @@ TEST_F(Hist3dRun, TheScaleOfACorrelationMatrixLabelsItsZeroWithoutASign) {
 TEST_F(Hist3dRun, StretchingStepsUpTwentyOneTimesAndDownNineteen) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
-    Arrow(ids::kColStretch, ui::kSbLineDown, 30);
+    Arrow(hist3d_ids::kColStretch, ui::kSbLineDown, 30);
     EXPECT_NEAR(Chart().m_controls.colStretch, 3.1f, 1e-4f);
     EXPECT_EQ(responder.beeps(), 21);
-    EXPECT_EQ(BarControls().scroll_bar(ids::kColStretch)->range_maximum(), 32000);  // set by the first message
+    EXPECT_EQ(BarControls().scroll_bar(hist3d_ids::kColStretch)->range_maximum(), 32000);  // set by the first message
     Hist()->LeftBar();
-    Arrow(ids::kRowStretch, ui::kSbPageUp, 30);
+    Arrow(hist3d_ids::kRowStretch, ui::kSbPageUp, 30);
     EXPECT_LT(Chart().m_controls.rowStretch, 0.05f);
     EXPECT_NEAR(Chart().m_controls.rowStretch, 0.05f, 1e-4f);
     EXPECT_EQ(responder.beeps(), 21);  // rows stretch silently
@@ -323,7 +322,7 @@ TEST_F(Hist3dRun, StretchingStepsUpTwentyOneTimesAndDownNineteen) {
     Choose(1);
     int steps = 0;
     for (float before = Chart().m_controls.rowStretch;; before = Chart().m_controls.rowStretch, ++steps) {
-        Arrow(ids::kRowStretch, ui::kSbLineUp);
+        Arrow(hist3d_ids::kRowStretch, ui::kSbLineUp);
         if (Chart().m_controls.rowStretch == before) break;
     }
     EXPECT_EQ(steps, 19);
@@ -333,7 +332,7 @@ TEST_F(Hist3dRun, TheCentreMovesByTwoPixelsUpToItsLimits) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
     const ui::Dib before = Picture();
-    Arrow(ids::kMoveX, ui::kSbLineDown, 5);
+    Arrow(hist3d_ids::kMoveX, ui::kSbLineDown, 5);
     EXPECT_EQ(Chart().m_controls.dx, 10);
     const ui::Dib moved = Picture();
     // The whole picture moved right by ten pixels.
@@ -341,12 +340,12 @@ TEST_F(Hist3dRun, TheCentreMovesByTwoPixelsUpToItsLimits) {
     for (int y = 20; y < before.height - 20; y += 7)
         for (int x = 20; x < before.width - 30; x += 5, ++compared) same += before.pixel(x, y) == moved.pixel(x + 10, y);
     EXPECT_GT(same, compared * 95 / 100);
-    Arrow(ids::kMoveX, ui::kSbLineDown, 100);
+    Arrow(hist3d_ids::kMoveX, ui::kSbLineDown, 100);
     EXPECT_EQ(Chart().m_controls.dx, 102);
-    Arrow(ids::kMoveY, ui::kSbLineUp, 100);
+    Arrow(hist3d_ids::kMoveY, ui::kSbLineUp, 100);
     EXPECT_EQ(Chart().m_controls.dy, -102);
     EXPECT_EQ(responder.beeps(), 0);
-    Arrow(ids::kMoveY, ui::kSbPageDown, 3);
+    Arrow(hist3d_ids::kMoveY, ui::kSbPageDown, 3);
     EXPECT_EQ(Chart().m_controls.dy, -96);
     EXPECT_EQ(responder.beeps(), 3);
 }
@@ -355,11 +354,11 @@ TEST_F(Hist3dRun, StartAfterTurningGivesTheFirstPictureBack) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
     const ui::Dib first = Picture();
-    Arrow(ids::kTurn, ui::kSbLineDown, 25);
+    Arrow(hist3d_ids::kTurn, ui::kSbLineDown, 25);
     const ui::Dib turned = Picture();
     EXPECT_NE(turned.bits, first.bits);
     ExpectBarTopsColoured();
-    BarControls().click(ids::kStart);
+    BarControls().click(hist3d_ids::kStart);
     EXPECT_EQ(Chart().m_controls.angle, 0.0f);
     EXPECT_EQ(Picture().bits, first.bits);
 }
@@ -370,24 +369,24 @@ TEST_F(Hist3dRun, TheFourTogglesTakeTheirPartsAway) {
     const auto& colours = CurrentPlotSettings().hist3d;
     // Counted over the whole picture: the scale may stand past the window's edge.
     ASSERT_GT(CountColour(Hist()->Picture(), colours[kWall]), 100);
-    BarControls().click(ids::kWalls);
+    BarControls().click(hist3d_ids::kWalls);
     EXPECT_EQ(Chart().m_bWalls, 0);
     EXPECT_EQ(CountColour(Hist()->Picture(), colours[kWall]), 0);
     const int text = CountColour(Hist()->Picture(), colours[kLabels]);
-    BarControls().click(ids::kScale);
+    BarControls().click(hist3d_ids::kScale);
     const int withoutScale = CountColour(Hist()->Picture(), colours[kLabels]);
     EXPECT_LT(withoutScale, text);
-    BarControls().click(ids::kLabels);
+    BarControls().click(hist3d_ids::kLabels);
     EXPECT_LT(CountColour(Hist()->Picture(), colours[kLabels]), withoutScale);
-    BarControls().click(ids::kWalls);
+    BarControls().click(hist3d_ids::kWalls);
     EXPECT_GT(CountColour(Hist()->Picture(), colours[kWall]), 100);
 }
 
 TEST_F(Hist3dRun, AOneRowMatrixCannotBeTurned) {
     OpenMatrix(Fixture("hist3d_row.mat"));
     ASSERT_NE(Hist(), nullptr);
-    EXPECT_FALSE(BarControls().control(ids::kTurn)->isEnabled());
-    EXPECT_FALSE(BarControls().control(ids::kRotateGroup)->isEnabled());
+    EXPECT_FALSE(BarControls().control(hist3d_ids::kTurn)->isEnabled());
+    EXPECT_FALSE(BarControls().control(hist3d_ids::kRotateGroup)->isEnabled());
     EXPECT_EQ(Chart().Layout(Hist()->ScreenRect()).rowDepth, 0);
     EXPECT_EQ(BarCount(), 4);
     ExpectBarTopsColoured();
@@ -412,7 +411,7 @@ TEST_F(Hist3dRun, AColourChosenRecoloursAndSaveColorsAsksBeforeWriting) {
                              {{colors_ids::kElements, A::Kind::Select, "", {kBarPositive}},
                               {colors_ids::kFirstButton + 12, A::Kind::Click, "", {}}},
                              ui::kIdOk});
-    BarControls().click(ids::kColors);
+    BarControls().click(hist3d_ids::kColors);
     const ui::ColorRef chosen = GetStdColor(12);
     EXPECT_EQ(Chart().m_colors[kBarPositive], chosen);
     EXPECT_EQ(CurrentPlotSettings().hist3d[kBarPositive], chosen);
@@ -514,10 +513,10 @@ TEST_F(Hist3dRun, AStretchedPictureIsSavedCopiedAndPrintedWhole) {
     ASSERT_NE(Hist(), nullptr);
     ui::child_window_of(Hist())->resize(560, 330);
     ui::process_events();
-    Arrow(ids::kColStretch, ui::kSbLineDown, 3);
-    Arrow(ids::kRowStretch, ui::kSbLineDown, 1);
-    Arrow(ids::kTurn, ui::kSbLineDown, 2);
-    BarControls().click(ids::kStart);
+    Arrow(hist3d_ids::kColStretch, ui::kSbLineDown, 3);
+    Arrow(hist3d_ids::kRowStretch, ui::kSbLineDown, 1);
+    Arrow(hist3d_ids::kTurn, ui::kSbLineDown, 2);
+    BarControls().click(hist3d_ids::kStart);
     EXPECT_EQ(Chart().m_controls.angle, 0.0f);
     EXPECT_NEAR(Chart().m_controls.colStretch, 1.3f, 1e-5);
     EXPECT_NEAR(Chart().m_controls.rowStretch, 1.1f, 1e-5);
@@ -679,7 +678,7 @@ TEST_F(Hist3dRun, TheSurveysPearsonCorrelationsOpenAsOneSymmetricMatrix) {
     EXPECT_EQ(cols, numbered);
     EXPECT_EQ(BarCount(), 12);
     ExpectBarTopsColoured();
-    BarControls().click(ids::kDiagonals);
+    BarControls().click(hist3d_ids::kDiagonals);
     EXPECT_EQ(BarCount(), 16);
     ExpectBarTopsColoured();
 }

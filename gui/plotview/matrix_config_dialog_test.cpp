@@ -15,7 +15,6 @@ namespace korva::gui {
 namespace {
 
 using korva::ui::ControlAction;
-namespace ids = config_ids;
 
 struct ConfigRun {
     ConfigRun() {
@@ -42,8 +41,8 @@ TEST(MatrixConfigDialog, ATypedCountAboveTheVariablesOrNegativeShowsTheVariableC
         ConfigRun r;
         CMatrixConfigDlg dlg(r.session, r.c);
         dlg.on_init_dialog();
-        dlg.set_text(ids::kColumns, typed);
-        EXPECT_EQ(dlg.text(ids::kColumns), "12") << typed;
+        dlg.set_text(config_ids::kColumns, typed);
+        EXPECT_EQ(dlg.text(config_ids::kColumns), "12") << typed;
         EXPECT_EQ(dlg.config.visibleCols, 12) << typed;
     }
 }
@@ -51,8 +50,8 @@ TEST(MatrixConfigDialog, ATypedCountAboveTheVariablesOrNegativeShowsTheVariableC
 TEST(MatrixConfigDialog, TheScrollBarsStayBetweenOneAndTheVariableCount) {
     ConfigRun r;
     r.responder.answer_dialog({kMatrixConfigTemplate,
-                               {{ids::kColumnsBar, ControlAction::Kind::Scroll, "", std::vector<int>(20, korva::ui::kSbLineUp)},
-                                {ids::kRowsBar, ControlAction::Kind::Scroll, "", std::vector<int>(5, korva::ui::kSbLineDown)}},
+                               {{config_ids::kColumnsBar, ControlAction::Kind::Scroll, "", std::vector<int>(20, korva::ui::kSbLineUp)},
+                                {config_ids::kRowsBar, ControlAction::Kind::Scroll, "", std::vector<int>(5, korva::ui::kSbLineDown)}},
                                korva::ui::kIdOk});
     ASSERT_EQ(RunConfiguration(r.session, r.c), 1);
     EXPECT_EQ(r.c.visibleCols, 12);
@@ -62,7 +61,7 @@ TEST(MatrixConfigDialog, TheScrollBarsStayBetweenOneAndTheVariableCount) {
 TEST(MatrixConfigDialog, SymbolsChangeTheGroupTablesOnlyWhenTheConfigurationIsConfirmed) {
     for (int result : {korva::ui::kIdCancel, korva::ui::kIdOk}) {
         ConfigRun r;
-        r.responder.answer_dialog({kMatrixConfigTemplate, {{ids::kSymbols, ControlAction::Kind::Click, "", {}}}, result});
+        r.responder.answer_dialog({kMatrixConfigTemplate, {{config_ids::kSymbols, ControlAction::Kind::Click, "", {}}}, result});
         r.responder.answer_dialog({kGroupSymbolsTemplate,
                                    {{symbols_ids::kGroups, ControlAction::Kind::Select, "", {1}},
                                     {symbols_ids::kFirstColor + 9, ControlAction::Kind::Click, "", {}},
@@ -83,7 +82,7 @@ TEST(MatrixConfigDialog, SymbolsChangeTheGroupTablesOnlyWhenTheConfigurationIsCo
 TEST(MatrixConfigDialog, AnEmptyCountIsRefused) {
     ConfigRun r;
     r.responder.answer_box(korva::ui::kIdOk);
-    r.responder.answer_dialog({kMatrixConfigTemplate, {{ids::kRows, ControlAction::Kind::SetText, "0", {}}}, korva::ui::kIdOk});
+    r.responder.answer_dialog({kMatrixConfigTemplate, {{config_ids::kRows, ControlAction::Kind::SetText, "0", {}}}, korva::ui::kIdOk});
     EXPECT_EQ(RunConfiguration(r.session, r.c), 0);
     ASSERT_EQ(r.responder.box_log().size(), 1u);
     EXPECT_NE(r.responder.box_log()[0].find("between 1 and 32000"), std::string::npos);

@@ -20,7 +20,7 @@ struct StartupCase {
     std::string dataDir;
 };
 
-class StartupFile : public testing::TestWithParam<StartupCase> {};
+class StartupFile : public ::testing::TestWithParam<StartupCase> {};
 
 TEST_P(StartupFile, LinesFourAndFiveBecomeTheTwoFolders) {
     korva::gui::testing::TempDir dir;
@@ -32,7 +32,7 @@ TEST_P(StartupFile, LinesFourAndFiveBecomeTheTwoFolders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StartupFile,
-    testing::Values(StartupCase{"EveryLineEnded", "a\nb\nc\n/tmp/pictures\n/tmp/data\n", "/tmp/pictures/", "/tmp/data/"},
+    ::testing::Values(StartupCase{"EveryLineEnded", "a\nb\nc\n/tmp/pictures\n/tmp/data\n", "/tmp/pictures/", "/tmp/data/"},
                     StartupCase{"LastLineWithoutLineFeed", "a\nb\nc\n/tmp/pictures\n/tmp/data", "/tmp/pictures/", "/tmp/data"},
                     StartupCase{"CarriageReturnsGoWithTheLineFeed", "a\r\nb\r\nc\r\n/p\r\n/d\r\n", "/p/", "/d/"},
                     StartupCase{"ASlashAlreadyThereIsKept", "a\nb\nc\n/pictures/\n/data/\n", "/pictures/", "/data/"},
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartupCase{"ALongLineBeforeThemCountsOnce", std::string(1000, 'a') + "\nb\nc\n/p\n/d\n", "/p/", "/d/"},
                     StartupCase{"FourLinesOnly", "a\nb\nc\n/p\n", "/p/", ""},
                     StartupCase{"Empty", "", "", ""}),
-    [](const testing::TestParamInfo<StartupCase>& i) { return std::string(i.param.label); });
+    [](const ::testing::TestParamInfo<StartupCase>& i) { return std::string(i.param.label); });
 
 TEST(StartupFile, AMissingFileGivesNothing) {
     EXPECT_FALSE(ReadStartupFile("/nonexistent/start.txt").has_value());

@@ -11,7 +11,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::job_control {
 namespace {
 
 class JobControl : public ::testing::Test {
@@ -202,4 +202,4 @@ TEST_F(JobControl, AMessageDatabaseThatCannotBeOpenedStopsTheRun) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::job_control

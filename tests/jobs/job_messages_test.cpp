@@ -13,7 +13,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::job_messages {
 namespace {
 
 class JobMessages : public ::testing::Test {
@@ -191,4 +191,4 @@ TEST_F(JobMessages, FileNamesAreShownAsTheHostSpellsThem) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::job_messages

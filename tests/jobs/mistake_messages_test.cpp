@@ -12,7 +12,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::mistake_messages {
 namespace {
 
 struct Mistake {
@@ -105,4 +105,4 @@ TEST(MistakeMessages, SayWhatToFix) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::mistake_messages

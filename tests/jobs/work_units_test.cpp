@@ -12,7 +12,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::work_units {
 namespace {
 
 // MERCHECK writes its bad records on work unit 2.
@@ -88,4 +88,4 @@ TEST(WorkUnits, AFatalStopLeavesTheStepsWorkFilesAndTheUsersFiles) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::work_units

@@ -15,7 +15,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::aggreg_job {
 namespace {
 
 const std::string kOracle = std::string(KORVA_SOURCE_DIR) + "/tests/programs/aggreg/aggregate.awk";
@@ -460,4 +460,4 @@ TEST_F(AggregJob, ListingsOfGroupsMissingValuesAndData) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::aggreg_job

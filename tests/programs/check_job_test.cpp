@@ -11,7 +11,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/check/agreement_files.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::check_job {
 namespace {
 
 // A code-label record of variable 2 with its code ending in column 15 + shift.
@@ -269,4 +269,4 @@ TEST_F(CheckJob, AgreesWithTheIndependentReadingOfRandomCases) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::check_job

@@ -14,7 +14,7 @@
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/check/agreement_files.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::concheck_job {
 namespace {
 
 const std::vector<std::string> kAboveTwo = {" IF V1 GT 2 THEN R1=1 ELSE R1=0"};
@@ -271,4 +271,4 @@ TEST_F(ConcheckJob, AgreesWithTheIndependentReadingOfRandomCases) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::concheck_job

@@ -18,7 +18,7 @@
 #include "tests/programs/matrix_file_lines.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::config_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/config/";
@@ -608,4 +608,4 @@ TEST_F(ConfigJob, ErrorsFailTheStepAndTheJobGoesOn) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::config_job

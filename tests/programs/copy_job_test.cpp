@@ -8,7 +8,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::copy_job {
 namespace {
 
 class CopyJob : public ::testing::Test {
@@ -134,4 +134,4 @@ TEST_F(CopyJob, NoRecordsAskedReadsNothing) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::copy_job

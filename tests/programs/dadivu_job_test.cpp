@@ -19,7 +19,7 @@
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/matrix_file_lines.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::dadivu_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/dadivu/";
@@ -556,4 +556,4 @@ TEST_F(DadivuJob, ErrorsFailTheStepAndTheJobGoesOn) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::dadivu_job

@@ -21,7 +21,7 @@
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/dazivivu_test_support.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::dazivivu_job {
 namespace {
 
 const Reference& reference() {
@@ -589,4 +589,4 @@ TEST_F(DazivivuJob, WorkArrayCapacity) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::dazivivu_job

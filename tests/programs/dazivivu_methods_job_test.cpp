@@ -11,7 +11,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dazivivu_test_support.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::dazivivu_methods_job {
 namespace {
 
 const Reference& methods_reference() {
@@ -767,4 +767,4 @@ TEST_F(DazivivuMethodsJob, MedoidWithoutObjectsKeepsItsSlot) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::dazivivu_methods_job

@@ -12,7 +12,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::engine_bounds_job {
 namespace {
 
 std::string read_example(const std::string& name) {
@@ -125,4 +125,4 @@ TEST_F(EngineBounds, VariableNumbersBeyondTheStatementAreRefused) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::engine_bounds_job

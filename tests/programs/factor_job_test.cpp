@@ -16,7 +16,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::factor_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/factor/";
@@ -573,4 +573,4 @@ TEST_F(FactorJob, CoordinatesOutsideTheFieldAreMissing) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::factor_job

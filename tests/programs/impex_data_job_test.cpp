@@ -14,7 +14,7 @@
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::impex_data_job {
 namespace {
 
 // The import's view of the people export: ID, INCOME with 1 decimal, NAME alphabetic.
@@ -384,4 +384,4 @@ TEST_F(ImpexDataJob, RoundTripsGiveTheDatasetBack) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::impex_data_job

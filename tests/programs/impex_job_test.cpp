@@ -13,7 +13,7 @@
 #include "engine/files/format_text.h"
 #include "tests/harness/job_harness.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::impex_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/impex/";
@@ -298,9 +298,9 @@ TEST_F(ImpexJob, ALineOf5000CharactersIsReadWhole) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::impex_job
 
-namespace korva::jobtest {
+namespace korva::jobtest::impex_job {
 namespace {
 
 struct RoundTrip {
@@ -397,9 +397,9 @@ TEST_F(ImpexJob, RoundTripsComeBackToTheSameBytes) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::impex_job
 
-namespace korva::jobtest {
+namespace korva::jobtest::impex_job {
 namespace {
 
 // Items of a line split at the semicolons, quotes removed.
@@ -438,4 +438,4 @@ TEST_F(ImpexJob, ExportOfMtcarsGivesRsValues) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::impex_job

@@ -12,7 +12,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::line_end_job {
 namespace {
 
 const std::string kSurvey = std::string(KORVA_SOURCE_DIR) + "/tests/programs/list/";
@@ -110,4 +110,4 @@ TEST_F(LineEndJob, DataAfterTheEndOfFileMarkIsPassedOverWithAWarning) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::line_end_job

@@ -19,7 +19,7 @@
 #include "tests/programs/printed_values.h"
 #include "tests/programs/dictionary_lines.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::manova_job {
 namespace {
 
 using Numbers = std::vector<double>;
@@ -605,4 +605,4 @@ TEST_F(ManovaJob, RefusedDataAndErrorTerms) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::manova_job

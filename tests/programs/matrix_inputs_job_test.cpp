@@ -15,7 +15,7 @@
 #include "tests/programs/matrix_file_lines.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::matrix_inputs_job {
 namespace {
 
 std::vector<std::string> fixture(const std::string& path) {
@@ -102,4 +102,4 @@ TEST(MatrixInputs, OneVariableCorrelationFileIsReadBack) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::matrix_inputs_job

@@ -20,7 +20,7 @@
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/printed_values.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::mca_job {
 namespace {
 
 using Numbers = std::vector<double>;
@@ -792,4 +792,4 @@ TEST_F(McaJob, LayoutWiderThanARecordIsRefusedBeforeAnyFile) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::mca_job

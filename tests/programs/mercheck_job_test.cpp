@@ -9,7 +9,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::mercheck_job {
 namespace {
 
 class MercheckJob : public ::testing::Test {
@@ -243,4 +243,4 @@ TEST_F(MercheckJob, OnlyTheParametersChecked) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::mercheck_job

@@ -12,7 +12,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::merge_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/merge/";
@@ -380,4 +380,4 @@ TEST_F(MergeJob, BinaryFieldOfAMissingPartnerIsBlank) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::merge_job

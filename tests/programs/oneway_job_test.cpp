@@ -17,7 +17,7 @@
 #include "tests/programs/printed_values.h"
 #include "tests/programs/dictionary_lines.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::oneway_job {
 namespace {
 
 using Numbers = std::vector<double>;
@@ -330,4 +330,4 @@ TEST_F(OnewayJob, CaseLimitZeroReadsNoCase) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::oneway_job

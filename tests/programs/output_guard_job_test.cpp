@@ -21,7 +21,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::output_guard_job {
 namespace {
 
 // A file a writer reads under one of its definition names.
@@ -404,4 +404,4 @@ TEST_F(OutputGuardJob, ARefusedStepLeavesTheJobDirectoryAsBefore) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::output_guard_job

@@ -20,7 +20,7 @@
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/matrix_file_lines.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::pearson_job {
 namespace {
 
 using Numbers = std::vector<double>;
@@ -454,4 +454,4 @@ TEST_F(PearsonJob, AlphabeticVariableAndCaseLimitZero) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::pearson_job

@@ -15,7 +15,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dictionary_lines.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::quantile_job {
 namespace {
 
 using Numbers = std::vector<double>;
@@ -403,4 +403,4 @@ TEST_F(QuantileJob, CaseLimitZeroChecksOnly) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::quantile_job

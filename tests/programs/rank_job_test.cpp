@@ -15,7 +15,7 @@
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/printed_values.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::rank_job {
 namespace {
 
 using Numbers = std::vector<double>;
@@ -403,4 +403,4 @@ TEST_F(RankJob, CaseLimitZeroChecksOnly) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::rank_job

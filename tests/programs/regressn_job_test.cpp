@@ -18,7 +18,7 @@
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/dictionary_lines.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::regressn_job {
 namespace {
 
 using Numbers = std::vector<double>;
@@ -597,4 +597,4 @@ TEST_F(RegressnJob, PartialCorrelationsAndTheInverseMatrix) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::regressn_job

@@ -13,7 +13,7 @@
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::revov_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/revov/";
@@ -207,4 +207,4 @@ TEST_F(RevovJob, WriteDataWritesTheOutputDataset) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::revov_job

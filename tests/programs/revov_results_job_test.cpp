@@ -19,7 +19,7 @@
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::revov_results_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/revov/";
@@ -354,4 +354,4 @@ TEST_F(RevovResultsJob, DistanceOutsideTheFieldIsWrittenAsMissing) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::revov_results_job

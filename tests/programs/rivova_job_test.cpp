@@ -16,7 +16,7 @@
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::rivova_job {
 namespace {
 
 using Rows = std::vector<std::vector<int>>;
@@ -509,4 +509,4 @@ TEST_F(RivovaQuestion, AStandingClockAsksNothing) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::rivova_job

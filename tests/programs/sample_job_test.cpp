@@ -13,7 +13,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::sample_job {
 namespace {
 
 const std::string kExamples = std::string(KORVA_SOURCE_DIR) + "/examples/";
@@ -91,4 +91,4 @@ TEST_F(SampleJob, RunScriptListsTheSurvey) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::sample_job

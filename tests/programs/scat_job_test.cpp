@@ -17,7 +17,7 @@
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::scat_job {
 namespace {
 
 using Numbers = std::vector<double>;
@@ -214,4 +214,4 @@ TEST_F(ScatJob, BadStatementsFailTheStep) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::scat_job

@@ -17,7 +17,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::sormer_job {
 namespace {
 
 namespace fs = std::filesystem;
@@ -412,4 +412,4 @@ TEST_F(SormerJob, TwoJobsAtOnceOnOneTempPathBothSortRight) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::sormer_job

@@ -19,7 +19,7 @@
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/matrix_file_lines.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::subset_job {
 namespace {
 
 // Key displays as the messages carry them: 100 characters.
@@ -348,4 +348,4 @@ TEST_F(SubsetJob, NoCaseLimitWritesNothing) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::subset_job

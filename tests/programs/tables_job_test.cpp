@@ -15,7 +15,7 @@
 #include "tests/programs/dictionary_lines.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::tables_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/tables/";
@@ -650,4 +650,4 @@ TEST(TablesCatalogue, PatchedFormatsKeepTheirPlaces) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::tables_job

@@ -20,7 +20,7 @@
 #include "engine/programs/common/matrix_cards.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::tables_stats_job {
 namespace {
 
 struct Cell {
@@ -716,4 +716,4 @@ TEST_F(TablesMatrixJob, TablesAsMatrixFiles) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::tables_stats_job

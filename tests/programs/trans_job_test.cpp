@@ -14,7 +14,7 @@
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::trans_job {
 namespace {
 
 // The variable record of recode variable rn written as number n: the name and study of the
@@ -207,4 +207,4 @@ TEST_F(TransJob, GeneratedFileEqualsTheAwkReformatting) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::trans_job

@@ -21,7 +21,7 @@
 #include "tests/programs/program_fixtures.h"
 #include "tests/programs/vizodu_tree_pages.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::vizodu_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/vizodu/";
@@ -262,9 +262,9 @@ TEST_F(VizoduJob, RandomDatasetsGiveTheReferenceSplits) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::vizodu_job
 
-namespace korva::jobtest {
+namespace korva::jobtest::vizodu_job {
 namespace {
 
 // The statements of a MEAN run on the fixture with the three predictors A, B and C.
@@ -634,9 +634,9 @@ TEST_F(VizoduJob, ChiCodeComparesAllThirtyTwoBits) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::vizodu_job
 
-namespace korva::jobtest {
+namespace korva::jobtest::vizodu_job {
 namespace {
 
 // The output dataset: V1 ID (width 5), V2 Y (2 decimals, MD1 99.99), V3 W (1 decimal), V4 X,
@@ -971,9 +971,9 @@ TEST_F(VizoduOutput, ListReadsTheDatasetBackWithABinaryDependent) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::vizodu_job
 
-namespace korva::jobtest {
+namespace korva::jobtest::vizodu_job {
 namespace {
 
 // The lines of the tree listing: from its heading to the end of the step.
@@ -1357,4 +1357,4 @@ TEST_F(VizoduJob, TreeOfFiveLevels) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::vizodu_job

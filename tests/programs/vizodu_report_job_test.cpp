@@ -17,7 +17,7 @@
 #include "tests/programs/program_fixtures.h"
 #include "tests/programs/vizodu_tree_pages.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::vizodu_report_job {
 namespace {
 
 const std::string kRandom = std::string(KORVA_SOURCE_DIR) + "/tests/programs/vizodu/random/";
@@ -448,4 +448,4 @@ TEST_F(VizoduReport, FirstGroupTablesAgreeWithR) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::vizodu_report_job

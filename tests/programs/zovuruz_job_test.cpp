@@ -18,7 +18,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest {
+namespace korva::jobtest::zovuruz_job {
 namespace {
 
 const std::string kFixtures = std::string(KORVA_SOURCE_DIR) + "/tests/programs/zovuruz/";
@@ -344,4 +344,4 @@ TEST_F(ZovuruzJob, ErrorsFailTheStep) {
 }
 
 }  // namespace
-}  // namespace korva::jobtest
+}  // namespace korva::jobtest::zovuruz_job

@@ -1,6 +1,7 @@
 // The curve-fitting route: each model recovers the curve it was made from, the parameters come
 // back in the given times, and too little data is refused.
 #include "gui/ksv/engines/curve_fit.h"
+#include "gui/ksv/engines/recording_host.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,6 @@
 namespace {
 
 using namespace korva::ksv;
-
-class RecordingHost : public SilentHost {
-public:
-    void ShowDiagnostic(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
-};
 
 TEST(FitCurve, EachModelRecoversItsCurveInTheGivenTimes) {
     const std::vector<std::vector<double>> truth = {
@@ -69,8 +64,8 @@ TEST(FitCurve, TooLittleDataIsAnInitializationError) {
     r.model = 0;
     r.values = y;  // no value range
     EXPECT_EQ(FitCurve(r, params, fitted, host), -1);
-    ASSERT_EQ(host.shown.size(), 2u);
-    EXPECT_EQ(host.shown[0], "Initialization error");
+    ASSERT_EQ(host.diagnostics.size(), 2u);
+    EXPECT_EQ(host.diagnostics[0], "Initialization error");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/ksv/engines/recording_host.h"
+
 namespace {
 
 #include "gui/ksv/engines/testdata/discriminant_ref.inc"
@@ -24,12 +26,6 @@ public:
     std::string GetVarName(int var) const override { return var == 5 ? "y" : "x" + std::to_string(var); }
     double GetValue(int var, int c) const override { return kDiscData[c * 6 + var]; }
     bool IsCaseSelected(int c) const override { return selected[c]; }
-};
-
-class RecordingHost : public SilentHost {
-public:
-    void ShowDiagnostic(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
 };
 
 DiscrimProblem Discriminant() {
@@ -152,8 +148,8 @@ TEST(DiscrimEngine, FilterAndUndefinedProblem) {
     EXPECT_EQ(cases, 30);
     DiscrimProblem undefined;
     EXPECT_TRUE(RunDiscrimEngine(view, undefined, host).empty());
-    ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0], " Problem is not defined");
+    ASSERT_EQ(host.diagnostics.size(), 1u);
+    EXPECT_EQ(host.diagnostics[0], " Problem is not defined");
 }
 
 }  // namespace

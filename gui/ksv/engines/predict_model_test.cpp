@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/ksv/engines/long_test_series.h"
+#include "gui/ksv/engines/recording_host.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ namespace {
 using korva::gui::CSeries;
 using korva::gui::CSeriesArray;
 using namespace korva::ksv;
-
-class RecordingHost : public SilentHost {
-public:
-    void ShowDiagnostic(const std::string& text) override { diagnostics.push_back(text); }
-    void ShowStatus(const std::string& text) override { status.push_back(text); }
-    std::vector<std::string> diagnostics, status;
-};
 
 CSeriesArray OneSeries(const double* v, int n) {
     CSeriesArray a;
@@ -52,14 +46,14 @@ struct LagCase {
     double intercept;
 };
 
-const LagCase kCases[] = {
+const LagCase kLagCases[] = {
     {1, 3, kLag13Coef, kLag13Forecast, kLag13Fitted, kLag13Se, kLag13P, kLag13Intercept[0]},
     {2, 5, kLag25Coef, kLag25Forecast, kLag25Fitted, kLag25Se, kLag25P, kLag25Intercept[0]},
 };
 
 TEST(PredictModel, CoefficientsForecastsAndTableMatchLeastSquares) {
     const int n = 120;
-    for (const LagCase& c : kCases) {
+    for (const LagCase& c : kLagCases) {
         RecordingHost host;
         const CSeriesArray series = OneSeries(kArSeries, n);
         CPredictModel model(series, CommandShape(c.minLag, c.maxLag), 1, n, "Test_Prognose", host);

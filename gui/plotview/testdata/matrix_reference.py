@@ -101,7 +101,7 @@ def main(argv):
         lows.append(lo)
         highs.append(hi)
     windows = [window(c) for c in codes]
-    out = ["// Written by matrix_reference.py %d %d; do not edit." % (CELL_W, CELL_H)]
+    out = ["// Written by matrix_reference.py %d %d; do not edit." % (CELL_W, CELL_H), "#pragma once"]
     out.append("inline constexpr int kRefCellW = %d, kRefCellH = %d;" % (CELL_W, CELL_H))
     out.append("inline const std::vector<std::vector<int>> kRefCodes = {")
     for c in codes:

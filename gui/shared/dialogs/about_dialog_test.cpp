@@ -24,7 +24,6 @@ namespace {
 
 using korva::ui::DialogAnswer;
 using testing::Click;
-namespace ids = about_ids;
 
 QLabel& Label(CAboutDlg& dlg, int id) { return *qobject_cast<QLabel*>(dlg.control(id)); }
 QColor TextColour(CAboutDlg& dlg, int id) { return Label(dlg, id).palette().color(QPalette::WindowText); }
@@ -37,14 +36,14 @@ TEST(AboutDialog, TheAddressOpensItselfAndTurnsPurple) {
         testing::ScriptedSession s(program);
         CAboutDlg dlg(s.session, program);
         EXPECT_EQ(dlg.windowTitle().toStdString(), program == Program::Ksv ? "About Seriview" : "About Datavista");
-        EXPECT_EQ(dlg.text(ids::kAddress), "https://korva.example.org/");
-        s.responder.answer_dialog(DialogAnswer{kAboutTemplate, {Click(ids::kAddress)}, korva::ui::kIdOk});
+        EXPECT_EQ(dlg.text(about_ids::kAddress), "https://korva.example.org/");
+        s.responder.answer_dialog(DialogAnswer{kAboutTemplate, {Click(about_ids::kAddress)}, korva::ui::kIdOk});
         EXPECT_EQ(dlg.do_modal(), korva::ui::kIdOk);
         EXPECT_EQ(catcher.urls, std::vector<std::string>{"https://korva.example.org/"});
         EXPECT_EQ(dlg.AddressLink().Color(), kLinkVisited);
-        EXPECT_EQ(TextColour(dlg, ids::kAddress), QColor(0x80, 0x00, 0x80));
-        EXPECT_TRUE(Label(dlg, ids::kAddress).font().underline());
-        EXPECT_EQ(korva::ui::widget_cursor(Label(dlg, ids::kAddress)), korva::ui::CursorKind::kHand);
+        EXPECT_EQ(TextColour(dlg, about_ids::kAddress), QColor(0x80, 0x00, 0x80));
+        EXPECT_TRUE(Label(dlg, about_ids::kAddress).font().underline());
+        EXPECT_EQ(korva::ui::widget_cursor(Label(dlg, about_ids::kAddress)), korva::ui::CursorKind::kHand);
         EXPECT_EQ(s.responder.beeps(), 0);
     }
 }
@@ -55,19 +54,19 @@ TEST(AboutDialog, TheIconOpensTheSameAddressAndKeepsItsPicture) {
         testing::ScriptedSession s(program);
         CAboutDlg dlg(s.session, program);
         dlg.on_init_dialog();
-        const QImage before = Label(dlg, ids::kIcon).grab().toImage();
-        ASSERT_FALSE(Label(dlg, ids::kIcon).pixmap().isNull());
+        const QImage before = Label(dlg, about_ids::kIcon).grab().toImage();
+        ASSERT_FALSE(Label(dlg, about_ids::kIcon).pixmap().isNull());
         // A real press of the left button on the icon.
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
-        QCoreApplication::sendEvent(&Label(dlg, ids::kIcon), &press);
+        QCoreApplication::sendEvent(&Label(dlg, about_ids::kIcon), &press);
         EXPECT_EQ(catcher.urls, std::vector<std::string>{"https://korva.example.org/"});
-        EXPECT_EQ(Label(dlg, ids::kIcon).grab().toImage(), before);
+        EXPECT_EQ(Label(dlg, about_ids::kIcon).grab().toImage(), before);
         EXPECT_FALSE(dlg.IconLink().IsTextStatic());
-        EXPECT_FALSE(Label(dlg, ids::kIcon).font().underline());
-        EXPECT_EQ(korva::ui::widget_cursor(Label(dlg, ids::kIcon)), korva::ui::CursorKind::kHand);
+        EXPECT_FALSE(Label(dlg, about_ids::kIcon).font().underline());
+        EXPECT_EQ(korva::ui::widget_cursor(Label(dlg, about_ids::kIcon)), korva::ui::CursorKind::kHand);
         // The address was not clicked: still blue.
-        EXPECT_EQ(TextColour(dlg, ids::kAddress), QColor(0x00, 0x00, 0xFF));
+        EXPECT_EQ(TextColour(dlg, about_ids::kAddress), QColor(0x00, 0x00, 0xFF));
     }
 }
 
@@ -76,12 +75,12 @@ TEST(AboutDialog, ARefusedTargetBeepsAndStaysBlue) {
     testing::ScriptedSession s(Program::Plotview);
     CAboutDlg dlg(s.session, Program::Plotview);
     for (const char* target : {"javascript:alert(1)", "ftp://korva.example.org/", "/no/such/file.txt"}) {
-        dlg.set_text(ids::kAddress, target);
+        dlg.set_text(about_ids::kAddress, target);
         dlg.AddressLink().link.text.clear();
-        s.responder.answer_dialog(DialogAnswer{kAboutTemplate, {Click(ids::kAddress)}, korva::ui::kIdOk});
+        s.responder.answer_dialog(DialogAnswer{kAboutTemplate, {Click(about_ids::kAddress)}, korva::ui::kIdOk});
         dlg.do_modal();
         EXPECT_EQ(dlg.AddressLink().Color(), kLinkUnvisited) << target;
-        EXPECT_EQ(TextColour(dlg, ids::kAddress), QColor(0x00, 0x00, 0xFF)) << target;
+        EXPECT_EQ(TextColour(dlg, about_ids::kAddress), QColor(0x00, 0x00, 0xFF)) << target;
     }
     EXPECT_EQ(s.responder.beeps(), 3);
     EXPECT_TRUE(catcher.urls.empty());

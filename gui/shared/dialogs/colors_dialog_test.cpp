@@ -16,7 +16,6 @@ namespace {
 
 using korva::ui::ColorRef;
 using korva::ui::DialogAnswer;
-namespace ids = colors_ids;
 
 using testing::Click;
 using testing::Select;
@@ -45,7 +44,7 @@ int TemplateId(Program program) { return program == Program::Ksv ? kKsvColorsTem
 const std::vector<ColorRef> kStart = {GetStdColor(3), GetStdColor(9), GetStdColor(14), GetStdColor(19)};
 
 korva::ui::OwnerDrawnButton& Button(CColorsDlg& dlg, int paletteIndex) {
-    return *qobject_cast<korva::ui::OwnerDrawnButton*>(dlg.control(ids::kFirstButton + paletteIndex));
+    return *qobject_cast<korva::ui::OwnerDrawnButton*>(dlg.control(colors_ids::kFirstButton + paletteIndex));
 }
 ColorRef Face(CColorsDlg& dlg, int paletteIndex) {
     const korva::ui::Dib image = Button(dlg, paletteIndex).capture();
@@ -64,7 +63,7 @@ TEST(ColorsDialog, AButtonGivesTheSelectedElementItsColourInBothTemplates) {
         EXPECT_EQ(dlg.windowTitle().toStdString(), program == Program::Ksv ? "COLORS" : "Colors");
         dlg.Exchange(e.pointers, 0);
         s.responder.answer_dialog(
-            DialogAnswer{TemplateId(program), {Select(ids::kElements, {2}), Click(1026)}, korva::ui::kIdOk});
+            DialogAnswer{TemplateId(program), {Select(colors_ids::kElements, {2}), Click(1026)}, korva::ui::kIdOk});
         EXPECT_EQ(dlg.do_modal(), korva::ui::kIdOk);
         EXPECT_EQ(e.values(), (std::vector<ColorRef>{kStart[0], kStart[1], 0x800080, kStart[3]}));
         EXPECT_TRUE(s.responder.unanswered().empty());
@@ -77,7 +76,7 @@ TEST(ColorsDialog, CancelChangesNothing) {
     CColorsDlg dlg(s.session, Program::Plotview);
     dlg.Exchange(e.pointers, 0);
     s.responder.answer_dialog(DialogAnswer{kPlotviewColorsTemplate,
-                                           {Click(1021), Select(ids::kElements, {1}), Click(1040)},
+                                           {Click(1021), Select(colors_ids::kElements, {1}), Click(1040)},
                                            korva::ui::kIdCancel});
     EXPECT_EQ(dlg.do_modal(), korva::ui::kIdCancel);
     EXPECT_EQ(e.values(), kStart);
@@ -91,7 +90,7 @@ TEST(ColorsDialog, AColourOutsideTheButtonsFramesNoneAndStays) {
     s.responder.answer_dialog(DialogAnswer{kKsvColorsTemplate, {}, korva::ui::kIdOk});
     EXPECT_EQ(dlg.do_modal(), korva::ui::kIdOk);
     EXPECT_EQ(dlg.Highlighted(), -1);
-    for (int i = 0; i < ids::kButtonCount; ++i) EXPECT_EQ(Frame(dlg, i), 0x000000u) << i;
+    for (int i = 0; i < colors_ids::kButtonCount; ++i) EXPECT_EQ(Frame(dlg, i), 0x000000u) << i;
     EXPECT_EQ(e.values(), (std::vector<ColorRef>{0x123456, GetStdColor(20), GetStdColor(5)}));
 }
 
@@ -102,14 +101,14 @@ TEST(ColorsDialog, ButtonsShowTheirColourAndTheHighlightMovesWithTheSelection) {
     dlg.Exchange(e.pointers, 0);
     // Element 2 shows colour 9; button 5 is chosen for it; element 1's colour is on no button.
     s.responder.answer_dialog(DialogAnswer{kPlotviewColorsTemplate,
-                                           {Select(ids::kElements, {2}), Click(1026), Select(ids::kElements, {0})},
+                                           {Select(colors_ids::kElements, {2}), Click(1026), Select(colors_ids::kElements, {0})},
                                            korva::ui::kIdOk});
     EXPECT_EQ(dlg.do_modal(), korva::ui::kIdOk);
     EXPECT_EQ(dlg.Highlighted(), 3);
     EXPECT_EQ(Frame(dlg, 3), 0xFFFFFFu);
     EXPECT_EQ(Frame(dlg, 5), 0x000000u);
     EXPECT_EQ(Frame(dlg, 9), 0x000000u);
-    for (int i = 0; i < ids::kButtonCount; ++i) EXPECT_EQ(Face(dlg, i), GetStdColor(i)) << i;
+    for (int i = 0; i < colors_ids::kButtonCount; ++i) EXPECT_EQ(Face(dlg, i), GetStdColor(i)) << i;
     EXPECT_EQ(e.values(), (std::vector<ColorRef>{GetStdColor(3), 0x123456, GetStdColor(5)}));
 }
 
@@ -121,8 +120,8 @@ TEST(ColorsDialog, ARedrawnButtonKeepsItsFace) {
     s.responder.answer_dialog(DialogAnswer{kKsvColorsTemplate, {}, korva::ui::kIdOk});
     dlg.do_modal();
     for (int round = 0; round < 3; ++round)
-        for (int i = 0; i < ids::kButtonCount; ++i) dlg.redraw_control(ids::kFirstButton + i);
-    for (int i = 0; i < ids::kButtonCount; ++i) EXPECT_EQ(Face(dlg, i), GetStdColor(i)) << i;
+        for (int i = 0; i < colors_ids::kButtonCount; ++i) dlg.redraw_control(colors_ids::kFirstButton + i);
+    for (int i = 0; i < colors_ids::kButtonCount; ++i) EXPECT_EQ(Face(dlg, i), GetStdColor(i)) << i;
     EXPECT_EQ(Frame(dlg, 3), 0xFFFFFFu);
 }
 
@@ -143,11 +142,11 @@ TEST(ColorsDialog, ADerivedTemplateGetsTheSameControls) {
                                         {korva::ui::kIdCancel, korva::ui::ControlKind::Button, "Cancel", {170, 25, 210, 39}}}};
     Elements e(kStart);
     CColorsDlg dlg(s.session, smoothed);
-    ASSERT_NE(dlg.control(ids::kElements), nullptr);
-    ASSERT_NE(dlg.control(ids::kGroup), nullptr);
-    for (int i = 0; i < ids::kButtonCount; ++i) ASSERT_NE(dlg.control(ids::kFirstButton + i), nullptr) << i;
+    ASSERT_NE(dlg.control(colors_ids::kElements), nullptr);
+    ASSERT_NE(dlg.control(colors_ids::kGroup), nullptr);
+    for (int i = 0; i < colors_ids::kButtonCount; ++i) ASSERT_NE(dlg.control(colors_ids::kFirstButton + i), nullptr) << i;
     dlg.Exchange(e.pointers, 0);
-    s.responder.answer_dialog(DialogAnswer{161, {Select(ids::kElements, {3}), Click(1021)}, korva::ui::kIdOk});
+    s.responder.answer_dialog(DialogAnswer{161, {Select(colors_ids::kElements, {3}), Click(1021)}, korva::ui::kIdOk});
     EXPECT_EQ(dlg.do_modal(), korva::ui::kIdOk);
     EXPECT_EQ(e.values(), (std::vector<ColorRef>{kStart[0], kStart[1], kStart[2], 0x000000}));
 }

@@ -26,13 +26,12 @@ namespace {
 
 using korva::ui::ControlAction;
 using korva::ui::DialogAnswer;
-namespace ids = series_ids;
 
 using testing::Click;
 using testing::Select;
-using Session = testing::ScriptedSession;
+using DialogSession = testing::ScriptedSession;
 
-const Program kPrograms[] = {Program::Ksv, Program::Plotview};
+const Program kBothPrograms[] = {Program::Ksv, Program::Plotview};
 
 // "ABC", "DEF", ... packed 3 wide.
 std::string Names(int n) {
@@ -51,18 +50,18 @@ void ExpectReadAsTheScript(const LoadedDataSet& loaded, const testing::ExpectedC
 }
 
 TEST(FileOpen, TheSurveyIsReadPairwiseInBothProgramsAndCasewiseWhereTheTreatmentCanBeChosen) {
-    for (Program program : kPrograms) {
+    for (Program program : kBothPrograms) {
         for (int treatment : {2, 1}) {
             if (program == Program::Ksv && treatment == 1) continue;  // KSV's treatment buttons are disabled
             ResetLoadedFileForTest();
-            Session s(program);
+            DialogSession s(program);
             const VariablesDialogTexts& t = Resources(program).variables;
             s.responder.answer_file(std::string(KORVA_EXAMPLES_DIR) + "/survey.dat");
             std::vector<ControlAction> actions;
             if (treatment == 1) actions.push_back(Click(t.casewise));
             actions.push_back(Click(t.button));
             s.responder.answer_dialog(DialogAnswer{kVariablesTemplate, actions, korva::ui::kIdOk});
-            s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Click(ids::kAddAll)}, korva::ui::kIdOk});
+            s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Click(series_ids::kAddAll)}, korva::ui::kIdOk});
             std::string path;
             int firstOpenDone = 1;
             LoadedDataSet loaded;
@@ -101,7 +100,7 @@ TEST_P(FileOpenFailures, ShowTheirMessagesInTheScriptedLog) {
         std::filesystem::permissions(dir.file(b.unreadable), std::filesystem::perms::none);
         if (std::ifstream(dir.file(b.unreadable)).good()) GTEST_SKIP() << "run by a user who reads every file";
     }
-    Session s(b.program);
+    DialogSession s(b.program);
     for (size_t i = 0; i < b.log.size(); ++i) s.responder.answer_box(korva::ui::kIdOk);
     if (b.asksForDictionary) s.responder.answer_file("");
     std::string path = b.open.find('/') == std::string::npos ? dir.file(b.open) : b.open;
@@ -233,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileOpen, AMatrixFileGivesItsDescriptorsAndNames) {
     ResetLoadedFileForTest();
-    Session s(Program::Plotview);
+    DialogSession s(Program::Plotview);
     std::string path = std::string(KORVA_GUI_TESTDATA) + "/two.mat";
     int firstOpenDone = 0;
     LoadedDataSet loaded;
@@ -254,57 +253,57 @@ protected:
         dialog.on_init_dialog();
     }
     bool Enabled(int id) { return dialog.control(id)->isEnabled(); }
-    Session s;
+    DialogSession s;
     CSelectSeriesDlg dialog;
 };
 
 TEST_P(SeriesDialog, AddAppendsInRowOrderAndRemovePutsItemsBackInNumberOrder) {
-    dialog.select(ids::kAvailableList, {3, 1});
-    dialog.click(ids::kAdd);
+    dialog.select(series_ids::kAvailableList, {3, 1});
+    dialog.click(series_ids::kAdd);
     EXPECT_EQ(dialog.Selected().items, (std::vector<int>{1, 3}));
     EXPECT_EQ(dialog.Available().items, (std::vector<int>{0, 2, 4}));
-    dialog.select(ids::kAvailableList, {2});
-    dialog.click(ids::kAdd);
-    dialog.select(ids::kAvailableList, {0});
-    dialog.click(ids::kAdd);
+    dialog.select(series_ids::kAvailableList, {2});
+    dialog.click(series_ids::kAdd);
+    dialog.select(series_ids::kAvailableList, {0});
+    dialog.click(series_ids::kAdd);
     EXPECT_EQ(dialog.Selected().items, (std::vector<int>{1, 3, 4, 0}));
-    EXPECT_EQ(dialog.text(ids::kSelectedCount), "4");
-    EXPECT_EQ(dialog.text(ids::kAvailableCount), "1");
-    dialog.select(ids::kSelectedList, {0, 2});
-    dialog.click(ids::kRemove);
+    EXPECT_EQ(dialog.text(series_ids::kSelectedCount), "4");
+    EXPECT_EQ(dialog.text(series_ids::kAvailableCount), "1");
+    dialog.select(series_ids::kSelectedList, {0, 2});
+    dialog.click(series_ids::kRemove);
     EXPECT_EQ(dialog.Available().items, (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(dialog.Selected().items, (std::vector<int>{3, 0}));
-    EXPECT_EQ(dialog.text(ids::kAvailableList), "");
+    EXPECT_EQ(dialog.text(series_ids::kAvailableList), "");
 }
 
 TEST_P(SeriesDialog, ADoubleClickMovesTheRowToTheOtherList) {
-    dialog.controls().double_click(ids::kAvailableList, 3);
+    dialog.controls().double_click(series_ids::kAvailableList, 3);
     EXPECT_EQ(dialog.Selected().items, std::vector<int>{3});
     EXPECT_EQ(dialog.Available().items, (std::vector<int>{0, 1, 2, 4}));
-    dialog.controls().double_click(ids::kAvailableList, 0);
+    dialog.controls().double_click(series_ids::kAvailableList, 0);
     EXPECT_EQ(dialog.Selected().items, (std::vector<int>{3, 0}));
-    dialog.controls().double_click(ids::kSelectedList, 0);
+    dialog.controls().double_click(series_ids::kSelectedList, 0);
     EXPECT_EQ(dialog.Available().items, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(dialog.Selected().items, std::vector<int>{0});
-    EXPECT_EQ(dialog.text(ids::kSelectedCount), "1");
+    EXPECT_EQ(dialog.text(series_ids::kSelectedCount), "1");
 }
 
 TEST_P(SeriesDialog, MoveAllLeavesOnlyTheButtonsThatCanAct) {
-    dialog.click(ids::kAddAll);
+    dialog.click(series_ids::kAddAll);
     EXPECT_EQ(dialog.Selected().items, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_FALSE(Enabled(ids::kAdd));
-    EXPECT_FALSE(Enabled(ids::kAddAll));
-    EXPECT_TRUE(Enabled(ids::kRemoveAll));
-    EXPECT_TRUE(dialog.FocusedControl() == ids::kAdd || Enabled(dialog.FocusedControl()) ||
-                (!Enabled(ids::kAdd) && !Enabled(ids::kRemove)));
-    dialog.click(ids::kAddAll);  // disabled: nothing happens
+    EXPECT_FALSE(Enabled(series_ids::kAdd));
+    EXPECT_FALSE(Enabled(series_ids::kAddAll));
+    EXPECT_TRUE(Enabled(series_ids::kRemoveAll));
+    EXPECT_TRUE(dialog.FocusedControl() == series_ids::kAdd || Enabled(dialog.FocusedControl()) ||
+                (!Enabled(series_ids::kAdd) && !Enabled(series_ids::kRemove)));
+    dialog.click(series_ids::kAddAll);  // disabled: nothing happens
     EXPECT_EQ(dialog.Selected().items.size(), 5u);
-    dialog.select(ids::kSelectedList, {1});
-    EXPECT_TRUE(Enabled(ids::kRemove));
-    EXPECT_EQ(dialog.FocusedControl(), ids::kRemove);  // ">" is disabled, "<" takes the focus
-    dialog.click(ids::kRemoveAll);
+    dialog.select(series_ids::kSelectedList, {1});
+    EXPECT_TRUE(Enabled(series_ids::kRemove));
+    EXPECT_EQ(dialog.FocusedControl(), series_ids::kRemove);  // ">" is disabled, "<" takes the focus
+    dialog.click(series_ids::kRemoveAll);
     EXPECT_EQ(dialog.Available().items, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_FALSE(Enabled(ids::kRemoveAll));
+    EXPECT_FALSE(Enabled(series_ids::kRemoveAll));
 }
 
 TEST_P(SeriesDialog, OkWithNothingSelectedIsRefusedWithTheProgramsWarning) {
@@ -314,8 +313,8 @@ TEST_P(SeriesDialog, OkWithNothingSelectedIsRefusedWithTheProgramsWarning) {
     const std::string expected = GetParam() == Program::Ksv ? "Warning:There are no selected series for analysis!"
                                                             : "Warning: There are no selected variables for matrix of plots!";
     EXPECT_NE(s.responder.box_log()[0].find(expected), std::string::npos);
-    dialog.select(ids::kAvailableList, {4});
-    dialog.click(ids::kAdd);
+    dialog.select(series_ids::kAvailableList, {4});
+    dialog.click(series_ids::kAdd);
     EXPECT_TRUE(dialog.on_ok());
     EXPECT_EQ(dialog.setup.selectedItems, std::vector<int>{4});
     EXPECT_EQ(dialog.setup.availableItems, (std::vector<int>{0, 1, 2, 3}));
@@ -333,8 +332,8 @@ TEST_P(SeriesDialog, TheLagSpinAndOkKeepTheLagBetweenOneAndTheMaximum) {
     for (int i = 0; i < 4; ++i) dialog.LagLineUp();
     EXPECT_EQ(dialog.lags, 3);
     EXPECT_EQ(dialog.text(lagEdit), "3");
-    dialog.select(ids::kAvailableList, {0});
-    dialog.click(ids::kAdd);
+    dialog.select(series_ids::kAvailableList, {0});
+    dialog.click(series_ids::kAdd);
     // What the spin cannot reach is refused with the range.
     for (const char* typed : {"40", "4", "0", "-3", "abc", ""}) {
         dialog.set_text(lagEdit, typed);
@@ -355,11 +354,11 @@ TEST_P(SeriesDialog, NamesOfAnyWidthAreShownWhole) {
     wide.setup.names = std::string(90, 'a') + std::string(90, 'b');
     wide.setup.availableItems = {0, 1};
     wide.on_init_dialog();
-    wide.select(ids::kAvailableList, {1});
-    wide.click(ids::kAdd);
-    wide.select(ids::kSelectedList, {0});
-    EXPECT_EQ(wide.text(ids::kSelectedList), "");
-    auto* list = qobject_cast<QListWidget*>(wide.control(ids::kSelectedList));
+    wide.select(series_ids::kAvailableList, {1});
+    wide.click(series_ids::kAdd);
+    wide.select(series_ids::kSelectedList, {0});
+    EXPECT_EQ(wide.text(series_ids::kSelectedList), "");
+    auto* list = qobject_cast<QListWidget*>(wide.control(series_ids::kSelectedList));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->item(0)->text().toStdString(), std::string(90, 'b'));
 }
@@ -374,27 +373,27 @@ TEST_P(SeriesDialog, ReturnPressesOk) {
 TEST_P(SeriesDialog, HelpGoesToTheMainWindow) {
     int sent = 0;
     dialog.send_to_main = [&sent](int id) { sent = id; };
-    dialog.click(ids::kHelp);
+    dialog.click(series_ids::kHelp);
     EXPECT_EQ(sent, 57670);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, SeriesDialog, ::testing::ValuesIn(kPrograms),
+INSTANTIATE_TEST_SUITE_P(BothPrograms, SeriesDialog, ::testing::ValuesIn(kBothPrograms),
                          [](const ::testing::TestParamInfo<Program>& i) { return i.param == Program::Ksv ? "Ksv" : "Plotview"; });
 
 class SeriesSelectionRun : public ::testing::TestWithParam<Program> {};
 
 TEST_P(SeriesSelectionRun, OkTakesTheChosenOrderCancelKeepsTheCallersAndOtherModesShowNothing) {
-    Session s(GetParam());
+    DialogSession s(GetParam());
     std::vector<int> items = {3, 0, 0, 0};
     int count = 1;
     std::vector<int16_t> flags(4, 7);
-    s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Select(ids::kAvailableList, {2, 0}), Click(ids::kAdd)}, korva::ui::kIdOk});
+    s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Select(series_ids::kAvailableList, {2, 0}), Click(series_ids::kAdd)}, korva::ui::kIdOk});
     EXPECT_EQ(RunSeriesSelection(s.session, GetParam(), 4, count, flags.data(), items, Names(4), 3, nullptr, 0), 1);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(std::vector<int>(items.begin(), items.begin() + 3), (std::vector<int>{3, 0, 2}));
     EXPECT_EQ(flags, (std::vector<int16_t>{1, 0, 1, 1}));
 
-    s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Click(ids::kAddAll)}, korva::ui::kIdCancel});
+    s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Click(series_ids::kAddAll)}, korva::ui::kIdCancel});
     EXPECT_EQ(RunSeriesSelection(s.session, GetParam(), 4, count, nullptr, items, Names(4), 3, nullptr, 1), 0);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(std::vector<int>(items.begin(), items.begin() + 3), (std::vector<int>{3, 0, 2}));
@@ -405,7 +404,7 @@ TEST_P(SeriesSelectionRun, OkTakesTheChosenOrderCancelKeepsTheCallersAndOtherMod
     EXPECT_TRUE(s.responder.unanswered().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, SeriesSelectionRun, ::testing::ValuesIn(kPrograms),
+INSTANTIATE_TEST_SUITE_P(BothPrograms, SeriesSelectionRun, ::testing::ValuesIn(kBothPrograms),
                          [](const ::testing::TestParamInfo<Program>& i) { return i.param == Program::Ksv ? "Ksv" : "Plotview"; });
 
 class VariablesDialog : public ::testing::TestWithParam<Program> {
@@ -416,14 +415,14 @@ protected:
         dialog.on_init_dialog();
     }
     const VariablesDialogTexts& t() const { return Resources(GetParam()).variables; }
-    Session s;
+    DialogSession s;
     CSelectVariablesDlg dialog;
 };
 
 TEST_P(VariablesDialog, AnIdIndexOfMinusOneShowsTheFirstName) {
     EXPECT_EQ(dialog.idIndex, 0);
-    EXPECT_EQ(dialog.text(ids::kIdCombo), "SYS ");
-    EXPECT_EQ(dialog.control(ids::kIdCombo)->isEnabled(), GetParam() == Program::Plotview);
+    EXPECT_EQ(dialog.text(series_ids::kIdCombo), "SYS ");
+    EXPECT_EQ(dialog.control(series_ids::kIdCombo)->isEnabled(), GetParam() == Program::Plotview);
 }
 
 TEST_P(VariablesDialog, OkBeforeChoosingVariablesIsRefused) {
@@ -471,7 +470,7 @@ TEST_P(VariablesDialog, ItOpensOnItsFirstStopAndReturnPressesOk) {
     });
     run.do_modal();
     s.session.responder = &s.responder;
-    EXPECT_EQ(focused, run.control(GetParam() == Program::Plotview ? ids::kIdCombo : t().button));
+    EXPECT_EQ(focused, run.control(GetParam() == Program::Plotview ? series_ids::kIdCombo : t().button));
     EXPECT_EQ(run.default_button(), korva::ui::kIdOk);
     ASSERT_EQ(s.responder.box_log().size(), 1u);
     EXPECT_NE(s.responder.box_log()[0].find(t().noVariablesText), std::string::npos);
@@ -479,8 +478,8 @@ TEST_P(VariablesDialog, ItOpensOnItsFirstStopAndReturnPressesOk) {
 }
 
 TEST_P(VariablesDialog, TheChosenIdentifierAndVariablesComeBack) {
-    dialog.select(ids::kIdCombo, {2});
-    s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Select(ids::kAvailableList, {1}), Click(ids::kAdd)}, korva::ui::kIdOk});
+    dialog.select(series_ids::kIdCombo, {2});
+    s.responder.answer_dialog(DialogAnswer{kSeriesTemplate, {Select(series_ids::kAvailableList, {1}), Click(series_ids::kAdd)}, korva::ui::kIdOk});
     dialog.click(t().button);
     EXPECT_TRUE(dialog.on_ok());
     int treatment = 0, id = 0;
@@ -490,7 +489,7 @@ TEST_P(VariablesDialog, TheChosenIdentifierAndVariablesComeBack) {
     EXPECT_EQ(flags, (std::vector<uint8_t>{0, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, VariablesDialog, ::testing::ValuesIn(kPrograms),
+INSTANTIATE_TEST_SUITE_P(BothPrograms, VariablesDialog, ::testing::ValuesIn(kBothPrograms),
                          [](const ::testing::TestParamInfo<Program>& i) { return i.param == Program::Ksv ? "Ksv" : "Plotview"; });
 
 }  // namespace

@@ -10,13 +10,8 @@ namespace {
 
 using anacore_test::as_arg;
 using anacore_test::Calls;
+using anacore_test::count_prefix;
 using korva::ui::RecordingDc;
-
-int count_prefix(const Calls& calls, const std::string& prefix) {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-        return c.rfind(prefix, 0) == 0;
-    }));
-}
 
 TEST(MyRectangle, OutlineFillAndOtherModes) {
     RecordingDc dc;

@@ -13,6 +13,7 @@ namespace {
 
 using anacore_test::as_arg;
 using anacore_test::Calls;
+using anacore_test::count_prefix;
 using korva::ui::RecordingDc;
 
 struct Grid {
@@ -27,12 +28,6 @@ struct Grid {
                         col_texts, row_texts, draw_flag);
     }
 };
-
-int count_prefix(const Calls& calls, const std::string& prefix) {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-        return c.rfind(prefix, 0) == 0;
-    }));
-}
 
 TEST(DrawGrid, FitsThenDraws) {
     RecordingDc dc;

@@ -1,6 +1,7 @@
 // Test helpers: a recording device context handed to the drawing exports.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,12 @@ namespace anacore_test {
 inline anacore_dc* as_arg(korva::ui::Dc& dc) { return reinterpret_cast<anacore_dc*>(&dc); }
 
 using Calls = std::vector<std::string>;
+
+// How many recorded calls begin with prefix.
+inline int count_prefix(const Calls& calls, const std::string& prefix) {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
+        return c.rfind(prefix, 0) == 0;
+    }));
+}
 
 }  // namespace anacore_test

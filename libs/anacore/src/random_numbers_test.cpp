@@ -78,8 +78,8 @@ TEST(Random, TurningPoints) {
     EXPECT_NEAR(z, 1.3284, 1e-4);
     EXPECT_NEAR(p, 0.1840, 1e-4);
 
-    constexpr int32_t n = sizeof(kSeries) / sizeof(kSeries[0]);
-    EXPECT_EQ(TurningPoints(n, kSeries, &z, &p, &count), 1);
+    constexpr int32_t n = sizeof(kTiedSeries) / sizeof(kTiedSeries[0]);
+    EXPECT_EQ(TurningPoints(n, kTiedSeries, &z, &p, &count), 1);
     EXPECT_EQ(count, kTurns);
     EXPECT_NEAR(z, kTurnZ, 1e-6);
     EXPECT_NEAR(p, kTurnP, 1e-6);

@@ -16,7 +16,7 @@ namespace {
 
 using namespace korva::ui;
 
-constexpr int kCombo = 1001;
+constexpr int kKeysCombo = 1001;
 constexpr int kMore = 1002;
 constexpr int kOther = 1003;
 
@@ -36,7 +36,7 @@ public:
                       {500, "Keys", 160, 80,
                        {{0, ControlKind::Static, "Choose", {5, 5, 60, 13}},
                         {0, ControlKind::GroupBox, "Frame", {5, 14, 150, 30}},
-                        {kCombo, ControlKind::Combo, "", {5, 16, 100, 60}, c.combo_style},
+                        {kKeysCombo, ControlKind::Combo, "", {5, 16, 100, 60}, c.combo_style},
                         {kMore, ControlKind::Button, "More...", {5, 32, 60, 46}},
                         {kIdOk, ControlKind::Button, "OK", {5, 60, 45, 74}},
                         {kIdCancel, ControlKind::Button, "Cancel", {50, 60, 90, 74}},
@@ -60,7 +60,7 @@ private:
 };
 
 int id_of(ModalDialog& dialog, const QWidget* w) {
-    for (int id : {kCombo, kMore, kIdOk, kIdCancel, kOther})
+    for (int id : {kKeysCombo, kMore, kIdOk, kIdCancel, kOther})
         if (dialog.control(id) == w) return id;
     return 0;
 }
@@ -86,12 +86,12 @@ TEST_P(DialogKeys, TheFirstStopHasTheFocusAndReturnPressesTheDefaultButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, DialogKeys,
-    testing::Values(KeysCase{"ComboFirst", 0, 0, 0, kCombo, kIdOk},
+    testing::Values(KeysCase{"ComboFirst", 0, 0, 0, kKeysCombo, kIdOk},
                     // The combo box cannot take the focus: the next stop is a button, and
                     // Return still presses OK, not the button with the focus.
                     KeysCase{"DisabledCombo", kCtlDisabled, 0, 0, kMore, kIdOk},
                     KeysCase{"HiddenCombo", kCtlHidden, 0, 0, kMore, kIdOk},
-                    KeysCase{"DefaultIsAnotherButton", 0, kCtlDefault, 0, kCombo, kOther},
+                    KeysCase{"DefaultIsAnotherButton", 0, kCtlDefault, 0, kKeysCombo, kOther},
                     // The start put the focus on a button: it keeps it, and Return presses OK.
                     KeysCase{"StartGaveTheFocus", 0, 0, kIdCancel, kIdCancel, kIdOk}),
     [](const testing::TestParamInfo<KeysCase>& i) { return std::string(i.param.name); });

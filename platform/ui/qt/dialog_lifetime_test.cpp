@@ -16,12 +16,12 @@ using namespace korva::ui;
 
 constexpr int kDialog = 400;
 constexpr int kButton = 1001;
-constexpr int kEdit = 1002;
+constexpr int kLifetimeEdit = 1002;
 
 DialogTemplate lifetime_layout() {
     return {kDialog, "Lifetime", 120, 60,
             {{kButton, ControlKind::Button, "Go", {5, 5, 45, 19}},
-             {kEdit, ControlKind::Edit, "", {5, 25, 100, 37}},
+             {kLifetimeEdit, ControlKind::Edit, "", {5, 25, 100, 37}},
              {kIdOk, ControlKind::Button, "OK", {5, 42, 45, 56}},
              {kIdCancel, ControlKind::Button, "Cancel", {50, 42, 90, 56}}}};
 }
@@ -44,7 +44,7 @@ protected:
     void answer_go_then_type() {
         responder.answer_dialog({kDialog,
                                  {{kButton, ControlAction::Kind::Click, "", {}},
-                                  {kEdit, ControlAction::Kind::SetText, "typed", {}}},
+                                  {kLifetimeEdit, ControlAction::Kind::SetText, "typed", {}}},
                                  kIdOk});
     }
 
@@ -56,7 +56,7 @@ TEST_F(DialogLifetimeTest, AnActionThatEndsTheDialogEndsThePlaying) {
     answer_go_then_type();
     HandlerDialog dialog(session, nullptr, [](HandlerDialog& d) { d.click(kIdCancel); });
     EXPECT_EQ(dialog.do_modal(), kIdCancel);
-    EXPECT_EQ(dialog.text(kEdit), "");  // the rest of the answer was not played
+    EXPECT_EQ(dialog.text(kLifetimeEdit), "");  // the rest of the answer was not played
     EXPECT_TRUE(responder.all_used());
 }
 
@@ -74,7 +74,7 @@ TEST_F(DialogLifetimeTest, AnswerForADialogDestroyedUnopenedWaitsForTheNextOne) 
     EXPECT_FALSE(responder.all_used());
     HandlerDialog dialog(session, nullptr, [](HandlerDialog&) {});
     EXPECT_EQ(dialog.do_modal(), kIdOk);
-    EXPECT_EQ(dialog.text(kEdit), "typed");
+    EXPECT_EQ(dialog.text(kLifetimeEdit), "typed");
     EXPECT_TRUE(responder.unanswered().empty());
 }
 

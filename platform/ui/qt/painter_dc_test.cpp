@@ -19,7 +19,7 @@ using korva::ui::PenStyle;
 using korva::ui::RasterDc;
 using korva::ui::rgb;
 
-const std::string kTestData = KORVA_UI_TESTDATA;
+const std::string kUiTestData = KORVA_UI_TESTDATA;
 
 std::set<std::pair<int, int>> ink(const RasterDc& dc) {
     std::set<std::pair<int, int>> out;
@@ -30,7 +30,7 @@ std::set<std::pair<int, int>> ink(const RasterDc& dc) {
 }
 
 TEST(PainterDc, AxisAlignedLinesAndRectanglesMatchTheirPixelSets) {
-    std::ifstream cases(kTestData + "/gdi_pixels.txt");
+    std::ifstream cases(kUiTestData + "/gdi_pixels.txt");
     ASSERT_TRUE(cases);
     std::string line;
     int checked = 0;
@@ -310,7 +310,7 @@ TEST(PainterDc, ReferenceSceneEqualsItsGolden) {
     KORVA_SKIP_GOLDEN_WITHOUT_FONTS();
     RasterDc dc(160, 120);
     draw_reference_scene(dc);
-    EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/reference_scene.bmp"), "");
+    EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kUiTestData + "/reference_scene.bmp"), "");
 }
 
 }  // namespace

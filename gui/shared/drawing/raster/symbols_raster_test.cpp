@@ -17,7 +17,7 @@ using korva::ui::PenStyle;
 using korva::ui::RasterDc;
 using korva::ui::rgb;
 
-const std::string kTestData = KORVA_DRAWING_TESTDATA;
+const std::string kDrawingTestData = KORVA_DRAWING_TESTDATA;
 constexpr ColorRef kPen = rgb(255, 0, 0), kBrush = rgb(0, 0, 255);
 
 using Pixels = std::map<std::pair<int, int>, char>;
@@ -33,7 +33,7 @@ Pixels ink(const RasterDc& dc) {
 }
 
 TEST(SymbolPixels, RectangleLineAndPixelKindsMatchTheScriptsPixelSets) {
-    std::ifstream in(kTestData + "/symbol_pixels.txt");
+    std::ifstream in(kDrawingTestData + "/symbol_pixels.txt");
     ASSERT_TRUE(in);
     std::string line;
     int kinds = 0;
@@ -67,7 +67,7 @@ TEST(SymbolPixels, AllKindsFilledAndOutlinedEqualTheirGolden) {
         DrawSymbol(dc, 7 + 14 * kind, 22, kind);
     }
     EXPECT_EQ(DrawSymbol(dc, 5, 5, kSymbolKindCount), 0);
-    EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kTestData + "/symbols.bmp"), "");
+    EXPECT_EQ(korva::ui::compare_with_golden(dc.to_dib(), kDrawingTestData + "/symbols.bmp"), "");
 }
 
 TEST(DrawFilledRectPixels, WidthMinusOneFillsWithoutBorderAndWidthZeroDotsIt) {
