@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/dialogs/sort_dialog.h"
@@ -189,16 +190,20 @@ TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
 // closes the series window at once, with no click in it first. (On an X screen without a window
 // manager the keyboard went to no window.)
 TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogOrMessageBoxCloses) {
+    const auto box = [](testing::KsvSession& s) { ui::message_box(s.session, "Shown", "Seriview", ui::kMbOk); };
+    const auto dialog = [](testing::KsvSession& s) {
+        CSortDlg sort(s.session, {"GDP"});
+        sort.do_modal();
+    };
+    // Each closed by Return; File Open shows its selection dialog as soon as the file dialog
+    // closes, before the X server has made the window the keyboard went back to the active one.
     const struct {
         const char* what;
-        std::function<void(testing::KsvSession&)> show;
+        std::vector<std::function<void(testing::KsvSession&)>> shown;
     } cases[] = {
-        {"a message box", [](testing::KsvSession& s) { ui::message_box(s.session, "Shown", "Seriview", ui::kMbOk); }},
-        {"a dialog",
-         [](testing::KsvSession& s) {
-             CSortDlg dialog(s.session, {"GDP"});
-             dialog.do_modal();
-         }},
+        {"a message box", {box}},
+        {"a dialog", {dialog}},
+        {"a dialog opened as a message box closes", {box, dialog}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,7 +217,7 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogOrMessageBoxCloses)
         ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
         // Shown for real: no scripted answer while it runs.
         s.session.responder = nullptr;
-        EXPECT_TRUE(user.close_modal_by_key([&] { c.show(s); }, ui::kVkReturn));
+        for (const auto& show : c.shown) EXPECT_TRUE(user.close_modal_by_key([&] { show(s); }, ui::kVkReturn));
         s.session.responder = &s.responder;
         user.press(ui::kVkF1 + 3, ui::kMkControl);
         EXPECT_TRUE(ui::settle_until([&] { return frame.documents().empty(); }));
