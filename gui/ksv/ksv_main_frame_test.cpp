@@ -17,6 +17,7 @@
 #include "gui/ksv/views/series_plot_view.h"
 #include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/qt/clipboard_dib.h"
+#include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/testing/menu_probe.h"
 
@@ -222,6 +223,25 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogOrMessageBoxCloses)
         user.press(ui::kVkF1 + 3, ui::kMkControl);
         EXPECT_TRUE(ui::settle_until([&] { return frame.documents().empty(); }));
     }
+}
+
+TEST(KsvFrame, KeysReachTheWindowsPrintPreviewWhileItShowsAndTheWindowAgainOnceItCloses) {
+    testing::KsvSession s;
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    ui::MainFrame& frame = s.app->Frame();
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ui::KeyboardUser user;
+    ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
+    ASSERT_TRUE(frame.send_command(ui::kIdFilePrintPreview));
+    const QPointer<ui::PrintPreview> preview = frame.preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(ui::settle_until([&] { return QApplication::activeWindow() == preview; }));
+    user.press(ui::kVkEscape);
+    EXPECT_TRUE(ui::settle_until([&] { return preview.isNull(); }));
+    user.press(ui::kVkF1 + 3, ui::kMkControl);
+    EXPECT_TRUE(ui::settle_until([&] { return frame.documents().empty(); }));
 }
 
 TEST(KsvFrame, TheSeriesWindowOpensWithTheLowerPlotActiveAndSoDoesItsNewWindow) {
