@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/dialogs/sort_dialog.h"
@@ -16,6 +17,7 @@
 #include "gui/ksv/views/series_plot_view.h"
 #include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/qt/clipboard_dib.h"
+#include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/testing/menu_probe.h"
 
@@ -188,32 +190,65 @@ TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
 // Right after a dialog or a message box closes, keys go to the window that had them: Ctrl+F4
 // closes the series window at once, with no click in it first. (On an X screen without a window
 // manager the keyboard went to no window.)
-TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogOrMessageBoxCloses) {
+// The main frame shown and holding the keyboard, as a user's click leaves it.
+::testing::AssertionResult HoldsTheKeyboard(ui::MainFrame& frame) {
+    frame.show();
+    frame.activateWindow();
+    if (!QTest::qWaitForWindowActive(&frame)) return ::testing::AssertionFailure() << "the main frame is not active";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPreviewCloses) {
+    // Shown for real (no scripted answer while it runs) and closed by Return.
+    const auto closed_by_return = [](testing::KsvSession& s, ui::KeyboardUser& user,
+                                     const std::function<void()>& show) {
+        s.session.responder = nullptr;
+        EXPECT_TRUE(user.close_modal_by_key(show, ui::kVkReturn));
+        s.session.responder = &s.responder;
+    };
+    const auto box = [&](testing::KsvSession& s, ui::KeyboardUser& user) {
+        closed_by_return(s, user, [&] { ui::message_box(s.session, "Shown", "Seriview", ui::kMbOk); });
+    };
+    const auto dialog = [&](testing::KsvSession& s, ui::KeyboardUser& user) {
+        closed_by_return(s, user, [&] {
+            CSortDlg sort(s.session, {"GDP"});
+            sort.do_modal();
+        });
+    };
+    // File Open shows its selection dialog as soon as the file dialog closes, before the X server
+    // has made the window the keyboard went back to the active one.
+    const auto box_then_dialog = [&](testing::KsvSession& s, ui::KeyboardUser& user) {
+        box(s, user);
+        dialog(s, user);
+    };
+    // The preview holds the keyboard while it shows: Escape closes it.
+    const auto preview = [](testing::KsvSession& s, ui::KeyboardUser& user) {
+        ui::MainFrame& frame = s.app->Frame();
+        ASSERT_TRUE(frame.send_command(ui::kIdFilePrintPreview));
+        const QPointer<ui::PrintPreview> shown = frame.preview();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(ui::settle_until([&] { return QApplication::activeWindow() == shown; }));
+        user.press(ui::kVkEscape);
+        EXPECT_TRUE(ui::settle_until([&] { return shown.isNull(); }));
+    };
     const struct {
         const char* what;
-        std::function<void(testing::KsvSession&)> show;
+        std::function<void(testing::KsvSession&, ui::KeyboardUser&)> use;
     } cases[] = {
-        {"a message box", [](testing::KsvSession& s) { ui::message_box(s.session, "Shown", "Seriview", ui::kMbOk); }},
-        {"a dialog",
-         [](testing::KsvSession& s) {
-             CSortDlg dialog(s.session, {"GDP"});
-             dialog.do_modal();
-         }},
+        {"a message box", box},
+        {"a dialog", dialog},
+        {"a dialog opened as a message box closes", box_then_dialog},
+        {"the print preview", preview},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing::KsvSession s;
         ASSERT_NE(s.OpenFixture(), nullptr);
         ui::MainFrame& frame = s.app->Frame();
-        frame.show();
-        frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ASSERT_TRUE(HoldsTheKeyboard(frame));
         ui::KeyboardUser user;
         ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
-        // Shown for real: no scripted answer while it runs.
-        s.session.responder = nullptr;
-        EXPECT_TRUE(user.close_modal_by_key([&] { c.show(s); }, ui::kVkReturn));
-        s.session.responder = &s.responder;
+        c.use(s, user);
         user.press(ui::kVkF1 + 3, ui::kMkControl);
         EXPECT_TRUE(ui::settle_until([&] { return frame.documents().empty(); }));
     }

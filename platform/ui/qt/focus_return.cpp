@@ -5,14 +5,28 @@
 
 namespace korva::ui {
 
+namespace {
+// What the last dialog to close gave the keyboard back to. On X the window becomes active only
+// when the server says so, a moment later: a dialog opened at once after another (Open's file
+// dialog, then its selection dialog) finds no active window yet and returns to this one.
+QPointer<QWidget> g_given_window;
+QPointer<QWidget> g_given_widget;
+}  // namespace
+
 FocusReturn::FocusReturn() : widget_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {
     if (!window_ && widget_) window_ = widget_->window();
+    if (!window_ && g_given_window && g_given_window->isVisible()) {
+        window_ = g_given_window;
+        widget_ = g_given_widget;
+    }
 }
 
 FocusReturn::~FocusReturn() {
     // A dialog that closed the window it came from (or its widget) leaves what is still there.
     QWidget* window = window_ && window_->isVisible() ? window_.data() : nullptr;
     if (!window) return;
+    g_given_window = window;
+    g_given_widget = widget_;
     if (QApplication::activeWindow() != window) window->activateWindow();
     if (widget_ && widget_->window() == window && widget_->isVisible()) widget_->setFocus(Qt::ActiveWindowFocusReason);
 }

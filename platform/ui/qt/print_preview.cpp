@@ -1,6 +1,7 @@
 // Print preview: one page image at a time, stepped by its buttons.
 #include "platform/ui/qt/print_preview.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
@@ -105,12 +106,20 @@ void PrintPreview::open_over(const QWidget& owner) {
     at.moveTop(std::clamp(at.top(), room.top(), std::max(room.bottom() - size.height(), room.top())));
     setGeometry(at);
     if (started_) draw_page();
+    if (!focus_back_) focus_back_.emplace();
     show();
+    // Without a window manager a new window gets no keyboard by itself (Escape, its Alt keys).
+    activateWindow();
 }
 
 void PrintPreview::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Escape) return QWidget::keyPressEvent(event);
     try { end_preview(); } catch (...) {}
+}
+
+void PrintPreview::closeEvent(QCloseEvent* event) {
+    focus_back_.reset();
+    QWidget::closeEvent(event);
 }
 
 void PrintPreview::paintEvent(QPaintEvent*) {

@@ -7,8 +7,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/core/page_setup.h"
+#include "platform/ui/qt/focus_return.h"
 #include "platform/ui/qt/preview_dc.h"
 #include "platform/ui/qt/view.h"
 
@@ -45,6 +47,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void draw_page();
@@ -61,6 +64,8 @@ private:
     QPushButton* next_ = nullptr;
     QPushButton* prev_ = nullptr;
     QLabel* page_label_ = nullptr;
+    // While shown: the keyboard goes back to the window that had it when the preview closes.
+    std::optional<FocusReturn> focus_back_;
 };
 
 }  // namespace korva::ui
