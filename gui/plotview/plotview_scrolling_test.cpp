@@ -11,6 +11,7 @@
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/ui_session.h"
 #include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/testing/x_server_input.h"
 
@@ -155,6 +156,30 @@ TEST_F(PlotviewScrolling, TheWheelAndTheKeysMoveThe3DHistogramByItsBarsSteps) {
             return hist->scroll_pos(ui::kSbHorz) == s.horizontal && hist->scroll_pos(ui::kSbVert) == s.vertical;
         })) << hist->scroll_pos(ui::kSbHorz) << ", " << hist->scroll_pos(ui::kSbVert);
     }
+}
+
+// Message boxes one right after another, as File Open's dialogs and messages come: once the last
+// one closes, Page Down still reaches the matrix window, the pointer resting outside the frame
+// (on an X screen without a window manager the keyboard went to no window after the second).
+TEST_F(PlotviewScrolling, PageDownReachesTheMatrixRightAfterMessageBoxesOneAfterAnother) {
+    Open();
+    CViewGeneral* view = View();
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    Focus(*view);
+    ASSERT_EQ(m->m_nFirstRow, 0);
+    ui::KeyboardUser keyboard;
+    ASSERT_TRUE(keyboard.usable()) << "no X test extension (libXtst.so.6) to type with";
+    ui::XServerInput pointer;
+    if (pointer.available()) pointer.move_pointer(app.Frame(), -10, -10);
+    // Shown for real: no scripted answer while they run.
+    session.responder = nullptr;
+    for (const char* text : {"First", "Second"})
+        EXPECT_TRUE(keyboard.close_modal_by_key([&] { ui::message_box(session, text, "Datavista", ui::kMbOk); }, ui::kVkReturn))
+            << text;
+    session.responder = &responder;
+    user->Key(ui::kVkNext);
+    EXPECT_TRUE(ui::settle_until([&] { return m->m_nFirstRow == 3; })) << "first row " << m->m_nFirstRow;
 }
 
 }  // namespace
