@@ -84,6 +84,10 @@ Dib PrintPreview::page_image() const { return dc_ ? dc_->page().to_dib() : Dib{}
 void PrintPreview::end_preview() {
     if (!ended_ && started_ && view_) view_->on_end_print_preview();
     ended_ = true;
+    // The keyboard goes back to the window the preview came from (a screen without a window
+    // manager gives it to none).
+    if (isActiveWindow())
+        if (QWidget* owner = parentWidget(); owner && owner->window()->isVisible()) owner->window()->activateWindow();
     close();
 }
 
@@ -106,6 +110,8 @@ void PrintPreview::open_over(const QWidget& owner) {
     setGeometry(at);
     if (started_) draw_page();
     show();
+    // Its keys (Escape, the buttons' Alt keys) work at once, with no click in it first.
+    activateWindow();
 }
 
 void PrintPreview::keyPressEvent(QKeyEvent* event) {
