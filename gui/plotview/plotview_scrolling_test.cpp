@@ -2,7 +2,9 @@
 // the survey's matrix of plots (7 variables, 3 x 3 cells) by rows and columns, over its cells and
 // over its bars, and the 3D histogram window by pixels. On a real X screen each step goes through
 // the X server as a user's would; elsewhere the toolkit's events stand for it.
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -10,7 +12,9 @@
 #include "gui/plotview/hist3d_view.h"
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "platform/ui/qt/main_frame.h"
+#include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/ui_session.h"
 #include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/testing/x_server_input.h"
 
@@ -155,6 +159,51 @@ TEST_F(PlotviewScrolling, TheWheelAndTheKeysMoveThe3DHistogramByItsBarsSteps) {
             return hist->scroll_pos(ui::kSbHorz) == s.horizontal && hist->scroll_pos(ui::kSbVert) == s.vertical;
         })) << hist->scroll_pos(ui::kSbHorz) << ", " << hist->scroll_pos(ui::kSbVert);
     }
+}
+
+// Message boxes one right after another, as File Open's dialogs and messages come: once the last
+// one closes, Page Down still reaches the matrix window, the pointer resting outside the frame
+// (on an X screen without a window manager the keyboard went to no window after the second).
+TEST_F(PlotviewScrolling, PageDownReachesTheMatrixRightAfterMessageBoxesOneAfterAnother) {
+    Open();
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    Focus(*View());
+    ASSERT_EQ(m->m_nFirstRow, 0);
+    ui::KeyboardUser keyboard;
+    ASSERT_TRUE(keyboard.usable()) << "no X test extension (libXtst.so.6) to type with";
+    ui::XServerInput pointer;
+    if (pointer.available()) pointer.move_pointer(app.Frame(), -10, -10);
+    // Shown for real: no scripted answer while they run.
+    session.responder = nullptr;
+    // What is checked is where the keys go once they are closed, not how each one closed.
+    for (const char* text : {"First", "Second"})
+        keyboard.close_modal_by_key([&] { ui::message_box(session, text, "Datavista", ui::kMbOk); }, ui::kVkReturn);
+    session.responder = &responder;
+    user->Key(ui::kVkNext);
+    EXPECT_TRUE(ui::settle_until([&] { return m->m_nFirstRow == 3; })) << "first row " << m->m_nFirstRow;
+}
+
+// Print Preview takes the keyboard as it opens: Escape ends it at once, with no click in it, and
+// Page Down then reaches the matrix window again, the pointer resting outside the frame.
+TEST_F(PlotviewScrolling, ThePreviewTakesTheKeysAndGivesThemBackWhenEscapeEndsIt) {
+    Open();
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    Focus(*View());
+    ui::KeyboardUser keyboard;
+    ASSERT_TRUE(keyboard.usable()) << "no X test extension (libXtst.so.6) to type with";
+    ui::XServerInput pointer;
+    if (pointer.available()) pointer.move_pointer(app.Frame(), -10, -10);
+    Send(ui::kIdFilePrintPreview);
+    const QPointer<ui::PrintPreview> preview = app.Frame().preview();
+    ASSERT_FALSE(preview.isNull());
+    ASSERT_TRUE(ui::settle_until([&] { return QApplication::activeWindow() == preview.data(); }))
+        << "the preview does not hold the keyboard";
+    keyboard.press(ui::kVkEscape);
+    EXPECT_TRUE(ui::settle_until([&] { return preview.isNull(); })) << "Escape did not end the preview";
+    user->Key(ui::kVkNext);
+    EXPECT_TRUE(ui::settle_until([&] { return m->m_nFirstRow == 3; })) << "first row " << m->m_nFirstRow;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 # box plot's vertical bar scrolls it to its last row, the rotation prints its plot after a click in its pane, the menus'
 # Alt keys (Alt+F among them) and the shown accelerators (Ctrl+O among them) work in every kind
 # of window, the wheel and the paging keys, sent through the X server, scroll the matrix and the 3D
-# histogram, and the built program starts and shows its frame. Skipped (77) only when Xvfb cannot start here.
+# histogram, the keys reach the matrix right after message boxes one after another and after Print
+# Preview, which holds them while it is open, and the built program starts and shows its frame. Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder>
 set -u
 program=$1

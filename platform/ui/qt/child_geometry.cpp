@@ -76,13 +76,19 @@ QSize default_child_size(QMdiArea& area, const QMdiSubWindow& child) {
 
 void cascade_children(QMdiArea& area) {
     const QSize room = room_of(area);
+    // Each window in front of the one before it, so that every title bar shows; the active one
+    // comes last, in front of all.
+    std::vector<QMdiSubWindow*> children = shown_children(area);
+    QMdiSubWindow* active = area.activeSubWindow();
+    std::stable_partition(children.begin(), children.end(), [active](QMdiSubWindow* c) { return c != active; });
     QPoint at(0, 0);
-    for (QMdiSubWindow* child : shown_children(area)) {
+    for (QMdiSubWindow* child : children) {
         if (child->isMaximized()) child->showNormal();
         const QSize size = default_child_size(area, *child);
         if (at.x() + size.width() > room.width() || at.y() + size.height() > room.height()) at = QPoint(0, 0);
         child->setGeometry(QRect(at, size));
         keep_inside(area, *child);
+        child->raise();
         at += QPoint(cascade_step(*child), cascade_step(*child));
     }
 }

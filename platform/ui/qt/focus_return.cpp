@@ -8,16 +8,28 @@ namespace korva::ui {
 namespace {
 // What the last dialog to close gave the keyboard back to. On X the window becomes active only
 // when the server says so, a moment later: a dialog opened at once after another (Open's file
-// dialog, then its selection dialog) finds no active window yet and returns to this one.
+// dialog, then its selection dialog) finds no active window yet, or the one that just closed,
+// and returns to this one.
 QPointer<QWidget> g_given_window;
 QPointer<QWidget> g_given_widget;
+
+// A shown window that is no dialog or popup: the program's frame.
+QWidget* shown_main_window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Window) return w;
+    return nullptr;
+}
 }  // namespace
 
 FocusReturn::FocusReturn() : widget_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {
     if (!window_ && widget_) window_ = widget_->window();
-    if (!window_ && g_given_window && g_given_window->isVisible()) {
+    if (window_ && window_->isVisible()) return;
+    if (g_given_window && g_given_window->isVisible()) {
         window_ = g_given_window;
         widget_ = g_given_widget;
+    } else {
+        widget_ = nullptr;
+        window_ = shown_main_window();
     }
 }
 

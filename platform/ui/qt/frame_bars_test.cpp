@@ -278,4 +278,30 @@ TEST_F(FrameBarsTest, TileLaysTheChildrenSideBySideAndCascadeStaggersThem) {
     EXPECT_EQ(lefts.size(), 3u);
 }
 
+// Cascade puts each window in front of the one before it, so that no title bar is covered, and
+// the active window in front of all, whichever it is.
+TEST_F(FrameBarsTest, CascadeStacksEachWindowInFrontOfTheOneBeforeItAndTheActiveOneInFront) {
+    for (int i = 0; i < 4; ++i) frame.open_new(0);
+    process_events();
+    auto* mdi = qobject_cast<QMdiArea*>(frame.centralWidget());
+    ASSERT_NE(mdi, nullptr);
+    const auto made = mdi->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(made.size(), 4);
+    // Brought forward out of their order: the first, then the second.
+    mdi->setActiveSubWindow(made[0]);
+    process_events();
+    mdi->setActiveSubWindow(made[1]);
+    process_events();
+    send_command(frame, kIdWindowCascade);
+    process_events();
+    const auto stacked = mdi->subWindowList(QMdiArea::StackingOrder);  // back to front
+    ASSERT_EQ(stacked.size(), 4);
+    EXPECT_EQ(stacked[0], made[0]);
+    EXPECT_EQ(stacked[1], made[2]);
+    EXPECT_EQ(stacked[2], made[3]);
+    EXPECT_EQ(stacked[3], made[1]);
+    for (int k = 1; k < 4; ++k) EXPECT_GT(stacked[k]->x(), stacked[k - 1]->x()) << k;
+    EXPECT_EQ(mdi->activeSubWindow(), made[1]);
+}
+
 }  // namespace
