@@ -15,9 +15,9 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 cmake -S . -B "$build" -DKORVA_SANITIZE=ON -DKORVA_TESTS=ON -DKORVA_WERROR=ON \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build "$build" -j"$(nproc)"
-# intercept_tls_get_addr=0: GCC 12's sanitizer runtime misreads the thread-local blocks of the
-# libraries the print support loads (glibc 2.36 marks unallocated ones differently) and, depending
-# on the program's layout, stops the leak check at exit with a fatal error instead of checking.
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime can take a bogus range for the thread-local
+# block of a library loaded at run time (the print support's), and its leak check at exit then
+# crashes reading it and fails the program, depending only on how the program is laid out.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
