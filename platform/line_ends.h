@@ -4,6 +4,10 @@
 // fields end at CR only, since a byte 10 inside them is data.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace korva {
 
 // The line-end state of one file being read block by block.
@@ -47,5 +51,23 @@ private:
     bool lf_is_data_ = false;  // a byte 10 is data, not a line end
     bool pending_ = false;  // the last line ended at the last byte of a block, at a CR
 };
+
+// The lines of a whole text held in memory, without their line ends; a last line without one is
+// a line too.
+inline std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    LineEnds ends;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* const start = p;
+        while (p < end && !ends.ends_line(*p)) ++p;
+        lines.emplace_back(start, p);
+        if (p == end) break;
+        const char c = *p++;
+        p = ends.past(c, p, end);
+    }
+    return lines;
+}
 
 }  // namespace korva

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "platform/line_ends.h"
+
 namespace korva::docs {
 
 namespace {
@@ -38,18 +40,8 @@ std::string at_line(int n) { return "line " + std::to_string(n) + ": "; }
 
 }  // namespace
 
-std::vector<std::string> page_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
-
 Page read_page(const std::string& text) {
-    const std::vector<std::string> lines = page_lines(text);
+    const std::vector<std::string> lines = split_lines(text);
     Page page;
     for (size_t i = 0; i < lines.size(); ++i) {
         Fence fence;

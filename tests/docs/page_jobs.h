@@ -38,8 +38,6 @@ struct Page {
     std::vector<std::string> faults;  // blocks that cannot be read, with their line numbers
 };
 
-// The lines of a text ended by LF or CR LF, without their line ends.
-std::vector<std::string> page_lines(const std::string& text);
 // Reads the page text (lines ended by LF or CR LF).
 Page read_page(const std::string& text);
 

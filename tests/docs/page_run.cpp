@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/line_ends.h"
+
 namespace korva::docs {
 
 namespace fs = std::filesystem;
@@ -66,7 +68,7 @@ void prepare_page_job(jobtest::JobDirectory& dir, const PageJob& job,
                       const std::string& line_end) {
     dir.set_line_end(line_end);
     std::vector<std::string> definitions =
-        page_lines(read_file((kStandardFiles / kDefinitions).string()));
+        split_lines(read_file((kStandardFiles / kDefinitions).string()));
     std::vector<fs::path> standard = {kSurvey / "survey.dic", kSurvey / "survey.dat"};
     for (const auto& entry : fs::directory_iterator(kStandardFiles)) {
         if (entry.is_regular_file()) standard.push_back(entry.path());

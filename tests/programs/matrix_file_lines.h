@@ -2,23 +2,15 @@
 // every matrix it holds, through the matrix-file reader.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/programs/common/matrix_cards.h"
+#include "platform/line_ends.h"
 
 namespace korva::jobtest {
 
-inline std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
+inline std::vector<std::string> lines_of(const std::string& text) { return split_lines(text); }
 
 // Every matrix of a matrix file.
 inline std::vector<matrix::Matrix> matrices_of(const std::string& file) {
