@@ -57,3 +57,63 @@ average <- sapply(1:2, function(k) mean(D[cl == k, k]))
 cat("sizes", table(cl), " average", round(average, 3), " largest", round(largest, 3), "\n")
 cat("ratio to the separation", round(largest / apply(D[m, ] + diag(Inf, 2), 1, min), 3), "\n")
 cat("average dissimilarity to the medoids", round(mean(apply(D, 1, min)), 5), "\n")
+
+# PAM and FANNY on agriculture (package cluster), Euclidean distances of the 12 countries.
+library(cluster)
+d <- as.matrix(dist(agriculture))
+n <- nrow(d)
+
+# BUILD as the listing defines it: each choice is the non-medoid whose gain, the sum over all
+# objects of max(0, distance to the nearest medoid so far - distance to the candidate), is the
+# largest; equal gains go to the last object. The third choice is a tie of objects 5 and 7:
+# their gains are equal in exact arithmetic (in double precision they differ by 2e-15).
+near <- rep(max(d) * 1.1 + 1, n); medoids <- integer(0)
+for (step in 1:3) {
+  gain <- sapply(1:n, function(j) if (j %in% medoids) -1 else sum(pmax(0, near - d[j, ])))
+  best <- which(gain >= max(gain) - 1e-9)
+  cat("BUILD step", step, ": largest gain", round(max(gain), 6), "by objects", best, "\n")
+  chosen <- max(best)
+  medoids <- c(medoids, chosen); near <- pmin(near, d[chosen, ])
+}
+cat("after the build: medoids", medoids, " average dissimilarity", round(mean(near), 5), "\n")
+# SWAP from there ends at 3 4 7; R's pam, which settles the tie by the first object (6 11 5),
+# ends at 3 11 5. Both objectives are printed after the build and after the swaps.
+p <- pam(agriculture, 3, medoids = medoids)
+cat("pam from the build 6 11 7: medoids", p$id.med, " objective", round(p$objective, 5), "\n")
+p <- pam(agriculture, 3)
+cat("pam(agriculture, 3): medoids", p$id.med, " objective", round(p$objective, 6), "\n")
+
+# FANNY with two clusters in plain R: the start memberships, the sweeps updating one object at a
+# time, the objective sum_v sum_ij u_iv^2 u_jv^2 d_ij / (2 sum_j u_jv^2), and the stop as soon as
+# a sweep lowers the objective by at most a millionth of its value.
+fanny_sweeps <- function(d, k, tol) {
+  n <- nrow(d); b <- n %/% k
+  own <- pmin((seq_len(n) - 1) %/% b + 1, k)
+  u2 <- matrix(0.1 / (k - 1), n, k); u2[cbind(1:n, own)] <- 0.9; u2 <- u2^2
+  objective <- function(u2) sum(sapply(1:k, function(v) sum(outer(u2[, v], u2[, v]) * d) / (2 * sum(u2[, v]))))
+  old <- objective(u2); trace <- numeric(0)
+  repeat {
+    for (m in 1:n) {
+      a <- sapply(1:k, function(v) { s <- sum(u2[, v]); r <- sum(u2[-m, v] * d[m, -m])
+        q <- sum(outer(u2[, v], u2[, v]) * d); 2 * s^2 / (2 * s * r - q) })
+      a <- a / sum(a); neg <- sum(a[a <= 0]); a[a <= 0] <- 0
+      u2[m, ] <- (a / (1 - neg))^2
+    }
+    new <- objective(u2); trace <- c(trace, new)
+    if (old / new - 1 <= tol || length(trace) == 500) break
+    old <- new
+  }
+  F <- sum(u2) / n
+  list(trace = trace, u = sqrt(u2), F = F, Fn = (k * F - 1) / (k - 1))
+}
+f <- fanny_sweeps(d, 2, 1e-6)
+cat("FANNY objective per sweep\n"); print(round(f$trace, 4))
+cat("memberships\n"); print(round(f$u, 4))
+cat("partition coefficient", round(f$F, 6), " normalised", round(f$Fn, 6), "\n")
+r <- fanny(agriculture, 2)
+cat("fanny(agriculture, 2):", r$convergence["iterations"], "iterations, coefficients",
+    round(r$coeff, 6), "\n")
+cat("memberships that differ in the 4th decimal:", sum(round(f$u, 4) != round(r$membership, 4)), "\n")
+f <- fanny_sweeps(d, 2, 1e-15)
+cat("the same sweeps run to a change of 1e-15:", length(f$trace), "sweeps, memberships as fanny's:",
+    all(round(f$u, 4) == round(r$membership, 4)), "\n")

@@ -151,3 +151,11 @@ recorded <- ifelse(seq_len(nrow(a)) <= 27, a$complaints, 99)
 write_crlf(paste(field(seq_len(nrow(a)), 2), field(a$rating, 2), field(a$complaints, 2),
   field(a$privileges, 2), field(a$learning, 2), field(a$raises, 2), field(a$critical, 2),
   field(a$advance, 2), field(recorded, 2)), "attitude.dat")
+
+# agriculture (package cluster): 12 countries of the European Community in 1993, the GNP per
+# head and the per cent of the population working in agriculture, both with one decimal.
+ag <- cluster::agriculture
+write_dataset("agriculture", list(
+  column("COUNTRY", seq_len(nrow(ag)), 2),
+  column("GNP PER HEAD", ag$x, 3, 1),
+  column("PER CENT IN AGRICULTURE", ag$y, 3, 1)))
