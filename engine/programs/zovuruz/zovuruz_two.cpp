@@ -81,7 +81,9 @@ int32_t statistics(TwoGroups& t) {
         return 1;
     }
     open_section(msg::kZovTwoStatsSection);
-    show(msg::kZovTwoStatsHeading, {1, 2});
+    // The heading is three records: the title and the two lines of column headings.
+    const std::array<FormatValue, 2> groups{1, 2};
+    show_values(msg::kZovTwoStatsHeading, groups);
     for (int32_t j = 1; j <= t.s.ctl.nvar; ++j)
         print_layout("(1X,2X,A4,3X,2(2F12.4,4X),F10.4)",
                      {std::string_view(t.s.var_labels[size_t(j - 1)]), t.stats.mean(1, j),
