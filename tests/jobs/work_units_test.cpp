@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/built_message_database.h"
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
@@ -85,6 +86,23 @@ TEST(WorkUnits, AFatalStopLeavesTheStepsWorkFilesAndTheUsersFiles) {
         EXPECT_TRUE(job.exists(kept)) << kept;
     EXPECT_EQ(job.read("in.dic"), dictionary);
     EXPECT_FALSE(job.exists("missing.dat"));
+}
+
+// A fatal stop while a step's setup is read (its last line has no line end) leaves the copy
+// unit of that step's listing lines, which the end of the setup would have deleted.
+TEST(WorkUnits, AFatalStopWhileTheSetupIsReadLeavesTheListingCopy) {
+    use_built_catalogue();
+    JobDirectory job;
+    job.write_bytes("cut.set", "$RUN LIST\r\n$SETUP\r\nCUT SETUP\r\nMAXC=2");
+    const std::string dir = job.path().string();
+    job.write_lines("cut.par", {"[KorvaPath]", "SysPath=" + dir, "DataPath=" + dir, "WorkPath=" + dir,
+                                "TempPath=" + dir, "[KorvaFiles]", "KorvaDef=" + job.path("KORVA.DEF"),
+                                "Setup=" + job.path("cut.set"),
+                                "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
+    EXPECT_NE(job.run_with_arguments({}, "-p:" + job.path("cut.par")), 0);
+    EXPECT_TRUE(job.listing().has(message_line(msg::kDdLineWithoutEnd)));
+    EXPECT_FALSE(job.exists("cut.par"));
+    EXPECT_TRUE(job.exists("ft50.tmp"));
 }
 
 }  // namespace
