@@ -1,4 +1,4 @@
-# Reference values of the DAZIVIVU page for AGNE, DIAN and CLAR, computed in plain R (the
+# Reference values of the DAZIVIVU page for AGNE, DIAN, CLAR, PAM and FANN, computed in plain R (the
 # hierarchies and the coefficients by hand, as the listing defines them).
 # Run anywhere:  Rscript dazivivu_reference.R
 
