@@ -71,6 +71,9 @@ t2 <- table(vs, am)
 show("vs by am: Yates chi-square", chisq.test(t2)$statistic)
 yates <- chisq.test(t2)$statistic; pearson <- chisq.test(t2, correct = FALSE)$statistic
 show("vs by am: Cramer's V from the Yates, from the uncorrected", sqrt(c(yates, pearson) / sum(t2)))
+sex <- margin.table(Titanic, c(2, 4))
+show("Titanic sex by survival: the same two V", sqrt(c(chisq.test(sex)$statistic,
+     chisq.test(sex, correct = FALSE)$statistic) / sum(sex)))
 show("vs by am: observed, one-tailed, two-tailed",
      c(dhyper(t2[1, 1], sum(t2[1, ]), sum(t2[2, ]), sum(t2[, 1])),
        fisher.test(t2, alternative = "greater")$p.value, fisher.test(t2)$p.value))
