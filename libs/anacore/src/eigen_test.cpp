@@ -257,6 +257,32 @@ TEST(Inverse, SmallCases) {
     EXPECT_EQ(ld, 0.0);
 }
 
+// A row that is a combination of the rows before it is refused, at any scale and whatever its
+// coefficients; a nearly dependent row is still inverted.
+TEST(Inverse, DependentRowsAreRefused) {
+    const struct {
+        const char* label;
+        int n;
+        std::vector<float> a;
+        int32_t result;
+    } rows[] = {
+        {"x2 = 2 x1", 2, {1, 2, 2, 4}, -1},
+        {"x2 = 2 x1, scale 1e6", 2, {1e6f, 2e6f, 2e6f, 4e6f}, -1},
+        {"x3 = x1 - x2, r12 = 0.99", 3, {1, .99f, .01f, .99f, 1, -.01f, .01f, -.01f, .02f}, -1},
+        {"x3 = x1 + x2", 3, {1, 0, 1, 0, 1, 1, 1, 1, 2}, -1},
+        {"r = 0.9999", 2, {1, .9999f, .9999f, 1}, 0},
+        {"zero row kept as the ridge's", 2, {0, 0, 0, 1}, 0},
+    };
+    for (const auto& row : rows) {
+        std::vector<float> a = row.a;
+        float logdet = 7;
+        EXPECT_EQ(invers(row.n, a.data(), &logdet), row.result) << row.label;
+        if (row.result != 0) {
+            EXPECT_EQ(logdet, 0.0f) << row.label;
+        }
+    }
+}
+
 // A matrix holding a value that is not a number is not positive definite: -1, not an inverse
 // made of NaNs reported as success.
 TEST(Inverse, NotANumberIsRefused) {

@@ -26,6 +26,10 @@ struct Tolerances<float> {
     static constexpr double kPivot = 1e-12;
     static constexpr double kRoot = 1e-12;
     static constexpr double kRidge = 1e-6;
+    // A row that is a combination of the rows before it keeps a pivot of about
+    // kRidge * (1 + b'b), b its coefficients on those rows: what the ridge alone puts there. A
+    // pivot no larger than twice that share is the ridge's, not the matrix's.
+    static constexpr double kRidgeShares = 2.0;
     // Written as a negated test so that a pivot that is not a number fails as well.
     static bool pivot_too_small(double p) { return !(p > 1e-12); }
 };
@@ -34,6 +38,8 @@ struct Tolerances<double> {
     static constexpr double kPivot = kDoubleTolerance;
     static constexpr double kRoot = kDoubleTolerance;
     static constexpr double kRidge = kDoubleTolerance;
+    // The double ridge is below the rounding of a unit diagonal: no share of it to look for.
+    static constexpr double kRidgeShares = 0.0;
     static bool pivot_too_small(double p) { return !(p >= kDoubleTolerance); }
 };
 
@@ -144,6 +150,15 @@ int32_t solve_generalised(int32_t n, T* a, T* b, T* values) {
     return 0;
 }
 
+// In the cyclic scheme the pivot row of step `step` holds, in its last `step` columns, its
+// coefficients on the rows already eliminated (negated); the sum of their squares.
+template <class T>
+double eliminated_coefficients(const OneBased<T>& a, int32_t n, int32_t step) {
+    double sum = 0;
+    for (int32_t j = n - step + 1; j <= n; ++j) sum += static_cast<double>(a(1, j)) * a(1, j);
+    return sum;
+}
+
 template <class T, class L>
 int32_t invert(int32_t n, T* am, L* logdet) {
     using Tol = Tolerances<T>;
@@ -159,14 +174,21 @@ int32_t invert(int32_t n, T* am, L* logdet) {
         s[i] = std::sqrt(diag);
         acc += 2.0 * std::log(s[i]);
     }
+    // A zero diagonal keeps the pivot the ridge gives it (the inverse of (0) is 1e18), so only
+    // rows with a diagonal of their own are tested for being combinations of the rows before.
+    std::vector<bool> own_diagonal(n + 1);
     for (int32_t i = 1; i <= n; ++i) {
         for (int32_t j = i; j <= n; ++j) a(i, j) = static_cast<T>(a(i, j) / (s[i] * s[j]));
+        own_diagonal[i] = a(i, i) != 0;
         a(i, i) = static_cast<T>(a(i, i) + Tol::kRidge);
     }
     std::vector<double> h(n + 1);
     for (int32_t step = 0; step < n; ++step) {
         const double p = a(1, 1);
         if (Tol::pivot_too_small(p)) return -1;
+        if (Tol::kRidgeShares > 0 && own_diagonal[step + 1] &&
+            !(p > Tol::kRidgeShares * Tol::kRidge * (1 + eliminated_coefficients(a, n, step))))
+            return -1;
         acc += std::log(std::fabs(p));
         for (int32_t k = 1; k < n; ++k) h[k] = a(1, k + 1);
         for (int32_t i = 1; i < n; ++i) {
