@@ -281,6 +281,22 @@ TEST(Inverse, DependentRowsAreRefused) {
             EXPECT_EQ(logdet, 0.0f) << row.label;
         }
     }
+    // In double precision the ridge is below the rounding: the rounding's share is looked for.
+    const struct {
+        const char* label;
+        int n;
+        std::vector<double> a;
+        int32_t result;
+    } double_rows[] = {
+        {"x2 = 3 x1, 0.1 rounded", 2, {0.1, 0.3, 0.3, 0.9}, -1},
+        {"x3 = x1 + x2", 3, {2, 1, 3, 1, 1, 2, 3, 2, 5}, -1},
+        {"r = 1 - 1e-9", 2, {1, 1 - 1e-9, 1 - 1e-9, 1}, 0},
+    };
+    for (const auto& row : double_rows) {
+        std::vector<double> a = row.a;
+        double logdet = 7;
+        EXPECT_EQ(invers2D(row.n, a.data(), &logdet), row.result) << row.label;
+    }
 }
 
 // A matrix holding a value that is not a number is not positive definite: -1, not an inverse

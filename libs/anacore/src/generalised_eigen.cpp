@@ -4,6 +4,7 @@
 // invers2D; Bauer and Reinsch).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "anacore/geneig_float.h"
@@ -26,10 +27,6 @@ struct Tolerances<float> {
     static constexpr double kPivot = 1e-12;
     static constexpr double kRoot = 1e-12;
     static constexpr double kRidge = 1e-6;
-    // A row that is a combination of the rows before it keeps a pivot of about
-    // kRidge * (1 + b'b), b its coefficients on those rows: what the ridge alone puts there. A
-    // pivot no larger than twice that share is the ridge's, not the matrix's.
-    static constexpr double kRidgeShares = 2.0;
     // Written as a negated test so that a pivot that is not a number fails as well.
     static bool pivot_too_small(double p) { return !(p > 1e-12); }
 };
@@ -38,12 +35,20 @@ struct Tolerances<double> {
     static constexpr double kPivot = kDoubleTolerance;
     static constexpr double kRoot = kDoubleTolerance;
     static constexpr double kRidge = kDoubleTolerance;
-    // The double ridge is below the rounding of a unit diagonal: no share of it to look for.
-    static constexpr double kRidgeShares = 0.0;
     static bool pivot_too_small(double p) { return !(p >= kDoubleTolerance); }
 };
 
 using anacore::OneBased;
+
+// A row that is a combination of the rows before it keeps a pivot of about
+// (ridge + rounding) (1 + b'b), b its coefficients on those rows in the unit-diagonal scale: what
+// the ridge and the rounding of n steps alone leave there. A pivot no larger than twice that is
+// theirs, not the matrix's.
+constexpr double kDependentShares = 2.0;
+template <class T>
+double dependent_row_pivot(int32_t n) {
+    return kDependentShares * (Tolerances<T>::kRidge + n * std::numeric_limits<T>::epsilon());
+}
 
 template <class T>
 void reduce(int32_t n, T* am, T* bm, double* dl1) {
@@ -186,8 +191,8 @@ int32_t invert(int32_t n, T* am, L* logdet) {
     for (int32_t step = 0; step < n; ++step) {
         const double p = a(1, 1);
         if (Tol::pivot_too_small(p)) return -1;
-        if (Tol::kRidgeShares > 0 && own_diagonal[step + 1] &&
-            !(p > Tol::kRidgeShares * Tol::kRidge * (1 + eliminated_coefficients(a, n, step))))
+        if (own_diagonal[step + 1] &&
+            !(p > dependent_row_pivot<T>(n) * (1 + eliminated_coefficients(a, n, step))))
             return -1;
         acc += std::log(std::fabs(p));
         for (int32_t k = 1; k < n; ++k) h[k] = a(1, k + 1);

@@ -34,6 +34,9 @@ for (m in list(list("kInvGood2", good2), list("kInvCars3", cars3), list("kInvNea
 emit("kSingular2", c(1, 2, 2, 4))
 x <- mtcars$mpg; w <- mtcars$wt
 emit("kSingularCars3", t(as_float(cov(cbind(x, w, x - 3 * w)))))
+emit("kSingularCars3Double", t(cov(cbind(x, w, x - 3 * w))))
+emit("kInvCars3DoubleUpper", upper(solve(cov(mtcars[, c("mpg", "wt", "hp")]))))
+emit("kInvCars3DoubleMatrix", t(cov(mtcars[, c("mpg", "wt", "hp")])))
 emit("kSingularSteep3", c(1, .99, .01, .99, 1, -.01, .01, -.01, .02))
 
 # --- Quartiles of MedQuart: linear interpolation at the 1-based positions n/4 + 1 and 3n/4; the

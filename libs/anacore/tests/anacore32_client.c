@@ -72,6 +72,21 @@ static void check_inverse(void) {
                             cases[c].rel);
         expect_near("invers logdet", cases[c].label, logdet, cases[c].logdet[0], cases[c].rel);
     }
+    /* invers2D: the same rules in double precision. */
+    double cars[9], dependent[9], dlogdet = 0;
+    memcpy(cars, kInvCars3DoubleMatrix, sizeof cars);
+    memcpy(dependent, kSingularCars3Double, sizeof dependent);
+    expect_int("invers2D result", "mtcars mpg, wt, hp", invers2D(3, cars, &dlogdet), 0);
+    for (int i = 0, k = 0; i < 3; ++i)
+        for (int j = i; j < 3; ++j, ++k)
+            expect_near("invers2D element", "mtcars mpg, wt, hp", cars[i * 3 + j],
+                        kInvCars3DoubleUpper[k], 1e-12);
+    expect_int("invers2D result", "mtcars mpg, wt, mpg - 3 wt", invers2D(3, dependent, &dlogdet),
+               -1);
+    /* 0.1 is not a double: the rows are dependent but for the rounding. */
+    double tenths[] = {0.1, 0.3, 0.3, 0.9};
+    expect_int("invers2D result", "[[0.1,0.3],[0.3,0.9]]", invers2D(2, tenths, &dlogdet), -1);
+
     float indefinite[] = {1, 2, 2, 1};
     float logdet = 0;
     expect_int("invers result", "indefinite", invers(2, indefinite, &logdet), -1);

@@ -33,10 +33,11 @@ ANACORE_API int32_t ANACORE_CALL geneig2D(int32_t n, double* a, double* b, doubl
    by up to about 1e-6 times the condition number of A scaled to a unit diagonal (0.1 % for
    [[1,0.999],[0.999,1]]).
    Returns 0, or -1 when a is not positive definite (a then partly transformed, logdet 0): a
-   negative diagonal, a pivot of at most 1e-12 (invers2D: below 1e-16), and for invers a row
-   that is a combination of the rows before it: a pivot of at most twice what the ridge alone
-   leaves such a row, 2e-6 (1 + b'b), b its coefficients on those rows in the unit-diagonal
-   scale. So [[1,2],[2,4]] gives -1 at any scale, and [[1,0.999],[0.999,1]] gives 500.26,
+   negative diagonal, a pivot of at most 1e-12 (invers2D: below 1e-16), or a row that is a
+   combination of the rows before it: a pivot of at most twice what the ridge and the rounding
+   leave such a row, 2 (ridge + n eps)(1 + b'b), eps 1.19e-7 (invers2D: 2.2e-16) and b the row's
+   coefficients on those rows in the unit-diagonal scale. So [[1,2],[2,4]] gives -1 at any
+   scale, invers2D of [[0.1,0.3],[0.3,0.9]] too, and [[1,0.999],[0.999,1]] gives 500.26,
    -499.76, 500.26 and ln det = -6.215 (R: solve(), log(det())). A zero diagonal is not refused:
    its pivot is the ridge, and the 1 x 1 matrix (0) gives 1e18 with logdet 3 ln 1e-6 = -41.45. */
 ANACORE_API int32_t ANACORE_CALL invers(int32_t n, float* a, float* logdet);
