@@ -1,11 +1,13 @@
 // Chi-square distribution (mdch) by its lower and upper gamma series or the Wilson-Hilferty
-// transform, its quantile (mdchi) by bracketing and secant or bisection refinement, and the
-// chi-square test of normality on equal-probability classes (gtnor).
+// transform, its quantile (mdchi: the Wilson-Hilferty start, bracketing and secant or bisection
+// refinement, then Newton steps on the exact distribution), and the chi-square test of
+// normality on equal-probability classes (gtnor).
 #include <algorithm>
 #include <cmath>
 
 #include "anacore/probability.h"
 #include "libs/anacore/src/data_rules.h"
+#include "libs/anacore/src/incomplete_gamma.h"
 
 namespace anacore {
 namespace {
@@ -52,36 +54,10 @@ double chi_small_df(double x, double df) {
     return std::exp(log_front) * static_cast<double>(sum) / dgamma(f);
 }
 
-}  // namespace
-}  // namespace anacore
-
-using namespace anacore;
-
-ANACORE_API double ANACORE_CALL mdch(double x, double df, int16_t* code) {
-    if (df < 0.5 || df > 200000 || x < 0) {
-        *code = kOutOfRange;
-        return 0;
-    }
-    *code = 0;
-    if (x <= 1e-12) return 0;
-    if (df <= 100) return std::clamp(chi_small_df(x, df), 0.0, 1.0);
-    if (x < 2) return 0;
-    const double z = wilson_hilferty(x, df);
-    if (z > 5) return 1;
-    if (z < -18.8055) {
-        *code = kUnderflow;
-        return 0;
-    }
-    return mdnor(z);
-}
-
-ANACORE_API double ANACORE_CALL mdchi(double p, double df, int16_t* code) {
-    *code = 0;
-    double z = 0;
-    if (mdnris(p, &z) != 0) {
-        *code = kBadArgument;
-        return 0;
-    }
+// The quantile from the Wilson-Hilferty start (alone from 40 degrees of freedom on), bracketed
+// and refined on mdch to 1e-4 in probability: the start of the Newton steps below. Codes 129,
+// 131 and 132 as mdchi's.
+double search_quantile(double p, double df, int16_t* code, double z) {
     const double v = 2 / (9 * df);
     const double base = 1 - v + z * std::sqrt(v);
     double x = df * base * base * base;
@@ -147,6 +123,83 @@ ANACORE_API double ANACORE_CALL mdchi(double p, double df, int16_t* code) {
         }
         if (std::fabs(hi) * 1e-5 >= hi - lo) return x;
     }
+}
+
+// Bounds of the Newton steps: their number (halvings included), and the relative step at which
+// they have settled.
+constexpr int kNewtonSteps = 200;
+constexpr double kNewtonEnd = 1e-13;
+
+// Newton steps from x on P(chi2(df) <= x) - p, the tail nearer to p taken as it is summed (so a p
+// near 1 keeps its digits), kept inside the bracket they build: a step that would leave it
+// halves it instead (doubles x while no upper end is known). False when they do not settle.
+bool newton_on_exact(double& x, double p, double df) {
+    const long double a = df / 2;
+    long double lo = 0, hi = -1, at = x > 0 ? x : 1;
+    for (int step = 0; step < kNewtonSteps; ++step) {
+        const GammaRatios g = incomplete_gamma(a, at / 2);
+        const long double diff =
+            p <= 0.5 ? g.lower - p : (1 - static_cast<long double>(p)) - g.upper;
+        if (diff == 0) {
+            x = static_cast<double>(at);
+            return true;
+        }
+        if (diff < 0)
+            lo = at;
+        else
+            hi = at;
+        const long double density =
+            std::exp((a - 1) * std::log(at) - at / 2 - a * std::log(2.0L) - std::lgamma(a));
+        long double next = at - diff / density;
+        if (!(next > lo && (hi < 0 || next < hi))) next = hi < 0 ? 2 * at : (lo + hi) / 2;
+        const bool done = std::fabs(next - at) <= kNewtonEnd * at;
+        at = next;
+        if (done) {
+            x = static_cast<double>(at);
+            return std::isfinite(x) && x > 0;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+}  // namespace anacore
+
+using namespace anacore;
+
+ANACORE_API double ANACORE_CALL mdch(double x, double df, int16_t* code) {
+    if (df < 0.5 || df > 200000 || x < 0) {
+        *code = kOutOfRange;
+        return 0;
+    }
+    *code = 0;
+    if (x <= 1e-12) return 0;
+    if (df <= 100) return std::clamp(chi_small_df(x, df), 0.0, 1.0);
+    if (x < 2) return 0;
+    const double z = wilson_hilferty(x, df);
+    if (z > 5) return 1;
+    if (z < -18.8055) {
+        *code = kUnderflow;
+        return 0;
+    }
+    return mdnor(z);
+}
+
+ANACORE_API double ANACORE_CALL mdchi(double p, double df, int16_t* code) {
+    *code = 0;
+    double z = 0;
+    if (mdnris(p, &z) != 0) {
+        *code = kBadArgument;
+        return 0;
+    }
+    const double start = search_quantile(p, df, code, z);
+    // Outside mdch's degrees of freedom there is no distribution to invert.
+    if (*code == kChiFailed) return start;
+    double x = start;
+    if (!newton_on_exact(x, p, df)) return start;
+    // The quantile is found: a search that ran out of steps on the way does not matter.
+    *code = 0;
+    return x;
 }
 
 ANACORE_API int ANACORE_CALL gtnor(const float* values, int count, int k, double* result,

@@ -257,6 +257,53 @@ TEST(Inverse, SmallCases) {
     EXPECT_EQ(ld, 0.0);
 }
 
+// A case of the dependent-row test: the matrix, and invers's or invers2D's result.
+template <class T>
+struct DependenceRow {
+    const char* label;
+    int n;
+    std::vector<T> a;
+    int32_t result;
+};
+
+int32_t invert_in_place(int n, std::vector<float>& a, float* logdet) {
+    return invers(n, a.data(), logdet);
+}
+int32_t invert_in_place(int n, std::vector<double>& a, double* logdet) {
+    return invers2D(n, a.data(), logdet);
+}
+
+template <class T>
+void expect_dependence_results(const std::vector<DependenceRow<T>>& rows) {
+    for (const auto& row : rows) {
+        std::vector<T> a = row.a;
+        T logdet = 7;
+        EXPECT_EQ(invert_in_place(row.n, a, &logdet), row.result) << row.label;
+        if (row.result != 0) {
+            EXPECT_EQ(logdet, T(0)) << row.label;
+        }
+    }
+}
+
+// A row that is a combination of the rows before it is refused, at any scale and whatever its
+// coefficients; a nearly dependent row is still inverted. In double precision the ridge is
+// below the rounding, and the rounding's share is what a dependent row keeps.
+TEST(Inverse, DependentRowsAreRefused) {
+    expect_dependence_results<float>({
+        {"x2 = 2 x1", 2, {1, 2, 2, 4}, -1},
+        {"x2 = 2 x1, scale 1e6", 2, {1e6f, 2e6f, 2e6f, 4e6f}, -1},
+        {"x3 = x1 - x2, r12 = 0.99", 3, {1, .99f, .01f, .99f, 1, -.01f, .01f, -.01f, .02f}, -1},
+        {"x3 = x1 + x2", 3, {1, 0, 1, 0, 1, 1, 1, 1, 2}, -1},
+        {"r = 0.9999", 2, {1, .9999f, .9999f, 1}, 0},
+        {"zero row kept as the ridge's", 2, {0, 0, 0, 1}, 0},
+    });
+    expect_dependence_results<double>({
+        {"x2 = 3 x1, 0.1 rounded", 2, {0.1, 0.3, 0.3, 0.9}, -1},
+        {"x3 = x1 + x2", 3, {2, 1, 3, 1, 1, 2, 3, 2, 5}, -1},
+        {"r = 1 - 1e-9", 2, {1, 1 - 1e-9, 1 - 1e-9, 1}, 0},
+    });
+}
+
 // A matrix holding a value that is not a number is not positive definite: -1, not an inverse
 // made of NaNs reported as success.
 TEST(Inverse, NotANumberIsRefused) {

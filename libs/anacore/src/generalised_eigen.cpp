@@ -4,6 +4,7 @@
 // invers2D; Bauer and Reinsch).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "anacore/geneig_float.h"
@@ -38,6 +39,16 @@ struct Tolerances<double> {
 };
 
 using anacore::OneBased;
+
+// A row that is a combination of the rows before it keeps a pivot of about
+// (ridge + rounding) (1 + b'b), b its coefficients on those rows in the unit-diagonal scale: what
+// the ridge and the rounding of n steps alone leave there. A pivot no larger than twice that is
+// theirs, not the matrix's.
+constexpr double kDependentShares = 2.0;
+template <class T>
+double dependent_row_pivot(int32_t n) {
+    return kDependentShares * (Tolerances<T>::kRidge + n * std::numeric_limits<T>::epsilon());
+}
 
 template <class T>
 void reduce(int32_t n, T* am, T* bm, double* dl1) {
@@ -144,6 +155,15 @@ int32_t solve_generalised(int32_t n, T* a, T* b, T* values) {
     return 0;
 }
 
+// In the cyclic scheme the pivot row of step `step` holds, in its last `step` columns, its
+// coefficients on the rows already eliminated (negated); the sum of their squares.
+template <class T>
+double eliminated_coefficients(const OneBased<T>& a, int32_t n, int32_t step) {
+    double sum = 0;
+    for (int32_t j = n - step + 1; j <= n; ++j) sum += static_cast<double>(a(1, j)) * a(1, j);
+    return sum;
+}
+
 template <class T, class L>
 int32_t invert(int32_t n, T* am, L* logdet) {
     using Tol = Tolerances<T>;
@@ -159,14 +179,21 @@ int32_t invert(int32_t n, T* am, L* logdet) {
         s[i] = std::sqrt(diag);
         acc += 2.0 * std::log(s[i]);
     }
+    // A zero diagonal keeps the pivot the ridge gives it (the inverse of (0) is 1e18), so only
+    // rows with a diagonal of their own are tested for being combinations of the rows before.
+    std::vector<bool> own_diagonal(n + 1);
     for (int32_t i = 1; i <= n; ++i) {
         for (int32_t j = i; j <= n; ++j) a(i, j) = static_cast<T>(a(i, j) / (s[i] * s[j]));
+        own_diagonal[i] = a(i, i) != 0;
         a(i, i) = static_cast<T>(a(i, i) + Tol::kRidge);
     }
     std::vector<double> h(n + 1);
     for (int32_t step = 0; step < n; ++step) {
         const double p = a(1, 1);
         if (Tol::pivot_too_small(p)) return -1;
+        if (own_diagonal[step + 1] &&
+            !(p > dependent_row_pivot<T>(n) * (1 + eliminated_coefficients(a, n, step))))
+            return -1;
         acc += std::log(std::fabs(p));
         for (int32_t k = 1; k < n; ++k) h[k] = a(1, k + 1);
         for (int32_t i = 1; i < n; ++i) {

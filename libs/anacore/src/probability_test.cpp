@@ -112,13 +112,10 @@ TEST(Mdchi, MatchesQchisq) {
         int16_t code = -1;
         const double x = mdchi(row[0], row[1], &code);
         EXPECT_EQ(code, 0) << "p " << row[0] << " df " << row[1];
-        // Refinement stops once |F(x) - p| <= 1e-4.
-        EXPECT_NEAR(mdch(x, row[1], &code), row[0], 1.01e-4);
-        EXPECT_NEAR(x, row[2], 0.02 * row[2]);
+        // The last Newton steps run on the exact distribution, not on mdch's series.
+        EXPECT_NEAR(x, row[2], 1e-9 * row[2]) << "p " << row[0] << " df " << row[1];
     }
     int16_t code = 0;
-    const double wh = 50 * std::pow(1 - 2.0 / 450 + 1.6448536269514722 * std::sqrt(2.0 / 450), 3);
-    EXPECT_NEAR(mdchi(0.95, 50, &code), wh, 1e-3);
     mdchi(1.5, 3, &code);
     EXPECT_EQ(code, 130);
 }

@@ -56,8 +56,9 @@ ANACORE_API int32_t ANACORE_CALL GetGrouping(int32_t n, float* values, int32_t* 
 ANACORE_API int32_t ANACORE_CALL Jittering(int32_t m, int32_t n, int16_t* const* arrays, int32_t a,
                                            int32_t b, double* lo, double* hi);
 
-/* Slice sorts of x[lo .. hi] ascending; the companion (or null) moves along with element i of
-   the slice at companion[i]. Each returns 0. */
+/* Slice sorts of x[lo .. hi] ascending by vsrtr's sort (sorting.h: a slice holding NaN comes
+   back in no defined order; a missing code 1e36 sorts as the number it is); the companion (or
+   null) moves along with element i of the slice at companion[i]. Each returns 0. */
 ANACORE_API int32_t ANACORE_CALL qusort1(int32_t lo, int32_t hi, float* x, void* companion);
 ANACORE_API int32_t ANACORE_CALL qusort(int32_t lo, int32_t hi, float* x);
 ANACORE_API int32_t ANACORE_CALL qusort3(int32_t lo, int32_t hi, float* x, int32_t* companion);

@@ -9,9 +9,19 @@ ANACORE_BEGIN_DECLS
 /* Cross-correlations r[k] of x at time i with y at time i - k, k = 0 .. maxLag, over
    positions a .. end - 1 (end = n, or last + 1 when 0 < last, a < last and last < n), skipping
    missing pairs; y == x gives the autocorrelation, and then pacf (maxLag floats, or null)
-   receives the partial autocorrelations. standardise (16-bit) != 0 first standardises x and y
-   over the range in place. Returns 0, or -2 when the range holds fewer than maxLag + 4
-   positions or fewer than two valid pairs (r and pacf untouched). */
+   receives the partial autocorrelations (Durbin-Levinson on r).
+   Missing values (magnitude 1e36 or more): the means mx, my and the population standard
+   deviations sx, sy are those of the v positions where x and y are both valid; then
+   r[k] = sum (x[i] - mx)(y[i-k] - my) / (v sx sy), the sum over the i where x[i] and y[i-k] are
+   both valid, divided by the same v at every lag. In R, for an autocorrelation:
+   ok <- !is.na(x); v <- sum(ok); m <- mean(x[ok]); s2 <- mean(x[ok]^2) - m^2;
+   r_k <- sum((x[(1+k):n] - m) * (x[1:(n-k)] - m), na.rm = TRUE) / v / s2.
+   R's acf(x, na.action = na.pass) divides the sum of lag k by its own pair count plus k
+   instead (and lag 0's by v), so the two differ where there are gaps: airquality's Ozone gives
+   0.4792 at lag 1 here and 0.5615 in acf; without gaps they agree.
+   standardise (16-bit) != 0 first standardises x and y over the range in place. Returns 0, or
+   -2 when the range holds fewer than maxLag + 4 positions or fewer than two valid pairs (r and
+   pacf untouched). */
 ANACORE_API int32_t ANACORE_CALL MyCrossCorr(float* x, float* y, int32_t n, int32_t maxLag,
                                              float* r, float* pacf, int32_t standardise, int32_t a,
                                              int32_t last);

@@ -27,7 +27,19 @@ ANACORE_API void ANACORE_CALL rebaka2D(int32_t n, int32_t m, const double* b, co
 ANACORE_API int32_t ANACORE_CALL geneig2D(int32_t n, double* a, double* b, double* values);
 
 /* The upper triangle of a (with the diagonal) replaced by that of its inverse, logdet (OUT) =
-   ln det A. Returns 0, or -1 when a is not positive definite (a partly transformed, logdet 0). */
+   ln det A; the strict lower triangle is neither read nor written. A is scaled to a unit
+   diagonal and a ridge of 1e-6 (invers2D: 1e-16) is added to that diagonal: the result is the
+   inverse of the ridged matrix in the input's scale, which the ridge moves from solve(A) in R
+   by up to about 1e-6 times the condition number of A scaled to a unit diagonal (0.1 % for
+   [[1,0.999],[0.999,1]]).
+   Returns 0, or -1 when a is not positive definite (a then partly transformed, logdet 0): a
+   negative diagonal, a pivot of at most 1e-12 (invers2D: below 1e-16), or a row that is a
+   combination of the rows before it: a pivot of at most twice what the ridge and the rounding
+   leave such a row, 2 (ridge + n eps)(1 + b'b), eps 1.19e-7 (invers2D: 2.2e-16) and b the row's
+   coefficients on those rows in the unit-diagonal scale. So [[1,2],[2,4]] gives -1 at any
+   scale, invers2D of [[0.1,0.3],[0.3,0.9]] too, and [[1,0.999],[0.999,1]] gives 500.26,
+   -499.76, 500.26 and ln det = -6.215 (R: solve(), log(det())). A zero diagonal is not refused:
+   its pivot is the ridge, and the 1 x 1 matrix (0) gives 1e18 with logdet 3 ln 1e-6 = -41.45. */
 ANACORE_API int32_t ANACORE_CALL invers(int32_t n, float* a, float* logdet);
 ANACORE_API int32_t ANACORE_CALL invers2D(int32_t n, double* a, double* logdet);
 

@@ -21,17 +21,32 @@ ANACORE_API int32_t ANACORE_CALL MDTD(double t, double df, float* p, int32_t* co
 ANACORE_API int32_t ANACORE_CALL mdnris(double p, double* y);
 
 /* P(chi2(df) <= x); *code 129 (result 0) when df < 0.5, df > 200000 or x < 0, 34 when the
-   normal approximation underflows. */
+   normal approximation underflows. Up to 100 degrees of freedom by the gamma series, which stop
+   at a term of 1e-6 of the sum: within about 5e-7 of R's pchisq(x, df); above 100 by the
+   Wilson-Hilferty transform: within about 2e-5 (1e-6 from 1000 on). */
 ANACORE_API double ANACORE_CALL mdch(double x, double df, int16_t* code);
 
-/* Chi-square quantile for probability p; *code 130 when p is outside (0, 1), 131 when mdch
-   fails, 129 when no bracket is found in 20 steps, 132 when refinement needs more than 50. */
+/* Chi-square quantile: the x with P(chi2(df) <= x) = p, to about 1e-12 relative of R's
+   qchisq(p, df), for any df from 0.5 up. From the Wilson-Hilferty start (for df < 40
+   bracketed and refined on mdch to 1e-4 in probability), Newton steps on the exact distribution
+   (the regularised incomplete gamma ratio, not mdch's series) finish it; so mdchi(0.999, 50) =
+   86.66082 and mdch(mdchi(p, df), df) differs from p only by mdch's own error.
+   *code 0; 130 when p is outside (0, 1) (result 0); 131 when mdch refuses df during the search
+   (df < 0.5; the start is returned); 129 (no bracket within 20 steps) and 132 (refinement past
+   50 steps) only when the Newton steps do not settle either, with the point reached. */
 ANACORE_API double ANACORE_CALL mdchi(double p, double df, int16_t* code);
 
 /* Chi-square test that the values are standard normal scores, on k equal-probability classes:
-   result[0] chi2, result[1] its normal approximation, result[2] the p-value; observed (k
-   floats) and contributions (k floats, or null) per class. Returns 0, 130 (k < 3, nothing
-   written), 36 (expected count below 5), 67 (below 1) or 129 (mdch failed). */
+   a value v falls in class trunc(k Phi(v)) + 1 (k when Phi(v) = 1), E = count / k,
+   result[0] chi2 = sum (O - E)^2 / E, result[1] its normal approximation
+   (chi2 - (k - 2)) / sqrt(2 (k - 2)), result[2] the p-value 1 - mdch(chi2, k - 2) on k - 2
+   degrees of freedom (that is neither chisq.test's k - 1 nor the k - 3 of a mean and a
+   standard deviation estimated from the data). In R: cls <- pmin(trunc(k * pnorm(v)) + 1, k);
+   O <- tabulate(cls, k); chi2 <- sum((O - E)^2 / E); pchisq(chi2, k - 2, lower.tail = FALSE);
+   precip's standard scores (scale(precip)) on 7 classes give chi2 9.4 and p 0.0941.
+   observed (k floats) and contributions (k floats, or null) receive each class's O and term.
+   Returns 0, 130 (k < 3, nothing written), 36 (expected count below 5), 67 (below 1) or 129
+   (mdch failed). */
 ANACORE_API int32_t ANACORE_CALL gtnor(const float* values, int32_t count, int32_t k,
                                        double* result, float* observed, float* contributions);
 

@@ -24,9 +24,22 @@ ANACORE_API int32_t ANACORE_CALL TurningPoints(int32_t n, const float* x, float*
                                                int32_t* count);
 /* Does nothing; returns 1. */
 ANACORE_API int32_t ANACORE_CALL Partmanteu(void);
-/* out = N, k, V, residual variance, R2 and, when rows > 5 and N - k - 1 > 0, the two adjusted
-   R2 and the p-value of the F test. Returns the status of the F distribution when the test is
-   computed, otherwise N when rows <= 5 and N - k - 1 when that is not positive. */
+/* The fit table of a model with k parameters fitted to N cases, R2 its coefficient of
+   determination and V the variance of the observed series, both from the caller:
+   out[0] N, out[1] k, out[2] V, out[3] the residual variance V (1 - R2) N / (N - k) (V (1 - R2)
+   when N <= k), out[4] R2; when rows > 5 and N - k - 1 > 0 also
+   out[5] "adjusted R2" 1 - N (1 - R2) / (N - k - 1),
+   out[6] "unbiased R2" R2 - (k - 1)(1 - R2) / (N - k + 1), which is 1 - N (1 - R2) / (N - k + 1),
+   out[7] the p-value of F = R2 / (1 - R2) (N - k - 1) / k on k and N - k - 1 degrees of
+   freedom (-2e36 when k < 1, 0 when R2 >= 1).
+   Neither adjusted form is R's adj.r.squared, 1 - (1 - R2)(N - 1) / (N - k - 1) for k
+   predictors and an intercept: out[5] = 1 - (1 - adj.r.squared) N / (N - 1). With
+   s <- summary(lm(mpg ~ wt + hp, mtcars)), N = 32 and k = 2: out[5] 0.80887 (adj.r.squared
+   0.81484), out[6] 0.82120, and out[7] = pf(s$fstatistic[1], 2, 29, lower.tail = FALSE) =
+   9.109e-12, s's own p-value.
+   At most these 8 cells are written, whatever rows is: out[8] and beyond are never touched, and
+   F itself is not stored. Returns the status of the F distribution when the test is computed,
+   otherwise N when rows <= 5 and N - k - 1 when that is not positive. */
 ANACORE_API int32_t ANACORE_CALL FillAnova(int32_t n_cases, int32_t k, double r2, double v,
                                            float* out, int32_t rows);
 

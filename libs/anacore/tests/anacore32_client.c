@@ -1,0 +1,307 @@
+/* A client of libanacore32.so as a program outside the system builds one: the public header,
+ * the shared library and nothing else. Each check compares a result with R's, on R's own data
+ * sets (testdata/client.R writes client_ref.h), or with the rule its header states.
+ * Usage: anacore32_client  (prints one line per failed check; exit status 1 when any failed)
+ */
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "anacore32.h"
+#include "client_ref.h"
+
+#define COUNT(a) ((int)(sizeof(a) / sizeof((a)[0])))
+
+static int checks, failures;
+
+static void expect(int ok, const char* what, const char* label, double got, double want) {
+    ++checks;
+    if (ok) return;
+    ++failures;
+    printf("FAIL %s [%s]: got %.9g, want %.9g\n", what, label, got, want);
+}
+
+static void expect_near(const char* what, const char* label, double got, double want, double rel) {
+    const double allowed = rel * (fabs(want) > 1 ? fabs(want) : 1);
+    expect(fabs(got - want) <= allowed, what, label, got, want);
+}
+
+static void expect_int(const char* what, const char* label, long got, long want) {
+    expect(got == want, what, label, (double)got, (double)want);
+}
+
+static void to_floats(const double* from, int n, float* to) {
+    for (int i = 0; i < n; ++i) to[i] = (float)from[i];
+}
+
+/* invers: inverses of good and nearly singular matrices against solve(); singular and
+ * indefinite ones refused with -1 and a log-determinant of 0. */
+static void check_inverse(void) {
+    static const struct {
+        const char* label;
+        int n;
+        const double* matrix;
+        const double* upper; /* NULL: refused */
+        const double* logdet;
+        double rel;
+    } cases[] = {
+        {"good 2x2", 2, kInvGood2Matrix, kInvGood2Upper, kInvGood2LogDet, 1e-5},
+        {"mtcars mpg, wt, hp", 3, kInvCars3Matrix, kInvCars3Upper, kInvCars3LogDet, 1e-4},
+        {"r = 0.999", 2, kInvNear2Matrix, kInvNear2Upper, kInvNear2LogDet, 2e-3},
+        {"r = 0.9995, scales 10 and 20", 2, kInvNearScaledMatrix, kInvNearScaledUpper,
+         kInvNearScaledLogDet, 2e-3},
+        {"singular [[1,2],[2,4]]", 2, kSingular2, NULL, NULL, 0},
+        {"mtcars mpg, wt, mpg - 3 wt", 3, kSingularCars3, NULL, NULL, 0},
+        {"x3 = x1 - x2, r12 = 0.99", 3, kSingularSteep3, NULL, NULL, 0},
+    };
+    for (int c = 0; c < COUNT(cases); ++c) {
+        const int n = cases[c].n;
+        float a[9];
+        to_floats(cases[c].matrix, n * n, a);
+        float logdet = 99;
+        const int rc = invers(n, a, &logdet);
+        expect_int("invers result", cases[c].label, rc, cases[c].upper ? 0 : -1);
+        if (!cases[c].upper) {
+            expect_near("invers logdet when refused", cases[c].label, logdet, 0, 0);
+            continue;
+        }
+        for (int i = 0, k = 0; i < n; ++i)
+            for (int j = i; j < n; ++j, ++k)
+                expect_near("invers element", cases[c].label, a[i * n + j], cases[c].upper[k],
+                            cases[c].rel);
+        expect_near("invers logdet", cases[c].label, logdet, cases[c].logdet[0], cases[c].rel);
+    }
+    /* invers2D: the same rules in double precision. */
+    double cars[9], dependent[9], dlogdet = 0;
+    memcpy(cars, kInvCars3DoubleMatrix, sizeof cars);
+    memcpy(dependent, kSingularCars3Double, sizeof dependent);
+    expect_int("invers2D result", "mtcars mpg, wt, hp", invers2D(3, cars, &dlogdet), 0);
+    for (int i = 0, k = 0; i < 3; ++i)
+        for (int j = i; j < 3; ++j, ++k)
+            expect_near("invers2D element", "mtcars mpg, wt, hp", cars[i * 3 + j],
+                        kInvCars3DoubleUpper[k], 1e-12);
+    expect_int("invers2D result", "mtcars mpg, wt, mpg - 3 wt", invers2D(3, dependent, &dlogdet),
+               -1);
+    /* 0.1 is not a double: the rows are dependent but for the rounding. */
+    double tenths[] = {0.1, 0.3, 0.3, 0.9};
+    expect_int("invers2D result", "[[0.1,0.3],[0.3,0.9]]", invers2D(2, tenths, &dlogdet), -1);
+
+    float indefinite[] = {1, 2, 2, 1};
+    float logdet = 0;
+    expect_int("invers result", "indefinite", invers(2, indefinite, &logdet), -1);
+    /* A zero diagonal keeps the pivot of the ridge: (0) inverts to 1e18. */
+    float zero[] = {0};
+    expect_int("invers result", "(0)", invers(1, zero, &logdet), 0);
+    expect_near("invers element", "(0)", zero[0], 1e18, 1e-5);
+}
+
+/* MedQuart on ascending values: the quartiles at the 1-based positions n/4 + 1 and 3n/4. */
+static void check_quartiles(void) {
+    const double* row = kQuartRows;
+    const double* values = kQuartValues;
+    for (int r = 0; r < COUNT(kQuartRows) / 4; ++r, row += 4) {
+        const int n = (int)row[0];
+        float x[80];
+        to_floats(values, n, x);
+        values += n;
+        float med, q1, q3;
+        char label[32];
+        snprintf(label, sizeof label, "n = %d", n);
+        MedQuart(n, x, &med, &q1, &q3);
+        expect_near("MedQuart median", label, med, row[1], 1e-6);
+        expect_near("MedQuart q1", label, q1, row[2], 1e-6);
+        expect_near("MedQuart q3", label, q3, row[3], 1e-6);
+        /* mtcars' mpg: neither of R's nearest rules. */
+        if (n == 32) {
+            expect(q1 != (float)kMpgType1[0] && q1 != (float)kMpgType7[0], "MedQuart q1",
+                   "not R's type 1 or 7", q1, kMpgType1[0]);
+        }
+    }
+}
+
+enum { kRecord = 16 };
+
+static void expect_slots(const char* label, const float* rec, const double* want) {
+    static const int slots[] = {0, 3, 7, 9, 10, 11, 12};
+    static const char* names[] = {"mean",           "sd (divisor n)", "quartile range", "5 % point",
+                                  "lower quartile", "upper quartile", "95 % point"};
+    for (int s = 0; s < COUNT(slots); ++s)
+        expect_near(names[s], label, rec[slots[s]], want[s], 1e-6);
+}
+
+/* pvsurvo5 and WinSurvo: the slots whose rules the header states, and the empty record. */
+static void check_summaries(void) {
+    enum { kVars = 3, kCases = 32 };
+    float data[kVars * kCases];
+    to_floats(kCars, kVars * kCases, data);
+    const int32_t numbers[kVars] = {7, 8, 9};
+    float means[kVars], sds[kVars], maxima[kVars], minima[kVars];
+    float records[kVars * kRecord];
+    static const char* labels[kVars] = {"pvsurvo5 mpg", "pvsurvo5 hp", "pvsurvo5 wt"};
+    expect_int("pvsurvo5 result", "mtcars",
+               pvsurvo5(kVars, kCases, data, numbers, 0, 0, 0, means, sds, maxima, minima, 1,
+                        kRecord, records, 0),
+               1);
+    for (int v = 0; v < kVars; ++v) {
+        expect_slots(labels[v], records + v * kRecord, kCarsSlots + 7 * v);
+        expect_near("returned sd", labels[v], sds[v], kCarsSlots[7 * v + 1], 1e-6);
+    }
+
+    float twenty[20];
+    to_floats(kTwenty, 20, twenty);
+    float mean, sd, max, min;
+    const int32_t number = 1;
+    pvsurvo5(1, 20, twenty, &number, 0, 0, 0, &mean, &sd, &max, &min, 1, kRecord, records, 0);
+    expect_slots("20 values: 5 % point past R's type 1", records, kTwentySlots);
+    expect(records[9] != (float)kTwentyType1[0], "5 % point", "differs from type 1", records[9],
+           kTwentyType1[0]);
+
+    /* No value taken (every value missing under mode 2; mode 3 takes none): zeros, the
+       variable's number in the last slot, the moments arrays untouched. */
+    const float missing[4] = {1e36f, -1e36f, 2e36f, 1e37f};
+    const float four[4] = {1, 2, 3, 4};
+    const struct {
+        const char* label;
+        const float* values;
+        int mode;
+    } empty[] = {{"all missing, mode 2", missing, 2}, {"mode 3", four, 3}};
+    for (int e = 0; e < COUNT(empty); ++e) {
+        mean = sd = max = min = -7;
+        expect_int("pvsurvo5 result", empty[e].label,
+                   pvsurvo5(1, 4, empty[e].values, &number, empty[e].mode, 0, 0, &mean, &sd, &max,
+                            &min, 1, kRecord, records, 0),
+                   1);
+        int zeros = 1;
+        for (int s = 0; s < kRecord - 1; ++s) zeros = zeros && records[s] == 0;
+        int32_t stored;
+        memcpy(&stored, &records[kRecord - 1], sizeof stored);
+        expect(zeros, "record of zeros", empty[e].label, 0, 0);
+        expect_int("variable number in the last slot", empty[e].label, stored, number);
+        expect(mean == -7 && sd == -7 && max == -7 && min == -7, "moments untouched",
+               empty[e].label, mean, -7);
+    }
+
+    /* WinSurvo on the mpg column with one value missing: counted, and left out. */
+    float mpg[kCases + 1];
+    for (int i = 0; i < kCases; ++i) mpg[i] = data[i * kVars];
+    mpg[kCases] = 1e36f;
+    const float* cols[1] = {mpg};
+    const int32_t idx[1] = {0};
+    expect_int("WinSurvo result", "mpg",
+               WinSurvo(1, kCases + 1, 1, NULL, 0, idx, NULL, cols, 0, 2, 0, kRecord, records, 0),
+               1);
+    expect_slots("WinSurvo mpg", records, kCarsSlots);
+    expect_near("WinSurvo missing count", "mpg", records[kRecord - 1], 1, 0);
+}
+
+/* mdchi inverts the chi-square distribution to float precision and better. */
+static void check_chi_quantile(void) {
+    for (int r = 0; r < COUNT(kChiRows); r += 3) {
+        char label[48];
+        snprintf(label, sizeof label, "p %g, df %g", kChiRows[r], kChiRows[r + 1]);
+        int16_t code = -1;
+        const double x = mdchi(kChiRows[r], kChiRows[r + 1], &code);
+        expect_int("mdchi code", label, code, 0);
+        expect(fabs(x - kChiRows[r + 2]) <= 1e-9 * kChiRows[r + 2], "mdchi", label, x,
+               kChiRows[r + 2]);
+    }
+}
+
+static void to_series(const double* from, int n, float* to) {
+    for (int i = 0; i < n; ++i) to[i] = from[i] >= 1e36 ? 1e36f : (float)from[i];
+}
+
+/* MyCrossCorr with gaps: R's sums over the pairs valid at each lag, over the count at lag 0. */
+static void check_correlations(void) {
+    enum { kDays = 153, kLags = 3 };
+    float ozone[kDays], solar[kDays], r[kLags + 1], pacf[kLags];
+    to_series(kOzone, kDays, ozone);
+    to_series(kSolar, kDays, solar);
+    expect_int("MyCrossCorr result", "Ozone",
+               MyCrossCorr(ozone, ozone, kDays, kLags, r, pacf, 0, 0, 0), 0);
+    for (int k = 0; k <= kLags; ++k) expect_near("acf", "Ozone", r[k], kOzoneAcf[k], 1e-5);
+    expect(fabs(r[1] - kOzoneAcfNaPass[1]) > 0.05, "acf lag 1", "differs from acf(na.pass)", r[1],
+           kOzoneAcfNaPass[1]);
+    expect_int("MyCrossCorr result", "Ozone, Solar.R",
+               MyCrossCorr(ozone, solar, kDays, kLags, r, NULL, 0, 0, 0), 0);
+    for (int k = 0; k <= kLags; ++k)
+        expect_near("ccf", "Ozone, Solar.R", r[k], kOzoneSolarCcf[k], 1e-5);
+}
+
+/* gtnor on k classes: chi-square on k - 2 degrees of freedom. */
+static void check_normality(void) {
+    enum { kYears = 70, kClasses = 7 };
+    float scores[kYears], observed[kClasses];
+    to_floats(kPrecipScores, kYears, scores);
+    double result[3];
+    expect_int("gtnor code", "precip", gtnor(scores, kYears, kClasses, result, observed, NULL), 0);
+    for (int c = 0; c < kClasses; ++c)
+        expect_near("gtnor class count", "precip", observed[c], kPrecipClasses[c], 0);
+    for (int i = 0; i < 3; ++i)
+        expect_near("gtnor result", "precip", result[i], kPrecipTest[i], 1e-6);
+}
+
+/* FillAnova: the eight cells, and nothing past them however many rows the table has. */
+static void check_fit_table(void) {
+    float out[10];
+    for (int i = 0; i < 10; ++i) out[i] = -9;
+    expect_int("FillAnova result", "lm(mpg ~ wt + hp)",
+               FillAnova((int32_t)kFitInput[0], (int32_t)kFitInput[1], kFitInput[2], kFitInput[3],
+                         out, 10),
+               0);
+    for (int i = 0; i < 8; ++i)
+        expect_near("FillAnova cell", "lm(mpg ~ wt + hp)", out[i], kFitTable[i], 1e-5);
+    expect(out[5] != (float)kFitAdjR2[0], "adjusted R2", "not adj.r.squared", out[5], kFitAdjR2[0]);
+    expect(out[8] == -9 && out[9] == -9, "cells past the eighth", "untouched", out[8], -9);
+}
+
+/* Sorting an array with NaN: it ends, stays in the array, and every value keeps its companion;
+   without NaN the order is ascending. */
+static void check_sort_with_nan(void) {
+    enum { kN = 500 };
+    static float x[kN], original[kN];
+    static int32_t comp[kN];
+    unsigned seed = 12345;
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < kN; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            original[i] =
+                (seed >> 16) % 10 < (unsigned)(round % 3) ? NAN : (float)((seed >> 8) % 97);
+            x[i] = original[i];
+            comp[i] = i;
+        }
+        vsrtr(x, kN, comp);
+        int kept = 1, ascending = 1, nans = 0;
+        static unsigned char seen[kN];
+        memset(seen, 0, sizeof seen);
+        for (int i = 0; i < kN; ++i) {
+            if (comp[i] < 0 || comp[i] >= kN || seen[comp[i]]) {
+                kept = 0;
+                break;
+            }
+            seen[comp[i]] = 1;
+            const float was = original[comp[i]];
+            kept = kept && (isnan(x[i]) ? isnan(was) : x[i] == was);
+            nans += isnan(x[i]) != 0;
+            if (i > 0) ascending = ascending && x[i - 1] <= x[i];
+        }
+        char label[32];
+        snprintf(label, sizeof label, "round %d", round);
+        expect(kept, "values keep their companions", label, 0, 0);
+        if (nans == 0) expect(ascending, "ascending without NaN", label, 0, 0);
+    }
+}
+
+int main(void) {
+    check_inverse();
+    check_quartiles();
+    check_summaries();
+    check_chi_quantile();
+    check_correlations();
+    check_normality();
+    check_fit_table();
+    check_sort_with_nan();
+    printf("%d checks, %d failed\n", checks, failures);
+    return failures ? 1 : 0;
+}
