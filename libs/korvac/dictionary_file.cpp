@@ -218,10 +218,6 @@ std::string label_card(const CTRecord& r, const CCRecord& c) {
     return card;
 }
 
-}  // namespace
-
-namespace {
-
 // What a successful read leaves to say: lines skipped, numbers used twice, and a descriptor whose
 // variable range is not the one described (the engine's reader warns of the same).
 struct ReadNotes {

@@ -58,8 +58,8 @@ typedef struct KorvacUiHooks {
  * - A returned text (KvText) is the library's one shared string: the next export that returns a
  *   text frees it. Do not free it; copy it before that next call.
  * - Failures of files and of values are also shown to the user through korvac_ui_hooks (or on
- *   standard error) with the caption KORVAC_DLL; the comments give the return that goes with
- *   them.
+ *   standard error), most with the caption KORVAC_DLL; the comments give the return that goes
+ *   with each.
  * - Ownership: the client deletes what it constructs with the matching Delete export, except a
  *   record or label it has handed to a dictionary or a variable record with an export that
  *   takes it (a set, insert or append whose comment says "taken"): from then on the dictionary
