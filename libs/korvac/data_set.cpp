@@ -24,9 +24,25 @@ void CDataSet::Reset() {
     modified_ = false;
 }
 
-void CDataSet::ReadDictionary() {
+bool CDataSet::CanStart() const {
+    if (appl_ == nullptr) {
+        Report(Msg::DataNoApplication);
+        return false;
+    }
+    if (IsOpen()) {
+        Report(Msg::DataAlreadyOpen);
+        return false;
+    }
+    return true;
+}
+
+bool CDataSet::ReadDictionary() {
     dict_ = std::make_unique<CDictionary>();
-    dict_->Read(dictFileName_);
+    if (dict_->Read(dictFileName_) == 0) {
+        // A data set without fields would take no value and save cases nothing describes.
+        Report(Msg::DataDictionaryRefused, {dictFileName_});
+        return false;
+    }
     dict_->SetReadOnly(true);
     fields_.clear();
     long sum = 0;
@@ -34,7 +50,7 @@ void CDataSet::ReadDictionary() {
     long greatestEnd = 0;
     for (int i = 0; i < dict_->Count(); ++i) {
         const CTRecord& r = *dict_->GetAt(i);
-        fields_.push_back({r.loc - 1, r.width});
+        fields_.push_back({r.loc - 1, r.width, r.type});
         sum += r.width;
         if (i == 0 || r.loc > greatestLoc) {
             greatestLoc = r.loc;
@@ -43,6 +59,7 @@ void CDataSet::ReadDictionary() {
     }
     const long length = std::max(sum, greatestEnd);
     caseLength_ = static_cast<int>(std::clamp(length, 0L, long{kMaxCaseLength} + 1));
+    return true;
 }
 
 bool CDataSet::MakeStore() {
@@ -69,7 +86,10 @@ int CDataSet::Open(const std::string& path) {
         if (!chosen) return 0;
         dictFileName_ = *chosen;
     }
-    ReadDictionary();
+    if (!ReadDictionary()) {
+        Reset();
+        return 0;
+    }
 
     File file = OpenForReading(dataFileName_);
     if (file == nullptr) {
@@ -114,8 +134,7 @@ int CDataSet::Create(const std::string& dictionaryPath) {
     if (!CanStart()) return 0;
     dictFileName_ = dictionaryPath;
     dataFileName_ = WithExtension(dictionaryPath, ".dat");
-    ReadDictionary();
-    if (!MakeStore()) {
+    if (!ReadDictionary() || !MakeStore()) {
         Reset();
         return 0;
     }
@@ -161,15 +180,40 @@ int CDataSet::GetValue(int i, std::string& text) const {
     return 1;
 }
 
+std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) const {
+    const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
+    const std::size_t width = static_cast<std::size_t>(std::max(f.width, 0));
+    const bool numeric = f.type != 'A' && f.type != 'I' && f.type != 'F';
+    std::string_view value = text;
+    if (f.type == 'A') {
+        // Blanks after the characters are what the field's padding holds anyway.
+        value = value.substr(0, value.find_last_not_of(' ') + 1);
+    } else if (numeric) {
+        value = TrimBlanks(value);
+        if (!value.empty() && !IsNumberText(value)) {
+            Report(Msg::ValueNotNumber, {i, std::string(text)});
+            return std::nullopt;
+        }
+    }
+    if (value.size() > width) {
+        Report(Msg::ValueTooLong, {i, f.width, std::string(text)});
+        return std::nullopt;
+    }
+    // Numbers end in the field's last column, where the engine's strict digit reading and the
+    // implied decimals look for them.
+    const std::string padding(width - value.size(), ' ');
+    return numeric ? padding + std::string(value) : std::string(value) + padding;
+}
+
 int CDataSet::SetValue(int i, std::string_view text) {
     if (!IsOpen() || !NamesField(i)) return 0;
+    const std::optional<std::string> value = FieldText(i, text);
+    if (!value) return 0;
     const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
-    std::string value(text.substr(0, static_cast<std::size_t>(std::max(f.width, 0))));
-    value.resize(static_cast<std::size_t>(std::max(f.width, 0)), ' ');
     for (int k = 0; k < f.width; ++k) {
         const long at = long{f.offset} + k;
         if (at >= 0 && at < caseLength_)
-            buffer_[static_cast<std::size_t>(at)] = value[static_cast<std::size_t>(k)];
+            buffer_[static_cast<std::size_t>(at)] = (*value)[static_cast<std::size_t>(k)];
     }
     modified_ = true;
     return 1;
@@ -221,6 +265,9 @@ int CDataSet::Append() {
     store_->Append(buffer_);
     caseCount_ = store_->GetCount();
     modified_ = false;
+    // The pending changes went only into the appended case: the buffer shows the current case as
+    // stored (the appended one itself when the new case was current).
+    ReloadBuffer();
     return caseCount_;
 }
 

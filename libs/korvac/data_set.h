@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,9 @@ public:
     void SetApplication(CAppl* appl) { appl_ = appl; }
 
     // Opens the data file at path with the dictionary beside it (or one the user chooses): 1
-    // opened; 0 when the choice is cancelled, the data file cannot be read, the case would not
-    // fit the store's buffers, no application is set or the data set is already open.
+    // opened; 0 when the choice is cancelled, the dictionary is refused, the data file cannot be
+    // read, the case would not fit the store's buffers, no application is set or the data set is
+    // already open.
     int Open(const std::string& path);
     // An empty data set for the dictionary at dictionaryPath: 1, or 0 as for Open.
     int Create(const std::string& dictionaryPath);
@@ -28,10 +30,16 @@ public:
     int Seek(int i);
     // The text of field i of the current case: 1, or 0 when i names no field.
     int GetValue(int i, std::string& text) const;
+    // Sets field i of the current case: 1, or 0 when i names no field or the field cannot hold
+    // text (wider than the field, or not a number in a numeric field). Numbers are placed
+    // right-justified, characters left-justified.
     int SetValue(int i, std::string_view text);
     int InsertAfter();
     int InsertBefore();
     int DeleteCase();
+    // Adds the case buffer (pending changes included) as a new last case: the new count. The
+    // current index stays; the changes are not written back to the current case, whose stored
+    // text the buffer shows again.
     int Append();
     int Clear();
     int InsertAt(std::string_view text, int i);
@@ -50,11 +58,16 @@ private:
     struct FieldDescriptor {
         int offset;  // loc - 1
         int width;
+        char type;   // the variable's type: 'A' characters, 'I'/'F' binary, else numeric digits
     };
 
     bool IsOpen() const { return store_ != nullptr; }
-    bool CanStart() const { return appl_ != nullptr && !IsOpen(); }
-    void ReadDictionary();
+    // Whether Open or Create may start: an application set and nothing open (else a message).
+    bool CanStart() const;
+    // Reads the dictionary and lays out the fields: false (with a message) when it is refused.
+    bool ReadDictionary();
+    // The characters field i gets for text, or nothing (with a message) when it cannot hold it.
+    std::optional<std::string> FieldText(int i, std::string_view text) const;
     // Makes the case buffer and the store; false (data set left closed) when the case does not
     // fit the store's buffers or the scratch file cannot be made.
     bool MakeStore();

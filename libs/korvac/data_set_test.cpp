@@ -18,10 +18,10 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-// Variables at loc 1 width 5 and loc 10 width 3.
+// Variables at loc 1 width 5 (characters) and loc 10 width 3 (a number).
 const std::string kDictionary =
     Lines({Card({{4, "3"}, {8, "1"}, {12, "2"}, {16, "1"}, {20, "1"}}),
-           Card({{1, "T"}, {5, "1"}, {7, "A"}, {35, "1"}, {39, "5"}}),
+           Card({{1, "T"}, {5, "1"}, {7, "A"}, {35, "1"}, {39, "5"}, {41, "1"}}),
            Card({{1, "T"}, {5, "2"}, {7, "B"}, {34, "10"}, {39, "3"}})});
 
 class DataSetTest : public ::testing::Test {
@@ -96,13 +96,90 @@ TEST_F(DataSetTest, SeekAndValues) {
     EXPECT_EQ(set.Seek(3), 0);
     ASSERT_EQ(set.Seek(2), 1);  // the new blank case
     EXPECT_EQ(value(0), "     ");
-    EXPECT_EQ(set.SetValue(1, "12345"), 1);
-    EXPECT_EQ(value(1), "123");
+    EXPECT_EQ(set.SetValue(1, "12"), 1);
+    EXPECT_EQ(value(1), " 12");
     EXPECT_EQ(set.SetValue(0, "7"), 1);
     EXPECT_EQ(value(0), "7    ");
     ASSERT_EQ(set.Seek(0), 1);
     EXPECT_EQ(set.CaseCount(), 3) << "the new case was appended when left";
-    EXPECT_EQ(all(), "abcde    xyz\r\n12345    678\r\n7        123\r\n");
+    EXPECT_EQ(all(), "abcde    xyz\r\n12345    678\r\n7         12\r\n");
+}
+
+// A value the field cannot hold is refused with a message and leaves the case as it was; numbers
+// end in the field's last column, characters start in its first.
+TEST_F(DataSetTest, ValuesTheFieldCannotHoldAreRefused) {
+    struct Case {
+        int field;
+        const char* text;
+        int result;
+        const char* stored;   // the field afterwards
+        const char* message;  // "" none
+    };
+    const Case cases[] = {
+        {1, "7", 1, "  7", ""},
+        {1, " -5 ", 1, " -5", ""},
+        {1, "1.5", 1, "1.5", ""},
+        {1, "2E3", 1, "2E3", ""},
+        {1, "   ", 1, "   ", ""},
+        {1, "", 1, "   ", ""},
+        {1, "ab", 0, "xyz", "Field 1 is numeric: \"ab\" is not a number; the value is not set"},
+        {1, "1 2", 0, "xyz", "Field 1 is numeric: \"1 2\" is not a number; the value is not set"},
+        {1, "-", 0, "xyz", "Field 1 is numeric: \"-\" is not a number; the value is not set"},
+        {1, "1.2.3", 0, "xyz",
+         "Field 1 is numeric: \"1.2.3\" is not a number; the value is not set"},
+        {1, "1234", 0, "xyz", "Field 1 has 3 columns: \"1234\" does not fit; the value is not set"},
+        {0, "ab", 1, "ab   ", ""},
+        {0, " ab", 1, " ab  ", ""},
+        {0, "abcde   ", 1, "abcde", ""},
+        {0, "abcdef", 0, "abcde",
+         "Field 0 has 5 columns: \"abcdef\" does not fit; the value is not set"},
+    };
+    for (const Case& c : cases) {
+        testing::ResetUiLog();
+        CDataSet fresh;
+        fresh.SetApplication(&appl);
+        WriteFile(dir / "s.dat", "abcde    xyz\n");
+        ASSERT_EQ(fresh.Open(dir / "s.dat"), 1);
+        EXPECT_EQ(fresh.SetValue(c.field, c.text), c.result) << c.text;
+        std::string text;
+        fresh.GetValue(c.field, text);
+        EXPECT_EQ(text, c.stored) << c.text;
+        if (*c.message == '\0') {
+            EXPECT_TRUE(Log().messages.empty()) << c.text;
+        } else {
+            EXPECT_EQ(Log().messages, std::vector<std::string>{std::string("KORVAC_DLL|") +
+                                                               c.message})
+                << c.text;
+        }
+    }
+}
+
+// A dictionary that cannot be read, or none at all, opens nothing; so does a data set without
+// its application settings, or one already open.
+TEST_F(DataSetTest, RefusedDictionaryOpensNothing) {
+    WriteFile(dir / "bad.dic", Lines({Card({{4, "3"}, {8, "1"}, {12, "1"}, {16, "1"}, {20, "1"}}),
+                                      Card({{1, "T"}, {5, "1"}, {35, "0"}, {39, "3"}})}));
+    WriteFile(dir / "bad.dat", "abc\n");
+    const std::string refused = "KORVAC_DLL|Dictionary " + dir / "bad.dic" +
+                                ", line 2: the location is below 1; the dictionary is not opened";
+    const std::string unusable =
+        "KORVAC_DLL|Dictionary " + dir / "bad.dic" + " cannot be used: the data set is not opened";
+    EXPECT_EQ(set.Create(dir / "bad.dic"), 0);
+    EXPECT_EQ(Log().messages, (std::vector<std::string>{refused, unusable}));
+    testing::ResetUiLog();
+    EXPECT_EQ(set.Open(dir / "bad.dat"), 0);
+    EXPECT_EQ(Log().messages, (std::vector<std::string>{refused, unusable}));
+    EXPECT_EQ(set.Seek(0), 0);
+    EXPECT_EQ(set.FieldCount(), 0);
+    testing::ResetUiLog();
+    EXPECT_EQ(set.Create(dir / "none.dic"), 0);
+    EXPECT_EQ(Log().messages,
+              (std::vector<std::string>{
+                  "KORVAC_DLL|Dictionary " + dir / "none.dic" +
+                      " cannot be opened for reading. Code: 2",
+                  "KORVAC_DLL|Dictionary " + dir / "none.dic" +
+                      " cannot be used: the data set is not opened"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }
 
 TEST_F(DataSetTest, SaveWritesBackTheCaseBeingEdited) {
@@ -111,9 +188,9 @@ TEST_F(DataSetTest, SaveWritesBackTheCaseBeingEdited) {
     ASSERT_EQ(set.Save(dir / "o.dat"), 1);
     EXPECT_EQ(ReadFile(dir / "o.dat"), "CHG      xyz\r\n");
     ASSERT_EQ(set.Seek(1), 1);
-    set.SetValue(1, "NEW");
+    set.SetValue(1, "321");
     ASSERT_EQ(set.Save(dir / "o.dat"), 1);
-    EXPECT_EQ(ReadFile(dir / "o.dat"), "CHG      xyz\r\n         NEW\r\n");
+    EXPECT_EQ(ReadFile(dir / "o.dat"), "CHG      xyz\r\n         321\r\n");
     EXPECT_EQ(set.CaseCount(), 2);
 }
 
@@ -144,6 +221,7 @@ TEST_F(DataSetTest, CaseOperations) {
     set.SetValue(0, "v");
     EXPECT_EQ(set.Append(), 8);
     EXPECT_EQ(set.Current(), 0);
+    EXPECT_EQ(value(0), "w    ") << "the current case shows its stored text after an append";
     ASSERT_EQ(set.Seek(7), 1);
     EXPECT_EQ(value(0), "v    ");
     ASSERT_EQ(set.Seek(0), 1);
@@ -222,24 +300,29 @@ TEST_F(DataSetTest, CreateGivesAnEmptySet) {
     EXPECT_EQ(set.DataFileName(), dir / "s.dat");
     EXPECT_EQ(set.CaseCount(), 0);
     EXPECT_EQ(set.Current(), 0);
+    testing::ResetUiLog();
     EXPECT_EQ(set.Create(dir / "s.dic"), 0) << "a second open or create is refused";
+    EXPECT_EQ(set.Open(dir / "s.dat"), 0);
     CDataSet orphan;
     EXPECT_EQ(orphan.Create(dir / "s.dic"), 0) << "no application set";
+    EXPECT_EQ(orphan.Open(dir / "s.dat"), 0);
+    const std::string open = "KORVAC_DLL|The data set is already open: use a new data set for "
+                             "another file";
+    const std::string no_appl =
+        "KORVAC_DLL|DataSetApplication must be called before DataOpen or DataCreate";
+    EXPECT_EQ(Log().messages, (std::vector<std::string>{open, open, no_appl, no_appl}));
 }
 
 TEST_F(DataSetTest, FieldsOutsideTheCaseStayInsideTheBuffer) {
     // loc 5 width 10 ends in column 14 while the case length is 11 (the larger of the width sum
     // and the end of the variable with the greatest location).
     WriteFile(dir / "w.dic", Lines({Card({{4, "3"}, {16, "1"}, {20, "1"}}),
-                                    Card({{1, "T"}, {5, "1"}, {35, "5"}, {38, "10"}}),
-                                    Card({{1, "T"}, {5, "2"}, {35, "6"}, {39, "1"}}),
-                                    Card({{1, "T"}, {5, "3"}, {35, "0"}, {39, "2"}})}));
+                                    Card({{1, "T"}, {5, "1"}, {35, "5"}, {38, "10"}, {41, "1"}}),
+                                    Card({{1, "T"}, {5, "2"}, {35, "6"}, {39, "1"}})}));
     ASSERT_EQ(set.Create(dir / "w.dic"), 1);
-    EXPECT_EQ(set.CaseLength(), 13);
+    EXPECT_EQ(set.CaseLength(), 11);
     EXPECT_EQ(set.SetValue(0, "0123456789"), 1);
-    EXPECT_EQ(value(0), "012345678");
-    EXPECT_EQ(set.SetValue(2, "ab"), 1);
-    EXPECT_EQ(value(2), "b");
+    EXPECT_EQ(value(0), "0123456");
 }
 
 TEST_F(DataSetTest, ScratchFilesAreRemoved) {

@@ -70,8 +70,6 @@ int CDictionary::Seek(int i) {
     current_ = i;
     if (i == Count()) {
         currentRecord_.Clear();
-        currentRecord_.md1 = kAbsentMd1;
-        currentRecord_.md2 = kAbsentMd2;
     } else {
         currentRecord_ = *records_.At(i);
     }

@@ -1,6 +1,13 @@
 // CDictionary's file format: reading dictionary cards (descriptor, T and C records) and writing
 // them back. Columns below are 0-based offsets into the 80-column card.
+#include <algorithm>
+#include <cerrno>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "libs/korvac/cvt.h"
 #include "libs/korvac/dictionary.h"
@@ -59,10 +66,31 @@ char digit_from_type(char t) {
     }
 }
 
-float md_from_card(const std::string& card, int start, float absent) {
-    const double value = CVT::FtoDouble(card, start, kMdColumns);
-    if (value == CVT::kDoubleError) return absent;
-    return ToFloat(value);
+// A number column as the engine's dictionary reader takes it: a column left blank reads as 0, a
+// number with blanks on either side reads as written, and anything else cannot be read.
+bool integer_column(const std::string& card, std::size_t start, std::size_t n, std::int32_t& out) {
+    const std::string_view number = TrimBlanks(std::string_view(card).substr(start, n));
+    if (number.empty()) {
+        out = 0;
+        return true;
+    }
+    out = CVT::FtoLong(number, 0, static_cast<int>(number.size()));
+    return CVT::LastStatus() == CVT::kConverted;
+}
+
+// A missing-data code: blanks are an absent code; a number with blanks on either side is the
+// code; anything else cannot be read.
+bool md_column(const std::string& card, int start, float absent, float& out) {
+    const std::string_view number =
+        TrimBlanks(std::string_view(card).substr(static_cast<std::size_t>(start), kMdColumns));
+    if (number.empty()) {
+        out = absent;
+        return true;
+    }
+    const double value = CVT::FtoDouble(number, 0, static_cast<int>(number.size()));
+    if (CVT::LastStatus() != CVT::kConverted) return false;
+    out = ToFloat(value);
+    return true;
 }
 
 // Remembers the start record of the record-and-column form across the variable records of one
@@ -71,38 +99,64 @@ struct RecordColumnState {
     std::int32_t lastStartRec = 1;
 };
 
-CTRecord* parse_variable(const std::string& card, const CDRecord& descriptor,
-                         RecordColumnState& state) {
-    auto* r = new CTRecord();
-    r->number = CVT::FtoShort(card, 1, 4);
-    r->name = columns(card, 6, kNameLength);
-    r->refno = columns(card, 58, kRefnoLength);
-    r->stid = columns(card, 72, kStidLength);
-    if (descriptor.tformat == 1) {
-        r->loc = CVT::FtoShort(card, 31, 4);
-        r->width = CVT::FtoShort(card, 35, 4);
-        if (r->width == 0) r->width = 1;
-    } else {
-        r->startRec = CVT::FtoShort(card, 31, 2);
-        r->startCol = CVT::FtoShort(card, 33, 2);
-        r->endRec = CVT::FtoShort(card, 35, 2);
-        r->endCol = CVT::FtoShort(card, 37, 2);
-        if (r->startRec == 0) {
-            r->startRec = state.lastStartRec;
-        } else {
-            state.lastStartRec = r->startRec;
+// Why a variable card makes its dictionary unreadable: the message and the field it names.
+struct CardFault {
+    Msg msg;
+    const char* field;
+};
+
+// Reads a variable card into r; a fault for a column that cannot be read or a location or width
+// below 1 (a field that starts before the case would be cut from the case's first column).
+std::optional<CardFault> parse_variable(const std::string& card, const CDRecord& descriptor,
+                                        RecordColumnState& state, CTRecord& r) {
+    struct Column {
+        std::size_t start, n;
+        std::int32_t& out;
+        const char* field;
+    };
+    auto read = [&](std::initializer_list<Column> columns) -> std::optional<CardFault> {
+        for (const Column& c : columns) {
+            if (!integer_column(card, c.start, c.n, c.out))
+                return CardFault{Msg::DictColumnUnreadable, c.field};
         }
-        if (r->startCol == 0) r->startCol = 1;
-        if (r->endRec == 0) r->endRec = r->startRec;
-        if (r->endCol == 0) r->endCol = r->startCol;
-        r->loc = (r->startRec - 1) * kCardColumns + r->startCol;
-        r->width = (r->endRec - 1) * kCardColumns + r->endCol - r->loc + 1;
+        return std::nullopt;
+    };
+    std::int32_t dec = 0;
+    if (auto fault = read({{1, 4, r.number, "variable number"}})) return fault;
+    r.name = columns(card, 6, kNameLength);
+    r.refno = columns(card, 58, kRefnoLength);
+    r.stid = columns(card, 72, kStidLength);
+    if (descriptor.tformat == 1) {
+        if (auto fault = read({{31, 4, r.loc, "location"}, {35, 4, r.width, "width"}}))
+            return fault;
+        if (r.width == 0) r.width = 1;
+    } else {
+        if (auto fault = read({{31, 2, r.startRec, "starting record"},
+                               {33, 2, r.startCol, "starting column"},
+                               {35, 2, r.endRec, "ending record"},
+                               {37, 2, r.endCol, "ending column"}}))
+            return fault;
+        if (r.startRec == 0) {
+            r.startRec = state.lastStartRec;
+        } else {
+            state.lastStartRec = r.startRec;
+        }
+        if (r.startCol == 0) r.startCol = 1;
+        if (r.endRec == 0) r.endRec = r.startRec;
+        if (r.endCol == 0) r.endCol = r.startCol;
+        r.loc = (r.startRec - 1) * kCardColumns + r.startCol;
+        r.width = (r.endRec - 1) * kCardColumns + r.endCol - r.loc + 1;
     }
-    r->dec = static_cast<std::uint8_t>(CVT::FtoShort(card, 39, 1));
-    r->type = type_from_digit(card[40]);
-    r->md1 = md_from_card(card, 44, kAbsentMd1);
-    r->md2 = md_from_card(card, 51, kAbsentMd2);
-    return r;
+    if (auto fault = read({{39, 1, dec, "number of decimals"}})) return fault;
+    r.dec = static_cast<std::uint8_t>(dec);
+    r.type = type_from_digit(card[40]);
+    if (!md_column(card, 44, kAbsentMd1, r.md1))
+        return CardFault{Msg::DictColumnUnreadable, "first missing-data code"};
+    if (!md_column(card, 51, kAbsentMd2, r.md2))
+        return CardFault{Msg::DictColumnUnreadable, "second missing-data code"};
+    if (r.loc < 1) return CardFault{Msg::DictBelowOne, "location"};
+    if (r.width < 1) return CardFault{Msg::DictBelowOne, "width"};
+    return std::nullopt;
 }
 
 CCRecord* parse_label(const std::string& card) {
@@ -164,11 +218,45 @@ std::string label_card(const CTRecord& r, const CCRecord& c) {
     return card;
 }
 
+// What a successful read leaves to say: lines skipped, numbers used twice, and a descriptor whose
+// variable range is not the one described (the engine's reader warns of the same).
+struct ReadNotes {
+    int foreignLines = 0;  // non-blank lines neither T nor C, skipped
+    int firstForeign = 0;  // line number of the first of them
+    int described = 0;     // variable records read
+    std::int32_t lowest = 0, highest = 0;
+    std::vector<std::int32_t> numbers;
+
+    // Notes variable r read from line; warns when its number was met before.
+    void Variable(const std::string& path, int line, const CTRecord& r) {
+        if (std::find(numbers.begin(), numbers.end(), r.number) != numbers.end())
+            Report(Msg::DictDuplicateNumber, {path, line, r.number});
+        numbers.push_back(r.number);
+        lowest = described == 0 ? r.number : std::min(lowest, r.number);
+        highest = described == 0 ? r.number : std::max(highest, r.number);
+        ++described;
+    }
+    void Foreign(const std::string& card, int line) {
+        if (card.find_first_not_of(' ') == std::string::npos) return;
+        if (foreignLines++ == 0) firstForeign = line;
+    }
+    void Finish(const std::string& path, const CDRecord& d) const {
+        if (foreignLines > 0) Report(Msg::DictForeignLines, {path, foreignLines, firstForeign});
+        if (d.first < 1 || d.last < d.first || described == 0) return;
+        if (lowest == d.first && highest == d.last) return;
+        Report(Msg::DictVariableRange,
+               {path, d.last - d.first + 1, d.first, d.last, described, lowest, highest});
+    }
+};
+
 }  // namespace
 
 int CDictionary::Read(const std::string& path) {
     File file = OpenForReading(path);
-    if (file == nullptr) return 0;
+    if (file == nullptr) {
+        Report(Msg::DictOpenRead, {path, FileCause(errno)});
+        return 0;
+    }
     LineReader reader(file.get());
     std::string line;
     if (!reader.Next(line, kLineLimit)) line.clear();
@@ -183,23 +271,35 @@ int CDictionary::Read(const std::string& path) {
         return 0;
     }
     RecordColumnState state;
+    ReadNotes notes;
     CTRecord* last = nullptr;
     int foreign = 0;
-    while (reader.Next(line, kLineLimit)) {
+    for (int lineNumber = 2; reader.Next(line, kLineLimit); ++lineNumber) {
         const std::string card = to_card(line);
         const char kind = card[0];
         if (kind == 'T' || kind == 't') {
-            last = parse_variable(card, descriptor_, state);
+            auto record = std::make_unique<CTRecord>();
+            if (auto fault = parse_variable(card, descriptor_, state, *record)) {
+                Report(fault->msg, {path, lineNumber, fault->field});
+                return 0;
+            }
+            notes.Variable(path, lineNumber, *record);
+            last = record.release();
             records_.Append(last);
         } else if ((kind == 'C' || kind == 'c') && last != nullptr) {
             last->labels.Append(parse_label(card));
-        } else if (last == nullptr && ++foreign > kMaxForeignLines) {
-            // A label before any variable has nothing to belong to and counts as foreign.
-            Report(Msg::ProbablyNot, {path});
-            return 0;
+        } else {
+            notes.Foreign(card, lineNumber);
+            if (last == nullptr && ++foreign > kMaxForeignLines) {
+                // A label before any variable has nothing to belong to and counts as foreign.
+                Report(Msg::ProbablyNot, {path});
+                return 0;
+            }
         }
     }
-    return reader.Failed() ? 0 : 1;
+    if (reader.Failed()) return 0;
+    notes.Finish(path, descriptor_);
+    return 1;
 }
 
 int CDictionary::Store(const std::string& path) {

@@ -87,13 +87,17 @@ TEST_F(DictionaryFile, RejectsWhatIsNotADictionary) {
     std::string ten, eleven;
     for (int k = 0; k < 10; ++k) ten += blank + "\n";
     eleven = ten + blank + "\n";
-    const std::string var = Card({{1, "T"}, {5, "1"}, {39, "1"}}) + "\n";
+    const std::string var = Card({{1, "T"}, {5, "1"}, {35, "1"}, {39, "1"}}) + "\n";
+    const std::string one = Card({{4, "3"}, {8, "1"}, {12, "1"}, {16, "1"}, {20, "1"}});
     const Case cases[] = {
         {"type 2", Card({{4, "2"}}) + "\n", "is not an KORVA Dictionary (type 3)", 0},
         {"empty file", "", "is not an KORVA Dictionary (type 3)", 0},
         {"eleven foreign lines first", kDescriptor + "\n" + eleven + var, "is probably not", 0},
-        {"ten foreign lines first", kDescriptor + "\n" + ten + var, "", 1},
-        {"foreign lines after a variable", kDescriptor + "\n" + var + eleven + eleven, "", 1},
+        {"ten foreign lines first", one + "\n" + ten + var,
+         "10 lines are neither T nor C records and are skipped (the first is line 2)", 1},
+        {"foreign lines after a variable", one + "\n" + var + eleven + eleven,
+         "22 lines are neither T nor C records and are skipped (the first is line 3)", 1},
+        {"blank lines say nothing", one + "\n" + var + "\n\n", "", 1},
         {"R lines are foreign", kDescriptor + "\n" + eleven.replace(0, 1, "R") + var,
          "is probably not", 0},
     };
@@ -102,8 +106,11 @@ TEST_F(DictionaryFile, RejectsWhatIsNotADictionary) {
         WriteFile(dir / "x.dic", c.bytes);
         CDictionary d;
         EXPECT_EQ(d.Open(dir / "x.dic", false), c.foreignOk) << c.label;
-        if (*c.message == '\0') {
-            EXPECT_TRUE(Log().messages.empty()) << c.label;
+        if (c.foreignOk == 1) {
+            EXPECT_EQ(Log().messages.size(), *c.message == '\0' ? 0u : 1u) << c.label;
+            if (!Log().messages.empty()) {
+                EXPECT_NE(Log().messages[0].find(c.message), std::string::npos) << c.label;
+            }
             EXPECT_EQ(d.Count(), 1) << c.label;
         } else {
             ASSERT_EQ(Log().messages.size(), 1u) << c.label;
@@ -113,13 +120,115 @@ TEST_F(DictionaryFile, RejectsWhatIsNotADictionary) {
             EXPECT_EQ(d.Current(), -1) << c.label;
         }
     }
+    testing::ResetUiLog();
     CDictionary d;
     EXPECT_EQ(d.Open(dir / "missing.dic", false), 0);
+    EXPECT_EQ(Log().messages,
+              std::vector<std::string>{"KORVAC_DLL|Dictionary " + dir / "missing.dic" +
+                                       " cannot be opened for reading. Code: 2"});
+}
+
+// Damaged variable cards: columns that are no number, and a location or width below 1, refuse
+// the dictionary as the engine's reader does; numbers with blanks on either side read as written.
+TEST_F(DictionaryFile, DamagedVariableCardsAreRefused) {
+    struct Case {
+        const char* label;
+        std::initializer_list<std::pair<int, std::string>> pieces;  // besides T, number 1, name
+        const char* message;                                        // "" when it opens
+    };
+    const Case cases[] = {
+        {"letters in the location", {{32, "ab"}, {39, "2"}}, "line 2: the location cannot be read"},
+        {"letters in the width", {{35, "1"}, {38, "w"}}, "line 2: the width cannot be read"},
+        {"letters in the decimals", {{35, "1"}, {39, "3"}, {40, "x"}},
+         "line 2: the number of decimals cannot be read"},
+        {"letters in md1", {{35, "1"}, {39, "3"}, {47, "abc"}},
+         "line 2: the first missing-data code cannot be read"},
+        {"letters in md2", {{35, "1"}, {39, "3"}, {54, "9x"}},
+         "line 2: the second missing-data code cannot be read"},
+        {"letters in the number", {{35, "1"}, {39, "3"}, {3, "a"}},
+         "line 2: the variable number cannot be read"},
+        {"location 0", {{35, "0"}, {39, "3"}}, "line 2: the location is below 1"},
+        {"location blank", {{39, "3"}}, "line 2: the location is below 1"},
+        {"width below 1", {{35, "1"}, {38, "-3"}}, "line 2: the width is below 1"},
+        {"numbers justified either way", {{32, "5"}, {36, "3"}, {45, "99"}}, ""},
+    };
+    const std::string descriptor = Card({{4, "3"}, {8, "1"}, {12, "1"}, {16, "1"}, {20, "1"}});
+    for (const Case& c : cases) {
+        testing::ResetUiLog();
+        std::string card = Card({{1, "T"}, {5, "1"}, {7, "V"}});
+        for (const auto& [column, text] : c.pieces)
+            card.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+        WriteFile(dir / "x.dic", Lines({descriptor, card}));
+        CDictionary d;
+        const int opened = d.Open(dir / "x.dic", false);
+        if (*c.message == '\0') {
+            ASSERT_EQ(opened, 1) << c.label;
+            EXPECT_TRUE(Log().messages.empty()) << c.label;
+            EXPECT_EQ(d.GetAt(0)->loc, 5) << c.label;
+            EXPECT_EQ(d.GetAt(0)->width, 3) << c.label;
+            EXPECT_EQ(d.GetAt(0)->md1, 99.0f) << c.label;
+            continue;
+        }
+        EXPECT_EQ(opened, 0) << c.label;
+        EXPECT_EQ(d.Count(), 0) << c.label;
+        ASSERT_EQ(Log().messages.size(), 1u) << c.label;
+        EXPECT_EQ(Log().messages[0], "KORVAC_DLL|Dictionary " + dir / "x.dic" + ", " + c.message +
+                                         "; the dictionary is not opened")
+            << c.label;
+    }
+}
+
+// Damaged dictionaries that can still be used open with a warning, as the engine's reader gives.
+TEST_F(DictionaryFile, DoubtfulDictionariesOpenWithAWarning) {
+    struct Case {
+        const char* label;
+        std::string descriptor;
+        std::vector<std::string> cards;
+        int count;
+        std::string message;
+    };
+    const auto var = [](const char* kind, const char* number, const char* loc) {
+        return Card({{1, kind}, {5, number}, {7, "V"}, {35, loc}, {39, "1"}});
+    };
+    const std::string one_to_two = Card({{4, "3"}, {8, "1"}, {12, "2"}, {16, "1"}, {20, "1"}});
+    const Case cases[] = {
+        {"a record neither T nor C",
+         one_to_two,
+         {var("T", "1", "1"), var("X", "2", "2"), var("T", "2", "3")},
+         2,
+         "Dictionary " + dir / "x.dic" +
+             ": 1 lines are neither T nor C records and are skipped (the first is line 3)"},
+        {"a number used twice",
+         one_to_two,
+         {var("T", "1", "1"), var("T", "2", "2"), var("T", "2", "3")},
+         3,
+         "Dictionary " + dir / "x.dic" +
+             ", line 4: variable number 2 is used by an earlier variable record"},
+        {"20 announced for 9",
+         Card({{4, "3"}, {8, "1"}, {11, "20"}, {16, "1"}, {20, "1"}}),
+         {var("T", "1", "1"), var("T", "2", "2"), var("T", "3", "3"), var("T", "4", "4"),
+          var("T", "5", "5"), var("T", "6", "6"), var("T", "7", "7"), var("T", "8", "8"),
+          var("T", "9", "9")},
+         9,
+         "Dictionary " + dir / "x.dic" +
+             ": the descriptor announces 20 variables (1 to 20); the dictionary describes 9 (1 "
+             "to 9)"},
+    };
+    for (const Case& c : cases) {
+        testing::ResetUiLog();
+        std::string bytes = c.descriptor + "\n";
+        for (const std::string& card : c.cards) bytes += card + "\n";
+        WriteFile(dir / "x.dic", bytes);
+        CDictionary d;
+        EXPECT_EQ(d.Open(dir / "x.dic", false), 1) << c.label;
+        EXPECT_EQ(d.Count(), c.count) << c.label;
+        EXPECT_EQ(Log().messages, std::vector<std::string>{"KORVAC_DLL|" + c.message}) << c.label;
+    }
 }
 
 TEST_F(DictionaryFile, RecordAndColumnForm) {
     WriteFile(dir / "rc.dic",
-              Lines({Card({{4, "3"}, {8, "1"}, {12, "3"}, {16, "2"}}),
+              Lines({Card({{4, "3"}, {8, "1"}, {12, "4"}, {16, "2"}}),
                      Card({{1, "T"}, {5, "1"}, {32, "01"}, {34, "05"}}),
                      Card({{1, "T"}, {5, "2"}, {34, "10"}}),
                      Card({{1, "T"}, {5, "3"}, {32, "02"}, {34, "03"}, {36, "02"}, {38, "07"}}),
@@ -157,7 +266,7 @@ TEST_F(DictionaryFile, DescriptorOnlyOpensWithANewRecord) {
 
 TEST_F(DictionaryFile, LabelBeforeAnyVariableIsForeign) {
     WriteFile(dir / "c.dic", Lines({kDescriptor, Card({{1, "C"}, {5, "1"}, {15, "1"}}),
-                                    Card({{1, "T"}, {5, "1"}, {39, "1"}})}));
+                                    Card({{1, "T"}, {5, "1"}, {35, "1"}, {39, "1"}})}));
     CDictionary d;
     ASSERT_EQ(d.Open(dir / "c.dic", false), 1);
     EXPECT_EQ(d.GetAt(0)->labels.Count(), 0);
@@ -397,7 +506,8 @@ TEST(Records, CopiesOwnTheirLabels) {
     a.Clear();
     EXPECT_EQ(a.labels.Count(), 0);
     EXPECT_EQ(a.type, 'N');
-    EXPECT_EQ(a.md1, 0.0f);
+    EXPECT_EQ(a.md1, kAbsentMd1) << "a new record has no missing-data codes";
+    EXPECT_EQ(a.md2, kAbsentMd2);
 }
 
 }  // namespace

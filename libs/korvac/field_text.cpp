@@ -90,6 +90,34 @@ std::int32_t LeadingInteger(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+bool IsNumberText(std::string_view text) {
+    std::size_t p = 0;
+    const auto digits = [&] {
+        const std::size_t from = p;
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p;
+        return p - from;
+    };
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
+    std::size_t mantissa = digits();
+    if (p < text.size() && text[p] == '.') {
+        ++p;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (p < text.size() && std::string_view("EeDd").find(text[p]) != std::string_view::npos) {
+        ++p;
+        if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
+        if (digits() == 0) return false;
+    }
+    return p == text.size();
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 double LeadingReal(std::string_view text) {
     std::size_t k = skip_space(text);
     if (k < text.size() && text[k] == '+') {

@@ -28,6 +28,12 @@ int ExpandTabsBounded(std::string_view source, std::string& dest, std::size_t ca
 std::int32_t LeadingInteger(std::string_view text);
 // The number the text begins with, as C's atof reads it (0 when none).
 double LeadingReal(std::string_view text);
+// Whether text is a number as numeric data fields hold one: an optional sign, digits with at most
+// one decimal point, and an optional exponent (E, e, D or d, an optional sign and digits); no
+// blanks inside.
+bool IsNumberText(std::string_view text);
+// text without the blanks at its start and end.
+std::string_view TrimBlanks(std::string_view text);
 // value as a single-precision float; beyond the float range it becomes an infinity.
 float ToFloat(double value);
 // value in fixed-point notation with decimals digits after the point (printf "%.*f").

@@ -43,6 +43,30 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::MeasureOpen, kLibraryCaption,
              "CData::Load -- Error opening file for reading. Code: %d"},
     MsgEntry{Msg::MeasureRead, kLibraryCaption, "CDataSet::Error reading file %s Code: %d"},
+    MsgEntry{Msg::DictOpenRead, kLibraryCaption,
+             "Dictionary %s cannot be opened for reading. Code: %d"},
+    MsgEntry{Msg::DictColumnUnreadable, kLibraryCaption,
+             "Dictionary %s, line %d: the %s cannot be read; the dictionary is not opened"},
+    MsgEntry{Msg::DictBelowOne, kLibraryCaption,
+             "Dictionary %s, line %d: the %s is below 1; the dictionary is not opened"},
+    MsgEntry{Msg::DictForeignLines, kLibraryCaption,
+             "Dictionary %s: %d lines are neither T nor C records and are skipped (the first is "
+             "line %d)"},
+    MsgEntry{Msg::DictDuplicateNumber, kLibraryCaption,
+             "Dictionary %s, line %d: variable number %d is used by an earlier variable record"},
+    MsgEntry{Msg::DictVariableRange, kLibraryCaption,
+             "Dictionary %s: the descriptor announces %d variables (%d to %d); the dictionary "
+             "describes %d (%d to %d)"},
+    MsgEntry{Msg::DataNoApplication, kLibraryCaption,
+             "DataSetApplication must be called before DataOpen or DataCreate"},
+    MsgEntry{Msg::DataAlreadyOpen, kLibraryCaption,
+             "The data set is already open: use a new data set for another file"},
+    MsgEntry{Msg::DataDictionaryRefused, kLibraryCaption,
+             "Dictionary %s cannot be used: the data set is not opened"},
+    MsgEntry{Msg::ValueNotNumber, kLibraryCaption,
+             "Field %d is numeric: \"%s\" is not a number; the value is not set"},
+    MsgEntry{Msg::ValueTooLong, kLibraryCaption,
+             "Field %d has %d columns: \"%s\" does not fit; the value is not set"},
 };
 
 const MsgEntry& entry(Msg id) {

@@ -28,6 +28,17 @@ enum class Msg {
     DictNotFound,       // %s dictionary path
     MeasureOpen,        // %d cause
     MeasureRead,        // %s path, %d cause
+    DictOpenRead,          // %s path, %d cause: the dictionary file cannot be opened
+    DictColumnUnreadable,  // %s path, %d line, %s field: a variable card's column is no number
+    DictBelowOne,          // %s path, %d line, %s field: a location or width below 1
+    DictForeignLines,      // %s path, %d count, %d first line: lines neither T nor C, skipped
+    DictDuplicateNumber,   // %s path, %d line, %d number: a variable number used twice
+    DictVariableRange,     // %s path, %d announced, %d first, %d last, %d described, %d, %d
+    DataNoApplication,     // DataOpen or DataCreate before DataSetApplication
+    DataAlreadyOpen,       // a second DataOpen or DataCreate on one data set
+    DataDictionaryRefused, // %s path: the data set's dictionary could not be read
+    ValueNotNumber,        // %d field, %s text: letters in a numeric field
+    ValueTooLong,          // %d field, %d width, %s text: a value wider than its field
 };
 
 // One item of a message: a text for %s or a number for %d.

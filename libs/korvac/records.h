@@ -44,7 +44,8 @@ public:
 class CTRecord {
 public:
     virtual ~CTRecord() = default;
-    // Back to the new-record state: numbers 0, codes 0.0, type 'N', empty texts, no labels.
+    // Back to the new-record state: numbers 0, no missing-data codes, type 'N', empty texts, no
+    // labels.
     void Clear() { *this = CTRecord(); }
 
     std::int32_t number = 0;  // variable number
@@ -52,8 +53,10 @@ public:
     std::int32_t loc = 0;     // first column in the case, from 1
     std::int32_t width = 0;   // columns
     std::uint8_t dec = 0;     // implied decimals
-    float md1 = 0.0f;         // first missing-data code; kAbsentMd1 absent
-    float md2 = 0.0f;         // second missing-data code; kAbsentMd2 absent
+    // A new variable has no missing-data codes: a code of 0 would make 0 missing wherever the
+    // record is stored.
+    float md1 = kAbsentMd1;  // first missing-data code; kAbsentMd1 absent
+    float md2 = kAbsentMd2;  // second missing-data code; kAbsentMd2 absent
     char type = 'N';          // 'N' numeric, 'A' alphabetic, 'I' integer, 'F' floating
     std::string refno;        // at most kRefnoLength characters
     std::string stid;         // at most kStidLength characters

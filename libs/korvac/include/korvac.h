@@ -1,7 +1,8 @@
 /* Flat C interface of the dictionary and data access library (libkorvac.so).
- * Six families of exports over opaque handles: Appl, DRec, CRec, TRec, Dict, Data. Indexes count
- * from 0; every text returned is the library's one shared string, freed by the next export that
- * returns a text, so copy it first. Message boxes and the dictionary choice go to the hooks below.
+ * Six families of exports over opaque handles: Appl (settings), DRec (descriptor records), CRec
+ * (code labels), TRec (variable records), Dict (dictionary files), Data (data files with their
+ * dictionary). The conventions every export follows stand before the first one. Message boxes
+ * and the dictionary choice go to the hooks below.
  */
 #ifndef KORVAC_H
 #define KORVAC_H
@@ -49,132 +50,376 @@ typedef struct KorvacUiHooks {
                                      const char* default_ext, const char* filter);
 } KorvacUiHooks;
 
-/* Application settings. */
+/* Conventions of every export below.
+ * - A null handle is ignored: the export changes nothing and returns 0, NULL or "".
+ * - Indexes count from 0. An index that names nothing gives 0, NULL or "" and changes nothing,
+ *   except where a comment says otherwise (the insertions put an element first or last).
+ * - Texts passed in are NUL-terminated; NULL reads as "". The library copies what it keeps.
+ * - A returned text (KvText) is the library's one shared string: the next export that returns a
+ *   text frees it. Do not free it; copy it before that next call.
+ * - Failures of files and of values are also shown to the user through korvac_ui_hooks (or on
+ *   standard error), most with the caption KORVAC_DLL; the comments give the return that goes
+ *   with each.
+ * - Ownership: the client deletes what it constructs with the matching Delete export, except a
+ *   record or label it has handed to a dictionary or a variable record with an export that
+ *   takes it (a set, insert or append whose comment says "taken"): from then on the dictionary
+ *   or record owns it and deletes it, and the client must not delete it. A record or label that
+ *   was not taken (the export refused it) stays the client's. Handles obtained from a dictionary
+ *   or a record (DictGetAt, DictGetDRecord, DictGetLabelAt, TRecGetLabelAt) belong to it: never
+ *   delete them, and do not hand them to another object.
+ * - One thread: the shared string and the conversion state are library-wide and unguarded. */
+
+/* Application settings: five texts, all "" when made. The library uses two of them: the
+ * temporary directory (where a data set makes its scratch file) and the data directory (where
+ * the dictionary choice of DataOpen starts). */
+
+/* A new settings object, or NULL when no memory is left. The client deletes it with ApplDelete,
+ * after every data set that uses it (DataSetApplication) has been deleted. */
 KORVAC_API KvAppl KORVAC_CALL ApplConstruct(void);
+/* Deletes appl (NULL is ignored). */
 KORVAC_API void KORVAC_CALL ApplDelete(KvAppl appl);
+/* The application name, system, temporary, work or data directory of appl ("" for NULL). */
 KORVAC_API KvText KORVAC_CALL ApplGetAppName(KvAppl appl);
 KORVAC_API KvText KORVAC_CALL ApplGetSysDirectory(KvAppl appl);
 KORVAC_API KvText KORVAC_CALL ApplGetTempDirectory(KvAppl appl);
 KORVAC_API KvText KORVAC_CALL ApplGetWorkDirectory(KvAppl appl);
 KORVAC_API KvText KORVAC_CALL ApplGetDataDirectory(KvAppl appl);
+/* Sets the application name, system, temporary, work or data directory of appl to a copy of
+ * text (any length). A data set reads the directories when it opens. */
 KORVAC_API void KORVAC_CALL ApplSetAppName(KvAppl appl, const char* text);
 KORVAC_API void KORVAC_CALL ApplSetSysDirectory(KvAppl appl, const char* text);
 KORVAC_API void KORVAC_CALL ApplSetTempDirectory(KvAppl appl, const char* text);
 KORVAC_API void KORVAC_CALL ApplSetWorkDirectory(KvAppl appl, const char* text);
 KORVAC_API void KORVAC_CALL ApplSetDataDirectory(KvAppl appl, const char* text);
 
-/* Descriptor records. */
+/* Descriptor records: the first card of a dictionary. Fields: type (3 for a dictionary), nrec
+ * (records per case of the data file), tformat (1: variables give location and width, other
+ * values: record and column), first and last (the numbers of the first and last variable). */
+
+/* A new stand-alone descriptor (type 3, nrec 1, tformat 1, first 1, last 9999), or NULL when no
+ * memory is left; delete it with DRecDelete. A dictionary's own descriptor comes from
+ * DictGetDRecord and is never deleted by the client. */
 KORVAC_API KvDRec KORVAC_CALL DRecConstruct(void);
+/* Deletes a descriptor made by DRecConstruct (NULL is ignored). */
 KORVAC_API void KORVAC_CALL DRecDelete(KvDRec rec);
+/* The type, nrec, tformat, first or last field of rec (0 for NULL). */
 KORVAC_API int32_t KORVAC_CALL DRecGetType(KvDRec rec);
 KORVAC_API int32_t KORVAC_CALL DRecGetNrec(KvDRec rec);
 KORVAC_API int32_t KORVAC_CALL DRecGetTformat(KvDRec rec);
 KORVAC_API int32_t KORVAC_CALL DRecGetFirst(KvDRec rec);
 KORVAC_API int32_t KORVAC_CALL DRecGetLast(KvDRec rec);
+/* Sets the type, nrec, tformat, first or last field of rec to value. DictStore writes '3' in
+ * column 4 for any type but 0, first, last and nrec in columns 5-16, and always writes locations
+ * and widths (column 20 '1'). DictOpen warns when first and last are not the lowest and highest
+ * variable numbers described. */
 KORVAC_API void KORVAC_CALL DRecSetType(KvDRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL DRecSetNrec(KvDRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL DRecSetTformat(KvDRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL DRecSetFirst(KvDRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL DRecSetLast(KvDRec rec, int32_t value);
 
-/* Code-label records. */
+/* Code-label records: a code (at most 5 characters) and its label (at most 51). */
+
+/* A new label with code and label "", or NULL when no memory is left. */
 KORVAC_API KvCRec KORVAC_CALL CRecConstruct(void);
+/* A new label holding copies of source's code and label; NULL for a NULL source or when no
+ * memory is left. */
 KORVAC_API KvCRec KORVAC_CALL CRecCopyConstruct(KvCRec source);
+/* Copies source's code and label into rec; nothing when either is NULL or both are the same. */
 KORVAC_API void KORVAC_CALL CRecAssign(KvCRec rec, KvCRec source);
+/* Deletes a label the client owns (NULL is ignored); never one taken by a record. */
 KORVAC_API void KORVAC_CALL CRecDelete(KvCRec rec);
+/* The code or the label of rec ("" for NULL). */
 KORVAC_API KvText KORVAC_CALL CRecGetCode(KvCRec rec);
 KORVAC_API KvText KORVAC_CALL CRecGetLabel(KvCRec rec);
+/* Sets the code to the first 5 characters of text ("123456" keeps "12345"). */
 KORVAC_API void KORVAC_CALL CRecSetCode(KvCRec rec, const char* text);
+/* Sets the label to the first 51 characters of text. */
 KORVAC_API void KORVAC_CALL CRecSetLabel(KvCRec rec, const char* text);
 
-/* Variable records. A label handed in belongs to the record from then on. */
+/* Variable records: number, name (at most 24 characters), loc (first column in the case, from
+ * 1), width (columns), dec (implied decimals, 0-255), md1 and md2 (missing-data codes, single
+ * precision; 1.5e9 for md1 and 1.6e9 for md2 mean "no code", and a blank code field of a
+ * dictionary file reads as these), type ('N' numeric digits, 'A' characters, 'I' binary integer,
+ * 'F' binary real), refno (at most 4 characters), stid (at most 3) and the code labels, which
+ * the record owns. */
+
+/* A new record: numbers 0, no missing-data codes (md1 1.5e9, md2 1.6e9), type 'N', texts "",
+ * no labels; NULL when no memory is left. */
 KORVAC_API KvTRec KORVAC_CALL TRecConstruct(void);
+/* A new copy of source, with copies of its labels; NULL for a NULL source or when no memory is
+ * left. */
 KORVAC_API KvTRec KORVAC_CALL TRecCopyConstruct(KvTRec source);
+/* Makes rec a copy of source, labels included (rec's own labels are deleted); nothing when
+ * either is NULL or both are the same record. */
 KORVAC_API void KORVAC_CALL TRecAssign(KvTRec rec, KvTRec source);
+/* Deletes a record the client owns with its labels (NULL is ignored); never one taken by a
+ * dictionary or obtained with DictGetAt. */
 KORVAC_API void KORVAC_CALL TRecDelete(KvTRec rec);
+/* Back to the new state of TRecConstruct: labels deleted, no missing-data codes. */
 KORVAC_API void KORVAC_CALL TRecClear(KvTRec rec);
+/* The number, location, width and decimals of rec (0 for NULL). */
 KORVAC_API int32_t KORVAC_CALL TRecGetNum(KvTRec rec);
 KORVAC_API int32_t KORVAC_CALL TRecGetLoc(KvTRec rec);
 KORVAC_API int32_t KORVAC_CALL TRecGetWidth(KvTRec rec);
 KORVAC_API int32_t KORVAC_CALL TRecGetDec(KvTRec rec);
+/* The first and second missing-data code; 1.5e9 (md1) or 1.6e9 (md2) when there is none; 0 for
+ * NULL. */
 KORVAC_API float KORVAC_CALL TRecGetMd1(KvTRec rec);
 KORVAC_API float KORVAC_CALL TRecGetMd2(KvTRec rec);
+/* The type character ('\0' for NULL). */
 KORVAC_API char KORVAC_CALL TRecGetType(KvTRec rec);
+/* The name, reference number or study identifier ("" for NULL). */
 KORVAC_API KvText KORVAC_CALL TRecGetName(KvTRec rec);
 KORVAC_API KvText KORVAC_CALL TRecGetRefno(KvTRec rec);
 KORVAC_API KvText KORVAC_CALL TRecGetStid(KvTRec rec);
+/* Set the number, location and width. A dictionary holding a location or width below 1 is
+ * refused when read back (DictOpen, DataOpen). */
 KORVAC_API void KORVAC_CALL TRecSetNum(KvTRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL TRecSetLoc(KvTRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL TRecSetWidth(KvTRec rec, int32_t value);
+/* Sets the decimals to the low 8 bits of value (300 keeps 44). */
 KORVAC_API void KORVAC_CALL TRecSetDec(KvTRec rec, int32_t value);
+/* Set the first and second missing-data code (stored in single precision); 1.5e9 (md1) or 1.6e9
+ * (md2) removes the code. */
 KORVAC_API void KORVAC_CALL TRecSetMd1(KvTRec rec, double value);
 KORVAC_API void KORVAC_CALL TRecSetMd2(KvTRec rec, double value);
+/* Sets the type to the low 8 bits of value; DictStore writes 'A' as 1, 'I' as 2, 'F' as 3 and
+ * any other type as a blank (numeric) in column 41. */
 KORVAC_API void KORVAC_CALL TRecSetType(KvTRec rec, int32_t value);
+/* Set the name (first 24 characters), reference number (first 4) or study identifier (first 3). */
 KORVAC_API void KORVAC_CALL TRecSetName(KvTRec rec, const char* text);
 KORVAC_API void KORVAC_CALL TRecSetRefno(KvTRec rec, const char* text);
 KORVAC_API void KORVAC_CALL TRecSetStid(KvTRec rec, const char* text);
+/* The number of labels of rec. */
 KORVAC_API int32_t KORVAC_CALL TRecGetLabelCount(KvTRec rec);
+/* Label i of rec, owned by rec; NULL when i names no label. */
 KORVAC_API KvCRec KORVAC_CALL TRecGetLabelAt(KvTRec rec, int32_t i);
+/* Puts label in place of label i and deletes the old one: label is taken. Nothing is taken when
+ * i names no label, label is NULL or rec holds it at another place (check with TRecGetLabelAt).
+ * Setting a label in its own place changes nothing. */
 KORVAC_API void KORVAC_CALL TRecSetLabelAt(KvTRec rec, int32_t i, KvCRec label);
+/* Insert label before (after) label i; an i that names no label inserts at the front (at the
+ * end): TRecInsertLabelBefore(rec, 99, label) puts it first. Returns 1, label taken; 0, not
+ * taken, for a NULL label or one rec holds already. */
 KORVAC_API int32_t KORVAC_CALL TRecInsertLabelBefore(KvTRec rec, int32_t i, KvCRec label);
 KORVAC_API int32_t KORVAC_CALL TRecInsertLabelAfter(KvTRec rec, int32_t i, KvCRec label);
+/* Deletes label i (nothing when i names none). */
 KORVAC_API void KORVAC_CALL TRecRemoveLabelAt(KvTRec rec, int32_t i);
+/* Appends label: the new number of labels, label taken; 0, not taken, for a NULL label or one
+ * rec holds already. */
 KORVAC_API int32_t KORVAC_CALL TRecAppendLabel(KvTRec rec, KvCRec label);
+/* Deletes all labels of rec. */
 KORVAC_API void KORVAC_CALL TRecDeleteLabels(KvTRec rec);
 
-/* Dictionaries. DictStore returns 1 when the file was written, 0 when it was not (the old file
- * is then left as it was). */
+/* Dictionaries. A dictionary holds its descriptor, its variable records in file order and one
+ * current record: a copy of record i selected by DictSeek, or a new blank record. DictGetValue
+ * and DictSetValue read and change the current record's values, given by a value index:
+ *   0 Number  decimal integer; set: the integer the text begins with (C's atoi; 0 when none)
+ *   1 Name    the 24 characters; set: the first 24 characters of the text
+ *   2 Loc     decimal integer; set as Number
+ *   3 Width   decimal integer; set as Number
+ *   4 Dec     decimal integer 0-255; set as Number, low 8 bits kept
+ *   5 Type    the type character; set: the text's first character
+ *   6 Md1     7 blanks when there is no code, else the code with Dec decimals ("-1.00"); set: a
+ *             text of blanks (or "") removes the code, another text gives its leading number
+ *             (C's atof)
+ *   7 Md2     as Md1
+ *   8 Refe    the reference number; set: the first 4 characters
+ *   9 StId    the study identifier; set: the first 3 characters
+ * Changes of the current record are pending until they are written back into its record (or
+ * appended as a new record when the new blank record was current) by DictSeek to another
+ * record, by a record-list change or by DictStore. Every record-list change (DictSetAt, the
+ * insertions, DictRemoveAt, DictAppend) writes pending changes back first and then leaves no
+ * record current; changes made then (DictSetValue, the label exports) are dropped by the next
+ * DictSeek or DictStore with the message "Seek Alert Modification not saved". */
+
+/* A new empty dictionary (no records, default descriptor, no record current, not read-only), or
+ * NULL when no memory is left. */
 KORVAC_API KvDict KORVAC_CALL DictConstruct(void);
+/* Deletes dict with every record and label it holds (records and labels taken included). */
 KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
+/* Empties dict, then reads the dictionary file at path. read_only non-zero makes DictSetValue
+ * refuse every change (return 0); it does not guard the file, the record exports or the list
+ * exports. Returns 1, with record 0 current (the new blank record when the file has no
+ * variables); 0, dict left empty, when the file cannot be opened, is not a dictionary (type in
+ * column 4 not 3; more than 10 lines before the first variable that are not variable records),
+ * or holds a variable record with a number, location, width, decimals, record, column or
+ * missing-data column that is not a number, or a location or width below 1 (a message names the
+ * line and the field). Opens with a warning: lines that are neither T nor C records (skipped),
+ * a variable number used twice, a descriptor whose first and last are not the lowest and
+ * highest numbers described. Numbers may stand anywhere in their columns; a blank column reads
+ * as 0 (a blank or 0 width as 1; a blank location is refused as below 1), a blank missing-data
+ * column as no code. */
 KORVAC_API int32_t KORVAC_CALL DictOpen(KvDict dict, const char* path, int32_t read_only);
+/* Writes pending changes back (see above), then writes dict to path as a dictionary file
+ * (80-column cards, CR LF, locations and widths, a blank missing-data field for a missing code)
+ * through a new file renamed into place. Returns 1 when the file was written, 0 when it was not
+ * (with a message; an existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DictStore(KvDict dict, const char* path);
+/* Makes record i current, after writing pending changes back; i == DictGetNvar(dict) selects a
+ * new blank record (no missing-data codes), added to the records once a value set on it is
+ * written back. Returns 1 (also when i is already current: nothing is written back then), 0
+ * for i outside 0..DictGetNvar(dict). */
 KORVAC_API int32_t KORVAC_CALL DictSeek(KvDict dict, int32_t i);
+/* Value value_index (0-9, table above) of the current record as text; "" for another index. */
 KORVAC_API KvText KORVAC_CALL DictGetValue(KvDict dict, int32_t value_index);
+/* Sets value value_index (0-9, table above) of the current record from text, pending until
+ * written back. Returns 1; 0, nothing changed, when dict was opened read-only or for another
+ * index. */
 KORVAC_API int32_t KORVAC_CALL DictSetValue(KvDict dict, int32_t value_index, const char* text);
+/* The number of variable records (both exports give the same). */
 KORVAC_API int32_t KORVAC_CALL DictGetNvar(KvDict dict);
 KORVAC_API int32_t KORVAC_CALL DictGetTRecordCount(KvDict dict);
+/* Variable record i, owned by dict, for the TRec exports (changes go straight into it; those of
+ * the record that is current are overwritten when pending changes are written back); NULL when
+ * i names no record. */
 KORVAC_API KvTRec KORVAC_CALL DictGetAt(KvDict dict, int32_t i);
+/* Puts rec in place of record i and deletes the old one: rec is taken. Nothing is taken when i
+ * names no record, rec is NULL or dict holds rec at another place (check with DictGetAt). */
 KORVAC_API void KORVAC_CALL DictSetAt(KvDict dict, int32_t i, KvTRec rec);
+/* Insert rec before (after) record i; an i that names no record inserts at the front (at the
+ * end). Returns 1, rec taken; 0, not taken, for a NULL rec or one dict holds already. */
 KORVAC_API int32_t KORVAC_CALL DictInsertBefore(KvDict dict, int32_t i, KvTRec rec);
 KORVAC_API int32_t KORVAC_CALL DictInsertAfter(KvDict dict, int32_t i, KvTRec rec);
+/* Insert a new record (as TRecConstruct makes it) before (after) record i; an i that names no
+ * record inserts at the front (at the end): DictInsertNewBefore(dict, 50) on a dictionary of 4
+ * records puts it first, DictInsertNewAfter(dict, -5) last. Returns 1. */
 KORVAC_API int32_t KORVAC_CALL DictInsertNewBefore(KvDict dict, int32_t i);
 KORVAC_API int32_t KORVAC_CALL DictInsertNewAfter(KvDict dict, int32_t i);
+/* Deletes record i with its labels: the new number of records, or 0 when i names no record
+ * (compare with DictGetNvar to tell that from removing the last record). */
 KORVAC_API int32_t KORVAC_CALL DictRemoveAt(KvDict dict, int32_t i);
+/* Appends rec: the new number of records, rec taken (dict deletes it: do not call TRecDelete on
+ * it); 0, not taken, for a NULL rec or one dict holds already. To keep a record of your own,
+ * append a copy (TRecCopyConstruct). */
 KORVAC_API int32_t KORVAC_CALL DictAppend(KvDict dict, KvTRec rec);
+/* The descriptor of dict, owned by dict, for the DRec exports (NULL for a NULL dict). */
 KORVAC_API KvDRec KORVAC_CALL DictGetDRecord(KvDict dict);
+/* The label exports below act on the labels of the current record (of the copy that DictSeek
+ * made): each change is pending, as values are. */
+/* The number of labels of the current record. */
 KORVAC_API int32_t KORVAC_CALL DictGetLabelCount(KvDict dict);
+/* Label i of the current record, owned by it; NULL when i names no label. Changing it with
+ * CRecSetCode or CRecSetLabel changes the current record without making it pending: it is
+ * written back only with another pending change. */
 KORVAC_API KvCRec KORVAC_CALL DictGetLabelAt(KvDict dict, int32_t i);
+/* Appends label: the new number of labels, label taken; 0, not taken, for a NULL label or one
+ * the current record holds already. */
 KORVAC_API int32_t KORVAC_CALL DictAppendLabel(KvDict dict, KvCRec label);
+/* Insert a new empty label before (after) label i; an i that names no label inserts at the
+ * front (at the end). Returns 1. */
 KORVAC_API int32_t KORVAC_CALL DictInsertNewLabelBefore(KvDict dict, int32_t i);
 KORVAC_API int32_t KORVAC_CALL DictInsertNewLabelAfter(KvDict dict, int32_t i);
+/* Insert label before (after) label i; an i that names no label inserts at the front (at the
+ * end). Returns 1, label taken; 0, not taken, for a NULL label or one already held. */
 KORVAC_API int32_t KORVAC_CALL DictInsertLabelBefore(KvDict dict, int32_t i, KvCRec label);
 KORVAC_API int32_t KORVAC_CALL DictInsertLabelAfter(KvDict dict, int32_t i, KvCRec label);
+/* Puts label in place of label i and deletes the old one: label taken. Nothing is taken when i
+ * names no label, label is NULL or already held at another place (check with DictGetLabelAt). */
 KORVAC_API void KORVAC_CALL DictSetLabelAt(KvDict dict, int32_t i, KvCRec label);
+/* Deletes label i of the current record (nothing when i names none). */
 KORVAC_API void KORVAC_CALL DictRemoveLabelAt(KvDict dict, int32_t i);
 
-/* Data sets. DataSave writes back the case being edited, then returns 1 when the file was
- * written and 0 when it was not (the old file is then left as it was). */
+/* Data sets. A data set is a data file with its dictionary: its cases are kept in a scratch file
+ * in the application's temporary directory, and one current case in a buffer. Cases count from
+ * 0 to n - 1 (n = DataGetRecordCount); index n is the new blank case, which becomes case n once
+ * a value set on it is written back. Field i is variable i of the dictionary, in dictionary
+ * order. Changes of the current case are pending until written back to its case (appended when
+ * the new case is current) by DataSeek to another case, by DataSave or by DataInsertAfter,
+ * DataInsertBefore, DataInsertAt and DataSetAt; DataDeleteCase and DataClear drop them.
+ * Calling order: ApplConstruct and ApplSetTempDirectory (ApplSetDataDirectory); DataConstruct;
+ * DataSetApplication; DataOpen or DataCreate, once; the other Data exports; DataDelete; then
+ * ApplDelete. */
+
+/* A new data set with nothing open (no cases, no fields, current -1), or NULL when no memory is
+ * left. */
 KORVAC_API KvData KORVAC_CALL DataConstruct(void);
+/* Deletes data with its dictionary, its cases and its scratch file; not its settings object. */
 KORVAC_API void KORVAC_CALL DataDelete(KvData data);
+/* Gives data the settings object whose temporary and data directories it uses; appl stays the
+ * client's and must live until DataDelete. Required before DataOpen and DataCreate. */
 KORVAC_API void KORVAC_CALL DataSetApplication(KvData data, KvAppl appl);
+/* Opens the data file at path with the dictionary of the same name ending in .dic (path up to
+ * its last '.', then ".dic"). When that file does not exist, a message says so and the
+ * dictionary choice of korvac_ui_hooks (starting in the data directory) gives one. The case
+ * length is the larger of what the dictionary describes and the first line of the file (for
+ * several records per case, whole 80-column records). ignored is not used (pass 0). Returns 1
+ * with case 0 current (the new blank case when the file holds no case); 0, nothing open, when
+ * DataSetApplication was not called, data is already open, the choice is cancelled, the
+ * dictionary is refused (as DictOpen refuses one) or cannot be opened, the data file cannot be
+ * read or a case would be longer than 2047 characters (each with a message). */
 KORVAC_API int32_t KORVAC_CALL DataOpen(KvData data, const char* path, int32_t ignored);
+/* Makes an empty data set for the dictionary at dict_path; the data file name becomes dict_path
+ * up to its last '.' followed by ".dat" (nothing is written until DataSave). ignored is not used
+ * (pass 0). Returns 1, no cases, the new blank case (index 0) current; 0, nothing open, as for
+ * DataOpen (no settings object, already open, a dictionary refused or missing, a case longer
+ * than 2047 characters), with a message. */
 KORVAC_API int32_t KORVAC_CALL DataCreate(KvData data, const char* dict_path, int32_t ignored);
+/* Writes the current case's pending changes back, then writes every case to path (one line per
+ * case, or nrec 80-column lines per case; CR LF) through a new file renamed into place. Returns
+ * 1 when the file was written, 0 when it was not (nothing open, or a file error with a message;
+ * an existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DataSave(KvData data, const char* path);
+/* Makes case i current after writing pending changes back; i == DataGetRecordCount(data) gives
+ * the new blank case (so DataSeek to it, DataSetValue, then DataSeek elsewhere adds a case).
+ * Returns 1 (also when i is current already: nothing is written back then), 0 for i outside
+ * 0..DataGetRecordCount(data) or when nothing is open. */
 KORVAC_API int32_t KORVAC_CALL DataSeek(KvData data, int32_t i);
+/* The text of field i (its width characters) in the current case; "" when i names no field. */
 KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
+/* Sets field i of the current case from text, pending until written back. A numeric field
+ * (type 'N', or any type but 'A', 'I' and 'F') takes blanks (the field becomes blank) or a
+ * number: an optional sign, digits with at most one point, an optional exponent (E, e, D or d
+ * with an optional sign and digits), with blanks around it; it is placed right-justified, so
+ * that a number without a point is read with the variable's implied decimals. A character
+ * field (type 'A') takes text left-justified (blanks after it do not count); a binary field
+ * (type 'I' or 'F') takes text as it stands. Returns 1; 0, the field unchanged, when i names no
+ * field, when the text does not fit the field's width, or when a numeric field's text is not a
+ * number (these two with a message). */
 KORVAC_API int32_t KORVAC_CALL DataSetValue(KvData data, int32_t field, const char* text);
+/* The data file name (the path given to DataOpen, or made by DataCreate). */
 KORVAC_API KvText KORVAC_CALL DataGetDataFileName(KvData data);
+/* The dictionary file name in use. */
 KORVAC_API KvText KORVAC_CALL DataGetDictFileName(KvData data);
+/* The number of cases (the new blank case not counted). */
 KORVAC_API int32_t KORVAC_CALL DataGetRecordCount(KvData data);
+/* The index of the current case (DataGetRecordCount for the new blank case; -1 when nothing is
+ * open). */
 KORVAC_API int32_t KORVAC_CALL DataGetCurrentRecord(KvData data);
+/* The number of fields (variables of the dictionary). */
 KORVAC_API int32_t KORVAC_CALL DataGetFieldCount(KvData data);
+/* The case length in characters. */
 KORVAC_API int32_t KORVAC_CALL DataGetDataRecordSize(KvData data);
+/* Adds the current case's text, pending changes included, as a new last case, and returns the
+ * new number of cases (0 when nothing is open). Nothing is written back and the current index
+ * does not change: when the new blank case was current (index n), the current case is now the
+ * appended case n, which the next DataSetValue changes; when case k was current, k stays
+ * current with its stored text (its pending changes went only into the appended case). So
+ * cases are built by setting the fields, then appending: DataSetValue ..., DataAppend,
+ * DataSetValue ..., DataAppend appends each set of values in turn. */
 KORVAC_API int32_t KORVAC_CALL DataAppend(KvData data);
+/* Writes pending changes back, inserts a blank case after the current one (appends it when the
+ * new case is current) and makes the case after the old current one current. Returns the new
+ * current index (0 when nothing is open). */
 KORVAC_API int32_t KORVAC_CALL DataInsertAfter(KvData data);
+/* Writes pending changes back and inserts a blank case in the current place (appends it when the
+ * new case is current); it is current. Returns the current index (0 when nothing is open). */
 KORVAC_API int32_t KORVAC_CALL DataInsertBefore(KvData data);
+/* Drops pending changes and removes the current case (nothing when the new case is current);
+ * the case that now has its index is current (the new blank case after the last). Returns 1, 0
+ * when nothing is open. */
 KORVAC_API int32_t KORVAC_CALL DataDeleteCase(KvData data);
+/* Drops pending changes and makes the current case blank, in the store too (with the new case
+ * current, only its buffer). Returns 1, 0 when nothing is open. */
 KORVAC_API int32_t KORVAC_CALL DataClear(KvData data);
+/* Writes pending changes back and inserts case_text (cut or padded with blanks to the case
+ * length) as case i: i 0 first, i 1..n after case i - 1; an i below 0 or above n appends it
+ * (DataInsertAt(data, text, 1000) and (data, text, -5) both append). The inserted case is
+ * current. Returns the new number of cases (0 when nothing is open). */
 KORVAC_API int32_t KORVAC_CALL DataInsertAt(KvData data, const char* case_text, int32_t i);
+/* Writes pending changes back, replaces case i by case_text (cut or padded with blanks to the
+ * case length) and makes it current; nothing when i names no case. */
 KORVAC_API void KORVAC_CALL DataSetAt(KvData data, const char* case_text, int32_t i);
 
 #ifdef __cplusplus

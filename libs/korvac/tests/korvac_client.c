@@ -302,7 +302,12 @@ static void dictionary_session(const char* fixture_name) {
     check(K.TRecGetMd1(region) == 1.5e9f, "absent md1 reads 1.5e9");
     check_int(K.TRecGetLabelCount(region), 2, "region labels");
     K.DictDelete(d);
-    check_messages("dictionary reopened", NULL);
+    char range[kPath + 512];
+    snprintf(range, sizeof range,
+             "KORVAC_DLL|Dictionary %s: the descriptor announces 7 variables (1 to 7); the "
+             "dictionary describes 7 (1 to 30)",
+             out);
+    check_messages("dictionary reopened", range, NULL);
 }
 
 /* A record-and-column dictionary: stored in location-and-width form. */
@@ -473,6 +478,290 @@ static void create_session(KvAppl appl) {
     check_messages("create", NULL);
 }
 
+static void write_file(const char* path, const char* bytes) {
+    FILE* f = fopen(path, "wb");
+    if (f == NULL) abort();
+    fputs(bytes, f);
+    fclose(f);
+}
+
+/* Line `line` (from 1) of the file at path, without its line end, into buffer. */
+static const char* file_line(const char* path, int line, char* buffer, size_t size) {
+    buffer[0] = '\0';
+    FILE* f = fopen(path, "rb");
+    if (f == NULL) return buffer;
+    for (int k = 1; k <= line && fgets(buffer, (int)size, f) != NULL; ++k) {
+    }
+    fclose(f);
+    buffer[strcspn(buffer, "\r\n")] = '\0';
+    return buffer;
+}
+
+/* Opening fails, with a message, where there is no dictionary to use or no settings object. */
+static void refused_open_session(KvAppl appl) {
+    char none[kPath], dic[kPath], dat[kPath], expected[2][kPath + 512];
+    KvData data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    work(none, "none.dic");
+    check_int(K.DataCreate(data, none, 0), 0, "DataCreate without a dictionary file");
+    check_int(K.DataGetFieldCount(data), 0, "no fields");
+    check_int(K.DataSeek(data, 0), 0, "nothing to seek");
+    snprintf(expected[0], sizeof expected[0],
+             "KORVAC_DLL|Dictionary %s cannot be opened for reading. Code: 2", none);
+    snprintf(expected[1], sizeof expected[1],
+             "KORVAC_DLL|Dictionary %s cannot be used: the data set is not opened", none);
+    check_messages("no dictionary", expected[0], expected[1], NULL);
+
+    /* A dictionary that is refused: the data file beside it does not open either. */
+    write_file(work(dic, "refused.dic"),
+               "   3   1   1   1   1\nT   1 ID                         ab   3\n");
+    write_file(work(dat, "refused.dat"), "001\n");
+    check_int(K.DataOpen(data, dat, 0), 0, "DataOpen with a refused dictionary");
+    check_int(K.DataGetFieldCount(data), 0, "refused: no fields");
+    check_int(K.DataGetRecordCount(data), 0, "refused: no cases");
+    snprintf(expected[0], sizeof expected[0],
+             "KORVAC_DLL|Dictionary %s, line 2: the location cannot be read; the dictionary is "
+             "not opened",
+             dic);
+    snprintf(expected[1], sizeof expected[1],
+             "KORVAC_DLL|Dictionary %s cannot be used: the data set is not opened", dic);
+    check_messages("refused dictionary", expected[0], expected[1], NULL);
+    K.DataDelete(data);
+
+    /* Without DataSetApplication. */
+    char wave[kPath];
+    data = K.DataConstruct();
+    check_int(K.DataCreate(data, fixture(wave, "wave1.dic"), 0), 0, "DataCreate without appl");
+    check_int(K.DataOpen(data, fixture(wave, "survey.dat"), 0), 0, "DataOpen without appl");
+    const char* no_appl = "KORVAC_DLL|DataSetApplication must be called before DataOpen or "
+                          "DataCreate";
+    check_messages("no application", no_appl, no_appl, NULL);
+    K.DataSetApplication(data, appl);
+    check_int(K.DataOpen(data, wave, 0), 1, "DataOpen once the application is set");
+    check_int(K.DataOpen(data, wave, 0), 0, "a second DataOpen");
+    check_messages("second open",
+                   "KORVAC_DLL|The data set is already open: use a new data set for another file",
+                   NULL);
+    K.DataDelete(data);
+}
+
+/* DataSetValue takes only what the field holds: numbers right-justified in numeric fields,
+ * characters left-justified; letters in a number and values wider than the field are refused. */
+static void field_value_session(KvAppl appl) {
+    char in[kPath], out[kPath], dic[kPath], message[512];
+    KvDict d = K.DictConstruct();
+    K.DictOpen(d, fixture(in, "survey.dic"), 1);
+    K.DictStore(d, work(dic, "values.dic"));
+    K.DictDelete(d);
+    KvData data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataOpen(data, fixture(in, "survey.dat"), 0), 1, "values open");
+    static const struct {
+        int field;
+        const char* text;
+        int result;
+        const char* stored;
+        const char* message; /* "" none; else the text after "KORVAC_DLL|" */
+    } cases[] = {
+        {2, "ab", 0, "1250.50", "Field 2 is numeric: \"ab\" is not a number; the value is not set"},
+        {2, "12345678", 0, "1250.50",
+         "Field 2 has 7 columns: \"12345678\" does not fit; the value is not set"},
+        {2, "5.25", 1, "   5.25", ""},
+        {2, "-7", 1, "     -7", ""},
+        {1, "7", 1, " 7", ""},
+        {1, "", 1, "  ", ""},
+        {3, "Saint-Malo", 0, "Lyon    ",
+         "Field 3 has 8 columns: \"Saint-Malo\" does not fit; the value is not set"},
+        {3, "Brest", 1, "Brest   ", ""},
+    };
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        check_int(K.DataSetValue(data, cases[k].field, cases[k].text), cases[k].result,
+                  cases[k].text);
+        check_text(K.DataGetValue(data, cases[k].field), cases[k].stored, cases[k].text);
+        snprintf(message, sizeof message, "KORVAC_DLL|%s", cases[k].message);
+        if (cases[k].message[0] == '\0') {
+            check_messages(cases[k].text, NULL);
+        } else {
+            check_messages(cases[k].text, message, NULL);
+        }
+    }
+    check_int(K.DataSave(data, work(out, "values.dat")), 1, "values saved");
+    K.DataDelete(data);
+    char line[256];
+    check_text(file_line(out, 1, line, sizeof line), "   1       -7Brest   ", "saved case");
+}
+
+/* Positions: the new-case position and the insertions with an index that names nothing behave as
+ * the header says (the new blank case at count; an append; first or last). */
+static void position_session(KvAppl appl) {
+    char in[kPath];
+    KvData data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataOpen(data, fixture(in, "survey.dat"), 0), 1, "positions open");
+    check_int(K.DataSeek(data, 5), 0, "DataSeek past the new case");
+    check_int(K.DataSeek(data, -1), 0, "DataSeek -1");
+    check_int(K.DataSeek(data, 4), 1, "DataSeek to the new case");
+    check_text(K.DataGetValue(data, 0), "    ", "new case blank");
+    check_int(K.DataGetRecordCount(data), 4, "the new case is no case yet");
+    check_int(K.DataInsertAt(data, "   8", 1000), 5, "DataInsertAt 1000 appends");
+    check_int(K.DataGetCurrentRecord(data), 4, "appended case current");
+    check_int(K.DataInsertAt(data, "   9", -5), 6, "DataInsertAt -5 appends");
+    check_int(K.DataGetCurrentRecord(data), 5, "appended case current again");
+    check_text(K.DataGetValue(data, 0), "   9", "appended text");
+    K.DataDelete(data);
+
+    KvDict d = K.DictConstruct();
+    check_int(K.DictOpen(d, fixture(in, "survey.dic"), 0), 1, "positions dictionary");
+    check_int(K.DictSeek(d, 5), 0, "DictSeek past the new record");
+    check_int(K.DictInsertNewBefore(d, 50), 1, "DictInsertNewBefore 50");
+    check_int(K.TRecGetNum(K.DictGetAt(d, 0)), 0, "new record first");
+    check_int(K.TRecGetNum(K.DictGetAt(d, 1)), 1, "old first second");
+    check_int(K.DictInsertNewAfter(d, -5), 1, "DictInsertNewAfter -5");
+    check_int(K.DictGetNvar(d), 6, "two new records");
+    check_int(K.TRecGetNum(K.DictGetAt(d, 4)), 4, "old last before the new one");
+    check_int(K.TRecGetNum(K.DictGetAt(d, 5)), 0, "new record last");
+    KvTRec age = K.DictGetAt(d, 2);
+    KvCRec label = K.CRecConstruct();
+    K.CRecSetCode(label, "0");
+    check_int(K.TRecInsertLabelBefore(age, 99, label), 1, "TRecInsertLabelBefore 99");
+    check(K.TRecGetLabelAt(age, 0) == label, "label 99 put first");
+    check_int(K.TRecGetLabelCount(age), 3, "three labels");
+    K.DictDelete(d);
+    check_messages("positions", NULL);
+}
+
+/* Cases built by setting fields, then appending: saved in the order appended. After an append
+ * the current index is the one before it, the appended case when the new case was current. */
+static void append_session(KvAppl appl) {
+    char in[kPath], out[kPath];
+    KvData data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataCreate(data, fixture(in, "wave1.dic"), 0), 1, "append create");
+    for (int k = 0; k < 3; ++k) {
+        char id[8];
+        snprintf(id, sizeof id, "%d", k + 1);
+        K.DataSetValue(data, 0, id);
+        K.DataSetValue(data, 1, "2.5");
+        check_int(K.DataAppend(data), k + 1, "set then append");
+        check_int(K.DataGetCurrentRecord(data), 0, "current index unchanged");
+        check_text(K.DataGetValue(data, 0), "  1", "current case shows its stored text");
+    }
+    check_int(K.DataSeek(data, 2), 1, "seek the last appended");
+    check_text(K.DataGetValue(data, 0), "  3", "last appended");
+    check_int(K.DataSave(data, work(out, "append.dat")), 1, "append save");
+    K.DataDelete(data);
+    char line[3][64];
+    check_text(file_line(out, 1, line[0], sizeof line[0]), "  1  2.5", "appended 1");
+    check_text(file_line(out, 2, line[1], sizeof line[1]), "  2  2.5", "appended 2");
+    check_text(file_line(out, 3, line[2], sizeof line[2]), "  3  2.5", "appended 3");
+    check_messages("append", NULL);
+}
+
+/* A record handed to the dictionary belongs to it: the dictionary deletes it; one it holds
+ * already is refused rather than owned twice. */
+static void ownership_session(void) {
+    char in[kPath];
+    KvDict d = K.DictConstruct();
+    K.DictOpen(d, fixture(in, "survey.dic"), 0);
+    KvTRec rec = K.TRecConstruct();
+    K.TRecSetNum(rec, 5);
+    check_int(K.DictAppend(d, rec), 5, "DictAppend takes the record");
+    check(K.DictGetAt(d, 4) == rec, "the appended record is the one given");
+    check_int(K.DictAppend(d, rec), 0, "the same record again is refused");
+    check_int(K.DictAppend(d, K.DictGetAt(d, 0)), 0, "a record the dictionary holds is refused");
+    check_int(K.DictInsertBefore(d, 0, K.DictGetAt(d, 1)), 0, "held record not inserted");
+    K.DictSetAt(d, 0, K.DictGetAt(d, 1));
+    check_int(K.TRecGetNum(K.DictGetAt(d, 0)), 1, "held record not set in another place");
+    check_int(K.DictGetNvar(d), 5, "records unchanged");
+    K.DictDelete(d); /* deletes rec: the client does not */
+    check_messages("ownership", NULL);
+}
+
+/* Damaged dictionaries: refused where a column cannot be read or a location is below 1, opened
+ * with a warning where the engine's reader warns. */
+static void damaged_dictionary_session(KvAppl appl) {
+    static const struct {
+        const char* name;
+        const char* text;
+        int opened;
+        const char* message; /* after "KORVAC_DLL|Dictionary <path>" */
+    } cases[] = {
+        {"kind.dic",
+         "   3   1   2   1   1\nT   1 ID                          1   3\n"
+         "X   2 LOST                        4   2\nT   2 KEPT                        6   2\n",
+         1, ": 1 lines are neither T nor C records and are skipped (the first is line 3)"},
+        {"loc.dic", "   3   1   1   1   1\nT   1 ID                          x   3\n", 0,
+         ", line 2: the location cannot be read; the dictionary is not opened"},
+        {"dec.dic", "   3   1   1   1   1\nT   1 ID                          1   3z\n", 0,
+         ", line 2: the number of decimals cannot be read; the dictionary is not opened"},
+        {"md.dic", "   3   1   1   1   1\nT   1 ID                          1   3     nine\n", 0,
+         ", line 2: the first missing-data code cannot be read; the dictionary is not opened"},
+        {"twice.dic",
+         "   3   1   1   1   1\nT   1 ID                          1   3\n"
+         "T   1 AGAIN                       4   3\n",
+         1, ", line 3: variable number 1 is used by an earlier variable record"},
+        {"twenty.dic",
+         "   3   1  20   1   1\nT   1 A                           1   1\nT   2 B           "
+         "                2   1\nT   3 C                           3   1\nT   4 D            "
+         "               4   1\nT   5 E                           5   1\nT   6 F             "
+         "              6   1\nT   7 G                           7   1\nT   8 H              "
+         "             8   1\nT   9 I                           9   1\n",
+         1, ": the descriptor announces 20 variables (1 to 20); the dictionary describes 9 (1 to 9)"},
+        {"zero.dic", "   3   1   1   1   1\nT   1 ID                          0   3\n", 0,
+         ", line 2: the location is below 1; the dictionary is not opened"},
+    };
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        char path[kPath], message[kPath + 512];
+        write_file(work(path, cases[k].name), cases[k].text);
+        snprintf(message, sizeof message, "KORVAC_DLL|Dictionary %s%s", path, cases[k].message);
+        KvDict d = K.DictConstruct();
+        check_int(K.DictOpen(d, path, 0), cases[k].opened, cases[k].name);
+        K.DictDelete(d);
+        check_messages(cases[k].name, message, NULL);
+    }
+    /* A location of 0 no longer gives a field cut short: the data set is not made. */
+    char zero[kPath];
+    KvData data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataCreate(data, work(zero, "zero.dic"), 0), 0, "DataCreate with location 0");
+    check_text(K.DataGetValue(data, 0), "", "no field");
+    K.DataDelete(data);
+    ui.count = 0;
+}
+
+/* A new variable record has no missing-data codes, and is stored with none. */
+static void new_record_session(void) {
+    char path[kPath], line[128];
+    KvTRec t = K.TRecConstruct();
+    check(K.TRecGetMd1(t) == 1.5e9f && K.TRecGetMd2(t) == 1.6e9f, "new record: codes absent");
+    K.TRecSetMd1(t, 0);
+    K.TRecClear(t);
+    check(K.TRecGetMd1(t) == 1.5e9f, "cleared record: codes absent");
+    K.TRecDelete(t);
+    KvDict d = K.DictConstruct();
+    K.DRecSetLast(K.DictGetDRecord(d), 1);
+    check_int(K.DictInsertNewBefore(d, 0), 1, "new record");
+    KvTRec r = K.DictGetAt(d, 0);
+    K.TRecSetNum(r, 1);
+    K.TRecSetName(r, "NEW");
+    K.TRecSetLoc(r, 1);
+    K.TRecSetWidth(r, 3);
+    check(K.TRecGetMd1(r) == 1.5e9f && K.TRecGetMd2(r) == 1.6e9f, "inserted record: absent");
+    check_int(K.DictStore(d, work(path, "new_record.dic")), 1, "store new record");
+    K.DictDelete(d);
+    check_text(file_line(path, 2, line, sizeof line),
+               "T   1 NEW                         1   30                                        ",
+               "no codes written");
+    d = K.DictConstruct();
+    check_int(K.DictOpen(d, path, 1), 1, "reopen new record");
+    check_text(K.DictGetValue(d, 6), "       ", "md1 blank");
+    check_text(K.DictGetValue(d, 7), "       ", "md2 blank");
+    check(K.TRecGetMd1(K.DictGetAt(d, 0)) == 1.5e9f, "blank md1 reads as absent, 1.5e9");
+    check(K.TRecGetMd2(K.DictGetAt(d, 0)) == 1.6e9f, "blank md2 reads as absent, 1.6e9");
+    K.DictDelete(d);
+    check_messages("new record", NULL);
+}
+
 /* Settings strings and the one shared returned text. */
 static void application_session(KvAppl appl) {
     K.ApplSetAppName(appl, "client");
@@ -579,6 +868,13 @@ int main(int argc, char** argv) {
         missing_dictionary_session(appl);
         two_record_session(appl);
         create_session(appl);
+        refused_open_session(appl);
+        field_value_session(appl);
+        position_session(appl);
+        append_session(appl);
+        ownership_session();
+        damaged_dictionary_session(appl);
+        new_record_session();
         application_session(appl);
         K.ApplDelete(appl);
         check_int(entries_in(temp_dir), 0, "scratch directory empty after the objects are deleted");
