@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,16 @@ using testing::ServiceFixture;
 class DdFiles : public ServiceFixture {
 protected:
     DdFiles() { UNITAB = UnitabRecord{}; }
+    // The last n printed lines (fewer when fewer were printed).
+    std::vector<std::string> last_printed(size_t n) {
+        const std::vector<std::string> printed = printed_messages();
+        return {printed.end() - std::ptrdiff_t(std::min(n, printed.size())), printed.end()};
+    }
+    // What a last line without its line end prints before the stop: the message, the command
+    // that mends the file, and the file's name.
+    static std::vector<std::string> line_end_stop(const std::string& file) {
+        return {formatted(230), formatted(482), as_printed(message_text(483) + file)};
+    }
     // Defines name for path with the given definition record length.
     void define(std::string_view name, std::string_view path, int32_t reclen = 0) {
         int32_t ierr = -1;
@@ -135,7 +147,7 @@ TEST_F(DdFiles, LastLineWithoutLineEndStops) {
     int32_t length = 0, end = 0;
     DDREAD(fcb, buffer, length, end);
     expect_stop([&] { DDREAD(fcb, buffer, length, end); });
-    EXPECT_EQ(printed_messages().back(), as_printed(message_text(230)));
+    EXPECT_EQ(last_printed(3), line_end_stop("/mem/in.dat"));
 }
 
 // One record as DDREAD leaves it: the caller's whole buffer, the length and the end flag.
@@ -216,9 +228,7 @@ TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
         if (c.stop_message != 0) {
             int32_t length = -1, end = -1;
             expect_stop([&] { DDREAD(fcb, buffer, length, end); });
-            std::vector<std::string> printed = printed_messages();
-            ASSERT_FALSE(printed.empty());
-            EXPECT_EQ(printed.back(), as_printed(message_text(c.stop_message)));
+            EXPECT_EQ(last_printed(3), line_end_stop("/mem/r.dat"));
         }
         DDCLOSE(fcb);
     }
