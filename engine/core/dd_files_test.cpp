@@ -138,6 +138,31 @@ TEST_F(DdFiles, VariableRecordsKeepTheirLength) {
     EXPECT_EQ(buffer, std::string(12, 's') + std::string(18, 'l') + std::string(50, '#'));
 }
 
+// A tab and an empty line raise their facts in the control record, which stay raised until the
+// reader clears them: a case of several records learns of a tab in any of them.
+TEST_F(DdFiles, TabsAndEmptyLinesAreKeptUntilCleared) {
+    put_bytes("/mem/in.dat", "ab\r\na\tb\r\ncd\n\r\nef\r\n");
+    define("DATAIN", "/mem/in.dat");
+    DdfcbRecord fcb;
+    open_input(fcb, 80, 3);
+    std::string buffer(80, ' ');
+    int32_t length = 0, end = 0;
+    struct Facts {
+        bool clear_first;
+        bool tab, empty;
+    };
+    for (const Facts& f : {Facts{true, false, false}, Facts{true, true, false},
+                           Facts{false, true, false}, Facts{false, true, true},
+                           Facts{true, false, false}}) {
+        if (f.clear_first) fcb.tab_read = fcb.empty_read = false;
+        DDREAD(fcb, buffer, length, end);
+        EXPECT_EQ(end, 0);
+        EXPECT_EQ(fcb.tab_read, f.tab);
+        EXPECT_EQ(fcb.empty_read, f.empty);
+    }
+    DDCLOSE(fcb);
+}
+
 TEST_F(DdFiles, LastLineWithoutLineEndStops) {
     put_bytes("/mem/in.dat", "first\r\nlast");
     define("DATAIN", "/mem/in.dat");
