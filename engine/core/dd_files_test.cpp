@@ -22,6 +22,12 @@ using testing::ServiceFixture;
 class DdFiles : public ServiceFixture {
 protected:
     DdFiles() { UNITAB = UnitabRecord{}; }
+    // Opens bytes as the variable-length input file DATAIN (records of at most 80).
+    void open_bytes(DdfcbRecord& fcb, const std::string& bytes) {
+        put_bytes("/mem/in.dat", bytes);
+        define("DATAIN", "/mem/in.dat");
+        open_input(fcb, 80, 3);
+    }
     // The last n printed lines (fewer when fewer were printed).
     std::vector<std::string> last_printed(size_t n) {
         const std::vector<std::string> printed = printed_messages();
@@ -141,10 +147,8 @@ TEST_F(DdFiles, VariableRecordsKeepTheirLength) {
 // A tab and an empty line raise their facts in the control record, which stay raised until the
 // reader clears them: a case of several records learns of a tab in any of them.
 TEST_F(DdFiles, TabsAndEmptyLinesAreKeptUntilCleared) {
-    put_bytes("/mem/in.dat", "ab\r\na\tb\r\ncd\n\r\nef\r\n");
-    define("DATAIN", "/mem/in.dat");
     DdfcbRecord fcb;
-    open_input(fcb, 80, 3);
+    open_bytes(fcb, "ab\r\na\tb\r\ncd\n\r\nef\r\n");
     std::string buffer(80, ' ');
     int32_t length = 0, end = 0;
     struct Facts {
@@ -164,10 +168,8 @@ TEST_F(DdFiles, TabsAndEmptyLinesAreKeptUntilCleared) {
 }
 
 TEST_F(DdFiles, LastLineWithoutLineEndStops) {
-    put_bytes("/mem/in.dat", "first\r\nlast");
-    define("DATAIN", "/mem/in.dat");
     DdfcbRecord fcb;
-    open_input(fcb, 80, 3);
+    open_bytes(fcb, "first\r\nlast");
     std::string buffer(80, ' ');
     int32_t length = 0, end = 0;
     DDREAD(fcb, buffer, length, end);
