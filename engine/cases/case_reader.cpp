@@ -128,6 +128,8 @@ bool read_case(const Dataset& D, const Words& S, TextRef buffer) {
     const int32_t nrecs = S.get(NRECS);
     const int32_t reclen = fcb.record_length;
     int32_t length = 0, end = 0;
+    fcb.tab_read = false;
+    fcb.empty_read = false;
     for (int32_t r = 0; r < nrecs; ++r) {
         DDREAD(fcb, buffer.sub(r * reclen + 1, reclen), length, end);
         if (end != 0) {
@@ -150,6 +152,15 @@ bool bad_field(const Dataset& D, TextRef record, int32_t number, int32_t md1, in
     int32_t count = D.get(NBADF), last = D.get(LASTBAD);
     const int32_t result = BADDAT(record, count, D.get(BADMODE), number, md1, md2, decimals,
                                   location, width, type, run_mode, last, D.get(NREAD));
+    // A bad field that a tab or an empty line explains: said once, after the case's first
+    // bad-data line.
+    if (D.get(BADMODE) == kStop && last != D.get(LASTBAD)) {
+        DdfcbRecord& fcb = D.fcb();
+        if (fcb.tab_read) print_message(msg::kLineHeldTab);
+        if (fcb.empty_read) print_message(msg::kLineWasEmpty);
+        fcb.tab_read = false;
+        fcb.empty_read = false;
+    }
     D.set(NBADF, count);
     D.set(LASTBAD, last);
     if (result == 1) return false;

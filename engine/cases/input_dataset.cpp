@@ -319,9 +319,11 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
 
     FixedText<kDictReadMax> line;
     int32_t length = 0, end = 0;
+    fcb.tab_read = false;
     DDREAD(fcb, line, length, end);
     DictRecord record(line.view());
     DICCOM.record_number = 1;
+    DICCOM.record_tab = fcb.tab_read;
     DESCHK(record);
     if (listing != 0 && options(6) == '1') LSTTTL(0, message_text(msg::kInputDictionaryTitle));
 
@@ -338,10 +340,12 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     };
     bool ended_early = false;
     while (true) {
+        fcb.tab_read = false;
         DDREAD(fcb, line, length, end);
         if (end != 0) break;
         record = DictRecord(line.view());
         ++DICCOM.record_number;
+        DICCOM.record_tab = fcb.tab_read;
         if (record(1) == 'T') {
             credit();
             filled.clear();
@@ -381,6 +385,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     }
     if (!ended_early) credit();
     DDCLOSE(fcb);
+    DICCOM.record_tab = false;
     if (ended_early) return;
     check_variable_range(described, lowest, highest);
     int32_t first = nv + nterm + 1;  // the first entry of the recode range

@@ -130,7 +130,13 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     end = 0;
     // The reader counts up to the line's first LF, and only in the line just read: a NUL
     // before any LF leaves the line without end, as does a last line without CR.
-    if (got.lf < 0) stop_with_message_line(msg::kDdLineWithoutEnd);
+    if (got.lf < 0) {
+        report_message(msg::kDdLineWithoutEnd);
+        report_message(msg::kLineEndMend);
+        stop_with_message_and_name(msg::kLineWithoutEndName, fcb.file);
+    }
+    if (got.tab) fcb.tab_read = true;
+    if (got.lf == 0) fcb.empty_read = true;
     int32_t n = got.lf;
     if (n > fcb.maximum) {
         print_message_line(msg::kDdRecordCut);

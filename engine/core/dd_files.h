@@ -15,7 +15,8 @@ namespace korva {
 inline constexpr int32_t kRecordLineBuffer = 4099;
 
 // File control record of one file opened by definition name; lives in the caller's storage.
-// Written by DDOPEN and DDCLOSE only.
+// Written by DDOPEN and DDCLOSE; DDREAD only raises the two line facts, which a reader clears
+// before the lines it wants them for (a case's records, a dictionary record).
 struct DdfcbRecord {
     DdName ddname;              // the definition name it was opened by
     FileName file;              // the file name from the unit table
@@ -26,6 +27,8 @@ struct DdfcbRecord {
     int16_t input = 0;          // 1 input, 0 output
     int16_t variable = 0;       // 1 variable-length records, 0 fixed-length
     char state = '0';           // '1' open, '0' closed
+    bool tab_read = false;      // a line read since the flag was cleared held a tab
+    bool empty_read = false;    // a line read since the flag was cleared was empty
 };
 
 // Opens the file of name for direction 0 (output) or 1 (input) with record kind 0-2 (fixed) or

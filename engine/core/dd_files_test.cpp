@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,22 @@ using testing::ServiceFixture;
 class DdFiles : public ServiceFixture {
 protected:
     DdFiles() { UNITAB = UnitabRecord{}; }
+    // Opens bytes as the variable-length input file DATAIN (records of at most 80).
+    void open_bytes(DdfcbRecord& fcb, const std::string& bytes) {
+        put_bytes("/mem/in.dat", bytes);
+        define("DATAIN", "/mem/in.dat");
+        open_input(fcb, 80, 3);
+    }
+    // The last n printed lines (fewer when fewer were printed).
+    std::vector<std::string> last_printed(size_t n) {
+        const std::vector<std::string> printed = printed_messages();
+        return {printed.end() - std::ptrdiff_t(std::min(n, printed.size())), printed.end()};
+    }
+    // What a last line without its line end prints before the stop: the message, the command
+    // that mends the file, and the file's name.
+    static std::vector<std::string> line_end_stop(const std::string& file) {
+        return {formatted(230), formatted(482), as_printed(message_text(483) + file)};
+    }
     // Defines name for path with the given definition record length.
     void define(std::string_view name, std::string_view path, int32_t reclen = 0) {
         int32_t ierr = -1;
@@ -126,16 +144,37 @@ TEST_F(DdFiles, VariableRecordsKeepTheirLength) {
     EXPECT_EQ(buffer, std::string(12, 's') + std::string(18, 'l') + std::string(50, '#'));
 }
 
-TEST_F(DdFiles, LastLineWithoutLineEndStops) {
-    put_bytes("/mem/in.dat", "first\r\nlast");
-    define("DATAIN", "/mem/in.dat");
+// A tab and an empty line raise their facts in the control record, which stay raised until the
+// reader clears them: a case of several records learns of a tab in any of them.
+TEST_F(DdFiles, TabsAndEmptyLinesAreKeptUntilCleared) {
     DdfcbRecord fcb;
-    open_input(fcb, 80, 3);
+    open_bytes(fcb, "ab\r\na\tb\r\ncd\n\r\nef\r\n");
+    std::string buffer(80, ' ');
+    int32_t length = 0, end = 0;
+    struct Facts {
+        bool clear_first;
+        bool tab, empty;
+    };
+    for (const Facts& f : {Facts{true, false, false}, Facts{true, true, false},
+                           Facts{false, true, false}, Facts{false, true, true},
+                           Facts{true, false, false}}) {
+        if (f.clear_first) fcb.tab_read = fcb.empty_read = false;
+        DDREAD(fcb, buffer, length, end);
+        EXPECT_EQ(end, 0);
+        EXPECT_EQ(fcb.tab_read, f.tab);
+        EXPECT_EQ(fcb.empty_read, f.empty);
+    }
+    DDCLOSE(fcb);
+}
+
+TEST_F(DdFiles, LastLineWithoutLineEndStops) {
+    DdfcbRecord fcb;
+    open_bytes(fcb, "first\r\nlast");
     std::string buffer(80, ' ');
     int32_t length = 0, end = 0;
     DDREAD(fcb, buffer, length, end);
     expect_stop([&] { DDREAD(fcb, buffer, length, end); });
-    EXPECT_EQ(printed_messages().back(), as_printed(message_text(230)));
+    EXPECT_EQ(last_printed(3), line_end_stop("/mem/in.dat"));
 }
 
 // One record as DDREAD leaves it: the caller's whole buffer, the length and the end flag.
@@ -216,9 +255,7 @@ TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
         if (c.stop_message != 0) {
             int32_t length = -1, end = -1;
             expect_stop([&] { DDREAD(fcb, buffer, length, end); });
-            std::vector<std::string> printed = printed_messages();
-            ASSERT_FALSE(printed.empty());
-            EXPECT_EQ(printed.back(), as_printed(message_text(c.stop_message)));
+            EXPECT_EQ(last_printed(3), line_end_stop("/mem/r.dat"));
         }
         DDCLOSE(fcb);
     }

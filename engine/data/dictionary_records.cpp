@@ -458,6 +458,12 @@ void DICERR(int32_t code, int32_t record_number) {
     } else {
         print_message(87 + shown, {record_number});
     }
+    // A tab moves the columns after it: the likely cause of an error in the record just read,
+    // said after its first error.
+    if (DICCOM.record_tab && record_number == DICCOM.record_number) {
+        print_message(msg::kLineHeldTab);
+        DICCOM.record_tab = false;
+    }
     EEND();
     if (shown != 19) {
         DICCOM.failed = true;

@@ -32,6 +32,7 @@ struct DiccomRecord {
     int32_t last = 0;                // last variable number
     int32_t records_per_case = 1;    // 1..50
     int32_t record_number = 0;       // dictionary record being read, 1 = descriptor
+    bool record_tab = false;         // that record held a tab (widened to 8-column stops)
     int32_t start_record = 1;        // format 0: starting record of the previous variable record
     int32_t parse_start_record = 1;  // TRCPRS's own previous starting record, kept for the run
     bool failed = false;             // the load (or SETDIC) failed; the open is refused

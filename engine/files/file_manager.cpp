@@ -266,14 +266,18 @@ std::int32_t fattach(std::int32_t& slot, std::string_view name, std::int32_t mod
     HANDLE handle = CreateFileA(until_nul(name), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
     if (handle == INVALID_HANDLE_VALUE) {
+        const int error = static_cast<int>(GetLastError());
         s.alloc = false;
         slot = -1;
         std::string format = SERVICES.message_format(kMsgOpenFailedFormat);
         write_console(format);
         if (PLATFORM.units.connected(kListingUnit)) write_unit(kListingUnit, format);
-        std::string text = SERVICES.message_text(kMsgOpenFailedName);
-        SERVICES.print_long(text, until_nul(name), 0);
-        SERVICES.print_long(text, until_nul(name), kListingUnit);
+        // The system's reason tells a file that does not exist from one that may not be read.
+        const std::string text = SERVICES.message_text(kMsgOpenFailedName);
+        const std::string named = std::string(until_nul(name)) + " (" +
+                                  std::strerror(error) + ")";
+        SERVICES.print_long(text, named, 0);
+        SERVICES.print_long(text, named, kListingUnit);
         return -1;
     }
     s.handle = handle;
@@ -439,6 +443,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     const char* p = block + s.position - 1;
     const char* end = block + s.count;
     std::int32_t lf = kLfSought;
+    bool tab = false;
     for (;;) {
         if (p >= end) [[unlikely]] {
             std::int32_t got = FSYSRD(s.handle, s.buffer.data(), kFileBlock);
@@ -449,7 +454,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
                 line.put('\0');
                 s.position = 1;
                 s.count = 0;
-                return {true, lf < 0 ? -1 : lf};
+                return {true, lf < 0 ? -1 : lf, tab};
             }
             if (got < 0) {
                 if (line.column() <= maxlen) line.put('\0');
@@ -476,6 +481,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
             std::int32_t e = k - (k - 1) % 8 + 7;
             if (e > maxlen) line_too_long(k, maxlen);
             line.blank(e - k + 1);
+            tab = true;
             continue;
         }
         if (s.line_ends.ends_line(c) || c == kEndOfFileChar) [[likely]] {
@@ -487,7 +493,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
             p = s.line_ends.past(c, p, end);
             s.position = static_cast<std::int32_t>(p - block) + 1;
             s.count = static_cast<std::int32_t>(end - block);
-            return {true, lf < 0 ? -1 : lf};
+            return {true, lf < 0 ? -1 : lf, tab};
         }
         // Any other byte is text: the scan stopped at it because it is a control byte, or
         // because the line's current part is full.

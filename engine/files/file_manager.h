@@ -87,6 +87,7 @@ struct LineRead {
     bool read = false;     // fgetl's result
     std::int32_t lf = -1;  // characters before the line's first LF; -1 when a NUL or the end
                            // of the line comes first (a last line without line end)
+    bool tab = false;      // the line held a tab, widened to the next 8-column stop
 };
 // Where read_line puts a line: columns 1..keep into head (which holds keep characters), the
 // columns after them into tail at their own places (tail[k-1]), the end-of-file mark into tail.

@@ -383,7 +383,9 @@ TEST(FileSlots, MissingFileReportsMessages249And250Then265) {
     std::int32_t slot = 0;
     EXPECT_EQ(FOPEN(slot, std::string("MISSING.DAT\0  ", 14), kAccessRead), -1);
     EXPECT_NE(t.platform.out.str().find("<249>"), std::string::npos);
-    EXPECT_EQ(t.longs, (std::vector<std::string>{"0:<250>MISSING.DAT", "6:<250>MISSING.DAT"}));
+    // The name with the system's reason, which tells a missing file from one that may not be read.
+    EXPECT_EQ(t.longs, (std::vector<std::string>{"0:<250>MISSING.DAT (No such file or directory)",
+                                                 "6:<250>MISSING.DAT (No such file or directory)"}));
     EXPECT_EQ(t.listing.back(), "<265>");
     EXPECT_FALSE(FLMTAB.slot[1].alloc);
 }

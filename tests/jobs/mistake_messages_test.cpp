@@ -92,12 +92,7 @@ TEST(MistakeMessages, SayWhatToFix) {
         const int status = job.run(c.setup);
         EXPECT_EQ(status == 0, c.step_runs);
         const Listing l = job.listing();
-        int at = 0;
-        for (const std::string& line : c.expected) {
-            const int found = l.find(line, at);
-            EXPECT_GE(found, 0) << line;
-            if (found >= 0) at = found + 1;
-        }
+        expect_lines_in_order(l, c.expected);
         for (const std::string& code : c.absent)
             for (const std::string& line : l.lines)
                 EXPECT_EQ(line.find(code), std::string::npos) << line;

@@ -623,17 +623,24 @@ void wide_dataset(JobDirectory& job) {
     job.define("DATAIN", "in.dat");
 }
 
-TEST_F(McaJob, SkippedAnalysesAndWarningsEndTheStepNormally) {
+// A skipped analysis leaves the others printed and ends the step with return code 16; a warning
+// alone does not.
+TEST_F(McaJob, SkippedAnalysesFailTheStepAfterTheOthers) {
     {
         reference_dataset();
         const Listing l = run({"DEPV=8 CONV=(2,3)", "DEPV=2 CONV=(3,4)", "DEPV=(8,1) CONV=(2,3)"});
         EXPECT_TRUE(l.has(message_line(msg::kMcaMixedRoles))) << dump(l);
-        EXPECT_TRUE(l.has(step_ended("MCA")));
+        EXPECT_TRUE(l.has(step_failed("MCA")));
         // Every case of the third analysis is above its maximum: none used, no results.
         const std::vector<std::string> third = analysis_lines(l, 3);
         EXPECT_EQ(after(third, " Cases excluded for the dependent variable").at(0), 48);
         EXPECT_EQ(after(third, " Cases used").at(0), 0);
         EXPECT_LT(index_of(third, " R squared"), 0);
+        EXPECT_GE(index_of(third, message_line(msg::kMcaNoCaseUsed)), 0);
+        // The two analyses with cases, the warning alone: a normal end.
+        const Listing both = run({"DEPV=8 CONV=(2,3)", "DEPV=2 CONV=(3,4)"});
+        EXPECT_TRUE(both.has(message_line(msg::kMcaMixedRoles))) << dump(both);
+        EXPECT_TRUE(both.has(step_ended("MCA")));
     }
     {
         JobDirectory wide;
@@ -643,7 +650,7 @@ TEST_F(McaJob, SkippedAnalysesAndWarningsEndTheStepNormally) {
         const Listing l = wide.listing();
         EXPECT_TRUE(l.has(message_line(msg::kMcaTableTooLarge))) << dump(l);
         EXPECT_GE(index_of(analysis_lines(l, 2), " R squared"), 0) << dump(l);
-        EXPECT_TRUE(l.has(step_ended("MCA")));
+        EXPECT_TRUE(l.has(step_failed("MCA")));
     }
     {
         JobDirectory checks;

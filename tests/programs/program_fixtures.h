@@ -38,6 +38,18 @@ inline std::vector<std::string> source_lines(const std::string& path) {
     return lines;
 }
 
+// Expects each of lines printed, in this order (other lines may come between); returns the index
+// after the last one found.
+inline int expect_lines_in_order(const Listing& l, const std::vector<std::string>& lines) {
+    int at = 0;
+    for (const std::string& line : lines) {
+        const int found = l.find(line, at);
+        EXPECT_GE(found, 0) << line;
+        if (found >= 0) at = found + 1;
+    }
+    return at;
+}
+
 // An 80-column record with each text placed from its column.
 inline std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
     std::string r(80, ' ');

@@ -460,7 +460,8 @@ TEST_F(TablesJob, AlphabeticVariableFailsAfterTheOpen) {
         EXPECT_FALSE(job.exists(file)) << file;
 }
 
-// Tables that cannot be built are skipped with rc 0, and the next table is printed.
+// Tables that cannot be built are skipped and the next table is printed; the step then ends
+// with return code 16, its listing lacking tables it was asked for.
 TEST_F(TablesJob, SkippedTablesLeaveTheRunGoing) {
     // 501 distinct row codes against 2 column codes; 2201 distinct keys in one univariate
     // variable is not printed here, but its bivariate key limit is: codes 1-1101 by 1-2.
@@ -478,7 +479,7 @@ TEST_F(TablesJob, SkippedTablesLeaveTheRunGoing) {
             data);
     const Listing l = run({"MDVA=BOTH", "NONE INCLUDE V3=7", "TABLES", "R=1 C=2", "R=2 C=3",
                            "R=2 C=3 FILT=NONE", "R=3 C=2"});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
     // 1101 x 2 keys: the 2201st is never stored.
     EXPECT_TRUE(l.has(message_line(msg::kTabTooManyKeys, {2200, 1, 0})));
     EXPECT_TRUE(read_table(l, "2.00", 1).found);
@@ -491,7 +492,7 @@ TEST_F(TablesJob, UnknownOrCompoundFiltersSkipTheRequest) {
     const Listing l =
         run({"MDVA=BOTH", "NORTHS INCLUDE V1=1,2", "BOTH INCLUDE V1=1 AND V2=1", "TABLES",
              "R=1 C=2 FILT=NOPE", "R=1 C=2 REPE=BOTH", "R=1 C=2 FILT=norths"});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
     EXPECT_TRUE(l.has(message_line(msg::kTabNoSuchFilter, {1})));
     EXPECT_TRUE(l.has(message_line(msg::kTabRepeatTerms, {"BOTH    ", 2})));
     // The lower-case name matches: regions 1 and 2 only.
@@ -512,7 +513,7 @@ TEST_F(TablesJob, TooManyRowCodesSkipsTheTable) {
         {descriptor_record(2), variable_record(1, "MANY", 1, 4), variable_record(2, "ONE", 5, 1)},
         data);
     const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=2", "R=2 C=1"});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
     EXPECT_TRUE(l.has(message_line(msg::kTabTooManyCodes, {500, "row", 1})));
     EXPECT_TRUE(l.has(message_line(msg::kTabTooManyCodes, {500, "column", 2})));
 }

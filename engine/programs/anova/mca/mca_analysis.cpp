@@ -196,7 +196,12 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
     }
     show(msg::kMcaCaseCounts,
          {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
-    return p.n_used > 0;
+    if (p.n_used > 0) return true;
+    EBEGIN(2);
+    show(msg::kMcaNoCaseUsed);
+    if (p.bad_predictor > 0) show(msg::kMcaPredictorCodeRange);
+    EEND();
+    return false;
 }
 
 }  // namespace korva::mca

@@ -22,8 +22,14 @@ int32_t run(McaRun& s, Workspace& W) {
     if (set == -1) return 0;
     if (set != 0) return kFailed;
     auto p = std::make_unique<AnalysisPass>();
+    // An analysis left out (reported) does not stop the others, but the step then ends with
+    // return code 16: its listing lacks results it was asked for.
+    bool skipped = false;
     for (Analysis& a : s.analyses) {
-        if (!MCAPASS(s, a, *p, W)) continue;
+        if (!MCAPASS(s, a, *p, W)) {
+            skipped = true;
+            continue;
+        }
         if ((a.print_code & kPrintTables) != 0) {
             section(4, msg::kMcaCrossSection);
             MCACROS(s, *p, W);
@@ -35,7 +41,7 @@ int32_t run(McaRun& s, Workspace& W) {
             if (MCARSD(s, *p, W) != 0) return kFailed;
         }
     }
-    return 0;
+    return skipped ? kFailed : 0;
 }
 
 }  // namespace

@@ -62,7 +62,10 @@ void ONECAS(OnewayRun& s, const std::vector<float>& values, Workspace& W) {
             continue;
         // Codes 0 up to but excluding 100, fractions dropped.
         const double g = std::trunc(double(control) + 1);
-        if (!(g >= 1 && g <= kGroups)) continue;
+        if (!(g >= 1 && g <= kGroups)) {
+            ++t.code_rejects;
+            continue;
+        }
         double w = 1;
         if (t.weight != 0) {
             w = values[size_t(t.weight - 1)];

@@ -68,6 +68,7 @@ void variable_lines(const OnewayRun& s, const Table& t, Workspace& W) {
         }
     }
     if (t.weight != 0 && t.weight_rejects > 0) show(msg::kOneWeightRejects, {t.weight_rejects});
+    if (t.code_rejects > 0) show(msg::kOneCodeRejects, {t.code_rejects});
     show(msg::kOneColumns);
 }
 

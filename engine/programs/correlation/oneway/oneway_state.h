@@ -57,6 +57,7 @@ struct Table {
     int32_t keep_missing_controls = 0;
     int32_t missing = kBoth;
     int32_t weight_rejects = 0;
+    int32_t code_rejects = 0;  // cases whose control code is outside 0 to 99
     double shift = 0;
     bool shifted = false;
     std::array<GroupSums, kGroups> groups{};

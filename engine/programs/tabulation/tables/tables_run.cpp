@@ -146,7 +146,7 @@ int32_t run(TablesState& s, Workspace& W) {
     }
     table_loop(s, W);
     close_down(s, Reached::Dataset, W);
-    return 0;
+    return s.table_skipped ? program::kStepFailed : 0;
 }
 
 }  // namespace
@@ -209,6 +209,11 @@ void buffered_error(TablesState& s, int32_t number, std::initializer_list<Format
     EENLIN(marker.ref());
     BUFLIN(marker.view());
     s.line_count += 2;
+}
+
+void skipped_table(TablesState& s, int32_t number, std::initializer_list<FormatValue> items) {
+    buffered_error(s, number, items);
+    s.table_skipped = true;
 }
 
 }  // namespace tables

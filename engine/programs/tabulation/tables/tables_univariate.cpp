@@ -270,7 +270,13 @@ void TABUNI(TablesState& s, Workspace& W) {
     TableRequest& r = s.request;
     s.page_number = 0.001;
     s.table_number = r.table_no + r.repeat_number / 100.0;
-    if (r.ntil > 10) r.ntil = 10;
+    // NTIL takes 0 to 10; a value outside is said, and the table goes on with the nearest.
+    if (r.ntil > 10) {
+        buffered_error(s, msg::kTabUniTilesCut, {int32_t(r.ntil), int32_t(r.table_no)});
+        r.ntil = 10;
+    } else if (r.ntil < 0) {
+        buffered_error(s, msg::kTabUniTilesNegative, {int32_t(r.ntil), int32_t(r.table_no)});
+    }
     const UnivariateStatistics u = univariate_statistics(s.table, r, s.missing, s.cut_points);
     if (r.ntil > 0 && r.ntil > u.sw) buffered_error(s, msg::kTabUniTooManyTiles, {int32_t(r.ntil), int32_t(r.table_no)});
     const bool printed = r.flag(kUnweighted) || r.any_percent() || !r.flag(kNoFrequencies);
