@@ -38,6 +38,13 @@ protected:
         ui::process_events();
         return dynamic_cast<CTwoTwoPlots*>(app.Frame().active_view());
     }
+    // The dialog's choice of the column and row grouping variables and of X and Y.
+    static std::vector<ui::ControlAction> Variables(int column, int row, int x, int y) {
+        return {{gids::kColumnList, K::Select, "", {column}},
+                {gids::kRowList, K::Select, "", {row}},
+                {gids::kX, K::Select, "", {x}},
+                {gids::kY, K::Select, "", {y}}};
+    }
     void ExpectCells(const CTwoTwoPlots& g, const GroupedCase* want, size_t n) {
         ASSERT_EQ(g.m_caseCell.size(), n);
         for (size_t i = 0; i < n; ++i) {
@@ -49,10 +56,7 @@ protected:
 };
 
 TEST_F(SurveyGrouped, CodedVariablesGroupByTheirValues) {
-    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {1}},
-                                   {gids::kRowList, K::Select, "", {2}},
-                                   {gids::kX, K::Select, "", {3}},
-                                   {gids::kY, K::Select, "", {5}}});
+    CTwoTwoPlots* g = OpenGrouped(Variables(1, 2, 3, 5));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(app.Frame().caption(*g), "Grouped plot");
     EXPECT_EQ(g->m_nColumns, 4);
@@ -173,10 +177,7 @@ TEST_F(SurveyGrouped, AVariableWithTwoCodesByValuesGivesItsCategories) {
 // each keeps 3 clear pixels inside its cell's border and has its ink from the fourth on, with
 // the small square and with the circle of 6 pixels alike.
 TEST_F(SurveyGrouped, PointsAtTheEndsOfTheScalesStayInsideTheirCells) {
-    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {1}},
-                                   {gids::kRowList, K::Select, "", {2}},
-                                   {gids::kX, K::Select, "", {2}},
-                                   {gids::kY, K::Select, "", {1}}});
+    CTwoTwoPlots* g = OpenGrouped(Variables(1, 2, 2, 1));
     ASSERT_NE(g, nullptr);
     struct Symbol {
         int kind, reach;
