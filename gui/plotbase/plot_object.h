@@ -33,6 +33,9 @@ public:
     virtual void OnVScroll(int code, int position) { (void)code, (void)position; }
     virtual void OnHScroll(int code, int position) { (void)code, (void)position; }
     virtual void OnDestroy() {}
+    // Home and End go to the first or the last cell of a grid, by both bars; an object that
+    // scrolls a picture by pixels keeps them to the one bar the keys step.
+    virtual bool HomeEndTakeBothBars() const { return true; }
 
     // Whether the object carries out that command of the view's map (every one unless its kind
     // says otherwise); the view passes one it does not on, so that nothing left enables it.

@@ -6,6 +6,9 @@
 #include "gui/shared/drawing/scales_axes.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/core/input_codes.h"
+#include "platform/ui/core/scroll_codes.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::gui {
 
@@ -92,7 +95,14 @@ void CViewGeneral::on_double_click(ui::MouseButton button, int x, int y, unsigne
 void CViewGeneral::on_key_down(int key, int repeat_count, bool auto_repeat) {
     if (object_) object_->OnKeyDown(key);
     // The objects give the keys no meaning of their own: the paging keys scroll their cells.
+    const bool rowsMove = scroll_bar_shown(ui::kSbVert) && scroll_bar(ui::kSbVert)->isEnabled();
     View::on_key_down(key, repeat_count, auto_repeat);
+    // Home and End take a grid's columns along with its rows: to its first or its last cell.
+    if (object_ && object_->HomeEndTakeBothBars() && rowsMove && (key == ui::kVkHome || key == ui::kVkEnd)) {
+        ui::ScrollBar* columns = scroll_bar(ui::kSbHorz);
+        if (columns && scroll_bar_shown(ui::kSbHorz) && columns->isEnabled())
+            columns->scroll(key == ui::kVkHome ? ui::kSbTop : ui::kSbBottom);
+    }
 }
 
 void CViewGeneral::on_scroll(int bar, int code, int position) {

@@ -26,6 +26,12 @@ TEST(BoxStats, TheQuartileAndMedianRuleOnSmallTables) {
         {{1, 2, 3, 4, 5, 6}, 3.5f, 2.5f, 4.5f},
         // Ties put the median on a quartile: it becomes the quartiles' midpoint.
         {{1, 2, 2, 2, 2, 3, 3, 3}, 2.5f, 2, 3},
+        // The README's examples (testdata/box_examples.R): ranks 1 and 5 from 0, three quarters
+        // of the way to 2 and to 4, where R's hinges are 30 and 240; August's ozone of
+        // airquality, halfway from ranks 6 and 19 to 7 and 18, where boxplot.stats gives 28 and 84.
+        {{10, 20, 40, 80, 160, 320, 640}, 80, 35, 200},
+        {{9, 9, 16, 21, 22, 23, 28, 31, 35, 39, 44, 44, 45, 59, 65, 66, 73, 76, 78, 84, 85, 89, 110, 118, 122, 168},
+         52, 29.5f, 81},
     };
     for (const BoxCase& c : cases) {
         std::vector<float> v = c.values;

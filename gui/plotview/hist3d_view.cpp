@@ -40,6 +40,7 @@ public:
     void OnVScroll(int code, int position) override {
         if (view) view->OnViewScroll(ui::kSbVert, code, position);
     }
+    bool HomeEndTakeBothBars() const override { return false; }
 };
 
 PlotObjectFactory PictureFactory() {

@@ -38,6 +38,13 @@ protected:
         ui::process_events();
         return dynamic_cast<CTwoTwoPlots*>(app.Frame().active_view());
     }
+    // The dialog's choice of the column and row grouping variables and of X and Y.
+    static std::vector<ui::ControlAction> Variables(int column, int row, int x, int y) {
+        return {{gids::kColumnList, K::Select, "", {column}},
+                {gids::kRowList, K::Select, "", {row}},
+                {gids::kX, K::Select, "", {x}},
+                {gids::kY, K::Select, "", {y}}};
+    }
     void ExpectCells(const CTwoTwoPlots& g, const GroupedCase* want, size_t n) {
         ASSERT_EQ(g.m_caseCell.size(), n);
         for (size_t i = 0; i < n; ++i) {
@@ -49,10 +56,7 @@ protected:
 };
 
 TEST_F(SurveyGrouped, CodedVariablesGroupByTheirValues) {
-    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {1}},
-                                   {gids::kRowList, K::Select, "", {2}},
-                                   {gids::kX, K::Select, "", {3}},
-                                   {gids::kY, K::Select, "", {5}}});
+    CTwoTwoPlots* g = OpenGrouped(Variables(1, 2, 3, 5));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(app.Frame().caption(*g), "Grouped plot");
     EXPECT_EQ(g->m_nColumns, 4);
@@ -66,8 +70,9 @@ TEST_F(SurveyGrouped, CodedVariablesGroupByTheirValues) {
         if (c.codeX < 0 || c.codeY < 0) continue;
         const ui::Rect r = g->CellRect(c.cell / 4, c.cell % 4);
         if (r.right <= r.left || r.right > grab.width || r.bottom > grab.height) continue;  // scrolled out
-        const int x = r.left + 4 + ui::mul_div(c.codeX, r.width() - 8, 32600);
-        const int y = r.bottom - 4 - ui::mul_div(c.codeY, r.height() - 8, 32600);
+        // The square symbol reaches 2 pixels: its centre 4 + 2 in from the borders.
+        const int x = r.left + 6 + ui::mul_div(c.codeX, r.width() - 12, 32600);
+        const int y = r.bottom - 6 - ui::mul_div(c.codeY, r.height() - 12, 32600);
         int inked = 0;
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) inked += grab.pixel(x + dx, y + dy) != 0xFFFFFF;
@@ -168,6 +173,51 @@ TEST_F(SurveyGrouped, AVariableWithTwoCodesByValuesGivesItsCategories) {
     for (int c : g->m_caseCell) EXPECT_TRUE(c == 0 || c == 3) << c;  // the same variable on both sides
 }
 
+// AREA (two codes, 0 and 32600) on X and REGION on Y put points at both ends of both scales:
+// each keeps 3 clear pixels inside its cell's border and has its ink from the fourth on, with
+// the small square and with the circle of 6 pixels alike.
+TEST_F(SurveyGrouped, PointsAtTheEndsOfTheScalesStayInsideTheirCells) {
+    CTwoTwoPlots* g = OpenGrouped(Variables(1, 2, 2, 1));
+    ASSERT_NE(g, nullptr);
+    struct Symbol {
+        int kind, reach;
+    };
+    for (const Symbol symbol : {Symbol{2, 2}, Symbol{18, 6}}) {
+        SCOPED_TRACE(symbol.kind);
+        if (symbol.kind != 2) {
+            responder.answer_dialog({kGroupSymbolsTemplate, {{symbols_ids::kFirstSymbol + symbol.kind, K::Click, "", {}}}, ui::kIdOk});
+            ui::send_command(app.Frame(), 32850);
+            ui::process_events();
+            ASSERT_EQ(g->m_caseSymbols[0], symbol.kind);
+        }
+        const ui::Dib grab = ui::grab_view(*g);
+        int cellsWithEnds = 0;
+        for (int row = 0; row < g->m_nRows; ++row)
+            for (int col = 0; col < g->m_nColumns; ++col) {
+                const ui::Rect r = g->CellRect(row, col);
+                ASSERT_LE(r.right, grab.width);
+                ASSERT_LE(r.bottom, grab.height);
+                int stray = 0;
+                for (int y = r.top + 1; y < r.bottom; ++y)
+                    for (int x = r.left + 1; x < r.right; ++x) {
+                        const bool band = x <= r.left + 3 || x >= r.right - 3 || y <= r.top + 3 || y >= r.bottom - 3;
+                        stray += band && grab.pixel(x, y) != 0xFFFFFF;
+                    }
+                EXPECT_EQ(stray, 0) << "cell " << row << ", " << col;
+                // A case of the cell at the scale's low end: its ink begins 4 pixels in.
+                for (size_t i = 0; i < g->m_caseCell.size(); ++i) {
+                    if (g->m_caseCell[i] != row * g->m_nColumns + col || g->m_codesX[i] != 0 || g->m_codesY[i] < 0) continue;
+                    const int y = r.bottom - 4 - symbol.reach - ui::mul_div(g->m_codesY[i], r.height() - 8 - 2 * symbol.reach, 32600);
+                    int inked = 0;
+                    for (int dy = -1; dy <= 1; ++dy) inked += grab.pixel(r.left + 4, y + dy) != 0xFFFFFF;
+                    EXPECT_GT(inked, 0) << "case " << i;
+                    ++cellsWithEnds;
+                    break;
+                }
+            }
+        EXPECT_GT(cellsWithEnds, 0);
+    }
+}
 
 // The grouped plot keeps one group of its own: its cases start as black squares whatever groups
 // the matrix drew, and "Colors and forms for cases" gives every case the one group's choice.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "gui/plotview/box_plot_dlg.h"
 #include "gui/plotview/mat_plot_3d_object.h"
 #include "gui/plotview/rot3d_ctrl_view.h"
 #include "gui/plotview/rot3d_view.h"
@@ -54,9 +55,9 @@ protected:
         matrixView = View();
         ASSERT_NE(Matrix(), nullptr);
         responder.answer_dialog({select3d_ids::kTemplate,
-                                 {{select3d_ids::kX, ui::ControlAction::Kind::Select, "", {0}},
-                                  {select3d_ids::kY, ui::ControlAction::Kind::Select, "", {5}},
-                                  {select3d_ids::kZ, ui::ControlAction::Kind::Select, "", {6}}},
+                                 {{select3d_ids::kX, ui::ControlAction::Kind::Select, "", {axes[0]}},
+                                  {select3d_ids::kY, ui::ControlAction::Kind::Select, "", {axes[1]}},
+                                  {select3d_ids::kZ, ui::ControlAction::Kind::Select, "", {axes[2]}}},
                                  ui::kIdOk});
         ui::send_command(app.Frame(), plotview_ids::kScatter3D);
         ui::process_events();
@@ -87,6 +88,22 @@ protected:
         return nullptr;
     }
     int Views() const { return static_cast<int>(rot->document().views().size()); }
+    std::array<int, 3> axes{0, 5, 6};  // the survey's variables on X, Y and Z
+    // The X axis's name, written from the axis end (the unit corner's 1.1, projected), ends
+    // inside the window, and its ink is there.
+    void ExpectXNameInside() {
+        ui::process_events();
+        const std::string& name = rot->m_axisNames[0];
+        const ui::Size text = rot->backing().text_extent(name);
+        const ui::Point end = Projected(1.1f, 0, 0);
+        EXPECT_LE(end.x + text.cx, rot->client_width()) << name << " from " << end.x << " in " << rot->client_width()
+                                                         << " (at least " << rot->minimumWidth() << ")";
+        const ui::Dib grab = ui::grab_view(*rot);
+        int inked = 0;
+        for (int y = end.y; y < end.y + text.cy && y < grab.height; ++y)
+            for (int x = end.x + text.cx - 3; x < end.x + text.cx && x < grab.width; ++x) inked += grab.pixel(x, y) != rot->m_background;
+        EXPECT_GT(inked, 0) << "the name's last letter";
+    }
     CViewGeneral* matrixView = nullptr;
     C3DRotView* rot = nullptr;
     C3DCtrlView* pane = nullptr;
@@ -104,11 +121,31 @@ TEST_F(SurveyRotation, TheWindowHasItsCaptionPaneAndThreeAxisNames) {
     EXPECT_EQ(pane->width(), std::max(kRotationPaneWidth, pane->form_size().cx)) << rot->width();
     EXPECT_GE(pane->height(), pane->form_size().cy);
     EXPECT_EQ(ui::layout_faults(pane->controls()), std::vector<std::string>{});
-    // The horizontal axis's name fits between its end and the window's edge.
-    int widest = 0;
-    for (const std::string& name : rot->m_axisNames) widest = std::max(widest, rot->backing().text_extent(name).cx);
-    EXPECT_GE(static_cast<float>(rot->width()) * (1.0f - rot->m_ex - rot->m_axisFactors.x), static_cast<float>(widest));
+    ExpectXNameInside();
     EXPECT_TRUE(pane->controls().checked(pane_ids::kShowX));
+}
+
+// HOUSEHOLD SIZE, the survey's longest name, on the X axis, whose name is written towards the
+// window's right edge.
+class SurveyRotationLongX : public SurveyRotation {
+protected:
+    SurveyRotationLongX() { axes = {4, 5, 0}; }
+};
+
+TEST_F(SurveyRotationLongX, TiledAmongSixWindowsItKeepsTheWholeAxisName) {
+    app.Frame().setGeometry(20, 20, 1000, 760);
+    ASSERT_NE(OpenCompanion(), nullptr);
+    app.Frame().activate(*matrixView);
+    Send(plotview_ids::kZoom);
+    app.Frame().activate(*matrixView);
+    responder.answer_dialog({box_dlg_ids::kTemplate, {}, ui::kIdOk});
+    Send(plotview_ids::kBoxWhisker);
+    app.Frame().activate(*matrixView);
+    OpenSurveyGroupedPlot();
+    ASSERT_EQ(rot->document().views().size(), 7u);  // six windows, the rotation's with its pane
+    Send(ui::kIdWindowTile);
+    ASSERT_LT(rot->width(), 500) << "a window as narrow as tiling six makes it";
+    ExpectXNameInside();
 }
 
 TEST_F(SurveyRotation, OnePlusXStepPutsEveryPointAtItsRotatedProjectedPixel) {

@@ -84,7 +84,8 @@ TEST_F(PlotviewScrolling, TheWheelAndThePagingKeysMoveTheMatrixByItsBarsSteps) {
     ASSERT_EQ(m->m_nTotalRows, 7);
     ASSERT_EQ(m->m_nVisRows, 3);
     ASSERT_EQ(m->m_nVisCols, 3);
-    // Rows 0 .. 4 can come first; the bottom end shows the last row, as Page Down does.
+    // Rows and columns 0 .. 4 can come first; End shows the last row and the last column, Home
+    // the first of both.
     const auto wheel = [](int notches, unsigned flags = 0) {
         return [notches, flags](UserInput& in, CViewGeneral& v, ui::Point cell) { in.Wheel(v, cell, notches, flags); };
     };
@@ -101,7 +102,7 @@ TEST_F(PlotviewScrolling, TheWheelAndThePagingKeysMoveTheMatrixByItsBarsSteps) {
         {"a notch away from the user", wheel(1), 2, 0},
         {"Page Down", key(ui::kVkNext), 4, 0},
         {"Page Up", key(ui::kVkPrior), 1, 0},
-        {"End", key(ui::kVkEnd), 4, 0},
+        {"End", key(ui::kVkEnd), 4, 4},
         {"Home", key(ui::kVkHome), 0, 0},
         {"the down arrow", key(ui::kVkDown), 1, 0},
         {"the up arrow", key(ui::kVkUp), 0, 0},

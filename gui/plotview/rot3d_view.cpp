@@ -80,8 +80,9 @@ void C3DRotView::FitAxisNames() {
     ui::Dc& dc = backing();
     int widest = 0;
     for (const std::string& name : m_axisNames) widest = std::max(widest, dc.text_extent(name).cx);
-    // An axis ends m_axisFactors.x of the width past the origin: the rest holds its name.
-    const float rest = 1.0f - m_ex - m_axisFactors.x;
+    // The X axis ends kAxisEndReach x m_axisFactors.x of the width past the origin: the rest
+    // holds its name, also when a tiled window is as narrow as it may be.
+    const float rest = 1.0f - m_ex - kAxisEndReach * m_axisFactors.x;
     if (rest > 0) setMinimumWidth(static_cast<int>(std::ceil(static_cast<float>(widest + kNameRoom) / rest)));
 }
 

@@ -77,7 +77,8 @@ std::array<korva::ui::Point, 4> ComputeAxisEnds(float ex, float ey, ScalePair sc
     for (int k = 0; k < 3; ++k) {
         const size_t c = static_cast<size_t>(corners[k]);
         ends[static_cast<size_t>(k) + 1] =
-            ProjectPoint(ex, ey, origin, cube.x[c] * 1.1f, cube.y[c] * 1.1f, cube.z[c] * 1.1f, scale);
+            ProjectPoint(ex, ey, origin, cube.x[c] * kAxisEndReach, cube.y[c] * kAxisEndReach,
+                         cube.z[c] * kAxisEndReach, scale);
     }
     return ends;
 }

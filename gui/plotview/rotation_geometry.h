@@ -36,7 +36,10 @@ void RotatePoint(double angle, int code, float& x, float& y, float& z);
 // (origin.x + trunc((x - ex z) sx), origin.y - trunc((y - ey z) sy)), each part a 16-bit value.
 korva::ui::Point ProjectPoint(float ex, float ey, korva::ui::Point origin, float x, float y, float z, ScalePair scale);
 UnitCube InitUnitCube();
-// Entry 0: the projected origin; 1, 2, 3: corners 1 (X), 4 (Y) and 3 (Z) times 1.1, projected.
+// The axes reach past the unit cube: their ends are the cube's corners times this.
+inline constexpr float kAxisEndReach = 1.1f;
+// Entry 0: the projected origin; 1, 2, 3: corners 1 (X), 4 (Y) and 3 (Z) times kAxisEndReach,
+// projected.
 std::array<korva::ui::Point, 4> ComputeAxisEnds(float ex, float ey, ScalePair scale, korva::ui::Point origin,
                                                 const UnitCube& cube);
 

@@ -163,7 +163,11 @@ void CTwoTwoPlots::DrawCell(ui::Dc& dc, int row, int column, const ui::Rect& r) 
     const int number = row * m_nColumns + column;
     const size_t n = m_caseCell.size();
     std::vector<uint8_t> mask(n, 0);
-    for (size_t c = 0; c < n; ++c) mask[c] = m_caseCell[c] == number ? 1 : 0;
+    int reach = 0;
+    for (size_t c = 0; c < n; ++c) {
+        mask[c] = m_caseCell[c] == number ? 1 : 0;
+        if (mask[c]) reach = std::max(reach, SymbolReach(m_caseSymbols[c]));
+    }
     std::vector<uint8_t> states(n, kNotBrushed), groups(n, 0);
     ScatterRequest req;
     req.active = mask;
@@ -175,8 +179,11 @@ void CTwoTwoPlots::DrawCell(ui::Dc& dc, int row, int column, const ui::Rect& r) 
     req.kind = kRepaintAll;
     const scatter::CaseLists lists = scatter::GatherCases(req);
     std::vector<int> x(n), y(n);
-    PositionsToPixels(static_cast<int>(n), x.data(), m_codesX.data(), r.width(), kGroupedMargin, 32600, 0);
-    PositionsToPixels(static_cast<int>(n), y.data(), m_codesY.data(), r.height(), kGroupedMargin, 32600, 0);
+    // The margin is kept clear between the cell's border and the symbols' edges, so that a
+    // point at either end of a scale is drawn inside its cell, away from the cell beside it.
+    const int margin = kGroupedMargin + reach;
+    PositionsToPixels(static_cast<int>(n), x.data(), m_codesX.data(), r.width(), margin, 32600, 0);
+    PositionsToPixels(static_cast<int>(n), y.data(), m_codesY.data(), r.height(), margin, 32600, 0);
     const scatter::Cell cell{r, 0, 1, x, y, &lists};
     scatter::Occupancy none;
     ui::ClippedTo clip(dc, r);

@@ -21,7 +21,7 @@ class CVplotsDoc;
 
 inline constexpr int kGroupedBand = 15;     // each of the two title bands
 inline constexpr int kGroupedMinCell = 56;  // a plot cell is never smaller
-inline constexpr int kGroupedMargin = 4;
+inline constexpr int kGroupedMargin = 4;  // clear between a cell's border and its points
 
 class CTwoTwoPlots : public korva::ui::View {
     Q_OBJECT

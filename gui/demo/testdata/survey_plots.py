@@ -7,7 +7,8 @@ margins 6, pixel offsets MulDiv(position - minimum, size - 12, range) (rounded t
 filled 6 x 6 squares drawn group after group (palette colour 1 + case % 6) with one case per
 pixel, and the diagonal histograms of 6 bins in density form under their legend (three lines of the
 plot font, 14 pixels each, one pixel above them and a gap of 2 below) and the line of the fullest
-bar's share (14 + 2 pixels).
+bar's share (14 + 2 pixels); a bin holds the positions up to its upper edge rounded to a whole
+position.
 Writes survey_expected.inc: the colour (0x00BBGGRR) at every case's centre in every scatter cell, and every
 bar's left and right pixel edges and top row."""
 import math
@@ -105,8 +106,9 @@ for v in range(3):
     edges = [a + i * r / k for i in range(k)] + [last]
     counts = [0] * k
     b = 0
+    # The positions are whole numbers: an edge counts at the position it rounds to.
     for val in x:
-        while b < k - 1 and edges[b + 1] < val:
+        while b < k - 1 and math.floor(edges[b + 1] + 0.5) < val:
             b += 1
         counts[b] += 1
     mean = sum(x) / m

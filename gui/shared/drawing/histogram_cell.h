@@ -20,6 +20,10 @@ struct HistogramOptions {
     // The bars, dots and curve kept below the legend's lines, so that none is written over them;
     // the fullest bar's share then shows with the legend too.
     bool legendAboveBars = false;
+    // The values are whole plot positions (0..32600) that stand for data values: an edge counts
+    // at the position it rounds to, as a datum on it was rounded, so that a datum on an edge
+    // falls in the bin below, as in data units.
+    bool wholePositions = false;
 };
 
 // The vertical scale the bars were drawn to: 0 at the cell's bottom, share (of the values used)

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gui/shared/drawing/histogram_cell.h"
+#include "gui/shared/drawing/positions.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/core/recording_dc.h"
 
@@ -35,6 +37,24 @@ std::vector<std::string> Starting(const Calls& calls, const std::string& prefix)
     return out;
 }
 
+// The bars of a 200 x 150 cell whose legend takes 2 pixels (H = 148): k equal bins of the
+// ascending values from lo over span, each bar as tall as its count to the fullest one.
+Calls ExpectedBars(double lo, double span, int bins, const std::vector<int>& counts) {
+    const int fullest = *std::max_element(counts.begin(), counts.end());
+    auto edge = [&](int e) {
+        if (e == bins) return 200;
+        return static_cast<int>((lo + e * span / bins - lo) / span * 200);
+    };
+    Calls expected;
+    for (int i = 0; i < bins; ++i) {
+        if (counts[static_cast<std::size_t>(i)] == 0) continue;
+        expected.push_back("Rectangle " + std::to_string(edge(i)) + "," +
+                           std::to_string(150 - static_cast<int>(148.0 * counts[static_cast<std::size_t>(i)] / fullest)) +
+                           "," + std::to_string(edge(i + 1)) + ",150");
+    }
+    return expected;
+}
+
 TEST(DrawHistogramCell, BarsFollowRsCountsAndTheLegendRsMoments) {
     for (const Reference& r : kReferences) {
         RecordingDc dc;
@@ -46,24 +66,55 @@ TEST(DrawHistogramCell, BarsFollowRsCountsAndTheLegendRsMoments) {
         const float share = DrawHistogramCell(dc, n, r.values.data(), nullptr, nullptr, o, 0, 0, 200, 150);
         const int fullest = *std::max_element(r.counts.begin(), r.counts.end());
         EXPECT_FLOAT_EQ(share, static_cast<float>(fullest) / n) << r.name;
-        // The legend takes 2 pixels: H = 148.
-        Calls expected;
         const float lo = r.values.front(), span = r.values.back() - lo;
-        for (int i = 0; i < r.bins; ++i) {
-            if (r.counts[i] == 0) continue;
-            auto edge = [&](int e) {
-                if (e == r.bins) return 200;
-                return static_cast<int>((lo + e * static_cast<double>(span) / r.bins - lo) / span * 200);
-            };
-            expected.push_back("Rectangle " + std::to_string(edge(i)) + "," +
-                               std::to_string(150 - static_cast<int>(148.0 * r.counts[i] / fullest)) + "," +
-                               std::to_string(edge(i + 1)) + ",150");
-        }
-        EXPECT_EQ(Starting(dc.drawing_calls(), "Rectangle"), expected) << r.name;
+        EXPECT_EQ(Starting(dc.drawing_calls(), "Rectangle"), ExpectedBars(lo, span, r.bins, r.counts)) << r.name;
         EXPECT_EQ(Starting(dc.drawing_calls(), "TextOut"),
                   (Calls{std::string("TextOut 0,1 \"") + r.skew + "\"", std::string("TextOut 0,13 \"") + r.kurt + "\"",
                          std::string("TextOut 0,25 \"") + r.std + "\""}))
             << r.name;
+    }
+    ClearStdRange();
+}
+
+struct FaithfulBins {
+    int bins;
+    std::vector<int> counts;
+};
+struct FaithfulVariable {
+    const char* name;
+    std::vector<float> values;
+    std::vector<FaithfulBins> bins;
+};
+const FaithfulVariable kFaithful[] = {
+#include "gui/shared/drawing/testdata/faithful_bins.inc"
+};
+
+// Data on a bin edge (faithful's eruptions of 4.6 minutes: the edge of 7 bins from 1.6 to 5.1)
+// are rounded to plot positions like every value; their bin is still the one below the edge,
+// so the counts are R's.
+TEST(DrawHistogramCell, WholePositionsOfDataOnAnEdgeCountInTheBinBelowAsInRsHist) {
+    for (const FaithfulVariable& v : kFaithful) {
+        const int n = static_cast<int>(v.values.size());
+        std::vector<std::int16_t> positions(v.values.size());
+        std::int16_t* columns[] = {positions.data()};
+        std::vector<double> minimums, maximums;
+        ASSERT_EQ(ScaleColumnsToPositions(1, kPositionScale, n, nullptr, v.values.data(), columns, minimums, maximums, 0), 1);
+        std::vector<float> sorted(positions.begin(), positions.end());
+        std::sort(sorted.begin(), sorted.end());
+        for (const FaithfulBins& b : v.bins) {
+            RecordingDc dc;
+            SetStdRange(minimums[0], maximums[0]);
+            HistogramOptions o;
+            o.bins = b.bins;
+            o.statistics = true;
+            o.wholePositions = true;
+            const float share = DrawHistogramCell(dc, n, sorted.data(), nullptr, nullptr, o, 0, 0, 200, 150);
+            EXPECT_FLOAT_EQ(share, static_cast<float>(*std::max_element(b.counts.begin(), b.counts.end())) / n)
+                << v.name << " in " << b.bins;
+            EXPECT_EQ(Starting(dc.drawing_calls(), "Rectangle"),
+                      ExpectedBars(sorted.front(), sorted.back() - sorted.front(), b.bins, b.counts))
+                << v.name << " in " << b.bins;
+        }
     }
     ClearStdRange();
 }

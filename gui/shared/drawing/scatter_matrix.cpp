@@ -95,6 +95,7 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         h.statistics = o.statistics;
         h.dotPlot = o.dotPlot;
         h.legendAboveBars = true;  // the statistics on a clear band, never under the bars
+        h.wholePositions = true;
         const std::size_t v = static_cast<std::size_t>(variable);
         const float share = DrawHistogramCell(dc, n, sorted.data(), nullptr, nullptr, h, rect.left + r.marginX,
                                               rect.top, rect.right - r.marginX, rect.bottom,

@@ -84,6 +84,18 @@ int DrawSymbol(Dc& dc, int x, int y, int kind) {
     return 1;
 }
 
+int SymbolReach(int kind) {
+    if (kind < 0 || kind >= kSymbolKindCount) return 0;
+    if (kind <= 1) return kind;                                  // a pixel, a 2 x 2 square
+    if (kind <= 4) return kind;                                  // squares
+    if (kind <= 7) return kind - 4;                              // diamonds
+    if (kind <= 13) return std::array{1, 2, 3, 3, 3, 4}[kind - 8];  // triangles
+    if (kind <= 23) return (kind <= 18 ? kind - 14 : kind - 19) + 2;  // circles
+    if (kind <= 26) return kind - 22;                            // crosses
+    if (kind == 27) return 1;
+    return kind - 26;                                            // diagonal crosses
+}
+
 int IsHollowSymbol(const std::uint8_t* fillTable, int symbol) {
     if (!fillTable || symbol < 0 || symbol >= kSymbolKindCount) return 0;
     return fillTable[symbol] == 0 ? 1 : 0;

@@ -19,6 +19,9 @@ ColorRef GetStdColor(std::int32_t index);
 // Point symbol of the kind centred at (x, y) with the context's pen and brush. 1 when drawn,
 // 0 for a kind outside 0..30 (nothing drawn).
 int DrawSymbol(Dc& dc, int x, int y, int kind);
+// How far the symbol of the kind reaches from its centre, in pixels, in any direction (0 for a
+// kind outside 0..30): a point that keeps this far from a border stays clear of it.
+int SymbolReach(int kind);
 
 // 1 when the symbol's byte in the fill table is 0 (drawn as an outline).
 int IsHollowSymbol(const std::uint8_t* fillTable, int symbol);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -55,6 +57,22 @@ TEST(SymbolPixels, RectangleLineAndPixelKindsMatchTheScriptsPixelSets) {
         ++kinds;
     }
     EXPECT_EQ(kinds, 12);
+}
+
+TEST(SymbolPixels, EachKindsInkReachesItsReachAndNoFurther) {
+    for (int kind = 0; kind <= 30; ++kind)
+        for (bool filled : {false, true}) {
+            RasterDc dc(21, 21);
+            dc.select_pen({PenStyle::Solid, 1, kPen});
+            dc.select_brush({!filled, kBrush});
+            DrawSymbol(dc, 10, 10, kind);
+            int farthest = 0;
+            for (const auto& [at, colour] : ink(dc))
+                farthest = std::max({farthest, std::abs(at.first - 10), std::abs(at.second - 10)});
+            EXPECT_EQ(farthest, SymbolReach(kind)) << "kind " << kind << (filled ? " filled" : " outlined");
+        }
+    EXPECT_EQ(SymbolReach(31), 0);
+    EXPECT_EQ(SymbolReach(-1), 0);
 }
 
 TEST(SymbolPixels, AllKindsFilledAndOutlinedEqualTheirGolden) {
