@@ -42,28 +42,24 @@ search <- function(w, t) {
   NULL
 }
 
+# Weighted N-tiles: each run of equal values acts through its total weight W. Point j lies at
+# t = j (S + 1) / N of the running weight; the run whose units (C + 1 .. C + W, C the weight below
+# it) hold t gives it: a run of tied values spreads its W units over a - h to a, unit s at
+# a - h + h (2s - 1) / (2W), a value without ties stands as it is; between units the point is
+# interpolated, and the last unit leads on to the next value.
 ntiles_weighted <- function(x, w, N) {
-  o <- order(x); x <- x[o]; w <- w[o]; n <- length(x); h <- half_gap(x)
-  nz <- which(w != 0); lo <- x[nz[1]]; hi <- x[nz[length(nz)]]
-  S <- sum(w); step <- (S + 1) / N
-  Q <- numeric(N - 1)
-  for (j in 1:(N - 1)) {
-    t <- j * step; s <- search(w, t); i <- s[["i"]]; p <- s[["p"]]; cp <- s[["cp"]]
-    r <- p + (t - cp); if (cp + 1 < t) r <- i
-    q <- floor(r); f <- r - q; a <- x[q]; b <- x[i]
-    Q[j] <- a + f * (b - a)
-    tie <- (q < n && a == x[q + 1]) || (q > 1 && a == x[q - 1])
-    if (tie) {
-      L <- 0; k <- q - 1; while (k >= 1 && x[k] == a) { L <- L + w[k]; k <- k - 1 }
-      U <- 0; k <- q + 1; while (k <= n && x[k] == a) { U <- U + w[k]; k <- k + 1 }
-      W <- L + w[q] + U
-      A <- a - h + h * (2 * L + w[q]) / (2 * W)
-      B <- if (b != a) b else if (q == i) A else
-        A + h * (w[q] + w[i]) / (2 * W) + h * sum(w[seq_len(max(0, i - q - 1)) + q]) / W
-      Q[j] <- min(max(A + f * (B - A), lo), hi)
-    }
-  }
-  Q
+  h <- half_gap(sort(x))
+  v <- sort(unique(x[w != 0]))
+  W <- sapply(v, function(a) sum(w[x == a])); k <- sapply(v, function(a) sum(x == a))
+  C <- cumsum(W) - W; S <- sum(w)
+  sapply(seq_len(N - 1), function(j) {
+    t <- j * (S + 1) / N
+    r <- max(c(1, which(C + 1 <= t)))
+    u <- max(t - C[r], 1); s <- min(floor(u), W[r]); f <- u - s
+    A <- if (k[r] > 1) v[r] - h + h * (2 * s - 1) / (2 * W[r]) else v[r]
+    B <- if (s < W[r]) { if (k[r] > 1) A + h / W[r] else A } else v[min(r + 1, length(v))]
+    min(max(A + f * (B - A), v[1]), v[length(v)])
+  })
 }
 
 share <- function(L, q) if (q < 1) 0 else L[q]
@@ -148,6 +144,11 @@ block("one-to-nine-weighted", N = 4, x = 1:9, w = rep(1, 9), q = ntiles_weighted
 block("ties", N = 4, x = c(1, 2, 2, 2, 3), q = ntiles(c(1, 2, 2, 2, 3), 4))
 block("ties-weighted", N = 4, x = c(1, 2, 2, 2, 3), w = rep(1, 5),
       q = ntiles_weighted(c(1, 2, 2, 2, 3), rep(1, 5), 4))
+# Two tied cases of unequal weights, in both orders: the run of 2 weighs 4 either way.
+block("ties-unequal-weights", N = 4, x = c(1, 2, 2, 3), w = c(1, 1, 3, 1),
+      q = ntiles_weighted(c(1, 2, 2, 3), c(1, 1, 3, 1), 4))
+block("ties-unequal-weights-swapped", N = 4, x = c(1, 2, 2, 3), w = c(1, 3, 1, 1),
+      q = ntiles_weighted(c(1, 2, 2, 3), c(1, 3, 1, 1), 4))
 
 lor <- function(label, x, N, w = NULL) {
   l <- lorenz(x, N, w)
