@@ -48,18 +48,32 @@ search <- function(w, t) {
 # a - h + h (2s - 1) / (2W), a value without ties stands as it is; between units the point is
 # interpolated, and the last unit leads on to the next value.
 ntiles_weighted <- function(x, w, N) {
-  h <- half_gap(sort(x))
-  v <- sort(unique(x[w != 0]))
-  W <- sapply(v, function(a) sum(w[x == a])); k <- sapply(v, function(a) sum(x == a))
-  C <- cumsum(W) - W; S <- sum(w)
-  sapply(seq_len(N - 1), function(j) {
-    t <- j * (S + 1) / N
-    r <- max(c(1, which(C + 1 <= t)))
-    u <- max(t - C[r], 1); s <- min(floor(u), W[r]); f <- u - s
-    A <- if (k[r] > 1) v[r] - h + h * (2 * s - 1) / (2 * W[r]) else v[r]
-    B <- if (s < W[r]) { if (k[r] > 1) A + h / W[r] else A } else v[min(r + 1, length(v))]
-    min(max(A + f * (B - A), v[1]), v[length(v)])
-  })
+  o <- order(x); x <- x[o]; w <- w[o]; h <- half_gap(x)
+  # The runs of equal values with some weight: value, total weight, cases, weight below.
+  runs <- list(); below <- 0
+  for (a in unique(x)) {
+    wa <- sum(w[x == a])
+    if (wa > 0) runs[[length(runs) + 1]] <- list(a = a, W = wa, tied = sum(x == a) > 1, C = below)
+    below <- below + wa
+  }
+  lo <- runs[[1]]$a; hi <- runs[[length(runs)]]$a
+  Q <- numeric(N - 1)
+  for (j in 1:(N - 1)) {
+    t <- j * (below + 1) / N
+    r <- 1
+    while (r < length(runs) && runs[[r + 1]]$C + 1 <= t) r <- r + 1
+    run <- runs[[r]]
+    u <- max(t - run$C, 1); s <- min(floor(u), run$W); f <- u - s
+    A <- run$a
+    if (run$tied) A <- run$a - h + h * (2 * s - 1) / (2 * run$W)
+    if (s == run$W) {
+      B <- if (r < length(runs)) runs[[r + 1]]$a else A
+    } else {
+      B <- if (run$tied) A + h / run$W else A
+    }
+    Q[j] <- min(max(A + f * (B - A), lo), hi)
+  }
+  Q
 }
 
 share <- function(L, q) if (q < 1) 0 else L[q]
