@@ -1,7 +1,9 @@
 // Where a line of a text file ends, for every reader of the system that splits a file into
 // lines itself: CR LF, a CR alone and an LF alone each end one line, and the LF of a CR LF pair
-// belongs to the CR's line end even when a block read falls between them. Records with binary
-// fields end at CR only, since a byte 10 inside them is data.
+// belongs to the CR's line end even when a block read falls between them. A UTF-8 byte-order
+// mark that opens a file (some editors and spreadsheet exports write one) is no part of its
+// first line. Records with binary fields end at CR only, since a byte 10 inside them is data,
+// and their first bytes are data too.
 #pragma once
 
 #include <string>
@@ -15,8 +17,17 @@ class LineEnds {
 public:
     static constexpr char kLineFeed = 10;
     static constexpr char kCarriageReturn = 13;
+    // The UTF-8 byte-order mark.
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-    // From now on only CR ends a line (records with binary fields).
+    // The length of the byte-order mark that opens the text [p, end): 3, or 0 without one.
+    static std::size_t byte_order_mark(const char* p, const char* end) {
+        const std::string_view text(p, static_cast<std::size_t>(end - p));
+        return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    }
+
+    // From now on only CR ends a line, and a file's first bytes are data (records with binary
+    // fields).
     void keep_line_feeds() { lf_is_data_ = true; }
 
     // True when byte c ends a line.
@@ -37,28 +48,39 @@ public:
         return *p == kLineFeed ? p + 1 : p;
     }
 
-    // Where the text of a newly read block [p, end) starts.
+    // Where the text of a newly read block [p, end) starts: past the LF of a line end that
+    // closed the last block, and, in the file's first block, past its byte-order mark.
     const char* begin(const char* p, const char* end) {
+        if (at_start_) {
+            at_start_ = false;
+            if (!lf_is_data_) return p + byte_order_mark(p, end);
+        }
         const bool pairs = pending_ && p < end && *p == kLineFeed;
         pending_ = false;
         return pairs ? p + 1 : p;
     }
 
-    // The file is read again from its start (or from any other place).
-    void restart() { pending_ = false; }
+    // The file is read again from its start.
+    void restart() {
+        pending_ = false;
+        at_start_ = true;
+    }
+    // Reading goes on from another place than the start, or than where the last block ended.
+    void resume() { pending_ = false; }
 
 private:
     bool lf_is_data_ = false;  // a byte 10 is data, not a line end
     bool pending_ = false;  // the last line ended at the last byte of a block, at a CR
+    bool at_start_ = true;  // the next block read is the file's first
 };
 
-// The lines of a whole text held in memory, without their line ends; a last line without one is
-// a line too.
+// The lines of a whole text held in memory, without their line ends (nor a byte-order mark
+// before the first); a last line without one is a line too.
 inline std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> lines;
     LineEnds ends;
-    const char* p = text.data();
-    const char* const end = p + text.size();
+    const char* const end = text.data() + text.size();
+    const char* p = ends.begin(text.data(), end);
     while (p < end) {
         const char* const start = p;
         while (p < end && !ends.ends_line(*p)) ++p;

@@ -61,7 +61,7 @@ struct RecordUnits::Connection {
         std::size_t unread = pending.size() - next;
         pending.clear();
         next = 0;
-        line_ends.restart();
+        line_ends.resume();
         return unread == 0 ||
                file->seek(-static_cast<std::int64_t>(unread), SeekOrigin::Current) >= 0;
     }
@@ -147,6 +147,8 @@ int RecordUnits::connect(int unit, std::string_view name, const UnitSpec& spec) 
     if (spec.append && c->file->seek(0, SeekOrigin::End) < 0) return c->file->last_error();
     c->name = std::string(name.substr(0, name.find('\0')));
     c->spec = spec;
+    // Unformatted and binary records are data from their first byte.
+    if (spec.form != UnitForm::Formatted) c->line_ends.keep_line_feeds();
     units_[static_cast<std::size_t>(unit)] = std::move(c);
     return 0;
 }

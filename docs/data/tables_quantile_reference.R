@@ -148,3 +148,26 @@ show("faithful waiting N=5: concentration, sample Gini",
        sum(abs(outer(waiting, waiting, "-"))) / (2 * n^2 * mean(waiting))))
 show("quakes magnitude N=4: program, type 6", c(ntiles(mag, 4), quantile(mag, 1:3 / 4, type = 6)))
 show("1, 2, 2, 2, 3 N=4", ntiles(c(1, 2, 2, 2, 3), 4))
+
+# Weighted N-tile points: point j lies at t = j (S + 1) / N of the running weight, S the total
+# weight. Each run of equal values acts through its total weight W, whatever the order of its
+# cases: its W units of weight are C + 1 .. C + W, C the weight below it. A run of tied values
+# is spread over a - h .. a, unit s at a - h + h (2s - 1) / (2W); a value without ties stands
+# as it is. Between units the point is interpolated; the last unit leads on to the next value.
+wntiles <- function(x, w, N) {
+  h <- min(diff(sort(unique(x))), 1) / 2
+  v <- sort(unique(x)); W <- sapply(v, function(a) sum(w[x == a]))
+  k <- sapply(v, function(a) sum(x == a)); C <- cumsum(W) - W; S <- sum(w)
+  sapply(seq_len(N - 1), function(j) {
+    t <- j * (S + 1) / N
+    r <- max(c(1, which(C + 1 <= t)))
+    u <- max(t - C[r], 1); s <- min(floor(u), W[r]); f <- u - s
+    A <- if (k[r] > 1) v[r] - h + h * (2 * s - 1) / (2 * W[r]) else v[r]
+    B <- if (s < W[r]) { if (k[r] > 1) A + h / W[r] else A } else v[min(r + 1, length(v))]
+    min(max(A + f * (B - A), v[1]), v[length(v)])
+  })
+}
+show("1, 2, 2, 3 weighted 1, 1, 3, 1, N=4", wntiles(c(1, 2, 2, 3), c(1, 1, 3, 1), 4))
+show("1, 2, 2, 3 weighted 1, 3, 1, 1, N=4", wntiles(c(1, 2, 2, 3), c(1, 3, 1, 1), 4))
+show("1, 2, 2, 2, 3 weighted 1, 1, 1, 1, 1, N=4", wntiles(c(1, 2, 2, 2, 3), rep(1, 5), 4))
+show("quakes magnitude weighted by stations, 20 parts", wntiles(mag, quakes$stations, 20))

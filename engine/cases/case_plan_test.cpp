@@ -131,8 +131,10 @@ TEST_F(CasePlanReading, WithoutRoomForThePlanTheCasesReadAlike) {
     ds = open(vars);
     ASSERT_GT(ds, 0);
     // Take every free block, then give back of the largest just room for the case buffer
-    // (the case's 80-column records and two guards, in blocks of 8 bytes), not for the plan.
-    const int32_t buffer_bytes = (Dataset(W, ds).get(NRECS) * 80 + 2 + 7) / 8 * 8;
+    // (the case's 80-column records and two guards in words, then a word per record for its
+    // line's length, in blocks of 8 bytes), not for the plan.
+    const int32_t nrecs = Dataset(W, ds).get(NRECS);
+    const int32_t buffer_bytes = (((nrecs * 80 + 2 + 3) / 4 + nrecs) * 4 + 7) / 8 * 8;
     int32_t largest = 0;
     const int32_t first = WSGET(largest, 2);
     ASSERT_GT(first, 0);

@@ -1,6 +1,7 @@
 // The case reader. Fields are converted straight from the case buffer, which is exactly the
 // case's records and two "*" guard bytes long: a field reaching past the case's records is bad
-// data, delivered blank, and never read beyond.
+// data, delivered blank, and never read beyond. The length of each record's line is kept
+// beside the buffer: a number whose field takes any of a short line's padding is bad data.
 // The step's recode program runs on the case's values after its fields are converted; the
 // results of requested recode variables are converted back into the working record.
 
@@ -84,6 +85,29 @@ private:
     std::optional<EntryColumns> columns_;
 };
 
+// Words of a case buffer of length bytes.
+int32_t buffer_words_of(int32_t length) {
+    return (length + Workspace::kWordBytes - 1) / Workspace::kWordBytes;
+}
+
+// The first of the words after the case buffer that hold the length of each record's line.
+int32_t line_lengths_at(const Dataset& D, const Words& S) {
+    return D.case_buffer() + buffer_words_of(S.get(STATE));
+}
+
+// Where the lines of the case in the buffer ended; no lengths when none was short (so a case
+// of full lines costs no allocation).
+CaseText case_text(const Dataset& D, const Words& S) {
+    const Workspace& W = D.workspace();
+    const int32_t at = line_lengths_at(D, S), nrecs = S.get(NRECS);
+    CaseText text{D.fcb().record_length, {}};
+    bool padded = false;
+    for (int32_t r = 0; r < nrecs && !padded; ++r) padded = W.i32(at + r) < text.record_length;
+    if (!padded) return text;
+    for (int32_t r = 0; r < nrecs; ++r) text.lengths.push_back(W.i32(at + r));
+    return text;
+}
+
 void open_data(const Dataset& D) {
     if (D.get(STATE) == -1) {
         PRTLIN(std::string_view("-***** SETDIC NOT CALLED"));
@@ -101,15 +125,16 @@ void open_data(const Dataset& D) {
     D.start_fcb(fcb);
     const int32_t length = D.get(NRECS) * reclen + kCaseGuardBytes;
     D.set(STATE, length);
-    // The plan follows the case buffer in the same block, from the next word. It only speeds
-    // the reading up: when the workspace has no room for it the buffer comes alone, as before.
-    const int32_t buffer_words = (length + Workspace::kWordBytes - 1) / Workspace::kWordBytes;
+    // The case buffer is followed by one word per record, the length of the line read into it,
+    // and then by the plan, in the same block. The plan only speeds the reading up: when the
+    // workspace has no room for it the buffer and the lengths come alone.
+    const int32_t case_words = buffer_words_of(length) + D.get(NRECS);
     const int32_t nv = D.get(NV);
-    int32_t nbytes = buffer_words * Workspace::kWordBytes + CasePlan::bytes_for(nv);
+    int32_t nbytes = case_words * Workspace::kWordBytes + CasePlan::bytes_for(nv);
     int32_t block = WSGET(nbytes, 0);
-    D.set(PLANIX, block == 0 ? 0 : block + buffer_words);
+    D.set(PLANIX, block == 0 ? 0 : block + case_words);
     if (block == 0) {
-        nbytes = length;
+        nbytes = case_words * Workspace::kWordBytes;
         block = WSGET(nbytes, 1);
     }
     D.set_case_buffer(block);
@@ -127,11 +152,13 @@ bool read_case(const Dataset& D, const Words& S, TextRef buffer) {
     DdfcbRecord& fcb = D.fcb();
     const int32_t nrecs = S.get(NRECS);
     const int32_t reclen = fcb.record_length;
+    const int32_t lengths = line_lengths_at(D, S);
     int32_t length = 0, end = 0;
     fcb.tab_read = false;
     fcb.empty_read = false;
     for (int32_t r = 0; r < nrecs; ++r) {
         DDREAD(fcb, buffer.sub(r * reclen + 1, reclen), length, end);
+        D.workspace().set_i32(lengths + r, fcb.text_length);
         if (end != 0) {
             if (r > 0) {
                 print_message_line(msg::kLastCaseIncomplete);
@@ -182,8 +209,8 @@ int32_t code_as_real(int32_t code, char wtype, int32_t wdec) {
 }
 
 // Converts requested entry k into the working record; false when the case is passed over.
-bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, TextRef record,
-                   int32_t k, int32_t run_mode) {
+bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, const CaseText& text,
+                   TextRef record, int32_t k, int32_t run_mode) {
     const char type = static_cast<char>(c.typ[k - 1]);
     const char wtype = static_cast<char>(c.wtyp[k - 1]);
     const int32_t wloc = EntryColumns::at16(c.wloc, k), wwid = EntryColumns::at16(c.wwid, k);
@@ -203,7 +230,13 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, Tex
             record.sub(wloc, wwid).fill(kBlank);
         return bad();
     }
+    // A number over a short line's padding is bad data, as a field of blanks is: the line
+    // ended inside it. A character field reads the padding as blanks, and so does a "C" field
+    // that the conversion copies as it stands.
+    const bool copied = run_mode == 0 && type == 'C' && wtype == 'C' && wid == wwid && dec == wdec;
+    const bool cut = type != 'A' && !copied && text.takes_padding(loc, wid);
     if (run_mode == 0 || type == 'A') {
+        if (cut) return bad();
         convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
         return status == 0 || bad();
     }
@@ -211,7 +244,12 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, Tex
     // temporary has 8 bytes: a 4-byte real would lose the digits of a field of 9.
     constexpr int kTemp = 8;
     char temp[kTemp];
-    CNVFLD(buffer, loc, wid, dec, type, TextRef(temp, kTemp), 1, kTemp, 0, 'F', TextView(), status);
+    if (cut) {
+        status = -1;
+    } else {
+        CNVFLD(buffer, loc, wid, dec, type, TextRef(temp, kTemp), 1, kTemp, 0, 'F', TextView(),
+               status);
+    }
     if (status != 0 &&
         !bad_field(D, TextRef(temp, kTemp), EntryColumns::at16(c.var, k),
                    code_as_real(EntryColumns::at32(c.md1, k), wtype, wdec),
@@ -231,9 +269,14 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, Tex
 // 4-byte reals) itself; convert_entry reads the others, and any field that is not a plain
 // integer.
 bool convert_entries(const Dataset& D, const std::optional<CasePlan>& plan, LazyColumns& columns,
-                     TextView buffer, TextRef record, int32_t nv, int32_t run_mode) {
-    auto other = [&](int32_t k) { return convert_entry(D, *columns, buffer, record, k, run_mode); };
-    if (plan && plan->count() == nv && plan->record_needed() <= record.size())
+                     TextView buffer, const CaseText& text, TextRef record, int32_t nv,
+                     int32_t run_mode) {
+    auto other = [&](int32_t k) {
+        return convert_entry(D, *columns, buffer, text, record, k, run_mode);
+    };
+    // The plan reads the fields as they stand: a case with a short line takes the field by
+    // field road, which knows where the line ended.
+    if (plan && !text.padded() && plan->count() == nv && plan->record_needed() <= record.size())
         return plan->convert(buffer.data(), record.data(), other);
     const EntryColumns& c = *columns;
     for (int32_t k = 1; k <= nv; ++k)
@@ -281,7 +324,7 @@ RecodeBlocks recode_blocks(const Dataset& D) {
 // The dictionary variables of the recode program from the case into the value array; false
 // when a bad one passes the case over.
 bool load_recode_values(const Dataset& D, const EntryColumns& c, TextView buffer,
-                        int32_t run_mode) {
+                        const CaseText& text, int32_t run_mode) {
     Workspace& W = D.workspace();
     TextRef values = W.text(RCLCOM.values, 4 * RCLCOM.NVAR);
     char missing[4];
@@ -294,7 +337,7 @@ bool load_recode_values(const Dataset& D, const EntryColumns& c, TextView buffer
         int32_t status = 0;
         load_case_field(buffer, EntryColumns::at16(c.loc, e), EntryColumns::at16(c.wid, e),
                         EntryColumns::at16(c.dec, e), type, values, at,
-                        type == 'A' ? TextView(missing, 4) : TextView(), status);
+                        type == 'A' ? TextView(missing, 4) : TextView(), status, text);
         if (status != 0 &&
             !bad_field(D, values, EntryColumns::at16(c.var, e), EntryColumns::at32(c.md1, e),
                        EntryColumns::at32(c.md2, e), 0, at, 4, 'F', run_mode))
@@ -468,7 +511,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
             S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
-                if (!filter_term_values(D, *c, buffer, values)) {
+                if (!filter_term_values(D, *c, buffer, values, case_text(D, S))) {
                     S.add(NFBAD, 1);
                     continue;
                 }
@@ -478,9 +521,10 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         again = false;
         S.set(REPEAT, 0);
         S.set(EOFFLG, 0);
-        if (!convert_entries(D, plan, c, buffer, record, nv, run_mode)) continue;
+        const CaseText text = case_text(D, S);
+        if (!convert_entries(D, plan, c, buffer, text, record, nv, run_mode)) continue;
         if (recode) {
-            if (!load_recode_values(D, *c, buffer, run_mode)) continue;
+            if (!load_recode_values(D, *c, buffer, text, run_mode)) continue;
             if (S.get(BADFLG) != 0 && S.get(BADMODE) == kStop) {
                 S.add(NBADC, 1);
                 return finish(2);

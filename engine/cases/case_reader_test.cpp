@@ -138,6 +138,29 @@ TEST_F(CaseReader, BaddataOptions) {
     }
 }
 
+TEST_F(CaseReader, ANumberOverAShortLinesPaddingIsBadData) {
+    // Records of 3 columns: line 2 ends inside B (columns 2-3), line 3 before it; line 4 holds
+    // a blank of its own before the digit, which is no padding. Under MD1 the cut fields take
+    // the code; the full ones read as they stand.
+    struct Row {
+        const char* label;
+        char conversion;
+    } rows[] = {{"as reals", 'F'}, {"as integers", 'I'}};
+    for (const Row& r : rows) {
+        SetUp();
+        small_dataset({"101", "21", "3", "4 5"});
+        const int32_t ds = open({1, 2}, r.conversion, 3);
+        std::string record(8, ' ');
+        std::vector<float> v2;
+        int32_t status = 0;
+        for (RDCASE(ds, record, status, W); status == 0; RDCASE(ds, record, status, W))
+            v2.push_back(r.conversion == 'F' ? load_f32(record.data() + 4)
+                                             : float(load_i32(record.data() + 4)));
+        EXPECT_EQ(v2, (std::vector<float>{1, 99, 99, 5})) << r.label;
+        EXPECT_EQ(CLSDS(ds, 1, W), 2) << r.label;
+    }
+}
+
 TEST_F(CaseReader, AbsentCodeInANarrowCharacterField) {
     struct Row {
         int32_t run_mode;

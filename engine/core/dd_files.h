@@ -29,13 +29,16 @@ struct DdfcbRecord {
     char state = '0';           // '1' open, '0' closed
     bool tab_read = false;      // a line read since the flag was cleared held a tab
     bool empty_read = false;    // a line read since the flag was cleared was empty
+    int16_t text_length = 0;    // input: the characters of the last record read, before the
+                                // blanks a short line is padded with
 };
 
 // Opens the file of name for direction 0 (output) or 1 (input) with record kind 0-2 (fixed) or
 // 3-7 (variable). maximum IN/OUT and OUT reclen: for input both receive the record length.
 void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, int32_t kind,
             int32_t direction);
-// Reads the next record into buffer; OUT length, OUT end (1 and length 0 at end of file).
+// Reads the next record into buffer; OUT length, OUT end (1 and length 0 at end of file). The
+// characters the line held (before a short line's padding) are left in fcb.text_length.
 void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end);
 // Writes one record and CR LF (fixed-length files: the record length, blank-padded).
 void DDWRITE(DdfcbRecord& fcb, TextView buffer, int32_t length);

@@ -9,14 +9,15 @@
 namespace korva {
 
 bool filter_term_values(const Dataset& D, const EntryColumns& c, TextView buffer,
-                        std::array<float, kFilterTerms>& values) {
+                        std::array<float, kFilterTerms>& values, const CaseText& text) {
     for (int t = 1; t <= FLTCOM.term_count() && t <= kFilterTerms; ++t) {
         const int32_t k = FLTCOM.var_index(t);
         const char type = static_cast<char>(c.typ[k - 1]);
         char out[4];
         int32_t status = 0;
         load_case_field(buffer, EntryColumns::at16(c.loc, k), EntryColumns::at16(c.wid, k),
-                        EntryColumns::at16(c.dec, k), type, TextRef(out, 4), 1, TextView(), status);
+                        EntryColumns::at16(c.dec, k), type, TextRef(out, 4), 1, TextView(), status,
+                        text);
         if (status != 0) return false;
         std::memcpy(&values[static_cast<size_t>(t - 1)], out, 4);
         D.set(static_cast<DsdescWord>(FVALS + t - 1), load_i32(out));

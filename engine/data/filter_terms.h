@@ -7,13 +7,15 @@
 #include "engine/data/compiled_filter.h"
 #include "engine/data/dataset_descriptor.h"
 #include "engine/data/entry_columns.h"
+#include "engine/data/raw_case_field.h"
 #include "engine/files/fixed_text.h"
 
 namespace korva {
 
 // Converts the variables of FLTCOM's terms from the case buffer into values, also keeping
-// them in the descriptor's FVALS words; false when one cannot be converted.
+// them in the descriptor's FVALS words; false when one cannot be converted (a number over a
+// short line's padding included, when text says where the lines ended).
 bool filter_term_values(const Dataset& D, const EntryColumns& c, TextView buffer,
-                        std::array<float, kFilterTerms>& values);
+                        std::array<float, kFilterTerms>& values, const CaseText& text = {});
 
 }  // namespace korva

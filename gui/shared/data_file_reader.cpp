@@ -8,6 +8,7 @@
 #include "gui/shared/matrix_file_reader.h"
 #include "gui/shared/text_check.h"
 #include "platform/large_pages.h"
+#include "platform/line_ends.h"
 
 namespace korva::gui {
 
@@ -163,6 +164,13 @@ std::string DataFault(const ReaderUi& ui, const LoadedFile& file) {
     return TextFaultDetail(ui, FindTextFault(file.dataLines, length), length);
 }
 
+// The character in column 4 of a file's first line, which tells its type; a blank when the line
+// is shorter. A byte-order mark that opens the file is no part of the line.
+char TypeColumn(const std::string& text) {
+    const size_t at = korva::LineEnds::byte_order_mark(text.data(), text.data() + text.size()) + 3;
+    return at < text.size() ? text[at] : ' ';
+}
+
 // Decides the file type and reads the files; 0 or a code. told: the code's box was shown.
 int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string& dictText, std::string& dictPath,
                   bool& told) {
@@ -177,7 +185,7 @@ int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string
         const std::string matPath = SiblingFileName(path, "MAT");
         if (std::optional<std::string> text = ReadWholeFile(matPath, &error)) {
             path = matPath;
-            const char t = text->size() > 3 ? (*text)[3] : ' ';
+            const char t = TypeColumn(*text);
             file.fileType = (t == '2' || t == '3') ? t - '0' : 0;
             told = false;
             return file.fileType ? 0 : 5;
@@ -192,7 +200,7 @@ int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string
         file.fileType = 0;
         return 1;
     }
-    if (dict && (dict->size() < 4 || (*dict)[3] != '3')) {
+    if (dict && TypeColumn(*dict) != '3') {
         ui.ShowBox("Undefined data type", kBoxOk);
         file.fileType = 0;
         return 1;

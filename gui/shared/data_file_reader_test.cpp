@@ -257,6 +257,32 @@ TEST_F(ReaderFailures, OverlappingFieldsEachReadTheirOwnColumnsAndNoneReadsPastA
     EXPECT_TRUE(ui.boxes.empty()) << ::testing::PrintToString(ui.boxes);
 }
 
+TEST_F(ReaderFailures, AByteOrderMarkOpeningTheDictionaryOrTheDataIsPassedOver) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string dictionary = "   3   1   2   1   1\n" + TRecord(1, "A", "1", 3) + TRecord(2, "B", "4", 2);
+    const std::string data = "12345\n67890\n";
+    const struct {
+        const char* label;
+        std::string dictionary;
+        std::string data;
+    } cases[] = {{"neither", dictionary, data},
+                 {"the dictionary", mark + dictionary, data},
+                 {"the data", dictionary, mark + data},
+                 {"both", mark + dictionary, mark + data}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingReaderUi one;
+        one.select = SelectAll(2);
+        dir.write("m.dic", c.dictionary);
+        std::string path = dir.write("m.dat", c.data);
+        LoadedDataSet loaded;
+        int first = 0;
+        ASSERT_EQ(LoadDataSet(one, path, first, loaded), kOpenOk) << ::testing::PrintToString(one.boxes);
+        EXPECT_EQ(loaded.matrix, (std::vector<float>{123, 45, 678, 90}));
+        EXPECT_TRUE(one.boxes.empty()) << ::testing::PrintToString(one.boxes);
+    }
+}
+
 TEST_F(ReaderFailures, AnAlphabeticMarkerVariableIsToldOnceForTheFileWithItsFirstCaseAndCount) {
     dir.write("a.dic", "   3   1   2   1   1\n" + TRecord(1, "M @MARKER CODE@", "1", 1, '1') + TRecord(2, "X", "2", 2));
     ui.select = SelectAll(2);

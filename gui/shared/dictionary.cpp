@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gui/shared/reader_ui.h"
+#include "platform/line_ends.h"
 
 namespace korva::gui {
 
@@ -169,7 +170,8 @@ FieldValue ConvertOtherField(std::string_view text, int decimals, float md1, flo
 bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::string>& warnings,
                      DictionaryError& error) {
     dict = Dictionary{};
-    size_t at = 0;
+    // A byte-order mark that opens the file is no part of the descriptor record.
+    size_t at = korva::LineEnds::byte_order_mark(text.data(), text.data() + text.size());
     bool first = true;
     int record = 0;
     DictVar* current = nullptr;

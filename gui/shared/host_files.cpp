@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/large_pages.h"
+#include "platform/line_ends.h"
 #include "platform/path_adapter.h"
 #include "platform/posix_file_system.h"
 
@@ -95,7 +96,9 @@ TextLines::TextLines(std::string text) : text_(std::move(text)) {
         const size_t firstLength = static_cast<size_t>(static_cast<const char*>(lf) - data) + 1;
         reserve_on_large_pages(starts_, size / std::max<size_t>(firstLength, 16) + 1);
     }
-    if (size > 0) starts_.push_back(0);
+    // A byte-order mark that opens the file is no part of its first line.
+    const size_t first = korva::LineEnds::byte_order_mark(data, data + size);
+    if (size > first) starts_.push_back(first);
     // One look at each byte: a word at a time past text, byte by byte where a word holds a
     // control byte; after the first byte that is not text only the line ends are sought.
     size_t i = 0;

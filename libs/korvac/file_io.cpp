@@ -64,9 +64,24 @@ void LineReader::EndLine(char c) {
     if (ends_.past(c, &next, &next + (more ? 1 : 0)) == &next && more) std::ungetc(d, f_);
 }
 
+void LineReader::PassByteOrderMark(std::string& line) {
+    started_ = true;
+    for (const char mark : korva::LineEnds::kByteOrderMark) {
+        const int c = std::getc(f_);
+        if (c == EOF) return;
+        if (static_cast<char>(c) != mark) {
+            std::ungetc(c, f_);
+            return;
+        }
+        line.push_back(mark);
+    }
+    line.clear();
+}
+
 bool LineReader::Next(std::string& line, std::size_t limit) {
     line.clear();
-    bool any = false;
+    if (!started_) PassByteOrderMark(line);
+    bool any = !line.empty();
     for (;;) {
         int c = std::getc(f_);
         if (c == EOF) {

@@ -31,8 +31,9 @@ int FileCause(int error_number);
 File OpenForReading(const std::string& path);
 
 // Reads lines ended by CR LF, a CR or an LF alone, as every text reader of the system ends them
-// (LineEnds). A line longer than limit characters continues as the next line; a line end just
-// after the limit still belongs to the line.
+// (LineEnds), and passes over a byte-order mark that opens the file. A line longer than limit
+// characters continues as the next line; a line end just after the limit still belongs to the
+// line.
 class LineReader {
 public:
     explicit LineReader(std::FILE* f) : f_(f) {}
@@ -45,9 +46,13 @@ public:
 private:
     // Takes the LF that pairs with the line end c.
     void EndLine(char c);
+    // At the file's start: passes over its byte-order mark; the bytes of a mark begun but not
+    // completed are the first line's first characters, put into line.
+    void PassByteOrderMark(std::string& line);
 
     std::FILE* f_;
     korva::LineEnds ends_;
+    bool started_ = false;  // the file's first bytes have been read
     bool failed_ = false;
     int cause_ = 0;
 };

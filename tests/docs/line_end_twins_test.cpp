@@ -1,9 +1,10 @@
-// A job of every program of the manual run twice: once on the manual's files as committed, with
-// CR LF line ends, and once on their LF twins (the data files and dictionaries, the page's own
-// files, the definitions, the setup and the parameter file, every line ended by LF alone). A
-// text file may end its lines either way, so the two runs must agree: the listing and the console
-// once the job directory's name is masked (it is the one thing that differs), and every other
-// file the job wrote byte for byte.
+// A job of every program of the manual run three times: once on the manual's files as
+// committed, with CR LF line ends, once on their LF twins (the data files and dictionaries, the
+// page's own files, the definitions, the setup and the parameter file, every line ended by LF
+// alone), and once on their byte-order-mark twins (each of those files opened by a UTF-8
+// byte-order mark). A text file may end its lines either way and may open with a mark, so the
+// runs must agree: the listing and the console once the job directory's name is masked (it is
+// the one thing that differs), and every other file the job wrote byte for byte.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -50,6 +51,7 @@ const TwinJob kJobs[] = {
 // Files the harness writes for each run, not the job.
 const std::set<std::string> kHarnessFiles = {"job.set", "KORVA.DEF", "parm.tmp", "console.txt"};
 const char* const kListing = "ft06.tmp";
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 const PageJob* find_job(const Page& page, const std::string& holds) {
     for (const PageJob& job : page.jobs) {
@@ -86,9 +88,10 @@ std::string masked(std::string text, const std::string& directory) {
     return text;
 }
 
-RunResult run_twin(const PageJob& job, const std::string& line_end) {
+RunResult run_twin(const PageJob& job, const std::string& line_end,
+                   const std::string& text_start = "") {
     jobtest::JobDirectory dir;
-    prepare_page_job(dir, job, line_end);
+    prepare_page_job(dir, job, line_end, text_start);
     const std::map<std::string, std::string> before = files_of(dir);
     RunResult r;
     const int status = dir.run(job.setup);
@@ -117,7 +120,31 @@ std::string first_difference(const std::string& a, const std::string& b) {
     return "line " + std::to_string(line) + ": \"" + line_at(a) + "\" / \"" + line_at(b) + "\"";
 }
 
-TEST(LineEndTwins, EveryProgramsJobGivesTheSameResultsOnLfFilesAsOnCrLfFiles) {
+// The twin's run against the run on the files as committed.
+void expect_same_run(const RunResult& crlf, const RunResult& twin, const std::string& which) {
+    SCOPED_TRACE(which);
+    EXPECT_EQ(twin.status, crlf.status);
+    EXPECT_TRUE(twin.listing == crlf.listing)
+        << "listings differ at " << first_difference(crlf.listing, twin.listing);
+    EXPECT_TRUE(twin.console == crlf.console)
+        << "consoles differ at " << first_difference(crlf.console, twin.console);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : crlf.written) names.insert(name);
+    for (const auto& [name, bytes] : twin.written) names.insert(name);
+    for (const std::string& name : names) {
+        const auto a = crlf.written.find(name);
+        const auto b = twin.written.find(name);
+        if (a == crlf.written.end() || b == twin.written.end()) {
+            ADD_FAILURE() << name << " is written by the "
+                          << (a == crlf.written.end() ? which : "CR LF") << " run only";
+        } else {
+            EXPECT_TRUE(a->second == b->second)
+                << name << " differs at " << first_difference(a->second, b->second);
+        }
+    }
+}
+
+TEST(LineEndTwins, EveryProgramsJobGivesTheSameResultsOnLfAndMarkedFilesAsOnCrLfFiles) {
     for (const TwinJob& row : kJobs) {
         const std::string label = std::string(row.page) + " (" +
                                   (*row.setup_holds ? row.setup_holds : "first job") + ")";
@@ -129,28 +156,10 @@ TEST(LineEndTwins, EveryProgramsJobGivesTheSameResultsOnLfFilesAsOnCrLfFiles) {
             continue;
         }
         const RunResult crlf = run_twin(*job, "\r\n");
-        const RunResult lf = run_twin(*job, "\n");
         EXPECT_EQ(crlf.status, job->status) << "the CR LF run ends as the page says";
         EXPECT_FALSE(crlf.listing.empty());
-        EXPECT_EQ(lf.status, crlf.status);
-        EXPECT_TRUE(lf.listing == crlf.listing)
-            << "listings differ at " << first_difference(crlf.listing, lf.listing);
-        EXPECT_TRUE(lf.console == crlf.console)
-            << "consoles differ at " << first_difference(crlf.console, lf.console);
-        std::set<std::string> names;
-        for (const auto& [name, bytes] : crlf.written) names.insert(name);
-        for (const auto& [name, bytes] : lf.written) names.insert(name);
-        for (const std::string& name : names) {
-            const auto a = crlf.written.find(name);
-            const auto b = lf.written.find(name);
-            if (a == crlf.written.end() || b == lf.written.end()) {
-                ADD_FAILURE() << name << " is written by the "
-                              << (a == crlf.written.end() ? "LF" : "CR LF") << " run only";
-            } else {
-                EXPECT_TRUE(a->second == b->second)
-                    << name << " differs at " << first_difference(a->second, b->second);
-            }
-        }
+        expect_same_run(crlf, run_twin(*job, "\n"), "LF");
+        expect_same_run(crlf, run_twin(*job, "\r\n", kByteOrderMark), "byte-order mark");
     }
 }
 

@@ -65,8 +65,9 @@ std::string without_trailing_blanks(std::string s) {
 }
 
 void prepare_page_job(jobtest::JobDirectory& dir, const PageJob& job,
-                      const std::string& line_end) {
+                      const std::string& line_end, const std::string& text_start) {
     dir.set_line_end(line_end);
+    dir.set_text_start(text_start);
     std::vector<std::string> definitions =
         split_lines(read_file((kStandardFiles / kDefinitions).string()));
     std::vector<fs::path> standard = {kSurvey / "survey.dic", kSurvey / "survey.dat"};
@@ -74,7 +75,8 @@ void prepare_page_job(jobtest::JobDirectory& dir, const PageJob& job,
         if (entry.is_regular_file()) standard.push_back(entry.path());
     }
     for (const fs::path& from : standard)
-        dir.write_bytes(from.filename().string(), with_line_end(read_file(from.string()), line_end));
+        dir.write_bytes(from.filename().string(),
+                        text_start + with_line_end(read_file(from.string()), line_end));
     for (const PageFile& f : job.files) {
         if (f.name == kDefinitions) {
             definitions = f.lines;

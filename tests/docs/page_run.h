@@ -17,9 +17,9 @@ std::string read_file(const std::string& path);
 std::string without_trailing_blanks(std::string s);
 
 // Writes the job's files into dir, every text file (the standard files, the page's files, the
-// definitions, the setup and the parameter file) with its lines ended by line_end, and defines
-// the job's files as the definitions file the job uses lists them.
+// definitions, the setup and the parameter file) opened by text_start and with its lines ended
+// by line_end, and defines the job's files as the definitions file the job uses lists them.
 void prepare_page_job(jobtest::JobDirectory& dir, const PageJob& job,
-                      const std::string& line_end = "\r\n");
+                      const std::string& line_end = "\r\n", const std::string& text_start = "");
 
 }  // namespace korva::docs

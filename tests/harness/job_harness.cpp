@@ -123,7 +123,7 @@ std::string crlf_lines(const std::vector<std::string>& lines) {
 
 void JobDirectory::write_lines(const std::string& name,
                                const std::vector<std::string>& lines) const {
-    std::string bytes;
+    std::string bytes = text_start_;
     for (const std::string& l : lines) bytes += l + line_end_;
     write_bytes(name, bytes);
 }

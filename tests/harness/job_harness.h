@@ -64,6 +64,9 @@ public:
     // The line end of the text files written later: by write_lines and by run (definitions,
     // setup and parameter file). CR LF by default.
     void set_line_end(const std::string& line_end) { line_end_ = line_end; }
+    // The bytes that open each text file written later, as set_line_end says (none by default;
+    // a byte-order mark, say).
+    void set_text_start(const std::string& bytes) { text_start_ = bytes; }
     // Writes name with exactly these bytes.
     void write_bytes(const std::string& name, const std::string& bytes) const;
     // The bytes of name; empty when it does not exist.
@@ -122,6 +125,7 @@ private:
     std::string console_input_;
     std::string database_;
     std::string line_end_ = "\r\n";
+    std::string text_start_;
     std::string clock_ = "2031-03-04 05:06:07";
     double clock_step_ = 0;
 };

@@ -4,6 +4,7 @@
 // from engine/programs/tabulation/quantile/testdata/quantile_reference.R.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -14,6 +15,7 @@
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dictionary_lines.h"
+#include "tests/programs/program_fixtures.h"
 
 namespace korva::jobtest::quantile_job {
 namespace {
@@ -135,6 +137,63 @@ TEST_F(QuantileJob, FaithfulEruptionsUnweightedAndWeighted) {
     // Minimum and maximum of the eruptions.
     EXPECT_EQ(column_after(l, "     Minimum", 0, 1), Numbers{1.6});
     EXPECT_EQ(column_after(l, "     Maximum", 0, 1), Numbers{5.1});
+}
+
+// Tied cases of unequal weights: the two cases of value 2 (weights 1 and 3) in both orders act
+// as one run of weight 4, and the points keep their order.
+TEST_F(QuantileJob, TiedCasesActThroughTheirTotalWeight) {
+    const char* labels[] = {"ties-unequal-weights", "ties-unequal-weights-swapped"};
+    for (const char* label : labels) {
+        SCOPED_TRACE(label);
+        const Block& b = ref(label);
+        std::vector<std::string> data;
+        for (std::size_t k = 0; k < b.at("x").size(); ++k)
+            data.push_back(std::to_string(std::lround(b.at("x")[k])) + " " +
+                           std::to_string(std::lround(b.at("w")[k])));
+        dataset({descriptor_record(2), variable_record(1, "VALUE", 1, 1),
+                 variable_record(2, "WEIGHT", 3, 1)},
+                data);
+        const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4 WEIG=2"});
+        ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+        expect_values(points(l, 1, 3), b.at("q"), kPrinted, label);
+    }
+}
+
+// The manual's magnitudes of R's quakes weighted by their stations, read forwards and with the
+// 1,000 records reversed: every point of every analysis is the same.
+TEST_F(QuantileJob, ReversedRecordsGiveTheSamePoints) {
+    const std::string data_dir = std::string(KORVA_SOURCE_DIR) + "/docs/data/";
+    std::vector<std::string> records;
+    for (std::string line : source_lines(data_dir + "quakes.dat")) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        records.push_back(line);
+    }
+    ASSERT_EQ(records.size(), 1000u);
+    std::vector<std::string> dictionary;
+    for (std::string line : source_lines(data_dir + "quakes.dic")) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        dictionary.push_back(line);
+    }
+    const std::vector<std::string> statements = {"MDVA=NONE", "QUANTILE", "VAR=5 N=1 WEIG=6",
+                                                 "VAR=5 N=4 WEIG=6", "VAR=5 N=100 WEIG=6",
+                                                 "VAR=5 N=20"};
+    Numbers forward[4];
+    Numbers reversed[4];
+    for (Numbers* out : {forward, reversed}) {
+        if (out == reversed) std::reverse(records.begin(), records.end());
+        dataset(dictionary, records);
+        const Listing l = run(statements);
+        ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+        const int counts[] = {19, 3, 99, 19};
+        for (int a = 1; a <= 4; ++a) out[a - 1] = points(l, a, counts[a - 1]);
+    }
+    for (int a = 1; a <= 4; ++a) {
+        SCOPED_TRACE("analysis " + std::to_string(a));
+        EXPECT_FALSE(forward[a - 1].empty());
+        EXPECT_EQ(forward[a - 1], reversed[a - 1]);
+        for (std::size_t k = 1; k < forward[a - 1].size(); ++k)
+            EXPECT_LE(forward[a - 1][k - 1], forward[a - 1][k]) << "point " << k + 1;
+    }
 }
 
 TEST_F(QuantileJob, PartsOutsideTheirRange) {

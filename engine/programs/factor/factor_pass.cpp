@@ -66,6 +66,9 @@ void complete_plot_requests(FactorRun& s) {
         }
     }
     s.needobs = s.ofcode + s.nsv;
+    // The inertia of each variable of a correspondence analysis is the chi-square of its
+    // principal cells, summed over the case records: the variables' tables need them too.
+    if (s.analyses[kCrsp] && s.vfcode > 0) ++s.needobs;
     for (PlotRequest& r : s.plots) {
         if (r.x == 0 && r.y == 0) continue;
         if (r.ncha == 0) r.ncha = 4;

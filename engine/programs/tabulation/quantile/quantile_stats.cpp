@@ -28,6 +28,32 @@ Run tie_run(std::span<const float> x, std::span<const int32_t> w, int q, float a
     return run;
 }
 
+// A run of equal values among the counted cases: its value, its total weight, the weight of
+// the cases below it, and whether it holds more than one case (counted or not).
+struct WeightRun {
+    float value = 0;
+    double weight = 0;
+    double before = 0;
+    bool tied = false;
+};
+
+// The runs of the sorted values that hold some weight, in order. The order of the cases inside
+// a run has no part in them.
+std::vector<WeightRun> weight_runs(std::span<const float> x, std::span<const int32_t> w) {
+    std::vector<WeightRun> runs;
+    double before = 0;
+    for (std::size_t k = 0; k < x.size();) {
+        WeightRun run{x[k], 0, before, false};
+        std::size_t end = k;
+        for (; end < x.size() && x[end] == x[k]; ++end) run.weight += w[end];
+        run.tied = end - k > 1;
+        before += run.weight;
+        if (run.weight > 0) runs.push_back(run);
+        k = end;
+    }
+    return runs;
+}
+
 float limited(double v, float low, float high) {
     return float(std::min<double>(std::max<double>(v, low), high));
 }
@@ -108,50 +134,41 @@ std::optional<WeightStep> weight_search(std::span<const int32_t> w, double t) {
 
 std::optional<Ntiles> ntiles_weighted(std::span<const float> x, std::span<const int32_t> w,
                                       int parts) {
-    const int n = int(x.size());
+    const std::vector<WeightRun> runs = weight_runs(x, w);
+    if (runs.empty()) return std::nullopt;
     const double h = half_gap(x);
     Ntiles out;
-    int first = 0;
-    int last = 0;
-    double total = 0;
-    for (int k = 1; k <= n; ++k) {
-        if (weight_at(w, k) == 0) continue;
-        if (first == 0) first = k;
-        last = k;
-        total += weight_at(w, k);
-    }
-    if (first == 0) return std::nullopt;
-    out.minimum = at(x, first);
-    out.maximum = at(x, last);
+    out.minimum = runs.front().value;
+    out.maximum = runs.back().value;
+    const double total = runs.back().before + runs.back().weight;
     const double step = (total + 1) / parts;
     for (int j = 1; j < parts; ++j) {
         const double t = j * step;
-        const auto found = weight_search(w, t);
-        if (!found) return std::nullopt;
-        const int i = found->i;
-        double r = found->p + (t - found->before);
-        if (found->before + 1 < t) r = i;
-        // A first weight larger than t would put the position below 1: it reads position 1.
-        r = std::max(r, 1.0);
-        const int q = int(r);
-        const double f = r - q;
-        const float a = at(x, q);
-        const float b = at(x, i);
-        double point = a + f * (double(b) - a);
-        if ((q < n && a == at(x, q + 1)) || (q > 1 && a == at(x, q - 1))) {
-            const Run run = tie_run(x, w, q, a);
-            const double wq = weight_at(w, q);
-            const double sum = run.below + wq + run.above;
-            const double low = a - h + h * (2 * run.below + wq) / (2 * sum);
-            double between = 0;
-            for (int k = q + 1; k < i; ++k) between += weight_at(w, k);
-            const double high =
-                b != a   ? double(b)
-                : q == i ? low
-                         : low + h * (wq + weight_at(w, i)) / (2 * sum) + h * between / sum;
-            point = limited(low + f * (high - low), out.minimum, out.maximum);
+        // The search finds no position when the weights are too small for the parts (or only
+        // one case counts): the point is not defined.
+        if (!weight_search(w, t)) return std::nullopt;
+        // The run that holds t: the last one whose first unit of weight starts at or below t.
+        std::size_t k = 0;
+        while (k + 1 < runs.size() && runs[k + 1].before + 1 <= t) ++k;
+        const WeightRun& run = runs[k];
+        // The unit of the run's weight that t falls in (a first weight above t reads its
+        // first unit), and the fraction beyond it.
+        const double u = std::max(t - run.before, 1.0);
+        const double unit = std::min(std::floor(u), run.weight);
+        const double f = std::min(u - unit, 1.0);
+        const bool last_unit = unit >= run.weight;
+        // A run of tied values is spread over a - h to a by its total weight, each unit at the
+        // middle of its share; a value without ties stands as it is. The last unit leads on to
+        // the next value.
+        const double low =
+            run.tied ? run.value - h + h * (2 * unit - 1) / (2 * run.weight) : double(run.value);
+        double high = low;
+        if (last_unit) {
+            high = k + 1 < runs.size() ? double(runs[k + 1].value) : double(run.value);
+        } else if (run.tied) {
+            high = low + h / run.weight;
         }
-        out.q[std::size_t(j - 1)] = float(point);
+        out.q[std::size_t(j - 1)] = limited(low + f * (high - low), out.minimum, out.maximum);
     }
     return out;
 }

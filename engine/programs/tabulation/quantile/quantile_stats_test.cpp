@@ -71,7 +71,34 @@ TEST(QuantileNtiles, AgainstReference) {
                         label + " point " + std::to_string(j));
         ++checked;
     }
-    EXPECT_EQ(checked, 10);
+    EXPECT_EQ(checked, 12);
+}
+
+// The weighted points of the faithful eruptions (nearly all values tied, weights 1 to 5) with
+// the cases read forwards and backwards: the sort keeps tied cases in their input order, so the
+// runs hold their weights in opposite orders, and the points must not see it.
+TEST(QuantileNtiles, TiedCasesInAnyOrderGiveTheSameRisingPoints) {
+    const Block& data = blocks().at("faithful-data");
+    for (const int parts : {4, 10, 20, 100}) {
+        std::vector<float> forward = floats(data.at("x"));
+        std::vector<int32_t> forward_w = ints(data.at("w"));
+        std::vector<float> backward(forward.rbegin(), forward.rend());
+        std::vector<int32_t> backward_w(forward_w.rbegin(), forward_w.rend());
+        sort_with(forward, forward_w);
+        sort_with(backward, backward_w);
+        ASSERT_NE(forward_w, backward_w) << "the runs hold their weights in another order";
+        const auto a = ntiles_weighted(forward, forward_w, parts);
+        const auto b = ntiles_weighted(backward, backward_w, parts);
+        ASSERT_TRUE(a && b) << parts;
+        for (int j = 1; j < parts; ++j) {
+            EXPECT_EQ(a->q[std::size_t(j - 1)], b->q[std::size_t(j - 1)])
+                << parts << " parts, point " << j;
+            if (j > 1) {
+                EXPECT_LE(a->q[std::size_t(j - 2)], a->q[std::size_t(j - 1)])
+                    << parts << " parts, point " << j;
+            }
+        }
+    }
 }
 
 TEST(QuantileNtiles, MinimumAndMaximumOfCountedCases) {

@@ -42,26 +42,36 @@ search <- function(w, t) {
   NULL
 }
 
+# Weighted N-tiles: each run of equal values acts through its total weight W. Point j lies at
+# t = j (S + 1) / N of the running weight; the run whose units (C + 1 .. C + W, C the weight below
+# it) hold t gives it: a run of tied values spreads its W units over a - h to a, unit s at
+# a - h + h (2s - 1) / (2W), a value without ties stands as it is; between units the point is
+# interpolated, and the last unit leads on to the next value.
 ntiles_weighted <- function(x, w, N) {
-  o <- order(x); x <- x[o]; w <- w[o]; n <- length(x); h <- half_gap(x)
-  nz <- which(w != 0); lo <- x[nz[1]]; hi <- x[nz[length(nz)]]
-  S <- sum(w); step <- (S + 1) / N
+  o <- order(x); x <- x[o]; w <- w[o]; h <- half_gap(x)
+  # The runs of equal values with some weight: value, total weight, cases, weight below.
+  runs <- list(); below <- 0
+  for (a in unique(x)) {
+    wa <- sum(w[x == a])
+    if (wa > 0) runs[[length(runs) + 1]] <- list(a = a, W = wa, tied = sum(x == a) > 1, C = below)
+    below <- below + wa
+  }
+  lo <- runs[[1]]$a; hi <- runs[[length(runs)]]$a
   Q <- numeric(N - 1)
   for (j in 1:(N - 1)) {
-    t <- j * step; s <- search(w, t); i <- s[["i"]]; p <- s[["p"]]; cp <- s[["cp"]]
-    r <- p + (t - cp); if (cp + 1 < t) r <- i
-    q <- floor(r); f <- r - q; a <- x[q]; b <- x[i]
-    Q[j] <- a + f * (b - a)
-    tie <- (q < n && a == x[q + 1]) || (q > 1 && a == x[q - 1])
-    if (tie) {
-      L <- 0; k <- q - 1; while (k >= 1 && x[k] == a) { L <- L + w[k]; k <- k - 1 }
-      U <- 0; k <- q + 1; while (k <= n && x[k] == a) { U <- U + w[k]; k <- k + 1 }
-      W <- L + w[q] + U
-      A <- a - h + h * (2 * L + w[q]) / (2 * W)
-      B <- if (b != a) b else if (q == i) A else
-        A + h * (w[q] + w[i]) / (2 * W) + h * sum(w[seq_len(max(0, i - q - 1)) + q]) / W
-      Q[j] <- min(max(A + f * (B - A), lo), hi)
+    t <- j * (below + 1) / N
+    r <- 1
+    while (r < length(runs) && runs[[r + 1]]$C + 1 <= t) r <- r + 1
+    run <- runs[[r]]
+    u <- max(t - run$C, 1); s <- min(floor(u), run$W); f <- u - s
+    A <- run$a
+    if (run$tied) A <- run$a - h + h * (2 * s - 1) / (2 * run$W)
+    if (s == run$W) {
+      B <- if (r < length(runs)) runs[[r + 1]]$a else A
+    } else {
+      B <- if (run$tied) A + h / run$W else A
     }
+    Q[j] <- min(max(A + f * (B - A), lo), hi)
   }
   Q
 }
@@ -148,6 +158,11 @@ block("one-to-nine-weighted", N = 4, x = 1:9, w = rep(1, 9), q = ntiles_weighted
 block("ties", N = 4, x = c(1, 2, 2, 2, 3), q = ntiles(c(1, 2, 2, 2, 3), 4))
 block("ties-weighted", N = 4, x = c(1, 2, 2, 2, 3), w = rep(1, 5),
       q = ntiles_weighted(c(1, 2, 2, 2, 3), rep(1, 5), 4))
+# Two tied cases of unequal weights, in both orders: the run of 2 weighs 4 either way.
+block("ties-unequal-weights", N = 4, x = c(1, 2, 2, 3), w = c(1, 1, 3, 1),
+      q = ntiles_weighted(c(1, 2, 2, 3), c(1, 1, 3, 1), 4))
+block("ties-unequal-weights-swapped", N = 4, x = c(1, 2, 2, 3), w = c(1, 3, 1, 1),
+      q = ntiles_weighted(c(1, 2, 2, 3), c(1, 3, 1, 1), 4))
 
 lor <- function(label, x, N, w = NULL) {
   l <- lorenz(x, N, w)

@@ -1,0 +1,139 @@
+// A data line that ends inside a numeric field: the blanks a short line is padded with are
+// missing columns, so the field is bad data, delivered as BADD says, and not the number its
+// digits make. The sample survey with household 1002's line cut inside its income (columns
+// 11-16, 001980), at the field's end and before it, read by LIST, by a filter and by a recode
+// statement.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/message_numbers.h"
+#include "platform/line_ends.h"
+#include "tests/harness/job_harness.h"
+#include "tests/programs/program_fixtures.h"
+
+namespace korva::jobtest::short_record_job {
+namespace {
+
+const std::string kExamples = std::string(KORVA_SOURCE_DIR) + "/examples/";
+
+std::vector<std::string> survey_lines(const std::string& name) {
+    std::vector<std::string> lines;
+    for (std::string line : source_lines(kExamples + name)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class ShortRecordJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { use_built_catalogue(); }
+
+    // The survey with household 1002's line (the second) cut after column cut.
+    void survey_cut_after(size_t cut) {
+        std::vector<std::string> data = survey_lines("survey.dat");
+        ASSERT_TRUE(data[1].starts_with("1002") && data[1].substr(10, 6) == "001980");
+        data[1].resize(cut);
+        input_dataset(job, survey_lines("survey.dic"), data);
+    }
+
+    // Runs the setup lines; the listing.
+    Listing run(const std::vector<std::string>& setup) {
+        job.run(setup);
+        return job.listing();
+    }
+
+    JobDirectory job;
+};
+
+// Where household 1002's line is cut, and what a field over the cut is: bad data, or the
+// income the line still holds whole.
+struct Cut {
+    const char* label;
+    size_t after;  // the line's last column
+    bool bad;
+};
+const Cut kCuts[] = {
+    {"inside the field", 14, true},
+    {"at the end of the field", 16, false},
+    {"before the field", 10, true},
+};
+
+// The column-form line of a household and its income.
+std::string income_line(const std::string& household, const std::string& income) {
+    return " " + household + right(income, 9);
+}
+
+// Under BADD=STOP a bad income ends the step at household 1002, the data file's second case.
+void expect_stop_at_a_bad_cut(const Listing& l, bool bad) {
+    EXPECT_EQ(l.has(message_line(msg::kBadDataStop, {std::string_view("   V6"), 2})), bad);
+    EXPECT_TRUE(l.has(bad ? step_failed("LIST") : step_ended("LIST")));
+}
+
+TEST_F(ShortRecordJob, AFieldOverTheCutIsBadDataForEachBaddOption) {
+    for (const Cut& c : kCuts) {
+        SCOPED_TRACE(c.label);
+        survey_cut_after(c.after);
+        // MD1: the field takes the first missing-data code, and the case counts as repaired.
+        Listing l = run({"$RUN LIST", "$SETUP", "CUT INCOME", "VARS=(V1,V6) BADD=MD1"});
+        EXPECT_TRUE(l.has(income_line("1002", c.bad ? "999999" : "1980"))) << job.read("ft06.tmp");
+        EXPECT_TRUE(l.has(income_line("1001", "3250")));
+        EXPECT_EQ(l.has(message_line(msg::kLstBadDataCases, {1})), c.bad);
+        EXPECT_TRUE(l.has(step_ended("LIST")));
+        // SKIP: the case is passed over.
+        l = run({"$RUN LIST", "$SETUP", "CUT INCOME", "VARS=(V1,V6) BADD=SKIP"});
+        EXPECT_EQ(l.find_prefix(" 1002") >= 0, !c.bad);
+        EXPECT_TRUE(l.has(income_line("1003", "4120")));
+        // STOP (the default): the reading ends at the case, named with its variable.
+        l = run({"$RUN LIST", "$SETUP", "CUT INCOME", "VARS=(V1,V6)"});
+        expect_stop_at_a_bad_cut(l, c.bad);
+    }
+}
+
+TEST_F(ShortRecordJob, TheFilterAndTheRecodeStatementsReadTheCutAsBadData) {
+    for (const Cut& c : kCuts) {
+        SCOPED_TRACE(c.label);
+        survey_cut_after(c.after);
+        // A bad filter variable passes the case over, whatever BADD says.
+        Listing l = run({"$RUN LIST", "$SETUP", "INCLUDE V6=1980", "CUT INCOME", "VARS=(V1,V2)"});
+        EXPECT_EQ(l.find_prefix(" 1002") >= 0, !c.bad) << job.read("ft06.tmp");
+        EXPECT_EQ(l.has(message_line(msg::kLstFilterBad, {1})), c.bad);
+        EXPECT_TRUE(l.has(step_ended("LIST")));
+        // A recode statement loads V6, which no other statement reads.
+        l = run({"$RUN LIST", "$RECODE", " R9=V6", "$SETUP", "CUT INCOME", "VARS=(V1,R9)"});
+        expect_stop_at_a_bad_cut(l, c.bad);
+    }
+}
+
+// TRANS reads its fields through a real number (the run mode of the case reader): a cut field
+// takes the code BADD gives all the same, and the output dataset holds it.
+TEST_F(ShortRecordJob, TransWritesTheCodeOfACutField) {
+    for (const Cut& c : kCuts) {
+        SCOPED_TRACE(c.label);
+        survey_cut_after(c.after);
+        job.write_bytes("out.dat", "");
+        job.define("DICTOUT", "out.dic");
+        job.define("DATAOUT", "out.dat");
+        EXPECT_TRUE(run({"$RUN TRANS", "$SETUP", "CUT INCOME", "OUTV=(V1,V6) BADD=MD1"})
+                        .has(step_ended("TRANS")))
+            << job.read("ft06.tmp");
+        const std::vector<std::string> out = split_lines(job.read("out.dat"));
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(out[0], "1001003250");
+        EXPECT_EQ(out[1], c.bad ? "1002999999" : "1002001980");
+    }
+}
+
+// A character field reads the padding as the blanks it is padded with: the interviewer's name
+// of a line cut inside it is the letters present.
+TEST_F(ShortRecordJob, ACharacterFieldOverTheCutReadsItsBlanks) {
+    survey_cut_after(20);
+    const Listing l = run({"$RUN LIST", "$SETUP", "CUT NAME", "VARS=(V1,V8)"});
+    EXPECT_TRUE(l.find_prefix(" 1002   MAR") >= 0) << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+}
+
+}  // namespace
+}  // namespace korva::jobtest::short_record_job
