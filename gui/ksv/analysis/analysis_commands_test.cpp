@@ -753,12 +753,6 @@ TEST_F(Trend, TheShiftOfNonPositiveValuesAddsItsLineAndLeavesTheValuesUnshifted)
     EXPECT_EQ(Boxes().size(), boxes + 1);
 }
 
-TEST_F(Trend, ForecastsThatCannotBeHeldGiveTheMemoryMessageAndNothing) {
-    Answer(2, 0, 2147483647);
-    Run(cmd::kTrend);
-    EXPECT_EQ(Boxes().back(), "Insufficient memory to perform operation.");
-    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
-}
 
 TEST_F(Trend, AStretchOfTwoValuesCannotGiveATwoParameterTrend) {
     namespace t = trend_ids;
@@ -983,6 +977,67 @@ TEST_F(Analysis, TheDialogsHelpButtonOpensTheManual) {
                                                           : cmd::kAutoregression;
         Run(command);
         EXPECT_EQ(s.app->LastManualPath(), "/manual/" + std::to_string(id) + "/Korva.chm");
+    }
+    EXPECT_TRUE(s.responder.all_used());
+}
+
+// Every count field of the analysis dialogs on series of 101 values: the largest value it
+// refuses, with the message naming the bound, and the largest it takes, which the command runs.
+TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
+    namespace c = cross_ids;
+    namespace t = trend_ids;
+    namespace p = predict_ids;
+    namespace sp = spectrum_ids;
+    const auto cross = [](const std::string& lags, const std::string& points) {
+        return ui::DialogAnswer{c::kTemplate, {SetText(c::kLags, lags), SetText(c::kPoints, points)}, ui::kIdOk};
+    };
+    const auto trend = [](const std::string& final, const std::string& steps) {
+        return ui::DialogAnswer{t::kTemplate,
+                                {Select(t::kSeries, {2}), SetText(t::kFinal, final), SetText(t::kSteps, steps),
+                                 SetText(t::kName, "T")},
+                                ui::kIdOk};
+    };
+    const auto predict = [](const std::string& steps) {
+        return ui::DialogAnswer{p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kSteps, steps)}, ui::kIdOk};
+    };
+    const auto ment = [](const std::string& base, const std::string& points) {
+        return ui::DialogAnswer{sp::kTemplate,
+                                {Select(sp::kSeries, {2}), Click(sp::kFourier), Click(sp::kMent), SetText(sp::kMentName, "M"),
+                                 SetText(sp::kBase, base), SetText(sp::kPoints, points)},
+                                ui::kIdOk};
+    };
+    const struct {
+        const char* field;
+        int command;
+        ui::DialogAnswer refused, taken;
+        const char* message;
+    } cases[] = {
+        {"autoregression forecast steps", cmd::kAutoregression, predict("102"), predict("101"),
+         "Design of predicting model: Please enter an integer between 0 and 101."},
+        {"cross-covariance lags", cmd::kCrossSpectrum, cross("101", "64"), cross("100", "64"),
+         "Series for cross-specral analysis: Please enter an integer between 4 and 100."},
+        {"cross-spectrum points", cmd::kCrossSpectrum, cross("32", "102"), cross("32", "101"),
+         "Series for cross-specral analysis: Please enter an integer between 2 and 101."},
+        {"trend forecast steps", cmd::kTrend, trend("101", "102"), trend("101", "101"),
+         "Parameters of trend estimation: Please enter an integer between 0 and 101."},
+        {"trend final", cmd::kTrend, trend("102", "0"), trend("101", "0"), "Final should be less the series length"},
+        {"MENT base", cmd::kSpectrum, ment("51", "50"), ment("50", "50"),
+         " MENT spectrum base must be less than 1/2 of series length"},
+        {"MENT points", cmd::kSpectrum, ment("12", "102"), ment("12", "101"),
+         " MENT spectrum points must be at most the series length, 101"},
+    };
+    for (const auto& k : cases) {
+        doc->m_nCurrentSeries = 0;
+        s.responder.answer_dialog(k.refused);
+        Run(k.command);
+        ASSERT_FALSE(Boxes().empty()) << k.field;
+        EXPECT_EQ(Boxes().back(), k.message) << k.field;
+        const size_t boxes = Boxes().size();
+        const ui::View* before = Frame().active_view();
+        s.responder.answer_dialog(k.taken);
+        Run(k.command);
+        EXPECT_EQ(Boxes().size(), boxes) << k.field << ": " << Boxes().back();
+        EXPECT_NE(Frame().active_view(), before) << k.field;
     }
     EXPECT_TRUE(s.responder.all_used());
 }
