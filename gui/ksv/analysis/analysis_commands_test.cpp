@@ -920,6 +920,24 @@ TEST_F(LakeHuron, SecondOrderModelCountsEveryValueAndTheLagCoefficients) {
     EXPECT_NE(report.find(r2), std::string::npos) << report;
 }
 
+// Gaps inside the series are filled with the mean of the other values, and the model is the
+// least-squares fit of that filled series less its mean: ar.ols of it, to the float's digits.
+TEST_F(LakeHuron, GapsFilledByTheMeanGiveArOlsOfTheFilledSeries) {
+    namespace p = predict_ids;
+    gui::CSeries& lake = *doc->m_pSeries->GetAt(0);
+    for (int t : {9, 10, 40, 41, 42, 70}) lake.values[static_cast<size_t>(t)] = -1e36f;
+    s.responder.answer_dialog({p::kTemplate,
+                               {Select(p::kSeries, {0}), SetText(p::kMin, "1"), SetText(p::kMax, "2"), SetText(p::kSteps, "0")},
+                               ui::kIdOk});
+    Run(cmd::kAutoregression);
+    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    ASSERT_EQ(tables.size(), 2u) << ::testing::PrintToString(Boxes());
+    CNewTabView* coef = tables[0]->Contents().Rows() == 3 ? tables[0] : tables[1];
+    const auto ref = testing::ReadReference(testing::FixturePath("lakehuron_reference.txt"));
+    const std::vector<double>& b = ref.at("AR2_GAPS_COEF");
+    for (int k = 0; k < 3; ++k) ExpectShown(coef->Contents().cell(k, 0), b[static_cast<size_t>(k)], "coefficient", 2e-5);
+}
+
 TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
     namespace p = predict_ids;
     s.responder.answer_dialog({p::kTemplate, {SetText(p::kMin, "0"), Click(ui::kIdOk), SetText(p::kMin, "5"), SetText(p::kMax, "3"),
