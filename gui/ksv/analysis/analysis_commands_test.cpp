@@ -888,15 +888,19 @@ protected:
         ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
         ASSERT_EQ(doc->m_pSeries->GetSize(), 1);
     }
+    // The AR(2) model of the lake's series: its coefficient and analysis-of-variance tabs.
+    std::vector<CNewTabView*> SecondOrderTables() {
+        namespace p = predict_ids;
+        s.responder.answer_dialog({p::kTemplate,
+                                   {Select(p::kSeries, {0}), SetText(p::kMin, "1"), SetText(p::kMax, "2"), SetText(p::kSteps, "0")},
+                                   ui::kIdOk});
+        Frame().send_command(cmd::kAutoregression);
+        return TabsOf<CNewTabView>();
+    }
 };
 
 TEST_F(LakeHuron, SecondOrderModelCountsEveryValueAndTheLagCoefficients) {
-    namespace p = predict_ids;
-    s.responder.answer_dialog({p::kTemplate,
-                               {Select(p::kSeries, {0}), SetText(p::kMin, "1"), SetText(p::kMax, "2"), SetText(p::kSteps, "0")},
-                               ui::kIdOk});
-    Run(cmd::kAutoregression);
-    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    std::vector<CNewTabView*> tables = SecondOrderTables();
     ASSERT_EQ(tables.size(), 2u) << ::testing::PrintToString(Boxes());
     const auto ref = testing::ReadReference(testing::FixturePath("lakehuron_reference.txt"));
     CNewTabView* coef = tables[0]->Contents().Rows() == 3 ? tables[0] : tables[1];
@@ -923,14 +927,9 @@ TEST_F(LakeHuron, SecondOrderModelCountsEveryValueAndTheLagCoefficients) {
 // Gaps inside the series are filled with the mean of the other values, and the model is the
 // least-squares fit of that filled series less its mean: ar.ols of it, to the float's digits.
 TEST_F(LakeHuron, GapsFilledByTheMeanGiveArOlsOfTheFilledSeries) {
-    namespace p = predict_ids;
     gui::CSeries& lake = *doc->m_pSeries->GetAt(0);
     for (int t : {9, 10, 40, 41, 42, 70}) lake.values[static_cast<size_t>(t)] = -1e36f;
-    s.responder.answer_dialog({p::kTemplate,
-                               {Select(p::kSeries, {0}), SetText(p::kMin, "1"), SetText(p::kMax, "2"), SetText(p::kSteps, "0")},
-                               ui::kIdOk});
-    Run(cmd::kAutoregression);
-    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    std::vector<CNewTabView*> tables = SecondOrderTables();
     ASSERT_EQ(tables.size(), 2u) << ::testing::PrintToString(Boxes());
     CNewTabView* coef = tables[0]->Contents().Rows() == 3 ? tables[0] : tables[1];
     const auto ref = testing::ReadReference(testing::FixturePath("lakehuron_reference.txt"));
