@@ -9,6 +9,8 @@
 #include <functional>
 #include <sstream>
 
+#include <QTabWidget>
+
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/prepared_series.h"
 #include "gui/ksv/command_ids.h"
@@ -27,6 +29,8 @@
 #include "gui/plotbase/view_general.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/qt/print_preview.h"
+#include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/test_kit.h"
 
 namespace korva::ksv {
 namespace {
@@ -454,6 +458,37 @@ TEST_F(Spectrum, MaximumEntropySpectrumEqualsBurgsSpectrumOfR) {
     EXPECT_EQ(t.cell(0, 1), "");  // no period at frequency 0
     EXPECT_EQ(Frame().caption(*Frame().active_view()), "Spectrum MENT - Mspec");
     EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Table of values");
+}
+
+// The table tab of a result window, on its tab: the keys scroll it, and its bar shows where
+// each key left it.
+TEST_F(Spectrum, TheTableTabsBarShowsWhereEachKeyLeftTheTable) {
+    Answer(4, true, false, true);
+    Run(cmd::kSpectrum);
+    CNewTabView* table = TabNamed<CNewTabView>("Table of values");
+    ASSERT_NE(table, nullptr);
+    for (QWidget* w = table; w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i) == table || tabs->widget(i)->isAncestorOf(table)) tabs->setCurrentIndex(i);
+    ui::MainFrame& frame = s.app->Frame();
+    frame.show();
+    frame.activate(*table);
+    ASSERT_TRUE(ui::wait_until_shown(*table, 10000));
+    ASSERT_EQ(frame.focusWidget(), table);
+    const ui::ScrollBar& bar = *table->scroll_bar(ui::kSbVert);
+    const int bottom = bar.maximum();
+    ASSERT_GT(bottom, 1);
+    const struct {
+        int key, top;
+    } presses[] = {{ui::kVkEnd, bottom}, {ui::kVkHome, 0}, {ui::kVkDown, 1}, {ui::kVkEnd, bottom}, {ui::kVkHome, 0}};
+    for (const auto& p : presses) {
+        ui::press_key(*frame.focusWidget(), p.key);
+        ui::process_events();
+        EXPECT_EQ(table->top_row(), p.top) << p.key;
+        EXPECT_EQ(bar.value(), p.top) << p.key;
+        EXPECT_EQ(bar.sliderPosition(), p.top) << p.key;
+    }
 }
 
 TEST_F(Spectrum, GraphTabsPrintTheirPictureNotABlankPage) {
