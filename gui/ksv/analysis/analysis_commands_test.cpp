@@ -245,6 +245,34 @@ TEST_F(Correlations, ThreeSeriesGiveNineCellsEqualToCcfWithBarsAndBandsAtTheirRo
     EXPECT_EQ(Frame().caption(*view), "Auto-, cross-correlations");
 }
 
+// Five series in cells of three rows: the keys scroll the rows, and the vertical bar shows
+// where each key left them.
+TEST_F(Correlations, TheBarShowsWhereEachKeyLeftTheRows) {
+    gui::CViewGeneral* view = Open({0, 1, 2, 3, 4}, 12);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Boxes());
+    ui::MainFrame& frame = s.app->Frame();
+    frame.show();
+    frame.activate(*view);
+    ASSERT_TRUE(ui::wait_until_shown(*view, 10000));
+    view->resize(500, 200);
+    view->redraw();
+    auto* object = dynamic_cast<CCrossCorrObject*>(view->Object());
+    ASSERT_NE(object, nullptr);
+    const int bottom = object->m_nTotalRows - object->m_nVisRows;
+    ASSERT_GT(bottom, 0);
+    const ui::ScrollBar& bar = *view->scroll_bar(ui::kSbVert);
+    const struct {
+        int key, first;
+    } presses[] = {{ui::kVkEnd, bottom}, {ui::kVkHome, 0}, {ui::kVkDown, 1}, {ui::kVkEnd, bottom}, {ui::kVkHome, 0}};
+    for (const auto& p : presses) {
+        ui::press_key(*view, p.key);
+        ui::process_events();
+        EXPECT_EQ(object->m_nFirstRow, p.first) << p.key;
+        EXPECT_EQ(bar.value(), p.first) << p.key;
+        EXPECT_EQ(bar.sliderPosition(), p.first) << p.key;
+    }
+}
+
 TEST_F(Correlations, AClickNamesTheCellAndZoomOpensThePairAlone) {
     gui::CViewGeneral* view = Open({0, 1, 2}, 12);
     ASSERT_NE(view, nullptr);
