@@ -1101,6 +1101,12 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         {"trend forecast steps", cmd::kTrend, trend("101", "102"), trend("101", "101"),
          "Parameters of trend estimation: Please enter an integer between 0 and 101."},
         {"trend final", cmd::kTrend, trend("102", "0"), trend("101", "0"), "Final should be less the series length"},
+        // "Length of series" only shows the chosen series' length: text put there moves no bound.
+        {"trend length", cmd::kTrend,
+         {t::kTemplate,
+          {Select(t::kSeries, {2}), SetText(t::kLength, "1000000000"), SetText(t::kSteps, "102"), SetText(t::kName, "T")},
+          ui::kIdOk},
+         trend("101", "101"), "Parameters of trend estimation: Please enter an integer between 0 and 101."},
         {"MENT base", cmd::kSpectrum, ment("51", "50"), ment("50", "50"),
          " MENT spectrum base must be less than 1/2 of series length"},
         {"MENT points", cmd::kSpectrum, ment("12", "102"), ment("12", "101"),
