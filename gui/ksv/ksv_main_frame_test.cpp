@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMenuBar>
 #include <filesystem>
 #include <functional>
@@ -17,6 +21,7 @@
 #include "gui/ksv/views/series_plot_view.h"
 #include "platform/ui/core/recent_file_menu.h"
 #include "platform/ui/qt/clipboard_dib.h"
+#include "platform/ui/qt/file_dialogs.h"
 #include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/testing/menu_probe.h"
@@ -221,6 +226,44 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPr
         box(s, user);
         dialog(s, user);
     };
+    // File Open's own box ("File not found", for a name that is not there) closed by Return:
+    // Escape then reaches the file dialog again and cancels it.
+    const auto file_dialog_box = [](testing::KsvSession& s, ui::KeyboardUser& user) {
+        s.session.responder = nullptr;
+        enum { kTyping, kInBox, kBackInDialog, kCancelled } stage = kTyping;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        poll.setInterval(10);
+        // Typed from the event loop, not from the poll: a key that opens a box would hold the
+        // poll until the box closed.
+        const auto type = [&](int key) { QMetaObject::invokeMethod(qApp, [&user, key] { user.press(key); }, Qt::QueuedConnection); };
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && clock.elapsed() > 5000) modal->close();  // the keys never came
+            if (!modal || QApplication::activeWindow() != modal) return;
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            if (stage == kTyping && files) {
+                auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+                if (!name) return;
+                name->setText("not_there.dat");
+                name->setFocus();
+                stage = kInBox;
+                type(ui::kVkReturn);
+            } else if (stage == kInBox && !files) {
+                stage = kBackInDialog;
+                type(ui::kVkReturn);
+            } else if (stage == kBackInDialog && files) {
+                stage = kCancelled;
+                type(ui::kVkEscape);
+            }
+        });
+        poll.start();
+        const std::optional<std::string> chosen = ui::file_open(s.session, {"Open", "Data|*.dat||", s.dir.path(), "", ""});
+        EXPECT_EQ(stage, kCancelled);
+        EXPECT_FALSE(chosen.has_value());
+        s.session.responder = &s.responder;
+    };
     // The preview holds the keyboard while it shows: Escape closes it.
     const auto preview = [](testing::KsvSession& s, ui::KeyboardUser& user) {
         ui::MainFrame& frame = s.app->Frame();
@@ -239,6 +282,7 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPr
         {"a dialog", dialog},
         {"a dialog opened as a message box closes", box_then_dialog},
         {"the print preview", preview},
+        {"a box of the file dialog", file_dialog_box},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,6 +296,19 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPr
         user.press(ui::kVkF1 + 3, ui::kMkControl);
         EXPECT_TRUE(ui::settle_until([&] { return frame.documents().empty(); }));
     }
+}
+
+// As the program starts, before any click: Ctrl+O asks for a file.
+TEST(KsvFrame, KeysReachTheWindowAtStartWithoutAClick) {
+    testing::KsvSession s;
+    ui::MainFrame& frame = s.app->Frame();
+    frame.show();
+    ui::KeyboardUser user;
+    ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
+    ASSERT_TRUE(ui::settle_until([&] { return QApplication::activeWindow() == &frame; }));
+    s.responder.answer_file("");
+    user.press('O', ui::kMkControl);
+    EXPECT_TRUE(ui::settle_until([&] { return s.responder.all_used(); }));
 }
 
 TEST(KsvFrame, TheSeriesWindowOpensWithTheLowerPlotActiveAndSoDoesItsNewWindow) {

@@ -39,6 +39,9 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
     {ids::kThirdPaneFailed, "Failed to create third pane\n"},
     {ids::kUnsupportedFormat, "Unsupported file format"},
     {ids::kAverageName, "Average"},
+    {ids::kDifferenceBeyondLength, "Order x step of difference (%1) must be less than the series length (%2)"},
+    {ids::kRocBeyondLength, "Step of ROC (%1) must be less than the series length (%2)"},
+    {ids::kRocMaBeyondLength, "Step of ROC + length of MA (%1) must be less than the series length (%2)"},
     {ids::kViewColourCount, "24"},
 };
 

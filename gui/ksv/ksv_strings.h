@@ -37,6 +37,9 @@ inline constexpr int kSelectColour = 40006;
 inline constexpr int kThirdPaneFailed = 40007;
 inline constexpr int kUnsupportedFormat = 40008;
 inline constexpr int kAverageName = 40009;
+inline constexpr int kDifferenceBeyondLength = 40010;
+inline constexpr int kRocBeyondLength = 40011;
+inline constexpr int kRocMaBeyondLength = 40012;
 }  // namespace ids
 
 // The shared data side's KSV strings, then these.

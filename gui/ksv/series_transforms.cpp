@@ -101,6 +101,15 @@ int TransformValues(const gui::CSeries& source, int kind, const TransformRecord&
     }
 }
 
+long long TransformReach(int kind, const TransformRecord& record) {
+    switch (kind) {
+        case kDifferences: return record.first > 0 ? static_cast<long long>(record.first) * record.second : 0;
+        case kMovingAverage: return 0;
+        default:
+            return static_cast<long long>(record.first) + (record.third == kRocWithMean ? record.second : 0);
+    }
+}
+
 std::string TransformName(int kind, const TransformRecord& record, const std::string& sourceName) {
     std::string prefix;
     switch (kind) {

@@ -21,6 +21,8 @@ struct TransformRecord {
 };
 
 enum TransformKind { kDifferences = 0, kMovingAverage = 1, kRateOfChange = 2 };
+// The ROC types of the dialog's combo; type 1 divides by a moving average.
+enum RocType { kRocRelative = 0, kRocWithMean = 1, kRocLogRatio = 2 };
 enum PairOperation { kAdd = 0, kSubtract = 1, kMultiply = 2, kDivide = 3 };
 
 // True when the series holds a valid value in its length, by the data table's rule.
@@ -44,6 +46,10 @@ std::string PairedName(int index, int operation, int secondOperand, double const
 
 // The transformed values of the series by kind (the library's count, below 1 a failure).
 int TransformValues(const gui::CSeries& source, int kind, const TransformRecord& record, std::vector<float>& out);
+// How many values before the first result the kind reads back: order x step of a difference,
+// the lag of a rate of change, and with the moving-average type its length as well; 0 for a
+// moving average. The series needs more values than this.
+long long TransformReach(int kind, const TransformRecord& record);
 // "Dif(1,1)_GDP", "MA(5)_GDP", "ROC(0, 1, 5)_GDP".
 std::string TransformName(int kind, const TransformRecord& record, const std::string& sourceName);
 // The first blank-separated word of at most the first 41 characters, or the name itself.

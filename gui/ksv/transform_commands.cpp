@@ -29,6 +29,16 @@ std::unique_ptr<gui::CSeries> ResultSeries(const CKsvDoc& doc, int first, const 
     return series;
 }
 
+// Names what the transformation reads back and the length it must stay below.
+void ShowReachMessage(CKsvDoc& doc, int kind, const TransformRecord& record, long long reach, int length) {
+    const int id = kind == kDifferences ? ids::kDifferenceBeyondLength
+                   : record.third == kRocWithMean ? ids::kRocMaBeyondLength
+                                                  : ids::kRocBeyondLength;
+    ui::UiSession& session = doc.Session();
+    ui::message_box(session, session.strings.format(id, std::to_string(reach), std::to_string(length)),
+                    session.strings.load(ids::kAppTitle), ui::kMbIconExclamation);
+}
+
 }  // namespace
 
 void CKsvDoc::OnAverage() {
@@ -68,6 +78,12 @@ void CKsvDoc::OnPairedArithmetic() {
     double constant = 0;
     dialog.GetChoice(second, operation, lag, constant);
     if (second < 0 || second > count) second = 0;
+    // Division by the constant 0 fails for every operand: say so before any name is asked for.
+    if (second == 0 && operation == kDivide && constant == 0.0) {
+        for (int k = 0; k < m_nSelected; ++k) ShowMessage(ids::kDivideByZero);
+        FinishAppending();
+        return;
+    }
     std::vector<std::string> proposed;
     for (int k = 0; k < m_nSelected; ++k) proposed.push_back(PairedName(m_pSelected[static_cast<size_t>(k)], operation, second, constant));
     CNameCorrectDlg correct(Session(), proposed);
@@ -115,6 +131,11 @@ void CKsvDoc::OnDifferencesMaRoc() {
     std::vector<float> result;
     for (int k = 0; k < m_nSelected; ++k) {
         const gui::CSeries& source = *m_pSeries->GetAt(m_pSelected[static_cast<size_t>(k)]);
+        const long long reach = TransformReach(kind, *own[kind]);
+        if (reach >= source.length) {
+            ShowReachMessage(*this, kind, *own[kind], reach, source.length);
+            continue;
+        }
         if (TransformValues(source, kind, *own[kind], result) < 1) {
             ShowMessage(ids::kZeroValuesRoc, ui::kMbIconExclamation);
             continue;

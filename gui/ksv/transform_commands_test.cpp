@@ -242,11 +242,43 @@ TEST_F(Transformations, DivisionByAConstantZeroShowsOneBoxPerSeriesAndMakesNone)
     s.responder.answer_dialog({kTemplate,
                                {Click(sids::kAddAll), Click(kAddButton + 3), SetText(kConstant, "0")},
                                ui::kIdOk});
-    s.responder.answer_dialog({names_ids::kTemplate, {}, ui::kIdOk});
     doc->OnPairedArithmetic();
     EXPECT_EQ(Count(), 3);
     ASSERT_EQ(s.responder.box_log().size(), 3u);
     for (const std::string& box : s.responder.box_log()) EXPECT_NE(box.find("Cannot divide by zero!"), std::string::npos);
+    // Refused before the names of series that cannot be made are asked for.
+    for (const std::string& shown : s.responder.unanswered()) EXPECT_EQ(shown.rfind("dialog", 0), std::string::npos) << shown;
+}
+
+TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
+    using namespace dif_ids;
+    // The fixture's series have 120 values.
+    const struct {
+        int kind;
+        std::vector<ui::ControlAction> fields;
+        const char* box;
+    } cases[] = {
+        {0, {SetText(kFirstEdit, "1"), SetText(kSecondEdit, "200")},
+         "Order x step of difference (200) must be less than the series length (120)"},
+        {0, {SetText(kFirstEdit, "3"), SetText(kSecondEdit, "40")},
+         "Order x step of difference (120) must be less than the series length (120)"},
+        {2, {SetText(kFirstEdit, "121")}, "Step of ROC (121) must be less than the series length (120)"},
+        {2, {Select(kRocCombo, {1}), SetText(kFirstEdit, "100"), SetText(kSecondEdit, "20")},
+         "Step of ROC + length of MA (120) must be less than the series length (120)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ui::ControlAction> actions = {Select(kKindList, {c.kind})};
+        actions.insert(actions.end(), c.fields.begin(), c.fields.end());
+        s.responder.answer_dialog({kTemplate, actions, ui::kIdOk});
+        doc->OnDifferencesMaRoc();
+        EXPECT_EQ(Count(), 3) << c.box;
+        ASSERT_FALSE(s.responder.box_log().empty());
+        EXPECT_EQ(s.responder.box_log().back(), std::string("Seriview - Time Series Analysis: ") + c.box);
+    }
+    // One step less is computed.
+    s.responder.answer_dialog({kTemplate, {Select(kKindList, {0}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "119")}, ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(Count(), 4);
 }
 
 TEST(PairedValues, AFirstOperandShorterThanTheSecondIsMissingPastItsEnd) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <sstream>
 
+#include <QTabWidget>
+
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/prepared_series.h"
 #include "gui/ksv/command_ids.h"
@@ -27,6 +29,8 @@
 #include "gui/plotbase/view_general.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/ui/qt/print_preview.h"
+#include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/test_kit.h"
 
 namespace korva::ksv {
 namespace {
@@ -239,6 +243,34 @@ TEST_F(Correlations, ThreeSeriesGiveNineCellsEqualToCcfWithBarsAndBandsAtTheirRo
     EXPECT_NEAR(object->m_lastScale.firstReferenceRow, bottom - static_cast<int>(inner * (band + 1.0) / 2.0 + 4), 1);
     EXPECT_NEAR(object->m_lastScale.secondReferenceRow, bottom - static_cast<int>(inner * (1.0 - band) / 2.0 + 4), 1);
     EXPECT_EQ(Frame().caption(*view), "Auto-, cross-correlations");
+}
+
+// Five series in cells of three rows: the keys scroll the rows, and the vertical bar shows
+// where each key left them.
+TEST_F(Correlations, TheBarShowsWhereEachKeyLeftTheRows) {
+    gui::CViewGeneral* view = Open({0, 1, 2, 3, 4}, 12);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Boxes());
+    ui::MainFrame& frame = s.app->Frame();
+    frame.show();
+    frame.activate(*view);
+    ASSERT_TRUE(ui::wait_until_shown(*view, 10000));
+    view->resize(500, 200);
+    view->redraw();
+    auto* object = dynamic_cast<CCrossCorrObject*>(view->Object());
+    ASSERT_NE(object, nullptr);
+    const int bottom = object->m_nTotalRows - object->m_nVisRows;
+    ASSERT_GT(bottom, 0);
+    const ui::ScrollBar& bar = *view->scroll_bar(ui::kSbVert);
+    const struct {
+        int key, first;
+    } presses[] = {{ui::kVkEnd, bottom}, {ui::kVkHome, 0}, {ui::kVkDown, 1}, {ui::kVkEnd, bottom}, {ui::kVkHome, 0}};
+    for (const auto& p : presses) {
+        ui::press_key(*view, p.key);
+        ui::process_events();
+        EXPECT_EQ(object->m_nFirstRow, p.first) << p.key;
+        EXPECT_EQ(bar.value(), p.first) << p.key;
+        EXPECT_EQ(bar.sliderPosition(), p.first) << p.key;
+    }
 }
 
 TEST_F(Correlations, AClickNamesTheCellAndZoomOpensThePairAlone) {
@@ -454,6 +486,37 @@ TEST_F(Spectrum, MaximumEntropySpectrumEqualsBurgsSpectrumOfR) {
     EXPECT_EQ(t.cell(0, 1), "");  // no period at frequency 0
     EXPECT_EQ(Frame().caption(*Frame().active_view()), "Spectrum MENT - Mspec");
     EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Table of values");
+}
+
+// The table tab of a result window, on its tab: the keys scroll it, and its bar shows where
+// each key left it.
+TEST_F(Spectrum, TheTableTabsBarShowsWhereEachKeyLeftTheTable) {
+    Answer(4, true, false, true);
+    Run(cmd::kSpectrum);
+    CNewTabView* table = TabNamed<CNewTabView>("Table of values");
+    ASSERT_NE(table, nullptr);
+    for (QWidget* w = table; w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i) == table || tabs->widget(i)->isAncestorOf(table)) tabs->setCurrentIndex(i);
+    ui::MainFrame& frame = s.app->Frame();
+    frame.show();
+    frame.activate(*table);
+    ASSERT_TRUE(ui::wait_until_shown(*table, 10000));
+    ASSERT_EQ(frame.focusWidget(), table);
+    const ui::ScrollBar& bar = *table->scroll_bar(ui::kSbVert);
+    const int bottom = bar.maximum();
+    ASSERT_GT(bottom, 1);
+    const struct {
+        int key, top;
+    } presses[] = {{ui::kVkEnd, bottom}, {ui::kVkHome, 0}, {ui::kVkDown, 1}, {ui::kVkEnd, bottom}, {ui::kVkHome, 0}};
+    for (const auto& p : presses) {
+        ui::press_key(*frame.focusWidget(), p.key);
+        ui::process_events();
+        EXPECT_EQ(table->top_row(), p.top) << p.key;
+        EXPECT_EQ(bar.value(), p.top) << p.key;
+        EXPECT_EQ(bar.sliderPosition(), p.top) << p.key;
+    }
 }
 
 TEST_F(Spectrum, GraphTabsPrintTheirPictureNotABlankPage) {
@@ -753,12 +816,6 @@ TEST_F(Trend, TheShiftOfNonPositiveValuesAddsItsLineAndLeavesTheValuesUnshifted)
     EXPECT_EQ(Boxes().size(), boxes + 1);
 }
 
-TEST_F(Trend, ForecastsThatCannotBeHeldGiveTheMemoryMessageAndNothing) {
-    Answer(2, 0, 2147483647);
-    Run(cmd::kTrend);
-    EXPECT_EQ(Boxes().back(), "Insufficient memory to perform operation.");
-    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
-}
 
 TEST_F(Trend, AStretchOfTwoValuesCannotGiveATwoParameterTrend) {
     namespace t = trend_ids;
@@ -894,15 +951,19 @@ protected:
         ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
         ASSERT_EQ(doc->m_pSeries->GetSize(), 1);
     }
+    // The AR(2) model of the lake's series: its coefficient and analysis-of-variance tabs.
+    std::vector<CNewTabView*> SecondOrderTables() {
+        namespace p = predict_ids;
+        s.responder.answer_dialog({p::kTemplate,
+                                   {Select(p::kSeries, {0}), SetText(p::kMin, "1"), SetText(p::kMax, "2"), SetText(p::kSteps, "0")},
+                                   ui::kIdOk});
+        Frame().send_command(cmd::kAutoregression);
+        return TabsOf<CNewTabView>();
+    }
 };
 
 TEST_F(LakeHuron, SecondOrderModelCountsEveryValueAndTheLagCoefficients) {
-    namespace p = predict_ids;
-    s.responder.answer_dialog({p::kTemplate,
-                               {Select(p::kSeries, {0}), SetText(p::kMin, "1"), SetText(p::kMax, "2"), SetText(p::kSteps, "0")},
-                               ui::kIdOk});
-    Run(cmd::kAutoregression);
-    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    std::vector<CNewTabView*> tables = SecondOrderTables();
     ASSERT_EQ(tables.size(), 2u) << ::testing::PrintToString(Boxes());
     const auto ref = testing::ReadReference(testing::FixturePath("lakehuron_reference.txt"));
     CNewTabView* coef = tables[0]->Contents().Rows() == 3 ? tables[0] : tables[1];
@@ -924,6 +985,19 @@ TEST_F(LakeHuron, SecondOrderModelCountsEveryValueAndTheLagCoefficients) {
     std::snprintf(r2, sizeof r2, "R**2 = %.4f", a[4]);
     const std::string report = TabsOf<CResultInfo>().at(0)->text();
     EXPECT_NE(report.find(r2), std::string::npos) << report;
+}
+
+// Gaps inside the series are filled with the mean of the other values, and the model is the
+// least-squares fit of that filled series less its mean: ar.ols of it, to the float's digits.
+TEST_F(LakeHuron, GapsFilledByTheMeanGiveArOlsOfTheFilledSeries) {
+    gui::CSeries& lake = *doc->m_pSeries->GetAt(0);
+    for (int t : {9, 10, 40, 41, 42, 70}) lake.values[static_cast<size_t>(t)] = -1e36f;
+    std::vector<CNewTabView*> tables = SecondOrderTables();
+    ASSERT_EQ(tables.size(), 2u) << ::testing::PrintToString(Boxes());
+    CNewTabView* coef = tables[0]->Contents().Rows() == 3 ? tables[0] : tables[1];
+    const auto ref = testing::ReadReference(testing::FixturePath("lakehuron_reference.txt"));
+    const std::vector<double>& b = ref.at("AR2_GAPS_COEF");
+    for (int k = 0; k < 3; ++k) ExpectShown(coef->Contents().cell(k, 0), b[static_cast<size_t>(k)], "coefficient", 2e-5);
 }
 
 TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
@@ -983,6 +1057,73 @@ TEST_F(Analysis, TheDialogsHelpButtonOpensTheManual) {
                                                           : cmd::kAutoregression;
         Run(command);
         EXPECT_EQ(s.app->LastManualPath(), "/manual/" + std::to_string(id) + "/Korva.chm");
+    }
+    EXPECT_TRUE(s.responder.all_used());
+}
+
+// Every count field of the analysis dialogs on series of 101 values: the largest value it
+// refuses, with the message naming the bound, and the largest it takes, which the command runs.
+TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
+    namespace c = cross_ids;
+    namespace t = trend_ids;
+    namespace p = predict_ids;
+    namespace sp = spectrum_ids;
+    const auto cross = [](const std::string& lags, const std::string& points) {
+        return ui::DialogAnswer{c::kTemplate, {SetText(c::kLags, lags), SetText(c::kPoints, points)}, ui::kIdOk};
+    };
+    const auto trend = [](const std::string& final, const std::string& steps) {
+        return ui::DialogAnswer{t::kTemplate,
+                                {Select(t::kSeries, {2}), SetText(t::kFinal, final), SetText(t::kSteps, steps),
+                                 SetText(t::kName, "T")},
+                                ui::kIdOk};
+    };
+    const auto predict = [](const std::string& steps) {
+        return ui::DialogAnswer{p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kSteps, steps)}, ui::kIdOk};
+    };
+    const auto ment = [](const std::string& base, const std::string& points) {
+        return ui::DialogAnswer{sp::kTemplate,
+                                {Select(sp::kSeries, {2}), Click(sp::kFourier), Click(sp::kMent), SetText(sp::kMentName, "M"),
+                                 SetText(sp::kBase, base), SetText(sp::kPoints, points)},
+                                ui::kIdOk};
+    };
+    const struct {
+        const char* field;
+        int command;
+        ui::DialogAnswer refused, taken;
+        const char* message;
+    } cases[] = {
+        {"autoregression forecast steps", cmd::kAutoregression, predict("102"), predict("101"),
+         "Design of predicting model: Please enter an integer between 0 and 101."},
+        {"cross-covariance lags", cmd::kCrossSpectrum, cross("101", "64"), cross("100", "64"),
+         "Series for cross-specral analysis: Please enter an integer between 4 and 100."},
+        {"cross-spectrum points", cmd::kCrossSpectrum, cross("32", "102"), cross("32", "101"),
+         "Series for cross-specral analysis: Please enter an integer between 2 and 101."},
+        {"trend forecast steps", cmd::kTrend, trend("101", "102"), trend("101", "101"),
+         "Parameters of trend estimation: Please enter an integer between 0 and 101."},
+        {"trend final", cmd::kTrend, trend("102", "0"), trend("101", "0"), "Final should be less the series length"},
+        // "Length of series" only shows the chosen series' length: text put there moves no bound.
+        {"trend length", cmd::kTrend,
+         {t::kTemplate,
+          {Select(t::kSeries, {2}), SetText(t::kLength, "1000000000"), SetText(t::kSteps, "102"), SetText(t::kName, "T")},
+          ui::kIdOk},
+         trend("101", "101"), "Parameters of trend estimation: Please enter an integer between 0 and 101."},
+        {"MENT base", cmd::kSpectrum, ment("51", "50"), ment("50", "50"),
+         " MENT spectrum base must be less than 1/2 of series length"},
+        {"MENT points", cmd::kSpectrum, ment("12", "102"), ment("12", "101"),
+         " MENT spectrum points must be at most the series length, 101"},
+    };
+    for (const auto& k : cases) {
+        doc->m_nCurrentSeries = 0;
+        s.responder.answer_dialog(k.refused);
+        Run(k.command);
+        ASSERT_FALSE(Boxes().empty()) << k.field;
+        EXPECT_EQ(Boxes().back(), k.message) << k.field;
+        const size_t boxes = Boxes().size();
+        const ui::View* before = Frame().active_view();
+        s.responder.answer_dialog(k.taken);
+        Run(k.command);
+        EXPECT_EQ(Boxes().size(), boxes) << k.field << ": " << Boxes().back();
+        EXPECT_NE(Frame().active_view(), before) << k.field;
     }
     EXPECT_TRUE(s.responder.all_used());
 }

@@ -77,6 +77,7 @@ const std::vector<std::pair<int, const char*>> kAnalysisStrings = {
     {ids::kMentBaseTooLarge, " MENT spectrum base must be less than 1/2 of series length"},
     {ids::kWrongMentPoints, " Wrong value for MENT spectrum points "},
     {ids::kMentPointsNegative, " MENT spectrum points must be positive "},
+    {ids::kMentPointsTooMany, " MENT spectrum points must be at most the series length, %1"},
     {ids::kFieldReport, "Field=%1  k=%2"},
     {ids::kTooManyMissing, "Too many missing values in series"},
     {ids::kSeriesConstant, "The series values are constant"},

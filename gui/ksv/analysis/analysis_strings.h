@@ -61,6 +61,7 @@ inline constexpr int kTrendImpossible = 40036;
 inline constexpr int kWidthOutOfRange = 40037;
 inline constexpr int kFrequencyOutOfRange = 40038;
 inline constexpr int kLowPassAtZero = 40039;
+inline constexpr int kMentPointsTooMany = 40040;
 }  // namespace ids
 
 void InstallAnalysisStrings(korva::ui::UiSession& session);

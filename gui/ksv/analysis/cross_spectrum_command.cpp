@@ -21,7 +21,7 @@ void CKsvDoc::OnCrossSpectrum() {
     }
     m_nCurrentSeries = std::clamp(m_nCurrentSeries, 0, count - 1);
     const std::vector<std::string> names = SeriesNames(*m_pSeries);
-    CCrossSpectrumDlg dialog(Session(), names);
+    CCrossSpectrumDlg dialog(Session(), names, SeriesLengths(*m_pSeries));
     dialog.m_nX = m_nCurrentSeries;
     dialog.m_nY = m_nCurrentSeries + 1 < count ? m_nCurrentSeries + 1 : m_nCurrentSeries - 1;
     if (dialog.do_modal() != ui::kIdOk) return;

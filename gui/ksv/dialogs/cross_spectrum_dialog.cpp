@@ -1,8 +1,9 @@
 // The cross-spectrum dialog.
 #include "gui/ksv/dialogs/cross_spectrum_dialog.h"
 
-#include <climits>
+#include <algorithm>
 
+#include "gui/ksv/dialogs/count_limits.h"
 #include "platform/ui/qt/dialog_data.h"
 
 namespace korva::ksv {
@@ -10,6 +11,7 @@ namespace {
 
 using ui::ControlKind;
 namespace c = cross_ids;
+constexpr int kLeastLags = 4, kLeastPoints = 2;
 
 ui::DialogTemplate MakeTemplate() {
     ui::DialogTemplate d;
@@ -33,8 +35,17 @@ ui::DialogTemplate MakeTemplate() {
 
 }  // namespace
 
-CCrossSpectrumDlg::CCrossSpectrumDlg(ui::UiSession& session, std::vector<std::string> names, QWidget* parent)
-    : CAnalysisDlg(session, MakeTemplate(), std::move(names), parent) {}
+CCrossSpectrumDlg::CCrossSpectrumDlg(ui::UiSession& session, std::vector<std::string> names, std::vector<int> lengths,
+                                     QWidget* parent)
+    : CAnalysisDlg(session, MakeTemplate(), std::move(names), parent), lengths_(std::move(lengths)) {}
+
+int CCrossSpectrumDlg::PairLength() const {
+    const auto length = [&](int id) {
+        const int k = ChosenSeries(id);
+        return k >= 0 && k < static_cast<int>(lengths_.size()) ? lengths_[static_cast<size_t>(k)] : 0;
+    };
+    return std::min(length(c::kX), length(c::kY));
+}
 
 void CCrossSpectrumDlg::on_init_dialog() {
     FillSeries(c::kX, m_nX);
@@ -45,8 +56,12 @@ void CCrossSpectrumDlg::on_init_dialog() {
 
 bool CCrossSpectrumDlg::on_ok() {
     int lags = m_nLags, points = m_nPoints;
-    if (!ui::read_int_field(*this, session_, c::kLags, 4, INT_MAX, lags)) return false;
-    if (!ui::read_int_field(*this, session_, c::kPoints, 2, INT_MAX, points)) return false;
+    const int length = PairLength();
+    if (!ui::read_int_field(*this, session_, c::kLags, kLeastLags, std::max(LagLimit(length), kLeastLags), lags))
+        return false;
+    if (!ui::read_int_field(*this, session_, c::kPoints, kLeastPoints,
+                            std::max(FrequencyPointLimit(length), kLeastPoints), points))
+        return false;
     m_nX = ChosenSeries(c::kX);
     m_nY = ChosenSeries(c::kY);
     m_nLags = lags;

@@ -14,11 +14,19 @@ inline constexpr int kX = 1005, kY = 1099, kLags = 1224, kPoints = 1223;
 class CCrossSpectrumDlg : public CAnalysisDlg {
     Q_OBJECT
 public:
-    CCrossSpectrumDlg(ui::UiSession& session, std::vector<std::string> names, QWidget* parent = nullptr);
+    // `lengths` holds the length of each series, by the names' order.
+    CCrossSpectrumDlg(ui::UiSession& session, std::vector<std::string> names, std::vector<int> lengths,
+                      QWidget* parent = nullptr);
     void on_init_dialog() override;
     bool on_ok() override;
 
     int m_nX = 0, m_nY = 1, m_nLags = 32, m_nPoints = 64;
+
+private:
+    // The number of values the chosen pair has in common.
+    int PairLength() const;
+
+    std::vector<int> lengths_;
 };
 
 }  // namespace korva::ksv

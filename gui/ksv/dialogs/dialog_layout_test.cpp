@@ -40,7 +40,7 @@ TEST_P(KsvDialogLayout, ShowsEveryTextWholeAndEveryComboClosed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ksv, KsvDialogLayout,
-    testing::Values(Case<ksv::CCrossSpectrumDlg>("CrossSpectrum", kNames), Case<ksv::CDifMaRocDlg>("DifMaRoc"),
+    testing::Values(Case<ksv::CCrossSpectrumDlg>("CrossSpectrum", kNames, kLengths), Case<ksv::CDifMaRocDlg>("DifMaRoc"),
                     Case<ksv::CFilterDlg>("Filter", kNames, 100), Case<ksv::CLineStyleDlg>("LineStyle"),
                     DialogCase{"NameCorrect",
                                [](ui::UiSession& session) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gui/ksv/analysis/analysis_strings.h"
+#include "gui/ksv/dialogs/count_limits.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
 
@@ -122,7 +123,7 @@ bool CPredictModelDlg::on_ok() {
     // Forecasts reaching further than the series reaches back show nothing but the model's mean
     // and squeeze the series into the graph's first pixels.
     int stepsRead = 0;
-    if (!ui::read_int_field(*this, session_, p::kSteps, 0, std::max(caseCount_, 0), stepsRead)) return false;
+    if (!ui::read_int_field(*this, session_, p::kSteps, 0, ForecastLimit(caseCount_), stepsRead)) return false;
     if (static_cast<long long>(order) + maxLag >= static_cast<long long>(caseCount_) - 4)
         return Refuse(ids::kTooManyLags);
     m_nMinLag = minLag;

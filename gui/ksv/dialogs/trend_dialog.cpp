@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "gui/ksv/analysis/analysis_strings.h"
+#include "gui/ksv/dialogs/count_limits.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
 
@@ -101,8 +102,9 @@ void CTrendDlg::on_scroll(int id, int code, int position) {
     (void)position;
     if (id != t::kSpin) return;
     int steps = m_nSteps;
-    if (ui::read_int_field(*this, session_, t::kSteps, 0, kForecastLimit, steps)) m_nSteps = steps;
-    if (code == ui::kSbLineUp && m_nSteps < kForecastLimit) ++m_nSteps;
+    const int limit = ForecastLimit(m_nLength);
+    if (ui::read_int_field(*this, session_, t::kSteps, 0, limit, steps)) m_nSteps = steps;
+    if (code == ui::kSbLineUp && m_nSteps < limit) ++m_nSteps;
     if (code == ui::kSbLineDown && m_nSteps >= 1) --m_nSteps;
     set_text(t::kSteps, std::to_string(m_nSteps));
 }
@@ -118,7 +120,7 @@ bool CTrendDlg::on_ok() {
     int initial = m_nInitial, final = m_nFinal, steps = m_nSteps;
     if (!ui::read_int_field(*this, session_, t::kInitial, 1, INT_MAX, initial)) return false;
     if (!ui::read_int_field(*this, session_, t::kFinal, 1, INT_MAX, final)) return false;
-    if (!ui::read_int_field(*this, session_, t::kSteps, 0, kForecastLimit, steps)) return false;
+    if (!ui::read_int_field(*this, session_, t::kSteps, 0, ForecastLimit(m_nLength), steps)) return false;
     std::string name = text(t::kName);
     if (name.size() > kNameLimit) name.resize(kNameLimit);
     m_nInitial = initial;

@@ -14,9 +14,6 @@ inline constexpr int kFirstModel = 1381;  // 1381 .. 1386
 inline constexpr int kLength = 1388;
 }  // namespace trend_ids
 
-// The forecast steps a dialog accepts; the commands refuse what they cannot hold.
-inline constexpr int kForecastLimit = 2147483647;
-
 class CTrendDlg : public CAnalysisDlg {
     Q_OBJECT
 public:

@@ -7,6 +7,9 @@
 #   AR2_ANOVA  observations (every value of the series), parameters (the lag coefficients),
 #              the variance (divisor n), the error variance, R2 = 1 - SSE / (n x variance) with
 #              SSE over the rows from lag 3 on, adjusted and unbiased R2 and the P-value of F;
+#   AR2_GAPS_COEF  the same AR(2) with the values 10, 11, 41, 42, 43 and 71 missing: ar.ols of
+#              the series with those gaps filled by the mean of the other values, and the
+#              intercept from that mean;
 #   AR2_SE     standard errors: the inverse covariance of the lagged regressors (from its
 #              eigenvalues above 0.001) times SSE / n / n, and for the intercept (m'Vm + 1) the
 #              same.
@@ -39,6 +42,10 @@ Vinv <- ev$vectors[, keep, drop = FALSE] %*% diag(1 / (ev$values[keep] + 1e-5), 
   t(ev$vectors[, keep, drop = FALSE]) / outer(s, s)
 s2 <- sse / n
 se <- c(sqrt(diag(Vinv) * s2 / n), sqrt((drop(t(means) %*% Vinv %*% means) + 1) * s2 / n))
-out <- list(AR2_COEF = c(phi, icpt), AR2_ANOVA = anova, AR2_SE = se)
+g <- x; g[c(10, 11, 41, 42, 43, 71)] <- NA; g[is.na(g)] <- mean(g, na.rm = TRUE)
+g <- readBin(writeBin(g, raw(), size = 4), "double", size = 4, n = length(g))
+phig <- as.numeric(ar.ols(g, aic = FALSE, order.max = L, demean = TRUE, intercept = FALSE)$ar)
+out <- list(AR2_COEF = c(phi, icpt), AR2_ANOVA = anova, AR2_SE = se,
+            AR2_GAPS_COEF = c(phig, mean(g) - sum(phig) * mean(g)))
 lines <- vapply(names(out), function(l) paste(c(l, sprintf("%.10g", out[[l]])), collapse = " "), "")
 crlf(lines, "lakehuron_reference.txt")

@@ -197,6 +197,9 @@ TEST_F(DataTable, ThePagingAndArrowKeysAndTheWheelScrollTheTable) {
         EXPECT_EQ(table->top_row(), step.top) << step.name;
         EXPECT_EQ(table->left_col(), step.left) << step.name;
         EXPECT_EQ(table->scroll_pos(ui::kSbVert), step.top) << step.name;
+        // The bar shows where the table is, not where it was a key before.
+        EXPECT_EQ(bar.value(), step.top) << step.name;
+        EXPECT_EQ(bar.sliderPosition(), step.top) << step.name;
     }
 }
 

@@ -181,18 +181,20 @@ void VerticalAxis(Dc& dc, const PlotFrame& f, const Frame& fr, const SeriesPlotS
     // step grows so that the labels stay few.
     const float step = ThinnedStep(NiceStep(s.yMin, s.yMax, f.verticalTicks, v),
                                    static_cast<double>(s.yMax) - s.yMin, std::max(f.verticalTicks, 1));
-    v = FirstTick(s.yMin, step);
-    const int n = std::clamp(BoundedPixel((static_cast<double>(s.yMax) - v) / step), 0, 10000);
+    const bool ranged = s.yMax > s.yMin;
+    // Every value equal: one tick, labelled with that value, on the row its curve is drawn at.
+    v = ranged ? FirstTick(s.yMin, step) : s.yMin;
+    const int n = ranged ? std::clamp(BoundedPixel((static_cast<double>(s.yMax) - v) / step), 0, 10000) : 0;
+    const int ticks = ranged ? n + 2 : 1;
     const int decimals = CountDecimals(n + 1, v, step);
     const int charWidth = dc.text_extent("-+123456789").cx / 11;
-    const bool ranged = s.yMax > s.yMin;
     auto row = [&](double value) {
         return fr.bottom - BoundedPixel((value - s.yMin) / (static_cast<double>(s.yMax) - s.yMin) * fr.innerH + f.marginY);
     };
-    int y = ranged ? row(v) : fr.bottom - f.marginY;
+    int y = ranged ? row(v) : RowOf(v, fr, f, s);
     int sinceGrid = 1000;
     int labelTop = INT_MAX;  // of the last label drawn: labels above it never overprint it
-    for (int i = 0; i < n + 2 && y >= fr.top; ++i) {
+    for (int i = 0; i < ticks && y >= fr.top; ++i) {
         dc.move_to(fr.left - 4, y);
         dc.line_to(fr.left, y);
         if (f.horizontalGrid && sinceGrid > f.horizontalGridGap) {

@@ -347,6 +347,36 @@ TEST(DrawSeriesPlot, DegenerateFramesRangesAndCurves) {
     }
 }
 
+// A series of one value is drawn at mid-height, its only value label there naming that value.
+TEST(DrawSeriesPlot, AConstantSeriesHasItsOneLabelAtItsOwnRow) {
+    const struct {
+        float value;
+        const char* label;
+    } cases[] = {{5.0f, "5"}, {-0.25f, "-0.25"}, {1234.5f, "1234.5"}, {0.0f, "0"}};
+    for (const auto& c : cases) {
+        const float v[] = {c.value, c.value, c.value, c.value};
+        const PlotCurve curve = InitPlotCurve(nullptr, nullptr, v, 4, nullptr, -9999999, 1, 0, 0, 1, 0, 0);
+        ScaleDesc scale;
+        SeriesPlotState s;
+        RecordingDc dc;
+        ASSERT_EQ(DrawSeriesPlot(dc, Frame(), {&curve, 1}, nullptr, scale, {0, 3, 0, 4}, s), 0);
+        const int row = s.yPixels[0];
+        EXPECT_EQ(s.yPixels, (std::vector<int>(4, row))) << c.label;
+        std::vector<std::string> labels;
+        int labelMiddle = 0;
+        // The value labels stand left of the frame (x 40), the time axis' below it.
+        for (const auto& line : dc.drawing_calls()) {
+            int x = 0, y = 0;
+            if (std::sscanf(line.c_str(), "TextOut %d,%d", &x, &y) != 2 || x >= 40) continue;
+            labels.push_back(line.substr(line.find('"')));
+            labelMiddle = y + dc.text_extent(c.label).cy / 2;
+        }
+        EXPECT_EQ(labels, std::vector<std::string>{std::string("\"") + c.label + "\""}) << c.label;
+        EXPECT_LE(std::abs(labelMiddle - row), 1) << c.label;
+        EXPECT_TRUE(Has(dc.drawing_calls(), "MoveTo 36," + std::to_string(row))) << c.label;  // its tick
+    }
+}
+
 TEST(DrawSeriesPlot, LongTitleAndCaption) {
     const float v[] = {1, 2, 3};
     const PlotCurve c = InitPlotCurve(nullptr, nullptr, v, 3, nullptr, -9999999, 1, 0, 0, 1, 0, 0);

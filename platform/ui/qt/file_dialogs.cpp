@@ -43,6 +43,7 @@ std::optional<std::string> ask(UiSession& session, const FileDialogRequest& requ
         QString chosen;
         {
             const FocusReturn focus_back;
+            const InnerBoxReturn box_focus_back;
             chosen = save ? QFileDialog::getSaveFileName(nullptr, title, start, filter)
                           : QFileDialog::getOpenFileName(nullptr, title, start, filter);
         }

@@ -2,6 +2,7 @@
 #include "platform/ui/qt/focus_return.h"
 
 #include <QApplication>
+#include <QEvent>
 
 namespace korva::ui {
 
@@ -41,6 +42,23 @@ FocusReturn::~FocusReturn() {
     g_given_widget = widget_;
     if (QApplication::activeWindow() != window) window->activateWindow();
     if (widget_ && widget_->window() == window && widget_->isVisible()) widget_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+InnerBoxReturn::InnerBoxReturn() { qApp->installEventFilter(this); }
+
+InnerBoxReturn::~InnerBoxReturn() { qApp->removeEventFilter(this); }
+
+bool InnerBoxReturn::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Hide) return false;
+    auto* box = qobject_cast<QWidget*>(watched);
+    if (!box || !box->isWindow() || !box->parentWidget()) return false;
+    // Activated once the hide is done with, as the X server reverts the focus.
+    QPointer<QWidget> under = box->parentWidget()->window();
+    if (under && under != box)
+        QMetaObject::invokeMethod(this, [under] {
+            if (under && under->isVisible() && QApplication::activeWindow() != under) under->activateWindow();
+        }, Qt::QueuedConnection);
+    return false;
 }
 
 }  // namespace korva::ui

@@ -4,6 +4,7 @@
 // keys went nowhere until a click.
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,6 +21,17 @@ public:
 private:
     QPointer<QWidget> widget_;  // had the focus; null when none had it
     QPointer<QWidget> window_;  // the active window then, still there when the widget is not
+};
+
+// Held while one of the toolkit's own dialogs runs (the file dialogs): a box it opens over
+// itself ("File not found") gives the keyboard back to it when it closes.
+class InnerBoxReturn : public QObject {
+public:
+    InnerBoxReturn();
+    ~InnerBoxReturn() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace korva::ui

@@ -224,6 +224,9 @@ void MainFrame::showEvent(QShowEvent* event) {
             place_new_child(*mdi_, *child);
         }
     sized_before_show_.clear();
+    // Without a window manager a window shown gets no keyboard by itself: the program's keys
+    // (Ctrl+O at start) would go nowhere until a click.
+    if (!QApplication::activeWindow()) activateWindow();
 }
 
 void MainFrame::watch_view(View* view, int template_index) {

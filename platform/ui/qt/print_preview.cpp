@@ -113,8 +113,18 @@ void PrintPreview::open_over(const QWidget& owner) {
 }
 
 void PrintPreview::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Escape) return QWidget::keyPressEvent(event);
-    try { end_preview(); } catch (...) {}
+    // Page Down and Page Up turn the pages as the two buttons do; the buttons pass them on.
+    try {
+        switch (event->key()) {
+            case Qt::Key_Escape: end_preview(); return;
+            case Qt::Key_PageDown: next_page(); return;
+            case Qt::Key_PageUp: prev_page(); return;
+            default: break;
+        }
+    } catch (...) {
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PrintPreview::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,9 @@
 // page set-up, and tells the view once when it ends.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -182,6 +185,28 @@ TEST(PrintPreview, StepsThroughThePagesWithinTheirRange) {
         EXPECT_EQ(view.ended, 1);
     }
     EXPECT_EQ(view.ended, 1);  // not told again when the window goes
+}
+
+// The keys turn the pages as the buttons do, typed wherever the preview's keyboard is.
+TEST(PrintPreview, PageDownAndPageUpTurnThePagesWithinTheirRange) {
+    PagedDocument document;
+    PagedView view(document);
+    PrintPreview preview(view, {}, kPageWidth);
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    const struct {
+        Qt::Key key;
+        int page;
+    } presses[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3},
+                   {Qt::Key_PageUp, 2},   {Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 1}};
+    for (const auto& p : presses) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &preview;
+        QTest::keyClick(target, p.key);
+        EXPECT_EQ(preview.page(), p.page);
+    }
+    EXPECT_EQ(dark_columns_in_row(preview.page_image(), 5), kPageWidth / 4);
+    preview.end_preview();
 }
 
 // Draws as on the screen, in its own pixels: a black bar and a line of text in a 20-pixel font.

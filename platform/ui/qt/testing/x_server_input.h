@@ -106,6 +106,8 @@ private:
             {kVkPrior, 0xFF55}, {kVkNext, 0xFF56}, {kVkEnd, 0xFF57},  {kVkReturn, 0xFF0D}, {kVkEscape, 0xFF1B},
         };
         for (int n = 0; n < 12; ++n) keys[kVkF1 + n] = kF1Keysym + static_cast<unsigned long>(n);
+        // A letter key's code is its capital; its key symbol the small letter.
+        for (int c = 'A'; c <= 'Z'; ++c) keys[c] = static_cast<unsigned long>(c - 'A' + 'a');
         return keys;
     }();
 
