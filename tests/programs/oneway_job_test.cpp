@@ -263,12 +263,14 @@ TEST_F(OnewayJob, StatementErrorsFailTheStep) {
     EXPECT_TRUE(l.has(message_line(msg::kOneAlphabetic)));
 }
 
-TEST_F(OnewayJob, TableErrorsDropTheTableAndTheRunGoesOn) {
+TEST_F(OnewayJob, TableErrorsDropTheTableAndTheRunGoesOnToFailTheStep) {
     reference_dataset();
     // V1 with V1 takes table number 1 and is reported; V2 with V2 later makes no table.
     const Listing l = run({"MAXC=-1", "CONV=(V1,V2) DEPV=(V1,V2)", "WEIG=V1 CONV=V1 DEPV=V2",
                            "WEIG=V2 CONV=V1 DEPV=V2", "CONV=V4 DEPV=V2"});
-    ASSERT_TRUE(l.has(step_ended("ONEWAY")));
+    // The other tables are printed, and the dropped ones fail the step after them.
+    ASSERT_TRUE(l.has(step_failed("ONEWAY")));
+    EXPECT_GT(l.find(step_failed("ONEWAY")), l.find(table_heading(6)));
     EXPECT_TRUE(l.has(message_line(msg::kOneControlIsDependent, {1})));
     EXPECT_TRUE(l.has(message_line(msg::kOneWeightIsControl, {4})));
     EXPECT_TRUE(l.has(message_line(msg::kOneWeightIsDependent, {5})));
@@ -308,14 +310,14 @@ TEST_F(OnewayJob, RequestedVariableListLimit) {
     // 1 + 98 + 99 variables, then V199 and V200 bring the list to 200: that table stays.
     Listing l = run({"MAXC=-1", "CONV=V1 DEPV=(V2-V99)", "CONV=V1 DEPV=(V100-V198)",
                      "CONV=V1 DEPV=(V199,V200,V201)"});
-    ASSERT_TRUE(l.has(step_ended("ONEWAY")));
+    ASSERT_TRUE(l.has(step_failed("ONEWAY")));
     EXPECT_TRUE(l.has(message_line(msg::kOneListFull, {199})));
     EXPECT_FALSE(table_lines(l, 199).empty());
     EXPECT_TRUE(table_lines(l, 200).empty());
     // A table that would take the list past 200 is dropped with the later ones.
     l = run({"MAXC=-1", "CONV=V1 DEPV=(V2-V99)", "CONV=V1 DEPV=(V100-V198)", "CONV=V1 DEPV=V199",
              "WEIG=V205 CONV=V1 DEPV=(V200,V201)"});
-    ASSERT_TRUE(l.has(step_ended("ONEWAY")));
+    ASSERT_TRUE(l.has(step_failed("ONEWAY")));
     EXPECT_TRUE(l.has(message_line(msg::kOneListOverflow, {199})));
     EXPECT_FALSE(table_lines(l, 198).empty());
     EXPECT_TRUE(table_lines(l, 199).empty());

@@ -79,6 +79,10 @@ struct OnewayRun {
     bool dataset_open = false;
     int32_t record_length = 0;
     int32_t cases_used = 0;
+    // A table-level error dropped a pair or the later ones: the other tables are still
+    // analysed, and the step then ends with 16, so that the exit status tells a user
+    // that results are missing.
+    bool tables_dropped = false;
 };
 
 // Phases. Each result is 0 go on, 16 failed (messages printed).

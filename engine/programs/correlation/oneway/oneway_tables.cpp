@@ -83,6 +83,7 @@ int32_t ONEPRE(OnewayRun& s) {
                 ++lines;
                 if (const int32_t error = pair_error(a, control, dependent)) {
                     program::show_error(2, error, {t.number});
+                    s.tables_dropped = true;
                     ++lines;
                     continue;
                 }
@@ -90,6 +91,7 @@ int32_t ONEPRE(OnewayRun& s) {
                     enter_variables(s, {control, dependent, a.weight, a.f1.variable, a.f2.variable});
                 if (listed == Listed::Over) {
                     program::show_error(2, msg::kOneListOverflow, {t.number});
+                    s.tables_dropped = true;
                     return s.tables.empty() ? program::kStepFailed : 0;
                 }
                 t.control = position_of(s.requested, control);
@@ -104,6 +106,7 @@ int32_t ONEPRE(OnewayRun& s) {
                 s.tables.push_back(t);
                 if (listed == Listed::Full) {
                     program::show_error(2, msg::kOneListFull, {t.number});
+                    s.tables_dropped = true;
                     return 0;
                 }
             }
