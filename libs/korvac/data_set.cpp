@@ -39,7 +39,8 @@ bool CDataSet::CanStart() const {
 bool CDataSet::ReadDictionary() {
     dict_ = std::make_unique<CDictionary>();
     if (dict_->Read(dictFileName_) == 0) {
-        // A data set without fields would take no value and save cases nothing describes.
+        // Going on without the refused dictionary would leave a data set without fields, which
+        // takes no value and saves cases nothing describes.
         Report(Msg::DataDictionaryRefused, {dictFileName_});
         return false;
     }

@@ -21,8 +21,8 @@ public:
 
     // Opens the data file at path with the dictionary beside it (or one the user chooses): 1
     // opened; 0 when the choice is cancelled, the dictionary is refused, the data file cannot be
-    // read, the case would not fit the store's buffers, no application is set or the data set is
-    // already open.
+    // read, the case would not fit the store's buffers, the scratch file cannot be made, no
+    // application is set or the data set is already open.
     int Open(const std::string& path);
     // An empty data set for the dictionary at dictionaryPath: 1, or 0 as for Open.
     int Create(const std::string& dictionaryPath);

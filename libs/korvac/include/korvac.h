@@ -246,7 +246,8 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * column 4 not 3; more than 10 lines before the first variable that are not variable records),
  * or holds a variable record with a number, location, width, decimals, record, column or
  * missing-data column that is not a number, or a location or width below 1 (a message names the
- * line and the field). Opens with a warning: lines that are neither T nor C records (skipped),
+ * line and the field); 0 too, without a message, when reading stops at a read error after the
+ * first line. Opens with a warning: lines that are neither T nor C records (skipped),
  * a variable number used twice, a descriptor whose first and last are not the lowest and
  * highest numbers described. Numbers may stand anywhere in their columns; a blank column reads
  * as 0 (a blank or 0 width as 1; a blank location is refused as below 1), a blank missing-data
@@ -348,13 +349,14 @@ KORVAC_API void KORVAC_CALL DataSetApplication(KvData data, KvAppl appl);
  * with case 0 current (the new blank case when the file holds no case); 0, nothing open, when
  * DataSetApplication was not called, data is already open, the choice is cancelled, the
  * dictionary is refused (as DictOpen refuses one) or cannot be opened, the data file cannot be
- * read or a case would be longer than 2047 characters (each with a message). */
+ * read, a case would be longer than 2047 characters or the scratch file cannot be made in the
+ * temporary directory (each with a message). */
 KORVAC_API int32_t KORVAC_CALL DataOpen(KvData data, const char* path, int32_t ignored);
 /* Makes an empty data set for the dictionary at dict_path; the data file name becomes dict_path
  * up to its last '.' followed by ".dat" (nothing is written until DataSave). ignored is not used
  * (pass 0). Returns 1, no cases, the new blank case (index 0) current; 0, nothing open, as for
  * DataOpen (no settings object, already open, a dictionary refused or missing, a case longer
- * than 2047 characters), with a message. */
+ * than 2047 characters, no scratch file), with a message. */
 KORVAC_API int32_t KORVAC_CALL DataCreate(KvData data, const char* dict_path, int32_t ignored);
 /* Writes the current case's pending changes back, then writes every case to path (one line per
  * case, or nrec 80-column lines per case; CR LF) through a new file renamed into place. Returns

@@ -39,7 +39,8 @@ ANACORE_API int32_t ANACORE_CALL geneig2D(int32_t n, double* a, double* b, doubl
    coefficients on those rows in the unit-diagonal scale. So [[1,2],[2,4]] gives -1 at any
    scale, invers2D of [[0.1,0.3],[0.3,0.9]] too, and [[1,0.999],[0.999,1]] gives 500.26,
    -499.76, 500.26 and ln det = -6.215 (R: solve(), log(det())). A zero diagonal is not refused:
-   its pivot is the ridge, and the 1 x 1 matrix (0) gives 1e18 with logdet 3 ln 1e-6 = -41.45. */
+   its pivot is the ridge, and the 1 x 1 matrix (0) gives 1e18 with logdet 3 ln 1e-6 = -41.45.
+   n below 1: 0 with logdet 0, a neither read nor written. */
 ANACORE_API int32_t ANACORE_CALL invers(int32_t n, float* a, float* logdet);
 ANACORE_API int32_t ANACORE_CALL invers2D(int32_t n, double* a, double* logdet);
 
