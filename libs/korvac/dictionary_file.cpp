@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_set>
 
 #include "libs/korvac/cvt.h"
 #include "libs/korvac/dictionary.h"
@@ -225,13 +225,12 @@ struct ReadNotes {
     int firstForeign = 0;  // line number of the first of them
     int described = 0;     // variable records read
     std::int32_t lowest = 0, highest = 0;
-    std::vector<std::int32_t> numbers;
+    std::unordered_set<std::int32_t> numbers;
 
     // Notes variable r read from line; warns when its number was met before.
     void Variable(const std::string& path, int line, const CTRecord& r) {
-        if (std::find(numbers.begin(), numbers.end(), r.number) != numbers.end())
+        if (!numbers.insert(r.number).second)
             Report(Msg::DictDuplicateNumber, {path, line, r.number});
-        numbers.push_back(r.number);
         lowest = described == 0 ? r.number : std::min(lowest, r.number);
         highest = described == 0 ? r.number : std::max(highest, r.number);
         ++described;
