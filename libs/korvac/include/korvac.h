@@ -406,7 +406,8 @@ KORVAC_API int32_t KORVAC_CALL DataAppend(KvData data);
  * current index (0 when nothing is open). */
 KORVAC_API int32_t KORVAC_CALL DataInsertAfter(KvData data);
 /* Writes pending changes back and inserts a blank case in the current place (appends it when the
- * new case is current); it is current. Returns the current index (0 when nothing is open). */
+ * new case is current); it is current. Returns the current index, or 0 when nothing is open
+ * (compare DataGetRecordCount before and after to tell that from inserting before case 0). */
 KORVAC_API int32_t KORVAC_CALL DataInsertBefore(KvData data);
 /* Drops pending changes and removes the current case (nothing when the new case is current);
  * the case that now has its index is current (the new blank case after the last). Returns 1, 0

@@ -21,7 +21,7 @@ ANACORE_BEGIN_DECLS
    0.4792 at lag 1 here and 0.5615 in acf; without gaps they agree.
    standardise (16-bit) != 0 first standardises x and y over the range in place. Returns 0, or
    -2 when the range holds fewer than maxLag + 4 positions or fewer than two valid pairs (r and
-   pacf untouched). */
+   pacf untouched; with standardise, x and y are standardised already in the second case). */
 ANACORE_API int32_t ANACORE_CALL MyCrossCorr(float* x, float* y, int32_t n, int32_t maxLag,
                                              float* r, float* pacf, int32_t standardise, int32_t a,
                                              int32_t last);
