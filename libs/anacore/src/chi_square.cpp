@@ -196,7 +196,12 @@ ANACORE_API double ANACORE_CALL mdchi(double p, double df, int16_t* code) {
     // Outside mdch's degrees of freedom there is no distribution to invert.
     if (*code == kChiFailed) return start;
     double x = start;
-    if (!newton_on_exact(x, p, df)) return start;
+    if (!newton_on_exact(x, p, df)) {
+        // A search that settled does not make an unsettled quantile a found one: far in the
+        // lower tail the start can even be negative.
+        if (*code == 0) *code = kNoConvergence;
+        return start;
+    }
     // The quantile is found: a search that ran out of steps on the way does not matter.
     *code = 0;
     return x;

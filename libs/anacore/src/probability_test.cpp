@@ -118,6 +118,12 @@ TEST(Mdchi, MatchesQchisq) {
     int16_t code = 0;
     mdchi(1.5, 3, &code);
     EXPECT_EQ(code, 130);
+    // Quantiles the steps cannot reach are not reported as found (qchisq: 1.66e-14, 3.9e-5).
+    for (const double df : {40.0, 100.0}) {
+        code = 0;
+        mdchi(1e-300, df, &code);
+        EXPECT_NE(code, 0) << "df " << df;
+    }
 }
 
 TEST(Gtnor, MatchesClassCounts) {

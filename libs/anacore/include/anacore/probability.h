@@ -32,8 +32,10 @@ ANACORE_API double ANACORE_CALL mdch(double x, double df, int16_t* code);
    (the regularised incomplete gamma ratio, not mdch's series) finish it; so mdchi(0.999, 50) =
    86.66082 and mdch(mdchi(p, df), df) differs from p only by mdch's own error.
    *code 0; 130 when p is outside (0, 1) (result 0); 131 when mdch refuses df during the search
-   (df < 0.5; the start is returned); 129 (no bracket within 20 steps) and 132 (refinement past
-   50 steps) only when the Newton steps do not settle either, with the point reached. */
+   (df < 0.5; the start is returned); when the Newton steps do not settle (far in the lower tail,
+   p below about 1e-100), the start is returned, which is then no quantile and may be negative,
+   with 129 (no bracket within 20 steps) or 132 (otherwise): a result is the quantile only with
+   *code 0. */
 ANACORE_API double ANACORE_CALL mdchi(double p, double df, int16_t* code);
 
 /* Chi-square test that the values are standard normal scores, on k equal-probability classes:
