@@ -33,9 +33,9 @@ ANACORE_API double ANACORE_CALL mdch(double x, double df, int16_t* code);
    86.66082 and mdch(mdchi(p, df), df) differs from p only by mdch's own error.
    *code 0; 130 when p is outside (0, 1) (result 0); 131 when mdch refuses df during the search
    (df < 0.5; the start is returned); when the Newton steps do not settle (far in the lower tail,
-   p below about 1e-100), the start is returned, which is then no quantile and may be negative,
-   with 129 (no bracket within 20 steps) or 132 (otherwise): a result is the quantile only with
-   *code 0. */
+   as p = 1e-30 with df 0.5 or 1e-200 with df 40), the start is returned, which is then no
+   quantile and may be negative, with 129 (no bracket within 20 steps) or 132 (otherwise): a
+   result is the quantile only with *code 0. */
 ANACORE_API double ANACORE_CALL mdchi(double p, double df, int16_t* code);
 
 /* Chi-square test that the values are standard normal scores, on k equal-probability classes:
