@@ -296,7 +296,10 @@ int CDictionary::Read(const std::string& path) {
             }
         }
     }
-    if (reader.Failed()) return 0;
+    if (reader.Failed()) {
+        Report(Msg::DictRead, {path, reader.Cause()});
+        return 0;
+    }
     notes.Finish(path, descriptor_);
     return 1;
 }

@@ -45,6 +45,7 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::MeasureRead, kLibraryCaption, "CDataSet::Error reading file %s Code: %d"},
     MsgEntry{Msg::DictOpenRead, kLibraryCaption,
              "Dictionary %s cannot be opened for reading. Code: %d"},
+    MsgEntry{Msg::DictRead, kLibraryCaption, "Error reading dictionary file %s Code: %d"},
     MsgEntry{Msg::DictColumnUnreadable, kLibraryCaption,
              "Dictionary %s, line %d: the %s cannot be read; the dictionary is not opened"},
     MsgEntry{Msg::DictBelowOne, kLibraryCaption,

@@ -29,6 +29,7 @@ enum class Msg {
     MeasureOpen,        // %d cause
     MeasureRead,        // %s path, %d cause
     DictOpenRead,          // %s path, %d cause: the dictionary file cannot be opened
+    DictRead,              // %s path, %d cause: reading the dictionary file failed
     DictColumnUnreadable,  // %s path, %d line, %s field: a variable card's column is no number
     DictBelowOne,          // %s path, %d line, %s field: a location or width below 1
     DictForeignLines,      // %s path, %d count, %d first line: lines neither T nor C, skipped

@@ -246,8 +246,8 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * column 4 not 3; more than 10 lines before the first variable that are not variable records),
  * or holds a variable record with a number, location, width, decimals, record, column or
  * missing-data column that is not a number, or a location or width below 1 (a message names the
- * line and the field); 0 too, without a message, when reading stops at a read error after the
- * first line. Opens with a warning: lines that are neither T nor C records (skipped),
+ * line and the field); 0 too, with a message giving the cause, when reading stops at a read
+ * error after the first line. Opens with a warning: lines that are neither T nor C records (skipped),
  * a variable number used twice, a descriptor whose first and last are not the lowest and
  * highest numbers described. Numbers may stand anywhere in their columns; a blank column reads
  * as 0 (a blank or 0 width as 1; a blank location is refused as below 1), a blank missing-data
