@@ -129,9 +129,9 @@ void CKsvDoc::OnDifferencesMaRoc() {
     *own[kind] = records[static_cast<size_t>(kind)];
 
     std::vector<float> result;
+    const long long reach = TransformReach(kind, *own[kind]);
     for (int k = 0; k < m_nSelected; ++k) {
         const gui::CSeries& source = *m_pSeries->GetAt(m_pSelected[static_cast<size_t>(k)]);
-        const long long reach = TransformReach(kind, *own[kind]);
         if (reach >= source.length) {
             ShowReachMessage(*this, kind, *own[kind], reach, source.length);
             continue;

@@ -39,6 +39,7 @@ struct CountField {
     const char* range;           // the refusal's message
     std::string taken;           // the largest value typed that the dialog takes
     int uses;                    // what the window then uses
+    std::function<int()> used;   // reads what it uses
 };
 
 TEST_F(SurveyCountFields, ValuesPastTheBoundAreRefusedWithTheRangeAndTheLargestTakenIsUsed) {
@@ -56,42 +57,38 @@ TEST_F(SurveyCountFields, ValuesPastTheBoundAreRefusedWithTheRangeAndTheLargestT
                                                                {grouped_ids::kRowsByIntervals, K::Click, "", {}}};
     const std::vector<CountField> fields = {
         {"histogram bins", kHistogramsTemplate, ids::kHistograms, {}, histograms_ids::kBins, K::SetText, beyond(256),
-         "Please enter an integer between 1 and 256.", "256", 256},
+         "Please enter an integer between 1 and 256.", "256", 256,
+         [&] { return m->m_nHistBins; }},
         // HOUSEHOLD, numeric, opens by intervals; its 18 distinct values bound the groups.
         {"groups", kGroupsTemplate, ids::kGrouping, {{groups_ids::kVariable, K::Select, "", {0}}}, groups_ids::kGroups,
-         K::SetText, beyond(18), "Please enter an integer between 2 and 18.", "18", 18},
+         K::SetText, beyond(18), "Please enter an integer between 2 and 18.", "18", 18,
+         [&] { return m->m_nGroups; }},
         // 32000 neighbours are taken and brought down to n / 2 - 1 of the 18 shown cases.
         {"smoothing neighbours", kSmoothingTemplate, ids::kSmoothing, {}, smoothing_ids::kNeighbours, K::SetText,
-         beyond(32000), "Please enter an integer between 1 and 32000.", "32000", 8},
+         beyond(32000), "Please enter an integer between 1 and 32000.", "32000", 8,
+         [&] { return m->m_nNeighbours; }},
         {"grouped plot rows", grouped_ids::kTemplate, ids::kGroupedPlot, groupedByIntervals, grouped_ids::kRows,
-         K::LeaveEdit, beyond(100), "Please enter an integer between 1 and 100.", "100", 100},
+         K::LeaveEdit, beyond(100), "Please enter an integer between 1 and 100.", "100", 100,
+         [&] { return Grouped() ? Grouped()->m_nRows : -1; }},
         {"grouped plot columns", grouped_ids::kTemplate, ids::kGroupedPlot, groupedByIntervals, grouped_ids::kColumns,
-         K::LeaveEdit, beyond(100), "Please enter an integer between 1 and 100.", "100", 100},
+         K::LeaveEdit, beyond(100), "Please enter an integer between 1 and 100.", "100", 100,
+         [&] { return Grouped() ? Grouped()->m_nColumns : -1; }},
         // More cells than variables are brought down to the 7 variables as they are typed.
         {"visible columns", kMatrixConfigTemplate, ids::kConfiguration, {}, config_ids::kColumns, K::SetText, {}, "",
-         "2147483647", 7},
+         "2147483647", 7,
+         [&] { return m->m_nVisCols; }},
         {"visible rows", kMatrixConfigTemplate, ids::kConfiguration, {}, config_ids::kRows, K::SetText, {}, "",
-         "2147483647", 7},
+         "2147483647", 7,
+         [&] { return m->m_nVisRows; }},
         // Typing is put back at once: the box plots keep the counts shown, 2 columns and 3 rows.
         {"box plot columns", box_dlg_ids::kTemplate, ids::kBoxWhisker, {}, box_dlg_ids::kColumns, K::SetText, {}, "",
-         "2147483647", 2},
+         "2147483647", 2,
+         [&] { return Boxes() ? Boxes()->m_nVisCols : -1; }},
         {"box plot rows", box_dlg_ids::kTemplate, ids::kBoxWhisker, {}, box_dlg_ids::kRows, K::SetText, {}, "",
-         "2147483647", 3},
+         "2147483647", 3,
+         [&] { return Boxes() ? Boxes()->m_nVisRows : -1; }},
     };
-    const std::vector<std::function<int()>> uses = {
-        [&] { return m->m_nHistBins; },
-        [&] { return m->m_nGroups; },
-        [&] { return m->m_nNeighbours; },
-        [&] { return Grouped() ? Grouped()->m_nRows : -1; },
-        [&] { return Grouped() ? Grouped()->m_nColumns : -1; },
-        [&] { return m->m_nVisCols; },
-        [&] { return m->m_nVisRows; },
-        [&] { return Boxes() ? Boxes()->m_nVisCols : -1; },
-        [&] { return Boxes() ? Boxes()->m_nVisRows : -1; },
-    };
-    ASSERT_EQ(uses.size(), fields.size());
-    for (size_t f = 0; f < fields.size(); ++f) {
-        const CountField& field = fields[f];
+    for (const CountField& field : fields) {
         SCOPED_TRACE(field.name);
         app.Frame().activate(*matrixView);
         std::vector<ui::ControlAction> script = field.before;
@@ -110,7 +107,7 @@ TEST_F(SurveyCountFields, ValuesPastTheBoundAreRefusedWithTheRangeAndTheLargestT
         ASSERT_EQ(log.size(), field.refused.size()) << ::testing::PrintToString(log);
         for (size_t i = 0; i < log.size(); ++i)
             EXPECT_NE(log[i].find(field.range), std::string::npos) << field.refused[i] << ": " << log[i];
-        EXPECT_EQ(uses[f](), field.uses);
+        EXPECT_EQ(field.used(), field.uses);
     }
 }
 

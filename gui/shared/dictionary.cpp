@@ -170,8 +170,6 @@ FieldValue ConvertOtherField(std::string_view text, int decimals, float md1, flo
 bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::string>& warnings,
                      DictionaryError& error) {
     dict = Dictionary{};
-    // A byte-order mark that opens the file is no part of the descriptor record.
-    size_t at = korva::LineEnds::byte_order_mark(text.data(), text.data() + text.size());
     bool first = true;
     int record = 0;
     DictVar* current = nullptr;
@@ -179,13 +177,10 @@ bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::s
         error = DictionaryError{string_ids::kDictUnreadable, record, {}};
         return false;
     };
-    while (at < text.size()) {
+    // The records split by the system's one line rule, which also passes over a byte-order mark.
+    for (const std::string& recordText : korva::split_lines(text)) {
         ++record;
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view line = recordText;
         if (first) {
             first = false;
             int n = 0;

@@ -816,7 +816,6 @@ TEST_F(Trend, TheShiftOfNonPositiveValuesAddsItsLineAndLeavesTheValuesUnshifted)
     EXPECT_EQ(Boxes().size(), boxes + 1);
 }
 
-
 TEST_F(Trend, AStretchOfTwoValuesCannotGiveATwoParameterTrend) {
     namespace t = trend_ids;
     s.responder.answer_dialog({t::kTemplate, {Select(t::kSeries, {2}), SetText(t::kFinal, "2"), SetText(t::kName, "T")}, ui::kIdOk});

@@ -100,7 +100,7 @@ void CDifMaRocDlg::LoadRecord() {
     set_text(dif_ids::kSecondEdit, std::to_string(second_));
     select(dif_ids::kRocCombo, {rocType_});
     // The second value is a moving-average length only for the formula that has one.
-    if (kind == kRateOfChange) enable(dif_ids::kSecondEdit, rocType_ == 1);
+    if (kind == kRateOfChange) enable(dif_ids::kSecondEdit, rocType_ == kRocWithMean);
     else enable(dif_ids::kSecondEdit, true);
 }
 
@@ -137,7 +137,7 @@ void CDifMaRocDlg::on_control(int id) {
     if (id == dif_ids::kRocCombo) {
         const auto chosen = selection(dif_ids::kRocCombo);
         rocType_ = chosen.empty() ? 0 : chosen.front();
-        if (kind == kRateOfChange) enable(dif_ids::kSecondEdit, rocType_ == 1);
+        if (kind == kRateOfChange) enable(dif_ids::kSecondEdit, rocType_ == kRocWithMean);
         return;
     }
     CSelectSeriesDlg::on_control(id);

@@ -121,9 +121,9 @@ bool CSpectrumDlg::on_ok() {
         if (!ReadMentNumber(s::kPoints, ids::kWrongMentPoints, m_nPoints)) return false;
         // No spectrum has fewer than one point.
         if (m_nPoints <= 0) return Refuse(ids::kMentPointsNegative, s::kPoints);
-        if (m_nPoints > FrequencyPointLimit(length))
-            return RefuseText(session_.strings.format(ids::kMentPointsTooMany, std::to_string(FrequencyPointLimit(length))),
-                              s::kPoints);
+        const int pointLimit = FrequencyPointLimit(length);
+        if (m_nPoints > pointLimit)
+            return RefuseText(session_.strings.format(ids::kMentPointsTooMany, std::to_string(pointLimit)), s::kPoints);
     }
     if (m_bFourier) m_bWelch = checked(s::kWelch);
     return true;

@@ -33,21 +33,22 @@ std::vector<double> BinEdges(double first, double last, int k) {
     return e;
 }
 
-// Bin i holds (edge i, edge i + 1], the first bin also its lower edge; with whole positions
-// each edge is read at the position it rounds to.
-std::vector<int> BinCounts(std::span<const float> x, const std::vector<double>& edges, bool wholePositions = false) {
+// Bin i holds (edge i, edge i + 1], the first bin also its lower edge.
+std::vector<int> BinCounts(std::span<const float> x, const std::vector<double>& edges) {
     const int k = static_cast<int>(edges.size()) - 1;
     std::vector<int> counts(static_cast<std::size_t>(k), 0);
-    auto upper = [&](int bin) {
-        const double e = edges[static_cast<std::size_t>(bin) + 1];
-        return wholePositions ? std::floor(e + 0.5) : e;
-    };
     int bin = 0;
     for (float v : x) {
-        while (bin < k - 1 && upper(bin) < v) ++bin;
+        while (bin < k - 1 && edges[static_cast<std::size_t>(bin) + 1] < v) ++bin;
         ++counts[static_cast<std::size_t>(bin)];
     }
     return counts;
+}
+
+// The edges read at the whole positions they round to, as a datum on one was rounded.
+std::vector<double> WholeEdges(std::vector<double> edges) {
+    for (double& e : edges) e = std::floor(e + 0.5);
+    return edges;
 }
 
 std::string Formatted(const char* format, double value) {
@@ -93,7 +94,7 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
     const int k = std::max(o.bins, 1);
     const double a = x.front(), last = x.back(), r = last - a;
     const std::vector<double> edges = BinEdges(a, last, k);
-    const std::vector<int> counts = BinCounts(x, edges, o.wholePositions);
+    const std::vector<int> counts = BinCounts(x, o.wholePositions ? WholeEdges(edges) : edges);
     const double span = edges.back() - edges.front();
     const int W = right - left;
     const bool bars = o.histogram || o.normalDensity;

@@ -188,10 +188,7 @@ void VerticalAxis(Dc& dc, const PlotFrame& f, const Frame& fr, const SeriesPlotS
     const int ticks = ranged ? n + 2 : 1;
     const int decimals = CountDecimals(n + 1, v, step);
     const int charWidth = dc.text_extent("-+123456789").cx / 11;
-    auto row = [&](double value) {
-        return fr.bottom - BoundedPixel((value - s.yMin) / (static_cast<double>(s.yMax) - s.yMin) * fr.innerH + f.marginY);
-    };
-    int y = ranged ? row(v) : RowOf(v, fr, f, s);
+    int y = RowOf(v, fr, f, s);
     int sinceGrid = 1000;
     int labelTop = INT_MAX;  // of the last label drawn: labels above it never overprint it
     for (int i = 0; i < ticks && y >= fr.top; ++i) {
@@ -214,7 +211,7 @@ void VerticalAxis(Dc& dc, const PlotFrame& f, const Frame& fr, const SeriesPlotS
             }
         }
         v = static_cast<float>(v + step);
-        const int next = ranged ? row(v) : y;
+        const int next = RowOf(v, fr, f, s);
         sinceGrid += y - next;
         y = next;
     }

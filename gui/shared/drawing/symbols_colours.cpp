@@ -41,16 +41,27 @@ ColorRef GetStdColor(std::int32_t index) {
     return static_cast<ColorRef>(index);
 }
 
+int SymbolReach(int kind) {
+    if (kind < 0 || kind >= kSymbolKindCount) return 0;
+    if (kind <= 4) return kind;                                  // a pixel, a 2 x 2 square, squares
+    if (kind <= 7) return kind - 4;                              // diamonds
+    if (kind <= 13) return std::array{1, 2, 3, 3, 3, 4}[kind - 8];  // triangles
+    if (kind <= 23) return (kind <= 18 ? kind - 14 : kind - 19) + 2;  // circles
+    if (kind <= 26) return kind - 22;                            // crosses
+    if (kind == 27) return 1;
+    return kind - 26;                                            // diagonal crosses
+}
+
 int DrawSymbol(Dc& dc, int x, int y, int kind) {
     if (kind < 0 || kind >= kSymbolKindCount) return 0;
+    const int r = SymbolReach(kind);
     if (kind == 0) {
         dc.pat_blt(x, y, 1, 1, korva::ui::kPatCopy);
     } else if (kind == 1) {
         dc.rectangle(x, y, x + 2, y + 2);
     } else if (kind <= 4) {
-        dc.rectangle(x - kind, y - kind, x + kind, y + kind);
+        dc.rectangle(x - r, y - r, x + r, y + r);
     } else if (kind <= 7) {
-        const int r = kind - 4;
         Polygon(dc, x, y, {{-r, 0}, {0, -r}, {r, 0}, {0, r}});
     } else if (kind == 8) {
         Polygon(dc, x, y, {{-1, 1}, {0, -1}, {1, 1}});
@@ -65,35 +76,20 @@ int DrawSymbol(Dc& dc, int x, int y, int kind) {
     } else if (kind == 13) {
         Polygon(dc, x, y, {{0, 0}, {-4, 0}, {0, -4}});
     } else if (kind <= 23) {
-        const int r = (kind <= 18 ? kind - 14 : kind - 19) + 2;
         dc.ellipse(x - r, y - r, x + r, y + r);
     } else if (kind <= 26) {
-        const int a = kind - 22;
-        DrawLine(dc, x - a, y, x + a, y);
-        DrawLine(dc, x, y - 1, x, y - a);
-        DrawLine(dc, x, y + 1, x, y + a);
+        DrawLine(dc, x - r, y, x + r, y);
+        DrawLine(dc, x, y - 1, x, y - r);
+        DrawLine(dc, x, y + 1, x, y + r);
     } else if (kind == 27) {
         DrawLine(dc, x - 1, y - 1, x + 1, y + 1);
     } else {
         // The second diagonal in two pieces that leave the centre out.
-        const int a = kind - 26;
-        DrawLine(dc, x - a, y - a, x + a, y + a);
-        DrawLine(dc, x - a, y + a, x - 1, y + 1);
-        DrawLine(dc, x + a, y - a, x + 1, y - 1);
+        DrawLine(dc, x - r, y - r, x + r, y + r);
+        DrawLine(dc, x - r, y + r, x - 1, y + 1);
+        DrawLine(dc, x + r, y - r, x + 1, y - 1);
     }
     return 1;
-}
-
-int SymbolReach(int kind) {
-    if (kind < 0 || kind >= kSymbolKindCount) return 0;
-    if (kind <= 1) return kind;                                  // a pixel, a 2 x 2 square
-    if (kind <= 4) return kind;                                  // squares
-    if (kind <= 7) return kind - 4;                              // diamonds
-    if (kind <= 13) return std::array{1, 2, 3, 3, 3, 4}[kind - 8];  // triangles
-    if (kind <= 23) return (kind <= 18 ? kind - 14 : kind - 19) + 2;  // circles
-    if (kind <= 26) return kind - 22;                            // crosses
-    if (kind == 27) return 1;
-    return kind - 26;                                            // diagonal crosses
 }
 
 int IsHollowSymbol(const std::uint8_t* fillTable, int symbol) {
