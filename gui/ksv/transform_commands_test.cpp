@@ -281,6 +281,31 @@ TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
     EXPECT_EQ(Count(), 4);
 }
 
+TEST_F(Transformations, AMovingAverageLongerThanTheSeriesIsRefusedWithTheLength) {
+    using namespace dif_ids;
+    // The fixture's series have 120 values: a window of 121 would read values that are not there.
+    const struct {
+        std::vector<ui::ControlAction> fields;
+        int made;
+    } cases[] = {
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "121")}, 0},
+        {{Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "121")}, 0},
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "120")}, 1},
+    };
+    for (const auto& c : cases) {
+        const int before = Count();
+        const size_t boxes = s.responder.box_log().size();
+        s.responder.answer_dialog({kTemplate, c.fields, ui::kIdOk});
+        doc->OnDifferencesMaRoc();
+        EXPECT_EQ(Count(), before + c.made);
+        if (c.made == 0) {
+            ASSERT_GT(s.responder.box_log().size(), boxes);
+            EXPECT_NE(s.responder.box_log().back().find("Please enter an integer between 1 and 120."),
+                      std::string::npos);
+        }
+    }
+}
+
 TEST(PairedValues, AFirstOperandShorterThanTheSecondIsMissingPastItsEnd) {
     gui::CSeries x(0, 3), y(0, 5);
     x.values = {1, 2, 3};

@@ -3,6 +3,8 @@
 
 #include "platform/ui/core/command_ids.h"
 
+#include <algorithm>
+
 #include <QWidget>
 
 #include "gui/ksv/ksv_strings.h"
@@ -106,8 +108,14 @@ void CDifMaRocDlg::LoadRecord() {
 
 bool CDifMaRocDlg::ReadRecord() {
     int first = first_, second = second_;
-    if (!ui::read_int_field(*this, session_, dif_ids::kFirstEdit, 1, kFieldLimit, first)) return false;
-    if (kind != kMovingAverage && !ui::read_int_field(*this, session_, dif_ids::kSecondEdit, 1, kFieldLimit, second))
+    // A moving average's length is bounded by the series: each mean reads up to that many values,
+    // so a longer window would only cost time. Orders and steps past the length are refused
+    // later with the length they must stay below.
+    const int windowLimit = std::clamp(upperBound, 1, kFieldLimit);
+    const int firstLimit = kind == kMovingAverage ? windowLimit : kFieldLimit;
+    const int secondLimit = kind == kRateOfChange && rocType_ == kRocWithMean ? windowLimit : kFieldLimit;
+    if (!ui::read_int_field(*this, session_, dif_ids::kFirstEdit, 1, firstLimit, first)) return false;
+    if (kind != kMovingAverage && !ui::read_int_field(*this, session_, dif_ids::kSecondEdit, 1, secondLimit, second))
         return false;
     first_ = first;
     second_ = second;
