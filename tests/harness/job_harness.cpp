@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,8 @@ std::vector<std::string> split(const std::string& bytes, const std::string& end)
 const std::string kMarkup = "* Tag=";
 
 }  // namespace
+
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 void use_built_catalogue() {
     FLMINIT();

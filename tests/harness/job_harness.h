@@ -49,6 +49,10 @@ std::string step_failed(const std::string& program);
 // Lines as a file holds them, each ended by CR LF.
 std::string crlf_lines(const std::vector<std::string>& lines);
 
+// The exit status of korvarun in a command status that run gives; -1 when it did not exit
+// (a signal ended it).
+int exit_status(int status);
+
 class JobDirectory {
 public:
     JobDirectory();
