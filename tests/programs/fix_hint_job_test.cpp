@@ -96,16 +96,7 @@ TEST(FixHintJob, ASetupWithoutItsLastLineEndIsNamed) {
     job.write_lines("in.dat", {"0102"});
     job.define("DICTIN", "in.dic");
     job.define("DATAIN", "in.dat");
-    // The harness writes its parameter file (a help run reads no job); a copy of it names the
-    // setup the harness does not write.
-    job.run_with_arguments({"$RUN LIST"}, "--help");
-    std::string parameters = job.read("parm.tmp");
-    const size_t setup_at = parameters.find("job.set");
-    ASSERT_NE(setup_at, std::string::npos);
-    parameters.replace(setup_at, 7, "cut.set");
-    job.write_bytes("cut.par", parameters);
-    job.write_bytes("cut.set", "$RUN LIST\r\n$SETUP\r\nSLIPS\r\nIDVA=V1");
-    const int status = job.run_with_arguments({"$RUN LIST"}, "-p:" + job.path("cut.par"));
+    const int status = job.run_setup_bytes("cut.set", "$RUN LIST\r\n$SETUP\r\nSLIPS\r\nIDVA=V1");
     EXPECT_EQ(exit_status(status), 16);
     const Listing l = job.listing();
     const int stop = l.find(message_line(msg::kDdLineWithoutEnd));
