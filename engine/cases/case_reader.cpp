@@ -97,15 +97,15 @@ int32_t line_lengths_at(const Dataset& D, const Words& S) {
 
 // Where the lines of the case in the buffer ended; no lengths when none was short (so a case
 // of full lines costs no allocation).
-CaseText case_text(const Dataset& D, const Words& S) {
+CaseLines case_lines(const Dataset& D, const Words& S) {
     const Workspace& W = D.workspace();
     const int32_t at = line_lengths_at(D, S), nrecs = S.get(NRECS);
-    CaseText text{D.fcb().record_length, {}};
+    CaseLines lines{D.fcb().record_length, {}};
     bool padded = false;
-    for (int32_t r = 0; r < nrecs && !padded; ++r) padded = W.i32(at + r) < text.record_length;
-    if (!padded) return text;
-    for (int32_t r = 0; r < nrecs; ++r) text.lengths.push_back(W.i32(at + r));
-    return text;
+    for (int32_t r = 0; r < nrecs && !padded; ++r) padded = W.i32(at + r) < lines.record_length;
+    if (!padded) return lines;
+    for (int32_t r = 0; r < nrecs; ++r) lines.lengths.push_back(W.i32(at + r));
+    return lines;
 }
 
 void open_data(const Dataset& D) {
@@ -209,8 +209,8 @@ int32_t code_as_real(int32_t code, char wtype, int32_t wdec) {
 }
 
 // Converts requested entry k into the working record; false when the case is passed over.
-bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, const CaseText& text,
-                   TextRef record, int32_t k, int32_t run_mode) {
+bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer,
+                   const CaseLines& lines, TextRef record, int32_t k, int32_t run_mode) {
     const char type = static_cast<char>(c.typ[k - 1]);
     const char wtype = static_cast<char>(c.wtyp[k - 1]);
     const int32_t wloc = EntryColumns::at16(c.wloc, k), wwid = EntryColumns::at16(c.wwid, k);
@@ -234,7 +234,7 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, con
     // ended inside it. A character field reads the padding as blanks, and so does a "C" field
     // that the conversion copies as it stands.
     const bool copied = run_mode == 0 && type == 'C' && wtype == 'C' && wid == wwid && dec == wdec;
-    const bool cut = type != 'A' && !copied && text.takes_padding(loc, wid);
+    const bool cut = type != 'A' && !copied && lines.takes_padding(loc, wid);
     if (run_mode == 0 || type == 'A') {
         if (cut) return bad();
         convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
@@ -269,14 +269,14 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer, con
 // 4-byte reals) itself; convert_entry reads the others, and any field that is not a plain
 // integer.
 bool convert_entries(const Dataset& D, const std::optional<CasePlan>& plan, LazyColumns& columns,
-                     TextView buffer, const CaseText& text, TextRef record, int32_t nv,
+                     TextView buffer, const CaseLines& lines, TextRef record, int32_t nv,
                      int32_t run_mode) {
     auto other = [&](int32_t k) {
-        return convert_entry(D, *columns, buffer, text, record, k, run_mode);
+        return convert_entry(D, *columns, buffer, lines, record, k, run_mode);
     };
     // The plan reads the fields as they stand: a case with a short line takes the field by
     // field road, which knows where the line ended.
-    if (plan && !text.padded() && plan->count() == nv && plan->record_needed() <= record.size())
+    if (plan && !lines.padded() && plan->count() == nv && plan->record_needed() <= record.size())
         return plan->convert(buffer.data(), record.data(), other);
     const EntryColumns& c = *columns;
     for (int32_t k = 1; k <= nv; ++k)
@@ -324,7 +324,7 @@ RecodeBlocks recode_blocks(const Dataset& D) {
 // The dictionary variables of the recode program from the case into the value array; false
 // when a bad one passes the case over.
 bool load_recode_values(const Dataset& D, const EntryColumns& c, TextView buffer,
-                        const CaseText& text, int32_t run_mode) {
+                        const CaseLines& lines, int32_t run_mode) {
     Workspace& W = D.workspace();
     TextRef values = W.text(RCLCOM.values, 4 * RCLCOM.NVAR);
     char missing[4];
@@ -337,7 +337,7 @@ bool load_recode_values(const Dataset& D, const EntryColumns& c, TextView buffer
         int32_t status = 0;
         load_case_field(buffer, EntryColumns::at16(c.loc, e), EntryColumns::at16(c.wid, e),
                         EntryColumns::at16(c.dec, e), type, values, at,
-                        type == 'A' ? TextView(missing, 4) : TextView(), status, text);
+                        type == 'A' ? TextView(missing, 4) : TextView(), status, lines);
         if (status != 0 &&
             !bad_field(D, values, EntryColumns::at16(c.var, e), EntryColumns::at32(c.md1, e),
                        EntryColumns::at32(c.md2, e), 0, at, 4, 'F', run_mode))
@@ -511,7 +511,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
             S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
-                if (!filter_term_values(D, *c, buffer, values, case_text(D, S))) {
+                if (!filter_term_values(D, *c, buffer, values, case_lines(D, S))) {
                     S.add(NFBAD, 1);
                     continue;
                 }
@@ -521,10 +521,10 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         again = false;
         S.set(REPEAT, 0);
         S.set(EOFFLG, 0);
-        const CaseText text = case_text(D, S);
-        if (!convert_entries(D, plan, c, buffer, text, record, nv, run_mode)) continue;
+        const CaseLines lines = case_lines(D, S);
+        if (!convert_entries(D, plan, c, buffer, lines, record, nv, run_mode)) continue;
         if (recode) {
-            if (!load_recode_values(D, *c, buffer, text, run_mode)) continue;
+            if (!load_recode_values(D, *c, buffer, lines, run_mode)) continue;
             if (S.get(BADFLG) != 0 && S.get(BADMODE) == kStop) {
                 S.add(NBADC, 1);
                 return finish(2);

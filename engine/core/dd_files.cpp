@@ -144,7 +144,8 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
         n = fcb.maximum;
     }
     if (!in_place) buffer.sub(1, n).assign(TextView(line.data(), n));
-    fcb.text_length = static_cast<int16_t>(fcb.variable == 0 ? std::min<int32_t>(n, fcb.record_length) : n);
+    fcb.text_length =
+        static_cast<int16_t>(fcb.variable == 0 ? std::min<int32_t>(n, fcb.record_length) : n);
     if (fcb.variable == 0 && n < fcb.record_length) {
         buffer.sub(n + 1, fcb.record_length - n).fill(kBlank);
         length = fcb.record_length;

@@ -14,8 +14,8 @@ namespace korva {
 
 // Converts the variables of FLTCOM's terms from the case buffer into values, also keeping
 // them in the descriptor's FVALS words; false when one cannot be converted (a number over a
-// short line's padding included, when text says where the lines ended).
+// short line's padding included, when lines says where they ended).
 bool filter_term_values(const Dataset& D, const EntryColumns& c, TextView buffer,
-                        std::array<float, kFilterTerms>& values, const CaseText& text = {});
+                        std::array<float, kFilterTerms>& values, const CaseLines& lines = {});
 
 }  // namespace korva

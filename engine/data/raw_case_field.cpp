@@ -7,7 +7,7 @@ namespace korva {
 
 void load_case_field(TextView buffer, int32_t location, int32_t width, int32_t decimals,
                      char type, TextRef value, int32_t at, TextView fill, int32_t& status,
-                     const CaseText& text) {
+                     const CaseLines& lines) {
     const bool alpha = type == 'A';
     if (past_case_records(buffer, location, width)) {
         status = alpha ? 0 : -1;
@@ -15,7 +15,7 @@ void load_case_field(TextView buffer, int32_t location, int32_t width, int32_t d
         return;
     }
     // A number over padding fails as a conversion does: the fill, when given, takes its place.
-    if (!alpha && text.takes_padding(location, width)) {
+    if (!alpha && lines.takes_padding(location, width)) {
         status = fill.size() > 0 ? 0 : -1;
         if (fill.size() > 0) value.sub(at, 4).assign(fill.sub(1, 4));
         return;

@@ -22,23 +22,20 @@ inline bool past_case_records(TextView buffer, int32_t location, int32_t width) 
 
 // Where the lines of a case's records ended: the record length and, per record, the characters
 // its line held; the columns after them up to the record length are padding.
-struct CaseText {
+struct CaseLines {
     int32_t record_length = 0;
-    std::vector<int32_t> lengths;  // per record; empty when no line is known to be short
+    std::vector<int32_t> lengths;  // per record; empty unless some line is short
 
     // Whether some record of the case is padded.
-    bool padded() const {
-        for (const int32_t n : lengths)
-            if (n < record_length) return true;
-        return false;
-    }
-    // Whether columns location..location+width-1 of the case take a padded column.
+    bool padded() const { return !lengths.empty(); }
+    // Whether columns location..location+width-1 of the case take a padded column; a case of
+    // full lines answers at once, since every field of it asks.
     bool takes_padding(int32_t location, int32_t width) const {
-        if (record_length <= 0 || width <= 0 || location < 1) return false;
+        if (lengths.empty() || record_length <= 0 || width <= 0 || location < 1) return false;
         const int32_t last = location + width - 1;
         const int32_t records = static_cast<int32_t>(lengths.size());
-        for (int32_t r = (location - 1) / record_length; r <= (last - 1) / record_length && r < records;
-             ++r) {
+        for (int32_t r = (location - 1) / record_length;
+             r <= (last - 1) / record_length && r < records; ++r) {
             const int32_t padding_from = r * record_length + lengths[static_cast<size_t>(r)] + 1;
             if (padding_from <= (r + 1) * record_length && last >= padding_from) return true;
         }
@@ -49,10 +46,10 @@ struct CaseText {
 // Loads the field (location, width, decimals, type) of the raw case into the 4 bytes of value
 // at column at: the characters of an alphabetic field, else the number as a 4-byte real.
 // status (OUT) 0 or -1 as the field conversion's; fill as its fill on a failed number or
-// text. A field past the records, and a number over a short line's padding (text tells where
+// text. A field past the records, and a number over a short line's padding (lines tells where
 // the lines ended): status -1 for a number, blanks for text past the records.
 void load_case_field(TextView buffer, int32_t location, int32_t width, int32_t decimals,
                      char type, TextRef value, int32_t at, TextView fill, int32_t& status,
-                     const CaseText& text = {});
+                     const CaseLines& lines = {});
 
 }  // namespace korva

@@ -401,7 +401,8 @@ char FGETC(std::int32_t slot, char& c) {
             }
             // The file's first block may open with a byte-order mark, which is no character.
             const char* block = s.buffer.data();
-            s.position = static_cast<std::int32_t>(s.line_ends.begin(block, block + got) - block) + 1;
+            s.position =
+                static_cast<std::int32_t>(s.line_ends.begin(block, block + got) - block) + 1;
             s.count = got;
         }
         c = s.buffer[static_cast<std::size_t>(s.position - 1)];

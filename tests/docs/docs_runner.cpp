@@ -2,7 +2,6 @@
 // holding the standard files of the manual (docs/data/), the sample survey and the files the
 // page gives, and checks the exit status and the listing excerpts the page promises.
 // Usage: korva_docs_runner <page> [--print]   (--print shows every job's listing and console)
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 namespace fs = std::filesystem;
 using korva::docs::Page;
 using korva::docs::PageJob;
+using korva::jobtest::exit_status;
 using korva::jobtest::JobDirectory;
 
 namespace {
@@ -32,8 +32,6 @@ std::vector<std::string> file_lines(const fs::path& p) {
     for (std::string l; std::getline(in, l);) lines.push_back(without_trailing_blanks(l));
     return lines;
 }
-
-int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 // The index of the first record at or after from that holds text, as written or as printed.
 int find_record(const korva::jobtest::Listing& listing, const std::string& text, int from) {

@@ -7,8 +7,6 @@
 // the one thing that differs), and every other file the job wrote byte for byte.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -95,7 +93,7 @@ RunResult run_twin(const PageJob& job, const std::string& line_end,
     const std::map<std::string, std::string> before = files_of(dir);
     RunResult r;
     const int status = dir.run(job.setup);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.status = jobtest::exit_status(status);
     const std::string directory = dir.path().string();
     r.listing = masked(dir.read(kListing), directory);
     r.console = masked(dir.read("console.txt"), directory);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,8 @@ std::vector<std::string> split(const std::string& bytes, const std::string& end)
 const std::string kMarkup = "* Tag=";
 
 }  // namespace
+
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 void use_built_catalogue() {
     FLMINIT();
@@ -180,15 +184,27 @@ void JobDirectory::forget(const std::string& name) {
 
 void JobDirectory::write_definitions() const { write_lines("KORVA.DEF", definitions_); }
 
-void JobDirectory::write_job_files(const std::vector<std::string>& setup) const {
-    write_definitions();
-    write_lines("job.set", setup);
-    write_lines("parm.tmp",
+void JobDirectory::write_parameters(const std::string& name, const std::string& setup) const {
+    write_lines(name,
                 {"[KorvaPath]", "SysPath=" + dir_.string(), "DataPath=" + dir_.string(),
                  "WorkPath=" + dir_.string(),
                  "TempPath=" + (temp_path_.empty() ? dir_.string() : temp_path_), "[KorvaFiles]",
-                 "KorvaDef=" + path("KORVA.DEF"), "Setup=" + path("job.set"),
+                 "KorvaDef=" + path("KORVA.DEF"), "Setup=" + path(setup),
                  "OrcaDb=" + (database_.empty() ? std::string(msgdb::kBuiltDatabase) : database_)});
+}
+
+void JobDirectory::write_job_files(const std::vector<std::string>& setup) const {
+    write_definitions();
+    write_lines("job.set", setup);
+    write_parameters("parm.tmp", "job.set");
+}
+
+int JobDirectory::run_setup_bytes(const std::string& name, const std::string& bytes,
+                                  const std::string& parameters) {
+    write_definitions();
+    write_bytes(name, bytes);
+    write_parameters(parameters, name);
+    return run_korvarun("-p:" + path(parameters));
 }
 
 int JobDirectory::run(const std::vector<std::string>& setup) {

@@ -49,6 +49,10 @@ std::string step_failed(const std::string& program);
 // Lines as a file holds them, each ended by CR LF.
 std::string crlf_lines(const std::vector<std::string>& lines);
 
+// The exit status of korvarun in a command status that run gives; -1 when it did not exit
+// (a signal ended it).
+int exit_status(int status);
+
 class JobDirectory {
 public:
     JobDirectory();
@@ -91,6 +95,10 @@ public:
     // Writes the job's files as run does (definitions, setup, parameter file parm.tmp), then runs
     // korvarun with exactly these arguments instead of the parameter file's; the command status.
     int run_with_arguments(const std::vector<std::string>& setup, const std::string& arguments);
+    // Writes the definitions, the setup file name with exactly these bytes and the parameter
+    // file parameters naming it, then runs korvarun on that parameter file; the command status.
+    int run_setup_bytes(const std::string& name, const std::string& bytes,
+                        const std::string& parameters = "parm.tmp");
 
     // The job's TempPath for later runs (the job directory when not set).
     void set_temp_path(const std::string& directory) { temp_path_ = directory; }
@@ -114,6 +122,8 @@ public:
 
 private:
     void write_job_files(const std::vector<std::string>& setup) const;
+    // The parameter file name, naming the setup file setup of this directory.
+    void write_parameters(const std::string& name, const std::string& setup) const;
     int run_korvarun(const std::string& arguments) const;
     void write_definitions() const;
     void set_definition(const std::string& name, const std::string& file, int32_t reclen);

@@ -3,8 +3,6 @@
 // log they leave. LIST without a dataset stands for a step that fails.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
@@ -27,8 +25,6 @@ constexpr std::string_view kNosuch = "NOSUCH  ";
 std::string section_record(int32_t number) {
     return "* Tag=1 Type=Section Level=1 FS=6 PO=Landscape Sname=\"" + text_line(number) + "\"  ";
 }
-
-int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 TEST_F(JobControl, StepsRunSkipAndEndTheJob) {
     // A failed step: the exit status tells the calling script so.

@@ -2,7 +2,6 @@
 // asked: definitions-file lines that do not fit their layout, a stop before the listing is
 // open, a setup that runs no program, file names as the host spells them, and the usage line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <string>
@@ -33,8 +32,6 @@ protected:
 
     JobDirectory job;
 };
-
-int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 // The fatal stop's console line (a list-directed write: one blank before the text).
 std::string stop_line(int32_t number) { return " " + text_line(number); }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/built_message_database.h"
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
@@ -93,13 +92,8 @@ TEST(WorkUnits, AFatalStopLeavesTheStepsWorkFilesAndTheUsersFiles) {
 TEST(WorkUnits, AFatalStopWhileTheSetupIsReadLeavesTheListingCopy) {
     use_built_catalogue();
     JobDirectory job;
-    job.write_bytes("cut.set", "$RUN LIST\r\n$SETUP\r\nCUT SETUP\r\nMAXC=2");
-    const std::string dir = job.path().string();
-    job.write_lines("cut.par", {"[KorvaPath]", "SysPath=" + dir, "DataPath=" + dir, "WorkPath=" + dir,
-                                "TempPath=" + dir, "[KorvaFiles]", "KorvaDef=" + job.path("KORVA.DEF"),
-                                "Setup=" + job.path("cut.set"),
-                                "OrcaDb=" + std::string(msgdb::kBuiltDatabase)});
-    EXPECT_NE(job.run_with_arguments({}, "-p:" + job.path("cut.par")), 0);
+    EXPECT_NE(
+        job.run_setup_bytes("cut.set", "$RUN LIST\r\n$SETUP\r\nCUT SETUP\r\nMAXC=2", "cut.par"), 0);
     EXPECT_TRUE(job.listing().has(message_line(msg::kDdLineWithoutEnd)));
     EXPECT_FALSE(job.exists("cut.par"));
     EXPECT_TRUE(job.exists("ft50.tmp"));

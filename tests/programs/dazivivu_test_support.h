@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/line_ends.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/dictionary_lines.h"
@@ -29,13 +30,7 @@ std::string read_fixture(const std::string& name) {
 }
 
 std::vector<std::string> fixture_lines(const std::string& name) {
-    std::istringstream in(read_fixture(name));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return split_lines(read_fixture(name));
 }
 
 // The values an R script wrote: key, count, values (matrices row by row).

@@ -5,8 +5,6 @@
 // the cause, and exit status 16; the same job without the slip ends with 0 and no such line.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
@@ -16,8 +14,6 @@
 
 namespace korva::jobtest::fix_hint {
 namespace {
-
-int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 const std::string kDescriptor = descriptor(1, 2, 1);
 const std::string kFirst = variable(1, "A", 1, 2);
@@ -71,7 +67,7 @@ TEST(FixHintJob, TheLineAfterTheMessageSaysWhatToFix) {
         std::vector<std::string> setup = {"$RUN LIST"};
         setup.insert(setup.end(), c.setup_extra.begin(), c.setup_extra.end());
         for (const char* line : {"$SETUP", "SLIPS", "IDVA=V1"}) setup.push_back(line);
-        EXPECT_EQ(exit_code(job.run(setup)), c.status);
+        EXPECT_EQ(exit_status(job.run(setup)), c.status);
         const Listing l = job.listing();
         const int at = expect_lines_in_order(l, c.expected);
         if (!c.file_line.empty()) {
@@ -100,17 +96,8 @@ TEST(FixHintJob, ASetupWithoutItsLastLineEndIsNamed) {
     job.write_lines("in.dat", {"0102"});
     job.define("DICTIN", "in.dic");
     job.define("DATAIN", "in.dat");
-    // The harness writes its parameter file (a help run reads no job); a copy of it names the
-    // setup the harness does not write.
-    job.run_with_arguments({"$RUN LIST"}, "--help");
-    std::string parameters = job.read("parm.tmp");
-    const size_t setup_at = parameters.find("job.set");
-    ASSERT_NE(setup_at, std::string::npos);
-    parameters.replace(setup_at, 7, "cut.set");
-    job.write_bytes("cut.par", parameters);
-    job.write_bytes("cut.set", "$RUN LIST\r\n$SETUP\r\nSLIPS\r\nIDVA=V1");
-    const int status = job.run_with_arguments({"$RUN LIST"}, "-p:" + job.path("cut.par"));
-    EXPECT_EQ(exit_code(status), 16);
+    const int status = job.run_setup_bytes("cut.set", "$RUN LIST\r\n$SETUP\r\nSLIPS\r\nIDVA=V1");
+    EXPECT_EQ(exit_status(status), 16);
     const Listing l = job.listing();
     const int stop = l.find(message_line(msg::kDdLineWithoutEnd));
     ASSERT_GE(stop, 0);

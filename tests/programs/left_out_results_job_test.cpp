@@ -4,8 +4,6 @@
 // control codes outside 0 to 99, and TABLES says when it takes NTIL outside 0 to 10.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,15 +29,19 @@ std::vector<std::string> two_codes_dictionary() {
             variable(3, "Y", 6, 2)};
 }
 
+// The data line of a case with A, B and Y as the dictionary lays them out.
+std::string case_line(int a, int b, int y) {
+    char line[16];
+    std::snprintf(line, sizeof line, "%4d%1d%2d", a, b, y);
+    return line;
+}
+
 // 1101 distinct codes of V1 each with two codes of V2: 2202 keys, two more than a table holds.
 std::vector<std::string> many_keys_data() {
     std::vector<std::string> data;
     for (int k = 1; k <= 1101; ++k) {
-        char line[16];
-        std::snprintf(line, sizeof line, "%4d%1d%2d", k, 1, k % 50);
-        data.push_back(line);
-        std::snprintf(line, sizeof line, "%4d%1d%2d", k, 2, k % 37);
-        data.push_back(line);
+        data.push_back(case_line(k, 1, k % 50));
+        data.push_back(case_line(k, 2, k % 37));
     }
     return data;
 }
@@ -47,12 +49,8 @@ std::vector<std::string> many_keys_data() {
 // Sixteen cases: V1 codes 1-4 (or 41-44 when high), V2 codes 1-2, V3 the dependent.
 std::vector<std::string> predictor_data(bool high) {
     std::vector<std::string> data;
-    for (int k = 0; k < 16; ++k) {
-        char line[16];
-        std::snprintf(line, sizeof line, "%4d%1d%2d", (high ? 41 : 1) + k % 4, 1 + k / 8,
-                      10 + (k * 7) % 13);
-        data.push_back(line);
-    }
+    for (int k = 0; k < 16; ++k)
+        data.push_back(case_line((high ? 41 : 1) + k % 4, 1 + k / 8, 10 + (k * 7) % 13));
     return data;
 }
 
@@ -65,8 +63,6 @@ std::vector<std::string> mca_setup(const std::vector<std::string>& analyses) {
     setup.insert(setup.end(), analyses.begin(), analyses.end());
     return setup;
 }
-
-int exit_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 class LeftOutResultsJob : public InputDatasetJob {};
 
@@ -123,7 +119,7 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
         SCOPED_TRACE(c.label);
         JobDirectory run;
         input_dataset(run, c.dictionary, c.data);
-        EXPECT_EQ(exit_of(run.run(c.setup)), c.exit_status);
+        EXPECT_EQ(exit_status(run.run(c.setup)), c.exit_status);
         const Listing l = run.listing();
         expect_lines_in_order(l, c.expected);
         if (c.exit_status != 0) {
@@ -139,7 +135,7 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
 // A TABLES step that skips a table still prints the tables after it.
 TEST_F(LeftOutResultsJob, TablesPrintsTheTablesAfterASkippedOne) {
     dataset(two_codes_dictionary(), many_keys_data());
-    EXPECT_EQ(exit_of(job.run(tables_setup("R=V1 C=V2"))), 16);
+    EXPECT_EQ(exit_status(job.run(tables_setup("R=V1 C=V2"))), 16);
     const Listing l = job.listing();
     EXPECT_TRUE(l.has(message_line(msg::kTabTooManyKeys, {2200, 1, 0})));
     EXPECT_EQ(l.markup_count("Sname=\"Table" + right("2.00", 9) + "\""), 1);
@@ -150,11 +146,8 @@ TEST_F(LeftOutResultsJob, TablesPrintsTheTablesAfterASkippedOne) {
 // analyses the 4 others and says how many it left out.
 TEST_F(LeftOutResultsJob, OnewaySaysWhichCasesATableLeavesOut) {
     std::vector<std::string> data;
-    for (int k = 0; k < 153; ++k) {
-        char line[16];
-        std::snprintf(line, sizeof line, "%4d%1d%2d", k < 4 ? 1 + k % 2 : 100 + k, 1, 10 + k % 9);
-        data.push_back(line);
-    }
+    for (int k = 0; k < 153; ++k)
+        data.push_back(case_line(k < 4 ? 1 + k % 2 : 100 + k, 1, 10 + k % 9));
     dataset(two_codes_dictionary(), data);
     EXPECT_EQ(job.run({"$RUN ONEWAY", "$SETUP", "HIGH CODES", "INFI=IN", "CONV=(1) DEPV=(3)"}), 0);
     const Listing l = job.listing();
@@ -172,11 +165,7 @@ TEST_F(LeftOutResultsJob, OnewaySaysWhichCasesATableLeavesOut) {
 // NTIL outside 0 to 10: said, and the table is printed with the nearest (10-tiles, none).
 TEST_F(LeftOutResultsJob, NtilOutsideItsRangeIsSaid) {
     std::vector<std::string> data;
-    for (int k = 0; k < 40; ++k) {
-        char line[16];
-        std::snprintf(line, sizeof line, "%4d%1d%2d", 1 + k, 1, k % 20);
-        data.push_back(line);
-    }
+    for (int k = 0; k < 40; ++k) data.push_back(case_line(1 + k, 1, k % 20));
     struct NtilCase {
         const char* ntil;
         int32_t message;  // 0: none

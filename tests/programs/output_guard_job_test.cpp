@@ -6,8 +6,6 @@
 // whose dictionary and data would be one file. A different output file is written as before.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -143,8 +141,6 @@ std::vector<Target> targets_of(const Writer& w) {
 }
 
 std::size_t hash_of(const std::string& bytes) { return std::hash<std::string>{}(bytes); }
-
-int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
 

@@ -19,12 +19,7 @@ namespace {
 const std::string kExamples = std::string(KORVA_SOURCE_DIR) + "/examples/";
 
 std::vector<std::string> survey_lines(const std::string& name) {
-    std::vector<std::string> lines;
-    for (std::string line : source_lines(kExamples + name)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return split_lines(read_source(kExamples + name));
 }
 
 class ShortRecordJob : public ::testing::Test {

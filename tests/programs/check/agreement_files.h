@@ -3,8 +3,11 @@
 #pragma once
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/line_ends.h"
 
 namespace korva::jobtest {
 
@@ -13,12 +16,8 @@ inline const std::string kAgreement = std::string(KORVA_SOURCE_DIR) + "/tests/pr
 // The lines of file name in this directory, without their line ends.
 inline std::vector<std::string> agreement_lines(const std::string& name) {
     std::ifstream in(kAgreement + name, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return split_lines(text);
 }
 
 }  // namespace korva::jobtest

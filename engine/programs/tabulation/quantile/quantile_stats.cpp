@@ -142,13 +142,15 @@ std::optional<Ntiles> ntiles_weighted(std::span<const float> x, std::span<const 
     out.maximum = runs.back().value;
     const double total = runs.back().before + runs.back().weight;
     const double step = (total + 1) / parts;
+    // The search finds no position when the weights are too small for the parts (or only one
+    // case counts): the points are not defined. A search that finds the last point finds every
+    // lower one.
+    if (parts > 1 && !weight_search(w, (parts - 1) * step)) return std::nullopt;
+    // The run that holds t: the last one whose first unit of weight starts at or below t. The
+    // points rise, so the search goes on from the last point's run.
+    std::size_t k = 0;
     for (int j = 1; j < parts; ++j) {
         const double t = j * step;
-        // The search finds no position when the weights are too small for the parts (or only
-        // one case counts): the point is not defined.
-        if (!weight_search(w, t)) return std::nullopt;
-        // The run that holds t: the last one whose first unit of weight starts at or below t.
-        std::size_t k = 0;
         while (k + 1 < runs.size() && runs[k + 1].before + 1 <= t) ++k;
         const WeightRun& run = runs[k];
         // The unit of the run's weight that t falls in (a first weight above t reads its

@@ -42,9 +42,9 @@ struct WeightStep {
 };
 std::optional<WeightStep> weight_search(std::span<const int32_t> weights, double t);
 
-// Weighted points of the sorted values and their integer weights (0 for a case that does not
-// count); none when some point finds no position. A run of tied values acts through its total
-// weight, so the order of the tied cases does not change the points.
+// Weighted points of the sorted values and their integer weights (0 or more, 0 for a case that
+// does not count); none when some point finds no position. A run of tied values acts through its
+// total weight, so the order of the tied cases does not change the points.
 std::optional<Ntiles> ntiles_weighted(std::span<const float> sorted,
                                       std::span<const int32_t> weights, int parts);
 
