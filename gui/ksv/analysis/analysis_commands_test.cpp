@@ -824,6 +824,28 @@ TEST_F(Trend, AStretchOfTwoValuesCannotGiveATwoParameterTrend) {
     EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
 }
 
+// The arrows beside the forecast steps step them by one, from what the field holds, and stop
+// at none and at the series length (101 values here).
+TEST_F(Trend, TheArrowsStepTheForecastsWithinTheSeriesLength) {
+    namespace t = trend_ids;
+    const struct {
+        const char* typed;
+        std::vector<int> codes;
+        int length;
+    } cases[] = {{"1", {ui::kSbLineUp, ui::kSbLineUp}, 104},
+                 {"100", {ui::kSbLineUp, ui::kSbLineUp, ui::kSbLineUp}, 202},
+                 {"2", {ui::kSbLineDown}, 102}};
+    for (const auto& c : cases) {
+        s.responder.answer_dialog({t::kTemplate,
+                                   {Select(t::kSeries, {2}), SetText(t::kSteps, c.typed),
+                                    ui::ControlAction{t::kSpin, ui::ControlAction::Kind::Scroll, "", c.codes}, SetText(t::kName, "T")},
+                                   ui::kIdOk});
+        doc->m_nCurrentSeries = 2;
+        Run(cmd::kTrend);
+        EXPECT_EQ(doc->m_pSeries->GetAt(doc->m_pSeries->GetSize() - 1)->length, c.length) << c.typed;
+    }
+}
+
 TEST_F(Trend, DialogChecksAndAConstantSeries) {
     namespace t = trend_ids;
     s.responder.answer_dialog({t::kTemplate, {SetText(t::kInitial, "10"), SetText(t::kFinal, "10"), Click(ui::kIdOk),

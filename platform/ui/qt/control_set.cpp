@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <algorithm>
 
 #include "platform/ui/qt/control_fit.h"
@@ -115,7 +114,8 @@ QWidget* ControlSet::make(const ControlTemplate& c) {
             ids_[list->viewport()] = id;
             return list;
         }
-        case ControlKind::Spin: return new QSpinBox(parent);
+        // A spin is a pair of arrows: a bar without a range, reporting its line codes.
+        case ControlKind::Spin:
         case ControlKind::ScrollBar: {
             auto* bar = new ScrollBar(c.units.width() > c.units.height() ? Qt::Horizontal : Qt::Vertical, parent);
             bar->on_scroll = [this, id](int code, int position) {
@@ -197,7 +197,6 @@ std::string ControlSet::text(int id) const {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
-    if (auto* s = qobject_cast<QSpinBox*>(w)) return std::to_string(s->value());
     if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
     return "";
 }
@@ -209,7 +208,6 @@ void ControlSet::set_text(int id, const std::string& text) {
     else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
     else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(t);
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
-    else if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(t.toInt());
     else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
 }
 

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/ui/qt/printer_dc.h"
@@ -17,6 +20,7 @@ namespace korva::ui {
 namespace {
 
 constexpr int kPageMargin = 8;  // pixels round the page image
+constexpr int kWheelNotch = 120;  // angle of one wheel notch, in eighths of a degree
 
 }  // namespace
 
@@ -28,6 +32,11 @@ PrintPreview::PrintPreview(View& view, const PageSetup& setup, int page_width, Q
     prev_ = new QPushButton("Pre&v Page", this);
     auto* close = new QPushButton("&Close", this);
     page_label_ = new QLabel(this);
+    pages_bar_ = new QScrollBar(Qt::Vertical, this);
+    pages_bar_->setSingleStep(1);
+    pages_bar_->setPageStep(1);
+    pages_bar_->setFocusPolicy(Qt::NoFocus);  // the keys stay with the preview's own
+    pages_bar_->hide();
     for (QWidget* w : {static_cast<QWidget*>(next_), static_cast<QWidget*>(prev_),
                        static_cast<QWidget*>(close), static_cast<QWidget*>(page_label_)})
         buttons->addWidget(w);
@@ -39,6 +48,7 @@ PrintPreview::PrintPreview(View& view, const PageSetup& setup, int page_width, Q
     connect(next_, &QPushButton::clicked, this, [this] { try { next_page(); } catch (...) {} });
     connect(prev_, &QPushButton::clicked, this, [this] { try { prev_page(); } catch (...) {} });
     connect(close, &QPushButton::clicked, this, [this] { try { end_preview(); } catch (...) {} });
+    connect(pages_bar_, &QScrollBar::valueChanged, this, [this](int page) { try { show_page(page); } catch (...) {} });
 
     // The view is half destroyed by then: it is not told, only forgotten.
     connect(&view, &QObject::destroyed, this, [this] {
@@ -78,7 +88,13 @@ void PrintPreview::update_buttons() {
     next_->setEnabled(started_ && page_ < info_.last_page);
     prev_->setEnabled(started_ && page_ > info_.first_page);
     page_label_->setText(started_ ? QString("Page %1").arg(page_) : QString());
+    const QSignalBlocker quiet(pages_bar_);
+    pages_bar_->setRange(info_.first_page, std::max(info_.last_page, info_.first_page));
+    pages_bar_->setValue(page_);
+    pages_bar_->setVisible(started_ && info_.last_page > info_.first_page);
 }
+
+QPoint PrintPreview::page_origin() const { return {kPageMargin, next_->geometry().bottom() + kPageMargin}; }
 
 Dib PrintPreview::page_image() const { return dc_ ? dc_->page().to_dib() : Dib{}; }
 
@@ -93,13 +109,15 @@ void PrintPreview::open_over(const QWidget& owner) {
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     // Room is left for the window's own frame and title.
     const int margin = kPageMargin, top = next_->sizeHint().height() + 3 * margin;
-    const int tallest = room.height() * 85 / 100, widest = room.width() * 90 / 100;
+    const int tallest = room.height() * 85 / 100;
+    const int bar = pages_bar_->isVisibleTo(this) ? pages_bar_->sizeHint().width() : 0;
+    const int widest = room.width() * 90 / 100 - bar;
     const auto printer = PrinterDc::measuring_only(setup_);
     const int horz = std::max(printer->device_caps(kHorzRes), 1), vert = std::max(printer->device_caps(kVertRes), 1);
     int page_height = std::max(tallest - top - margin, 1);
     page_width_ = std::max(std::min(page_height * horz / vert, widest - 2 * margin), 1);
     page_height = page_width_ * vert / horz;
-    const QSize size(std::max(page_width_ + 2 * margin, minimumSizeHint().width()), page_height + top + margin);
+    const QSize size(std::max(page_width_ + 2 * margin + bar, minimumSizeHint().width()), page_height + top + margin);
     QRect at(QPoint(0, 0), size);
     at.moveCenter(owner.frameGeometry().center());
     at.moveLeft(std::clamp(at.left(), room.left(), std::max(room.right() - size.width(), room.left())));
@@ -127,6 +145,24 @@ void PrintPreview::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void PrintPreview::wheelEvent(QWheelEvent* event) {
+    // A notch towards the user turns to the next page, as Page Down does.
+    wheel_rest_ += event->angleDelta().y();
+    try {
+        for (; wheel_rest_ >= kWheelNotch; wheel_rest_ -= kWheelNotch) prev_page();
+        for (; wheel_rest_ <= -kWheelNotch; wheel_rest_ += kWheelNotch) next_page();
+    } catch (...) {
+        wheel_rest_ = 0;
+    }
+    event->accept();
+}
+
+void PrintPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int bar = pages_bar_->sizeHint().width(), top = page_origin().y();
+    pages_bar_->setGeometry(width() - bar, top, bar, std::max(height() - top - kPageMargin, 1));
+}
+
 void PrintPreview::closeEvent(QCloseEvent* event) {
     focus_back_.reset();
     QWidget::closeEvent(event);
@@ -135,7 +171,7 @@ void PrintPreview::closeEvent(QCloseEvent* event) {
 void PrintPreview::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::darkGray);
-    if (dc_) p.drawImage(kPageMargin, next_->geometry().bottom() + kPageMargin, *dc_->page().raster());
+    if (dc_) p.drawImage(page_origin(), *dc_->page().raster());
 }
 
 }  // namespace korva::ui

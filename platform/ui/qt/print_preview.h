@@ -2,7 +2,8 @@
 // the printer of the set-up, drawn on a page image), with Next Page, Prev Page and Close. The
 // view hears on_end_print_preview once, when the preview closes or is destroyed; a preview whose
 // view goes away closes. It opens as tall as the screen allows, centred on its owner, and
-// Escape closes it.
+// Escape closes it. Page Down and Page Up, the wheel and the scroll bar beside the page turn
+// the pages too.
 #pragma once
 
 #include <QWidget>
@@ -16,6 +17,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollBar;
 
 namespace korva::ui {
 
@@ -47,11 +49,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void draw_page();
     void update_buttons();
+    // Where the page image is drawn, its top left corner.
+    QPoint page_origin() const;
 
     View* view_;  // null once the view is gone
     PageSetup setup_;
@@ -64,6 +70,8 @@ private:
     QPushButton* next_ = nullptr;
     QPushButton* prev_ = nullptr;
     QLabel* page_label_ = nullptr;
+    QScrollBar* pages_bar_ = nullptr;  // one step a page; shown when there is more than one
+    int wheel_rest_ = 0;  // the part of a notch a fine wheel has turned so far
     // While shown: the keyboard goes back to the window that had it when the preview closes.
     std::optional<FocusReturn> focus_back_;
 };

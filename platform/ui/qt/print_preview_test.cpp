@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -161,6 +163,17 @@ private:
     bool refuse_;
 };
 
+class SinglePageView : public View {
+public:
+    explicit SinglePageView(Document& d) : View(d) {}
+    void on_draw(Dc&) override {}
+    bool on_prepare_printing(PrintInfo& info) override {
+        info.last_page = 1;
+        return true;
+    }
+    void on_print(Dc&, int) override {}
+};
+
 TEST(PrintPreview, StepsThroughThePagesWithinTheirRange) {
     PagedDocument document;
     PagedView view(document);
@@ -207,6 +220,49 @@ TEST(PrintPreview, PageDownAndPageUpTurnThePagesWithinTheirRange) {
     }
     EXPECT_EQ(dark_columns_in_row(preview.page_image(), 5), kPageWidth / 4);
     preview.end_preview();
+}
+
+// The wheel turns a page a notch (gathering a fine wheel's steps), and the scroll bar beside the
+// page goes to the page it is moved to; a preview of one page shows no bar.
+TEST(PrintPreview, TheWheelAndTheScrollBarTurnThePagesWithinTheirRange) {
+    PagedDocument document;
+    PagedView view(document);
+    PrintPreview preview(view, {}, kPageWidth);
+    preview.resize(kPageWidth + 60, 500);
+    preview.show();
+    auto* bar = preview.findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_GE(bar->geometry().left(), kPageWidth);
+    const auto turn = [&](int angle) {
+        const QPointF at(kPageWidth / 2.0, 200.0);
+        QWheelEvent wheel(at, preview.mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&preview, &wheel);
+    };
+    const struct {
+        int angle, page;
+    } notches[] = {{-120, 2}, {-60, 2}, {-60, 3}, {-120, 3}, {120, 2}, {240, 1}, {120, 1}};
+    for (const auto& n : notches) {
+        turn(n.angle);
+        EXPECT_EQ(preview.page(), n.page) << "after a turn of " << n.angle;
+        EXPECT_EQ(bar->value(), n.page);
+    }
+    bar->setValue(3);
+    EXPECT_EQ(preview.page(), 3);
+    EXPECT_EQ(dark_columns_in_row(preview.page_image(), 5), kPageWidth * 3 / 4);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(preview.page(), 2);
+    preview.end_preview();
+
+    PagedDocument single;
+    SinglePageView one(single);
+    PrintPreview alone(one, {}, kPageWidth);
+    alone.show();
+    EXPECT_FALSE(alone.findChild<QScrollBar*>()->isVisible());
+    alone.end_preview();
 }
 
 // Draws as on the screen, in its own pixels: a black bar and a line of text in a 20-pixel font.
