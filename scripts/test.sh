@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors, and
-# runs every test.
+# runs every test. KORVA_JOBS sets how many compiles and tests run at once (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,11 +14,11 @@ export CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 cmake -S . -B "$build" -DKORVA_SANITIZE=ON -DKORVA_TESTS=ON -DKORVA_WERROR=ON \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${KORVA_JOBS:-$(nproc)}"
 # intercept_tls_get_addr=0: GCC 12's sanitizer runtime can take a bogus range for the thread-local
 # block of a library loaded at run time (the print support's), and its leak check at exit then
 # crashes reading it and fails the program, depending only on how the program is laid out.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"${KORVA_JOBS:-$(nproc)}"
