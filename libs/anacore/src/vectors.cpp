@@ -192,10 +192,18 @@ ANACORE_API int32_t ANACORE_CALL SortSetColumn(int32_t n, const int32_t* perm, i
                                                void** cols) {
     if (n <= 0) return 1;
     std::vector<uint32_t> old;
+    std::vector<unsigned char> taken;
     try {
         old.resize(n);
+        taken.assign(n, 0);
     } catch (const std::bad_alloc&) {
         return 0;
+    }
+    // An entry outside 0 .. n - 1 would read past the work copy, and a repeated one would lose
+    // a cell: only a true reordering is applied, checked before any column moves.
+    for (int32_t j = 0; j < n; ++j) {
+        if (perm[j] < 0 || perm[j] >= n || taken[perm[j]]) return 0;
+        taken[perm[j]] = 1;
     }
     for (int32_t c = 0; c < m; ++c) {
         auto* col = static_cast<unsigned char*>(cols[c]);

@@ -164,4 +164,22 @@ TEST(Vectors, SortSetColumnAppliesPermutationToEveryColumn) {
     EXPECT_EQ(std::vector<int32_t>(c1, c1 + 3), (std::vector<int32_t>{30, 10, 20}));
 }
 
+TEST(Vectors, SortSetColumnRefusesWhatIsNotAPermutation) {
+    const struct {
+        const char* what;
+        std::vector<int32_t> perm;
+    } cases[] = {{"entry n", {3, 1, 2}},
+                 {"negative entry", {0, -1, 2}},
+                 {"far past the end", {0, 1, 1 << 30}},
+                 {"repeated entry", {0, 2, 2}}};
+    for (const auto& c : cases) {
+        float c0[] = {1.5f, 2.5f, 3.5f};
+        int32_t c1[] = {10, 20, 30};
+        void* cols[] = {c0, c1};
+        EXPECT_EQ(SortSetColumn(3, c.perm.data(), 2, cols), 0) << c.what;
+        EXPECT_EQ(std::vector<float>(c0, c0 + 3), (std::vector<float>{1.5f, 2.5f, 3.5f})) << c.what;
+        EXPECT_EQ(std::vector<int32_t>(c1, c1 + 3), (std::vector<int32_t>{10, 20, 30})) << c.what;
+    }
+}
+
 }  // namespace

@@ -53,7 +53,9 @@ ANACORE_API void ANACORE_CALL setnumb(int32_t n, int32_t* out, int32_t first);
 /* a[start + i] = value for i < n. */
 ANACORE_API void ANACORE_CALL initint1(int32_t n, int32_t* a, int32_t start, int32_t value);
 /* Reorders each of the m columns cols[c] (n 4-byte cells) so that new col[j] = old col[perm[j]].
-   Returns 1, or 0 when the work copy cannot be allocated (nothing changed). */
+   perm must hold each of 0 .. n - 1 exactly once. Returns 1 (also for n <= 0, nothing to do),
+   or 0 with nothing changed when perm is not such a permutation (an entry below 0 or not below
+   n, or one repeated: {3, 1, 2} for n = 3) or the work copy cannot be allocated. */
 ANACORE_API int32_t ANACORE_CALL SortSetColumn(int32_t n, const int32_t* perm, int32_t m,
                                                void** cols);
 
