@@ -151,10 +151,14 @@ ANACORE_API int ANACORE_CALL MA_TRANSFORM(int n, const float* x, float* out, int
         return n;
     }
     // The centred window reads ahead of i, so it cannot overwrite its input.
-    if (out == x || n < 2LL * w + 1) return 0;
-    for (int i = n - w - 1; i >= w; --i)
+    if (out == x || n < 2LL * w - 1) return 0;
+    // Every position whose 2w - 1 values all lie in the series gets its own mean, from w - 1
+    // to n - w; only the w - 1 positions at either end, whose window would leave the series,
+    // repeat the nearest mean.
+    const int first = w - 1, last = n - w;
+    for (int i = last; i >= first; --i)
         out[i] = static_cast<float>(window_mean(x, i - w + 1, i + w - 1));
-    for (int i = 0; i < w; ++i) out[i] = out[w];
-    for (int i = n - w; i < n; ++i) out[i] = out[n - w - 1];
+    for (int i = 0; i < first; ++i) out[i] = out[first];
+    for (int i = last + 1; i < n; ++i) out[i] = out[last];
     return n;
 }

@@ -186,10 +186,11 @@ TEST(MA_TRANSFORM, MatchesR) {
     EXPECT_EQ(MA_TRANSFORM(kN, kS.data(), out.data(), 4, 0), kN);
     expect_near_all(out.data(), kTrailingMA4, kN, 1e-6, "trailing");
     EXPECT_EQ(MA_TRANSFORM(kN, kS.data(), out.data(), 3, 1), kN);
-    // R's centred means start at position 2; the first w = 3 positions repeat position 3.
-    expect_near_all(out.data() + 3, kCentredMA5 + 1, kN - 6, 1e-6, "centred");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], out[3]);
-    for (int i = kN - 3; i < kN; ++i) EXPECT_EQ(out[i], out[kN - 4]);
+    // Every one of R's centred means, from position w - 1 = 2 to n - w; the w - 1 positions at
+    // either end, where R has NA, repeat the nearest one.
+    expect_near_all(out.data() + 2, kCentredMA5, kN - 4, 1e-6, "centred");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(out[i], out[2]);
+    for (int i = kN - 2; i < kN; ++i) EXPECT_EQ(out[i], out[kN - 3]);
     // The trailing form may overwrite its input.
     std::vector<float> x = kS;
     MA_TRANSFORM(kN, x.data(), x.data(), 4, 0);
@@ -200,9 +201,19 @@ TEST(MA_TRANSFORM, EdgeCases) {
     std::vector<float> x = {3, 6, 9, 12}, out(4);
     MA_TRANSFORM(4, x.data(), out.data(), 3, 0);
     EXPECT_EQ(out, (std::vector<float>{3, 4.5, 6, 9}));
+    // A window longer than the series: running means throughout, and n.
+    EXPECT_EQ(MA_TRANSFORM(4, x.data(), out.data(), 9, 0), 4);
+    EXPECT_EQ(out, (std::vector<float>{3, 4.5, 6, 7.5}));
+    // Centred over 3 values: positions 1 and 4 have their windows inside the series.
     std::vector<float> y = {1, 2, 3, 4, 5, 6}, c(6);
-    MA_TRANSFORM(6, y.data(), c.data(), 2, 1);
-    EXPECT_EQ(c, (std::vector<float>{3, 3, 3, 4, 4, 4}));
+    EXPECT_EQ(MA_TRANSFORM(6, y.data(), c.data(), 2, 1), 6);
+    EXPECT_EQ(c, (std::vector<float>{2, 2, 3, 4, 5, 5}));
+    // A centred window of one value is the series itself; 2w - 1 = n computes the middle only.
+    EXPECT_EQ(MA_TRANSFORM(6, y.data(), c.data(), 1, 1), 6);
+    EXPECT_EQ(c, y);
+    std::vector<float> five = {1, 2, 3, 4, 10}, m(5);
+    EXPECT_EQ(MA_TRANSFORM(5, five.data(), m.data(), 3, 1), 5);
+    EXPECT_EQ(m, (std::vector<float>(5, 4)));
     std::vector<float> gaps = {1e36f, 1e36f, 4}, g(3);
     MA_TRANSFORM(3, gaps.data(), g.data(), 2, 0);
     EXPECT_EQ(g, (std::vector<float>{kNoResult, kNoResult, 4}));
@@ -210,12 +221,12 @@ TEST(MA_TRANSFORM, EdgeCases) {
 
 TEST(MA_TRANSFORM, RefusesWindowThatDoesNotFit) {
     std::vector<float> x = {1, 2, 3, 4}, out(4, 7);
-    EXPECT_EQ(MA_TRANSFORM(4, x.data(), out.data(), 2, 1), 0);
+    EXPECT_EQ(MA_TRANSFORM(4, x.data(), out.data(), 3, 1), 0);
     EXPECT_EQ(MA_TRANSFORM(4, x.data(), out.data(), 0, 0), 0);
     EXPECT_EQ(out, (std::vector<float>(4, 7)));
     std::vector<float> y = {1, 2, 3, 4, 5};
     EXPECT_EQ(MA_TRANSFORM(5, y.data(), y.data(), 2, 1), 0);
-    // 2w + 1 past the integer limit must not wrap into a window that seems to fit.
+    // 2w - 1 past the integer limit must not wrap into a window that seems to fit.
     EXPECT_EQ(MA_TRANSFORM(4, x.data(), out.data(), 0x40000000, 1), 0);
     EXPECT_EQ(out, (std::vector<float>(4, 7)));
 }

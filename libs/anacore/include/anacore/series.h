@@ -18,14 +18,24 @@ ANACORE_API int32_t ANACORE_CALL SimpleDif(int32_t order, int32_t lag, int32_t n
    lag, window or kind does not fit the series. */
 ANACORE_API int32_t ANACORE_CALL ROC1(int32_t lag, int32_t n, float* x, int32_t kind, int32_t w);
 
-/* x[i] = x[i] op b for i = end - 1 .. start, b = y[i - start] or the constant c; op (16-bit)
-   0 add, 1 subtract, 2 multiply, 3 divide. Returns the number of values computed, -1 on a
-   zero divisor, 0 when start or op is out of range. */
+/* x[i] = x[i] op b for i = end - 1 .. start, b = y[i - start] (y holds end - start values)
+   or the constant c; op (16-bit) 0 add, 1 subtract, 2 multiply, 3 divide. Then, as in
+   SimpleDif, the front x[0 .. start - 1] takes the value of x[start]: x = 1, 4, 9, ..., 100
+   times 3 from start 2 gives 27, 27, 27, 48, 75, ..., 300. x[end ..] is neither read nor
+   written. Returns the number of values computed, -1 on a zero divisor (x then partly
+   changed), 0 when start is not below end or op is out of range (x untouched). */
 ANACORE_API int32_t ANACORE_CALL PairOper(int32_t end, int32_t op, float* x, const float* y,
                                           int32_t start, double c);
 
-/* Moving average of width w: trailing (centred == 0, out may be x) or centred over 2w - 1
-   values (out distinct from x, n >= 2w + 1). Returns n, or 0 when the window does not fit. */
+/* Moving average of the valid values in a window (none valid: -2e36). Trailing (centred == 0;
+   out may be x): out[i] is the mean of x[i - w + 1 .. i], so the first w - 1 positions hold the
+   running means of the i + 1 values there, and a window longer than the series gives running
+   means throughout; it returns n for any w >= 1. Centred (out distinct from x): out[i] is the
+   mean of the 2w - 1 values x[i - w + 1 .. i + w - 1] for every i from w - 1 to n - w, which
+   is R's filter(x, rep(1 / (2w - 1), 2w - 1)); the w - 1 positions at each end, where R has
+   NA, repeat the nearest mean (x = 1, 4, ..., 100 with w = 2: 4.667, 4.667, 9.667, ...,
+   81.667, 81.667), and w = 1 gives x itself. Returns n, or 0 (out untouched) when n or w is
+   below 1, or when centred with 2w - 1 > n or out == x. */
 ANACORE_API int32_t ANACORE_CALL MA_TRANSFORM(int32_t n, const float* x, float* out, int32_t w,
                                               int32_t centred);
 
