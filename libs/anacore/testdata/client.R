@@ -24,11 +24,25 @@ good2 <- matrix(c(4, 2, 2, 3), 2)
 cars3 <- as_float(cov(mtcars[, c("mpg", "wt", "hp")]))
 near2 <- as_float(matrix(c(1, 0.999, 0.999, 1), 2))
 near_scaled <- as_float(matrix(c(100, 199.9, 199.9, 400), 2))
+near4 <- as_float(matrix(c(1, 0.9999, 0.9999, 1), 2))
+# What invers computes: A scaled to a unit diagonal (s = sqrt(diag + 1e-12)) and held as floats,
+# the ridge 1e-6 added to that diagonal (1 + 1e-6 is held as 1.00000095), inverted, scaled back.
+ridged <- function(m) {
+  s <- sqrt(diag(m) + 1e-12)
+  u <- as_float(m / outer(s, s))
+  diag(u) <- as_float(matrix(diag(u) + 1e-6))
+  list(inverse = solve(u) / outer(s, s), logdet = log(det(u)) + 2 * sum(log(s)))
+}
 for (m in list(list("kInvGood2", good2), list("kInvCars3", cars3), list("kInvNear2", near2),
-               list("kInvNearScaled", near_scaled))) {
+               list("kInvNearScaled", near_scaled), list("kInvNear4", near4))) {
   emit(paste0(m[[1]], "Matrix"), t(m[[2]]))
   emit(paste0(m[[1]], "Upper"), upper(solve(m[[2]])))
   emit(paste0(m[[1]], "LogDet"), log(det(m[[2]])))
+  r <- ridged(m[[2]])
+  emit(paste0(m[[1]], "Ridged"), upper(r$inverse))
+  emit(paste0(m[[1]], "RidgedLogDet"), r$logdet)
+  # How far the ridge moves the inverse from solve(A): 1 - ridged / solve at element (1, 1).
+  emit(paste0(m[[1]], "RidgeMove"), 1 - r$inverse[1, 1] / solve(m[[2]])[1, 1])
 }
 # Singular: a column that is a combination of others (exactly, then as floats).
 emit("kSingular2", c(1, 2, 2, 4))
@@ -108,6 +122,21 @@ emit("kFitTable", c(n, kp, v, v * (1 - r2) * n / (n - kp), r2,
                     1 - (1 - r2) * n / (n - kp + 1),
                     pf(fit$fstatistic[1], kp, n - kp - 1, lower.tail = FALSE)))
 emit("kFitAdjR2", fit$adj.r.squared)
+
+# --- Series transformations on x = 1, 4, ..., 100: centred means are filter()'s (NA at the ends,
+# where the library repeats the nearest mean), trailing means filter(sides = 1) where the window
+# is whole and the running mean before; paired arithmetic from start 2 (0-based) to the end.
+sq <- (1:10)^2
+emit("kSquares", sq)
+emit("kCentred3", stats::filter(sq, rep(1 / 3, 3)))
+emit("kCentred5", stats::filter(sq, rep(1 / 5, 5)))
+emit("kTrailing3", stats::filter(sq, rep(1 / 3, 3), sides = 1))
+emit("kRunningMeans", cumsum(sq) / seq_along(sq))
+emit("kTimes3From2", sq[3:10] * 3)
+emit("kPlusSeriesFrom2", sq[3:10] + (1:8) / 2)
+
+# --- Equal-width classes of 1 .. 6 in 5: the upper edges.
+emit("kCutEdges", 1 + (6 - 1) * (1:5) / 5)
 
 cat("#endif\n", file = out)
 close(out)

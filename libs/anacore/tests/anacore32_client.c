@@ -35,25 +35,33 @@ static void to_floats(const double* from, int n, float* to) {
     for (int i = 0; i < n; ++i) to[i] = (float)from[i];
 }
 
-/* invers: inverses of good and nearly singular matrices against solve(); singular and
- * indefinite ones refused with -1 and a log-determinant of 0. */
+/* invers: inverses of good and nearly singular matrices against R's solve() of the matrix with
+ * the ridge the header states, and how far that ridge moves them from solve() of the matrix
+ * itself; singular and indefinite ones refused with -1 and a log-determinant of 0. */
 static void check_inverse(void) {
     static const struct {
         const char* label;
         int n;
         const double* matrix;
-        const double* upper; /* NULL: refused */
+        const double* ridged; /* NULL: refused */
         const double* logdet;
+        const double* upper;  /* solve() without the ridge */
+        const double* move;   /* 1 - ridged / solve() at element (1, 1) */
         double rel;
     } cases[] = {
-        {"good 2x2", 2, kInvGood2Matrix, kInvGood2Upper, kInvGood2LogDet, 1e-5},
-        {"mtcars mpg, wt, hp", 3, kInvCars3Matrix, kInvCars3Upper, kInvCars3LogDet, 1e-4},
-        {"r = 0.999", 2, kInvNear2Matrix, kInvNear2Upper, kInvNear2LogDet, 2e-3},
-        {"r = 0.9995, scales 10 and 20", 2, kInvNearScaledMatrix, kInvNearScaledUpper,
-         kInvNearScaledLogDet, 2e-3},
-        {"singular [[1,2],[2,4]]", 2, kSingular2, NULL, NULL, 0},
-        {"mtcars mpg, wt, mpg - 3 wt", 3, kSingularCars3, NULL, NULL, 0},
-        {"x3 = x1 - x2, r12 = 0.99", 3, kSingularSteep3, NULL, NULL, 0},
+        {"good 2x2", 2, kInvGood2Matrix, kInvGood2Ridged, kInvGood2RidgedLogDet, kInvGood2Upper,
+         NULL, 1e-6},
+        {"mtcars mpg, wt, hp", 3, kInvCars3Matrix, kInvCars3Ridged, kInvCars3RidgedLogDet,
+         kInvCars3Upper, NULL, 1e-5},
+        {"r = 0.999", 2, kInvNear2Matrix, kInvNear2Ridged, kInvNear2RidgedLogDet, kInvNear2Upper,
+         kInvNear2RidgeMove, 1e-5},
+        {"r = 0.9999", 2, kInvNear4Matrix, kInvNear4Ridged, kInvNear4RidgedLogDet, kInvNear4Upper,
+         kInvNear4RidgeMove, 1e-4},
+        {"r = 0.9995, scales 10 and 20", 2, kInvNearScaledMatrix, kInvNearScaledRidged,
+         kInvNearScaledRidgedLogDet, kInvNearScaledUpper, kInvNearScaledRidgeMove, 1e-5},
+        {"singular [[1,2],[2,4]]", 2, kSingular2, NULL, NULL, NULL, NULL, 0},
+        {"mtcars mpg, wt, mpg - 3 wt", 3, kSingularCars3, NULL, NULL, NULL, NULL, 0},
+        {"x3 = x1 - x2, r12 = 0.99", 3, kSingularSteep3, NULL, NULL, NULL, NULL, 0},
     };
     for (int c = 0; c < COUNT(cases); ++c) {
         const int n = cases[c].n;
@@ -61,17 +69,29 @@ static void check_inverse(void) {
         to_floats(cases[c].matrix, n * n, a);
         float logdet = 99;
         const int rc = invers(n, a, &logdet);
-        expect_int("invers result", cases[c].label, rc, cases[c].upper ? 0 : -1);
-        if (!cases[c].upper) {
+        expect_int("invers result", cases[c].label, rc, cases[c].ridged ? 0 : -1);
+        if (!cases[c].ridged) {
             expect_near("invers logdet when refused", cases[c].label, logdet, 0, 0);
             continue;
         }
         for (int i = 0, k = 0; i < n; ++i)
             for (int j = i; j < n; ++j, ++k)
-                expect_near("invers element", cases[c].label, a[i * n + j], cases[c].upper[k],
+                expect_near("invers element", cases[c].label, a[i * n + j], cases[c].ridged[k],
                             cases[c].rel);
         expect_near("invers logdet", cases[c].label, logdet, cases[c].logdet[0], cases[c].rel);
+        /* The header's figures: 0.095 % at r = 0.999, 0.94 % at 0.9999; well-conditioned
+           matrices stay within 1e-5 of solve(). */
+        const double move = 1 - a[0] / cases[c].upper[0];
+        if (cases[c].move)
+            expect_near("ridge's move from solve()", cases[c].label, move / cases[c].move[0], 1,
+                        0.02);
+        else
+            expect(fabs(move) < 1e-5, "ridge's move from solve()", cases[c].label, move, 0);
     }
+    expect(fabs(kInvNear2RidgeMove[0] - 0.00095) < 5e-6, "ridge's move, header's figure",
+           "r = 0.999", kInvNear2RidgeMove[0], 0.00095);
+    expect(fabs(kInvNear4RidgeMove[0] - 0.0094) < 5e-5, "ridge's move, header's figure",
+           "r = 0.9999", kInvNear4RidgeMove[0], 0.0094);
     /* invers2D: the same rules in double precision. */
     double cars[9], dependent[9], dlogdet = 0;
     memcpy(cars, kInvCars3DoubleMatrix, sizeof cars);
@@ -293,6 +313,134 @@ static void check_sort_with_nan(void) {
     }
 }
 
+/* Checks a transformed series against R's: where R has a value (not 1e36) it is the call's;
+ * where R has none, at either end, the call repeats the nearest position R has. */
+static void expect_series(const char* what, const char* label, const float* got,
+                          const double* want, int n) {
+    int first = 0, last = n - 1;
+    while (first < n && want[first] >= 1e36) ++first;
+    while (last > first && want[last] >= 1e36) --last;
+    for (int i = 0; i < n; ++i) {
+        const double w = want[i < first ? first : i > last ? last : i];
+        char position[64];
+        snprintf(position, sizeof position, "%s, position %d", label, i);
+        expect_near(what, position, got[i], w, 1e-6);
+    }
+}
+
+/* MA_TRANSFORM and PairOper on x = 1, 4, ..., 100: every mean whose window lies in the series is
+ * R's filter(), and the positions outside the range a call names stay as its header says. */
+static void check_series(void) {
+    enum { kN = 10 };
+    float x[kN], out[kN + 1];
+    to_floats(kSquares, kN, x);
+    static const struct {
+        const char* label;
+        int w, centred;
+        const double* want;
+    } means[] = {{"centred over 3", 2, 1, kCentred3},
+                 {"centred over 5", 3, 1, kCentred5},
+                 {"centred over 1", 1, 1, kSquares},
+                 {"trailing 3", 3, 0, kTrailing3},
+                 {"trailing 20, longer than the series", 20, 0, kRunningMeans}};
+    for (int c = 0; c < COUNT(means); ++c) {
+        out[kN] = -7;
+        expect_int("MA_TRANSFORM result", means[c].label,
+                   MA_TRANSFORM(kN, x, out, means[c].w, means[c].centred), kN);
+        /* A trailing window's front, where R has NA, holds the running means. */
+        if (means[c].centred)
+            expect_series("MA_TRANSFORM", means[c].label, out, means[c].want, kN);
+        else
+            for (int i = 0; i < kN; ++i)
+                expect_near("MA_TRANSFORM", means[c].label, out[i],
+                            means[c].want[i] >= 1e36 ? kRunningMeans[i] : means[c].want[i], 1e-6);
+        expect(out[kN] == -7, "MA_TRANSFORM past n", means[c].label, out[kN], -7);
+    }
+    /* A centred window of 2w - 1 = 11 values does not fit 10: 0, and out untouched. */
+    for (int i = 0; i < kN; ++i) out[i] = -7;
+    expect_int("MA_TRANSFORM result", "centred over 11", MA_TRANSFORM(kN, x, out, 6, 1), 0);
+    expect(out[0] == -7 && out[kN - 1] == -7, "MA_TRANSFORM refused", "out untouched", out[0], -7);
+
+    /* PairOper from start 2 to end 10: the front takes x[2]'s result; past end nothing moves. */
+    float y[8];
+    for (int i = 0; i < 8; ++i) y[i] = (float)(i + 1) / 2;
+    const struct {
+        const char* label;
+        int op;
+        const float* second;
+        double c;
+        const double* want;
+    } pairs[] = {{"times 3", 2, NULL, 3, kTimes3From2}, {"plus a series", 0, y, 0, kPlusSeriesFrom2}};
+    for (int c = 0; c < COUNT(pairs); ++c) {
+        float v[kN + 1];
+        to_floats(kSquares, kN, v);
+        v[kN] = -7;
+        expect_int("PairOper result", pairs[c].label,
+                   PairOper(kN, pairs[c].op, v, pairs[c].second, 2, pairs[c].c), 8);
+        for (int i = 0; i < kN; ++i)
+            expect_near("PairOper", pairs[c].label, v[i], pairs[c].want[i < 2 ? 0 : i - 2], 1e-6);
+        expect(v[kN] == -7, "PairOper past end", pairs[c].label, v[kN], -7);
+    }
+}
+
+/* SortSetColumn applies a reordering and refuses, with nothing changed, a list that is not one:
+ * an entry of n would read past its work copy. */
+static void check_reordering(void) {
+    static const struct {
+        const char* label;
+        int32_t perm[3];
+        int result;
+        float want[3];
+    } cases[] = {{"reordering", {2, 0, 1}, 1, {30, 10, 20}},
+                 {"entry n", {3, 1, 2}, 0, {10, 20, 30}},
+                 {"entry -1", {0, -1, 2}, 0, {10, 20, 30}},
+                 {"entry repeated", {1, 1, 2}, 0, {10, 20, 30}}};
+    for (int c = 0; c < COUNT(cases); ++c) {
+        /* Each column is a block of its own, as a caller allocates it. */
+        float* col = malloc(3 * sizeof *col);
+        int32_t* ids = malloc(3 * sizeof *ids);
+        for (int i = 0; i < 3; ++i) {
+            col[i] = (float)(10 * (i + 1));
+            ids[i] = i;
+        }
+        void* cols[2] = {col, ids};
+        expect_int("SortSetColumn result", cases[c].label,
+                   SortSetColumn(3, cases[c].perm, 2, cols), cases[c].result);
+        for (int i = 0; i < 3; ++i) {
+            expect_near("SortSetColumn column", cases[c].label, col[i], cases[c].want[i], 0);
+            expect_int("SortSetColumn companion", cases[c].label, ids[i],
+                       cases[c].result ? cases[c].perm[i] : i);
+        }
+        free(col);
+        free(ids);
+    }
+}
+
+/* GetColumn adds to the missing counter; FormCutPoints writes the k upper edges. */
+static void check_columns(void) {
+    const float column[3] = {1, 1e36f, 3};
+    const float* cols[1] = {column};
+    float out[3], missing = 5;
+    expect_int("GetColumn result", "mode 2", GetColumn(1, 3, 0, NULL, NULL, cols, 2, 0, out, &missing),
+               2);
+    expect_near("GetColumn counter", "from 5, one dropped", missing, 6, 0);
+
+    float values[6] = {6, 1, 5, 2, 4, 3};
+    float* cuts = NULL;
+    expect_int("FormCutPoints result", "allocated", FormCutPoints(6, values, 5, &cuts), 5);
+    for (int i = 0; i < 4; ++i) expect_near("FormCutPoints edge", "allocated", cuts[i], kCutEdges[i], 0);
+    expect_near("FormCutPoints last edge", "allocated", cuts[4], 6.00001f, 0);
+    expect_near("FormCutPoints cell k", "allocated", cuts[5], 0, 0);
+    expect_near("FormCutPoints lowest value", "sorted", values[0], 1, 0);
+    free(cuts);
+    /* A caller's array of k floats: nothing written past it. */
+    float given[6] = {-7, -7, -7, -7, -7, -7};
+    float* edges = given;
+    expect_int("FormCutPoints result", "given", FormCutPoints(6, values, 5, &edges), 5);
+    expect(edges == given && given[5] == -7, "FormCutPoints given array", "cell k untouched",
+           given[5], -7);
+}
+
 int main(void) {
     check_inverse();
     check_quartiles();
@@ -302,6 +450,9 @@ int main(void) {
     check_normality();
     check_fit_table();
     check_sort_with_nan();
+    check_series();
+    check_reordering();
+    check_columns();
     printf("%d checks, %d failed\n", checks, failures);
     return failures ? 1 : 0;
 }

@@ -11,8 +11,10 @@
 ANACORE_BEGIN_DECLS
 
 /* Column var of the block into out, packed: cases whose mask byte is 1 (all when mask is
-   null) and whose value passes the mode; *missing (or null) counts the others. Returns the
-   number taken. */
+   null) and whose value passes the mode. *missing (or null) is not set but added to: 1 for
+   each case of the mask whose value the mode drops (cases outside the mask are not counted),
+   so a caller sets it to 0 first or sums over several calls (from 5, one value dropped
+   leaves 6). Returns the number taken. */
 ANACORE_API int32_t ANACORE_CALL GetColumn(int32_t nVars, int32_t nCases, int32_t var,
                                            const unsigned char* mask, const float* matrix,
                                            const float* const* cols, int32_t mode, double unused,
@@ -20,8 +22,9 @@ ANACORE_API int32_t ANACORE_CALL GetColumn(int32_t nVars, int32_t nCases, int32_
 
 /* Columns idx[0 .. count - 1] into outCols (index -1: case numbers 1 .. nCases; other negative
    indices leave the column alone), keeping the cases whose mask byte is 1 and whose whole row
-   passes the mode, packed at the front; caseNums (or null) receives their case indices and
-   *missing (or null) counts the rows dropped by the mode. Returns the number of cases kept. */
+   passes the mode, packed at the front; caseNums (or null) receives their case indices, and
+   1 is added to *missing (or null; not set, as in GetColumn) for each row of the mask that
+   the mode drops. Returns the number of cases kept. */
 ANACORE_API int32_t ANACORE_CALL GetSetColumns(int32_t nVars, int32_t nCases, const int32_t* idx,
                                                const unsigned char* mask, const float* matrix,
                                                const float* const* cols, int32_t mode,
@@ -34,9 +37,14 @@ ANACORE_API int32_t ANACORE_CALL FormColumn(int32_t nCases, int32_t nVars, int32
                                             const float* matrix, float* values,
                                             const unsigned char* mask, int32_t bits, int32_t mode);
 
-/* Sorts values and forms k equal-width cut points from the smallest to the largest value + 1e-5
-   into *cuts (allocated with k + 1 zeroed floats when null; the caller frees it). Returns k, or
-   0 when n or k is below 1 or the array cannot be allocated. */
+/* Sorts values ascending in place and writes into (*cuts)[0 .. k - 1] the upper edges of k
+   equal-width classes from the smallest value min to the largest max: (*cuts)[i] = min +
+   (max - min) (i + 1) / k, the last raised to max + 1e-5 so that max falls inside it. The
+   lower edge min is not stored (it is values[0] after the call): 1 .. 6 with k = 5 gives 2,
+   3, 4, 5, 6.00001. When *cuts is null an array of k + 1 floats is allocated with calloc
+   (the caller frees it) and its last cell (*cuts)[k] stays 0, holding no edge; an array the
+   caller passes needs k floats, and nothing past them is written. Returns k, or 0 when n or k is
+   below 1 (nothing done) or the array cannot be allocated (values sorted, *cuts still null). */
 ANACORE_API int32_t ANACORE_CALL FormCutPoints(int32_t n, float* values, int32_t k, float** cuts);
 
 /* Sorts values and gives each case the class of its value among the k cut points (-1 for a
