@@ -50,6 +50,14 @@ TEST(GetColumn, ModesAndMask) {
     }
 }
 
+TEST(GetColumn, CounterIsAddedTo) {
+    Block b;
+    std::vector<float> out(3);
+    float missing = 5;
+    EXPECT_EQ(GetColumn(2, 3, 0, nullptr, b.matrix.data(), b.cols, 2, 0, out.data(), &missing), 2);
+    EXPECT_EQ(missing, 6);
+}
+
 TEST(GetSetColumns, CaseNumbersAndDroppedRows) {
     Block b;
     const int idx[3] = {-1, 1, -5};

@@ -23,7 +23,7 @@ ANACORE_API int32_t ANACORE_CALL ROC1(int32_t lag, int32_t n, float* x, int32_t 
    SimpleDif, the front x[0 .. start - 1] takes the value of x[start]: x = 1, 4, 9, ..., 100
    times 3 from start 2 gives 27, 27, 27, 48, 75, ..., 300. x[end ..] is neither read nor
    written. Returns the number of values computed, -1 on a zero divisor (x then partly
-   changed), 0 when start is not below end or op is out of range (x untouched). */
+   changed), 0 when start is not one of 0 .. end - 1 or op is out of range (x untouched). */
 ANACORE_API int32_t ANACORE_CALL PairOper(int32_t end, int32_t op, float* x, const float* y,
                                           int32_t start, double c);
 
