@@ -64,11 +64,12 @@ typedef struct KorvacUiHooks {
  *   where the card right-justifies it (number, location and width 4, decimals 1, missing-data
  *   codes 7, reference number 4); a longer one (a number of more digits) comes whole. Blanks are
  *   never cut, so a text reads the same whether a file or the client gave it, and the same
- *   before DictStore as after DictOpen of the file written. Blanks a file holds are kept: a code
- *   another program wrote right-justified reads "    5", one set to "5" reads "5    "; the
- *   system's readers take a code as the number in its columns, so compare codes with atoi.
- *   DataGetValue gives the field's columns of the case as they stand; settings and file names
- *   come back exactly as given.
+ *   before DictStore as after DictOpen of the file written (but for a missing-data code that
+ *   needs more than its 7 columns: it is written with fewer decimals). Blanks a file holds are
+ *   kept: a code another program wrote right-justified reads "    5", one set to "5" reads
+ *   "5    "; the system's readers take a code as the number in its columns, so compare codes
+ *   with atoi. DataGetValue gives the field's columns of the case as they stand; settings and
+ *   file names come back exactly as given.
  * - Failures of files and of values are also shown to the user through korvac_ui_hooks (or on
  *   standard error), most with the caption KORVAC_DLL; the comments give the return that goes
  *   with each.
@@ -260,7 +261,7 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * refuse every change (return 0); it does not guard the file, the record exports or the list
  * exports. Returns 1, with record 0 current (the new blank record when the file has no
  * variables); 0, dict left empty, when the file cannot be opened, is not a dictionary (type in
- * column 4 not 3; more than 10 lines before the first variable that are not variable records),
+ * column 4 not 3; more than 10 lines before the first variable that are neither T nor C records),
  * or holds a variable record with a number, location, width, decimals, record, column or
  * missing-data column that is not a number, or a location or width below 1 (a message names the
  * line and the field); 0 too, with a message giving the cause, when reading stops at a read
