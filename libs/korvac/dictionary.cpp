@@ -12,23 +12,24 @@ namespace korvac {
 
 namespace {
 
-// The ten values of the current record: name, kind (N number, C characters) and width.
-struct ValueField {
+// The ten values of the current record: name, kind (N number, C characters) and the card field
+// that holds it.
+struct ValueEntry {
     const char* name;
     char kind;
-    std::size_t width;
+    CardField field;
 };
-constexpr std::array<ValueField, CDictionary::kValueCount> kValueFields = {{
-    {"Number", 'N', 4},
-    {"Name", 'C', kNameLength},
-    {"Loc", 'N', 4},
-    {"Width", 'N', 4},
-    {"Dec", 'N', 1},
-    {"Type", 'C', 1},
-    {"Md1", 'N', 7},
-    {"Md2", 'N', 7},
-    {"Refe", 'C', kRefnoLength},
-    {"StId", 'C', kStidLength},
+constexpr std::array<ValueEntry, CDictionary::kValueCount> kValueFields = {{
+    {"Number", 'N', kVarNumber},
+    {"Name", 'C', kVarName},
+    {"Loc", 'N', kVarLoc},
+    {"Width", 'N', kVarWidth},
+    {"Dec", 'N', kVarDec},
+    {"Type", 'C', kVarType},
+    {"Md1", 'N', kVarMd1},
+    {"Md2", 'N', kVarMd2},
+    {"Refe", 'C', kVarRefno},
+    {"StId", 'C', kVarStid},
 }};
 
 bool only_blanks(std::string_view text) {
@@ -36,7 +37,7 @@ bool only_blanks(std::string_view text) {
 }
 
 std::string md_value(float md, float absent, std::uint8_t dec) {
-    if (md == absent) return std::string(kValueFields[CDictionary::kMd1].width, ' ');
+    if (md == absent) return std::string(kVarMd1.width, ' ');
     return FixedText(md, dec);
 }
 
@@ -95,6 +96,11 @@ void CDictionary::BeginListChange() {
     current_ = -1;
 }
 
+const CardField* CDictionary::ValueField(int i) {
+    if (i < 0 || i >= kValueCount) return nullptr;
+    return &kValueFields[static_cast<std::size_t>(i)].field;
+}
+
 std::string CDictionary::GetValue(int i) const {
     const CTRecord& r = currentRecord_;
     switch (i) {
@@ -126,7 +132,7 @@ std::string CDictionary::GetValue(int i) const {
 int CDictionary::SetValue(int i, std::string_view text) {
     if (readOnly_ || i < 0 || i >= kValueCount) return 0;
     CTRecord& r = currentRecord_;
-    const std::size_t width = kValueFields[static_cast<std::size_t>(i)].width;
+    const std::size_t width = kValueFields[static_cast<std::size_t>(i)].field.width;
     switch (i) {
         case kNumber:
             r.number = LeadingInteger(text);

@@ -30,6 +30,8 @@ public:
     int Seek(int i);
     // Value i of the current record as text; "" for i outside 0..9.
     std::string GetValue(int i) const;
+    // The card field that holds value i; null for i outside 0..9.
+    static const CardField* ValueField(int i);
     // Sets value i of the current record: 1, or 0 when read-only or i is outside 0..9.
     int SetValue(int i, std::string_view text);
 

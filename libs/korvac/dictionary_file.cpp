@@ -1,5 +1,6 @@
 // CDictionary's file format: reading dictionary cards (descriptor, T and C records) and writing
-// them back. Columns below are 0-based offsets into the 80-column card.
+// them back. The writer reads every card it makes as the reader would, so it never writes a file
+// the reader refuses. The columns are those of card_layout.h.
 #include <algorithm>
 #include <cerrno>
 #include <initializer_list>
@@ -24,8 +25,8 @@ constexpr std::size_t kCardWidth = 80;
 constexpr std::size_t kLineLimit = 81;
 // Foreign lines accepted before the first variable record.
 constexpr int kMaxForeignLines = 10;
-// Columns of the missing-data codes on a card.
-constexpr int kMdColumns = 7;
+// The descriptor type of a dictionary.
+constexpr std::int32_t kDictionaryType = 3;
 // Columns of the card holding a record's location in record-and-column form.
 constexpr int kCardColumns = 80;
 
@@ -36,8 +37,13 @@ std::string to_card(const std::string& line) {
     return card;
 }
 
-std::string columns(const std::string& card, std::size_t start, std::size_t n) {
-    return card.substr(start, n);
+std::string columns(const std::string& card, const CardField& f) {
+    return card.substr(f.start, f.width);
+}
+
+// Places text into its field of card (a text too long for it fills the field with '*').
+void place(std::string_view text, std::string& card, const CardField& f) {
+    StrToField(text, card, static_cast<int>(f.start), static_cast<int>(f.width), f.just);
 }
 
 char type_from_digit(char c) {
@@ -68,8 +74,8 @@ char digit_from_type(char t) {
 
 // A number column as the engine's dictionary reader takes it: a column left blank reads as 0, a
 // number with blanks on either side reads as written, and anything else cannot be read.
-bool integer_column(const std::string& card, std::size_t start, std::size_t n, std::int32_t& out) {
-    const std::string_view number = TrimBlanks(std::string_view(card).substr(start, n));
+bool integer_column(const std::string& card, const CardField& f, std::int32_t& out) {
+    const std::string_view number = TrimBlanks(std::string_view(card).substr(f.start, f.width));
     if (number.empty()) {
         out = 0;
         return true;
@@ -80,9 +86,8 @@ bool integer_column(const std::string& card, std::size_t start, std::size_t n, s
 
 // A missing-data code: blanks are an absent code; a number with blanks on either side is the
 // code; anything else cannot be read.
-bool md_column(const std::string& card, int start, float absent, float& out) {
-    const std::string_view number =
-        TrimBlanks(std::string_view(card).substr(static_cast<std::size_t>(start), kMdColumns));
+bool md_column(const std::string& card, const CardField& f, float absent, float& out) {
+    const std::string_view number = TrimBlanks(std::string_view(card).substr(f.start, f.width));
     if (number.empty()) {
         out = absent;
         return true;
@@ -93,15 +98,29 @@ bool md_column(const std::string& card, int start, float absent, float& out) {
     return true;
 }
 
+// The descriptor card; a blank or faulty column reads as 0.
+CDRecord parse_descriptor(const std::string& card) {
+    auto value = [&](const CardField& f) {
+        return CVT::FtoShort(card, static_cast<int>(f.start), static_cast<int>(f.width));
+    };
+    CDRecord d;
+    d.type = value(kDescType);
+    d.first = value(kDescFirst);
+    d.last = value(kDescLast);
+    d.nrec = value(kDescNrec);
+    d.tformat = value(kDescTformat);
+    return d;
+}
+
 // Remembers the start record of the record-and-column form across the variable records of one
 // file (a blank start record repeats the last one).
 struct RecordColumnState {
     std::int32_t lastStartRec = 1;
 };
 
-// Why a variable card makes its dictionary unreadable: the message and the field it names.
+// Why a variable card makes its dictionary unreadable, and the field it names.
 struct CardFault {
-    Msg msg;
+    enum Kind { kUnreadable, kBelowOne } kind;
     const char* field;
 };
 
@@ -110,31 +129,31 @@ struct CardFault {
 std::optional<CardFault> parse_variable(const std::string& card, const CDRecord& descriptor,
                                         RecordColumnState& state, CTRecord& r) {
     struct Column {
-        std::size_t start, n;
+        const CardField& at;
         std::int32_t& out;
         const char* field;
     };
     auto read = [&](std::initializer_list<Column> columns) -> std::optional<CardFault> {
         for (const Column& c : columns) {
-            if (!integer_column(card, c.start, c.n, c.out))
-                return CardFault{Msg::DictColumnUnreadable, c.field};
+            if (!integer_column(card, c.at, c.out))
+                return CardFault{CardFault::kUnreadable, c.field};
         }
         return std::nullopt;
     };
     std::int32_t dec = 0;
-    if (auto fault = read({{1, 4, r.number, "variable number"}})) return fault;
-    r.name = columns(card, 6, kNameLength);
-    r.refno = columns(card, 58, kRefnoLength);
-    r.stid = columns(card, 72, kStidLength);
+    if (auto fault = read({{kVarNumber, r.number, "variable number"}})) return fault;
+    r.name = columns(card, kVarName);
+    r.refno = columns(card, kVarRefno);
+    r.stid = columns(card, kVarStid);
     if (descriptor.tformat == 1) {
-        if (auto fault = read({{31, 4, r.loc, "location"}, {35, 4, r.width, "width"}}))
+        if (auto fault = read({{kVarLoc, r.loc, "location"}, {kVarWidth, r.width, "width"}}))
             return fault;
         if (r.width == 0) r.width = 1;
     } else {
-        if (auto fault = read({{31, 2, r.startRec, "starting record"},
-                               {33, 2, r.startCol, "starting column"},
-                               {35, 2, r.endRec, "ending record"},
-                               {37, 2, r.endCol, "ending column"}}))
+        if (auto fault = read({{kVarStartRec, r.startRec, "starting record"},
+                               {kVarStartCol, r.startCol, "starting column"},
+                               {kVarEndRec, r.endRec, "ending record"},
+                               {kVarEndCol, r.endCol, "ending column"}}))
             return fault;
         if (r.startRec == 0) {
             r.startRec = state.lastStartRec;
@@ -147,46 +166,46 @@ std::optional<CardFault> parse_variable(const std::string& card, const CDRecord&
         r.loc = (r.startRec - 1) * kCardColumns + r.startCol;
         r.width = (r.endRec - 1) * kCardColumns + r.endCol - r.loc + 1;
     }
-    if (auto fault = read({{39, 1, dec, "number of decimals"}})) return fault;
+    if (auto fault = read({{kVarDec, dec, "number of decimals"}})) return fault;
     r.dec = static_cast<std::uint8_t>(dec);
-    r.type = type_from_digit(card[40]);
-    if (!md_column(card, 44, kAbsentMd1, r.md1))
-        return CardFault{Msg::DictColumnUnreadable, "first missing-data code"};
-    if (!md_column(card, 51, kAbsentMd2, r.md2))
-        return CardFault{Msg::DictColumnUnreadable, "second missing-data code"};
-    if (r.loc < 1) return CardFault{Msg::DictBelowOne, "location"};
-    if (r.width < 1) return CardFault{Msg::DictBelowOne, "width"};
+    r.type = type_from_digit(card[kVarType.start]);
+    if (!md_column(card, kVarMd1, kAbsentMd1, r.md1))
+        return CardFault{CardFault::kUnreadable, "first missing-data code"};
+    if (!md_column(card, kVarMd2, kAbsentMd2, r.md2))
+        return CardFault{CardFault::kUnreadable, "second missing-data code"};
+    if (r.loc < 1) return CardFault{CardFault::kBelowOne, "location"};
+    if (r.width < 1) return CardFault{CardFault::kBelowOne, "width"};
     return std::nullopt;
 }
 
 CCRecord* parse_label(const std::string& card) {
     auto* c = new CCRecord();
-    c->code = columns(card, 14, kCodeLength);
-    c->label = columns(card, 21, kLabelLength);
+    c->code = columns(card, kLabelCode);
+    c->label = columns(card, kLabelText);
     return c;
 }
 
-// A missing-data code in at most kMdColumns characters: with the variable's decimals when they
-// fit, else with fewer, else in exponent form, so the card never holds '*' for a code.
+// A missing-data code in at most its 7 columns: with the variable's decimals when they fit, else
+// with fewer, else in exponent form, so the card never holds '*' for a code.
 std::string md_text(float md, const CTRecord& r) {
     for (int d = r.dec; d >= 0; --d) {
         std::string s = FixedText(md, d);
-        if (s.size() <= static_cast<std::size_t>(kMdColumns)) return s;
+        if (s.size() <= kVarMd1.width) return s;
     }
-    for (int p = kMdColumns - 1; p >= 1; --p) {
+    for (int p = static_cast<int>(kVarMd1.width) - 1; p >= 1; --p) {
         std::string s = GeneralText(md, p);
-        if (s.size() <= static_cast<std::size_t>(kMdColumns)) return s;
+        if (s.size() <= kVarMd1.width) return s;
     }
     return GeneralText(md, 1);
 }
 
 std::string descriptor_card(const CDRecord& d) {
     std::string card(kCardWidth, ' ');
-    if (d.type != 0) card[3] = '3';
-    StrToField(std::to_string(d.first), card, 4, 4, 'R');
-    StrToField(std::to_string(d.last), card, 8, 4, 'R');
-    StrToField(std::to_string(d.nrec), card, 12, 4, 'R');
-    card[19] = '1';
+    if (d.type != 0) place(std::to_string(kDictionaryType), card, kDescType);
+    place(std::to_string(d.first), card, kDescFirst);
+    place(std::to_string(d.last), card, kDescLast);
+    place(std::to_string(d.nrec), card, kDescNrec);
+    place("1", card, kDescTformat);
     return card;
 }
 
@@ -195,27 +214,81 @@ std::string descriptor_card(const CDRecord& d) {
 std::string variable_card(const CTRecord& r) {
     std::string card(kCardWidth, ' ');
     card[0] = 'T';
-    StrToField(std::to_string(r.number), card, 1, 4, 'R');
-    StrToField(r.name, card, 6, static_cast<int>(kNameLength), 'L');
-    StrToField(std::to_string(r.loc), card, 31, 4, 'R');
-    StrToField(std::to_string(r.width), card, 35, 4, 'R');
-    StrToField(std::to_string(r.dec), card, 39, 1, 'R');
-    card[40] = digit_from_type(r.type);
-    if (r.md1 != kAbsentMd1) StrToField(md_text(r.md1, r), card, 44, kMdColumns, 'R');
-    if (r.md2 != kAbsentMd2) StrToField(md_text(r.md2, r), card, 51, kMdColumns, 'R');
-    StrToField(r.refno, card, 58, static_cast<int>(kRefnoLength), 'R');
-    StrToField(r.stid, card, 72, static_cast<int>(kStidLength), 'L');
+    place(std::to_string(r.number), card, kVarNumber);
+    place(r.name, card, kVarName);
+    place(std::to_string(r.loc), card, kVarLoc);
+    place(std::to_string(r.width), card, kVarWidth);
+    place(std::to_string(r.dec), card, kVarDec);
+    card[kVarType.start] = digit_from_type(r.type);
+    if (r.md1 != kAbsentMd1) place(md_text(r.md1, r), card, kVarMd1);
+    if (r.md2 != kAbsentMd2) place(md_text(r.md2, r), card, kVarMd2);
+    place(r.refno, card, kVarRefno);
+    place(r.stid, card, kVarStid);
     return card;
 }
 
 std::string label_card(const CTRecord& r, const CCRecord& c) {
     std::string card(kCardWidth, ' ');
     card[0] = 'C';
-    StrToField(std::to_string(r.number), card, 1, 4, 'R');
-    StrToField(c.code, card, 14, static_cast<int>(kCodeLength), 'L');
-    StrToField(c.label, card, 21, static_cast<int>(kLabelLength), 'L');
-    StrToField(r.stid, card, 72, static_cast<int>(kStidLength), 'L');
+    place(std::to_string(r.number), card, kLabelNumber);
+    place(c.code, card, kLabelCode);
+    place(c.label, card, kLabelText);
+    place(r.stid, card, kLabelStid);
     return card;
+}
+
+// The text of r (or of one of its labels) that holds a tab or a line end: the reader would expand
+// or split it and read every column after it elsewhere. Null when there is none.
+const char* text_broken_by_reader(const CTRecord& r) {
+    auto broken = [](const std::string& text) {
+        return text.find_first_of("\t\r\n") != std::string::npos;
+    };
+    if (broken(r.name)) return "name";
+    if (broken(r.refno)) return "reference number";
+    if (broken(r.stid)) return "study identifier";
+    for (int k = 0; k < r.labels.Count(); ++k) {
+        if (broken(r.labels.At(k)->code) || broken(r.labels.At(k)->label)) return "code label";
+    }
+    return nullptr;
+}
+
+// The messages of a refused variable card, when read and when about to be written.
+Msg read_message(CardFault::Kind kind) {
+    return kind == CardFault::kUnreadable ? Msg::DictColumnUnreadable : Msg::DictBelowOne;
+}
+Msg store_message(CardFault::Kind kind) {
+    return kind == CardFault::kUnreadable ? Msg::DictStoreColumns : Msg::DictStoreBelowOne;
+}
+
+// The whole dictionary as the text of its file, each card read back as the reader takes it;
+// nullopt, with a message naming the record, for a card the reader would refuse.
+std::optional<std::string> dictionary_text(const std::string& path, const CDRecord& descriptor,
+                                           const OwnedList<CTRecord>& records) {
+    const std::string head = descriptor_card(descriptor);
+    const CDRecord readBack = parse_descriptor(head);
+    if (readBack.type != kDictionaryType) {
+        Report(Msg::DictStoreNotDictionary, {path, descriptor.type});
+        return std::nullopt;
+    }
+    std::string text = head + kLineEnd;
+    RecordColumnState state;
+    for (int i = 0; i < records.Count(); ++i) {
+        const CTRecord& r = *records.At(i);
+        if (const char* field = text_broken_by_reader(r)) {
+            Report(Msg::DictStoreLineBreak, {path, i, r.number, field});
+            return std::nullopt;
+        }
+        const std::string card = variable_card(r);
+        CTRecord check;
+        if (auto fault = parse_variable(to_card(card), readBack, state, check)) {
+            Report(store_message(fault->kind), {path, i, r.number, fault->field});
+            return std::nullopt;
+        }
+        text += card + kLineEnd;
+        for (int k = 0; k < r.labels.Count(); ++k)
+            text += label_card(r, *r.labels.At(k)) + kLineEnd;
+    }
+    return text;
 }
 
 // What a successful read leaves to say: lines skipped, numbers used twice, and a descriptor whose
@@ -223,6 +296,8 @@ std::string label_card(const CTRecord& r, const CCRecord& c) {
 struct ReadNotes {
     int foreignLines = 0;  // non-blank lines neither T nor C, skipped
     int firstForeign = 0;  // line number of the first of them
+    int orphanLabels = 0;  // code-label records before any variable record, skipped
+    int firstOrphan = 0;   // line number of the first of them
     int described = 0;     // variable records read
     std::int32_t lowest = 0, highest = 0;
     std::unordered_set<std::int32_t> numbers;
@@ -239,7 +314,11 @@ struct ReadNotes {
         if (card.find_first_not_of(' ') == std::string::npos) return;
         if (foreignLines++ == 0) firstForeign = line;
     }
+    void OrphanLabel(int line) {
+        if (orphanLabels++ == 0) firstOrphan = line;
+    }
     void Finish(const std::string& path, const CDRecord& d) const {
+        if (orphanLabels > 0) Report(Msg::DictOrphanLabels, {path, orphanLabels, firstOrphan});
         if (foreignLines > 0) Report(Msg::DictForeignLines, {path, foreignLines, firstForeign});
         if (d.first < 1 || d.last < d.first || described == 0) return;
         if (lowest == d.first && highest == d.last) return;
@@ -259,13 +338,8 @@ int CDictionary::Read(const std::string& path) {
     LineReader reader(file.get());
     std::string line;
     if (!reader.Next(line, kLineLimit)) line.clear();
-    const std::string head = to_card(line);
-    descriptor_.type = CVT::FtoShort(head, 3, 1);
-    descriptor_.first = CVT::FtoShort(head, 4, 4);
-    descriptor_.last = CVT::FtoShort(head, 8, 4);
-    descriptor_.nrec = CVT::FtoShort(head, 12, 4);
-    descriptor_.tformat = CVT::FtoShort(head, 19, 1);
-    if (descriptor_.type != 3) {
+    descriptor_ = parse_descriptor(to_card(line));
+    if (descriptor_.type != kDictionaryType) {
         Report(Msg::NotTypeThree, {path});
         return 0;
     }
@@ -279,18 +353,23 @@ int CDictionary::Read(const std::string& path) {
         if (kind == 'T' || kind == 't') {
             auto record = std::make_unique<CTRecord>();
             if (auto fault = parse_variable(card, descriptor_, state, *record)) {
-                Report(fault->msg, {path, lineNumber, fault->field});
+                Report(read_message(fault->kind), {path, lineNumber, fault->field});
                 return 0;
             }
             notes.Variable(path, lineNumber, *record);
             last = record.release();
             records_.Append(last);
-        } else if ((kind == 'C' || kind == 'c') && last != nullptr) {
-            last->labels.Append(parse_label(card));
+        } else if (kind == 'C' || kind == 'c') {
+            // A label before any variable has nothing to belong to: skipped, never a reason to
+            // refuse the file.
+            if (last != nullptr) {
+                last->labels.Append(parse_label(card));
+            } else {
+                notes.OrphanLabel(lineNumber);
+            }
         } else {
             notes.Foreign(card, lineNumber);
             if (last == nullptr && ++foreign > kMaxForeignLines) {
-                // A label before any variable has nothing to belong to and counts as foreign.
                 Report(Msg::ProbablyNot, {path});
                 return 0;
             }
@@ -306,19 +385,15 @@ int CDictionary::Read(const std::string& path) {
 
 int CDictionary::Store(const std::string& path) {
     CopyBack();
+    // Checked and formatted whole before the file is made, so a refused store leaves it as it was.
+    const std::optional<std::string> text = dictionary_text(path, descriptor_, records_);
+    if (!text) return 0;
     ReplacingFile out(path);
     if (!out.Open()) {
         Report(Msg::DictStoreOpen, {out.Cause()});
         return 0;
     }
-    out.Write(descriptor_card(descriptor_) + kLineEnd);
-    for (int i = 0; i < Count(); ++i) {
-        const CTRecord& r = *records_.At(i);
-        out.Write(variable_card(r) + kLineEnd);
-        for (int k = 0; k < r.labels.Count(); ++k) {
-            out.Write(label_card(r, *r.labels.At(k)) + kLineEnd);
-        }
-    }
+    out.Write(*text);
     if (!out.Commit()) {
         Report(Msg::DictStoreWrite, {path, out.Cause()});
         return 0;

@@ -198,6 +198,13 @@ TEST_F(DictionaryFile, DoubtfulDictionariesOpenWithAWarning) {
          2,
          "Dictionary " + dir / "x.dic" +
              ": 1 lines are neither T nor C records and are skipped (the first is line 3)"},
+        {"a label before any variable",
+         one_to_two,
+         {Card({{1, "C"}, {5, "1"}, {15, "1"}}), var("T", "1", "1"), var("T", "2", "3")},
+         2,
+         "Dictionary " + dir / "x.dic" +
+             ": 1 code-label records come before any variable record and are skipped (the "
+             "first is line 2)"},
         {"a number used twice",
          one_to_two,
          {var("T", "1", "1"), var("T", "2", "2"), var("T", "2", "3")},
@@ -260,16 +267,26 @@ TEST_F(DictionaryFile, DescriptorOnlyOpensWithANewRecord) {
     EXPECT_EQ(d.Current(), 0);
     EXPECT_EQ(d.GetValue(CDictionary::kMd2), "       ");
     d.SetValue(CDictionary::kName, "FIRST");
+    d.SetValue(CDictionary::kLoc, "1");
     ASSERT_EQ(d.Store(dir / "e.dic"), 1);
     EXPECT_EQ(d.Count(), 1);
 }
 
-TEST_F(DictionaryFile, LabelBeforeAnyVariableIsForeign) {
-    WriteFile(dir / "c.dic", Lines({kDescriptor, Card({{1, "C"}, {5, "1"}, {15, "1"}}),
-                                    Card({{1, "T"}, {5, "1"}, {35, "1"}, {39, "1"}})}));
+// Labels before the first variable belong to nothing: skipped, however many, never a reason to
+// refuse the file as foreign lines are.
+TEST_F(DictionaryFile, LabelsBeforeAnyVariableAreSkipped) {
+    std::vector<std::string> cards{Card({{4, "3"}, {8, "1"}, {12, "1"}, {16, "1"}, {20, "1"}})};
+    for (int k = 0; k < 11; ++k) cards.push_back(Card({{1, "C"}, {5, "1"}, {15, "1"}}));
+    cards.push_back(Card({{1, "T"}, {5, "1"}, {35, "1"}, {39, "1"}}));
+    std::string bytes;
+    for (const std::string& card : cards) bytes += card + "\n";
+    WriteFile(dir / "c.dic", bytes);
     CDictionary d;
     ASSERT_EQ(d.Open(dir / "c.dic", false), 1);
     EXPECT_EQ(d.GetAt(0)->labels.Count(), 0);
+    ASSERT_EQ(Log().messages.size(), 1u);
+    EXPECT_NE(Log().messages[0].find(": 11 code-label records come before any variable record"),
+              std::string::npos);
 }
 
 TEST_F(DictionaryFile, StoreWritesCardsWithCrLf) {
@@ -320,6 +337,7 @@ TEST_F(DictionaryFile, MissingCodesThatDoNotFitLoseDecimalsNotDigits) {
     for (const Case& c : cases) {
         CDictionary d;
         auto* r = new CTRecord();
+        r->loc = 1;
         r->width = c.width;
         r->dec = static_cast<std::uint8_t>(c.dec);
         r->md1 = c.md;
@@ -439,6 +457,7 @@ TEST_F(DictionaryModel, ListChangesKeepPendingChanges) {
 TEST_F(DictionaryModel, ChangesWithNoCurrentRecordAreReportedNotWritten) {
     d.InsertNewAfter(99);  // appends; no record current
     ASSERT_EQ(d.Count(), 4);
+    d.GetAt(3)->loc = 1;
     d.SetValue(CDictionary::kName, "LOST");
     ASSERT_EQ(d.Store(dir / "o.dic"), 1);
     EXPECT_EQ(Log().messages,

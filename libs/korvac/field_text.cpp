@@ -26,6 +26,13 @@ void StrToField(std::string_view text, std::string& record, int start, int width
     std::copy(text.begin(), text.end(), field + at);
 }
 
+std::string PadToWidth(std::string_view text, std::size_t width, char just) {
+    if (text.size() >= width) return std::string(text);
+    const std::string blanks(width - text.size(), ' ');
+    const bool right = just == 'R' || just == 'r';
+    return right ? blanks + std::string(text) : std::string(text) + blanks;
+}
+
 std::string ExpandTabs(std::string_view source, std::size_t capacity) {
     std::string out;
     for (char c : source) {

@@ -17,6 +17,10 @@ inline constexpr std::size_t kTabWidth = 8;
 // message and nothing is written.
 void StrToField(std::string_view text, std::string& record, int start, int width, char just);
 
+// text at the width of a field as StrToField places it: a shorter text gets blanks after it ('L')
+// or before it ('R'); a text as long as the field or longer comes whole.
+std::string PadToWidth(std::string_view text, std::size_t width, char just);
+
 // Data lines: tabs to blanks (stops every 8 columns); at most capacity characters are kept.
 std::string ExpandTabs(std::string_view source, std::size_t capacity);
 

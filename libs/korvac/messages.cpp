@@ -53,6 +53,19 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::DictForeignLines, kLibraryCaption,
              "Dictionary %s: %d lines are neither T nor C records and are skipped (the first is "
              "line %d)"},
+    MsgEntry{Msg::DictOrphanLabels, kLibraryCaption,
+             "Dictionary %s: %d code-label records come before any variable record and are "
+             "skipped (the first is line %d)"},
+    MsgEntry{Msg::DictStoreNotDictionary, kLibraryCaption,
+             "Dictionary %s is not written: the descriptor's type is %d, and a dictionary's is 3"},
+    MsgEntry{Msg::DictStoreColumns, kLibraryCaption,
+             "Dictionary %s is not written: record %d (variable %d): the %s does not fit its "
+             "columns"},
+    MsgEntry{Msg::DictStoreBelowOne, kLibraryCaption,
+             "Dictionary %s is not written: record %d (variable %d): the %s is below 1"},
+    MsgEntry{Msg::DictStoreLineBreak, kLibraryCaption,
+             "Dictionary %s is not written: record %d (variable %d): the %s holds a tab or a "
+             "line end, which would move the columns after it"},
     MsgEntry{Msg::DictDuplicateNumber, kLibraryCaption,
              "Dictionary %s, line %d: variable number %d is used by an earlier variable record"},
     MsgEntry{Msg::DictVariableRange, kLibraryCaption,

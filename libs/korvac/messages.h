@@ -33,6 +33,11 @@ enum class Msg {
     DictColumnUnreadable,  // %s path, %d line, %s field: a variable card's column is no number
     DictBelowOne,          // %s path, %d line, %s field: a location or width below 1
     DictForeignLines,      // %s path, %d count, %d first line: lines neither T nor C, skipped
+    DictOrphanLabels,      // %s path, %d count, %d first line: labels before any variable, skipped
+    DictStoreNotDictionary,  // %s path, %d type: a descriptor no reader takes for a dictionary
+    DictStoreColumns,   // %s path, %d record, %d number, %s field: a number wider than its columns
+    DictStoreBelowOne,  // %s path, %d record, %d number, %s field: a location or width below 1
+    DictStoreLineBreak,  // %s path, %d record, %d number, %s field: a tab or line end in a text
     DictDuplicateNumber,   // %s path, %d line, %d number: a variable number used twice
     DictVariableRange,     // %s path, %d announced, %d first, %d last, %d described, %d, %d
     DataNoApplication,     // DataOpen or DataCreate before DataSetApplication

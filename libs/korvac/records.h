@@ -6,16 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "libs/korvac/card_layout.h"
 #include "libs/korvac/owned_list.h"
 
 namespace korvac {
 
 // Lengths of the texts kept by the records (the columns they fill on a dictionary card).
-inline constexpr std::size_t kNameLength = 24;
-inline constexpr std::size_t kRefnoLength = 4;
-inline constexpr std::size_t kStidLength = 3;
-inline constexpr std::size_t kCodeLength = 5;
-inline constexpr std::size_t kLabelLength = 51;
+inline constexpr std::size_t kNameLength = kVarName.width;
+inline constexpr std::size_t kRefnoLength = kVarRefno.width;
+inline constexpr std::size_t kStidLength = kVarStid.width;
+inline constexpr std::size_t kCodeLength = kLabelCode.width;
+inline constexpr std::size_t kLabelLength = kLabelText.width;
 
 // Markers of absent missing-data codes, compared exactly with the stored floats.
 inline constexpr float kAbsentMd1 = 1.5e9f;
@@ -57,9 +58,9 @@ public:
     // record is stored.
     float md1 = kAbsentMd1;  // first missing-data code; kAbsentMd1 absent
     float md2 = kAbsentMd2;  // second missing-data code; kAbsentMd2 absent
-    char type = 'N';          // 'N' numeric, 'A' alphabetic, 'I' integer, 'F' floating
-    std::string refno;        // at most kRefnoLength characters
-    std::string stid;         // at most kStidLength characters
+    char type = 'N';         // 'N' numeric, 'A' alphabetic, 'I' integer, 'F' floating
+    std::string refno;       // at most kRefnoLength characters
+    std::string stid;        // at most kStidLength characters
     std::int32_t startRec = 0, startCol = 0, endRec = 0, endCol = 0;  // record-and-column form
     OwnedList<CCRecord> labels;                                       // code labels in file order
 };

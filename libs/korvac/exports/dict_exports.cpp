@@ -36,8 +36,9 @@ int32_t KORVAC_CALL DictSeek(KvDict dict, int32_t i) {
 }
 
 KvText KORVAC_CALL DictGetValue(KvDict dict, int32_t value_index) {
-    return korvac::TextOf<CDictionary>(dict,
-                                       [=](CDictionary& d) { return d.GetValue(value_index); });
+    return korvac::FieldTextOf<CDictionary>(
+        dict, CDictionary::ValueField(value_index),
+        [=](CDictionary& d) { return d.GetValue(value_index); });
 }
 
 int32_t KORVAC_CALL DictSetValue(KvDict dict, int32_t value_index, const char* text) {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "libs/korvac/automation_string.h"
+#include "libs/korvac/card_layout.h"
+#include "libs/korvac/field_text.h"
 
 namespace korvac {
 
@@ -66,6 +68,16 @@ const char* TextOf(H handle, Get get) {
     return Guard<const char*>("", [&]() -> const char* {
         T* obj = Obj<T>(handle);
         return ReturnText(obj != nullptr ? std::string_view(get(*obj)) : std::string_view());
+    });
+}
+
+// The text of a field that a card holds, returned as every such text is: at the field's width,
+// padded on the side the card leaves blank; a longer text whole. field null: "" (names nothing).
+// get may return any text; the record keeps what it holds, only the returned copy is padded.
+template <class T, class H, class Get>
+const char* FieldTextOf(H handle, const CardField* field, Get get) {
+    return TextOf<T>(handle, [&](T& obj) {
+        return field != nullptr ? PadToWidth(get(obj), field->width, field->just) : std::string();
     });
 }
 

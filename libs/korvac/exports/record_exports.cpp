@@ -41,12 +41,12 @@ void KORVAC_CALL CRecAssign(KvCRec rec, KvCRec source) { korvac::Assign<CCRecord
 void KORVAC_CALL CRecDelete(KvCRec rec) { delete Obj<CCRecord>(rec); }
 
 KvText KORVAC_CALL CRecGetCode(KvCRec rec) {
-    return korvac::TextOf<CCRecord>(
-        rec, [](CCRecord & c) -> auto& { return c.code; });
+    return korvac::FieldTextOf<CCRecord>(
+        rec, &korvac::kLabelCode, [](CCRecord & c) -> auto& { return c.code; });
 }
 KvText KORVAC_CALL CRecGetLabel(KvCRec rec) {
-    return korvac::TextOf<CCRecord>(
-        rec, [](CCRecord & c) -> auto& { return c.label; });
+    return korvac::FieldTextOf<CCRecord>(
+        rec, &korvac::kLabelText, [](CCRecord & c) -> auto& { return c.label; });
 }
 void KORVAC_CALL CRecSetCode(KvCRec rec, const char* text) {
     korvac::Update<CCRecord>(rec,
@@ -76,12 +76,12 @@ void KORVAC_CALL TRecClear(KvTRec rec) {
     void KORVAC_CALL TRecSet##Name(KvTRec rec, A value) {          \
         korvac::Update<CTRecord>(rec, [&](CTRecord& t) { stmt; }); \
     }
-#define KORVAC_TREC_TEXT(Name, member, length)                    \
-    KvText KORVAC_CALL TRecGet##Name(KvTRec rec) {                \
-        return korvac::TextOf<CTRecord>(                          \
-            rec, [](CTRecord & t) -> auto& { return t.member; }); \
-    }                                                             \
-    KORVAC_TREC_SET(Name, const char*, t.member = Cut(In(value), length))
+#define KORVAC_TREC_TEXT(Name, member, field)                             \
+    KvText KORVAC_CALL TRecGet##Name(KvTRec rec) {                        \
+        return korvac::FieldTextOf<CTRecord>(                             \
+            rec, &field, [](CTRecord & t) -> auto& { return t.member; }); \
+    }                                                                     \
+    KORVAC_TREC_SET(Name, const char*, t.member = Cut(In(value), field.width))
 
 KORVAC_TREC_GET(Num, int32_t, t.number)
 KORVAC_TREC_GET(Loc, int32_t, t.loc)
@@ -97,9 +97,9 @@ KORVAC_TREC_SET(Dec, int32_t, t.dec = static_cast<uint8_t>(value))
 KORVAC_TREC_SET(Md1, double, t.md1 = korvac::ToFloat(value))
 KORVAC_TREC_SET(Md2, double, t.md2 = korvac::ToFloat(value))
 KORVAC_TREC_SET(Type, int32_t, t.type = static_cast<char>(value & 0xFF))
-KORVAC_TREC_TEXT(Name, name, korvac::kNameLength)
-KORVAC_TREC_TEXT(Refno, refno, korvac::kRefnoLength)
-KORVAC_TREC_TEXT(Stid, stid, korvac::kStidLength)
+KORVAC_TREC_TEXT(Name, name, korvac::kVarName)
+KORVAC_TREC_TEXT(Refno, refno, korvac::kVarRefno)
+KORVAC_TREC_TEXT(Stid, stid, korvac::kVarStid)
 #undef KORVAC_TREC_TEXT
 #undef KORVAC_TREC_SET
 #undef KORVAC_TREC_GET

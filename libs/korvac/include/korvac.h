@@ -57,6 +57,19 @@ typedef struct KorvacUiHooks {
  * - Texts passed in are NUL-terminated; NULL reads as "". The library copies what it keeps.
  * - A returned text (KvText) is the library's one shared string: the next export that returns a
  *   text frees it. Do not free it; copy it before that next call.
+ * - A returned text that a dictionary card holds in fixed columns (TRecGetName, TRecGetRefno,
+ *   TRecGetStid, CRecGetCode, CRecGetLabel and every DictGetValue) comes back at the full width
+ *   of those columns, placed as DictStore writes it: a shorter text gets blanks after it where the
+ *   card left-justifies it (name 24, code 5, label 51, study identifier 3, type 1) and before it
+ *   where the card right-justifies it (number, location and width 4, decimals 1, missing-data
+ *   codes 7, reference number 4); a longer one (a number of more digits) comes whole. Blanks are
+ *   never cut, so a text reads the same whether a file or the client gave it, and the same
+ *   before DictStore as after DictOpen of the file written (but for a missing-data code that
+ *   needs more than its 7 columns: it is written with fewer decimals). Blanks a file holds are
+ *   kept: a code another program wrote right-justified reads "    5", one set to "5" reads
+ *   "5    "; the system's readers take a code as the number in its columns, so compare codes
+ *   with atoi. DataGetValue gives the field's columns of the case as they stand; settings and
+ *   file names come back exactly as given.
  * - Failures of files and of values are also shown to the user through korvac_ui_hooks (or on
  *   standard error), most with the caption KORVAC_DLL; the comments give the return that goes
  *   with each.
@@ -109,9 +122,10 @@ KORVAC_API int32_t KORVAC_CALL DRecGetTformat(KvDRec rec);
 KORVAC_API int32_t KORVAC_CALL DRecGetFirst(KvDRec rec);
 KORVAC_API int32_t KORVAC_CALL DRecGetLast(KvDRec rec);
 /* Sets the type, nrec, tformat, first or last field of rec to value. DictStore writes '3' in
- * column 4 for any type but 0, first, last and nrec in columns 5-16, and always writes locations
- * and widths (column 20 '1'). DictOpen warns when first and last are not the lowest and highest
- * variable numbers described. */
+ * column 4 for any type but 0 (a dictionary of type 0 is refused, since no reader would take
+ * it), first, last and nrec in columns 5-16, and always writes locations and widths (column 20
+ * '1'). DictOpen warns when first and last are not the lowest and highest variable numbers
+ * described. */
 KORVAC_API void KORVAC_CALL DRecSetType(KvDRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL DRecSetNrec(KvDRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL DRecSetTformat(KvDRec rec, int32_t value);
@@ -174,11 +188,14 @@ KORVAC_API KvText KORVAC_CALL TRecGetName(KvTRec rec);
 KORVAC_API KvText KORVAC_CALL TRecGetRefno(KvTRec rec);
 KORVAC_API KvText KORVAC_CALL TRecGetStid(KvTRec rec);
 /* Set the number, location and width. A dictionary holding a location or width below 1 is
- * refused when read back (DictOpen, DataOpen). */
+ * refused when read (DictOpen, DataOpen), and DictStore refuses to write one; DictStore refuses
+ * too a number, location or width that does not fit its 4 columns (-999..9999). A width of 0 is
+ * written as 0 and read back as 1. */
 KORVAC_API void KORVAC_CALL TRecSetNum(KvTRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL TRecSetLoc(KvTRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL TRecSetWidth(KvTRec rec, int32_t value);
-/* Sets the decimals to the low 8 bits of value (300 keeps 44). */
+/* Sets the decimals to the low 8 bits of value (300 keeps 44). A dictionary file holds them in
+ * one column: DictStore refuses a record with more than 9. */
 KORVAC_API void KORVAC_CALL TRecSetDec(KvTRec rec, int32_t value);
 /* Set the first and second missing-data code (stored in single precision); 1.5e9 (md1) or 1.6e9
  * (md2) removes the code. */
@@ -214,14 +231,15 @@ KORVAC_API void KORVAC_CALL TRecDeleteLabels(KvTRec rec);
 
 /* Dictionaries. A dictionary holds its descriptor, its variable records in file order and one
  * current record: a copy of record i selected by DictSeek, or a new blank record. DictGetValue
- * and DictSetValue read and change the current record's values, given by a value index:
+ * and DictSetValue read and change the current record's values, given by a value index (each
+ * reads at the width of its card columns, as every returned text does: Number 5 reads "   5"):
  *   0 Number  decimal integer; set: the integer the text begins with (C's atoi; 0 when none)
- *   1 Name    the 24 characters; set: the first 24 characters of the text
+ *   1 Name    the name in 24 characters; set: the first 24 characters of the text
  *   2 Loc     decimal integer; set as Number
  *   3 Width   decimal integer; set as Number
  *   4 Dec     decimal integer 0-255; set as Number, low 8 bits kept
  *   5 Type    the type character; set: the text's first character
- *   6 Md1     7 blanks when there is no code, else the code with Dec decimals ("-1.00"); set: a
+ *   6 Md1     7 blanks when there is no code, else the code with Dec decimals ("  -1.00"); set: a
  *             text of blanks (or "") removes the code, another text gives its leading number
  *             (C's atof)
  *   7 Md2     as Md1
@@ -243,19 +261,26 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * refuse every change (return 0); it does not guard the file, the record exports or the list
  * exports. Returns 1, with record 0 current (the new blank record when the file has no
  * variables); 0, dict left empty, when the file cannot be opened, is not a dictionary (type in
- * column 4 not 3; more than 10 lines before the first variable that are not variable records),
+ * column 4 not 3; more than 10 lines before the first variable that are neither T nor C records),
  * or holds a variable record with a number, location, width, decimals, record, column or
  * missing-data column that is not a number, or a location or width below 1 (a message names the
  * line and the field); 0 too, with a message giving the cause, when reading stops at a read
- * error after the first line. Opens with a warning: lines that are neither T nor C records (skipped),
- * a variable number used twice, a descriptor whose first and last are not the lowest and
- * highest numbers described. Numbers may stand anywhere in their columns; a blank column reads
- * as 0 (a blank or 0 width as 1; a blank location is refused as below 1), a blank missing-data
- * column as no code. */
+ * error after the first line. Opens with a warning: code-label records before the first
+ * variable record (they belong to no variable: skipped, and never a reason to refuse the file),
+ * other lines that are neither T nor C records (skipped), a variable number used twice, a
+ * descriptor whose first and last are not the lowest and highest numbers described. Numbers may
+ * stand anywhere in their columns; a blank column reads as 0 (a blank or 0 width as 1; a blank
+ * location is refused as below 1), a blank missing-data column as no code. */
 KORVAC_API int32_t KORVAC_CALL DictOpen(KvDict dict, const char* path, int32_t read_only);
 /* Writes pending changes back (see above), then writes dict to path as a dictionary file
  * (80-column cards, CR LF, locations and widths, a blank missing-data field for a missing code)
- * through a new file renamed into place. Returns 1 when the file was written, 0 when it was not
+ * through a new file renamed into place. Every card is first read back as DictOpen reads it, and
+ * what DictOpen would refuse is not written: a descriptor of type 0, a record whose location or
+ * width is below 1 (such as one made by DictInsertNewBefore or DictInsertNewAfter and never
+ * given a location), a number, location, width or decimals too long for its columns, a name,
+ * reference number, study identifier or label holding a tab or a line end (the reader would
+ * move every column after it); the message names the record by its index (as DictGetAt takes
+ * it) and its variable number. So a file DictStore writes always opens. Returns 1 when the file was written, 0 when it was not
  * (with a message; an existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DictStore(KvDict dict, const char* path);
 /* Makes record i current, after writing pending changes back; i == DictGetNvar(dict) selects a

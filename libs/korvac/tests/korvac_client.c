@@ -216,7 +216,7 @@ static void dictionary_session(const char* fixture_name) {
     check_int(K.DictGetNvar(d), 4, "DictGetNvar");
     check_text(K.DictGetValue(d, 1), "RESPID                  ", "first name");
     check_int(K.DictSeek(d, 1), 1, "DictSeek 1");
-    check_text(K.DictGetValue(d, 6), "99", "AGE md1");
+    check_text(K.DictGetValue(d, 6), "     99", "AGE md1");
     check_text(K.DictGetValue(d, 10), "", "value index 10");
     check_int(K.DictSetValue(d, 10, "x"), 0, "DictSetValue 10");
     K.DictSetValue(d, 1, "AGE IN YEARS");
@@ -709,6 +709,12 @@ static void damaged_dictionary_session(KvAppl appl) {
          1, ": the descriptor announces 20 variables (1 to 20); the dictionary describes 9 (1 to 9)"},
         {"zero.dic", "   3   1   1   1   1\nT   1 ID                          0   3\n", 0,
          ", line 2: the location is below 1; the dictionary is not opened"},
+        {"label_first.dic",
+         "   3   1   1   1   1\nC   1             5 Five\n"
+         "T   1 ID                          1   3\n",
+         1,
+         ": 1 code-label records come before any variable record and are skipped (the first is "
+         "line 2)"},
     };
     for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
         char path[kPath], message[kPath + 512];
@@ -727,6 +733,159 @@ static void damaged_dictionary_session(KvAppl appl) {
     check_text(K.DataGetValue(data, 0), "", "no field");
     K.DataDelete(data);
     ui.count = 0;
+}
+
+/* Ways a client can spoil the one variable record (record 0, variable 1) of a dictionary. */
+static void spoil_new_record(KvDict d) { K.DictInsertNewAfter(d, 0); }
+static void spoil_type(KvDict d) { K.DRecSetType(K.DictGetDRecord(d), 0); }
+static void spoil_width(KvDict d) { K.TRecSetWidth(K.DictGetAt(d, 0), -2); }
+static void spoil_decimals(KvDict d) { K.TRecSetDec(K.DictGetAt(d, 0), 12); }
+static void spoil_number(KvDict d) { K.TRecSetNum(K.DictGetAt(d, 0), 12345); }
+static void spoil_location(KvDict d) { K.TRecSetLoc(K.DictGetAt(d, 0), 10000); }
+static void spoil_name(KvDict d) { K.TRecSetName(K.DictGetAt(d, 0), "AGE\nT   2"); }
+static void spoil_label(KvDict d) {
+    KvCRec c = K.CRecConstruct();
+    K.CRecSetLabel(c, "tab\there");
+    K.TRecAppendLabel(K.DictGetAt(d, 0), c);
+}
+static void other_type(KvDict d) { K.DRecSetType(K.DictGetDRecord(d), 7); }
+static void width_zero(KvDict d) { K.TRecSetWidth(K.DictGetAt(d, 0), 0); }
+
+/* DictStore refuses what DictOpen would refuse, naming the record; the file at the path stays as
+ * it was. What it writes reads back. */
+static void store_refusal_session(void) {
+    static const struct {
+        const char* name;
+        void (*spoil)(KvDict);
+        /* after "KORVAC_DLL|Dictionary <path> is not written: "; NULL: stored and read back */
+        const char* message;
+    } cases[] = {
+        {"a new record never given a location", spoil_new_record,
+         "record 1 (variable 0): the location is below 1"},
+        {"descriptor type 0", spoil_type, "the descriptor's type is 0, and a dictionary's is 3"},
+        {"a width below 1", spoil_width, "record 0 (variable 1): the width is below 1"},
+        {"decimals beyond their column", spoil_decimals,
+         "record 0 (variable 1): the number of decimals does not fit its columns"},
+        {"a number of five digits", spoil_number,
+         "record 0 (variable 12345): the variable number does not fit its columns"},
+        {"a location of five digits", spoil_location,
+         "record 0 (variable 1): the location does not fit its columns"},
+        {"a line end in a name", spoil_name,
+         "record 0 (variable 1): the name holds a tab or a line end, which would move the columns "
+         "after it"},
+        {"a tab in a label", spoil_label,
+         "record 0 (variable 1): the code label holds a tab or a line end, which would move the "
+         "columns after it"},
+        {"any type but 0 is written as 3", other_type, NULL},
+        {"a width of 0 reads as 1", width_zero, NULL},
+    };
+    static const char old[] = "old contents\n";
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        char path[kPath], message[kPath + 512];
+        write_file(work(path, "refused.dic"), old);
+        const int entries = entries_in(work_dir);
+        KvDict d = K.DictConstruct();
+        K.DRecSetLast(K.DictGetDRecord(d), 1);
+        K.DictInsertNewBefore(d, 0);
+        KvTRec r = K.DictGetAt(d, 0);
+        K.TRecSetNum(r, 1);
+        K.TRecSetLoc(r, 1);
+        K.TRecSetWidth(r, 2);
+        cases[k].spoil(d);
+        const int stored = K.DictStore(d, path);
+        K.DictDelete(d);
+        long size = 0;
+        char* now = read_all(path, &size);
+        if (cases[k].message != NULL) {
+            check_int(stored, 0, cases[k].name);
+            snprintf(message, sizeof message, "KORVAC_DLL|Dictionary %s is not written: %s", path,
+                     cases[k].message);
+            check_messages(cases[k].name, message, NULL);
+            check(now != NULL && size == (long)strlen(old) && memcmp(now, old, strlen(old)) == 0,
+                  "%s: the file is left as it was", cases[k].name);
+            check_int(entries_in(work_dir), entries, "no new file left beside the old one");
+        } else {
+            check_int(stored, 1, cases[k].name);
+            d = K.DictConstruct();
+            check_int(K.DictOpen(d, path, 1), 1, cases[k].name);
+            check_int(K.TRecGetWidth(K.DictGetAt(d, 0)) > 0, 1, cases[k].name);
+            K.DictDelete(d);
+            check_messages(cases[k].name, NULL);
+        }
+        free(now);
+    }
+}
+
+/* Every text export returns the whole field as a card holds it: padded to its width where the
+ * card leaves blanks (after a left-justified text, before a number or a right-justified text),
+ * never trimmed; so a text reads the same whether it came from a file or from a client, and
+ * the same before a store as after reading the stored file back. */
+static void text_rule_session(void) {
+    char path[kPath];
+    write_file(work(path, "texts.dic"),
+               "   3   1   1   1   1\n"
+               "T   1 AGE                        10   3         999         R7          S01\n"
+               "C   1             5  Five\n");
+    KvDict d = K.DictConstruct();
+    check_int(K.DictOpen(d, path, 0), 1, "texts open");
+    KvTRec set = K.TRecConstruct();
+    K.TRecSetNum(set, 2);
+    K.TRecSetName(set, "AGE");
+    K.TRecSetLoc(set, 13);
+    K.TRecSetWidth(set, 1);
+    K.TRecSetMd1(set, 999);
+    K.TRecSetRefno(set, "R7");
+    K.TRecSetStid(set, "S01");
+    KvCRec two = K.CRecConstruct();
+    K.CRecSetCode(two, "2");
+    K.CRecSetLabel(two, "Five");
+    K.TRecAppendLabel(set, two);
+    K.DictAppend(d, set);
+    K.DRecSetLast(K.DictGetDRecord(d), 2);
+    static const struct {
+        const char* what;
+        const char* text;
+    } expected[] = {
+        {"name", "AGE                     "},
+        {"refno", "  R7"},
+        {"stid", "S01"},
+        {"label", "Five                                               "},
+    };
+    /* What the file held and what the client set read alike. */
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            KvTRec t = K.DictGetAt(d, i);
+            KvCRec c = K.TRecGetLabelAt(t, 0);
+            const char* got[] = {keep(K.TRecGetName(t)), keep(K.TRecGetRefno(t)),
+                                 keep(K.TRecGetStid(t)), keep(K.CRecGetLabel(c))};
+            for (size_t k = 0; k < sizeof expected / sizeof expected[0]; ++k)
+                check_text(got[k], expected[k].text, expected[k].what);
+            K.DictSeek(d, i);
+            check_text(K.DictGetValue(d, 1), "AGE                     ", "value name");
+            check_text(K.DictGetValue(d, 6), "    999", "value md1 present");
+            check_text(K.DictGetValue(d, 7), "       ", "value md2 absent");
+            check_text(K.DictGetValue(d, 8), "  R7", "value refno");
+            check_text(K.DictGetValue(d, 0), i == 0 ? "   1" : "   2", "value number");
+            check_text(K.DictGetValue(d, 4), "0", "value decimals");
+        }
+        /* A code keeps the blanks its file gave it; one set by the client is left-justified, as
+         * DictStore writes it. */
+        check_text(K.CRecGetCode(K.TRecGetLabelAt(K.DictGetAt(d, 0), 0)), "    5", "code read");
+        check_text(K.CRecGetCode(K.TRecGetLabelAt(K.DictGetAt(d, 1), 0)), "2    ", "code set");
+        if (round == 0) {
+            check_int(K.DictStore(d, path), 1, "texts stored");
+            K.DictDelete(d);
+            d = K.DictConstruct();
+            check_int(K.DictOpen(d, path, 0), 1, "texts read back");
+        }
+    }
+    K.DictDelete(d);
+    /* An empty text is a blank field. */
+    KvCRec c = K.CRecConstruct();
+    K.CRecSetCode(c, "");
+    check_text(K.CRecGetCode(c), "     ", "empty code");
+    K.CRecDelete(c);
+    check_messages("texts", NULL);
 }
 
 /* A new variable record has no missing-data codes, and is stored with none. */
@@ -794,7 +953,8 @@ static void application_session(KvAppl appl) {
     K.CRecSetLabel(b, "copied");
     K.CRecAssign(a, b);
     K.CRecAssign(a, a);
-    check_text(K.CRecGetLabel(a), "copied", "CRecAssign");
+    check_text(K.CRecGetLabel(a), "copied                                             ",
+               "CRecAssign");
     K.CRecDelete(b);
     K.TRecAppendLabel(t, a);
     K.TRecAppendLabel(t, K.CRecConstruct());
@@ -809,7 +969,8 @@ static void application_session(KvAppl appl) {
     check(K.TRecGetLabelAt(u, 1) != a, "labels copied");
     K.TRecSetLabelAt(u, 0, K.CRecCopyConstruct(a));
     K.TRecRemoveLabelAt(u, 2);
-    check_text(K.CRecGetLabel(K.TRecGetLabelAt(u, 0)), "copied", "TRecSetLabelAt");
+    check_text(K.CRecGetLabel(K.TRecGetLabelAt(u, 0)),
+               "copied                                             ", "TRecSetLabelAt");
     K.TRecClear(u);
     check_int(K.TRecGetLabelCount(u), 0, "TRecClear");
     check_int(K.TRecGetType(u), 'N', "cleared type");
@@ -875,6 +1036,8 @@ int main(int argc, char** argv) {
         ownership_session();
         damaged_dictionary_session(appl);
         new_record_session();
+        store_refusal_session();
+        text_rule_session();
         application_session(appl);
         K.ApplDelete(appl);
         check_int(entries_in(temp_dir), 0, "scratch directory empty after the objects are deleted");
