@@ -302,5 +302,27 @@ TEST_F(MtcarsGrouped, AVariableWithDecimalsAskedByValuesTakesAsManyEqualInterval
     EXPECT_EQ(g->m_caseCell, (std::vector<int>{MTCARS_BY_MPG_AND_ENGINE}));
 }
 
+// A variable of whole numbers with more than 100 values (900) is proposed by values, which OK
+// refuses with the range of the counts; by intervals it is taken.
+TEST_F(GroupedRun, MoreThan100ValuesAreRefusedByValuesAndTakenByIntervals) {
+    Start();
+    dir.write("many.dic", "   3   1   4   1   1\nT   1 MANY                        1   3\nT   2 FEW                         4   1\n"
+                          "T   3 X                           5   1\nT   4 Y                           6   1\n");
+    std::string data;
+    for (int i = 0; i < 977; ++i) data += std::to_string(100 + i % 900) + std::to_string(i % 3) + "12\n";
+    Open(dir.write("many.dat", data));
+    ASSERT_NE(Matrix(), nullptr);
+    responder.answer_box(ui::kIdOk);
+    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {0}},
+                                   {gids::kRowList, K::Select, "", {1}},
+                                   {ui::kIdOk, K::Click, "", {}},
+                                   {gids::kColumnsByIntervals, K::Click, "", {}}});
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("between 1 and 100"), std::string::npos) << responder.box_log()[0];
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->m_nColumns, 3);
+    EXPECT_EQ(g->m_nRows, 3);
+}
+
 }  // namespace
 }  // namespace korva::gui::testing
