@@ -1,5 +1,6 @@
 // The box-plot window of the example survey: its boxes against box_reference.R, the pixels of
-// a box, the creation dialog by its arrows, Zoom, a line scroll, and the saved colours and fonts.
+// a box, the creation dialog by its arrows, Zoom, a line scroll and a drag of the bar's handle,
+// and the saved colours and fonts.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/testing/handle_drag.h"
+#include "platform/ui/qt/testing/keyboard_user.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -380,6 +383,35 @@ TEST_F(SurveyBoxes, TheVerticalBarScrollsTheRowsToTheLastVariable) {
     ui::press_key(*view, ui::kVkEnd);
     ui::process_events();
     EXPECT_EQ(boxes->m_nFirstRow, 1);
+}
+
+// The vertical bar's handle dragged with the mouse: let go at the bottom it shows the last row,
+// SATISFACTION alone, and at the top the first again.
+TEST_F(SurveyBoxes, TheVerticalBarsHandleDraggedWithTheMouseMovesTheRows) {
+    CBoxPlotObject* boxes = OpenBoxes();
+    ASSERT_NE(boxes, nullptr);
+    CViewGeneral* view = View();
+    ui::ScrollBar* bar = view->scroll_bar(ui::kSbVert);
+    ASSERT_TRUE(bar && view->scroll_bar_shown(ui::kSbVert));
+    const ui::ColorRef margins = boxes->Data()->m_pColors[5];
+    auto holdsVariable = [&](int col, int row) {
+        ui::Rect cell;
+        EXPECT_TRUE(boxes->GetCellRect(cell, col, row));
+        return ui::grab_view(*view).pixel(cell.right - 3, cell.bottom - 3) == margins;
+    };
+    ASSERT_TRUE(holdsVariable(1, 2));
+    ui::drag_handle(*bar, 0, bar->height());
+    EXPECT_TRUE(ui::settle_until([&] { return boxes->m_nFirstRow == 1; })) << "first row " << boxes->m_nFirstRow;
+    EXPECT_EQ(bar->position(), 1);
+    EXPECT_EQ(bar->value(), 1);
+    ui::settle_until([&] { return !view->invalidate_pending(); });
+    EXPECT_TRUE(holdsVariable(0, 2));   // SATISFACTION
+    EXPECT_FALSE(holdsVariable(1, 2));  // past the last variable
+    ui::drag_handle(*bar, 0, -bar->height());
+    EXPECT_TRUE(ui::settle_until([&] { return boxes->m_nFirstRow == 0; })) << "first row " << boxes->m_nFirstRow;
+    EXPECT_EQ(bar->value(), 0);
+    ui::settle_until([&] { return !view->invalidate_pending(); });
+    EXPECT_TRUE(holdsVariable(1, 2));
 }
 
 TEST_F(SurveyBoxes, AGridOfAllItsRowsHasNoScrollBar) {

@@ -1,6 +1,8 @@
 // The grouped plot of the example survey: the dialog's counts, each case's cell against
 // grouped_reference.py, its symbol where its codes put it, a missing group drawn nowhere, the
-// refusal with three variables, and one printed page.
+// refusal with three variables, and one printed page; and of mtcars against grouped_mtcars.R:
+// by values the groups and labels are a variable's values (whole numbers with or without code
+// labels), and a variable with decimals asked by values is grouped by intervals.
 #include <filesystem>
 
 #include "gui/plotview/group_symbols_dialog.h"
@@ -18,6 +20,7 @@ namespace gids = grouped_ids;
 using K = ui::ControlAction::Kind;
 
 #include "gui/plotview/testdata/grouped_reference.inc"
+#include "gui/plotview/testdata/grouped_mtcars_reference.inc"
 
 struct GroupedCase {
     int cell, codeX, codeY;
@@ -25,13 +28,8 @@ struct GroupedCase {
 const GroupedCase kByValues[] = {GROUPED_BY_VALUES};
 const GroupedCase kByIntervals[] = {GROUPED_BY_INTERVALS};
 
-class SurveyGrouped : public PlotviewRun {
+class GroupedRun : public PlotviewRun {
 protected:
-    void SetUp() override {
-        Start();
-        Open();
-        ASSERT_NE(Matrix(), nullptr);
-    }
     CTwoTwoPlots* OpenGrouped(std::vector<ui::ControlAction> actions) {
         responder.answer_dialog({gids::kTemplate, std::move(actions), ui::kIdOk});
         ui::send_command(app.Frame(), plotview_ids::kGroupedPlot);
@@ -44,6 +42,15 @@ protected:
                 {gids::kRowList, K::Select, "", {row}},
                 {gids::kX, K::Select, "", {x}},
                 {gids::kY, K::Select, "", {y}}};
+    }
+};
+
+class SurveyGrouped : public GroupedRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open();
+        ASSERT_NE(Matrix(), nullptr);
     }
     void ExpectCells(const CTwoTwoPlots& g, const GroupedCase* want, size_t n) {
         ASSERT_EQ(g.m_caseCell.size(), n);
@@ -244,6 +251,77 @@ TEST_F(SurveyGrouped, CasesTakeTheGroupedPlotsOwnSymbolNotTheMatrixGroups) {
         EXPECT_EQ(g->m_caseSymbols[i], 17) << i;
         EXPECT_EQ(g->m_caseColors[i], 12) << i;
     }
+}
+
+// mtcars from the manual's data: CYLINDERS (4, 6, 8; no code labels), ENGINE (0, 1; labelled
+// V-SHAPED and STRAIGHT in the dictionary) and MILES PER GALLON (one decimal).
+class MtcarsGrouped : public GroupedRun {
+protected:
+    void SetUp() override {
+        Start();
+        Open(std::string(KORVA_DOCS_DATA_DIR) + "/mtcars.dat");
+        ASSERT_NE(Matrix(), nullptr);
+        CDocDataSet& set = *Doc()->m_dataSet;
+        for (int i = 0; i < set.GetVarCount(); ++i) {
+            std::string name = set.GetVarName(i);
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            if (name == "CYLINDERS") cylinders = i;
+            if (name == "ENGINE") engine = i;
+            if (name == "MILES PER GA") mpg = i;  // names of 12 characters
+            if (name == "WEIGHT 1000") weight = i;
+        }
+        ASSERT_TRUE(cylinders >= 0 && engine >= 0 && mpg >= 0 && weight >= 0);
+    }
+    std::vector<ui::ControlAction> Chosen(int column, int row) const {
+        return {{gids::kColumnList, K::Select, "", {column}},
+                {gids::kRowList, K::Select, "", {row}},
+                {gids::kX, K::Select, "", {weight}},
+                {gids::kY, K::Select, "", {mpg}}};
+    }
+    int cylinders = -1, engine = -1, mpg = -1, weight = -1;
+};
+
+TEST_F(MtcarsGrouped, ByValuesTheGroupsAndTheirLabelsAreTheValuesThemselves) {
+    CTwoTwoPlots* g = OpenGrouped(Chosen(cylinders, engine));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->m_columnLabels, (std::vector<std::string>{MTCARS_CYLINDER_LABELS}));
+    // The values 0 and 1, not the dictionary's V-SHAPED and STRAIGHT.
+    EXPECT_EQ(g->m_rowLabels, (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(g->m_caseCell, (std::vector<int>{MTCARS_BY_CYLINDERS_AND_ENGINE}));
+}
+
+TEST_F(MtcarsGrouped, AVariableWithDecimalsAskedByValuesTakesAsManyEqualIntervals) {
+    std::vector<ui::ControlAction> actions = Chosen(mpg, engine);
+    actions.push_back({gids::kColumnsByValues, K::Click, "", {}});
+    CTwoTwoPlots* g = OpenGrouped(actions);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->m_nColumns, MTCARS_MPG_INTERVALS);
+    ASSERT_EQ(g->m_columnLabels.size(), static_cast<size_t>(MTCARS_MPG_INTERVALS));
+    EXPECT_EQ(g->m_columnLabels.front(), "Col1");
+    EXPECT_EQ(g->m_columnLabels.back(), "Col" + std::to_string(MTCARS_MPG_INTERVALS));
+    EXPECT_EQ(g->m_caseCell, (std::vector<int>{MTCARS_BY_MPG_AND_ENGINE}));
+}
+
+// A variable of whole numbers with more than 100 values (900) is proposed by values, which OK
+// refuses with the range of the counts; by intervals it is taken.
+TEST_F(GroupedRun, MoreThan100ValuesAreRefusedByValuesAndTakenByIntervals) {
+    Start();
+    dir.write("many.dic", "   3   1   4   1   1\nT   1 MANY                        1   3\nT   2 FEW                         4   1\n"
+                          "T   3 X                           5   1\nT   4 Y                           6   1\n");
+    std::string data;
+    for (int i = 0; i < 977; ++i) data += std::to_string(100 + i % 900) + std::to_string(i % 3) + "12\n";
+    Open(dir.write("many.dat", data));
+    ASSERT_NE(Matrix(), nullptr);
+    responder.answer_box(ui::kIdOk);
+    CTwoTwoPlots* g = OpenGrouped({{gids::kColumnList, K::Select, "", {0}},
+                                   {gids::kRowList, K::Select, "", {1}},
+                                   {ui::kIdOk, K::Click, "", {}},
+                                   {gids::kColumnsByIntervals, K::Click, "", {}}});
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("between 1 and 100"), std::string::npos) << responder.box_log()[0];
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->m_nColumns, 3);
+    EXPECT_EQ(g->m_nRows, 3);
 }
 
 }  // namespace

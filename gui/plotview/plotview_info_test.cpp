@@ -1,6 +1,7 @@
 // Cell information against R, the data information box, the configuration, the diagonal
 // contents, the fonts and the basic colours of the survey's matrix window through its menus,
-// and their saving for the next start.
+// and their saving for the next start; the statistics legend of faithful's histograms against
+// R (faithful_legend.R).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "gui/shared/drawing/symbols_colours.h"
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/core/profile_file.h"
+#include "platform/ui/core/recording_dc.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -268,6 +270,42 @@ TEST_F(SurveyInfo, AFirstStartShowsWhiteMarginsAndSilverDiagonals) {
     EXPECT_EQ(m->m_pElemColors, (std::vector<ColorRef>{0xFFFFFF, 0xC0C0C0}));
     EXPECT_EQ(m->m_pColors[13], 0xFFFFFFu);
     EXPECT_EQ(m->m_pColors[6], 0xC0C0C0u);
+}
+
+// faithful from the manual's data: the statistics of a diagonal cell are the Skew, Kurt and Std
+// that the README gives, in R's expressions, to the printed digits.
+TEST_F(PlotviewRun, TheHistogramLegendGivesSkewKurtAndStdAsTheReadmesRExpressions) {
+    const std::vector<std::string> kLegends[] = {
+#include "gui/plotview/testdata/faithful_legend_reference.inc"
+    };
+    Start();
+    Open(std::string(KORVA_DOCS_DATA_DIR) + "/faithful.dat");
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    responder.answer_dialog({kHistogramsTemplate, {{histograms_ids::kStatistics, ControlAction::Kind::Check, "", {1}}},
+                             ui::kIdOk});
+    Send(ids::kHistograms);
+    ASSERT_EQ(m->m_bDiagStatistics, 1);
+    ASSERT_EQ(m->m_pColVars, (std::vector<int>{0, 1, 2}));  // ERUPTION, its minutes, the waiting
+    ASSERT_EQ(m->m_nFirstCol, 0);
+    ui::RecordingDc dc;
+    m->Draw(dc);
+    for (int var = 1; var <= 2; ++var) {
+        SCOPED_TRACE(var);
+        const ui::Point corner = CellProbe{m}.Corner(var, var);
+        const int right = m->m_pColEdges[static_cast<size_t>(var) + 1], bottom = m->m_pRowEdges[static_cast<size_t>(var) + 1];
+        std::vector<std::string> legend;
+        for (const std::string& call : dc.drawing_calls()) {
+            int x = 0, y = 0;
+            const size_t quote = call.find('"');
+            if (std::sscanf(call.c_str(), "TextOut %d,%d", &x, &y) != 2 || quote == std::string::npos) continue;
+            if (x < corner.x || x >= right || y < corner.y || y >= bottom) continue;
+            const std::string text = call.substr(quote + 1, call.rfind('"') - quote - 1);
+            for (const char* key : {"Skew=", "Kurt=", "Std="})
+                if (text.rfind(key, 0) == 0) legend.push_back(text);
+        }
+        EXPECT_EQ(legend, kLegends[var - 1]);
+    }
 }
 
 }  // namespace

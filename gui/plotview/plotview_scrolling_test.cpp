@@ -1,7 +1,8 @@
-// The wheel and the paging and arrow keys scroll plotview's windows by their scroll bars' steps:
-// the survey's matrix of plots (7 variables, 3 x 3 cells) by rows and columns, over its cells and
-// over its bars, and the 3D histogram window by pixels. On a real X screen each step goes through
-// the X server as a user's would; elsewhere the toolkit's events stand for it.
+// The wheel, the paging and arrow keys and the bars' handles dragged with the mouse scroll
+// plotview's windows: the survey's matrix of plots (7 variables, 3 x 3 cells) by rows and
+// columns, over its cells and over its bars, and the 3D histogram window by pixels. On a real X
+// screen each step goes through the X server as a user's would; elsewhere the toolkit's events
+// stand for it.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/scroll_bar.h"
 #include "platform/ui/qt/ui_session.h"
+#include "platform/ui/qt/testing/handle_drag.h"
 #include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/testing/x_server_input.h"
 
@@ -127,6 +129,59 @@ TEST_F(PlotviewScrolling, TheWheelAndThePagingKeysMoveTheMatrixByItsBarsSteps) {
     if (user->real()) {
         ui::settle_until([] { return false; });  // the last picture reaches the screen
         EXPECT_EQ(ui::grab_screen(*view, view->client_width(), view->client_height()).bits, ui::grab_view(*view).bits);
+    }
+}
+
+// The handles of the matrix window's bars dragged with the mouse: the cells move to where a
+// handle is let go, the first row or column then being the bar's position, and the handle stays
+// there; to either end of its bar the last or the first row or column comes first.
+TEST_F(PlotviewScrolling, DraggingABarsHandleMovesTheMatrixWhereItIsLetGo) {
+    Open();
+    CViewGeneral* view = View();
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    Focus(*view);
+    ASSERT_TRUE(view->scroll_bar_shown(ui::kSbVert) && view->scroll_bar_shown(ui::kSbHorz));
+    struct Drag {
+        const char* name;
+        int bar, along;  // pixels along the bar, towards its end when positive
+        int firstRow, firstCol;  // -1: somewhere between the ends, where the bar then stands
+    };
+    const int far = 2000;
+    const Drag drags[] = {
+        {"the vertical handle to the bottom", ui::kSbVert, far, 4, 0},
+        {"the horizontal handle to the right", ui::kSbHorz, far, 4, 4},
+        {"the vertical handle back to the top", ui::kSbVert, -far, 0, 4},
+        {"the horizontal handle halfway back", ui::kSbHorz, 0, 0, -1},
+        {"the horizontal handle to the left", ui::kSbHorz, -far, 0, 0},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.name);
+        ui::ScrollBar& bar = *view->scroll_bar(d.bar);
+        int along = d.along;
+        if (along == 0) {  // half the groove the handle runs in
+            const ui::Rect h = bar.handle_rect();
+            along = -(bar.width() - 2 * bar.height() - h.width()) / 2;
+        }
+        const ui::Dib before = ui::grab_view(*view);
+        const int rowBefore = m->m_nFirstRow, colBefore = m->m_nFirstCol;
+        d.bar == ui::kSbVert ? ui::drag_handle(bar, 0, along) : ui::drag_handle(bar, along, 0);
+        const auto moved = [&] {
+            const int row = d.firstRow >= 0 ? d.firstRow : view->scroll_pos(ui::kSbVert);
+            const int col = d.firstCol >= 0 ? d.firstCol : view->scroll_pos(ui::kSbHorz);
+            return (m->m_nFirstRow != rowBefore || m->m_nFirstCol != colBefore) && m->m_nFirstRow == row &&
+                   m->m_nFirstCol == col;
+        };
+        EXPECT_TRUE(ui::settle_until(moved)) << "first row " << m->m_nFirstRow << ", first column " << m->m_nFirstCol;
+        EXPECT_EQ(view->scroll_pos(ui::kSbVert), m->m_nFirstRow);
+        EXPECT_EQ(view->scroll_pos(ui::kSbHorz), m->m_nFirstCol);
+        EXPECT_EQ(bar.value(), bar.position()) << "the handle is not where the bar stands";
+        if (d.firstCol < 0) {
+            EXPECT_GT(m->m_nFirstCol, 0);
+            EXPECT_LT(m->m_nFirstCol, 4);
+        }
+        ui::settle_until([&] { return !view->invalidate_pending(); });
+        EXPECT_GT(CountDifferingPixels(before, ui::grab_view(*view)), 0) << "the picture did not change";
     }
 }
 

@@ -5,10 +5,10 @@
 # with its message (and of a picture and of a lone dictionary, each saying why), the zoom
 # window's scales, and the menus of each state run again there, a dialog with combo boxes and the
 # rotation window (sized by its pane) and the box plot and 3D histogram windows as they open show on the X screen what they show offscreen, the
-# box plot's vertical bar scrolls it to its last row, the rotation prints its plot after a click in its pane, the menus'
+# box plot's vertical bar scrolls it to its last row (its handle dragged through the X server too), the rotation prints its plot after a click in its pane, the menus'
 # Alt keys (Alt+F among them) and the shown accelerators (Ctrl+O among them) work in every kind
 # of window, the wheel and the paging keys, sent through the X server, scroll the matrix and the 3D
-# histogram, the keys reach the matrix right after message boxes one after another and after Print
+# histogram, the matrix's bar handles dragged there move it where they are let go, the keys reach the matrix right after message boxes one after another and after Print
 # Preview, which holds them while it is open, and the built program starts and shows its frame. Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder>
 set -u

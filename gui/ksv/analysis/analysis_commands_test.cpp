@@ -31,6 +31,7 @@
 #include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/scroll_bar.h"
 #include "platform/ui/qt/test_kit.h"
+#include "platform/ui/qt/testing/handle_drag.h"
 
 namespace korva::ksv {
 namespace {
@@ -334,6 +335,12 @@ TEST_F(Correlations, FiveSeriesScrollByCellsAndSaveColorsGreysAfterSaving) {
     EXPECT_EQ(object->m_nFirstRow, 1);
     view->on_scroll(ui::kSbHorz, ui::kSbLineDown, 0);
     EXPECT_EQ(object->m_nFirstCol, 1);
+    // A bar's handle dragged with the mouse to the end of its bar shows the last row.
+    ASSERT_TRUE(view->scroll_bar_shown(ui::kSbVert));
+    ASSERT_GT(object->m_nTotalRows - object->m_nVisRows, object->m_nFirstRow);
+    ui::drag_handle(*view->scroll_bar(ui::kSbVert), 0, view->height());
+    EXPECT_EQ(object->m_nFirstRow, object->m_nTotalRows - object->m_nVisRows);
+    EXPECT_EQ(view->scroll_pos(ui::kSbVert), object->m_nFirstRow);
     EXPECT_FALSE(Frame().command_state(cmd::kSaveColours).enabled);
     object->m_bColorsSaved = false;
     EXPECT_TRUE(Frame().command_state(cmd::kSaveColours).enabled);

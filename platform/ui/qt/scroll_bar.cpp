@@ -1,8 +1,10 @@
 // Scroll bars: Qt's slider actions turned into scroll codes, the slider held at the program's
-// position.
+// position except while the user drags it.
 #include "platform/ui/qt/scroll_bar.h"
 
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 
 namespace korva::ui {
@@ -11,9 +13,8 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(
     set_range(0, 0);
     connect(this, &QAbstractSlider::actionTriggered, this, &ScrollBar::on_action);
     connect(this, &QAbstractSlider::sliderReleased, this, [this] {
-        const int thumb = sliderPosition();
-        setSliderPosition(position_);
-        report(kSbThumbPosition, thumb);
+        report(kSbThumbPosition, sliderPosition());
+        setValue(position_);  // the handle goes where the handler put the bar
     });
 }
 
@@ -27,7 +28,9 @@ void ScrollBar::set_range(int minimum, int maximum) {
 
 void ScrollBar::set_position(int position) {
     position_ = std::clamp(position, minimum_, maximum_);
-    setValue(position_);
+    // A held handle stays under the pointer whatever the handler sets meanwhile (handlers set
+    // the bar on every code, tracking too), so that its release reports where it was let go.
+    if (!isSliderDown()) setValue(position_);
 }
 
 void ScrollBar::set_page(int page) { setPageStep(std::max(page, 1)); }
@@ -51,6 +54,13 @@ void ScrollBar::on_action(int action) {
 
 void ScrollBar::scroll(int code, int thumb) {
     report(code, code == kSbThumbPosition || code == kSbThumbTrack ? thumb : position_);
+}
+
+Rect ScrollBar::handle_rect() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect r = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 void ScrollBar::report(int code, int position) {

@@ -1,12 +1,14 @@
 // A scroll bar that reports what the user does as scroll codes (line, page, thumb, ends, end of
-// scrolling) and moves only where its program puts it, as the programs' handlers expect. Held
-// arrows repeat. A bar without a range still reports its arrows, so a bar can serve as a pair of
+// scrolling) and moves only where its program puts it, as the programs' handlers expect; a
+// dragged handle follows the pointer (thumb tracking) and its release reports where it was let
+// go (thumb position). Held arrows repeat. A bar without a range still reports its arrows, so a bar can serve as a pair of
 // arrows.
 #pragma once
 
 #include <QScrollBar>
 #include <functional>
 
+#include "platform/ui/core/gdi_types.h"
 #include "platform/ui/core/scroll_codes.h"
 
 namespace korva::ui {
@@ -27,6 +29,8 @@ public:
     void set_page(int page);
     // Plays a code as if the user had done it (tests and keyboard handlers).
     void scroll(int code, int thumb = 0);
+    // Where the handle is drawn, in the bar's own points (where a pointer takes it to drag).
+    Rect handle_rect() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -70,6 +70,62 @@ TEST(ScrollBar, BarWithoutARangeIsAPairOfArrowsAndAHeldArrowRepeats) {
     EXPECT_EQ(bar.position(), 0);
 }
 
+// A view's handler sets the bar on every code, as the programs' handlers do: tracking moves
+// nothing, the thumb position moves the view there. The dragged handle follows the pointer all
+// the same, and where it is let go is what the release reports; a handler that takes no position
+// gets its handle back where it keeps the bar.
+TEST(ScrollBar, TheHandleFollowsADragAndItsDropIsTheReportedPosition) {
+    for (const bool takes : {true, false}) {
+        SCOPED_TRACE(takes ? "the handler takes the drop" : "the handler keeps its position");
+        ScrollBar bar(Qt::Vertical);
+        bar.resize(16, 220);
+        bar.set_range(0, 10);
+        bar.set_page(3);
+        bar.set_position(2);
+        bar.show();
+        QApplication::processEvents();
+        Reports reports;
+        int first = 2;
+        bar.on_scroll = [&](int code, int position) {
+            reports.emplace_back(code, position);
+            if (code == kSbThumbPosition && takes) first = position;
+            bar.set_position(first);
+        };
+        const Rect handle = bar.handle_rect();
+        ASSERT_GT(handle.height(), 0);
+        const QPoint grip((handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2);
+        mouse(bar, QEvent::MouseButtonPress, grip);
+        for (int dy = 20; dy <= 100; dy += 20) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, dy)), bar.mapToGlobal(QPointF(grip + QPoint(0, dy))),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&bar, &move);
+        }
+        EXPECT_GT(bar.handle_rect().top, handle.top + 80) << "the handle did not follow the pointer";
+        EXPECT_EQ(bar.position(), 2);  // tracking moved nothing
+        mouse(bar, QEvent::MouseButtonRelease, grip + QPoint(0, 100));
+        ASSERT_GE(reports.size(), 3u);
+        const auto [dropCode, drop] = reports[reports.size() - 2];
+        EXPECT_EQ(dropCode, kSbThumbPosition);
+        EXPECT_EQ(reports.back(), std::make_pair(kSbEndScroll, takes ? drop : 2));
+        EXPECT_GT(drop, 5);
+        EXPECT_LE(drop, 10);
+        for (std::size_t i = 0; i + 2 < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].first, kSbThumbTrack);
+            if (i > 0) {
+                EXPECT_GE(reports[i].second, reports[i - 1].second);
+            }
+        }
+        EXPECT_EQ(reports[reports.size() - 3].second, drop);
+        EXPECT_EQ(bar.position(), takes ? drop : 2);
+        EXPECT_EQ(bar.value(), bar.position());
+        if (takes) {
+            EXPECT_GT(bar.handle_rect().top, handle.top + 80);
+        } else {
+            EXPECT_EQ(bar.handle_rect().top, handle.top) << "the handle did not go back";
+        }
+    }
+}
+
 constexpr int kGroupsDialog = 140, kGroupsEdit = 1153, kGroupsBar = 1155;
 
 // A count stepped by its scroll bar between 2 and 5.
