@@ -3,26 +3,12 @@
 # n), every case in file order taken out of its group (unless it is alone there), its cost
 # for every group with the means as the pass has left them, d * G / (G + 1) / (sum of the
 # column weights), the cheapest group (ties to the higher number) taking it at once. Its cost
-# for that group is its distance to its own group. Writes states.dic, states.dat (R's state.x77,
-# the key a partition into three groups) and revov_pass_reference.txt: key, count, values.
+# for that group is its distance to its own group. Writes states.dic, states.dat (R's
+# state.x77, the key a partition into three groups, and the key times 100) and
+# revov_pass_reference.txt: key, count, values.
 # Run: Rscript revov_pass_reference.R (in this directory).
-last_pass <- function(Z, group, weight) {
-  G <- max(group); W <- tabulate(group, G)
-  M <- t(sapply(1:G, function(g) colMeans(Z[group == g, , drop = FALSE])))
-  d <- numeric(nrow(Z))
-  for (i in 1:nrow(Z)) {
-    a <- group[i]; x <- Z[i, ]
-    if (W[a] == 1) next
-    M[a, ] <- (W[a] * M[a, ] - x) / (W[a] - 1); W[a] <- W[a] - 1
-    dist <- sapply(1:G, function(g) sum(weight * (x - M[g, ])^2))
-    cost <- ifelse(W == 0, dist, dist * W / (W + 1)) / sum(weight)
-    b <- max(which(cost == min(cost)))
-    d[i] <- cost[b]; group[i] <- b
-    M[b, ] <- (W[b] * M[b, ] + x) / (W[b] + 1); W[b] <- W[b] + 1
-  }
-  list(group = group, d = d)
-}
-sd_n <- function(v) sqrt(mean((v - mean(v))^2))
+# last_pass() and sd_n() are those of the manual's REVOV script, which makes the same pass.
+invisible(capture.output(source("../../../docs/data/revov_reference.R")))
 scaled <- function(X) sweep(X, 2, sqrt(colMeans(X^2) - colMeans(X)^2), "/")
 out <- character()
 put <- function(key, v) out <<- c(out, paste(key, length(v), paste(format(v, digits = 10), collapse = " ")))
@@ -41,7 +27,7 @@ key <- c(2,1,1,2,1,3,3,3,1,2,3,3,1,3,3,3,2,2,3,1,3,1,3,2,3,3,3,1,3,1,2,1,2,3,3,3
 x <- state.x77
 dec <- c(0, 0, 1, 2, 1, 1, 0, 0); wid <- c(6, 5, 3, 5, 4, 4, 4, 7)
 nm <- c("POPULATION", "INCOME", "ILLITERACY", "LIFE EXP", "MURDER", "HS GRAD", "FROST", "AREA")
-loc <- 3; dic <- c("   3   1  10   1   1", sprintf("T%4d %-24s %4d%4d", 1, "STATE", 1, 2))
+loc <- 3; dic <- c("   3   1  11   1   1", sprintf("T%4d %-24s %4d%4d", 1, "STATE", 1, 2))
 for (k in 1:8) {
   dic <- c(dic, sprintf("T%4d %-24s %4d%4d%d", k + 1, nm[k], loc + 1, wid[k], dec[k]))
   loc <- loc + 1 + wid[k]
@@ -59,7 +45,4 @@ summary_of("states", last_pass(scaled(X), key, rep(1, 8)), X)
 S <- cbind(X[, 6], 100 * key)
 summary_of("hsgrad", last_pass(S, key, rep(1, 2)), S)
 
-# The cars of the REVOV page from their numbers of forward gears.
-X <- as.matrix(mtcars[, c("mpg", "disp", "hp", "wt")])
-summary_of("gears", last_pass(scaled(X), as.integer(factor(mtcars$gear)), rep(1, 4)), X)
 writeLines(out, "revov_pass_reference.txt")
