@@ -402,8 +402,9 @@ TEST_F(PearsonJob, PairsWithoutACorrelationShowNoValueAndAreNamed) {
     dataset({descriptor(1, 4), t_record(1, "A", 1, 2), t_record(2, "B", 3, 2),
              t_record(3, "C", 5, 2, "", "", "99"), t_record(4, "D", 7, 2, "", "", "99")},
             data);
-    const int status = job.run({"$RUN PEARSON", "$RECODE", " R1 = V1 / (V2 - V2)", "$SETUP",
-                                "NO VALUE", "ROWV=(V1-V4,R1) PRIN=(PAIR,REGR,COVA) WRIT=(CORR,COVA)"});
+    const int status =
+        job.run({"$RUN PEARSON", "$RECODE", " R1 = V1 / (V2 - V2)", "$SETUP", "NO VALUE",
+                 "ROWV=(V1-V4,R1) PRIN=(PAIR,REGR,COVA) WRIT=(CORR,COVA)"});
     const Listing l = job.listing();
     ASSERT_TRUE(l.has(step_ended("PEARSON"))) << dump(l);
     EXPECT_EQ(exit_status(status), 0);

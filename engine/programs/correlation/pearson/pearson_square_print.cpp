@@ -53,8 +53,9 @@ void print_pair(PearsonRun& s, int32_t i, int32_t j, const PairStatistics& p) {
     ++s.pair_lines;
 }
 
-// The variables to name for the pairs without a correlation: a variable that has one with no
-// other variable, and each variable of any other such pair.
+// Names the variables of the pairs without a correlation: a variable correlated with none of
+// the others, and both variables of every other such pair (a pair with a variable named for
+// all its pairs names only that one).
 void warn_uncorrelated(const SquareSums& q, const std::vector<char>& correlated,
                        const std::vector<int16_t>& rows) {
     std::vector<int32_t> missing(size_t(q.n), 0);
@@ -62,7 +63,8 @@ void warn_uncorrelated(const SquareSums& q, const std::vector<char>& correlated,
         for (int32_t b = a + 1; b < q.n; ++b)
             if (!correlated[q.pair(a, b)]) ++missing[size_t(a)], ++missing[size_t(b)];
     std::vector<char> none(size_t(q.n)), named(size_t(q.n));
-    for (int32_t a = 0; a < q.n; ++a) none[size_t(a)] = named[size_t(a)] = missing[size_t(a)] == q.n - 1;
+    for (int32_t a = 0; a < q.n; ++a)
+        none[size_t(a)] = named[size_t(a)] = missing[size_t(a)] == q.n - 1;
     for (int32_t a = 0; a < q.n; ++a)
         for (int32_t b = a + 1; b < q.n; ++b)
             if (!correlated[q.pair(a, b)] && !none[size_t(a)] && !none[size_t(b)])
