@@ -36,3 +36,17 @@ e <- eigen(cor(attitude)); L <- e$vectors[, 1:2] %*% diag(sqrt(e$values[1:2]))
 show("total weight (the cases)", nrow(attitude))
 show("INR sum: 1000 / 7 for each of 7 variables", 7 * 1000 / 7)
 show("CTR sums: column sums of L^2 / eigenvalue", 1000 * colSums(L^2) / e$values[1:2])
+
+cat("\nFACTOR.md: a supplementary row (NSCA=1), a fifth hair colour of 200, 700, 40 and 60\n")
+s <- c(200, 700, 40, 60)
+mass <- sum(s) / GT                                # over the principal grand total
+p <- s / sum(s)                                    # its profile
+gam <- d$v / sqrt(k)                               # the columns' standard coordinates
+f <- as.vector(p %*% gam)[1:3]                     # its principal coordinates
+d2 <- sum((p - k)^2 / k)                           # its squared distance to the centroid
+show("mass, d^2 (also the sum of f^2)", c(mass, d2, sum(f^2)))
+show("QLT MASS INR (thousandths)",
+  round(1000 * c(sum(f[1:2]^2) / d2, mass, mass * d2 / sum(lambda))))
+show("F COR CTR of factors 1 and 2 (thousandths)",
+  round(1000 * c(f[1], f[1]^2 / d2, mass * f[1]^2 / lambda[1],
+                 f[2], f[2]^2 / d2, mass * f[2]^2 / lambda[2])))

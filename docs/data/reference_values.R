@@ -75,6 +75,15 @@ show("var(x), times 15/16", c(var(x), var(x) * (n - 1) / n))
 show("cov(x, g) times 15/16, var(g) times 15/16", c(cov(x, g) * (n - 1) / n, var(g) * (n - 1) / n))
 show("p of t", 2 * pt(cor.test(x, g)$statistic, 14, lower.tail = FALSE))
 
+cat("\nPEARSON.md: mtcars weighted by carburetors\n")
+x <- mtcars$mpg; y <- mtcars$wt; w <- mtcars$carb; W <- sum(w); n <- 32
+wmean <- function(v) sum(w * v) / W
+wsd <- function(v) sqrt(sum(w * (v - wmean(v))^2) / (W - W / n))
+r <- cov.wt(cbind(x, y), w, cor = TRUE)$cor[1, 2]
+show("W, sum(w x), sum(w x^2) of mpg", c(W, sum(w * x), sum(w * x^2)))
+show("weighted mean, sd of mpg and of wt", c(wmean(x), wsd(x), wmean(y), wsd(y)))
+show("weighted correlation, its t (n - 2 df)", c(r, r * sqrt((n - 2) / (1 - r^2))))
+
 cat("\nONEWAY.md and jobs.md: ToothGrowth\n")
 tg <- ToothGrowth; y <- tg$len; f <- factor(trunc(tg$dose)); fit <- lm(y ~ f); a <- anova(fit)
 show("groups trunc(dose)", levels(f))

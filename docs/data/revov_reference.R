@@ -57,3 +57,36 @@ for (g in list(ifelse(group == 3, 2, group), ifelse(group %in% c(3, 4), 2, group
       " per cent of the columns", round(100 * length(leading(s)) / ncol(X), 1),
       " mean share of the first level's columns", mean_share(s, sel), "\n")
 }
+
+# The distances of the page's INIT=KEY job: one reallocation pass from the groups of the
+# forward gears, the last pass. Every car in file order leaves its group (unless it is alone
+# there), its cost for every group is taken with the means as the pass has left them, and it
+# goes to the cheapest group (ties to the higher number), whose mean takes it at once; its
+# cost for that group is its distance.
+last_pass <- function(Z, group, weight) {
+  G <- max(group); W <- tabulate(group, G)
+  M <- t(sapply(1:G, function(g) colMeans(Z[group == g, , drop = FALSE])))
+  d <- numeric(nrow(Z))
+  for (i in 1:nrow(Z)) {
+    a <- group[i]; x <- Z[i, ]
+    if (W[a] == 1) next
+    M[a, ] <- (W[a] * M[a, ] - x) / (W[a] - 1); W[a] <- W[a] - 1
+    dist <- sapply(1:G, function(g) sum(weight * (x - M[g, ])^2))
+    cost <- ifelse(W == 0, dist, dist * W / (W + 1)) / sum(weight)
+    b <- max(which(cost == min(cost)))
+    d[i] <- cost[b]; group[i] <- b
+    M[b, ] <- (W[b] * M[b, ] + x) / (W[b] + 1); W[b] <- W[b] + 1
+  }
+  list(group = group, d = d)
+}
+X4 <- as.matrix(m[, c("mpg", "disp", "hp", "wt")])
+Z4 <- sweep(X4, 2, sqrt(colMeans(X4^2) - colMeans(X4)^2), "/")
+p <- last_pass(Z4, as.integer(factor(m$gear)), rep(1, 4))
+cat("one pass from the gears: cars per group", table(p$group), "\n")
+print(round(rbind(mean = tapply(p$d, p$group, mean), sd = tapply(p$d, p$group, sd_n)), 3))
+cat("all cars", round(mean(p$d), 3), round(sd_n(p$d), 3), "\n")
+# The same distances measured afterwards against the final groups less each car.
+after <- sapply(1:n, function(i) {
+  o <- setdiff(which(p$group == p$group[i]), i); G <- length(o)
+  sum((Z4[i, ] - colMeans(Z4[o, , drop = FALSE]))^2) * G / (G + 1) / 4 })
+cat("against the final groups", round(tapply(after, p$group, mean), 3), "\n")

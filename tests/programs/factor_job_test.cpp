@@ -572,5 +572,38 @@ TEST_F(FactorJob, CoordinatesOutsideTheFieldAreMissing) {
     for (const std::string& c : cases) EXPECT_EQ(c.substr(3), "9999999") << c;
 }
 
+// A supplementary row of a correspondence analysis: its mass, inertia and contributions are
+// shares of the principal totals and pass 1000, each in its own column after a blank; the
+// values are docs/data/factor_reference.R's (thousandths, coordinates up to their sign).
+TEST_F(FactorJob, SupplementaryRowsKeepABlankBeforeEveryColumn) {
+    job.write_lines("hair.dic", {"   3   1   5   1   1", "T   1 HAIR                        1   1",
+                                 "T   2 BROWN                       3   3",
+                                 "T   3 BLUE                        7   3",
+                                 "T   4 HAZEL                      11   3",
+                                 "T   5 GREEN                      15   3"});
+    job.write_lines("hair.dat", {"1  68  20  15   5", "2 119  84  54  29", "3  26  17  14  14",
+                                 "4   7  94  10  16", "5 200 700  40  60"});
+    use("hair", "HAIR");
+    const Listing l = run_factor(
+        {"INFI=HAIR IDVA=1 PVAR=(2,3,4,5) NFAC=2 NSCA=1 PRIN=(OFPR,OFSU) PLOT=NOPL"});
+    ASSERT_TRUE(l.has(step_ended("FACTOR")));
+    // The principal rows keep their columns.
+    EXPECT_TRUE(l.has("   4|    4| 1000  215 646| -835  993 717|  -70    7  47|"));
+    const int at = l.find_prefix("   1|    5|");
+    ASSERT_GE(at, 0);
+    const std::vector<std::string> parts = fields(l.lines[size_t(at)], '|');
+    ASSERT_GE(parts.size(), 5u);
+    const std::vector<std::vector<int>> want = {{996, 1689, 3618}, {626, 783, 3169},
+                                                {327, 213, 8108}};
+    for (size_t g = 0; g < want.size(); ++g) {
+        std::istringstream in(parts[2 + g]);
+        std::vector<int> got;
+        for (int v = 0; in >> v;) got.push_back(g == 0 ? v : std::abs(v));
+        // Values run together would read as one number.
+        EXPECT_EQ(got, want[g]) << l.lines[size_t(at)];
+    }
+    EXPECT_TRUE(l.has("    |     |    592.0 3618|          3169|          8108|"));
+}
+
 }  // namespace
 }  // namespace korva::jobtest::factor_job

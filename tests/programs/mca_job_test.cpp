@@ -714,6 +714,38 @@ TEST_F(McaJob, SumsOfLargeValuesDoNotCancel) {
     EXPECT_FALSE(has_text(l, "NaN"));
 }
 
+TEST_F(McaJob, OutlierLimitsAreTheMeanAndStandardDeviationOfTheWeightedCases) {
+    // y = 1..10 in two groups, OUTD 1.5: a weight of 3 on every case keeps the limits and
+    // every case, as the standard deviation's divisor W - W/N does.
+    for (const int weight : {1, 3}) {
+        JobDirectory fresh;
+        std::vector<std::string> data;
+        for (int y = 1; y <= 10; ++y) {
+            char line[16];
+            std::snprintf(line, sizeof line, "%1d%2d%1d", y > 5, y, weight);
+            data.push_back(line);
+        }
+        fresh.write_lines("in.dic", {descriptor(1, 3), t_record(1, "G", 1, 1),
+                                     t_record(2, "Y", 2, 2), t_record(3, "W", 4, 1)});
+        fresh.write_lines("in.dat", data);
+        fresh.define("DICTIN", "in.dic");
+        fresh.define("DATAIN", "in.dat");
+        fresh.run({"$RUN MCA", "$SETUP", "OUTLIERS", "INFI=IN",
+                   "DEPV=2 CONV=1 OUTL=EXCL OUTD=1.5 WEIG=3"});
+        const Listing l = fresh.listing();
+        ASSERT_TRUE(l.has(step_ended("MCA"))) << dump(l);
+        const Block& want = reference("outliers_w" + std::to_string(weight));
+        const std::string what = "weight " + std::to_string(weight);
+        const std::vector<std::string> lines = analysis_lines(l, 1);
+        const Numbers limits = after(lines, " Outlier limits");
+        ASSERT_EQ(limits.size(), 2u) << what << dump(l);
+        expect_printed_within(limits[0], want.at("low")[0], 7, 5.01e-7, what + " low");
+        expect_printed_within(limits[1], want.at("high")[0], 5, 5.01e-7, what + " high");
+        EXPECT_EQ(after(lines, " Cases used").at(0), want.at("used")[0]) << what;
+        EXPECT_EQ(after(lines, " Outliers").at(0), 0) << what;
+    }
+}
+
 TEST_F(McaJob, UndefinedStatisticsPrintAsAsterisks) {
     const struct {
         const char* label;

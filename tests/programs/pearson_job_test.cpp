@@ -5,6 +5,7 @@
 // come from engine/programs/correlation/pearson/testdata/pearson_reference.R.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -375,6 +376,79 @@ TEST_F(PearsonJob, LargeValuesWithASmallSpreadKeepTheirDigits) {
     EXPECT_NEAR(files[0].values[0], 0.334325, 1e-6);
 }
 
+// The pair line of i and j: its printed text after the two numbers.
+std::string pair_rest(const Listing& l, int i, int j) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, " %5d -%5d", i, j);
+    const int at = l.find_prefix(prefix);
+    return at < 0 ? std::string() : l.lines[size_t(at)].substr(std::string(prefix).size());
+}
+
+bool only_asterisks(const std::string& text) {
+    return !text.empty() && text.find_first_not_of('*') == std::string::npos;
+}
+
+TEST_F(PearsonJob, PairsWithoutACorrelationShowNoValueAndAreNamed) {
+    // V3 and V4 have no case in common; R1 has no value in any case.
+    const Block& b = reference_block("no-value");
+    const int third[] = {6, 2, 5, 99, 99, 99}, fourth[] = {99, 99, 99, 4, 4, 7};
+    std::vector<std::string> data;
+    for (size_t k = 0; k < 6; ++k) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%2d%2d%2d%2d", int(b.at("a")[k]), int(b.at("b")[k]),
+                      third[k], fourth[k]);
+        data.push_back(line);
+    }
+    dataset({descriptor(1, 4), t_record(1, "A", 1, 2), t_record(2, "B", 3, 2),
+             t_record(3, "C", 5, 2, "", "", "99"), t_record(4, "D", 7, 2, "", "", "99")},
+            data);
+    const int status =
+        job.run({"$RUN PEARSON", "$RECODE", " R1 = V1 / (V2 - V2)", "$SETUP", "NO VALUE",
+                 "ROWV=(V1-V4,R1) PRIN=(PAIR,REGR,COVA) WRIT=(CORR,COVA)"});
+    const Listing l = job.listing();
+    ASSERT_TRUE(l.has(step_ended("PEARSON"))) << dump(l);
+    EXPECT_EQ(exit_status(status), 0);
+    const auto pairs = pair_lines(l);
+    ASSERT_EQ(pairs.count({1, 2}), 1u) << dump(l);
+    expect_printed(pairs.at({1, 2})[8], b.at("r12")[0], 4, "r(V1,V2)");
+    expect_printed(pairs.at({1, 2})[7], b.at("t12")[0], 3, "t(V1,V2)");
+    expect_printed(pairs.at({1, 3})[8], b.at("r13")[0], 4, "r(V1,V3)");
+    expect_printed(pairs.at({2, 4})[8], b.at("r24")[0], 4, "r(V2,V4)");
+    // No case: the count 0, then no mean, standard deviation, t or correlation.
+    for (const auto& [i, j] : std::vector<std::pair<int, int>>{{3, 4}, {1, -1}, {4, -1}}) {
+        const std::string rest = pair_rest(l, i, j);
+        ASSERT_EQ(rest.substr(0, 14), "            0.") << i << " " << j << dump(l);
+        EXPECT_TRUE(only_asterisks(rest.substr(14))) << rest;
+    }
+    // R1 is named with its four pairs, V3 and V4 with theirs (each other and R1); V1 and V2,
+    // whose only such pairs are with R1, are not named.
+    const std::vector<std::string> warnings = {
+        message_line(msg::kPeaNoCorrelation, {"V3", 2}),
+        message_line(msg::kPeaNoCorrelation, {"V4", 2}),
+        message_line(msg::kPeaNoCorrelation, {"R1", 4})};
+    int from = 0;
+    for (const std::string& w : warnings) {
+        from = l.find(w, from);
+        EXPECT_GE(from, 0) << w << dump(l);
+    }
+    const auto lines_with = [&l](const char* text) {
+        return std::count_if(l.lines.begin(), l.lines.end(), [text](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(lines_with("PEA086"), 3);
+    for (const char* marker : {"99.9999", "1000.000", "10000.0"})
+        EXPECT_EQ(lines_with(marker), 0) << marker << dump(l);
+    // The matrix files keep the markers of a correlation and a covariance without a value.
+    const std::vector<matrix::Matrix> files = matrices_of(job.read("ft02.tmp"));
+    ASSERT_EQ(files.size(), 2u);
+    // Upper triangle by rows: (1,2) (1,3) (1,4) (1,R1) (2,3) (2,4) (2,R1) (3,4) ...
+    EXPECT_EQ(files[0].values[3], 99.9999f);
+    EXPECT_EQ(files[0].values[7], 99.9999f);
+    EXPECT_EQ(files[1].values[7], 10000.0f);
+    EXPECT_NEAR(files[0].values[0], b.at("r12")[0], 1e-6);
+}
+
 TEST_F(PearsonJob, VariableWithoutValidValueWritesZeros) {
     dataset({descriptor(1, 3), t_record(1, "A", 1, 2), t_record(2, "B", 3, 2),
              t_record(3, "EMPTY", 5, 2, "", "", "99")},
@@ -390,9 +464,10 @@ TEST_F(PearsonJob, VariableWithoutValidValueWritesZeros) {
     EXPECT_EQ(files[0].means[2], 0.0f);
     // The pairs with the empty variable keep the undefined covariance.
     EXPECT_EQ(files[0].values[1], 10000.0f);
-    const auto covariances = triangle_rows(l, "Covariances");
-    ASSERT_EQ(covariances.count(3), 1u);
-    EXPECT_EQ(covariances.at(3).back(), 0.0);
+    // The listing shows neither the covariances nor the variance of the empty variable.
+    const int row = l.find_prefix(" EMPTY", l.find_prefix(" Covariances ("));
+    ASSERT_GE(row, 0) << dump(l);
+    EXPECT_TRUE(only_asterisks(l.lines[size_t(row)].substr(30))) << l.lines[size_t(row)];
 }
 
 struct ErrorCase {

@@ -131,6 +131,26 @@ TEST_F(RevovJob, AllCasesRejected) {
     EXPECT_TRUE(l.has(step_failed("REVOV")));
 }
 
+TEST_F(RevovJob, NoCaseLeftSaysSo) {
+    // A filter that keeps no case leaves no code to count: the step says that no case is left,
+    // not that a variable has a count of categories made of its missing-data bound.
+    for (const char* statement : {"AQNT=(2,3) AQLT=5 INIG=3", "AQNT=(2,3) INIT=KEY KEY=7",
+                                  "AQNT=(2,3) INIG=3"}) {
+        SCOPED_TRACE(statement);
+        const int status =
+            job.run({"$RUN REVOV", "$SETUP", "INCLUDE V1=900-999", "REVOV TEST", statement});
+        const Listing l = job.listing();
+        EXPECT_EQ(exit_status(status), 16);
+        EXPECT_TRUE(l.has(message_line(msg::kRevCasesRead, {0})));
+        EXPECT_TRUE(l.has(message_line(msg::kRevNoCaseRead)));
+        for (const std::string& line : l.lines) {
+            EXPECT_EQ(line.find("REV915"), std::string::npos) << line;
+            EXPECT_EQ(line.find("REV916"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(l.has(step_failed("REVOV")));
+    }
+}
+
 TEST_F(RevovJob, TooManyColumnsAndNoActiveColumn) {
     // Q1 with code 501 gives 2 + 501 columns.
     std::string data = read_source(kFixtures + "revov.dat");

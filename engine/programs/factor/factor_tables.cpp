@@ -47,6 +47,33 @@ struct Table {
     bool by_mass() const { return kind == 1 || s.kind == kCrsp; }
 };
 
+// An integer item of a table line at least width columns wide, and wider when the value
+// needs them all: every column keeps a blank before it (a supplementary row's inertia and
+// contributions, shares of a total it is not part of, can pass 1000). An item right after a
+// bar may fill its field.
+std::string spaced(int32_t width, const FormatValue& value, bool after_bar = false) {
+    const int32_t digits = int32_t(std::to_string(value.integer).size());
+    return "I" + std::to_string(std::max(width, after_bar ? digits : digits + 1));
+}
+
+// The layout of a record line: number, identifier, QLT, MASS, INR, then COORD, COR and CTR of
+// each factor of the slice.
+std::string record_layout(const std::vector<FormatValue>& line) {
+    std::string layout = "(1X,I3,'|',A5,'|'," + spaced(5, line[2], true) + "," +
+                         spaced(5, line[3]) + "," + spaced(4, line[4]) + ",'|'";
+    for (size_t k = 5; k + 2 < line.size(); k += 3)
+        layout += "," + spaced(5, line[k], true) + "," + spaced(5, line[k + 1]) + "," +
+                  spaced(4, line[k + 2]) + ",'|'";
+    return layout + ")";
+}
+
+// The layout of a group's totals line: MT, the inertia sum, then the contribution sums.
+std::string totals_layout(const std::vector<FormatValue>& totals) {
+    std::string layout = "(4X,'|',5X,'|',F9.1," + spaced(5, totals[1]) + ",'|'";
+    for (size_t k = 2; k < totals.size(); ++k) layout += ",8X," + spaced(6, totals[k]) + ",'|'";
+    return layout + ")";
+}
+
 void page_heading(const FactorRun& s, std::string_view cc) {
     HBEGIN(2);
     const std::string heading =
@@ -147,14 +174,14 @@ void print_group(const Table& t, int32_t group, int32_t from, int32_t to, int32_
         std::vector<FormatValue> line{i - from + numbered_from, std::string_view(id),
                                       truncated(quality + 0.5), mass, truncated(inertia + 0.5)};
         line.insert(line.end(), cells.begin(), cells.end());
-        print_layout("(1X,I3,'|',A5,'|',I5,I5,I4,'|',7(2I5,I4,'|'))", line);
+        print_layout(record_layout(line), line);
         ++t.counter;
     }
     rule(first_factor, last_factor);
     std::vector<FormatValue> totals{t.mt, truncated(inrsum + 0.5)};
     for (int32_t f = first_factor; f <= last_factor; ++f)
         totals.emplace_back(truncated(ctrsum[size_t(f - first_factor)] + 0.5));
-    print_layout("(4X,'|',5X,'|',F9.1,I5,'|',7(5X,3X,I6,'|'))", totals);
+    print_layout(totals_layout(totals), totals);
     rule(first_factor, last_factor);
 }
 

@@ -68,15 +68,20 @@ void GroupTable::resize(int32_t columns, int32_t groups) {
     nc = columns;
     ng = groups;
     gmean.assign(size_t(nc) * size_t(ng), 0.0f);
-    gssq.assign(size_t(nc) * size_t(ng), 0.0f);
+    gsum.assign(size_t(nc) * size_t(ng), 0.0);
+    gssq.assign(size_t(nc) * size_t(ng), 0.0);
     gwt.assign(size_t(ng), 0.0f);
     gcnt.assign(size_t(ng), 0);
     glab.assign(size_t(ng), 0);
 }
 
 void add_squares(GroupTable& t, int32_t ntot, int32_t g, const float* x, float w) {
-    float* s = t.ssq(g);
-    for (int32_t j = 0; j < ntot; ++j) s[j] += w * x[j] * x[j];
+    double* sum = t.sum(g);
+    double* s = t.ssq(g);
+    for (int32_t j = 0; j < ntot; ++j) {
+        sum[j] += double(w) * x[j];
+        s[j] += double(w) * x[j] * x[j];
+    }
 }
 
 void add_case(GroupTable& t, int32_t ntot, int32_t g, const float* x, float w) {
@@ -102,9 +107,10 @@ void remove_case(GroupTable& t, int32_t ntot, int32_t g, const float* x, float w
 }
 
 void merge_groups(GroupTable& t, int32_t ntot, int32_t g, int32_t h) {
-    float* sg = t.ssq(g);
-    const float* sh = t.ssq(h);
-    for (int32_t j = 0; j < ntot; ++j) sg[j] += sh[j];
+    for (int32_t j = 0; j < ntot; ++j) {
+        t.sum(g)[j] += t.sum(h)[j];
+        t.ssq(g)[j] += t.ssq(h)[j];
+    }
     const float wg = t.weight(g), wh = t.weight(h);
     if (wg + wh > kEps) {
         float* mg = t.mean(g);
@@ -119,10 +125,10 @@ void restart_group(GroupTable& t, int32_t ntot, int32_t h, const float* x, float
     t.weight(h) = w;
     t.count(h) = 1;
     float* m = t.mean(h);
-    float* s = t.ssq(h);
     for (int32_t j = 0; j < ntot; ++j) {
         m[j] = x[j];
-        s[j] = w * x[j] * x[j];
+        t.sum(h)[j] = double(w) * x[j];
+        t.ssq(h)[j] = double(w) * x[j] * x[j];
     }
 }
 

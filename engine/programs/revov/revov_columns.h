@@ -3,6 +3,7 @@
 // out again, merges two groups or restarts one. Pure arithmetic in REAL, no I/O.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -35,18 +36,29 @@ void case_vector(const ColumnSpace& c, std::span<const float> raw, std::span<flo
 // Distance of the active columns between a and b (in a case-to-group distance, a is the group).
 float distance(const ColumnSpace& c, const float* a, const float* b);
 
-// Group profiles: means and sums of squares by column within group, weights and counts.
+// Group profiles: means and sums of squares by column within group, weights and counts. The
+// sums of w x and w x^2 are kept in double beside the moving means, so that the profiles'
+// standard deviations do not lose their digits to the difference of two large sums.
 struct GroupTable {
     int32_t nc = 0;  // leading dimension: columns
     int32_t ng = 0;
-    std::vector<float> gmean, gssq;  // nc x ng, column within group
+    std::vector<float> gmean;        // nc x ng, column within group
+    std::vector<double> gsum, gssq;  // nc x ng: sums of w x and of w x^2 of the group's cases
     std::vector<float> gwt;
     std::vector<int32_t> gcnt, glab;
 
     void resize(int32_t columns, int32_t groups);
     float* mean(int32_t g) { return gmean.data() + size_t(g - 1) * size_t(nc); }  // g from 1
     const float* mean(int32_t g) const { return gmean.data() + size_t(g - 1) * size_t(nc); }
-    float* ssq(int32_t g) { return gssq.data() + size_t(g - 1) * size_t(nc); }
+    double* ssq(int32_t g) { return gssq.data() + size_t(g - 1) * size_t(nc); }
+    const double* ssq(int32_t g) const { return gssq.data() + size_t(g - 1) * size_t(nc); }
+    double* sum(int32_t g) { return gsum.data() + size_t(g - 1) * size_t(nc); }
+    const double* sum(int32_t g) const { return gsum.data() + size_t(g - 1) * size_t(nc); }
+    // Both sums of every group back to 0, for a pass that rebuilds them.
+    void clear_sums() {
+        std::fill(gsum.begin(), gsum.end(), 0.0);
+        std::fill(gssq.begin(), gssq.end(), 0.0);
+    }
     float& weight(int32_t g) { return gwt[size_t(g - 1)]; }
     float weight(int32_t g) const { return gwt[size_t(g - 1)]; }
     int32_t& count(int32_t g) { return gcnt[size_t(g - 1)]; }

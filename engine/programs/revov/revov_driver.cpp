@@ -67,20 +67,21 @@ void keep_key_groups(Stage& s, const ClassificationInput& in) {
         kept_weight += w;
         kept_cases += t.count(g);
         const float* mg = t.mean(g);
-        const float* qg = t.ssq(g);
         float* mk = t.mean(k);
-        float* qk = t.ssq(k);
         for (int32_t j = 0; j < c.ntot; ++j) {
             const float scale = c.cscale[size_t(j)];
-            float q = qg[j];
+            double q = t.ssq(g)[j];
+            double sum = t.sum(g)[j];
             float m = mg[j];
             if (c.standardise) {
-                if (scale > kEps) q /= scale * scale;
+                if (scale > kEps) q /= double(scale) * scale;
+                if (scale > kEps) sum /= scale;
                 if (w > kEps && scale > kEps) m /= w * scale;
             } else if (w > kEps) {
                 m /= w;
             }
-            qk[j] = q;
+            t.ssq(k)[j] = q;
+            t.sum(k)[j] = sum;
             mk[j] = m;
         }
         if (s.set.prin_init) {
@@ -110,11 +111,11 @@ void write_profiles(Stage& s, ResultsFile& results) {
         if (w == 0) continue;
         GroupProfile profile{g, w * 1000.0f / s.totw, {}, {}};
         for (int32_t j = 0; j < c.ntot; ++j) {
-            const float m = t.mean(g)[j];
-            const float v = t.ssq(g)[j] / w - m * m;
-            float sd = v > 0 ? std::sqrt(v) : 0.0f;
+            const double m = t.sum(g)[j] / w;
+            const double v = t.ssq(g)[j] / w - m * m;
+            float sd = v > 0 ? float(std::sqrt(v)) : 0.0f;
             if (c.standardise) sd *= c.cscale[size_t(j)];
-            profile.means.push_back(m);
+            profile.means.push_back(float(m));
             profile.sdevs.push_back(sd);
         }
         results.groups.push_back(std::move(profile));

@@ -62,10 +62,12 @@ int32_t add_to_key_group(Stage& s, std::span<const float> v, int32_t g, float w)
     t.weight(g) += w;
     t.count(g) += 1;
     float* m = t.mean(g);
-    float* q = t.ssq(g);
+    double* q = t.ssq(g);
+    double* sum = t.sum(g);
     for (int32_t j = 0; j < s.c.nqn; ++j) {
         m[j] += w * v[size_t(j)];
-        q[j] += w * v[size_t(j)] * v[size_t(j)];
+        sum[j] += double(w) * v[size_t(j)];
+        q[j] += double(w) * v[size_t(j)] * v[size_t(j)];
     }
     for (int32_t k = 0; k < s.c.nql; ++k) {
         const int32_t index = s.c.nqn + 1 + k;
@@ -80,6 +82,7 @@ int32_t add_to_key_group(Stage& s, std::span<const float> v, int32_t g, float w)
             return 1;
         }
         m[c] += w;
+        sum[c] += w;
         q[c] += w;
     }
     return 0;

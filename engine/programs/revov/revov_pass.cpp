@@ -116,7 +116,7 @@ int32_t category_pass(const Parameters& p, DataSetup& d, const Positions& at, Wo
     for (int32_t k = 0; k < nvl; ++k) d.cmax[size_t(k)] = -std::max(d.md1[size_t(k)], d.md2[size_t(k)]);
     if (p.maxc != 0) {
         CaseValues c(d.dataset, nvl, W);
-        int32_t read = 0;
+        int32_t read = 0, kept = 0;
         const bool test_qualitative =
             p.md_handling == kQual || (p.md_handling == kAll && p.md_codes != kNone);
         while (under_limit(p, read)) {
@@ -126,6 +126,7 @@ int32_t category_pass(const Parameters& p, DataSetup& d, const Positions& at, Wo
             ++read;
             if (quantitative_missing(p, d, at, c)) continue;
             if (at.weight >= 0 && bad_weight(d, c[at.weight], at.weight)) continue;
+            ++kept;
             if (at.key >= 0) d.cmax[size_t(at.key)] = std::max(d.cmax[size_t(at.key)], c[at.key]);
             for (int32_t k = at.qualitative; k < at.qualitative + at.nql; ++k) {
                 if (test_qualitative && is_missing(p, d, c[k], k)) break;
@@ -133,6 +134,12 @@ int32_t category_pass(const Parameters& p, DataSetup& d, const Positions& at, Wo
             }
             for (int32_t k = at.qualitative; k < at.qualitative + at.nql; ++k)
                 if (d.cmax[size_t(k)] < 0) d.cmax[size_t(k)] = 1.0f;
+        }
+        // Without a case the largest codes are still the missing-data bounds they start from:
+        // there are no categories to count.
+        if (kept == 0) {
+            show(msg::kRevCasesRead, {read});
+            return fail(msg::kRevNoCaseRead);
         }
     }
     CLSDS(d.dataset, 0, W);

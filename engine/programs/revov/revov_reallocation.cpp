@@ -291,7 +291,7 @@ int32_t TYREAL(Stage& s) {
         std::fill(r.gdist.begin(), r.gdist.end(), 0.0f);
         std::fill(r.gsumd.begin(), r.gsumd.end(), 0.0f);
         std::fill(r.gsumd2.begin(), r.gsumd2.end(), 0.0f);
-        std::fill(s.groups.gssq.begin(), s.groups.gssq.end(), 0.0f);
+        s.groups.clear_sums();
         std::fill(r.trntab.begin(), r.trntab.end(), 0.0f);
         ++r.it;
         s.counter = r.it;

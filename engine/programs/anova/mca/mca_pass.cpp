@@ -66,6 +66,7 @@ void add_valid(Analysis& a, std::span<const float> values) {
         a.shifted = true;
     }
     const double d = y - a.shift;
+    ++a.valid;
     a.sum_w += w;
     a.sum_wy += w * d;
     a.sum_wy2 += w * d * d;
@@ -80,11 +81,13 @@ void gather_codes(McaRun& s, std::span<const float> values, const std::vector<bo
     }
 }
 
+// The bound is OUTD times the standard deviation as the listing defines it, divisor W - W/N,
+// so that weights of a common factor leave the limits, and the outliers, as they are.
 void complete(McaRun& s, Analysis& a) {
-    if (a.sum_w > 1) {
+    if (a.sum_w > 1 && a.valid > 1) {
         a.mean = a.shift + a.sum_wy / a.sum_w;
         a.bound = a.outlier_distance *
-                  std::sqrt(clamped_variance(a.sum_wy2, a.sum_wy, a.sum_w) / (a.sum_w - 1));
+                  weighted_deviation(a.sum_wy2, a.sum_wy, a.sum_w, double(a.valid));
     } else {
         a.mean = 0;
         a.bound = 0;

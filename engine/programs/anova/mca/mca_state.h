@@ -78,6 +78,7 @@ struct Analysis {
     double bound = 0;  // outlier distance times their standard deviation
     // Data-pass sums of the valid cases about the first valid value.
     double sum_w = 0, sum_wy = 0, sum_wy2 = 0, shift = 0;
+    int32_t valid = 0;  // number of those cases
     bool shifted = false;
 
     bool single() const { return predictors.size() == 1; }

@@ -37,12 +37,16 @@ double clamped_variance(double q, double s, double w) {
     return std::max(0.0, q - s * s / w);
 }
 
+double weighted_deviation(double q, double s, double w, double n) {
+    return std::sqrt(clamped_variance(q, s, w) / (w - w / n));
+}
+
 DependentSummary dependent_summary(const AnalysisPass& p, double cv_when_zero) {
     DependentSummary d;
     d.n = int32_t(p.n_used);
     d.gm = p.grand_mean();
     d.tss = clamped_variance(p.swy2, p.swy, p.sw);
-    d.sd = std::sqrt(d.tss / (p.sw - p.sw / double(p.n_used)));
+    d.sd = weighted_deviation(p.swy2, p.swy, p.sw, double(p.n_used));
     d.cv = d.gm == 0 ? cv_when_zero : 100 * d.sd / d.gm;
     d.swy = p.raw_swy();
     d.swy2 = p.raw_swy2();
@@ -65,11 +69,7 @@ CategoryLine category_line(const AnalysisPass& p, const Category& c) {
     l.deviation = c.s / c.w - p.swy / p.sw;
     l.adjusted = c.effect;
     l.adjusted_mean = c.effect + gm;
-    if (c.count > 1) {
-        const double v =
-            clamped_variance(c.q, c.s, c.w) / (c.w - c.w / double(c.count));
-        l.sd = v > 0 ? std::sqrt(v) : 0;
-    }
+    if (c.count > 1) l.sd = weighted_deviation(c.q, c.s, c.w, double(c.count));
     l.cv = l.mean == 0 ? kCvOfZeroMean : 100 * l.sd / l.mean;
     l.sum = p.raw_sum(c);
     l.sum_percent = 100 * l.sum / p.raw_swy();

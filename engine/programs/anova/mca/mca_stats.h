@@ -18,6 +18,11 @@ bool is_missing(float v, float md1, float md2, int32_t choice);
 // q - s^2 / w of sums about a shift, never below 0 (rounding can make it so).
 double clamped_variance(double q, double s, double w);
 
+// The standard deviation of n cases of total weight w from those sums: divisor w - w/n, which
+// is n - 1 without weights and does not change when every weight is multiplied by a factor.
+// Not finite for a single case.
+double weighted_deviation(double q, double s, double w, double n);
+
 // Summary of the dependent variable over the used cases of an analysis.
 struct DependentSummary {
     int32_t n = 0;  // N truncated

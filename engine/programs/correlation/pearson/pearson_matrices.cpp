@@ -86,12 +86,23 @@ constexpr MatrixMessages kCovarianceMessages{msg::kPeaCovarianceTitle, msg::kPea
                                              msg::kPeaCovarianceSdCards};
 
 // One matrix of pair values; the diagonal, when given, is printed as the last value of a row.
+// A pair that is not correlated (when the flags are given) or a diagonal value of a variable
+// without a case is printed as asterisks; the matrix file keeps the value as it is.
 struct PairMatrix {
     const std::vector<float>& pairs;
     const std::vector<float>* diagonal = nullptr;
     int32_t n = 0;
-    float at(int32_t a, int32_t b) const {  // a < b, from 0
-        return pairs[size_t(a) * size_t(n) - size_t(a) * size_t(a + 1) / 2 + size_t(b - a - 1)];
+    const std::vector<char>* correlated = nullptr;
+    const std::vector<VariableResult>* variables = nullptr;  // with the diagonal
+    size_t index(int32_t a, int32_t b) const {  // a < b, from 0
+        return size_t(a) * size_t(n) - size_t(a) * size_t(a + 1) / 2 + size_t(b - a - 1);
+    }
+    float at(int32_t a, int32_t b) const { return pairs[index(a, b)]; }
+    FormatValue printed(int32_t a, int32_t b) const {
+        return shown(at(a, b), correlated == nullptr || (*correlated)[index(a, b)]);
+    }
+    FormatValue printed_diagonal(int32_t a) const {
+        return shown((*diagonal)[size_t(a)], (*variables)[size_t(a)].n > 0);
     }
 };
 
@@ -125,8 +136,8 @@ void print_triangle(const PearsonRun& s, const PairMatrix& matrix, const MatrixF
             ++rows_on_page;
             std::vector<FormatValue> line{s.names[size_t(r)].str(), int32_t(s.rows[size_t(r)])};
             for (int32_t c = first; c <= std::min(last, r - 1); ++c)
-                line.emplace_back(matrix.at(c, r));
-            if (diagonal && r <= last) line.emplace_back((*matrix.diagonal)[size_t(r)]);
+                line.push_back(matrix.printed(c, r));
+            if (diagonal && r <= last) line.push_back(matrix.printed_diagonal(r));
             put(row_format, line);
         }
     }
@@ -170,8 +181,8 @@ int32_t PEAMAT(PearsonRun& s, const SquareMatrices& m) {
     }
     if (s.print_correlations) {
         open_section(msg::kPeaCorrelationSection);
-        print_triangle(s, PairMatrix{m.correlations, nullptr, n}, kCorrelationForm,
-                       kCorrelationMessages);
+        print_triangle(s, PairMatrix{m.correlations, nullptr, n, &m.correlated},
+                       kCorrelationForm, kCorrelationMessages);
     }
     if (s.write_correlations)
         write_matrix_file(s, PairMatrix{m.correlations, nullptr, n}, kCorrelationForm,
@@ -184,8 +195,8 @@ int32_t PEAMAT(PearsonRun& s, const SquareMatrices& m) {
     const MatrixForm covariance = sized(kCovarianceForm, m.covariance_min, largest_variance);
     if (s.print_covariances) {
         open_section(msg::kPeaCovarianceSection);
-        print_triangle(s, PairMatrix{m.covariances, &variances, n}, covariance,
-                       kCovarianceMessages);
+        print_triangle(s, PairMatrix{m.covariances, &variances, n, &m.correlated, &s.results},
+                       covariance, kCovarianceMessages);
     }
     if (s.write_covariances)
         write_matrix_file(s, PairMatrix{m.covariances, nullptr, n}, covariance,

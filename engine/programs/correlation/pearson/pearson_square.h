@@ -40,6 +40,7 @@ struct SquareSums {
 // The pair matrices as 4-byte reals, in pair order, with the ranges the print formats use.
 struct SquareMatrices {
     std::vector<float> correlations, covariances, cross_products;
+    std::vector<char> correlated;  // per pair: 1 when its correlation and covariance have a value
     float cross_min = 0, cross_max = 0, covariance_min = 0, covariance_max = 0;
 };
 

@@ -1,7 +1,10 @@
 // The square shape's listings: cases used, the statistics of every pair, the statistics of
 // every row variable and the two regressions of every pair; the pair matrices and the
-// variables' results are kept for the matrix listings and files.
+// variables' results are kept for the matrix listings and files. A statistic without a value
+// is printed as asterisks, the marker value staying in the matrices for the matrix file; a
+// warning names the variables whose correlations have none.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/listing_markup.h"
@@ -42,9 +45,36 @@ void open_pair_listing(PearsonRun& s) {
 
 void print_pair(PearsonRun& s, int32_t i, int32_t j, const PairStatistics& p) {
     if (s.pair_lines >= kPairLineFrom) pair_page(s, false);
+    // Without a case the pair has no mean and no standard deviation either.
+    const bool cases = p.w > 0;
     put("(' ',I5,' -',I5,F14.0,4F14.3,F10.3,F16.4)",
-        {i, j, p.w, p.mean_i, p.sd_i, p.mean_j, p.sd_j, p.t, p.r});
+        {i, j, p.w, shown(p.mean_i, cases), shown(p.sd_i, cases), shown(p.mean_j, cases),
+         shown(p.sd_j, cases), shown(p.t, p.t_defined), shown(p.r, p.correlated)});
     ++s.pair_lines;
+}
+
+// Names the variables of the pairs without a correlation: a variable correlated with none of
+// the others, and both variables of every other such pair (a pair with a variable named for
+// all its pairs names only that one).
+void warn_uncorrelated(const SquareSums& q, const std::vector<char>& correlated,
+                       const std::vector<int16_t>& rows) {
+    std::vector<int32_t> missing(size_t(q.n), 0);
+    for (int32_t a = 0; a < q.n; ++a)
+        for (int32_t b = a + 1; b < q.n; ++b)
+            if (!correlated[q.pair(a, b)]) ++missing[size_t(a)], ++missing[size_t(b)];
+    std::vector<char> none(size_t(q.n)), named(size_t(q.n));
+    for (int32_t a = 0; a < q.n; ++a)
+        none[size_t(a)] = named[size_t(a)] = missing[size_t(a)] == q.n - 1;
+    for (int32_t a = 0; a < q.n; ++a)
+        for (int32_t b = a + 1; b < q.n; ++b)
+            if (!correlated[q.pair(a, b)] && !none[size_t(a)] && !none[size_t(b)])
+                named[size_t(a)] = named[size_t(b)] = 1;
+    for (int32_t a = 0; a < q.n; ++a) {
+        if (!named[size_t(a)] || missing[size_t(a)] == 0) continue;
+        std::string id = identifier(rows[size_t(a)], 6);
+        id.erase(0, id.find_first_not_of(' '));
+        program::show_error(1, msg::kPeaNoCorrelation, {std::string_view(id), missing[size_t(a)]});
+    }
 }
 
 void track(float v, float& low, float& high) {
@@ -67,9 +97,10 @@ void list_variables(PearsonRun& s, const SquareSums& q) {
     s.results.assign(size_t(q.n), VariableResult{});
     for (int32_t a = 0; a < q.n; ++a) {
         const VariableStatistics v = variable_statistics(q.variables[size_t(a)], q.shift[size_t(a)]);
+        const bool cases = v.n > 0;
         put("(' ',A24,I6,I12,I11,1PE24.7,1PE20.7,0PF18.3,0PF12.3)",
             {s.names[size_t(a)].str(), int32_t(s.rows[size_t(a)]), int32_t(v.n), int32_t(v.w),
-             v.sum, v.sum_squares, v.mean, v.sd});
+             v.sum, v.sum_squares, shown(v.mean, cases), shown(v.sd, cases)});
         s.results[size_t(a)] = VariableResult{float(v.mean), float(v.sd), float(int32_t(v.n))};
         if (++lines >= kVariableLineFrom) {
             page_title(s);
@@ -93,8 +124,10 @@ void list_regressions(const PearsonRun& s, const std::vector<RegressionLine>& li
     regression_page(s);
     int32_t on_page = 0;
     for (const RegressionLine& l : lines) {
+        const bool d = l.g.defined;
         put("(2(' ',I5),2F16.4,5X,2I6,2F16.4)",
-            {l.i, l.j, l.g.b_ij, l.g.a_ij, l.j, l.i, l.g.b_ji, l.g.a_ji});
+            {l.i, l.j, shown(l.g.b_ij, d), shown(l.g.a_ij, d), l.j, l.i, shown(l.g.b_ji, d),
+             shown(l.g.a_ji, d)});
         if (++on_page == kRegressionsPerPage) {
             regression_page(s);
             on_page = 0;
@@ -111,6 +144,7 @@ void list_square_statistics(PearsonRun& s, const SquareSums& q, SquareMatrices& 
     const size_t pairs = q.pair_count();
     m.correlations.assign(pairs, 0.0f);
     m.covariances.assign(pairs, 0.0f);
+    m.correlated.assign(pairs, 0);
     if (s.print_cross_products) m.cross_products.assign(pairs, 0.0f);
     std::vector<RegressionLine> regressions;
     for (int32_t a = 0; a < q.n; ++a) {
@@ -128,11 +162,13 @@ void list_square_statistics(PearsonRun& s, const SquareSums& q, SquareMatrices& 
             }
             if (s.print_pairs) print_pair(s, i, j, p);
             m.correlations[k] = float(p.r);
+            m.correlated[k] = p.correlated;
             m.covariances[k] = float(p.covariance);
             track(m.covariances[k], m.covariance_min, m.covariance_max);
             if (s.print_regressions) regressions.push_back({i, j, regression(p)});
         }
     }
+    warn_uncorrelated(q, m.correlated, s.rows);
     list_variables(s, q);
     if (s.print_regressions) list_regressions(s, regressions);
 }

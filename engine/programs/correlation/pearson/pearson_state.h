@@ -100,6 +100,10 @@ void show(int32_t number, std::initializer_list<FormatValue> items = {});
 using program::open_section;
 // The page title line: a new page, 30 blanks and the run title.
 void page_title(const PearsonRun& s);
+// A statistic as a print item: asterisks when it has no value.
+inline FormatValue shown(double v, bool has_value) {
+    return has_value ? FormatValue(v) : FormatValue::undefined();
+}
 // The identifier of a variable number ("V12", "R3") right-justified in width columns.
 std::string identifier(int32_t number, int width);
 

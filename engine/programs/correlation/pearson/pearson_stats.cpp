@@ -25,12 +25,15 @@ PairStatistics pair_statistics(const PairSums& s, double shift_i, double shift_j
         const double c = w * s.wxy - s.wx * s.wy;
         p.covariance = c / w / w;
         p.r = c / std::sqrt(a * b);
+        p.correlated = true;
         const double rest = 1 - p.r * p.r;
         const double m = weighted ? std::min(n_i, n_j) : w;
-        if (w <= 2 || rest <= kPerfectFit) {
+        // t has m - 2 degrees of freedom: none left, or a perfect fit, leaves it without a value.
+        if (w <= 2 || m <= 2 || rest <= kPerfectFit) {
             p.t = kUndefinedT;
         } else {
             p.t = p.r * std::sqrt((m - 2) / rest);
+            p.t_defined = true;
         }
         if (weighted && m > 0) ratio = w / m;
     }
@@ -46,6 +49,7 @@ PairStatistics pair_statistics(const PairSums& s, double shift_i, double shift_j
 Regression regression(const PairStatistics& p) {
     Regression g;
     if (p.sd_i > 0 && p.sd_j > 0) {
+        g.defined = true;
         g.b_ij = p.sd_i * p.r / p.sd_j;
         g.b_ji = p.sd_j * p.r / p.sd_i;
         g.a_ij = p.mean_i - p.mean_j * g.b_ij;

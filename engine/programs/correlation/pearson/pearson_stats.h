@@ -34,6 +34,8 @@ struct PairStatistics {
     double t = kUndefinedT;
     double r = kUndefinedCorrelation;
     double covariance = kUndefinedCovariance;  // divisor W
+    bool correlated = false;  // r and the covariance have a value (else the markers above)
+    bool t_defined = false;   // t has a value
 };
 
 // Statistics of a pair of variables i (first) and j; shifts of i and j; for a weighted run the
@@ -45,6 +47,7 @@ PairStatistics pair_statistics(const PairSums& s, double shift_i, double shift_j
 struct Regression {
     double b_ij = kUndefinedRegression, a_ij = kUndefinedRegression;
     double b_ji = kUndefinedRegression, a_ji = kUndefinedRegression;
+    bool defined = false;  // both standard deviations are above 0
 };
 Regression regression(const PairStatistics& p);
 

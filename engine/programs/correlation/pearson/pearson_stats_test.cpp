@@ -32,6 +32,9 @@ TEST(PearsonStats, PairOfOneCaseIsUndefined) {
     EXPECT_EQ(p.mean_i, 3.0);
     EXPECT_EQ(p.mean_j, 4.0);
     EXPECT_EQ(regression(p).b_ij, double(kUndefinedRegression));
+    EXPECT_FALSE(p.correlated);
+    EXPECT_FALSE(p.t_defined);
+    EXPECT_FALSE(regression(p).defined);
 }
 
 }  // namespace

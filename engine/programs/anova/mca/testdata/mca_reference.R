@@ -184,3 +184,18 @@ cross("cross_pq", P, Q)
 y <- single(10001:10010)
 emit("shifted", list(tss = sum((y - mean(y))^2), sd = sd(y),
                      low = mean(y) - 5 * sd(y), high = mean(y) + 5 * sd(y)))
+
+# Outlier limits of y = 1..10 at OUTD 1.5, the same with every weight 3: the weighted mean plus
+# and minus 1.5 weighted standard deviations, divisor W - W/N (N - 1 without weights), so the
+# factor leaves the limits as they are; then the cases inside them.
+limits <- function(y, w, d) {
+  m <- sum(w * y) / sum(w)
+  s <- sqrt(sum(w * (y - m)^2) / (sum(w) - sum(w) / length(y)))
+  c(m - d * s, m + d * s)
+}
+y <- 1:10
+for (k in c(1, 3)) {
+  l <- limits(y, rep(k, 10), 1.5)
+  emit(sprintf("outliers_w%d", k), list(low = l[1], high = l[2],
+                                        used = sum(y >= l[1] & y <= l[2])))
+}

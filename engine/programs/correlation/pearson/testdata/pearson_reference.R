@@ -105,3 +105,12 @@ rect <- function(rows, cols) {
   out
 }
 emit("rect", rect(1:3, c(3, 1)))
+
+# Pairs without a correlation: V1, V2 valid in all six cases, V3 in cases 1-3 and V4 in
+# cases 4-6 only (MD1 99), so V3 and V4 have no case in common; R1 = V1 / (V2 - V2) has no
+# value at all.
+a <- c(3, 1, 4, 1, 5, 9); b <- c(2, 7, 1, 8, 2, 8)
+c3 <- c(6, 2, 5, NA, NA, NA); c4 <- c(NA, NA, NA, 4, 4, 7)
+emit("no-value", list(a = a, b = b, r12 = cor(a, b),
+                      t12 = unname(cor.test(a, b)$statistic),
+                      r13 = cor(a[1:3], c3[1:3]), r24 = cor(b[4:6], c4[4:6])))
