@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <new>
-#include <numbers>
 
+#include "gui/ksv/engines/any_length_dft.h"
 #include "gui/ksv/engines/mixed_radix_fft.h"
 
 namespace korva::ksv {
@@ -179,14 +179,16 @@ int MentSpectrum(int points, int order, const korva::gui::CSeries& series, std::
         for (size_t j = 0; j < p; ++j) p0 *= 1.0 - r[j] * r[j];
         p0 = std::max(p0, kGuard);
 
+        // 1 - sum of a(l) exp(i (l + 1) omega) at omega = pi k / M for every k at once: the
+        // polynomial's coefficients folded onto one period of 2M and transformed.
+        const size_t period = 2 * static_cast<size_t>(points);
+        std::vector<double> re(period, 0.0), im(period, 0.0);
+        re[0] = 1.0;
+        for (size_t l = 0; l < p; ++l) re[(l + 1) % period] -= a[l];
+        AnyLengthTransform(re, im, +1);
         double largest = 0.0;
         for (int k = 0; k < points; ++k) {
-            const double omega = std::numbers::pi * k / points;
-            double sre = 1.0, sim = 0.0;
-            for (size_t l = 0; l < p; ++l) {
-                sre -= a[l] * std::cos((l + 1.0) * omega);
-                sim -= a[l] * std::sin((l + 1.0) * omega);
-            }
+            const double sre = re[static_cast<size_t>(k)], sim = im[static_cast<size_t>(k)];
             result[static_cast<size_t>(k)] = p0 / (sre * sre + sim * sim + kGuard);
             largest = std::max(largest, result[static_cast<size_t>(k)]);
         }

@@ -122,3 +122,7 @@ xc <- round(rnorm(80) + sin((1:80) / 3), 4)
 yc <- round(c(0, 0, xc[1:78]) * 0.8 + rnorm(80) * 0.5, 4)
 emit("kCrossX", xc); emit("kCrossY", yc)
 emit("kCrossOut", cs(xc, yc, 12, 10))
+# More lags than twice the frequencies (the lag window's sums fold onto one period), and lags
+# up to the length less 1, the largest the dialog takes.
+emit("kCrossOutFolded", cs(xc, yc, 5, 30))
+emit("kCrossOutAllLags", cs(xc, yc, 80, 79))
