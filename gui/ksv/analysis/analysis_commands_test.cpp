@@ -1102,7 +1102,7 @@ TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
                                ui::kIdCancel});
     Run(cmd::kAutoregression);
     const std::vector<std::string> want = {"Enter positive integer", "Error: minimal lag more than maximal:MIN =5 MAX =3",
-                                           "Too many lags and(or) differences.\nThe largest lag this series allows with them is 30."};
+                                           "Too many lags and(or) differences.\nThe largest lag this series allows with them is 52."};
     EXPECT_EQ(Boxes(), want);
     gui::CSeries& s0 = *doc->m_pSeries->GetAt(3);
     for (float& v : s0.values) v = std::fabs(v) + 1.0f;

@@ -34,12 +34,12 @@ void CKsvDoc::OnCorrelations() {
     // MyCrossCorr needs maxLag + 4 positions: the dialog refuses a lag the shortest chosen
     // series cannot give.
     const std::vector<int> lengths = SeriesLengths(*m_pSeries);
-    dialog.maxLags = CorrelogramLagLimit(*std::max_element(lengths.begin(), lengths.end()));
+    dialog.maxLags = CorrelogramLagLimit(*std::max_element(lengths.begin(), lengths.end()), 1);
     dialog.lagLimitFor = [&lengths](const std::vector<int>& selected) {
         int shortest = INT_MAX;
         for (int i : selected)
             if (i >= 0 && i < static_cast<int>(lengths.size())) shortest = std::min(shortest, lengths[static_cast<size_t>(i)]);
-        return CorrelogramLagLimit(shortest == INT_MAX ? 0 : shortest);
+        return CorrelogramLagLimit(shortest == INT_MAX ? 0 : shortest, static_cast<int>(selected.size()));
     };
     if (!gui::RunSeriesSelection(Session(), gui::Program::Ksv, count, m_nSelected, nullptr, m_pSelected, names,
                                  m_nameWidth, &dialog, 0))

@@ -132,7 +132,7 @@ bool CPredictModelDlg::on_ok() {
     if (!ui::read_int_field(*this, session_, p::kSteps, 0, ForecastLimit(length), stepsRead)) return false;
     const long long values = static_cast<long long>(length) - order;
     const int largest = AutoregressionLagLimit(static_cast<int>(std::max(values, -1LL)), minLag);
-    if (largest < minLag && minLag <= kLargestAutoregressionLag)
+    if (largest < minLag && minLag <= AutoregressionWorkLimit(static_cast<int>(std::max(values, 1LL))))
         return RefuseText(session_.strings.format(ids::kTooFewForLags, std::to_string(values), std::to_string(minLag)),
                           p::kMax);
     if (maxLag > largest)

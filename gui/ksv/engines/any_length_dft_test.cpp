@@ -8,9 +8,8 @@
 #include <numbers>
 #include <vector>
 
-namespace {
-
-using namespace korva::ksv;
+namespace korva::ksv {
+namespace any_length_dft_test {
 
 std::vector<double> Wave(size_t n, double a, double b) {
     std::vector<double> v(n);
@@ -63,4 +62,5 @@ TEST(LaggedProductSums, EqualTheDirectSumsAtEveryLag) {
     }
 }
 
-}  // namespace
+}  // namespace any_length_dft_test
+}  // namespace korva::ksv
