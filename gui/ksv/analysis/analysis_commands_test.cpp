@@ -871,6 +871,23 @@ TEST_F(Trend, DialogChecksAndAConstantSeries) {
     EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
 }
 
+// uspop's 19 censuses under A Ln(t + B) + C: the squared errors fall on as B grows, so the
+// trend says it did not converge and makes no series.
+TEST_F(Trend, ALogTrendWithoutMinimumSaysItDidNotConverge) {
+    const std::vector<float> uspop = {3.93f, 5.31f, 7.24f, 9.64f, 12.9f, 17.1f, 23.2f, 31.4f, 39.8f, 50.2f,
+                                      62.9f, 76.0f, 92.0f, 105.7f, 122.8f, 131.7f, 151.3f, 179.3f, 203.2f};
+    gui::CSeries& s2 = *doc->m_pSeries->GetAt(2);
+    s2.values = uspop;
+    s2.length = s2.visibleLength = 19;
+    s2.last = 18;
+    const int before = doc->m_pSeries->GetSize();
+    Answer(2, 3, 0);
+    Run(cmd::kTrend);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "The fit did not converge: the squared errors have no minimum for this trend");
+    EXPECT_EQ(doc->m_pSeries->GetSize(), before);
+}
+
 class Autoregression : public Analysis {
 protected:
     void Answer(int minLag, int maxLag, int steps, int function = 0) {
