@@ -55,6 +55,13 @@ void ExpectShown(const std::string& cell, double want, const std::string& what, 
     EXPECT_NEAR(got, want, relative * std::fabs(want) + floor) << what << ": " << cell;
 }
 
+// The series made to hold just these values.
+void HoldOnly(gui::CSeries& series, std::vector<float> values) {
+    series.values = std::move(values);
+    series.length = series.visibleLength = static_cast<int>(series.values.size());
+    series.last = series.length - 1;
+}
+
 double LargestOf(const std::vector<double>& v) {
     double m = 0;
     for (double x : v) m = std::max(m, std::fabs(x));
@@ -876,10 +883,7 @@ TEST_F(Trend, DialogChecksAndAConstantSeries) {
 TEST_F(Trend, ALogTrendWithoutMinimumSaysItDidNotConverge) {
     const std::vector<float> uspop = {3.93f, 5.31f, 7.24f, 9.64f, 12.9f, 17.1f, 23.2f, 31.4f, 39.8f, 50.2f,
                                       62.9f, 76.0f, 92.0f, 105.7f, 122.8f, 131.7f, 151.3f, 179.3f, 203.2f};
-    gui::CSeries& s2 = *doc->m_pSeries->GetAt(2);
-    s2.values = uspop;
-    s2.length = s2.visibleLength = 19;
-    s2.last = 18;
+    HoldOnly(*doc->m_pSeries->GetAt(2), uspop);
     const int before = doc->m_pSeries->GetSize();
     Answer(2, 3, 0);
     Run(cmd::kTrend);
@@ -941,9 +945,7 @@ TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {
 TEST_F(Autoregression, LagsLeaveAResidualDegreeOfFreedomAndStayFourBelowTheLength) {
     namespace p = predict_ids;
     gui::CSeries& shortSeries = *doc->m_pSeries->GetAt(3);
-    shortSeries.values.resize(20);
-    shortSeries.length = shortSeries.visibleLength = 20;
-    shortSeries.last = 19;
+    HoldOnly(shortSeries, std::vector<float>(shortSeries.values.begin(), shortSeries.values.begin() + 20));
     struct Case {
         int minLag, maxLag;
         const char* refusal;
@@ -972,9 +974,7 @@ TEST_F(Autoregression, LagsLeaveAResidualDegreeOfFreedomAndStayFourBelowTheLengt
 TEST_F(Autoregression, ThreeValuesAreTooFewForAnyModel) {
     namespace p = predict_ids;
     gui::CSeries& tiny = *doc->m_pSeries->GetAt(3);
-    tiny.values.resize(3);
-    tiny.length = tiny.visibleLength = 3;
-    tiny.last = 2;
+    HoldOnly(tiny, std::vector<float>(tiny.values.begin(), tiny.values.begin() + 3));
     s.responder.answer_dialog({p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kMax, "1"), Click(ui::kIdOk)}, ui::kIdCancel});
     Run(cmd::kAutoregression);
     ASSERT_FALSE(Boxes().empty());
