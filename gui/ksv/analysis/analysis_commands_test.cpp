@@ -623,6 +623,13 @@ TEST_F(Spectrum, DialogEdgeCasesAndTooShortOrConstantSeries) {
     Answer(0, false, true, true, "24", "20");
     Run(cmd::kSpectrum);
     EXPECT_EQ(Boxes().back(), " MENT spectrum base must be less than 1/2 of series length");
+    // Burg's order costs the length each: 4002 values take a base of 2000, not 2001.
+    std::vector<float> wave(4002);
+    for (size_t i = 0; i < wave.size(); ++i) wave[i] = std::sin(0.3f * static_cast<float>(i)) + 0.01f * static_cast<float>(i % 7);
+    HoldOnly(s0, wave);
+    Answer(0, false, true, true, "2001", "20");
+    Run(cmd::kSpectrum);
+    EXPECT_EQ(Boxes().back(), " MENT spectrum base must be at most 2000");
 }
 
 TEST_F(Analysis, CrossSpectrumTabsAndTableEqualTheParzenEstimateOfR) {

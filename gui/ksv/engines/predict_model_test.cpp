@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "anacore/random.h"
 #include "gui/ksv/engines/long_test_series.h"
 #include "gui/ksv/engines/recording_host.h"
 
@@ -118,6 +120,16 @@ TEST(PredictModel, RDatasetsAgreeWithTheReadmeFormulaToTheShownDigits) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(table->GetAt(k, 0), c.want[k], 5e-7 * std::fabs(c.want[k])) << c.name << " coefficient " << k;
             EXPECT_NEAR(table->GetAt(k, 1), c.want[3 + k], 5e-7 * c.want[3 + k]) << c.name << " Std.Dev. " << k;
+        }
+        // The analysis of variance's F test as the command fills it: the tail itself, as far as
+        // single precision reaches (beaver2's 1.3e-52 is below it and shows as 0).
+        float anova[8] = {};
+        const double sd = model.outputs[0].sd;
+        FillAnova(c.n, 2, 1.0 - model.ScaledSquaredError() / c.n, sd * sd, anova, 8);
+        if (c.want[6] >= std::numeric_limits<float>::min()) {
+            EXPECT_NEAR(anova[7], c.want[6], 1e-5 * c.want[6]) << c.name << " P-value of F-stat.";
+        } else {
+            EXPECT_EQ(anova[7], 0.0f) << c.name;
         }
     }
 }
