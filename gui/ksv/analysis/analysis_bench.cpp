@@ -227,6 +227,16 @@ void BM_CorrelogramLargestLag200k(benchmark::State& state) {
 }
 BENCHMARK(BM_CorrelogramLargestLag200k)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A prime length, 199,999: the transform plan alone would take the square of the length.
+void BM_FourierPrimeLength200k(benchmark::State& state) {
+    Run run(1, kBoundLength - 1);
+    namespace sp = ksv::spectrum_ids;
+    RunAtBound(state, run, ksv::cmd::kSpectrum, [&] {
+        run.responder.answer_dialog({sp::kTemplate, {run.Act(sp::kFourierName, Kind::SetText, "F")}, ui::kIdOk});
+    });
+}
+BENCHMARK(BM_FourierPrimeLength200k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_MentLargestBaseAllPoints200k(benchmark::State& state) {
     Run run(1, kBoundLength);
     namespace sp = ksv::spectrum_ids;

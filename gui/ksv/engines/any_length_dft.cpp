@@ -80,10 +80,12 @@ void ChirpTransform(std::vector<double>& re, std::vector<double>& im, int sign) 
 
 }  // namespace
 
+bool HasOnlySmallFactors(int n) { return LargestPrimeFactor(std::max(n, 1)) <= kLargestDirectFactor; }
+
 void AnyLengthTransform(std::vector<double>& re, std::vector<double>& im, int sign) {
     const size_t n = re.size();
     if (n <= 1) return;
-    if (LargestPrimeFactor(static_cast<int>(n)) <= kLargestDirectFactor) TransformWithPlan(re, im, sign);
+    if (HasOnlySmallFactors(static_cast<int>(n))) TransformWithPlan(re, im, sign);
     else ChirpTransform(re, im, sign);
 }
 

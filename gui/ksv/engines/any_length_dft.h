@@ -7,6 +7,9 @@
 
 namespace korva::ksv {
 
+// Whether the mixed-radix plan transforms n points in about n log n (no prime factor above 31).
+bool HasOnlySmallFactors(int n);
+
 // X(k) = sum_j x(j) exp(sign 2 pi i j k / n) for the n = re.size() points, in place, unscaled
 // (sign +1 or -1). Allocation failure throws std::bad_alloc.
 void AnyLengthTransform(std::vector<double>& re, std::vector<double>& im, int sign);

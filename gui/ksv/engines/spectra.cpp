@@ -16,9 +16,20 @@ constexpr double kGuard = 1e-40;
 constexpr double kWindowLengthFactor = 0.7246376811594204;  // 1 / 1.38
 constexpr double kMentTop = 0.99999999999;
 
-// Transform of y into re/im, cut to nf entries: the two-for-one real transform for even n.
+// Transform of y into re/im, cut to nf entries: the two-for-one real transform for even n. A
+// length with a large prime factor goes through the chirp, which the plan would take the
+// square of that factor per point for.
 bool TransformData(const std::vector<double>& y, double* re, double* im) {
     const int n = static_cast<int>(y.size());
+    if (!HasOnlySmallFactors(n % 2 == 0 ? n / 2 : n)) {
+        std::vector<double> xr(y), xi(y.size(), 0.0);
+        AnyLengthTransform(xr, xi, +1);
+        for (int k = 0; k <= n / 2; ++k) {
+            re[k] = xr[static_cast<size_t>(k)];
+            im[k] = xi[static_cast<size_t>(k)];
+        }
+        return true;
+    }
     if (n % 2 == 0) {
         const int half = n / 2;
         CMixedRadixFft plan(half, 1, 1);
