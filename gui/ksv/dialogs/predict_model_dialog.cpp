@@ -133,7 +133,7 @@ bool CPredictModelDlg::on_ok() {
     const long long values = static_cast<long long>(length) - order;
     const int largest = AutoregressionLagLimit(static_cast<int>(std::max(values, -1LL)), minLag);
     if (largest < minLag && minLag <= AutoregressionWorkLimit(static_cast<int>(std::max(values, 1LL))))
-        return RefuseText(session_.strings.format(ids::kTooFewForLags, std::to_string(values), std::to_string(minLag)),
+        return RefuseText(session_.strings.format(ids::kTooFewForLags, std::to_string(std::max(values, 0LL)), std::to_string(minLag)),
                           p::kMax);
     if (maxLag > largest)
         return RefuseText(session_.strings.format(ids::kTooManyLags, std::to_string(std::max(largest, 0))), p::kMax);
