@@ -2,17 +2,21 @@
 // points; correlations of 10 series of 100,000 points at 12 lags with the matrix drawn, and a
 // scroll of the matrix by one cell; Fourier and maximum-entropy (order 24) spectra of 100,000
 // points and a redraw of the 50,001-point graph; a logistic trend of 100,000 points; an
-// autoregression of 10,000 and of 100,000 points at lags 1..6. Run with
-// QT_QPA_PLATFORM=offscreen.
+// autoregression of 10,000 and of 100,000 points at lags 1..6; and every count the dialogs take
+// at its bound on 200,000 values. Run with QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "gui/ksv/command_ids.h"
+#include "gui/ksv/dialogs/count_limits.h"
+#include "gui/ksv/dialogs/cross_spectrum_dialog.h"
 #include "gui/ksv/dialogs/predict_model_dialog.h"
 #include "gui/ksv/dialogs/spectrum_dialog.h"
 #include "gui/ksv/dialogs/trend_dialog.h"
@@ -38,7 +42,7 @@ std::string SmallFile() {
     const std::string dat = base.string() + ".dat", dic = base.string() + ".dic";
     FILE* d = std::fopen(dic.c_str(), "wb");
     std::fprintf(d, "   3   1  10   1   1\r\n");
-    for (int v = 0; v < 10; ++v) std::fprintf(d, "T%4d SERIES%-17d %4d%4d2\r\n", v + 1, v + 1, v * 8 + 1, 8);
+    for (int v = 0; v < 10; ++v) std::fprintf(d, "T%4d SERIES%-18d %4d%4d2\r\n", v + 1, v + 1, v * 8 + 1, 8);
     std::fclose(d);
     FILE* f = std::fopen(dat.c_str(), "wb");
     for (int c = 0; c < 20; ++c) {
@@ -62,6 +66,10 @@ struct Run {
         responder.answer_dialog({gui::kVariablesTemplate, {{t.button, Kind::Click, "", {}}}, ui::kIdOk});
         responder.answer_dialog({gui::kSeriesTemplate, {{gui::series_ids::kAddAll, Kind::Click, "", {}}}, ui::kIdOk});
         app->OnFileOpen();
+        if (app->Frame().documents().empty()) {
+            for (const std::string& box : responder.box_log()) std::fprintf(stderr, "%s\n", box.c_str());
+            std::abort();
+        }
         doc = dynamic_cast<ksv::CKsvDoc*>(app->Frame().documents().front());
         unsigned seed = 7;
         for (int i = 0; i < doc->m_pSeries->GetSize(); ++i) {
@@ -179,5 +187,94 @@ void BM_AutoregressionLags1To6(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoregressionLags1To6)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each count the dialogs take at its bound on 200,000 values: one run each, the dialog's OK
+// included, to the drawn windows. A count the dialog refused makes no window, and the run says so.
+constexpr int kBoundLength = 200000;
+
+void RunAtBound(benchmark::State& state, Run& run, int command, const std::function<void()>& answer) {
+    for (auto _ : state) {
+        const size_t views = run.doc->views().size();
+        answer();
+        run.app->Frame().send_command(command);
+        if (run.doc->views().size() == views) state.SkipWithError("the dialog refused the count");
+    }
+}
+
+void BM_CrossSpectrumAllLagsAndPoints200k(benchmark::State& state) {
+    Run run(2, kBoundLength);
+    namespace c = ksv::cross_ids;
+    RunAtBound(state, run, ksv::cmd::kCrossSpectrum, [&] {
+        run.responder.answer_dialog({c::kTemplate,
+                                     {run.Act(c::kLags, Kind::SetText, std::to_string(ksv::LagLimit(kBoundLength))),
+                                      run.Act(c::kPoints, Kind::SetText, std::to_string(ksv::FrequencyPointLimit(kBoundLength)))},
+                                     ui::kIdOk});
+    });
+}
+BENCHMARK(BM_CrossSpectrumAllLagsAndPoints200k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The series count is the argument: the bound shares the work among the pairs.
+void BM_CorrelogramLargestLag200k(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Run run(count, kBoundLength);
+    const int lagEdit = gui::Resources(gui::Program::Ksv).series.lagEdit;
+    RunAtBound(state, run, ksv::cmd::kCorrelations, [&] {
+        run.responder.answer_dialog({gui::kSeriesTemplate,
+                                     {run.Act(gui::series_ids::kAddAll, Kind::Click),
+                                      run.Act(lagEdit, Kind::SetText, std::to_string(ksv::CorrelogramLagLimit(kBoundLength, count)))},
+                                     ui::kIdOk});
+    });
+}
+BENCHMARK(BM_CorrelogramLargestLag200k)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A prime length, 199,999: the transform plan alone would take the square of the length.
+void BM_FourierPrimeLength200k(benchmark::State& state) {
+    Run run(1, kBoundLength - 1);
+    namespace sp = ksv::spectrum_ids;
+    RunAtBound(state, run, ksv::cmd::kSpectrum, [&] {
+        run.responder.answer_dialog({sp::kTemplate, {run.Act(sp::kFourierName, Kind::SetText, "F")}, ui::kIdOk});
+    });
+}
+BENCHMARK(BM_FourierPrimeLength200k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MentLargestBaseAllPoints200k(benchmark::State& state) {
+    Run run(1, kBoundLength);
+    namespace sp = ksv::spectrum_ids;
+    RunAtBound(state, run, ksv::cmd::kSpectrum, [&] {
+        run.responder.answer_dialog({sp::kTemplate,
+                                     {run.Act(sp::kFourier, Kind::Click), run.Act(sp::kMent, Kind::Click),
+                                      run.Act(sp::kMentName, Kind::SetText, "M"),
+                                      run.Act(sp::kBase, Kind::SetText, std::to_string(ksv::MentBaseLimit(kBoundLength))),
+                                      run.Act(sp::kPoints, Kind::SetText, std::to_string(ksv::FrequencyPointLimit(kBoundLength)))},
+                                     ui::kIdOk});
+    });
+}
+BENCHMARK(BM_MentLargestBaseAllPoints200k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The largest lag grows as the series shortens (the work bound): the length is the argument.
+void BM_AutoregressionLargestLagAllSteps(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Run run(1, n);
+    namespace p = ksv::predict_ids;
+    RunAtBound(state, run, ksv::cmd::kAutoregression, [&] {
+        run.responder.answer_dialog({p::kTemplate,
+                                     {run.Act(p::kMax, Kind::SetText, std::to_string(ksv::AutoregressionLagLimit(n, 1))),
+                                      run.Act(p::kSteps, Kind::SetText, std::to_string(ksv::ForecastLimit(n)))},
+                                     ui::kIdOk});
+    });
+}
+BENCHMARK(BM_AutoregressionLargestLagAllSteps)->Arg(kBoundLength)->Arg(20000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TrendAllForecastSteps200k(benchmark::State& state) {
+    Run run(1, kBoundLength);
+    namespace t = ksv::trend_ids;
+    RunAtBound(state, run, ksv::cmd::kTrend, [&] {
+        run.responder.answer_dialog({t::kTemplate,
+                                     {run.Act(t::kFirstModel + 4, Kind::Click), run.Act(t::kName, Kind::SetText, "L"),
+                                      run.Act(t::kSteps, Kind::SetText, std::to_string(ksv::ForecastLimit(kBoundLength)))},
+                                     ui::kIdOk});
+    });
+}
+BENCHMARK(BM_TrendAllForecastSteps200k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -56,6 +56,13 @@ void ExpectShown(const std::string& cell, double want, const std::string& what, 
     EXPECT_NEAR(got, want, relative * std::fabs(want) + floor) << what << ": " << cell;
 }
 
+// The series made to hold just these values.
+void HoldOnly(gui::CSeries& series, std::vector<float> values) {
+    series.values = std::move(values);
+    series.length = series.visibleLength = static_cast<int>(series.values.size());
+    series.last = series.length - 1;
+}
+
 double LargestOf(const std::vector<double>& v) {
     double m = 0;
     for (double x : v) m = std::max(m, std::fabs(x));
@@ -623,6 +630,13 @@ TEST_F(Spectrum, DialogEdgeCasesAndTooShortOrConstantSeries) {
     Answer(0, false, true, true, "24", "20");
     Run(cmd::kSpectrum);
     EXPECT_EQ(Boxes().back(), " MENT spectrum base must be less than 1/2 of series length");
+    // Burg's order costs the length each: 4002 values take a base of 2000, not 2001.
+    std::vector<float> wave(4002);
+    for (size_t i = 0; i < wave.size(); ++i) wave[i] = std::sin(0.3f * static_cast<float>(i)) + 0.01f * static_cast<float>(i % 7);
+    HoldOnly(s0, wave);
+    Answer(0, false, true, true, "2001", "20");
+    Run(cmd::kSpectrum);
+    EXPECT_EQ(Boxes().back(), " MENT spectrum base must be at most 2000");
 }
 
 TEST_F(Analysis, CrossSpectrumTabsAndTableEqualTheParzenEstimateOfR) {
@@ -640,9 +654,17 @@ TEST_F(Analysis, CrossSpectrumTabsAndTableEqualTheParzenEstimateOfR) {
         const double f = (k + 1) * 0.5 / 20;
         ExpectShown(t.cell(k, 0), f, "frequency");
         ExpectShown(t.cell(k, 1), 1.0 / f, "period");
-        // The engine keeps its covariances in single precision.
-        for (int w = 0; w < 3; ++w)
-            ExpectShown(t.cell(k, 2 + w), Ref(labels[w])[static_cast<size_t>(k)], labels[w], 5e-6, 1e-6);
+        // The engine keeps its covariances in single precision. At the Nyquist frequency the
+        // quadrature is 0 and the phase +-180, the same angle: phases are compared as angles.
+        for (int w = 0; w < 3; ++w) {
+            const double want = Ref(labels[w])[static_cast<size_t>(k)];
+            if (w == 1) {
+                const double turn = std::remainder(std::stod(t.cell(k, 3)) - want, 360.0);
+                EXPECT_NEAR(turn, 0.0, 5e-6 * std::fabs(want) + 1e-6) << "phase " << k << ": " << t.cell(k, 3);
+            } else {
+                ExpectShown(t.cell(k, 2 + w), want, labels[w], 5e-6, 1e-6);
+            }
+        }
     }
     EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Table of values");
     // The last series as current: Y defaults to the one before it.
@@ -870,6 +892,20 @@ TEST_F(Trend, DialogChecksAndAConstantSeries) {
     EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
 }
 
+// uspop's 19 censuses under A Ln(t + B) + C: the squared errors fall on as B grows, so the
+// trend says it did not converge and makes no series.
+TEST_F(Trend, ALogTrendWithoutMinimumSaysItDidNotConverge) {
+    const std::vector<float> uspop = {3.93f, 5.31f, 7.24f, 9.64f, 12.9f, 17.1f, 23.2f, 31.4f, 39.8f, 50.2f,
+                                      62.9f, 76.0f, 92.0f, 105.7f, 122.8f, 131.7f, 151.3f, 179.3f, 203.2f};
+    HoldOnly(*doc->m_pSeries->GetAt(2), uspop);
+    const int before = doc->m_pSeries->GetSize();
+    Answer(2, 3, 0);
+    Run(cmd::kTrend);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "The fit did not converge: the squared errors have no minimum for this trend");
+    EXPECT_EQ(doc->m_pSeries->GetSize(), before);
+}
+
 class Autoregression : public Analysis {
 protected:
     void Answer(int minLag, int maxLag, int steps, int function = 0) {
@@ -917,28 +953,57 @@ TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {
     EXPECT_EQ(Frame().caption(*TabsOf<CResultInfo>().at(0)), "NOISE - Autoregression model");
 }
 
-TEST_F(Autoregression, LagsAndDifferencesMustStayFourBelowTheCaseCount) {
+// Twenty values, a second difference: 18 values. Lags from 1 leave a residual degree of freedom
+// up to lag 8 (10 rows, 8 coefficients, as ar.ols allows); lags from 12 reach 13, where lags and
+// differences stay four below the length.
+TEST_F(Autoregression, LagsLeaveAResidualDegreeOfFreedomAndStayFourBelowTheLength) {
     namespace p = predict_ids;
-    doc->m_dataSet.ncases = 20;
+    gui::CSeries& shortSeries = *doc->m_pSeries->GetAt(3);
+    HoldOnly(shortSeries, std::vector<float>(shortSeries.values.begin(), shortSeries.values.begin() + 20));
     struct Case {
-        int maxLag;
-        bool refused;
+        int minLag, maxLag;
+        const char* refusal;
     };
-    for (const Case c : {Case{14, true}, Case{13, false}}) {
-        const size_t boxes = Boxes().size();
+    const std::string tooMany = "Too many lags and(or) differences.\nThe largest lag this series allows with them is ";
+    for (const Case c : {Case{1, 9, "8."}, Case{1, 8, nullptr}, Case{12, 14, "13."}, Case{12, 13, nullptr}}) {
+        const size_t boxes = Boxes().size(), views = Frame().documents().front()->views().size();
         s.responder.answer_dialog({p::kTemplate,
                                    {Select(p::kSeries, {3}), Click(p::kUseDifference), SetText(p::kOrder, "2"),
-                                    SetText(p::kMax, std::to_string(c.maxLag)), Click(ui::kIdOk)},
+                                    SetText(p::kMin, std::to_string(c.minLag)), SetText(p::kMax, std::to_string(c.maxLag)),
+                                    Click(ui::kIdOk)},
                                    ui::kIdCancel});
         Run(cmd::kAutoregression);
-        if (c.refused) {
+        if (c.refusal) {
             ASSERT_EQ(Boxes().size(), boxes + 1) << c.maxLag;
-            EXPECT_EQ(Boxes().back(), "Too many lags and(or) differences.\nThe number should not exceed the series length.");
+            EXPECT_EQ(Boxes().back(), tooMany + c.refusal);
         } else {
-            EXPECT_EQ(Boxes().size(), boxes) << c.maxLag;  // closed with OK: the model was made
-            EXPECT_EQ(TabsOf<CResultInfo>().size(), 1u);
+            EXPECT_EQ(Boxes().size(), boxes) << c.maxLag << ": " << ::testing::PrintToString(Boxes());
+            EXPECT_EQ(Frame().documents().front()->views().size(), views + 5);  // the model's five tabs
         }
     }
+}
+
+// Three values allow no model at all, and the message says so rather than that the lag
+// exceeds the length.
+TEST_F(Autoregression, ThreeValuesAreTooFewForAnyModel) {
+    namespace p = predict_ids;
+    gui::CSeries& tiny = *doc->m_pSeries->GetAt(3);
+    HoldOnly(tiny, std::vector<float>(tiny.values.begin(), tiny.values.begin() + 3));
+    s.responder.answer_dialog({p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kMax, "1"), Click(ui::kIdOk)}, ui::kIdCancel});
+    Run(cmd::kAutoregression);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "Too few values for an autoregression: 3 after the differences, with lags from 1");
+}
+
+// A constant series has nothing to explain: refused, as the spectrum refuses it.
+TEST_F(Autoregression, AConstantSeriesIsRefused) {
+    gui::CSeries& flat = *doc->m_pSeries->GetAt(3);
+    std::fill(flat.values.begin(), flat.values.end(), 37.5f);
+    Answer(1, 2, 0);
+    Run(cmd::kAutoregression);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "The series has no variation for an autoregression");
+    EXPECT_TRUE(TabsOf<CResultInfo>().empty());
 }
 
 TEST_F(Autoregression, ForecastStepsPastTheCaseCountAreRefusedInTheDialog) {
@@ -957,6 +1022,39 @@ TEST_F(Autoregression, ForecastStepsPastTheCaseCountAreRefusedInTheDialog) {
     Answer(1, 2, 101);
     Run(cmd::kAutoregression);
     ASSERT_EQ(TabsOf<CNewGraphView>().size(), 2u) << ::testing::PrintToString(Boxes());
+}
+
+// A trend's forecasts lengthen the data set to 202 cases; the other series keep their 101
+// values, and so do their bounds.
+TEST_F(Autoregression, BoundsFollowTheChosenSeriesNotTheCasesATrendAdded) {
+    namespace t = trend_ids;
+    namespace p = predict_ids;
+    s.responder.answer_dialog({t::kTemplate,
+                               {Select(t::kSeries, {2}), Click(t::kFirstModel), SetText(t::kSteps, "101"), SetText(t::kName, "T")},
+                               ui::kIdOk});
+    doc->m_nCurrentSeries = 2;
+    Run(cmd::kTrend);
+    ASSERT_EQ(doc->m_dataSet.ncases, 202) << ::testing::PrintToString(Boxes());
+    const int trend = doc->m_pSeries->GetSize() - 1;
+    s.responder.answer_dialog({p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kMax, "2"), SetText(p::kSteps, "102"), Click(ui::kIdOk)},
+                               ui::kIdCancel});
+    Run(cmd::kAutoregression);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 0 and 101.")) << Boxes().back();
+    const int lagEdit = gui::Resources(gui::Program::Ksv).series.lagEdit;
+    s.responder.answer_dialog({gui::kSeriesTemplate,
+                               {Select(sids::kAvailableList, {0}), Click(sids::kAdd), SetText(lagEdit, "98"), Click(ui::kIdOk)},
+                               ui::kIdCancel});
+    Run(cmd::kCorrelations);
+    EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 1 and 97.")) << Boxes().back();
+    // The trend's own series reaches 202 values: 198 lags.
+    s.responder.answer_dialog({gui::kSeriesTemplate,
+                               {Select(sids::kAvailableList, {trend}), Click(sids::kAdd), SetText(lagEdit, "198")},
+                               ui::kIdOk});
+    Run(cmd::kCorrelations);
+    auto* view = dynamic_cast<gui::CViewGeneral*>(Frame().active_view());
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(dynamic_cast<CCrossCorrObject*>(view->Object())->m_nValues, 199);
 }
 
 TEST_F(Autoregression, LagsTwoToFourEqualLmOnEmbed) {
@@ -1035,7 +1133,7 @@ TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
                                ui::kIdCancel});
     Run(cmd::kAutoregression);
     const std::vector<std::string> want = {"Enter positive integer", "Error: minimal lag more than maximal:MIN =5 MAX =3",
-                                           "Too many lags and(or) differences.\nThe number should not exceed the series length."};
+                                           "Too many lags and(or) differences.\nThe largest lag this series allows with them is 52."};
     EXPECT_EQ(Boxes(), want);
     gui::CSeries& s0 = *doc->m_pSeries->GetAt(3);
     for (float& v : s0.values) v = std::fabs(v) + 1.0f;

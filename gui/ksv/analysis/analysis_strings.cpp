@@ -13,7 +13,7 @@ const std::vector<std::pair<int, const char*>> kAnalysisStrings = {
     {10070, "Power of cross-spectrum"},
     {10071, "Phase"},
     {10072, "Coherency function"},
-    {10172, "Too many lags and(or) differences.\nThe number should not exceed the series length."},
+    {10172, "Too many lags and(or) differences.\nThe largest lag this series allows with them is %1."},
     {10173, "Not enough valid values for the analysis"},
     {10175, "Nonpositive values were detected in the series\n\r. Transformation impossible."},
     {10210, "Fonction"},
@@ -84,6 +84,10 @@ const std::vector<std::pair<int, const char*>> kAnalysisStrings = {
     {ids::kTrendImpossible, "Impossible to estimate the specified trend"},
     {ids::kWidthOutOfRange, "The window width must be above 0 and at most 0.5"},
     {ids::kFrequencyOutOfRange, "The frequency must lie between 0 and 0.5"},
+    {ids::kTooFewForLags, "Too few values for an autoregression: %1 after the differences, with lags from %2"},
+    {ids::kNoVariationForModel, "The series has no variation for an autoregression"},
+    {ids::kNoConvergence, "The fit did not converge: the squared errors have no minimum for this trend"},
+    {ids::kMentBaseAtMost, " MENT spectrum base must be at most %1"},
     {ids::kLowPassAtZero, "The frequency of a low-frequency filter must be above 0 and at most 0.5"},
 };
 

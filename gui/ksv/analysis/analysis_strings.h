@@ -62,6 +62,10 @@ inline constexpr int kWidthOutOfRange = 40037;
 inline constexpr int kFrequencyOutOfRange = 40038;
 inline constexpr int kLowPassAtZero = 40039;
 inline constexpr int kMentPointsTooMany = 40040;
+inline constexpr int kTooFewForLags = 40061;
+inline constexpr int kNoVariationForModel = 40062;
+inline constexpr int kNoConvergence = 40063;
+inline constexpr int kMentBaseAtMost = 40064;
 }  // namespace ids
 
 void InstallAnalysisStrings(korva::ui::UiSession& session);

@@ -6,6 +6,7 @@
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/analysis/analysis_windows.h"
 #include "gui/ksv/analysis/prepared_series.h"
+#include "gui/ksv/dialogs/count_limits.h"
 #include "gui/ksv/dialogs/predict_model_dialog.h"
 #include "gui/ksv/engines/predict_model.h"
 #include "gui/ksv/ksv_app.h"
@@ -38,7 +39,7 @@ void CKsvDoc::OnAutoregression() {
     if (!m_pSeries || m_pSeries->GetSize() == 0) return;
     const int count = m_pSeries->GetSize();
     const std::vector<std::string> names = SeriesNames(*m_pSeries);
-    CPredictModelDlg dialog(Session(), names, m_dataSet.ncases);
+    CPredictModelDlg dialog(Session(), names, SeriesLengths(*m_pSeries));
     if (dialog.do_modal() != ui::kIdOk) return;
     const int order = dialog.m_bDifference ? dialog.m_nOrder : 0;
     const int minLag = dialog.m_nMinLag, maxLag = dialog.m_nMaxLag, steps = dialog.m_nSteps;
@@ -52,6 +53,17 @@ void CKsvDoc::OnAutoregression() {
     const double params[3] = {1.0, 0.0, 0.5};
     if (prepared.series->PrepareModel(code, params, order, 0, 0) != 1) {
         ShowMessage(ids::kNonPositiveValues);
+        return;
+    }
+    // The dialog bounded the lags by the whole series; its valid stretch may be shorter.
+    const int largest = AutoregressionLagLimit(prepared.series->length, minLag);
+    if (maxLag > largest) {
+        KsvEngineHost(*this).ShowDiagnostic(Session().strings.format(ids::kTooManyLags, std::to_string(std::max(largest, 0))));
+        return;
+    }
+    // Nothing to explain: every fit would be perfect and every ratio 0 / 0.
+    if (!HasVariation(*prepared.series)) {
+        ShowMessage(ids::kNoVariationForModel);
         return;
     }
     const std::string name = prepared.series->name;

@@ -1,9 +1,12 @@
 // Analysis > Auto-, cross-correlations: the chosen series and the maximum lag from the chooser,
 // the correlations of every ordered pair, and the matrix window.
 #include <algorithm>
+#include <climits>
 
 #include "anacore/correlation.h"
 #include "gui/ksv/analysis/analysis_strings.h"
+#include "gui/ksv/analysis/prepared_series.h"
+#include "gui/ksv/dialogs/count_limits.h"
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_strings.h"
@@ -28,8 +31,16 @@ void CKsvDoc::OnCorrelations() {
     gui::CSelectSeriesDlg dialog(Session(), gui::Program::Ksv);
     dialog.lags = startLag;
     dialog.lagOption = 1;
-    // MyCrossCorr needs maxLag + 4 positions: the dialog refuses a lag the cases cannot give.
-    dialog.maxLags = std::max(m_dataSet.ncases - kLagPositionsBeyond, 1);
+    // MyCrossCorr needs maxLag + 4 positions: the dialog refuses a lag the shortest chosen
+    // series cannot give.
+    const std::vector<int> lengths = SeriesLengths(*m_pSeries);
+    dialog.maxLags = CorrelogramLagLimit(*std::max_element(lengths.begin(), lengths.end()), 1);
+    dialog.lagLimitFor = [&lengths](const std::vector<int>& selected) {
+        int shortest = INT_MAX;
+        for (int i : selected)
+            if (i >= 0 && i < static_cast<int>(lengths.size())) shortest = std::min(shortest, lengths[static_cast<size_t>(i)]);
+        return CorrelogramLagLimit(shortest == INT_MAX ? 0 : shortest, static_cast<int>(selected.size()));
+    };
     if (!gui::RunSeriesSelection(Session(), gui::Program::Ksv, count, m_nSelected, nullptr, m_pSelected, names,
                                  m_nameWidth, &dialog, 0))
         return;

@@ -80,22 +80,42 @@ std::vector<int> SeriesLengths(const gui::CSeriesArray& series) {
     return lengths;
 }
 
-bool StandardiseSeries(gui::CSeries& series) {
+namespace {
+
+struct Spread {
+    double mean = 0.0, deviation = 0.0;
+};
+
+Spread MeanAndDeviation(const gui::CSeries& series) {
     const int n = std::min(series.length, static_cast<int>(series.values.size()));
-    if (n < 1) return false;
+    Spread s;
+    if (n < 1) return s;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) sum += series.values[static_cast<size_t>(i)];
-    const double mean = sum / n;
+    s.mean = sum / n;
     double squares = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double d = series.values[static_cast<size_t>(i)] - mean;
+        const double d = series.values[static_cast<size_t>(i)] - s.mean;
         squares += d * d;
     }
-    const double sd = std::sqrt(squares / n);
+    s.deviation = std::sqrt(squares / n);
+    return s;
+}
+
+// A deviation within rounding of the mean's size is none.
+bool Varies(const Spread& s) { return s.deviation > 1e-12 * std::max(1.0, std::fabs(s.mean)); }
+
+}  // namespace
+
+bool HasVariation(const gui::CSeries& series) { return Varies(MeanAndDeviation(series)); }
+
+bool StandardiseSeries(gui::CSeries& series) {
+    const Spread s = MeanAndDeviation(series);
     // A constant series has no scale to divide by.
-    if (!(sd > 1e-12 * std::max(1.0, std::fabs(mean)))) return false;
+    if (!Varies(s)) return false;
+    const int n = std::min(series.length, static_cast<int>(series.values.size()));
     for (int i = 0; i < n; ++i)
-        series.values[static_cast<size_t>(i)] = static_cast<float>((series.values[static_cast<size_t>(i)] - mean) / sd);
+        series.values[static_cast<size_t>(i)] = static_cast<float>((series.values[static_cast<size_t>(i)] - s.mean) / s.deviation);
     return true;
 }
 

@@ -35,6 +35,9 @@ std::vector<float> ValidValues(const gui::CSeries& series);
 std::vector<std::string> SeriesNames(const gui::CSeriesArray& series);
 std::vector<int> SeriesLengths(const gui::CSeriesArray& series);
 
+// Whether the values spread beyond rounding about their mean.
+bool HasVariation(const gui::CSeries& series);
+
 // x = (x - mean) / deviation over all values; false (nothing changed) for a constant series.
 bool StandardiseSeries(gui::CSeries& series);
 

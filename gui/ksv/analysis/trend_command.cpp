@@ -84,6 +84,7 @@ void CKsvDoc::OnTrend() {
         if (host.memoryFailed) return;
         if (code == 3) ShowMessage(ids::kTooManyMissing);
         else if (code == 4) ShowMessage(ids::kSeriesConstant);
+        else if (code == CTrendEstimator::kNotConverged) ShowMessage(ids::kNoConvergence);
         else if (code != 5) ShowMessage(ids::kTrendImpossible);
         return;
     }

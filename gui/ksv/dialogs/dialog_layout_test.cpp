@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    return std::make_unique<ksv::CNameCorrectDlg>(session, names_to_correct);
                                }},
                     Case<ksv::CSeriesNameDlg>("SeriesName"), Case<ksv::CPairedOperDlg>("PairedOper"),
-                    Case<ksv::CPredictModelDlg>("PredictModel", kNames, 100), Case<ksv::CSortDlg>("Sort", kNames),
+                    Case<ksv::CPredictModelDlg>("PredictModel", kNames, kLengths), Case<ksv::CSortDlg>("Sort", kNames),
                     Case<ksv::CSpectrumDlg>("Spectrum", kNames, kLengths), Case<ksv::CTrendDlg>("Trend", kNames, kLengths),
                     Case<gui::CAboutDlg>("About", Program::Ksv), Case<gui::CColorsDlg>("Colors", Program::Ksv),
                     Case<gui::CSelectSeriesDlg>("SelectSeries", Program::Ksv),

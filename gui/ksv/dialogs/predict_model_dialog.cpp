@@ -55,9 +55,14 @@ ui::DialogTemplate MakeTemplate() {
 
 }  // namespace
 
-CPredictModelDlg::CPredictModelDlg(ui::UiSession& session, std::vector<std::string> names, int caseCount,
+CPredictModelDlg::CPredictModelDlg(ui::UiSession& session, std::vector<std::string> names, std::vector<int> lengths,
                                    QWidget* parent)
-    : CAnalysisDlg(session, MakeTemplate(), std::move(names), parent), caseCount_(caseCount) {}
+    : CAnalysisDlg(session, MakeTemplate(), std::move(names), parent), lengths_(std::move(lengths)) {}
+
+int CPredictModelDlg::ChosenLength() const {
+    const int k = ChosenSeries(p::kSeries);
+    return k >= 0 && k < static_cast<int>(lengths_.size()) ? lengths_[static_cast<size_t>(k)] : 0;
+}
 
 void CPredictModelDlg::on_init_dialog() {
     FillSeries(p::kSeries, 0);
@@ -122,10 +127,16 @@ bool CPredictModelDlg::on_ok() {
     }
     // Forecasts reaching further than the series reaches back show nothing but the model's mean
     // and squeeze the series into the graph's first pixels.
+    const int length = ChosenLength();
     int stepsRead = 0;
-    if (!ui::read_int_field(*this, session_, p::kSteps, 0, ForecastLimit(caseCount_), stepsRead)) return false;
-    if (static_cast<long long>(order) + maxLag >= static_cast<long long>(caseCount_) - 4)
-        return Refuse(ids::kTooManyLags);
+    if (!ui::read_int_field(*this, session_, p::kSteps, 0, ForecastLimit(length), stepsRead)) return false;
+    const long long values = static_cast<long long>(length) - order;
+    const int largest = AutoregressionLagLimit(static_cast<int>(std::max(values, -1LL)), minLag);
+    if (largest < minLag && minLag <= AutoregressionWorkLimit(static_cast<int>(std::max(values, 1LL))))
+        return RefuseText(session_.strings.format(ids::kTooFewForLags, std::to_string(std::max(values, 0LL)), std::to_string(minLag)),
+                          p::kMax);
+    if (maxLag > largest)
+        return RefuseText(session_.strings.format(ids::kTooManyLags, std::to_string(std::max(largest, 0))), p::kMax);
     m_nMinLag = minLag;
     m_nMaxLag = maxLag;
     m_nOrder = order;

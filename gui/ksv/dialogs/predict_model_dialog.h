@@ -17,7 +17,9 @@ inline constexpr int kSecond = 1331, kSecondSpin = 1332, kStepsSpin = 1337, kSte
 class CPredictModelDlg : public CAnalysisDlg {
     Q_OBJECT
 public:
-    CPredictModelDlg(ui::UiSession& session, std::vector<std::string> names, int caseCount, QWidget* parent = nullptr);
+    // lengths: each series' length, in the order of names.
+    CPredictModelDlg(ui::UiSession& session, std::vector<std::string> names, std::vector<int> lengths,
+                     QWidget* parent = nullptr);
 
     void on_init_dialog() override;
     bool on_ok() override;
@@ -37,7 +39,8 @@ private:
     int ReadNumber(int id) const;
     // A lag of at least 1, else "Enter positive integer" and the focus back.
     bool ReadLag(int id, int& value);
-    int caseCount_ = 0;
+    int ChosenLength() const;
+    std::vector<int> lengths_;
 };
 
 }  // namespace korva::ksv

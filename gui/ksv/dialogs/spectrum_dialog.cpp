@@ -118,6 +118,8 @@ bool CSpectrumDlg::on_ok() {
         if (m_nBase < 0) return Refuse(ids::kMentBaseNegative, s::kBase);
         if (m_nBase < 2) return Refuse(ids::kMentBaseTooSmall, s::kBase);
         if (m_nBase > length / 2) return Refuse(ids::kMentBaseTooLarge, s::kBase);
+        if (m_nBase > MentBaseLimit(length))
+            return RefuseText(session_.strings.format(ids::kMentBaseAtMost, std::to_string(MentBaseLimit(length))), s::kBase);
         if (!ReadMentNumber(s::kPoints, ids::kWrongMentPoints, m_nPoints)) return false;
         // No spectrum has fewer than one point.
         if (m_nPoints <= 0) return Refuse(ids::kMentPointsNegative, s::kPoints);

@@ -6,6 +6,8 @@
 #include <new>
 #include <numbers>
 
+#include "gui/ksv/engines/any_length_dft.h"
+
 namespace korva::ksv {
 
 using korva::gui::CSeries;
@@ -38,6 +40,32 @@ Moments MeanAndVariance(const CSeries& s, int count) {
     return m;
 }
 
+// The deviations from the mean of the first n values, 0 where a value is missing, so that a
+// product with a missing value adds nothing to a lagged sum.
+std::vector<double> Deviations(const CSeries& s, int n, double mean) {
+    std::vector<double> d(static_cast<size_t>(std::max(n, 0)), 0.0);
+    for (int t = 0; t < n; ++t) {
+        const double v = s.GetValue(t);
+        if (IsValidValue(v)) d[static_cast<size_t>(t)] = v - mean;
+    }
+    return d;
+}
+
+// Sum over k = -M..M of terms[k + M] exp(i k omega(j)) at omega(j) = pi (j + 1) / H, j = 0..H-1:
+// the terms folded onto one period of 2H and transformed once.
+void LagWindowSums(const std::vector<double>& termsRe, const std::vector<double>& termsIm, int M, int H,
+                   std::vector<double>& re, std::vector<double>& im) {
+    const long long period = 2LL * H;
+    re.assign(static_cast<size_t>(period), 0.0);
+    im.assign(static_cast<size_t>(period), 0.0);
+    for (int k = -M; k <= M; ++k) {
+        const size_t at = static_cast<size_t>(((k % period) + period) % period);
+        re[at] += termsRe[static_cast<size_t>(k + M)];
+        im[at] += termsIm[static_cast<size_t>(k + M)];
+    }
+    AnyLengthTransform(re, im, +1);
+}
+
 }  // namespace
 
 double ParzenWeight(double u) {
@@ -67,14 +95,9 @@ SeriesOverlap AlignSeriesPair(const CSeries& x, const CSeries& y, int shift) {
 std::vector<float> AutoCovariances(const CSeries& v, int n, int maxLag, double mean) {
     std::vector<float> out(static_cast<size_t>(std::max(maxLag, 0)), 0.0f);
     if (n <= 0) return out;
-    for (int k = 1; k <= maxLag; ++k) {
-        double sum = 0.0;
-        for (int t = 0; t + k < n; ++t) {
-            const double a = v.GetValue(t), b = v.GetValue(t + k);
-            if (IsValidValue(a) && IsValidValue(b)) sum += (a - mean) * (b - mean);
-        }
-        out[static_cast<size_t>(k - 1)] = static_cast<float>(sum / n);
-    }
+    const std::vector<double> d = Deviations(v, n, mean);
+    const std::vector<double> sums = LaggedProductSums(d, d, maxLag);
+    for (int k = 1; k <= maxLag; ++k) out[static_cast<size_t>(k - 1)] = static_cast<float>(sums[static_cast<size_t>(maxLag + k)] / n);
     return out;
 }
 
@@ -94,29 +117,31 @@ std::vector<double> CrossSpectrum(const CSeries& x, const CSeries& y, int freque
         std::vector<float> cross(2 * static_cast<size_t>(M) + 1, 0.0f);
         const Moments mx = MeanAndVariance(x, common), my = MeanAndVariance(y, common);
         if (mx.variance < kFlatVariance || my.variance < kFlatVariance) return {};
-        for (int s = -M; s <= M; ++s) {
-            const SeriesOverlap o = AlignSeriesPair(x, y, s);
-            double sum = 0.0;
-            for (int k = 0; o.ok && k < o.count; ++k) {
-                const double a = x.GetValue(o.xStart + k), b = y.GetValue(o.yStart + k);
-                if (IsValidValue(a) && IsValidValue(b)) sum += (a - mx.mean) * (b - my.mean);
-            }
-            cross[static_cast<size_t>(s + M)] = static_cast<float>(sum / common);
-        }
+        // Every lag's sum at once: the deviations' lagged products by transforms.
+        const std::vector<double> dx = Deviations(x, x.length, mx.mean), dy = Deviations(y, y.length, my.mean);
+        const std::vector<double> pairs = LaggedProductSums(dx, dy, M);
+        for (int s = -M; s <= M; ++s) cross[static_cast<size_t>(s + M)] = static_cast<float>(pairs[static_cast<size_t>(s + M)] / common);
         const std::vector<float> cxx = AutoCovariances(x, x.length, M, mx.mean);
         const std::vector<float> cyy = AutoCovariances(y, y.length, M, my.mean);
+        // C + iQ = sum over k of W(k) c(k) exp(i k omega); Px + iPy likewise from the two even
+        // autocovariance sequences, whose transforms are real.
+        std::vector<double> crossRe(2 * static_cast<size_t>(M) + 1), crossIm(crossRe.size(), 0.0);
+        std::vector<double> autoRe(crossRe.size()), autoIm(crossRe.size());
+        for (int k = -M; k <= M; ++k) {
+            const size_t at = static_cast<size_t>(k + M);
+            const double w = k == 0 ? 1.0 : ParzenWeight(static_cast<double>(k) / M);
+            crossRe[at] = w * cross[at];
+            const size_t lag = static_cast<size_t>(std::abs(k));
+            autoRe[at] = k == 0 ? mx.variance : w * cxx[lag - 1];
+            autoIm[at] = k == 0 ? my.variance : w * cyy[lag - 1];
+        }
+        std::vector<double> cq, cqIm, pxy, pxyIm;
+        LagWindowSums(crossRe, crossIm, M, H, cq, cqIm);
+        LagWindowSums(autoRe, autoIm, M, H, pxy, pxyIm);
         double largestCoherency = 0.0;
         for (int j = 0; j < H; ++j) {
-            const double omega = std::numbers::pi * (j + 1) / H;
-            double c = cross[static_cast<size_t>(M)], q = 0.0, px = mx.variance, py = my.variance;
-            for (int k = 1; k <= M; ++k) {
-                const double w = ParzenWeight(static_cast<double>(k) / M);
-                const double plus = cross[static_cast<size_t>(M + k)], minus = cross[static_cast<size_t>(M - k)];
-                c += w * (plus + minus) * std::cos(k * omega);
-                q += w * (plus - minus) * std::sin(k * omega);
-                px += 2.0 * w * cxx[static_cast<size_t>(k - 1)] * std::cos(k * omega);
-                py += 2.0 * w * cyy[static_cast<size_t>(k - 1)] * std::cos(k * omega);
-            }
+            const size_t at = static_cast<size_t>(j + 1);
+            const double c = cq[at], q = cqIm[at], px = pxy[at], py = pxyIm[at];
             const double a = std::sqrt(c * c + q * q);
             // The angle of (C, Q) itself: an arc cosine alone cannot tell -10 from -170 degrees.
             const double phase = a > 0.0 ? std::atan2(q, c) * 180.0 / std::numbers::pi : 90.0;

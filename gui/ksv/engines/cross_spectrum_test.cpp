@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +33,96 @@ TEST(CrossSpectrum, MatchesCovariancesSmoothedByTheParzenWindow) {
         EXPECT_NEAR(r[j], kCrossOut[j], 1e-5) << "amplitude " << j;
         EXPECT_NEAR(r[12 + j], kCrossOut[12 + j], 1e-3) << "phase " << j;
         EXPECT_NEAR(r[24 + j], kCrossOut[24 + j], 1e-5) << "coherency " << j;
+    }
+}
+
+TEST(CrossSpectrum, MatchesRWithFoldedAndAllLags) {
+    // 30 lags at 5 frequencies fold the lag window onto one period of 10; 79 lags of 80 values
+    // are the most the dialog takes.
+    SilentHost host;
+    const std::vector<double> x(kCrossX, kCrossX + 80), y(kCrossY, kCrossY + 80);
+    struct Case {
+        int H, M;
+        const double* expected;
+    };
+    for (const Case c : {Case{5, 30, kCrossOutFolded}, Case{80, 79, kCrossOutAllLags}}) {
+        const std::vector<double> r = CrossSpectrum(MakeSeries(x), MakeSeries(y), c.H, c.M, host);
+        ASSERT_EQ(r.size(), 3u * c.H);
+        for (int j = 0; j < c.H; ++j) {
+            EXPECT_NEAR(r[j], c.expected[j], 1e-5 * std::max(1.0, std::fabs(c.expected[j]))) << "amplitude " << j;
+            EXPECT_NEAR(r[2 * c.H + j], c.expected[2 * c.H + j], 1e-5) << "coherency " << j;
+            // A phase is only as sharp as its amplitude is far from 0.
+            if (c.expected[j] > 1e-3) {
+                EXPECT_NEAR(r[c.H + j], c.expected[c.H + j], 1e-2) << "phase " << j;
+            }
+        }
+    }
+}
+
+// The sums over each lag's pairs and the cosine sums at each frequency, one by one, with the
+// covariances kept in single precision.
+std::vector<double> DirectCrossSpectrum(const CSeries& x, const CSeries& y, int H, int M) {
+    const int G = std::min(x.length, y.length);
+    const auto moments = [&](const CSeries& s) {
+        double sum = 0, squares = 0;
+        int n = 0;
+        for (int t = 0; t < G; ++t)
+            if (korva::gui::IsValidValue(s.GetValue(t))) sum += s.GetValue(t), squares += s.GetValue(t) * s.GetValue(t), ++n;
+        return std::pair<double, double>(sum / n, squares / n - (sum / n) * (sum / n));
+    };
+    const auto [mx, vx] = moments(x);
+    const auto [my, vy] = moments(y);
+    const auto lagged = [](const CSeries& a, double ma, const CSeries& b, double mb, int s) {
+        double sum = 0;
+        for (int t = 0; t < a.length; ++t) {
+            if (t + s < 0 || t + s >= b.length) continue;
+            const double u = a.GetValue(t), v = b.GetValue(t + s);
+            if (korva::gui::IsValidValue(u) && korva::gui::IsValidValue(v)) sum += (u - ma) * (v - mb);
+        }
+        return sum;
+    };
+    std::vector<double> out(3 * static_cast<size_t>(H));
+    double top = 0;
+    for (int j = 0; j < H; ++j) {
+        const double omega = std::numbers::pi * (j + 1) / H;
+        double c = static_cast<float>(lagged(x, mx, y, my, 0) / G), q = 0, px = vx, py = vy;
+        for (int k = 1; k <= M; ++k) {
+            const double w = ParzenWeight(static_cast<double>(k) / M);
+            const double plus = static_cast<float>(lagged(x, mx, y, my, k) / G), minus = static_cast<float>(lagged(x, mx, y, my, -k) / G);
+            c += w * (plus + minus) * std::cos(k * omega);
+            q += w * (plus - minus) * std::sin(k * omega);
+            px += 2 * w * static_cast<float>(lagged(x, mx, x, mx, k) / x.length) * std::cos(k * omega);
+            py += 2 * w * static_cast<float>(lagged(y, my, y, my, k) / y.length) * std::cos(k * omega);
+        }
+        const double a = std::sqrt(c * c + q * q);
+        out[static_cast<size_t>(j)] = 2 * a;
+        out[static_cast<size_t>(H + j)] = std::atan2(q, c) * 180 / std::numbers::pi;
+        out[static_cast<size_t>(2 * H + j)] = a / std::sqrt(px * py);
+        top = std::max(top, out[static_cast<size_t>(2 * H + j)]);
+    }
+    if (top >= 1) for (int j = 0; j < H; ++j) out[static_cast<size_t>(2 * H + j)] /= top;
+    return out;
+}
+
+TEST(CrossSpectrum, EqualsTheDirectSumsWithGapsAndUnequalLengths) {
+    SilentHost host;
+    std::vector<double> xv(kCrossX, kCrossX + 80), yv(kCrossY, kCrossY + 71);
+    for (int t : {3, 17, 40}) xv[static_cast<size_t>(t)] = -1e36;
+    for (int t : {0, 22}) yv[static_cast<size_t>(t)] = -1e36;
+    const CSeries x = MakeSeries(xv), y = MakeSeries(yv);
+    struct Case {
+        int H, M;
+    };
+    for (const Case c : {Case{12, 10}, Case{7, 45}, Case{37, 70}}) {
+        const std::vector<double> r = CrossSpectrum(x, y, c.H, c.M, host), direct = DirectCrossSpectrum(x, y, c.H, c.M);
+        ASSERT_EQ(r.size(), direct.size());
+        for (int j = 0; j < c.H; ++j) {
+            EXPECT_NEAR(r[j], direct[j], 2e-6 * std::max(1.0, direct[j])) << c.H << " " << c.M << " amplitude " << j;
+            EXPECT_NEAR(r[2 * c.H + j], direct[2 * c.H + j], 2e-6) << c.H << " " << c.M << " coherency " << j;
+            if (direct[j] > 1e-3) {
+                EXPECT_NEAR(r[c.H + j], direct[c.H + j], 1e-3) << c.H << " " << c.M << " phase " << j;
+            }
+        }
     }
 }
 

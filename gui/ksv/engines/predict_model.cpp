@@ -296,30 +296,40 @@ bool CPredictModel::EstimateCovariance(std::vector<double>& V, std::vector<doubl
     const int w = W();
     const int K = w - free;
     if (K <= 0) return false;
-    std::vector<double> x(static_cast<size_t>(K)), sums(static_cast<size_t>(K), 0.0), S(static_cast<size_t>(K) * K, 0.0);
+    std::vector<double> sums(static_cast<size_t>(K), 0.0), S(static_cast<size_t>(K) * K, 0.0);
     std::vector<int> counts(static_cast<size_t>(K), 0);
-    for (int t = maxLag; t < N; ++t) {
+    const auto regressors = [&](int t, std::vector<double>& x) {
         int k = 0;
         for (CModelVariable& in : inputs)
             for (int l : in.lags) x[static_cast<size_t>(k++)] = l <= t ? in.Value(t - l) : kRegressorMissing;
         for (CModelVariable& o : outputs)
             for (int l : o.lags) x[static_cast<size_t>(k++)] = l <= t ? o.Computed(t - l) - o.Value(t - l) : kRegressorMissing;
-        for (int a = 0; a < K; ++a) {
-            if (!IsValidValue(x[static_cast<size_t>(a)])) continue;
-            ++counts[static_cast<size_t>(a)];
-            sums[static_cast<size_t>(a)] += x[static_cast<size_t>(a)];
-            for (int b = 0; b <= a; ++b)
-                if (IsValidValue(x[static_cast<size_t>(b)])) S[static_cast<size_t>(a) * K + b] += x[static_cast<size_t>(a)] * x[static_cast<size_t>(b)];
-        }
+    };
+    std::vector<double> x(static_cast<size_t>(K));
+    for (int t = maxLag; t < N; ++t) {
+        regressors(t, x);
+        for (int a = 0; a < K; ++a)
+            if (IsValidValue(x[static_cast<size_t>(a)])) ++counts[static_cast<size_t>(a)], sums[static_cast<size_t>(a)] += x[static_cast<size_t>(a)];
     }
     for (int c : counts)
         if (c < 2) return false;
     means.assign(static_cast<size_t>(w), 0.0);
-    std::vector<double> C(static_cast<size_t>(K) * K), sd(static_cast<size_t>(K));
     for (int a = 0; a < K; ++a) means[static_cast<size_t>(a)] = sums[static_cast<size_t>(a)] / counts[static_cast<size_t>(a)];
+    // The products about the means, in a second pass: a small spread about a large mean keeps
+    // its digits, which the raw products less the squared mean would cancel away.
+    for (int t = maxLag; t < N; ++t) {
+        regressors(t, x);
+        for (int a = 0; a < K; ++a) {
+            if (!IsValidValue(x[static_cast<size_t>(a)])) continue;
+            const double da = x[static_cast<size_t>(a)] - means[static_cast<size_t>(a)];
+            for (int b = 0; b <= a; ++b)
+                if (IsValidValue(x[static_cast<size_t>(b)])) S[static_cast<size_t>(a) * K + b] += da * (x[static_cast<size_t>(b)] - means[static_cast<size_t>(b)]);
+        }
+    }
+    std::vector<double> C(static_cast<size_t>(K) * K), sd(static_cast<size_t>(K));
     for (int a = 0; a < K; ++a)
         for (int b = 0; b <= a; ++b) {
-            const double c = S[static_cast<size_t>(a) * K + b] / counts[static_cast<size_t>(a)] - means[static_cast<size_t>(a)] * means[static_cast<size_t>(b)];
+            const double c = S[static_cast<size_t>(a) * K + b] / counts[static_cast<size_t>(a)];
             C[static_cast<size_t>(a) * K + b] = C[static_cast<size_t>(b) * K + a] = c;
         }
     for (int a = 0; a < K; ++a) {

@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "anacore/random.h"
 #include "gui/ksv/engines/long_test_series.h"
 #include "gui/ksv/engines/recording_host.h"
 
 namespace {
 
 #include "gui/ksv/engines/testdata/autoregression_ref.inc"
+#include "gui/ksv/engines/testdata/datasets_ref.inc"
 
 using korva::gui::CSeries;
 using korva::gui::CSeriesArray;
@@ -90,6 +93,43 @@ TEST(PredictModel, CoefficientsForecastsAndTableMatchLeastSquares) {
             // Standard errors in the series' units (not divided by its standard deviation).
             EXPECT_NEAR(table->GetAt(k, 1), c.se[k], 1e-4 * c.se[k] + 1e-6) << k;
             EXPECT_NEAR(table->GetAt(k, 3), c.p[k], 1e-4) << k;
+        }
+    }
+}
+
+// R's datasets, AR(2): coefficients, free term and Std.Dev. (the README's formula, datasets.R)
+// to the seven digits the table shows. beaver2 is a small spread (0.3) about a mean of 37.6.
+TEST(PredictModel, RDatasetsAgreeWithTheReadmeFormulaToTheShownDigits) {
+    struct Case {
+        const char* name;
+        const double* values;
+        int n;
+        const double* want;  // a1, a2, free term, se1, se2, free term's se, F test's p-value
+    };
+    const Case cases[] = {{"mdeaths", kmdeathsValues, 72, kmdeathsAr2},
+                          {"beaver2", kbeaver2Values, 100, kbeaver2Ar2},
+                          {"UKgas", kUKgasValues, 108, kUKgasAr2},
+                          {"uspop", kuspopValues, 19, kuspopAr2}};
+    for (const Case& c : cases) {
+        RecordingHost host;
+        const CSeriesArray series = OneSeries(c.values, c.n);
+        CPredictModel model(series, CommandShape(1, 2), 1, c.n, "Test_Prognose", host);
+        model.Estimate();
+        const auto table = model.CoefficientTable();
+        ASSERT_EQ(table->GetCols(), 4) << c.name;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(table->GetAt(k, 0), c.want[k], 5e-7 * std::fabs(c.want[k])) << c.name << " coefficient " << k;
+            EXPECT_NEAR(table->GetAt(k, 1), c.want[3 + k], 5e-7 * c.want[3 + k]) << c.name << " Std.Dev. " << k;
+        }
+        // The analysis of variance's F test as the command fills it: the tail itself, as far as
+        // single precision reaches (beaver2's 1.3e-52 is below it and shows as 0).
+        float anova[8] = {};
+        const double sd = model.outputs[0].sd;
+        FillAnova(c.n, 2, 1.0 - model.ScaledSquaredError() / c.n, sd * sd, anova, 8);
+        if (c.want[6] >= std::numeric_limits<float>::min()) {
+            EXPECT_NEAR(anova[7], c.want[6], 1e-5 * c.want[6]) << c.name << " P-value of F-stat.";
+        } else {
+            EXPECT_EQ(anova[7], 0.0f) << c.name;
         }
     }
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <new>
-#include <numbers>
 
+#include "gui/ksv/engines/any_length_dft.h"
 #include "gui/ksv/engines/mixed_radix_fft.h"
 
 namespace korva::ksv {
@@ -16,9 +16,20 @@ constexpr double kGuard = 1e-40;
 constexpr double kWindowLengthFactor = 0.7246376811594204;  // 1 / 1.38
 constexpr double kMentTop = 0.99999999999;
 
-// Transform of y into re/im, cut to nf entries: the two-for-one real transform for even n.
+// Transform of y into re/im, cut to nf entries: the two-for-one real transform for even n. A
+// length with a large prime factor goes through the chirp, which the plan would take the
+// square of that factor per point for.
 bool TransformData(const std::vector<double>& y, double* re, double* im) {
     const int n = static_cast<int>(y.size());
+    if (!HasOnlySmallFactors(n % 2 == 0 ? n / 2 : n)) {
+        std::vector<double> xr(y), xi(y.size(), 0.0);
+        AnyLengthTransform(xr, xi, +1);
+        for (int k = 0; k <= n / 2; ++k) {
+            re[k] = xr[static_cast<size_t>(k)];
+            im[k] = xi[static_cast<size_t>(k)];
+        }
+        return true;
+    }
     if (n % 2 == 0) {
         const int half = n / 2;
         CMixedRadixFft plan(half, 1, 1);
@@ -179,14 +190,16 @@ int MentSpectrum(int points, int order, const korva::gui::CSeries& series, std::
         for (size_t j = 0; j < p; ++j) p0 *= 1.0 - r[j] * r[j];
         p0 = std::max(p0, kGuard);
 
+        // 1 - sum of a(l) exp(i (l + 1) omega) at omega = pi k / M for every k at once: the
+        // polynomial's coefficients folded onto one period of 2M and transformed.
+        const size_t period = 2 * static_cast<size_t>(points);
+        std::vector<double> re(period, 0.0), im(period, 0.0);
+        re[0] = 1.0;
+        for (size_t l = 0; l < p; ++l) re[(l + 1) % period] -= a[l];
+        AnyLengthTransform(re, im, +1);
         double largest = 0.0;
         for (int k = 0; k < points; ++k) {
-            const double omega = std::numbers::pi * k / points;
-            double sre = 1.0, sim = 0.0;
-            for (size_t l = 0; l < p; ++l) {
-                sre -= a[l] * std::cos((l + 1.0) * omega);
-                sim -= a[l] * std::sin((l + 1.0) * omega);
-            }
+            const double sre = re[static_cast<size_t>(k)], sim = im[static_cast<size_t>(k)];
             result[static_cast<size_t>(k)] = p0 / (sre * sre + sim * sim + kGuard);
             largest = std::max(largest, result[static_cast<size_t>(k)]);
         }

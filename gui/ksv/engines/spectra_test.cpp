@@ -44,6 +44,8 @@ TEST(FourierSpectrum, MatchesPeriodogramAndWhiteNoiseTest) {
         {101, 0, kSpecIn101, kSpecPower101, kSpecDev101, kSpecD101, kSpecP101},
         {100, 1, kWelchIn100, kWelchPower100, kWelchDev100, kWelchD100, kWelchP100},
         {101, 1, kWelchIn101, kWelchPower101, kWelchDev101, kWelchD101, kWelchP101},
+        // Lengths with a large prime factor (101, and 202 = 2 x 101) go through the chirp.
+        {202, 0, kSpecIn202, kSpecPower202, kSpecDev202, kSpecD202, kSpecP202},
     };
     for (const SpectrumCase& c : cases) {
         FourierSpectrumResult r;

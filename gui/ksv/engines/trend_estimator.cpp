@@ -271,6 +271,7 @@ bool CTrendEstimator::GaussNewton(const std::vector<double>& y, int first, doubl
         }
         if (iteration > maxIter) {
             sse = sse0;  // the parameters from before this last step
+            stillMoving_ = true;
             break;
         }
         sse0 = sse;
@@ -404,7 +405,11 @@ int CTrendEstimator::EstimateTrend() {
         rec.addedConstant = shift;
     }
 
+    stillMoving_ = false;
     if (!FitModel(y, first)) return 1;
+    // Coefficients still moving at the limit are no least-squares answer (the log trend of a
+    // series that the criterion takes ever closer to a straight line as B grows).
+    if (stillMoving_) return kNotConverged;
 
     const size_t pp = static_cast<size_t>(p);
     double g[3], ssr = 0, residSum = 0, residSquares = 0;

@@ -42,10 +42,12 @@ public:
     CTrendEstimator(CTrendParams& record, EngineHost& host);
 
     // 0; 1 the fit failed (or the stretch or the forecasts cannot be had); 3 no valid value;
-    // 4 constant stretch; 5 the shift of non-positive values was declined.
+    // 4 constant stretch; 5 the shift of non-positive values was declined; 6 the refinement
+    // reached its iteration limit still moving, so its coefficients are no minimum.
     int EstimateTrend();
 
     int maxIter = 50;
+    static constexpr int kNotConverged = 6;
     int model = 0;
     int n = 0;
     int h = 0;
@@ -81,6 +83,7 @@ private:
     CTrendParams* record_;
     EngineHost* host_;
     bool allocated_ = false;
+    bool stillMoving_ = false;  // the refinement stopped at maxIter, not by its tolerance
     std::vector<double> inverse_;
 };
 

@@ -12,6 +12,7 @@
 namespace {
 
 #include "gui/ksv/engines/testdata/trend_ref.inc"
+#include "gui/ksv/engines/testdata/datasets_ref.inc"
 
 using korva::gui::CSeries;
 using namespace korva::ksv;
@@ -51,6 +52,18 @@ struct TrendCase {
     const double *y, *par, *se, *t, *p, *forecast, *lower, *upper, *fit;
     bool bounds;
 };
+
+// A Ln(t + B) + C on uspop: the squared errors fall on as B grows (datasets.R), so the
+// refinement is still moving at its limit and no coefficients are given.
+TEST(TrendEstimator, ALogTrendWithoutMinimumDidNotConverge) {
+    for (size_t i = 1; i < std::size(kUspopLogTrendSse); ++i) ASSERT_LT(kUspopLogTrendSse[i], kUspopLogTrendSse[i - 1]);
+    const CSeries s = Series(std::vector<double>(kuspopValues, kuspopValues + 19));
+    CTrendParams r = Record(s, 3, 1, 19, 0);
+    SilentHost host;
+    CTrendEstimator e(r, host);
+    EXPECT_EQ(e.EstimateTrend(), CTrendEstimator::kNotConverged);
+    EXPECT_EQ(r.coefficients[0], 0.0);
+}
 
 TEST(TrendEstimator, CurvesMatchLeastSquaresReferences) {
     const TrendCase cases[] = {

@@ -234,7 +234,8 @@ bool CSelectSeriesDlg::on_ok() {
         return false;
     }
     // A lag the caller cannot compute (none, or past the top of the spin) keeps the dialog open.
-    if (lagOption && !korva::ui::read_int_field(*this, session_, resources().series.lagEdit, 1, std::max(maxLags, 1), lags))
+    const int top = lagLimitFor ? std::min(lagLimitFor(selected_.items), maxLags) : maxLags;
+    if (lagOption && !korva::ui::read_int_field(*this, session_, resources().series.lagEdit, 1, std::max(top, 1), lags))
         return false;
     setup.availableItems = available_.items;
     setup.selectedItems = selected_.items;

@@ -3,6 +3,7 @@
 // Dialogs with more controls derive from it with their own template.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     int lagOption = 0;
     int moveButtons = 1;
     int maxLags = 32000;  // the largest lag OK takes (from 1) and the spin reaches
+    // When set, the largest lag OK takes for the items then selected (at most maxLags).
+    std::function<int(const std::vector<int>& selected)> lagLimitFor;
 
     void on_init_dialog() override;
     bool on_ok() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anacore/probability.h"
+#include "libs/anacore/src/f_distribution.h"
 #include "libs/anacore/src/data_rules.h"
 
 namespace anacore {
@@ -97,6 +98,16 @@ double t_normal(double d, double df) {
 }
 
 }  // namespace
+
+double f_upper_tail(double f, int32_t df1, int32_t df2) {
+    if (!(f > 0)) return 1;
+    const double x = df2 / (df2 + df1 * f), a = df2 / 2.0, b = df1 / 2.0;
+    // The fraction converges fast below (a + 1) / (a + b + 2); above, the tail is large and
+    // its complement loses nothing.
+    if (x < (a + 1) / (a + b + 2)) return beta_fraction(x, a, b);
+    return 1 - beta_fraction(1 - x, b, a);
+}
+
 }  // namespace anacore
 
 using namespace anacore;

@@ -10,4 +10,9 @@ namespace anacore {
 // freedom, Paulson's cube-root normal approximation otherwise; clamped to 0 .. 1.
 double f_distribution(double f, int32_t df1, int32_t df2);
 
+// P(F > f) itself, to about 1e-14 relative however small (0 below about 1e-78): the
+// incomplete beta ratio I_x(df2/2, df1/2) at x = df2 / (df2 + df1 f) by its continued fraction,
+// where 1 - f_distribution would keep only the digits above the double's rounding of 1.
+double f_upper_tail(double f, int32_t df1, int32_t df2);
+
 }  // namespace anacore

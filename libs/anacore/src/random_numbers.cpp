@@ -12,6 +12,7 @@ namespace {
 constexpr double kLehmerModulus = 2147483647.0;  // 2^31 - 1
 constexpr double kLehmerMultiplier = 16807.0;
 constexpr double kTwoToMinus31 = 1.0 / 2147483648.0;
+constexpr double kSqrtHalf = 0.70710678118654752440;
 
 // The 32-bit signed arithmetic of URAND wraps around; carried out on unsigned words.
 int32_t wrap(uint32_t v) { return static_cast<int32_t>(v); }
@@ -83,7 +84,8 @@ ANACORE_API int32_t ANACORE_CALL TurningPoints(int32_t n, const float* x, float*
     }
     const double stat = (turns - 2.0 * (n - 2) / 3.0) / std::sqrt((16.0 * n - 29.0) / 90.0);
     *z = static_cast<float>(stat);
-    *p = static_cast<float>(2.0 * (1.0 - mdnor(std::fabs(stat))));
+    // 2 (1 - Phi(|z|)) as the complementary error function itself, whose tail 1 - Phi loses.
+    *p = static_cast<float>(derfc(std::fabs(stat) * kSqrtHalf));
     return 1;
 }
 
@@ -113,15 +115,9 @@ ANACORE_API int32_t ANACORE_CALL FillAnova(int32_t n_cases, int32_t k, double r2
         return 0;
     }
     const double f = (r2 / (1.0 - r2)) * df_error / k;
-    double prob = 0.0;
-    int32_t status = mdfd(f, k, df_error, &prob);
-    // mdfd refuses more than 20000 degrees of freedom; a fit of that many cases still has its
-    // F test (and a refusal read as P = 0 would show a p-value of 1).
-    if (status == 129 && f > 0.0) {
-        prob = anacore::f_distribution(f, k, df_error);
-        status = 0;
-    }
-    out[7] = static_cast<float>(1.0 - prob);
+    // The tail itself: 1 - P(F <= f) is 0 wherever the p-value is below the rounding of 1.
+    out[7] = static_cast<float>(anacore::f_upper_tail(f, k, df_error));
+    const int32_t status = f >= 0.0 ? 0 : 130;
     return status;
 }
 

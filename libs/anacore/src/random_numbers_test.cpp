@@ -84,6 +84,11 @@ TEST(Random, TurningPoints) {
     EXPECT_NEAR(z, kTurnZ, 1e-6);
     EXPECT_NEAR(p, kTurnP, 1e-6);
 
+    constexpr int32_t waveLength = sizeof(kSmoothWave) / sizeof(kSmoothWave[0]);
+    TurningPoints(waveLength, kSmoothWave, &z, &p, &count);
+    EXPECT_NEAR(z, kSmoothWaveZ, 1e-5);
+    EXPECT_NEAR(p, kSmoothWaveP, 2e-6 * kSmoothWaveP);
+
     const float flat[10] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
     TurningPoints(10, flat, &z, &p, &count);
     EXPECT_EQ(count, 0);
@@ -105,9 +110,11 @@ TEST(Random, FitTableMatchesR) {
     for (const AnovaRow& r : kAnova) {
         float out[8];
         EXPECT_EQ(FillAnova(r.n, r.k, r.r2, r.v, out, 8), 0);
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 7; ++i)
             EXPECT_NEAR(out[i], r.out[i], std::max(1e-6 * std::fabs(r.out[i]), 1e-7))
                 << r.n << "/" << r.k << " cell " << i;
+        // The p-value to the float's digits, however far in the tail.
+        EXPECT_NEAR(out[7], r.out[7], 2e-6 * r.out[7]) << r.n << "/" << r.k << " p-value";
     }
 }
 

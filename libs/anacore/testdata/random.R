@@ -11,12 +11,23 @@ cat(sprintf("constexpr float kTiedSeries[] = {%s};\n", paste(sprintf("%.9g", x),
 cat(sprintf("constexpr int32_t kTurns = %d;\n", count))
 cat(sprintf("constexpr double kTurnZ = %.15g;\n", z))
 cat(sprintf("constexpr double kTurnP = %.15g;\n", 2 * pnorm(-abs(z))))
+# A smooth wave has few turning points: a p-value far in the tail, which 1 - P loses.
+w <- round(sin((1:60) / 8), 4)
+dw <- diff(w)
+cw <- sum(dw[-length(dw)] * dw[-1] < 0)
+zw <- (cw - 2 * (60 - 2) / 3) / sqrt((16 * 60 - 29) / 90)
+cat(sprintf("constexpr float kSmoothWave[] = {%s};\n", paste(sprintf("%.9g", w), collapse = ", ")))
+cat(sprintf("constexpr double kSmoothWaveZ = %.15g;\n", zw))
+cat(sprintf("constexpr double kSmoothWaveP = %.15g;\n", 2 * pnorm(-abs(zw))))
 cat("struct AnovaRow { int32_t n; int32_t k; double r2; double v; double out[8]; };\n")
 cat("constexpr AnovaRow kAnova[] = {\n")
 # The last two have more degrees of freedom than mdfd takes: a close fit of 100,000 cases and a
 # weak one of 30,000.
 for (a in list(c(20, 3, 0.5, 2), c(57, 6, 0.83, 11.5), c(12, 1, 0.02, 0.3), c(100000, 6, 0.9939, 1),
-               c(30000, 6, 0.0004, 2.5))) {
+               c(30000, 6, 0.0004, 2.5),
+               # Odd degrees of freedom past the exact series, far in the tail, and tails near
+               # the float's smallest values.
+               c(108, 4, 0.5, 3), c(300, 3, 0.2, 1), c(601, 5, 0.1, 1), c(72, 2, 0.9, 1))) {
   N <- a[1]; k <- a[2]; R2 <- a[3]; V <- a[4]
   F <- R2 / (1 - R2) * (N - k - 1) / k
   out <- c(N, k, V, V * (1 - R2) * N / (N - k), R2, 1 - N * (1 - R2) / (N - k - 1),

@@ -34,7 +34,7 @@ cpg <- function(q, n) {  # cumulative periodogram test from |X(k)|^2, k = 0..nf-
   dev <- c(0, cumsum(q)[seq_len(nf - 2)] / S - seq_len(nf - 2) / (nf - 1), 0)
   list(dev = dev, D = max(abs(dev)))
 }
-for (n in c(8, 9, 100, 101)) {
+pgram_case <- function(n) {
   x <- standardise(round(rnorm(n) + sin(seq_len(n) / 3), 4))
   sp <- spec.pgram(x, taper = 0, detrend = FALSE, demean = FALSE, fast = FALSE, plot = FALSE)
   nf <- n %/% 2 + 1
@@ -47,6 +47,7 @@ for (n in c(8, 9, 100, 101)) {
   emit(sprintf("kSpecDev%d", n), t$dev); emit1(sprintf("kSpecD%d", n), t$D)
   emit1(sprintf("kSpecP%d", n), min(1, 2 * exp(-2 * t$D^2 * (n %/% 2 - 1))))
 }
+for (n in c(8, 9, 100, 101)) pgram_case(n)
 # Welch window: y made here, power from Mod(fft(y))^2.
 for (n in c(100, 101)) {
   x <- standardise(round(rnorm(n) + cos(seq_len(n) / 2), 4))
@@ -122,3 +123,9 @@ xc <- round(rnorm(80) + sin((1:80) / 3), 4)
 yc <- round(c(0, 0, xc[1:78]) * 0.8 + rnorm(80) * 0.5, 4)
 emit("kCrossX", xc); emit("kCrossY", yc)
 emit("kCrossOut", cs(xc, yc, 12, 10))
+# More lags than twice the frequencies (the lag window's sums fold onto one period), and lags
+# up to the length less 1, the largest the dialog takes.
+emit("kCrossOutFolded", cs(xc, yc, 5, 30))
+emit("kCrossOutAllLags", cs(xc, yc, 80, 79))
+# Twice a prime: the half-length transform has the large factor 101.
+pgram_case(202)
