@@ -369,7 +369,8 @@ TEST_F(TablesJob, GrandTotalOfZeroDropsThePercentages) {
     fixture();
     // No age group lies in 7-8: every cell is outside the row range.
     const Listing l = run({"MDVA=BOTH", "TABLES", "R=(3,7,8) C=2 CELL=ROWP"});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    // The percentages asked for are left out: rc 16.
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
     EXPECT_TRUE(l.has(message_line(msg::kTabZeroTotal, {1.0})));
     EXPECT_EQ(count_prefix(table_lines(l, "1.00"), " Row    %"), 0);
 }
