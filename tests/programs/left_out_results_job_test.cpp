@@ -167,6 +167,25 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
          {"$RUN TABLES", "$SETUP", "NO DATA", "MDVA=NONE", "TABLES", "R=V2 C=V3"},
          {message_line(msg::kNoCaseRead), step_failed("TABLES")},
          16},
+        {"ONEWAY: groups of a single case only",
+         two_codes_dictionary(),
+         {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)},
+         {"$RUN ONEWAY", "$SETUP", "SINGLE CASES", "INFI=IN", "CONV=(1) DEPV=(3)"},
+         {message_line(msg::kOneSingleCaseGroups, {3}), message_line(msg::kOneOneGroup),
+          step_failed("ONEWAY")},
+         16},
+        {"ONEWAY: a filter that keeps no case of a table",
+         two_codes_dictionary(),
+         predictor_data(false),
+         {"$RUN ONEWAY", "$SETUP", "NO GROUP", "INFI=IN", "F1=(2,5,6) CONV=(1) DEPV=(3)"},
+         {message_line(msg::kOneNoGroups), step_failed("ONEWAY")},
+         16},
+        {"ONEWAY: two groups of two cases",
+         two_codes_dictionary(),
+         {case_line(1, 1, 10), case_line(1, 1, 20), case_line(2, 2, 30), case_line(2, 2, 35)},
+         {"$RUN ONEWAY", "$SETUP", "TWO GROUPS", "INFI=IN", "CONV=(1) DEPV=(3)"},
+         {step_ended("ONEWAY")},
+         0},
         {"ONEWAY: a run filter that keeps no case",
          two_codes_dictionary(),
          predictor_data(false),
@@ -195,8 +214,8 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
 // Weights of whole numbers: 0.4 rounds to 0 and leaves its case out, 0.5 to 1, 0.6 to 1, 1.5 and
 // 2.4 to 2, 2.5 to 3 (halves away from zero), in TABLES and in QUANTILE alike.
 TEST_F(LeftOutResultsJob, TablesAndQuantileRoundWeights) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {1, "0.4"}, {1, "0.6"}, {1, "0.5"}, {2, "1.5"}, {2, "2.4"}, {2, "2.5"}};
+    const std::vector<std::pair<int, std::string>> cases = {{1, "0.4"}, {1, "0.6"}, {1, "0.5"},
+                                                            {2, "1.5"}, {2, "2.4"}, {2, "2.5"}};
     std::vector<std::string> data;
     for (const auto& [code, weight] : cases) data.push_back(std::to_string(code) + weight);
     dataset({descriptor(1, 2, 1), variable(1, "CODE", 1, 1), variable(2, "WEIGHT", 2, 3)}, data);

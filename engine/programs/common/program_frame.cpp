@@ -6,8 +6,8 @@
 
 #include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
-#include "engine/core/message_numbers.h"
 #include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"

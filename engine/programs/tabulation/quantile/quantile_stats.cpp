@@ -78,8 +78,8 @@ double zero_corrected(std::span<const float> l, std::span<const int32_t> w, int 
 // (position first) the line starts from share 0 at weight 0: the search, which needs a counted
 // case before the one holding t, would read a position before 1 there. With zero_rule the
 // correction of zero shares applies. None when no position is found.
-std::optional<double> weighted_share(std::span<const float> l, std::span<const int32_t> w,
-                                     double t, int first, const Lorenz* zero_rule) {
+std::optional<double> weighted_share(std::span<const float> l, std::span<const int32_t> w, double t,
+                                     int first, const Lorenz* zero_rule) {
     const double first_weight = weight_at(w, first);
     if (t < first_weight) return t / first_weight * at(l, first);
     const auto step = weight_search(w, t);

@@ -232,9 +232,9 @@ bool UnivariatePrinter::print() {
 
 void zero_weight_note(TablesState& s) {
     if (s.request.zero_weight_count != 0)
-        buffered_error(s, msg::kTabUniZeroWeights, {s.request.zero_weight_count,
-                                                    int32_t(s.request.table_no),
-                                                    s.request.repeat_number});
+        buffered_error(
+            s, msg::kTabUniZeroWeights,
+            {s.request.zero_weight_count, int32_t(s.request.table_no), s.request.repeat_number});
 }
 
 void write_summary(TablesState& s, const UnivariateStatistics& u) {
