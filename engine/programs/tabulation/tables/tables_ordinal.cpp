@@ -185,9 +185,9 @@ void TABRNK(TablesState& s, Workspace&, const CrossView& v) {
     };
 
     if (r.flag(kMannWhitney) && !s.matrix_mode) {
-        if (v.rows.size() > 2) {
+        if (v.rows.size() != 2) {
             rank_left_out(s, msg::kTabMannWhitneyRows);
-        } else if (v.rows.size() == 2) {
+        } else {
             double r1 = 0;
             for (int32_t i = v.rows[0].begin; i < v.rows[0].end; ++i)
                 r1 += v.cells[std::size_t(i)].f * rank_of_col(v.cells[std::size_t(i)].col);
