@@ -516,7 +516,7 @@ TEST_F(RegressnJob, RegressionErrorsEndOnlyTheirRegression) {
     } cases[] = {
         {msg::kRegCorrelationAboveOne, {"INPU=MATR CASE=11", "DEPV=2 VARS=(V1)"}, two_variable_file("1.5000000"), true},
         {msg::kRegSingular, {"INFI=IN", "DEPV=2 VARS=(V3,V10)"}, {}, true},
-        {msg::kRegSingular, {"INFI=IN", "DEPV=2 METH=DESC VARS=(V3,V10)"}, {}, true},
+        {msg::kRegBreakdown, {"INFI=IN", "DEPV=2 METH=DESC VARS=(V3,V10)"}, {}, true},
         {msg::kRegNoDegreesOfFreedom, {"MAXC=5", "DEPV=2 VARS=(V3,V5,V6,V8)"}, {}, true},
         {msg::kRegBreakdown, {"INPU=MATR CASE=11", "DEPV=2 METH=STEP VARS=(V1)"}, two_variable_file("1.0000000"), false},
     };

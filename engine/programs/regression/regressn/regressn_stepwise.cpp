@@ -55,10 +55,9 @@ private:
     }
     // The predictors (or the forced ones) that must enter first do not sweep in: no step is
     // made, and the regression is left out.
-    bool collinear() {
-        show_error(msg::kRegSingular, {e_.number});
+    bool fail_at_start() {
         e_.left_out = true;
-        return false;
+        return fail_at_step();
     }
     double entry_f(const Move& m) const {
         return (e_.df - m.k()) * m.v / (yy() - m.v) / m.k();
@@ -93,11 +92,11 @@ private:
 bool Stepper::start() {
     const Regression& r = *e_.r;
     if (r.method == kDescending) {
-        if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 1, e_.det)) return collinear();
+        if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 1, e_.det)) return fail_at_start();
         show(msg::kRegDescendingStart);
         e_.df -= e_.n - 1;
     } else if (r.forced_count > 0) {
-        if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 2, e_.det)) return collinear();
+        if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 2, e_.det)) return fail_at_start();
         e_.df -= r.forced_count;
         show(msg::kRegForcedEntered, {r.forced_count});
     }
