@@ -171,3 +171,18 @@ show("1, 2, 2, 3 weighted 1, 1, 3, 1, N=4", wntiles(c(1, 2, 2, 3), c(1, 1, 3, 1)
 show("1, 2, 2, 3 weighted 1, 3, 1, 1, N=4", wntiles(c(1, 2, 2, 3), c(1, 3, 1, 1), 4))
 show("1, 2, 2, 2, 3 weighted 1, 1, 1, 1, 1, N=4", wntiles(c(1, 2, 2, 2, 3), rep(1, 5), 4))
 show("quakes magnitude weighted by stations, 20 parts", wntiles(mag, quakes$stations, 20))
+# Weights are rounded to whole numbers, halves away from zero; a weight that rounds to 0 leaves
+# its case out.
+show("weights 0.4 0.5 0.6 1.5 2.4 2.5 rounded", floor(c(0.4, 0.5, 0.6, 1.5, 2.4, 2.5) + 0.5))
+show("1, 1, 2, 2, 2 weighted 1, 1, 2, 2, 3, N=2", wntiles(c(1, 1, 2, 2, 2), c(1, 1, 2, 2, 3), 2))
+
+# --- QUANTILE: weighted Lorenz shares, read at j S / N on the Lorenz polygon ------------
+wshares <- function(x, w, N) {
+  k <- w > 0; o <- order(x[k]); x <- x[k][o]; w <- w[k][o]
+  L <- cumsum(w * x) / sum(w * x)
+  approx(c(0, cumsum(w)), c(0, L), xout = (1:(N - 1)) * sum(w) / N)$y
+}
+P <- wshares(c(1, 2, 3, 4), c(4, 1, 2, 1), 4)
+show("1, 2, 3, 4 weighted 4, 1, 2, 1: shares, N=4", P)
+show("  and their concentration coefficient", max(0, 1 - 1/4 - 2/4 * sum(P)))
+show("  the points beside them", wntiles(c(1, 2, 3, 4), c(4, 1, 2, 1), 4))

@@ -668,6 +668,11 @@ int32_t DSNBAD(int32_t dataset, Workspace& W) {
     return Dataset(W, dataset).get(NFBAD);
 }
 
+int32_t DSNRD(int32_t dataset, Workspace& W) {
+    if (dataset <= 0) stop_with_message_line(msg::kDatasetNotOpen);
+    return Dataset(W, dataset).get(NREAD);
+}
+
 void DSCOLS(int32_t dataset, DatasetColumns& out, Workspace& W) {
     const Dataset D(W, dataset);
     out = DatasetColumns{D.get(WLOCOL), D.get(WWICOL), D.get(WDECOL), D.get(WTYPCOL),

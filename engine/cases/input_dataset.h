@@ -43,6 +43,9 @@ void complete_layout(int32_t dataset, WorkingPositions positions, int32_t& recle
 int32_t CLSDS(int32_t dataset, int32_t mode, Workspace& W);
 // NFBAD: cases passed over for a bad filter variable. Identifier <= 0: message 132 and stop.
 int32_t DSNBAD(int32_t dataset, Workspace& W);
+// NREAD: cases read from the data file in this pass, those the filter or the recode statements
+// left out included. Identifier <= 0: message 132 and stop.
+int32_t DSNRD(int32_t dataset, Workspace& W);
 // Column indexes of the working layout, the missing-data codes and the names.
 struct DatasetColumns {
     int32_t work_location, work_width, work_decimals, work_type, md1, md2, names;

@@ -1,7 +1,9 @@
-// End-to-end jobs whose error leaves out part of a step's results: TABLES skipping a table and MCA
-// skipping an analysis print the rest and end with return code 16 and exit status 16, where the
-// same job without the fault ends normally. ONEWAY says how many cases a table leaves out for
-// control codes outside 0 to 99, and TABLES says when it takes NTIL outside 0 to 10.
+// End-to-end jobs whose error leaves out part of a step's results: TABLES skipping a table or a
+// statistic, MCA and QUANTILE an analysis, SCAT a plot print the rest and end with return code 16
+// and exit status 16, where the same job without the fault ends normally; TABLES and ONEWAY
+// without a case say why. ONEWAY says how many cases a table leaves out for control codes
+// outside 0 to 99, TABLES says when it takes NTIL outside 0 to 10, and TABLES and QUANTILE round
+// weights to whole numbers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
+#include "tests/programs/dictionary_lines.h"
 #include "tests/programs/program_fixtures.h"
 
 namespace korva::jobtest::left_out_results {
@@ -114,6 +117,88 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
          mca_setup({"DEPV=3 CONV=(1,2)"}),
          {message_line(msg::kMcaCaseCounts, {0, 0, 0, 16, 0}), step_ended("MCA")},
          0},
+        {"QUANTILE: three cases for four parts",
+         two_codes_dictionary(),
+         {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)},
+         {"$RUN QUANTILE", "$SETUP", "PARTS", "MDVA=NONE", "QUANTILE", "VAR=3 N=4", "VAR=3 N=2"},
+         {message_line(msg::kQntTooFewCases), message_line(msg::kQntNtiles, {2, 3}),
+          step_failed("QUANTILE")},
+         16},
+        {"QUANTILE: three cases for three parts",
+         two_codes_dictionary(),
+         {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)},
+         {"$RUN QUANTILE", "$SETUP", "PARTS", "MDVA=NONE", "QUANTILE", "VAR=3 N=3"},
+         {message_line(msg::kQntNtiles, {3, 3}), step_ended("QUANTILE")},
+         0},
+        {"SCAT: a plot whose filter keeps no case",
+         two_codes_dictionary(),
+         predictor_data(false),
+         {"$RUN SCAT", "$SETUP", "PLOTS", "MDVA=NONE", "X=1 Y=3 FILT=(2,5,6)", "X=1 Y=3"},
+         {message_line(msg::kSctPlotEmpty, {1}), step_failed("SCAT")},
+         16},
+        {"SCAT: the plot without the filter",
+         two_codes_dictionary(),
+         predictor_data(false),
+         {"$RUN SCAT", "$SETUP", "PLOTS", "MDVA=NONE", "X=1 Y=3"},
+         {step_ended("SCAT")},
+         0},
+        {"TABLES: Mann-Whitney on a table of four rows",
+         two_codes_dictionary(),
+         predictor_data(false),
+         tables_setup("R=V1 C=V3 STAT=MW"),
+         {message_line(msg::kTabMannWhitneyRows, {"   V1", "   V3"}), step_failed("TABLES")},
+         16},
+        {"TABLES: Mann-Whitney on a table of one row",
+         two_codes_dictionary(),
+         predictor_data(false),
+         {"$RUN TABLES", "$SETUP", "KEYS", "MDVA=NONE", "TABLES", "R=(V2,1,1) C=V3 STAT=MW"},
+         {message_line(msg::kTabMannWhitneyRows, {"   V2", "   V3"}), step_failed("TABLES")},
+         16},
+        {"TABLES: Mann-Whitney on a table of two rows",
+         two_codes_dictionary(),
+         predictor_data(false),
+         {"$RUN TABLES", "$SETUP", "KEYS", "MDVA=NONE", "TABLES", "R=V2 C=V3 STAT=MW"},
+         {step_ended("TABLES")},
+         0},
+        {"TABLES: a run filter that keeps no case",
+         two_codes_dictionary(),
+         predictor_data(false),
+         {"$RUN TABLES", "$SETUP", "INCLUDE V2=7", "NONE KEPT", "MDVA=NONE", "TABLES", "R=V2 C=V3"},
+         {message_line(msg::kTabCasesRead, {2, 0}), message_line(msg::kNoCaseKept, {16}),
+          step_failed("TABLES")},
+         16},
+        {"TABLES: a data file without a case",
+         two_codes_dictionary(),
+         {},
+         {"$RUN TABLES", "$SETUP", "NO DATA", "MDVA=NONE", "TABLES", "R=V2 C=V3"},
+         {message_line(msg::kNoCaseRead), step_failed("TABLES")},
+         16},
+        {"ONEWAY: groups of a single case only",
+         two_codes_dictionary(),
+         {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)},
+         {"$RUN ONEWAY", "$SETUP", "SINGLE CASES", "INFI=IN", "CONV=(1) DEPV=(3)"},
+         {message_line(msg::kOneSingleCaseGroups, {3}), message_line(msg::kOneOneGroup),
+          step_failed("ONEWAY")},
+         16},
+        {"ONEWAY: a filter that keeps no case of a table",
+         two_codes_dictionary(),
+         predictor_data(false),
+         {"$RUN ONEWAY", "$SETUP", "NO GROUP", "INFI=IN", "F1=(2,5,6) CONV=(1) DEPV=(3)"},
+         {message_line(msg::kOneNoGroups), step_failed("ONEWAY")},
+         16},
+        {"ONEWAY: two groups of two cases",
+         two_codes_dictionary(),
+         {case_line(1, 1, 10), case_line(1, 1, 20), case_line(2, 2, 30), case_line(2, 2, 35)},
+         {"$RUN ONEWAY", "$SETUP", "TWO GROUPS", "INFI=IN", "CONV=(1) DEPV=(3)"},
+         {step_ended("ONEWAY")},
+         0},
+        {"ONEWAY: a run filter that keeps no case",
+         two_codes_dictionary(),
+         predictor_data(false),
+         {"$RUN ONEWAY", "$SETUP", "INCLUDE V2=7", "NONE KEPT", "INFI=IN", "CONV=(1) DEPV=(3)"},
+         {message_line(msg::kOneEndOfData, {0}), message_line(msg::kNoCaseKept, {16}),
+          step_failed("ONEWAY")},
+         16},
     };
     for (const LeftOutCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -130,6 +215,32 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
             }
         }
     }
+}
+
+// Weights of whole numbers: 0.4 rounds to 0 and leaves its case out, 0.5 to 1, 0.6 to 1, 1.5 and
+// 2.4 to 2, 2.5 to 3 (halves away from zero), in TABLES and in QUANTILE alike.
+TEST_F(LeftOutResultsJob, TablesAndQuantileRoundWeights) {
+    const std::vector<std::pair<int, std::string>> cases = {{1, "0.4"}, {1, "0.6"}, {1, "0.5"},
+                                                            {2, "1.5"}, {2, "2.4"}, {2, "2.5"}};
+    std::vector<std::string> data;
+    for (const auto& [code, weight] : cases) data.push_back(std::to_string(code) + weight);
+    dataset({descriptor(1, 2, 1), variable(1, "CODE", 1, 1), variable(2, "WEIGHT", 2, 3)}, data);
+    EXPECT_EQ(job.run({"$RUN TABLES", "$SETUP", "WEIGHTS", "MDVA=NONE", "TABLES", "R=V1 WEIG=V2",
+                       "$RUN QUANTILE", "$SETUP", "WEIGHTS", "MDVA=NONE", "QUANTILE",
+                       "VAR=1 WEIG=2 N=2"}),
+              0);
+    const Listing l = job.listing();
+    // Code 1 weighs 0 + 1 + 1, code 2 weighs 2 + 2 + 3.
+    const int frequencies = l.find_prefix(" Frequency");
+    ASSERT_GE(frequencies, 0);
+    EXPECT_EQ(numbers_of(l.lines[size_t(frequencies)]), (std::vector<double>{2, 7}));
+    EXPECT_TRUE(l.has(message_line(msg::kTabUniZeroWeights, {1, 1, 0})));
+    EXPECT_TRUE(l.has(message_line(msg::kQntWeightsMissing, {1, 5})));
+    // The median of the values 1, 1, 2, 2, 2 of weights 1, 1, 2, 2, 3 (a total of 9): the third
+    // unit of the run of 2s, spread over 1.5 to 2 (docs/data/tables_quantile_reference.R).
+    const int point = l.find_prefix("     Point  1");
+    ASSERT_GE(point, 0);
+    EXPECT_NEAR(numbers_of(l.lines[size_t(point)]).back(), 1.6786, 6e-5);
 }
 
 // A TABLES step that skips a table still prints the tables after it.

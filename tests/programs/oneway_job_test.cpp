@@ -198,9 +198,9 @@ TEST_F(OnewayJob, ThirtyOneTablesEqualTheSameTablesRunOneByOne) {
 
 TEST_F(OnewayJob, EdgeCasesOfTheAnalysis) {
     reference_dataset();
-    // Only group 0 is left by the filter: no analysis of variance.
+    // Only group 0 is left by the filter: no analysis of variance, which ends the step with 16.
     Listing l = run({"MAXC=-1", "F1=(1,0,0) CONV=V1 DEPV=V2"});
-    ASSERT_TRUE(l.has(step_ended("ONEWAY")));
+    ASSERT_TRUE(l.has(step_failed("ONEWAY")));
     EXPECT_TRUE(l.has(message_line(msg::kOneOneGroup)));
     EXPECT_TRUE(line_numbers(table_lines(l, 1), " Total sum of squares").empty());
     // Equal values: no spread at all.

@@ -215,7 +215,8 @@ TEST_F(QuantileJob, TooFewCasesForTheParts) {
     const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=150", "VAR=1 N=1", "VAR=1 N=4"});
     EXPECT_EQ(l.count(message_line(msg::kQntTooFewCases)), 2);
     expect_values(points(l, 1, 3), {3.25, 6.5, 9.75}, kPrinted, "N 4");
-    EXPECT_TRUE(l.has(step_ended("QUANTILE")));
+    // Two analyses are not completed: rc 16.
+    EXPECT_TRUE(l.has(step_failed("QUANTILE")));
 }
 
 TEST_F(QuantileJob, WeightsTooSmallForThePartsLeaveAPointWithoutPosition) {
@@ -232,7 +233,7 @@ TEST_F(QuantileJob, WeightsTooSmallForThePartsLeaveAPointWithoutPosition) {
              variable_record(2, "WEIGHT", 9, 1)},
             data);
     const Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4 WEIG=2", "VAR=1 N=4"});
-    ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+    ASSERT_TRUE(l.has(step_failed("QUANTILE")));
     EXPECT_TRUE(l.has(message_line(msg::kQntWeightsMissing, {4, 2})));
     EXPECT_EQ(l.count(message_line(msg::kQntTooFewCases)), 1);
     // The weighted analysis prints no points; the unweighted one after it still runs.
@@ -407,7 +408,8 @@ TEST_F(QuantileJob, CaseLimitsOfTheRunAndOfTheComparison) {
     Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4 ANAL=A", "VAR=1 N=4 KS=A"});
     EXPECT_TRUE(l.has(message_line(msg::kQntComparisonTooLarge)));
     EXPECT_LT(l.find_prefix(" Largest difference at"), 0);
-    EXPECT_TRUE(l.has(step_ended("QUANTILE")));
+    // The comparison asked for is left out: rc 16.
+    EXPECT_TRUE(l.has(step_failed("QUANTILE")));
 
     many.resize(5001, 1.0);
     values_dataset(many);

@@ -215,19 +215,22 @@ TEST_F(RankJob, TwoAlternativesStrict) {
     EXPECT_EQ(nd[1], (Numbers{100001, 1}));
 }
 
-TEST_F(RankJob, OneAlternativeGivesAnEmptyRelationAndTheStepEnds) {
+TEST_F(RankJob, OneAlternativeGivesAnEmptyRelationAndTheStepFails) {
     digits_dataset(1, {"1", "1"});
     const Listing l = run({"DATA=RANK VARS=(V1) METH=(NOND,NOCL)"});
-    EXPECT_TRUE(l.has(step_ended("RANK"))) << dump(l);
+    // The layers asked for are left out: return code 16.
+    EXPECT_TRUE(l.has(step_failed("RANK"))) << dump(l);
     EXPECT_TRUE(l.has(message_line(msg::kRnkEmptyRelation)));
-    EXPECT_EQ(l.markup_count("Elevel=2"), 1);
+    // Its error block and the one of the step's end.
+    EXPECT_EQ(l.markup_count("Elevel=2"), 2);
     EXPECT_LT(l.find_prefix(" ND  "), 0);
 }
 
 TEST_F(RankJob, ACycleIsOneLayerAndNoClass) {
     digits_dataset(3, {"123", "312", "231"});
     const Listing l = run({"DATA=RANK VARS=(V1-V3) METH=(NOND)", "PCON=60 PDIS=40"});
-    ASSERT_TRUE(l.has(step_ended("RANK"))) << dump(l);
+    // No class can be formed: the classes asked for are left out, return code 16.
+    ASSERT_TRUE(l.has(step_failed("RANK"))) << dump(l);
     // Each is dominated by a third: one layer at 2/3.
     EXPECT_TRUE(l.has(message_line(msg::kRnkLayer, {1, 2.0f / 3})));
     EXPECT_EQ(prefixed(l, " ND  ").size(), 1u);
@@ -326,7 +329,9 @@ TEST_F(RankJob, FiftyOneOfAHundredPassAConcordanceOfFiftyOne) {
 TEST_F(RankJob, CaseLimitStopsAfterTheCasesRead) {
     digits_dataset(2, {"12", "99", "21", "12"});
     const Listing l = run({"MAXC=3 DATA=RANK VARS=(V1,V2) METH=(NOND,NOCL)"});
-    ASSERT_TRUE(l.has(step_ended("RANK"))) << dump(l);
+    // The relation of the three cases is symmetric (RNK730): the layers are left out, rc 16.
+    ASSERT_TRUE(l.has(step_failed("RANK"))) << dump(l);
+    EXPECT_TRUE(l.has(message_line(msg::kRnkSymmetricRelation)));
     EXPECT_TRUE(l.has(message_line(msg::kRnkCaseLimit, {3})));
     EXPECT_TRUE(l.has(message_line(msg::kRnkCasesUsed, {3})));
     // The missing ranks become n: case 2 ties both alternatives at 2.
@@ -371,9 +376,10 @@ TEST_F(RankJob, ErrorsFailTheStep) {
     EXPECT_FALSE(l.has(message_line(msg::kRnkNoValidClassStatement)));
 }
 
-TEST_F(RankJob, RelationErrorsKeepReturnCodeZero) {
+TEST_F(RankJob, RelationErrorsLeaveOutTheOrderingsAndEndWithSixteen) {
     // Everyone ties the two alternatives: strict P is 0; weak P is all 1, symmetric. One
-    // alternative under weak preferences leaves no pair. The classification still runs.
+    // alternative under weak preferences leaves no pair. The classification still runs, and
+    // the step ends with 16 for the orderings it left out.
     const struct {
         int count;
         const char* pref;
@@ -386,7 +392,7 @@ TEST_F(RankJob, RelationErrorsKeepReturnCodeZero) {
         const std::string vars = c.count == 1 ? " VARS=(V1)" : " VARS=(V1,V2)";
         const Listing l =
             run({std::string("DATA=RANK PREF=") + c.pref + vars + " METH=(NOND,RANK)", "PCON=51"});
-        EXPECT_TRUE(l.has(step_ended("RANK"))) << c.pref << dump(l);
+        EXPECT_TRUE(l.has(step_failed("RANK"))) << c.pref << dump(l);
         EXPECT_TRUE(l.has(message_line(c.message))) << c.pref;
         EXPECT_LT(l.find_prefix(" ND  "), 0) << c.pref;
         EXPECT_LT(l.find(message_line(msg::kRnkByAlternative)), 0) << c.pref;

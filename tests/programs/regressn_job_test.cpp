@@ -505,16 +505,20 @@ TEST_F(RegressnJob, StatementAndDataErrorsFailTheStep) {
     }
 }
 
+// A regression left out for an error ends the step with 16 after the others have run; a
+// perfect fit ends its steps with its last equation printed, and the step ends normally.
 TEST_F(RegressnJob, RegressionErrorsEndOnlyTheirRegression) {
     struct Case {
         int32_t number;
         std::vector<std::string> statements;
         std::vector<std::string> matrix_file;
+        bool left_out;
     } cases[] = {
-        {msg::kRegCorrelationAboveOne, {"INPU=MATR CASE=11", "DEPV=2 VARS=(V1)"}, two_variable_file("1.5000000")},
-        {msg::kRegSingular, {"INFI=IN", "DEPV=2 VARS=(V3,V10)"}, {}},
-        {msg::kRegNoDegreesOfFreedom, {"MAXC=5", "DEPV=2 VARS=(V3,V5,V6,V8)"}, {}},
-        {msg::kRegBreakdown, {"INPU=MATR CASE=11", "DEPV=2 METH=STEP VARS=(V1)"}, two_variable_file("1.0000000")},
+        {msg::kRegCorrelationAboveOne, {"INPU=MATR CASE=11", "DEPV=2 VARS=(V1)"}, two_variable_file("1.5000000"), true},
+        {msg::kRegSingular, {"INFI=IN", "DEPV=2 VARS=(V3,V10)"}, {}, true},
+        {msg::kRegBreakdown, {"INFI=IN", "DEPV=2 METH=DESC VARS=(V3,V10)"}, {}, true},
+        {msg::kRegNoDegreesOfFreedom, {"MAXC=5", "DEPV=2 VARS=(V3,V5,V6,V8)"}, {}, true},
+        {msg::kRegBreakdown, {"INPU=MATR CASE=11", "DEPV=2 METH=STEP VARS=(V1)"}, two_variable_file("1.0000000"), false},
     };
     for (const Case& c : cases) {
         JobDirectory fresh;
@@ -527,7 +531,8 @@ TEST_F(RegressnJob, RegressionErrorsEndOnlyTheirRegression) {
         // A second regression still runs.
         statements.push_back(c.matrix_file.empty() ? "DEPV=2 VARS=(V3)" : "DEPV=1 VARS=(V2)");
         const Listing l = run_in(fresh, statements);
-        EXPECT_TRUE(l.has(step_ended("REGRESSN"))) << c.number;
+        EXPECT_TRUE(l.has(c.left_out ? step_failed("REGRESSN") : step_ended("REGRESSN")))
+            << c.number;
         bool shown = false;
         for (const std::string& line : l.lines) shown |= line.find("REG" + std::to_string(c.number % 1000)) != std::string::npos;
         EXPECT_TRUE(shown) << c.number;

@@ -170,8 +170,9 @@ TEST_F(ScatJob, WideRangeAxisLabels) {
 TEST_F(ScatJob, SingleValueUsesUpItsPlotNumber) {
     points({{1, 4, 1}, {2, 4, 1}, {3, 4, 1}});
     const Listing l = run({"MDVA=NONE", "X=1 Y=2", "X=1 Y=1"});
-    ASSERT_TRUE(l.has(step_ended("SCAT")));
-    EXPECT_GE(l.find_prefix(" ***W* SCT083 --- Plot   1"), 0);
+    // The plot left out ends the step with rc 16.
+    ASSERT_TRUE(l.has(step_failed("SCAT")));
+    EXPECT_GE(l.find_prefix(" ***E* SCT083 --- Plot   1"), 0);
     EXPECT_GE(l.find_prefix(" Plot   2: SCAT TEST"), 0);
     EXPECT_LT(l.find_prefix(" Plot   1: SCAT TEST"), 0);
 }

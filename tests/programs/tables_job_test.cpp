@@ -369,7 +369,8 @@ TEST_F(TablesJob, GrandTotalOfZeroDropsThePercentages) {
     fixture();
     // No age group lies in 7-8: every cell is outside the row range.
     const Listing l = run({"MDVA=BOTH", "TABLES", "R=(3,7,8) C=2 CELL=ROWP"});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    // The percentages asked for are left out: rc 16.
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
     EXPECT_TRUE(l.has(message_line(msg::kTabZeroTotal, {1.0})));
     EXPECT_EQ(count_prefix(table_lines(l, "1.00"), " Row    %"), 0);
 }
@@ -583,14 +584,15 @@ TEST_F(TablesJob, MatrixRequestsAreCheckedAndKept) {
     EXPECT_EQ(file.substr(0, 8), "   2   3");
     EXPECT_NE(file.find("   -1.00000   -1.00000"), std::string::npos);
     for (const char* file : {"ft03.tmp", "ft04.tmp", "ft05.tmp"}) EXPECT_FALSE(job.exists(file));
-    // 96 variables: the request is dropped and the run goes on with the next one.
+    // 96 variables: the request is dropped and the run goes on with the next one; it ends with
+    // 16 for the matrices it left out.
     l = run({"MDVA=BOTH", "TABLES", "ROWV=(V1-V96) PRIN=MATR", "R=1 C=2"});
-    EXPECT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(l.has(step_failed("TABLES")));
     EXPECT_TRUE(l.has(message_line(msg::kTabMatrixListTooLong, {96})));
     EXPECT_TRUE(read_table(l, "1.00", 1).found);
     // A rectangular request whose column list reaches 96 is dropped as well.
     l = run({"MDVA=BOTH", "TABLES", "ROWV=(1,2) COLV=(V1-V96) PRIN=MATR", "R=1 C=2"});
-    EXPECT_TRUE(l.has(step_ended("TABLES")));
+    EXPECT_TRUE(l.has(step_failed("TABLES")));
     EXPECT_TRUE(l.has(message_line(msg::kTabMatrixListTooLong, {96})));
     // An empty list fails the run at once.
     l = run({"MDVA=BOTH", "TABLES", "PRIN=MATR", "R=1 C=2"});

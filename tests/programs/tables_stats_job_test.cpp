@@ -208,11 +208,13 @@ void expect_bivariate(const Listing& l, int from, const std::string& f, int laye
 TEST_F(TablesStatsJob, ThreeByFourTableAgreesWithR) {
     bivariate("t34");
     const Listing l = run({"MDVA=NONE", "TABLES", std::string("R=1 C=2 DECS=4 ") + kAllStatistics});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    // Fisher's test, the risk measures and Mann-Whitney need two rows: they are left out, and
+    // the step ends with return code 16.
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
     const int from = table_start(l, 1.0);
     expect_bivariate(l, from, "t34", 0);
-    // Not a 2 x 2 table: Fisher's test and the risk measures give way to a note.
-    EXPECT_GE(l.find(printed_text(msg::kTabNotTwoByTwo)), from);
+    EXPECT_GE(l.find(message_line(msg::kTabNotTwoByTwo)), from);
+    EXPECT_GE(l.find(message_line(msg::kTabMannWhitneyRows, {"   V1", "   V2"})), from);
     // Small expected frequencies: 10 of 12 cells, over 3 rows.
     EXPECT_TRUE(l.has(printed_text(msg::kTabSmallExpected)));
     // t tests between the three rows, with the column code as the value.
@@ -232,13 +234,12 @@ TEST_F(TablesStatsJob, ThreeByFourTableAgreesWithR) {
 TEST_F(TablesStatsJob, HairByEyeAgreesWithR) {
     bivariate("hair");
     const Listing l = run({"MDVA=NONE", "TABLES", std::string("R=1 C=2 DECS=2 ") + kAllStatistics});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    // Four rows: no Mann-Whitney test (nor Fisher's), the message names the two variables and
+    // the step ends with return code 16.
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
     expect_bivariate(l, table_start(l, 1.0), "hair", 0, 2);
-    // Four rows: no Mann-Whitney test, the starred line names the two variables.
-    int at = -1;
-    after(l, "Mann-Whitney", 0, &at);
-    ASSERT_GE(at, 0);
-    EXPECT_NE(l.lines[std::size_t(at)].find("*****"), std::string::npos);
+    EXPECT_TRUE(l.has(message_line(msg::kTabMannWhitneyRows, {"   V1", "   V2"})));
+    EXPECT_TRUE(l.has(message_line(msg::kTabNotTwoByTwo)));
 }
 
 // Admission by gender in each of six departments, one repetition each.
@@ -291,25 +292,26 @@ TEST_F(TablesStatsJob, RiskMeasuresOfTheTwoByTwoTable) {
     EXPECT_NEAR(odds[1], reference(f, 0, "orhi"), 6e-5);
 }
 
-// Tables the statistics cannot use: the notes, and the run goes on with rc 0.
-TEST_F(TablesStatsJob, SkipPathsKeepTheRunGoing) {
+// Tables the statistics cannot use: each says which statistic it leaves out, the run goes on
+// with the next table and ends with rc 16.
+TEST_F(TablesStatsJob, SkipPathsKeepTheRunGoingAndEndWithSixteen) {
     dataset(bivariate_dictionary(), {"111", "121", "211", "221", "312", "322"});
     // One row left by the R range; rows without spread; Fisher's test of a 3 x 2 table.
     const Listing l = run({"MDVA=NONE", "TABLES", "R=(1,1,1) C=2 STAT=(CHI,GAMM)",
                            "R=1 C=3 STAT=T", "R=1 C=2 STAT=FISH", "R=2 C=3"});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
-    EXPECT_TRUE(l.has(printed_text(msg::kTabTooFewForChi)));
-    EXPECT_TRUE(l.has(printed_text(msg::kTabTooFewForOrdinal)));
-    EXPECT_TRUE(l.has(printed_text(msg::kTabNoTTest)));
-    EXPECT_TRUE(l.has(printed_text(msg::kTabNotTwoByTwo)));
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
+    EXPECT_TRUE(l.has(message_line(msg::kTabTooFewForChi)));
+    EXPECT_TRUE(l.has(message_line(msg::kTabTooFewForOrdinal)));
+    EXPECT_TRUE(l.has(message_line(msg::kTabNoTTest)));
+    EXPECT_TRUE(l.has(message_line(msg::kTabNotTwoByTwo)));
     EXPECT_GE(table_start(l, 4.0), 0);
 
     JobDirectory zero;
     input_dataset(zero, bivariate_dictionary(), {"110", "120", "210"});
     zero.run({"$RUN TABLES", "$SETUP", "ZERO CELL", "MDVA=NONE", "TABLES", "R=1 C=2 STAT=EBMS", "R=2 C=1"});
     const Listing z = zero.listing();
-    ASSERT_TRUE(z.has(step_ended("TABLES")));
-    EXPECT_TRUE(z.has(printed_text(msg::kTabEbmsZeroCell)));
+    ASSERT_TRUE(z.has(step_failed("TABLES")));
+    EXPECT_TRUE(z.has(message_line(msg::kTabEbmsZeroCell)));
     EXPECT_GE(table_start(z, 2.0), 0);
 }
 
@@ -437,7 +439,8 @@ TEST_F(TablesStatsJob, UnivariateEdgeMessages) {
     dataset({descriptor_record(2), variable_record(1, "CODE", 1, 2), variable_record(2, "WEIGHT", 3, 3, 1)},
             {" 1 10", " 2 10", " 3 10", " 9 10"});
     const Listing l = run({"MDVA=NONE", "TABLES", "R=(1,1,3) NTIL=4 USTA=MEDM", "R=(1,1,3) USTA=MEAN DECS=4"});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    // The n-tiles asked for are left out: rc 16.
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
     EXPECT_TRUE(l.has(message_line(msg::kTabUniTooManyTiles, {4, 1})));
     EXPECT_TRUE(l.has(message_line(msg::kTabUniRangeNote, {1, 3})));
     // The range leaves out code 9: the mean of 1, 2, 3.

@@ -7,6 +7,7 @@
 #include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
@@ -89,6 +90,11 @@ int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> it
     show(how, number, items);
     EEND();
     return kStepFailed;
+}
+
+int32_t no_case(Printing how, int32_t read) {
+    if (read == 0) return fail(how, msg::kNoCaseRead);
+    return fail(how, msg::kNoCaseKept, {read});
 }
 
 void show_error(int32_t level, int32_t number, std::initializer_list<FormatValue> items) {

@@ -63,6 +63,11 @@ std::string variable_identifier(int32_t number);
 // Message number in an error block of level 2; gives the failed return code.
 int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});
 
+// A step left with no case to work on: says in an error block of level 2 that the data file
+// held none (read, the count of cases read from the file, DSNRD, is 0) or that every one read
+// was left out; gives the failed return code.
+int32_t no_case(Printing how, int32_t read);
+
 // Message number, written straight to unit 6, in an error block of the level.
 void show_error(int32_t level, int32_t number, std::initializer_list<FormatValue> items = {});
 

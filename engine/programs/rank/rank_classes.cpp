@@ -37,7 +37,8 @@ void open_statement(int32_t number, const OutrankingThresholds& t) {
     show(msg::kRnkDiscordanceLevel, {t.discordance_level});
 }
 
-void print_classes(const RankRun& s, const Classes& c) {
+// Prints the classes of one statement; false when no class could be formed.
+bool print_classes(const RankRun& s, const Classes& c) {
     int32_t number = 0;
     for (const Members& members : c.classes) {
         show(msg::kRnkClass, {++number});
@@ -60,6 +61,7 @@ void print_classes(const RankRun& s, const Classes& c) {
             program::show_error(1, msg::kRnkOneClass);
             break;
     }
+    return c.end != ClassEnd::NoFirstClass;
 }
 
 }  // namespace
@@ -69,6 +71,7 @@ int32_t RNKCLS(const RankRun& s) {
     TAGLEV(4);
     int32_t statements = 0;
     bool erroneous = false;
+    bool classless = false;  // a statement formed no class
     for (;;) {
         std::array<int32_t, kEntries> slots{};
         std::array<int32_t, kEntries> v{};
@@ -81,7 +84,7 @@ int32_t RNKCLS(const RankRun& s) {
         }
         const OutrankingThresholds t{v[0], v[1], v[2], v[3]};
         open_statement(++statements, t);
-        print_classes(s, outranking_classes(outranking(s.cases, t)));
+        if (!print_classes(s, outranking_classes(outranking(s.cases, t)))) classless = true;
     }
     if (erroneous) {
         if (statements == 0) program::show_error(2, msg::kRnkNoValidClassStatement);
@@ -91,7 +94,7 @@ int32_t RNKCLS(const RankRun& s) {
         program::show_error(2, msg::kRnkNoClassStatement);
         return program::kStepFailed;
     }
-    return 0;
+    return classless ? program::kStepFailed : 0;
 }
 
 }  // namespace korva::rank

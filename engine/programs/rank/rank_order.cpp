@@ -177,12 +177,15 @@ int32_t RNKORD(const RankRun& s) {
     show(msg::kRnkOrderHeading);
     HEND();
     const Square p = preference_relation(s.cases, s.preference == kWeak, s.total_weight);
-    if (print_relation(p)) {
+    // A relation that cannot be ordered leaves out the orderings asked for: the classification
+    // still runs, and the step ends with 16.
+    const bool ordered = print_relation(p);
+    if (ordered) {
         if (s.methods & kLayersMethod) print_layers(s, p);
         if (s.methods & kPositionsMethod) print_positions(s, p);
     }
     TAGLEV(3);
-    return 0;
+    return ordered ? 0 : program::kStepFailed;
 }
 
 }  // namespace korva::rank

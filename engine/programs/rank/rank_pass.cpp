@@ -248,9 +248,9 @@ int32_t RNKDAT(RankRun& s, Workspace& W) {
     show(msg::kRnkCasesUsed, {counts.used});
     name_alternatives(s, W);
     if (s.total_weight <= 0) return program::fail(program::Printing::Direct, msg::kRnkNoWeight);
-    if (s.methods > 0) RNKORD(s);
-    if (s.classify) return RNKCLS(s);
-    return 0;
+    const int32_t ordered = s.methods > 0 ? RNKORD(s) : 0;
+    const int32_t classified = s.classify ? RNKCLS(s) : 0;
+    return ordered != 0 ? ordered : classified;
 }
 
 }  // namespace korva::rank

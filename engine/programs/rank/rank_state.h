@@ -79,10 +79,11 @@ int32_t RNKPAR(RankRun& s, Workspace& W);
 // Data pass into the ranked cases, then the analyses asked for.
 int32_t RNKDAT(RankRun& s, Workspace& W);
 // Preference relation, its properties and indices, non-dominated layers and position ranking.
-// Errors it reports end only itself: always 0.
+// Errors it reports end only itself; 16 when the relation could not be ordered (the orderings
+// asked for are left out), else 0.
 int32_t RNKORD(const RankRun& s);
 // Reads the classification statements and classifies by outranking each; 16 after an erroneous
-// statement or when there is none.
+// statement, when there is none, or when a statement formed no class.
 int32_t RNKCLS(const RankRun& s);
 
 // Message number written with items to the results unit.

@@ -110,7 +110,9 @@ void analysis_of_variance(const Table& t, const TableResults& r) {
     }
 }
 
-void print_table(const OnewayRun& s, const Table& t, Workspace& W) {
+// Prints the table; false when it has no analysis of variance (no group, or fewer than two
+// groups of two or more cases), a result asked for and not given.
+bool print_table(const OnewayRun& s, const Table& t, Workspace& W) {
     char number[8];
     std::snprintf(number, sizeof number, "%5d", t.number);
     int32_t tag = 0;
@@ -124,8 +126,13 @@ void print_table(const OnewayRun& s, const Table& t, Workspace& W) {
     const TableResults r = table_results(t);
     for (const GroupRow& g : r.rows) group_row(s, t, g, W);
     if (r.analysed == 0) {
-        if (r.singles == 0) program::show_error(1, msg::kOneNoGroups);
-        return;
+        if (r.singles == 0) {
+            program::show_error(2, msg::kOneNoGroups);
+        } else {
+            show(msg::kOneSingleCaseGroups, {r.singles});
+            program::show_error(2, msg::kOneOneGroup);
+        }
+        return false;
     }
     show(fixed_form(r.mean, r.sd) ? msg::kOneTotal : msg::kOneTotalExponent,
          {int32_t(r.n), int32_t(r.w), r.mean, r.sd, variation_item(r.cv), r.sum, r.sum_share,
@@ -133,18 +140,22 @@ void print_table(const OnewayRun& s, const Table& t, Workspace& W) {
     if (r.singles > 0) show(msg::kOneSingleCaseGroups, {r.singles});
     if (r.adjusted_negative) program::show_error(1, msg::kOneAdjustedNegative);
     if (r.between_df <= 0) {
-        program::show_error(1, msg::kOneOneGroup);
-        return;
+        program::show_error(2, msg::kOneOneGroup);
+        return false;
     }
     analysis_of_variance(t, r);
     if (r.within_ss == 0) program::show_error(1, msg::kOneNoWithin);
     if (r.last_sum_share == 0) program::show_error(1, msg::kOneZeroSum);
+    return true;
 }
 
 }  // namespace
 
-void ONETAB(OnewayRun& s, Workspace& W) {
-    for (const Table& t : s.tables) print_table(s, t, W);
+bool ONETAB(OnewayRun& s, Workspace& W) {
+    bool all = true;
+    for (const Table& t : s.tables)
+        if (!print_table(s, t, W)) all = false;
+    return all;
 }
 
 }  // namespace korva::oneway

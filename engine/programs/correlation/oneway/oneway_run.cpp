@@ -22,7 +22,7 @@ int32_t run(OnewayRun& s, Workspace& W) {
     const int32_t passed = ONEPAS(s, W);
     if (passed == 1) return ended;
     if (passed != 0) return passed;
-    ONETAB(s, W);
+    if (!ONETAB(s, W)) return program::kStepFailed;
     return ended;
 }
 

@@ -94,8 +94,8 @@ int32_t ONEPRE(OnewayRun& s);
 int32_t ONEPAS(OnewayRun& s, Workspace& W);
 // Adds the case (requested values in list order) to every table.
 void ONECAS(OnewayRun& s, const std::vector<float>& values, Workspace& W);
-// Prints every table.
-void ONETAB(OnewayRun& s, Workspace& W);
+// Prints every table; false when a table has no analysis of variance.
+bool ONETAB(OnewayRun& s, Workspace& W);
 
 // Message number written with items to the results unit.
 void show(int32_t number, std::initializer_list<FormatValue> items = {});

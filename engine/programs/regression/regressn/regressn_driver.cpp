@@ -122,7 +122,9 @@ bool solve_standard(RegressnRun& s, Equation& e) {
     return true;
 }
 
-void run_regression(RegressnRun& s, const Regression& r, int32_t number, Workspace& W) {
+// One regression; false when it is left out for an error (no degrees of freedom, a correlation
+// above 1, collinear predictors, a step without a variable).
+bool run_regression(RegressnRun& s, const Regression& r, int32_t number, Workspace& W) {
     open_named_section(4, msg::kRegRegressionSection, number);
     HBEGIN(2);
     show(msg::kRegRegressionHeading, {number});
@@ -136,9 +138,9 @@ void run_regression(RegressnRun& s, const Regression& r, int32_t number, Workspa
     e.df = r.method == kStandard ? s.n - e.n + r.no_constant : s.n - 1 + r.no_constant;
     if (e.df <= 0) {
         show_error(msg::kRegNoDegreesOfFreedom, {number});
-        return;
+        return false;
     }
-    if (!load_matrix(s, e)) return;
+    if (!load_matrix(s, e)) return false;
     for (int32_t p = 0; p < e.n; ++p) {
         const int32_t i = e.master_index(p);
         e.scales.push_back(r.no_constant ? s.sq[size_t(i)] : s.rss[size_t(i)]);
@@ -150,9 +152,10 @@ void run_regression(RegressnRun& s, const Regression& r, int32_t number, Workspa
         load_matrix(s, e);
     }
     if (r.method == kStandard) {
-        if (!solve_standard(s, e)) return;
+        if (!solve_standard(s, e)) return false;
     } else if (!REGSTP(s, e) || e.terms.empty()) {
-        return;
+        // A breakdown or a perfect fit ends the steps after the last one printed.
+        return !e.left_out;
     }
     if (r.print_inverse != 0 && e.n > 2) print_inverse(s, e);
     if (r.method == kStandard) {
@@ -163,6 +166,7 @@ void run_regression(RegressnRun& s, const Regression& r, int32_t number, Workspa
         open_named_section(4, msg::kRegResidualSection);
         REGRSD(s, e, W);
     }
+    return true;
 }
 
 }  // namespace
@@ -277,10 +281,13 @@ void REGPRT(const RegressnRun& s, Equation& e) {
     }
 }
 
-void REGRUN(RegressnRun& s, Workspace& W) {
+bool REGRUN(RegressnRun& s, Workspace& W) {
     program::open_section(msg::kRegRegressionsSection);
     int32_t number = 0;
-    for (const Regression& r : s.regressions) run_regression(s, r, ++number, W);
+    bool all = true;
+    for (const Regression& r : s.regressions)
+        if (!run_regression(s, r, ++number, W)) all = false;
+    return all;
 }
 
 }  // namespace korva::regressn

@@ -25,6 +25,7 @@ struct Equation {
     double se = 0;
     std::vector<int32_t> terms;  // positions in the equation, list order
     FitSummary fit;              // of the latest printed equation
+    bool left_out = false;       // the equation asked for was not given (its error said)
 
     // Master index (from 0) and variable number of position p.
     int32_t master_index(int32_t p) const { return r->variables[size_t(p)] - 1; }

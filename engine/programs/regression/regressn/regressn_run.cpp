@@ -20,12 +20,12 @@ int32_t run(RegressnRun& s, Workspace& W) {
     if (int32_t rc = REGPAR(s, W)) return rc;
     const bool matrix_file = s.write_matrix && s.case_limit != 0;
     if (matrix_file) UOPEN(kMatrixOutUnit, 'W', 'F');
-    const int32_t rc = REGINP(s, W);
+    int32_t rc = REGINP(s, W);
     if (rc == 0) {
         if (s.case_limit == 0) {
             show(msg::kRegParametersOnly);
-        } else {
-            REGRUN(s, W);
+        } else if (!REGRUN(s, W)) {
+            rc = program::kStepFailed;
         }
     }
     if (matrix_file) UCLOSE(kMatrixOutUnit, 'K');

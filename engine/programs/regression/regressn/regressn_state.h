@@ -147,8 +147,8 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W);
 int32_t read_matrix_input(RegressnRun& s);
 // Scales, normalised matrices, their prints, and the matrix file.
 int32_t REGCOR(RegressnRun& s);
-// Every regression in turn.
-void REGRUN(RegressnRun& s, Workspace& W);
+// Every regression in turn; false when one was left out for an error.
+bool REGRUN(RegressnRun& s, Workspace& W);
 
 // Prints the lower triangle of the first n rows of packed matrix m, rows and columns labelled
 // by the variable numbers labels, in the current print mode's layout.

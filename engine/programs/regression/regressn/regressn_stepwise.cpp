@@ -53,6 +53,12 @@ private:
         show_error(msg::kRegBreakdown, {step_});
         return false;
     }
+    // The predictors (or the forced ones) that must enter first do not sweep in: no step is
+    // made, and the regression is left out.
+    bool fail_at_start() {
+        e_.left_out = true;
+        return fail_at_step();
+    }
     double entry_f(const Move& m) const {
         return (e_.df - m.k()) * m.v / (yy() - m.v) / m.k();
     }
@@ -86,11 +92,11 @@ private:
 bool Stepper::start() {
     const Regression& r = *e_.r;
     if (r.method == kDescending) {
-        if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 1, e_.det)) return fail_at_step();
+        if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 1, e_.det)) return fail_at_start();
         show(msg::kRegDescendingStart);
         e_.df -= e_.n - 1;
     } else if (r.forced_count > 0) {
-        if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 2, e_.det)) return fail_at_step();
+        if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 2, e_.det)) return fail_at_start();
         e_.df -= r.forced_count;
         show(msg::kRegForcedEntered, {r.forced_count});
     }
@@ -259,6 +265,7 @@ bool Stepper::run() {
         }
         if (move->first < 0) {
             show_error(msg::kRegNoCandidate);
+            e_.left_out = true;
             return false;
         }
         const int32_t g = e_.status[size_t(move->first)];

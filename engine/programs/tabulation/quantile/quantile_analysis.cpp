@@ -98,12 +98,12 @@ bool load_weights(const QuantileState& s, const Analysis& a, const std::vector<f
     }
     const int32_t n = a.cases;
     if (large >= n && large > 0) {
-        show_error(1, msg::kQntAllWeightsLarge, {large});
+        show_error(2, msg::kQntAllWeightsLarge, {large});
         return false;
     }
     if (large > 0) write_message(kResultsUnit, msg::kQntWeightsLarge, {large, n - large});
     if (missing >= n && missing > 0) {
-        show_error(1, msg::kQntAllWeightsMissing, {missing});
+        show_error(2, msg::kQntAllWeightsMissing, {missing});
         return false;
     }
     if (missing > 0) write_message(kResultsUnit, msg::kQntWeightsMissing, {missing, n - missing});
@@ -118,11 +118,12 @@ AnalysisRecord record_at(int32_t k) {
     return r;
 }
 
-void QNTKS(QuantileState& s, int32_t k, int32_t compared, std::span<const float> x, bool weighted) {
+// The comparison of the current analysis with an earlier one; false when it was refused.
+bool QNTKS(QuantileState& s, int32_t k, int32_t compared, std::span<const float> x, bool weighted) {
     if (weighted) show_error(1, msg::kQntComparisonUnweighted);
     if (s.cases_read > kMaxCompared) {
-        show_error(1, msg::kQntComparisonTooLarge);
-        return;
+        show_error(2, msg::kQntComparisonTooLarge);
+        return false;
     }
     const AnalysisRecord y_record = record_at(compared);
     record_at(k);
@@ -137,19 +138,20 @@ void QNTKS(QuantileState& s, int32_t k, int32_t compared, std::span<const float>
     sort_values(y, nullptr);
     const int32_t ny = std::clamp(y_analysis.cases, 0, int32_t(y.size()));
     const int32_t nx = int32_t(x.size());
-    if (ny < 1 || nx < 1) return;
+    if (ny < 1 || nx < 1) return true;
     const Smirnov d = smirnov(x, std::span<const float>(y.data(), std::size_t(ny)));
     if (nx == ny && nx < kSmallSample) {
         write_message(kResultsUnit, msg::kQntSmirnovSmall,
                       {d.value, d.fx, d.fy, int32_t(std::lround(nx * d.d))});
-        return;
+        return true;
     }
     const double m = double(nx) * ny / (nx + ny);
     write_message(kResultsUnit, msg::kQntSmirnov,
                   {d.value, d.fx, d.fy, d.d, d.d * std::sqrt(m), 4 * d.dplus * d.dplus * m});
+    return true;
 }
 
-// One analysis; true when it reached its output.
+// One analysis; true when it gave every result it was asked for.
 bool analyse(QuantileState& s, Workspace& W, int32_t k, AnalysisRecord r) {
     Analysis& a = s.analyses[std::size_t(k)];
     heading(s, k, r);
@@ -178,7 +180,7 @@ bool analyse(QuantileState& s, Workspace& W, int32_t k, AnalysisRecord r) {
     const int32_t parts = replaced ? kReplacedParts : r.parts;
     // Fewer cases than parts would put the points outside the values.
     if (n < r.parts || n < parts) {
-        show_error(1, msg::kQntTooFewCases);
+        show_error(2, msg::kQntTooFewCases);
         return false;
     }
     FixedText<24> name;
@@ -195,7 +197,7 @@ bool analyse(QuantileState& s, Workspace& W, int32_t k, AnalysisRecord r) {
     } else {
         const auto found = ntiles_weighted(values, std::span(w.data(), std::size_t(n)), parts);
         if (!found) {
-            show_error(1, msg::kQntTooFewCases);
+            show_error(2, msg::kQntTooFewCases);
             return false;
         }
         t = *found;
@@ -211,19 +213,18 @@ bool analyse(QuantileState& s, Workspace& W, int32_t k, AnalysisRecord r) {
         return true;
     }
     print_ntiles(t, parts, r.parts, r.variable, name);
-    if (r.compare != 0) QNTKS(s, k, r.compare, values, weighted);
-    return true;
+    return r.compare == 0 || QNTKS(s, k, r.compare, values, weighted);
 }
 
 }  // namespace
 
 int32_t QNTANA(QuantileState& s, Workspace& W) {
-    int32_t completed = 0;
+    bool left_out = false;
     AnalysisRecord r;
     for (int32_t k = 1; read_analysis(r); ++k)
-        if (analyse(s, W, k, r)) ++completed;
+        if (!analyse(s, W, k, r)) left_out = true;
     ISRDEL(kValueFile);
-    return completed == 0 ? 1 : 0;
+    return left_out ? 1 : 0;
 }
 
 }  // namespace korva::quantile

@@ -117,7 +117,8 @@ int32_t QNTPRM(QuantileState& s, Workspace& W);
 int32_t QNTOPN(QuantileState& s, Workspace& W);
 // The data pass into the value blocks; 0 go on, 1 end with code 0 (MAXC 0), 16 fail.
 int32_t QNTPAS(QuantileState& s, Workspace& W);
-// Every analysis in turn; 1 when none was completed.
+// Every analysis in turn; 1 when one of them left out a result it was asked for (its N-tiles,
+// its comparison), so that the step ends with code 16.
 int32_t QNTANA(QuantileState& s, Workspace& W);
 
 using program::show_error;

@@ -73,15 +73,22 @@ double zero_corrected(std::span<const float> l, std::span<const int32_t> w, int 
     return limited(moved, t.smallest, t.largest);
 }
 
-// Share at the weighted position of running total t; none when no position is found.
-std::optional<double> weighted_share(std::span<const float> l, std::span<const int32_t> w,
-                                     double t) {
+// Share at the running weight total t: on the straight line from the share after the counted
+// case before the one that holds t to the share after that one. Within the first counted case
+// (position first) the line starts from share 0 at weight 0: the search, which needs a counted
+// case before the one holding t, would read a position before 1 there. With zero_rule the
+// correction of zero shares applies. None when no position is found.
+std::optional<double> weighted_share(std::span<const float> l, std::span<const int32_t> w, double t,
+                                     int first, const Lorenz* zero_rule) {
+    const double first_weight = weight_at(w, first);
+    if (t < first_weight) return t / first_weight * at(l, first);
     const auto step = weight_search(w, t);
     if (!step) return std::nullopt;
     const double r = step->p + (t - step->before) / weight_at(w, step->i);
     const int q = int(std::floor(r));
     const double f = r - q;
-    return share(l, q) + f * (share(l, step->i) - share(l, q));
+    const double point = share(l, q) + f * (share(l, step->i) - share(l, q));
+    return zero_rule ? zero_corrected(l, w, q, f, point, *zero_rule) : point;
 }
 
 }  // namespace
@@ -219,15 +226,7 @@ Lorenz lorenz(std::span<float> x, std::span<const int32_t> w, int parts) {
             point = share(l, q) + f * (share(l, q + 1) - share(l, q));
             point = zero_corrected(l, w, q, f, point, t);
         } else {
-            const double target = j * (weight_total / parts);
-            const auto step = weight_search(w, target);
-            if (step) {
-                const double r = step->p + (target - step->before) / weight_at(w, step->i);
-                const int q = int(std::floor(r));
-                const double f = r - q;
-                point = share(l, q) + f * (share(l, step->i) - share(l, q));
-                point = zero_corrected(l, w, q, f, point, t);
-            }
+            point = weighted_share(l, w, j * (weight_total / parts), first, &t).value_or(0);
         }
         t.p[std::size_t(j - 1)] = float(point);
         sum += float(point);
@@ -242,7 +241,7 @@ Lorenz lorenz(std::span<float> x, std::span<const int32_t> w, int parts) {
             const double f = r - q;
             v = share(l, q) + f * (share(l, q + 1) - share(l, q));
         } else {
-            v = weighted_share(l, w, j * (weight_total / 10)).value_or(-1);
+            v = weighted_share(l, w, j * (weight_total / 10), first, nullptr).value_or(-1);
         }
         v *= kCurveRows;
         const double whole = std::floor(v);

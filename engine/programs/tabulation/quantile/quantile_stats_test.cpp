@@ -150,7 +150,7 @@ TEST(QuantileLorenz, AgainstReference) {
                 << label << " height " << j + 1;
         ++checked;
     }
-    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(checked, 5);
 }
 
 TEST(QuantileLorenz, ZeroTotalHasNoShares) {

@@ -51,8 +51,9 @@ std::string name_of(const ScatState& s, Workspace& W, int32_t position) {
     return std::string(name.str());
 }
 
-// Reads requests into the plot until one can be drawn; false at the end of the unit.
-bool next_plot(const ScatState& s, int32_t& number, Plot& plot) {
+// Reads requests into the plot until one can be drawn; false at the end of the unit. A request
+// that cannot be drawn is said and marks the step as left_out.
+bool next_plot(const ScatState& s, int32_t& number, Plot& plot, bool& left_out) {
     Request r;
     while (read_request(r)) {
         plot = Plot{};
@@ -67,9 +68,10 @@ bool next_plot(const ScatState& s, int32_t& number, Plot& plot) {
         const int64_t range_x = x.maximum - x.minimum + 1;
         const int64_t range_y = y.maximum - y.minimum + 1;
         if (range_x <= 1 || range_y <= 1) {
-            write_message(kResultsUnit, msg::kSctNoRange,
-                          {plot.number, number_of(s, r.x), number_of(s, r.y),
-                           number_of(s, r.weight), number_of(s, r.filter), r.low, r.high});
+            program::show_error(2, msg::kSctNoRange,
+                                {plot.number, number_of(s, r.x), number_of(s, r.y),
+                                 number_of(s, r.weight), number_of(s, r.filter), r.low, r.high});
+            left_out = true;
             continue;
         }
         if (r.horizontal == 0 && range_x < range_y) std::swap(r.x, r.y);
@@ -124,10 +126,11 @@ void count_group(const ScatState& s, std::vector<Plot>& group) {
     }
 }
 
-void print_plot(const ScatState& s, Workspace& W, const Plot& p) {
+// Prints the plot; false when no case falls into it.
+bool print_plot(const ScatState& s, Workspace& W, const Plot& p) {
     if (p.sums.n < 1) {
-        write_message(kResultsUnit, msg::kSctPlotEmpty, {p.number});
-        return;
+        program::show_error(2, msg::kSctPlotEmpty, {p.number});
+        return false;
     }
     const PlotStatistics st = plot_statistics(p.sums);
     const std::string x_name = name_of(s, W, p.r.x);
@@ -204,24 +207,28 @@ void print_plot(const ScatState& s, Workspace& W, const Plot& p) {
     std::vector<FormatValue> values;
     for (int64_t k = 0; k < labels; ++k) values.emplace_back(first_x + k * ax.step);
     write_unit(kResultsUnit, format, values);
+    return true;
 }
 
 }  // namespace
 
-void SCTPLT(ScatState& s, Workspace& W) {
+bool SCTPLT(ScatState& s, Workspace& W) {
     int32_t number = 0;
+    bool left_out = false;
     for (;;) {
         std::vector<Plot> group;
         Plot plot;
-        while (int32_t(group.size()) < kGroupPlots && next_plot(s, number, plot))
+        while (int32_t(group.size()) < kGroupPlots && next_plot(s, number, plot, left_out))
             group.push_back(plot);
         count_group(s, group);
-        for (const Plot& p : group) print_plot(s, W, p);
+        for (const Plot& p : group)
+            if (!print_plot(s, W, p)) left_out = true;
         if (int32_t(group.size()) < kGroupPlots) break;
     }
     write_unit_record(kResultsUnit, std::string_view("1"));
     unit_end_file(kCaseUnit);
     unit_rewind(kCaseUnit);
+    return !left_out;
 }
 
 }  // namespace korva::scat

@@ -25,7 +25,7 @@ void SCAT(Workspace& W, int32_t& rc) {
         int32_t parent = 0;
         TAGNEW(3, tag, parent);
         SECOUT(tag, 3, parent, message_text(msg::kSctSection), 0, 0);
-        scat::SCTPLT(*s, W);
+        if (!scat::SCTPLT(*s, W)) rc = program::kStepFailed;
     }
     if (s->dataset_open) CLSDS(s->dataset, 1, W);
     UCLOSE(scat::kCaseUnit, 'D');

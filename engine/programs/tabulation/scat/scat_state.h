@@ -66,9 +66,10 @@ struct ScatState {
 };
 
 // Phases. SCTPAR: parameters, requests, data pass and variable table; 0 draw the plots, -1 stop
-// with code 0 (MAXC 0), 16 fail. SCTPLT: the plots.
+// with code 0 (MAXC 0), 16 fail. SCTPLT: the plots; false when a plot asked for is left out (a
+// variable of a single value, no case to plot), so that the step ends with code 16.
 int32_t SCTPAR(ScatState& s, Workspace& W);
-void SCTPLT(ScatState& s, Workspace& W);
+bool SCTPLT(ScatState& s, Workspace& W);
 
 // The request and case records of the work units.
 void write_request(const Request& r);

@@ -114,7 +114,7 @@ void value_line(int32_t label, double value, int32_t decimals) {
 void risk_measures(TablesState& s, float a, float b, float c, float d) {
     const int32_t d2 = s.request.decs_digit2 - '0';
     if (a * b * c * d == 0) {
-        error_text(s, msg::kTabEbmsZeroCell);
+        left_out_statistic(s, msg::kTabEbmsZeroCell);
         return;
     }
     emit("0" + label_text(msg::kTabEbmsHeading));
@@ -218,7 +218,7 @@ void TABCHI(TablesState& s, const CrossView& v) {
         } else {
             s.pair.value[kChiSquare] = chi;
         }
-        error_text(s, msg::kTabTooFewForChi);
+        left_out_statistic(s, msg::kTabTooFewForChi);
         return;
     }
     const bool two_by_two = nrows == 2 && k == 2;
@@ -240,7 +240,7 @@ void TABCHI(TablesState& s, const CrossView& v) {
         if (r.ebms && !s.matrix_mode) risk_measures(s, float(a), float(b), float(c), float(d));
     } else if ((r.flag(kFisher) || r.ebms) && !s.matrix_mode) {
         page_beyond(s, 54);
-        error_text(s, msg::kTabNotTwoByTwo);
+        left_out_statistic(s, msg::kTabNotTwoByTwo);
     }
     const int32_t df = (nrows - 1) * (k - 1);
     const double z = std::sqrt(2.0 * chi) - std::sqrt(2.0 * df - 1);

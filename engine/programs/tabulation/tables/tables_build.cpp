@@ -77,7 +77,7 @@ int16_t row_code(int32_t key) { return int16_t(uint32_t(key) & 0xffffu); }
 int16_t col_code(int32_t key) { return int16_t(uint32_t(key) >> 16); }
 
 void too_many_codes(TablesState& s, std::string_view side) {
-    skipped_table(s, msg::kTabTooManyCodes, {kMaxCodes, side, s.request.table_no});
+    left_out_result(s, msg::kTabTooManyCodes, {kMaxCodes, side, s.request.table_no});
 }
 
 // Accumulates the cases of every block; false when the table is skipped (reported).
@@ -146,7 +146,7 @@ bool accumulate(TablesState& s, Workspace& W) {
         t.key_count =
             accumulate_keys(totals, keys, weights, means, t.key_count, n, bivariate ? 1 : 0);
         if (t.key_count > kMaxKeys) {
-            skipped_table(s, msg::kTabTooManyKeys, {kMaxKeys, r.table_no, r.repeat_number});
+            left_out_result(s, msg::kTabTooManyKeys, {kMaxKeys, r.table_no, r.repeat_number});
             return false;
         }
     }
@@ -156,7 +156,7 @@ bool accumulate(TablesState& s, Workspace& W) {
         if (s.matrix_mode) {
             buffered_error(s, msg::kTabEmptyTable, {r.table_no, r.repeat_number});
         } else {
-            skipped_table(s, msg::kTabEmptyTable, {r.table_no, r.repeat_number});
+            left_out_result(s, msg::kTabEmptyTable, {r.table_no, r.repeat_number});
         }
         return false;
     }
@@ -176,7 +176,7 @@ bool next_request(TablesState& s) {
         r.repeat_number = 0;
         if ((r.filter_idx == 0 && !blank(r.filter_name)) ||
             (r.repeat_idx == 0 && !blank(r.repeat_name))) {
-            skipped_table(s, msg::kTabNoSuchFilter, {r.table_no});
+            left_out_result(s, msg::kTabNoSuchFilter, {r.table_no});
             continue;
         }
         s.any_stat = r.flag(kChiFamily) || r.flag(kTauFamily) || r.flag(kGamma) ||
@@ -185,7 +185,7 @@ bool next_request(TablesState& s) {
         if (r.repeat_idx == 0) return true;
         FltcomRecord f{r.repeat_filter};
         if (f.term_count() >= 2) {
-            skipped_table(s, msg::kTabRepeatTerms, {r.repeat_name.str(), r.table_no});
+            left_out_result(s, msg::kTabRepeatTerms, {r.repeat_name.str(), r.table_no});
             continue;
         }
         r.repeat_active = true;

@@ -63,6 +63,8 @@ MatrixRead read_matrix_request(TablesState& s, RequestStatement& q, Workspace& W
         }
         if (n > kMaxMatrixList) {
             error(msg::kTabMatrixListTooLong, {n});
+            // The run goes on without the request, and ends with 16 for the matrices it lacks.
+            s.results_left_out = true;
             for (int k = 0; k <= pass; ++k) unit_backspace(kMatrixRequestUnit);
             return MatrixRead::Dropped;
         }

@@ -50,16 +50,12 @@ std::vector<double> mid_ranks(const std::vector<double>& totals, double& ties) {
     return ranks;
 }
 
-// The starred line of a rank statistic that cannot be computed.
-void starred_line(TablesState& s, int32_t name, int32_t reason) {
-    std::string l = blank_line('0');
-    put_left(l, 2, "*****");
-    put_left(l, 7, label_text(name, 12));
+// A rank statistic that the table cannot give: its message with the row and column variables.
+void rank_left_out(TablesState& s, int32_t number) {
     const TableRequest& r = s.request;
-    put_left(l, 19, label_text(reason) + " " + program::variable_identifier(r.row_var) + "," +
-                        program::variable_identifier(r.col_var));
-    emit(l);
-    s.line_count += 3;
+    const std::string rows = program::variable_identifier(r.row_var);
+    const std::string cols = program::variable_identifier(r.col_var);
+    left_out_statistic(s, number, {std::string_view(rows), std::string_view(cols)});
 }
 
 // A rank statistic's line: format 4528 with its label and value, the test's name in columns
@@ -85,7 +81,7 @@ void TABORD(TablesState& s, const CrossView& v) {
         distinct_cols = int32_t(std::unique(cols.begin(), cols.end()) - cols.begin());
     }
     if (v.rows.size() < 2 || distinct_cols < 2) {
-        error_text(s, msg::kTabTooFewForOrdinal);
+        left_out_statistic(s, msg::kTabTooFewForOrdinal);
         return;
     }
     double S = 0, untied = 0;
@@ -189,9 +185,9 @@ void TABRNK(TablesState& s, Workspace&, const CrossView& v) {
     };
 
     if (r.flag(kMannWhitney) && !s.matrix_mode) {
-        if (v.rows.size() > 2) {
-            starred_line(s, msg::kTabMannWhitney, msg::kTabMannWhitneyRows);
-        } else if (v.rows.size() == 2) {
+        if (v.rows.size() != 2) {
+            rank_left_out(s, msg::kTabMannWhitneyRows);
+        } else {
             double r1 = 0;
             for (int32_t i = v.rows[0].begin; i < v.rows[0].end; ++i)
                 r1 += v.cells[std::size_t(i)].f * rank_of_col(v.cells[std::size_t(i)].col);
@@ -228,7 +224,7 @@ void TABRNK(TablesState& s, Workspace&, const CrossView& v) {
         page_beyond(s, 58);
         rank_line(s, value_format, msg::kTabSpearman, msg::kTabSpearmanRho, rho);
     } else {
-        starred_line(s, msg::kTabSpearman, msg::kTabSpearmanFew);
+        rank_left_out(s, msg::kTabSpearmanFew);
     }
 }
 
@@ -361,7 +357,7 @@ void TABTTS(TablesState& s, Workspace& W, const CrossView& v) {
                                          shown(gb.mean), shown(gb.sd), shown(t), df}));
             s.line_count += 1;
         }
-    if (!any) error_text(s, msg::kTabNoTTest);
+    if (!any) left_out_statistic(s, msg::kTabNoTTest);
 }
 
 }  // namespace korva::tables

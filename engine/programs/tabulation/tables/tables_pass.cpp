@@ -13,6 +13,7 @@
 #include "engine/data/filter_evaluation.h"
 #include "engine/data/keyed_work_files.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/tabulation/tables/tables_state.h"
 
 namespace korva::tables {
@@ -142,12 +143,15 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
             write_block(s, block, g);
         }
     }
+    const int32_t read = DSNRD(s.dataset, W);
     const int32_t from_file = CLSDS(s.dataset, 0, W);
     if (s.cases_read > 0 && g > 1) regroup(s, g);
     print_format(msg::kTabCasesRead, {n, s.cases_read});
     if (from_file > 0) print_format(msg::kTabDataCasesRead, {from_file});
     if (const int32_t bad = DSNBAD(s.dataset, W); bad > 0) print_format(msg::kTabBadValues, {bad});
-    return s.cases_read == 0 ? 1 : 0;
+    if (s.cases_read > 0) return 0;
+    program::no_case(program::Printing::Paged, read);
+    return 1;
 }
 
 }  // namespace korva::tables

@@ -450,7 +450,8 @@ void TableLayout::end_notes() {
         FixedText<kOverprintWidth> marker;
         EBGLIN(1, marker.ref());
         emit(std::string(marker.str()));
-        emit(format_message(msg::kTabZeroWeights, {r_.zero_weight_count, s_.table_number}));
+        emit(format_message(msg::kTabZeroWeights,
+                            {r_.zero_weight_count, int32_t(r_.table_no), r_.repeat_number}));
         EENLIN(marker.ref());
         emit(std::string(marker.str()));
     }
@@ -477,12 +478,7 @@ void TableLayout::print() {
     }
     percent_lines_ = r_.any_percent();
     if (grand_ == 0 && percent_lines_) {
-        FixedText<kOverprintWidth> marker;
-        EBGLIN(1, marker.ref());
-        emit(std::string(marker.str()));
-        emit(format_message(msg::kTabZeroTotal, {s_.table_number}));
-        EENLIN(marker.ref());
-        emit(std::string(marker.str()));
+        left_out_statistic(s_, msg::kTabZeroTotal, {s_.table_number});
         percent_lines_ = false;
     }
     row_labels_ = VARNCL(s_.dataset, W_, r_.row_pos) > 0;

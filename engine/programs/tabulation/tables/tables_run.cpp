@@ -146,7 +146,7 @@ int32_t run(TablesState& s, Workspace& W) {
     }
     table_loop(s, W);
     close_down(s, Reached::Dataset, W);
-    return s.table_skipped ? program::kStepFailed : 0;
+    return s.results_left_out ? program::kStepFailed : 0;
 }
 
 }  // namespace
@@ -211,9 +211,17 @@ void buffered_error(TablesState& s, int32_t number, std::initializer_list<Format
     s.line_count += 2;
 }
 
-void skipped_table(TablesState& s, int32_t number, std::initializer_list<FormatValue> items) {
+void left_out_result(TablesState& s, int32_t number, std::initializer_list<FormatValue> items) {
     buffered_error(s, number, items);
-    s.table_skipped = true;
+    s.results_left_out = true;
+}
+
+void left_out_statistic(TablesState& s, int32_t number, std::initializer_list<FormatValue> items) {
+    if (s.matrix_mode) {
+        buffered_error(s, number, items);
+    } else {
+        left_out_result(s, number, items);
+    }
 }
 
 }  // namespace tables

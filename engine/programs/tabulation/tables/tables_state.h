@@ -134,7 +134,7 @@ struct TablesState {
     int32_t request_key = 1;  // next ISR03 record
     int32_t repeat_items = 0;
     CurrentTable table;
-    bool table_skipped = false;  // a table was left out for an error: the run ends with rc 16
+    bool results_left_out = false;  // a table or statistic was left out: the run ends with rc 16
 
     // Statistics: the block the matrices collect, the univariate cut points (kept from table to
     // table) and what the end summary's heading shows.
@@ -219,8 +219,12 @@ std::string formatted_line(std::string_view format, std::initializer_list<Format
 
 // Message number in an error block through the overprint buffer (two lines on the page).
 void buffered_error(TablesState& s, int32_t number, std::initializer_list<FormatValue> items);
-// buffered_error for a table (or repetition) that is left out: the run goes on with the next
-// and ends with return code 16, since its listing lacks a table it was asked for.
-void skipped_table(TablesState& s, int32_t number, std::initializer_list<FormatValue> items);
+// buffered_error for a table (or repetition) or a statistic that is left out: the run goes on
+// and ends with return code 16, since its listing lacks a result it was asked for.
+void left_out_result(TablesState& s, int32_t number, std::initializer_list<FormatValue> items);
+// The same for a statistic of a table; in the matrix-of-tables mode the pair's matrices show it
+// as not computed (-99), so the message is only said.
+void left_out_statistic(TablesState& s, int32_t number,
+                        std::initializer_list<FormatValue> items = {});
 
 }  // namespace korva::tables

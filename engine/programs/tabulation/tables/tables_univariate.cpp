@@ -232,7 +232,9 @@ bool UnivariatePrinter::print() {
 
 void zero_weight_note(TablesState& s) {
     if (s.request.zero_weight_count != 0)
-        buffered_error(s, msg::kTabUniZeroWeights, {s.request.zero_weight_count, s.table_number});
+        buffered_error(
+            s, msg::kTabUniZeroWeights,
+            {s.request.zero_weight_count, int32_t(s.request.table_no), s.request.repeat_number});
 }
 
 void write_summary(TablesState& s, const UnivariateStatistics& u) {
@@ -278,13 +280,14 @@ void TABUNI(TablesState& s, Workspace& W) {
         buffered_error(s, msg::kTabUniTilesNegative, {int32_t(r.ntil), int32_t(r.table_no)});
     }
     const UnivariateStatistics u = univariate_statistics(s.table, r, s.missing, s.cut_points);
-    if (r.ntil > 0 && r.ntil > u.sw) buffered_error(s, msg::kTabUniTooManyTiles, {int32_t(r.ntil), int32_t(r.table_no)});
+    if (r.ntil > 0 && r.ntil > u.sw)
+        left_out_statistic(s, msg::kTabUniTooManyTiles, {int32_t(r.ntil), int32_t(r.table_no)});
     const bool printed = r.flag(kUnweighted) || r.any_percent() || !r.flag(kNoFrequencies);
     bool note = true;
     if (printed) {
         note = UnivariatePrinter(s, W, u).print();
     } else if (u.sw < 1) {
-        buffered_error(s, msg::kTabUniNoValidCase, {s.table_number});
+        left_out_statistic(s, msg::kTabUniNoValidCase, {s.table_number});
     } else {
         write_summary(s, u);
     }

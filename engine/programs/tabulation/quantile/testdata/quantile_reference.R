@@ -78,6 +78,17 @@ ntiles_weighted <- function(x, w, N) {
 
 share <- function(L, q) if (q < 1) 0 else L[q]
 
+# Weighted share at the running weight total t: between the shares after the counted case before
+# the one holding t and after that one; within the first counted case from share 0 at weight 0.
+# Returns the share, q and f (q = 0 within the first case).
+weighted_at <- function(L, w, t) {
+  first <- which(w != 0)[1]
+  if (t < w[first]) return(c(P = t / w[first] * L[first], q = 0, f = 0))
+  s <- search(w, t); i <- s[["i"]]
+  r <- s[["p"]] + (t - s[["cp"]]) / w[i]; q <- floor(r); f <- r - q
+  c(P = share(L, q) + f * (L[i] - share(L, q)), q = q, f = f)
+}
+
 # Lorenz shares, points, G and the nine curve heights; weights of 1 when w is NULL.
 lorenz <- function(x, N, w = NULL) {
   weighted <- !is.null(w)
@@ -90,12 +101,11 @@ lorenz <- function(x, N, w = NULL) {
   P <- numeric(N - 1)
   for (j in 1:(N - 1)) {
     if (!weighted) {
-      r <- j * ((n + 1) / N); q <- floor(r); f <- r - q; top <- L[q + 1]
+      r <- j * ((n + 1) / N); q <- floor(r); f <- r - q
+      P[j] <- share(L, q) + f * (L[q + 1] - share(L, q))
     } else {
-      s <- search(w, j * (S / N)); i <- s[["i"]]
-      r <- s[["p"]] + (j * (S / N) - s[["cp"]]) / w[i]; q <- floor(r); f <- r - q; top <- L[i]
+      a <- weighted_at(L, w, j * (S / N)); q <- a[["q"]]; f <- a[["f"]]; P[j] <- a[["P"]]
     }
-    P[j] <- share(L, q) + f * (top - share(L, q))
     if (q >= 1 && q < n && L[q] == 0 && L[q + 1] == 0) {
       Lc <- 0; k <- q - 1; while (k >= 1 && L[k] == 0) { Lc <- Lc + w[k]; k <- k - 1 }
       U <- 0; k <- q + 1; while (k <= n && L[k] == 0) { U <- U + w[k]; k <- k + 1 }
@@ -107,12 +117,11 @@ lorenz <- function(x, N, w = NULL) {
   v <- numeric(9)
   for (j in 1:9) {
     if (!weighted) {
-      r <- j * (n / 10); q <- floor(r); f <- r - q; top <- L[q + 1]
+      r <- j * (n / 10); q <- floor(r); f <- r - q
+      v[j] <- 40 * (share(L, q) + f * (L[q + 1] - share(L, q)))
     } else {
-      s <- search(w, j * (S / 10)); i <- s[["i"]]
-      r <- s[["p"]] + (j * (S / 10) - s[["cp"]]) / w[i]; q <- floor(r); f <- r - q; top <- L[i]
+      v[j] <- 40 * weighted_at(L, w, j * (S / 10))[["P"]]
     }
-    v[j] <- 40 * (share(L, q) + f * (top - share(L, q)))
   }
   k <- floor(v) + ifelse(v - floor(v) >= 0.5, 1, 0)
   list(P = P, G = G, smallest = smallest, largest = largest, k = k)
@@ -180,6 +189,12 @@ lorw <- function(label, x, N, w) {
         largest = l$largest, k = l$k)
 }
 lorw("lorenz-precip-weighted", unname(precip), 10, pw)
+# The first case carries half the weight: the first point lies within it, read from share 0.
+lorw("lorenz-heavy-first", c(1, 2, 3, 4), 4, c(4, 1, 2, 1))
+# The same as the Lorenz polygon through (0, 0) and the cumulated weights and shares.
+stopifnot(all(abs(lorenz(c(1, 2, 3, 4), 4, c(4, 1, 2, 1))$P -
+                  approx(c(0, 4, 5, 7, 8), c(0, cumsum(c(4, 2, 6, 4)) / 16),
+                         xout = (1:3) * 8 / 4)$y) < 1e-12))
 
 ks <- function(label, x, y) {
   s <- smirnov(x, y)
