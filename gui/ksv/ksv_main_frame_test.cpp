@@ -175,8 +175,14 @@ TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
                   const auto& log = s.responder.box_log();
                   return log.size() == boxes + 1 && log.back().find("Command failed.") != std::string::npos;
               }}},
-            // The file dialog asked for, and cancelled: the state stays.
-            {ui::kIdFileOpen, {[&] { s.responder.answer_file(""); }, [&] { return s.responder.all_used(); }}},
+            // The file dialog asked for (after a Yes to discarding results), and cancelled: the
+            // state stays.
+            {ui::kIdFileOpen,
+             {[&] {
+                  if (s.Document() && !s.Document()->discard_question().empty()) s.responder.answer_box(ui::kIdYes);
+                  s.responder.answer_file("");
+              },
+              [&] { return s.responder.all_used(); }}},
             {ui::kIdFilePrint, {[&] { s.responder.answer_file(pdf); }, [&] { return std::filesystem::exists(pdf); }}},
             {ui::kIdEditCopy, {[] { QApplication::clipboard()->clear(); }, [] { return ui::clipboard_dib().has_value(); }}},
             // The manual looked for in a folder of this press; it is not there, which one box says.
