@@ -8,6 +8,7 @@
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/series_plot_view.h"
+#include "gui/ksv/views/table_contents.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
 
@@ -92,6 +93,24 @@ TEST(KsvOpen, AFailingSecondFileLeavesTheFirstWindowAndAGoodOneReplacesIt) {
     ASSERT_EQ(s.app->Frame().documents().size(), 1u);
     EXPECT_NE(s.Document()->m_pSeries->GetSize(), 3);
     EXPECT_EQ(ChildCaptions(s.app->Frame()).size(), 1u);
+}
+
+// A field with its decimal point reads as written whatever the dictionary's decimals (LEVEL has
+// none), one without takes the implied ones (TENTHS has one): in the series, the data table and
+// so in every plot and analysis.
+TEST(KsvOpen, NumbersWithADecimalPointAreReadAsWritten) {
+    testing::KsvSession s;
+    s.AnswerOpen(std::string(KORVA_GUI_TESTDATA) + "/written_points.dat");
+    s.app->OnFileOpen();
+    CKsvDoc* doc = s.Document();
+    ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
+    ASSERT_EQ(doc->m_pSeries->GetSize(), 2);
+    const std::vector<float> level = {1.4f, 1.6f, 2.5f, -0.7f, 3.0f}, tenths = {1.2f, 0.5f, 1.5f, -0.3f, 2.0f};
+    EXPECT_EQ(doc->m_pSeries->GetAt(0)->values, level);
+    EXPECT_EQ(doc->m_pSeries->GetAt(1)->values, tenths);
+    const TableContents table(kDataSetContent, &doc->m_dataSet, nullptr);
+    const char* const shown[] = {"1.4", "1.6", "2.5", "-0.7", "3"};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(table.cell(r, 0), shown[r]) << r;
 }
 
 // What a document made and no file keeps (series from the commands, result windows) goes with
