@@ -7,7 +7,8 @@
 # menus' Alt keys (Alt+F among them) and the shown accelerators (Ctrl+O among them) work there in
 # every state, and keys typed right after a dialog or message box closes (also one opened as
 # another closes), and while the print preview shows and after it closes, reach the window that
-# had them (no window manager gives them back there). Skipped (77) only when Xvfb cannot start here.
+# had them (no window manager gives them back there), and the first Return closes the box that
+# opens as Paired Arithmetic's dialogs close. Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <ksv_window_grab> <fixture .dat> <work folder> [<korva_ksv_tests>]
 set -u
 grab=$1
