@@ -201,6 +201,33 @@ TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
     }
 }
 
+// For a test typing at modal windows for real: every 10 ms step gets the modal window shown, if
+// any; one still open after the patience is closed, so that the test goes on (the keys never
+// came). type presses a key from the event loop, not from the poll, which a key that opens a
+// window would hold until that window closed.
+class ModalWatch {
+public:
+    ModalWatch(ui::KeyboardUser& user, int patienceMs, std::function<void(QWidget&)> step) : user_(user) {
+        clock_.start();
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this, patienceMs, step = std::move(step)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (clock_.elapsed() > patienceMs) modal->close();
+            step(*modal);
+        });
+        poll_.start();
+    }
+    void type(int key) {
+        QMetaObject::invokeMethod(qApp, [this, key] { user_.press(key); }, Qt::QueuedConnection);
+    }
+
+private:
+    ui::KeyboardUser& user_;
+    QElapsedTimer clock_;
+    QTimer poll_;
+};
+
 // Right after a dialog or a message box closes, keys go to the window that had them: Ctrl+F4
 // closes the series window at once, with no click in it first. (On an X screen without a window
 // manager the keyboard went to no window.)
@@ -235,8 +262,8 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPr
         box(s, user);
         dialog(s, user);
     };
-    // Paired arithmetic's "Cannot divide by zero!" as "Correction of names" closes: the box's
-    // first Return closes it.
+    // A box opened as a dialog closes (as Paired Arithmetic's "Cannot divide by zero!" does):
+    // its first Return closes it.
     const auto dialog_then_box = [&](testing::KsvSession& s, ui::KeyboardUser& user) {
         dialog(s, user);
         box(s, user);
@@ -246,34 +273,24 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPr
     const auto file_dialog_box = [](testing::KsvSession& s, ui::KeyboardUser& user) {
         s.session.responder = nullptr;
         enum { kTyping, kInBox, kBackInDialog, kCancelled } stage = kTyping;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer poll;
-        poll.setInterval(10);
-        // Typed from the event loop, not from the poll: a key that opens a box would hold the
-        // poll until the box closed.
-        const auto type = [&](int key) { QMetaObject::invokeMethod(qApp, [&user, key] { user.press(key); }, Qt::QueuedConnection); };
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && clock.elapsed() > 5000) modal->close();  // the keys never came
-            if (!modal || QApplication::activeWindow() != modal) return;
-            auto* files = qobject_cast<QFileDialog*>(modal);
+        ModalWatch watch(user, 5000, [&](QWidget& modal) {
+            if (QApplication::activeWindow() != &modal) return;
+            auto* files = qobject_cast<QFileDialog*>(&modal);
             if (stage == kTyping && files) {
                 auto* name = files->findChild<QLineEdit*>("fileNameEdit");
                 if (!name) return;
                 name->setText("not_there.dat");
                 name->setFocus();
                 stage = kInBox;
-                type(ui::kVkReturn);
+                watch.type(ui::kVkReturn);
             } else if (stage == kInBox && !files) {
                 stage = kBackInDialog;
-                type(ui::kVkReturn);
+                watch.type(ui::kVkReturn);
             } else if (stage == kBackInDialog && files) {
                 stage = kCancelled;
-                type(ui::kVkEscape);
+                watch.type(ui::kVkEscape);
             }
         });
-        poll.start();
         const std::optional<std::string> chosen = ui::file_open(s.session, {"Open", "Data|*.dat||", s.dir.path(), "", ""});
         EXPECT_EQ(stage, kCancelled);
         EXPECT_FALSE(chosen.has_value());
@@ -336,17 +353,9 @@ TEST(KsvFrame, TheBoxAfterTheNamesDialogClosesOnItsFirstReturn) {
     s.session.responder = nullptr;
     int dialogs = 0, boxes = 0, moreReturns = 0;
     QPointer<QWidget> box, lastDialog;
-    QElapsedTimer clock, since;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(10);
-    // Typed from the event loop, not from the poll, which a key that opens a window would hold.
-    const auto type = [&](int key) { QMetaObject::invokeMethod(qApp, [&user, key] { user.press(key); }, Qt::QueuedConnection); };
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && clock.elapsed() > 10000) modal->close();  // the keys never came
-        if (!modal) return;
-        auto* dialog = qobject_cast<ui::ModalDialog*>(modal);
+    QElapsedTimer since;
+    ModalWatch watch(user, 10000, [&](QWidget& modal) {
+        auto* dialog = qobject_cast<ui::ModalDialog*>(&modal);
         if (dialog && dialog != lastDialog && QApplication::activeWindow() == dialog) {
             lastDialog = dialog;
             if (++dialogs == 1) {
@@ -361,19 +370,18 @@ TEST(KsvFrame, TheBoxAfterTheNamesDialogClosesOnItsFirstReturn) {
                 dialog->on_control(names_ids::kList);
                 dialog->set_focus(names_ids::kEdit);
             }
-            type(ui::kVkReturn);
-        } else if (!dialog && modal != box && modal->windowHandle() && modal->windowHandle()->isExposed()) {
-            box = modal;
+            watch.type(ui::kVkReturn);
+        } else if (!dialog && &modal != box && modal.windowHandle() && modal.windowHandle()->isExposed()) {
+            box = &modal;
             ++boxes;
             since.start();
-            type(ui::kVkReturn);
-        } else if (!dialog && modal == box && since.elapsed() > 1500) {
+            watch.type(ui::kVkReturn);
+        } else if (!dialog && &modal == box && since.elapsed() > 1500) {
             ++moreReturns;  // the first one went nowhere
             since.start();
-            type(ui::kVkReturn);
+            watch.type(ui::kVkReturn);
         }
     });
-    poll.start();
     ui::XServerInput mouse;
     if (mouse.available()) {
         QAction* title = nullptr;
