@@ -91,6 +91,12 @@ void CKsvApp::ExitInstance() {
 }
 
 void CKsvApp::OnFileOpen() {
+    // The new file replaces the open windows: those holding what no file keeps go only with the
+    // user's leave, asked first, as a desktop program asks before its Open dialog.
+    if (!frame_->confirm_discard()) {
+        m_bAskFileName = 1;
+        return;
+    }
     std::string path = globals_.dataPath;
     gui::LoadedDataSet loaded;
     int ask = m_bAskFileName;

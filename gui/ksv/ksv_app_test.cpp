@@ -5,8 +5,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "gui/ksv/command_ids.h"
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/series_plot_view.h"
+#include "gui/ksv/views/table_contents.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
 
@@ -91,6 +93,79 @@ TEST(KsvOpen, AFailingSecondFileLeavesTheFirstWindowAndAGoodOneReplacesIt) {
     ASSERT_EQ(s.app->Frame().documents().size(), 1u);
     EXPECT_NE(s.Document()->m_pSeries->GetSize(), 3);
     EXPECT_EQ(ChildCaptions(s.app->Frame()).size(), 1u);
+}
+
+// A field with its decimal point reads as written whatever the dictionary's decimals (LEVEL has
+// none), one without takes the implied ones (TENTHS has one): in the series, the data table and
+// so in every plot and analysis.
+TEST(KsvOpen, NumbersWithADecimalPointAreReadAsWritten) {
+    testing::KsvSession s;
+    s.AnswerOpen(std::string(KORVA_GUI_TESTDATA) + "/written_points.dat");
+    s.app->OnFileOpen();
+    CKsvDoc* doc = s.Document();
+    ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
+    ASSERT_EQ(doc->m_pSeries->GetSize(), 2);
+    const std::vector<float> level = {1.4f, 1.6f, 2.5f, -0.7f, 3.0f}, tenths = {1.2f, 0.5f, 1.5f, -0.3f, 2.0f};
+    EXPECT_EQ(doc->m_pSeries->GetAt(0)->values, level);
+    EXPECT_EQ(doc->m_pSeries->GetAt(1)->values, tenths);
+    const TableContents table(kDataSetContent, &doc->m_dataSet, nullptr);
+    const char* const shown[] = {"1.4", "1.6", "2.5", "-0.7", "3"};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(table.cell(r, 0), shown[r]) << r;
+}
+
+// What a document made and no file keeps (series from the commands, result windows) goes with
+// File Open or Exit only after a Yes; a No keeps every window, and nothing else is asked.
+TEST(KsvOpen, MadeSeriesAndResultWindowsAreDiscardedOnlyAfterAYesToOpenOrExit) {
+    testing::KsvSession s;
+    CKsvDoc* first = s.OpenFixture();
+    ASSERT_NE(first, nullptr);
+    // Nothing made yet: the next Open asks nothing.
+    EXPECT_EQ(first->discard_question(), "");
+    s.responder.answer_dialog({gui::kSeriesTemplate, {testing::Click(gui::series_ids::kAddAll)}, ui::kIdOk});
+    first->OnAverage();
+    ASSERT_EQ(first->m_pSeries->GetSize(), 4);
+    ASSERT_TRUE(s.app->Frame().send_command(cmd::kStatistics));
+    ASSERT_TRUE(s.responder.all_used());
+    const std::string question =
+        "Seriview - Time Series Analysis: Closing the data file discards the 1 series made from it and its 1 result "
+        "windows, which cannot be saved. Discard them?";
+    const std::size_t fileDialogs = s.responder.file_starts().size();
+
+    s.responder.answer_box(ui::kIdNo);
+    s.app->OnFileOpen();
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_EQ(s.responder.box_log()[0], question);
+    EXPECT_EQ(s.responder.box_flags().back(), ui::kMbYesNo | ui::kMbIconQuestion);
+    EXPECT_EQ(s.responder.file_starts().size(), fileDialogs);  // no file dialog after the No
+    EXPECT_EQ(s.Document(), first);
+    EXPECT_EQ(first->m_pSeries->GetSize(), 4);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()).size(), 2u);
+
+    // Exit: the No keeps the program and its windows, the Yes ends it.
+    ui::MainFrame& frame = s.app->Frame();
+    frame.show();
+    s.responder.answer_box(ui::kIdNo);
+    ASSERT_TRUE(frame.send_command(ui::kIdAppExit));
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(s.responder.box_log().size(), 2u);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()).size(), 2u);
+
+    // The Yes opens the new file in place of the old one and its windows.
+    s.responder.answer_box(ui::kIdYes);
+    s.AnswerOpen(testing::FixturePath("series3.dat"));
+    s.app->OnFileOpen();
+    ASSERT_TRUE(s.responder.all_used());
+    ASSERT_EQ(s.app->Frame().documents().size(), 1u);
+    EXPECT_EQ(s.Document()->m_pSeries->GetSize(), 3);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()), std::vector<std::string>{"Graphics of series"});
+    EXPECT_EQ(s.Document()->discard_question(), "");
+
+    s.responder.answer_dialog({gui::kSeriesTemplate, {testing::Click(gui::series_ids::kAddAll)}, ui::kIdOk});
+    s.Document()->OnAverage();
+    s.responder.answer_box(ui::kIdYes);
+    ASSERT_TRUE(frame.send_command(ui::kIdAppExit));
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(s.responder.all_used());
 }
 
 TEST(KsvOpen, ARecentEntryReopensWithoutTheFileDialogEachTime) {

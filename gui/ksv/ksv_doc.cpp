@@ -6,6 +6,7 @@
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/ksv_app.h"
+#include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/ksv_strings.h"
 #include "gui/ksv/views/new_tab_view.h"
 #include "platform/ui/core/command_ids.h"
@@ -108,7 +109,26 @@ void CKsvDoc::StoreVarName(const std::string& name, int i) {
 
 int CKsvDoc::AppendSeries(std::unique_ptr<gui::CSeries> series) {
     m_seriesFlags.push_back(0);
+    made_.insert(series.get());
     return m_pSeries->Add(std::move(series));
+}
+
+std::string CKsvDoc::discard_question() const {
+    int series = 0;
+    for (int i = 0; m_pSeries && i < m_pSeries->GetSize(); ++i) series += made_.count(m_pSeries->GetAt(i)) ? 1 : 0;
+    // A result window counts once, whatever tabs it holds.
+    const ui::MainFrame& frame = app_.Frame();
+    std::set<const ui::View*> windows;
+    for (const ui::View* v : views()) {
+        const int kind = frame.template_of(*v);
+        if (kind != templates::kResultText && kind != templates::kGraphs && kind != templates::kTests &&
+            kind != templates::kCorrelations)
+            continue;
+        const std::vector<ui::View*> beside = frame.views_beside(*v);
+        windows.insert(beside.empty() ? v : beside.front());
+    }
+    if (series == 0 && windows.empty()) return {};
+    return Session().strings.format(ids::kDiscardWorkQuestion, std::to_string(series), std::to_string(windows.size()));
 }
 
 void CKsvDoc::FinishAppending() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
 
     bool on_command(int id) override;
     bool on_update_command(int id, ui::CommandState& state) override;
+    // Series the commands made and result windows: closing the document loses them.
+    std::string discard_question() const override;
 
     void OnAverage();
     void OnPairedArithmetic();
@@ -96,6 +99,9 @@ private:
     CKsvApp& app_;
     CNewTabView* m_pDataTableView = nullptr;
     int m_nameWidth = 12;
+    // The series the commands appended (some may have been deleted since): what File Open did
+    // not read and no file holds.
+    std::set<const gui::CSeries*> made_;
 };
 
 }  // namespace korva::ksv

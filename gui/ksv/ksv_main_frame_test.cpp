@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QMenuBar>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <vector>
 
 #include "gui/ksv/command_ids.h"
+#include "gui/ksv/dialogs/name_correct_dialog.h"
+#include "gui/ksv/dialogs/paired_oper_dialog.h"
 #include "gui/ksv/dialogs/sort_dialog.h"
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/lst_view.h"
@@ -175,8 +178,14 @@ TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
                   const auto& log = s.responder.box_log();
                   return log.size() == boxes + 1 && log.back().find("Command failed.") != std::string::npos;
               }}},
-            // The file dialog asked for, and cancelled: the state stays.
-            {ui::kIdFileOpen, {[&] { s.responder.answer_file(""); }, [&] { return s.responder.all_used(); }}},
+            // The file dialog asked for (after a Yes to discarding results), and cancelled: the
+            // state stays.
+            {ui::kIdFileOpen,
+             {[&] {
+                  if (s.Document() && !s.Document()->discard_question().empty()) s.responder.answer_box(ui::kIdYes);
+                  s.responder.answer_file("");
+              },
+              [&] { return s.responder.all_used(); }}},
             {ui::kIdFilePrint, {[&] { s.responder.answer_file(pdf); }, [&] { return std::filesystem::exists(pdf); }}},
             {ui::kIdEditCopy, {[] { QApplication::clipboard()->clear(); }, [] { return ui::clipboard_dib().has_value(); }}},
             // The manual looked for in a folder of this press; it is not there, which one box says.
@@ -191,6 +200,33 @@ TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
         EXPECT_FALSE(pressed.empty());
     }
 }
+
+// For a test typing at modal windows for real: every 10 ms step gets the modal window shown, if
+// any; one still open after the patience is closed, so that the test goes on (the keys never
+// came). type presses a key from the event loop, not from the poll, which a key that opens a
+// window would hold until that window closed.
+class ModalWatch {
+public:
+    ModalWatch(ui::KeyboardUser& user, int patienceMs, std::function<void(QWidget&)> step) : user_(user) {
+        clock_.start();
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this, patienceMs, step = std::move(step)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (clock_.elapsed() > patienceMs) modal->close();
+            step(*modal);
+        });
+        poll_.start();
+    }
+    void type(int key) {
+        QMetaObject::invokeMethod(qApp, [this, key] { user_.press(key); }, Qt::QueuedConnection);
+    }
+
+private:
+    ui::KeyboardUser& user_;
+    QElapsedTimer clock_;
+    QTimer poll_;
+};
 
 // Right after a dialog or a message box closes, keys go to the window that had them: Ctrl+F4
 // closes the series window at once, with no click in it first. (On an X screen without a window
@@ -226,39 +262,35 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPr
         box(s, user);
         dialog(s, user);
     };
+    // A box opened as a dialog closes (as Paired Arithmetic's "Cannot divide by zero!" does):
+    // its first Return closes it.
+    const auto dialog_then_box = [&](testing::KsvSession& s, ui::KeyboardUser& user) {
+        dialog(s, user);
+        box(s, user);
+    };
     // File Open's own box ("File not found", for a name that is not there) closed by Return:
     // Escape then reaches the file dialog again and cancels it.
     const auto file_dialog_box = [](testing::KsvSession& s, ui::KeyboardUser& user) {
         s.session.responder = nullptr;
         enum { kTyping, kInBox, kBackInDialog, kCancelled } stage = kTyping;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer poll;
-        poll.setInterval(10);
-        // Typed from the event loop, not from the poll: a key that opens a box would hold the
-        // poll until the box closed.
-        const auto type = [&](int key) { QMetaObject::invokeMethod(qApp, [&user, key] { user.press(key); }, Qt::QueuedConnection); };
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && clock.elapsed() > 5000) modal->close();  // the keys never came
-            if (!modal || QApplication::activeWindow() != modal) return;
-            auto* files = qobject_cast<QFileDialog*>(modal);
+        ModalWatch watch(user, 5000, [&](QWidget& modal) {
+            if (QApplication::activeWindow() != &modal) return;
+            auto* files = qobject_cast<QFileDialog*>(&modal);
             if (stage == kTyping && files) {
                 auto* name = files->findChild<QLineEdit*>("fileNameEdit");
                 if (!name) return;
                 name->setText("not_there.dat");
                 name->setFocus();
                 stage = kInBox;
-                type(ui::kVkReturn);
+                watch.type(ui::kVkReturn);
             } else if (stage == kInBox && !files) {
                 stage = kBackInDialog;
-                type(ui::kVkReturn);
+                watch.type(ui::kVkReturn);
             } else if (stage == kBackInDialog && files) {
                 stage = kCancelled;
-                type(ui::kVkEscape);
+                watch.type(ui::kVkEscape);
             }
         });
-        poll.start();
         const std::optional<std::string> chosen = ui::file_open(s.session, {"Open", "Data|*.dat||", s.dir.path(), "", ""});
         EXPECT_EQ(stage, kCancelled);
         EXPECT_FALSE(chosen.has_value());
@@ -281,6 +313,7 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPr
         {"a message box", box},
         {"a dialog", dialog},
         {"a dialog opened as a message box closes", box_then_dialog},
+        {"a message box opened as a dialog closes", dialog_then_box},
         {"the print preview", preview},
         {"a box of the file dialog", file_dialog_box},
     };
@@ -296,6 +329,86 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPr
         user.press(ui::kVkF1 + 3, ui::kMkControl);
         EXPECT_TRUE(ui::settle_until([&] { return frame.documents().empty(); }));
     }
+}
+
+// Paired arithmetic as a user runs it: chosen from the menu with the mouse, series 0 divided by
+// a series of zeros, the dialog and then "Correction of names" closed by Return in an edit;
+// "Cannot divide by zero!" then closes on the first Return typed once it is on the screen.
+TEST(KsvFrame, TheBoxAfterTheNamesDialogClosesOnItsFirstReturn) {
+    testing::KsvSession s;
+    CKsvDoc* doc = s.OpenFixture();
+    ASSERT_NE(doc, nullptr);
+    // Series 3: series 0 less itself, zeros.
+    s.responder.answer_dialog({paired_ids::kTemplate,
+                               {testing::Select(gui::series_ids::kAvailableList, {0}), testing::Click(gui::series_ids::kAdd),
+                                testing::Click(paired_ids::kAddButton + 1), testing::Select(paired_ids::kOperand, {1})},
+                               ui::kIdOk});
+    s.responder.answer_dialog({names_ids::kTemplate, {}, ui::kIdOk});
+    doc->OnPairedArithmetic();
+    ASSERT_EQ(doc->m_pSeries->GetSize(), 4);
+    ui::MainFrame& frame = s.app->Frame();
+    ASSERT_TRUE(HoldsTheKeyboard(frame));
+    ui::KeyboardUser user;
+    ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
+    s.session.responder = nullptr;
+    int dialogs = 0, boxes = 0, moreReturns = 0;
+    QPointer<QWidget> box, lastDialog;
+    QElapsedTimer since;
+    ModalWatch watch(user, 10000, [&](QWidget& modal) {
+        auto* dialog = qobject_cast<ui::ModalDialog*>(&modal);
+        if (dialog && dialog != lastDialog && QApplication::activeWindow() == dialog) {
+            lastDialog = dialog;
+            if (++dialogs == 1) {
+                dialog->select(gui::series_ids::kAvailableList, {0});
+                dialog->click(gui::series_ids::kAdd);
+                dialog->click(paired_ids::kAddButton + 3);  // [/]
+                dialog->select(paired_ids::kOperand, {4});
+                dialog->on_control(paired_ids::kOperand);
+                dialog->set_focus(paired_ids::kConstant);
+            } else {
+                dialog->select(names_ids::kList, {0});
+                dialog->on_control(names_ids::kList);
+                dialog->set_focus(names_ids::kEdit);
+            }
+            watch.type(ui::kVkReturn);
+        } else if (!dialog && &modal != box && modal.windowHandle() && modal.windowHandle()->isExposed()) {
+            box = &modal;
+            ++boxes;
+            since.start();
+            watch.type(ui::kVkReturn);
+        } else if (!dialog && &modal == box && since.elapsed() > 1500) {
+            ++moreReturns;  // the first one went nowhere
+            since.start();
+            watch.type(ui::kVkReturn);
+        }
+    });
+    ui::XServerInput mouse;
+    if (mouse.available()) {
+        QAction* title = nullptr;
+        for (QAction* a : frame.menuBar()->actions())
+            if (a->text() == "&Transformations") title = a;
+        ASSERT_NE(title, nullptr);
+        const auto click = [&mouse](QWidget& on, const QRect& r) {
+            mouse.move_pointer(on, r.center().x(), r.center().y());
+            mouse.left_button(true);
+            mouse.left_button(false);
+        };
+        click(*frame.menuBar(), frame.menuBar()->actionGeometry(title));
+        ASSERT_TRUE(ui::settle_until([&] { return title->menu()->isVisible(); }));
+        QAction* item = nullptr;
+        for (QAction* a : title->menu()->actions())
+            if (a->data().toInt() == cmd::kPairedArithmetic) item = a;
+        ASSERT_NE(item, nullptr);
+        click(*title->menu(), title->menu()->actionGeometry(item));
+        EXPECT_TRUE(ui::settle_until([&] { return boxes == 1 && !QApplication::activeModalWidget(); }, 8000));
+    } else {
+        ASSERT_TRUE(frame.send_command(cmd::kPairedArithmetic));
+    }
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(moreReturns, 0);
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 4);
+    s.session.responder = &s.responder;
 }
 
 // As the program starts, before any click: Ctrl+O asks for a file.

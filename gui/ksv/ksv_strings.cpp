@@ -42,6 +42,11 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
     {ids::kDifferenceBeyondLength, "Order x step of difference (%1) must be less than the series length (%2)"},
     {ids::kRocBeyondLength, "Step of ROC (%1) must be less than the series length (%2)"},
     {ids::kRocMaBeyondLength, "Step of ROC + length of MA (%1) must be less than the series length (%2)"},
+    {ids::kDiscardWorkQuestion,
+     "Closing the data file discards the %1 series made from it and its %2 result windows, which cannot be saved. "
+     "Discard them?"},
+    {ids::kEmptySeriesName, "A series needs a name: the name cannot be empty."},
+    {ids::kConstantOutOfRange, "The constant must be a number below 1e36 in magnitude (larger values are missing values)."},
     {ids::kViewColourCount, "24"},
 };
 

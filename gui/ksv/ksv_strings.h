@@ -40,6 +40,9 @@ inline constexpr int kAverageName = 40009;
 inline constexpr int kDifferenceBeyondLength = 40010;
 inline constexpr int kRocBeyondLength = 40011;
 inline constexpr int kRocMaBeyondLength = 40012;
+inline constexpr int kDiscardWorkQuestion = 40013;
+inline constexpr int kEmptySeriesName = 40014;
+inline constexpr int kConstantOutOfRange = 40015;
 }  // namespace ids
 
 // The shared data side's KSV strings, then these.

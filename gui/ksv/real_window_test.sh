@@ -7,7 +7,8 @@
 # menus' Alt keys (Alt+F among them) and the shown accelerators (Ctrl+O among them) work there in
 # every state, and keys typed right after a dialog or message box closes (also one opened as
 # another closes), and while the print preview shows and after it closes, reach the window that
-# had them (no window manager gives them back there). Skipped (77) only when Xvfb cannot start here.
+# had them (no window manager gives them back there), and the first Return closes the box that
+# opens as Paired Arithmetic's dialogs close. Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <ksv_window_grab> <fixture .dat> <work folder> [<korva_ksv_tests>]
 set -u
 grab=$1
@@ -39,7 +40,7 @@ echo "the series window, the dialog and the correlogram show the same pixels on 
 echo "with another series window closed the first one draws the series its list chooses;"
 echo "the saved data table has empty fields for the missing values"
 if [ -n "$tests" ]; then
-    QT_QPA_PLATFORM=xcb on_xvfb "$tests" --gtest_filter='KsvFrame.EveryMenuKey*:KsvFrame.KeysReachTheWindow*' ||
+    QT_QPA_PLATFORM=xcb on_xvfb "$tests" --gtest_filter='KsvFrame.EveryMenuKey*:KsvFrame.KeysReachTheWindow*:KsvFrame.TheBoxAfter*' ||
         { echo "the menu keys and accelerators failed on the X screen"; exit 1; }
     echo "the menu keys and accelerators work on the X screen, also right after a dialog or the print preview closes"
 fi

@@ -87,7 +87,8 @@ void CKsvDoc::OnPairedArithmetic() {
     std::vector<std::string> proposed;
     for (int k = 0; k < m_nSelected; ++k) proposed.push_back(PairedName(m_pSelected[static_cast<size_t>(k)], operation, second, constant));
     CNameCorrectDlg correct(Session(), proposed);
-    correct.do_modal();  // after Cancel the names stand as last committed
+    // Cancel (or Escape) there ends the command as Cancel in the chooser does: nothing is made.
+    if (correct.do_modal() != ui::kIdOk) return;
 
     const gui::CSeries& basis = *m_pSeries->GetAt(second >= 1 ? second - 1 : 0);
     const int f = basis.length;

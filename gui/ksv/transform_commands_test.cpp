@@ -223,18 +223,81 @@ TEST_F(Transformations, PairedArithmeticWithASeriesOrAConstantEqualsR) {
     }
 }
 
-TEST_F(Transformations, TheCorrectedNameIsTheResultsNameAndCancelKeepsWhatWasCommitted) {
+TEST_F(Transformations, TheCorrectedNamesAreTheResultsNamesAndCancelMakesNothing) {
     using namespace paired_ids;
     const std::vector<ui::ControlAction> pick = {Select(sids::kAvailableList, {0, 1}), Click(sids::kAdd), Select(kOperand, {3})};
+    const std::vector<ui::ControlAction> edits = {Select(names_ids::kList, {0}), SetText(names_ids::kEdit, "Sum one"),
+                                                  Select(names_ids::kList, {1}), SetText(names_ids::kEdit, "Sum two")};
+    // Cancel (Escape closes the dialog the same way) after names were committed: no series, no box.
     s.responder.answer_dialog({kTemplate, pick, ui::kIdOk});
-    s.responder.answer_dialog({names_ids::kTemplate,
-                               {Select(names_ids::kList, {0}), SetText(names_ids::kEdit, "Sum one"),
-                                Select(names_ids::kList, {1}), SetText(names_ids::kEdit, "never committed")},
-                               ui::kIdCancel});
+    s.responder.answer_dialog({names_ids::kTemplate, edits, ui::kIdCancel});
+    doc->OnPairedArithmetic();
+    EXPECT_EQ(Count(), 3);
+    EXPECT_TRUE(s.responder.box_log().empty()) << ::testing::PrintToString(s.responder.box_log());
+    // OK takes the name being edited too.
+    s.responder.answer_dialog({kTemplate, pick, ui::kIdOk});
+    s.responder.answer_dialog({names_ids::kTemplate, edits, ui::kIdOk});
     doc->OnPairedArithmetic();
     ASSERT_EQ(Count(), 5);
     EXPECT_EQ(doc->m_pSeries->GetAt(3)->name, "Sum one");
-    EXPECT_EQ(doc->m_pSeries->GetAt(4)->name, "V1(+)V2");
+    EXPECT_EQ(doc->m_pSeries->GetAt(4)->name, "Sum two");
+}
+
+TEST_F(Transformations, ABlankCorrectedNameIsRefusedAndPutInTheEditToBeNamed) {
+    using namespace paired_ids;
+    s.responder.answer_dialog({kTemplate, {Select(sids::kAvailableList, {0, 1}), Click(sids::kAdd)}, ui::kIdOk});
+    // The second name emptied, then OK: refused with its message; a name typed then, and OK again.
+    s.responder.answer_dialog({names_ids::kTemplate,
+                               {Select(names_ids::kList, {1}), SetText(names_ids::kEdit, "   "), Click(ui::kIdOk),
+                                SetText(names_ids::kEdit, "Named again")},
+                               ui::kIdOk});
+    doc->OnPairedArithmetic();
+    ASSERT_EQ(Count(), 5);
+    EXPECT_EQ(doc->m_pSeries->GetAt(3)->name, "V0(+)0");
+    EXPECT_EQ(doc->m_pSeries->GetAt(4)->name, "Named again");
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log()[0].find("the name cannot be empty"), std::string::npos);
+}
+
+TEST_F(Transformations, AConstantThatIsNoFiniteNumberOrAMissingValueIsRefusedBeforeTheNames) {
+    using namespace paired_ids;
+    const struct {
+        const char* text;
+        const char* box;
+    } cases[] = {
+        {"1e309", "Please enter a number."},
+        {"-1e309", "Please enter a number."},
+        {"inf", "Please enter a number."},
+        {"nan", "Please enter a number."},
+        {"abc", "Please enter a number."},
+        {"1e39", "below 1e36 in magnitude"},
+        {"-1e36", "below 1e36 in magnitude"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing::KsvSession fresh;
+        CKsvDoc* d = fresh.OpenFixture();
+        ASSERT_NE(d, nullptr);
+        fresh.responder.answer_dialog(
+            {kTemplate, {Click(sids::kAddAll), Click(kAddButton + 2), SetText(kConstant, c.text)}, ui::kIdOk});
+        d->OnPairedArithmetic();
+        EXPECT_EQ(d->m_pSeries->GetSize(), 3);
+        ASSERT_EQ(fresh.responder.box_log().size(), 1u);
+        EXPECT_NE(fresh.responder.box_log()[0].find(c.box), std::string::npos) << fresh.responder.box_log()[0];
+        // The dialog stayed open on the refusal (its answer then ran out): no names were asked for.
+        for (const std::string& shown : fresh.responder.unanswered())
+            EXPECT_EQ(shown.find(std::to_string(names_ids::kTemplate)), std::string::npos) << shown;
+    }
+    // The largest constant a series can hold multiplies.
+    s.responder.answer_dialog({kTemplate,
+                               {Select(sids::kAvailableList, {0}), Click(sids::kAdd), Click(kAddButton + 2),
+                                SetText(kConstant, "1e30")},
+                               ui::kIdOk});
+    s.responder.answer_dialog({names_ids::kTemplate, {}, ui::kIdOk});
+    doc->OnPairedArithmetic();
+    ASSERT_EQ(Count(), 4);
+    const double x = doc->m_pSeries->GetAt(0)->values[0];
+    EXPECT_NEAR(Last().values[0] / (x * 1e30), 1.0, 1e-6);
 }
 
 TEST_F(Transformations, DivisionByAConstantZeroShowsOneBoxPerSeriesAndMakesNone) {

@@ -19,6 +19,21 @@ TEST_F(PlotviewRun, TheFrameStartsAt50By50With580By350AndItsOwnCaption) {
     EXPECT_EQ(View(), nullptr);
 }
 
+// The shared reader takes a number with its decimal point as written, whatever the dictionary's
+// decimals (LEVEL has none); without a point the implied decimals hold (TENTHS has one).
+TEST_F(PlotviewRun, NumbersWithADecimalPointAreReadAsWritten) {
+    Start();
+    Open(std::string(KORVA_GUI_TESTDATA) + "/written_points.dat");
+    ASSERT_NE(Doc(), nullptr) << ::testing::PrintToString(responder.box_log());
+    CDocDataSet& data = *Doc()->m_dataSet;
+    ASSERT_EQ(data.GetCaseCount(), 5);
+    const float level[] = {1.4f, 1.6f, 2.5f, -0.7f, 3.0f}, tenths[] = {1.2f, 0.5f, 1.5f, -0.3f, 2.0f};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(static_cast<float>(data.GetValue(c, 0)), level[c]) << c;
+        EXPECT_EQ(static_cast<float>(data.GetValue(c, 1)), tenths[c]) << c;
+    }
+}
+
 TEST_F(PlotviewRun, OpenOfTheSurveyShowsThreeByThreeCellsOfItsSevenVariables) {
     Start();
     Open();

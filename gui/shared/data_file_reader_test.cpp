@@ -108,8 +108,14 @@ TEST(ConvertField, ImpliedDecimalsMissingCodesAndBadFields) {
     };
     const Case cases[] = {
         {"  12", 2, kNoMd1, kNoMd2, FieldState::Value, 0.12},
-        {"1.234", 2, kNoMd1, kNoMd2, FieldState::Value, 1.23},
-        {"-1.235", 2, kNoMd1, kNoMd2, FieldState::Value, -1.24},
+        // A number with its decimal point is taken at face value, whatever the decimals.
+        {"1.234", 2, kNoMd1, kNoMd2, FieldState::Value, 1.234},
+        {"-1.235", 2, kNoMd1, kNoMd2, FieldState::Value, -1.235},
+        {" 1.4", 0, kNoMd1, kNoMd2, FieldState::Value, 1.4},
+        {" 2.5", 0, kNoMd1, kNoMd2, FieldState::Value, 2.5},
+        {"-0.7", 0, kNoMd1, kNoMd2, FieldState::Value, -0.7},
+        {"  5.", 1, kNoMd1, kNoMd2, FieldState::Value, 5},
+        {"1.5E2", 3, kNoMd1, kNoMd2, FieldState::Value, 150},
         {"   0", 0, 0.0f, kNoMd2, FieldState::Missing, 0},        // a value equal to MD1 0 is missing
         {"0.5", 1, 0.0f, kNoMd2, FieldState::Value, 0.5},
         {"1500000000", 0, kNoMd1, kNoMd2, FieldState::Missing, 0},
@@ -133,6 +139,21 @@ TEST(ConvertField, ImpliedDecimalsMissingCodesAndBadFields) {
         if (c.state == FieldState::Value) EXPECT_NEAR(v.value, c.value, std::fabs(c.value) * 1e-12 + 1e-12) << c.text;
         else EXPECT_EQ(v.value, -2e36) << c.text;
     }
+}
+
+TEST(ConvertMissingCode, ACodeIsReadAsAFieldIsSoThatAValueWrittenAsTheCodeMatchesIt) {
+    const struct {
+        const char* text;
+        int decimals;
+        float code;
+    } cases[] = {
+        {"      ", 0, kNoMd1}, {"     9", 0, 9.0f}, {"   999", 2, 9.99f}, {"   1.5", 0, 1.5f}, {" -0.75", 1, -0.75f},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(ConvertMissingCode(c.text, c.decimals, kNoMd1), c.code) << c.text;
+    // A value written as its code, point and all, is missing.
+    const float md1 = ConvertMissingCode("   1.5", 0, kNoMd1);
+    EXPECT_EQ(ConvertField(" 1.5", 0, md1, kNoMd2).state, FieldState::Missing);
+    EXPECT_EQ(ConvertField(" 1.4", 0, md1, kNoMd2).state, FieldState::Value);
 }
 
 TEST(FieldOf, LocationZeroAndShortLinesAreBlank) {

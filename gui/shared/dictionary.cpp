@@ -132,21 +132,10 @@ bool ParseNumber(std::string_view text, double& value, bool* hasExponent) {
     return true;
 }
 
-double RoundToDecimals(double x, int places) {
-    if (places < 0 || places > 9) places = 9;
-    const double p = std::pow(10.0, places);
-    const double a = std::fabs(x);
-    const double whole = std::floor(a);
-    const double r = whole + std::trunc(p * (a - whole) + 0.5) / p;
-    return x < 0 ? -r : r;
-}
-
 float ConvertMissingCode(std::string_view text, int decimals, float fallback) {
     double v = 0;
     if (!ParseNumber(text, v)) return fallback;
-    if (text.find('.') != std::string_view::npos) v = RoundToDecimals(v, decimals);
-    else if (decimals > 0) v *= std::pow(10.0, -decimals);
-    return static_cast<float>(v);
+    return static_cast<float>(WrittenValue(text, v, decimals));
 }
 
 FieldValue ConvertOtherField(std::string_view text, int decimals, float md1, float md2, bool blank) {
@@ -161,8 +150,7 @@ FieldValue ConvertOtherField(std::string_view text, int decimals, float md1, flo
         out.state = FieldState::Bad;
         return out;
     }
-    v = text.find('.') != std::string_view::npos ? RoundToDecimals(v, decimals) : ImpliedDecimals(v, decimals);
-    out = FieldValueOf(v, md1, md2);
+    out = FieldValueOf(WrittenValue(text, v, decimals), md1, md2);
     out.hasExponent = hasExponent;
     return out;
 }

@@ -75,9 +75,7 @@ bool CheckDictionaryLayout(const Dictionary& dict, int recordLength, DictionaryE
 // holds no number.
 bool ParseIntField(std::string_view field, int& value);
 
-// x rounded to places decimals (places outside 0..9 count as 9), half away from zero.
-double RoundToDecimals(double x, int places);
-// A missing-data code text: default when blank; a point rounds to decimals, none implies them.
+// A missing-data code text: default when blank; read as a field's number is (WrittenValue).
 float ConvertMissingCode(std::string_view text, int decimals, float fallback);
 
 // Outcome of reading one numeric field.
@@ -115,6 +113,12 @@ inline double ImpliedDecimals(double v, int decimals) {
     constexpr double kTenths[10] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
     if (decimals <= 0) return v;
     return decimals < 10 ? v * kTenths[decimals] : v * std::pow(10.0, -decimals);
+}
+
+// The value of a field's number v: at face value when its text has a decimal point (the
+// engine reads such a field so, whatever the dictionary's decimals), else with the implied ones.
+inline double WrittenValue(std::string_view text, double v, int decimals) {
+    return text.find('.') != std::string_view::npos ? v : ImpliedDecimals(v, decimals);
 }
 
 // A field's number v as its value, or missing when it meets MD1 (|v - md1| <= |md1| x 1e-7) or

@@ -1,6 +1,7 @@
 // The name-correction and series-name dialogs.
 #include "gui/ksv/dialogs/name_correct_dialog.h"
 
+#include "gui/ksv/ksv_strings.h"
 #include "platform/ui/core/command_ids.h"
 
 #include <QLineEdit>
@@ -33,8 +34,14 @@ ui::DialogTemplate SeriesNameTemplate() {
 
 }  // namespace
 
+bool IsBlankName(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
+
+void ShowBlankNameMessage(ui::UiSession& session, const std::string& caption) {
+    ui::message_box(session, session.strings.load(ids::kEmptySeriesName), caption, ui::kMbOk | ui::kMbIconExclamation);
+}
+
 CNameCorrectDlg::CNameCorrectDlg(ui::UiSession& session, std::vector<std::string>& names, QWidget* parent)
-    : ModalDialog(session, NamesTemplate(), parent), names_(names) {}
+    : ModalDialog(session, NamesTemplate(), parent), session_(session), names_(names) {}
 
 void CNameCorrectDlg::on_init_dialog() {
     if (auto* edit = qobject_cast<QLineEdit*>(control(names_ids::kEdit))) edit->setMaxLength(names_ids::kNameLimit);
@@ -54,17 +61,41 @@ void CNameCorrectDlg::on_control(int id) {
     const int next = chosen.empty() ? -1 : chosen.front();
     if (next == editing_) return;
     Commit();
-    editing_ = next;
+    Edit(next);
+}
+
+void CNameCorrectDlg::Edit(int item) {
+    editing_ = item;
     enable(names_ids::kEdit, editing_ >= 0);
     set_text(names_ids::kEdit, editing_ >= 0 ? names_[static_cast<size_t>(editing_)] : "");
 }
 
 bool CNameCorrectDlg::on_ok() {
     Commit();
+    for (size_t k = 0; k < names_.size(); ++k) {
+        if (!IsBlankName(names_[k])) continue;
+        // The blank one is put in the edit, to be named there.
+        ShowBlankNameMessage(session_, windowTitle().toStdString());
+        select(names_ids::kList, {static_cast<int>(k)});
+        Edit(static_cast<int>(k));
+        set_focus(names_ids::kEdit);
+        return false;
+    }
     return true;
 }
 
 CSeriesNameDlg::CSeriesNameDlg(ui::UiSession& session, QWidget* parent)
-    : ModalDialog(session, SeriesNameTemplate(), parent) {}
+    : ModalDialog(session, SeriesNameTemplate(), parent), session_(session) {}
+
+bool CSeriesNameDlg::on_ok() {
+    const std::string typed = text(kNameEdit);
+    if (IsBlankName(typed)) {
+        ShowBlankNameMessage(session_, windowTitle().toStdString());
+        set_focus(kNameEdit);
+        return false;
+    }
+    name = typed;
+    return true;
+}
 
 }  // namespace korva::ksv

@@ -1,6 +1,6 @@
 // "Correction of names" (template 140): the proposed names of the results, each editable in
-// place; choosing another name commits the edited one, OK commits the last, Cancel keeps what
-// was committed.
+// place; choosing another name commits the edited one, OK commits the last and takes the names
+// unless one is blank, Cancel keeps what was committed (the command then makes nothing).
 #pragma once
 
 #include <string>
@@ -28,7 +28,9 @@ public:
 
 private:
     void Commit();
+    void Edit(int item);
 
+    ui::UiSession& session_;
     std::vector<std::string>& names_;
     int editing_ = -1;
 };
@@ -39,13 +41,19 @@ class CSeriesNameDlg : public ui::ModalDialog {
 public:
     CSeriesNameDlg(ui::UiSession& session, QWidget* parent = nullptr);
     void on_init_dialog() override { set_text(kNameEdit, name); }
-    bool on_ok() override {
-        name = text(kNameEdit);
-        return true;
-    }
+    // A blank name is refused and the dialog stays open.
+    bool on_ok() override;
     static constexpr int kTemplate = 202;
     static constexpr int kNameEdit = 1000;
     std::string name;
+
+private:
+    ui::UiSession& session_;
 };
+
+// True for a name of blanks only: a series needs a name to be listed, chosen and told apart.
+bool IsBlankName(const std::string& name);
+// Says that a series needs a name (the box of a refused blank name).
+void ShowBlankNameMessage(ui::UiSession& session, const std::string& caption);
 
 }  // namespace korva::ksv

@@ -15,7 +15,9 @@
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/series_transforms.h"
 #include "gui/shared/dialogs/colors_dialog.h"
+#include "gui/shared/dialogs/qt_reader_ui.h"
 #include "gui/shared/drawing/symbols_colours.h"
+#include "gui/shared/plot_settings.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/draw_item.h"
 #include "platform/ui/core/scroll_codes.h"
@@ -216,6 +218,12 @@ void CLstView::ApplyPendingName() {
     const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
     if (m_nContextItem < 0 || m_nContextItem >= count) return;
     gui::CSeries& s = *doc_.m_pSeries->GetAt(m_nContextItem);
+    // A blank name would leave the row empty: the series keeps its name.
+    if (IsBlankName(m_strNewName)) {
+        if (m_strNewName != s.name) ShowBlankNameMessage(doc_.Session(), doc_.Session().strings.load(ids::kAppTitle));
+        m_strNewName = s.name;
+        return;
+    }
     s.name = m_strNewName;
     doc_.StoreVarName(s.name, m_nContextItem);
     doc_.RefreshDataTableView();
@@ -273,12 +281,25 @@ void CLstView::OnColours() {
     gui::CColorsDlg dialog(session, gui::Program::Ksv);
     dialog.Exchange(elements, 0);
     if (dialog.do_modal() != ui::kIdOk) return;
-    // The settings are not written: Save Colors is a command of its own.
+    // The settings are not written: Save Colors is a command of its own, enabled from now.
     for (CKsvView* p : plots) {
         p->m_colors[0] = items[0].value;
         p->m_colors[1] = items[1].value;
         p->redraw();
     }
+    m_bColorsSaved = false;
+}
+
+void CLstView::OnSaveColours() {
+    const CKsvView* plot = nullptr;
+    for (ui::View* v : doc_.App().Frame().views_beside(*this))
+        if (auto* p = dynamic_cast<CKsvView*>(v)) plot = p;
+    if (!plot) return;
+    auto& win = gui::CurrentPlotSettings().ksvWin;
+    win[0] = plot->m_colors[0];
+    win[1] = plot->m_colors[1];
+    gui::QtReaderUi readerUi(doc_.Session(), gui::Program::Ksv);
+    if (gui::SaveKsvWinColors(true, readerUi)) m_bColorsSaved = true;
 }
 
 void CLstView::OnScaleFont() {
@@ -297,6 +318,7 @@ void CLstView::OnScaleFont() {
 bool CLstView::on_command(int id) {
     switch (id) {
         case cmd::kBasicColours: OnColours(); return true;
+        case cmd::kSaveColours: OnSaveColours(); return true;
         case cmd::kScaleFont: OnScaleFont(); return true;
         case cmd::kRenameSeries: RenameSeries(); return true;
         case cmd::kDeleteSeries: DeleteSeries(); return true;
@@ -311,9 +333,9 @@ bool CLstView::on_command(int id) {
 
 bool CLstView::on_update_command(int id, ui::CommandState& state) {
     if (id != cmd::kRenameSeries && id != cmd::kDeleteSeries && id != cmd::kBasicColours && id != cmd::kScaleFont &&
-        id != ui::kIdFileSaveAs)
+        id != ui::kIdFileSaveAs && id != cmd::kSaveColours)
         return false;
-    state.enabled = true;
+    state.enabled = id != cmd::kSaveColours || !m_bColorsSaved;
     return true;
 }
 

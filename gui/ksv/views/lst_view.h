@@ -63,6 +63,8 @@ public:
     void RenameSeries();
     // Background and margins of both plots (the colours dialog), and their scale font.
     void OnColours();
+    // Save Colors: the plots' colours into the series-window colour set, written after a Yes.
+    void OnSaveColours();
     void OnScaleFont();
     void DeleteSeries();
     int ContextItem() const { return m_nContextItem; }
@@ -91,6 +93,7 @@ private:
     CKsvDoc& doc_;
     int m_nCurSel = 0, m_nLastToggled = 0, m_nSavedSel = 0;
     int m_nContextItem = -1;
+    bool m_bColorsSaved = true;  // cleared by a colour change, set when Save Colors wrote them
     bool selecting_ = false;  // the list's own notice of a selection the view makes
 };
 

@@ -254,8 +254,9 @@ bool CKsvView::on_command(int id) {
             }
             return true;
         case cmd::kBasicColours:
+        case cmd::kSaveColours:
         case cmd::kScaleFont:
-            // The series list carries both for the two plots.
+            // The series list carries these for the two plots.
             return List() && List()->on_command(id);
         case ui::kIdEditCopy: picture_.CopyToClipboard(*this); return true;
         case ui::kIdFileSaveAs: gui::SaveViewAsBmp(*this, session, doc_.Globals().bitmapDir); return true;
@@ -278,6 +279,7 @@ bool CKsvView::on_update_command(int id, ui::CommandState& state) {
             state.checked = upper && (id == cmd::kOxScaleUpper ? upper->m_nOxScale > 0 : upper->m_bOwnScroll);
             return true;
         }
+        case cmd::kSaveColours: return List() && List()->on_update_command(id, state);
         case cmd::kBasicColours:
         case cmd::kScaleFont:
         case ui::kIdEditCopy:

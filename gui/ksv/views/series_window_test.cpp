@@ -30,6 +30,7 @@
 #include "gui/ksv/views/new_tab_view.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/shared/dialogs/colors_dialog.h"
+#include "gui/shared/plot_settings.h"
 #include "platform/ui/core/dib.h"
 #include "platform/ui/core/file_replace.h"
 #include "platform/ui/core/recording_dc.h"
@@ -596,6 +597,31 @@ TEST_F(SeriesWindow, TheInPlaceEditorAcceptsItsTextOrCancelsIt) {
     EXPECT_EQ(list->EditItemInPlace(-1), nullptr);
 }
 
+// A series needs a name: a blank one, from the dialog or typed in place, is refused with its
+// message and the row keeps the name it had.
+TEST_F(SeriesWindow, ABlankNameIsRefusedInTheDialogAndInPlace) {
+    const std::string old = doc->m_pSeries->GetAt(1)->name;
+    const std::string refusal = "A series needs a name: the name cannot be empty.";
+    // The dialog stays open on the refusal (its answer then ends there).
+    s.responder.answer_popup(cmd::kRenameSeries);
+    s.responder.answer_dialog({CSeriesNameDlg::kTemplate, {SetText(CSeriesNameDlg::kNameEdit, "  ")}, ui::kIdOk});
+    ui::click_at(Box(), 10, list->m_nItemHeight + 5, ui::MouseButton::kRight);
+    EXPECT_EQ(doc->m_pSeries->GetAt(1)->name, old);
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log()[0].find(refusal), std::string::npos);
+    for (const std::string typed : {"", "   "}) {
+        QPointer<CListItemEdit> edit = list->EditItemInPlace(1, &typed);
+        ASSERT_NE(edit.data(), nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit.data(), &press);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(doc->m_pSeries->GetAt(1)->name, old) << "'" << typed << "'";
+        EXPECT_EQ(doc->m_dataSet.GetVarName(1), old.substr(0, static_cast<size_t>(doc->NameWidth())));
+        EXPECT_NE(s.responder.box_log().back().find(refusal), std::string::npos);
+    }
+    EXPECT_EQ(s.responder.box_log().size(), 3u);
+}
+
 TEST_F(SeriesWindow, CopyAndSaveAsEqualTheCaptureAndOtherExtensionsAreRefused) {
     s.app->Frame().activate(*lower);
     ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdEditCopy));
@@ -649,6 +675,39 @@ TEST_F(SeriesWindow, TheColoursAndTheScaleFontOfBothPlotsChangeTogether) {
     s.responder.answer_font(std::nullopt);
     ui::send_command(s.app->Frame(), cmd::kScaleFont);
     EXPECT_EQ(lower->m_lfScale.lfHeight, -17);
+}
+
+// Save Colors is greyed until a colour changes; then it writes the series window's colours
+// after a Yes (a No keeps it enabled), and the next start draws with them.
+TEST_F(SeriesWindow, AColourChangeEnablesSaveColorsWhichKeepsThemForTheNextStart) {
+    ui::MainFrame& frame = s.app->Frame();
+    s.app->Frame().activate(*lower);
+    EXPECT_FALSE(frame.command_state(cmd::kSaveColours).enabled);
+    s.responder.answer_dialog({gui::kKsvColorsTemplate,
+                               {Select(gui::colors_ids::kElements, {0}), Click(gui::colors_ids::kFirstButton + 13)},
+                               ui::kIdOk});
+    ASSERT_TRUE(ui::send_command(frame, cmd::kBasicColours));
+    ASSERT_EQ(lower->m_colors[0], 0xFF0000u);
+    // From either plot and from the list.
+    for (ui::View* v : std::initializer_list<ui::View*>{lower, upper, list}) {
+        frame.activate(*v);
+        EXPECT_TRUE(frame.command_state(cmd::kSaveColours).enabled);
+    }
+    s.responder.answer_box(ui::kIdNo);
+    ASSERT_TRUE(ui::send_command(frame, cmd::kSaveColours));
+    EXPECT_NE(s.responder.box_log().back().find(" Enregistrer ces couleurs ?"), std::string::npos);
+    EXPECT_TRUE(frame.command_state(cmd::kSaveColours).enabled);
+    s.responder.answer_box(ui::kIdYes);
+    ASSERT_TRUE(ui::send_command(frame, cmd::kSaveColours));
+    EXPECT_FALSE(frame.command_state(cmd::kSaveColours).enabled);
+    // Another start of the program in the same folder.
+    ui::UiSession later;
+    ui::ScriptedResponder answers;
+    later.responder = &answers;
+    CKsvApp next(later, s.dir.path());
+    ASSERT_TRUE(next.InitInstance({}));
+    EXPECT_EQ(gui::CurrentPlotSettings().ksvWin[0], 0xFF0000u);
+    EXPECT_EQ(gui::CurrentPlotSettings().ksvWin[1], lower->m_colors[1]);
 }
 
 // The share of sampled window pixels found at their stretched places on a preview page, whose

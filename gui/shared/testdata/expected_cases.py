@@ -2,7 +2,6 @@
 """Reads the example survey and the fixtures as the windowed programs' reader is meant to and
 writes expected_cases.inc: names, case identifiers, selection, the matrix of active cases, the
 case flags and the missing counts of every scenario."""
-import math
 import os
 import re
 import struct
@@ -41,21 +40,13 @@ def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
 
 
-def round_dec(x, places):
-    p = 10.0 ** places
-    a = abs(x)
-    w = math.floor(a)
-    r = w + math.trunc(p * (a - w) + 0.5) / p
-    return -r if x < 0 else r
-
-
 def with_decimals(text, dec):
-    """The number in text with the implied decimals, or None."""
+    """The number in text: as written with a decimal point, else with the implied decimals; or None."""
     v = number(text)
     if v is None:
         return None
     if "." in text:
-        return round_dec(v, dec)
+        return v
     return v * 10.0 ** -dec if dec > 0 else v
 
 

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Parses the matrix fixtures as the windowed programs' matrix reader is meant to and writes
 expected_matrices.inc: per matrix its descriptor, the 7-character names and the values."""
-import math
 import os
 import re
 import struct
@@ -25,14 +24,6 @@ def col(line, a, b):
 NUM = re.compile(r"[ \t]*([+-]?(\d+\.?\d*([eE][+-]?\d+)?|\.\d+([eE][+-]?\d+)?))")
 
 
-def round_dec(x, places):
-    p = 10.0 ** places
-    a = abs(x)
-    w = math.floor(a)
-    r = w + math.trunc(p * (a - w) + 0.5) / p
-    return -r if x < 0 else r
-
-
 def parse_format(text):
     m = re.search(r"\((\s*-?\d+)?([Pp])?(\s*-?\d+)?\s*([FEef])([0-9.]+)", text)
     scale, repeat = 0, 1
@@ -53,7 +44,7 @@ def field(text, fmt, missing_codes):
     v = float(m.group(1))
     exponent = "e" in m.group(1).lower()
     if "." in text:
-        v = round_dec(v, fmt["dec"]) if missing_codes else v
+        pass  # a number with its decimal point is read as written
     elif fmt["dec"] > 0:
         v *= 10.0 ** -fmt["dec"]
     if missing_codes and (abs(v - f32(1.5e9)) <= abs(f32(1.5e9)) * 1e-7 or v >= f32(1.6e9)):

@@ -2,6 +2,7 @@
 #include "platform/ui/qt/dialog_data.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -42,7 +43,9 @@ bool read_float_field(ModalDialog& dialog, UiSession& session, int id, double& v
     const std::string text = trimmed(dialog.text(id));
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || !end || *end != '\0') return refuse(dialog, session, id, "Please enter a number.");
+    // "inf", "nan" and a number beyond the largest double (1e309) are no number a field holds.
+    if (text.empty() || !end || *end != '\0' || !std::isfinite(v))
+        return refuse(dialog, session, id, "Please enter a number.");
     value = v;
     return true;
 }

@@ -9,7 +9,7 @@ namespace korva::ui {
 
 // "Please enter an integer between lo and hi."
 bool read_int_field(ModalDialog& dialog, UiSession& session, int id, int lo, int hi, int& value);
-// "Please enter a number."
+// "Please enter a number." (also for infinity, NaN and overflow)
 bool read_float_field(ModalDialog& dialog, UiSession& session, int id, double& value);
 
 }  // namespace korva::ui

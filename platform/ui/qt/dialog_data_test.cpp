@@ -30,9 +30,16 @@ TEST(DialogData, IntegersOutsideTheRangeOrNotNumbersKeepTheOldValueWithTheMessag
     dialog.set_text(10, "-2.5");
     EXPECT_TRUE(read_float_field(dialog, session, 10, x));
     EXPECT_EQ(x, -2.5);
-    dialog.set_text(10, "two");
-    EXPECT_FALSE(read_float_field(dialog, session, 10, x));
-    EXPECT_EQ(responder.box_log().back(), "Fields: Please enter a number.");
+    // No number, or none a field holds: the old value stays.
+    for (const char* text : {"two", "1e309", "-1e309", "inf", "nan", ""}) {
+        dialog.set_text(10, text);
+        EXPECT_FALSE(read_float_field(dialog, session, 10, x)) << text;
+        EXPECT_EQ(x, -2.5) << text;
+        EXPECT_EQ(responder.box_log().back(), "Fields: Please enter a number.") << text;
+    }
+    dialog.set_text(10, "1e-400");  // too small to hold: zero
+    EXPECT_TRUE(read_float_field(dialog, session, 10, x));
+    EXPECT_EQ(x, 0.0);
 }
 
 }  // namespace

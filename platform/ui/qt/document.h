@@ -22,6 +22,9 @@ public:
     // False for documents without a save: they never ask to be saved when closed.
     virtual bool can_save() const { return false; }
     virtual bool save(const std::string& path) { (void)path; return false; }
+    // The question to ask before the document is closed when closing throws away what it made
+    // and cannot save (results, windows of them); empty when closing loses nothing.
+    virtual std::string discard_question() const { return {}; }
 
     const std::vector<View*>& views() const { return views_; }
     void add_view(View* view);

@@ -17,6 +17,8 @@ public:
     ~FocusReturn();
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
+    // The window the keyboard goes back to (null when none): the owner of a box shown over it.
+    QWidget* window() const { return window_.data(); }
 
 private:
     QPointer<QWidget> widget_;  // had the focus; null when none had it

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -296,6 +297,29 @@ bool MainFrame::confirm_close(Document& document) {
     if (message_box(session_, text, windowTitle().toStdString(), kMbYesNo) == kIdYes)
         return document.save(document.title());
     return true;
+}
+
+bool MainFrame::confirm_discard() {
+    for (Document* document : documents()) {
+        const std::string question = document->discard_question();
+        if (question.empty()) continue;
+        if (message_box(session_, question, windowTitle().toStdString(), kMbYesNo | kMbIconQuestion) != kIdYes)
+            return false;
+    }
+    return true;
+}
+
+int MainFrame::template_of(const View& view) const {
+    const auto it = view_templates_.find(const_cast<View*>(&view));
+    return it == view_templates_.end() ? -1 : it->second;
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    if (!confirm_discard()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainFrame::close_child(View& view) {

@@ -131,6 +131,11 @@ public:
     // when it can be saved and was changed). False when the user kept it open.
     bool close_document(Document& document);
     std::vector<Document*> documents() const;
+    // Before documents close unsaved (a new file replacing them, the program's end): every one
+    // that would lose what it made asks its question, Yes / No. False at the first No.
+    bool confirm_discard();
+    // The template a view was opened from, -1 for a view the frame did not open.
+    int template_of(const View& view) const;
 
     // Print the view to a PDF file (chosen by a file dialog), preview it, and set up the printer
     // (the session's page set-up) — the framework's commands Print, Print Preview, Print Setup.
@@ -184,6 +189,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Exit and the window's close button: nothing closes while a document's question gets a No.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::vector<CommandTarget*> chain() const;

@@ -1,5 +1,6 @@
 // Message boxes, answered by the responder when one is set.
 #include <QMessageBox>
+#include <QPointer>
 
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/focus_return.h"
@@ -31,15 +32,23 @@ int message_box(UiSession& session, const std::string& text, const std::string& 
         if (session.responder->next_box(caption, text, result)) return result;
         return question ? kIdNo : kIdCancel;
     }
-    QMessageBox box(icon_of(flags), QString::fromStdString(caption), QString::fromStdString(text),
-                    question                 ? QMessageBox::Yes | QMessageBox::No
-                    : buttons == kMbOkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                             : QMessageBox::Ok);
-    int answer = 0;
-    {
-        const FocusReturn focus_back;
-        answer = box.exec();
-    }
+    const FocusReturn focus_back;
+    // Owned by the window the keyboard goes back to, as a desktop box is by its window: a window
+    // manager keeps it over that window and gives it the keyboard as a dialog of it, also when
+    // it opens as another dialog closes (a box without an owner belongs to no window then).
+    const QPointer<QMessageBox> box =
+        new QMessageBox(icon_of(flags), QString::fromStdString(caption), QString::fromStdString(text),
+                        question                 ? QMessageBox::Yes | QMessageBox::No
+                        : buttons == kMbOkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                 : QMessageBox::Ok,
+                        focus_back.window());
+    // Return presses the first button, which holds the focus from the start.
+    box->setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    // The keyboard asked for as the box shows, as the frame asks for it at start.
+    QMetaObject::invokeMethod(box, [box] { if (box) box->activateWindow(); }, Qt::QueuedConnection);
+    const int answer = box->exec();
+    // The owner may have gone while the box ran, and the box with it.
+    if (box) delete box.data();
     switch (answer) {
         case QMessageBox::Yes: return kIdYes;
         case QMessageBox::No: return kIdNo;
