@@ -232,12 +232,18 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer,
     }
     // A number over a short line's padding is bad data, as a field of blanks is: the line
     // ended inside it. A character field reads the padding as blanks, and so does a "C" field
-    // that the conversion copies as it stands.
+    // that the conversion copies as it stands, unless the dataset checks its copied numbers.
     const bool copied = run_mode == 0 && type == 'C' && wtype == 'C' && wid == wwid && dec == wdec;
-    const bool cut = type != 'A' && !copied && lines.takes_padding(loc, wid);
+    const bool checked = copied && D.get(CPYCHK) != 0;
+    const bool cut = type != 'A' && (!copied || checked) && lines.takes_padding(loc, wid);
     if (run_mode == 0 || type == 'A') {
         if (cut) return bad();
         convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
+        if (status == 0 && checked) {
+            char value[8];
+            CNVFLD(buffer, loc, wid, dec, type, TextRef(value, 8), 1, 8, 0, 'F', TextView(),
+                   status);
+        }
         return status == 0 || bad();
     }
     // Run mode: through a real temporary, so a bad field takes its code as a number. The
@@ -399,6 +405,11 @@ void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
 }
 
 }  // namespace
+
+CaseLines case_lines_read(int32_t dataset, Workspace& W) {
+    const Dataset D(W, dataset);
+    return case_lines(D, Words(D));
+}
 
 int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int32_t md1,
                int32_t md2, int32_t decimals, int32_t location, int32_t width, char type,
