@@ -371,6 +371,19 @@ TEST_F(MergeJob, AFieldPastTheEndOfAShortRecordIsBadData) {
     EXPECT_TRUE(l.has(step_failed("MERGE")));
 }
 
+TEST_F(MergeJob, ANumberItCopiesMustBeANumber) {
+    // X of A's first case holds a letter: MERGE copies its numbers as they stand, but checks
+    // each on the way, and bad data stops the step.
+    datasets(kExampleA, {"0012X"}, kExampleB, {"00177"});
+    merge({"LETTER", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
+    EXPECT_EQ(job.read("out.dat"), "");
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {FormatValue(std::string_view("   V2")), 1})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(message_line(msg::kMrgABadData, {1})));
+    EXPECT_TRUE(l.has(step_failed("MERGE")));
+}
+
 TEST_F(MergeJob, BinaryFieldOfAMissingPartnerIsBlank) {
     // X is a 2-byte binary integer: a case of B alone leaves it blank, never stale bytes.
     datasets({"   3   1   2   1   1", variable(1, "ID", 1, 3), variable(2, "X", 4, 2, {{41, "2"}})},
