@@ -41,6 +41,20 @@ struct CaseLines {
         }
         return false;
     }
+    // Whether a line of the case ends inside columns location..location+width-1: the field
+    // holds some columns of its line and some of the padding after it.
+    bool ends_inside(int32_t location, int32_t width) const {
+        if (lengths.empty() || record_length <= 0 || width <= 0 || location < 1) return false;
+        const int32_t last = location + width - 1;
+        const int32_t records = static_cast<int32_t>(lengths.size());
+        for (int32_t r = (location - 1) / record_length;
+             r <= (last - 1) / record_length && r < records; ++r) {
+            const int32_t line_end = r * record_length + lengths[static_cast<size_t>(r)];
+            if (line_end < (r + 1) * record_length && location <= line_end && last > line_end)
+                return true;
+        }
+        return false;
+    }
 };
 
 // Loads the field (location, width, decimals, type) of the raw case into the 4 bytes of value
