@@ -384,6 +384,23 @@ TEST_F(MergeJob, ANumberItCopiesMustBeANumber) {
     EXPECT_TRUE(l.has(step_failed("MERGE")));
 }
 
+TEST_F(MergeJob, ANumberTheLineEndCutsIsNeverCopied) {
+    // A's second line ends inside X ("4" of a 2-column field): a copy with a blank after the 4
+    // would be read by the LIST after MERGE as 4. MERGE stops at that case instead, and the LIST
+    // of its output sees the first case only.
+    datasets(kExampleA, {"00110", "0024"}, kExampleB, {"00177", "00288"});
+    std::vector<std::string> setup = merge_step({"CUT", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
+    for (const char* line : {"$RUN LIST", "$SETUP", "THE MERGED CASES", "INFI=OUT"})
+        setup.push_back(line);
+    job.run(setup);
+    EXPECT_EQ(job.read("out.dat"), "0011077\r\n");
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {FormatValue(std::string_view("   V2")), 2})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(step_failed("MERGE")));
+    EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesListed, {1}))) << job.read("ft06.tmp");
+}
+
 TEST_F(MergeJob, BinaryFieldOfAMissingPartnerIsBlank) {
     // X is a 2-byte binary integer: a case of B alone leaves it blank, never stale bytes.
     datasets({"   3   1   2   1   1", variable(1, "ID", 1, 3), variable(2, "X", 4, 2, {{41, "2"}})},
