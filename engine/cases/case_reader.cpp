@@ -108,6 +108,18 @@ CaseLines case_lines(const Dataset& D, const Words& S) {
     return lines;
 }
 
+// The last column of the case that a field of the dataset's entries takes.
+int32_t farthest_column(const Dataset& D) {
+    const int32_t entries = D.get(NENTRY);
+    const EntryColumns c(D, entries);
+    int32_t last = 0;
+    for (int32_t k = 1; k <= entries; ++k) {
+        if (EntryColumns::at16(c.var, k) <= 0) continue;
+        last = std::max(last, EntryColumns::at16(c.loc, k) + EntryColumns::at16(c.wid, k) - 1);
+    }
+    return last;
+}
+
 void open_data(const Dataset& D) {
     if (D.get(STATE) == -1) {
         PRTLIN(std::string_view("-***** SETDIC NOT CALLED"));
@@ -119,6 +131,15 @@ void open_data(const Dataset& D) {
     DdfcbRecord fcb;
     int32_t maximum = kDataReadMax, reclen = 0;
     DDOPEN(name, fcb, maximum, reclen, 1, 1);
+    // A record length left open takes every line as long as it is. A field of the dictionary
+    // past the longest line then lies past each line's end, as over a short line's padding: a
+    // character field reads blanks there and a number is bad data. (With several records per
+    // case the longest line gives the layout of the records.)
+    if (fcb.measured && D.get(NRECS) == 1) {
+        reclen = std::max(reclen, std::min(farthest_column(D), kDataReadMax));
+        fcb.record_length = static_cast<int16_t>(reclen);
+        fcb.maximum = fcb.record_length;
+    }
     // A byte 10 inside a binary field is data: such records end at their CR only. The types of
     // the entries do not tell: a recode variable's entry is "F" without a field in the file.
     if (D.get(BINREC) != 0) keep_line_feeds(fcb.slot);

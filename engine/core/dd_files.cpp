@@ -99,7 +99,8 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
             stop_with_file_message(msg::kDdCannotOpen, msg::kDdCannotOpenName, fcb.file);
         }
         int32_t length = defined_length;
-        if (length == 0 && fcb.variable == 0) {
+        fcb.measured = length == 0 && fcb.variable == 0;
+        if (fcb.measured) {
             length = DDLRECL(fcb.slot);
             // A length left open is the longest line's: an editor that trims trailing blanks
             // leaves a first line shorter than the records after it, which would all be cut

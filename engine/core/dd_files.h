@@ -32,6 +32,8 @@ struct DdfcbRecord {
     bool empty_read = false;    // a line read since the flag was cleared was empty
     int16_t text_length = 0;    // input: the characters of the last record read, before the
                                 // blanks a short line is padded with
+    bool measured = false;      // input of fixed-length records: the definition left the record
+                                // length open, so it was measured from the lines
 };
 
 // Opens the file of name for direction 0 (output) or 1 (input) with record kind 0-2 (fixed) or

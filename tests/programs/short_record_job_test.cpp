@@ -195,5 +195,25 @@ TEST_F(ShortRecordJob, TheSurveyWithAShortFirstLineIsReadWhole) {
     }
 }
 
+// With the record length left open, a field past the longest line lies past each line's end:
+// the name reads blanks there, and a number there is bad data (MD1 under BADD=MD1).
+TEST_F(ShortRecordJob, AFieldPastEveryLineIsPastEachLinesEnd) {
+    input_dataset(job,
+                  {"   3   1   3   1   1", "T   1 CASE                        1   1",
+                   "T   2 NAME                        3   4 1",
+                   "T   3 MARK                        8   2          99"},
+                  {"1", "2 AB"});
+    job.run({"$RUN LIST", "$SETUP", "THE NAMES", "IDVA=V1 VARS=(V2)"});
+    Listing l = job.listing();
+    EXPECT_FALSE(l.has(message_line(msg::kBadDataStop, {std::string_view("   V2"), 1})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesListed, {2})));
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+    job.run({"$RUN LIST", "$SETUP", "THE MARKS", "IDVA=V1 VARS=(V3) BADD=MD1"});
+    l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kLstBadDataCases, {2}))) << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesListed, {2})));
+}
+
 }  // namespace
 }  // namespace korva::jobtest::short_record_job
