@@ -108,6 +108,18 @@ CaseLines case_lines(const Dataset& D, const Words& S) {
     return lines;
 }
 
+// The last column of the case that a field of the dataset's entries takes.
+int32_t farthest_column(const Dataset& D) {
+    const int32_t entries = D.get(NENTRY);
+    const EntryColumns c(D, entries);
+    int32_t last = 0;
+    for (int32_t k = 1; k <= entries; ++k) {
+        if (EntryColumns::at16(c.var, k) <= 0) continue;
+        last = std::max(last, EntryColumns::at16(c.loc, k) + EntryColumns::at16(c.wid, k) - 1);
+    }
+    return last;
+}
+
 void open_data(const Dataset& D) {
     if (D.get(STATE) == -1) {
         PRTLIN(std::string_view("-***** SETDIC NOT CALLED"));
@@ -119,6 +131,15 @@ void open_data(const Dataset& D) {
     DdfcbRecord fcb;
     int32_t maximum = kDataReadMax, reclen = 0;
     DDOPEN(name, fcb, maximum, reclen, 1, 1);
+    // A record length left open takes every line as long as it is. A field of the dictionary
+    // past the longest line then lies past each line's end, as over a short line's padding: a
+    // character field reads blanks there and a number is bad data. (With several records per
+    // case the longest line gives the layout of the records.)
+    if (fcb.measured && D.get(NRECS) == 1) {
+        reclen = std::max(reclen, std::min(farthest_column(D), kDataReadMax));
+        fcb.record_length = static_cast<int16_t>(reclen);
+        fcb.maximum = fcb.record_length;
+    }
     // A byte 10 inside a binary field is data: such records end at their CR only. The types of
     // the entries do not tell: a recode variable's entry is "F" without a field in the file.
     if (D.get(BINREC) != 0) keep_line_feeds(fcb.slot);
@@ -232,12 +253,18 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer,
     }
     // A number over a short line's padding is bad data, as a field of blanks is: the line
     // ended inside it. A character field reads the padding as blanks, and so does a "C" field
-    // that the conversion copies as it stands.
+    // that the conversion copies as it stands, unless the dataset checks its copied numbers.
     const bool copied = run_mode == 0 && type == 'C' && wtype == 'C' && wid == wwid && dec == wdec;
-    const bool cut = type != 'A' && !copied && lines.takes_padding(loc, wid);
+    const bool checked = copied && D.get(CPYCHK) != 0;
+    const bool cut = type != 'A' && (!copied || checked) && lines.takes_padding(loc, wid);
     if (run_mode == 0 || type == 'A') {
         if (cut) return bad();
         convert_field(buffer, loc, wid, dec, type, record, wloc, wwid, wdec, wtype, status);
+        if (status == 0 && checked) {
+            char value[8];
+            CNVFLD(buffer, loc, wid, dec, type, TextRef(value, 8), 1, 8, 0, 'F', TextView(),
+                   status);
+        }
         return status == 0 || bad();
     }
     // Run mode: through a real temporary, so a bad field takes its code as a number. The
@@ -399,6 +426,11 @@ void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
 }
 
 }  // namespace
+
+CaseLines case_lines_read(int32_t dataset, Workspace& W) {
+    const Dataset D(W, dataset);
+    return case_lines(D, Words(D));
+}
 
 int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int32_t md1,
                int32_t md2, int32_t decimals, int32_t location, int32_t width, char type,

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/core/workspace.h"
+#include "engine/data/raw_case_field.h"
 #include "engine/files/fixed_text.h"
 
 namespace korva {
@@ -39,7 +40,14 @@ int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int
 // (before the first case, after the end).
 bool copied_text(int32_t dataset, int32_t entry, Workspace& W, TextRef text);
 // copied_value: the field's number as an 8-byte real (exact to 15 digits); none when the entry
-// has no field, no case is at hand, or the field does not hold a number.
+// has no field, no case is at hand, or the field does not hold a number or is cut (field_cut).
 std::optional<double> copied_value(int32_t dataset, int32_t entry, Workspace& W);
+// field_cut: whether the number in the entry's field takes a column after the end of its line
+// (the blanks a short line is padded with): such a field is bad data whatever digits it holds,
+// for a program that reads the copied text as a number itself. False for an alphabetic field,
+// and when copied_text would give nothing.
+bool field_cut(int32_t dataset, int32_t entry, Workspace& W);
+// Where the lines of the case in the dataset's case buffer ended, as RDCASE read them.
+CaseLines case_lines_read(int32_t dataset, Workspace& W);
 
 }  // namespace korva

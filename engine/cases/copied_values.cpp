@@ -1,5 +1,6 @@
 // The case reader's exact hand-over of copied values: the requested entry's field in the case
-// buffer of the case delivered last, as characters or as an 8-byte real.
+// buffer of the case delivered last, as characters or as an 8-byte real, and whether a short
+// line cut it.
 #include <optional>
 
 #include "engine/cases/case_reader.h"
@@ -66,9 +67,15 @@ bool copied_text(int32_t dataset, int32_t entry, Workspace& W, TextRef text) {
     return true;
 }
 
+bool field_cut(int32_t dataset, int32_t entry, Workspace& W) {
+    const std::optional<CopiedField> f = copied_field(dataset, entry, W);
+    return f && f->type != 'A' && case_lines_read(dataset, W).takes_padding(f->location, f->width);
+}
+
 std::optional<double> copied_value(int32_t dataset, int32_t entry, Workspace& W) {
     const std::optional<CopiedField> f = copied_field(dataset, entry, W);
-    if (!f || f->type == 'A') return std::nullopt;
+    // A cut number is bad data: what the reader delivered for it stands.
+    if (!f || f->type == 'A' || field_cut(dataset, entry, W)) return std::nullopt;
     char value[8];
     int32_t status = 0;
     CNVFLD(f->buffer, f->location, f->width, f->decimals, f->type, TextRef(value, 8), 1, 8, 0, 'F',

@@ -438,6 +438,10 @@ int32_t dataset_suffix(TextView suffix) {
 
 void DSFAIL() { DICCOM.failed = DICCOM.failed2 = true; }
 
+void check_copied_numbers(int32_t dataset, Workspace& W) {
+    if (dataset > 0) Dataset(W, dataset).set(CPYCHK, 1);
+}
+
 void OPNDIC(int32_t& dataset, TextView options, int32_t listing, int32_t& length, int32_t& nv,
             std::span<int16_t> vars, char conv, int32_t& badmode, int32_t mdsub,
             int32_t filter_index, int32_t& recflag, Workspace& W) {

@@ -56,6 +56,11 @@ void DSCOLS(int32_t dataset, DatasetColumns& out, Workspace& W);
 void WRKLAY(char conv, int32_t& length, int32_t widcol, int32_t typcol, int32_t deccol,
             int32_t wlocol, int32_t wwicol, int32_t wtypcol, int32_t wdecol, int32_t count,
             Workspace& W);
+// From now on the reader checks the numbers of the dataset that it copies as they stand (a
+// "C" field into a "C" working field of its width and decimals): one that is no number, or that
+// a short line cuts, is bad data under the dataset's BADDATA option, as every other field is.
+// For programs that copy such numbers into an output dataset.
+void check_copied_numbers(int32_t dataset, Workspace& W);
 // Sets both failure flags of the loader state.
 void DSFAIL();
 // Sets count 32-bit words of array (little-endian words) to 0.

@@ -1,5 +1,6 @@
-// Files by definition name: DDOPEN decides the record length (the definition's, else the first
-// line's), DDREAD pads or cuts records to it, DDWRITE/DDWRIT2 write them, DDCLOSE frees the unit.
+// Files by definition name: DDOPEN decides the record length (the definition's, else the
+// longest line's), DDREAD pads or cuts records to it, DDWRITE/DDWRIT2 write them, DDCLOSE frees
+// the unit.
 // A definition record length longer than the caller's buffer is refused as an over-long first
 // line is, so no record is ever stored past the buffer the caller sized.
 #include "engine/core/dd_files.h"
@@ -7,12 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/guarded_files.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/text_edit.h"
 #include "engine/files/file_manager.h"
+#include "platform/line_ends.h"
 
 namespace korva {
 
@@ -22,6 +25,8 @@ namespace {
 constexpr int32_t kLengthMax = 32767;
 // Tab stops of the line reader, which DDLRECL measures as it expands them.
 constexpr int32_t kTabStop = 8;
+// Bytes the longest-line scan reads at a time.
+constexpr int32_t kScanBlock = 65536;
 
 void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_end) {
     if (fcb.state != '1') stop_with_message(msg::kDdNotOpen, {int32_t{fcb.unit}});
@@ -94,12 +99,20 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
             stop_with_file_message(msg::kDdCannotOpen, msg::kDdCannotOpenName, fcb.file);
         }
         int32_t length = defined_length;
-        if (length == 0 && fcb.variable == 0) length = DDLRECL(fcb.slot);
+        fcb.measured = length == 0 && fcb.variable == 0;
+        if (fcb.measured) {
+            length = DDLRECL(fcb.slot);
+            // A length left open is the longest line's: an editor that trims trailing blanks
+            // leaves a first line shorter than the records after it, which would all be cut
+            // to it. A later line longer than the caller's buffer is still cut (DDREAD).
+            if (length <= maximum)
+                length = std::max(length, std::min(longest_line(fcb.slot), maximum));
+        }
         if (length > maximum) {
             stop_with_file_message(msg::kDdFirstLineTooLong, msg::kDdFirstLineTooLongName,
                                    fcb.file);
         }
-        // An empty first line or file, and variable-length files without a defined length,
+        // A file of empty lines or none, and variable-length files without a defined length,
         // take the caller's maximum.
         fcb.record_length = static_cast<int16_t>(length <= 0 ? maximum : length);
         fcb.maximum = fcb.record_length;
@@ -180,6 +193,38 @@ int32_t DDLRECL(int32_t slot) {
     }
     FREWIND(slot);
     return count == 0 ? -1 : count;
+}
+
+int32_t longest_line(int32_t slot) {
+    FREWIND(slot);
+    std::vector<char> block(static_cast<size_t>(kScanBlock));
+    LineEnds ends;
+    int32_t longest = 0, count = 0;
+    for (int32_t got; (got = FREAD(slot, block.data(), kScanBlock)) > 0;) {
+        const char* const end = block.data() + got;
+        const char* p = ends.begin(block.data(), end);
+        while (p < end) {
+            const char c = *p++;
+            // Character 26 opening a line ends the file, as the line reader ends it there.
+            if (count == 0 && c == kEndOfFileChar) {
+                FREWIND(slot);
+                return longest == 0 ? -1 : longest;
+            }
+            if (ends.ends_line(c) || c == kEndOfFileChar) {
+                longest = std::max(longest, count);
+                count = 0;
+                p = ends.past(c, p, end);
+                continue;
+            }
+            count = c == '\t' ? (count / kTabStop + 1) * kTabStop : count + 1;
+            // Past the 16-bit record length nothing is measured: DDREAD cuts such a line.
+            count = std::min(count, kLengthMax);
+        }
+    }
+    // A read error is the line reader's to report when it meets it.
+    longest = std::max(longest, count);
+    FREWIND(slot);
+    return longest == 0 ? -1 : longest;
 }
 
 }  // namespace korva

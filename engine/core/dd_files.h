@@ -22,7 +22,8 @@ struct DdfcbRecord {
     FileName file;              // the file name from the unit table
     int16_t unit = 0;           // unit bound to the name
     int32_t slot = -1;          // file-manager slot
-    int16_t record_length = 0;  // output: the maximum; input: see DDOPEN
+    int16_t record_length = 0;  // output: the maximum; input: the definition's, else the
+                                // longest line's (at most the maximum)
     int16_t maximum = 0;        // longest record the caller's buffer takes
     int16_t input = 0;          // 1 input, 0 output
     int16_t variable = 0;       // 1 variable-length records, 0 fixed-length
@@ -31,6 +32,8 @@ struct DdfcbRecord {
     bool empty_read = false;    // a line read since the flag was cleared was empty
     int16_t text_length = 0;    // input: the characters of the last record read, before the
                                 // blanks a short line is padded with
+    bool measured = false;      // input of fixed-length records: the definition left the record
+                                // length open, so it was measured from the lines
 };
 
 // Opens the file of name for direction 0 (output) or 1 (input) with record kind 0-2 (fixed) or
@@ -48,5 +51,8 @@ void DDWRIT2(DdfcbRecord& fcb, TextView buffer, int32_t length);
 void DDCLOSE(DdfcbRecord& fcb);
 // Length of the first line of the open file on slot, -1 when 0; leaves the file at its start.
 int32_t DDLRECL(int32_t slot);
+// Length of the longest line of the open file on slot (tabs expanded, up to an end-of-file mark
+// opening a line), -1 when every line is empty; leaves the file at its start.
+int32_t longest_line(int32_t slot);
 
 }  // namespace korva

@@ -277,7 +277,8 @@ TEST_F(DdFiles, RecordLongerThanACallersShortBufferStaysInsideIt) {
     EXPECT_EQ(storage, "ab    ###");
 }
 
-TEST_F(DdFiles, MeasuresFirstLineAsTheReaderReadsIt) {
+// A record length left open is the longest line's, measured as the reader reads the lines.
+TEST_F(DdFiles, MeasuresTheLongestLineAsTheReaderReadsIt) {
     struct Case {
         const char* label;
         std::string bytes;
@@ -286,7 +287,13 @@ TEST_F(DdFiles, MeasuresFirstLineAsTheReaderReadsIt) {
     const std::vector<Case> cases = {
         {"eight characters and a tab", "abcdefgh\tx\r\n", 17},
         {"seven characters and a tab", "abcdefg\t\r\n", 8},
-        {"lone LF ends the line", "abc\nrest\r\n", 3},
+        {"a first line shorter than the others", "1\r\n2 15\r\n3 27\r\n", 4},
+        {"a first line shorter than the others, LF", "1\n2 15\n3 27\n", 4},
+        {"an empty first line", "\r\nabc\r\n", 3},
+        {"a tab in a later line", "a\r\nabcdefgh\tx\r\n", 17},
+        {"a byte-order mark is no column", "\xEF\xBB\xBF" "abc\r\nab\r\n", 3},
+        {"lines after an end-of-file mark are not data", "ab\r\n\x1a" "longer\r\n", 2},
+        {"lone LF ends the line", "abc\nrest\r\n", 4},
         // The reader ends its first record at the lone CR, so the record length ends there too.
         {"lone CR ends the line", "ab\rc\r\n", 2},
         {"CR CR LF ends the line at the first CR", "abc\r\r\nd\r\n", 3},

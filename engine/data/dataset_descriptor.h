@@ -53,6 +53,9 @@ enum DsdescWord : int32_t {
     NENTRY,   // entries in the columns
     BINREC,   // 1: a variable of the dictionary is binary ("I" or "F"), so a byte 10 in the
               // data records is data and only CR ends them; 0: text records
+    CPYCHK,   // 1: a number the reader copies as it stands (a "C" field into a "C" working
+              // field of its width and decimals) is checked: one that is no number, or that a
+              // short line cuts, is bad data; 0: such numbers are copied unchecked
     // Case-reader state of this dataset.
     REPEAT,              // deliver the same input case again (recode result 3)
     EOFFLG,              // the end-of-file run is being made

@@ -31,13 +31,30 @@ struct CaseLines {
     // Whether columns location..location+width-1 of the case take a padded column; a case of
     // full lines answers at once, since every field of it asks.
     bool takes_padding(int32_t location, int32_t width) const {
+        return any_short_line(location, width, [&](int32_t line_end) {
+            return location + width - 1 > line_end;
+        });
+    }
+    // Whether a line of the case ends inside columns location..location+width-1: the field
+    // holds some columns of its line and some of the padding after it.
+    bool ends_inside(int32_t location, int32_t width) const {
+        return any_short_line(location, width, [&](int32_t line_end) {
+            return location <= line_end && location + width - 1 > line_end;
+        });
+    }
+
+private:
+    // Whether test(line end) holds for a short line of a record that the columns touch; the
+    // line end is the case's column of the line's last character.
+    template <class Test>
+    bool any_short_line(int32_t location, int32_t width, Test test) const {
         if (lengths.empty() || record_length <= 0 || width <= 0 || location < 1) return false;
         const int32_t last = location + width - 1;
         const int32_t records = static_cast<int32_t>(lengths.size());
         for (int32_t r = (location - 1) / record_length;
              r <= (last - 1) / record_length && r < records; ++r) {
-            const int32_t padding_from = r * record_length + lengths[static_cast<size_t>(r)] + 1;
-            if (padding_from <= (r + 1) * record_length && last >= padding_from) return true;
+            const int32_t line_end = r * record_length + lengths[static_cast<size_t>(r)];
+            if (line_end < (r + 1) * record_length && test(line_end)) return true;
         }
         return false;
     }

@@ -146,6 +146,23 @@ TEST_F(BuildJob, SignedZeroIsTheNumberZero) {
     EXPECT_TRUE(l.has(message_line(msg::kBldSummary, {0, 2})));
 }
 
+// A raw line that ends inside a number: the digits before the end are not the number, so the
+// field is set to nines and the case counts as bad. A field wholly past the line's end is blank
+// and takes its template (9 for SCORE).
+TEST_F(BuildJob, ANumberTheLineEndCutsIsSetToNines) {
+    std::string full = kExampleData[0];
+    full.resize(80, ' ');
+    job.write_lines("raw.dat", {full, "002      12", "003"});
+    job.define("DATAIN", "raw.dat");
+    const Listing l = run_build(kExampleDictionary, {}, "MAXE=10 PRIN=RECO");
+    EXPECT_EQ(job.read("out.dat"), lines({"0010125ALPHA", "0029999     ", "0039999     "}))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(message_line(msg::kBldCutFields, {2, 2})));
+    EXPECT_TRUE(l.has(message_line(msg::kBldReplacedFields, {3, 2})));
+    EXPECT_TRUE(l.has(message_line(msg::kBldSummary, {1, 3})));
+    EXPECT_TRUE(l.has(step_ended("BUILD")));
+}
+
 TEST_F(BuildJob, EmptyRawDataGivesEmptyDataThatTheNextStepReads) {
     job.write_bytes("raw.dat", "");
     job.define("DATAIN", "raw.dat");

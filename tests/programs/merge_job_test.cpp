@@ -349,8 +349,8 @@ TEST_F(MergeJob, FatalReadingConditionsStopThePass) {
 }
 
 TEST_F(MergeJob, AFieldPastTheEndOfAShortRecordIsBadData) {
-    // The first line sets the record length: "001" leaves X (columns 4-5) past the end of
-    // every record of A, so X is bad data and MERGE, which stops on bad data, writes nothing.
+    // "001" is the longest line: it leaves X (columns 4-5) past the end of every record of A,
+    // so X is bad data and MERGE, which stops on bad data, writes nothing.
     datasets(kExampleA, {"001"}, kExampleB, {"00177"});
     merge({"SHORT", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
     EXPECT_EQ(job.read("out.dat"), "");
@@ -359,13 +359,46 @@ TEST_F(MergeJob, AFieldPastTheEndOfAShortRecordIsBadData) {
         << job.read("ft06.tmp");
     EXPECT_TRUE(l.has(message_line(msg::kMrgABadData, {1})));
     EXPECT_TRUE(l.has(step_failed("MERGE")));
-    // A line shorter than the record length is padded with blanks: X is copied blank as it
-    // stands, no bad data.
+    // A line shorter than the others ends before X: the blanks it is padded with are missing
+    // columns, so X is bad data there too, never copied as blanks that a later step would
+    // read as a number written in full. The step stops at the second case of A.
     datasets(kExampleA, {"00110", "002"}, kExampleB, {"00177", "00288"});
     merge({"PADDED", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
-    EXPECT_EQ(job.read("out.dat"), "0011077\r\n002  88\r\n");
+    EXPECT_EQ(job.read("out.dat"), "0011077\r\n");
     l = job.listing();
-    EXPECT_TRUE(l.has(step_ended("MERGE")));
+    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {FormatValue(std::string_view("   V2")), 2})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(step_failed("MERGE")));
+}
+
+TEST_F(MergeJob, ANumberItCopiesMustBeANumber) {
+    // X of A's first case holds a letter: MERGE copies its numbers as they stand, but checks
+    // each on the way, and bad data stops the step.
+    datasets(kExampleA, {"0012X"}, kExampleB, {"00177"});
+    merge({"LETTER", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
+    EXPECT_EQ(job.read("out.dat"), "");
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {FormatValue(std::string_view("   V2")), 1})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(message_line(msg::kMrgABadData, {1})));
+    EXPECT_TRUE(l.has(step_failed("MERGE")));
+}
+
+TEST_F(MergeJob, ANumberTheLineEndCutsIsNeverCopied) {
+    // A's second line ends inside X ("4" of a 2-column field): a copy with a blank after the 4
+    // would be read by the LIST after MERGE as 4. MERGE stops at that case instead, and the LIST
+    // of its output sees the first case only.
+    datasets(kExampleA, {"00110", "0024"}, kExampleB, {"00177", "00288"});
+    std::vector<std::string> setup = merge_step({"CUT", "MATCH=INTE", "A1=B1", "A1-A2,B2"});
+    for (const char* line : {"$RUN LIST", "$SETUP", "THE MERGED CASES", "INFI=OUT"})
+        setup.push_back(line);
+    job.run(setup);
+    EXPECT_EQ(job.read("out.dat"), "0011077\r\n");
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kBadDataStop, {FormatValue(std::string_view("   V2")), 2})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(step_failed("MERGE")));
+    EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesListed, {1}))) << job.read("ft06.tmp");
 }
 
 TEST_F(MergeJob, BinaryFieldOfAMissingPartnerIsBlank) {

@@ -130,5 +130,90 @@ TEST_F(ShortRecordJob, ACharacterFieldOverTheCutReadsItsBlanks) {
     EXPECT_TRUE(l.has(step_ended("LIST")));
 }
 
+// A data file whose first line is shorter than the others, as an editor that trims trailing
+// blanks writes it: the record length left open is the longest line's, so no later line is
+// cut to the first. Cases 2 and 3 are listed whatever the order of the lines and whatever
+// their line ends; the first case's MARK lies past its line's end, a number there is bad data.
+TEST_F(ShortRecordJob, AShortFirstLineCutsNoLaterLine) {
+    const std::vector<std::string> dictionary = {"   3   1   2   1   1",
+                                                 "T   1 CASE                        1   1",
+                                                 "T   2 MARK                        3   2"};
+    const std::vector<std::string> setup = {"$RUN LIST", "$SETUP", "MARKS",
+                                            "IDVA=V1 VARS=(V2) BADD=SKIP"};
+    struct Form {
+        const char* label;
+        std::vector<std::string> data;
+        const char* line_end;
+        bool inline_data;
+    };
+    const Form forms[] = {
+        {"short first line, CR LF", {"1", "2 15", "3 27"}, "\r\n", false},
+        {"short first line, LF", {"1", "2 15", "3 27"}, "\n", false},
+        {"short second line", {"2 15", "1", "3 27"}, "\r\n", false},
+        {"inline data", {"1", "2 15", "3 27"}, "\r\n", true},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.label);
+        job.set_line_end(f.line_end);
+        std::vector<std::string> lines = setup;
+        if (f.inline_data) {
+            job.write_lines("in.dic", dictionary);
+            job.define("DICTIN", "in.dic");
+            job.forget("DATAIN");
+            lines.push_back("$DATA");
+            lines.insert(lines.end(), f.data.begin(), f.data.end());
+        } else {
+            input_dataset(job, dictionary, f.data);
+        }
+        EXPECT_EQ(exit_status(job.run(lines)), 0);
+        const Listing l = job.listing();
+        EXPECT_TRUE(l.has("  2   15")) << job.read("ft06.tmp");
+        EXPECT_TRUE(l.has("  3   27"));
+        EXPECT_FALSE(l.has(text_line(msg::kDdRecordCut)));
+        EXPECT_FALSE(l.has(text_line(msg::kLstColumnsNoCase)));
+        EXPECT_TRUE(l.has(step_ended("LIST")));
+    }
+}
+
+// The sample survey with its first line one column short (the interviewer's name ends it):
+// the name is the letters present, and every later line is read whole.
+TEST_F(ShortRecordJob, TheSurveyWithAShortFirstLineIsReadWhole) {
+    for (const char* line_end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(line_end[0] == '\r' ? "CR LF" : "LF");
+        job.set_line_end(line_end);
+        std::vector<std::string> data = survey_lines("survey.dat");
+        ASSERT_TRUE(data[0].ends_with("MARTIN"));
+        data[0].pop_back();
+        input_dataset(job, survey_lines("survey.dic"), data);
+        EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", "SHORT FIRST LINE", "VARS=(V1,V6,V8)"})),
+                  0);
+        const Listing l = job.listing();
+        EXPECT_TRUE(l.find_prefix(" 1001     3250   MARTI") >= 0) << job.read("ft06.tmp");
+        EXPECT_TRUE(l.find_prefix(" 1018") >= 0);
+        EXPECT_FALSE(l.has(text_line(msg::kDdRecordCut)));
+        EXPECT_TRUE(l.has(step_ended("LIST")));
+    }
+}
+
+// With the record length left open, a field past the longest line lies past each line's end:
+// the name reads blanks there, and a number there is bad data (MD1 under BADD=MD1).
+TEST_F(ShortRecordJob, AFieldPastEveryLineIsPastEachLinesEnd) {
+    input_dataset(job,
+                  {"   3   1   3   1   1", "T   1 CASE                        1   1",
+                   "T   2 NAME                        3   4 1",
+                   "T   3 MARK                        8   2          99"},
+                  {"1", "2 AB"});
+    job.run({"$RUN LIST", "$SETUP", "THE NAMES", "IDVA=V1 VARS=(V2)"});
+    Listing l = job.listing();
+    EXPECT_FALSE(l.has(message_line(msg::kBadDataStop, {std::string_view("   V2"), 1})))
+        << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesListed, {2})));
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+    job.run({"$RUN LIST", "$SETUP", "THE MARKS", "IDVA=V1 VARS=(V3) BADD=MD1"});
+    l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kLstBadDataCases, {2}))) << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesListed, {2})));
+}
+
 }  // namespace
 }  // namespace korva::jobtest::short_record_job

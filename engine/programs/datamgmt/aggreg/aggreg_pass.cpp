@@ -37,8 +37,16 @@ constexpr int32_t kStartMinimum = INT32_MAX;
 constexpr int32_t kStartMaximum = INT32_MIN;
 enum BadData : int32_t { kStop = 1, kSkip = 2, kUseMd1 = 3, kUseMd2 = 4 };
 
+// The message of a bad value of variable number, which stops the pass.
+void report_bad_value(int32_t number) {
+    FixedText<5> identifier;
+    VARID(number, identifier.ref(), 5, kRightJustifiedV, 1);
+    program::show(Printing::Paged, msg::kAggBadValue, {identifier.str()});
+}
+
 // Reads the next case: 0 a case, 1 end of data, 2 stopped. The ID and transferred fields are
-// copied values: they take the data file's characters exactly.
+// copied values: they take the data file's characters exactly. A number among them that a
+// short line cuts stops the pass: it would form a group, or be written, as other digits.
 int32_t read_case(AggregState& s, Workspace& W) {
     int32_t status = 0;
     const TextRef record(s.record.data(), s.record_length);
@@ -47,6 +55,10 @@ int32_t read_case(AggregState& s, Workspace& W) {
     for (int32_t k = 1; k <= s.total; ++k) {
         if (s.kinds[size_t(k - 1)] > 0) continue;
         copied_text(s.dataset, k, W, record.sub(WRKLOC(s.dataset, W, k), WRKWID(s.dataset, W, k)));
+        if (field_cut(s.dataset, k, W)) {
+            report_bad_value(s.variables[size_t(k - 1)]);
+            return 2;
+        }
     }
     return status;
 }
@@ -145,24 +157,23 @@ int32_t AGGBAD(const AggregState& s, const Aggregated& v, int32_t& value) {
         case kUseMd2:
             value = v.md2;
             return 0;
-        default: {
-            FixedText<5> identifier;
-            VARID(v.number, identifier.ref(), 5, kRightJustifiedV, 1);
-            program::show(Printing::Paged, msg::kAggBadValue, {identifier.str()});
+        default:
+            report_bad_value(v.number);
             return -1;
-        }
     }
 }
 
-// Adds the case's aggregated values to the group; false when the pass must stop.
-bool accumulate(AggregState& s) {
+// Adds the case's aggregated values to the group; false when the pass must stop. A value
+// whose field a short line cuts is no number, whatever digits the line holds of it.
+bool accumulate(AggregState& s, Workspace& W) {
     for (int32_t i = 0; i < s.aggregated_count; ++i) {
         const Aggregated& v = s.aggregated[size_t(i)];
         Accumulator& a = s.group[size_t(i)];
-        char whole[4];
-        int32_t status = 0;
-        CNVFLD(s.record, v.location, v.width, v.decimals, 'C', TextRef(whole, 4), 1, 4,
-               v.decimals, 'I', TextView(), status);
+        char whole[4] = {};
+        int32_t status = -1;
+        if (!field_cut(s.dataset, v.entry, W))
+            CNVFLD(s.record, v.location, v.width, v.decimals, 'C', TextRef(whole, 4), 1, 4,
+                   v.decimals, 'I', TextView(), status);
         int32_t value = load_i32(whole);
         if (status != 0) {
             const int32_t bad = AGGBAD(s, v, value);
@@ -254,7 +265,7 @@ int32_t group_cases(AggregState& s, Workspace& W) {
     if (status == 2) return 1;
     s.cases_read = 1;
     start_group(s);
-    if (!accumulate(s)) return 1;
+    if (!accumulate(s, W)) return 1;
     for (;;) {
         if (s.case_limit > 0 && s.cases_read == s.case_limit) {
             program::show(Printing::Paged, msg::kAggCaseLimit, {s.case_limit});
@@ -276,7 +287,7 @@ int32_t group_cases(AggregState& s, Workspace& W) {
             finish_group(s);
             start_group(s);
         }
-        if (!accumulate(s)) return 1;
+        if (!accumulate(s, W)) return 1;
     }
 }
 

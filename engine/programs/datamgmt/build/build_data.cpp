@@ -11,6 +11,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
+#include "engine/data/raw_case_field.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/build/build_error_report.h"
 #include "engine/programs/datamgmt/build/build_state.h"
@@ -24,6 +25,9 @@ using program::Printing;
 // CNVNUM's results, and its reasons when it refuses a field.
 constexpr int32_t kValid = 0, kAmpersands = 1, kMinuses = 2, kBlankField = 3, kBadChar = 4,
                   kTooWide = 5, kInnerBlank = 6;
+// A number whose raw field the end of its line cuts: some of its digits may be there, but
+// not the number (the blanks a short line is padded with are no columns of the data).
+constexpr int32_t kCutField = 7;
 constexpr int32_t kDataLines = 3;  // lines the heading leaves on the page
 constexpr int32_t kNarrowRuler = 80, kWideRuler = 100;
 
@@ -37,13 +41,17 @@ struct Conversion {
     int32_t bad = 0;
     int32_t raw_length = 0;  // records per case times LREC
     int32_t ruler = kNarrowRuler;
+    CaseLines lines;         // where the lines of the raw case ended
 };
 
 // Reads the records of one case; false at the end of the data (633 when it ends inside one).
 bool read_case(const BuildState& s, DdfcbRecord& in, Conversion& c) {
+    c.lines.record_length = s.record_length;
+    c.lines.lengths.resize(size_t(s.descriptor.records_per_case));
     for (int32_t r = 0; r < s.descriptor.records_per_case; ++r) {
         int32_t length = 0, end = 0;
         DDREAD(in, c.raw.ref().sub(r * s.record_length + 1, s.record_length), length, end);
+        c.lines.lengths[size_t(r)] = in.text_length;
         if (end == 0) continue;
         if (r > 0) {
             EBEGIN(1);
@@ -79,6 +87,7 @@ void repair(const BuildState& s, Conversion& c, bool& bad, bool& replaced) {
             bad = true;
             if (status == kTooWide) code = kReportWide;
             if (status == kInnerBlank) code = kReportInnerBlank;
+            if (status == kCutField) code = kReportCut;
         }
         BLDERR(c.report, c.read, e.number, code);
     }
@@ -104,7 +113,16 @@ bool convert(BuildState& s, DdfcbRecord& in, Conversion& c) {
                    1);
         bool bad = false;
         bool replaced = false;
-        if (FLDCHK(c.out, entries, c.statuses) > kValid) repair(s, c, bad, replaced);
+        int32_t worst = FLDCHK(c.out, entries, c.statuses);
+        // A field wholly past its line's end is blank, and FLDCHK says so.
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const VariableEntry& e = entries[k];
+            if (e.type == 0 && c.lines.ends_inside(e.in_location, e.in_width)) {
+                c.statuses[k] = kCutField;
+                worst = kCutField;
+            }
+        }
+        if (worst > kValid) repair(s, c, bad, replaced);
         if (bad) {
             ++c.bad;
             list_raw_case(c);

@@ -19,6 +19,7 @@ int32_t message_of(int32_t code) {
         case kReportBad: return msg::kBldBadFields;
         case kReportReplaced: return msg::kBldReplacedFields;
         case kReportWide: return msg::kBldWideFields;
+        case kReportCut: return msg::kBldCutFields;
         default: return msg::kBldInnerBlankFields;
     }
 }

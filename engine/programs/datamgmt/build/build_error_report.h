@@ -14,6 +14,7 @@ enum ReportCode : int32_t {
     kReportReplaced = 5,  // blank, replaced from the template
     kReportWide = 8,      // too wide for its decimals, set to nines
     kReportInnerBlank = 9,  // a blank inside the number, set to nines
+    kReportCut = 10,        // cut by the end of its line, set to nines
 };
 
 inline constexpr int32_t kFirstLineVariables = 5;

@@ -80,10 +80,12 @@ void next_statement(CorrectState& s, Pass& p) {
     }
 }
 
+// The output's records are as long as the lines they come from (write_case).
 void open_output(CorrectState& s) {
+    constexpr int32_t kVariableRecords = 3;
     int32_t maximum = s.record_length, reclen = 0;
-    DDOPEN(program::dataset_ddname("DATA", s.options.out_suffix), s.output, maximum, reclen, 1,
-           0);
+    DDOPEN(program::dataset_ddname("DATA", s.options.out_suffix), s.output, maximum, reclen,
+           kVariableRecords, 0);
     s.output_open = true;
 }
 

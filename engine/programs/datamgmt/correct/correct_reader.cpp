@@ -48,10 +48,12 @@ int32_t read_records(CorrectState& s, const Dataset& D, Workspace& W) {
     const int32_t reclen = s.record_length;
     const int32_t length = records * reclen;
     char* buffer = reinterpret_cast<char*>(W.bytes(D.case_buffer(), length + kCaseGuardBytes));
+    s.line_lengths.resize(size_t(records));
     for (;;) {
         for (int32_t r = 0; r < records; ++r) {
             int32_t read = 0, end = 0;
             DDREAD(D.fcb(), TextRef(buffer + r * reclen, reclen), read, end);
+            s.line_lengths[size_t(r)] = D.fcb().text_length;
             if (end == 0) continue;
             if (r == 0) {
                 CLSDS(D.id(), 0, W);

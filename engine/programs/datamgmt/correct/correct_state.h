@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/dd_files.h"
 #include "engine/core/workspace.h"
@@ -58,6 +59,8 @@ struct CorrectState {
     bool error = false;           // any error makes the step fail
     Identifier statement_id;
     CaseText current;
+    std::vector<int32_t> line_lengths;  // per record of the current case: the characters its
+                                        // line held, before the blanks a short line is padded with
     std::string empty_case;       // the case the statements are checked against with MAXC=0
     DdfcbRecord output;           // DATAOUT, opened at the first read
     bool output_open = false;

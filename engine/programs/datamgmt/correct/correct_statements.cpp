@@ -1,6 +1,7 @@
 // CORRECT's correction statements: the identifier at their head (CRRIDS), the comparison of
 // identifiers (CRRCMP) and the action on the matching case (CRRAPL): list it, delete it, or
 // replace the values of named variables, numbers normalised to the data's form.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -296,8 +297,16 @@ int32_t CRRAPL(CorrectState& s, Workspace& W, const std::string& text, int32_t l
 void write_case(CorrectState& s) {
     if (s.options.max_cases == 0) return;
     // A case of several records is written as its records, as the copied dictionary has it.
-    for (int32_t from = 0; from < s.current.length; from += s.record_length)
-        DDWRITE(s.output, TextView(s.current.data + from, s.record_length), s.record_length);
+    // Each is as long as its line was, or reaches as far as a correction wrote past the line's
+    // end: the blanks a short line is padded with are no data, and a number the line's end cuts
+    // stays cut, bad data for the next step rather than a number written in full.
+    size_t r = 0;
+    for (int32_t from = 0; from < s.current.length; from += s.record_length, ++r) {
+        const TextView record(s.current.data + from, s.record_length);
+        int32_t length = r < s.line_lengths.size() ? s.line_lengths[r] : s.record_length;
+        length = std::max(length, record.trimmed_size());
+        DDWRITE(s.output, record, length);
+    }
     ++s.written;
 }
 

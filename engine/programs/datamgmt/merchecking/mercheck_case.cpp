@@ -220,7 +220,10 @@ void close_case(MercheckState& s) {
         ++s.counts.deleted;
         return;
     }
-    for (int32_t t = 1; t <= o.types; ++t) DDWRITE(s.out, s.slots[size_t(t)], reclen);
+    for (int32_t t = 1; t <= o.types; ++t) {
+        const Slot& record = s.slots[size_t(t)];
+        DDWRITE(s.out, record, record.line_length < 0 ? reclen : record.line_length);
+    }
     ++s.counts.written;
 }
 

@@ -19,6 +19,7 @@ using program::Printing;
 
 constexpr int32_t kBadRecordUnit = 2;
 constexpr int32_t kFixedKind = 1;
+constexpr int32_t kVariableKind = 3;
 constexpr int32_t kPrintedWidth = 4 + kRecordMax;
 
 FixedText<8> definition_name(const FixedText<4>& suffix) {
@@ -30,7 +31,8 @@ void open_files(MercheckState& s) {
     int32_t reclen = 0;
     DDOPEN(definition_name(s.options.in_suffix), s.in, maximum, reclen, kFixedKind, 1);
     maximum = s.layout.record_length;
-    DDOPEN(definition_name(s.options.out_suffix), s.out, maximum, reclen, kFixedKind, 0);
+    // Each record as long as its line was (Slot).
+    DDOPEN(definition_name(s.options.out_suffix), s.out, maximum, reclen, kVariableKind, 0);
     if (s.options.write_bad) UOPEN(kBadRecordUnit, 'W', 'F');
 }
 
@@ -109,6 +111,7 @@ int32_t check_records(MercheckState& s) {
         int32_t length = 0;
         int32_t end = 0;
         DDREAD(s.in, s.slots[0].ref().sub(1, reclen), length, end);
+        s.slots[0].line_length = s.in.text_length;
         if (end != 0) {
             s.state = kEnded;
             if (s.counts.records == 0) {

@@ -19,7 +19,12 @@ inline constexpr int32_t kMaxSlots = 60;
 inline constexpr int32_t kIdWidth = 5;
 inline constexpr int32_t kConstantMax = 10;
 
-using Slot = FixedText<kSlotWidth>;
+// A record with its key area, and how long its line was: a record is written as long as its
+// line, so that a number a short line cuts stays cut in the checked file (the blanks a short
+// line is padded with are no data). Padding records are whole.
+struct Slot : FixedText<kSlotWidth> {
+    int32_t line_length = -1;  // the characters its line held; -1 the whole record
+};
 using Key = FixedText<kKeyMax>;
 using Identifier = FixedText<kIdWidth>;
 

@@ -26,6 +26,8 @@ void open_dataset(SubsetState& s, Workspace& W, int32_t& count) {
     OPNDIC(dataset, kOpenOptions, 0, length, count, s.variables, 'C', bad_data, 0, s.filter,
            recode, W);
     s.dataset = dataset;
+    // Numbers are copied into the output as they stand: each is checked on the way.
+    check_copied_numbers(dataset, W);
 }
 
 // Places every key variable among the first `among` variables read; false after reporting

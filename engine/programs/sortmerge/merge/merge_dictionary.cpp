@@ -72,6 +72,8 @@ bool open_side(MergeState& m, int32_t s, int32_t failure, Workspace& W) {
         return false;
     }
     side.dataset = dataset;
+    // Numbers are copied into the output as they stand: each is checked on the way.
+    check_copied_numbers(dataset, W);
     SETDIC(dataset, side.record_length, W);
     side.record.assign(size_t(side.record_length), ' ');
     return true;
