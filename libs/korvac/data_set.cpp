@@ -75,6 +75,31 @@ bool CDataSet::MakeStore() {
     return true;
 }
 
+bool CDataSet::MeasureLongestLine(std::size_t& longest) const {
+    File file = OpenForReading(dataFileName_);
+    if (file == nullptr) {
+        Report(Msg::MeasureOpen, {FileCause(errno)});
+        return false;
+    }
+    // Any line may be the longest: an editor that trims trailing blanks leaves short lines
+    // anywhere, the first one too. A piece of a line as long as the store's limit already passes
+    // it (tabs only lengthen a line), so no line is held longer than that.
+    const std::size_t beyond = kMaxCaseLength + 1;
+    LineReader reader(file.get());
+    std::string line;
+    longest = 0;
+    while (longest < beyond && reader.Next(line, beyond)) {
+        const std::size_t length =
+            line.size() >= beyond ? beyond : ExpandTabs(line, std::string::npos).size();
+        longest = std::max(longest, length);
+    }
+    if (reader.Failed()) {
+        Report(Msg::MeasureRead, {dataFileName_, reader.Cause()});
+        return false;
+    }
+    return true;
+}
+
 int CDataSet::Open(const std::string& path) {
     if (!CanStart()) return 0;
     dataFileName_ = path;
@@ -92,27 +117,18 @@ int CDataSet::Open(const std::string& path) {
         return 0;
     }
 
-    File file = OpenForReading(dataFileName_);
-    if (file == nullptr) {
-        Report(Msg::MeasureOpen, {FileCause(errno)});
+    // Every column of the file is kept, described by the dictionary or not: the longest line for
+    // one record per case, whole records (as many as the store holds) for several. A file of
+    // either kind that cannot be read is reported here, before any store is made.
+    std::size_t longest = 0;
+    if (!MeasureLongestLine(longest)) {
         Reset();
         return 0;
     }
-    LineReader reader(file.get());
-    std::string first;
-    reader.Next(first);
-    if (reader.Failed()) {
-        Report(Msg::MeasureRead, {dataFileName_, reader.Cause()});
-        Reset();
-        return 0;
-    }
-    file.reset();
-    // Every column of the file is kept, described by the dictionary or not: the first line for
-    // one record per case, whole records (as many as the store holds) for several.
     const int nrec = dict_->GetDRecord().nrec;
     const std::size_t measured =
         nrec >= 2 ? static_cast<std::size_t>(std::min(nrec, kMaxCaseRecords) * kRecordColumns)
-                  : ExpandTabs(first, std::string::npos).size();
+                  : longest;
     caseLength_ = static_cast<int>(
         std::max<std::size_t>(static_cast<std::size_t>(caseLength_),
                               std::min<std::size_t>(measured, kMaxCaseLength + 1)));

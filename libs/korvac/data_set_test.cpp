@@ -60,7 +60,7 @@ TEST(DataSetNames, ExtensionIsCutInTheFileNameOnly) {
     EXPECT_EQ(WithExtension("/d/a.b.dat", ".dic"), "/d/a.b.dic");
 }
 
-TEST_F(DataSetTest, CaseLengthFromDictionaryAndFirstLine) {
+TEST_F(DataSetTest, CaseLengthFromDictionaryAndLongestLine) {
     OpenWith({"abcde    xyz"});
     EXPECT_EQ(set.CaseLength(), 12);
     EXPECT_EQ(set.FieldCount(), 2);
@@ -71,6 +71,38 @@ TEST_F(DataSetTest, CaseLengthFromDictionaryAndFirstLine) {
     std::filesystem::copy_file(dir / "s.dic", dir / "l.dic");
     ASSERT_EQ(longer.Open(dir / "l.dat"), 1);
     EXPECT_EQ(longer.CaseLength(), 20);
+}
+
+// A short line anywhere, the first one too, is read as written: the case is as long as the
+// longest line, a field past a line's end reads the blanks the line lacks, and each line is
+// saved whole.
+TEST_F(DataSetTest, EveryLineIsReadAsWritten) {
+    for (const std::string eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : "CR LF");
+        testing::ResetUiLog();
+        CDataSet data;
+        data.SetApplication(&appl);
+        WriteFile(dir / "s.dat", Lines({"ab", "abcde    xyz", "12345    678 \tnote", "9"}, eol));
+        ASSERT_EQ(data.Open(dir / "s.dat"), 1);
+        EXPECT_EQ(data.CaseLength(), 20) << "the third line, its tab expanded";
+        EXPECT_EQ(data.CaseCount(), 4);
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"ab   ", "   "}, {"abcde", "xyz"}, {"12345", "678"}, {"9    ", "   "}};
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(data.Seek(i), 1);
+            std::string a, b;
+            data.GetValue(0, a);
+            data.GetValue(1, b);
+            EXPECT_EQ(std::make_pair(a, b), expected[static_cast<std::size_t>(i)]) << "case " << i;
+        }
+        ASSERT_EQ(data.Save(dir / "s.dat"), 1);
+        EXPECT_EQ(ReadFile(dir / "s.dat"),
+                  Lines({"ab" + std::string(18, ' '), "abcde    xyz" + std::string(8, ' '),
+                         "12345    678    note", "9" + std::string(19, ' ')},
+                        "\r\n"));
+        EXPECT_EQ(dir.Entries(), 3) << "the dictionary, the data file and the scratch folder";
+        EXPECT_EQ(Log().messages, std::vector<std::string>{});
+    }
 }
 
 TEST_F(DataSetTest, SeveralRecordsPerCaseKeepWholeRecords) {
@@ -277,8 +309,17 @@ TEST_F(DataSetTest, CasesBeyondTheBuffersAreRefused) {
     EXPECT_EQ(Log().messages,
               (std::vector<std::string>(
                   2, "KORVAC_DLL|CData::Load*** Length of case exceeds buffer capacity")));
-    WriteFile(dir / "s.dat", std::string(2047, 'x') + "\n");
+    // Past the first line too: a file the store cannot hold whole is not opened at all, so that
+    // no save can write it back without its longer lines.
+    WriteFile(dir / "s.dat", Lines({"x", std::string(2048, 'x'), "y"}));
+    EXPECT_EQ(set.Open(dir / "s.dat"), 0);
+    EXPECT_EQ(Log().messages.size(), 3u);
+    EXPECT_EQ(Log().messages.back(),
+              "KORVAC_DLL|CData::Load*** Length of case exceeds buffer capacity");
+    WriteFile(dir / "s.dat", Lines({"x", std::string(2047, 'x')}));
     EXPECT_EQ(set.Open(dir / "s.dat"), 1);
+    EXPECT_EQ(set.CaseLength(), 2047);
+    EXPECT_EQ(set.CaseCount(), 2);
 }
 
 TEST_F(DataSetTest, FilesOnlyReadMayBeReadOnly) {

@@ -369,13 +369,16 @@ KORVAC_API void KORVAC_CALL DataSetApplication(KvData data, KvAppl appl);
 /* Opens the data file at path with the dictionary of the same name ending in .dic (path up to
  * its last '.', then ".dic"). When that file does not exist, a message says so and the
  * dictionary choice of korvac_ui_hooks (starting in the data directory) gives one. The case
- * length is the larger of what the dictionary describes and the first line of the file (for
- * several records per case, whole 80-column records). ignored is not used (pass 0). Returns 1
- * with case 0 current (the new blank case when the file holds no case); 0, nothing open, when
- * DataSetApplication was not called, data is already open, the choice is cancelled, the
- * dictionary is refused (as DictOpen refuses one) or cannot be opened, the data file cannot be
- * read, a case would be longer than 2047 characters or the scratch file cannot be made in the
- * temporary directory (each with a message). */
+ * length is the larger of what the dictionary describes and the longest line of the file, tabs
+ * expanded (for several records per case, whole 80-column records), never the first line's:
+ * every line is read as written, and a shorter line (the first one too, as an editor that trims
+ * trailing blanks leaves it) is padded with blanks, so a field past its end reads as blanks.
+ * ignored is not used (pass 0). Returns 1 with case 0 current (the new blank case when the file
+ * holds no case); 0, nothing open, when DataSetApplication was not called, data is already
+ * open, the choice is cancelled, the dictionary is refused (as DictOpen refuses one) or cannot
+ * be opened, the data file cannot be read, a case (any line of the file) would be longer than
+ * 2047 characters or the scratch file cannot be made in the temporary directory (each with a
+ * message). */
 KORVAC_API int32_t KORVAC_CALL DataOpen(KvData data, const char* path, int32_t ignored);
 /* Makes an empty data set for the dictionary at dict_path; the data file name becomes dict_path
  * up to its last '.' followed by ".dat" (nothing is written until DataSave). ignored is not used
@@ -384,9 +387,10 @@ KORVAC_API int32_t KORVAC_CALL DataOpen(KvData data, const char* path, int32_t i
  * than 2047 characters, no scratch file), with a message. */
 KORVAC_API int32_t KORVAC_CALL DataCreate(KvData data, const char* dict_path, int32_t ignored);
 /* Writes the current case's pending changes back, then writes every case to path (one line per
- * case, or nrec 80-column lines per case; CR LF) through a new file renamed into place. Returns
- * 1 when the file was written, 0 when it was not (nothing open, or a file error with a message;
- * an existing file at path is then left as it was). */
+ * case, whole at the case length, a line read short with the blanks it was padded with; or nrec
+ * 80-column lines per case; CR LF) through a new file renamed into place. Returns 1 when the
+ * file was written, 0 when it was not (nothing open, or a file error with a message; an
+ * existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DataSave(KvData data, const char* path);
 /* Makes case i current after writing pending changes back; i == DataGetRecordCount(data) gives
  * the new blank case (so DataSeek to it, DataSetValue, then DataSeek elsewhere adds a case).

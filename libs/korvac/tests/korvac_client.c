@@ -2,7 +2,8 @@
  * dlopen, resolves every export by its plain name, and runs scripted sessions on LF and CR LF
  * fixtures. Output files are compared byte for byte with the expected files; the messages the
  * library shows are logged by our hooks and compared with the expected ones.
- * Usage: korvac_client <libkorvac.so> <tests directory> <work directory>
+ * Usage: korvac_client <libkorvac.so> <tests directory> <work directory> <examples directory>
+ * (the examples directory holds the sample survey).
  */
 #define _POSIX_C_SOURCE 200809L
 #include <dirent.h>
@@ -137,6 +138,7 @@ static char* fixture(char* buffer, const char* name) {
 
 static char* work(char* buffer, const char* name) { return path_in(buffer, work_dir, name); }
 
+/* The bytes of the file at path, with a NUL after them; NULL when it cannot be opened. */
 static char* read_all(const char* path, long* size) {
     FILE* f = fopen(path, "rb");
     if (f == NULL) return NULL;
@@ -145,6 +147,7 @@ static char* read_all(const char* path, long* size) {
     fseek(f, 0, SEEK_SET);
     char* bytes = malloc((size_t)*size + 1);
     if (bytes != NULL && fread(bytes, 1, (size_t)*size, f) != (size_t)*size) *size = -1;
+    if (bytes != NULL) bytes[*size < 0 ? 0 : *size] = '\0';
     fclose(f);
     return bytes;
 }
@@ -543,6 +546,142 @@ static void refused_open_session(KvAppl appl) {
                    "KORVAC_DLL|The data set is already open: use a new data set for another file",
                    NULL);
     K.DataDelete(data);
+}
+
+/* bytes (size of them) as lines ended by eol: lines split at CR LF or LF; with cut_first, the
+ * first line loses its last column, as an editor that trims trailing blanks leaves a line. */
+static char* relined(const char* bytes, long size, const char* eol, int cut_first) {
+    char* out = malloc((size_t)size * 2 + 2);
+    if (out == NULL) abort();
+    size_t n = 0;
+    int first = 1;
+    for (long from = 0; from < size;) {
+        long end = from;
+        while (end < size && bytes[end] != '\n') ++end;
+        long stop = end > from && bytes[end - 1] == '\r' ? end - 1 : end;
+        if (first && cut_first && stop > from) --stop;
+        first = 0;
+        memcpy(out + n, bytes + from, (size_t)(stop - from));
+        n += (size_t)(stop - from);
+        memcpy(out + n, eol, strlen(eol));
+        n += strlen(eol);
+        from = end + 1;
+    }
+    out[n] = '\0';
+    return out;
+}
+
+/* A data file whose first line is shorter than the others: every line is read as written, the
+ * case as long as the longest line (or the dictionary), a field past a line's end reading the
+ * blanks the line lacks; DataSave writes every line whole in place. LF and CR LF line ends. */
+static void short_first_line_session(KvAppl appl, const char* examples_dir) {
+    static const char* const eols[] = {"\n", "\r\n"};
+    static const struct {
+        const char* lines; /* with LF ends */
+        int length;        /* the case length */
+        const char* marks[3];
+        const char* saved; /* what DataSave writes */
+    } files[] = {
+        {"1\n2 15\n3 27\n", 4, {"  ", "15", "27"}, "1   \r\n2 15\r\n3 27\r\n"},
+        /* Columns beyond the dictionary are kept, on every line. */
+        {"1\n2 15 a\n3 27 bb\n", 7, {"  ", "15", "27"}, "1      \r\n2 15 a \r\n3 27 bb\r\n"},
+    };
+    char dic[kPath], dat[kPath], what[128];
+    char cards[3][64];
+    snprintf(cards[0], sizeof cards[0], "%4d%4d%4d%4d%4d\n", 3, 1, 2, 1, 1);
+    snprintf(cards[1], sizeof cards[1], "T%4d %-24s%5d%4d\n", 1, "CASE", 1, 1);
+    snprintf(cards[2], sizeof cards[2], "T%4d %-24s%5d%4d\n", 2, "MARK", 3, 2);
+    char dictionary[200];
+    snprintf(dictionary, sizeof dictionary, "%s%s%s", cards[0], cards[1], cards[2]);
+    write_file(work(dic, "mark.dic"), dictionary);
+    for (size_t f = 0; f < sizeof files / sizeof files[0]; ++f) {
+        for (int e = 0; e < 2; ++e) {
+            char* lines = relined(files[f].lines, (long)strlen(files[f].lines), eols[e], 0);
+            write_file(work(dat, "mark.dat"), lines);
+            free(lines);
+            snprintf(what, sizeof what, "mark file %zu, %s", f, e == 0 ? "LF" : "CR LF");
+            KvData data = K.DataConstruct();
+            K.DataSetApplication(data, appl);
+            check_int(K.DataOpen(data, dat, 0), 1, what);
+            check_int(K.DataGetRecordCount(data), 3, what);
+            check_int(K.DataGetDataRecordSize(data), files[f].length, what);
+            for (int i = 0; i < 3; ++i) {
+                char number[2] = {(char)('1' + i), '\0'};
+                K.DataSeek(data, i);
+                check_text(K.DataGetValue(data, 0), number, what);
+                check_text(K.DataGetValue(data, 1), files[f].marks[i], what);
+            }
+            const int before = entries_in(work_dir);
+            check_int(K.DataSave(data, dat), 1, what);
+            K.DataDelete(data);
+            long size = 0;
+            char* saved = read_all(dat, &size);
+            check_text(saved, files[f].saved, what);
+            free(saved);
+            check_int(entries_in(work_dir), before, "nothing left aside by the save");
+            check_messages(what, NULL);
+        }
+    }
+
+    /* The sample survey with its first line one column short: the interviewer's name ends it. */
+    char example[kPath], cut_dic[kPath], cut_dat[kPath], reference[kPath];
+    long size = 0;
+    char* survey_dic = read_all(path_in(example, examples_dir, "survey.dic"), &size);
+    check(survey_dic != NULL, "examples/survey.dic read");
+    if (survey_dic == NULL) return;
+    write_file(work(cut_dic, "survey_cut.dic"), survey_dic);
+    free(survey_dic);
+    KvData ref = K.DataConstruct();
+    K.DataSetApplication(ref, appl);
+    check_int(K.DataOpen(ref, path_in(example, examples_dir, "survey.dat"), 0), 1, "survey");
+    const int cases = K.DataGetRecordCount(ref), fields = K.DataGetFieldCount(ref);
+    check_int(K.DataGetDataRecordSize(ref), 23, "survey case length");
+    check_int(K.DataSave(ref, work(reference, "survey_ref.dat")), 1, "survey saved as read");
+    long ref_size = 0;
+    char* survey = read_all(reference, &ref_size);
+    check(survey != NULL && ref_size > 25 && memcmp(survey + 17, "MARTIN\r\n", 8) == 0,
+          "survey's first line ends in MARTIN");
+    if (survey == NULL || ref_size <= 25) {
+        free(survey);
+        K.DataDelete(ref);
+        return;
+    }
+    for (int e = 0; e < 2; ++e) {
+        snprintf(what, sizeof what, "survey cut, %s", e == 0 ? "LF" : "CR LF");
+        char* lines = relined(survey, ref_size, eols[e], 1);
+        write_file(work(cut_dat, "survey_cut.dat"), lines);
+        free(lines);
+        KvData data = K.DataConstruct();
+        K.DataSetApplication(data, appl);
+        check_int(K.DataOpen(data, cut_dat, 0), 1, what);
+        check_int(K.DataGetRecordCount(data), cases, what);
+        check_int(K.DataGetDataRecordSize(data), 23, what);
+        for (int i = 0; i < cases; ++i) {
+            K.DataSeek(data, i);
+            K.DataSeek(ref, i);
+            for (int v = 0; v < fields; ++v) {
+                const char* expected = keep(K.DataGetValue(ref, v));
+                if (i == 0 && v == fields - 1) expected = "MARTI ";
+                check_text(K.DataGetValue(data, v), expected, what);
+            }
+        }
+        const int before = entries_in(work_dir);
+        check_int(K.DataSave(data, cut_dat), 1, what);
+        K.DataDelete(data);
+        long saved_size = 0;
+        char* saved = read_all(cut_dat, &saved_size);
+        survey[22] = ' ';
+        const int whole =
+            saved != NULL && saved_size == ref_size && memcmp(saved, survey, (size_t)ref_size) == 0;
+        check(whole, "%s: saved whole, line 1 with the blank it lacked", what);
+        survey[22] = 'N';
+        free(saved);
+        check_int(entries_in(work_dir), before, "nothing left aside by the save");
+        check_messages(what, NULL);
+    }
+    free(survey);
+    K.DataDelete(ref);
+    check_messages("survey", NULL);
 }
 
 /* DataSetValue takes only what the field holds: numbers right-justified in numeric fields,
@@ -996,8 +1135,9 @@ static void application_session(KvAppl appl) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        fprintf(stderr, "usage: %s <libkorvac.so> <tests directory> <work directory>\n", argv[0]);
+    if (argc != 5) {
+        fprintf(stderr, "usage: %s <libkorvac.so> <tests> <work> <examples directory>\n",
+                argv[0]);
         return 2;
     }
     tests_dir = argv[2];
@@ -1030,6 +1170,7 @@ int main(int argc, char** argv) {
         two_record_session(appl);
         create_session(appl);
         refused_open_session(appl);
+        short_first_line_session(appl, argv[4]);
         field_value_session(appl);
         position_session(appl);
         append_session(appl);
