@@ -9,6 +9,7 @@
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/views/table_contents.h"
+#include "gui/shared/testing/short_first_line.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
 
@@ -111,6 +112,20 @@ TEST(KsvOpen, NumbersWithADecimalPointAreReadAsWritten) {
     const TableContents table(kDataSetContent, &doc->m_dataSet, nullptr);
     const char* const shown[] = {"1.4", "1.6", "2.5", "-0.7", "3"};
     for (int r = 0; r < 5; ++r) EXPECT_EQ(table.cell(r, 0), shown[r]) << r;
+}
+
+// A file whose first line is the shortest (MARK, columns 3-4, lies past its end): no later line
+// is cut to it; the first case's mark is missing in the series, the others are read.
+TEST(KsvOpen, AFileWhoseFirstLineIsShortOpensEveryLineAsWritten) {
+    testing::KsvSession s;
+    s.AnswerOpen(gui::testing::WriteDataFile(s.dir, "marks", gui::testing::MarkDictionary(), gui::testing::kMarkLines, "\n"));
+    s.app->OnFileOpen();
+    CKsvDoc* doc = s.Document();
+    ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
+    EXPECT_TRUE(s.responder.box_log().empty()) << ::testing::PrintToString(s.responder.box_log());
+    ASSERT_EQ(doc->m_pSeries->GetSize(), 2);
+    EXPECT_EQ(doc->m_pSeries->GetAt(0)->values, (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(doc->m_pSeries->GetAt(1)->values, (std::vector<float>{-1e36f, 15, 27}));
 }
 
 // What a document made and no file keeps (series from the commands, result windows) goes with

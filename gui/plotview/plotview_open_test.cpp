@@ -3,6 +3,8 @@
 #include <QMdiSubWindow>
 
 #include "gui/plotview/testing/plotview_fixture.h"
+#include "gui/shared/testing/expected_cases.h"
+#include "gui/shared/testing/short_first_line.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -48,6 +50,22 @@ TEST_F(PlotviewRun, OpenOfTheSurveyShowsThreeByThreeCellsOfItsSevenVariables) {
     EXPECT_EQ(m.m_pRowEdges.size(), 4u);
     EXPECT_EQ(Doc()->m_nCases, 18);
     EXPECT_TRUE(responder.all_used());
+}
+
+// The survey as an editor that trims trailing blanks may leave it, its first line one column
+// short: every case opens with the values of the example itself, none cut to the first line.
+TEST_F(PlotviewRun, TheSurveyWithAShortFirstLineOpensWithEveryCaseAsWritten) {
+    Start();
+    Open(WriteDataFile(dir, "trimmed", SurveyDictionary(), SurveyLinesWithTheFirstCut(), "\r\n"));
+    ASSERT_NE(Matrix(), nullptr) << ::testing::PrintToString(responder.box_log());
+    EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
+    CDocDataSet& data = *Doc()->m_dataSet;
+    ASSERT_EQ(data.GetCaseCount(), 18);
+    ASSERT_EQ(data.GetVarCount(), kSurveyPairwise.width);
+    for (int c = 0; c < 18; ++c)
+        for (int v = 0; v < kSurveyPairwise.width; ++v)
+            EXPECT_EQ(static_cast<float>(data.GetValue(c, v)), kSurveyPairwise.matrix[static_cast<size_t>(c * 7 + v)])
+                << c << " " << v;
 }
 
 TEST_F(PlotviewRun, OpenOfADamagedDictionaryShowsItsOneMessageAndTheSurveyOpensAfterIt) {

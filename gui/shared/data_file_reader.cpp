@@ -36,24 +36,45 @@ std::string Fit(std::string_view text, int width) {
     return out;
 }
 
-// The text of case c: its records, each an 80-column block when a case has several.
+// The text of case c: its line, or its records, each an 80-column block when a case has several.
+// A line shorter than its record lacks the columns past its end.
 class CaseText {
 public:
     CaseText(const TextLines& lines, int recordsPerCase) : lines_(lines), records_(recordsPerCase) {}
     std::string_view Get(size_t c) {
-        if (records_ == 1) return lines_.line(c);
+        if (records_ == 1) return text_ = lines_.line(c);
         buffer_.assign(static_cast<size_t>(records_) * 80, ' ');
+        ends_.clear();
         for (int r = 0; r < records_; ++r) {
             const std::string_view rec = lines_.line(c * static_cast<size_t>(records_) + static_cast<size_t>(r));
-            buffer_.replace(static_cast<size_t>(r) * 80, std::min<size_t>(rec.size(), 80), rec.substr(0, 80));
+            const size_t held = std::min<size_t>(rec.size(), 80);
+            buffer_.replace(static_cast<size_t>(r) * 80, held, rec.substr(0, held));
+            ends_.push_back(static_cast<size_t>(r) * 80 + held);
         }
-        return buffer_;
+        return text_ = buffer_;
+    }
+    std::string_view Text() const { return text_; }
+    // The numeric field at (location, width) of the case last got.
+    FieldValue Number(int location, int width, int decimals, float md1, float md2) const {
+        if (records_ == 1) return ConvertLineField(text_, location, width, decimals, md1, md2);
+        return ConvertShortField(FieldOf(text_, location, width), Lacks(location, width), decimals, md1, md2);
     }
 
 private:
+    // Whether columns [location, location + width) take one that a record's line lacks.
+    bool Lacks(int location, int width) const {
+        if (location < 1 || width < 1) return false;
+        const size_t begin = static_cast<size_t>(location - 1), end = begin + static_cast<size_t>(width);
+        for (size_t r = 0; r < ends_.size(); ++r)
+            if (std::max(begin, ends_[r]) < std::min(end, (r + 1) * 80)) return true;
+        return end > text_.size();
+    }
+
     const TextLines& lines_;
     int records_;
     std::string buffer_;
+    std::vector<size_t> ends_;  // per record, the column after the last its line holds
+    std::string_view text_;
 };
 
 int CountDataCases(const LoadedFile& file) {
@@ -84,9 +105,9 @@ void TellNoActiveCases(ReaderUi& ui, const LoadedFile& file) {
     ShowMessage(ui, string_ids::kDataWarning, file.dataPath, ui.Strings().load(string_ids::kNoActiveCases));
 }
 
-// Object number, marker and identifier text of one case; false when the object-number or
-// marker variable is not numeric.
-bool ReadCaseIds(const LoadedFile& file, std::string_view line, char* idDst, int* object, int* marker) {
+// Object number, marker and identifier text of the case last got; false when the object-number
+// or marker variable is not numeric.
+bool ReadCaseIds(const LoadedFile& file, const CaseText& caseText, char* idDst, int* object, int* marker) {
     const Dictionary& d = file.dict;
     bool supported = true;
     auto numeric = [&](int var, int* dst) {
@@ -96,14 +117,14 @@ bool ReadCaseIds(const LoadedFile& file, std::string_view line, char* idDst, int
             supported = false;
             return;
         }
-        const FieldValue fv = ConvertField(FieldOf(line, v.location, v.width), v.decimals, v.md1, v.md2);
+        const FieldValue fv = caseText.Number(v.location, v.width, v.decimals, v.md1, v.md2);
         *dst = fv.state == FieldState::Value ? static_cast<int>(fv.value) : 0;
     };
     numeric(file.objectVar, object);
     numeric(file.markerVar, marker);
     if (file.idVar >= 0 && idDst) {
         const DictVar& v = d.vars[static_cast<size_t>(file.idVar)];
-        const std::string text = Fit(FieldOf(line, v.location, v.width), kCaseIdWidth);
+        const std::string text = Fit(FieldOf(caseText.Text(), v.location, v.width), kCaseIdWidth);
         std::copy(text.begin(), text.end(), idDst);
     }
     return supported;
@@ -129,12 +150,13 @@ std::optional<std::string> ReadNeededFile(ReaderUi& ui, const std::string& path,
     return text;
 }
 
-// The columns of a case: one line of the data file (its first line gives the length, as the
-// number of cases is counted from it), or 80 per record when a case has several.
+// The columns a case may reach: 80 per record when a case has several, else the longest line the
+// reader takes. Each line is as long as it is written, whatever the first line's length (an
+// editor that trims trailing blanks may leave the first line the shortest): a line shorter than
+// another, or than the dictionary's fields, lacks the columns past its end.
 int RecordLength(const LoadedFile& file) {
     if (file.dict.recordsPerCase > 1) return file.dict.recordsPerCase * 80;
-    const size_t first = file.dataLines.size() > 0 ? file.dataLines.line(0).size() : kMaxRecordLength;
-    return static_cast<int>(std::min(first, kMaxRecordLength));
+    return static_cast<int>(kMaxRecordLength);
 }
 
 void RefuseDictionary(ReaderUi& ui, const std::string& dictPath, const DictionaryError& error) {
@@ -413,11 +435,13 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         if (file.markerVar >= 0) file.markers.assign(cases, 0);
         CaseText caseText(file.dataLines, dict.recordsPerCase);
         CaseFaults unsupported;
-        for (size_t c = 0; c < cases; ++c)
-            if (!ReadCaseIds(file, caseText.Get(c), file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
+        for (size_t c = 0; c < cases; ++c) {
+            caseText.Get(c);
+            if (!ReadCaseIds(file, caseText, file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
                              file.objectVar >= 0 ? &file.objectNumbers[c] : nullptr,
                              file.markerVar >= 0 ? &file.markers[c] : nullptr))
                 unsupported.Add(c);
+        }
         unsupported.Tell(ui, path, string_ids::kUnsupportedIdCases);
     }
     if (file.idVar < 0 && cases > 0) {
@@ -490,17 +514,17 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         fields.push_back({k, v.location, v.width, v.decimals, v.md1, v.md2});
     }
     CaseText caseText(file.dataLines, d.recordsPerCase);
-    CaseFaults bad;
+    CaseFaults bad, cut;
     int kept = 0;
     for (int c = 0; c < cases; ++c) {
-        const std::string_view line = caseText.Get(static_cast<size_t>(c));
+        caseText.Get(static_cast<size_t>(c));
         bool missing = false;
         for (const Field& v : fields) {
             const size_t k = v.slot;
-            const FieldValue fv = ConvertField(FieldOf(line, v.location, v.width), v.decimals, v.md1, v.md2);
-            if (fv.state == FieldState::Bad) {
+            const FieldValue fv = caseText.Number(v.location, v.width, v.decimals, v.md1, v.md2);
+            if (fv.state == FieldState::Bad || fv.state == FieldState::Cut) {
                 ++file.badFields;
-                bad.Add(static_cast<size_t>(c));
+                (fv.state == FieldState::Bad ? bad : cut).Add(static_cast<size_t>(c));
             }
             if (fv.state != FieldState::Value) {
                 file.missingCounts[k] += 1.0f;
@@ -517,6 +541,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     file.dataOpen = false;
     file.dataLines = TextLines();
     bad.Tell(ui, file.dataPath, string_ids::kBadFieldCases);
+    cut.Tell(ui, file.dataPath, string_ids::kCutFieldCases);
     if (kept == 0) {
         TellNoActiveCases(ui, file);
         return {};

@@ -8,6 +8,7 @@
 
 #include "gui/shared/testing/expected_cases.h"
 #include "gui/shared/testing/recording_reader_ui.h"
+#include "gui/shared/testing/short_first_line.h"
 #include "gui/shared/testing/temp_dir.h"
 
 namespace korva::gui {
@@ -162,6 +163,31 @@ TEST(FieldOf, LocationZeroAndShortLinesAreBlank) {
     EXPECT_EQ(FieldOf("12", 4, 2), "");
 }
 
+TEST(ConvertLineField, AFieldWhollyPastTheLinesEndIsBlankAndOneItsEndCutsIsNoNumber) {
+    const struct {
+        const char* line;
+        int location, width;
+        FieldState state;
+        double value;
+    } cases[] = {
+        {"2 15", 3, 2, FieldState::Value, 15},
+        {"2 15", 4, 1, FieldState::Value, 5},
+        {"2 1", 3, 2, FieldState::Cut, 0},     // the digit of the tens only, not 1
+        {"2 041", 3, 4, FieldState::Cut, 0},   // not 41
+        {"2  5", 3, 4, FieldState::Cut, 0},
+        {"2  ", 3, 2, FieldState::Blank, 0},   // the blank it holds, then missing columns
+        {"2", 3, 2, FieldState::Blank, 0},
+        {"", 1, 2, FieldState::Blank, 0},
+        {"2 x", 3, 1, FieldState::Bad, 0},
+        {"2 15", 0, 2, FieldState::Blank, 0},
+    };
+    for (const auto& c : cases) {
+        const FieldValue v = ConvertLineField(c.line, c.location, c.width, 0, kNoMd1, kNoMd2);
+        EXPECT_EQ(v.state, c.state) << c.line << " at " << c.location;
+        EXPECT_EQ(v.value, c.state == FieldState::Value ? c.value : -2e36) << c.line << " at " << c.location;
+    }
+}
+
 TEST(ParseDictionary, StarInALocationIsZeroAndAnyOtherTextRejectsTheDictionary) {
     Dictionary dict;
     std::vector<std::string> warnings;
@@ -267,15 +293,111 @@ TEST_F(ReaderFailures, AMissingDictionaryIsReplacedByTheChosenOne) {
 }
 
 TEST_F(ReaderFailures, OverlappingFieldsEachReadTheirOwnColumnsAndNoneReadsPastAShortLine) {
-    // B shares columns 2-3 with A; C ends in column 6, past the second case's short line.
+    // B shares columns 2-3 with A; the second case's short line cuts B in its last column and
+    // ends before C.
     dir.write("a.dic", "   3   1   3   1   1\n" + TRecord(1, "A", "1", 3) + TRecord(2, "B", "2", 3) + TRecord(3, "C", "5", 2));
     ui.select = SelectAll(2);
     LoadedDataSet loaded;
     std::string path = dir.write("a.dat", "123456\n789\n");
     int first = 0;
     ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
-    EXPECT_EQ(loaded.matrix, (std::vector<float>{123, 234, 56, 789, 89, -2e36f}));
+    EXPECT_EQ(loaded.matrix, (std::vector<float>{123, 234, 56, 789, -2e36f, -2e36f}));
+    EXPECT_EQ(CurrentLoadedFile().missingCounts, (std::vector<float>{0, 1, 1}));
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + path +
+                                                 ":\n1 numbers cut by the end of their line are read as missing, the "
+                                                 "first in case 2"});
+}
+
+// Lines of different lengths, the first the shortest (as an editor that trims trailing blanks
+// writes them): every line is read as written, in LF and CR LF alike. The small file's MARK
+// (columns 3-4) lies past the first line's end; the survey's first line lacks the last column of
+// its interviewer's name.
+struct ShortFirstLine {
+    const char* label;
+    std::string dictionary;
+    std::vector<std::string> lines;
+    int treatment;
+    int idIndex;
+    std::vector<float> matrix;
+    std::vector<int> flags;
+    std::vector<float> missing;
+    std::string firstIds;  // the identifiers of the first two cases
+};
+
+std::vector<ShortFirstLine> ShortFirstLineFiles() {
+    const std::string small = MarkDictionary(), survey = SurveyDictionary();
+    // INTERVIEWER, the alphabetic candidate after the seven numeric ones, names the cases.
+    const std::string interviewers = "MARTI       MARTIN      ";
+    const std::string numbered = std::string(kSurveyPairwise.ids).substr(0, 24);  // "Case1", "Case2"
+    return {
+        {"Small", small, kMarkLines, 2, 0, {1, -2e36f, 2, 15, 3, 27}, {1, 1, 1}, {0, 1}, numbered},
+        {"SmallCasewise", small, kMarkLines, 1, 0, {2, 15, 3, 27}, {0, 1, 1}, {0, 1}, numbered},
+        {"Survey", survey, SurveyLinesWithTheFirstCut(), 2, 8, kSurveyPairwise.matrix, kSurveyPairwise.flags,
+         kSurveyPairwise.missing, interviewers},
+        {"SurveyCasewise", survey, SurveyLinesWithTheFirstCut(), 1, 8, kSurveyCasewise.matrix, kSurveyCasewise.flags,
+         kSurveyCasewise.missing, interviewers},
+    };
+}
+
+TEST(ReaderLines, AShortFirstLineCutsNoLaterLineInLfOrCrLf) {
+    for (const ShortFirstLine& f : ShortFirstLineFiles()) {
+        for (const char* end : {"\n", "\r\n"}) {
+            SCOPED_TRACE(std::string(f.label) + (end[0] == '\r' ? " CR LF" : " LF"));
+            ResetLoadedFileForTest();
+            TempDir dir;
+            std::string path = WriteDataFile(dir, "s", f.dictionary, f.lines, end);
+            RecordingReaderUi ui;
+            ui.select = SelectAll(f.treatment, f.idIndex);
+            int first = 0;
+            LoadedDataSet loaded;
+            ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
+            EXPECT_TRUE(ui.boxes.empty()) << ::testing::PrintToString(ui.boxes);
+            EXPECT_EQ(loaded.opened.caseCount, static_cast<int>(f.lines.size()));
+            EXPECT_EQ(loaded.opened.caseIds.substr(0, 24), f.firstIds);
+            EXPECT_EQ(std::vector<int>(loaded.caseFlags.begin(), loaded.caseFlags.end()), f.flags);
+            ASSERT_EQ(loaded.matrix.size(), f.matrix.size());
+            for (size_t i = 0; i < f.matrix.size(); ++i)
+                EXPECT_NEAR(loaded.matrix[i], f.matrix[i], std::fabs(f.matrix[i]) * 1e-6) << i;
+            EXPECT_EQ(CurrentLoadedFile().missingCounts, f.missing);
+        }
+    }
+}
+
+// A line longer than the first, or a dictionary field past every line, is no fault of the file:
+// only a line past the reader's 10001 columns is.
+TEST(ReaderLines, ACaseReachesAsFarAsItsLongestLineOrTheDictionarysFields) {
+    ResetLoadedFileForTest();
+    TempDir dir;
+    dir.write("w.dic", "   3   1   3   1   1\n" + TRecord(1, "A", "1", 2) + TRecord(2, "FAR", "9000", 3) +
+                           TRecord(3, "NAME", "9990", 12, '1'));
+    std::string path = dir.write("w.dat", "12\n" + std::string(8999, '3') + "456\n");
+    RecordingReaderUi ui;
+    ui.select = SelectAll(2, 3);  // NAME, the alphabetic candidate after A and FAR
+    int first = 0;
+    LoadedDataSet loaded;
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
+    EXPECT_EQ(loaded.matrix, (std::vector<float>{12, -2e36f, 33, 456}));
+    EXPECT_EQ(loaded.opened.caseIds, std::string(24, ' '));
     EXPECT_TRUE(ui.boxes.empty()) << ::testing::PrintToString(ui.boxes);
+}
+
+// In a case of two records each line is its record's 80 columns as far as it goes: a number its
+// record's short line cuts is read as missing, in the first record as in the last.
+TEST(ReaderLines, ANumberTheLineOfItsRecordCutsIsMissingInACaseOfSeveralRecords) {
+    ResetLoadedFileForTest();
+    TempDir dir;
+    dir.write("r.dic", "   3   1   3   2   1\n" + TRecord(1, "A", "1", 2) + TRecord(2, "B", "79", 2) + TRecord(3, "C", "81", 3));
+    const std::string gap(76, ' ');
+    std::string path = dir.write("r.dat", "12" + gap + "34\n567\n98" + gap + "3\n8\n");
+    RecordingReaderUi ui;
+    ui.select = SelectAll(2);
+    int first = 0;
+    LoadedDataSet loaded;
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
+    EXPECT_EQ(loaded.matrix, (std::vector<float>{12, 34, 567, 98, -2e36f, -2e36f}));
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + path +
+                                                 ":\n2 numbers cut by the end of their line are read as missing, the "
+                                                 "first in case 2"});
 }
 
 TEST_F(ReaderFailures, AByteOrderMarkOpeningTheDictionaryOrTheDataIsPassedOver) {

@@ -3,6 +3,7 @@
 // records. Fields are cut from fixed columns; numbers are read in the C locale.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -78,8 +79,9 @@ bool ParseIntField(std::string_view field, int& value);
 // A missing-data code text: default when blank; read as a field's number is (WrittenValue).
 float ConvertMissingCode(std::string_view text, int decimals, float fallback);
 
-// Outcome of reading one numeric field.
-enum class FieldState { Value, Missing, Blank, Bad };
+// Outcome of reading one numeric field. Cut: the end of its line falls inside the field after
+// some of its characters.
+enum class FieldState { Value, Missing, Blank, Bad, Cut };
 struct FieldValue {
     double value = -2e36;
     FieldState state = FieldState::Missing;
@@ -156,6 +158,25 @@ inline std::string_view FieldOf(std::string_view line, int location, int width) 
     const size_t begin = static_cast<size_t>(location - 1);
     if (begin >= line.size()) return {};
     return line.substr(begin, static_cast<size_t>(width));
+}
+
+// A numeric field that takes columns its line lacks: those are missing, not blanks of a number.
+// The field is blank (missing) when what its line holds of it is blank, else Cut, -2e36, never
+// the digits it holds.
+inline FieldValue ConvertShortField(std::string_view text, bool lacksColumns, int decimals, float md1, float md2) {
+    if (lacksColumns && text.find_first_not_of(' ') != std::string_view::npos) {
+        FieldValue cut;
+        cut.state = FieldState::Cut;
+        return cut;
+    }
+    return ConvertField(text, decimals, md1, md2);
+}
+
+// The numeric field at (location, width) of a line, which may end before the field does.
+inline FieldValue ConvertLineField(std::string_view line, int location, int width, int decimals, float md1,
+                                   float md2) {
+    const std::string_view text = FieldOf(line, location, width);
+    return ConvertShortField(text, text.size() < static_cast<size_t>(std::max(width, 0)), decimals, md1, md2);
 }
 
 }  // namespace korva::gui

@@ -21,6 +21,7 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kDictionaryNotFound, "Dictionary %1 not found.\nPlease choose a dictionary in the next dialog");
     strings.set(kDataWarning, "The data file %1:\n%2");
     strings.set(kBadFieldCases, "%1 fields that are not numbers are read as missing, the first in case %2");
+    strings.set(kCutFieldCases, "%1 numbers cut by the end of their line are read as missing, the first in case %2");
     strings.set(kUnsupportedIdCases, "Unsupported  format of the case number or marker in %1 cases, the first is case %2");
     strings.set(kNotADataFile, "%1 is a matrix file, not a data file");
     strings.set(kDictionaryNotData, "%1 is a dictionary, not a data file: open its data file %2");

@@ -88,6 +88,7 @@ inline constexpr int kDictionaryNotData = 10100;      // %1 the dictionary, %2 i
 inline constexpr int kNoDataBesideDictionary = 10101;
 inline constexpr int kMatrixWarning = 10102;        // %1 the matrix file, %2 what is wrong
 inline constexpr int kMatrixBadDescriptor = 10103;  // %1 the card, %2 the matrix's number
+inline constexpr int kCutFieldCases = 10104;        // %1 how many, %2 the first case
 inline constexpr int kNoSeriesSelected = 10111;
 inline constexpr int kNoVariablesChosen = 10423;
 inline constexpr int kNoIdChosen = 10424;

@@ -178,13 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {kDictRefused + "record 2: the location of variable A is below 1"}},
         BadOpen{"LocationNegative", Program::Ksv, WithDictionary(TOfA("-3", "2")), "a.dat", kOpenFileError,
                 {kDictRefused + "record 2: the location of variable A is below 1"}},
-        BadOpen{"LocationPastTheRecord", Program::Ksv, WithDictionary(TOfA("500", "2")), "a.dat", kOpenFileError,
+        // A case reaches as far as the dictionary's fields, up to the 10001 columns a line can have.
+        BadOpen{"LocationPastTheRecord", Program::Ksv, WithDictionary(TOfA("9999", "4")), "a.dat", kOpenFileError,
                 {kDictRefused + "record 2: the field of variable A passes the end of the record"}},
         BadOpen{"WidthZero", Program::Ksv, WithDictionary(TOfA("1", "0")), "a.dat", kOpenFileError,
                 {kDictRefused + "record 2: the width of variable A is below 1"}},
         BadOpen{"WidthNegative", Program::Ksv, WithDictionary(TOfA("1", "-2")), "a.dat", kOpenFileError,
                 {kDictRefused + "record 2: the width of variable A is below 1"}},
-        BadOpen{"WidthPastTheRecord", Program::Ksv, WithDictionary(TOfA("1", "9999")), "a.dat", kOpenFileError,
+        BadOpen{"WidthPastTheRecord", Program::Ksv, WithDictionary(TOfA("4", "9999")), "a.dat", kOpenFileError,
                 {kDictRefused + "record 2: the field of variable A passes the end of the record"}},
         BadOpen{"DecimalsPastTheWidth", Program::Ksv, WithDictionary(TOfA("1", "2", '3')), "a.dat", kOpenFileError,
                 {kDictRefused + "record 2: the decimals of variable A pass its width"}},
@@ -197,14 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
                 kOpenFileError, {kDictRefused + "line 2 holds bytes that no text file holds"}},
         BadOpen{"BinaryData", Program::Ksv, WithDictionary(TOfA("1", "2"), "12\n\x7f\x01 garbage\n"), "a.dat",
                 kOpenFileError, {kDataRefused + "line 2 holds bytes that no text file holds"}},
-        // A picture named .dat: its first line is shorter than the dictionary's field, yet the
-        // file that is no text is the one refused.
+        // A picture named .dat: the file that is no text is refused before its lines are read.
         BadOpen{"PictureNamedDat", Program::Ksv,
                 WithDictionary(TOfA("1", "8"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20)), "a.dat",
                 kOpenFileError, {kDataRefused + "line 3 holds bytes that no text file holds"}},
         BadOpen{"DataWithCrOnly", Program::Ksv, WithDictionary(TOfA("1", "2"), "12\r34\r56\r"), "a.dat", kOpenFileError,
                 {kDataRefused + "line 1 ends in a carriage return alone (lines must end in CR LF or LF)"}},
-        BadOpen{"DataLineLongerThanTheRecord", Program::Ksv, WithDictionary(TOfA("1", "2"), kRecords + std::string(81, '3') + "\n"),
+        // A case of two records holds two 80-column lines; one record per case, a line of any
+        // length up to the 10001 columns below.
+        BadOpen{"DataLineLongerThanTheRecord", Program::Ksv,
+                {{"a.dic", "   3   1   1   2   1\n" + TOfA("1", "2")}, {"a.dat", kRecords + std::string(81, '3') + "\n"}},
                 "a.dat", kOpenFileError, {kDataRefused + "line 3 is longer than the record of 80 columns"}},
         BadOpen{"DataOfOneHugeLine", Program::Ksv, WithDictionary(TOfA("1", "2"), std::string(200000, ' ')), "a.dat",
                 kOpenFileError, {kDataRefused + "line 1 is longer than the record of 10001 columns"}},
