@@ -1,9 +1,10 @@
 // REXEC, LOAD, STORE and RXMSG. Divisions of this file: operand access; helpers of the
 // instructions (truncation, lists, statistics, RAND, TABLE, RECODE); condition evaluation; the
 // fetch-execute loop with one case per opcode. Every value is a 32-bit real and all arithmetic
-// is done in single precision, as the stored programs expect. Any fault of a loaded program
-// (a bad operand, a stack or table overrun, an unknown opcode or node) ends the run with
-// message 135 and the error result, so no case goes on with made-up values.
+// is done in single precision, as the stored programs expect; a result that is no finite number
+// is stored as the missing marker. Any fault of a loaded program (a bad operand, a stack or
+// table overrun, an unknown opcode or node) ends the run with message 135 and the error result,
+// so no case goes on with made-up values.
 #include "engine/recode/recode_executor.h"
 
 #include <algorithm>
@@ -35,6 +36,13 @@ constexpr uint32_t kTrue = 0xffffffffu;
 
 float as_real(uint32_t bits) { return std::bit_cast<float>(bits); }
 uint32_t as_bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// A computed value that arithmetic cannot give (0/0, a division by zero, LOG or SQRT outside
+// their domain, an overflow) is missing for the case: a NaN or infinity would pass the MDATA
+// test and the programs' sums and comparisons as if it were a value.
+uint32_t finite_or_missing(uint32_t bits) {
+    return std::isfinite(as_real(bits)) ? bits : as_bits(kMissingValue);
+}
 
 // Cell c (from 1) of a block of 4-byte cells; false when it lies outside.
 bool cell_at(std::span<const uint8_t> block, int64_t c, uint32_t& out) {
@@ -74,6 +82,13 @@ private:
         const int32_t area = OPAREA(word);
         if (ok && (area == kAreaV || area == kAreaR) && index <= int32_t(RCLCOM.stored.size()))
             RCLCOM.stored[size_t(index - 1)] = true;
+    }
+    // Stores the accumulator as a computed result: one that is no finite number becomes the
+    // missing marker in the accumulator too, so the next instruction or condition node sees
+    // what was stored.
+    void store_result(int32_t word) {
+        acc_ = finite_or_missing(acc_);
+        store(acc_, word);
     }
     // Constant cell c as an integer or a real; a cell outside the table is a fault.
     uint32_t cell(int64_t c) {
@@ -209,7 +224,9 @@ void Run::statistics(Opcode op, const AtabEntry& e) {
         default: {  // VAR, STD
             const float count = static_cast<float>(valid);
             const float q = valid > 0 ? squares - sum * sum / count : 0.0f;
-            r = q > 0.0f ? q / (count - 1.0f) : 0.0f;
+            // Sums that overflowed leave q NaN, which stays so (and becomes missing) rather
+            // than read as no variation; one valid value has none whatever its size.
+            r = q > 0.0f || (std::isnan(q) && valid > 1) ? q / (count - 1.0f) : 0.0f;
             if (op == Opcode::Std) r = std::sqrt(r);
         }
     }
@@ -217,7 +234,7 @@ void Run::statistics(Opcode op, const AtabEntry& e) {
     AtabEntry closing;
     if (!entry(pc_ + n + 1, closing)) return;
     acc_ = as_bits(r);
-    store(acc_, closing.op3);
+    store_result(closing.op3);
     pc_ += n + 1;
     if (!faulted_) proceed(closing);
 }
@@ -534,7 +551,7 @@ int32_t Run::execute(int32_t& stmt) {
                 continue;
         }
         if (faulted_) break;
-        store(acc_, e.op3);
+        store_result(e.op3);
         if (faulted_) break;
         proceed(e);
         if (faulted_) break;

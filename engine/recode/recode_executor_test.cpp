@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,31 +61,94 @@ struct ArithmeticCase {
     float a, b, expected;
 };
 
+// One arithmetic instruction on V1 = a and V2 = b, its result into R3. Binary operations:
+// acc (OP2) is a, OP1 is b. Functions of one operand read OP1 (a); NEG negates acc (a); POWER
+// raises OP1 (a) to acc (b).
+ProgramImage arithmetic_program(const ArithmeticCase& c) {
+    const auto o = static_cast<Opcode>(c.oper);
+    ProgramImage p;
+    p.values = {c.a, c.b, 0.0f};
+    AtabEntry e = ins(o, v(2), v(1), r(3), 1);
+    if (o == Opcode::Log10 || o == Opcode::Sqrt || o == Opcode::Abs || o == Opcode::Trunc)
+        e.op1 = v(1);
+    if (o == Opcode::Power) e = ins(o, v(1), v(2), r(3), 1);
+    p.atab = {e, ret()};
+    p.cons = {0};
+    return p;
+}
+
+std::string arithmetic_trace(const ArithmeticCase& c) {
+    char operands[64];
+    std::snprintf(operands, sizeof operands, " %.9g %.9g", c.a, c.b);
+    return std::string(kOpcodes[static_cast<size_t>(c.oper)].name) + operands;
+}
+
 TEST_F(RecodeExecutor, ArithmeticMatchesSinglePrecisionReference) {
     const std::vector<ArithmeticCase> cases = {
 #include "engine/recode/testdata/arithmetic_reference.inc"
     };
     for (const ArithmeticCase& c : cases) {
         const auto o = static_cast<Opcode>(c.oper);
-        ProgramImage p;
-        p.values = {c.a, c.b, 0.0f};
-        // Binary operations: acc (OP2) is a, OP1 is b. Functions of one operand read OP1;
-        // NEG negates acc; POWER raises OP1 to acc.
-        AtabEntry e = ins(o, v(2), v(1), r(3), 1);
-        if (o == Opcode::Log10 || o == Opcode::Sqrt || o == Opcode::Abs || o == Opcode::Trunc)
-            e.op1 = v(1);
-        if (o == Opcode::Power) e = ins(o, v(1), v(2), r(3), 1);
-        p.atab = {e, ret()};
-        p.cons = {0};
+        ProgramImage p = arithmetic_program(c);
         p.run();
-        SCOPED_TRACE(std::string(kOpcodes[static_cast<size_t>(c.oper)].name) + " " +
-                     std::to_string(c.a) + " " + std::to_string(c.b));
+        SCOPED_TRACE(arithmetic_trace(c));
         EXPECT_EQ(p.result, kResultKeep);
         const bool rounded_exactly = o != Opcode::Log10 && o != Opcode::Power;
         if (rounded_exactly)
             EXPECT_EQ(p.value(3), c.expected);
         else
             EXPECT_NEAR(p.value(3), c.expected, std::fabs(c.expected) * 4e-6f + 1e-30f);
+    }
+}
+
+TEST_F(RecodeExecutor, ResultsThatAreNoFiniteNumberAreMissing) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    constexpr float kMissing = kMissingValue;
+    const auto oper = [](Opcode o) { return static_cast<int>(o); };
+    const std::vector<ArithmeticCase> cases = {
+        // 0/0, divisions by zero, LOG and SQRT outside their domain, POWER through ln of 0 or
+        // of a negative base, and overflows: the missing marker.
+        {oper(Opcode::Div), 0.0f, 0.0f, kMissing},
+        {oper(Opcode::Div), 5.0f, 0.0f, kMissing},
+        {oper(Opcode::Div), -5.0f, 0.0f, kMissing},
+        {oper(Opcode::Div), 5.0f, -0.0f, kMissing},
+        {oper(Opcode::Div), kMax, 0.5f, kMissing},
+        {oper(Opcode::Log10), 0.0f, 0.0f, kMissing},
+        {oper(Opcode::Log10), -1.0f, 0.0f, kMissing},
+        {oper(Opcode::Sqrt), -1.0f, 0.0f, kMissing},
+        {oper(Opcode::Power), -2.0f, 2.0f, kMissing},
+        {oper(Opcode::Power), 0.0f, 0.0f, kMissing},
+        {oper(Opcode::Power), 0.0f, -1.0f, kMissing},
+        {oper(Opcode::Power), 10.0f, 39.0f, kMissing},
+        {oper(Opcode::Add), kMax, kMax, kMissing},
+        {oper(Opcode::Sub), -kMax, kMax, kMissing},
+        {oper(Opcode::Mul), 1e30f, 1e10f, kMissing},
+        {oper(Opcode::Mul), kMissing, 1e30f, kMissing},
+        {oper(Opcode::Mul), kMax, 1.0000001f, kMissing},
+        // Finite results stay as they are: the largest real, values at and beside the marker,
+        // zeros and an underflow.
+        {oper(Opcode::Add), kMax, 1e30f, kMax},
+        {oper(Opcode::Mul), kMax, 1.0f, kMax},
+        {oper(Opcode::Div), kMax, 1.0f, kMax},
+        {oper(Opcode::Sub), -kMax, 0.0f, -kMax},
+        {oper(Opcode::Neg), kMax, 0.0f, -kMax},
+        {oper(Opcode::Abs), -kMax, 0.0f, kMax},
+        {oper(Opcode::Add), 1.5e9f, 128.0f, 1500000128.0f},
+        {oper(Opcode::Sub), 1.5e9f, 128.0f, 1499999872.0f},
+        {oper(Opcode::Div), 3e9f, 2.0f, 1.5e9f},
+        {oper(Opcode::Div), 0.0f, 5.0f, 0.0f},
+        {oper(Opcode::Div), 1e-30f, 1e30f, 0.0f},
+        {oper(Opcode::Sqrt), -0.0f, 0.0f, -0.0f},
+        {oper(Opcode::Log10), 1.0f, 0.0f, 0.0f},
+        {oper(Opcode::Power), 0.0f, 2.0f, 0.0f},
+    };
+    for (const ArithmeticCase& c : cases) {
+        ProgramImage p = arithmetic_program(c);
+        p.run();
+        SCOPED_TRACE(arithmetic_trace(c));
+        EXPECT_EQ(p.result, kResultKeep);
+        EXPECT_EQ(std::bit_cast<uint32_t>(p.value(3)), std::bit_cast<uint32_t>(c.expected))
+            << p.value(3);
     }
 }
 
@@ -125,8 +191,9 @@ TEST_F(RecodeExecutor, StatisticsMatchReference) {
 }
 
 TEST_F(RecodeExecutor, StatisticsOfOneItemAndWithoutMinimum) {
-    // VAR and STD over a single item give 0 whether it is valid or missing.
-    for (float x : {5.0f, 9.0f})
+    // VAR and STD over a single item give 0 whether it is valid or missing, also when its
+    // square overflows.
+    for (float x : {5.0f, 9.0f, 1e20f})
         for (Opcode o : {Opcode::Var, Opcode::Std}) {
             ProgramImage p = statistics_program({static_cast<int>(o), 0, {x}, 0});
             p.run();
@@ -141,6 +208,30 @@ TEST_F(RecodeExecutor, StatisticsOfOneItemAndWithoutMinimum) {
     p.atab.insert(p.atab.begin(), ins(Opcode::Move, 0, k(3), t(2), 1));
     p.run();
     EXPECT_EQ(p.value(3), 4.0f);
+}
+
+TEST_F(RecodeExecutor, StatisticsWhoseSumsOverflowAreMissing) {
+    const auto oper = [](Opcode o) { return static_cast<int>(o); };
+    const std::vector<StatisticsCase> cases = {
+        {oper(Opcode::Sum), 0, {3e38f, 3e38f}, kMissingValue},
+        {oper(Opcode::Mean), 0, {3e38f, 3e38f, 9.0f}, kMissingValue},
+        {oper(Opcode::Var), 0, {1e20f, 3e20f}, kMissingValue},  // both sums overflow
+        {oper(Opcode::Std), 0, {1e20f, 3e20f}, kMissingValue},
+        {oper(Opcode::Var), 0, {2e19f, -2e19f}, kMissingValue},  // the sum of squares alone
+        {oper(Opcode::Sum), 0, {3e38f, 1e30f}, 3e38f},
+        {oper(Opcode::Var), 0, {1e18f, 3e18f}, 2e36f},
+    };
+    for (const StatisticsCase& c : cases) {
+        ProgramImage p = statistics_program(c);
+        // An MD2 code that makes no item missing (x <= -3.4E38), so the large values count.
+        p.md2.assign(c.items.size(), -std::numeric_limits<float>::max());
+        p.run();
+        SCOPED_TRACE(std::string(kOpcodes[static_cast<size_t>(c.oper)].name) + " of " +
+                     std::to_string(c.items[0]));
+        ASSERT_EQ(p.result, kResultKeep);
+        EXPECT_NEAR(p.value(static_cast<int>(c.items.size()) + 1), c.expected,
+                    std::fabs(c.expected) * 1e-6f);
+    }
 }
 
 // A condition "V1 <op> V2" choosing between R3 = 1 (true) and R3 = 0 (false).
@@ -183,6 +274,36 @@ TEST_F(RecodeExecutor, ComparisonsOnValuesAndMissingData) {
         EXPECT_EQ(p.result, kResultKeep);
         EXPECT_EQ(p.value(3), row.truth ? 1.0f : 0.0f);
     }
+}
+
+TEST_F(RecodeExecutor, ConditionOnAFaultedResultComparesTheMarker) {
+    // The quotient V1 / 0 goes to scratch cell 5 and stays in the accumulator; the condition
+    // compares it with V4 (1.5E9 or 100) from the cell (quotient <op> V4) and from the
+    // accumulator as right operand (V4 <mirror> quotient). Both follow the marker's value.
+    struct Row {
+        NodeOp op, mirror;
+        float right;
+        bool truth;
+    };
+    const Row rows[] = {{NodeOp::Eq, NodeOp::Eq, 1.5e9f, true},
+                        {NodeOp::Ne, NodeOp::Ne, 1.5e9f, false},
+                        {NodeOp::Gt, NodeOp::Lt, 100.0f, true},
+                        {NodeOp::Lt, NodeOp::Gt, 100.0f, false}};
+    for (const Row& row : rows)
+        for (float dividend : {0.0f, 5.0f})
+            for (bool from_accumulator : {false, true}) {
+                ProgramImage p = comparison(row.op, 0.0f, 0.0f);
+                p.values = {dividend, 0.0f, -1.0f, row.right};
+                p.atab[0] = AtabEntry{v(2), v(1), t(5), op(Opcode::Div), kModeCondition, 0};
+                p.ltab[1] =
+                    from_accumulator ? vnode(row.mirror, v(4), 0) : vnode(row.op, t(5), v(4));
+                p.run();
+                SCOPED_TRACE(std::string(kNodeOpNames[static_cast<size_t>(row.op)]) + " " +
+                             std::to_string(dividend) + " / 0, accumulator " +
+                             std::to_string(from_accumulator));
+                EXPECT_EQ(p.value(3), row.truth ? 1.0f : 0.0f);
+                EXPECT_EQ(RXCELL.cell[4], std::bit_cast<uint32_t>(kMissingValue));
+            }
 }
 
 TEST_F(RecodeExecutor, LogicalCombinations) {
