@@ -129,9 +129,9 @@ TEST(ConvertField, ImpliedDecimalsMissingCodesAndBadFields) {
         {"     ", 0, kNoMd1, kNoMd2, FieldState::Blank, 0},
         {"    *", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
         {"abc", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
-        {" +12 ", 1, kNoMd1, kNoMd2, FieldState::Value, 1.2},
+        {" +12 ", 1, kNoMd1, kNoMd2, FieldState::Value, 12},  // blanks after it: written in full
         {" -7  ", 0, kNoMd1, kNoMd2, FieldState::Value, -7},
-        {"12 3", 0, kNoMd1, kNoMd2, FieldState::Value, 12},
+        {"12 3", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
         {"1234567890123456789", 9, kNoMd1, kNoMd2, FieldState::Value, 1234567890.123456789},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "gui/shared/reader_ui.h"
 #include "platform/line_ends.h"
@@ -138,7 +139,66 @@ float ConvertMissingCode(std::string_view text, int decimals, float fallback) {
     return static_cast<float>(WrittenValue(text, v, decimals));
 }
 
-FieldValue ConvertOtherField(std::string_view text, int decimals, float md1, float md2, bool blank) {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The exponent after its letter: blanks, an optional sign (not last), blanks, digits to the end,
+// summed in 32 bits as the engine sums them (more than nine digits wrap).
+bool ReadExponent(std::string_view text, long long& exponent) {
+    double ignored = 0;
+    bool blank = false;
+    if (!ReadImpliedInteger(text, ignored, blank)) return false;
+    size_t i = text.find_first_not_of(" +-");
+    uint32_t v = 0;
+    for (; i < text.size(); ++i) v = v * 10u + static_cast<uint32_t>(text[i] - '0');
+    const bool negative = text.find('-') != std::string_view::npos;
+    exponent = static_cast<int32_t>(negative ? 0u - v : v);
+    return true;
+}
+
+}  // namespace
+
+bool ReadFullNumber(std::string_view text, double& value, bool& hasExponent) {
+    hasExponent = false;
+    size_t last = text.size();
+    while (last > 0 && text[last - 1] == ' ') --last;
+    size_t p = 0;
+    while (p < last && text[p] == ' ') ++p;
+    if (p == last) return false;
+    bool negative = false;
+    if (text[p] == '+' || text[p] == '-') {
+        if (p + 1 == last) return false;
+        negative = text[p++] == '-';
+    }
+    double v = 0;
+    int digits = 0, afterPoint = 0;
+    bool point = false;
+    long long exponent = 0;
+    for (; p < last; ++p) {
+        const char c = text[p];
+        if (IsDigit(c)) {
+            v = v * 10 + (c - '0');
+            ++digits;
+            if (point) ++afterPoint;
+        } else if (c == '.' && !point) {
+            if (p + 1 == last && digits == 0) return false;  // a point needs a digit beside it
+            point = true;
+        } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && p + 1 < last && digits > 0) {
+            if (!ReadExponent(text.substr(p + 1, last - p - 1), exponent)) return false;
+            hasExponent = true;
+            break;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    v = v / PowerOfTen(afterPoint) * PowerOfTen(exponent);
+    value = negative ? -v : v;
+    return true;
+}
+
+FieldValue ConvertOtherField(std::string_view text, float md1, float md2, bool blank) {
     FieldValue out;
     double v = 0;
     bool hasExponent = false;
@@ -146,11 +206,11 @@ FieldValue ConvertOtherField(std::string_view text, int decimals, float md1, flo
         out.state = FieldState::Blank;
         return out;
     }
-    if (!ParseNumber(text, v, &hasExponent)) {
+    if (!ReadFullNumber(text, v, hasExponent)) {
         out.state = FieldState::Bad;
         return out;
     }
-    out = FieldValueOf(WrittenValue(text, v, decimals), md1, md2);
+    out = FieldValueOf(v, md1, md2);
     out.hasExponent = hasExponent;
     return out;
 }

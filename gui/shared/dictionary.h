@@ -88,37 +88,43 @@ struct FieldValue {
     bool hasExponent = false;
 };
 
-// The common field of blanks, an optional sign and at most 15 digits, then blanks: true with
-// its value. False for any other text; blank then tells whether it held blanks only.
-inline bool ReadPlainInteger(std::string_view text, double& value, bool& blank) {
+// The field as a whole number carrying its implied decimals: blanks, an optional sign (not in
+// the last column), blanks, then digits through the last column. True with the digits' signed
+// value; false for any other text, and then blank tells whether it held blanks only. The digits
+// are summed in double precision as the engine sums them, so wide fields round alike.
+inline bool ReadImpliedInteger(std::string_view text, double& value, bool& blank) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end && *p == ' ') ++p;
     blank = p == end;
     if (blank) return false;
     bool negative = false;
-    if (*p == '-' || *p == '+') negative = *p++ == '-';
-    const char* const digits = p;
-    // Unsigned: a run of more than 15 digits may wrap before it is refused.
-    unsigned long long v = 0;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10) v = v * 10 + static_cast<unsigned>(*p++ - '0');
-    if (p == digits || p - digits > 15) return false;
-    while (p < end && *p == ' ') ++p;
-    if (p != end) return false;
-    const long long whole = static_cast<long long>(v);
-    value = static_cast<double>(negative ? -whole : whole);
+    if ((*p == '-' || *p == '+') && end - p > 1) {
+        negative = *p++ == '-';
+        while (end - p > 1 && *p == ' ') ++p;
+    }
+    double v = 0;
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    // A field of fewer than 10 columns is an exact integer, whose zero has no sign.
+    value = negative && (v != 0 || text.size() >= 10) ? -v : v;
     return true;
 }
 
-// v x 10^-decimals: the value of a field without a point.
-inline double ImpliedDecimals(double v, int decimals) {
-    constexpr double kTenths[10] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
-    if (decimals <= 0) return v;
-    return decimals < 10 ? v * kTenths[decimals] : v * std::pow(10.0, -decimals);
+// 10^n, exact from the table where it reaches.
+inline double PowerOfTen(long long n) {
+    constexpr double kTens[10] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    return n >= 0 && n <= 9 ? kTens[n] : std::pow(10.0, static_cast<double>(n));
 }
 
-// The value of a field's number v: at face value when its text has a decimal point (the
-// engine reads such a field so, whatever the dictionary's decimals), else with the implied ones.
+// v / 10^decimals: the value of a field's digits with its implied decimals.
+inline double ImpliedDecimals(double v, int decimals) { return decimals <= 0 ? v : v / PowerOfTen(decimals); }
+
+// The value of a number v read from text by ParseNumber: at face value when the text has a
+// decimal point, else with the implied decimals.
 inline double WrittenValue(std::string_view text, double v, int decimals) {
     return text.find('.') != std::string_view::npos ? v : ImpliedDecimals(v, decimals);
 }
@@ -136,17 +142,27 @@ inline FieldValue FieldValueOf(double v, float md1, float md2) {
     return out;
 }
 
-// ConvertField of a field that is no plain integer (blank: it holds blanks only).
-FieldValue ConvertOtherField(std::string_view text, int decimals, float md1, float md2, bool blank);
+// A number written in full, taken at face value: blanks, an optional sign directly before the
+// digits, digits with at most one point (beside a digit), an optional exponent (E, e, D or d,
+// then blanks, a sign, blanks and digits), then blanks. False for any other text: a blank
+// between digits, a sign after them, a second sign, a letter.
+bool ReadFullNumber(std::string_view text, double& value, bool& hasExponent);
 
-// One numeric field with the variable's implied decimals and missing-data codes. A blank field
-// and a value that meets MD1 or MD2 are missing; text that is no number is bad. Missing and bad
-// fields give -2e36. The plain integers of most fields are read here, in the caller's loop.
+// ConvertField of a field that is no whole number with implied decimals (blank: it holds
+// blanks only).
+FieldValue ConvertOtherField(std::string_view text, float md1, float md2, bool blank);
+
+// One numeric field read as the engine reads it, with the variable's implied decimals and
+// missing-data codes: a whole number carries the implied decimals (`125` with 1 decimal is
+// 12.5, `  5` is 0.5); a number with a point, with an exponent or with blanks after it is
+// written in full and taken at face value (`12 ` is 12). A blank field and a value that meets
+// MD1 or MD2 are missing; text that is no number is bad. Missing and bad fields give -2e36.
+// The whole numbers of most fields are read here, in the caller's loop.
 inline FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2) {
     double v = 0;
     bool blank = false;
-    if (ReadPlainInteger(text, v, blank)) return FieldValueOf(ImpliedDecimals(v, decimals), md1, md2);
-    return ConvertOtherField(text, decimals, md1, md2, blank);
+    if (ReadImpliedInteger(text, v, blank)) return FieldValueOf(ImpliedDecimals(v, decimals), md1, md2);
+    return ConvertOtherField(text, md1, md2, blank);
 }
 // The number in text ("%lg"): false when there is none.
 bool ParseNumber(std::string_view text, double& value, bool* hasExponent = nullptr);

@@ -119,11 +119,9 @@ int ReadFields(const TextLines& lines, size_t& next, const MatrixFormat& format,
                 fault = {blank ? string_ids::kMatrixShortCard : string_ids::kMatrixBadField, cardIndex + 1, f + 1};
                 return taken;
             }
-            if (missingCodes) {
-                v = ConvertField(field, format.decimals, kNoMd1, kNoMd2).value;
-            } else if (field.find('.') == std::string_view::npos && format.decimals > 0) {
-                v *= std::pow(10.0, -format.decimals);
-            }
+            // A value card is read by its format, not by the rule of a data file's fields.
+            v = WrittenValue(field, v, format.decimals);
+            if (missingCodes) v = FieldValueOf(v, kNoMd1, kNoMd2).value;
             if (format.scale != 0 && !exponent && std::fabs(v) < 1e36) v /= std::pow(10.0, format.scale);
             out[taken++] = static_cast<float>(v);
         }

@@ -40,26 +40,46 @@ def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
 
 
-def with_decimals(text, dec):
-    """The number in text: as written with a decimal point, else with the implied decimals; or None."""
-    v = number(text)
-    if v is None:
-        return None
-    if "." in text:
-        return v
-    return v * 10.0 ** -dec if dec > 0 else v
+def implied(v, dec):
+    return v / 10.0 ** dec if dec > 0 else v
 
 
 def md_code(text, dec, default):
-    v = with_decimals(text, dec)
-    return default if v is None else f32(v)
+    """A missing-data code: the number in text, as written with a decimal point, else with the
+    implied decimals; default when there is none."""
+    v = number(text)
+    if v is None:
+        return default
+    return f32(v if "." in text else implied(v, dec))
+
+
+WHOLE = re.compile(r" *(?:([+-]) *)?(\d+)")
+FULL = re.compile(r" *([+-]?)(\d*)(?:\.(\d*))?(?:[EeDd]( *(?:[+-] *)?\d+))? *")
+
+
+def field_number(text, dec):
+    """The number of a numeric field as the engine reads it, or None when it is none: a whole
+    number (blanks, a sign, blanks, digits to the last column) carries the implied decimals;
+    else a number written in full (a sign right before its digits, one point beside a digit,
+    an exponent, blanks after it) is taken at face value."""
+    m = WHOLE.fullmatch(text)
+    if m:
+        v = float(int(m.group(2)))
+        return implied(-v if m.group(1) == "-" else v, dec)
+    m = FULL.fullmatch(text)
+    if not m or not (m.group(2) or m.group(3)):
+        return None
+    v = float(int(m.group(2) + (m.group(3) or ""))) / 10.0 ** len(m.group(3) or "")
+    if m.group(4):
+        v *= 10.0 ** int(m.group(4).replace(" ", ""))
+    return -v if m.group(1) == "-" else v
 
 
 def field_value(text, dec, md1, md2):
-    """(value, missing)"""
+    """The value, or None when it is missing or bad."""
     if text.strip() == "":
         return None
-    v = with_decimals(text, dec)
+    v = field_number(text, dec)
     if v is None:
         return None
     if abs(v - md1) <= abs(md1) * 1e-7 or (md2 < 0 and v <= md2) or (md2 >= 0 and v >= md2):
