@@ -274,6 +274,9 @@ static void check_fit_table(void) {
         expect_near("FillAnova cell", "lm(mpg ~ wt + hp)", out[i], kFitTable[i], 1e-5);
     expect(out[5] != (float)kFitAdjR2[0], "adjusted R2", "not adj.r.squared", out[5], kFitAdjR2[0]);
     expect(out[8] == -9 && out[9] == -9, "cells past the eighth", "untouched", out[8], -9);
+    /* A fit worse than the mean: F below 0 has the whole upper tail. */
+    expect_int("FillAnova result", "R2 below 0", FillAnova(32, 2, -0.1, 1, out, 8), 130);
+    expect_near("FillAnova p-value", "R2 below 0", out[7], 1, 0);
 }
 
 /* Sorting an array with NaN: it ends, stays in the array, and every value keeps its companion;
