@@ -64,7 +64,8 @@ typedef struct KorvacUiHooks {
  *   where the card right-justifies it (number, location and width 4, decimals 1, missing-data
  *   codes 7, reference number 4); a longer one (a number of more digits) comes whole. Blanks are
  *   never cut, so a text reads the same whether a file or the client gave it, and the same
- *   before DictStore as after DictOpen of the file written (but for a missing-data code that
+ *   before DictStore as after DictOpen of the file written (but for a width of 0, read back as
+ *   "   1", a type other than 'A', 'I' and 'F', read back as "N", and a missing-data code that
  *   needs more than its 7 columns: it is written with fewer decimals). Blanks a file holds are
  *   kept: a code another program wrote right-justified reads "    5", one set to "5" reads
  *   "5    "; the system's readers take a code as the number in its columns, so compare codes
