@@ -260,6 +260,15 @@ Msg store_message(CardFault::Kind kind) {
     return kind == CardFault::kUnreadable ? Msg::DictStoreColumns : Msg::DictStoreBelowOne;
 }
 
+// The descriptor's number that its 4 columns cannot hold (the card would show '*' and the reader
+// take 0), or null when each reads back as it is.
+const char* descriptor_number_cut(const CDRecord& d, const CDRecord& readBack) {
+    if (readBack.first != d.first) return "first variable number";
+    if (readBack.last != d.last) return "last variable number";
+    if (readBack.nrec != d.nrec) return "number of records per case";
+    return nullptr;
+}
+
 // The whole dictionary as the text of its file, each card read back as the reader takes it;
 // nullopt, with a message naming the record, for a card the reader would refuse.
 std::optional<std::string> dictionary_text(const std::string& path, const CDRecord& descriptor,
@@ -268,6 +277,10 @@ std::optional<std::string> dictionary_text(const std::string& path, const CDReco
     const CDRecord readBack = parse_descriptor(head);
     if (readBack.type != kDictionaryType) {
         Report(Msg::DictStoreNotDictionary, {path, descriptor.type});
+        return std::nullopt;
+    }
+    if (const char* field = descriptor_number_cut(descriptor, readBack)) {
+        Report(Msg::DictStoreDescriptorColumns, {path, field});
         return std::nullopt;
     }
     std::string text = head + kLineEnd;

@@ -58,6 +58,8 @@ constexpr std::array kMessages = {
              "skipped (the first is line %d)"},
     MsgEntry{Msg::DictStoreNotDictionary, kLibraryCaption,
              "Dictionary %s is not written: the descriptor's type is %d, and a dictionary's is 3"},
+    MsgEntry{Msg::DictStoreDescriptorColumns, kLibraryCaption,
+             "Dictionary %s is not written: the descriptor's %s does not fit its columns"},
     MsgEntry{Msg::DictStoreColumns, kLibraryCaption,
              "Dictionary %s is not written: record %d (variable %d): the %s does not fit its "
              "columns"},

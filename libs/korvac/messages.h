@@ -35,6 +35,7 @@ enum class Msg {
     DictForeignLines,      // %s path, %d count, %d first line: lines neither T nor C, skipped
     DictOrphanLabels,      // %s path, %d count, %d first line: labels before any variable, skipped
     DictStoreNotDictionary,  // %s path, %d type: a descriptor no reader takes for a dictionary
+    DictStoreDescriptorColumns,  // %s path, %s field: a first, last or nrec wider than 4 columns
     DictStoreColumns,   // %s path, %d record, %d number, %s field: a number wider than its columns
     DictStoreBelowOne,  // %s path, %d record, %d number, %s field: a location or width below 1
     DictStoreLineBreak,  // %s path, %d record, %d number, %s field: a tab or line end in a text

@@ -274,6 +274,9 @@ static void check_fit_table(void) {
         expect_near("FillAnova cell", "lm(mpg ~ wt + hp)", out[i], kFitTable[i], 1e-5);
     expect(out[5] != (float)kFitAdjR2[0], "adjusted R2", "not adj.r.squared", out[5], kFitAdjR2[0]);
     expect(out[8] == -9 && out[9] == -9, "cells past the eighth", "untouched", out[8], -9);
+    /* A fit worse than the mean: F below 0 has the whole upper tail. */
+    expect_int("FillAnova result", "R2 below 0", FillAnova(32, 2, -0.1, 1, out, 8), 130);
+    expect_near("FillAnova p-value", "R2 below 0", out[7], 1, 0);
 }
 
 /* Sorting an array with NaN: it ends, stays in the array, and every value keeps its companion;
@@ -416,7 +419,8 @@ static void check_reordering(void) {
     }
 }
 
-/* GetColumn adds to the missing counter; FormCutPoints writes the k upper edges. */
+/* GetColumn adds to the missing counter, GetSetColumns tests a column it does not fill;
+   FormCutPoints writes the k upper edges. */
 static void check_columns(void) {
     const float column[3] = {1, 1e36f, 3};
     const float* cols[1] = {column};
@@ -424,6 +428,18 @@ static void check_columns(void) {
     expect_int("GetColumn result", "mode 2", GetColumn(1, 3, 0, NULL, NULL, cols, 2, 0, out, &missing),
                2);
     expect_near("GetColumn counter", "from 5, one dropped", missing, 6, 0);
+    /* A column of a negative index other than -1 is the caller's: tested and packed with the
+       rest, so its missing value drops its row. */
+    float numbers[3], own[3] = {7, 8, 1e36f}, taken[3];
+    float* outCols[3] = {numbers, own, taken};
+    const int32_t idx[3] = {-1, -5, 0};
+    int32_t caseNums[3];
+    missing = 0;
+    expect_int("GetSetColumns result", "own column",
+               GetSetColumns(1, 3, idx, NULL, NULL, cols, 2, 0, 3, outCols, caseNums, &missing), 1);
+    expect(numbers[0] == 1 && own[0] == 7 && taken[0] == 1 && caseNums[0] == 0, "GetSetColumns row",
+           "case 0 kept whole", own[0], 7);
+    expect_near("GetSetColumns counter", "two rows dropped", missing, 2, 0);
 
     float values[6] = {6, 1, 5, 2, 4, 3};
     float* cuts = NULL;

@@ -64,7 +64,8 @@ typedef struct KorvacUiHooks {
  *   where the card right-justifies it (number, location and width 4, decimals 1, missing-data
  *   codes 7, reference number 4); a longer one (a number of more digits) comes whole. Blanks are
  *   never cut, so a text reads the same whether a file or the client gave it, and the same
- *   before DictStore as after DictOpen of the file written (but for a missing-data code that
+ *   before DictStore as after DictOpen of the file written (but for a width of 0, read back as
+ *   "   1", a type other than 'A', 'I' and 'F', read back as "N", and a missing-data code that
  *   needs more than its 7 columns: it is written with fewer decimals). Blanks a file holds are
  *   kept: a code another program wrote right-justified reads "    5", one set to "5" reads
  *   "5    "; the system's readers take a code as the number in its columns, so compare codes
@@ -275,13 +276,14 @@ KORVAC_API int32_t KORVAC_CALL DictOpen(KvDict dict, const char* path, int32_t r
 /* Writes pending changes back (see above), then writes dict to path as a dictionary file
  * (80-column cards, CR LF, locations and widths, a blank missing-data field for a missing code)
  * through a new file renamed into place. Every card is first read back as DictOpen reads it, and
- * what DictOpen would refuse is not written: a descriptor of type 0, a record whose location or
- * width is below 1 (such as one made by DictInsertNewBefore or DictInsertNewAfter and never
- * given a location), a number, location, width or decimals too long for its columns, a name,
- * reference number, study identifier or label holding a tab or a line end (the reader would
- * move every column after it); the message names the record by its index (as DictGetAt takes
- * it) and its variable number. So a file DictStore writes always opens. Returns 1 when the file was written, 0 when it was not
- * (with a message; an existing file at path is then left as it was). */
+ * what would not read back as it stands is not written: a descriptor of type 0, or whose first,
+ * last or nrec does not fit its 4 columns (-999..9999); a record whose location or width is
+ * below 1 (such as one made by DictInsertNewBefore or DictInsertNewAfter and never given a
+ * location), a number, location, width or decimals too long for its columns, a name, reference
+ * number, study identifier or label holding a tab or a line end (the reader would move every
+ * column after it); the message names the record by its index (as DictGetAt takes it) and its
+ * variable number. So a file DictStore writes always opens. Returns 1 when the file was
+ * written, 0 when it was not (with a message; an existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DictStore(KvDict dict, const char* path);
 /* Makes record i current, after writing pending changes back; i == DictGetNvar(dict) selects a
  * new blank record (no missing-data codes), added to the records once a value set on it is

@@ -887,6 +887,8 @@ static void spoil_label(KvDict d) {
     K.CRecSetLabel(c, "tab\there");
     K.TRecAppendLabel(K.DictGetAt(d, 0), c);
 }
+static void spoil_last(KvDict d) { K.DRecSetLast(K.DictGetDRecord(d), 10000); }
+static void spoil_nrec(KvDict d) { K.DRecSetNrec(K.DictGetDRecord(d), -1000); }
 static void other_type(KvDict d) { K.DRecSetType(K.DictGetDRecord(d), 7); }
 static void width_zero(KvDict d) { K.TRecSetWidth(K.DictGetAt(d, 0), 0); }
 
@@ -902,6 +904,10 @@ static void store_refusal_session(void) {
         {"a new record never given a location", spoil_new_record,
          "record 1 (variable 0): the location is below 1"},
         {"descriptor type 0", spoil_type, "the descriptor's type is 0, and a dictionary's is 3"},
+        {"a last number of five digits", spoil_last,
+         "the descriptor's last variable number does not fit its columns"},
+        {"records per case below -999", spoil_nrec,
+         "the descriptor's number of records per case does not fit its columns"},
         {"a width below 1", spoil_width, "record 0 (variable 1): the width is below 1"},
         {"decimals beyond their column", spoil_decimals,
          "record 0 (variable 1): the number of decimals does not fit its columns"},

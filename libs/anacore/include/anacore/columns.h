@@ -11,28 +11,31 @@
 ANACORE_BEGIN_DECLS
 
 /* Column var of the block into out, packed: cases whose mask byte is 1 (all when mask is
-   null) and whose value passes the mode. *missing (or null) is not set but added to: 1 for
-   each case of the mask whose value the mode drops (cases outside the mask are not counted),
-   so a caller sets it to 0 first or sums over several calls (from 5, one value dropped
-   leaves 6). Returns the number taken. */
+   null) and whose value passes the mode. out holds nCases floats, however few are taken: the
+   whole column is copied there before it is packed. *missing (or null) is not set but added
+   to: 1 for each case of the mask whose value the mode drops (cases outside the mask are not
+   counted), so a caller sets it to 0 first or sums over several calls (from 5, one value
+   dropped leaves 6). Returns the number taken. */
 ANACORE_API int32_t ANACORE_CALL GetColumn(int32_t nVars, int32_t nCases, int32_t var,
                                            const unsigned char* mask, const float* matrix,
                                            const float* const* cols, int32_t mode, double unused,
                                            float* out, float* missing);
 
-/* Columns idx[0 .. count - 1] into outCols (index -1: case numbers 1 .. nCases; other negative
-   indices leave the column alone), keeping the cases whose mask byte is 1 and whose whole row
-   passes the mode, packed at the front; caseNums (or null) receives their case indices, and
-   1 is added to *missing (or null; not set, as in GetColumn) for each row of the mask that
-   the mode drops. Returns the number of cases kept. */
+/* Columns idx[0 .. count - 1] into outCols, count columns of nCases floats each (index -1:
+   case numbers 1 .. nCases; another negative index does not fill its column, whose nCases
+   values, the caller's own, are tested and packed as the others are), keeping the cases whose
+   mask byte is 1 and whose whole row passes the mode, packed at the front; caseNums (or null,
+   else nCases integers) receives their case indices, and 1 is added to *missing (or null; not
+   set, as in GetColumn) for each row of the mask that the mode drops. Returns the number of
+   cases kept. */
 ANACORE_API int32_t ANACORE_CALL GetSetColumns(int32_t nVars, int32_t nCases, const int32_t* idx,
                                                const unsigned char* mask, const float* matrix,
                                                const float* const* cols, int32_t mode,
                                                double unused, int32_t count, float* const* outCols,
                                                int32_t* caseNums, float* missing);
 
-/* Column var of the matrix (when given) into values, then packed to the values that pass the
-   mode and whose mask byte shares a bit with bits. Returns the number taken. */
+/* Column var of the matrix (when given) into values (nCases floats), then packed to the values
+   that pass the mode and whose mask byte shares a bit with bits. Returns the number taken. */
 ANACORE_API int32_t ANACORE_CALL FormColumn(int32_t nCases, int32_t nVars, int32_t var,
                                             const float* matrix, float* values,
                                             const unsigned char* mask, int32_t bits, int32_t mode);

@@ -42,8 +42,9 @@ ANACORE_API int32_t ANACORE_CALL Partmanteu(void);
    0.81484), out[6] 0.82120, and out[7] = pf(s$fstatistic[1], 2, 29, lower.tail = FALSE) =
    9.109e-12, s's own p-value.
    At most these 8 cells are written, whatever rows is: out[8] and beyond are never touched, and
-   F itself is not stored. Returns 0 when the test is computed (129 when k < 1), otherwise N
-   when rows <= 5 and N - k - 1 when that is not positive. */
+   F itself is not stored. Returns 0 when the test is computed (129 when k < 1; 130, with the
+   p-value 1, when R2 is below 0 and F so negative), otherwise N when rows <= 5 and N - k - 1
+   when that is not positive. */
 ANACORE_API int32_t ANACORE_CALL FillAnova(int32_t n_cases, int32_t k, double r2, double v,
                                            float* out, int32_t rows);
 
