@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "gui/ksv/command_ids.h"
+#include "gui/ksv/ksv_strings.h"
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/views/table_contents.h"
@@ -142,8 +143,8 @@ TEST(KsvOpen, MadeSeriesAndResultWindowsAreDiscardedOnlyAfterAYesToOpenOrExit) {
     ASSERT_TRUE(s.app->Frame().send_command(cmd::kStatistics));
     ASSERT_TRUE(s.responder.all_used());
     const std::string question =
-        "Seriview - Time Series Analysis: Closing the data file discards the 1 series made from it and its 1 result "
-        "windows, which cannot be saved. Discard them?";
+        "Seriview - Time Series Analysis: Closing the data file discards the 1 series made from it and its result "
+        "window, which cannot be saved. Close it anyway?";
     const std::size_t fileDialogs = s.responder.file_starts().size();
 
     s.responder.answer_box(ui::kIdNo);
@@ -181,6 +182,29 @@ TEST(KsvOpen, MadeSeriesAndResultWindowsAreDiscardedOnlyAfterAYesToOpenOrExit) {
     ASSERT_TRUE(frame.send_command(ui::kIdAppExit));
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(s.responder.all_used());
+}
+
+// The question names only what there is, a single result window in the singular.
+TEST(KsvOpen, TheDiscardQuestionNamesTheMadeSeriesAndTheResultWindowsThereAre) {
+    testing::KsvSession s;
+    const struct {
+        int series, windows;
+        const char* question;
+    } cases[] = {
+        {0, 0, ""},
+        {1, 0, "Closing the data file discards the 1 series made from it, which cannot be saved. Close it anyway?"},
+        {0, 1, "Closing the data file discards its result window, which cannot be saved. Close it anyway?"},
+        {0, 3, "Closing the data file discards its 3 result windows, which cannot be saved. Close it anyway?"},
+        {2, 1,
+         "Closing the data file discards the 2 series made from it and its result window, which cannot be saved. "
+         "Close it anyway?"},
+        {4, 2,
+         "Closing the data file discards the 4 series made from it and its 2 result windows, which cannot be saved. "
+         "Close it anyway?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DiscardWorkQuestion(s.session.strings, c.series, c.windows), c.question)
+            << c.series << " series, " << c.windows << " windows";
 }
 
 TEST(KsvOpen, ARecentEntryReopensWithoutTheFileDialogEachTime) {

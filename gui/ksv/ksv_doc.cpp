@@ -127,8 +127,7 @@ std::string CKsvDoc::discard_question() const {
         const std::vector<ui::View*> beside = frame.views_beside(*v);
         windows.insert(beside.empty() ? v : beside.front());
     }
-    if (series == 0 && windows.empty()) return {};
-    return Session().strings.format(ids::kDiscardWorkQuestion, std::to_string(series), std::to_string(windows.size()));
+    return DiscardWorkQuestion(Session().strings, series, static_cast<int>(windows.size()));
 }
 
 void CKsvDoc::FinishAppending() {

@@ -1,6 +1,7 @@
 // KSV's own strings, after the data side's set.
 #include "gui/ksv/ksv_strings.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,9 +43,11 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
     {ids::kDifferenceBeyondLength, "Order x step of difference (%1) must be less than the series length (%2)"},
     {ids::kRocBeyondLength, "Step of ROC (%1) must be less than the series length (%2)"},
     {ids::kRocMaBeyondLength, "Step of ROC + length of MA (%1) must be less than the series length (%2)"},
-    {ids::kDiscardWorkQuestion,
-     "Closing the data file discards the %1 series made from it and its %2 result windows, which cannot be saved. "
-     "Discard them?"},
+    {ids::kDiscardWorkQuestion, "Closing the data file discards %1, which cannot be saved. Close it anyway?"},
+    {ids::kDiscardMadeSeries, "the %1 series made from it"},
+    {ids::kDiscardResultWindow, "its result window"},
+    {ids::kDiscardResultWindows, "its %1 result windows"},
+    {ids::kDiscardBoth, "%1 and %2"},
     {ids::kEmptySeriesName, "A series needs a name: the name cannot be empty."},
     {ids::kConstantOutOfRange, "The constant must be a number below 1e36 in magnitude (larger values are missing values)."},
     {ids::kViewColourCount, "24"},
@@ -56,6 +59,16 @@ void InstallKsvStrings(korva::ui::UiSession& session) {
     gui::InstallResources(session, gui::Program::Ksv);
     for (const auto& [id, text] : kKsvStrings) session.strings.set(id, text);
     InstallAnalysisStrings(session);
+}
+
+std::string DiscardWorkQuestion(const korva::ui::StringTable& strings, int series, int windows) {
+    const std::string made = series > 0 ? strings.format(ids::kDiscardMadeSeries, std::to_string(series)) : "";
+    const std::string shown = windows == 1  ? strings.load(ids::kDiscardResultWindow)
+                              : windows > 1 ? strings.format(ids::kDiscardResultWindows, std::to_string(windows))
+                                            : "";
+    if (made.empty() && shown.empty()) return {};
+    const std::string lost = made.empty() ? shown : shown.empty() ? made : strings.format(ids::kDiscardBoth, made, shown);
+    return strings.format(ids::kDiscardWorkQuestion, lost);
 }
 
 }  // namespace korva::ksv

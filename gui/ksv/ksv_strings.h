@@ -2,6 +2,8 @@
 // shared set of the data side.
 #pragma once
 
+#include <string>
+
 #include "platform/ui/qt/ui_session.h"
 
 namespace korva::ksv {
@@ -43,9 +45,18 @@ inline constexpr int kRocMaBeyondLength = 40012;
 inline constexpr int kDiscardWorkQuestion = 40013;
 inline constexpr int kEmptySeriesName = 40014;
 inline constexpr int kConstantOutOfRange = 40015;
+inline constexpr int kDiscardMadeSeries = 40016;      // the parts of kDiscardWorkQuestion's %1
+inline constexpr int kDiscardResultWindow = 40017;
+inline constexpr int kDiscardResultWindows = 40018;
+inline constexpr int kDiscardBoth = 40019;
 }  // namespace ids
 
 // The shared data side's KSV strings, then these.
 void InstallKsvStrings(korva::ui::UiSession& session);
+
+// The question asked before what the commands made is discarded: the made series and the result
+// windows, each named only when there is one, a single window in the singular. Empty when both
+// counts are 0.
+std::string DiscardWorkQuestion(const korva::ui::StringTable& strings, int series, int windows);
 
 }  // namespace korva::ksv

@@ -272,6 +272,7 @@ TEST_F(Transformations, AConstantThatIsNoFiniteNumberOrAMissingValueIsRefusedBef
         {"abc", "Please enter a number."},
         {"1e39", "below 1e36 in magnitude"},
         {"-1e36", "below 1e36 in magnitude"},
+        {"9.9999999e35", "below 1e36 in magnitude"},  // 1e36 once held in single precision
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

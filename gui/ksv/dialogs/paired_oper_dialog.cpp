@@ -1,9 +1,8 @@
 // The paired arithmetic dialog.
 #include "gui/ksv/dialogs/paired_oper_dialog.h"
 
-#include <cmath>
-
 #include "gui/ksv/ksv_strings.h"
+#include "gui/shared/series.h"
 #include "platform/ui/core/command_ids.h"
 
 #include "platform/ui/qt/dialog_data.h"
@@ -13,7 +12,6 @@ namespace {
 
 using ui::ControlKind;
 constexpr int kOperations = 4;
-constexpr double kMissingMagnitude = 1e36;  // values this large are missing
 
 ui::DialogTemplate MakeTemplate() {
     ui::DialogTemplate d = gui::CSelectSeriesDlg::Template(gui::Program::Ksv);
@@ -80,9 +78,10 @@ void CPairedOperDlg::on_control(int id) {
 bool CPairedOperDlg::on_ok() {
     double value = constant;
     if (!ui::read_float_field(*this, session_, paired_ids::kConstant, value)) return false;
-    // The constant is kept as a float, and a value of 1e36 or more is a missing value: every
-    // result would be missing.
-    if (!(std::fabs(value) < kMissingMagnitude)) {
+    // The constant is kept as a float, and a float a series holds as missing would make every
+    // result missing (a number just below 1e36 rounds up to it). The double is bounded first:
+    // a float cannot take every double.
+    if (!gui::IsValidValue(value) || !gui::IsValidValue(static_cast<float>(value))) {
         ui::message_box(session_, session_.strings.load(ids::kConstantOutOfRange), windowTitle().toStdString(),
                         ui::kMbOk | ui::kMbIconExclamation);
         set_focus(paired_ids::kConstant);

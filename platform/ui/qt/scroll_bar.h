@@ -1,8 +1,8 @@
 // A scroll bar that reports what the user does as scroll codes (line, page, thumb, ends, end of
 // scrolling) and moves only where its program puts it, as the programs' handlers expect; a
 // dragged handle follows the pointer (thumb tracking) and its release reports where it was let
-// go (thumb position). Held arrows repeat. A bar without a range still reports its arrows, so a bar can serve as a pair of
-// arrows.
+// go (thumb position). Held arrows repeat. A bar without a range still reports its arrows, so a
+// bar can serve as a pair of arrows.
 #pragma once
 
 #include <QScrollBar>
