@@ -15,6 +15,8 @@ constexpr int kMbOkCancel = 0x1;
 constexpr int kMbIconStop = 0x10;
 constexpr int kMbIconQuestion = 0x20;
 constexpr int kMbIconInformation = 0x40;
+// Return answers with the second button (No, Cancel): for a question whose Yes loses work.
+constexpr int kMbDefaultSecond = 0x100;
 
 constexpr int kIdFileNew = 0xE100;
 constexpr int kIdFileOpen = 0xE101;

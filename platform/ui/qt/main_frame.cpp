@@ -303,7 +303,7 @@ bool MainFrame::confirm_discard() {
     for (Document* document : documents()) {
         const std::string question = document->discard_question();
         if (question.empty()) continue;
-        if (message_box(session_, question, windowTitle().toStdString(), kMbYesNo | kMbIconQuestion) != kIdYes)
+        if (message_box(session_, question, windowTitle().toStdString(), kMbYesNo | kMbIconQuestion | kMbDefaultSecond) != kIdYes)
             return false;
     }
     return true;

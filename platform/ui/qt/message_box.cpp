@@ -42,8 +42,11 @@ int message_box(UiSession& session, const std::string& text, const std::string& 
                         : buttons == kMbOkCancel ? QMessageBox::Ok | QMessageBox::Cancel
                                                  : QMessageBox::Ok,
                         focus_back.window());
-    // Return presses the first button, which holds the focus from the start.
-    box->setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    // Return presses the default button, which holds the focus from the start: the first one,
+    // or the second when a Yes would lose work.
+    const bool second = (flags & kMbDefaultSecond) != 0 && buttons != kMbOk;
+    box->setDefaultButton(question ? (second ? QMessageBox::No : QMessageBox::Yes)
+                                   : (second ? QMessageBox::Cancel : QMessageBox::Ok));
     // The keyboard asked for as the box shows, as the frame asks for it at start.
     QMetaObject::invokeMethod(box, [box] { if (box) box->activateWindow(); }, Qt::QueuedConnection);
     const int answer = box->exec();

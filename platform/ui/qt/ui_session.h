@@ -22,7 +22,8 @@ struct UiSession {
 
 // A message box: the responder's answer when there is one (kIdCancel, or kIdNo for a question,
 // when it has none), else the box itself. flags: kMbOk, kMbOkCancel or kMbYesNo, plus an icon
-// (kMbIconStop, kMbIconQuestion, kMbIconExclamation, kMbIconInformation); the responder logs them.
+// (kMbIconStop, kMbIconQuestion, kMbIconExclamation, kMbIconInformation) and kMbDefaultSecond when
+// Return should answer with the second button; the responder logs them.
 int message_box(UiSession& session, const std::string& text, const std::string& caption,
                 int flags);
 
