@@ -161,7 +161,9 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
         }
     }
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kMcaBadValues, {bad});
-    if (const int32_t read = CLSDS(dataset, 0, W); read != 0) show(msg::kMcaCasesRead, {read});
+    const int32_t read = DSNRD(dataset, W);
+    CLSDS(dataset, 0, W);
+    if (read != 0) show(msg::kMcaCasesRead, {read});
     if (s.cases == 0) {
         program::show_error(2, msg::kMcaNoCases);
         return 1;
