@@ -746,6 +746,33 @@ TEST_F(McaJob, OutlierLimitsAreTheMeanAndStandardDeviationOfTheWeightedCases) {
     }
 }
 
+TEST_F(McaJob, OutlierLimitsOfASingleCase) {
+    // One case, y = 5: of weight 3 its mean is its value and the bound 0, so the case is kept;
+    // of weight 1 (a total weight of at most 1) the mean and the bound are 0, and it is an
+    // outlier.
+    const struct {
+        int weight;
+        double limit;
+        double used, outliers;
+    } cases[] = {{3, 5, 1, 0}, {1, 0, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("weight " + std::to_string(c.weight));
+        JobDirectory fresh;
+        fresh.write_lines("in.dic", {descriptor(1, 3), t_record(1, "G", 1, 1),
+                                     t_record(2, "Y", 2, 2), t_record(3, "W", 4, 1)});
+        fresh.write_lines("in.dat", {"0 5" + std::to_string(c.weight)});
+        fresh.define("DICTIN", "in.dic");
+        fresh.define("DATAIN", "in.dat");
+        fresh.run({"$RUN MCA", "$SETUP", "ONE CASE", "INFI=IN",
+                   "DEPV=2 CONV=1 OUTL=EXCL OUTD=1.5 WEIG=3"});
+        const Listing l = fresh.listing();
+        const std::vector<std::string> lines = analysis_lines(l, 1);
+        EXPECT_EQ(after(lines, " Outlier limits"), (Numbers{c.limit, c.limit})) << dump(l);
+        EXPECT_EQ(after(lines, " Cases used").at(0), c.used);
+        EXPECT_EQ(after(lines, " Outliers").at(0), c.outliers);
+    }
+}
+
 TEST_F(McaJob, UndefinedStatisticsPrintAsAsterisks) {
     const struct {
         const char* label;

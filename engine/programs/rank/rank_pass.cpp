@@ -244,7 +244,9 @@ int32_t RNKDAT(RankRun& s, Workspace& W) {
     if (!read_cases(s, W, counts)) return program::kStepFailed;
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kRnkBadValues, {bad});
     if (counts.weight_rejects > 0) show(msg::kRnkWeightRejects, {counts.weight_rejects});
-    if (const int32_t read = CLSDS(dataset, 0, W); read != 0) show(msg::kRnkCasesRead, {read});
+    const int32_t read = DSNRD(dataset, W);
+    CLSDS(dataset, 0, W);
+    if (read != 0) show(msg::kRnkCasesRead, {read});
     show(msg::kRnkCasesUsed, {counts.used});
     name_alternatives(s, W);
     if (s.total_weight <= 0) return program::fail(program::Printing::Direct, msg::kRnkNoWeight);

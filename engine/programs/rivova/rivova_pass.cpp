@@ -126,7 +126,9 @@ int32_t PSCPAS(RivovaRun& s, Workspace& W) {
     }
     show(msg::kPscCasesKept, {int32_t(s.cases.size())});
     if (const int32_t bad = DSNBAD(dataset, W); bad != 0) show(msg::kPscBadValues, {bad});
-    if (const int32_t read = CLSDS(dataset, 0, W); read != 0) show(msg::kPscCasesReadFile, {read});
+    const int32_t read = DSNRD(dataset, W);
+    CLSDS(dataset, 0, W);
+    if (read != 0) show(msg::kPscCasesReadFile, {read});
     return 0;
 }
 

@@ -84,10 +84,13 @@ void gather_codes(McaRun& s, std::span<const float> values, const std::vector<bo
 // The bound is OUTD times the standard deviation as the listing defines it, divisor W - W/N,
 // so that weights of a common factor leave the limits, and the outliers, as they are.
 void complete(McaRun& s, Analysis& a) {
-    if (a.sum_w > 1 && a.valid > 1) {
+    if (a.sum_w > 1) {
         a.mean = a.shift + a.sum_wy / a.sum_w;
-        a.bound = a.outlier_distance *
-                  weighted_deviation(a.sum_wy2, a.sum_wy, a.sum_w, double(a.valid));
+        // A single case of a weight above 1 has no deviation (its divisor is 0): the bound is
+        // 0 about its own value, which keeps it.
+        a.bound = a.valid > 1 ? a.outlier_distance * weighted_deviation(a.sum_wy2, a.sum_wy,
+                                                                        a.sum_w, double(a.valid))
+                              : 0;
     } else {
         a.mean = 0;
         a.bound = 0;
@@ -161,7 +164,9 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
         }
     }
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kMcaBadValues, {bad});
-    if (const int32_t read = CLSDS(dataset, 0, W); read != 0) show(msg::kMcaCasesRead, {read});
+    const int32_t read = DSNRD(dataset, W);
+    CLSDS(dataset, 0, W);
+    if (read != 0) show(msg::kMcaCasesRead, {read});
     if (s.cases == 0) {
         program::show_error(2, msg::kMcaNoCases);
         return 1;

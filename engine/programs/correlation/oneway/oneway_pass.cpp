@@ -127,7 +127,8 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
     }
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kOneBadValues, {bad});
     const int32_t read = DSNRD(dataset, W);
-    if (const int32_t bad = CLSDS(dataset, 0, W); bad != 0) show(msg::kOneCasesRead, {bad});
+    CLSDS(dataset, 0, W);
+    if (read != 0) show(msg::kOneCasesRead, {read});
     if (s.cases_used == 0) return program::no_case(program::Printing::Direct, read);
     program::open_section(msg::kOneResultsSection);
     TAGLEV(4);

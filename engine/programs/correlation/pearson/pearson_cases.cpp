@@ -99,7 +99,8 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
         }
     }
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(m.bad_values, {bad});
-    const int32_t dataset_cases = CLSDS(dataset, 0, W);
+    const int32_t dataset_cases = DSNRD(dataset, W);
+    CLSDS(dataset, 0, W);
     if (dropped > 0) show(m.weight_dropped, {dropped});
     if (dataset_cases > 0) show(m.dataset_cases, {dataset_cases});
     return PassResult::Read;

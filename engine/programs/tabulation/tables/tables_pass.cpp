@@ -144,10 +144,10 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
         }
     }
     const int32_t read = DSNRD(s.dataset, W);
-    const int32_t from_file = CLSDS(s.dataset, 0, W);
+    CLSDS(s.dataset, 0, W);
     if (s.cases_read > 0 && g > 1) regroup(s, g);
     print_format(msg::kTabCasesRead, {n, s.cases_read});
-    if (from_file > 0) print_format(msg::kTabDataCasesRead, {from_file});
+    if (read > 0) print_format(msg::kTabDataCasesRead, {read});
     if (const int32_t bad = DSNBAD(s.dataset, W); bad > 0) print_format(msg::kTabBadValues, {bad});
     if (s.cases_read > 0) return 0;
     program::no_case(program::Printing::Paged, read);
