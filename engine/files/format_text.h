@@ -9,6 +9,7 @@
 // writes asterisks.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -36,6 +37,8 @@ struct FormatValue {
         v.kind = Kind::Undefined;
         return v;
     }
+    // The value, or no value when it is not a finite number (a division by zero, say).
+    static FormatValue of_finite(double v) { return std::isfinite(v) ? FormatValue(v) : undefined(); }
 
     Kind kind;
     std::int64_t integer = 0;

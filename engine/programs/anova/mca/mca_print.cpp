@@ -67,7 +67,7 @@ void category_lines(const McaRun& s, const AnalysisPass& p, int32_t i, Workspace
         } else if (c.count > 1) {
             put("(I5,2X,A8,I8,I9,F7.2,2X,E13.6,E14.6,F7.1,E14.6,F6.2,3X,E14.6)",
                 {c.code, label.str(), c.count, truncated(c.w), l.percent, l.mean, l.sd, variation(l.cv, l.mean),
-                 l.sum, finite(l.sum_percent), l.squares});
+                 l.sum, FormatValue::of_finite(l.sum_percent), l.squares});
         } else {
             put("(I5,2X,A8,I8,I9,9X,E13.6,E14.6,F7.1,E14.6,9X,E14.6)",
                 {c.code, label.str(), c.count, truncated(c.w), l.mean, 0.0, variation(l.cv, l.mean), l.sum,
@@ -78,34 +78,34 @@ void category_lines(const McaRun& s, const AnalysisPass& p, int32_t i, Workspace
 
 void predictor_statistics(const PredictorFit& f) {
     if (f.df <= 0) show(msg::kMcaNoDegrees);
-    if (f.not_positive) show(msg::kMcaAdjustedEtaNotPositive, {finite(f.eta2)});
+    if (f.not_positive) show(msg::kMcaAdjustedEtaNotPositive, {FormatValue::of_finite(f.eta2)});
     show(msg::kMcaPredictorEta,
-         {finite(f.eta2), finite(f.beta2), finite(f.eta), finite(f.beta),
-          finite(f.adjusted_eta2), finite(f.adjusted_eta), f.ssu, f.ssa});
+         {FormatValue::of_finite(f.eta2), FormatValue::of_finite(f.beta2), FormatValue::of_finite(f.eta), FormatValue::of_finite(f.beta),
+          FormatValue::of_finite(f.adjusted_eta2), FormatValue::of_finite(f.adjusted_eta), f.ssu, f.ssa});
 }
 
 void one_way(const McaRun& s, const AnalysisPass& p, const DependentSummary& d) {
-    show(msg::kMcaOneWayTotal, {d.n, p.sw, 100.0, d.gm, finite(d.sd), variation(d.cv, d.gm), d.swy,
+    show(msg::kMcaOneWayTotal, {d.n, p.sw, 100.0, d.gm, FormatValue::of_finite(d.sd), variation(d.cv, d.gm), d.swy,
                                 100.0, d.swy2});
     section(4, msg::kMcaOneWaySection);
     HBEGIN(2);
     show(msg::kMcaAnovaHeading);
     HEND();
     const OneWayFit f = one_way_fit(p, d.tss);
-    show(msg::kMcaGroupsEta, {f.groups, finite(f.eta2)});
+    show(msg::kMcaGroupsEta, {f.groups, FormatValue::of_finite(f.eta2)});
     const bool weighted = p.a->weight != 0;
     if (f.no_within) {
         show(msg::kMcaNoDegrees);
     } else {
         if (weighted) program::show_error(1, msg::kMcaWeightedAnova);
-        show(msg::kMcaDegreesRatio, {finite(f.ratio)});
-        if (f.not_positive) show(msg::kMcaAdjustedEtaNotPositive, {finite(f.raw_adjusted)});
+        show(msg::kMcaDegreesRatio, {FormatValue::of_finite(f.ratio)});
+        if (f.not_positive) show(msg::kMcaAdjustedEtaNotPositive, {FormatValue::of_finite(f.raw_adjusted)});
     }
-    show(msg::kMcaAdjustedEta, {finite(f.adjusted_eta), finite(f.adjusted_eta2)});
+    show(msg::kMcaAdjustedEta, {FormatValue::of_finite(f.adjusted_eta), FormatValue::of_finite(f.adjusted_eta2)});
     show(msg::kMcaAnovaSums, {d.tss, f.bss, f.wss});
     if (weighted) return;
     if (f.between_df != 0)
-        put("(10X,'F(',I4,',',I5,')',16X,'=',F8.3)", {f.between_df, f.within_df, finite(f.f)});
+        put("(10X,'F(',I4,',',I5,')',16X,'=',F8.3)", {f.between_df, f.within_df, FormatValue::of_finite(f.f)});
     else
         program::show_error(1, msg::kMcaOneGroup);
     (void)s;
@@ -123,14 +123,14 @@ void summary(const McaRun& s, const AnalysisPass& p, const DependentSummary& d,
     show(msg::kMcaSummaryHeading);
     HEND();
     const MultipleFit f = multiple_fit(p, d.tss, d.ess, used);
-    show(msg::kMcaRSquared, {finite(f.r2)});
+    show(msg::kMcaRSquared, {FormatValue::of_finite(f.r2)});
     if (f.d > 0) {
-        show(msg::kMcaDegreesRatio, {finite(f.ratio)});
-        if (f.not_positive) show(msg::kMcaAdjustedRNotPositive, {finite(f.raw_adjusted)});
+        show(msg::kMcaDegreesRatio, {FormatValue::of_finite(f.ratio)});
+        if (f.not_positive) show(msg::kMcaAdjustedRNotPositive, {FormatValue::of_finite(f.raw_adjusted)});
     } else {
         show(msg::kMcaNoDegrees);
     }
-    show(msg::kMcaAdjustedR, {finite(f.adjusted_r), finite(f.adjusted_r2)});
+    show(msg::kMcaAdjustedR, {FormatValue::of_finite(f.adjusted_r), FormatValue::of_finite(f.adjusted_r2)});
     const Analysis& a = *p.a;
     show(msg::kMcaRankingHeading,
          {variable_number(s, a.dependent), variable_name(s, W, a.dependent).str()});
@@ -147,9 +147,9 @@ void summary(const McaRun& s, const AnalysisPass& p, const DependentSummary& d,
         if (beta == 0) break;
         const int32_t k = a.predictors[size_t(r->predictor)];
         put("(I5,8X,I5,6X,A24,5X,E15.8)",
-            {++place, variable_number(s, k), variable_name(s, W, k).str(), finite(beta)});
+            {++place, variable_number(s, k), variable_name(s, W, k).str(), FormatValue::of_finite(beta)});
     }
-    show(msg::kMcaAdjustedR, {finite(f.adjusted_r), finite(f.adjusted_r2)});
+    show(msg::kMcaAdjustedR, {FormatValue::of_finite(f.adjusted_r), FormatValue::of_finite(f.adjusted_r2)});
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ void MCARES(const McaRun& s, const AnalysisPass& p, Workspace& W) {
         HEND();
         show(msg::kMcaDependentSummary,
              {variable_number(s, a.dependent), variable_name(s, W, a.dependent).str(), d.gm,
-              finite(d.sd), variation(d.cv, d.gm), d.swy, d.swy2, d.tss, d.ess, d.rss, d.n});
+              FormatValue::of_finite(d.sd), variation(d.cv, d.gm), d.swy, d.swy2, d.tss, d.ess, d.rss, d.n});
         if (a.weight != 0) show(msg::kMcaSumOfWeights, {p.sw});
     }
     section(4, msg::kMcaCategorySection);

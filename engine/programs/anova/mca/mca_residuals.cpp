@@ -319,8 +319,8 @@ int32_t MCARSD(const McaRun& s, const AnalysisPass& p, Workspace& W) {
     }
     if (writes) DDCLOSE(data);
     show(msg::kMcaResidualMoments,
-         {moments.n, moments.sw, finite(moments.mean()), finite(moments.variance()),
-          finite(moments.skewness()), finite(moments.kurtosis())});
+         {moments.n, moments.sw, FormatValue::of_finite(moments.mean()), FormatValue::of_finite(moments.variance()),
+          FormatValue::of_finite(moments.skewness()), FormatValue::of_finite(moments.kurtosis())});
     return 0;
 }
 

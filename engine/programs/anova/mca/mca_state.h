@@ -194,8 +194,6 @@ void show(int32_t number, std::initializer_list<FormatValue> items = {});
 // Format written with items to the results unit.
 void put(std::string_view format, std::span<const FormatValue> items);
 void put(std::string_view format, std::initializer_list<FormatValue> items = {});
-// A statistic as a print item: a value without a finite result prints as asterisks.
-FormatValue finite(double v);
 // A coefficient of variation as a print item: of a mean of 0 (a value that stands for none) it
 // prints as asterisks.
 FormatValue variation(double cv, double mean);

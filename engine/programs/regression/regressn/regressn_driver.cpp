@@ -267,15 +267,15 @@ void REGPRT(const RegressnRun& s, Equation& e) {
     e.fit = fit_of(s, e);
     const FitSummary& f = e.fit;
     show(msg::kRegResults,
-         {printable(e.se), printable(f.f), printable(f.r), printable(f.adjusted_r),
-          printable(f.r2), printable(f.adjusted_r2), printable(e.det), int32_t(std::lround(e.df)),
-          printable(f.constant)});
+         {FormatValue::of_finite(e.se), FormatValue::of_finite(f.f), FormatValue::of_finite(f.r), FormatValue::of_finite(f.adjusted_r),
+          FormatValue::of_finite(f.r2), FormatValue::of_finite(f.adjusted_r2), FormatValue::of_finite(e.det), int32_t(std::lround(e.df)),
+          FormatValue::of_finite(f.constant)});
     for (const Coefficient& c : f.coefficients) {
         const int32_t i = e.master_index(c.position);
-        const FormatValue values[] = {printable(c.b),          printable(c.se_b),
-                                      printable(c.beta),       printable(c.se_beta),
-                                      printable(c.partial_r2), printable(c.part_r2),
-                                      printable(c.t),          printable(c.others_r2),
+        const FormatValue values[] = {FormatValue::of_finite(c.b),          FormatValue::of_finite(c.se_b),
+                                      FormatValue::of_finite(c.beta),       FormatValue::of_finite(c.se_beta),
+                                      FormatValue::of_finite(c.partial_r2), FormatValue::of_finite(c.part_r2),
+                                      FormatValue::of_finite(c.t),          FormatValue::of_finite(c.others_r2),
                                       s.names[size_t(i)].str()};
         put_variable_row(s, i, "(I6,T12,8F11.4,3X,A24)", "(I6,'-',I3,T12,8F11.4,3X,A24)", values);
     }

@@ -33,10 +33,6 @@ void put(std::string_view format, std::initializer_list<FormatValue> values) {
     put(format, std::span<const FormatValue>(values.begin(), values.size()));
 }
 
-FormatValue printable(double v) {
-    return std::isfinite(v) ? FormatValue(v) : FormatValue::undefined();
-}
-
 void put_variable_row(const RegressnRun& s, int32_t i, std::string_view plain,
                       std::string_view dummy, std::span<const FormatValue> values) {
     std::vector<FormatValue> line{int32_t(s.master[size_t(i)])};
@@ -73,7 +69,7 @@ void REGMPR(const RegressnRun& s, std::span<const double> m, std::span<const int
         for (int32_t r = c1; r < n; ++r) {
             std::vector<FormatValue> row{int32_t(labels[size_t(r)])};
             for (int32_t c = c1; c <= std::min(r, c2); ++c)
-                row.emplace_back(printable(m[size_t(program::packed_index(r, c))]));
+                row.emplace_back(FormatValue::of_finite(m[size_t(program::packed_index(r, c))]));
             put(row_format, row);
         }
         put("(///)");

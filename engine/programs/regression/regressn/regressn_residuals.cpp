@@ -271,7 +271,7 @@ void REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
         }
     }
     if (data_open) DDCLOSE(data);
-    if (lists) show(msg::kRegDurbinWatson, {printable(d / q)});
+    if (lists) show(msg::kRegDurbinWatson, {FormatValue::of_finite(d / q)});
     if (!orders || ordered.size() > kMostOrdered) return;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const ResidualCase& a, const ResidualCase& b) { return a.e < b.e; });

@@ -162,8 +162,6 @@ void show_error(int32_t number, std::initializer_list<FormatValue> items = {});
 // A format text of the program's own written with values.
 void put(std::string_view format, std::initializer_list<FormatValue> values = {});
 void put(std::string_view format, std::span<const FormatValue> values);
-// A value printed in a numeric field: one without a finite value shows asterisks.
-FormatValue printable(double v);
 // One line of the variable of master index i (from 0): its number then values in layout plain,
 // or, for a dummy, its number and code then values in layout dummy.
 void put_variable_row(const RegressnRun& s, int32_t i, std::string_view plain,

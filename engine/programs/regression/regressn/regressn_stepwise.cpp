@@ -171,14 +171,14 @@ void Stepper::step_line(int32_t p, const std::optional<double>& v, bool last_of_
     const std::string_view star = inside(e_, p) ? "*" : " ";
     if (v) {
         put("(T8,I2,T18,I4,T28,A24,T54,F12.4,T121,A)",
-            {step_, int32_t(s_.master[size_t(i)]), s_.names[size_t(i)].str(), printable(std::fabs(*v)), star});
+            {step_, int32_t(s_.master[size_t(i)]), s_.names[size_t(i)].str(), FormatValue::of_finite(std::fabs(*v)), star});
     } else {
         put("(T8,I2,T18,I4,T28,A24,T121,A)", {step_, int32_t(s_.master[size_t(i)]), s_.names[size_t(i)].str(), star});
     }
     if (const CategoryEntry* c = s_.category_of(i)) put("('+',T22,'-',I3)", {int32_t(c->code)});
     if (last_of_group && group) {
         const double f = group->v < 0 ? removal_f(*group) : entry_f(*group);
-        put("('+',T72,2F16.4)", {printable(group->v), printable(std::copysign(std::sqrt(std::fabs(f)), f))});
+        put("('+',T72,2F16.4)", {FormatValue::of_finite(group->v), FormatValue::of_finite(std::copysign(std::sqrt(std::fabs(f)), f))});
     }
 }
 
@@ -189,8 +189,8 @@ void Stepper::report() {
             const int32_t i = e_.master_index(p);
             show(last_move_ > 0 ? msg::kRegEntered : msg::kRegRemoved,
                  {step_, int32_t(s_.master[size_t(i)]), s_.names[size_t(i)].str()});
-            show(msg::kRegMoveF, {printable(move_f_),
-                                  printable(std::copysign(std::sqrt(std::fabs(move_f_)), move_f_))});
+            show(msg::kRegMoveF, {FormatValue::of_finite(move_f_),
+                                  FormatValue::of_finite(std::copysign(std::sqrt(std::fabs(move_f_)), move_f_))});
         }
         REGPRT(s_, e_);
     }

@@ -45,8 +45,6 @@ void TABRNK(TablesState& s, Workspace& W, const CrossView& v);
 void TABWIL(TablesState& s, const CrossView& v);
 void TABTTS(TablesState& s, Workspace& W, const CrossView& v);
 
-// A statistic as its field shows it: one without a finite value is shown as asterisks.
-inline FormatValue shown(double v) { return std::isfinite(v) ? FormatValue(v) : FormatValue::undefined(); }
 
 // A statistics line through the overprint buffer; a new statistics page first when the line
 // counter exceeds limit.

@@ -107,7 +107,7 @@ void exclusion_notes(TablesState& s, int32_t row_excluded, int32_t col_excluded)
 void value_line(int32_t label, double value, int32_t decimals) {
     const std::string text = " " + message_text(label);
     emit(formatted_line("(A,F10." + std::to_string(decimals) + ")",
-                        {std::string_view(text), shown(value)}));
+                        {std::string_view(text), FormatValue::of_finite(value)}));
 }
 
 // The risk measures of a 2 x 2 table, in single precision.
@@ -134,7 +134,7 @@ void risk_measures(TablesState& s, float a, float b, float c, float d) {
         const std::string text = " " + message_text(label);
         const float lo = std::exp(std::log(value) - 1.96f * spread);
         const float hi = std::exp(std::log(value) + 1.96f * spread);
-        emit(formatted_line("(A,4X,2F10.4)", {std::string_view(text), shown(lo), shown(hi)}));
+        emit(formatted_line("(A,4X,2F10.4)", {std::string_view(text), FormatValue::of_finite(lo), FormatValue::of_finite(hi)}));
     };
     const float rr = qa / qc;
     value_line(msg::kTabEbmsRelativeRisk, rr, d2);
@@ -264,8 +264,8 @@ void TABCHI(TablesState& s, const CrossView& v) {
     format = format.substr(0, std::min<std::size_t>(format.find_last_not_of(' ') + 1, 120));
     const std::string v_label = label_text(msg::kTabCramerLabel);
     const std::string c_label = label_text(msg::kTabContingencyLabel);
-    emit(formatted_line(format, {double(chi), std::string_view(v_label), shown(v_value),
-                                 std::string_view(c_label), shown(contingency), df,
+    emit(formatted_line(format, {double(chi), std::string_view(v_label), FormatValue::of_finite(v_value),
+                                 std::string_view(c_label), FormatValue::of_finite(contingency), df,
                                  int64_t(std::llround(n))}));
     s.line_count += 2;
     if (two_by_two) {
@@ -274,7 +274,7 @@ void TABCHI(TablesState& s, const CrossView& v) {
     }
     if (double(small) / nrows >= 0.1) error_text(s, msg::kTabSmallExpected);
     if (df >= 30) {
-        emit(formatted_line(patched_message(msg::kTabLargeSample, 58, 57, ds2), {shown(z)}));
+        emit(formatted_line(patched_message(msg::kTabLargeSample, 58, 57, ds2), {FormatValue::of_finite(z)}));
         s.line_count += 2;
     }
 }

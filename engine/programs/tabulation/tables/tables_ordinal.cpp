@@ -62,7 +62,7 @@ void rank_left_out(TablesState& s, int32_t number) {
 // 7-18.
 void rank_line(TablesState& s, const std::string& format, int32_t name, int32_t label, double v) {
     const std::string text = label_text(label);
-    std::string line = formatted_line(format, {std::string_view(text), shown(v)});
+    std::string line = formatted_line(format, {std::string_view(text), FormatValue::of_finite(v)});
     line.resize(std::size_t(kLineWidth), ' ');
     put_left(line, 7, label_text(name, 12));
     emit(line);
@@ -140,19 +140,19 @@ void TABORD(TablesState& s, const CrossView& v) {
     const std::string l37 = label_text(msg::kTabKendallS, 50), l38 = label_text(msg::kTabKendallSd, 50),
                       l39 = label_text(msg::kTabKendallZ, 50), l40 = label_text(msg::kTabKendallVar, 50);
     emit(formatted_line("(1H0,4(3X,A,2H =,F13." + digit_text(r.decs_digit2 - '0') + "))",
-                        {std::string_view(l37), shown(S), std::string_view(l38), shown(sd),
-                         std::string_view(l39), shown(z), std::string_view(l40), shown(var_s)}));
+                        {std::string_view(l37), FormatValue::of_finite(S), std::string_view(l38), FormatValue::of_finite(sd),
+                         std::string_view(l39), FormatValue::of_finite(z), std::string_view(l40), FormatValue::of_finite(var_s)}));
     s.line_count += 2;
     std::vector<std::string> labels;
     for (int32_t k = msg::kTabTauALabel; k <= msg::kTabLambdaColsLabel; ++k)
         labels.push_back(label_text(k, 50));
     std::string line = formatted_line(
         "(1H0,7(3X,A,2H =,F7." + digit_text(r.decs_digit - '0') + "))",
-        {std::string_view(labels[0]), shown(out[kTauA]), std::string_view(labels[1]),
-         shown(out[kTauB]), std::string_view(labels[2]), shown(out[kTauC]),
-         std::string_view(labels[3]), shown(out[kGammaValue]), std::string_view(labels[4]),
-         shown(out[kLambdaSym]), std::string_view(labels[5]), shown(out[kLambdaRows]),
-         std::string_view(labels[6]), shown(out[kLambdaCols])});
+        {std::string_view(labels[0]), FormatValue::of_finite(out[kTauA]), std::string_view(labels[1]),
+         FormatValue::of_finite(out[kTauB]), std::string_view(labels[2]), FormatValue::of_finite(out[kTauC]),
+         std::string_view(labels[3]), FormatValue::of_finite(out[kGammaValue]), std::string_view(labels[4]),
+         FormatValue::of_finite(out[kLambdaSym]), std::string_view(labels[5]), FormatValue::of_finite(out[kLambdaRows]),
+         std::string_view(labels[6]), FormatValue::of_finite(out[kLambdaCols])});
     line.resize(std::size_t(kLineWidth), ' ');
     if (!r.flag(kTauFamily)) blank_columns(line, 5, 52);
     if (!r.flag(kGamma)) blank_columns(line, 56, 69);
@@ -202,7 +202,7 @@ void TABRNK(TablesState& s, Workspace&, const CrossView& v) {
                 const double all = na + nb;
                 const double z = std::fabs(u - na * nb / 2) /
                                  std::sqrt(na * nb / 12 * (all + 1 - ties / (all * (all - 1))));
-                emit(formatted_line(z_format, {shown(z)}));
+                emit(formatted_line(z_format, {FormatValue::of_finite(z)}));
                 s.line_count += 1;
             }
         }
@@ -293,13 +293,13 @@ void TABWIL(TablesState& s, const CrossView& v) {
     const double t_value = std::min(w_plus, n * (n + 1) / 2 - w_plus);
     const std::string format = patched_message(msg::kTabWilcoxonValue, 50, 49, d2);
     const std::string l54 = label_text(msg::kTabWilcoxonWPlus), l55 = label_text(msg::kTabWilcoxonT);
-    emit(formatted_line(format, {std::string_view(l54), shown(w_plus)}));
-    emit(formatted_line(format, {std::string_view(l55), shown(t_value)}));
+    emit(formatted_line(format, {std::string_view(l54), FormatValue::of_finite(w_plus)}));
+    emit(formatted_line(format, {std::string_view(l55), FormatValue::of_finite(t_value)}));
     s.line_count += 4;
     if (n > 15) {
         const double z = (std::fabs(t_value - n * (n + 1) / 4) - 0.25) /
                          std::sqrt(((2 * n + 1) * n * (n + 1) - ties) / 24);
-        emit(formatted_line(patched_message(msg::kTabWilcoxonZ, 28, 27, d2), {shown(z)}));
+        emit(formatted_line(patched_message(msg::kTabWilcoxonZ, 28, 27, d2), {FormatValue::of_finite(z)}));
         s.line_count += 1;
     }
 }
@@ -352,9 +352,9 @@ void TABTTS(TablesState& s, Workspace& W, const CrossView& v) {
             const FixedText<8> la = CODLAB(s.dataset, W, r.row_pos, ga.code);
             const FixedText<8> lb = CODLAB(s.dataset, W, r.row_pos, gb.code);
             const std::string ta(la.str()), tb(lb.str());
-            emit(formatted_line(format, {int32_t(ga.code), std::string_view(ta), shown(ga.mean),
-                                         shown(ga.sd), int32_t(gb.code), std::string_view(tb),
-                                         shown(gb.mean), shown(gb.sd), shown(t), df}));
+            emit(formatted_line(format, {int32_t(ga.code), std::string_view(ta), FormatValue::of_finite(ga.mean),
+                                         FormatValue::of_finite(ga.sd), int32_t(gb.code), std::string_view(tb),
+                                         FormatValue::of_finite(gb.mean), FormatValue::of_finite(gb.sd), FormatValue::of_finite(t), df}));
             s.line_count += 1;
         }
     if (!any) left_out_statistic(s, msg::kTabNoTTest);

@@ -63,8 +63,8 @@ void TABSUM(TablesState& s) {
         const std::string filter(u.filter_name.str()), repeat(u.repeat_name.str());
         std::string line = formatted_line(
             format, {double(u.table_number), int32_t(u.weight_var), double(u.weighted_total),
-                     double(u.mode), double(u.median), double(u.mean), shown(u.sd),
-                     shown(u.skewness), shown(u.kurtosis), double(u.minimum), double(u.maximum),
+                     double(u.mode), double(u.median), double(u.mean), FormatValue::of_finite(u.sd),
+                     FormatValue::of_finite(u.skewness), FormatValue::of_finite(u.kurtosis), double(u.minimum), double(u.maximum),
                      std::string_view(filter), std::string_view(repeat)});
         line.resize(std::size_t(kLineWidth), ' ');
         if (!u.mean_asked) blank_columns(line, 48, 115);
@@ -75,7 +75,7 @@ void TABSUM(TablesState& s) {
         s.line_count += 3;
         if (u.mean_asked) {
             const double cv = u.mean != 0 ? u.sd * 100 / u.mean : 1e8;
-            emit(format_message(msg::kTabSumCv, {shown(cv)}));
+            emit(format_message(msg::kTabSumCv, {FormatValue::of_finite(cv)}));
             s.line_count += 1;
         }
         if (u.ntil > 1 && u.ntil <= u.weighted_total) {

@@ -33,7 +33,7 @@ std::string value_row(char control, std::string_view label, const std::vector<st
 }
 
 std::string fixed(double v, int32_t decimals) {
-    return formatted_line("(F10." + std::to_string(decimals) + ")", {shown(v)}).substr(0);
+    return formatted_line("(F10." + std::to_string(decimals) + ")", {FormatValue::of_finite(v)}).substr(0);
 }
 
 std::string trimmed(std::string t) {
@@ -123,28 +123,28 @@ void UnivariatePrinter::statistics() {
                           l3 = label_text(msg::kTabUniCvLabel, 30), l4 = label_text(msg::kTabUniSkewLabel, 30);
         const std::string d = std::to_string(ds), d2 = std::to_string(ds2);
         emit(formatted_line("(1H0,A,2H =,F14." + d + ",4(3X,A,2H =,F14." + d2 + "))",
-                            {std::string_view(l1), shown(u_.mean / scale), std::string_view(l2),
-                             shown(u_.sd / scale), std::string_view(l3), u_.mean != 0 ? shown(u_.cv) : FormatValue::undefined(),
-                             std::string_view(l4), shown(u_.skewness)}));
+                            {std::string_view(l1), FormatValue::of_finite(u_.mean / scale), std::string_view(l2),
+                             FormatValue::of_finite(u_.sd / scale), std::string_view(l3), u_.mean != 0 ? FormatValue::of_finite(u_.cv) : FormatValue::undefined(),
+                             std::string_view(l4), FormatValue::of_finite(u_.skewness)}));
         const std::string t1 = label_text(msg::kTabUniVarianceLabel, 30),
                           t2 = label_text(msg::kTabUniKurtosisLabel, 30);
         emit(formatted_line("(21X,2(3X,A,2H =,F14." + d2 + "))",
-                            {std::string_view(t1), shown(u_.variance / (scale * scale)),
-                             std::string_view(t2), shown(u_.kurtosis)}));
+                            {std::string_view(t1), FormatValue::of_finite(u_.variance / (scale * scale)),
+                             std::string_view(t2), FormatValue::of_finite(u_.kurtosis)}));
         s_.line_count += 3;
     }
     if (median) {
         const std::string t1 = label_text(msg::kTabUniMedianLabel), t2 = label_text(msg::kTabUniModeLabel);
         emit(formatted_line("(1H0,2(A,F14." + std::to_string(ds) + ",3X))",
-                            {std::string_view(t1), shown(u_.median / scale), std::string_view(t2),
-                             shown(u_.mode)}));
+                            {std::string_view(t1), FormatValue::of_finite(u_.median / scale), std::string_view(t2),
+                             FormatValue::of_finite(u_.mode)}));
         s_.line_count += 2;
     }
     if (u_.ntiles_done) {
         std::vector<FormatValue> items = {FormatValue(int32_t(r_.ntil))};
         std::vector<double> cuts;
         for (int32_t k = 0; k + 1 < r_.ntil; ++k) cuts.push_back(s_.cut_points[std::size_t(k)] / scale);
-        for (double c : cuts) items.emplace_back(shown(c));
+        for (double c : cuts) items.emplace_back(FormatValue::of_finite(c));
         std::vector<std::string> records;
         format_write(patched_message(msg::kTabUniNtiles, 38, 37, ds2),
                      std::span<const FormatValue>(items.data(), items.size()), records);
@@ -202,7 +202,7 @@ void UnivariatePrinter::panel(int32_t first, int32_t last) {
     }
     if (r_.mean_pos != 0) {
         std::vector<FormatValue> items;
-        for (double m : means) items.emplace_back(shown(m));
+        for (double m : means) items.emplace_back(FormatValue::of_finite(m));
         std::vector<std::string> records;
         format_write(patched_message(msg::kTabUniMeanRow, 23, 22, r_.decs_digit - '0'),
                      std::span<const FormatValue>(items.data(), items.size()), records);
