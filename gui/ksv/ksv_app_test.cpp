@@ -151,7 +151,7 @@ TEST(KsvOpen, MadeSeriesAndResultWindowsAreDiscardedOnlyAfterAYesToOpenOrExit) {
     s.app->OnFileOpen();
     ASSERT_EQ(s.responder.box_log().size(), 1u);
     EXPECT_EQ(s.responder.box_log()[0], question);
-    EXPECT_EQ(s.responder.box_flags().back(), ui::kMbYesNo | ui::kMbIconQuestion);
+    EXPECT_EQ(s.responder.box_flags().back(), ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefaultSecond);  // Return: No
     EXPECT_EQ(s.responder.file_starts().size(), fileDialogs);  // no file dialog after the No
     EXPECT_EQ(s.Document(), first);
     EXPECT_EQ(first->m_pSeries->GetSize(), 4);

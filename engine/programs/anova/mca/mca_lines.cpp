@@ -24,7 +24,9 @@ void put(std::string_view format, std::initializer_list<FormatValue> items) {
     put(format, std::span<const FormatValue>(items.begin(), items.size()));
 }
 
-FormatValue variation(double cv, double mean) { return mean == 0 ? FormatValue::undefined() : FormatValue::of_finite(cv); }
+FormatValue variation(double cv, double mean) {
+    return mean == 0 ? FormatValue::undefined() : FormatValue::of_finite(cv);
+}
 
 void section(int32_t level, int32_t number, std::string_view suffix) {
     int32_t tag = 0;
