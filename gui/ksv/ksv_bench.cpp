@@ -1,7 +1,8 @@
 // KSV's speed on a generated file of 100,000 cases of 10 variables (written once under
 // KORVA_BENCH_DIR or /tmp): File Open to the drawn series window, a redraw of the upper plot with
-// three series, a paging step of the compressed lower plot, a page of the data table, and
-// Differences of the ten series; File Open of plotview's generated file of 1,000,000 cases and
+// three series, a paging step of the compressed lower plot, a page of the data table,
+// Differences of the ten series, a moving average and a rate of change at windows as long as
+// the series; File Open of plotview's generated file of 1,000,000 cases and
 // of a wide file of 10,000 variables. Run offscreen
 // (QT_QPA_PLATFORM=offscreen).
 #include <benchmark/benchmark.h>
@@ -172,5 +173,19 @@ void BM_DifferencesOfTenSeries(benchmark::State& state) {
             benchmark::DoNotOptimize(ksv::TransformValues(*doc->m_pSeries->GetAt(i), ksv::kDifferences, {1, 1, 0, 0}, out));
 }
 BENCHMARK(BM_DifferencesOfTenSeries)->Unit(benchmark::kMillisecond);
+
+// A moving average and a rate of change against the centred mean, each at the longest window
+// the dialog takes on a series of 100,000 values (each mean from its window's block sums).
+void BM_WindowsAsLongAsTheSeries(benchmark::State& state) {
+    Run run;
+    ksv::CKsvDoc* doc = run.Open(GeneratedFile());
+    const gui::CSeries& series = *doc->m_pSeries->GetAt(0);
+    std::vector<float> out;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ksv::TransformValues(series, ksv::kMovingAverage, {kCases, 1, 0, 0}, out));
+        benchmark::DoNotOptimize(ksv::TransformValues(series, ksv::kRateOfChange, {1, kCases - 2, ksv::kRocWithMean, 0}, out));
+    }
+}
+BENCHMARK(BM_WindowsAsLongAsTheSeries)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,18 +15,51 @@ namespace {
 // not counted as computed.
 float to_result(double v) { return is_valid(v) ? static_cast<float>(v) : kNoResult; }
 
-// Mean of the valid values among x[lo .. hi]; "no result" when none is valid.
-double window_mean(const float* x, int lo, int hi) {
-    long double sum = 0;
-    int count = 0;
-    for (int i = lo; i <= hi; ++i) {
-        if (is_valid(x[i])) {
-            sum += x[i];
-            ++count;
+// Means of the valid values of windows of x no longer than a span L, each from sums over
+// its own values only: the series is cut into blocks of L, and a window is the tail of one
+// block and the head of the next. Each mean costs two look-ups, not a pass over the window,
+// and no value outside the window enters it (a running sum that adds and takes away would let
+// a large value that left the window swamp the small ones in it).
+class WindowMeans {
+public:
+    WindowMeans(const float* x, int n, int span)
+        : n_(n), span_(span), head_(work_array<Part>(n)), tail_(work_array<Part>(n)) {
+        if (!head_ || !tail_) return;
+        for (int start = 0; start < n; start += span) {
+            const int end = std::min(start + span, n) - 1;
+            Part run;
+            for (int i = start; i <= end; ++i) head_[i] = run = run.plus(x[i]);
+            run = Part();
+            for (int i = end; i >= start; --i) tail_[i] = run = run.plus(x[i]);
         }
     }
-    return count > 0 ? static_cast<double>(sum / count) : kNoResult;
-}
+    bool ready() const { return head_ && tail_; }
+
+    // The mean of x[lo .. hi], hi - lo < span, when the window is a block's tail followed by
+    // the next one's head, or lies at a block's start or end (the only windows asked for);
+    // "no result" when none of its values is valid.
+    double mean(int lo, int hi) const {
+        const int block = lo / span_;
+        Part part;
+        if (hi / span_ != block)
+            part = tail_[lo].plus(head_[hi]);
+        else if (hi == std::min((block + 1) * span_, n_) - 1)
+            part = tail_[lo];
+        else
+            part = head_[hi];
+        return part.count > 0 ? static_cast<double>(part.sum / part.count) : kNoResult;
+    }
+
+private:
+    struct Part {
+        long double sum = 0;
+        int count = 0;
+        Part plus(float v) const { return is_valid(v) ? Part{sum + v, count + 1} : *this; }
+        Part plus(const Part& o) const { return Part{sum + o.sum, count + o.count}; }
+    };
+    int n_, span_;
+    std::unique_ptr<Part[]> head_, tail_;
+};
 
 enum RocKind { kRelative = 0, kRelativeToMean = 1, kLogRatio = 2, kDeviationFromMean = 3 };
 
@@ -63,19 +96,18 @@ ANACORE_API int ANACORE_CALL ROC1(int lag, int n, float* x, int kind, int w) {
     if (with_mean && (w < 1 || static_cast<long long>(lag) + w >= n)) return 0;
     const int lowest = with_mean ? w : 0;
     // The centred window reaches above the target t + lag, where results already stand: the
-    // means read the series' own values from a copy.
-    std::unique_ptr<float[]> own;
+    // means are summed from the series' own values before any result is written.
+    std::unique_ptr<WindowMeans> means;
     if (with_mean) {
-        own = work_array<float>(n);
-        if (!own) return 0;
-        std::copy(x, x + n, own.get());
+        means = std::make_unique<WindowMeans>(
+            x, n, static_cast<int>(std::min<long long>(2LL * w - 1, n)));
+        if (!means->ready()) return 0;
     }
     int count = 0;
     for (int t = n - lag - 1; t >= lowest; --t) {
         // The centred window reaches t + w - 1, which can lie past the end when w > lag + 1;
         // positions beyond the series hold no values.
-        const double base =
-            with_mean ? window_mean(own.get(), t - w + 1, std::min(t + w - 1, n - 1)) : x[t];
+        const double base = with_mean ? means->mean(t - w + 1, std::min(t + w - 1, n - 1)) : x[t];
         const double target = x[t + lag];
         if (!is_valid(base) || !is_valid(target)) {
             x[t + lag] = kNoResult;
@@ -143,21 +175,25 @@ ANACORE_API int ANACORE_CALL PairOper(int end, int op, float* x, const float* y,
 ANACORE_API int ANACORE_CALL MA_TRANSFORM(int n, const float* x, float* out, int w, int centred) {
     if (n < 1 || w < 1) return 0;
     if (!centred) {
-        // Each mean reads only positions up to i, so out may be x.
+        // The means are summed before any is written, so out may be x.
+        const WindowMeans means(x, n, std::min(w, n));
+        if (!means.ready()) return 0;
         for (int i = n - 1; i >= 0; --i) {
             const int m = std::min(w, i + 1);
-            out[i] = static_cast<float>(window_mean(x, i - m + 1, i));
+            out[i] = static_cast<float>(means.mean(i - m + 1, i));
         }
         return n;
     }
     // The centred window reads ahead of i, so it cannot overwrite its input.
     if (out == x || n < 2LL * w - 1) return 0;
+    const WindowMeans means(x, n, 2 * w - 1);
+    if (!means.ready()) return 0;
     // Every position whose 2w - 1 values all lie in the series gets its own mean, from w - 1
     // to n - w; only the w - 1 positions at either end, whose window would leave the series,
     // repeat the nearest mean.
     const int first = w - 1, last = n - w;
     for (int i = last; i >= first; --i)
-        out[i] = static_cast<float>(window_mean(x, i - w + 1, i + w - 1));
+        out[i] = static_cast<float>(means.mean(i - w + 1, i + w - 1));
     for (int i = 0; i < first; ++i) out[i] = out[first];
     for (int i = last + 1; i < n; ++i) out[i] = out[last];
     return n;

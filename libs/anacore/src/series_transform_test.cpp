@@ -3,6 +3,8 @@
 // and the refusals of calls whose lag or window does not fit the series.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "anacore/series.h"
@@ -217,6 +219,42 @@ TEST(MA_TRANSFORM, EdgeCases) {
     std::vector<float> gaps = {1e36f, 1e36f, 4}, g(3);
     MA_TRANSFORM(3, gaps.data(), g.data(), 2, 0);
     EXPECT_EQ(g, (std::vector<float>{kNoResult, kNoResult, 4}));
+}
+
+// The mean of the valid values of x[lo .. hi], summed value by value.
+double window_direct_mean(const std::vector<float>& x, int lo, int hi) {
+    long double sum = 0;
+    int count = 0;
+    for (int i = lo; i <= hi; ++i) {
+        const float v = x[static_cast<size_t>(i)];
+        if (std::fabs(v) < 1e36f) {
+            sum += v;
+            ++count;
+        }
+    }
+    return count > 0 ? static_cast<double>(sum / count) : kNoResult;
+}
+
+TEST(MA_TRANSFORM, EveryMeanIsSummedOverItsOwnWindow) {
+    // Gaps, and a value so large that a running sum which adds it and later takes it away would
+    // leave nothing of the small values after it.
+    std::vector<float> x(47);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>((i * 7) % 11) - 3.5f;
+    x[5] = x[6] = x[30] = 1e36f;
+    x[12] = 3e30f;
+    std::vector<float> out(x.size());
+    const int n = static_cast<int>(x.size());
+    for (const int w : {1, 2, 3, 5, 8, 13, 23, 24, 46, 47, 60}) {
+        ASSERT_EQ(MA_TRANSFORM(n, x.data(), out.data(), w, 0), n) << w;
+        for (int i = 0; i < n; ++i)
+            EXPECT_FLOAT_EQ(out[size_t(i)], float(window_direct_mean(x, std::max(0, i - w + 1), i)))
+                << w << " " << i;
+        if (2 * w - 1 > n) continue;
+        ASSERT_EQ(MA_TRANSFORM(n, x.data(), out.data(), w, 1), n) << w;
+        for (int i = w - 1; i <= n - w; ++i)
+            EXPECT_FLOAT_EQ(out[size_t(i)], float(window_direct_mean(x, i - w + 1, i + w - 1)))
+                << w << " " << i;
+    }
 }
 
 TEST(MA_TRANSFORM, RefusesWindowThatDoesNotFit) {

@@ -34,8 +34,10 @@ ANACORE_API int32_t ANACORE_CALL PairOper(int32_t end, int32_t op, float* x, con
    mean of the 2w - 1 values x[i - w + 1 .. i + w - 1] for every i from w - 1 to n - w, which
    is R's filter(x, rep(1 / (2w - 1), 2w - 1)); the w - 1 positions at each end, where R has
    NA, repeat the nearest mean (x = 1, 4, ..., 100 with w = 2: 4.667, 4.667, 9.667, ...,
-   81.667, 81.667), and w = 1 gives x itself (a missing value as -2e36). Returns n, or 0 (out
-   untouched) when n or w is below 1, or when centred with 2w - 1 > n or out == x. */
+   81.667, 81.667), and w = 1 gives x itself (a missing value as -2e36). Each mean is summed
+   over its own window's values, in a time that does not grow with w. Returns n, or 0 (out
+   untouched) when n or w is below 1, when centred with 2w - 1 > n or out == x, or when the
+   work space (64 bytes a value) cannot be had. */
 ANACORE_API int32_t ANACORE_CALL MA_TRANSFORM(int32_t n, const float* x, float* out, int32_t w,
                                               int32_t centred);
 
