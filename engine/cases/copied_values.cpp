@@ -56,6 +56,11 @@ std::optional<CopiedField> copied_field(int32_t dataset, int32_t entry, Workspac
     return f;
 }
 
+// Whether a short line cut the number in the field f of the dataset's case buffer.
+bool number_cut(const CopiedField& f, int32_t dataset, Workspace& W) {
+    return f.type != 'A' && case_lines_read(dataset, W).takes_padding(f.location, f.width);
+}
+
 }  // namespace
 
 bool copied_text(int32_t dataset, int32_t entry, Workspace& W, TextRef text) {
@@ -69,13 +74,13 @@ bool copied_text(int32_t dataset, int32_t entry, Workspace& W, TextRef text) {
 
 bool field_cut(int32_t dataset, int32_t entry, Workspace& W) {
     const std::optional<CopiedField> f = copied_field(dataset, entry, W);
-    return f && f->type != 'A' && case_lines_read(dataset, W).takes_padding(f->location, f->width);
+    return f && number_cut(*f, dataset, W);
 }
 
 std::optional<double> copied_value(int32_t dataset, int32_t entry, Workspace& W) {
     const std::optional<CopiedField> f = copied_field(dataset, entry, W);
     // A cut number is bad data: what the reader delivered for it stands.
-    if (!f || f->type == 'A' || field_cut(dataset, entry, W)) return std::nullopt;
+    if (!f || f->type == 'A' || number_cut(*f, dataset, W)) return std::nullopt;
     char value[8];
     int32_t status = 0;
     CNVFLD(f->buffer, f->location, f->width, f->decimals, f->type, TextRef(value, 8), 1, 8, 0, 'F',
