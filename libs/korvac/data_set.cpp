@@ -75,7 +75,7 @@ bool CDataSet::MakeStore() {
     return true;
 }
 
-bool CDataSet::MeasureLongestLine(std::size_t& longest) const {
+bool CDataSet::MeasureLongestLine(std::size_t& longest, bool every_line) const {
     File file = OpenForReading(dataFileName_);
     if (file == nullptr) {
         Report(Msg::MeasureOpen, {FileCause(errno)});
@@ -92,6 +92,7 @@ bool CDataSet::MeasureLongestLine(std::size_t& longest) const {
         const std::size_t length =
             line.size() >= beyond ? beyond : ExpandTabs(line, std::string::npos).size();
         longest = std::max(longest, length);
+        if (!every_line) break;
     }
     if (reader.Failed()) {
         Report(Msg::MeasureRead, {dataFileName_, reader.Cause()});
@@ -119,13 +120,14 @@ int CDataSet::Open(const std::string& path) {
 
     // Every column of the file is kept, described by the dictionary or not: the longest line for
     // one record per case, whole records (as many as the store holds) for several. A file of
-    // either kind that cannot be read is reported here, before any store is made.
+    // either kind that cannot be read is reported here, before any store is made; for several
+    // records the length is the dictionary's, so the first line shows that the file reads.
+    const int nrec = dict_->GetDRecord().nrec;
     std::size_t longest = 0;
-    if (!MeasureLongestLine(longest)) {
+    if (!MeasureLongestLine(longest, nrec < 2)) {
         Reset();
         return 0;
     }
-    const int nrec = dict_->GetDRecord().nrec;
     const std::size_t measured =
         nrec >= 2 ? static_cast<std::size_t>(std::min(nrec, kMaxCaseRecords) * kRecordColumns)
                   : longest;

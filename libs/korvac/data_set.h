@@ -69,8 +69,9 @@ private:
     // The characters field i gets for text, or nothing (with a message) when it cannot hold it.
     std::optional<std::string> FieldText(int i, std::string_view text) const;
     // The length of the data file's longest line, tabs expanded (kMaxCaseLength + 1 for any
-    // line beyond the store's limit): false (with a message) when the file cannot be read.
-    bool MeasureLongestLine(std::size_t& longest) const;
+    // line beyond the store's limit), or of its first line only when every_line is false:
+    // false (with a message) when the file cannot be read.
+    bool MeasureLongestLine(std::size_t& longest, bool every_line) const;
     // Makes the case buffer and the store; false (data set left closed) when the case does not
     // fit the store's buffers or the scratch file cannot be made.
     bool MakeStore();
