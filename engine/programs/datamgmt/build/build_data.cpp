@@ -2,6 +2,7 @@
 // check and repair of every character-number field (FLDCHK) and the report of bad cases. The
 // raw case, the output record and the statuses are the step's fixed buffers: nothing is
 // allocated per case.
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -60,6 +61,9 @@ bool read_case(const BuildState& s, DdfcbRecord& in, Conversion& c) {
         }
         return false;
     }
+    // A case of full lines keeps no lengths, as the case reader's own: no field of it asks.
+    const auto full = [&](int32_t length) { return length >= s.record_length; };
+    if (std::all_of(c.lines.lengths.begin(), c.lines.lengths.end(), full)) c.lines.lengths.clear();
     return true;
 }
 
