@@ -3,6 +3,7 @@
 #include "gui/ksv/ksv_doc.h"
 
 #include <algorithm>
+#include <set>
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/ksv_app.h"
@@ -108,14 +109,13 @@ void CKsvDoc::StoreVarName(const std::string& name, int i) {
 }
 
 int CKsvDoc::AppendSeries(std::unique_ptr<gui::CSeries> series) {
-    m_seriesFlags.push_back(0);
-    made_.insert(series.get());
+    m_seriesFlags.push_back(kMadeSeries);
     return m_pSeries->Add(std::move(series));
 }
 
 std::string CKsvDoc::discard_question() const {
-    int series = 0;
-    for (int i = 0; m_pSeries && i < m_pSeries->GetSize(); ++i) series += made_.count(m_pSeries->GetAt(i)) ? 1 : 0;
+    const auto series = static_cast<int>(
+        std::count_if(m_seriesFlags.begin(), m_seriesFlags.end(), [](uint8_t f) { return (f & kMadeSeries) != 0; }));
     // A result window counts once, whatever tabs it holds.
     const ui::MainFrame& frame = app_.Frame();
     std::set<const ui::View*> windows;

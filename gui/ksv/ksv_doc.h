@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -81,7 +80,10 @@ public:
     TransformRecord m_difParams{1, 1, 0, 0};
     TransformRecord m_maParams{5, 5, 0, 0};
     TransformRecord m_rocParams{1, 5, 0, 0};
+    // Per series, in the collection's order: kMadeSeries for one a command appended, what File
+    // Open did not read and no file holds.
     std::vector<uint8_t> m_seriesFlags;
+    static constexpr uint8_t kMadeSeries = 1;
     CLstView* m_pListView = nullptr;
     std::vector<int> m_pSelected;
     int m_nSelected = 0;
@@ -99,9 +101,6 @@ private:
     CKsvApp& app_;
     CNewTabView* m_pDataTableView = nullptr;
     int m_nameWidth = 12;
-    // The series the commands appended (some may have been deleted since): what File Open did
-    // not read and no file holds.
-    std::set<const gui::CSeries*> made_;
 };
 
 }  // namespace korva::ksv

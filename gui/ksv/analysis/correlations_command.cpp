@@ -16,8 +16,15 @@ namespace korva::ksv {
 namespace {
 
 constexpr int kMaxStartLag = 12;
-constexpr int kLagPositionsBeyond = 4;  // positions MyCrossCorr needs past the largest lag
 constexpr float kNoBar = -2e36f;
+
+// The length of the shortest of the chosen series; 0 when none is chosen.
+int ShortestChosen(const std::vector<int>& lengths, const std::vector<int>& chosen) {
+    int shortest = INT_MAX;
+    for (int i : chosen)
+        if (i >= 0 && i < static_cast<int>(lengths.size())) shortest = std::min(shortest, lengths[static_cast<size_t>(i)]);
+    return shortest == INT_MAX ? 0 : shortest;
+}
 
 }  // namespace
 
@@ -36,10 +43,7 @@ void CKsvDoc::OnCorrelations() {
     const std::vector<int> lengths = SeriesLengths(*m_pSeries);
     dialog.maxLags = CorrelogramLagLimit(*std::max_element(lengths.begin(), lengths.end()), 1);
     dialog.lagLimitFor = [&lengths](const std::vector<int>& selected) {
-        int shortest = INT_MAX;
-        for (int i : selected)
-            if (i >= 0 && i < static_cast<int>(lengths.size())) shortest = std::min(shortest, lengths[static_cast<size_t>(i)]);
-        return CorrelogramLagLimit(shortest == INT_MAX ? 0 : shortest, static_cast<int>(selected.size()));
+        return CorrelogramLagLimit(ShortestChosen(lengths, selected), static_cast<int>(selected.size()));
     };
     if (!gui::RunSeriesSelection(Session(), gui::Program::Ksv, count, m_nSelected, nullptr, m_pSelected, names,
                                  m_nameWidth, &dialog, 0))
@@ -47,11 +51,10 @@ void CKsvDoc::OnCorrelations() {
     const int c = m_nSelected;
     if (c < 1) return;  // nothing chosen, nothing to correlate
     std::vector<int> chosen(m_pSelected.begin(), m_pSelected.begin() + c);
-    int shortest = m_pSeries->GetAt(chosen[0])->length;
-    for (int i : chosen) shortest = std::min(shortest, m_pSeries->GetAt(i)->length);
+    const int shortest = ShortestChosen(lengths, chosen);
     const int L = dialog.lags;
     // A chosen series shorter than the cases would leave the bars of a larger lag unset.
-    if (L < 1 || L > shortest - kLagPositionsBeyond) {
+    if (L < 1 || L > shortest - kCorrelogramPositionsBeyond) {
         ShowMessage(ids::kNotEnoughValues);
         return;
     }

@@ -22,11 +22,13 @@ inline int ForecastLimit(int length) { return std::max(length, 0); }
 // stay within this work (2000 lags of one series of 200,000 values take about a second).
 inline constexpr long long kCorrelogramWork = 2000LL * 200000;
 inline constexpr int kLargestCorrelogramLag = 2000;
-// The correlations need the lag and 4 positions more; at least lag 1 is offered.
+// The correlations need the lag and this many positions more.
+inline constexpr int kCorrelogramPositionsBeyond = 4;
+// At least lag 1 is offered.
 inline int CorrelogramLagLimit(int length, int seriesCount) {
     const long long pairs = std::max(1LL, static_cast<long long>(seriesCount) * seriesCount);
     const long long byWork = kCorrelogramWork / (std::max(length, 1) * pairs);
-    return static_cast<int>(std::max(std::min({static_cast<long long>(length) - 4, byWork,
+    return static_cast<int>(std::max(std::min({static_cast<long long>(length) - kCorrelogramPositionsBeyond, byWork,
                                                static_cast<long long>(kLargestCorrelogramLag)}),
                                      1LL));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/shared/testing/temp_dir.h"
+#include "platform/line_ends.h"
 
 namespace korva::gui::testing {
 
@@ -28,13 +29,9 @@ inline std::string MarkDictionary() {
 // The lines of the example survey, its first one column short: the interviewer's name, the
 // last field, ends it.
 inline std::vector<std::string> SurveyLinesWithTheFirstCut() {
-    std::vector<std::string> lines;
     std::ifstream in(std::string(KORVA_EXAMPLES_DIR) + "/survey.dat", std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    if (!lines.empty()) lines.front().pop_back();
+    std::vector<std::string> lines = split_lines(std::string(std::istreambuf_iterator<char>(in), {}));
+    if (!lines.empty() && !lines.front().empty()) lines.front().pop_back();
     return lines;
 }
 
