@@ -30,14 +30,20 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, std::max<std::size_t>(slash, 1));
 }
 
+// A name with its own folder (the last data file's whole path) opens in that folder, as the
+// desktop's dialogs take it; a bare name opens in the given folder.
+std::string dialog_start(const std::string& folder, const std::string& initial_file) {
+    if (folder.empty() || initial_file.find('/') != std::string::npos) return initial_file;
+    return folder + "/" + initial_file;
+}
+
 std::optional<std::string> ask(UiSession& session, const FileDialogRequest& request, bool save) {
     std::string path;
     const std::string folder = start_folder(session, request);
     if (session.responder) {
         if (!session.responder->next_file(request.title, folder, path) || path.empty()) return std::nullopt;
     } else {
-        const QString start = QString::fromStdString(
-            folder.empty() ? request.initial_file : folder + "/" + request.initial_file);
+        const QString start = QString::fromStdString(dialog_start(folder, request.initial_file));
         const QString filter = QString::fromStdString(qt_filter_text(request.filter));
         const QString title = QString::fromStdString(request.title);
         QString chosen;
