@@ -1,5 +1,7 @@
-// CData::Load and CData::Store: data files of one line per case, or of nrec 80-column records per
-// case. Lines end in LF or CR LF when read and are written with CR LF.
+// CData::Load and CData::Store: data files of one line per case, or of nrec records per case of
+// one length (80 columns, or the file's longest line). Every line is read whole; lines end in LF
+// or CR LF when read and are written with CR LF.
+#include <algorithm>
 #include <cerrno>
 
 #include "libs/korvac/case_store.h"
@@ -9,12 +11,8 @@
 
 namespace korvac {
 
-namespace {
-// Characters read per record of a multi-record case; a longer line continues as the next record.
-constexpr std::size_t kRecordLineLimit = 81;
-}  // namespace
-
-CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex) {
+CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
+                              int recordColumns) {
     File file = OpenForReading(path);
     if (file == nullptr) {
         Report(Msg::LoadOpen, {FileCause(errno)});
@@ -36,22 +34,32 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex)
             InsertAfter(startIndex + k++, text);
         }
     } else {
+        // A record is a whole line: a longer one is never cut and its rest read as the next
+        // record, which would shift every case after it.
+        const std::size_t columns = static_cast<std::size_t>(std::max(recordColumns, 1));
         bool more = true;
         while (more) {
             std::string text;
             for (int r = 1; r <= nrec; ++r) {
-                if (!reader.Next(line, kRecordLineLimit)) {
+                if (!reader.Next(line)) {
                     more = false;
                     if (r > 1 && !reader.Failed()) Report(Msg::LoadPrematureEnd);
                     break;
                 }
-                if (r > kMaxCaseRecords) {
+                std::string record = ExpandTabs(line, std::string::npos);
+                if (record.size() > columns) {
+                    Report(Msg::LoadInconsistency, {static_cast<unsigned long>(record.size()),
+                                                    static_cast<unsigned long>(recordSize_)});
+                    more = false;
+                    text.clear();
+                    break;
+                }
+                if (text.size() + columns > caseLength) {
                     // Beyond the case buffers: reported and not kept.
                     Report(Msg::LoadCaseTooLong);
                     continue;
                 }
-                std::string record = ExpandTabs(line, kRecordColumns);
-                record.resize(kRecordColumns, ' ');
+                record.resize(columns, ' ');
                 text += record;
             }
             if (!text.empty()) InsertAfter(startIndex + k++, text);
@@ -64,7 +72,7 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex)
     return LoadResult::kLoaded;
 }
 
-bool CData::Store(const std::string& path, int nrec) {
+bool CData::Store(const std::string& path, int nrec, int recordColumns) {
     if (damaged_) {
         Report(Msg::StoreWrite);
         return false;
@@ -83,10 +91,11 @@ bool CData::Store(const std::string& path, int nrec) {
             out.Write(std::string(text) + kLineEnd);
             continue;
         }
+        const std::size_t columns = static_cast<std::size_t>(std::max(recordColumns, 1));
         for (int r = 0; r < nrec; ++r) {
-            const std::size_t from = static_cast<std::size_t>(r) * kRecordColumns;
-            std::string card(from < text.size() ? text.substr(from, kRecordColumns) : "");
-            card.resize(kRecordColumns, ' ');
+            const std::size_t from = static_cast<std::size_t>(r) * columns;
+            std::string card(from < text.size() ? text.substr(from, columns) : "");
+            card.resize(columns, ' ');
             out.Write(card + kLineEnd);
         }
     }

@@ -21,6 +21,7 @@ void CDataSet::Reset() {
     caseCount_ = 0;
     current_ = -1;
     caseLength_ = 0;
+    recordColumns_ = kRecordColumns;
     modified_ = false;
 }
 
@@ -46,19 +47,17 @@ bool CDataSet::ReadDictionary() {
     }
     dict_->SetReadOnly(true);
     fields_.clear();
+    // The case reaches the last column of every field, so a field whose line ends before it
+    // (an editor trims trailing blanks) still reads and takes its whole width.
     long sum = 0;
-    int greatestLoc = 0;
-    long greatestEnd = 0;
+    long farthestEnd = 0;
     for (int i = 0; i < dict_->Count(); ++i) {
         const CTRecord& r = *dict_->GetAt(i);
         fields_.push_back({r.loc - 1, r.width, r.type});
         sum += r.width;
-        if (i == 0 || r.loc > greatestLoc) {
-            greatestLoc = r.loc;
-            greatestEnd = long{r.loc} + r.width - 1;
-        }
+        farthestEnd = std::max(farthestEnd, long{r.loc} + r.width - 1);
     }
-    const long length = std::max(sum, greatestEnd);
+    const long length = std::max(sum, farthestEnd);
     caseLength_ = static_cast<int>(std::clamp(length, 0L, long{kMaxCaseLength} + 1));
     return true;
 }
@@ -75,7 +74,7 @@ bool CDataSet::MakeStore() {
     return true;
 }
 
-bool CDataSet::MeasureLongestLine(std::size_t& longest, bool every_line) const {
+bool CDataSet::SurveyLines(LineSurvey& survey) const {
     File file = OpenForReading(dataFileName_);
     if (file == nullptr) {
         Report(Msg::MeasureOpen, {FileCause(errno)});
@@ -87,18 +86,47 @@ bool CDataSet::MeasureLongestLine(std::size_t& longest, bool every_line) const {
     const std::size_t beyond = kMaxCaseLength + 1;
     LineReader reader(file.get());
     std::string line;
-    longest = 0;
-    while (longest < beyond && reader.Next(line, beyond)) {
+    survey = LineSurvey();
+    for (int number = 1; reader.Next(line, beyond); ++number) {
+        if (line.find('\0') != std::string::npos) {
+            survey.nulLine = number;
+            break;
+        }
         const std::size_t length =
             line.size() >= beyond ? beyond : ExpandTabs(line, std::string::npos).size();
-        longest = std::max(longest, length);
-        if (!every_line) break;
+        survey.longest = std::max(survey.longest, std::min(length, beyond));
+        if (length >= beyond) {
+            survey.tooLongLine = number;
+            break;
+        }
     }
     if (reader.Failed()) {
         Report(Msg::MeasureRead, {dataFileName_, reader.Cause()});
         return false;
     }
     return true;
+}
+
+std::optional<std::size_t> CDataSet::MeasuredLength(const LineSurvey& survey, int nrec) {
+    // A byte no text holds is refused rather than kept in a field whose text ends at it.
+    if (survey.nulLine != 0) {
+        Report(Msg::DataNulByte, {dataFileName_, survey.nulLine});
+        return std::nullopt;
+    }
+    // One record per case: a line beyond the store is the store's refusal (MakeStore).
+    if (nrec < 2) return survey.longest;
+    if (survey.tooLongLine != 0) {
+        Report(Msg::DataLineTooLong, {dataFileName_, survey.tooLongLine});
+        return std::nullopt;
+    }
+    // Each line is one whole record, all of them as long as the longest.
+    recordColumns_ = std::max(kRecordColumns, static_cast<int>(survey.longest));
+    const long long length = static_cast<long long>(nrec) * recordColumns_;
+    if (length > kMaxCaseLength) {
+        Report(Msg::DataRecordsTooLong, {dataFileName_, nrec, recordColumns_});
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(length);
 }
 
 int CDataSet::Open(const std::string& path) {
@@ -119,27 +147,28 @@ int CDataSet::Open(const std::string& path) {
     }
 
     // Every column of the file is kept, described by the dictionary or not: the longest line for
-    // one record per case, whole records (as many as the store holds) for several. A file of
-    // either kind that cannot be read is reported here, before any store is made; for several
-    // records the length is the dictionary's, so the first line shows that the file reads.
+    // one record per case, every line whole as a record of the longest line's length for several.
+    // A file that cannot be read is reported here, before any store is made.
     const int nrec = dict_->GetDRecord().nrec;
-    std::size_t longest = 0;
-    if (!MeasureLongestLine(longest, nrec < 2)) {
+    LineSurvey survey;
+    if (!SurveyLines(survey)) {
         Reset();
         return 0;
     }
-    const std::size_t measured =
-        nrec >= 2 ? static_cast<std::size_t>(std::min(nrec, kMaxCaseRecords) * kRecordColumns)
-                  : longest;
+    const std::optional<std::size_t> measured = MeasuredLength(survey, nrec);
+    if (!measured) {
+        Reset();
+        return 0;
+    }
     caseLength_ = static_cast<int>(
         std::max<std::size_t>(static_cast<std::size_t>(caseLength_),
-                              std::min<std::size_t>(measured, kMaxCaseLength + 1)));
+                              std::min<std::size_t>(*measured, kMaxCaseLength + 1)));
     if (!MakeStore()) {
         Reset();
         return 0;
     }
     store_->Append(buffer_);
-    const CData::LoadResult loaded = store_->Load(dataFileName_, dict_->GetDRecord().nrec, 0);
+    const CData::LoadResult loaded = store_->Load(dataFileName_, nrec, 0, recordColumns_);
     if (loaded != CData::LoadResult::kLoaded) {
         Reset();
         return 0;
@@ -332,7 +361,7 @@ int CDataSet::Save(const std::string& path) {
     if (!IsOpen()) return 0;
     // The case being edited is part of what the client sees, so it is saved too.
     WriteBack();
-    return store_->Store(path, dict_->GetDRecord().nrec) ? 1 : 0;
+    return store_->Store(path, dict_->GetDRecord().nrec, recordColumns_) ? 1 : 0;
 }
 
 }  // namespace korvac

@@ -3,6 +3,7 @@
 // the reader refuses. The columns are those of card_layout.h.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -21,8 +22,13 @@ namespace korvac {
 namespace {
 
 constexpr std::size_t kCardWidth = 80;
-// Characters read per line; a longer line continues as the next line.
-constexpr std::size_t kLineLimit = 81;
+// Longest line that holds one card (the engine's dictionary reader takes as many); columns past
+// the card's 80 are not read. A longer line is refused rather than cut or read as two cards.
+constexpr std::size_t kCardLineMax = 82;
+// Decimals a missing-data code may carry: the one column of the decimals.
+constexpr int kMaxCodeDecimals = 9;
+// Significant digits that show a single-precision code as it is stored.
+constexpr int kFloatDigits = 9;
 // Foreign lines accepted before the first variable record.
 constexpr int kMaxForeignLines = 10;
 // The descriptor type of a dictionary.
@@ -84,9 +90,25 @@ bool integer_column(const std::string& card, const CardField& f, std::int32_t& o
     return CVT::LastStatus() == CVT::kConverted;
 }
 
-// A missing-data code: blanks are an absent code; a number with blanks on either side is the
-// code; anything else cannot be read.
-bool md_column(const std::string& card, const CardField& f, float absent, float& out) {
+// 10 to the power n, for n of 0 to kMaxCodeDecimals.
+double power_of_ten(int n) {
+    double p = 1.0;
+    for (int k = 0; k < n; ++k) p *= 10.0;
+    return p;
+}
+
+// Whether text is a whole number: an optional sign and digits only.
+bool is_whole_number(std::string_view text) {
+    const std::size_t from = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    return from < text.size() &&
+           text.find_first_not_of("0123456789", from) == std::string_view::npos;
+}
+
+// A missing-data code: blanks are an absent code; a whole number is a count of units of the
+// last decimal, as the engine reads codes (99 with 1 decimal is 9.9); a number with a point or
+// an exponent is read at face value; anything else cannot be read.
+bool md_column(const std::string& card, const CardField& f, int decimals, float absent,
+               float& out) {
     const std::string_view number = TrimBlanks(std::string_view(card).substr(f.start, f.width));
     if (number.empty()) {
         out = absent;
@@ -94,7 +116,8 @@ bool md_column(const std::string& card, const CardField& f, float absent, float&
     }
     const double value = CVT::FtoDouble(number, 0, static_cast<int>(number.size()));
     if (CVT::LastStatus() != CVT::kConverted) return false;
-    out = ToFloat(value);
+    const bool units = is_whole_number(number) && decimals <= kMaxCodeDecimals;
+    out = ToFloat(units ? value / power_of_ten(decimals) : value);
     return true;
 }
 
@@ -169,9 +192,9 @@ std::optional<CardFault> parse_variable(const std::string& card, const CDRecord&
     if (auto fault = read({{kVarDec, dec, "number of decimals"}})) return fault;
     r.dec = static_cast<std::uint8_t>(dec);
     r.type = type_from_digit(card[kVarType.start]);
-    if (!md_column(card, kVarMd1, kAbsentMd1, r.md1))
+    if (!md_column(card, kVarMd1, r.dec, kAbsentMd1, r.md1))
         return CardFault{CardFault::kUnreadable, "first missing-data code"};
-    if (!md_column(card, kVarMd2, kAbsentMd2, r.md2))
+    if (!md_column(card, kVarMd2, r.dec, kAbsentMd2, r.md2))
         return CardFault{CardFault::kUnreadable, "second missing-data code"};
     if (r.loc < 1) return CardFault{CardFault::kBelowOne, "location"};
     if (r.width < 1) return CardFault{CardFault::kBelowOne, "width"};
@@ -185,18 +208,31 @@ CCRecord* parse_label(const std::string& card) {
     return c;
 }
 
-// A missing-data code in at most its 7 columns: with the variable's decimals when they fit, else
-// with fewer, else in exponent form, so the card never holds '*' for a code.
-std::string md_text(float md, const CTRecord& r) {
-    for (int d = r.dec; d >= 0; --d) {
-        std::string s = FixedText(md, d);
-        if (s.size() <= kVarMd1.width) return s;
+// A missing-data code as a whole number of units of the last decimal in its 7 columns, the form
+// every reader of the system reads alike; nothing when no such number reads back as the code
+// (too many digits, a fraction of a unit, or decimals beyond their column).
+std::optional<std::string> md_text(float md, int decimals) {
+    if (decimals > kMaxCodeDecimals) return std::nullopt;
+    const double scale = power_of_ten(decimals);
+    const double units = std::nearbyint(static_cast<double>(md) * scale);
+    constexpr double kLowest = -999999.0, kHighest = 9999999.0;  // 7 columns
+    if (!(units >= kLowest && units <= kHighest)) return std::nullopt;
+    if (ToFloat(units / scale) != md) return std::nullopt;
+    return std::to_string(static_cast<long long>(units));
+}
+
+// The missing-data code of r that has no 7-column form, or null when both are written as they
+// are: which code, and the code itself.
+const char* md_unwritable(const CTRecord& r, float& code) {
+    if (r.md1 != kAbsentMd1 && !md_text(r.md1, r.dec)) {
+        code = r.md1;
+        return "first missing-data code";
     }
-    for (int p = static_cast<int>(kVarMd1.width) - 1; p >= 1; --p) {
-        std::string s = GeneralText(md, p);
-        if (s.size() <= kVarMd1.width) return s;
+    if (r.md2 != kAbsentMd2 && !md_text(r.md2, r.dec)) {
+        code = r.md2;
+        return "second missing-data code";
     }
-    return GeneralText(md, 1);
+    return nullptr;
 }
 
 std::string descriptor_card(const CDRecord& d) {
@@ -220,8 +256,8 @@ std::string variable_card(const CTRecord& r) {
     place(std::to_string(r.width), card, kVarWidth);
     place(std::to_string(r.dec), card, kVarDec);
     card[kVarType.start] = digit_from_type(r.type);
-    if (r.md1 != kAbsentMd1) place(md_text(r.md1, r), card, kVarMd1);
-    if (r.md2 != kAbsentMd2) place(md_text(r.md2, r), card, kVarMd2);
+    if (r.md1 != kAbsentMd1) place(md_text(r.md1, r.dec).value_or(""), card, kVarMd1);
+    if (r.md2 != kAbsentMd2) place(md_text(r.md2, r.dec).value_or(""), card, kVarMd2);
     place(r.refno, card, kVarRefno);
     place(r.stid, card, kVarStid);
     return card;
@@ -297,6 +333,12 @@ std::optional<std::string> dictionary_text(const std::string& path, const CDReco
             Report(store_message(fault->kind), {path, i, r.number, fault->field});
             return std::nullopt;
         }
+        float code = 0.0f;
+        if (const char* which = md_unwritable(r, code)) {
+            Report(Msg::DictStoreMdCode,
+                   {path, i, r.number, which, GeneralText(code, kFloatDigits), int{r.dec}});
+            return std::nullopt;
+        }
         text += card + kLineEnd;
         for (int k = 0; k < r.labels.Count(); ++k)
             text += label_card(r, *r.labels.At(k)) + kLineEnd;
@@ -348,10 +390,34 @@ int CDictionary::Read(const std::string& path) {
         Report(Msg::DictOpenRead, {path, FileCause(errno)});
         return 0;
     }
+    bool refused = false;
     LineReader reader(file.get());
     std::string line;
-    if (!reader.Next(line, kLineLimit)) line.clear();
-    descriptor_ = parse_descriptor(to_card(line));
+    int lineNumber = 1;
+    // Each line is read whole: a line that holds no card (too long, or with a byte no text
+    // holds) refuses the file, naming the line.
+    auto next_card = [&](std::string& card) {
+        if (!reader.Next(line, kCardLineMax + 1)) return false;
+        if (line.find('\0') != std::string::npos) {
+            Report(Msg::DictNulByte, {path, lineNumber});
+            refused = true;
+            return false;
+        }
+        if (line.size() > kCardLineMax ||
+            ExpandTabs(line, kCardLineMax + 1).size() > kCardLineMax) {
+            Report(Msg::DictLineTooLong, {path, lineNumber});
+            refused = true;
+            return false;
+        }
+        card = to_card(line);
+        return true;
+    };
+    std::string card;
+    if (!next_card(card)) {
+        if (refused) return 0;
+        card = to_card("");
+    }
+    descriptor_ = parse_descriptor(card);
     if (descriptor_.type != kDictionaryType) {
         Report(Msg::NotTypeThree, {path});
         return 0;
@@ -360,8 +426,7 @@ int CDictionary::Read(const std::string& path) {
     ReadNotes notes;
     CTRecord* last = nullptr;
     int foreign = 0;
-    for (int lineNumber = 2; reader.Next(line, kLineLimit); ++lineNumber) {
-        const std::string card = to_card(line);
+    for (++lineNumber; next_card(card); ++lineNumber) {
         const char kind = card[0];
         if (kind == 'T' || kind == 't') {
             auto record = std::make_unique<CTRecord>();
@@ -388,6 +453,7 @@ int CDictionary::Read(const std::string& path) {
             }
         }
     }
+    if (refused) return 0;
     if (reader.Failed()) {
         Report(Msg::DictRead, {path, reader.Cause()});
         return 0;

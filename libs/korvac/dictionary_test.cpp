@@ -315,38 +315,52 @@ TEST_F(DictionaryFile, StoreWritesCardsWithCrLf) {
                      {39, "6"},
                      {40, "2"},
                      {41, "3"},
-                     {47, "-1.00"}})},
+                     {48, "-100"}})},
               "\r\n");
     EXPECT_EQ(ReadFile(dir / "o.dic"), expected);
 }
 
-TEST_F(DictionaryFile, MissingCodesThatDoNotFitLoseDecimalsNotDigits) {
+TEST_F(DictionaryFile, MissingCodesAreWrittenInUnitsOfTheLastDecimalOrRefused) {
     struct Case {
         const char* label;
         float md;
         int width, dec;
-        const char* columns;  // columns 45-51
+        const char* columns;  // columns 45-51; null: the store is refused
     };
     const Case cases[] = {
-        {"fits", 9.5f, 4, 1, "    9.5"},
-        {"one decimal too many", 99999.5f, 12, 2, "99999.5"},
-        {"no decimals fit", 1234567.0f, 8, 2, "1234567"},
-        {"integer too wide", 12345678.0f, 8, 0, "1.2e+07"},
-        {"negative", -1.0f, 3, 2, "  -1.00"},
+        {"fits", 9.5f, 4, 1, "     95"},
+        {"seven digits of units", 99999.5f, 12, 2, "9999950"},
+        {"negative", -1.0f, 3, 2, "   -100"},
+        {"units beyond 7 columns", 1234567.0f, 8, 2, nullptr},
+        {"integer too wide", 12345678.0f, 8, 0, nullptr},
+        {"a fraction of a unit", 0.25f, 3, 1, nullptr},
     };
     for (const Case& c : cases) {
+        testing::ResetUiLog();
+        WriteFile(dir / "m.dic", "old");
         CDictionary d;
         auto* r = new CTRecord();
+        r->number = 1;
         r->loc = 1;
         r->width = c.width;
         r->dec = static_cast<std::uint8_t>(c.dec);
         r->md1 = c.md;
         r->md2 = kAbsentMd2;
         d.Append(r);
-        ASSERT_EQ(d.Store(dir / "m.dic"), 1);
+        const std::string text_before = ReadFile(dir / "m.dic");
+        if (c.columns == nullptr) {
+            EXPECT_EQ(d.Store(dir / "m.dic"), 0) << c.label;
+            EXPECT_EQ(ReadFile(dir / "m.dic"), "old") << c.label;
+            ASSERT_EQ(Log().messages.size(), 1u) << c.label;
+            continue;
+        }
+        ASSERT_EQ(d.Store(dir / "m.dic"), 1) << c.label;
         const std::string text = ReadFile(dir / "m.dic");
         EXPECT_EQ(text.substr(82 + 44, 7), c.columns) << c.label;
         EXPECT_EQ(text.substr(82 + 51, 7), "       ") << c.label;
+        CDictionary back;
+        ASSERT_EQ(back.Open(dir / "m.dic", true), 1) << c.label;
+        EXPECT_EQ(back.GetAt(0)->md1, c.md) << c.label << ": read back as stored";
     }
 }
 

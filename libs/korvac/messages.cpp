@@ -83,6 +83,24 @@ constexpr std::array kMessages = {
              "Field %d is numeric: \"%s\" is not a number; the value is not set"},
     MsgEntry{Msg::ValueTooLong, kLibraryCaption,
              "Field %d has %d columns: \"%s\" does not fit; the value is not set"},
+    MsgEntry{Msg::DictLineTooLong, kLibraryCaption,
+             "Dictionary %s, line %d is longer than the 82 characters a card line holds; the "
+             "dictionary is not opened"},
+    MsgEntry{Msg::DictNulByte, kLibraryCaption,
+             "Dictionary %s, line %d holds a NUL byte, which no text holds; the dictionary is not "
+             "opened"},
+    MsgEntry{Msg::DictStoreMdCode, kLibraryCaption,
+             "Dictionary %s is not written: record %d (variable %d): the %s %s has no form in 7 "
+             "columns in units of its last decimal (%d decimals)"},
+    MsgEntry{Msg::DataNulByte, kLibraryCaption,
+             "Data file %s, line %d holds a NUL byte, which no text holds; the data file is not "
+             "opened"},
+    MsgEntry{Msg::DataLineTooLong, kLibraryCaption,
+             "Data file %s, line %d is longer than the 2047 characters a case holds; the data "
+             "file is not opened"},
+    MsgEntry{Msg::DataRecordsTooLong, kLibraryCaption,
+             "Data file %s: a case of %d records of %d columns is longer than the 2047 characters "
+             "a case holds; the data file is not opened"},
 };
 
 const MsgEntry& entry(Msg id) {

@@ -46,6 +46,13 @@ enum class Msg {
     DataDictionaryRefused, // %s path: the data set's dictionary could not be read
     ValueNotNumber,        // %d field, %s text: letters in a numeric field
     ValueTooLong,          // %d field, %d width, %s text: a value wider than its field
+    DictLineTooLong,       // %s path, %d line: a dictionary line longer than a card line holds
+    DictNulByte,           // %s path, %d line: a NUL byte in a dictionary line
+    DictStoreMdCode,  // %s path, %d record, %d number, %s which, %s code, %d decimals: no 7-column
+                      // form in units of the last decimal reads back as the code
+    DataNulByte,           // %s path, %d line: a NUL byte in a data line
+    DataLineTooLong,       // %s path, %d line: a data line longer than a case holds
+    DataRecordsTooLong,    // %s path, %d records, %d columns: a case longer than the store holds
 };
 
 // One item of a message: a text for %s or a number for %d.
