@@ -96,6 +96,47 @@ void record_column_field(std::string_view card, const VariableContext& context, 
 
 }  // namespace
 
+std::string_view card_reason_name(CardReason r) {
+    static constexpr std::string_view kNames[] = {
+        "None",
+        "DictionaryType",
+        "FirstLastUnreadable",
+        "LastBeforeFirst",
+        "RecordsPerCaseUnreadable",
+        "RecordsPerCaseZero",
+        "RecordsPerCaseNegative",
+        "RecordsPerCaseTooMany",
+        "FormatColumn",
+        "NumberUnreadable",
+        "StartRecordUnreadable",
+        "StartRecordBelowOne",
+        "StartRecordPastCase",
+        "ColumnUnreadable",
+        "EndRecordUnreadable",
+        "EndRecordPastCase",
+        "EndRecordBelowOne",
+        "EndColumnUnreadable",
+        "ColumnOutOfRange",
+        "EndColumnOutOfRange",
+        "WidthUnreadable",
+        "LocationUnreadable",
+        "DecimalsUnreadable",
+        "TypeUnreadable",
+        "TypeUnknown",
+        "Md1Unreadable",
+        "Md2Unreadable",
+        "WidthBelowOne",
+        "LocationBelowOne",
+        "WidthBelowDecimals",
+        "LabelNumberUnreadable",
+        "LabelNumberMismatch",
+        "LabelCodeUnreadable",
+        "LabelBeforeVariable",
+    };
+    const auto i = static_cast<std::size_t>(r);
+    return i < std::size(kNames) ? kNames[i] : std::string_view("Unknown");
+}
+
 DescriptorCard parse_descriptor(std::string_view card) {
     DescriptorCard d;
     CardProblems& p = d.problems;

@@ -60,6 +60,9 @@ enum class CardReason : uint8_t {
     kLabelBeforeVariable,    // the card before it is the descriptor
 };
 
+// The reason's name as written here without its k ("DictionaryType"), for tests and tables.
+std::string_view card_reason_name(CardReason r);
+
 // The problems of one card, in the order found (no allocation).
 class CardProblems {
 public:
@@ -139,6 +142,14 @@ struct CodeLabelCard {
 // preceding_number: of the variable card the label follows; card_number: the card's place in
 // the file, from 1 (the descriptor's is 1).
 CodeLabelCard parse_code_label(std::string_view card, int32_t preceding_number, int32_t card_number);
+
+// Whether a line of a dictionary file holds more than one card's columns: a character other than
+// a blank past column 80. Such a line is one card read whole, never two; a caller refuses it
+// or says what it leaves out.
+inline bool card_overflows(std::string_view line) {
+    return line.size() > static_cast<std::size_t>(kCardWidth) &&
+           line.find_first_not_of(' ', static_cast<std::size_t>(kCardWidth)) != std::string_view::npos;
+}
 
 // A card of the file: what column 1 makes of it. Only upper-case letters name a kind.
 enum class CardKind { kVariable, kRecode, kCodeLabel, kOther };

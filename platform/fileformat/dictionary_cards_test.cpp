@@ -137,6 +137,14 @@ TEST(DictionaryCards, CardKindsAreUpperCaseOnly) {
     EXPECT_EQ(card_kind(""), CardKind::kOther);
 }
 
+TEST(DictionaryCards, LongLinesAndReasonNames) {
+    EXPECT_FALSE(card_overflows(std::string(80, 'x') + "   "));
+    EXPECT_TRUE(card_overflows(std::string(81, ' ') + "T"));
+    EXPECT_EQ(card_reason_name(CardReason::kLabelBeforeVariable), "LabelBeforeVariable");
+    EXPECT_EQ(card_reason_name(CardReason::kNone), "None");
+    EXPECT_EQ(card_reason_name(CardReason::kWidthBelowDecimals), "WidthBelowDecimals");
+}
+
 TEST(DictionaryCards, OverlapsNameEachFieldOnce) {
     const FieldSpan fields[] = {{1, 4}, {5, 2}, {3, 3}, {7, 1}, {10, 6}, {12, 1}, {20, 0}};
     const std::vector<FieldOverlap> got = find_overlaps(fields);

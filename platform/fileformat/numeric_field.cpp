@@ -35,6 +35,13 @@ int32_t strict_int(std::string_view field, bool& ok) {
 
 }  // namespace
 
+std::string_view number_refusal_name(NumberRefusal r) {
+    static constexpr std::string_view kNames[] = {"None", "Blank", "NotANumber", "Cut", "BadDecimals",
+                                                  "TooLarge"};
+    const auto i = static_cast<std::size_t>(r);
+    return i < std::size(kNames) ? kNames[i] : std::string_view("Unknown");
+}
+
 bool scan_strict_real(std::string_view field, double& v) {
     double value = 0.0;
     bool negative = false;

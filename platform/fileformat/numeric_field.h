@@ -39,6 +39,9 @@ enum class NumberRefusal : uint8_t {
     kTooLarge,     // the value does not fit where it is asked for
 };
 
+// The refusal's name without its k ("NotANumber"), for tests and tables.
+std::string_view number_refusal_name(NumberRefusal r);
+
 struct NumberRead {
     double value = 0.0;
     NumberRefusal refusal = NumberRefusal::kNone;
