@@ -3,11 +3,13 @@
 // or CR LF when read and are written with CR LF.
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 #include "libs/korvac/case_store.h"
-#include "libs/korvac/field_text.h"
 #include "libs/korvac/file_io.h"
 #include "libs/korvac/messages.h"
+#include "platform/fileformat/case_records.h"
 
 namespace korvac {
 
@@ -25,44 +27,46 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
     if (nrec <= 1) {
         // A whole line is measured, so a line of any length beyond the case is caught.
         while (reader.Next(line)) {
-            std::string text = ExpandTabs(line, std::string::npos);
-            if (text.size() > caseLength) {
-                Report(Msg::LoadInconsistency, {static_cast<unsigned long>(text.size()),
+            if (line.size() > caseLength) {
+                Report(Msg::LoadInconsistency, {static_cast<unsigned long>(line.size()),
                                                 static_cast<unsigned long>(recordSize_)});
                 break;
             }
-            InsertAfter(startIndex + k++, text);
+            InsertAfter(startIndex + k++, line);
         }
     } else {
         // A record is a whole line: a longer one is never cut and its rest read as the next
-        // record, which would shift every case after it.
-        const std::size_t columns = static_cast<std::size_t>(std::max(recordColumns, 1));
+        // record, which would shift every case after it. Records past the case buffers are
+        // reported and not kept.
+        const int columns = std::max(recordColumns, 1);
+        const int fit = std::min(nrec, static_cast<int>(caseLength) / columns);
+        std::vector<std::string> lines;
         bool more = true;
         while (more) {
-            std::string text;
+            lines.clear();
             for (int r = 1; r <= nrec; ++r) {
                 if (!reader.Next(line)) {
                     more = false;
                     if (r > 1 && !reader.Failed()) Report(Msg::LoadPrematureEnd);
                     break;
                 }
-                std::string record = ExpandTabs(line, std::string::npos);
-                if (record.size() > columns) {
-                    Report(Msg::LoadInconsistency, {static_cast<unsigned long>(record.size()),
-                                                    static_cast<unsigned long>(recordSize_)});
-                    more = false;
-                    text.clear();
-                    break;
-                }
-                if (text.size() + columns > caseLength) {
-                    // Beyond the case buffers: reported and not kept.
+                if (r > fit) {
                     Report(Msg::LoadCaseTooLong);
                     continue;
                 }
-                record.resize(columns, ' ');
-                text += record;
+                lines.push_back(line);
             }
-            if (!text.empty()) InsertAfter(startIndex + k++, text);
+            if (lines.empty()) break;
+            const std::vector<std::string_view> records(lines.begin(), lines.end());
+            korva::fileformat::CaseText assembled;
+            korva::fileformat::assemble_case(records, columns, assembled);
+            if (assembled.first_long_record != 0) {
+                const std::string& longer = lines[assembled.first_long_record - 1];
+                Report(Msg::LoadInconsistency, {static_cast<unsigned long>(longer.size()),
+                                                static_cast<unsigned long>(recordSize_)});
+                break;
+            }
+            InsertAfter(startIndex + k++, assembled.text);
         }
     }
     if (reader.Failed()) {

@@ -10,6 +10,7 @@
 #include "libs/korvac/file_io.h"
 #include "libs/korvac/messages.h"
 #include "libs/korvac/ui_hooks.h"
+#include "platform/fileformat/numeric_field.h"
 
 namespace korvac {
 
@@ -53,7 +54,7 @@ bool CDataSet::ReadDictionary() {
     long farthestEnd = 0;
     for (int i = 0; i < dict_->Count(); ++i) {
         const CTRecord& r = *dict_->GetAt(i);
-        fields_.push_back({r.loc - 1, r.width, r.type});
+        fields_.push_back({r.loc - 1, r.width, r.dec, r.type});
         sum += r.width;
         farthestEnd = std::max(farthestEnd, long{r.loc} + r.width - 1);
     }
@@ -81,21 +82,23 @@ bool CDataSet::SurveyLines(LineSurvey& survey) const {
         return false;
     }
     // Any line may be the longest: an editor that trims trailing blanks leaves short lines
-    // anywhere, the first one too. A piece of a line as long as the store's limit already passes
-    // it (tabs only lengthen a line), so no line is held longer than that.
+    // anywhere, the first one too. Every line is measured whole, but no more of it is held than
+    // the store's limit.
     const std::size_t beyond = kMaxCaseLength + 1;
     LineReader reader(file.get());
     std::string line;
     survey = LineSurvey();
-    for (int number = 1; reader.Next(line, beyond); ++number) {
-        if (line.find('\0') != std::string::npos) {
-            survey.nulLine = number;
+    while (reader.Next(line, beyond)) {
+        const LineFacts& facts = reader.Facts();
+        const int number = static_cast<int>(reader.LineNumber());
+        if (facts.foreign) {
+            survey.foreignLine = number;
+            survey.foreignColumn = static_cast<int>(facts.foreignColumn);
+            survey.foreignByte = facts.foreignByte;
             break;
         }
-        const std::size_t length =
-            line.size() >= beyond ? beyond : ExpandTabs(line, std::string::npos).size();
-        survey.longest = std::max(survey.longest, std::min(length, beyond));
-        if (length >= beyond) {
+        survey.longest = std::max(survey.longest, std::min(facts.columns, beyond));
+        if (facts.columns >= beyond) {
             survey.tooLongLine = number;
             break;
         }
@@ -104,13 +107,16 @@ bool CDataSet::SurveyLines(LineSurvey& survey) const {
         Report(Msg::MeasureRead, {dataFileName_, reader.Cause()});
         return false;
     }
+    survey.lastLine = static_cast<int>(reader.LineNumber());
+    if (reader.EndMark()) survey.linesAfterMark = static_cast<long>(reader.LinesAfterMark());
     return true;
 }
 
 std::optional<std::size_t> CDataSet::MeasuredLength(const LineSurvey& survey, int nrec) {
     // A byte no text holds is refused rather than kept in a field whose text ends at it.
-    if (survey.nulLine != 0) {
-        Report(Msg::DataNulByte, {dataFileName_, survey.nulLine});
+    if (survey.foreignLine != 0) {
+        Report(Msg::DataForeignByte,
+               {dataFileName_, survey.foreignLine, survey.foreignColumn, survey.foreignByte});
         return std::nullopt;
     }
     // One record per case: a line beyond the store is the store's refusal (MakeStore).
@@ -119,7 +125,8 @@ std::optional<std::size_t> CDataSet::MeasuredLength(const LineSurvey& survey, in
         Report(Msg::DataLineTooLong, {dataFileName_, survey.tooLongLine});
         return std::nullopt;
     }
-    // Each line is one whole record, all of them as long as the longest.
+    // Each line is one whole record, all of them as long as the longest (at least 80 columns,
+    // the record the dictionaries' record-and-column form counts).
     recordColumns_ = std::max(kRecordColumns, static_cast<int>(survey.longest));
     const long long length = static_cast<long long>(nrec) * recordColumns_;
     if (length > kMaxCaseLength) {
@@ -160,6 +167,8 @@ int CDataSet::Open(const std::string& path) {
         Reset();
         return 0;
     }
+    if (survey.linesAfterMark > 0)
+        Report(Msg::DataAfterEndMark, {dataFileName_, survey.lastLine, survey.linesAfterMark});
     caseLength_ = static_cast<int>(
         std::max<std::size_t>(static_cast<std::size_t>(caseLength_),
                               std::min<std::size_t>(*measured, kMaxCaseLength + 1)));
@@ -237,8 +246,9 @@ std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) con
         // Blanks after the characters are what the field's padding holds anyway.
         value = value.substr(0, value.find_last_not_of(' ') + 1);
     } else if (numeric) {
+        // A numeric field takes only what every reader reads as a number (or blanks).
         value = TrimBlanks(value);
-        if (!value.empty() && !IsNumberText(value)) {
+        if (!value.empty() && !korva::fileformat::read_number(value, f.decimals).ok()) {
             Report(Msg::ValueNotNumber, {i, std::string(text)});
             return std::nullopt;
         }

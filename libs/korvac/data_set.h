@@ -58,7 +58,8 @@ private:
     struct FieldDescriptor {
         int offset;  // loc - 1
         int width;
-        char type;   // the variable's type: 'A' characters, 'I'/'F' binary, else numeric digits
+        int decimals;  // implied decimals of a numeric field
+        char type;     // the variable's type: 'A' characters, 'I'/'F' binary, else numeric digits
     };
 
     bool IsOpen() const { return store_ != nullptr; }
@@ -68,17 +69,22 @@ private:
     bool ReadDictionary();
     // The characters field i gets for text, or nothing (with a message) when it cannot hold it.
     std::optional<std::string> FieldText(int i, std::string_view text) const;
-    // What opening needs to know of every line of the data file: the longest, tabs expanded,
-    // and the first line that the store cannot hold or that holds a NUL byte.
+    // What opening needs to know of every line of the data file: the longest, tabs widened,
+    // the first line that the store cannot hold or that holds a byte no text holds, and the
+    // lines an end mark leaves unread.
     struct LineSurvey {
-        std::size_t longest = 0;  // characters, at most kMaxCaseLength + 1
+        std::size_t longest = 0;  // columns, at most kMaxCaseLength + 1
         int tooLongLine = 0;      // first line longer than kMaxCaseLength (from 1), 0 none
-        int nulLine = 0;          // first line holding a NUL byte (from 1), 0 none
+        int foreignLine = 0;      // first line holding a byte no text holds (from 1), 0 none
+        int foreignColumn = 0;    // its column, tabs widened
+        int foreignByte = 0;      // the byte
+        int lastLine = 0;         // the last line read
+        long linesAfterMark = 0;  // lines after a character 26 that ends the file, not read
     };
     // Reads every line of the data file: false (with a message) when it cannot be read.
     bool SurveyLines(LineSurvey& survey) const;
     // The case length the data file's lines give, or nothing (with a message) when a line holds
-    // a NUL byte or a case would pass the store's limit; sets the record length.
+    // a byte no text holds or a case would pass the store's limit; sets the record length.
     std::optional<std::size_t> MeasuredLength(const LineSurvey& survey, int nrec);
     // Makes the case buffer and the store; false (data set left closed) when the case does not
     // fit the store's buffers or the scratch file cannot be made.

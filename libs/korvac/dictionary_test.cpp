@@ -128,8 +128,9 @@ TEST_F(DictionaryFile, RejectsWhatIsNotADictionary) {
                                        " cannot be opened for reading. Code: 2"});
 }
 
-// Damaged variable cards: columns that are no number, and a location or width below 1, refuse
-// the dictionary as the engine's reader does; numbers with blanks on either side read as written.
+// Damaged variable cards: columns that are no number (a width not right-justified among them),
+// a location or width below 1, a width below its decimals, refuse the dictionary as the file
+// format's rule does; a location and codes may stand anywhere in their columns.
 TEST_F(DictionaryFile, DamagedVariableCardsAreRefused) {
     struct Case {
         const char* label;
@@ -148,9 +149,12 @@ TEST_F(DictionaryFile, DamagedVariableCardsAreRefused) {
         {"letters in the number", {{35, "1"}, {39, "3"}, {3, "a"}},
          "line 2: the variable number cannot be read"},
         {"location 0", {{35, "0"}, {39, "3"}}, "line 2: the location is below 1"},
-        {"location blank", {{39, "3"}}, "line 2: the location is below 1"},
+        {"location blank", {{39, "3"}}, "line 2: the location cannot be read"},
         {"width below 1", {{35, "1"}, {38, "-3"}}, "line 2: the width is below 1"},
-        {"numbers justified either way", {{32, "5"}, {36, "3"}, {45, "99"}}, ""},
+        {"a width not right-justified", {{35, "1"}, {36, "3"}}, "line 2: the width cannot be read"},
+        {"a width below its decimals", {{35, "1"}, {39, "2"}, {40, "3"}},
+         "line 2: the width is below the number of decimals"},
+        {"location and codes justified either way", {{32, "5"}, {39, "3"}, {45, "99"}}, ""},
     };
     const std::string descriptor = Card({{4, "3"}, {8, "1"}, {12, "1"}, {16, "1"}, {20, "1"}});
     for (const Case& c : cases) {
@@ -315,7 +319,7 @@ TEST_F(DictionaryFile, StoreWritesCardsWithCrLf) {
                      {39, "6"},
                      {40, "2"},
                      {41, "3"},
-                     {48, "-100"}})},
+                     {50, "-1"}})},
               "\r\n");
     EXPECT_EQ(ReadFile(dir / "o.dic"), expected);
 }

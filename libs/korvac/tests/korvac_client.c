@@ -904,9 +904,14 @@ static void whole_line_session(KvAppl appl) {
          0},
         {"nul_field", 0, 0, 0,
          {{-1, 0, NULL}},
-         "Data file %s, line 1 holds a NUL byte, which no text holds; the data file is not opened",
+         "Data file %s, line 1, column 3 holds the byte 0, which no text holds; the data file is "
+         "not opened",
          0},
         {"lone_cr", 1, 2, 6, {{0, 0, "  1"}, {0, 1, "  2"}, {1, 0, "  3"}, {1, 1, "  4"}}, "", 0},
+        {"end_mark", 1, 2, 6, {{0, 0, "  1"}, {1, 1, "  4"}, {-1, 0, NULL}},
+         "Data file %s: character 26 ends the file after line 2; the 1 lines after it are not "
+         "read",
+         0},
     };
     for (size_t f = 0; f < sizeof files / sizeof files[0]; ++f) {
         char dat[kPath], name[kPath], out[kPath], message[2 * kPath];
@@ -1016,9 +1021,10 @@ static void field_past_line_session(KvAppl appl) {
     check_messages("name past the line", NULL);
 }
 
-/* Dictionary lines are read whole: one longer than a card (82 characters at most) is refused
- * with its line number, so two cards on one line are neither one variable nor two, and the
- * lines after it keep their numbers. */
+/* Dictionary lines are read whole: one that holds more than a card (a character other than a
+ * blank past column 80) is refused with its line number, so two cards on one line are neither
+ * one variable nor two; blanks past column 80 are no part of the card, and the lines after such
+ * a line keep their numbers. */
 static void dictionary_line_session(void) {
     char path[kPath], message[2 * kPath];
     KvDict d = K.DictConstruct();
@@ -1026,14 +1032,14 @@ static void dictionary_line_session(void) {
     check_int(K.DictGetNvar(d), 0, "two cards: no variable");
     K.DictDelete(d);
     snprintf(message, sizeof message,
-             "KORVAC_DLL|Dictionary %s, line 2 is longer than the 82 characters a card line "
-             "holds; the dictionary is not opened",
+             "KORVAC_DLL|Dictionary %s, line 2 holds characters past column 80, where a card "
+             "ends; the dictionary is not opened",
              path);
     check_messages("two cards on one line", message, NULL);
 
-    /* 82 characters are one card: the warning after it names line 3. */
+    /* 80 columns and two blanks are one card: the warning after it names line 3. */
     char text[512];
-    snprintf(text, sizeof text, "   3   1   1   1   1\n%-80sxy\n%s\n",
+    snprintf(text, sizeof text, "   3   1   1   1   1\n%-82s\n%s\n",
              "T   1 ID                          1   3", "T   1 AGAIN                       4   3");
     write_file(work(path, "card_82.dic"), text);
     d = K.DictConstruct();
@@ -1046,22 +1052,23 @@ static void dictionary_line_session(void) {
              path);
     check_messages("a line of 82 characters", message, NULL);
 
-    /* A line of 100,000 blanks. */
+    /* A line of 100,000 blanks is read whole: an empty card, a foreign line skipped. */
     const size_t blanks = 100000;
     char* bytes = malloc(blanks + 128);
     if (bytes == NULL) abort();
     strcpy(bytes, "   3   1   1   1   1\nT   1 ID                          1   3\n");
     const size_t head = strlen(bytes);
     memset(bytes + head, ' ', blanks);
-    strcpy(bytes + head + blanks, "\n");
+    strcpy(bytes + head + blanks, "\nT   2 AGE                         4   2\n");
     write_file(work(path, "blank_line.dic"), bytes);
     free(bytes);
     d = K.DictConstruct();
-    check_int(K.DictOpen(d, path, 0), 0, "a line of 100,000 blanks");
+    check_int(K.DictOpen(d, path, 0), 1, "a line of 100,000 blanks");
+    check_int(K.DictGetNvar(d), 2, "a line of 100,000 blanks: the variables around it");
     K.DictDelete(d);
     snprintf(message, sizeof message,
-             "KORVAC_DLL|Dictionary %s, line 3 is longer than the 82 characters a card line "
-             "holds; the dictionary is not opened",
+             "KORVAC_DLL|Dictionary %s: the descriptor announces 1 variables (1 to 1); the "
+             "dictionary describes 2 (1 to 2)",
              path);
     check_messages("a line of 100,000 blanks", message, NULL);
 
@@ -1075,8 +1082,8 @@ static void dictionary_line_session(void) {
     check_int(K.DictOpen(d, path, 0), 0, "a NUL in a card");
     K.DictDelete(d);
     snprintf(message, sizeof message,
-             "KORVAC_DLL|Dictionary %s, line 2 holds a NUL byte, which no text holds; the "
-             "dictionary is not opened",
+             "KORVAC_DLL|Dictionary %s, line 2, column 8 holds the byte 0, which no text holds; "
+             "the dictionary is not opened",
              path);
     check_messages("a NUL in a card", message, NULL);
 
@@ -1126,13 +1133,14 @@ static void missing_code_session(void) {
         K.DictDelete(d);
         check_messages(what, NULL);
     }
-    /* A code written with a point in an older file is read at face value. */
+    /* A code written with a point is rounded to units of the last decimal, as every reader of
+     * the system reads it: -1.00 with 2 decimals is -1 hundredth. */
     char path[kPath];
     write_file(work(path, "point.dic"),
                "   3   1   1   1   1\nT   1 INCOME                      7   72      -1.00\n");
     KvDict d = K.DictConstruct();
     check_int(K.DictOpen(d, path, 1), 1, "a code with a point");
-    check(K.TRecGetMd1(K.DictGetAt(d, 0)) == -1.0f, "a code with a point at face value");
+    check(K.TRecGetMd1(K.DictGetAt(d, 0)) == -0.01f, "a code with a point in units");
     K.DictDelete(d);
     check_messages("a code with a point", NULL);
 }
