@@ -241,6 +241,12 @@ std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) con
     const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
     const std::size_t width = static_cast<std::size_t>(std::max(f.width, 0));
     const bool numeric = f.type != 'A' && f.type != 'I' && f.type != 'F';
+    // With several records per case only the records are saved: a value past them would be lost.
+    const int nrec = dict_->GetDRecord().nrec;
+    if (nrec >= 2 && long{f.offset} + f.width > long{nrec} * recordColumns_) {
+        Report(Msg::ValuePastRecords, {i, nrec, recordColumns_});
+        return std::nullopt;
+    }
     std::string_view value = text;
     if (f.type == 'A') {
         // Blanks after the characters are what the field's padding holds anyway.

@@ -81,6 +81,9 @@ constexpr std::array kMessages = {
              "Field %d is numeric: \"%s\" is not a number; the value is not set"},
     MsgEntry{Msg::ValueTooLong, kLibraryCaption,
              "Field %d has %d columns: \"%s\" does not fit; the value is not set"},
+    MsgEntry{Msg::ValuePastRecords, kLibraryCaption,
+             "Field %d lies past the %d records of %d columns a case is saved in; the value is "
+             "not set"},
     MsgEntry{Msg::DictLineTooLong, kLibraryCaption,
              "Dictionary %s, line %d holds characters past column 80, where a card ends; the "
              "dictionary is not opened"},

@@ -44,6 +44,7 @@ enum class Msg {
     DataDictionaryRefused, // %s path: the data set's dictionary could not be read
     ValueNotNumber,        // %d field, %s text: letters in a numeric field
     ValueTooLong,          // %d field, %d width, %s text: a value wider than its field
+    ValuePastRecords,      // %d field, %d records, %d columns: a field past the saved records
     DictLineTooLong,       // %s path, %d line: a dictionary line holding more than a card
     DictForeignByte,       // %s path, %d line, %d column, %d byte: a byte no text holds
     DictAfterEndMark,      // %s path, %d line, %d count: lines after character 26, not read

@@ -455,8 +455,9 @@ KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
  * decimals. The field keeps the whole text: the case reaches the last column of every field. A character
  * field (type 'A') takes text left-justified (blanks after it do not count); a binary field
  * (type 'I' or 'F') takes text as it stands. Returns 1; 0, the field unchanged, when i names no
- * field, when the text does not fit the field's width, or when a numeric field's text is not a
- * number (these two with a message). */
+ * field, when the text does not fit the field's width, when a numeric field's text is not a
+ * number, or when, with several records per case, the field lies past the records DataSave
+ * writes (these three with a message). */
 KORVAC_API int32_t KORVAC_CALL DataSetValue(KvData data, int32_t field, const char* text);
 /* The data file name (the path given to DataOpen, or made by DataCreate). */
 KORVAC_API KvText KORVAC_CALL DataGetDataFileName(KvData data);

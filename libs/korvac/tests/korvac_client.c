@@ -1019,38 +1019,60 @@ static void field_past_line_session(KvAppl appl) {
     check_text(K.DataGetValue(data, 2), "DUPONT-LEGRANDE     ", "the second name");
     K.DataDelete(data);
     check_messages("name past the line", NULL);
+
+    /* With two records per case a field past them would not be saved: it takes no value. */
+    char dic[kPath], message[2 * kPath];
+    write_file(work(dic, "past_records.dic"),
+               "   3   1   2   2   1\nT   1 ID                          1   4\n"
+               "T   2 LATE                      161   3\n");
+    data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataCreate(data, dic, 0), 1, "past the records: created");
+    check_int(K.DataSetValue(data, 0, "7"), 1, "a field in the records");
+    check_int(K.DataSetValue(data, 1, "7"), 0, "a field past the records");
+    K.DataDelete(data);
+    snprintf(message, sizeof message,
+             "KORVAC_DLL|Field 1 lies past the 2 records of 80 columns a case is saved in; the "
+             "value is not set");
+    check_messages("past the records", message, NULL);
+}
+
+/* DictOpen of the dictionary at path gives opened and nvar variables, with the one message
+ * "KORVAC_DLL|Dictionary <path><rest>" (rest NULL: no message). */
+static void check_dictionary_open(const char* path, const char* what, int opened, int nvar,
+                                  const char* rest) {
+    char message[2 * kPath];
+    KvDict d = K.DictConstruct();
+    check_int(K.DictOpen(d, path, 0), opened, what);
+    check_int(K.DictGetNvar(d), nvar, what);
+    K.DictDelete(d);
+    snprintf(message, sizeof message, "KORVAC_DLL|Dictionary %s%s", path, rest ? rest : "");
+    if (rest != NULL) {
+        check_messages(what, message, NULL);
+    } else {
+        check_messages(what, NULL);
+    }
 }
 
 /* Dictionary lines are read whole: one that holds more than a card (a character other than a
  * blank past column 80) is refused with its line number, so two cards on one line are neither
  * one variable nor two; blanks past column 80 are no part of the card, and the lines after such
- * a line keep their numbers. */
+ * a line keep their numbers. A byte no text holds refuses the file; a lower-case t is a
+ * variable record, as the library has always read it. */
 static void dictionary_line_session(void) {
-    char path[kPath], message[2 * kPath];
-    KvDict d = K.DictConstruct();
-    check_int(K.DictOpen(d, fixture(path, "two_cards.dic"), 0), 0, "two cards on one line");
-    check_int(K.DictGetNvar(d), 0, "two cards: no variable");
-    K.DictDelete(d);
-    snprintf(message, sizeof message,
-             "KORVAC_DLL|Dictionary %s, line 2 holds characters past column 80, where a card "
-             "ends; the dictionary is not opened",
-             path);
-    check_messages("two cards on one line", message, NULL);
+    char path[kPath];
+    check_dictionary_open(fixture(path, "two_cards.dic"), "two cards on one line", 0, 0,
+                          ", line 2 holds characters past column 80, where a card ends; the "
+                          "dictionary is not opened");
+    check_dictionary_open(fixture(path, "lower_t.dic"), "a lower-case t", 1, 2, NULL);
 
     /* 80 columns and two blanks are one card: the warning after it names line 3. */
     char text[512];
     snprintf(text, sizeof text, "   3   1   1   1   1\n%-82s\n%s\n",
              "T   1 ID                          1   3", "T   1 AGAIN                       4   3");
     write_file(work(path, "card_82.dic"), text);
-    d = K.DictConstruct();
-    check_int(K.DictOpen(d, path, 0), 1, "a line of 82 characters");
-    check_int(K.DictGetNvar(d), 2, "82 characters: one card");
-    K.DictDelete(d);
-    snprintf(message, sizeof message,
-             "KORVAC_DLL|Dictionary %s, line 3: variable number 1 is used by an earlier variable "
-             "record",
-             path);
-    check_messages("a line of 82 characters", message, NULL);
+    check_dictionary_open(path, "a line of 82 characters", 1, 2,
+                          ", line 3: variable number 1 is used by an earlier variable record");
 
     /* A line of 100,000 blanks is read whole: an empty card, a foreign line skipped. */
     const size_t blanks = 100000;
@@ -1062,15 +1084,9 @@ static void dictionary_line_session(void) {
     strcpy(bytes + head + blanks, "\nT   2 AGE                         4   2\n");
     write_file(work(path, "blank_line.dic"), bytes);
     free(bytes);
-    d = K.DictConstruct();
-    check_int(K.DictOpen(d, path, 0), 1, "a line of 100,000 blanks");
-    check_int(K.DictGetNvar(d), 2, "a line of 100,000 blanks: the variables around it");
-    K.DictDelete(d);
-    snprintf(message, sizeof message,
-             "KORVAC_DLL|Dictionary %s: the descriptor announces 1 variables (1 to 1); the "
-             "dictionary describes 2 (1 to 2)",
-             path);
-    check_messages("a line of 100,000 blanks", message, NULL);
+    check_dictionary_open(path, "a line of 100,000 blanks", 1, 2,
+                          ": the descriptor announces 1 variables (1 to 1); the dictionary "
+                          "describes 2 (1 to 2)");
 
     /* A NUL byte in a card. */
     static const char nul_card[] = "   3   1   1   1   1\nT   1 I\0D                        1   3\n";
@@ -1078,21 +1094,9 @@ static void dictionary_line_session(void) {
     if (f == NULL) abort();
     fwrite(nul_card, 1, sizeof nul_card - 1, f);
     fclose(f);
-    d = K.DictConstruct();
-    check_int(K.DictOpen(d, path, 0), 0, "a NUL in a card");
-    K.DictDelete(d);
-    snprintf(message, sizeof message,
-             "KORVAC_DLL|Dictionary %s, line 2, column 8 holds the byte 0, which no text holds; "
-             "the dictionary is not opened",
-             path);
-    check_messages("a NUL in a card", message, NULL);
-
-    /* A lower-case t is a variable record, as the library has always read it. */
-    d = K.DictConstruct();
-    check_int(K.DictOpen(d, fixture(path, "lower_t.dic"), 0), 1, "a lower-case t");
-    check_int(K.DictGetNvar(d), 2, "a lower-case t: two variables");
-    K.DictDelete(d);
-    check_messages("a lower-case t", NULL);
+    check_dictionary_open(path, "a NUL in a card", 0, 0,
+                          ", line 2, column 8 holds the byte 0, which no text holds; the "
+                          "dictionary is not opened");
 }
 
 /* Missing-data codes are written in units of the last decimal, as the engine reads them, and
