@@ -1099,6 +1099,18 @@ static void dictionary_line_session(void) {
                           "dictionary is not opened");
 }
 
+/* A new dictionary of one variable record: number 1, location 1, the width given. */
+static KvDict one_variable_dictionary(int width) {
+    KvDict d = K.DictConstruct();
+    K.DRecSetLast(K.DictGetDRecord(d), 1);
+    K.DictInsertNewBefore(d, 0);
+    KvTRec r = K.DictGetAt(d, 0);
+    K.TRecSetNum(r, 1);
+    K.TRecSetLoc(r, 1);
+    K.TRecSetWidth(r, width);
+    return d;
+}
+
 /* Missing-data codes are written in units of the last decimal, as the engine reads them, and
  * read back as the code stored; a code with no such form in 7 columns is refused (the rows of
  * store_refusal_session). */
@@ -1116,13 +1128,8 @@ static void missing_code_session(void) {
     for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
         char path[kPath], line[128], what[64];
         snprintf(what, sizeof what, "code %g with %d decimals", cases[k].md, cases[k].dec);
-        KvDict d = K.DictConstruct();
-        K.DRecSetLast(K.DictGetDRecord(d), 1);
-        K.DictInsertNewBefore(d, 0);
+        KvDict d = one_variable_dictionary(8);
         KvTRec r = K.DictGetAt(d, 0);
-        K.TRecSetNum(r, 1);
-        K.TRecSetLoc(r, 1);
-        K.TRecSetWidth(r, 8);
         K.TRecSetDec(r, cases[k].dec);
         K.TRecSetMd1(r, cases[k].md);
         check_int(K.DictStore(d, work(path, "codes.dic")), 1, what);
@@ -1223,13 +1230,7 @@ static void store_refusal_session(void) {
         char path[kPath], message[kPath + 512];
         write_file(work(path, "refused.dic"), old);
         const int entries = entries_in(work_dir);
-        KvDict d = K.DictConstruct();
-        K.DRecSetLast(K.DictGetDRecord(d), 1);
-        K.DictInsertNewBefore(d, 0);
-        KvTRec r = K.DictGetAt(d, 0);
-        K.TRecSetNum(r, 1);
-        K.TRecSetLoc(r, 1);
-        K.TRecSetWidth(r, 2);
+        KvDict d = one_variable_dictionary(2);
         cases[k].spoil(d);
         const int stored = K.DictStore(d, path);
         K.DictDelete(d);
