@@ -57,7 +57,9 @@ char digit_from_type(char t) {
 }
 
 // The record's type from the rule's: 'A', 'I' and 'F' as they are, a number in characters 'N'.
-char type_of(char ruleType) { return ruleType == 'A' || ruleType == 'I' || ruleType == 'F' ? ruleType : 'N'; }
+char type_of(char ruleType) {
+    return ruleType == 'A' || ruleType == 'I' || ruleType == 'F' ? ruleType : 'N';
+}
 
 // A card line's kind. The library takes 't' and 'c' as T and C records, as it always has; the
 // rule's other kinds (the engine's recode records among them) are foreign lines here.
@@ -106,8 +108,7 @@ constexpr ReasonText kReasonTexts[] = {
     {ff::CardReason::kEndRecordPastCase,
      {CardFault::kOther, "the ending record is past the records of a case"}},
     {ff::CardReason::kColumnOutOfRange, {CardFault::kOther, "the starting column is not 1 to 99"}},
-    {ff::CardReason::kEndColumnOutOfRange,
-     {CardFault::kOther, "the ending column is not 1 to 99"}},
+    {ff::CardReason::kEndColumnOutOfRange, {CardFault::kOther, "the ending column is not 1 to 99"}},
     {ff::CardReason::kTypeUnknown, {CardFault::kOther, "the type column is not blank, 1, 2 or 3"}},
     {ff::CardReason::kWidthBelowDecimals,
      {CardFault::kOther, "the width is below the number of decimals"}},
@@ -440,7 +441,8 @@ int CDictionary::Read(const std::string& path) {
     // Each line is read whole: past its 80 columns only blanks may stand.
     const bool any = reader.Next(line, kCardWidth);
     if (reader.Failed()) line.clear();
-    std::optional<std::string> card = any ? card_of_line(path, reader, line) : std::string(kCardWidth, ' ');
+    std::optional<std::string> card =
+        any ? card_of_line(path, reader, line) : std::string(kCardWidth, ' ');
     if (!card) return 0;
     const ff::DescriptorCard head = ff::parse_descriptor(*card);
     descriptor_ = to_descriptor(head);
@@ -491,8 +493,8 @@ int CDictionary::Read(const std::string& path) {
         return 0;
     }
     if (reader.EndMark() && reader.LinesAfterMark() > 0)
-        Report(Msg::DictAfterEndMark,
-               {path, static_cast<int>(reader.LineNumber()), static_cast<long>(reader.LinesAfterMark())});
+        Report(Msg::DictAfterEndMark, {path, static_cast<int>(reader.LineNumber()),
+                                       static_cast<long>(reader.LinesAfterMark())});
     notes.Finish(path, descriptor_);
     return 1;
 }
