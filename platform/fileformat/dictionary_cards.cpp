@@ -180,12 +180,12 @@ VariableCard parse_variable(std::string_view card, const VariableContext& contex
     if (v.number > 0 && context.format == CardFormat::kRecordColumn) {
         record_column_field(card, context, v);
     } else {
-        if (!right_integer(card, 36, 4, v.width, p, CardReason::kWidthUnreadable)) v.width = 0;
+        right_integer(card, 36, 4, v.width, p, CardReason::kWidthUnreadable);
         // A width left blank (or 0) is one column.
         if (v.width == 0 && context.format != CardFormat::kRecordColumn) v.width = 1;
         v.location = card_integer(card, 32, 4, p, CardReason::kLocationUnreadable);
     }
-    if (!right_integer(card, 40, 1, v.decimals, p, CardReason::kDecimalsUnreadable)) v.decimals = 0;
+    right_integer(card, 40, 1, v.decimals, p, CardReason::kDecimalsUnreadable);
     int32_t type_digit = 0;
     if (!right_integer(card, 41, 1, type_digit, p, CardReason::kTypeUnreadable)) {
     } else if (type_digit < 0 || type_digit > 3) {

@@ -171,11 +171,15 @@ bool read_right_integer(std::string_view card, int column, int width, int32_t& v
         value = 0;
         return true;
     }
+    value = 0;
     const bool negative = f[p] == '-';
     if (is_sign(f[p]) && ++p == f.size()) return false;
     uint32_t v = 0;
     for (; p < f.size(); ++p) {
-        if (!is_digit(f[p])) return false;  // a blank after the digits: not right-justified
+        if (!is_digit(f[p])) {
+            value = static_cast<int32_t>(v);
+            return false;  // a blank after the digits: not right-justified
+        }
         v = v * 10u + static_cast<unsigned>(f[p] - '0');
     }
     value = static_cast<int32_t>(negative ? 0u - v : v);

@@ -201,7 +201,8 @@ bool code_of_value(double value, int decimals, int32_t& code);
 // for a blank field or one that is not a number, or one outside 32 bits.
 bool read_card_integer(std::string_view card, int column, int width, int32_t& value);
 // A right-justified integer field of a card: blanks, an optional sign directly before the
-// digits, digits through the field's last column; a blank field reads 0. False otherwise.
+// digits, digits through the field's last column; a blank field reads 0. False otherwise, with
+// value the unsigned digits read before the fault (0 when none).
 bool read_right_integer(std::string_view card, int column, int width, int32_t& value);
 
 }  // namespace korva::fileformat
