@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "libs/korvac/dictionary.h"
 #include "libs/korvac/field_text.h"
@@ -397,13 +398,28 @@ struct ReadNotes {
     void OrphanLabel(int line) {
         if (orphanLabels++ == 0) firstOrphan = line;
     }
-    void Finish(const std::string& path, const CDRecord& d) const {
+    void Finish(const std::string& path, const CDRecord& d,
+                const OwnedList<CTRecord>& records) const {
         if (orphanLabels > 0) Report(Msg::DictOrphanLabels, {path, orphanLabels, firstOrphan});
         if (foreignLines > 0) Report(Msg::DictForeignLines, {path, foreignLines, firstForeign});
+        Overlaps(path, records);
         if (d.first < 1 || d.last < d.first || described == 0) return;
         if (lowest == d.first && highest == d.last) return;
         Report(Msg::DictVariableRange,
                {path, d.last - d.first + 1, d.first, d.last, described, lowest, highest});
+    }
+    // Fields that share columns: said once, with the first pair (fields may share columns on
+    // purpose, a date and its year, so the dictionary opens).
+    static void Overlaps(const std::string& path, const OwnedList<CTRecord>& records) {
+        std::vector<ff::FieldSpan> spans;
+        for (int i = 0; i < records.Count(); ++i)
+            spans.push_back({records.At(i)->loc, records.At(i)->width});
+        const std::vector<ff::FieldOverlap> found = ff::find_overlaps(spans);
+        if (found.empty()) return;
+        const CTRecord& earlier = *records.At(static_cast<int>(found.front().earlier));
+        const CTRecord& later = *records.At(static_cast<int>(found.front().later));
+        Report(Msg::DictFieldsOverlap, {path, static_cast<int>(found.size()), later.number,
+                                        earlier.number});
     }
 };
 
@@ -495,7 +511,7 @@ int CDictionary::Read(const std::string& path) {
     if (reader.EndMark() && reader.LinesAfterMark() > 0)
         Report(Msg::DictAfterEndMark, {path, static_cast<int>(reader.LineNumber()),
                                        static_cast<long>(reader.LinesAfterMark())});
-    notes.Finish(path, descriptor_);
+    notes.Finish(path, descriptor_, records_);
     return 1;
 }
 

@@ -93,6 +93,9 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::DictAfterEndMark, kLibraryCaption,
              "Dictionary %s: character 26 ends the file after line %d; the %d lines after it are "
              "not read"},
+    MsgEntry{Msg::DictFieldsOverlap, kLibraryCaption,
+             "Dictionary %s: %d fields share columns with another (the first: variable %d with "
+             "variable %d)"},
     MsgEntry{Msg::DictDescriptorRefused, kLibraryCaption,
              "Dictionary %s, line 1: %s; the dictionary is not opened"},
     MsgEntry{Msg::DictCardRefused, kLibraryCaption,

@@ -48,6 +48,7 @@ enum class Msg {
     DictLineTooLong,       // %s path, %d line: a dictionary line holding more than a card
     DictForeignByte,       // %s path, %d line, %d column, %d byte: a byte no text holds
     DictAfterEndMark,      // %s path, %d line, %d count: lines after character 26, not read
+    DictFieldsOverlap,     // %s path, %d count, %d number, %d number: fields sharing columns
     DictDescriptorRefused, // %s path, %s fault: a descriptor the reader refuses
     DictCardRefused,       // %s path, %d line, %s fault: a variable card the reader refuses
     DictStoreCardRefused,  // %s path, %d record, %d number, %s fault: the same, before writing

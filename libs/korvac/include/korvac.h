@@ -307,7 +307,8 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * reading stops at a read error after the first line. Opens with a warning: code-label records before the first
  * variable record (they belong to no variable: skipped, and never a reason to refuse the file),
  * other lines that are neither T nor C records (skipped), a variable number used twice, a
- * descriptor whose first and last are not the lowest and highest numbers described. A location and
+ * descriptor whose first and last are not the lowest and highest numbers described, fields that
+ * share columns (said once, with the first pair), lines after a character 26 (not read). A location and
  * the codes may stand anywhere in their columns, other numbers right-justified; a blank column
  * reads as 0 (a blank or 0 width as 1; a blank location is refused as unreadable), a blank
  * missing-data column as no code, a code in units of the last decimal. */

@@ -1018,7 +1018,17 @@ static void field_past_line_session(KvAppl appl) {
     K.DataSeek(data, 1);
     check_text(K.DataGetValue(data, 2), "DUPONT-LEGRANDE     ", "the second name");
     K.DataDelete(data);
-    check_messages("name past the line", NULL);
+    /* NAME and SURNAME share columns: each reading of the dictionary says so, and opens it. */
+    char shared[2][2 * kPath];
+    snprintf(shared[0], sizeof shared[0],
+             "KORVAC_DLL|Dictionary %s: 1 fields share columns with another (the first: variable "
+             "3 with variable 2)",
+             fixture(dic_in, "name_trimmed.dic"));
+    snprintf(shared[1], sizeof shared[1],
+             "KORVAC_DLL|Dictionary %s: 1 fields share columns with another (the first: variable "
+             "3 with variable 2)",
+             dic_out);
+    check_messages("name past the line", shared[0], shared[0], shared[1], NULL);
 
     /* With two records per case a field past them would not be saved: it takes no value. */
     char dic[kPath], message[2 * kPath];
