@@ -220,9 +220,7 @@ bool next_request(TablesState& s) {
             left_out_result(s, msg::kTabNoSuchFilter, {r.table_no});
             continue;
         }
-        s.any_stat = r.flag(kChiFamily) || r.flag(kTauFamily) || r.flag(kGamma) ||
-                     r.flag(kLambdaFamily) || r.flag(kTTest) || r.flag(kSpearman) ||
-                     r.flag(kMannWhitney) || r.flag(kFisher) || r.flag(kWilcoxon) || r.ebms;
+        s.any_stat = r.any_statistic();
         if (r.repeat_idx == 0) return true;
         FltcomRecord f{r.repeat_filter};
         if (f.term_count() >= 2) {
