@@ -252,21 +252,43 @@ TEST_F(ProgramCapsJob, TablesMeanAndCoefficientOfVariationAgreeWithR) {
     EXPECT_NEAR(n[2], 2.750752117, 6e-9);
 }
 
-// 20 levels asked, 20 printed (22 key groups merged down to one).
-TEST_F(ProgramCapsJob, RevovPrintsEveryLevelAsked) {
+// 20 levels asked, 20 printed (22 key groups merged down to one); a level the regrouping does
+// not pass through is said and left out.
+TEST_F(ProgramCapsJob, RevovPrintsEveryLevelAskedOrSaysWhyNot) {
     std::vector<std::string> data;
     for (long k = 1; k <= 44; ++k) {
         const long key = (k - 1) % 22 + 1;
         data.push_back(fields_line({{k, 2}, {key * 3 + k % 3, 3}, {(key * 7) % 11 + k % 2, 3}, {key, 2}}));
     }
     dataset(dictionary({{"ID", 2}, {"X1", 3}, {"X2", 3}, {"KEY", 2}}), data);
-    std::string levels;
-    for (int g = 21; g >= 2; --g) levels += (levels.empty() ? "" : ",") + std::to_string(g);
-    EXPECT_EQ(run({"$RUN REVOV", "$SETUP", "LEVELS",
-                   "AQNT=(2,3) INIT=KEY KEY=4 INIG=22 FING=1 DTYP=EUCL LEVE=(" + levels + ")"}),
-              0);
-    const Listing l = job.listing();
-    for (int g = 21; g >= 2; --g) EXPECT_TRUE(l.has(message_line(msg::kRevLevelReached, {g}))) << g;
+    std::vector<int32_t> twenty;
+    for (int32_t g = 21; g >= 2; --g) twenty.push_back(g);
+    struct Case {
+        const char* label;
+        int32_t fing;
+        std::vector<int32_t> levels, printed, not_reached;
+        int status;
+    } cases[] = {
+        {"twenty levels", 1, twenty, twenty, {}, 0},
+        {"levels above the start and below the end", 5, {30, 22, 6, 5, 4, 1}, {6, 5}, {30, 4}, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string levels;
+        for (int32_t g : c.levels) levels += (levels.empty() ? "" : ",") + std::to_string(g);
+        EXPECT_EQ(run({"$RUN REVOV", "$SETUP", "LEVELS",
+                       "AQNT=(2,3) INIT=KEY KEY=4 INIG=22 FING=" + std::to_string(c.fing) +
+                           " DTYP=EUCL LEVE=(" + levels + ")"}),
+                  c.status);
+        const Listing l = job.listing();
+        for (int32_t g = 1; g <= 30; ++g) {
+            const bool printed = std::find(c.printed.begin(), c.printed.end(), g) != c.printed.end();
+            EXPECT_EQ(l.has(message_line(msg::kRevLevelReached, {g})), printed) << g;
+            const bool said =
+                std::find(c.not_reached.begin(), c.not_reached.end(), g) != c.not_reached.end();
+            EXPECT_EQ(l.has(message_line(msg::kRevLevelNotReached, {g, 22, c.fing})), said) << g;
+        }
+    }
 }
 
 TEST_F(ProgramCapsJob, QuantileSaysWhatItDoesWithWeights) {
