@@ -163,6 +163,7 @@ bool is_level(const Regrouping& r, int32_t nne) {
 // Each level asked for that the regrouping did not pass through, from start groups down to
 // the levels reached: said, and left out. One group is the whole sample, never a table.
 void report_levels_not_reached(Regrouping& r, const std::vector<int32_t>& reached) {
+    if (!r.levels_asked) return;
     for (const int32_t level : r.levels) {
         if (level <= 1 || std::find(reached.begin(), reached.end(), level) != reached.end())
             continue;
@@ -238,6 +239,7 @@ int32_t regroup(Regrouping& r) {
 
 int32_t TYRSLT(const ResultsFile& f, const ResultsSetup& setup, Regrouping& r) {
     if (!read_header(f, setup, r)) return 1;
+    r.levels_asked = f.levels_asked;
     read_groups(f, setup.ng, r);
     r.expl.assign(size_t(r.ntot), 0.0f);
     column_summary(r, setup.configuration);

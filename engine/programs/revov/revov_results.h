@@ -51,8 +51,9 @@ struct Regrouping {
     std::vector<int32_t> nglev;
     std::vector<int32_t> corder, csel0;
     int32_t nne = 0;
-    // A level asked for that the regrouping did not pass through (its message printed).
-    bool levels_left_out = false;
+    // Whether LEVE gave the levels; a level it asked for that the regrouping did not pass
+    // through (its message printed).
+    bool levels_asked = false, levels_left_out = false;
     float norm = 1;  // R
 
     // The closest pairs of the last distances.

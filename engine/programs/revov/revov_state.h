@@ -123,6 +123,7 @@ struct GroupProfile {
 // The results work file (unit 13) as the classification stage writes it.
 struct ResultsFile {
     std::vector<int32_t> header;
+    bool levels_asked = false;  // the header's levels are LEVE's, not the default ones
     std::vector<int32_t> ncat;
     std::vector<float> weights;       // NTOT
     std::vector<std::string> labels;  // NTOT, 24 characters
