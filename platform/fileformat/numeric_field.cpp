@@ -96,29 +96,6 @@ bool scan_written_number(std::string_view f, double& v) {
     return true;
 }
 
-NumberRefusal read_field_number(std::string_view field, int decimals, FieldNumber& out) {
-    out = FieldNumber{};
-    if (field.empty()) return NumberRefusal::kNotANumber;
-    if (field.size() < static_cast<std::size_t>(kNarrowField)) {
-        bool ok = false;
-        const int32_t k = strict_int(field, ok);
-        if (ok) {
-            if (!decimals_ok(decimals)) return NumberRefusal::kBadDecimals;
-            out.is_integer = true;
-            out.integer = k;
-            out.decimals = decimals;
-            return NumberRefusal::kNone;
-        }
-    } else if (double d = 0; scan_strict_real(field, d)) {
-        if (!decimals_ok(decimals)) return NumberRefusal::kBadDecimals;
-        out.value = d / kPow10Real[decimals];
-        return NumberRefusal::kNone;
-    }
-    if (scan_written_number(field, out.value)) return NumberRefusal::kNone;
-    const bool blank = field.find_first_not_of(kFieldBlank) == std::string_view::npos;
-    return blank ? NumberRefusal::kBlank : NumberRefusal::kNotANumber;
-}
-
 NumberRead read_number(std::string_view field, int decimals) {
     FieldNumber n;
     const NumberRefusal why = read_field_number(field, decimals, n);
