@@ -471,7 +471,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
         const char c = *p++;
         const std::int32_t k = line.column();
         if (c == kTab) [[unlikely]] {
-            std::int32_t e = k - (k - 1) % 8 + 7;
+            std::int32_t e = fileformat::tab_end_column(k);
             if (e > maxlen) line_too_long(k, maxlen);
             line.blank(e - k + 1);
             tab = true;
