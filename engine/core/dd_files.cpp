@@ -146,7 +146,7 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     // not text, or not the one meant.
     if (got.foreign_column > 0) {
         report_message(msg::kDdForeignByte,
-                       {got.line, int32_t{got.foreign_byte}, got.foreign_column});
+                       {lines_read(fcb.slot), int32_t{got.foreign_byte}, got.foreign_column});
         stop_with_message_and_name(msg::kDdForeignByteName, fcb.file);
     }
     // The reader counts up to the line's first LF, and only in the line just read: a last line

@@ -1,7 +1,6 @@
 // The file manager over the Win32 file calls. The text reader scans each 512-byte block for
-// the control bytes that matter (TAB, CR, character 26; LF and NUL for where the text ends; the
-// other bytes no text holds) and copies the runs between them, so a line costs one vector scan,
-// one copy and no allocation.
+// the control bytes that matter (TAB, CR, character 26; LF and NUL for where the text ends) and
+// copies the runs between them, so a line costs one vector scan, one copy and no allocation.
 #include "engine/files/file_manager.h"
 
 #include <algorithm>
@@ -426,6 +425,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     // FLMCHK's checks, its failure kept out of line: this runs before every line.
     if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
     FileSlot& s = slot_entry(slot);
+    ++s.lines_read;  // counted on entry: every line read takes this path
     LineWriter line(to);
     const std::int32_t maxlen = line.maxlen();
     const char* const block = s.buffer.data();
@@ -447,7 +447,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
                 line.put('\0');
                 s.position = 1;
                 s.count = 0;
-                return {true, lf < 0 ? -1 : lf, tab, foreign_column, foreign_byte, ++s.lines_read};
+                return {true, lf < 0 ? -1 : lf, tab, foreign_column, foreign_byte};
             }
             if (got < 0) {
                 if (line.column() <= maxlen) line.put('\0');
@@ -471,7 +471,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
         const char c = *p++;
         const std::int32_t k = line.column();
         if (c == kTab) [[unlikely]] {
-            std::int32_t e = k - (k - 1) % 8 + 7;
+            std::int32_t e = fileformat::tab_end_column(k);
             if (e > maxlen) line_too_long(k, maxlen);
             line.blank(e - k + 1);
             tab = true;
@@ -492,7 +492,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
                 s.position = static_cast<std::int32_t>(p - block) + 1;
                 s.count = static_cast<std::int32_t>(end - block);
             }
-            return {true, lf < 0 ? -1 : lf, tab, foreign_column, foreign_byte, ++s.lines_read};
+            return {true, lf < 0 ? -1 : lf, tab, foreign_column, foreign_byte};
         }
         // Any other byte is text: the scan stopped at it because it is a control byte, or
         // because the line's current part is full.
@@ -552,6 +552,8 @@ void FREWIND(std::int32_t slot) {
 }
 
 void keep_line_feeds(std::int32_t slot) { slot_entry(slot).line_ends.keep_line_feeds(); }
+
+std::int32_t lines_read(std::int32_t slot) { return slot_entry(slot).lines_read; }
 
 void FDELETE(std::string_view name) { DeleteFileA(until_nul(name)); }
 

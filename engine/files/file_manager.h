@@ -1,7 +1,6 @@
 // The engine's own file manager: 24 file slots over the Win32 file calls, with opening (read,
 // create, append), block reads and writes, seeking, deleting, and a 512-byte buffered text
-// reader (FGETC, fgetl) that ends lines at CR or LF, ends the file at character 26 and expands
-// tabs. Writes: FLMTAB.
+// reader (FGETC, fgetl) that ends lines at CR, LF or character 26 and expands tabs. Writes: FLMTAB.
 // A failed write or a read error of the text reader is reported and stops the engine.
 #pragma once
 
@@ -46,7 +45,7 @@ struct FileSlot {
     LineEnds line_ends;       // read_line: where its lines end (the system's one rule)
     bool gathering = false;     // FWRITEB: the handle's file gathers the slot's writes
     std::string name;           // the file's name as opened, for the report of a failure
-    std::int32_t lines_read = 0;  // read_line: lines returned since the open or the rewind
+    std::int32_t lines_read = 0;  // read_line: calls since the open or the rewind
 };
 
 struct FlmtabRecord {
@@ -94,7 +93,6 @@ struct LineRead {
     // for where line feeds are data) and its column; column 0 when none.
     std::int32_t foreign_column = 0;
     unsigned char foreign_byte = 0;
-    std::int32_t line = 0;  // the line's number in the file, from 1 (the file's start read again: 1)
 };
 // Where read_line puts a line: columns 1..keep into head (which holds keep characters), the
 // columns after them into tail at their own places (tail[k-1]), the end-of-file mark into tail.
@@ -115,6 +113,9 @@ LineRead read_line(std::int32_t slot, const LineTarget& to);
 // The warning of a text reader that ended its file at an end-of-file mark with lines after it
 // (message 261 with their count); nothing for none.
 void warn_lines_after_end_mark(std::int64_t lines);
+// lines_read: the number of the line read_line read last on the slot, from 1 (counted from
+// the open or the last rewind).
+std::int32_t lines_read(std::int32_t slot);
 // keep_line_feeds: a byte 10 in the slot's lines is data, not a line end (binary fields).
 void keep_line_feeds(std::int32_t slot);
 // FREAD: up to n bytes at the current position; the count, 0 at end of file, -1 on error.

@@ -71,6 +71,24 @@ TEST(FileFormatJob, AByteNoTextHoldsIsNamedWithItsPlace) {
     EXPECT_EQ(plain.status, 0);
 }
 
+// The setup is a text file too: the line and column of its NUL are given, the setup named.
+TEST(FileFormatJob, ANulInTheSetupIsNamedWithItsPlace) {
+    use_built_catalogue();
+    JobDirectory job;
+    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
+    job.write_bytes("in.dat", "0102\r\n");
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+    EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", std::string("A TITLE\0", 8), "IDVA=V1"})), 16);
+    const Listing l = job.listing();
+    const std::string prefix = message_line(msg::kDdForeignByte, {3, 0, 8}).substr(0, 24);
+    const int at = l.find_prefix(prefix);
+    ASSERT_GE(at, 0);
+    EXPECT_NE(l.lines[size_t(at)].find("byte   0 in column     8"), std::string::npos) << l.lines[size_t(at)];
+    EXPECT_GE(l.find_prefix(" File: ", at), 0);
+    EXPECT_FALSE(l.has(message_line(msg::kDdLineWithoutEnd)));
+}
+
 struct MarkCase {
     const char* label;
     std::string data;
