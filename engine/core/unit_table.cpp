@@ -341,6 +341,9 @@ void DEFDD(TextView name, TextView file, int32_t& reclen, int32_t reset, int32_t
     UNITAB.ddunum[slot] = static_cast<int16_t>(unit);
     // A name joining the unit that already holds its file leaves the unit as it came.
     const bool joined = upath(unit) == FileName(file);
+    // A unit given another file drops the record length of the file it held: a raw data file
+    // on the unit of an earlier dictionary would otherwise be read as 80-character records.
+    if (!joined) urecl(unit) = 0;
     set_unit_file(unit, file, reclen, joined ? UNITAB.ubynam[unit - 1] : true);
     ierr = 0;
 }

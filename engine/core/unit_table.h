@@ -52,7 +52,8 @@ void FILINI(TextView file, int32_t reset);
 // OUT ierr 0 done, 1 refused.
 void DEFUNT(int32_t unit, TextView name, TextView file, int32_t reclen, int32_t reset,
             int32_t& ierr);
-// Binds a symbolic name to a unit chosen for file; reclen IN/OUT (a DICT name given 0 gets 80).
+// Binds a symbolic name to a unit chosen for file; reclen IN/OUT (a DICT name given 0 gets 80;
+// 0 keeps the length of a unit that holds file already, and leaves a unit given file open).
 // OUT ierr 0 done, 1 refused.
 void DEFDD(TextView name, TextView file, int32_t& reclen, int32_t reset, int32_t& ierr);
 // Looks name up; modes 0 and 1 allocate its unit. OUT unit (0: undefined, mode -1), file,
