@@ -322,6 +322,10 @@ void apply_md_overrides(TextRef record, DictVariable& out, const VariableOverrid
         }
         (first ? out.md1 : out.md2) = load_i32(integer);
         put_right(record, first ? 45 : 52, 7, load_i32(integer));
+        // The statement gives a value, the dictionary's columns a code in units of the last
+        // decimal: the listing shows both, so that 210 meant as the code of 21.0 is seen.
+        print_message(msg::kMdcodesApplied,
+                      {out.number, first ? 1 : 2, load_i32(integer), out.decimals, o.code});
     }
 }
 
