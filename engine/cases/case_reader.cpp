@@ -131,15 +131,17 @@ void open_data(const Dataset& D) {
     DdfcbRecord fcb;
     int32_t maximum = kDataReadMax, reclen = 0;
     DDOPEN(name, fcb, maximum, reclen, 1, 1);
-    // A record length left open takes every line as long as it is. A field of the dictionary
-    // past the longest line then lies past each line's end, as over a short line's padding: a
-    // character field reads blanks there and a number is bad data. (With several records per
-    // case the longest line gives the layout of the records.)
-    if (fcb.measured && D.get(NRECS) == 1) {
-        reclen = std::max(reclen, std::min(farthest_column(D), kDataReadMax));
-        fcb.record_length = static_cast<int16_t>(reclen);
-        fcb.maximum = fcb.record_length;
+    // A record length left open takes every line as long as it is. With one record per case
+    // the record reaches as far as the dictionary's fields: a field past a line's end lies over
+    // its padding, where a character field reads blanks and a number is bad data, and the
+    // columns past every field are not kept. With several records per case the longest line
+    // gives the layout of the records.
+    if (D.get(NRECS) == 1) {
+        fit_record_length(fcb, farthest_column(D));
+    } else {
+        fix_longest_line_length(fcb);
     }
+    reclen = fcb.record_length;
     // A byte 10 inside a binary field is data: such records end at their CR only. The types of
     // the entries do not tell: a recode variable's entry is "F" without a field in the file.
     if (D.get(BINREC) != 0) keep_line_feeds(fcb.slot);

@@ -277,7 +277,8 @@ TEST_F(DdFiles, RecordLongerThanACallersShortBufferStaysInsideIt) {
     EXPECT_EQ(storage, "ab    ###");
 }
 
-// A record length left open is the longest line's, measured as the reader reads the lines.
+// A record length left open is fixed to the longest line's on request (a caller that lays
+// records out end to end), measured as the reader reads the lines.
 TEST_F(DdFiles, MeasuresTheLongestLineAsTheReaderReadsIt) {
     struct Case {
         const char* label;
@@ -304,8 +305,62 @@ TEST_F(DdFiles, MeasuresTheLongestLineAsTheReaderReadsIt) {
         define("DATAIN", "/mem/t.dat");
         DdfcbRecord fcb;
         open_input(fcb, 200);
-        EXPECT_EQ(opened_length, c.length) << c.label;
+        EXPECT_EQ(opened_length, 200) << c.label;
+        EXPECT_EQ(fix_longest_line_length(fcb), c.length) << c.label;
+        EXPECT_EQ(fcb.maximum, c.length) << c.label;
         DDCLOSE(fcb);
+    }
+}
+
+// A record length left open is no line's: every line is read as long as it is, up to the
+// maximum, padded to it; only a line past the maximum is cut, with the warning. Fitted to the
+// columns a caller's fields reach, a line is kept up to them, and still cut only past the
+// maximum.
+TEST_F(DdFiles, ARecordLengthLeftOpenReadsEachLineAsLongAsItIs) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> lines;
+        int32_t fitted;  // 0: not fitted
+        std::vector<std::string> records;  // the records read, each as long as the record length
+        std::vector<int16_t> text_lengths;
+        bool cut;        // the warning of a cut line
+    };
+    const std::vector<std::string> lines = {"1", "2 15", std::string(12, 'x'), ""};
+    const std::string ten_blanks(10, ' ');
+    const std::vector<Case> cases = {
+        {"open", lines, 0, {"1" + std::string(9, ' '), "2 15      ", std::string(10, 'x'), ten_blanks},
+         {1, 4, 10, 0}, true},
+        {"fitted to 3 columns", lines, 3, {"1  ", "2 1", "xxx", "   "}, {1, 3, 3, 0}, true},
+        {"fitted to 3 columns, no line past the maximum", {"1", "2 15"}, 3, {"1  ", "2 1"},
+         {1, 3}, false},
+        {"fitted past the maximum", lines, 40, {"1" + std::string(9, ' '), "2 15      ",
+                                                std::string(10, 'x'), ten_blanks},
+         {1, 4, 10, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        put_crlf("/mem/in.dat", c.lines);
+        UNITAB = UnitabRecord{};
+        define("DATAIN", "/mem/in.dat");
+        DdfcbRecord fcb;
+        open_input(fcb, 10);
+        EXPECT_EQ(opened_length, 10);
+        EXPECT_TRUE(fcb.measured);
+        if (c.fitted > 0) fit_record_length(fcb, c.fitted);
+        const size_t n = size_t(fcb.record_length);
+        for (size_t r = 0; r < c.records.size(); ++r) {
+            std::string buffer(n, '#');
+            int32_t length = 0, end = 0;
+            DDREAD(fcb, buffer, length, end);
+            EXPECT_EQ(end, 0);
+            EXPECT_EQ(length, int32_t(n));
+            EXPECT_EQ(buffer, c.records[r]) << r;
+            EXPECT_EQ(fcb.text_length, c.text_lengths[r]) << r;
+        }
+        EXPECT_EQ(printed_messages(), c.cut ? std::vector<std::string>{as_printed(message_text(231))}
+                                            : std::vector<std::string>{});
+        DDCLOSE(fcb);
+        clear_listing();
     }
 }
 

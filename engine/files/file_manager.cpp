@@ -1,4 +1,4 @@
-// The file manager over the Win32 file calls. The text reader scans each 512-byte block for
+// The file manager over the Win32 file calls. The text reader scans each block for
 // the control bytes that matter (TAB, CR, character 26; LF and NUL for where the text ends) and
 // copies the runs between them, so a line costs one vector scan, one copy and no allocation.
 #include "engine/files/file_manager.h"

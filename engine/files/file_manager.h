@@ -1,5 +1,5 @@
 // The engine's own file manager: 24 file slots over the Win32 file calls, with opening (read,
-// create, append), block reads and writes, seeking, deleting, and a 512-byte buffered text
+// create, append), block reads and writes, seeking, deleting, and a block-buffered text
 // reader (FGETC, fgetl) that ends lines at CR, LF or character 26 and expands tabs. Writes: FLMTAB.
 // A failed write or a read error of the text reader is reported and stops the engine.
 #pragma once
@@ -20,8 +20,8 @@ namespace korva {
 // Slots of the table, numbered 1-24: room for a merge of 16 inputs into one output beside the
 // files the job itself holds open.
 constexpr int kFileSlots = 24;
-// Bytes the text reader fetches per read.
-constexpr int kFileBlock = 512;
+// Bytes the text reader fetches per read: a block a line costs a share of, not a system call.
+constexpr int kFileBlock = 65536;
 // File-manager access modes.
 constexpr std::int32_t kAccessRead = -2;
 constexpr std::int32_t kAccessWrite = -3;   // file created (or emptied)
