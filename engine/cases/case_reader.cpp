@@ -170,8 +170,8 @@ void open_data(const Dataset& D) {
 }
 
 // Reads the records of one case; false at the end of the data (message 133 when it ends
-// inside a case).
-bool read_case(const Dataset& D, const Words& S, TextRef buffer) {
+// inside a case). short_line OUT: some line of the case is shorter than its record.
+bool read_case(const Dataset& D, const Words& S, TextRef buffer, bool& short_line) {
     DdfcbRecord& fcb = D.fcb();
     const int32_t nrecs = S.get(NRECS);
     const int32_t reclen = fcb.record_length;
@@ -179,9 +179,11 @@ bool read_case(const Dataset& D, const Words& S, TextRef buffer) {
     int32_t length = 0, end = 0;
     fcb.tab_read = false;
     fcb.empty_read = false;
+    short_line = false;
     for (int32_t r = 0; r < nrecs; ++r) {
         DDREAD(fcb, buffer.sub(r * reclen + 1, reclen), length, end);
         D.workspace().set_i32(lengths + r, fcb.text_length);
+        short_line = short_line || fcb.text_length < reclen;
         if (end != 0) {
             if (r > 0) {
                 print_message_line(msg::kLastCaseIncomplete);
@@ -536,16 +538,22 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         finish(2);
     };
     bool again = S.get(REPEAT) != 0;  // the same input case once more
+    // Whether a line of the case is short, known as it is read: a case of full lines needs
+    // no look at the lengths kept beside the buffer.
+    bool short_line = true;
+    auto lines_of_case = [&] {
+        return short_line ? case_lines(D, S) : CaseLines{D.fcb().record_length, {}};
+    };
     while (true) {
         if (!again) {
             if (S.get(EOFRUN) != 0) return finish(1);
             S.set(BADFLG, 0);
             S.set(NBADF, 0);
-            if (!read_case(D, S, buffer)) return end_of_data();
+            if (!read_case(D, S, buffer, short_line)) return end_of_data();
             S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
-                if (!filter_term_values(D, *c, buffer, values, case_lines(D, S))) {
+                if (!filter_term_values(D, *c, buffer, values, lines_of_case())) {
                     S.add(NFBAD, 1);
                     continue;
                 }
@@ -555,7 +563,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         again = false;
         S.set(REPEAT, 0);
         S.set(EOFFLG, 0);
-        const CaseLines lines = case_lines(D, S);
+        const CaseLines lines = lines_of_case();
         if (!convert_entries(D, plan, c, buffer, lines, record, nv, run_mode)) continue;
         if (recode) {
             if (!load_recode_values(D, *c, buffer, lines, run_mode)) continue;

@@ -168,6 +168,7 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     if (in_place) {
         target.head = buffer.data();
         target.keep = std::min<int32_t>(buffer.size(), fcb.record_length);
+        target.head_only = true;
     }
     LineRead got = read_line(fcb.slot, target);
     if (!got.read) {

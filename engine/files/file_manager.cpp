@@ -183,13 +183,15 @@ public:
         : tail_(to.tail.data()),
           maxlen_(
               std::clamp<std::int32_t>(to.maxlen, 0, static_cast<std::int32_t>(to.tail.size()))) {
-        const std::int32_t keep = std::clamp<std::int32_t>(to.keep, 0, maxlen_);
-        base_ = keep > 0 ? to.head : tail_;
+        keep_ = std::clamp<std::int32_t>(to.keep, 0, maxlen_);
+        base_ = keep_ > 0 ? to.head : tail_;
         next_ = base_;
-        part_end_ = keep > 0 ? to.head + keep : tail_ + maxlen_;
+        part_end_ = keep_ > 0 ? to.head + keep_ : tail_ + maxlen_;
     }
 
     std::int32_t maxlen() const { return maxlen_; }
+    // The columns the head takes.
+    std::int32_t keep() const { return keep_; }
     // The column the next character goes to, from 1.
     std::int32_t column() const { return static_cast<std::int32_t>(next_ - base_) + 1; }
     // Where the next character goes, and the end of the part that holds it.
@@ -200,6 +202,17 @@ public:
     void put(char c) {
         if (next_ == part_end_) to_tail();
         *next_++ = c;
+    }
+    // Copies n characters that the line has room for (column() + n - 1 <= maxlen).
+    void copy(const char* from, std::int32_t n) {
+        while (n > 0) {
+            if (next_ == part_end_) to_tail();
+            const std::int32_t m = std::min(n, static_cast<std::int32_t>(part_end_ - next_));
+            std::memcpy(next_, from, static_cast<std::size_t>(m));
+            next_ += m;
+            from += m;
+            n -= m;
+        }
     }
     void blank(std::int32_t n) {
         while (n > 0) {
@@ -222,6 +235,7 @@ private:
 
     char* tail_;
     std::int32_t maxlen_;
+    std::int32_t keep_ = 0;
     char* base_ = nullptr;  // where column 1 would be in the current part
     char* next_ = nullptr;
     char* part_end_ = nullptr;
@@ -445,6 +459,24 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     // could otherwise alias them and force a reload after every copy.
     const char* p = block + s.position - 1;
     const char* end = block + s.count;
+    // The usual line: its text and its line end in the block, without a tab or another
+    // control byte, with room for its LF and NUL: one scan for its end and one copy. Any other
+    // line, and a character 26 opening one, takes the byte rules below.
+    if (const char* e = find_code_at_most(p, end, kLastControl);
+        e < end && s.line_ends.ends_line(*e) && e - p + 2 <= maxlen) [[likely]] {
+        const auto n = static_cast<std::int32_t>(e - p);
+        if (to.head_only) {
+            line.copy(p, std::min(n, line.keep()));
+        } else {
+            line.copy(p, n);
+            line.put(kLineFeed);
+            line.put('\0');
+        }
+        p = s.line_ends.past(*e, e + 1, end);
+        s.position = static_cast<std::int32_t>(p - block) + 1;
+        s.count = static_cast<std::int32_t>(end - block);
+        return {true, n, false};
+    }
     std::int32_t lf = kLfSought;
     bool tab = false;
     for (;;) {

@@ -98,6 +98,9 @@ struct LineTarget {
     std::int32_t keep = 0;
     std::span<char> tail;
     std::int32_t maxlen = 0;
+    // The caller wants the head alone: the tail is scratch, which a line wholly in the block,
+    // without tab or other control byte, leaves untouched (LF and NUL included).
+    bool head_only = false;
 };
 // read_line: fgetl into a split target, also telling where the first LF stands, so that a
 // record reader can take the record in place and need not search the line again. A line ends at
