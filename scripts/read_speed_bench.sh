@@ -26,17 +26,8 @@ done
 data="$bench_dir/korva_read_speed_$cases.dat"
 if [ ! -f "$data" ]; then
     echo "writing $data"
-    # Fixed seed: V1 the case number (7 columns), V2-V11 codes 1-8 (one column each), V12-V21
-    # numbers 0-99999 (five columns each): 67 columns and CR LF.
-    awk -v n="$cases" 'BEGIN {
-        srand(103);
-        for (c = 1; c <= n; ++c) {
-            line = sprintf("%7d", c);
-            for (v = 2; v <= 11; ++v) line = line sprintf("%1d", 1 + int(rand() * 8));
-            for (v = 12; v <= 21; ++v) line = line sprintf("%5d", int(rand() * 100000));
-            printf "%s\r\n", line;
-        }
-    }' > "$data.part"
+    # V1 the case number (7 columns), V2-V11 codes 1-8, V12-V21 numbers of five columns.
+    "$plain" write "$data.part" "$cases"
     mv "$data.part" "$data"
 fi
 job=$(mktemp -d /tmp/korvaspeedXXXXXX)

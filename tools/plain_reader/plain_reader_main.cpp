@@ -2,12 +2,14 @@
 // large blocks, converts the fields a job reads at their columns and sums them, with none of the
 // engine's services. "tables R C" counts two one-column codes 0-9 into a table and prints its
 // chi-square; "pearson FIRST WIDTH COUNT" sums COUNT adjacent numbers of WIDTH columns from
-// column FIRST, their squares and cross-products, and prints the first correlation.
+// column FIRST, their squares and cross-products, and prints the first correlation. "write"
+// writes the benchmark's data file.
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -101,6 +103,22 @@ bool each_line(const char* path, On&& on) {
     return true;
 }
 
+// The benchmark's file of cases lines, CR LF: the case number (7 columns), ten codes 1-8 (one
+// column each), ten numbers 0-99999 (five columns each), from a fixed seed.
+bool write_cases(const char* path, long cases) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    std::mt19937 random(103);
+    std::uniform_int_distribution<int> code(1, 8), number(0, 99999);
+    for (long c = 1; c <= cases; ++c) {
+        std::fprintf(file, "%7ld", c % 10000000);
+        for (int v = 0; v < 10; ++v) std::fputc('0' + code(random), file);
+        for (int v = 0; v < 10; ++v) std::fprintf(file, "%5d", number(random));
+        std::fputs("\r\n", file);
+    }
+    return std::fclose(file) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,8 +143,10 @@ int main(int argc, char** argv) {
         p.print();
         return 0;
     }
+    if (mode == "write" && argc == 4) return write_cases(argv[2], std::atol(argv[3])) ? 0 : 1;
     std::fprintf(stderr,
-                 "usage: plain_reader_bench tables FILE ROW COLUMN\n"
+                 "usage: plain_reader_bench write FILE CASES\n"
+                 "       plain_reader_bench tables FILE ROW COLUMN\n"
                  "       plain_reader_bench pearson FILE FIRST WIDTH COUNT\n");
     return 2;
 }
