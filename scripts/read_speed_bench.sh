@@ -7,7 +7,8 @@
 #   TABLES of two one-column codes with the chi-square, against the plain reader's table;
 #   PEARSON of ten 5-column numbers, against the plain reader's sums and cross-products;
 #   TABLES with MAXC=10 on that file, against the same job on a file of its first ten lines.
-# Prints the median seconds of each and the ratios.
+# Prints the median wall and processor (user and system) seconds of each and their ratios: the
+# processor seconds are the steadier on a loaded machine.
 # Usage: scripts/read_speed_bench.sh [Release build directory, default build-rel]
 # KORVA_BENCH_CASES: cases of the file; KORVA_BENCH_RUNS: runs of each (default 5);
 # KORVA_BENCH_CPU: the processor (default the last).
@@ -58,45 +59,52 @@ printf '$RUN TABLES\r\n$SETUP\r\nTWO CODES\r\nMDVA=NONE\r\nTABLES\r\nR=2 C=3 STA
 printf '$RUN TABLES\r\n$SETUP\r\nTEN CASES\r\nMAXC=10 MDVA=NONE\r\nTABLES\r\nR=2 C=3 STAT=CHI\r\n' > "$job/maxc.set"
 printf '$RUN PEARSON\r\n$SETUP\r\nTEN NUMBERS\r\nROWV=(12,13,14,15,16,17,18,19,20,21)\r\n' > "$job/pearson.set"
 
-# Seconds of one pinned process.
+# The wall and processor seconds (user and system) of one pinned process; fails with it.
 seconds() {
-    local start end
-    start=$(date +%s.%N)
-    taskset -c "$cpu" "$@" > /dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc
+    local TIMEFORMAT='%3R %3U %3S' spent
+    spent=$( { time taskset -c "$cpu" "$@" > /dev/null 2>&1; } 2>&1 ) || return 1
+    awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<< "$spent"
 }
-# One korvarun run of setup $1 with definitions $2; fails when the step did not end with 0.
+# One korvarun run of setup $1 with definitions $2; stops the benchmark when the step failed.
 korva() {
     printf '[KorvaPath]\nSysPath=%s\nDataPath=%s\nWorkPath=%s\nTempPath=%s\n[KorvaFiles]\nKorvaDef=%s\nSetup=%s\nOrcaDb=%s\n' \
         "$job" "$job" "$job" "$job" "$job/$2.def" "$job/$1.set" "$build/KORVA" > "$job/parm.tmp"
-    (cd "$job" && seconds "$korvarun" -P:"$job/parm.tmp")
+    (cd "$job" && seconds "$korvarun" -P:"$job/parm.tmp") ||
+        { echo "korvarun failed on $1 ($2):" >&2; tr -d '\r' < "$job/ft06.tmp" | tail -20 >&2; exit 1; }
     [ -z "${KORVA_BENCH_KEEP:-}" ] || cp "$job/ft06.tmp" "$KORVA_BENCH_KEEP/$1-$2.lst"
 }
+plain_run() { seconds "$plain" "$@" || { echo "plain_reader_bench $1 failed" >&2; exit 1; }; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-declare -A times
-for label in plain_tables korva_tables plain_pearson korva_pearson korva_maxc korva_ten; do
-    times[$label]=""
-done
+labels="plain_tables korva_tables plain_pearson korva_pearson korva_maxc korva_ten"
+declare -A wall cpu
 for run in $(seq 1 "$runs"); do
-    times[plain_tables]+="$(seconds "$plain" tables "$data" 9 10) "
-    times[korva_tables]+="$(korva tables big) "
-    times[plain_pearson]+="$(seconds "$plain" pearson "$data" 18 5 10) "
-    times[korva_pearson]+="$(korva pearson big) "
-    times[korva_maxc]+="$(korva maxc big) "
-    times[korva_ten]+="$(korva maxc ten) "
+    for label in $labels; do
+        case $label in
+            plain_tables) spent=$(plain_run tables "$data" 9 10) ;;
+            plain_pearson) spent=$(plain_run pearson "$data" 18 5 10) ;;
+            korva_tables) spent=$(korva tables big) ;;
+            korva_pearson) spent=$(korva pearson big) ;;
+            korva_maxc) spent=$(korva maxc big) ;;
+            korva_ten) spent=$(korva maxc ten) ;;
+        esac
+        wall[$label]+="${spent% *} "
+        cpu[$label]+="${spent#* } "
+    done
 done
-declare -A m
-for label in "${!times[@]}"; do m[$label]=$(echo "${times[$label]}" | tr ' ' '\n' | grep . | median); done
-ratio() { echo "scale=2; $1 / $2" | bc; }
+declare -A mw mc
+for label in $labels; do
+    mw[$label]=$(echo "${wall[$label]}" | tr ' ' '\n' | grep . | median)
+    mc[$label]=$(echo "${cpu[$label]}" | tr ' ' '\n' | grep . | median)
+done
+ratio() { echo "scale=2; $1 / $2" | bc | sed 's/^\./0./'; }
+line() {  # label, korvarun's key, the yardstick's key, the yardstick's label
+    printf '%-42s %7.3f %7.3f\n' "$4" "${mw[$3]}" "${mc[$3]}"
+    printf '%-42s %7.3f %7.3f   ratio %5s %5s\n' "$1" "${mw[$2]}" "${mc[$2]}" \
+        "$(ratio "${mw[$2]}" "${mw[$3]}")" "$(ratio "${mc[$2]}" "${mc[$3]}")"
+}
 echo "$cases cases, $(stat -c %s "$data") bytes, processor $cpu, median of $runs runs, $(date -u +%F)"
-printf '%-40s %7.3f s\n' "plain reader, table of two codes" "${m[plain_tables]}"
-printf '%-40s %7.3f s   ratio %s\n' "korvarun TABLES R=2 C=3 STAT=CHI" "${m[korva_tables]}" \
-    "$(ratio "${m[korva_tables]}" "${m[plain_tables]}")"
-printf '%-40s %7.3f s\n' "plain reader, ten numbers" "${m[plain_pearson]}"
-printf '%-40s %7.3f s   ratio %s\n' "korvarun PEARSON of ten numbers" "${m[korva_pearson]}" \
-    "$(ratio "${m[korva_pearson]}" "${m[plain_pearson]}")"
-printf '%-40s %7.3f s\n' "korvarun TABLES MAXC=10, ten-line file" "${m[korva_ten]}"
-printf '%-40s %7.3f s   ratio %s\n' "korvarun TABLES MAXC=10, big file" "${m[korva_maxc]}" \
-    "$(ratio "${m[korva_maxc]}" "${m[korva_ten]}")"
+printf '%-42s %7s %7s   %s\n' "" "wall s" "cpu s" "ratio: wall, cpu"
+line "korvarun TABLES R=2 C=3 STAT=CHI" korva_tables plain_tables "plain reader, table of two codes"
+line "korvarun PEARSON of ten numbers" korva_pearson plain_pearson "plain reader, ten numbers"
+line "korvarun TABLES MAXC=10, big file" korva_maxc korva_ten "korvarun TABLES MAXC=10, ten-line file"
