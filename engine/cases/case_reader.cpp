@@ -169,20 +169,23 @@ void open_data(const Dataset& D) {
         D.set(f, 0);
 }
 
-// Reads the records of one case; false at the end of the data (message 133 when it ends
-// inside a case). short_line OUT: some line of the case is shorter than its record.
-bool read_case(const Dataset& D, const Words& S, TextRef buffer, bool& short_line) {
-    DdfcbRecord& fcb = D.fcb();
+// Reads the records of one case into buffer (the records and the guard bytes) and the length
+// of each record's line into lengths (a word per record); false at the end of the data
+// (message 133 when it ends inside a case). short_line OUT: some line of the case is shorter
+// than its record.
+bool read_case(DdfcbRecord& fcb, const Words& S, TextRef buffer, unsigned char* lengths,
+               bool& short_line) {
     const int32_t nrecs = S.get(NRECS);
     const int32_t reclen = fcb.record_length;
-    const int32_t lengths = line_lengths_at(D, S);
     int32_t length = 0, end = 0;
     fcb.tab_read = false;
     fcb.empty_read = false;
     short_line = false;
-    for (int32_t r = 0; r < nrecs; ++r) {
-        DDREAD(fcb, buffer.sub(r * reclen + 1, reclen), length, end);
-        D.workspace().set_i32(lengths + r, fcb.text_length);
+    // The buffer holds nrecs records and the guard bytes (open_data sized it so).
+    char* record = buffer.data();
+    for (int32_t r = 0; r < nrecs; ++r, record += reclen) {
+        DDREAD(fcb, TextRef(record, reclen), length, end);
+        store_i32(lengths + Workspace::kWordBytes * r, fcb.text_length);
         short_line = short_line || fcb.text_length < reclen;
         if (end != 0) {
             if (r > 0) {
@@ -192,7 +195,7 @@ bool read_case(const Dataset& D, const Words& S, TextRef buffer, bool& short_lin
             return false;
         }
     }
-    buffer.sub(nrecs * reclen + 1, kCaseGuardBytes).fill('*');
+    std::memset(record, '*', kCaseGuardBytes);
     S.add(NREAD, 1);
     return true;
 }
@@ -541,15 +544,18 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     // Whether a line of the case is short, known as it is read: a case of full lines needs
     // no look at the lengths kept beside the buffer.
     bool short_line = true;
+    DdfcbRecord& fcb = D.fcb();
     auto lines_of_case = [&] {
-        return short_line ? case_lines(D, S) : CaseLines{D.fcb().record_length, {}};
+        return short_line ? case_lines(D, S) : CaseLines{fcb.record_length, {}};
     };
     while (true) {
         if (!again) {
             if (S.get(EOFRUN) != 0) return finish(1);
             S.set(BADFLG, 0);
             S.set(NBADF, 0);
-            if (!read_case(D, S, buffer, short_line)) return end_of_data();
+            unsigned char* const lengths =
+                W.bytes(line_lengths_at(D, S), S.get(NRECS) * Workspace::kWordBytes);
+            if (!read_case(fcb, S, buffer, lengths, short_line)) return end_of_data();
             S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
