@@ -11,6 +11,8 @@
 
 #include "engine/core/testing/service_fixture.h"
 #include "engine/core/unit_table.h"
+#include "engine/files/file_manager.h"
+#include "platform/platform.h"
 
 namespace korva {
 namespace {
@@ -362,6 +364,34 @@ TEST_F(DdFiles, ARecordLengthLeftOpenReadsEachLineAsLongAsItIs) {
         DDCLOSE(fcb);
         clear_listing();
     }
+}
+
+// A record length left open costs no pass over the file: the open reads the block of the first
+// line alone, and the records then come block by block, each block read once. Fixing the length
+// to the longest line is what reads the file through.
+TEST_F(DdFiles, ARecordLengthLeftOpenReadsTheFileOnce) {
+    constexpr int32_t kBlocks = 4;
+    constexpr int32_t kLineBytes = 64;  // 62 characters and CR LF
+    const std::vector<std::string> lines(size_t(kBlocks * kFileBlock / kLineBytes),
+                                         std::string(kLineBytes - 2, 'a'));
+    put_crlf("/mem/in.dat", lines);
+    define("DATAIN", "/mem/in.dat");
+    const FaultTable& faults = PLATFORM.files->faults;
+    const int64_t before = faults.calls(FaultCall::Read);
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    EXPECT_EQ(faults.calls(FaultCall::Read) - before, 1) << "the first line's block";
+    std::string buffer(80, '#');
+    int32_t length = 0, end = 0, records = 0;
+    for (DDREAD(fcb, buffer, length, end); end == 0; DDREAD(fcb, buffer, length, end)) ++records;
+    EXPECT_EQ(records, int32_t(lines.size()));
+    // Each block once, and the read that finds the end.
+    EXPECT_EQ(faults.calls(FaultCall::Read) - before, 1 + kBlocks + 1);
+    FREWIND(fcb.slot);
+    const int64_t scanned = faults.calls(FaultCall::Read);
+    EXPECT_EQ(fix_longest_line_length(fcb), kLineBytes - 2);
+    EXPECT_EQ(faults.calls(FaultCall::Read) - scanned, kBlocks + 1);
+    DDCLOSE(fcb);
 }
 
 TEST_F(DdFiles, WritesFixedAndVariableRecords) {
