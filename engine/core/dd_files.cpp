@@ -1,6 +1,6 @@
 // Files by definition name: DDOPEN decides the record length (the definition's, else the
-// maximum, each line read as long as it is), DDREAD pads or cuts records to it, DDWRITE/DDWRIT2 write them, DDCLOSE frees
-// the unit.
+// maximum, each line read as long as it is), DDREAD pads or cuts records to it, DDWRITE/DDWRIT2
+// write them, DDCLOSE frees the unit.
 // A definition record length longer than the caller's buffer is refused as an over-long first
 // line is, so no record is ever stored past the buffer the caller sized.
 #include "engine/core/dd_files.h"
@@ -15,6 +15,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/text_edit.h"
 #include "engine/files/file_manager.h"
+#include "platform/byte_scan.h"
 #include "platform/line_ends.h"
 
 namespace korva {
@@ -27,6 +28,9 @@ constexpr int32_t kLengthMax = 32767;
 constexpr int32_t kTabStop = 8;
 // Bytes the longest-line scan reads at a time.
 constexpr int32_t kScanBlock = 65536;
+// Highest byte code the scan must look at: TAB, LF, CR and character 26; every other byte
+// counts one column.
+constexpr unsigned char kLastControl = 26;
 
 void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_end) {
     if (fcb.state != '1') stop_with_message(msg::kDdNotOpen, {int32_t{fcb.unit}});
@@ -64,6 +68,12 @@ int32_t longest_line(int32_t slot) {
         const char* const end = block.data() + got;
         const char* p = ends.begin(block.data(), end);
         while (p < end) {
+            // Text up to the next control byte is counted as a run.
+            const char* const text_end = find_code_at_most(p, end, kLastControl);
+            count = static_cast<int32_t>(
+                std::min<std::ptrdiff_t>(count + (text_end - p), kLengthMax));
+            p = text_end;
+            if (p == end) break;
             const char c = *p++;
             // Character 26 opening a line ends the file, as the line reader ends it there.
             if (count == 0 && c == kEndOfFileChar) {
@@ -137,8 +147,9 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
         // A length left open is no line's: each line is read as long as it is, up to the
         // maximum, so a short first line cuts no line after it (an editor that trims
         // trailing blanks writes such files). Only the first line is measured: one over the
-        // maximum is refused at once. A caller that lays several records out end to end
-        // fixes the length to the longest line (fix_longest_line_length), or to its fields' (fit_record_length).
+        // maximum is refused at once. A caller that lays several records out end to end fixes
+        // the length to the longest line (fix_longest_line_length), or to its fields'
+        // (fit_record_length).
         if (fcb.measured) {
             length = DDLRECL(fcb.slot);
             if (length <= maximum) length = maximum;

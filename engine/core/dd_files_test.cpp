@@ -297,6 +297,10 @@ TEST_F(DdFiles, MeasuresTheLongestLineAsTheReaderReadsIt) {
         {"a byte-order mark is no column", "\xEF\xBB\xBF" "abc\r\nab\r\n", 3},
         {"lines after an end-of-file mark are not data", "ab\r\n\x1a" "longer\r\n", 2},
         {"lone LF ends the line", "abc\nrest\r\n", 4},
+        {"a run longer than a vector, and a control byte counts one",
+         "ab\r\n" + std::string(40, 'x') + "\x01" "yy\r\n", 43},
+        {"a line longer than the maximum takes the maximum", "ab\r\n" + std::string(300, 'x') + "\r\n",
+         200},
         // The reader ends its first record at the lone CR, so the record length ends there too.
         {"lone CR ends the line", "ab\rc\r\n", 2},
         {"CR CR LF ends the line at the first CR", "abc\r\r\nd\r\n", 3},
