@@ -448,35 +448,18 @@ void warn_lines_after_end_mark(std::int64_t lines) {
     SERVICES.print_line(shown.substr(0, shown.find_last_not_of(' ') + 1));
 }
 
-LineRead read_line(std::int32_t slot, const LineTarget& to) {
-    // FLMCHK's checks, its failure kept out of line: this runs before every line.
-    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
-    FileSlot& s = slot_entry(slot);
-    LineWriter line(to);
+namespace {
+
+// The line of slot s by the byte rules, one control byte at a time: any line read_line's
+// usual road does not take. line is the target as read_line set it up, nothing written yet.
+[[gnu::noinline]] LineRead read_line_by_rules(FileSlot& s, const LineTarget& to,
+                                              LineWriter& line) {
     const std::int32_t maxlen = line.maxlen();
     const char* const block = s.buffer.data();
     // The slot's position and count are kept as pointers while scanning: stores into the line
     // could otherwise alias them and force a reload after every copy.
     const char* p = block + s.position - 1;
     const char* end = block + s.count;
-    // The usual line: its text and its line end in the block, without a tab or another
-    // control byte, with room for its LF and NUL: one scan for its end and one copy. Any other
-    // line, and a character 26 opening one, takes the byte rules below.
-    if (const char* e = find_code_at_most(p, end, kLastControl);
-        e < end && s.line_ends.ends_line(*e) && e - p + 2 <= maxlen) [[likely]] {
-        const auto n = static_cast<std::int32_t>(e - p);
-        if (to.head_only) {
-            line.copy(p, std::min(n, line.keep()));
-        } else {
-            line.copy(p, n);
-            line.put(kLineFeed);
-            line.put('\0');
-        }
-        p = s.line_ends.past(*e, e + 1, end);
-        s.position = static_cast<std::int32_t>(p - block) + 1;
-        s.count = static_cast<std::int32_t>(end - block);
-        return {true, n, false};
-    }
     std::int32_t lf = kLfSought;
     bool tab = false;
     for (;;) {
@@ -536,6 +519,36 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
         if (lf == kLfSought && (c == kLineFeed || c == '\0')) lf = c == kLineFeed ? k - 1 : kLfNone;
         line.put(c);
     }
+}
+
+}  // namespace
+
+LineRead read_line(std::int32_t slot, const LineTarget& to) {
+    // FLMCHK's checks, its failure kept out of line: this runs before every line.
+    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
+    FileSlot& s = slot_entry(slot);
+    LineWriter line(to);
+    const char* const block = s.buffer.data();
+    const char* const p = block + s.position - 1;
+    const char* const end = block + s.count;
+    // The usual line: its text and its line end in the block, without a tab or another
+    // control byte, with room for its LF and NUL: one scan for its end and one copy. Any other
+    // line, and a character 26 opening one, takes the byte rules, kept apart.
+    const char* const e = find_code_at_most(p, end, kLastControl);
+    if (e == end || !s.line_ends.ends_line(*e) || e - p + 2 > line.maxlen()) [[unlikely]]
+        return read_line_by_rules(s, to, line);
+    const auto n = static_cast<std::int32_t>(e - p);
+    if (to.head_only) {
+        line.copy(p, std::min(n, line.keep()));
+    } else {
+        line.copy(p, n);
+        line.put(kLineFeed);
+        line.put('\0');
+    }
+    const char* const next = s.line_ends.past(*e, e + 1, end);
+    s.position = static_cast<std::int32_t>(next - block) + 1;
+    s.count = static_cast<std::int32_t>(end - block);
+    return {true, n, false};
 }
 
 std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n) {
