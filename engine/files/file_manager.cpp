@@ -68,8 +68,7 @@ FileSlot& slot_entry(std::int32_t slot) {
 std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 void free_slot(FileSlot& s) {
-    s = FileSlot{};
-    s.buffer.fill(' ');
+    static_cast<FileSlotState&>(s) = FileSlotState{};
     s.buffer[0] = '\0';
 }
 

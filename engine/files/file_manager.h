@@ -34,17 +34,22 @@ constexpr char kEndOfFileChar = 26;
 // one write gathering.
 constexpr std::size_t kWriteBlock = kGatherBlock;
 
-struct FileSlot {
+// A slot's state apart from its block buffer, so that freeing a slot resets every field without
+// writing the 64 KiB the buffer holds (a free slot's count of 0 leaves them without meaning).
+struct FileSlotState {
     std::int32_t position = 1;  // 1-based index in buffer of the next byte the reader returns
     std::int32_t count = 0;     // valid bytes in buffer (0 = empty)
-    std::array<char, kFileBlock> buffer{};  // the last block read by the text reader
-    bool alloc = false;                     // true while the slot is in use
-    std::int32_t access = 0;                // -2, -3, -4 or -6 while open; 0 when free
-    HANDLE handle = 0;                      // the handle of CreateFileA; 0 when free
-    bool cr_pending = false;  // FGETC: a CR was read and the byte after it not yet seen
-    LineEnds line_ends;       // read_line: where its lines end (the system's one rule)
+    bool alloc = false;         // true while the slot is in use
+    std::int32_t access = 0;    // -2, -3, -4 or -6 while open; 0 when free
+    HANDLE handle = 0;          // the handle of CreateFileA; 0 when free
+    bool cr_pending = false;    // FGETC: a CR was read and the byte after it not yet seen
+    LineEnds line_ends;         // read_line: where its lines end (the system's one rule)
     bool gathering = false;     // FWRITEB: the handle's file gathers the slot's writes
     std::string name;           // the file's name as opened, for the report of a failure
+};
+
+struct FileSlot : FileSlotState {
+    std::array<char, kFileBlock> buffer{};  // the last block read by the text reader
 };
 
 struct FlmtabRecord {
