@@ -75,12 +75,14 @@ int32_t longest_line(int32_t slot) {
             p = text_end;
             if (p == end) break;
             const char c = *p++;
-            // Character 26 opening a line ends the file, as the line reader ends it there.
-            if (count == 0 && c == kEndOfFileChar) {
+            // Character 26 ends the file, as the line reader ends it there: opening a line, or
+            // inside one, which it ends.
+            if (c == kEndOfFileChar) {
+                longest = std::max(longest, count);
                 FREWIND(slot);
                 return longest == 0 ? -1 : longest;
             }
-            if (ends.ends_line(c) || c == kEndOfFileChar) {
+            if (ends.ends_line(c)) {
                 longest = std::max(longest, count);
                 count = 0;
                 p = ends.past(c, p, end);

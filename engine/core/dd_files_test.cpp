@@ -306,6 +306,7 @@ TEST_F(DdFiles, MeasuresTheLongestLineAsTheReaderReadsIt) {
         {"a tab in a later line", "a\r\nabcdefgh\tx\r\n", 17},
         {"a byte-order mark is no column", "\xEF\xBB\xBF" "abc\r\nab\r\n", 3},
         {"lines after an end-of-file mark are not data", "ab\r\n\x1a" "longer\r\n", 2},
+        {"a mark inside a line ends the file there", "abc\x1a" "defgh\r\nlonger line\r\n", 3},
         {"lone LF ends the line", "abc\nrest\r\n", 4},
         {"a run longer than a vector, and a control byte counts one",
          "ab\r\n" + std::string(40, 'x') + "\x01" "yy\r\n", 43},
