@@ -127,6 +127,8 @@ public:
     void OnDataInfo();
     bool CellInfoShown() const;
     bool HasMaskSteps() const { return !m_maskSteps.empty(); }
+    // The cases hidden since the masking was last saved (0 when the mask file holds it).
+    int UnsavedMaskedCases() const;
 
     // Jittering.
     void OnJitterMore();
@@ -280,6 +282,9 @@ public:
     int m_nGroupVar = 0;
     // Mask steps: the case numbers each Masking or Apply saved masking hid, oldest first.
     std::vector<std::vector<int32_t>> m_maskSteps;
+    // A step was taken or undone since the last Save masked cases (an Apply on no masking
+    // only brings back what its file holds).
+    bool m_bMaskingUnsaved = false;
     std::unique_ptr<CCellInfoDlg> m_pCellInfoWnd;
     // Smoothed lines: method 0 the least-squares line, 1-3 the local smoothers.
     int m_bRegressionLine = 0;

@@ -49,6 +49,7 @@ inline constexpr int kMainCaption = 2;
 inline constexpr int kNothingToZoom = 10001;
 inline constexpr int kDataInfo = 10049;
 inline constexpr int kMaskFileMissing = 10422;
+inline constexpr int kDiscardMasking = 10423;
 inline constexpr int kBrushReplaced = 10047;
 inline constexpr int kBrushClosed = 10048;
 inline constexpr int kLineKindCount = 10168;

@@ -18,6 +18,9 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(4, "\n3DRotation\n3DRotation Document\n\n\n3DRotation.Document\n3DRotation Document");
     s.set(ids::kNothingToZoom, "You have nothing to zoom!");
     s.set(ids::kMaskFileMissing, "Masking file not found");
+    s.set(ids::kDiscardMasking,
+          "Closing the data file discards the masking of %1 cases, which is not saved (File > Save masked "
+          "cases). Close it anyway?");
     s.set(ids::kDataInfo,
           "Data file: %1\nVariables in the file: %2\nCases in the file: %3\nSelected variables: %4\nActive cases: %5");
     const char* cellLabels[] = {"Hor. variable   :", "Mean value      :", "St. deviation   :", "Num. of missval.:",

@@ -52,6 +52,8 @@ public:
     void OnCloseDocument();
 
     bool on_command(int id) override;
+    // Masking not saved to the mask file is lost with the document: asked before.
+    std::string discard_question() const override;
     // The zoom chain rule: a window deeper than the chain's depth is closed, one per pass.
     void on_changed_view_list() override;
     // The first matrix view whose object's zoom level is above level (exact: equals it).
