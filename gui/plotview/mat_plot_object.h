@@ -127,6 +127,8 @@ public:
     void OnDataInfo();
     bool CellInfoShown() const;
     bool HasMaskSteps() const { return !m_maskSteps.empty(); }
+    // The object draws the document's coded columns (variable for variable), not columns of its own.
+    bool DrawsDocumentColumns() const;
     // The cases hidden since the masking was last saved (0 when the mask file holds it).
     int UnsavedMaskedCases() const;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -66,6 +67,25 @@ double NormalDensity(double z) { return std::exp(-z * z / 2) / std::sqrt(2 * M_P
 void SetStdRange(double a, double b) { g_stdRange = {true, a, b}; }
 void ClearStdRange() { g_stdRange = {}; }
 
+std::vector<int> EqualBinCounts(std::span<const float> values, int k) {
+    k = std::max(k, 1);
+    std::vector<int> counts(static_cast<std::size_t>(k), 0);
+    if (values.empty()) return counts;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const std::vector<double> edges = BinEdges(*low, *high, k);
+    const double width = (edges.back() - edges.front()) / k;
+    const double fuzz = std::max(1e-7 * width, 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) *
+                                                    std::max(std::fabs(edges.front()), std::fabs(edges.back())));
+    for (const float value : values) {
+        const double v = value;
+        int bin = std::clamp(static_cast<int>(std::ceil((v - edges.front()) / width)) - 1, 0, k - 1);
+        while (bin > 0 && v <= edges[static_cast<std::size_t>(bin)] + fuzz) --bin;
+        while (bin < k - 1 && v > edges[static_cast<std::size_t>(bin) + 1] + fuzz) ++bin;
+        ++counts[static_cast<std::size_t>(bin)];
+    }
+    return counts;
+}
+
 float FullestBinShare(int n, const float* values, int k) {
     if (n < 2 || !values) return 0;
     const std::span<const float> x(values, static_cast<std::size_t>(n));
@@ -94,7 +114,8 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
     const int k = std::max(o.bins, 1);
     const double a = x.front(), last = x.back(), r = last - a;
     const std::vector<double> edges = BinEdges(a, last, k);
-    const std::vector<int> counts = BinCounts(x, o.wholePositions ? WholeEdges(edges) : edges);
+    const std::vector<int> counts = o.binCounts ? std::vector<int>(o.binCounts, o.binCounts + k)
+                                                : BinCounts(x, o.wholePositions ? WholeEdges(edges) : edges);
     const double span = edges.back() - edges.front();
     const int W = right - left;
     const bool bars = o.histogram || o.normalDensity;

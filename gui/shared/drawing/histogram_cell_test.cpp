@@ -317,6 +317,29 @@ TEST(DrawHistogramCell, UnderTheStatisticsBandTheCurveAndTheDotsAreScaledIntoThe
     }
 }
 
+// The counts of the data's values (in any order) are R's hist counts, a value just above an
+// edge in the bin above it and one on an edge in the bin below.
+TEST(EqualBinCounts, RsCountsOfTheReferencesAndTheEdges) {
+    for (const Reference& r : kReferences) {
+        std::vector<float> shuffled(r.values.rbegin(), r.values.rend());
+        EXPECT_EQ(EqualBinCounts(shuffled, r.bins), r.counts) << r.name;
+    }
+    const struct {
+        std::vector<float> values;
+        int bins;
+        std::vector<int> counts;
+    } kEdges[] = {
+        {{4, 1, 2, 3}, 3, {2, 1, 1}},
+        {{0, 1.0001f, 2}, 2, {1, 2}},
+        {{0, 1, 2}, 2, {2, 1}},
+        {{1.6f, 4.6f, 5.1f}, 7, {1, 0, 0, 0, 0, 1, 1}},
+        {{5, 5, 5}, 4, {3, 0, 0, 0}},
+        {{7}, 0, {1}},
+        {{}, 2, {0, 0}},
+    };
+    for (const auto& e : kEdges) EXPECT_EQ(EqualBinCounts(e.values, e.bins), e.counts) << e.values.size() << " values";
+}
+
 TEST(FullestBinShare, EqualBinsBetweenTheEnds) {
     const float x[] = {1, 2, 2, 3, 10};
     EXPECT_FLOAT_EQ(FullestBinShare(5, x, 3), 0.8f);

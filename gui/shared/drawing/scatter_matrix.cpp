@@ -75,6 +75,15 @@ bool EstimateLines(const ScatterRequest& r, const Cell& cell, double bandwidth, 
     return true;
 }
 
+// The data's values of a variable over the active cases with a position, as they stand.
+std::vector<float> ShownValues(const ScatterRequest& r, int variable, const std::int16_t* positions) {
+    std::vector<float> values;
+    const std::size_t v = static_cast<std::size_t>(variable);
+    for (std::size_t c = 0; c < r.active.size(); ++c)
+        if (r.active[c] && positions[c] >= 0) values.push_back(r.histogramValues[c * r.histogramStride + v]);
+    return values;
+}
+
 void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int variable, const SortedColumn& sorted) {
     {
         const korva::ui::Brush previous = dc.select_brush({false, r.colours.diagonalBackground});
@@ -97,6 +106,12 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         h.legendAboveBars = true;  // the statistics on a clear band, never under the bars
         h.wholePositions = true;
         const std::size_t v = static_cast<std::size_t>(variable);
+        std::vector<int> dataCounts;
+        if (r.histogramValues && !sorted.empty()) {
+            const std::int16_t* positions = (r.histogramPositions ? r.histogramPositions : r.positions)[variable];
+            dataCounts = EqualBinCounts(ShownValues(r, variable, positions), o.bins);
+            h.binCounts = dataCounts.data();
+        }
         const float share = DrawHistogramCell(dc, n, sorted.data(), nullptr, nullptr, h, rect.left + r.marginX,
                                               rect.top, rect.right - r.marginX, rect.bottom,
                                               v < r.histogramScales.size() ? &r.histogramScales[v] : nullptr);
