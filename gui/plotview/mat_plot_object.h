@@ -179,6 +179,8 @@ public:
     bool AnyLineSelected() const { return m_bRegressionLine || m_nLocalLines > 0; }
     // The curves of the cell (absolute column and row) through the library's smoothers; false
     // when they could not be computed (the curves are dropped).
+    // The cases a cell shows (shown, both values valid).
+    int CellPointCount(int column, int row) const;
     bool ComputeLines(int column, int row);
     void DropLines();
     // A zoom window's own marks of the inherited points inside its brush rectangle.

@@ -10,6 +10,7 @@
 #include "gui/shared/dialogs/run_series_selection.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/qt/dialog_data.h"
 #include "platform/ui/qt/scroll_bar.h"
 
@@ -127,8 +128,8 @@ void CMatrixConfigDlg::on_control(int id) {
 }
 
 bool CMatrixConfigDlg::on_ok() {
-    return korva::ui::read_int_field(*this, session_, ids::kColumns, 1, 32000, config.visibleCols) &&
-           korva::ui::read_int_field(*this, session_, ids::kRows, 1, 32000, config.visibleRows);
+    return ReadWholeNumber(*this, session_, ids::kColumns, kFieldColumns, 1, 32000, config.visibleCols) &&
+           ReadWholeNumber(*this, session_, ids::kRows, kFieldRows, 1, 32000, config.visibleRows);
 }
 
 int RunConfiguration(korva::ui::UiSession& session, MatrixConfiguration& config) {

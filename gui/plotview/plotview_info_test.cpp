@@ -121,7 +121,7 @@ TEST_F(SurveyInfo, HistogramsTakesTheDialogsChoiceAndRefusesMoreThan256Bins) {
                              ui::kIdOk});
     Send(ids::kHistograms);
     ASSERT_EQ(responder.box_log().size(), 1u);
-    EXPECT_NE(responder.box_log()[0].find("Please enter an integer between 1 and 256."), std::string::npos);
+    EXPECT_NE(responder.box_log()[0].find("Bins takes a whole number from 1 to 256."), std::string::npos);
     EXPECT_EQ(m->m_nHistBins, 7);
     EXPECT_EQ(m->m_bDiagNormal, 0);
     responder.answer_dialog({kHistogramsTemplate,

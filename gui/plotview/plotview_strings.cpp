@@ -1,6 +1,7 @@
 #include "gui/plotview/plotview_strings.h"
 
 #include "gui/plotbase/save_view_bitmap.h"
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/plotview/cell_info_window.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/dialogs/resource_sets.h"
@@ -18,6 +19,20 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(4, "\n3DRotation\n3DRotation Document\n\n\n3DRotation.Document\n3DRotation Document");
     s.set(ids::kNothingToZoom, "You have nothing to zoom!");
     s.set(ids::kMaskFileMissing, "Masking file not found");
+    s.set(kWholeNumberFieldText, "%1 takes a whole number from %2 to %3.");
+    s.set(kFieldGroups, "Number of groups");
+    s.set(kFieldValues, "Number of values");
+    s.set(kFieldBins, "Bins");
+    s.set(kFieldNeighbours, "Neighbours");
+    s.set(kFieldColumns, "Columns");
+    s.set(kFieldRows, "Rows");
+    s.set(kFieldNumberOfRows, "Number of rows");
+    s.set(kFieldNumberOfColumns, "Number of columns");
+    s.set(ids::kByValuesTooMany,
+          "%1: the variable has %2 values, more than the 100 groups a side can have by values. Group it by "
+          "intervals (1 to 100).");
+    s.set(ids::kSmoothingCap, "Smoothing takes at most %1 cases; this cell shows %2, so its smoothed lines are not drawn.");
+    s.set(ids::kSmoothingFailed, "Failure to estimate nonparametric smoothing");
     s.set(ids::kDiscardMasking,
           "Closing the data file discards the masking of %1 cases, which is not saved (File > Save masked "
           "cases). Close it anyway?");
