@@ -53,6 +53,7 @@ inline constexpr int kDiscardMasking = 10423;
 inline constexpr int kByValuesTooMany = 10439;  // field, the variable's distinct values
 inline constexpr int kSmoothingCap = 10440;     // the cap, the cell's cases
 inline constexpr int kSmoothingFailed = 10441;
+inline constexpr int kRotationAxisEmpty = 10442;  // the variable's name
 inline constexpr int kBrushReplaced = 10047;
 inline constexpr int kBrushClosed = 10048;
 inline constexpr int kLineKindCount = 10168;

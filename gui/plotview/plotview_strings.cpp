@@ -32,6 +32,7 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
           "%1: the variable has %2 values, more than the 100 groups a side can have by values. Group it by "
           "intervals (1 to 100).");
     s.set(ids::kSmoothingCap, "Smoothing takes at most %1 cases; this cell shows %2, so its smoothed lines are not drawn.");
+    s.set(ids::kRotationAxisEmpty, "%1 has no valid value: a 3D plot with it as an axis would show no case.");
     s.set(ids::kSmoothingFailed, "Failure to estimate nonparametric smoothing");
     s.set(ids::kDiscardMasking,
           "Closing the data file discards the masking of %1 cases, which is not saved (File > Save masked "

@@ -75,6 +75,9 @@ public:
     // one reloaded with them).
     void On3DScatterPlots();
     C3DRotView* FindRotView() const;
+    // Each of the three axes has a valid value in some case; else a box naming the first that
+    // has none, and false.
+    bool RotationAxesHaveValues();
     // Tools > Grouped plot...: the dialog, then a grouped plot window on this document.
     void OnGroupedPlot();
     // Each case's cell row group x columns + column group (-1 for a missing grouping value or a
