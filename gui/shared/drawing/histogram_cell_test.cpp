@@ -235,6 +235,40 @@ TEST(DrawHistogramCell, TheShareOverAFullestLastBarMovesInFromTheCellsRightEdge)
     EXPECT_GE(px, 10) << texts[0];
 }
 
+// Evenly spread values (the middle bin a little fuller): the normal curve rises above every bar,
+// and the fullest bar's share is written above the curve where it runs under the label, never
+// through it.
+TEST(DrawHistogramCell, TheSharesLabelStandsAboveTheDensityCurve) {
+    std::vector<float> x;
+    for (int i = 0; i < 200; ++i) x.push_back(static_cast<float>(i) / 199);
+    for (int i = 0; i < 3; ++i) x.push_back(0.52f);
+    std::sort(x.begin(), x.end());
+    HistogramOptions o;
+    o.bins = 10;
+    o.normalDensity = true;
+    RecordingDc dc;
+    DrawHistogramCell(dc, static_cast<int>(x.size()), x.data(), nullptr, nullptr, o, 0, 0, 200, 150);
+    int labelX = -1, labelY = -1;
+    std::string label;
+    for (const auto& c : dc.drawing_calls()) {
+        const size_t quote = c.find('"');
+        if (std::sscanf(c.c_str(), "TextOut %d,%d", &labelX, &labelY) == 2 && quote != std::string::npos)
+            label = c.substr(quote + 1, c.rfind('"') - quote - 1);
+    }
+    ASSERT_EQ(label.rfind("0.", 0), 0u) << label;
+    const int width = dc.text_extent(label).cx, height = dc.text_extent("Ag").cy;
+    int under = 1 << 30, curvePoints = 0;
+    for (const auto& c : dc.drawing_calls()) {
+        int px = 0, py = 0;
+        if (std::sscanf(c.c_str(), "LineTo %d,%d", &px, &py) == 2 && px >= labelX && px <= labelX + width) {
+            under = std::min(under, py);
+            ++curvePoints;
+        }
+    }
+    ASSERT_GT(curvePoints, 0);
+    EXPECT_LE(labelY + height, under) << "label at " << labelY << ", curve at " << under;
+}
+
 TEST(DrawHistogramCell, DensityFormCurveAndDotsStayInTheCell) {
     std::vector<float> x;
     for (int i = 0; i < 1000; ++i) x.push_back(static_cast<float>(50 + 10 * std::sin(i * 0.7) * std::cos(i * 1.3)));
