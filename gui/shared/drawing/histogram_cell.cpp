@@ -67,22 +67,26 @@ double NormalDensity(double z) { return std::exp(-z * z / 2) / std::sqrt(2 * M_P
 void SetStdRange(double a, double b) { g_stdRange = {true, a, b}; }
 void ClearStdRange() { g_stdRange = {}; }
 
+EqualBins::EqualBins(double smallest, double largest, int k)
+    : k_(std::max(k, 1)), edges_(BinEdges(smallest, largest, std::max(k, 1))) {
+    width_ = (edges_.back() - edges_.front()) / k_;
+    fuzz_ = std::max(1e-7 * width_, 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) *
+                                        std::max(std::fabs(edges_.front()), std::fabs(edges_.back())));
+}
+
+int EqualBins::Of(double v) const {
+    int bin = std::clamp(static_cast<int>(std::ceil((v - edges_.front()) / width_)) - 1, 0, k_ - 1);
+    while (bin > 0 && v <= edges_[static_cast<std::size_t>(bin)] + fuzz_) --bin;
+    while (bin < k_ - 1 && v > edges_[static_cast<std::size_t>(bin) + 1] + fuzz_) ++bin;
+    return bin;
+}
+
 std::vector<int> EqualBinCounts(std::span<const float> values, int k) {
-    k = std::max(k, 1);
-    std::vector<int> counts(static_cast<std::size_t>(k), 0);
+    std::vector<int> counts(static_cast<std::size_t>(std::max(k, 1)), 0);
     if (values.empty()) return counts;
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    const std::vector<double> edges = BinEdges(*low, *high, k);
-    const double width = (edges.back() - edges.front()) / k;
-    const double fuzz = std::max(1e-7 * width, 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) *
-                                                    std::max(std::fabs(edges.front()), std::fabs(edges.back())));
-    for (const float value : values) {
-        const double v = value;
-        int bin = std::clamp(static_cast<int>(std::ceil((v - edges.front()) / width)) - 1, 0, k - 1);
-        while (bin > 0 && v <= edges[static_cast<std::size_t>(bin)] + fuzz) --bin;
-        while (bin < k - 1 && v > edges[static_cast<std::size_t>(bin) + 1] + fuzz) ++bin;
-        ++counts[static_cast<std::size_t>(bin)];
-    }
+    const EqualBins bins(*low, *high, k);
+    for (const float value : values) ++counts[static_cast<std::size_t>(bins.Of(value))];
     return counts;
 }
 

@@ -59,6 +59,19 @@ void ClearStdRange();
 // it, as R's breaks have their fuzz. A constant fills the first bin.
 std::vector<int> EqualBinCounts(std::span<const float> values, int k);
 
+// Those k bins over [smallest, largest]: the bin a value falls in, by the rule above.
+class EqualBins {
+public:
+    EqualBins(double smallest, double largest, int k);
+    int Of(double v) const;
+    int Count() const { return k_; }
+
+private:
+    int k_;
+    std::vector<double> edges_;
+    double width_, fuzz_;
+};
+
 // Share of the fullest of k equal bins between the first and the last of n ascending values.
 float FullestBinShare(int n, const float* values, int k);
 

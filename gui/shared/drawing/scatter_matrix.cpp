@@ -75,13 +75,39 @@ bool EstimateLines(const ScatterRequest& r, const Cell& cell, double bandwidth, 
     return true;
 }
 
-// The data's values of a variable over the active cases with a position, as they stand.
-std::vector<float> ShownValues(const ScatterRequest& r, int variable, const std::int16_t* positions) {
-    std::vector<float> values;
+// The bin counts of the data's values of a variable over the active cases with a position. A
+// position stands for its value within a 32600th of the range (lo at 0, hi at 32600): only the
+// cases whose position lies next to an edge, or at the extremes, have their value read.
+std::vector<int> DataBinCounts(const ScatterRequest& r, int variable, const std::int16_t* positions,
+                               const SortedColumn& sorted, int k) {
     const std::size_t v = static_cast<std::size_t>(variable);
-    for (std::size_t c = 0; c < r.active.size(); ++c)
-        if (r.active[c] && positions[c] >= 0) values.push_back(r.histogramValues[c * r.histogramStride + v]);
-    return values;
+    auto value = [&](std::size_t c) { return static_cast<double>(r.histogramValues[c * r.histogramStride + v]); };
+    std::vector<int> counts(static_cast<std::size_t>(std::max(k, 1)), 0);
+    if (sorted.empty()) return counts;
+    // The sorted positions are those of the same cases.
+    const int lowest = static_cast<int>(sorted.front()), highest = static_cast<int>(sorted.back());
+    constexpr int kSlack = 2;  // positions of float arithmetic, rounded
+    double smallest = HUGE_VAL, largest = -HUGE_VAL;
+    for (std::size_t c = 0; c < r.active.size(); ++c) {
+        if (!r.active[c] || positions[c] < 0) continue;
+        if (positions[c] <= lowest + kSlack || positions[c] >= highest - kSlack)
+            smallest = std::min(smallest, value(c)), largest = std::max(largest, value(c));
+    }
+    const EqualBins bins(smallest, largest, k);
+    const bool ranged = v < r.dataMinima.size() && v < r.dataMaxima.size() && r.dataMaxima[v] > r.dataMinima[v];
+    const double lo = ranged ? r.dataMinima[v] : 0, step = ranged ? (r.dataMaxima[v] - lo) / kPositionScale : 0;
+    // Per position, its bin when every value it can stand for has that bin, else -1.
+    std::vector<int> binOfPosition(static_cast<std::size_t>(highest) + 1, -1);
+    for (int p = lowest; ranged && p <= highest; ++p) {
+        const int below = bins.Of(lo + (p - kSlack) * step), above = bins.Of(lo + (p + kSlack) * step);
+        if (below == above) binOfPosition[static_cast<std::size_t>(p)] = below;
+    }
+    for (std::size_t c = 0; c < r.active.size(); ++c) {
+        if (!r.active[c] || positions[c] < 0) continue;
+        const int known = binOfPosition[static_cast<std::size_t>(positions[c])];
+        ++counts[static_cast<std::size_t>(known >= 0 ? known : bins.Of(value(c)))];
+    }
+    return counts;
 }
 
 void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int variable, const SortedColumn& sorted) {
@@ -109,7 +135,7 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         std::vector<int> dataCounts;
         if (r.histogramValues && !sorted.empty()) {
             const std::int16_t* positions = (r.histogramPositions ? r.histogramPositions : r.positions)[variable];
-            dataCounts = EqualBinCounts(ShownValues(r, variable, positions), o.bins);
+            dataCounts = DataBinCounts(r, variable, positions, sorted, o.bins);
             h.binCounts = dataCounts.data();
         }
         const float share = DrawHistogramCell(dc, n, sorted.data(), nullptr, nullptr, h, rect.left + r.marginX,
