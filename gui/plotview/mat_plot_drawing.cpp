@@ -215,6 +215,8 @@ void CMatPlotObject::DrawCells(ui::Dc& dc, std::array<int, 2> cols, std::array<i
         data.matrix->size() >= static_cast<size_t>(m_nCases) * m_ppCoded.size()) {
         r.histogramValues = data.matrix->data();
         r.histogramStride = m_ppCoded.size();
+        m_diagBins.resize(m_ppCoded.size());
+        r.histogramBinCache = m_diagBins;
     }
     r.dataMaxima = DataMaxima();
     r.dataMinima = DataMinima();

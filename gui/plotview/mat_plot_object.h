@@ -268,6 +268,7 @@ public:
     std::vector<int> m_pDiagContent;
     std::vector<float> m_diagShares;  // per variable: its drawn histogram's fullest bar, as a share
     std::vector<HistogramScale> m_diagScales;  // per variable: the scale its histogram was drawn to
+    std::vector<HistogramBinCache> m_diagBins;  // per variable: its data's bins, kept between draws
     korva::ui::Rect m_rcGrid, m_rcCells, m_rcColBand, m_rcRowBand;
     int m_nCellW = 0, m_nCellH = 0;
     int m_nXorRop = 7;

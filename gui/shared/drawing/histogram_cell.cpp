@@ -81,6 +81,12 @@ int EqualBins::Of(double v) const {
     return bin;
 }
 
+int EqualBins::OfFrom(double v, int from) const {
+    int bin = std::clamp(from, 0, k_ - 1);
+    while (bin < k_ - 1 && v > edges_[static_cast<std::size_t>(bin) + 1] + fuzz_) ++bin;
+    return bin;
+}
+
 std::vector<int> EqualBinCounts(std::span<const float> values, int k) {
     std::vector<int> counts(static_cast<std::size_t>(std::max(k, 1)), 0);
     if (values.empty()) return counts;

@@ -38,6 +38,13 @@ struct HistogramScale {
     float share = 0;
 };
 
+// The data's bin counts of a variable and what they were counted for.
+struct HistogramBinCache {
+    std::uint64_t activeHash = 0;
+    int bins = 0;
+    std::vector<int> counts;  // empty: nothing counted yet
+};
+
 // Draws the n ascending values whose case (caseNumbers[i]) is active (active null: all) inside
 // [left, right] x [top, bottom]. Values of magnitude 1e36 or more are left out. Returns the
 // fullest bar (or dot column) as a share of the values used; 0, drawing nothing, without a
@@ -64,6 +71,8 @@ class EqualBins {
 public:
     EqualBins(double smallest, double largest, int k);
     int Of(double v) const;
+    // The same for a value known to lie in bin `from` or above (ascending values walk the bins).
+    int OfFrom(double v, int from) const;
     int Count() const { return k_; }
 
 private:

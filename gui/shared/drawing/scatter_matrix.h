@@ -54,6 +54,9 @@ struct ScatterRequest {
     // a 32600th of the range, which can move it across a bin's edge.
     const float* histogramValues = nullptr;
     std::size_t histogramStride = 0;
+    // Per variable, the bins of the data's values last counted, kept by the caller between draws:
+    // counted again only when the bins or the active cases differ.
+    std::span<HistogramBinCache> histogramBinCache;
     std::span<const int> columnEdges, rowEdges;       // of the laid-out cells
     int marginX = 0, marginY = 0;
     int columnBase = 0, rowBase = 0;
