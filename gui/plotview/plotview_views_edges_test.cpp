@@ -50,14 +50,17 @@ TEST_F(EdgeViews, OneVariableOnThreeAxesIsAcceptedAndAnAllMissingOneIsSaidAndRef
         EXPECT_EQ(rot->m_y[i], rot->m_z[i]);
         EXPECT_EQ(rot->m_drawnLastFrame[i], 1);
     }
-    const std::vector<float> y = rot->m_y;
+    const std::string yName = rot->m_axisNames[1];
     responder.answer_box(ui::kIdOk);
     C3DRotView* again = Rotation(0, 1, 2);
     ASSERT_EQ(again, rot);
     ASSERT_EQ(responder.box_log().size(), 1u);
     EXPECT_NE(responder.box_log()[0].find("B has no valid value"), std::string::npos) << responder.box_log()[0];
-    EXPECT_EQ(rot->m_y, y);
-    for (size_t i = 0; i < rot->m_x.size(); ++i) EXPECT_EQ(rot->m_drawnLastFrame[i], 1);
+    EXPECT_EQ(rot->m_axisNames[1], yName);
+    for (size_t i = 0; i < rot->m_x.size(); ++i) {
+        EXPECT_NE(rot->m_y[i], kRotMissing);
+        EXPECT_EQ(rot->m_drawnLastFrame[i], 1);
+    }
 }
 
 TEST_F(EdgeViews, AConstantVariableSitsAtTheSlotBottomAndAMissingOneShowsItsTitleOnly) {

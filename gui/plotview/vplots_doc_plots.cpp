@@ -38,8 +38,10 @@ bool CVplotsDoc::RotationAxesHaveValues() {
         const std::vector<int16_t>& codes = m_ppCodedValues[static_cast<size_t>(v)];
         if (std::any_of(codes.begin(), codes.end(), [](int16_t c) { return c >= 0; })) continue;
         // A cloud without a case on this axis would be drawn empty.
-        const char* name = m_dataSet->GetVarName(v);
-        ui::message_box(session_, session_.strings.format(ids::kRotationAxisEmpty, name ? name : ""),
+        const char* given = m_dataSet->GetVarName(v);
+        std::string name = given ? given : "";
+        name.erase(name.find_last_not_of(' ') + 1);  // names are kept padded to their width
+        ui::message_box(session_, session_.strings.format(ids::kRotationAxisEmpty, name),
                         session_.strings.load(ids::kMainCaption), ui::kMbOk | ui::kMbIconExclamation);
         return false;
     }
@@ -66,9 +68,13 @@ void CVplotsDoc::On3DScatterPlots() {
         if (dialog.do_modal() != ui::kIdOk) return;
         for (int v : {dialog.m_nXVar, dialog.m_nYVar, dialog.m_nZVar})
             if (v < 0 || v >= m_nVars) return;  // an axis left without a variable
+        const std::array<int16_t, 3> previous = m_n3DVars;
         m_n3DVars = {static_cast<int16_t>(dialog.m_nXVar), static_cast<int16_t>(dialog.m_nYVar),
                      static_cast<int16_t>(dialog.m_nZVar)};
-        if (!RotationAxesHaveValues()) return;
+        if (!RotationAxesHaveValues()) {
+            m_n3DVars = previous;  // the open window keeps showing its variables
+            return;
+        }
         if (C3DRotView* rot = FindRotView()) {
             rot->TakeAxisNames();
             rot->m_bAtStart = 0;
