@@ -4,14 +4,14 @@
 #include <anacore32.h>
 
 #include <algorithm>
-#include <optional>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/shared/data_table.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
-#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/qt/dialog_data.h"
 #include "platform/ui/qt/scroll_bar.h"
 

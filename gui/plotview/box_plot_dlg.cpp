@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/shared/dialogs/colors_dialog.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
-#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/qt/dialog_data.h"
 
 namespace korva::gui {

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/plotview/grouped_plot_settings.h"
 #include "gui/plotview/open_data_set.h"
 #include "gui/plotview/plotview_ids.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
-#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/qt/dialog_data.h"
 
 namespace korva::gui {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/plotview/group_symbols_dialog.h"
 #include "gui/shared/dialogs/run_series_selection.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
-#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/qt/dialog_data.h"
 #include "platform/ui/qt/scroll_bar.h"
 

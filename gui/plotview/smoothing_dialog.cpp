@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
-#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/qt/dialog_data.h"
 
 namespace korva::gui {
