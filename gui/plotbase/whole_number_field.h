@@ -11,7 +11,7 @@ namespace korva::gui {
 
 // "%1 takes a whole number from %2 to %3.", the number both programs' catalogues give it.
 inline constexpr int kWholeNumberFieldText = 40065;
-// The fields' names, in plotview's catalogue.
+// The fields' names (InstallPlotBaseStrings gives their texts).
 inline constexpr int kFieldGroups = 10431;
 inline constexpr int kFieldValues = 10432;
 inline constexpr int kFieldBins = 10433;

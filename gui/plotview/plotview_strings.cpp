@@ -1,7 +1,7 @@
 #include "gui/plotview/plotview_strings.h"
 
 #include "gui/plotbase/save_view_bitmap.h"
-#include "gui/plotbase/whole_number_field.h"
+#include "gui/plotbase/plotbase_strings.h"
 #include "gui/plotview/cell_info_window.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/dialogs/resource_sets.h"
@@ -19,15 +19,7 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(4, "\n3DRotation\n3DRotation Document\n\n\n3DRotation.Document\n3DRotation Document");
     s.set(ids::kNothingToZoom, "You have nothing to zoom!");
     s.set(ids::kMaskFileMissing, "Masking file not found");
-    s.set(kWholeNumberFieldText, "%1 takes a whole number from %2 to %3.");
-    s.set(kFieldGroups, "Number of groups");
-    s.set(kFieldValues, "Number of values");
-    s.set(kFieldBins, "Bins");
-    s.set(kFieldNeighbours, "Neighbours");
-    s.set(kFieldColumns, "Columns");
-    s.set(kFieldRows, "Rows");
-    s.set(kFieldNumberOfRows, "Number of rows");
-    s.set(kFieldNumberOfColumns, "Number of columns");
+    InstallPlotBaseStrings(s);
     s.set(ids::kByValuesTooMany,
           "%1: the variable has %2 values, more than the 100 groups a side can have by values. Group it by "
           "intervals (1 to 100).");
