@@ -383,6 +383,43 @@ TEST(PairedValues, AFirstOperandShorterThanTheSecondIsMissingPastItsEnd) {
     EXPECT_LE(out[4], -1e36);
 }
 
+// The values of testdata/transform_gaps.R: R's NA at the front and around gaps (NaN here).
+TEST(TransformValues, FrontCasesAndWindowsAroundGapsAreMissingAsInR) {
+    const double na = std::nan("");
+    const std::vector<float> gappy = {static_cast<float>(gui::kNoValue), 5, 6, 8, static_cast<float>(gui::kNoValue), 9, 10, 12, 11, 13};
+    struct Case {
+        const char* label;
+        std::vector<float> x;
+        int kind;
+        TransformRecord record;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"Dif(1,1) of 1 4 2 8", {1, 4, 2, 8}, kDifferences, {1, 1, 0, 0}, {na, 3, -2, 6}},
+        {"Dif(1,2)", gappy, kDifferences, {1, 2, 0, 0}, {na, na, na, 3, na, 1, na, 3, 1, 1}},
+        {"ROC kind 2", gappy, kRateOfChange, {1, 5, kRocLogRatio, 0},
+         {na, na, 0.182321557, 0.287682072, na, na, 0.105360516, 0.182321557, -0.087011377, 0.167054085}},
+        {"ROC kind 1", gappy, kRateOfChange, {1, 2, kRocWithMean, 0},
+         {na, na, na, 0.263157895, na, na, na, 0.161290323, 0, 0.0833333333}},
+    };
+    for (const Case& c : cases) {
+        gui::CSeries source(0, static_cast<int>(c.x.size()));
+        source.values = c.x;
+        std::vector<float> out;
+        int valid = 0;
+        for (double v : c.want) valid += !std::isnan(v);
+        EXPECT_EQ(TransformValues(source, c.kind, c.record, out), valid) << c.label;
+        ASSERT_EQ(out.size(), c.want.size()) << c.label;
+        for (size_t t = 0; t < out.size(); ++t) {
+            if (std::isnan(c.want[t])) {
+                EXPECT_LE(out[t], -1e36) << c.label << " at " << t;
+            } else {
+                EXPECT_NEAR(out[t], c.want[t], 1e-6) << c.label << " at " << t;
+            }
+        }
+    }
+}
+
 TEST(TransformNames, FirstWordOfTheSourceAndTheProposedPairNames) {
     EXPECT_EQ(FirstWord("GDP growth"), "GDP");
     EXPECT_EQ(FirstWord("   leading blanks here"), "leading");
