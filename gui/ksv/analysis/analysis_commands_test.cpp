@@ -732,6 +732,32 @@ TEST_F(Analysis, FrequencyFiltersOfFourKindsDetrendedEitherWayEqualTheFftFilterO
     EXPECT_EQ(Boxes()[Boxes().size() - 2], "The window width must be above 0 and at most 0.5");
 }
 
+// With the first case missing the filtered stretch starts at the second case: a band-pass and
+// the band-cut beside it add up to the series at each of its cases, none at the missing one.
+TEST_F(Analysis, FrequencyFiltersAfterALeadingGapStandAtTheirOwnCases) {
+    namespace f = filter_ids;
+    gui::CSeries& x = *doc->m_pSeries->GetAt(0);
+    x.values[0] = static_cast<float>(gui::kNoValue);
+    std::vector<const gui::CSeries*> parts;
+    for (int kind : {f::kBand, f::kBandCut}) {
+        s.responder.answer_dialog({f::kTemplate, {Select(f::kSeries, {0}), Click(kind), SetText(f::kFrequency, "0.1"),
+                                                  SetText(f::kWidth, "0.05"), SetText(f::kName, "F")}, ui::kIdOk});
+        const int before = doc->m_pSeries->GetSize();
+        Run(cmd::kFrequencyFilters);
+        ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << ::testing::PrintToString(Boxes());
+        parts.push_back(doc->m_pSeries->GetAt(before));
+    }
+    for (const gui::CSeries* part : parts) {
+        ASSERT_EQ(part->length, x.length);
+        EXPECT_LE(part->values[0], -1e36);
+    }
+    for (int t = 1; t < x.length; ++t) {
+        const double sum = parts[0]->values[static_cast<size_t>(t)] + parts[1]->values[static_cast<size_t>(t)];
+        const double want = x.values[static_cast<size_t>(t)];
+        EXPECT_NEAR(sum, want, 1e-4 * std::max(1.0, std::fabs(want))) << t;
+    }
+}
+
 // A low-pass edge at 0 passes nothing and is refused as a frequency outside 0..0.5 is; the other
 // ends of the range make a series.
 TEST_F(Analysis, FrequencyFilterEdgesAreRefusedWhereTheyPassNothing) {
