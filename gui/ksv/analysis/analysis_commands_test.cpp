@@ -502,6 +502,24 @@ TEST_F(Spectrum, MaximumEntropySpectrumEqualsBurgsSpectrumOfR) {
     EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Table of values");
 }
 
+// Beside the Fourier spectrum MENT keeps the number of points typed for it.
+TEST_F(Spectrum, MaximumEntropyBesideFourierHasTheTypedNumberOfPoints) {
+    for (const char* points : {"30", "48"}) {
+        Answer(0, true, true, true, "12", points);
+        Run(cmd::kSpectrum);
+    }
+    std::vector<int> rows;
+    for (ui::View* view : Frame().documents().front()->views()) {
+        auto* table = dynamic_cast<CNewTabView*>(view);
+        if (!table || Frame().caption(*view) != "Spectrum MENT - Mspec") continue;
+        const int m = table->Contents().Rows();
+        rows.push_back(m);
+        if (m > 1) ExpectShown(table->Contents().cell(m - 1, 0), (m - 1) * 0.5 / m, "frequency");
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<int>{30, 48}));
+}
+
 // The table tab of a result window, on its tab: the keys scroll it, and its bar shows where
 // each key left it.
 TEST_F(Spectrum, TheTableTabsBarShowsWhereEachKeyLeftTheTable) {

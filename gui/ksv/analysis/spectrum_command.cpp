@@ -85,7 +85,7 @@ void CKsvDoc::OnSpectrum() {
         return;
     }
     std::vector<double> ment;
-    const int points = dialog.m_bFourier ? fourier.frequencyCount : dialog.m_nPoints;
+    const int points = dialog.m_nPoints;
     if (dialog.m_bMent && MentSpectrum(points, dialog.m_nBase, series, ment, message) != 0) {
         host.ShowDiagnostic(message);
         return;
