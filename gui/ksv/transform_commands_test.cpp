@@ -180,7 +180,8 @@ TEST_F(Transformations, AFieldOutsideItsRangeKeepsTheDialogOpenWithTheRangeMessa
     doc->OnDifferencesMaRoc();
     EXPECT_EQ(Count(), 3);  // the scripted OK was refused, the run ends as cancelled
     ASSERT_FALSE(s.responder.box_log().empty());
-    EXPECT_NE(s.responder.box_log().front().find("Please enter an integer between 1 and 32000."), std::string::npos);
+    EXPECT_NE(s.responder.box_log().front().find("Order of difference takes a whole number from 1 to 32000."),
+              std::string::npos);
 }
 
 TEST_F(Transformations, AZeroDivisorOfARateOfChangeSkipsThatSeriesWithItsMessage) {
@@ -364,8 +365,42 @@ TEST_F(Transformations, AMovingAverageLongerThanTheSeriesIsRefusedWithTheLength)
         EXPECT_EQ(Count(), before + c.made);
         if (c.made == 0) {
             ASSERT_GT(s.responder.box_log().size(), boxes);
-            EXPECT_NE(s.responder.box_log().back().find("Please enter an integer between 1 and 120."),
+            EXPECT_NE(s.responder.box_log().back().find("Length of MA takes a whole number from 1 to 120."),
                       std::string::npos);
+        }
+    }
+}
+
+// The moving average's length is bounded by the series' length, not by 32000, for MA and for
+// the rate of change against a moving average alike; "2.5" is no length.
+TEST_F(Transformations, AMovingAverageOfALongSeriesTakesAnyLengthUpToTheSeries) {
+    using namespace dif_ids;
+    gui::CSeries& x = *doc->m_pSeries->GetAt(0);
+    x.values.assign(70000, 1.0f);
+    for (size_t t = 0; t < x.values.size(); ++t) x.values[t] = static_cast<float>(100 + t % 17);
+    x.length = x.visibleLength = 70000;
+    x.last = 69999;
+    doc->m_nCurrentSeries = 0;
+    const struct {
+        std::vector<ui::ControlAction> fields;
+        int made;
+        const char* message;
+    } cases[] = {
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "35000")}, 1, ""},
+        {{Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "33000")}, 1, ""},
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "70001")}, 0, "Length of MA takes a whole number from 1 to 70000."},
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "2.5")}, 0, "Length of MA takes a whole number from 1 to 70000."},
+        {{Select(kKindList, {0}), SetText(kFirstEdit, "1e5")}, 0, "Order of difference takes a whole number from 1 to 32000."},
+    };
+    for (const auto& c : cases) {
+        const int before = Count();
+        const size_t boxes = s.responder.box_log().size();
+        s.responder.answer_dialog({kTemplate, c.fields, ui::kIdOk});
+        doc->OnDifferencesMaRoc();
+        EXPECT_EQ(Count(), before + c.made) << c.message;
+        if (c.made == 0) {
+            ASSERT_GT(s.responder.box_log().size(), boxes);
+            EXPECT_NE(s.responder.box_log().back().find(c.message), std::string::npos) << s.responder.box_log().back();
         }
     }
 }

@@ -1247,8 +1247,14 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
                                  SetText(t::kName, "T")},
                                 ui::kIdOk};
     };
-    const auto predict = [](const std::string& steps) {
-        return ui::DialogAnswer{p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kSteps, steps)}, ui::kIdOk};
+    const auto predict = [](const std::string& steps, const std::string& min = "1", const std::string& max = "1") {
+        return ui::DialogAnswer{p::kTemplate,
+                                {Select(p::kSeries, {3}), SetText(p::kSteps, steps), SetText(p::kMin, min), SetText(p::kMax, max)},
+                                ui::kIdOk};
+    };
+    const auto differenced = [](const std::string& order) {
+        return ui::DialogAnswer{p::kTemplate,
+                                {Select(p::kSeries, {3}), Click(p::kUseDifference), SetText(p::kOrder, order)}, ui::kIdOk};
     };
     const auto ment = [](const std::string& base, const std::string& points) {
         return ui::DialogAnswer{sp::kTemplate,
@@ -1265,9 +1271,9 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         {"autoregression forecast steps", cmd::kAutoregression, predict("102"), predict("101"),
          "Design of predicting model: Please enter an integer between 0 and 101."},
         {"cross-covariance lags", cmd::kCrossSpectrum, cross("101", "64"), cross("100", "64"),
-         "Series for cross-specral analysis: Please enter an integer between 4 and 100."},
+         "Series for cross-specral analysis: Lags for cross-covarinces takes a whole number from 4 to 100."},
         {"cross-spectrum points", cmd::kCrossSpectrum, cross("32", "102"), cross("32", "101"),
-         "Series for cross-specral analysis: Please enter an integer between 2 and 101."},
+         "Series for cross-specral analysis: Number of frequency points takes a whole number from 2 to 101."},
         {"trend forecast steps", cmd::kTrend, trend("101", "102"), trend("101", "101"),
          "Parameters of trend estimation: Please enter an integer between 0 and 101."},
         {"trend final", cmd::kTrend, trend("102", "0"), trend("101", "0"), "Final should be less the series length"},
@@ -1281,6 +1287,18 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
          " MENT spectrum base must be less than 1/2 of series length"},
         {"MENT points", cmd::kSpectrum, ment("12", "102"), ment("12", "101"),
          " MENT spectrum points must be at most the series length, 101"},
+        // A whole-number field takes whole numbers only: "2.5" is not 2, nor "1e5" 1.
+        {"autoregression max 2.5", cmd::kAutoregression, predict("0", "1", "2.5"), predict("0", "1", "2"),
+         "Max takes a whole number from 1 to 50."},
+        {"autoregression min 1e5", cmd::kAutoregression, predict("0", "1e5", "3"), predict("0", "2", "3"),
+         "Min takes a whole number from 1 to 96."},
+        {"autoregression difference 1.5", cmd::kAutoregression, differenced("1.5"), differenced("1"),
+         "(1) takes a whole number from 0 to 95."},
+        {"MENT base 1e5", cmd::kSpectrum, ment("1e5", "50"), ment("12", "50"), "Base length takes a whole number from 2 to 50."},
+        {"MENT points 2.5", cmd::kSpectrum, ment("12", "2.5"), ment("12", "2"),
+         "Number of points takes a whole number from 1 to 101."},
+        {"cross-covariance lags 1e1", cmd::kCrossSpectrum, cross("1e1", "64"), cross("10", "64"),
+         "Series for cross-specral analysis: Lags for cross-covarinces takes a whole number from 4 to 100."},
     };
     for (const auto& k : cases) {
         doc->m_nCurrentSeries = 0;
@@ -1296,6 +1314,29 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         EXPECT_NE(Frame().active_view(), before) << k.field;
     }
     EXPECT_TRUE(s.responder.all_used());
+}
+
+// On a pair of 10 values the dialog offers counts the pair takes, so a valid lag typed alone is
+// taken; on 4 values Cross-spectrums says what Spectrum says.
+TEST_F(Analysis, CrossSpectrumsOfShortSeriesOfferTheirOwnRangesAndNeedWhatSpectrumNeeds) {
+    namespace c = cross_ids;
+    for (int i : {0, 1}) HoldOnly(*doc->m_pSeries->GetAt(i), {3, 1, 4, 1, 5, 9, 2, 6, 5, 3});
+    (*doc->m_pSeries->GetAt(1)).values[4] = 8;
+    doc->m_nCurrentSeries = 0;
+    s.responder.answer_dialog({c::kTemplate, {SetText(c::kLags, "5")}, ui::kIdOk});
+    Run(cmd::kCrossSpectrum);
+    EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+    ASSERT_EQ(TabsOf<CNewTabView>().size(), 1u);
+    EXPECT_EQ(TabsOf<CNewTabView>()[0]->Contents().Rows(), 10);  // 64 points offered, 10 taken
+    for (int i : {0, 1}) HoldOnly(*doc->m_pSeries->GetAt(i), {3, 1, 4, 1 + 7.0f * i});
+    s.responder.answer_dialog({c::kTemplate, {}, ui::kIdOk});
+    Run(cmd::kCrossSpectrum);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
+    s.responder.answer_dialog({spectrum_ids::kTemplate, {SetText(spectrum_ids::kFourierName, "F")}, ui::kIdOk});
+    Run(cmd::kSpectrum);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
 }
 
 TEST_F(Analysis, CrossSpectrumOfOneSeriesIsRefused) {

@@ -21,7 +21,7 @@ void CKsvDoc::OnFrequencyFilters() {
     dialog.Exchange(record, 1);
     const gui::CSeries& source = *m_pSeries->GetAt(std::clamp(record.series, 0, count - 1));
     PreparedSeries prepared = PrepareSeriesForAnalysis(source);
-    if (!prepared.series || prepared.series->length < 8) {
+    if (!prepared.series || prepared.series->length < kLeastSpectralValues) {
         ShowMessage(ids::kNotEnoughValues);
         return;
     }

@@ -13,7 +13,6 @@
 namespace korva::ksv {
 namespace {
 
-constexpr int kMinimumValues = 8;
 constexpr int kMaxBase = 24;
 
 // A result series with its own x values (the table's frequencies).
@@ -62,7 +61,7 @@ void CKsvDoc::OnSpectrum() {
     if (!dialog.m_bFourier && !dialog.m_bMent) return;
     const int chosen = std::clamp(dialog.m_nSeries, 0, count - 1);
     PreparedSeries prepared = PrepareSeriesForAnalysis(*m_pSeries->GetAt(chosen));
-    if (!prepared.series || prepared.series->length < kMinimumValues) {
+    if (!prepared.series || prepared.series->length < kLeastSpectralValues) {
         ShowMessage(ids::kNotEnoughValues);
         return;
     }
