@@ -78,9 +78,10 @@ void CKsvDoc::OnPairedArithmetic() {
     double constant = 0;
     dialog.GetChoice(second, operation, lag, constant);
     if (second < 0 || second > count) second = 0;
-    // Division by the constant 0 fails for every operand: say so before any name is asked for.
+    // Division by the constant 0 fails for every operand alike: say so once, before any name
+    // is asked for (a box per series would take a key per series to close).
     if (second == 0 && operation == kDivide && constant == 0.0) {
-        for (int k = 0; k < m_nSelected; ++k) ShowMessage(ids::kDivideByZero);
+        ShowMessage(ids::kDivideByZero);
         FinishAppending();
         return;
     }

@@ -302,15 +302,16 @@ TEST_F(Transformations, AConstantThatIsNoFiniteNumberOrAMissingValueIsRefusedBef
     EXPECT_NEAR(Last().values[0] / (x * 1e30), 1.0, 1e-6);
 }
 
-TEST_F(Transformations, DivisionByAConstantZeroShowsOneBoxPerSeriesAndMakesNone) {
+TEST_F(Transformations, DivisionByAConstantZeroShowsOneBoxForAllSeriesAndMakesNone) {
     using namespace paired_ids;
     s.responder.answer_dialog({kTemplate,
                                {Click(sids::kAddAll), Click(kAddButton + 3), SetText(kConstant, "0")},
                                ui::kIdOk});
     doc->OnPairedArithmetic();
     EXPECT_EQ(Count(), 3);
-    ASSERT_EQ(s.responder.box_log().size(), 3u);
-    for (const std::string& box : s.responder.box_log()) EXPECT_NE(box.find("Cannot divide by zero!"), std::string::npos);
+    // One key closes it: the three chosen series fail alike.
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log().front().find("Cannot divide by zero!"), std::string::npos);
     // Refused before the names of series that cannot be made are asked for.
     for (const std::string& shown : s.responder.unanswered()) EXPECT_EQ(shown.rfind("dialog", 0), std::string::npos) << shown;
 }
