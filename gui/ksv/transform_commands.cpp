@@ -3,6 +3,7 @@
 // data set, the data table and every view brought up to date.
 #include <array>
 
+#include "gui/ksv/analysis/prepared_series.h"
 #include "gui/ksv/dialogs/dif_ma_roc_dialog.h"
 #include "gui/ksv/dialogs/name_correct_dialog.h"
 #include "gui/ksv/dialogs/paired_oper_dialog.h"
@@ -87,7 +88,7 @@ void CKsvDoc::OnPairedArithmetic() {
     }
     std::vector<std::string> proposed;
     for (int k = 0; k < m_nSelected; ++k) proposed.push_back(PairedName(m_pSelected[static_cast<size_t>(k)], operation, second, constant));
-    CNameCorrectDlg correct(Session(), proposed);
+    CNameCorrectDlg correct(Session(), proposed, SeriesNames(*m_pSeries));
     // Cancel (or Escape) there ends the command as Cancel in the chooser does: nothing is made.
     if (correct.do_modal() != ui::kIdOk) return;
 

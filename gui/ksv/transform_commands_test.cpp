@@ -260,6 +260,24 @@ TEST_F(Transformations, ABlankCorrectedNameIsRefusedAndPutInTheEditToBeNamed) {
     EXPECT_NE(s.responder.box_log()[0].find("the name cannot be empty"), std::string::npos);
 }
 
+// A corrected name that another series has, or that an earlier result takes, is refused and
+// put in the edit to be named again.
+TEST_F(Transformations, ACorrectedNameThatAnotherSeriesHasIsRefused) {
+    using namespace paired_ids;
+    const std::string existing = doc->m_pSeries->GetAt(2)->name;
+    s.responder.answer_dialog({kTemplate, {Select(sids::kAvailableList, {0, 1}), Click(sids::kAdd)}, ui::kIdOk});
+    s.responder.answer_dialog({names_ids::kTemplate,
+                               {Select(names_ids::kList, {1}), SetText(names_ids::kEdit, existing), Click(ui::kIdOk),
+                                SetText(names_ids::kEdit, "V0(+)0"), Click(ui::kIdOk), SetText(names_ids::kEdit, "Own")},
+                               ui::kIdOk});
+    doc->OnPairedArithmetic();
+    ASSERT_EQ(Count(), 5);
+    EXPECT_EQ(doc->m_pSeries->GetAt(4)->name, "Own");
+    ASSERT_EQ(s.responder.box_log().size(), 2u);
+    EXPECT_NE(s.responder.box_log()[0].find("A series is named " + existing + " already"), std::string::npos);
+    EXPECT_NE(s.responder.box_log()[1].find("A series is named V0(+)0 already"), std::string::npos);
+}
+
 TEST_F(Transformations, AConstantThatIsNoFiniteNumberOrAMissingValueIsRefusedBeforeTheNames) {
     using namespace paired_ids;
     const struct {
