@@ -961,6 +961,25 @@ protected:
     }
 };
 
+// The dialogs open on the selected series, as Spectrum's and Trend's do.
+TEST_F(Autoregression, TheDialogsOpenOnTheSelectedSeries) {
+    namespace p = predict_ids;
+    namespace f = filter_ids;
+    doc->m_nCurrentSeries = 3;
+    s.responder.answer_dialog({p::kTemplate, {SetText(p::kMax, "2")}, ui::kIdOk});
+    Run(cmd::kAutoregression);
+    ASSERT_EQ(TabsOf<CResultInfo>().size(), 1u) << ::testing::PrintToString(Boxes());
+    EXPECT_NE(TabsOf<CResultInfo>().at(0)->text().find("Variable:\t\tNOISE"), std::string::npos);
+    HoldOnly(*doc->m_pSeries->GetAt(3), std::vector<float>(doc->m_pSeries->GetAt(3)->values.begin(),
+                                                           doc->m_pSeries->GetAt(3)->values.begin() + 60));
+    s.responder.answer_dialog({f::kTemplate, {Click(f::kLow), SetText(f::kFrequency, "0.1"), SetText(f::kWidth, "0.05"),
+                                              SetText(f::kName, "F")}, ui::kIdOk});
+    const int before = doc->m_pSeries->GetSize();
+    Run(cmd::kFrequencyFilters);
+    ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(doc->m_pSeries->GetAt(before)->length, 60);  // series 3's, not series 0's 101
+}
+
 TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {
     Answer(1, 3, 5);
     Run(cmd::kAutoregression);

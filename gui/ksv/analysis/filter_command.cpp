@@ -15,6 +15,7 @@ void CKsvDoc::OnFrequencyFilters() {
     const int count = m_pSeries->GetSize();
     const std::vector<std::string> names = SeriesNames(*m_pSeries);
     CFilterParams record;
+    record.series = std::clamp(m_nCurrentSeries, 0, count - 1);  // the selected series first
     CFilterDlg dialog(Session(), names, m_dataSet.ncases);
     dialog.Exchange(record, 0);
     if (dialog.do_modal() != ui::kIdOk) return;

@@ -71,7 +71,7 @@ int CPredictModelDlg::ChosenLength() const {
 }
 
 void CPredictModelDlg::on_init_dialog() {
-    FillSeries(p::kSeries, 0);
+    FillSeries(p::kSeries, m_nSeries);
     set_checked(p::kNone, true);
 }
 
