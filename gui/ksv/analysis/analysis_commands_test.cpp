@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <sstream>
 
 #include <QTabWidget>
@@ -978,6 +979,35 @@ TEST_F(Autoregression, TheDialogsOpenOnTheSelectedSeries) {
     Run(cmd::kFrequencyFilters);
     ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << ::testing::PrintToString(Boxes());
     EXPECT_EQ(doc->m_pSeries->GetAt(before)->length, 60);  // series 3's, not series 0's 101
+}
+
+// Ten periods of a sine wave follow x(t) = 2 cos(w) x(t-1) - x(t-2) exactly: the errors are
+// rounding, so the T- and P-values are left empty and a box says why (as R warns of an
+// essentially perfect fit), where T read 4e15 without a word.
+TEST_F(Autoregression, AnExactFitLeavesTheTAndPValuesEmptyAndSaysSo) {
+    std::vector<float> wave(100);
+    for (size_t t = 0; t < wave.size(); ++t) wave[t] = static_cast<float>(100 * std::sin(0.2 * std::numbers::pi * static_cast<double>(t)));
+    HoldOnly(*doc->m_pSeries->GetAt(3), wave);
+    Answer(1, 2, 0);
+    Run(cmd::kAutoregression);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "The model fits the series exactly (R**2 = 1): its T- and P-values mean nothing and are left empty.");
+    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    ASSERT_EQ(tables.size(), 2u);
+    CNewTabView* coef = tables[0]->Contents().Rows() == 3 ? tables[0] : tables[1];
+    ExpectShown(coef->Contents().cell(0, 0), 2 * std::cos(0.2 * std::numbers::pi), "a(1)", 1e-4);
+    ExpectShown(coef->Contents().cell(1, 0), -1, "a(2)", 1e-4);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(coef->Contents().cell(k, 2), "") << k;
+        EXPECT_EQ(coef->Contents().cell(k, 3), "") << k;
+    }
+    // A fit with errors says nothing of the kind.
+    const size_t boxes = Boxes().size();
+    Answer(1, 3, 0);
+    HoldOnly(*doc->m_pSeries->GetAt(3), std::vector<float>(101, 0.0f));
+    for (size_t t = 0; t < 101; ++t) doc->m_pSeries->GetAt(3)->values[t] = static_cast<float>((t * 7919) % 101);
+    Run(cmd::kAutoregression);
+    EXPECT_EQ(Boxes().size(), boxes) << Boxes().back();
 }
 
 TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {

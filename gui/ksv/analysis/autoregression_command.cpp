@@ -122,6 +122,7 @@ void CKsvDoc::OnAutoregression() {
     for (size_t i = 1; i < results.size(); ++i) rest->Add(std::move(results[i]));
     AddGraphTab(*this, *info, strings.load(ids::kResidualsTab), std::move(rest));
     Globals().viewKind = view_kind::kSeriesGraphs;
+    if (model.exactFit) ShowMessage(ids::kExactFit, ui::kMbIconExclamation);
 }
 
 }  // namespace korva::ksv
