@@ -25,6 +25,7 @@
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/views/cross_corr_object.h"
 #include "gui/ksv/views/new_graph_view.h"
+#include "gui/ksv/views/new_tab_view.h"
 #include "gui/plotbase/view_general.h"
 #include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/loaded_file.h"
@@ -289,5 +290,42 @@ void BM_TrendAllForecastSteps200k(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_TrendAllForecastSteps200k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The data table of one series of 500,000 values: opened to its drawn first page, and saved.
+void BM_DataTableOpen500k(benchmark::State& state) {
+    Run run(1, 500000);
+    for (auto _ : state) {
+        run.app->Frame().send_command(ksv::cmd::kDataTable);
+        ksv::CNewTabView* table = run.doc->GetDataTableView();
+        if (!table) {
+            state.SkipWithError("no table");
+            return;
+        }
+        table->resize(1000, 700);
+        table->redraw();
+        state.PauseTiming();
+        run.app->Frame().close_view(*table);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DataTableOpen500k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DataTableSave500k(benchmark::State& state) {
+    Run run(1, 500000);
+    run.app->Frame().send_command(ksv::cmd::kDataTable);
+    ksv::CNewTabView* table = run.doc->GetDataTableView();
+    if (!table) {
+        state.SkipWithError("no table");
+        return;
+    }
+    run.app->Frame().activate(*table);
+    const std::string path = (std::filesystem::temp_directory_path() / "ksv_table_bench.txt").string();
+    for (auto _ : state) {
+        run.responder.answer_file(path);
+        run.app->Frame().send_command(ui::kIdFileSaveAs);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_DataTableSave500k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
