@@ -1109,7 +1109,7 @@ TEST_F(Autoregression, ForecastStepsPastTheCaseCountAreRefusedInTheDialog) {
                                    ui::kIdCancel});
         Run(cmd::kAutoregression);
         ASSERT_EQ(Boxes().size(), boxes + 1) << typed;
-        EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 0 and 101.")) << typed << ": " << Boxes().back();
+        EXPECT_TRUE(EndsWith(Boxes().back(), "Number of forecast steps takes a whole number from 0 to 101.")) << typed << ": " << Boxes().back();
         EXPECT_EQ(Frame().documents().front()->views().size(), views) << typed;
     }
     Answer(1, 2, 101);
@@ -1133,7 +1133,7 @@ TEST_F(Autoregression, BoundsFollowTheChosenSeriesNotTheCasesATrendAdded) {
                                ui::kIdCancel});
     Run(cmd::kAutoregression);
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 0 and 101.")) << Boxes().back();
+    EXPECT_TRUE(EndsWith(Boxes().back(), "Number of forecast steps takes a whole number from 0 to 101.")) << Boxes().back();
     const int lagEdit = gui::Resources(gui::Program::Ksv).series.lagEdit;
     s.responder.answer_dialog({gui::kSeriesTemplate,
                                {Select(sids::kAvailableList, {0}), Click(sids::kAdd), SetText(lagEdit, "98"), Click(ui::kIdOk)},
@@ -1318,20 +1318,20 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         const char* message;
     } cases[] = {
         {"autoregression forecast steps", cmd::kAutoregression, predict("102"), predict("101"),
-         "Design of predicting model: Please enter an integer between 0 and 101."},
+         "Design of predicting model: Number of forecast steps takes a whole number from 0 to 101."},
         {"cross-covariance lags", cmd::kCrossSpectrum, cross("101", "64"), cross("100", "64"),
          "Series for cross-specral analysis: Lags for cross-covarinces takes a whole number from 4 to 100."},
         {"cross-spectrum points", cmd::kCrossSpectrum, cross("32", "102"), cross("32", "101"),
          "Series for cross-specral analysis: Number of frequency points takes a whole number from 2 to 101."},
         {"trend forecast steps", cmd::kTrend, trend("101", "102"), trend("101", "101"),
-         "Parameters of trend estimation: Please enter an integer between 0 and 101."},
+         "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
         {"trend final", cmd::kTrend, trend("102", "0"), trend("101", "0"), "Final should be less the series length"},
         // "Length of series" only shows the chosen series' length: text put there moves no bound.
         {"trend length", cmd::kTrend,
          {t::kTemplate,
           {Select(t::kSeries, {2}), SetText(t::kLength, "1000000000"), SetText(t::kSteps, "102"), SetText(t::kName, "T")},
           ui::kIdOk},
-         trend("101", "101"), "Parameters of trend estimation: Please enter an integer between 0 and 101."},
+         trend("101", "101"), "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
         {"MENT base", cmd::kSpectrum, ment("51", "50"), ment("50", "50"),
          " MENT spectrum base must be less than 1/2 of series length"},
         {"MENT points", cmd::kSpectrum, ment("12", "102"), ment("12", "101"),
@@ -1346,6 +1346,10 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         {"MENT base 1e5", cmd::kSpectrum, ment("1e5", "50"), ment("12", "50"), "Base length takes a whole number from 2 to 50."},
         {"MENT points 2.5", cmd::kSpectrum, ment("12", "2.5"), ment("12", "2"),
          "Number of points takes a whole number from 1 to 101."},
+        {"trend steps 2.5", cmd::kTrend, trend("101", "2.5"), trend("101", "2"),
+         "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
+        {"trend final 1e2", cmd::kTrend, trend("1e2", "0"), trend("100", "0"),
+         "Parameters of trend estimation: Final takes a whole number from 1 to 101."},
         {"cross-covariance lags 1e1", cmd::kCrossSpectrum, cross("1e1", "64"), cross("10", "64"),
          "Series for cross-specral analysis: Lags for cross-covarinces takes a whole number from 4 to 100."},
     };

@@ -23,6 +23,7 @@ constexpr int kLeastModelValues = 6;
 constexpr size_t kNameLimit = 256;
 constexpr const char* kMinLabel = "Min";
 constexpr const char* kMaxLabel = "Max";
+constexpr const char* kStepsLabel = "Number of forecast steps";
 
 ui::DialogTemplate MakeTemplate() {
     ui::DialogTemplate d;
@@ -49,7 +50,7 @@ ui::DialogTemplate MakeTemplate() {
         {p::kNone, ControlKind::Radio, "None", {7, 64, 60, 74}},
         {p::kLog, ControlKind::Radio, "Log", {62, 64, 110, 74}},
         {p::kSqrt, ControlKind::Radio, "Sqrt", {112, 64, 160, 74}},
-        {0, ControlKind::Static, "Number of forecast steps", {7, 84, 100, 94}},
+        {0, ControlKind::Static, kStepsLabel, {7, 84, 100, 94}},
         {p::kSteps, ControlKind::Edit, "0", {102, 82, 150, 94}},
         {p::kStepsSpin, ControlKind::Spin, "", {152, 82, 160, 94}},
         {0, ControlKind::Static, "Name of predictor model", {7, 102, 100, 112}},
@@ -143,7 +144,7 @@ bool CPredictModelDlg::on_ok() {
     // Forecasts reaching further than the series reaches back show nothing but the model's mean
     // and squeeze the series into the graph's first pixels.
     int stepsRead = 0;
-    if (!ui::read_int_field(*this, session_, p::kSteps, 0, ForecastLimit(length), stepsRead)) return false;
+    if (!ReadWholeNumber(*this, session_, p::kSteps, kStepsLabel, 0, ForecastLimit(length), stepsRead)) return false;
     const long long values = static_cast<long long>(length) - order;
     const int largest = AutoregressionLagLimit(static_cast<int>(std::max(values, -1LL)), minLag);
     if (largest < minLag && minLag <= AutoregressionWorkLimit(static_cast<int>(std::max(values, 1LL))))
