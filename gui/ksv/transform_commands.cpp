@@ -139,11 +139,17 @@ void CKsvDoc::OnDifferencesMaRoc() {
             ShowReachMessage(*this, kind, *own[kind], reach, source.length);
             continue;
         }
+        // The same transformation of the same series again would make a second series of its name.
+        const std::string name = TransformName(kind, *own[kind], source.name);
+        if (IsNameTaken(SeriesNames(*m_pSeries), name)) {
+            ShowTakenNameMessage(Session(), Session().strings.load(ids::kAppTitle), name);
+            continue;
+        }
         if (TransformValues(source, kind, *own[kind], result) < 1) {
             ShowMessage(ids::kZeroValuesRoc, ui::kMbIconExclamation);
             continue;
         }
-        auto series = ResultSeries(*this, source.first, result, TransformName(kind, *own[kind], source.name));
+        auto series = ResultSeries(*this, source.first, result, name);
         if (!series) {
             ShowMessage(ids::kMemoryError);
             break;

@@ -17,6 +17,7 @@
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/dialogs/analysis_dialog.h"
 #include "gui/ksv/dialogs/cross_spectrum_dialog.h"
+#include "gui/ksv/dialogs/dif_ma_roc_dialog.h"
 #include "gui/ksv/dialogs/filter_dialog.h"
 #include "gui/ksv/dialogs/predict_model_dialog.h"
 #include "gui/ksv/dialogs/spectrum_dialog.h"
@@ -112,6 +113,9 @@ protected:
             if (Frame().tab_name(*v) == name) return dynamic_cast<T*>(v);
         return nullptr;
     }
+    // A result name no series has yet: each new series needs a name of its own.
+    std::string Fresh(const std::string& prefix) { return prefix + std::to_string(++fresh_); }
+    int fresh_ = 0;
     std::vector<std::string> Boxes() const {
         std::vector<std::string> out;
         const std::string caption = "Seriview - Time Series Analysis: ";
@@ -730,7 +734,7 @@ TEST_F(Analysis, FrequencyFiltersOfFourKindsDetrendedEitherWayEqualTheFftFilterO
     for (int kind = 0; kind < 4; ++kind)
         for (int detrend : {0, 1}) {
             std::vector<ui::ControlAction> actions = {Select(f::kSeries, {0}), Click(kinds[kind]), SetText(f::kFrequency, "0.1"),
-                                                      SetText(f::kWidth, "0.05"), SetText(f::kName, "F")};
+                                                      SetText(f::kWidth, "0.05"), SetText(f::kName, Fresh("F"))};
             if (!detrend) actions.push_back(Click(f::kDetrend));
             s.responder.answer_dialog({f::kTemplate, actions, ui::kIdOk});
             const int before = doc->m_pSeries->GetSize();
@@ -760,7 +764,7 @@ TEST_F(Analysis, FrequencyFiltersAfterALeadingGapStandAtTheirOwnCases) {
     std::vector<const gui::CSeries*> parts;
     for (int kind : {f::kBand, f::kBandCut}) {
         s.responder.answer_dialog({f::kTemplate, {Select(f::kSeries, {0}), Click(kind), SetText(f::kFrequency, "0.1"),
-                                                  SetText(f::kWidth, "0.05"), SetText(f::kName, "F")}, ui::kIdOk});
+                                                  SetText(f::kWidth, "0.05"), SetText(f::kName, Fresh("F"))}, ui::kIdOk});
         const int before = doc->m_pSeries->GetSize();
         Run(cmd::kFrequencyFilters);
         ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << ::testing::PrintToString(Boxes());
@@ -797,7 +801,7 @@ TEST_F(Analysis, FrequencyFilterEdgesAreRefusedWhereTheyPassNothing) {
         const std::string what = std::to_string(c.kind) + " at " + c.frequency;
         const size_t boxes = Boxes().size();
         const int before = doc->m_pSeries->GetSize();
-        std::vector<ui::ControlAction> actions = {Click(c.kind), SetText(f::kFrequency, c.frequency), SetText(f::kName, "F")};
+        std::vector<ui::ControlAction> actions = {Click(c.kind), SetText(f::kFrequency, c.frequency), SetText(f::kName, Fresh("F"))};
         if (c.refusal) actions.push_back(Click(ui::kIdOk));
         s.responder.answer_dialog({f::kTemplate, actions, c.refusal ? ui::kIdCancel : ui::kIdOk});
         Run(cmd::kFrequencyFilters);
@@ -814,11 +818,11 @@ TEST_F(Analysis, FrequencyFilterEdgesAreRefusedWhereTheyPassNothing) {
 
 class Trend : public Analysis {
 protected:
-    void Answer(int series, int model, int steps, const std::string& name = "T") {
+    void Answer(int series, int model, int steps, const std::string& name = "") {
         namespace t = trend_ids;
         s.responder.answer_dialog({t::kTemplate,
                                    {Select(t::kSeries, {series}), Click(t::kFirstModel + model), SetText(t::kSteps, std::to_string(steps)),
-                                    SetText(t::kName, name)},
+                                    SetText(t::kName, name.empty() ? Fresh("T") : name)},
                                    ui::kIdOk});
         doc->m_nCurrentSeries = series;
     }
@@ -839,7 +843,8 @@ protected:
 
 TEST_F(Trend, ThreeStepsGiveTheSeriesAndForecastsOfLmAndNls) {
     for (int model : {0, 2, 1}) {
-        Answer(2, model, 3);
+        const std::string name = "T" + std::to_string(model);
+        Answer(2, model, 3, name);
         Run(cmd::kTrend);
         ExpectTrend("TREND" + std::to_string(model), 0, 101);
         std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
@@ -850,9 +855,36 @@ TEST_F(Trend, ThreeStepsGiveTheSeriesAndForecastsOfLmAndNls) {
         auto infos = TabsOf<CResultInfo>();
         ASSERT_EQ(infos.size(), 1u);
         EXPECT_NE(infos[0]->text().find("Input time series :TREND"), std::string::npos);
-        EXPECT_EQ(Frame().caption(*infos[0]), "Trend resultT");
+        EXPECT_EQ(Frame().caption(*infos[0]), "Trend result" + name);
         EXPECT_EQ(Frame().tab_name(*infos[0]), "Info");
     }
+}
+
+// A result named as a series there is refused in the dialog, as a name typed in the series list
+// is; Differences of the same series again say so and make no second series of that name.
+TEST_F(Trend, AResultNameASeriesHasIsRefused) {
+    namespace t = trend_ids;
+    namespace f = filter_ids;
+    const std::string taken = doc->m_pSeries->GetAt(0)->name;
+    const std::string refusal = "A series is named " + taken.substr(0, taken.find_last_not_of(' ') + 1) + " already";
+    for (const auto& answer :
+         {ui::DialogAnswer{t::kTemplate, {Select(t::kSeries, {2}), SetText(t::kName, taken), Click(ui::kIdOk)}, ui::kIdCancel},
+          ui::DialogAnswer{f::kTemplate, {SetText(f::kFrequency, "0.1"), SetText(f::kName, taken), Click(ui::kIdOk)}, ui::kIdCancel}}) {
+        const int before = doc->m_pSeries->GetSize();
+        s.responder.answer_dialog(answer);
+        Run(answer.dialog_id == t::kTemplate ? cmd::kTrend : cmd::kFrequencyFilters);
+        EXPECT_EQ(doc->m_pSeries->GetSize(), before);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().rfind(refusal, 0), 0u) << Boxes().back();
+    }
+    for (int run = 0; run < 2; ++run) {
+        s.responder.answer_dialog({dif_ids::kTemplate, {}, ui::kIdOk});
+        doc->m_nCurrentSeries = 1;
+        Run(cmd::kDifferencesMaRoc);
+    }
+    const auto names = SeriesNames(*doc->m_pSeries);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("Dif(1,1)_", 0) == 0; }), 1);
+    EXPECT_NE(Boxes().back().find("already: each series needs a name of its own."), std::string::npos);
 }
 
 TEST_F(Trend, FiveLeadingGapsStartTheFitAtTheSixthValue) {
@@ -912,7 +944,7 @@ TEST_F(Trend, TheArrowsStepTheForecastsWithinTheSeriesLength) {
     for (const auto& c : cases) {
         s.responder.answer_dialog({t::kTemplate,
                                    {Select(t::kSeries, {2}), SetText(t::kSteps, c.typed),
-                                    ui::ControlAction{t::kSpin, ui::ControlAction::Kind::Scroll, "", c.codes}, SetText(t::kName, "T")},
+                                    ui::ControlAction{t::kSpin, ui::ControlAction::Kind::Scroll, "", c.codes}, SetText(t::kName, Fresh("T"))},
                                    ui::kIdOk});
         doc->m_nCurrentSeries = 2;
         Run(cmd::kTrend);
@@ -1290,10 +1322,10 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
     const auto cross = [](const std::string& lags, const std::string& points) {
         return ui::DialogAnswer{c::kTemplate, {SetText(c::kLags, lags), SetText(c::kPoints, points)}, ui::kIdOk};
     };
-    const auto trend = [](const std::string& final, const std::string& steps) {
+    const auto trend = [this](const std::string& final, const std::string& steps) {
         return ui::DialogAnswer{t::kTemplate,
                                 {Select(t::kSeries, {2}), SetText(t::kFinal, final), SetText(t::kSteps, steps),
-                                 SetText(t::kName, "T")},
+                                 SetText(t::kName, Fresh("T"))},
                                 ui::kIdOk};
     };
     const auto predict = [](const std::string& steps, const std::string& min = "1", const std::string& max = "1") {

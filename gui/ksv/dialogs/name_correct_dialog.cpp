@@ -56,9 +56,12 @@ bool IsNameTaken(const std::vector<std::string>& names, const std::string& name)
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return WithoutTrailingBlanks(n) == wanted; });
 }
 
+std::string TakenNameText(const ui::StringTable& strings, const std::string& name) {
+    return strings.format(ids::kDuplicateSeriesName, WithoutTrailingBlanks(name));
+}
+
 void ShowTakenNameMessage(ui::UiSession& session, const std::string& caption, const std::string& name) {
-    ui::message_box(session, session.strings.format(ids::kDuplicateSeriesName, WithoutTrailingBlanks(name)), caption,
-                    ui::kMbOk | ui::kMbIconExclamation);
+    ui::message_box(session, TakenNameText(session.strings, name), caption, ui::kMbOk | ui::kMbIconExclamation);
 }
 
 CNameCorrectDlg::CNameCorrectDlg(ui::UiSession& session, std::vector<std::string>& names, std::vector<std::string> taken,

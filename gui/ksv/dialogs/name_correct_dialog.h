@@ -61,7 +61,8 @@ bool IsBlankName(const std::string& name);
 void ShowBlankNameMessage(ui::UiSession& session, const std::string& caption);
 // True when names holds this name (trailing blanks aside): series are chosen by their names.
 bool IsNameTaken(const std::vector<std::string>& names, const std::string& name);
-// Says that another series has the name.
+// "A series is named <name> already: ...", and the box that says it.
+std::string TakenNameText(const ui::StringTable& strings, const std::string& name);
 void ShowTakenNameMessage(ui::UiSession& session, const std::string& caption, const std::string& name);
 
 }  // namespace korva::ksv

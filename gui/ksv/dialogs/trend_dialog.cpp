@@ -5,6 +5,7 @@
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/dialogs/count_limits.h"
+#include "gui/ksv/dialogs/name_correct_dialog.h"
 #include "gui/ksv/dialogs/whole_number_field.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
@@ -138,6 +139,7 @@ bool CTrendDlg::on_ok() {
     m_nSteps = steps;
     m_strName = name;
     if (name.empty()) return Refuse(ids::kTrendNameMissing, t::kName);
+    if (IsNameTaken(names_, name)) return RefuseText(TakenNameText(session_.strings, name), t::kName);
     if (initial >= final) return Refuse(ids::kFinalNotAfterStart, t::kInitial);
     if (m_nLength < final) return Refuse(ids::kFinalBeyondLength, t::kFinal);
     return true;
