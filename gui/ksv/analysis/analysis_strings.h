@@ -66,6 +66,8 @@ inline constexpr int kTooFewForLags = 40061;
 inline constexpr int kNoVariationForModel = 40062;
 inline constexpr int kNoConvergence = 40063;
 inline constexpr int kMentBaseAtMost = 40064;
+inline constexpr int kWholeNumberField = 40065;  // field, lowest, highest (%3)
+inline constexpr int kExactFit = 40066;
 }  // namespace ids
 
 void InstallAnalysisStrings(korva::ui::UiSession& session);
