@@ -1,4 +1,4 @@
-// The whole-number fields of the plot dialogs: a refusal that names the field and gives its
+// The whole-number fields of both programs' dialogs: a refusal that names the field and gives its
 // range, over the window layer's one check (read_whole_field).
 #pragma once
 
@@ -21,10 +21,14 @@ inline constexpr int kFieldRows = 10436;
 inline constexpr int kFieldNumberOfRows = 10437;
 inline constexpr int kFieldNumberOfColumns = 10438;
 
-// The refusal of the field named by catalogue string fieldName, for the range lo .. hi.
+// The refusal of the field named field (its text, or catalogue string fieldName), for the range
+// lo .. hi.
+std::string WholeNumberRefusal(const korva::ui::StringTable& strings, const std::string& field, int lo, int hi);
 std::string WholeNumberRefusal(const korva::ui::StringTable& strings, int fieldName, int lo, int hi);
 // The whole number from lo to hi in edit id; otherwise that refusal in a box, the focus on the
 // edit, and false.
+bool ReadWholeNumber(korva::ui::ModalDialog& dialog, korva::ui::UiSession& session, int id, const std::string& field,
+                     int lo, int hi, int& value);
 bool ReadWholeNumber(korva::ui::ModalDialog& dialog, korva::ui::UiSession& session, int id, int fieldName, int lo,
                      int hi, int& value);
 

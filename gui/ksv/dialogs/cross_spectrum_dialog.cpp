@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "gui/ksv/dialogs/count_limits.h"
-#include "gui/ksv/dialogs/whole_number_field.h"
+#include "gui/plotbase/whole_number_field.h"
 
 namespace korva::ksv {
 namespace {
@@ -65,8 +65,8 @@ void CCrossSpectrumDlg::on_init_dialog() {
 bool CCrossSpectrumDlg::on_ok() {
     int lags = m_nLags, points = m_nPoints;
     const int length = PairLength();
-    if (!ReadWholeNumber(*this, session_, c::kLags, kLagsLabel, kLeastLags, LargestLag(length), lags)) return false;
-    if (!ReadWholeNumber(*this, session_, c::kPoints, kPointsLabel, kLeastPoints, LargestPoints(length), points))
+    if (!gui::ReadWholeNumber(*this, session_, c::kLags, kLagsLabel, kLeastLags, LargestLag(length), lags)) return false;
+    if (!gui::ReadWholeNumber(*this, session_, c::kPoints, kPointsLabel, kLeastPoints, LargestPoints(length), points))
         return false;
     m_nX = ChosenSeries(c::kX);
     m_nY = ChosenSeries(c::kY);

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "gui/ksv/dialogs/whole_number_field.h"
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/ksv/ksv_strings.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
@@ -115,10 +115,10 @@ bool CDifMaRocDlg::ReadRecord() {
     const int windowLimit = std::max(upperBound, 1);
     const int firstLimit = kind == kMovingAverage ? windowLimit : kFieldLimit;
     const int secondLimit = kind == kRateOfChange && rocType_ == kRocWithMean ? windowLimit : kFieldLimit;
-    if (!ReadWholeNumber(*this, session_, dif_ids::kFirstEdit, text(dif_ids::kFirstLabel), 1, firstLimit, first))
+    if (!gui::ReadWholeNumber(*this, session_, dif_ids::kFirstEdit, text(dif_ids::kFirstLabel), 1, firstLimit, first))
         return false;
     if (kind != kMovingAverage &&
-        !ReadWholeNumber(*this, session_, dif_ids::kSecondEdit, text(dif_ids::kSecondLabel), 1, secondLimit, second))
+        !gui::ReadWholeNumber(*this, session_, dif_ids::kSecondEdit, text(dif_ids::kSecondLabel), 1, secondLimit, second))
         return false;
     first_ = first;
     second_ = second;

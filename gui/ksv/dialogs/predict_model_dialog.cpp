@@ -7,7 +7,7 @@
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/dialogs/count_limits.h"
-#include "gui/ksv/dialogs/whole_number_field.h"
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
 
@@ -90,7 +90,7 @@ bool CPredictModelDlg::ReadCount(int id, const std::string& field, int least, in
     // A text that begins with a number but is none whole ("2.5", "1e5") gets the field's range.
     int leading = 0;
     if (std::sscanf(text(id).c_str(), "%d", &leading) == 1 && read == kNotANumber)
-        return RefuseText(WholeNumberRefusal(session_.strings, field, lo, std::max(hi, lo)), id);
+        return RefuseText(gui::WholeNumberRefusal(session_.strings, field, lo, std::max(hi, lo)), id);
     return Refuse(ids::kEnterPositiveInteger, id);
 }
 
@@ -144,7 +144,7 @@ bool CPredictModelDlg::on_ok() {
     // Forecasts reaching further than the series reaches back show nothing but the model's mean
     // and squeeze the series into the graph's first pixels.
     int stepsRead = 0;
-    if (!ReadWholeNumber(*this, session_, p::kSteps, kStepsLabel, 0, ForecastLimit(length), stepsRead)) return false;
+    if (!gui::ReadWholeNumber(*this, session_, p::kSteps, kStepsLabel, 0, ForecastLimit(length), stepsRead)) return false;
     const long long values = static_cast<long long>(length) - order;
     const int largest = AutoregressionLagLimit(static_cast<int>(std::max(values, -1LL)), minLag);
     if (largest < minLag && minLag <= AutoregressionWorkLimit(static_cast<int>(std::max(values, 1LL))))

@@ -5,7 +5,7 @@
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/dialogs/count_limits.h"
-#include "gui/ksv/dialogs/whole_number_field.h"
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/qt/dialog_data.h"
 
 namespace korva::ksv {
@@ -99,7 +99,7 @@ bool CSpectrumDlg::ReadMentNumber(int id, int label, int wrongText, int lo, int 
     }
     // "2.5" or "1e5" begins with a number but is no whole number.
     if (!ui::parse_whole_number(field))
-        return RefuseText(WholeNumberRefusal(session_.strings, text(label), lo, hi), id);
+        return RefuseText(gui::WholeNumberRefusal(session_.strings, text(label), lo, hi), id);
     return true;
 }
 

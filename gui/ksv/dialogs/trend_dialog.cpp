@@ -6,7 +6,7 @@
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/dialogs/count_limits.h"
 #include "gui/ksv/dialogs/name_correct_dialog.h"
-#include "gui/ksv/dialogs/whole_number_field.h"
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
 
@@ -108,7 +108,7 @@ void CTrendDlg::on_scroll(int id, int code, int position) {
     if (id != t::kSpin) return;
     int steps = m_nSteps;
     const int limit = ForecastLimit(m_nLength);
-    if (ReadWholeNumber(*this, session_, t::kSteps, kStepsLabel, 0, limit, steps)) m_nSteps = steps;
+    if (gui::ReadWholeNumber(*this, session_, t::kSteps, kStepsLabel, 0, limit, steps)) m_nSteps = steps;
     if (code == ui::kSbLineUp && m_nSteps < limit) ++m_nSteps;
     if (code == ui::kSbLineDown && m_nSteps >= 1) --m_nSteps;
     set_text(t::kSteps, std::to_string(m_nSteps));
@@ -127,10 +127,10 @@ bool CTrendDlg::on_ok() {
     // series' cases.
     const int last = std::max(m_nLength, 1);
     if (!ui::read_whole_field(*this, session_, t::kInitial, 1, INT_MAX,
-                              WholeNumberRefusal(session_.strings, kInitialLabel, 1, last), initial) ||
+                              gui::WholeNumberRefusal(session_.strings, kInitialLabel, 1, last), initial) ||
         !ui::read_whole_field(*this, session_, t::kFinal, 1, INT_MAX,
-                              WholeNumberRefusal(session_.strings, kFinalLabel, 1, last), final) ||
-        !ReadWholeNumber(*this, session_, t::kSteps, kStepsLabel, 0, ForecastLimit(m_nLength), steps))
+                              gui::WholeNumberRefusal(session_.strings, kFinalLabel, 1, last), final) ||
+        !gui::ReadWholeNumber(*this, session_, t::kSteps, kStepsLabel, 0, ForecastLimit(m_nLength), steps))
         return false;
     std::string name = text(t::kName);
     if (name.size() > kNameLimit) name.resize(kNameLimit);
