@@ -400,6 +400,67 @@ TEST(ReaderLines, ANumberTheLineOfItsRecordCutsIsMissingInACaseOfSeveralRecords)
                                                  "first in case 2"});
 }
 
+// A T record from its columns as written: location 32-35, width 36-39 (blank when empty),
+// decimals 40, MD1 45-51, each right-justified.
+std::string TRecordColumns(int number, const std::string& name, const std::string& location, const std::string& width,
+                           char decimals = ' ', const std::string& md1 = "") {
+    std::string r = TRecord(number, name, location, 1, ' ', md1);
+    r.replace(35, 4, std::string(4 - width.size(), ' ') + width);
+    r[39] = decimals;
+    return r;
+}
+
+// Files the engine reads without a fault, read by the windows as the engine reads them: a width
+// left blank is one column; a tab widens to the next of columns 9, 17, ...; a missing-data code
+// counts units of the last decimal, written with its point or not; a numeric field its line does
+// not reach is bad data, told once for the file.
+TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
+    const std::string head = "   3   1   2   1   1\n";
+    const struct {
+        const char* label;
+        std::string dictionary, data;
+        std::vector<float> matrix;
+        std::string told;  // the warning about the data file, "" for none
+    } files[] = {
+        {"a width left blank", head + TRecord(1, "PUPIL", "1", 2) + TRecordColumns(2, "MARK", "3", ""), "0180\n0265\n",
+         {1, 8, 2, 6}, ""},
+        {"a width of 0", head + TRecord(1, "PUPIL", "1", 2) + TRecordColumns(2, "MARK", "3", "0"), "0180\n0265\n",
+         {1, 8, 2, 6}, ""},
+        {"a field past every line", head + TRecord(1, "HOUSEHOLD", "1", 4) + TRecord(2, "MONTHLY INCOME", "500", 6),
+         "1001 1 1 34 4  3250 4 M\n1002 2 1 58 2  1980 1 D\n", {1001, -2e36f, 1002, -2e36f},
+         "2 numeric fields lie past the end of their line and are read as missing, the first in case 1"},
+        {"a code written with its point counts units of the last decimal",
+         head + TRecord(1, "A", "1", 2) + TRecordColumns(2, "B", "3", "2", '1', "9.9"), "0110\n0299\n",
+         {1, -2e36f, 2, 9.9f}, ""},
+        {"a code written without its point", head + TRecord(1, "A", "1", 2) + TRecordColumns(2, "B", "3", "2", '1', "99"),
+         "0110\n0299\n", {1, 1, 2, -2e36f}, ""},
+        {"a tab before a field", head + TRecord(1, "A", "1", 1) + TRecord(2, "B", "9", 2), "1\t42\n2       37\n",
+         {1, 42, 2, 37}, ""},
+        {"a tab in a numeric field", head + TRecord(1, "A", "1", 12) + TRecord(2, "B", "13", 1), " \t  127\n\t 3458\n",
+         {12, 7, 345, 8}, ""},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.label);
+        ResetLoadedFileForTest();
+        TempDir dir;
+        dir.write("e.dic", f.dictionary);
+        std::string path = dir.write("e.dat", f.data);
+        RecordingReaderUi ui;
+        ui.select = SelectAll(2);
+        int first = 0;
+        LoadedDataSet loaded;
+        const int result = LoadDataSet(ui, path, first, loaded);
+        EXPECT_EQ(result, kOpenOk) << ::testing::PrintToString(ui.boxes);
+        if (result != kOpenOk) continue;
+        EXPECT_EQ(loaded.matrix.size(), f.matrix.size());
+        for (size_t i = 0; i < f.matrix.size() && i < loaded.matrix.size(); ++i)
+            EXPECT_NEAR(loaded.matrix[i], f.matrix[i], std::fabs(f.matrix[i]) * 1e-6) << i;
+        const std::vector<std::string> told =
+            f.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{"The data file " + path + ":\n" + f.told};
+        EXPECT_EQ(ui.boxes, told);
+    }
+}
+
 TEST_F(ReaderFailures, AByteOrderMarkOpeningTheDictionaryOrTheDataIsPassedOver) {
     const std::string mark = "\xEF\xBB\xBF";
     const std::string dictionary = "   3   1   2   1   1\n" + TRecord(1, "A", "1", 3) + TRecord(2, "B", "4", 2);
