@@ -98,15 +98,46 @@ std::string Lines(const std::vector<std::string>& lines, const std::string& end 
     return text;
 }
 
+// A line of 90 columns: a number in columns 1-5 and another in 81-85.
+std::string Record90(const std::string& first, const std::string& at81) {
+    return first + std::string(75, '0') + at81 + "99999";
+}
+// Two cases of 26 records: the case's number and the record's in the first 3 columns of each.
+std::string TwentySixRecordCases() {
+    std::vector<std::string> lines;
+    for (int c = 1; c <= 2; ++c)
+        for (int r = 1; r <= 26; ++r) lines.push_back(std::to_string(c * 100 + r) + std::string(77, ' '));
+    return Lines(lines);
+}
+std::string Lower(std::string card) {
+    card[0] = static_cast<char>(card[0] - 'A' + 'a');
+    return card;
+}
+// A card without its line end, padded to 81 columns.
+std::string Trimmed(std::string card) {
+    card.resize(card.size() - 2);
+    return card + " ";
+}
+
+// The reasons that several rows share.
+constexpr const char* kCardRecords =
+    "the engine lays a case's records end to end at the length of the file's longest line, shorter than 80 "
+    "here, so that the fields the dictionary gives from column 81 lie past its records; the library and the "
+    "windows take records of 80 columns at least";
+constexpr const char* kCardRecordsAndTheLastCase =
+    "the engine's records are as long as the longest line, shorter than 80 here (as above); and the engine "
+    "leaves out a last case that lacks records, which the others read with its missing records past their lines";
+
 std::vector<Row> Rows() {
     const std::string survey = SourceFile("examples/survey.dic");
     const std::string twoFields = D(2) + T(1, "A", "1", "2") + T(2, "B", "3", "3", "1");
     return {
         // The fixtures of the readers' own tests, read as the engine reads them.
         {"the example survey", survey, SourceFile("examples/survey.dat"), {}, {}},
-        {"the windows' people", SourceFile("gui/shared/testdata/people.dic"), SourceFile("gui/shared/testdata/people.dat"), {}, {}},
+        {"the windows' people", SourceFile("gui/shared/testdata/people.dic"), SourceFile("gui/shared/testdata/people.dat"), {},
+         {{Reader::Library, kCardRecords}, {Reader::Windows, kCardRecords}}},
         {"the windows' people in LF", SourceFile("gui/shared/testdata/people_lf.dic"),
-         SourceFile("gui/shared/testdata/people_lf.dat"), {}, {}},
+         SourceFile("gui/shared/testdata/people_lf.dat"), {}, {{Reader::Library, kCardRecords}, {Reader::Windows, kCardRecords}}},
         {"the windows' columns", SourceFile("gui/shared/testdata/columns.dic"), SourceFile("gui/shared/testdata/columns.dat"), {}, {}},
         {"the windows' blanks and signs", SourceFile("gui/shared/testdata/blanks_and_signs.dic"),
          SourceFile("gui/shared/testdata/blanks_and_signs.dat"), {}, {}},
@@ -117,10 +148,14 @@ std::vector<Row> Rows() {
         {"the library's survey in CR LF", SourceFile("libs/korvac/tests/fixtures/survey_crlf.dic"),
          SourceFile("libs/korvac/tests/fixtures/survey_crlf.dat"), {}, {}},
         {"the library's two of 5", SourceFile("libs/korvac/tests/fixtures/two_5.dic"),
-         SourceFile("libs/korvac/tests/fixtures/two_5.dat"), {}, {}},
+         SourceFile("libs/korvac/tests/fixtures/two_5.dat"), {},
+         {{Reader::Library, kCardRecordsAndTheLastCase}, {Reader::Windows, kCardRecordsAndTheLastCase}}},
         {"the library's two of 6", SourceFile("libs/korvac/tests/fixtures/two_6.dic"),
-         SourceFile("libs/korvac/tests/fixtures/two_6.dat"), {}, {}},
-        {"the engine's survey", SourceFile("engine/data/testdata/survey.dic"), SourceFile("engine/data/testdata/survey.dat"), {}, {}},
+         SourceFile("libs/korvac/tests/fixtures/two_6.dat"), {},
+         {{Reader::Library, kCardRecords}, {Reader::Windows, kCardRecords}}},
+        {"the engine's survey", SourceFile("engine/data/testdata/survey.dic"), SourceFile("engine/data/testdata/survey.dat"), {},
+         {{Reader::Library, "the library refuses the missing-data code XX of an alphabetic variable; and as below"},
+          {Reader::Windows, kCardRecords}}},
 
         // Implied decimals, written points, blanks and signs (the manual's tables).
         {"implied decimals and face values", twoFields, Lines({"01125", "02  5", "0312 ", "041.5", "051 2"}),
@@ -144,7 +179,8 @@ std::vector<Row> Rows() {
         {"a width of 0 reads as 1", D(2) + T(1, "PUPIL", "1", "2") + T(2, "MARK", "3", "0"), Lines({"0180", "0265"}),
          {"1 8", "2 6"}, {}},
         {"a location that is no number", D(1) + T(1, "A", "x", "2"), Lines({"12"}), {"refused"}, {}},
-        {"decimals past the width", D(1) + T(1, "A", "1", "2", "3"), Lines({"12"}), {"refused"}, {}},
+        {"decimals past the width", D(1) + T(1, "A", "1", "2", "3"), Lines({"12"}), {"refused"},
+         {{Reader::Library, "the library takes a variable whose decimals pass its width"}}},
 
         // Lines.
         {"LF line ends", twoFields, Lines({"01125", "02  5"}, "\n"), {"1 12.5", "2 .5"}, {}},
@@ -156,6 +192,60 @@ std::vector<Row> Rows() {
          {"1 42", "2 37"}, {}},
         {"a tab in a numeric field", D(2) + T(1, "A", "1", "12") + T(2, "B", "13", "1"), Lines({" \t  127", "\t 3458"}),
          {"12 7", "345 8"}, {}},
+
+        // The files of the faults the readers were found to have.
+        {"two cases of two 90-column records", D(4, 2) + T(1, "A", "1", "5") + T(2, "B", "81", "5") + T(3, "C", "91", "5") +
+             T(4, "D", "171", "5"),
+         Lines({Record90("11111", "12345"), Record90("22222", "23456"), Record90("33333", "34567"), Record90("44444", "45678")}),
+         {"11111 12345 22222 23456", "33333 34567 44444 45678"},
+         {{Reader::Library, "the library cuts a line of several records per case at 80 columns and reads its tail as the "
+                            "next record"}}},
+        {"26 records per case", D(2, 26) + T(1, "A", "1", "3") + T(2, "Z", "2001", "3"), TwentySixRecordCases(),
+         {"101 126", "201 226"}, {{Reader::Library, "the library's case buffer holds 2,047 columns: the fields past it are blank"}}},
+        {"a line of 100,000 characters", D(1) + T(1, "A", "1", "5"), Lines({"12345" + std::string(99995, '7')}), {"refused"}, {}},
+        {"a NUL byte in a numeric field", D(1) + T(1, "A", "1", "3"), Lines({"1" + std::string(1, '\0') + "3", "123"}),
+         {"refused"}, {{Reader::Library, "the library keeps a NUL byte in a field"}}},
+        {"a line ended by a CR alone", D(2) + T(1, "A", "1", "3") + T(2, "B", "4", "3"), "  1  2\r  3  4\r\n",
+         {"1 2", "3 4"},
+         {{Reader::Windows, "the windows refuse a line ended by a CR alone, naming the line"}}},
+        {"a lower-case t card is none", D(2) + T(1, "A", "1", "2") + Lower(T(2, "B", "3", "2")), Lines({"1234", "5678"}),
+         {"12", "56"}, {{Reader::Library, "the library reads a lower-case t card as a variable"}}},
+        {"a card with a second one after it on its line",
+         D(2) + T(1, "A", "1", "2") + Trimmed(T(2, "B", "3", "2")) + Trimmed(T(3, "C", "5", "2")) + "\r\n",
+         Lines({"123456"}), {"refused"},
+         {{Reader::Engine, "the engine reads the line's first card and warns (DDN231) that it cut the rest"},
+          {Reader::Library, "the library reads the line as two cards"}}},
+        {"a dictionary line of 100,000 blanks", D(1) + T(1, "A", "1", "2") + std::string(100000, ' ') + "\r\n",
+         Lines({"12"}), {"refused"}, {{Reader::Library, "the library takes a dictionary line of any length"}}},
+
+        // Small damaged files.
+        {"an empty data file", twoFields, "", {},
+         {{Reader::Windows, "a file without a case has nothing to analyse: the windows say so and open nothing"}}},
+        {"an empty dictionary", "", Lines({"01125"}), {"refused"}, {}},
+        {"a dictionary of its descriptor only", D(0), Lines({"01125"}), {"refused"},
+         {{Reader::Library, "the library opens a dictionary without variables"}}},
+        {"a last line without its line end", twoFields, "01125\r\n02  5", {"1 12.5", "2 .5"},
+         {{Reader::Engine, "the engine stops at a last line without its line end (DDN230)"}}},
+        {"an end-of-file mark and lines after it", twoFields, Lines({"01125", "\x1a", "02  5"}), {"1 12.5"},
+         {{Reader::Library, "the library reads past character 26"}}},
+        {"an empty last line", twoFields, Lines({"01125", ""}), {"1 12.5", "short short"}, {}},
+        {"a line of blanks", twoFields, Lines({"01125", "     ", "03  5"}), {"1 12.5", "blank blank", "3 .5"}, {}},
+        {"code labels before the first variable", D(1) + "C   1             1  ONE\r\n" + T(1, "A", "1", "2"),
+         Lines({"12"}), {"12"}, {}},
+        {"a code label of another variable", D(1) + T(1, "A", "1", "2") + "C   2             1  ONE\r\n", Lines({"12"}),
+         {"refused"}, {{Reader::Library, "the library takes a code label whose number is not its variable's"}}},
+        {"points, exponents and signs alone", D(1) + T(1, "A", "1", "4", "1"),
+         Lines({"  1.", "   .", "  -.", " 1e5", "   -", "-1.5", "+  5"}), {"1", "bad", "bad", "100000", "bad", "-1.5", ".5"},
+         {}},
+        {"a wide field", D(1) + T(1, "A", "1", "10"), Lines({"1234567890", "-123456789"}), {"1234567890", "-123456789"}, {}},
+        {"a field over two records", D(1, 2) + T(1, "A", "79", "4"), Lines({std::string(78, ' ') + "12", "34"}),
+         {"1234"}, {}},
+        {"type 0 is a number", D(1) + T(1, "A", "1", "2", " ", "0"), Lines({"12"}), {"12"},
+         {{Reader::Engine, "the engine reads every field of a variable of type 0 as bad data"}}},
+        {"an unknown type", D(1) + T(1, "A", "1", "2", " ", "7"), Lines({"12"}), {"refused"},
+         {{Reader::Library, "the library takes any type"}}},
+        {"the last variable before the first", "   3   5   1   1   1\r\n" + T(1, "A", "1", "2"), Lines({"12"}), {"refused"},
+         {{Reader::Library, "the library warns only"}}},
     };
 }
 
@@ -165,6 +255,9 @@ struct Expected {
     double value = 0;
     double tolerance = 0;
 };
+
+// A row's number, met within a millionth of itself.
+Expected Number(CellKind kind, double v) { return {kind, v, 1e-6 * std::max(1.0, std::fabs(v))}; }
 
 std::vector<std::vector<Expected>> ParseCases(const std::vector<std::string>& cases) {
     std::vector<std::vector<Expected>> out;
@@ -176,8 +269,8 @@ std::vector<std::vector<Expected>> ParseCases(const std::vector<std::string>& ca
             if (token == "bad") cells.push_back({CellKind::Bad});
             else if (token == "blank") cells.push_back({CellKind::Blank});
             else if (token == "short") cells.push_back({CellKind::Absent});
-            else if (token.rfind("md:", 0) == 0) cells.push_back({CellKind::Missing, std::stod(token.substr(3)), 1e-6});
-            else cells.push_back({CellKind::Value, std::stod(token), 1e-6});
+            else if (token.rfind("md:", 0) == 0) cells.push_back(Number(CellKind::Missing, std::stod(token.substr(3))));
+            else cells.push_back(Number(CellKind::Value, std::stod(token)));
         }
     }
     return out;

@@ -9,6 +9,7 @@
 
 #include "gui/shared/data_file_reader.h"
 #include "gui/shared/testing/recording_reader_ui.h"
+#include "platform/fileformat/numeric_field.h"
 
 namespace korva::readertest {
 
@@ -33,10 +34,12 @@ bool ListedNumber(const std::string& text, Cell& cell) {
     return true;
 }
 
-// "The data file <path>:\n<count> ..." warnings: the count.
+// The fields a warning "The data file <path>:\n<count> ..., the first in case <n>" counts.
 int ToldCount(const std::string& box) {
     const size_t colon = box.find(":\n");
-    if (box.rfind("The data file ", 0) != 0 || colon == std::string::npos) return 0;
+    if (box.rfind("The data file ", 0) != 0 || colon == std::string::npos ||
+        box.find("the first in case") == std::string::npos)
+        return 0;
     return std::atoi(box.c_str() + colon + 2);
 }
 
@@ -48,15 +51,13 @@ std::string TextOf(KvText text) {
     return std::string(text, length);
 }
 
-// A field text of the library read by the numeric field rule, without the dictionary's codes:
-// the library gives texts and leaves the codes to its client.
+// A field text of the library read by the file format's numeric field rule, without the
+// dictionary's codes: the library gives texts and leaves the codes to its client.
 Cell FieldTextCell(const std::string& text, int decimals) {
-    const gui::FieldValue v = gui::ConvertField(text, decimals, gui::kNoMd1, gui::kNoMd2);
-    switch (v.state) {
-    case gui::FieldState::Value: return {CellKind::Value, v.value, std::fabs(v.value) * 1e-9};
-    case gui::FieldState::Blank: return {CellKind::Blank};
-    default: return {CellKind::Bad};
-    }
+    const fileformat::NumberRead read = fileformat::read_number(text, decimals);
+    if (read.refusal == fileformat::NumberRefusal::kBlank) return {CellKind::Blank};
+    if (!read.ok()) return {CellKind::Bad};
+    return {CellKind::Value, read.value, std::fabs(read.value) * 1e-9};
 }
 
 }  // namespace
@@ -118,8 +119,9 @@ ReadOutcome ReadWithTheEngine(jobtest::JobDirectory& job, const std::string& nam
         std::istringstream in(line);
         std::string seq;
         Listed l;
-        if (!(in >> seq >> l.value >> l.flag >> l.copy) || !(in >> std::ws).eof() || seq.size() != 8 ||
-            seq.find_first_not_of("0123456789") != std::string::npos)
+        // The copy may print blank (a value its recode cannot hold).
+        if (!(in >> seq >> l.value >> l.flag) || !(in >> l.copy || in.eof()) || !(in >> std::ws).eof() ||
+            seq.size() != 8 || seq.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const size_t c = static_cast<size_t>(std::atoi(seq.c_str())) - 1;
         if (steps.back().size() <= c) steps.back().resize(c + 1);

@@ -1,0 +1,47 @@
+#include "gui/shared/data_file_lines.h"
+
+#include <deque>
+
+#include "platform/fileformat/text_lines.h"
+
+namespace korva::gui {
+
+namespace ff = korva::fileformat;
+
+struct FileLines::Storage {
+    std::string text;
+    std::deque<std::string> widened;  // a deque: its strings stay in place as it grows
+};
+
+FileLines::FileLines(std::string text) {
+    auto storage = std::make_shared<Storage>();
+    storage->text = std::move(text);
+    const ff::SplitText split = ff::split_text(storage->text);
+    lines_ = split.lines;
+    if (split.first_tab_line != 0)
+        for (size_t i = split.first_tab_line - 1; i < lines_.size(); ++i)
+            if (lines_[i].find(ff::kTab) != std::string_view::npos)
+                lines_[i] = storage->widened.emplace_back(ff::widen_tabs(lines_[i]));
+    if (split.has_foreign) foreign_ = {TextFaultKind::Binary, split.foreign.line};
+    if (split.first_lone_cr_line != 0) loneCr_ = {TextFaultKind::CrOnly, split.first_lone_cr_line};
+    linesAfterMark_ = split.lines_after_mark;
+    storage_ = std::move(storage);
+}
+
+TextFault FileLines::Fault(size_t maxLine) const {
+    TextFault first;
+    auto take = [&first](const TextFault& f) {
+        if (f && (!first || f.line < first.line)) first = f;
+    };
+    take(foreign_);
+    take(loneCr_);
+    const size_t before = first ? first.line - 1 : lines_.size();
+    for (size_t i = 0; i < before; ++i)
+        if (lines_[i].size() > maxLine) {
+            take({TextFaultKind::LongLine, i + 1});
+            break;
+        }
+    return first;
+}
+
+}  // namespace korva::gui
