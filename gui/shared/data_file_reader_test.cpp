@@ -486,6 +486,8 @@ TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
          {1, 42, 2, 37}, ""},
         {"a tab in a numeric field", head + TRecord(1, "A", "1", 12) + TRecord(2, "B", "13", 1), " \t  127\n\t 3458\n",
          {12, 7, 345, 8}, ""},
+        {"lines after an end-of-file mark", head + TRecord(1, "A", "1", 2) + TRecord(2, "B", "3", 2), "0110\n\x1a\n0299\n",
+         {1, 10}, "1 lines after the end-of-file mark (character 26) are not read"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.label);

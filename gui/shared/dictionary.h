@@ -1,9 +1,9 @@
 // The dictionary of a data file as the windowed programs read it: the descriptor, one entry per
 // T record with its code labels, and the three special variables named by markers in the T
-// records. Fields are cut from fixed columns; numbers are read in the C locale.
+// records. The cards and the numeric fields are read by the file format's rules
+// (platform/fileformat); what a refusal says and does is the windows' own.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
