@@ -46,6 +46,7 @@ FileLines::FileLines(std::string text) {
     if (split.end_mark && !split.has_foreign) foreign_ = ForeignAfterEndMark(storage->text, lines_);
     if (split.first_lone_cr_line != 0) loneCr_ = {TextFaultKind::CrOnly, split.first_lone_cr_line};
     linesAfterMark_ = split.lines_after_mark;
+    for (const std::string_view line : lines_) longest_ = std::max(longest_, line.size());
     storage_ = std::move(storage);
 }
 

@@ -24,6 +24,9 @@ public:
     size_t size() const { return lines_.size(); }
     std::string_view line(size_t i) const { return i < lines_.size() ? lines_[i] : std::string_view(); }
     const std::vector<std::string_view>& lines() const { return lines_; }
+    // The columns of the longest line: with the tabs widened, the record length the file format
+    // gives a file whose definition leaves it open.
+    size_t LongestLine() const { return longest_; }
     // The first fault of the file, lines longer than maxLine columns (tabs widened) among them.
     TextFault Fault(size_t maxLine) const;
     // The lines after an end-of-file mark, which are not read.
@@ -37,6 +40,7 @@ private:
     std::vector<std::string_view> lines_;
     TextFault foreign_, loneCr_;
     int64_t linesAfterMark_ = 0;
+    size_t longest_ = 0;
 };
 
 }  // namespace korva::gui

@@ -9,6 +9,7 @@
 #include "gui/shared/text_check.h"
 #include "platform/fileformat/case_records.h"
 #include "platform/fileformat/dictionary_cards.h"
+#include "platform/fileformat/numeric_field.h"
 #include "platform/large_pages.h"
 #include "platform/line_ends.h"
 
@@ -68,9 +69,15 @@ public:
     FieldValue Number(int location, int width, int decimals, float md1, float md2) const {
         const int32_t caseLength = recordLength_ * records_;
         switch (ff::place_of_field(case_.ends, caseLength, location, width)) {
-        case ff::FieldPlace::kInside:
+        case ff::FieldPlace::kInside: {
+            // Most fields are integers of a few columns: the rule's fast scan reads them.
+            int32_t k = 0;
+            if (decimals >= 0 && decimals <= ff::kMaxDecimals && ff::scan_integer_field(text_, location, width, k))
+                // Without decimals the division is by 1 (k is exact in a double): spared.
+                return FieldValueOf(decimals == 0 ? k : ff::FieldNumber{true, k, decimals}.as_real(), md1, md2);
             return ConvertField(text_.substr(static_cast<size_t>(location - 1), static_cast<size_t>(width)), decimals,
                                 md1, md2);
+        }
         case ff::FieldPlace::kCut:
             if (case_.ends.ends_inside(location, width) &&
                 FieldOf(text_, location, width).find_first_not_of(' ') != std::string_view::npos)
@@ -93,7 +100,7 @@ private:
 // The record length of the open data file: its longest line's, and with several records per
 // case at least the 80 columns of a card, in which the dictionary gives their fields.
 int32_t DataRecordLength(const LoadedFile& file) {
-    const int32_t longest = ff::open_record_length(file.dataLines.lines());
+    const auto longest = static_cast<int32_t>(std::min<size_t>(file.dataLines.LongestLine(), INT32_MAX));
     return file.dict.recordsPerCase > 1 ? std::max(longest, ff::kRecordColumns) : longest;
 }
 
