@@ -142,8 +142,15 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
         return;
     }
     end = 0;
-    // The reader counts up to the line's first LF, and only in the line just read: a NUL
-    // before any LF leaves the line without end, as does a last line without CR.
+    // A byte no text holds (a NUL, another control byte) is said with its place: the file is
+    // not text, or not the one meant.
+    if (got.foreign_column > 0) {
+        report_message(msg::kDdForeignByte,
+                       {lines_read(fcb.slot), int32_t{got.foreign_byte}, got.foreign_column});
+        stop_with_message_and_name(msg::kDdForeignByteName, fcb.file);
+    }
+    // The reader counts up to the line's first LF, and only in the line just read: a last line
+    // without CR has no end.
     if (got.lf < 0) {
         report_message(msg::kDdLineWithoutEnd);
         report_message(msg::kLineEndMend);

@@ -38,6 +38,11 @@ protected:
     static std::vector<std::string> line_end_stop(const std::string& file) {
         return {formatted(230), formatted(482), as_printed(message_text(483) + file)};
     }
+    // What a byte no text holds prints before the stop: the byte and its place, the file's name.
+    static std::vector<std::string> foreign_byte_stop(const std::string& file, int32_t line,
+                                                      int32_t byte, int32_t column) {
+        return {formatted(270, {line, byte, column}), as_printed(message_text(271) + file)};
+    }
     // Defines name for path with the given definition record length.
     void define(std::string_view name, std::string_view path, int32_t reclen = 0) {
         int32_t ierr = -1;
@@ -214,10 +219,10 @@ TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
          {{"abcdefgh  ", 10, 0}},
          0,
          {1, 10, 10}},
-        {"character 26 inside a line ends the record",
+        {"character 26 inside a line ends the record and the file",
          "ab\x1a"
          "cd\r\n",
-         {{"ab  ", 4, 0}, {"cd  ", 4, 0}, {"cd  ", 0, 1}}},
+         {{"ab  ", 4, 0}, {"ab  ", 0, 1}}},
         {"character 26 opening a line is the end and leaves the buffer",
          "abc\r\n\x1arest\r\n",
          {{"abc ", 4, 0}, {"abc ", 0, 1}}},
@@ -232,9 +237,8 @@ TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
          {{"first ", 6, 0}, {"ab    ", 6, 0}},
          230,
          {1, 6, 6}},
-        {"a NUL before the line end leaves the line without end", "a\0b\r\n"s, {}, 230},
-        {"a NUL in the line after one ended by LF leaves it without end", "a\nb\0c\r\n"s,
-         {{"a   ", 4, 0}}, 230},
+        {"a NUL is a byte no text holds, told with its place", "a\0b\r\n"s, {}, 270},
+        {"a NUL in the line after one ended by LF", "a\nb\0c\r\n"s, {{"a   ", 4, 0}}, 270},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -255,7 +259,13 @@ TEST_F(DdFiles, RecordsAsTheLineReaderEndsThem) {
         if (c.stop_message != 0) {
             int32_t length = -1, end = -1;
             expect_stop([&] { DDREAD(fcb, buffer, length, end); });
-            EXPECT_EQ(last_printed(3), line_end_stop("/mem/r.dat"));
+            if (c.stop_message == 230) {
+                EXPECT_EQ(last_printed(3), line_end_stop("/mem/r.dat"));
+            } else {
+                // The NUL stands in column 2 of the line after those read.
+                const int32_t line = static_cast<int32_t>(c.reads.size()) + 1;
+                EXPECT_EQ(last_printed(2), foreign_byte_stop("/mem/r.dat", line, 0, 2));
+            }
         }
         DDCLOSE(fcb);
     }

@@ -13,6 +13,7 @@
 #include "engine/files/service_seam.h"
 #include "platform/byte_scan.h"
 #include "platform/console.h"
+#include "platform/fileformat/text_lines.h"
 #include "platform/path_adapter.h"
 #include "platform/platform.h"
 
@@ -54,9 +55,9 @@ constexpr std::string_view kWriteFailedPrefix = "0***E* FLM112 --- ";
 constexpr char kTab = 9;
 constexpr char kLineFeed = LineEnds::kLineFeed;
 constexpr char kReturn = LineEnds::kCarriageReturn;
-// Highest byte code the line reader must look at: TAB, CR, character 26, and LF and NUL for
-// where a line's text ends.
-constexpr unsigned char kLastControl = 26;
+// Highest byte code the line reader must look at: TAB, CR, character 26, LF and NUL for where a
+// line's text ends, and the other control bytes, which no text holds.
+constexpr unsigned char kLastControl = 31;
 
 // The table entry of a slot number. The routines that take an open slot do not check it, so a
 // number outside the table is sent to the unused entry 0, whose handle 0 makes every call fail
@@ -145,29 +146,15 @@ bool end_of_file_line(FileSlot& s, std::span<char> line, std::int32_t maxlen) {
 }
 
 // The lines in bytes [p, end) and in the rest of the file after an end-of-file mark, which the
-// reader passes over: the rest of the mark's own line counts when it holds text. When any are
-// found, one warning says how many, so that no record goes missing unsaid. The file is left at
-// its end.
+// reader passes over (the file format's count). When any are found, one warning says how many,
+// so that no record goes missing unsaid. The file is left at its end.
 void pass_over_rest(FileSlot& s, const char* p, const char* end) {
-    std::int64_t lines = 0;
-    bool mark_line = true;  // still in the line the mark opened
-    bool text = false;      // the line being counted holds a byte other than CR
-    auto count = [&](const char* from, const char* to) {
-        for (; from < to; ++from) {
-            if (*from == kLineFeed) {
-                if (!mark_line || text) ++lines;
-                mark_line = text = false;
-            } else if (*from != kReturn) {
-                text = true;
-            }
-        }
-    };
-    count(p, end);
+    fileformat::LinesAfterEndMark lines;
+    lines.add(p, end);
     std::array<char, kFileBlock> rest;
     for (std::int32_t got; (got = FSYSRD(s.handle, rest.data(), kFileBlock)) > 0;)
-        count(rest.data(), rest.data() + got);
-    if (text) ++lines;
-    warn_lines_after_end_mark(lines);
+        lines.add(rest.data(), rest.data() + got);
+    warn_lines_after_end_mark(lines.total());
 }
 
 // Where the first LF of a line stands, while it is sought or once a NUL has come first.
@@ -438,6 +425,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     // FLMCHK's checks, its failure kept out of line: this runs before every line.
     if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
     FileSlot& s = slot_entry(slot);
+    ++s.lines_read;  // counted on entry: every line read takes this path
     LineWriter line(to);
     const std::int32_t maxlen = line.maxlen();
     const char* const block = s.buffer.data();
@@ -447,6 +435,8 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     const char* end = block + s.count;
     std::int32_t lf = kLfSought;
     bool tab = false;
+    std::int32_t foreign_column = 0;
+    unsigned char foreign_byte = 0;
     for (;;) {
         if (p >= end) [[unlikely]] {
             std::int32_t got = FSYSRD(s.handle, s.buffer.data(), kFileBlock);
@@ -457,7 +447,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
                 line.put('\0');
                 s.position = 1;
                 s.count = 0;
-                return {true, lf < 0 ? -1 : lf, tab};
+                return {true, lf < 0 ? -1 : lf, tab, foreign_column, foreign_byte};
             }
             if (got < 0) {
                 if (line.column() <= maxlen) line.put('\0');
@@ -481,7 +471,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
         const char c = *p++;
         const std::int32_t k = line.column();
         if (c == kTab) [[unlikely]] {
-            std::int32_t e = k - (k - 1) % 8 + 7;
+            std::int32_t e = fileformat::tab_end_column(k);
             if (e > maxlen) line_too_long(k, maxlen);
             line.blank(e - k + 1);
             tab = true;
@@ -492,16 +482,27 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
             if (lf == kLfSought) lf = k - 1;
             line.put(kLineFeed);
             line.put('\0');
-            // Character 26 inside a line ends it as a CR does.
-            p = s.line_ends.past(c, p, end);
-            s.position = static_cast<std::int32_t>(p - block) + 1;
-            s.count = static_cast<std::int32_t>(end - block);
-            return {true, lf < 0 ? -1 : lf, tab};
+            if (c == kEndOfFileChar) [[unlikely]] {
+                // Character 26 inside a line ends the line and the file.
+                pass_over_rest(s, p, end);
+                s.position = 1;
+                s.count = 0;
+            } else {
+                p = s.line_ends.past(c, p, end);
+                s.position = static_cast<std::int32_t>(p - block) + 1;
+                s.count = static_cast<std::int32_t>(end - block);
+            }
+            return {true, lf < 0 ? -1 : lf, tab, foreign_column, foreign_byte};
         }
         // Any other byte is text: the scan stopped at it because it is a control byte, or
         // because the line's current part is full.
         if (k > maxlen) line_too_long(k, maxlen);
         if (lf == kLfSought && (c == kLineFeed || c == '\0')) lf = c == kLineFeed ? k - 1 : kLfNone;
+        if (foreign_column == 0 && fileformat::is_foreign_byte(static_cast<unsigned char>(c)) &&
+            !s.line_ends.line_feeds_kept()) {
+            foreign_column = k;
+            foreign_byte = static_cast<unsigned char>(c);
+        }
         line.put(c);
     }
 }
@@ -547,9 +548,12 @@ void FREWIND(std::int32_t slot) {
     s.count = 0;
     s.cr_pending = false;
     s.line_ends.restart();
+    s.lines_read = 0;
 }
 
 void keep_line_feeds(std::int32_t slot) { slot_entry(slot).line_ends.keep_line_feeds(); }
+
+std::int32_t lines_read(std::int32_t slot) { return slot_entry(slot).lines_read; }
 
 void FDELETE(std::string_view name) { DeleteFileA(until_nul(name)); }
 

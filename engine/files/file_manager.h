@@ -45,6 +45,7 @@ struct FileSlot {
     LineEnds line_ends;       // read_line: where its lines end (the system's one rule)
     bool gathering = false;     // FWRITEB: the handle's file gathers the slot's writes
     std::string name;           // the file's name as opened, for the report of a failure
+    std::int32_t lines_read = 0;  // read_line: calls since the open or the rewind
 };
 
 struct FlmtabRecord {
@@ -88,6 +89,10 @@ struct LineRead {
     std::int32_t lf = -1;  // characters before the line's first LF; -1 when a NUL or the end
                            // of the line comes first (a last line without line end)
     bool tab = false;      // the line held a tab, widened to the next 8-column stop
+    // The first byte of the line that no text holds (NUL or another control byte; not looked
+    // for where line feeds are data) and its column; column 0 when none.
+    std::int32_t foreign_column = 0;
+    unsigned char foreign_byte = 0;
 };
 // Where read_line puts a line: columns 1..keep into head (which holds keep characters), the
 // columns after them into tail at their own places (tail[k-1]), the end-of-file mark into tail.
@@ -102,12 +107,15 @@ struct LineTarget {
 // read_line: fgetl into a split target, also telling where the first LF stands, so that a
 // record reader can take the record in place and need not search the line again. A line ends at
 // CR LF, CR or LF alone (LineEnds), or at CR only when the slot keeps LF as data.
-// Character 26 opening a line ends the file; when lines follow it, one warning line (message
-// 261) tells how many were passed over.
+// Character 26 ends the file, opening a line or inside one (the text before it is the last
+// line); when lines follow it, one warning line (message 261) tells how many were passed over.
 LineRead read_line(std::int32_t slot, const LineTarget& to);
 // The warning of a text reader that ended its file at an end-of-file mark with lines after it
 // (message 261 with their count); nothing for none.
 void warn_lines_after_end_mark(std::int64_t lines);
+// lines_read: the number of the line read_line read last on the slot, from 1 (counted from
+// the open or the last rewind).
+std::int32_t lines_read(std::int32_t slot);
 // keep_line_feeds: a byte 10 in the slot's lines is data, not a line end (binary fields).
 void keep_line_feeds(std::int32_t slot);
 // FREAD: up to n bytes at the current position; the count, 0 at end of file, -1 on error.

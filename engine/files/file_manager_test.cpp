@@ -61,11 +61,11 @@ TEST(LineReader, Lines) {
         {"seven characters and a tab give 8 columns", "abcdefg\tx\r\n", {"T:abcdefg x\n", eof}},
         {"eight characters and a tab give 16", "abcdefgh\tx\r\n", {"T:abcdefgh        x\n", eof}},
         {"character 26 first on a line is the end of file", "ab\r\n\x1arest\r\n", {"T:ab\n", eof}},
-        {"character 26 inside a line ends the line",
+        {"character 26 inside a line ends the line and the file",
          "ab\x1a"
          "cd\r\n",
-         {"T:ab\n", "T:cd\n", eof}},
-        {"character 26 takes a following LF", "ab\x1a\ncd\r\n", {"T:ab\n", "T:cd\n", eof}},
+         {"T:ab\n", eof}},
+        {"character 26 at a line's end ends the file", "ab\x1a\ncd\r\n", {"T:ab\n", eof}},
         {"an LF that opens a block after other text ends the line",
          std::string(512, 'y') + "\nz\r\n",
          {"T:" + std::string(512, 'y') + "\n", "T:z\n", eof}},
@@ -132,8 +132,9 @@ TEST(LineReader, LinesAfterTheEndOfFileMarkArePassedOverWithOneWarning) {
     }
 }
 
-// The line reader's rules one byte at a time, as a reference for the block scanner: CR, LF or
-// character 26 ends a line, and an LF right after a CR or a character 26 belongs to it.
+// The line reader's rules one byte at a time, as a reference for the block scanner: CR or LF
+// ends a line, and an LF right after a CR belongs to it; character 26 ends the file (the text
+// before it on its line is the last line).
 std::vector<std::string> reference_lines(const std::string& bytes) {
     std::vector<std::string> results;
     std::string line;
@@ -148,7 +149,8 @@ std::vector<std::string> reference_lines(const std::string& bytes) {
         if (c == '\t') {
             line.append(8 - line.size() % 8, ' ');
         } else if (c == '\r' || c == '\x1a' || c == '\n') {
-            if (line.empty() && c == '\x1a') {
+            if (c == '\x1a') {
+                if (!line.empty()) results.push_back("T:" + line + "\n");
                 results.push_back("F:\x1a");
                 return results;
             }
@@ -177,9 +179,10 @@ std::string layouts(std::string_view ends) {
 }
 
 TEST(LineReader, AgreesWithTheByteRulesOverManyLayouts) {
-    // Other control bytes are text; the scan stops at them too.
-    for (std::string_view ends : {"\r\t\x1a\n"sv, "\r\t\x1a\n\x01\x19\x1b\x7f\xff"sv}) {
-        std::string bytes = layouts(ends);
+    // Other control bytes are text to fgetl; the scan stops at them too. Character 26 ends the
+    // file, so it comes once, after the layouts.
+    for (std::string_view ends : {"\r\t\n"sv, "\r\t\n\x01\x19\x1b\x7f\xff"sv}) {
+        std::string bytes = layouts(ends) + "ab\x1a" "cd\r\nef\r\n";
         TestServices t;
         std::int32_t slot = open_with(t, bytes);
         EXPECT_EQ(read_all(slot, 4099), reference_lines(bytes)) << ends.size();
@@ -190,7 +193,7 @@ TEST(LineReader, AgreesWithTheByteRulesOverManyLayouts) {
 // head untouched past keep (and wholly at the end of the file), and lf at the first LF that
 // comes before any NUL.
 TEST(LineReader, SplitTargetHoldsTheLineInPlace) {
-    const std::string bytes = layouts("\r\t\x1a\n\0\n"sv);
+    const std::string bytes = layouts("\r\t\n\0\n"sv) + "ab\x1a" "cd\r\n";
     const std::vector<std::string> expected = reference_lines(bytes);
     for (std::int32_t keep : {0, 1, 7, 8, 9, 16, 17, 31, 32, 33, 40, 70}) {
         SCOPED_TRACE(keep);

@@ -14,15 +14,19 @@ bool is_sign(char c) { return c == '+' || c == '-'; }
 
 bool decimals_ok(int d) { return d >= 0 && d <= kMaxDecimals; }
 
-// The columns of a card field, past the card's end read as blanks.
-template <std::size_t N>
-std::string_view card_field(std::string_view card, int column, int width, std::array<char, N>& room) {
-    const int n = std::clamp(width, 0, static_cast<int>(N));
-    for (int i = 0; i < n; ++i) {
+// The room a card field is copied into: no field of an 80-column card is wider.
+using CardRoom = std::array<char, 128>;
+
+// Columns column..column+width-1 of a card, past its end read as blanks; false for a field of
+// no column or wider than the room.
+bool card_field(std::string_view card, int column, int width, CardRoom& room, std::string_view& out) {
+    if (width < 1 || width > static_cast<int>(room.size())) return false;
+    for (int i = 0; i < width; ++i) {
         const std::size_t at = static_cast<std::size_t>(column - 1 + i);
         room[static_cast<std::size_t>(i)] = column - 1 + i >= 0 && at < card.size() ? card[at] : kFieldBlank;
     }
-    return std::string_view(room.data(), static_cast<std::size_t>(n));
+    out = std::string_view(room.data(), static_cast<std::size_t>(width));
+    return true;
 }
 
 int32_t strict_int(std::string_view field, bool& ok) {
@@ -96,29 +100,6 @@ bool scan_written_number(std::string_view f, double& v) {
     return true;
 }
 
-NumberRefusal read_field_number(std::string_view field, int decimals, FieldNumber& out) {
-    out = FieldNumber{};
-    if (field.empty()) return NumberRefusal::kNotANumber;
-    if (field.size() < static_cast<std::size_t>(kNarrowField)) {
-        bool ok = false;
-        const int32_t k = strict_int(field, ok);
-        if (ok) {
-            if (!decimals_ok(decimals)) return NumberRefusal::kBadDecimals;
-            out.is_integer = true;
-            out.integer = k;
-            out.decimals = decimals;
-            return NumberRefusal::kNone;
-        }
-    } else if (double d = 0; scan_strict_real(field, d)) {
-        if (!decimals_ok(decimals)) return NumberRefusal::kBadDecimals;
-        out.value = d / kPow10Real[decimals];
-        return NumberRefusal::kNone;
-    }
-    if (scan_written_number(field, out.value)) return NumberRefusal::kNone;
-    const bool blank = field.find_first_not_of(kFieldBlank) == std::string_view::npos;
-    return blank ? NumberRefusal::kBlank : NumberRefusal::kNotANumber;
-}
-
 NumberRead read_number(std::string_view field, int decimals) {
     FieldNumber n;
     const NumberRefusal why = read_field_number(field, decimals, n);
@@ -147,9 +128,9 @@ bool code_of_value(double value, int decimals, int32_t& code) {
 }
 
 bool read_card_integer(std::string_view card, int column, int width, int32_t& value) {
-    std::array<char, 128> room;
-    const std::string_view field = card_field(card, column, width, room);
-    if (width < 1 || static_cast<int>(field.size()) != width) return false;
+    CardRoom room;
+    std::string_view field;
+    if (!card_field(card, column, width, room, field)) return false;
     FieldNumber n;
     if (read_field_number(field, 0, n) != NumberRefusal::kNone) return false;
     if (n.is_integer) {
@@ -163,9 +144,9 @@ bool read_card_integer(std::string_view card, int column, int width, int32_t& va
 }
 
 bool read_right_integer(std::string_view card, int column, int width, int32_t& value) {
-    std::array<char, 128> room;
-    const std::string_view f = card_field(card, column, width, room);
-    if (width < 1 || static_cast<int>(f.size()) != width) return false;
+    CardRoom room;
+    std::string_view f;
+    if (!card_field(card, column, width, room, f)) return false;
     std::size_t p = f.find_first_not_of(kFieldBlank);
     if (p == std::string_view::npos) {
         value = 0;

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace korva::fileformat {
@@ -50,9 +51,15 @@ struct NumberRead {
 
 // The 8 bytes at p as one word, the first byte least significant, whatever the host's order.
 inline uint64_t load_window(const char* p) {
-    uint64_t x = 0;
-    for (int i = 7; i >= 0; --i) x = x << 8 | static_cast<unsigned char>(p[i]);
-    return x;
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);  // one load
+        return x;
+    } else {
+        uint64_t x = 0;
+        for (int i = 7; i >= 0; --i) x = x << 8 | static_cast<unsigned char>(p[i]);
+        return x;
+    }
 }
 
 // The strict integer scan over c[0..width-1] (width >= 1): blanks, an optional sign (not in
@@ -174,8 +181,32 @@ struct FieldNumber {
         return is_integer ? static_cast<double>(integer) / kPow10Real[decimals] : value;
     }
 };
-// read_number that keeps a field of fewer than 10 columns as its exact integer.
-NumberRefusal read_field_number(std::string_view field, int decimals, FieldNumber& out);
+// read_number that keeps a field of fewer than 10 columns as its exact integer. Inline: the
+// engine runs it on every field of every case.
+inline NumberRefusal read_field_number(std::string_view field, int decimals, FieldNumber& out) {
+    out = FieldNumber{};
+    if (field.empty()) return NumberRefusal::kNotANumber;
+    const bool decimals_ok = decimals >= 0 && decimals <= kMaxDecimals;
+    const int width = static_cast<int>(field.size());
+    if (width < kNarrowField) {
+        uint32_t value = 0;  // at most 9 digits: no wrap
+        bool negative = false;
+        if (scan_strict(field.data(), width, negative, [&](unsigned d) { value = value * 10u + d; })) {
+            if (!decimals_ok) return NumberRefusal::kBadDecimals;
+            out.is_integer = true;
+            out.integer = static_cast<int32_t>(negative ? 0u - value : value);
+            out.decimals = decimals;
+            return NumberRefusal::kNone;
+        }
+    } else if (double d = 0; scan_strict_real(field, d)) {
+        if (!decimals_ok) return NumberRefusal::kBadDecimals;
+        out.value = d / kPow10Real[decimals];
+        return NumberRefusal::kNone;
+    }
+    if (scan_written_number(field, out.value)) return NumberRefusal::kNone;
+    const bool blank = field.find_first_not_of(kFieldBlank) == std::string_view::npos;
+    return blank ? NumberRefusal::kBlank : NumberRefusal::kNotANumber;
+}
 
 // Whether columns location..location+width-1 take one past line_length, the characters the
 // field's line holds: such a field is cut.
