@@ -120,6 +120,9 @@ std::string Trimmed(std::string card) {
 }
 
 // The reasons that several rows share.
+constexpr const char* kBeforeTheMark =
+    "the file's header holds character 26: the reader reads the line before it and looks no further, where "
+    "the windows find the NUL bytes after it";
 constexpr const char* kCardRecords =
     "the engine lays a case's records end to end at the length of the file's longest line, shorter than 80 "
     "here, so that the fields the dictionary gives from column 81 lie past its records; the library and the "
@@ -217,6 +220,21 @@ std::vector<Row> Rows() {
           {Reader::Library, "the library reads the line as two cards"}}},
         {"a dictionary line of 100,000 blanks", D(1) + T(1, "A", "1", "2") + std::string(100000, ' ') + "\r\n",
          Lines({"12"}), {"refused"}, {{Reader::Library, "the library takes a dictionary line of any length"}}},
+
+        // The windows' damaged files.
+        {"a location of 0", D(1) + T(1, "A", "0", "2"), Lines({"12"}), {"refused"}, {}},
+        {"a negative width", D(1) + T(1, "A", "1", "-2"), Lines({"12"}), {"refused"}, {}},
+        {"a field past 10001 columns", D(1) + T(1, "A", "9999", "4"), Lines({"12"}), {"short"},
+         {{Reader::Library, "the library holds no case longer than 2,047 columns (korvac.h)"},
+          {Reader::Windows, "the windows read no line longer than 10001 columns and refuse a field past them"}}},
+        {"a dictionary line ended by a CR alone", "   3   1   1   1   1\r" + T(1, "A", "1", "2"), Lines({"12"}), {"12"},
+         {{Reader::Windows, "the windows refuse a line ended by a CR alone, naming the line"}}},
+        {"a dictionary holding bytes no text holds", D(1) + "T\x01\x02\x03\r\n", Lines({"12"}), {"refused"}, {}},
+        {"a picture named .dat", D(1) + T(1, "A", "1", "8"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20),
+         {"refused"},
+         {{Reader::Engine, kBeforeTheMark}, {Reader::Library, kBeforeTheMark}}},
+        {"a data file of one line of 200,000 blanks", D(1) + T(1, "A", "1", "2"), Lines({std::string(200000, ' ')}),
+         {"refused"}, {}},
 
         // Small damaged files.
         {"an empty data file", twoFields, "", {},

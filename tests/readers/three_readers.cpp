@@ -64,7 +64,10 @@ Cell FieldTextCell(const std::string& text, int decimals) {
 
 std::vector<int> NumericVariables(const std::string& dictionary) {
     std::vector<int> numbers;
-    std::istringstream in(dictionary);
+    // A CR alone ends a line here too: only the numbers are sought.
+    std::string text = dictionary;
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    std::istringstream in(text);
     std::string line;
     bool first = true;
     while (std::getline(in, line)) {
