@@ -120,6 +120,7 @@ std::string Trimmed(std::string card) {
 }
 
 // The reasons that several rows share.
+constexpr const char* kLibraryCaseCap = "the library holds no case longer than 2,047 columns and refuses the file (korvac.h)";
 constexpr const char* kBeforeTheMark =
     "the file's header holds character 26: the reader reads the line before it and looks no further, where "
     "the windows find the NUL bytes after it";
@@ -130,6 +131,12 @@ constexpr const char* kCardRecords =
 constexpr const char* kCardRecordsAndTheLastCase =
     "the engine's records are as long as the longest line, shorter than 80 here (as above); and the engine "
     "leaves out a last case that lacks records, which the others read with its missing records past their lines";
+
+// A fixture pair of the library's tests, read as the engine reads it.
+Row LibraryFixture(const char* name, std::vector<Difference> differences) {
+    const std::string stem = std::string("libs/korvac/tests/fixtures/") + name;
+    return {name, SourceFile(stem + ".dic"), SourceFile(stem + ".dat"), {}, std::move(differences)};
+}
 
 std::vector<Row> Rows() {
     const std::string survey = SourceFile("examples/survey.dic");
@@ -156,6 +163,19 @@ std::vector<Row> Rows() {
         {"the library's two of 6", SourceFile("libs/korvac/tests/fixtures/two_6.dic"),
          SourceFile("libs/korvac/tests/fixtures/two_6.dat"), {},
          {{Reader::Library, kCardRecords}, {Reader::Windows, kCardRecords}}},
+        // The library's damaged fixtures.
+        LibraryFixture("end_mark", {}),
+        LibraryFixture("lone_cr", {{Reader::Windows, "the windows refuse a line ended by a CR alone, naming the line"}}),
+        LibraryFixture("long_first_record", {}),
+        LibraryFixture("long_records", {}),
+        LibraryFixture("name_trimmed", {}),
+        LibraryFixture("records_26", {{Reader::Library, kLibraryCaseCap}}),
+        {"the library's NUL in a field", SourceFile("libs/korvac/tests/fixtures/nul_field.dic"),
+         SourceFile("libs/korvac/tests/fixtures/nul_field.dat"), {"refused"}, {}},
+        {"the library's lower-case t", SourceFile("libs/korvac/tests/fixtures/lower_t.dic"), Lines({"000142", "000237"}),
+         {"1", "2"}, {{Reader::Library, "the library reads t and c cards as T and C records (korvac.h)"}}},
+        {"the library's two cards on a line", SourceFile("libs/korvac/tests/fixtures/two_cards.dic"), Lines({"000142"}),
+         {"refused"}, {{Reader::Engine, "the engine reads the line's first card and warns (DDN231) that it cut the rest"}}},
         {"the engine's survey", SourceFile("engine/data/testdata/survey.dic"), SourceFile("engine/data/testdata/survey.dat"), {},
          {{Reader::Library, "the library refuses the missing-data code XX of an alphabetic variable; and as below"},
           {Reader::Windows, kCardRecords}}},
@@ -182,8 +202,7 @@ std::vector<Row> Rows() {
         {"a width of 0 reads as 1", D(2) + T(1, "PUPIL", "1", "2") + T(2, "MARK", "3", "0"), Lines({"0180", "0265"}),
          {"1 8", "2 6"}, {}},
         {"a location that is no number", D(1) + T(1, "A", "x", "2"), Lines({"12"}), {"refused"}, {}},
-        {"decimals past the width", D(1) + T(1, "A", "1", "2", "3"), Lines({"12"}), {"refused"},
-         {{Reader::Library, "the library takes a variable whose decimals pass its width"}}},
+        {"decimals past the width", D(1) + T(1, "A", "1", "2", "3"), Lines({"12"}), {"refused"}, {}},
 
         // Lines.
         {"LF line ends", twoFields, Lines({"01125", "02  5"}, "\n"), {"1 12.5", "2 .5"}, {}},
@@ -200,14 +219,12 @@ std::vector<Row> Rows() {
         {"two cases of two 90-column records", D(4, 2) + T(1, "A", "1", "5") + T(2, "B", "81", "5") + T(3, "C", "91", "5") +
              T(4, "D", "171", "5"),
          Lines({Record90("11111", "12345"), Record90("22222", "23456"), Record90("33333", "34567"), Record90("44444", "45678")}),
-         {"11111 12345 22222 23456", "33333 34567 44444 45678"},
-         {{Reader::Library, "the library cuts a line of several records per case at 80 columns and reads its tail as the "
-                            "next record"}}},
+         {"11111 12345 22222 23456", "33333 34567 44444 45678"}, {}},
         {"26 records per case", D(2, 26) + T(1, "A", "1", "3") + T(2, "Z", "2001", "3"), TwentySixRecordCases(),
-         {"101 126", "201 226"}, {{Reader::Library, "the library's case buffer holds 2,047 columns: the fields past it are blank"}}},
+         {"101 126", "201 226"}, {{Reader::Library, kLibraryCaseCap}}},
         {"a line of 100,000 characters", D(1) + T(1, "A", "1", "5"), Lines({"12345" + std::string(99995, '7')}), {"refused"}, {}},
         {"a NUL byte in a numeric field", D(1) + T(1, "A", "1", "3"), Lines({"1" + std::string(1, '\0') + "3", "123"}),
-         {"refused"}, {{Reader::Library, "the library keeps a NUL byte in a field"}}},
+         {"refused"}, {}},
         {"a line ended by a CR alone", D(2) + T(1, "A", "1", "3") + T(2, "B", "4", "3"), "  1  2\r  3  4\r\n",
          {"1 2", "3 4"},
          {{Reader::Windows, "the windows refuse a line ended by a CR alone, naming the line"}}},
@@ -216,8 +233,7 @@ std::vector<Row> Rows() {
         {"a card with a second one after it on its line",
          D(2) + T(1, "A", "1", "2") + Trimmed(T(2, "B", "3", "2")) + Trimmed(T(3, "C", "5", "2")) + "\r\n",
          Lines({"123456"}), {"refused"},
-         {{Reader::Engine, "the engine reads the line's first card and warns (DDN231) that it cut the rest"},
-          {Reader::Library, "the library reads the line as two cards"}}},
+         {{Reader::Engine, "the engine reads the line's first card and warns (DDN231) that it cut the rest"}}},
         {"a dictionary line of 100,000 blanks", D(1) + T(1, "A", "1", "2") + std::string(100000, ' ') + "\r\n",
          Lines({"12"}), {"refused"}, {{Reader::Library, "the library takes a dictionary line of any length"}}},
 
@@ -225,7 +241,7 @@ std::vector<Row> Rows() {
         {"a location of 0", D(1) + T(1, "A", "0", "2"), Lines({"12"}), {"refused"}, {}},
         {"a negative width", D(1) + T(1, "A", "1", "-2"), Lines({"12"}), {"refused"}, {}},
         {"a field past 10001 columns", D(1) + T(1, "A", "9999", "4"), Lines({"12"}), {"short"},
-         {{Reader::Library, "the library holds no case longer than 2,047 columns (korvac.h)"},
+         {{Reader::Library, kLibraryCaseCap},
           {Reader::Windows, "the windows read no line longer than 10001 columns and refuse a field past them"}}},
         {"a dictionary line ended by a CR alone", "   3   1   1   1   1\r" + T(1, "A", "1", "2"), Lines({"12"}), {"12"},
          {{Reader::Windows, "the windows refuse a line ended by a CR alone, naming the line"}}},
@@ -245,7 +261,7 @@ std::vector<Row> Rows() {
         {"a last line without its line end", twoFields, "01125\r\n02  5", {"1 12.5", "2 .5"},
          {{Reader::Engine, "the engine stops at a last line without its line end (DDN230)"}}},
         {"an end-of-file mark and lines after it", twoFields, Lines({"01125", "\x1a", "02  5"}), {"1 12.5"},
-         {{Reader::Library, "the library reads past character 26"}}},
+         {}},
         {"an empty last line", twoFields, Lines({"01125", ""}), {"1 12.5", "short short"}, {}},
         {"a line of blanks", twoFields, Lines({"01125", "     ", "03  5"}), {"1 12.5", "blank blank", "3 .5"}, {}},
         {"code labels before the first variable", D(1) + "C   1             1  ONE\r\n" + T(1, "A", "1", "2"),
@@ -261,7 +277,7 @@ std::vector<Row> Rows() {
         {"type 0 is a number", D(1) + T(1, "A", "1", "2", " ", "0"), Lines({"12"}), {"12"},
          {{Reader::Engine, "the engine reads every field of a variable of type 0 as bad data"}}},
         {"an unknown type", D(1) + T(1, "A", "1", "2", " ", "7"), Lines({"12"}), {"refused"},
-         {{Reader::Library, "the library takes any type"}}},
+         {}},
         {"the last variable before the first", "   3   5   1   1   1\r\n" + T(1, "A", "1", "2"), Lines({"12"}), {"refused"},
          {{Reader::Library, "the library warns only"}}},
     };
