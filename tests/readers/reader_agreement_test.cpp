@@ -18,9 +18,9 @@
 // fixtures of the readers' own tests).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <iostream>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -319,10 +319,22 @@ std::vector<std::vector<Expected>> FromTheEngine(const ReadOutcome& engine) {
     return out;
 }
 
+const char* KindName(CellKind kind) {
+    switch (kind) {
+    case CellKind::Value: return "value";
+    case CellKind::Missing: return "missing";
+    case CellKind::Bad: return "bad";
+    case CellKind::Blank: return "blank";
+    case CellKind::Absent: return "absent";
+    case CellKind::Unread: return "unread";
+    }
+    return "";
+}
+
 bool Near(double a, double b, double tolerance) { return std::isnan(a) || std::isnan(b) || std::fabs(a - b) <= tolerance; }
 
 // Whether a reader's cell is what the row's cell stands for, in that reader's terms.
-bool Agrees(Reader reader, const Expected& e, const Cell& got, bool rowGivesBlanks) {
+bool Agrees(Reader reader, const Expected& e, const Cell& got, bool rowGivesCells) {
     const double tolerance = std::max(e.tolerance, got.tolerance);
     switch (reader) {
     case Reader::Engine:
@@ -334,7 +346,7 @@ bool Agrees(Reader reader, const Expected& e, const Cell& got, bool rowGivesBlan
             return got.kind == CellKind::Value && Near(got.value, e.value, tolerance);
         if (e.kind == CellKind::Absent) return true;
         // The engine's bad data of a fixture may be a blank field.
-        if (e.kind == CellKind::Bad && !rowGivesBlanks) return got.kind == CellKind::Bad || got.kind == CellKind::Blank;
+        if (e.kind == CellKind::Bad && !rowGivesCells) return got.kind == CellKind::Bad || got.kind == CellKind::Blank;
         return got.kind == e.kind;
     case Reader::Windows:
         if (got.kind == CellKind::Unread) return true;
@@ -365,8 +377,8 @@ std::string Compare(Reader reader, const std::vector<std::vector<Expected>>& exp
             if (e.kind == CellKind::Bad || e.kind == CellKind::Absent) ++bad;
             const Cell& cell = got.cases[c][k];
             if (!Agrees(reader, e, cell, rowGivesCells))
-                why << "case " << c + 1 << " field " << k + 1 << ": kind " << static_cast<int>(cell.kind) << " value "
-                    << cell.value << ", the row's kind " << static_cast<int>(e.kind) << " value " << e.value << "\n";
+                why << "case " << c + 1 << " field " << k + 1 << ": " << KindName(cell.kind) << " " << cell.value
+                    << ", the row's " << KindName(e.kind) << " " << e.value << "\n";
         }
     }
     if (reader == Reader::Windows && rowGivesCells && got.told != bad)
@@ -394,7 +406,6 @@ TEST_P(ReaderAgreement, EveryReaderReadsTheRowOrNamesWhyNot) {
     if (!ownCells) {
         ASSERT_FALSE(engine.refused) << engine.said;
     }
-    if (std::getenv("KORVA_SHOW_ENGINE")) std::cout << engine.said;
     const struct {
         Reader reader;
         const ReadOutcome& outcome;
