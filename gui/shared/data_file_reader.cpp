@@ -184,10 +184,11 @@ long long CaseLengthBound(const LoadedFile& file) {
     return static_cast<long long>(std::max(1, file.dict.recordsPerCase)) * static_cast<long long>(kMaxRecordLength);
 }
 
-// Lines after an end-of-file mark are not read: said once for the file.
-void TellLinesAfterEndMark(ReaderUi& ui, const std::string& path, const FileLines& lines) {
+// Lines after an end-of-file mark are not read: said once for the file, in the warning of its
+// kind (warning: kDataWarning or kDictionaryWarning).
+void TellLinesAfterEndMark(ReaderUi& ui, int warning, const std::string& path, const FileLines& lines) {
     if (lines.LinesAfterEndMark() > 0)
-        ShowMessage(ui, string_ids::kDataWarning, path,
+        ShowMessage(ui, warning, path,
                     ui.Strings().format(string_ids::kLinesAfterEndMark, std::to_string(lines.LinesAfterEndMark())));
 }
 
@@ -203,6 +204,7 @@ int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPa
         ShowMessage(ui, string_ids::kDictionaryRefused, dictPath, fault);
         return 0;
     }
+    TellLinesAfterEndMark(ui, string_ids::kDictionaryWarning, dictPath, lines);
     std::vector<std::string> warnings;
     DictionaryError error;
     const bool ok = ParseDictionary(lines, file.dict, warnings, error);
@@ -395,7 +397,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         file.dict = Dictionary{};
         return kOpenFileError;
     }
-    TellLinesAfterEndMark(ui, path, file.dataLines);
+    TellLinesAfterEndMark(ui, string_ids::kDataWarning, path, file.dataLines);
     if (DictionaryError error; !CheckDictionaryLayout(file.dict, CaseLengthBound(file), error)) {
         RefuseDictionary(ui, dictPath, error);
         file.dict = Dictionary{};

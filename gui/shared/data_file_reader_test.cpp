@@ -537,6 +537,20 @@ TEST_F(ReaderFailures, AByteOrderMarkOpeningTheDictionaryOrTheDataIsPassedOver) 
     }
 }
 
+// Character 26 ends a dictionary as it ends a data file: the cards after it are not read, and
+// the warning says how many lines were passed over.
+TEST_F(ReaderFailures, TheLinesAfterADictionarysEndMarkAreToldAndNotRead) {
+    dir.write("a.dic", "   3   1   2   1   1\n" + TRecord(1, "A", "1", 2) + "\x1a\n" + TRecord(2, "B", "3", 2));
+    ui.select = SelectAll(2);
+    LoadedDataSet loaded;
+    std::string path = dir.write("a.dat", "1234\n");
+    int first = 0;
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
+    EXPECT_EQ(loaded.matrix, std::vector<float>{12});
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The dictionary " + dir.file("a.dic") +
+                                                 ":\n1 lines after the end-of-file mark (character 26) are not read"});
+}
+
 TEST_F(ReaderFailures, AnAlphabeticMarkerVariableIsToldOnceForTheFileWithItsFirstCaseAndCount) {
     dir.write("a.dic", "   3   1   2   1   1\n" + TRecord(1, "M @MARKER CODE@", "1", 1, '1') + TRecord(2, "X", "2", 2));
     ui.select = SelectAll(2);

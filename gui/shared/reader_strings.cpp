@@ -8,6 +8,7 @@ namespace korva::gui {
 void AddReaderStrings(korva::ui::StringTable& strings) {
     using namespace string_ids;
     strings.set(kDictionaryRefused, "The dictionary %1 cannot be used:\n%2");
+    strings.set(kDictionaryWarning, "The dictionary %1:\n%2");
     strings.set(kDictLocation, "record %1: the location of variable %2 is below 1");
     strings.set(kDictWidth, "record %1: the width of variable %2 is below 1");
     strings.set(kDictPastRecord, "record %1: the field of variable %2 passes the end of the record");

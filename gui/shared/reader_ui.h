@@ -93,6 +93,7 @@ inline constexpr int kPastLineCases = 10105;        // %1 how many, %2 the first
 inline constexpr int kLinesAfterEndMark = 10106;    // %1 how many
 inline constexpr int kDictLongCard = 10107;         // %1 the record
 inline constexpr int kDictValueOutOfRange = 10108;  // %1 the record
+inline constexpr int kDictionaryWarning = 10109;    // %1 the dictionary, %2 what is said
 inline constexpr int kNoSeriesSelected = 10111;
 inline constexpr int kNoVariablesChosen = 10423;
 inline constexpr int kNoIdChosen = 10424;
