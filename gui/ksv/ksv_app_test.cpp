@@ -123,7 +123,12 @@ TEST(KsvOpen, AFileWhoseFirstLineIsShortOpensEveryLineAsWritten) {
     s.app->OnFileOpen();
     CKsvDoc* doc = s.Document();
     ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
-    EXPECT_TRUE(s.responder.box_log().empty()) << ::testing::PrintToString(s.responder.box_log());
+    // The first case's mark lies past its line: bad data, told once.
+    ASSERT_EQ(s.responder.box_log().size(), 1u) << ::testing::PrintToString(s.responder.box_log());
+    EXPECT_NE(s.responder.box_log()[0].find(
+                  "1 numeric fields lie past the end of their line and are read as missing, the first in case 1"),
+              std::string::npos)
+        << s.responder.box_log()[0];
     ASSERT_EQ(doc->m_pSeries->GetSize(), 2);
     EXPECT_EQ(doc->m_pSeries->GetAt(0)->values, (std::vector<float>{1, 2, 3}));
     EXPECT_EQ(doc->m_pSeries->GetAt(1)->values, (std::vector<float>{-1e36f, 15, 27}));
