@@ -30,6 +30,9 @@ public:
     // fields).
     void keep_line_feeds() { lf_is_data_ = true; }
 
+    // Whether a byte 10 is data (keep_line_feeds was called).
+    bool line_feeds_kept() const { return lf_is_data_; }
+
     // True when byte c ends a line.
     bool ends_line(char c) const {
         return c == kCarriageReturn || (c == kLineFeed && !lf_is_data_);

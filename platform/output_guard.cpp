@@ -64,6 +64,22 @@ std::string OutputGuard::writer_of(std::string_view name) const {
     return {};
 }
 
+void OutputGuard::keep_step_outputs(int step) {
+    for (const NamedOutput& output : named_outputs_) job_outputs_.push_back({output, step});
+}
+
+std::optional<OutputGuard::EarlierOutput> OutputGuard::earlier_writer(std::string_view name) const {
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind != PathKind::File || !PLATFORM.files->exists(mapped.path)) return {};
+    const std::string full = PLATFORM.files->full_name(mapped.path);
+    const FileIdentity identity = PLATFORM.files->identity(mapped.path);
+    for (auto j = job_outputs_.rbegin(); j != job_outputs_.rend(); ++j) {
+        if (is_file_named(full, identity, j->output.full_name))
+            return EarlierOutput{j->output.ddname, j->step};
+    }
+    return {};
+}
+
 void OutputGuard::wrote(const std::string& host_path) {
     std::string full = PLATFORM.files->full_name(host_path);
     if (std::find(step_outputs_.begin(), step_outputs_.end(), full) == step_outputs_.end())

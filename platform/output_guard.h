@@ -36,6 +36,7 @@ public:
     void clear() {
         entries_.clear();
         forget_step_outputs();
+        job_outputs_.clear();
     }
     // A numbered unit has closed its file and keeps it: the step's work file, which no other
     // unit or name may write until the step ends.
@@ -58,6 +59,15 @@ public:
     // Whether the step has opened the file an engine name denotes for writing: what it reads
     // back of its own is its output, not one of its inputs.
     bool written_in_step(std::string_view name) const;
+    // Keeps what the step numbered step wrote under definition names for the rest of the run.
+    void keep_step_outputs(int step);
+    // An earlier step's output: the definition name it was written under and the step.
+    struct EarlierOutput {
+        std::string ddname;
+        int step = 0;
+    };
+    // The earlier step whose output the file an engine name denotes is, when it still exists.
+    std::optional<EarlierOutput> earlier_writer(std::string_view name) const;
     // Whether two engine names denote the same host file (one that exists, or one full name).
     bool same_file(std::string_view a, std::string_view b) const;
     // Whether writing host path would replace a protected or open file, and which.
@@ -82,6 +92,11 @@ private:
         std::string ddname;
     };
     std::vector<NamedOutput> named_outputs_;
+    struct JobOutput {
+        NamedOutput output;
+        int step = 0;
+    };
+    std::vector<JobOutput> job_outputs_;  // the outputs of the steps that ended, latest last
 };
 
 }  // namespace korva

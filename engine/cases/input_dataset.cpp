@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/dd_files.h"
@@ -25,6 +26,7 @@
 #include "engine/files/field_conversion.h"
 #include "engine/files/little_endian.h"
 #include "engine/recode/compiled_program.h"
+#include "platform/fileformat/dictionary_cards.h"
 
 namespace korva {
 
@@ -65,6 +67,18 @@ void report_undefined(int32_t number) {
     DSFAIL();
 }
 
+// Whether term t of the filter compares with a number. An alphabetic variable's value is its
+// four characters, so a number matches no case; a quoted text is blank-padded characters,
+// while a number written as a code has a byte below the blank (its low bytes are 0).
+bool compares_with_number(const FltcomRecord& f, int t) {
+    int first = 1;
+    for (int u = 1; u < t; ++u) first += f.item_count(u);
+    for (int i = first; i < first + f.item_count(t); ++i)
+        for (int b = 0; b < 4; ++b)
+            if (f.bytes[size_t(FltcomRecord::kValues + 4 * (i - 1) + b)] < ' ') return true;
+    return false;
+}
+
 // After the whole dictionary was read: a warning when its variable records (described of them,
 // numbered lowest to highest) do not reach from the descriptor's first variable number to its
 // last. Numbers may leave gaps (an output dataset keeps the numbers of the variables it copies);
@@ -75,6 +89,29 @@ void check_variable_range(int32_t described, int32_t lowest, int32_t highest) {
     EBEGIN(1);
     print_message(msg::kDicVariableCount,
                   {DICCOM.last - DICCOM.first + 1, DICCOM.first, DICCOM.last, described, lowest, highest});
+    EEND();
+}
+
+// A variable of the dictionary with a field in the case, for the overlap warning.
+struct DescribedField {
+    int32_t number = 0;
+    std::string name;  // trailing blanks left out
+};
+
+// After the whole dictionary was read: a warning for each field that shares columns with
+// another (the file format finds them). Fields may share columns on purpose (a date and its
+// year), so nothing is refused.
+void warn_overlapping_fields(const std::vector<DescribedField>& described,
+                             const std::vector<fileformat::FieldSpan>& spans) {
+    const std::vector<fileformat::FieldOverlap> overlaps = fileformat::find_overlaps(spans);
+    if (overlaps.empty()) return;
+    EBEGIN(1);
+    for (const fileformat::FieldOverlap& o : overlaps) {
+        const DescribedField& a = described[o.earlier];
+        const DescribedField& b = described[o.later];
+        print_message(msg::kDicFieldsOverlap,
+                      {b.number, std::string_view(b.name), a.number, std::string_view(a.name)});
+    }
     EEND();
 }
 
@@ -338,6 +375,8 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
         labels = 0;
         first_label = 0;
     };
+    std::vector<DescribedField> fields;  // the variables with a field, in card order
+    std::vector<fileformat::FieldSpan> spans;
     bool ended_early = false;
     while (true) {
         fcb.tab_read = false;
@@ -353,6 +392,11 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
             VARCHK(record, v, overrides.view());
             lowest = described++ == 0 ? v.number : std::min(lowest, v.number);
             highest = std::max(highest, v.number);
+            if (v.number > 0) {
+                const TextView name = v.name.view();
+                fields.push_back({v.number, std::string(name.sub(1, name.trimmed_size()).str())});
+                spans.push_back({v.location, v.width});
+            }
             // Every variable of the file counts, requested or not: its bytes are in each record.
             if (v.type == 'I' || v.type == 'F') D.set(BINREC, 1);
             if (nv > 0) {
@@ -388,6 +432,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     DICCOM.record_tab = false;
     if (ended_early) return;
     check_variable_range(described, lowest, highest);
+    warn_overlapping_fields(fields, spans);
     int32_t first = nv + nterm + 1;  // the first entry of the recode range
     if (nv < 0) {
         if (found + nrec > all) {
@@ -419,6 +464,13 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
             return;
         }
         FLTCOM.set_var_index(t, static_cast<int16_t>(k));
+        if (D.chr(TYPCOL, k) == 'A' && compares_with_number(FLTCOM, t)) {
+            FixedText<5> id;
+            VARID(FLTCOM.variable(t), id, 5, 2, 1);
+            EBEGIN(1);
+            print_message(msg::kFilterNumberOnText, {id.str()});
+            EEND();
+        }
     }
     if (D.get(RECFLG) != 0 && !link_recode_variables(D, nv)) return;
     for (int32_t k = 1; k <= nv; ++k) {

@@ -133,8 +133,24 @@ void guard_work_unit_output(int32_t unit, TextView file) {
 }
 
 void note_named_output(TextView ddname, TextView file) {
-    PLATFORM.outputs.wrote_by_name(plain(file.until_nul()), plain(DdName(ddname).str()));
+    const std::string_view own = plain(file.until_nul());
+    const DdName defined(ddname);
+    const std::string_view name = plain(defined.str());
+    // Said once, at the step's first open of the file.
+    if (RUNMOD.program_running && PLATFORM.outputs.writer_of(own).empty()) {
+        if (const auto earlier = PLATFORM.outputs.earlier_writer(own)) {
+            EBEGIN(1);
+            print_message(msg::kOutputReplacesEarlier,
+                          {FormatValue(name), FormatValue(int32_t(earlier->step)),
+                           FormatValue(std::string_view(earlier->ddname))});
+            PRTLNG(message_text(msg::kReplacedOutputFile), own, -1);
+            EEND();
+        }
+    }
+    PLATFORM.outputs.wrote_by_name(own, name);
 }
+
+void keep_step_outputs(int32_t step) { PLATFORM.outputs.keep_step_outputs(step); }
 
 void guard_output_dataset_twin(TextView ddname, TextView file) {
     const DdName name(ddname);

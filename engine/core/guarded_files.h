@@ -25,7 +25,9 @@ void guard_output_dataset_twin(TextView ddname, TextView file);
 // An output definition name whose unit another name holds open (both name one file): the
 // refusal, and the end of the step. Never returns.
 [[noreturn]] void refuse_output_in_use(TextView ddname, TextView file);
-// An output definition name is allocated for writing: its file is the step's output.
+// An output definition name is allocated for writing: its file is the step's output. A file
+// an earlier step wrote, which this output replaces, is warned of.
+
 void note_named_output(TextView ddname, TextView file);
 // A work unit (opened by number) about to write file, which the step has written under a
 // definition name (another spelling of the same file): the refusal, and the end of the step.
@@ -33,6 +35,8 @@ void guard_work_unit_output(int32_t unit, TextView file);
 // The step's program starts: what the setup reading wrote for it (the inline dictionary and
 // data) is what the program reads, never an output of its own read back.
 void start_program_guards();
+// The step numbered step has run: its outputs are remembered for the later steps' warnings.
+void keep_step_outputs(int32_t step);
 // The step has ended: its inputs may be written again.
 void end_step_guards();
 

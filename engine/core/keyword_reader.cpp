@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/core/syntax_message.h"
@@ -151,6 +153,18 @@ void report_unknown_key() {
         report_parameter_message(kMsgIntegerExponent);
     else
         report_format(kMsgUnknownKey, {token_view(TOKCOM.text), kNul});
+}
+
+// A keyword that takes a value given again in one statement: the later value is written over
+// the earlier one, which the user may not mean (MAXC=2 MAXC=5 reads 5 cases).
+void report_repeated_key() {
+    const std::string key = word_text(KEYCOM.key);
+    write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(msg::kKeywordRepeated),
+               {std::string_view(key), kNul});
+    EBEGIN(1);
+    PRTLIN(PRTBUF);
+    PARERR();
+    EEND();
 }
 
 void report_key_count(int32_t number) {
@@ -583,6 +597,7 @@ int32_t RDPARM(KeywordTable table, WordArray slots, int32_t n, int32_t noecho, W
     if (!RDSTMT(PARCOM.statement_unit, length, status)) return status == 1 ? 1 : 2;
     STMCOM.column = 1;
     next_token();
+    std::vector<int32_t> given;  // entries of the keywords with values met in the statement
     while (TOKCOM.code != kTokEnd) {
         if (TOKCOM.code == kTokComma) {
             next_token();
@@ -600,6 +615,14 @@ int32_t RDPARM(KeywordTable table, WordArray slots, int32_t n, int32_t noecho, W
             continue;
         }
         TOKCOM.entry_kind = kind;
+        // Bare words and word sets add to what was given; the other kinds replace it.
+        if (kind != kKwBare && kind != kKwSet) {
+            if (std::find(given.begin(), given.end(), KEYCOM.k) != given.end()) {
+                report_repeated_key();
+            } else {
+                given.push_back(KEYCOM.k);
+            }
+        }
         const int32_t before = STMCOM.column;
         EXPECT(kTokWord);
         switch (kind) {

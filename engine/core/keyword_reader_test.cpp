@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/testing/jobctl_fixture.h"
 
 namespace korva {
@@ -83,7 +84,7 @@ struct Params {
 
 // An expected error line: a fixed message, a format with items, or a missing syntax item.
 struct Error {
-    enum Kind { kFixed, kUnknown, kKeyCount, kKeyWord, kRange, kSyntax } kind;
+    enum Kind { kFixed, kUnknown, kRepeated, kKeyCount, kKeyWord, kRange, kSyntax } kind;
     int32_t number = 0;
     std::string key{};
     int32_t n = 0;
@@ -92,6 +93,8 @@ struct Error {
 Error fixed(int32_t number) { return {Error::kFixed, number}; }
 // Message 150, naming the token that is no keyword.
 Error unknown(const std::string& key) { return {Error::kUnknown, 150, key}; }
+// The warning that a keyword with a value is given again in the statement.
+Error repeated(const std::string& key) { return {Error::kRepeated, msg::kKeywordRepeated, key}; }
 Error too_many(const std::string& key, int32_t n) { return {Error::kKeyCount, 167, key, n}; }
 Error too_long(const std::string& key, int32_t n) { return {Error::kKeyCount, 170, key, n}; }
 Error not_allowed(const std::string& key, const std::string& w) {
@@ -115,6 +118,7 @@ protected:
             case Error::kFixed:
                 return parameter_message_line(e.number);
             case Error::kUnknown:
+            case Error::kRepeated:
                 return format_message_line(e.number, {std::string_view(e.key), nul});
             case Error::kKeyCount:
                 return format_message_line(e.number, {std::string_view(e.key), e.n, nul});
@@ -218,9 +222,15 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          blank12,
          0,
          {}},
-        {"repeated list keyword restarts at its first word",
+        {"repeated list keyword restarts at its first word, with a warning",
          {"VARS=(1,2,3) VARS=(5)"},
          {{kVars, 5}, {kVars + 1, 2}, {kVars + 2, 3}},
+         blank12,
+         0,
+         {repeated("VARS")}},
+        {"a keyword given again in the next statement is no repetition",
+         {"MAXC=4", "MAXC=6"},
+         {{kMaxc, 6}},
          blank12,
          0,
          {}},
@@ -243,7 +253,7 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          {},
          blank12,
          1,
-         {not_allowed("BADD", "FOO "), fixed(151)}},
+         {not_allowed("BADD", "FOO "), repeated("BADD"), fixed(151)}},
         {"set errors",
          {"PRIN=(SING,5) PRIN=(5) PRIN=5 PRIN=DICT"},
          {{kPrin, 1}},
@@ -255,14 +265,15 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          {},
          blank12,
          1,
-         {fixed(154), fixed(155), fixed(156), fixed(157)}},
+         {fixed(154), repeated("VARS"), fixed(155), repeated("VARS"), fixed(156), repeated("VARS"),
+          fixed(157)}},
         {"real item errors",
          {"DEGR=(1,X) DEGR=(X) DEGR=X"},
          {{kDegr, r(1.0f)}},
          blank12,
          1,
-         {fixed(158), missing(kTokRParen), unknown("X"), fixed(159), missing(kTokRParen),
-          unknown("X"), fixed(152)}},
+         {fixed(158), missing(kTokRParen), unknown("X"), repeated("DEGR"), fixed(159),
+          missing(kTokRParen), unknown("X"), repeated("DEGR"), fixed(152)}},
         {"sign without a number stores nothing",
          {"DEGR=- MAXC=2"},
          {{kMaxc, 2}},
@@ -284,7 +295,7 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          {{kVars, 1}, {kVars + 1, 3}},
          blank12,
          1,
-         {fixed(473), fixed(473), fixed(473)}},
+         {fixed(473), fixed(473), repeated("VARS"), fixed(473)}},
         {"each bound of a range is judged",
          {"VARS=(2147483648-99999999999999999999999) MAXC=2"},
          {{kMaxc, 2}},

@@ -341,6 +341,9 @@ void DEFDD(TextView name, TextView file, int32_t& reclen, int32_t reset, int32_t
     UNITAB.ddunum[slot] = static_cast<int16_t>(unit);
     // A name joining the unit that already holds its file leaves the unit as it came.
     const bool joined = upath(unit) == FileName(file);
+    // A unit given another file drops the record length of the file it held: a raw data file
+    // on the unit of an earlier dictionary would otherwise be read as 80-character records.
+    if (!joined) urecl(unit) = 0;
     set_unit_file(unit, file, reclen, joined ? UNITAB.ubynam[unit - 1] : true);
     ierr = 0;
 }
@@ -353,6 +356,7 @@ void ALLUN(TextView name, int32_t& unit, TextRef file, int32_t& reclen, int32_t 
         if (mode == -1) return;
         stop_with_message(msg::kNameNotDefined, {DdName(name).str()});
     }
+    UNITAB.ddunused[slot] = false;
     int32_t bound = UNITAB.ddunum[slot];
     if (bound < 1 || bound > kTableUnits)
         stop_with_message(msg::kNameWithoutUnit, {DdName(name).str()});
@@ -377,6 +381,7 @@ void DDUNIT(TextView name, int32_t& unit) {
         print_message(msg::kDdUnitNotDefined, {DdName(name).str()});
         return;
     }
+    UNITAB.ddunused[slot] = false;
     unit = UNITAB.ddunum[slot];
 }
 
@@ -386,6 +391,8 @@ void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode) {
         stop_with_message(msg::kUnitPathInvalid);
     }
     if (UNITAB.ubynam[unit - 1]) refuse_named_unit(unit);
+    for (int32_t i = 0; i < kNameSlots; ++i)
+        if (UNITAB.ddunum[i] == unit) UNITAB.ddunused[i] = false;
     const std::string name = "FT" + std::string(1, char('0' + unit / 10)) + char('0' + unit % 10);
     if (mode == kReading && written_now(unit)) refuse_written_input(name, unit);
     if (mode == kWriting) guard_work_unit_output(unit, upath(unit));
@@ -402,6 +409,20 @@ void FREUNT(int32_t unit) {
         stop_with_message(msg::kFreeUnitInvalid);
     }
     ustat(unit) = 0;
+}
+
+void note_step_name(TextView name) {
+    const int32_t slot = find_name(name);
+    if (slot >= 0) UNITAB.ddunused[slot] = true;
+}
+
+std::vector<DdName> take_unused_step_names() {
+    std::vector<DdName> names;
+    for (int32_t i = 0; i < kNameSlots; ++i) {
+        if (UNITAB.ddunused[i]) names.push_back(UNITAB.ddname[i]);
+        UNITAB.ddunused[i] = false;
+    }
+    return names;
 }
 
 bool ABSPTH(TextView file) { return file(2) == ':' || file(1) == '\\' || file(1) == '/'; }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/files/fixed_text.h"
 
@@ -41,6 +42,10 @@ struct UnitabRecord {
     FileName datnam;      // FT47 file name as written, when it was completed with a directory
     FileName dicnam;      // FT48 file name as written, when it was completed with a directory
     DdName lastnm;        // the name (FTnn for a unit) of the latest ALLUN or UNTPTH allocation
+    // Per name slot: a $FILES line of the current step gave the name, and no lookup of the name
+    // (ALLUN, DDUNIT) or of its unit (UNTPTH) has been made since. Set by note_step_name,
+    // cleared by those lookups and by take_unused_step_names.
+    std::array<bool, kNameSlots> ddunused{};
 };
 
 // The unit table; see the file comment for its writers.
@@ -52,7 +57,8 @@ void FILINI(TextView file, int32_t reset);
 // OUT ierr 0 done, 1 refused.
 void DEFUNT(int32_t unit, TextView name, TextView file, int32_t reclen, int32_t reset,
             int32_t& ierr);
-// Binds a symbolic name to a unit chosen for file; reclen IN/OUT (a DICT name given 0 gets 80).
+// Binds a symbolic name to a unit chosen for file; reclen IN/OUT (a DICT name given 0 gets 80;
+// 0 keeps the length of a unit that holds file already, and leaves a unit given file open).
 // OUT ierr 0 done, 1 refused.
 void DEFDD(TextView name, TextView file, int32_t& reclen, int32_t reset, int32_t& ierr);
 // Looks name up; modes 0 and 1 allocate its unit. OUT unit (0: undefined, mode -1), file,
@@ -68,6 +74,12 @@ void DDUNIT(TextView name, int32_t& unit);
 void UNTPTH(int32_t unit, TextRef file, int32_t& reclen, int32_t mode);
 // Marks unit free.
 void FREUNT(int32_t unit);
+// A $FILES line of the current step has defined name: it is reported by take_unused_step_names
+// unless the step looks it up or opens its unit.
+void note_step_name(TextView name);
+// The names noted since the last call that the step never looked up, in slot order; clears
+// every note.
+std::vector<DdName> take_unused_step_names();
 // Completes a relative file name with the directory its extension calls for. Result false for an
 // absolute name; OUT ierr 1 when the completed name would exceed the 254-character limit (file
 // is then unchanged), else 0.

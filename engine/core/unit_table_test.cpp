@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,35 @@ TEST_F(UnitTable, TwoNamesOfOneFileShareAUnit) {
     // Reading it a second time is still the plain refusal of a unit in use.
     expect_stop([&] { ALLUN("DATAOUT"sv, unit, file, reclen, 1); });
     EXPECT_EQ(printed_messages().back(), as_printed(message_text(65) + "/DATA/x.dat"));
+}
+
+TEST_F(UnitTable, UnitGivenAnotherFileDropsItsRecordLength) {
+    // Units 1-50 all hold files; DICTIN, moved on, leaves its unit 50 (record length 80) free.
+    std::vector<std::string> lines;
+    for (int u = 1; u <= kTableUnits - 1; ++u) {
+        char name[8];
+        std::snprintf(name, sizeof name, "FT%02d", u);
+        lines.push_back(def_line(name, "u" + std::to_string(u) + ".txt"));
+    }
+    lines.push_back(def_line("DICTIN", "a.dic"));
+    definitions(lines);
+    FILINI(kDefs, 0);
+    ASSERT_EQ(unit_of("DICTIN"), 50);
+    EXPECT_EQ(UNITAB.urecl[49], 80);
+    int32_t ierr = -1, reclen = 0;
+    DEFDD("DICTIN"sv, "u3.txt"sv, reclen, 1, ierr);
+    ASSERT_EQ(unit_of("DICTIN"), 3);
+    // The raw data takes unit 50 with no record length of its own: the lines decide it.
+    reclen = 0;
+    DEFDD("DATAIN"sv, "raw.dat"sv, reclen, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(unit_of("DATAIN"), 50);
+    EXPECT_EQ(UNITAB.urecl[49], 0);
+    // A name joining the unit of its file keeps that unit's record length.
+    reclen = 0;
+    DEFDD("SORTIN"sv, "u3.txt"sv, reclen, 1, ierr);
+    EXPECT_EQ(unit_of("SORTIN"), 3);
+    EXPECT_EQ(UNITAB.urecl[2], 80);
 }
 
 TEST_F(UnitTable, SeventyFirstNameStops) {

@@ -1,6 +1,6 @@
 // Dictionary records: builders, the T-record parser, the checking decoders of a load and the
-// dictionary error reporter. Fields are read either by the field conversion (left- or
-// right-justified numbers) or as right-justified integer fields (RDIFLD), as each column asks.
+// dictionary error reporter. The cards are read by the file format's rule (what each column
+// means and what a blank gives); the checks here map its reasons to the dictionary errors.
 
 #include "engine/data/dictionary_records.h"
 
@@ -11,12 +11,13 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
-#include "engine/core/number_text.h"
 #include "engine/core/print_fields.h"
 #include "engine/files/field_conversion.h"
 #include "engine/files/format_text.h"
 #include "engine/files/little_endian.h"
 #include "platform/console.h"
+#include "platform/fileformat/dictionary_cards.h"
+#include "platform/fileformat/numeric_field.h"
 
 namespace korva {
 
@@ -57,14 +58,64 @@ void put_right(TextRef record, int pos, int width, int64_t value) {
         .assign(digits);
 }
 
-bool all_blank(TextView record, int pos, int width) {
-    for (int p = pos; p < pos + width; ++p)
-        if (record(p) != kBlank) return false;
-    return true;
+using fileformat::CardReason;
+
+// A card as the file format's parser takes it.
+std::string_view card_text(TextView record) {
+    return std::string_view(record.data(), static_cast<std::size_t>(record.size()));
 }
 
 int32_t right_integer(TextView record, int pos, int width, int32_t& status) {
-    return RDIFLD(record, pos, width, status);
+    int32_t value = 0;
+    status = fileformat::read_right_integer(card_text(record), pos, width, value) ? 0 : -1;
+    return value;
+}
+
+// The dictionary error code (DICERR) of each reason the card parser gives.
+int32_t dictionary_error(CardReason r) {
+    switch (r) {
+        case CardReason::kNone: return 0;
+        case CardReason::kDictionaryType: return 16;
+        case CardReason::kFirstLastUnreadable: return 15;
+        case CardReason::kLastBeforeFirst: return 18;
+        case CardReason::kRecordsPerCaseUnreadable: return 15;
+        case CardReason::kRecordsPerCaseZero: return 19;
+        case CardReason::kRecordsPerCaseNegative: return 34;
+        case CardReason::kRecordsPerCaseTooMany: return 27;
+        case CardReason::kFormatColumn: return 17;
+        case CardReason::kNumberUnreadable: return 1;
+        case CardReason::kStartRecordUnreadable: return 5;
+        case CardReason::kStartRecordBelowOne: return 37;
+        case CardReason::kStartRecordPastCase: return 22;
+        case CardReason::kColumnUnreadable: return 6;
+        case CardReason::kEndRecordUnreadable: return 7;
+        case CardReason::kEndRecordPastCase: return 24;
+        case CardReason::kEndRecordBelowOne: return 37;
+        case CardReason::kEndColumnUnreadable: return 8;
+        case CardReason::kColumnOutOfRange: return 23;
+        case CardReason::kEndColumnOutOfRange: return 25;
+        case CardReason::kWidthUnreadable: return 3;
+        case CardReason::kLocationUnreadable: return 4;
+        case CardReason::kDecimalsUnreadable: return 11;
+        case CardReason::kTypeUnreadable: return 31;
+        case CardReason::kTypeUnknown: return 32;
+        case CardReason::kMd1Unreadable: return 12;
+        case CardReason::kMd2Unreadable: return 13;
+        case CardReason::kWidthBelowOne: return 10;
+        case CardReason::kLocationBelowOne: return 9;
+        case CardReason::kWidthBelowDecimals: return 26;
+        case CardReason::kLabelNumberUnreadable: return 28;
+        case CardReason::kLabelNumberMismatch: return 29;
+        case CardReason::kLabelCodeUnreadable: return 30;
+        case CardReason::kLabelBeforeVariable: return 33;
+    }
+    return 1;
+}
+
+// The checks a variable card ends with, after the codes: the recode overrides come before them.
+bool final_check(CardReason r) {
+    return r == CardReason::kWidthBelowOne || r == CardReason::kLocationBelowOne ||
+           r == CardReason::kWidthBelowDecimals;
 }
 
 // Integer nearest to x, halves away from zero.
@@ -86,9 +137,11 @@ bool put_md_code(TextRef record, int pos, int32_t number, int which, double valu
 }  // namespace
 
 int32_t dict_integer(TextView record, int pos, int width, int32_t& status) {
-    char out[4] = {};
-    CNVFLD(record, pos, width, 0, 'C', TextRef(out, 4), 1, 4, 0, 'I', TextView(), status);
-    return status == 0 ? load_i32(out) : 0;
+    int32_t value = 0;
+    const bool ok = pos >= 1 && pos - 1 <= record.size() - width &&
+                    fileformat::read_card_integer(card_text(record), pos, width, value);
+    status = ok ? 0 : -1;
+    return ok ? value : 0;
 }
 
 int32_t DRCSET(TextRef record, int32_t kind, int32_t first, int32_t last, int32_t per_case) {
@@ -251,120 +304,16 @@ void TRCPRS(TextRef record, char format, char dict_type, int32_t& status) {
     record.assign(image.view());
 }
 
-void VARCHK(TextRef record, DictVariable& out, const VariableOverrides& overrides) {
-    const int32_t recno = DICCOM.record_number;
-    const int32_t per_case = DICCOM.records_per_case;
-    int32_t s = 0;
-    out = DictVariable{};
-    out.number = dict_integer(record, 2, 4, s);
-    if (s != 0) DICERR(1, recno);
-    if (record(1) == 'R') out.number = -out.number;
-    for (const NameOverride& o : overrides.names) {
-        if (o.number == out.number) record.sub(7, kNameWidth).assign(o.name.view());
-    }
-    out.name = FixedText<kNameWidth>(record.view().sub(7, kNameWidth));
-
-    if (out.number > 0 && DICCOM.format == '0') {
-        const int32_t previous = DICCOM.start_record;
-        int32_t start = right_integer(record, 32, 2, s);
-        if (s != 0) {
-            DICERR(5, recno);
-            start = previous;
-        } else if (start < 1 && !all_blank(record, 32, 2)) {
-            DICERR(37, recno);
-            start = previous;
-        } else if (start > per_case) {
-            DICERR(22, recno);
-            start = previous;
-        } else if (start == 0) {
-            start = previous;
-        }
-        DICCOM.start_record = start;
-        int32_t column = dict_integer(record, 34, 2, s);
-        if (s != 0) {
-            DICERR(6, recno);
-            column = 1;
-        }
-        int32_t end_record = right_integer(record, 36, 2, s);
-        if (s != 0) {
-            DICERR(7, recno);
-            end_record = start;
-        } else if (end_record > per_case) {
-            DICERR(24, recno);
-            end_record = start;
-        } else if (end_record < 1 && !all_blank(record, 36, 2)) {
-            DICERR(37, recno);
-            end_record = start;
-        } else if (end_record == 0) {
-            end_record = start;
-        }
-        int32_t end_column = right_integer(record, 38, 2, s);
-        if (s != 0) {
-            DICERR(8, recno);
-            end_column = column;
-        } else if (end_column == 0) {
-            end_column = column;
-        }
-        if (column < 1 || column > 99) DICERR(23, recno);
-        if (end_column < 1 || end_column > 99) DICERR(25, recno);
-        out.location = (start - 1) * kDictRecordWidth + column;
-        out.width = (end_record - 1) * kDictRecordWidth + end_column - out.location + 1;
-    } else {
-        out.width = right_integer(record, 36, 4, s);
-        if (s != 0) DICERR(3, recno);
-        if (out.width == 0 && DICCOM.format != '0') out.width = 1;
-        out.location = dict_integer(record, 32, 4, s);
-        if (s != 0) DICERR(4, recno);
-    }
-
-    out.decimals = right_integer(record, 40, 1, s);
-    if (s != 0) DICERR(11, recno);
-    const int32_t type_digit = right_integer(record, 41, 1, s);
-    if (s != 0) {
-        DICERR(31, recno);
-    } else if (type_digit < 0 || type_digit > 3) {
-        DICERR(32, recno);
-    }
-    const char type_column = record(41);
-
-    if (type_column != '1') {
-        const struct {
-            int pos;
-            int32_t absent;
-            int error;
-            int32_t& code;
-        } codes[] = {{45, kMd1Absent, 12, out.md1}, {52, kMd2Absent, 13, out.md2}};
-        for (const auto& c : codes) {
-            c.code = c.absent;
-            if (all_blank(record, c.pos, 7)) continue;
-            const int32_t v = dict_integer(record, c.pos, 7, s);
-            if (s != 0) {
-                DICERR(c.error, recno);
-            } else {
-                c.code = v;
-            }
-        }
-    } else {
-        for (int which = 0; which < 2; ++which) {
-            const int pos = which == 0 ? 45 : 52;
-            FixedText<4> chars;
-            if (out.width < 4 && out.width > 0) {
-                chars.ref()
-                    .sub(1, out.width)
-                    .assign(record.view().sub(pos + 7 - out.width, out.width));
-            } else {
-                chars.ref().assign(record.view().sub(pos + 3, 4));
-            }
-            (which == 0 ? out.md1 : out.md2) = load_i32(chars.data());
-        }
-    }
-
+// The recode overrides of a variable's missing-data codes, written into its record too.
+void apply_md_overrides(TextRef record, DictVariable& out, const VariableOverrides& overrides,
+                        int32_t recno) {
     for (size_t i = 0; i < overrides.md.size(); ++i) {
         const MdOverride& o = overrides.md[i];
         if (o.number != out.number) continue;
         const bool first = static_cast<int32_t>(i) < overrides.md1_count;
         char real[4], integer[4];
         store_i32(real, std::bit_cast<int32_t>(o.code));
+        int32_t s = 0;
         CNVFLD(TextView(real, 4), 1, 4, 0, 'F', TextRef(integer, 4), 1, 4, out.decimals, 'I',
                TextView(), s);
         if (s != 0) {
@@ -373,80 +322,68 @@ void VARCHK(TextRef record, DictVariable& out, const VariableOverrides& override
         }
         (first ? out.md1 : out.md2) = load_i32(integer);
         put_right(record, first ? 45 : 52, 7, load_i32(integer));
-    }
-
-    out.reference = FixedText<4>(record.view().sub(59, 4));
-    out.study = FixedText<4>(record.view().sub(73, 3));
-    if (out.width < 1) DICERR(10, recno);
-    if (out.location < 1 && out.number > 0) DICERR(9, recno);
-    if (out.width < out.decimals) DICERR(26, recno);
-    switch (type_column) {
-        case ' ':
-            out.type = 'C';
-            break;
-        case '1':
-            out.type = 'A';
-            break;
-        case '2':
-            out.type = 'I';
-            break;
-        case '3':
-            out.type = 'F';
-            break;
-        default:
-            out.type = type_column;
-            break;
+        // The statement gives a value, the dictionary's columns a code in units of the last
+        // decimal: the listing shows both, so that 210 meant as the code of 21.0 is seen.
+        print_message(msg::kMdcodesApplied,
+                      {out.number, first ? 1 : 2, load_i32(integer), out.decimals, o.code});
     }
 }
 
-void DESCHK(TextView record) {
-    int32_t s = 0;
-    DICCOM.dict_type = '3';
-    if (record(4) != '3') DICERR(16, 1);
-    DICCOM.first = dict_integer(record, 5, 4, s);
-    if (s != 0) DICERR(15, 1);
-    DICCOM.last = dict_integer(record, 9, 4, s);
-    if (s != 0) DICERR(15, 1);
-    if (DICCOM.last < DICCOM.first) DICERR(18, 1);
-    int32_t per_case = right_integer(record, 13, 4, s);
-    if (s != 0) {
-        DICERR(15, 1);
-        per_case = 1;
-    } else if (per_case == 0) {
-        DICERR(19, 1);
-        per_case = 1;
-    } else if (per_case < 0) {
-        DICERR(34, 1);
-        per_case = 1;
-    } else if (per_case > kMaxRecordsPerCase) {
-        DICERR(27, 1);
+void VARCHK(TextRef record, DictVariable& out, const VariableOverrides& overrides) {
+    const int32_t recno = DICCOM.record_number;
+    const fileformat::VariableContext context{
+        DICCOM.format == '0' ? fileformat::CardFormat::kRecordColumn
+                             : fileformat::CardFormat::kLocationWidth,
+        DICCOM.records_per_case, DICCOM.start_record};
+    const fileformat::VariableCard card = fileformat::parse_variable(card_text(record.view()), context);
+    out = DictVariable{};
+    out.number = card.number;
+    for (const NameOverride& o : overrides.names) {
+        if (o.number == out.number) record.sub(7, kNameWidth).assign(o.name.view());
     }
-    DICCOM.records_per_case = per_case;
-    if (record(20) == '1') {
-        DICCOM.format = '1';
-    } else if (record(20) == kBlank) {
-        DICCOM.format = '0';
+    out.name = FixedText<kNameWidth>(record.view().sub(7, kNameWidth));
+    DICCOM.start_record = card.start_record;
+    out.location = card.location;
+    out.width = card.width;
+    out.decimals = card.decimals;
+    if (card.type_column != '1') {
+        out.md1 = card.has_md1 ? card.md1 : kMd1Absent;
+        out.md2 = card.has_md2 ? card.md2 : kMd2Absent;
     } else {
-        DICERR(17, 1);
-        DICCOM.format = '1';
+        out.md1 = load_i32(card.md1_text.data());
+        out.md2 = load_i32(card.md2_text.data());
     }
+    bool overridden = false;
+    for (CardReason r : card.problems) {
+        if (final_check(r) && !overridden) {
+            apply_md_overrides(record, out, overrides, recno);
+            overridden = true;
+        }
+        DICERR(dictionary_error(r), recno);
+    }
+    if (!overridden) apply_md_overrides(record, out, overrides, recno);
+    out.reference = FixedText<4>(record.view().sub(59, 4));
+    out.study = FixedText<4>(record.view().sub(73, 3));
+    out.type = card.type;
+}
+
+void DESCHK(TextView record) {
+    const fileformat::DescriptorCard card = fileformat::parse_descriptor(card_text(record));
+    DICCOM.dict_type = '3';
+    for (CardReason r : card.problems) DICERR(dictionary_error(r), 1);
+    DICCOM.first = card.first;
+    DICCOM.last = card.last;
+    DICCOM.records_per_case = card.records_per_case;
+    DICCOM.format = static_cast<char>(card.format);
 }
 
 void CCHK(TextView record, int32_t& number, int32_t& code) {
     const int32_t recno = DICCOM.record_number;
-    int32_t s = 0;
-    const int32_t read = dict_integer(record, 2, 4, s);
-    if (s != 0) {
-        DICERR(28, recno);
-    } else if (read != number) {
-        DICERR(29, recno);
-    }
-    number = read;
-    int last = 19;
-    while (last > 15 && record(last) == kBlank) --last;
-    code = dict_integer(record, 15, last - 14, s);
-    if (s != 0) DICERR(30, recno);
-    if (recno <= 2) DICERR(33, recno);
+    const fileformat::CodeLabelCard card =
+        fileformat::parse_code_label(card_text(record), number, recno);
+    for (CardReason r : card.problems) DICERR(dictionary_error(r), recno);
+    number = card.number;
+    code = card.code;
 }
 
 void DICERR(int32_t code, int32_t record_number) {

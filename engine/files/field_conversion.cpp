@@ -12,69 +12,14 @@ namespace korva {
 
 namespace {
 
-using field_conversion_detail::kMaxDecimals;
-using field_conversion_detail::kPow10Real;
-constexpr int64_t kPow10[kMaxDecimals + 1] = {1,      10,      100,      1000,      10000,
-                                              100000, 1000000, 10000000, 100000000, 1000000000};
+using fileformat::kMaxDecimals;
+using fileformat::kPow10;
+using fileformat::kPow10Real;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_sign(char c) { return c == '+' || c == '-'; }
-
-// 10^n for any n, exact from the table where it reaches.
-double pow10_real(int64_t n) {
-    return (n >= 0 && n <= kMaxDecimals) ? kPow10Real[n] : std::pow(10.0, static_cast<double>(n));
-}
-
-// The strict integer scan of text(1:width), refused when the field is not inside the text.
-template <class Add>
-bool scan_strict(TextView text, int width, bool& negative, Add add) {
-    negative = false;
-    if (width <= 0 || text.size() < width) return false;
-    return field_conversion_detail::scan_strict(text.data(), width, negative, add);
-}
-
-// The real scan: true with value in v on success.
-bool scan_real(TextView text, int width, double& v) {
-    const TextView f = text.sub(1, width);
-    if (width <= 0 || f.size() < width) return false;
-    const int last = f.trimmed_size();
-    int p = 1;
-    while (p <= last && f(p) == kBlank) ++p;
-    if (p > last) return false;
-    bool negative = false;
-    if (is_sign(f(p))) {
-        if (p == last) return false;
-        negative = f(p) == '-';
-        ++p;
-    }
-    double value = 0.0;
-    int digits = 0;
-    int after_point = 0;
-    bool point = false;
-    int64_t exponent = 0;
-    for (; p <= last; ++p) {
-        const char c = f(p);
-        if (is_digit(c)) {
-            value = value * 10.0 + (c - '0');
-            ++digits;
-            if (point) ++after_point;
-        } else if (c == '.' && !point) {
-            // A point needs a digit somewhere beside it: "5." and ".5" read, "-." does not.
-            if (p == last && digits == 0) return false;
-            point = true;
-        } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && p < last && digits > 0) {
-            int32_t status = 0;
-            exponent = CHRINT(f.sub(p + 1, last - p), last - p, status);
-            if (status != 0) return false;
-            break;
-        } else {
-            return false;  // a blank between digits, a second point, a letter
-        }
-    }
-    if (digits == 0) return false;
-    v = value / pow10_real(after_point) * pow10_real(exponent);
-    if (negative) v = -v;
-    return true;
+// The field text(1:width) as the file format's rule reads it; empty when it is not inside text.
+std::string_view field_of(TextView text, int width) {
+    if (width <= 0 || text.size() < width) return {};
+    return std::string_view(text.data(), static_cast<std::size_t>(width));
 }
 
 // Right-justifies k into out with leading blanks; false when it needs more than its size.
@@ -159,7 +104,6 @@ struct SourceValue {
 
 bool read_source(TextView f, int sd, char st, SourceValue& out) {
     const int w = f.size();
-    int32_t status = 0;
     switch (st) {
         case 'F':
             if (w == 8) {
@@ -174,25 +118,15 @@ bool read_source(TextView f, int sd, char st, SourceValue& out) {
             if (w < 1 || w > 4 || !decimals_ok(sd)) return false;
             out = {true, BININT(f), sd, 0.0};
             return true;
-        case 'C':
-            if (w < 10) {
-                const int32_t k = CHRINT(f, w, status);
-                if (status == 0) {
-                    if (!decimals_ok(sd)) return false;
-                    out = {true, k, sd, 0.0};
-                    return true;
-                }
-            } else {
-                const double d = CHRDBL(f, w, status);
-                if (status == 0) {
-                    if (!decimals_ok(sd)) return false;
-                    out.v = d / kPow10Real[sd];
-                    return true;
-                }
-            }
-            return scan_real(f, w, out.v);
+        case 'C': {
+            fileformat::FieldNumber n;
+            if (fileformat::read_field_number(field_of(f, w), sd, n) != fileformat::NumberRefusal::kNone)
+                return false;
+            out = {n.is_integer, n.integer, n.decimals, n.value};
+            return true;
+        }
         case 'D':
-            return scan_real(f, w, out.v);
+            return fileformat::scan_written_number(field_of(f, w), out.v);
         default:
             return false;
     }
@@ -236,26 +170,25 @@ bool field_conversion_detail::write_digits(int64_t k, int sd, TextRef out, int t
 int32_t CHRINT(TextView text, int width, int32_t& status) {
     uint32_t value = 0;  // wide fields wrap, as integer digit accumulation does
     bool negative = false;
-    const bool ok =
-        scan_strict(text, width, negative, [&](unsigned d) { value = value * 10u + d; });
+    const std::string_view f = field_of(text, width);
+    const bool ok = !f.empty() && fileformat::scan_strict(f.data(), width, negative, [&](unsigned d) {
+        value = value * 10u + d;
+    });
     status = ok ? 0 : -1;
     if (!ok) return kBadIntScan;
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 double CHRDBL(TextView text, int width, int32_t& status) {
-    double value = 0.0;
-    bool negative = false;
-    const bool ok =
-        scan_strict(text, width, negative, [&](unsigned d) { value = value * 10.0 + d; });
+    double v = 0.0;
+    const bool ok = fileformat::scan_strict_real(field_of(text, width), v);
     status = ok ? 0 : -1;
-    if (!ok) return kBadRealScan;
-    return negative ? -value : value;
+    return ok ? v : kBadRealScan;
 }
 
 double TXTREA(TextView text, int width, int32_t& status) {
     double v = 0.0;
-    const bool ok = scan_real(text, width, v);
+    const bool ok = fileformat::scan_written_number(field_of(text, width), v);
     status = ok ? 0 : -1;
     return ok ? v : kBadRealScan;
 }

@@ -1,4 +1,4 @@
-// The file manager over the Win32 file calls. The text reader scans each 512-byte block for
+// The file manager over the Win32 file calls. The text reader scans each block for
 // the control bytes that matter (TAB, CR, character 26; LF and NUL for where the text ends) and
 // copies the runs between them, so a line costs one vector scan, one copy and no allocation.
 #include "engine/files/file_manager.h"
@@ -13,6 +13,7 @@
 #include "engine/files/service_seam.h"
 #include "platform/byte_scan.h"
 #include "platform/console.h"
+#include "platform/fileformat/text_lines.h"
 #include "platform/path_adapter.h"
 #include "platform/platform.h"
 
@@ -54,9 +55,9 @@ constexpr std::string_view kWriteFailedPrefix = "0***E* FLM112 --- ";
 constexpr char kTab = 9;
 constexpr char kLineFeed = LineEnds::kLineFeed;
 constexpr char kReturn = LineEnds::kCarriageReturn;
-// Highest byte code the line reader must look at: TAB, CR, character 26, and LF and NUL for
-// where a line's text ends.
-constexpr unsigned char kLastControl = 26;
+// Highest byte code the line reader must look at: TAB, CR, character 26, LF and NUL for where a
+// line's text ends, and the other control bytes, which no text holds.
+constexpr unsigned char kLastControl = 31;
 
 // The table entry of a slot number. The routines that take an open slot do not check it, so a
 // number outside the table is sent to the unused entry 0, whose handle 0 makes every call fail
@@ -68,8 +69,7 @@ FileSlot& slot_entry(std::int32_t slot) {
 std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 void free_slot(FileSlot& s) {
-    s = FileSlot{};
-    s.buffer.fill(' ');
+    static_cast<FileSlotState&>(s) = FileSlotState{};
     s.buffer[0] = '\0';
 }
 
@@ -145,29 +145,15 @@ bool end_of_file_line(FileSlot& s, std::span<char> line, std::int32_t maxlen) {
 }
 
 // The lines in bytes [p, end) and in the rest of the file after an end-of-file mark, which the
-// reader passes over: the rest of the mark's own line counts when it holds text. When any are
-// found, one warning says how many, so that no record goes missing unsaid. The file is left at
-// its end.
+// reader passes over (the file format's count). When any are found, one warning says how many,
+// so that no record goes missing unsaid. The file is left at its end.
 void pass_over_rest(FileSlot& s, const char* p, const char* end) {
-    std::int64_t lines = 0;
-    bool mark_line = true;  // still in the line the mark opened
-    bool text = false;      // the line being counted holds a byte other than CR
-    auto count = [&](const char* from, const char* to) {
-        for (; from < to; ++from) {
-            if (*from == kLineFeed) {
-                if (!mark_line || text) ++lines;
-                mark_line = text = false;
-            } else if (*from != kReturn) {
-                text = true;
-            }
-        }
-    };
-    count(p, end);
+    fileformat::LinesAfterEndMark lines;
+    lines.add(p, end);
     std::array<char, kFileBlock> rest;
     for (std::int32_t got; (got = FSYSRD(s.handle, rest.data(), kFileBlock)) > 0;)
-        count(rest.data(), rest.data() + got);
-    if (text) ++lines;
-    warn_lines_after_end_mark(lines);
+        lines.add(rest.data(), rest.data() + got);
+    warn_lines_after_end_mark(lines.total());
 }
 
 // Where the first LF of a line stands, while it is sought or once a NUL has come first.
@@ -183,13 +169,15 @@ public:
         : tail_(to.tail.data()),
           maxlen_(
               std::clamp<std::int32_t>(to.maxlen, 0, static_cast<std::int32_t>(to.tail.size()))) {
-        const std::int32_t keep = std::clamp<std::int32_t>(to.keep, 0, maxlen_);
-        base_ = keep > 0 ? to.head : tail_;
+        keep_ = std::clamp<std::int32_t>(to.keep, 0, maxlen_);
+        base_ = keep_ > 0 ? to.head : tail_;
         next_ = base_;
-        part_end_ = keep > 0 ? to.head + keep : tail_ + maxlen_;
+        part_end_ = keep_ > 0 ? to.head + keep_ : tail_ + maxlen_;
     }
 
     std::int32_t maxlen() const { return maxlen_; }
+    // The columns the head takes.
+    std::int32_t keep() const { return keep_; }
     // The column the next character goes to, from 1.
     std::int32_t column() const { return static_cast<std::int32_t>(next_ - base_) + 1; }
     // Where the next character goes, and the end of the part that holds it.
@@ -200,6 +188,17 @@ public:
     void put(char c) {
         if (next_ == part_end_) to_tail();
         *next_++ = c;
+    }
+    // Copies n characters that the line has room for (column() + n - 1 <= maxlen).
+    void copy(const char* from, std::int32_t n) {
+        while (n > 0) {
+            if (next_ == part_end_) to_tail();
+            const std::int32_t m = std::min(n, static_cast<std::int32_t>(part_end_ - next_));
+            std::memcpy(next_, from, static_cast<std::size_t>(m));
+            next_ += m;
+            from += m;
+            n -= m;
+        }
     }
     void blank(std::int32_t n) {
         while (n > 0) {
@@ -222,6 +221,7 @@ private:
 
     char* tail_;
     std::int32_t maxlen_;
+    std::int32_t keep_ = 0;
     char* base_ = nullptr;  // where column 1 would be in the current part
     char* next_ = nullptr;
     char* part_end_ = nullptr;
@@ -434,11 +434,12 @@ void warn_lines_after_end_mark(std::int64_t lines) {
     SERVICES.print_line(shown.substr(0, shown.find_last_not_of(' ') + 1));
 }
 
-LineRead read_line(std::int32_t slot, const LineTarget& to) {
-    // FLMCHK's checks, its failure kept out of line: this runs before every line.
-    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
-    FileSlot& s = slot_entry(slot);
-    LineWriter line(to);
+namespace {
+
+// The line of slot s by the byte rules, one control byte at a time: any line read_line's
+// usual road does not take. line is the target as read_line set it up, nothing written yet.
+[[gnu::noinline]] LineRead read_line_by_rules(FileSlot& s, const LineTarget& to,
+                                              LineWriter& line) {
     const std::int32_t maxlen = line.maxlen();
     const char* const block = s.buffer.data();
     // The slot's position and count are kept as pointers while scanning: stores into the line
@@ -447,6 +448,8 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     const char* end = block + s.count;
     std::int32_t lf = kLfSought;
     bool tab = false;
+    std::int32_t foreign_column = 0;
+    unsigned char foreign_byte = 0;
     for (;;) {
         if (p >= end) [[unlikely]] {
             std::int32_t got = FSYSRD(s.handle, s.buffer.data(), kFileBlock);
@@ -457,7 +460,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
                 line.put('\0');
                 s.position = 1;
                 s.count = 0;
-                return {true, lf < 0 ? -1 : lf, tab};
+                return {true, lf < 0 ? -1 : lf, tab, foreign_column, foreign_byte};
             }
             if (got < 0) {
                 if (line.column() <= maxlen) line.put('\0');
@@ -481,7 +484,7 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
         const char c = *p++;
         const std::int32_t k = line.column();
         if (c == kTab) [[unlikely]] {
-            std::int32_t e = k - (k - 1) % 8 + 7;
+            std::int32_t e = fileformat::tab_end_column(k);
             if (e > maxlen) line_too_long(k, maxlen);
             line.blank(e - k + 1);
             tab = true;
@@ -492,18 +495,60 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
             if (lf == kLfSought) lf = k - 1;
             line.put(kLineFeed);
             line.put('\0');
-            // Character 26 inside a line ends it as a CR does.
-            p = s.line_ends.past(c, p, end);
-            s.position = static_cast<std::int32_t>(p - block) + 1;
-            s.count = static_cast<std::int32_t>(end - block);
-            return {true, lf < 0 ? -1 : lf, tab};
+            if (c == kEndOfFileChar) [[unlikely]] {
+                // Character 26 inside a line ends the line and the file.
+                pass_over_rest(s, p, end);
+                s.position = 1;
+                s.count = 0;
+            } else {
+                p = s.line_ends.past(c, p, end);
+                s.position = static_cast<std::int32_t>(p - block) + 1;
+                s.count = static_cast<std::int32_t>(end - block);
+            }
+            return {true, lf < 0 ? -1 : lf, tab, foreign_column, foreign_byte};
         }
         // Any other byte is text: the scan stopped at it because it is a control byte, or
         // because the line's current part is full.
         if (k > maxlen) line_too_long(k, maxlen);
         if (lf == kLfSought && (c == kLineFeed || c == '\0')) lf = c == kLineFeed ? k - 1 : kLfNone;
+        if (foreign_column == 0 && fileformat::is_foreign_byte(static_cast<unsigned char>(c)) &&
+            !s.line_ends.line_feeds_kept()) {
+            foreign_column = k;
+            foreign_byte = static_cast<unsigned char>(c);
+        }
         line.put(c);
     }
+}
+
+}  // namespace
+
+LineRead read_line(std::int32_t slot, const LineTarget& to) {
+    // FLMCHK's checks, its failure kept out of line: this runs before every line.
+    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
+    FileSlot& s = slot_entry(slot);
+    ++s.lines_read;  // counted on entry: every line read takes this path
+    LineWriter line(to);
+    const char* const block = s.buffer.data();
+    const char* const p = block + s.position - 1;
+    const char* const end = block + s.count;
+    // The usual line: its text and its line end in the block, without a tab or another
+    // control byte, with room for its LF and NUL: one scan for its end and one copy. Any other
+    // line, and a character 26 opening one, takes the byte rules, kept apart.
+    const char* const e = find_code_at_most(p, end, kLastControl);
+    if (e == end || !s.line_ends.ends_line(*e) || e - p + 2 > line.maxlen()) [[unlikely]]
+        return read_line_by_rules(s, to, line);
+    const auto n = static_cast<std::int32_t>(e - p);
+    if (to.head_only) {
+        line.copy(p, std::min(n, line.keep()));
+    } else {
+        line.copy(p, n);
+        line.put(kLineFeed);
+        line.put('\0');
+    }
+    const char* const next = s.line_ends.past(*e, e + 1, end);
+    s.position = static_cast<std::int32_t>(next - block) + 1;
+    s.count = static_cast<std::int32_t>(end - block);
+    return {true, n, false, 0, 0};
 }
 
 std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n) {
@@ -547,9 +592,12 @@ void FREWIND(std::int32_t slot) {
     s.count = 0;
     s.cr_pending = false;
     s.line_ends.restart();
+    s.lines_read = 0;
 }
 
 void keep_line_feeds(std::int32_t slot) { slot_entry(slot).line_ends.keep_line_feeds(); }
+
+std::int32_t lines_read(std::int32_t slot) { return slot_entry(slot).lines_read; }
 
 void FDELETE(std::string_view name) { DeleteFileA(until_nul(name)); }
 

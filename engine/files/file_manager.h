@@ -1,5 +1,5 @@
 // The engine's own file manager: 24 file slots over the Win32 file calls, with opening (read,
-// create, append), block reads and writes, seeking, deleting, and a 512-byte buffered text
+// create, append), block reads and writes, seeking, deleting, and a block-buffered text
 // reader (FGETC, fgetl) that ends lines at CR, LF or character 26 and expands tabs. Writes: FLMTAB.
 // A failed write or a read error of the text reader is reported and stops the engine.
 #pragma once
@@ -20,8 +20,8 @@ namespace korva {
 // Slots of the table, numbered 1-24: room for a merge of 16 inputs into one output beside the
 // files the job itself holds open.
 constexpr int kFileSlots = 24;
-// Bytes the text reader fetches per read.
-constexpr int kFileBlock = 512;
+// Bytes the text reader fetches per read: a block a line costs a share of, not a system call.
+constexpr int kFileBlock = 65536;
 // File-manager access modes.
 constexpr std::int32_t kAccessRead = -2;
 constexpr std::int32_t kAccessWrite = -3;   // file created (or emptied)
@@ -34,17 +34,23 @@ constexpr char kEndOfFileChar = 26;
 // one write gathering.
 constexpr std::size_t kWriteBlock = kGatherBlock;
 
-struct FileSlot {
+// A slot's state apart from its block buffer, so that freeing a slot resets every field without
+// writing the 64 KiB the buffer holds (a free slot's count of 0 leaves them without meaning).
+struct FileSlotState {
     std::int32_t position = 1;  // 1-based index in buffer of the next byte the reader returns
     std::int32_t count = 0;     // valid bytes in buffer (0 = empty)
-    std::array<char, kFileBlock> buffer{};  // the last block read by the text reader
-    bool alloc = false;                     // true while the slot is in use
-    std::int32_t access = 0;                // -2, -3, -4 or -6 while open; 0 when free
-    HANDLE handle = 0;                      // the handle of CreateFileA; 0 when free
-    bool cr_pending = false;  // FGETC: a CR was read and the byte after it not yet seen
-    LineEnds line_ends;       // read_line: where its lines end (the system's one rule)
+    bool alloc = false;         // true while the slot is in use
+    std::int32_t access = 0;    // -2, -3, -4 or -6 while open; 0 when free
+    HANDLE handle = 0;          // the handle of CreateFileA; 0 when free
+    bool cr_pending = false;    // FGETC: a CR was read and the byte after it not yet seen
+    LineEnds line_ends;         // read_line: where its lines end (the system's one rule)
     bool gathering = false;     // FWRITEB: the handle's file gathers the slot's writes
     std::string name;           // the file's name as opened, for the report of a failure
+    std::int32_t lines_read = 0;  // read_line: calls since the open or the rewind
+};
+
+struct FileSlot : FileSlotState {
+    std::array<char, kFileBlock> buffer{};  // the last block read by the text reader
 };
 
 struct FlmtabRecord {
@@ -88,6 +94,10 @@ struct LineRead {
     std::int32_t lf = -1;  // characters before the line's first LF; -1 when a NUL or the end
                            // of the line comes first (a last line without line end)
     bool tab = false;      // the line held a tab, widened to the next 8-column stop
+    // The first byte of the line that no text holds (NUL or another control byte; not looked
+    // for where line feeds are data) and its column; column 0 when none.
+    std::int32_t foreign_column = 0;
+    unsigned char foreign_byte = 0;
 };
 // Where read_line puts a line: columns 1..keep into head (which holds keep characters), the
 // columns after them into tail at their own places (tail[k-1]), the end-of-file mark into tail.
@@ -98,16 +108,22 @@ struct LineTarget {
     std::int32_t keep = 0;
     std::span<char> tail;
     std::int32_t maxlen = 0;
+    // The caller wants the head alone: the tail is scratch, which a line wholly in the block,
+    // without tab or other control byte, leaves untouched (LF and NUL included).
+    bool head_only = false;
 };
 // read_line: fgetl into a split target, also telling where the first LF stands, so that a
 // record reader can take the record in place and need not search the line again. A line ends at
 // CR LF, CR or LF alone (LineEnds), or at CR only when the slot keeps LF as data.
-// Character 26 opening a line ends the file; when lines follow it, one warning line (message
-// 261) tells how many were passed over.
+// Character 26 ends the file, opening a line or inside one (the text before it is the last
+// line); when lines follow it, one warning line (message 261) tells how many were passed over.
 LineRead read_line(std::int32_t slot, const LineTarget& to);
 // The warning of a text reader that ended its file at an end-of-file mark with lines after it
 // (message 261 with their count); nothing for none.
 void warn_lines_after_end_mark(std::int64_t lines);
+// lines_read: the number of the line read_line read last on the slot, from 1 (counted from
+// the open or the last rewind).
+std::int32_t lines_read(std::int32_t slot);
 // keep_line_feeds: a byte 10 in the slot's lines is data, not a line end (binary fields).
 void keep_line_feeds(std::int32_t slot);
 // FREAD: up to n bytes at the current position; the count, 0 at end of file, -1 on error.

@@ -25,11 +25,16 @@ std::int32_t open_with(TestServices& t, const std::string& bytes, std::int32_t m
     return slot;
 }
 
+// A maxlen that takes a line of a whole block, its LF and NUL.
+constexpr std::int32_t kBlockLine = kFileBlock + 2;
+
 // Every result of fgetl until the end of file: "T:" or "F:" and the line up to its NUL.
 std::vector<std::string> read_all(std::int32_t slot, std::int32_t maxlen) {
     std::vector<std::string> results;
     std::vector<char> line(static_cast<std::size_t>(maxlen));
-    for (int guard = 0; guard < 100; ++guard) {
+    // Bounded, so that a reader that never ends fails the test: room for every line of the
+    // longest test file.
+    for (int guard = 0; guard < 1 << 20; ++guard) {
         bool got = fgetl(slot, line, maxlen);
         std::string text(line.data(), line.size());
         results.push_back((got ? "T:" : "F:") + text.substr(0, text.find('\0')));
@@ -46,35 +51,38 @@ struct LineCase {
 
 TEST(LineReader, Lines) {
     const std::string eof = "F:\x1a";
-    const std::string x511(511, 'x');
+    // One character short of a block, and a block, of text.
+    const std::string short_of_block(kFileBlock - 1, 'x');
+    const std::string block(kFileBlock, 'y');
     const LineCase cases[] = {
         {"an empty file ends at once", "", {eof}},
         {"a last line without line end", "ab\r\nc", {"T:ab\n", "T:c", eof}},
-        {"CR LF split across a 512-byte block is one line end",
-         x511 + "\r\nnext\r\n",
-         {"T:" + x511 + "\n", "T:next\n", eof}},
+        {"CR LF split across a block is one line end",
+         short_of_block + "\r\nnext\r\n",
+         {"T:" + short_of_block + "\n", "T:next\n", eof}},
         {"a lone CR ends a line", "a\rb\r\n", {"T:a\n", "T:b\n", eof}},
         {"an LF alone ends a line", "a\nb\r\n", {"T:a\n", "T:b\n", eof}},
         {"lines ended by LF alone", "ab\nc\n\nd", {"T:ab\n", "T:c\n", "T:\n", "T:d", eof}},
-        {"an LF alone at a block's end", x511 + "\nnext\n", {"T:" + x511 + "\n", "T:next\n", eof}},
+        {"an LF alone at a block's end", short_of_block + "\nnext\n",
+         {"T:" + short_of_block + "\n", "T:next\n", eof}},
         {"a tab in column 1 gives 8 blanks", "\tx\r\n", {"T:        x\n", eof}},
         {"seven characters and a tab give 8 columns", "abcdefg\tx\r\n", {"T:abcdefg x\n", eof}},
         {"eight characters and a tab give 16", "abcdefgh\tx\r\n", {"T:abcdefgh        x\n", eof}},
         {"character 26 first on a line is the end of file", "ab\r\n\x1arest\r\n", {"T:ab\n", eof}},
-        {"character 26 inside a line ends the line",
+        {"character 26 inside a line ends the line and the file",
          "ab\x1a"
          "cd\r\n",
-         {"T:ab\n", "T:cd\n", eof}},
-        {"character 26 takes a following LF", "ab\x1a\ncd\r\n", {"T:ab\n", "T:cd\n", eof}},
+         {"T:ab\n", eof}},
+        {"character 26 at a line's end ends the file", "ab\x1a\ncd\r\n", {"T:ab\n", eof}},
         {"an LF that opens a block after other text ends the line",
-         std::string(512, 'y') + "\nz\r\n",
-         {"T:" + std::string(512, 'y') + "\n", "T:z\n", eof}},
+         block + "\nz\r\n",
+         {"T:" + block + "\n", "T:z\n", eof}},
         {"empty lines", "\r\n\r\n", {"T:\n", "T:\n", eof}},
     };
     for (const LineCase& c : cases) {
         TestServices t;
         std::int32_t slot = open_with(t, c.bytes);
-        EXPECT_EQ(read_all(slot, 1024), c.results) << c.label;
+        EXPECT_EQ(read_all(slot, kBlockLine), c.results) << c.label;
         std::vector<char> again(8);
         EXPECT_FALSE(fgetl(slot, again, 8)) << c.label << ": end again";
     }
@@ -99,7 +107,8 @@ TEST(LineReader, EndsLinesAsEveryTextReaderOfTheSystemDoes) {
                 shift == 0 ? c : testing::after_first_line(c, kFileBlock + 1 - shift);
             TestServices t;
             std::int32_t slot = open_with(t, read.bytes);
-            EXPECT_EQ(read_all(slot, 1024), fgetl_results(read)) << c.label << ", shift " << shift;
+            EXPECT_EQ(read_all(slot, kBlockLine), fgetl_results(read))
+                << c.label << ", shift " << shift;
         }
     }
 }
@@ -132,8 +141,9 @@ TEST(LineReader, LinesAfterTheEndOfFileMarkArePassedOverWithOneWarning) {
     }
 }
 
-// The line reader's rules one byte at a time, as a reference for the block scanner: CR, LF or
-// character 26 ends a line, and an LF right after a CR or a character 26 belongs to it.
+// The line reader's rules one byte at a time, as a reference for the block scanner: CR or LF
+// ends a line, and an LF right after a CR belongs to it; character 26 ends the file (the text
+// before it on its line is the last line).
 std::vector<std::string> reference_lines(const std::string& bytes) {
     std::vector<std::string> results;
     std::string line;
@@ -148,7 +158,8 @@ std::vector<std::string> reference_lines(const std::string& bytes) {
         if (c == '\t') {
             line.append(8 - line.size() % 8, ' ');
         } else if (c == '\r' || c == '\x1a' || c == '\n') {
-            if (line.empty() && c == '\x1a') {
+            if (c == '\x1a') {
+                if (!line.empty()) results.push_back("T:" + line + "\n");
                 results.push_back("F:\x1a");
                 return results;
             }
@@ -177,9 +188,10 @@ std::string layouts(std::string_view ends) {
 }
 
 TEST(LineReader, AgreesWithTheByteRulesOverManyLayouts) {
-    // Other control bytes are text; the scan stops at them too.
-    for (std::string_view ends : {"\r\t\x1a\n"sv, "\r\t\x1a\n\x01\x19\x1b\x7f\xff"sv}) {
-        std::string bytes = layouts(ends);
+    // Other control bytes are text to fgetl; the scan stops at them too. Character 26 ends the
+    // file, so it comes once, after the layouts.
+    for (std::string_view ends : {"\r\t\n"sv, "\r\t\n\x01\x19\x1b\x7f\xff"sv}) {
+        std::string bytes = layouts(ends) + "ab\x1a" "cd\r\nef\r\n";
         TestServices t;
         std::int32_t slot = open_with(t, bytes);
         EXPECT_EQ(read_all(slot, 4099), reference_lines(bytes)) << ends.size();
@@ -190,7 +202,7 @@ TEST(LineReader, AgreesWithTheByteRulesOverManyLayouts) {
 // head untouched past keep (and wholly at the end of the file), and lf at the first LF that
 // comes before any NUL.
 TEST(LineReader, SplitTargetHoldsTheLineInPlace) {
-    const std::string bytes = layouts("\r\t\x1a\n\0\n"sv);
+    const std::string bytes = layouts("\r\t\n\0\n"sv) + "ab\x1a" "cd\r\n";
     const std::vector<std::string> expected = reference_lines(bytes);
     for (std::int32_t keep : {0, 1, 7, 8, 9, 16, 17, 31, 32, 33, 40, 70}) {
         SCOPED_TRACE(keep);
@@ -260,10 +272,11 @@ TEST(LineReader, TabPastMaxlenStops) {
 
 TEST(LineReader, ReadErrorIsReportedAndStops) {
     TestServices t;
-    std::int32_t slot = open_with(t, std::string(600, 'a') + "\r\n");
+    // A line longer than a block: its second block's read fails.
+    std::int32_t slot = open_with(t, std::string(kFileBlock + 88, 'a') + "\r\n");
     t.platform.files.faults.fail_nth(FaultCall::Read, 2, EIO);
-    std::vector<char> line(1024);
-    EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, 1024); }), kExitFatal);
+    std::vector<char> line(kBlockLine + 88);
+    EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, kBlockLine + 88); }), kExitFatal);
     std::string console = t.platform.out.str();
     EXPECT_NE(console.find("<254>"), std::string::npos);
     // The file and the system's reason, on the console and in the listing; no bare code.

@@ -246,6 +246,8 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
     int32_t recflag = 0;
     int32_t compile = 0;
     end_step_guards();
+    // Only a step whose program runs reports the $FILES names it did not open.
+    take_unused_step_names();
     RUNFLG.recode_active = 0;
     UOPEN(kCopyUnit, 'W', 'S');
     SETCOM.copy_flag = true;
@@ -299,6 +301,14 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
         return false;
     }
     run_step(job, index);
+    // A step that failed may have stopped before its files: only one that ended normally
+    // names what it did not open.
+    for (const DdName& name : take_unused_step_names()) {
+        if (job.rc != 0) continue;
+        const std::string_view text = name.str();
+        error_block_format(1, msg::kFilesNameUnused,
+                           {FormatValue(text.substr(0, TextView(text).trimmed_size()))});
+    }
     job.highest = std::max(job.highest, job.rc);
     // The compiled program serves every opening of the step's dataset and ends with the step.
     if (recflag != 0) delete_unit(kCompiledRecodeUnit, 'U');

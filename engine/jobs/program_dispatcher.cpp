@@ -185,6 +185,7 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc) {
         }
         RUNMOD.sormer_mode = -1;
     }
+    keep_step_outputs(run_count);
     end_step_guards();
     // Every run leaves unit 1 closed, whatever the program did with it: the next step's
     // setup reading opens it again.

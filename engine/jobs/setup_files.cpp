@@ -237,11 +237,14 @@ int32_t files_line(TextRef file, bool& faulty) {
     } else if (unit == kResultsUnit) {
         new_listing(name, file, reclen, refused);
         if (refused) return definition_failure(file);
+        return 0;
     } else {
         DEFUNT(unit, name, file, reclen, 1, ierr);
         if (ierr != 0) return definition_failure(file);
         if (unit == kInlineMatrixUnit) UNITAB.matflg = true;
     }
+    // A mistyped name defines a file no program reads: the end of the step names it.
+    note_step_name(name);
     return 0;
 }
 

@@ -17,6 +17,7 @@ tests=$2
 work=$3
 source "$(dirname "$0")/../../platform/ui/qt/testing/xvfb_session.sh"
 xvfb_session "$work"
+require_tool xwininfo x11-utils
 rm -rf "$work/offscreen" "$work/xcb"
 mkdir -p "$work/offscreen" "$work/xcb"
 KORVA_GRAB_DIR=$work/offscreen QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='OnScreen.*' ||

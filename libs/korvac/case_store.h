@@ -16,9 +16,8 @@ namespace korvac {
 
 // Longest case the store holds: its cache buffers are kMaxCaseLength + 1 bytes.
 inline constexpr int kMaxCaseLength = 2047;
-// Records of a multi-record case that fit the buffers (80 columns each).
-inline constexpr int kMaxCaseRecords = 25;
-// Columns of one record of a multi-record case.
+// Columns of one record of a multi-record case at least: the dictionaries' record-and-column
+// form counts 80 columns per record. A file of longer lines has records as long as its longest.
 inline constexpr int kRecordColumns = 80;
 
 class CData {
@@ -43,11 +42,15 @@ public:
     int GetCount() const { return static_cast<int>(handles_.size()); }
     int CaseLength() const { return recordSize_ - 1; }
 
-    // Reads the data file at path, nrec records per case (below 1 read as 1), inserting the k-th
-    // case after case startIndex + k.
-    LoadResult Load(const std::string& path, int nrec, int startIndex);
-    // Writes every case to path through a new file renamed into place: true when written.
-    bool Store(const std::string& path, int nrec);
+    // Reads the data file at path, nrec records per case (below 1 read as 1) of recordColumns
+    // columns each, inserting the k-th case after case startIndex + k. Every line is read whole:
+    // one longer than the case (one record per case) or than a record stops the loading with a
+    // message, the cases before it kept.
+    LoadResult Load(const std::string& path, int nrec, int startIndex,
+                    int recordColumns = kRecordColumns);
+    // Writes every case to path through a new file renamed into place (nrec lines of
+    // recordColumns columns per case when nrec is 2 or more): true when written.
+    bool Store(const std::string& path, int nrec, int recordColumns = kRecordColumns);
 
 private:
     struct CaseHandle {

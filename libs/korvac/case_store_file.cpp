@@ -1,20 +1,20 @@
-// CData::Load and CData::Store: data files of one line per case, or of nrec 80-column records per
-// case. Lines end in LF or CR LF when read and are written with CR LF.
+// CData::Load and CData::Store: data files of one line per case, or of nrec records per case of
+// one length (80 columns, or the file's longest line). Every line is read whole; lines end in LF
+// or CR LF when read and are written with CR LF.
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 #include "libs/korvac/case_store.h"
-#include "libs/korvac/field_text.h"
 #include "libs/korvac/file_io.h"
 #include "libs/korvac/messages.h"
+#include "platform/fileformat/case_records.h"
 
 namespace korvac {
 
-namespace {
-// Characters read per record of a multi-record case; a longer line continues as the next record.
-constexpr std::size_t kRecordLineLimit = 81;
-}  // namespace
-
-CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex) {
+CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
+                              int recordColumns) {
     File file = OpenForReading(path);
     if (file == nullptr) {
         Report(Msg::LoadOpen, {FileCause(errno)});
@@ -27,34 +27,46 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex)
     if (nrec <= 1) {
         // A whole line is measured, so a line of any length beyond the case is caught.
         while (reader.Next(line)) {
-            std::string text = ExpandTabs(line, std::string::npos);
-            if (text.size() > caseLength) {
-                Report(Msg::LoadInconsistency, {static_cast<unsigned long>(text.size()),
+            if (line.size() > caseLength) {
+                Report(Msg::LoadInconsistency, {static_cast<unsigned long>(line.size()),
                                                 static_cast<unsigned long>(recordSize_)});
                 break;
             }
-            InsertAfter(startIndex + k++, text);
+            InsertAfter(startIndex + k++, line);
         }
     } else {
+        // A record is a whole line: a longer one is never cut and its rest read as the next
+        // record, which would shift every case after it. Records past the case buffers are
+        // reported and not kept.
+        const int columns = std::max(recordColumns, 1);
+        const int fit = std::min(nrec, static_cast<int>(caseLength) / columns);
+        std::vector<std::string> lines;
         bool more = true;
         while (more) {
-            std::string text;
+            lines.clear();
             for (int r = 1; r <= nrec; ++r) {
-                if (!reader.Next(line, kRecordLineLimit)) {
+                if (!reader.Next(line)) {
                     more = false;
                     if (r > 1 && !reader.Failed()) Report(Msg::LoadPrematureEnd);
                     break;
                 }
-                if (r > kMaxCaseRecords) {
-                    // Beyond the case buffers: reported and not kept.
+                if (r > fit) {
                     Report(Msg::LoadCaseTooLong);
                     continue;
                 }
-                std::string record = ExpandTabs(line, kRecordColumns);
-                record.resize(kRecordColumns, ' ');
-                text += record;
+                lines.push_back(line);
             }
-            if (!text.empty()) InsertAfter(startIndex + k++, text);
+            if (lines.empty()) break;
+            const std::vector<std::string_view> records(lines.begin(), lines.end());
+            korva::fileformat::CaseText assembled;
+            korva::fileformat::assemble_case(records, columns, assembled);
+            if (assembled.first_long_record != 0) {
+                const std::string& longer = lines[assembled.first_long_record - 1];
+                Report(Msg::LoadInconsistency, {static_cast<unsigned long>(longer.size()),
+                                                static_cast<unsigned long>(recordSize_)});
+                break;
+            }
+            InsertAfter(startIndex + k++, assembled.text);
         }
     }
     if (reader.Failed()) {
@@ -64,7 +76,7 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex)
     return LoadResult::kLoaded;
 }
 
-bool CData::Store(const std::string& path, int nrec) {
+bool CData::Store(const std::string& path, int nrec, int recordColumns) {
     if (damaged_) {
         Report(Msg::StoreWrite);
         return false;
@@ -83,10 +95,11 @@ bool CData::Store(const std::string& path, int nrec) {
             out.Write(std::string(text) + kLineEnd);
             continue;
         }
+        const std::size_t columns = static_cast<std::size_t>(std::max(recordColumns, 1));
         for (int r = 0; r < nrec; ++r) {
-            const std::size_t from = static_cast<std::size_t>(r) * kRecordColumns;
-            std::string card(from < text.size() ? text.substr(from, kRecordColumns) : "");
-            card.resize(kRecordColumns, ' ');
+            const std::size_t from = static_cast<std::size_t>(r) * columns;
+            std::string card(from < text.size() ? text.substr(from, columns) : "");
+            card.resize(columns, ' ');
             out.Write(card + kLineEnd);
         }
     }

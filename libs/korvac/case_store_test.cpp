@@ -124,16 +124,26 @@ TEST_F(CaseStore, SeveralRecordsPerCase) {
             << c.label;
         EXPECT_EQ(Log().messages, c.messages) << c.label;
     }
-    // Tabs move to the next stop; columns beyond 80 are dropped; saving writes two cards a case.
+    // Tabs move to the next stop; a line is a whole record of the given length (never cut, its
+    // rest never read as the next record); saving writes two records a case.
     WriteFile(dir / "t.dat", "ab\tc\n\t" + std::string(72, 'r') + "XYZ\n");
-    CData s(161, dir.str());
-    ASSERT_EQ(s.Load(dir / "t.dat", 2, -1), CData::LoadResult::kLoaded);
+    CData s(167, dir.str());
+    ASSERT_EQ(s.Load(dir / "t.dat", 2, -1, 83), CData::LoadResult::kLoaded);
     ASSERT_EQ(s.GetCount(), 1);
-    const std::string second = std::string(8, ' ') + std::string(72, 'r');
-    EXPECT_EQ(text_of(s, 0), "ab      c" + std::string(71, ' ') + second);
-    ASSERT_TRUE(s.Store(dir / "o.dat", 2));
+    const std::string second = std::string(8, ' ') + std::string(72, 'r') + "XYZ";
+    EXPECT_EQ(text_of(s, 0), "ab      c" + std::string(74, ' ') + second);
+    ASSERT_TRUE(s.Store(dir / "o.dat", 2, 83));
     EXPECT_EQ(ReadFile(dir / "o.dat"),
-              "ab      c" + std::string(71, ' ') + "\r\n" + second + "\r\n");
+              "ab      c" + std::string(74, ' ') + "\r\n" + second + "\r\n");
+    // A line longer than the records stops the loading, the cases before it kept.
+    testing::ResetUiLog();
+    WriteFile(dir / "l.dat", "a\nb\nc\n" + std::string(81, 'd') + "\n");
+    CData cut(161, dir.str());
+    ASSERT_EQ(cut.Load(dir / "l.dat", 2, -1), CData::LoadResult::kLoaded);
+    EXPECT_EQ(cut.GetCount(), 1);
+    EXPECT_EQ(Log().messages, (std::vector<std::string>{
+                                  "KORVAC_DLL|Inconsistency betweenDictionary & Data RecLen=81 "
+                                  "m_rSize=161"}));
 }
 
 TEST_F(CaseStore, RecordsBeyondTheBuffersAreReportedNotKept) {

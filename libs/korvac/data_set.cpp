@@ -10,6 +10,7 @@
 #include "libs/korvac/file_io.h"
 #include "libs/korvac/messages.h"
 #include "libs/korvac/ui_hooks.h"
+#include "platform/fileformat/numeric_field.h"
 
 namespace korvac {
 
@@ -21,6 +22,7 @@ void CDataSet::Reset() {
     caseCount_ = 0;
     current_ = -1;
     caseLength_ = 0;
+    recordColumns_ = kRecordColumns;
     modified_ = false;
 }
 
@@ -46,19 +48,17 @@ bool CDataSet::ReadDictionary() {
     }
     dict_->SetReadOnly(true);
     fields_.clear();
+    // The case reaches the last column of every field, so a field whose line ends before it
+    // (an editor trims trailing blanks) still reads and takes its whole width.
     long sum = 0;
-    int greatestLoc = 0;
-    long greatestEnd = 0;
+    long farthestEnd = 0;
     for (int i = 0; i < dict_->Count(); ++i) {
         const CTRecord& r = *dict_->GetAt(i);
-        fields_.push_back({r.loc - 1, r.width, r.type});
+        fields_.push_back({r.loc - 1, r.width, r.dec, r.type});
         sum += r.width;
-        if (i == 0 || r.loc > greatestLoc) {
-            greatestLoc = r.loc;
-            greatestEnd = long{r.loc} + r.width - 1;
-        }
+        farthestEnd = std::max(farthestEnd, long{r.loc} + r.width - 1);
     }
-    const long length = std::max(sum, greatestEnd);
+    const long length = std::max(sum, farthestEnd);
     caseLength_ = static_cast<int>(std::clamp(length, 0L, long{kMaxCaseLength} + 1));
     return true;
 }
@@ -75,30 +75,65 @@ bool CDataSet::MakeStore() {
     return true;
 }
 
-bool CDataSet::MeasureLongestLine(std::size_t& longest, bool every_line) const {
+bool CDataSet::SurveyLines(LineSurvey& survey) const {
     File file = OpenForReading(dataFileName_);
     if (file == nullptr) {
         Report(Msg::MeasureOpen, {FileCause(errno)});
         return false;
     }
     // Any line may be the longest: an editor that trims trailing blanks leaves short lines
-    // anywhere, the first one too. A piece of a line as long as the store's limit already passes
-    // it (tabs only lengthen a line), so no line is held longer than that.
+    // anywhere, the first one too. Every line is measured whole, but no more of it is held than
+    // the store's limit.
     const std::size_t beyond = kMaxCaseLength + 1;
     LineReader reader(file.get());
     std::string line;
-    longest = 0;
-    while (longest < beyond && reader.Next(line, beyond)) {
-        const std::size_t length =
-            line.size() >= beyond ? beyond : ExpandTabs(line, std::string::npos).size();
-        longest = std::max(longest, length);
-        if (!every_line) break;
+    survey = LineSurvey();
+    while (reader.Next(line, beyond)) {
+        const LineFacts& facts = reader.Facts();
+        const int number = static_cast<int>(reader.LineNumber());
+        if (facts.foreign) {
+            survey.foreignLine = number;
+            survey.foreignColumn = static_cast<int>(facts.foreignColumn);
+            survey.foreignByte = facts.foreignByte;
+            break;
+        }
+        survey.longest = std::max(survey.longest, std::min(facts.columns, beyond));
+        if (facts.columns >= beyond) {
+            survey.tooLongLine = number;
+            break;
+        }
     }
     if (reader.Failed()) {
         Report(Msg::MeasureRead, {dataFileName_, reader.Cause()});
         return false;
     }
+    survey.lastLine = static_cast<int>(reader.LineNumber());
+    if (reader.EndMark()) survey.linesAfterMark = static_cast<long>(reader.LinesAfterMark());
     return true;
+}
+
+std::optional<std::size_t> CDataSet::MeasuredLength(const LineSurvey& survey, int nrec) {
+    // A byte no text holds is refused rather than kept in a field whose text ends at it.
+    if (survey.foreignLine != 0) {
+        Report(Msg::DataForeignByte,
+               {dataFileName_, survey.foreignLine, survey.foreignColumn, survey.foreignByte});
+        return std::nullopt;
+    }
+    // One record per case: a line beyond the store is the store's refusal (MakeStore).
+    if (nrec < 2) return survey.longest;
+    if (survey.tooLongLine != 0) {
+        Report(Msg::DataLineTooLong, {dataFileName_, survey.tooLongLine});
+        return std::nullopt;
+    }
+    // Each line is one whole record, all of them as long as the longest (at least 80 columns,
+    // the record the dictionaries' record-and-column form counts).
+    recordColumns_ = std::max(kRecordColumns, static_cast<int>(survey.longest));
+    const long long length = static_cast<long long>(nrec) * recordColumns_;
+    if (length > kMaxCaseLength) {
+        Report(Msg::DataRecordsTooLong, {dataFileName_, nrec, recordColumns_});
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(length);
 }
 
 int CDataSet::Open(const std::string& path) {
@@ -119,27 +154,30 @@ int CDataSet::Open(const std::string& path) {
     }
 
     // Every column of the file is kept, described by the dictionary or not: the longest line for
-    // one record per case, whole records (as many as the store holds) for several. A file of
-    // either kind that cannot be read is reported here, before any store is made; for several
-    // records the length is the dictionary's, so the first line shows that the file reads.
+    // one record per case, every line whole as a record of the longest line's length for several.
+    // A file that cannot be read is reported here, before any store is made.
     const int nrec = dict_->GetDRecord().nrec;
-    std::size_t longest = 0;
-    if (!MeasureLongestLine(longest, nrec < 2)) {
+    LineSurvey survey;
+    if (!SurveyLines(survey)) {
         Reset();
         return 0;
     }
-    const std::size_t measured =
-        nrec >= 2 ? static_cast<std::size_t>(std::min(nrec, kMaxCaseRecords) * kRecordColumns)
-                  : longest;
+    const std::optional<std::size_t> measured = MeasuredLength(survey, nrec);
+    if (!measured) {
+        Reset();
+        return 0;
+    }
+    if (survey.linesAfterMark > 0)
+        Report(Msg::DataAfterEndMark, {dataFileName_, survey.lastLine, survey.linesAfterMark});
     caseLength_ = static_cast<int>(
         std::max<std::size_t>(static_cast<std::size_t>(caseLength_),
-                              std::min<std::size_t>(measured, kMaxCaseLength + 1)));
+                              std::min<std::size_t>(*measured, kMaxCaseLength + 1)));
     if (!MakeStore()) {
         Reset();
         return 0;
     }
     store_->Append(buffer_);
-    const CData::LoadResult loaded = store_->Load(dataFileName_, dict_->GetDRecord().nrec, 0);
+    const CData::LoadResult loaded = store_->Load(dataFileName_, nrec, 0, recordColumns_);
     if (loaded != CData::LoadResult::kLoaded) {
         Reset();
         return 0;
@@ -203,13 +241,20 @@ std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) con
     const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
     const std::size_t width = static_cast<std::size_t>(std::max(f.width, 0));
     const bool numeric = f.type != 'A' && f.type != 'I' && f.type != 'F';
+    // With several records per case only the records are saved: a value past them would be lost.
+    const int nrec = dict_->GetDRecord().nrec;
+    if (nrec >= 2 && long{f.offset} + f.width > long{nrec} * recordColumns_) {
+        Report(Msg::ValuePastRecords, {i, nrec, recordColumns_});
+        return std::nullopt;
+    }
     std::string_view value = text;
     if (f.type == 'A') {
         // Blanks after the characters are what the field's padding holds anyway.
         value = value.substr(0, value.find_last_not_of(' ') + 1);
     } else if (numeric) {
+        // A numeric field takes only what every reader reads as a number (or blanks).
         value = TrimBlanks(value);
-        if (!value.empty() && !IsNumberText(value)) {
+        if (!value.empty() && !korva::fileformat::read_number(value, f.decimals).ok()) {
             Report(Msg::ValueNotNumber, {i, std::string(text)});
             return std::nullopt;
         }
@@ -332,7 +377,7 @@ int CDataSet::Save(const std::string& path) {
     if (!IsOpen()) return 0;
     // The case being edited is part of what the client sees, so it is saved too.
     WriteBack();
-    return store_->Store(path, dict_->GetDRecord().nrec) ? 1 : 0;
+    return store_->Store(path, dict_->GetDRecord().nrec, recordColumns_) ? 1 : 0;
 }
 
 }  // namespace korvac

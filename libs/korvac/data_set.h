@@ -58,7 +58,8 @@ private:
     struct FieldDescriptor {
         int offset;  // loc - 1
         int width;
-        char type;   // the variable's type: 'A' characters, 'I'/'F' binary, else numeric digits
+        int decimals;  // implied decimals of a numeric field
+        char type;     // the variable's type: 'A' characters, 'I'/'F' binary, else numeric digits
     };
 
     bool IsOpen() const { return store_ != nullptr; }
@@ -68,10 +69,23 @@ private:
     bool ReadDictionary();
     // The characters field i gets for text, or nothing (with a message) when it cannot hold it.
     std::optional<std::string> FieldText(int i, std::string_view text) const;
-    // The length of the data file's longest line, tabs expanded (kMaxCaseLength + 1 for any
-    // line beyond the store's limit), or of its first line only when every_line is false:
-    // false (with a message) when the file cannot be read.
-    bool MeasureLongestLine(std::size_t& longest, bool every_line) const;
+    // What opening needs to know of every line of the data file: the longest, tabs widened,
+    // the first line that the store cannot hold or that holds a byte no text holds, and the
+    // lines an end mark leaves unread.
+    struct LineSurvey {
+        std::size_t longest = 0;  // columns, at most kMaxCaseLength + 1
+        int tooLongLine = 0;      // first line longer than kMaxCaseLength (from 1), 0 none
+        int foreignLine = 0;      // first line holding a byte no text holds (from 1), 0 none
+        int foreignColumn = 0;    // its column, tabs widened
+        int foreignByte = 0;      // the byte
+        int lastLine = 0;         // the last line read
+        long linesAfterMark = 0;  // lines after a character 26 that ends the file, not read
+    };
+    // Reads every line of the data file: false (with a message) when it cannot be read.
+    bool SurveyLines(LineSurvey& survey) const;
+    // The case length the data file's lines give, or nothing (with a message) when a line holds
+    // a byte no text holds or a case would pass the store's limit; sets the record length.
+    std::optional<std::size_t> MeasuredLength(const LineSurvey& survey, int nrec);
     // Makes the case buffer and the store; false (data set left closed) when the case does not
     // fit the store's buffers or the scratch file cannot be made.
     bool MakeStore();
@@ -93,6 +107,7 @@ private:
     int caseCount_ = 0;
     int current_ = -1;  // 0..count-1 a case, count the new blank case, -1 before the first Seek
     int caseLength_ = 0;
+    int recordColumns_ = kRecordColumns;  // columns of each record when a case has several
     bool modified_ = false;  // buffer_ holds changes not yet written to the store
 };
 

@@ -354,16 +354,16 @@ TEST_F(DataSetTest, CreateGivesAnEmptySet) {
     EXPECT_EQ(Log().messages, (std::vector<std::string>{open, open, no_appl, no_appl}));
 }
 
-TEST_F(DataSetTest, FieldsOutsideTheCaseStayInsideTheBuffer) {
-    // loc 5 width 10 ends in column 14 while the case length is 11 (the larger of the width sum
-    // and the end of the variable with the greatest location).
+TEST_F(DataSetTest, TheCaseReachesTheLastColumnOfEveryField) {
+    // loc 5 width 10 ends in column 14, past the end of the variable with the greatest location
+    // (loc 6 width 1): the case reaches column 14, so the field takes a value whole.
     WriteFile(dir / "w.dic", Lines({Card({{4, "3"}, {16, "1"}, {20, "1"}}),
                                     Card({{1, "T"}, {5, "1"}, {35, "5"}, {38, "10"}, {41, "1"}}),
                                     Card({{1, "T"}, {5, "2"}, {35, "6"}, {39, "1"}})}));
     ASSERT_EQ(set.Create(dir / "w.dic"), 1);
-    EXPECT_EQ(set.CaseLength(), 11);
+    EXPECT_EQ(set.CaseLength(), 14);
     EXPECT_EQ(set.SetValue(0, "0123456789"), 1);
-    EXPECT_EQ(value(0), "0123456");
+    EXPECT_EQ(value(0), "0123456789");
 }
 
 TEST_F(DataSetTest, ScratchFilesAreRemoved) {

@@ -1,41 +1,39 @@
-// CDictionary's file format: reading dictionary cards (descriptor, T and C records) and writing
-// them back. The writer reads every card it makes as the reader would, so it never writes a file
-// the reader refuses. The columns are those of card_layout.h.
+// CDictionary's file format: reading dictionary cards (descriptor, T and C records) by the file
+// format's one rule (platform/fileformat) and writing them back. The writer reads every card it
+// makes as the reader would, so it never writes a file the reader refuses or reads otherwise.
+// What is the library's own: its messages, and the few rules its dictionaries keep (the card
+// kinds in either case, code labels as text, a descriptor's variable range only warned about).
 #include <algorithm>
 #include <cerrno>
-#include <initializer_list>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
-#include "libs/korvac/cvt.h"
 #include "libs/korvac/dictionary.h"
 #include "libs/korvac/field_text.h"
 #include "libs/korvac/file_io.h"
 #include "libs/korvac/messages.h"
+#include "platform/fileformat/dictionary_cards.h"
+#include "platform/fileformat/numeric_field.h"
+#include "platform/fileformat/text_lines.h"
 
 namespace korvac {
 
 namespace {
 
-constexpr std::size_t kCardWidth = 80;
-// Characters read per line; a longer line continues as the next line.
-constexpr std::size_t kLineLimit = 81;
+namespace ff = korva::fileformat;
+
+constexpr std::size_t kCardWidth = ff::kCardWidth;
 // Foreign lines accepted before the first variable record.
 constexpr int kMaxForeignLines = 10;
 // The descriptor type of a dictionary.
 constexpr std::int32_t kDictionaryType = 3;
-// Columns of the card holding a record's location in record-and-column form.
-constexpr int kCardColumns = 80;
-
-std::string to_card(const std::string& line) {
-    std::string card;
-    ExpandTabsBounded(line, card, kCardWidth + 1);
-    card.resize(kCardWidth, ' ');
-    return card;
-}
+// Significant digits that show a single-precision code as it is stored.
+constexpr int kFloatDigits = 9;
 
 std::string columns(const std::string& card, const CardField& f) {
     return card.substr(f.start, f.width);
@@ -44,19 +42,6 @@ std::string columns(const std::string& card, const CardField& f) {
 // Places text into its field of card (a text too long for it fills the field with '*').
 void place(std::string_view text, std::string& card, const CardField& f) {
     StrToField(text, card, static_cast<int>(f.start), static_cast<int>(f.width), f.just);
-}
-
-char type_from_digit(char c) {
-    switch (c) {
-        case '1':
-            return 'A';
-        case '2':
-            return 'I';
-        case '3':
-            return 'F';
-        default:
-            return 'N';
-    }
 }
 
 char digit_from_type(char t) {
@@ -72,109 +57,158 @@ char digit_from_type(char t) {
     }
 }
 
-// A number column as the engine's dictionary reader takes it: a column left blank reads as 0, a
-// number with blanks on either side reads as written, and anything else cannot be read.
-bool integer_column(const std::string& card, const CardField& f, std::int32_t& out) {
-    const std::string_view number = TrimBlanks(std::string_view(card).substr(f.start, f.width));
-    if (number.empty()) {
-        out = 0;
-        return true;
+// The record's type from the rule's: 'A', 'I' and 'F' as they are, a number in characters 'N'.
+char type_of(char ruleType) {
+    return ruleType == 'A' || ruleType == 'I' || ruleType == 'F' ? ruleType : 'N';
+}
+
+// A card line's kind. The library takes 't' and 'c' as T and C records, as it always has; the
+// rule's other kinds (the engine's recode records among them) are foreign lines here.
+enum class Kind { kVariable, kLabel, kForeign };
+Kind kind_of(const std::string& card) {
+    if (card[0] == 't' || card[0] == 'c') return card[0] == 't' ? Kind::kVariable : Kind::kLabel;
+    switch (ff::card_kind(card)) {
+        case ff::CardKind::kVariable:
+            return Kind::kVariable;
+        case ff::CardKind::kCodeLabel:
+            return Kind::kLabel;
+        default:
+            return Kind::kForeign;
     }
-    out = CVT::FtoLong(number, 0, static_cast<int>(number.size()));
-    return CVT::LastStatus() == CVT::kConverted;
 }
 
-// A missing-data code: blanks are an absent code; a number with blanks on either side is the
-// code; anything else cannot be read.
-bool md_column(const std::string& card, const CardField& f, float absent, float& out) {
-    const std::string_view number = TrimBlanks(std::string_view(card).substr(f.start, f.width));
-    if (number.empty()) {
-        out = absent;
-        return true;
-    }
-    const double value = CVT::FtoDouble(number, 0, static_cast<int>(number.size()));
-    if (CVT::LastStatus() != CVT::kConverted) return false;
-    out = ToFloat(value);
-    return true;
-}
-
-// The descriptor card; a blank or faulty column reads as 0.
-CDRecord parse_descriptor(const std::string& card) {
-    auto value = [&](const CardField& f) {
-        return CVT::FtoShort(card, static_cast<int>(f.start), static_cast<int>(f.width));
-    };
-    CDRecord d;
-    d.type = value(kDescType);
-    d.first = value(kDescFirst);
-    d.last = value(kDescLast);
-    d.nrec = value(kDescNrec);
-    d.tformat = value(kDescTformat);
-    return d;
-}
-
-// Remembers the start record of the record-and-column form across the variable records of one
-// file (a blank start record repeats the last one).
-struct RecordColumnState {
-    std::int32_t lastStartRec = 1;
-};
-
-// Why a variable card makes its dictionary unreadable, and the field it names.
+// Why a card is refused, said the library's way: a column that cannot be read, a number below
+// 1, or another fault in words.
 struct CardFault {
-    enum Kind { kUnreadable, kBelowOne } kind;
-    const char* field;
+    enum Kind { kUnreadable, kBelowOne, kOther } kind;
+    const char* field;  // the field, or for kOther the fault
 };
 
-// Reads a variable card into r; a fault for a column that cannot be read or a location or width
-// below 1 (a field that starts before the case would be cut from the case's first column).
-std::optional<CardFault> parse_variable(const std::string& card, const CDRecord& descriptor,
-                                        RecordColumnState& state, CTRecord& r) {
-    struct Column {
-        const CardField& at;
-        std::int32_t& out;
-        const char* field;
-    };
-    auto read = [&](std::initializer_list<Column> columns) -> std::optional<CardFault> {
-        for (const Column& c : columns) {
-            if (!integer_column(card, c.at, c.out))
-                return CardFault{CardFault::kUnreadable, c.field};
-        }
-        return std::nullopt;
-    };
-    std::int32_t dec = 0;
-    if (auto fault = read({{kVarNumber, r.number, "variable number"}})) return fault;
-    r.name = columns(card, kVarName);
-    r.refno = columns(card, kVarRefno);
-    r.stid = columns(card, kVarStid);
-    if (descriptor.tformat == 1) {
-        if (auto fault = read({{kVarLoc, r.loc, "location"}, {kVarWidth, r.width, "width"}}))
-            return fault;
-        if (r.width == 0) r.width = 1;
-    } else {
-        if (auto fault = read({{kVarStartRec, r.startRec, "starting record"},
-                               {kVarStartCol, r.startCol, "starting column"},
-                               {kVarEndRec, r.endRec, "ending record"},
-                               {kVarEndCol, r.endCol, "ending column"}}))
-            return fault;
-        if (r.startRec == 0) {
-            r.startRec = state.lastStartRec;
-        } else {
-            state.lastStartRec = r.startRec;
-        }
-        if (r.startCol == 0) r.startCol = 1;
-        if (r.endRec == 0) r.endRec = r.startRec;
-        if (r.endCol == 0) r.endCol = r.startCol;
-        r.loc = (r.startRec - 1) * kCardColumns + r.startCol;
-        r.width = (r.endRec - 1) * kCardColumns + r.endCol - r.loc + 1;
+struct ReasonText {
+    ff::CardReason reason;
+    CardFault fault;
+};
+constexpr ReasonText kReasonTexts[] = {
+    {ff::CardReason::kNumberUnreadable, {CardFault::kUnreadable, "variable number"}},
+    {ff::CardReason::kStartRecordUnreadable, {CardFault::kUnreadable, "starting record"}},
+    {ff::CardReason::kColumnUnreadable, {CardFault::kUnreadable, "starting column"}},
+    {ff::CardReason::kEndRecordUnreadable, {CardFault::kUnreadable, "ending record"}},
+    {ff::CardReason::kEndColumnUnreadable, {CardFault::kUnreadable, "ending column"}},
+    {ff::CardReason::kLocationUnreadable, {CardFault::kUnreadable, "location"}},
+    {ff::CardReason::kWidthUnreadable, {CardFault::kUnreadable, "width"}},
+    {ff::CardReason::kDecimalsUnreadable, {CardFault::kUnreadable, "number of decimals"}},
+    {ff::CardReason::kTypeUnreadable, {CardFault::kUnreadable, "type"}},
+    {ff::CardReason::kMd1Unreadable, {CardFault::kUnreadable, "first missing-data code"}},
+    {ff::CardReason::kMd2Unreadable, {CardFault::kUnreadable, "second missing-data code"}},
+    {ff::CardReason::kStartRecordBelowOne, {CardFault::kBelowOne, "starting record"}},
+    {ff::CardReason::kEndRecordBelowOne, {CardFault::kBelowOne, "ending record"}},
+    {ff::CardReason::kLocationBelowOne, {CardFault::kBelowOne, "location"}},
+    {ff::CardReason::kWidthBelowOne, {CardFault::kBelowOne, "width"}},
+    {ff::CardReason::kStartRecordPastCase,
+     {CardFault::kOther, "the starting record is past the records of a case"}},
+    {ff::CardReason::kEndRecordPastCase,
+     {CardFault::kOther, "the ending record is past the records of a case"}},
+    {ff::CardReason::kColumnOutOfRange, {CardFault::kOther, "the starting column is not 1 to 99"}},
+    {ff::CardReason::kEndColumnOutOfRange, {CardFault::kOther, "the ending column is not 1 to 99"}},
+    {ff::CardReason::kTypeUnknown, {CardFault::kOther, "the type column is not blank, 1, 2 or 3"}},
+    {ff::CardReason::kWidthBelowDecimals,
+     {CardFault::kOther, "the width is below the number of decimals"}},
+};
+
+CardFault fault_of(ff::CardReason r) {
+    for (const ReasonText& t : kReasonTexts) {
+        if (t.reason == r) return t.fault;
     }
-    if (auto fault = read({{kVarDec, dec, "number of decimals"}})) return fault;
-    r.dec = static_cast<std::uint8_t>(dec);
-    r.type = type_from_digit(card[kVarType.start]);
-    if (!md_column(card, kVarMd1, kAbsentMd1, r.md1))
-        return CardFault{CardFault::kUnreadable, "first missing-data code"};
-    if (!md_column(card, kVarMd2, kAbsentMd2, r.md2))
-        return CardFault{CardFault::kUnreadable, "second missing-data code"};
-    if (r.loc < 1) return CardFault{CardFault::kBelowOne, "location"};
-    if (r.width < 1) return CardFault{CardFault::kBelowOne, "width"};
+    return {CardFault::kOther, "the card cannot be read"};
+}
+
+// The descriptor's faults that refuse it, in words; the variable numbers it announces are not
+// among them (a blank or faulty one reads as 0, and a range that is not the one described is
+// warned about).
+const char* descriptor_fault(const ff::DescriptorCard& d) {
+    for (ff::CardReason r : d.problems) {
+        switch (r) {
+            case ff::CardReason::kRecordsPerCaseUnreadable:
+                return "the number of records per case cannot be read";
+            case ff::CardReason::kRecordsPerCaseNegative:
+                return "the number of records per case is below 0";
+            case ff::CardReason::kRecordsPerCaseTooMany:
+                return "the number of records per case is above 50";
+            case ff::CardReason::kFormatColumn:
+                return "column 20 is neither 1 nor blank";
+            default:
+                break;
+        }
+    }
+    return nullptr;
+}
+
+// The descriptor card read by the rule: type 3 or 0, and tformat 1 (location and width) or 0
+// (record and column).
+CDRecord to_descriptor(const ff::DescriptorCard& d) {
+    CDRecord out;
+    out.type = d.problems.contains(ff::CardReason::kDictionaryType) ? 0 : kDictionaryType;
+    out.first = d.first;
+    out.last = d.last;
+    out.nrec = d.records_per_case;
+    out.tformat = d.format == ff::CardFormat::kLocationWidth ? 1 : 0;
+    return out;
+}
+
+ff::VariableContext context_of(const CDRecord& d) {
+    ff::VariableContext c;
+    c.format = d.tformat == 1 ? ff::CardFormat::kLocationWidth : ff::CardFormat::kRecordColumn;
+    c.records_per_case = std::max(d.nrec, 1);
+    return c;
+}
+
+// A code in units of the last decimal as the single-precision value the record keeps.
+float code_as_value(std::int32_t code, int decimals) {
+    return ToFloat(ff::code_value(code, decimals));
+}
+
+// Reads a variable card into r by the rule, the start record carried in context; the first
+// refusing fault, or nothing.
+std::optional<CardFault> parse_variable(const std::string& card, ff::VariableContext& context,
+                                        CTRecord& r) {
+    const ff::VariableCard v = ff::parse_variable(card, context);
+    for (ff::CardReason reason : v.problems) {
+        if (ff::refuses(reason)) return fault_of(reason);
+    }
+    // A field that starts before the case's first column is refused whatever the variable's
+    // number (the rule lets a variable numbered 0 have one).
+    if (v.location < 1) return fault_of(ff::CardReason::kLocationBelowOne);
+    context.start_record = v.start_record;
+    r.number = v.number;
+    r.name = v.name;
+    r.loc = v.location;
+    r.width = v.width;
+    r.dec = static_cast<std::uint8_t>(v.decimals);
+    r.type = type_of(v.type);
+    r.refno = v.reference;
+    r.stid = v.study;
+    if (context.format == ff::CardFormat::kRecordColumn) {
+        const std::int32_t end = v.location + v.width - 1;
+        r.startRec = v.start_record;
+        r.startCol = v.location - (r.startRec - 1) * ff::kRecordColumns;
+        r.endRec = (end - 1) / ff::kRecordColumns + 1;
+        r.endCol = end - (r.endRec - 1) * ff::kRecordColumns;
+    }
+    // An alphabetic variable's codes are its field's characters to the rule; the library keeps
+    // codes as numbers, so it reads them as a number's are read.
+    std::int32_t md1 = v.md1, md2 = v.md2;
+    bool has1 = v.has_md1, has2 = v.has_md2;
+    if (v.type == 'A') {
+        const std::string_view text(card);
+        has1 = !TrimBlanks(text.substr(kVarMd1.start, kVarMd1.width)).empty();
+        has2 = !TrimBlanks(text.substr(kVarMd2.start, kVarMd2.width)).empty();
+        if (has1 && !ff::read_card_integer(card, kVarMd1.start + 1, kVarMd1.width, md1))
+            return fault_of(ff::CardReason::kMd1Unreadable);
+        if (has2 && !ff::read_card_integer(card, kVarMd2.start + 1, kVarMd2.width, md2))
+            return fault_of(ff::CardReason::kMd2Unreadable);
+    }
+    r.md1 = has1 ? code_as_value(md1, r.dec) : kAbsentMd1;
+    r.md2 = has2 ? code_as_value(md2, r.dec) : kAbsentMd2;
     return std::nullopt;
 }
 
@@ -185,18 +219,31 @@ CCRecord* parse_label(const std::string& card) {
     return c;
 }
 
-// A missing-data code in at most its 7 columns: with the variable's decimals when they fit, else
-// with fewer, else in exponent form, so the card never holds '*' for a code.
-std::string md_text(float md, const CTRecord& r) {
-    for (int d = r.dec; d >= 0; --d) {
-        std::string s = FixedText(md, d);
-        if (s.size() <= kVarMd1.width) return s;
+// A missing-data code as a whole number of units of the last decimal in its 7 columns, the form
+// every reader reads alike; nothing when no such number reads back as the code the record keeps
+// (too many digits, a fraction of a unit, decimals beyond their column).
+std::optional<std::string> md_text(float md, int decimals) {
+    if (decimals < 0 || decimals > ff::kMaxDecimals) return std::nullopt;
+    // The value the single-precision code stands for: the nearest whole number of units.
+    const double value = std::nearbyint(static_cast<double>(md) * ff::kPow10Real[decimals]) /
+                         ff::kPow10Real[decimals];
+    std::int32_t code = 0;
+    if (!(ToFloat(value) == md) || !ff::code_of_value(value, decimals, code)) return std::nullopt;
+    return std::to_string(code);
+}
+
+// The missing-data code of r that has no 7-column form, or null when both are written as they
+// are: which code, and the code itself.
+const char* md_unwritable(const CTRecord& r, float& code) {
+    if (r.md1 != kAbsentMd1 && !md_text(r.md1, r.dec)) {
+        code = r.md1;
+        return "first missing-data code";
     }
-    for (int p = static_cast<int>(kVarMd1.width) - 1; p >= 1; --p) {
-        std::string s = GeneralText(md, p);
-        if (s.size() <= kVarMd1.width) return s;
+    if (r.md2 != kAbsentMd2 && !md_text(r.md2, r.dec)) {
+        code = r.md2;
+        return "second missing-data code";
     }
-    return GeneralText(md, 1);
+    return nullptr;
 }
 
 std::string descriptor_card(const CDRecord& d) {
@@ -220,8 +267,8 @@ std::string variable_card(const CTRecord& r) {
     place(std::to_string(r.width), card, kVarWidth);
     place(std::to_string(r.dec), card, kVarDec);
     card[kVarType.start] = digit_from_type(r.type);
-    if (r.md1 != kAbsentMd1) place(md_text(r.md1, r), card, kVarMd1);
-    if (r.md2 != kAbsentMd2) place(md_text(r.md2, r), card, kVarMd2);
+    if (r.md1 != kAbsentMd1) place(md_text(r.md1, r.dec).value_or(""), card, kVarMd1);
+    if (r.md2 != kAbsentMd2) place(md_text(r.md2, r.dec).value_or(""), card, kVarMd2);
     place(r.refno, card, kVarRefno);
     place(r.stid, card, kVarStid);
     return card;
@@ -237,11 +284,16 @@ std::string label_card(const CTRecord& r, const CCRecord& c) {
     return card;
 }
 
-// The text of r (or of one of its labels) that holds a tab or a line end: the reader would expand
-// or split it and read every column after it elsewhere. Null when there is none.
+// The text of r (or of one of its labels) that holds a tab, a line end, the end mark or a byte no
+// text holds: the reader would widen, split, end or refuse it, and read every column after it
+// elsewhere. Null when there is none.
 const char* text_broken_by_reader(const CTRecord& r) {
     auto broken = [](const std::string& text) {
-        return text.find_first_of("\t\r\n") != std::string::npos;
+        return std::any_of(text.begin(), text.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b == '\t' || b == '\r' || b == '\n' || c == ff::kEndMark ||
+                   ff::is_foreign_byte(b);
+        });
     };
     if (broken(r.name)) return "name";
     if (broken(r.refno)) return "reference number";
@@ -252,16 +304,24 @@ const char* text_broken_by_reader(const CTRecord& r) {
     return nullptr;
 }
 
-// The messages of a refused variable card, when read and when about to be written.
-Msg read_message(CardFault::Kind kind) {
-    return kind == CardFault::kUnreadable ? Msg::DictColumnUnreadable : Msg::DictBelowOne;
+// Reports a refused variable card, when read (naming the line) and when about to be written
+// (naming the record and its variable).
+void report_read_fault(const std::string& path, int line, const CardFault& f) {
+    const Msg m = f.kind == CardFault::kUnreadable ? Msg::DictColumnUnreadable
+                  : f.kind == CardFault::kBelowOne ? Msg::DictBelowOne
+                                                   : Msg::DictCardRefused;
+    Report(m, {path, line, f.field});
 }
-Msg store_message(CardFault::Kind kind) {
-    return kind == CardFault::kUnreadable ? Msg::DictStoreColumns : Msg::DictStoreBelowOne;
+void report_store_fault(const std::string& path, int record, std::int32_t number,
+                        const CardFault& f) {
+    const Msg m = f.kind == CardFault::kUnreadable ? Msg::DictStoreColumns
+                  : f.kind == CardFault::kBelowOne ? Msg::DictStoreBelowOne
+                                                   : Msg::DictStoreCardRefused;
+    Report(m, {path, record, number, f.field});
 }
 
 // The descriptor's number that its 4 columns cannot hold (the card would show '*' and the reader
-// take 0), or null when each reads back as it is.
+// take 0) or that reads back as another, or null when each reads back as it is.
 const char* descriptor_number_cut(const CDRecord& d, const CDRecord& readBack) {
     if (readBack.first != d.first) return "first variable number";
     if (readBack.last != d.last) return "last variable number";
@@ -270,11 +330,13 @@ const char* descriptor_number_cut(const CDRecord& d, const CDRecord& readBack) {
 }
 
 // The whole dictionary as the text of its file, each card read back as the reader takes it;
-// nullopt, with a message naming the record, for a card the reader would refuse.
+// nullopt, with a message naming the record, for a card the reader would refuse or read as
+// another.
 std::optional<std::string> dictionary_text(const std::string& path, const CDRecord& descriptor,
                                            const OwnedList<CTRecord>& records) {
     const std::string head = descriptor_card(descriptor);
-    const CDRecord readBack = parse_descriptor(head);
+    const ff::DescriptorCard readCard = ff::parse_descriptor(head);
+    const CDRecord readBack = to_descriptor(readCard);
     if (readBack.type != kDictionaryType) {
         Report(Msg::DictStoreNotDictionary, {path, descriptor.type});
         return std::nullopt;
@@ -284,7 +346,7 @@ std::optional<std::string> dictionary_text(const std::string& path, const CDReco
         return std::nullopt;
     }
     std::string text = head + kLineEnd;
-    RecordColumnState state;
+    ff::VariableContext context = context_of(readBack);
     for (int i = 0; i < records.Count(); ++i) {
         const CTRecord& r = *records.At(i);
         if (const char* field = text_broken_by_reader(r)) {
@@ -293,8 +355,14 @@ std::optional<std::string> dictionary_text(const std::string& path, const CDReco
         }
         const std::string card = variable_card(r);
         CTRecord check;
-        if (auto fault = parse_variable(to_card(card), readBack, state, check)) {
-            Report(store_message(fault->kind), {path, i, r.number, fault->field});
+        if (auto fault = parse_variable(card, context, check)) {
+            report_store_fault(path, i, r.number, *fault);
+            return std::nullopt;
+        }
+        float code = 0.0f;
+        if (const char* which = md_unwritable(r, code)) {
+            Report(Msg::DictStoreMdCode,
+                   {path, i, r.number, which, GeneralText(code, kFloatDigits), int{r.dec}});
             return std::nullopt;
         }
         text += card + kLineEnd;
@@ -330,15 +398,51 @@ struct ReadNotes {
     void OrphanLabel(int line) {
         if (orphanLabels++ == 0) firstOrphan = line;
     }
-    void Finish(const std::string& path, const CDRecord& d) const {
+    void Finish(const std::string& path, const CDRecord& d,
+                const OwnedList<CTRecord>& records) const {
         if (orphanLabels > 0) Report(Msg::DictOrphanLabels, {path, orphanLabels, firstOrphan});
         if (foreignLines > 0) Report(Msg::DictForeignLines, {path, foreignLines, firstForeign});
+        Overlaps(path, records);
         if (d.first < 1 || d.last < d.first || described == 0) return;
         if (lowest == d.first && highest == d.last) return;
         Report(Msg::DictVariableRange,
                {path, d.last - d.first + 1, d.first, d.last, described, lowest, highest});
     }
+    // Fields that share columns: said once, with the first pair (fields may share columns on
+    // purpose, a date and its year, so the dictionary opens).
+    static void Overlaps(const std::string& path, const OwnedList<CTRecord>& records) {
+        std::vector<ff::FieldSpan> spans;
+        for (int i = 0; i < records.Count(); ++i)
+            spans.push_back({records.At(i)->loc, records.At(i)->width});
+        const std::vector<ff::FieldOverlap> found = ff::find_overlaps(spans);
+        if (found.empty()) return;
+        const CTRecord& earlier = *records.At(static_cast<int>(found.front().earlier));
+        const CTRecord& later = *records.At(static_cast<int>(found.front().later));
+        Report(Msg::DictFieldsOverlap, {path, static_cast<int>(found.size()), later.number,
+                                        earlier.number});
+    }
 };
+
+// The card of a dictionary line: its first 80 columns, tabs widened, padded with blanks. A line
+// is refused (with a message naming it) when it holds more than one card's columns or a byte no
+// text holds.
+std::optional<std::string> card_of_line(const std::string& path, const LineReader& reader,
+                                        const std::string& line) {
+    const LineFacts& facts = reader.Facts();
+    const int number = static_cast<int>(reader.LineNumber());
+    if (facts.foreign) {
+        Report(Msg::DictForeignByte,
+               {path, number, static_cast<int>(facts.foreignColumn), int{facts.foreignByte}});
+        return std::nullopt;
+    }
+    if (facts.overflow) {
+        Report(Msg::DictLineTooLong, {path, number});
+        return std::nullopt;
+    }
+    std::string card = line;
+    card.resize(kCardWidth, ' ');
+    return card;
+}
 
 }  // namespace
 
@@ -350,38 +454,50 @@ int CDictionary::Read(const std::string& path) {
     }
     LineReader reader(file.get());
     std::string line;
-    if (!reader.Next(line, kLineLimit)) line.clear();
-    descriptor_ = parse_descriptor(to_card(line));
+    // Each line is read whole: past its 80 columns only blanks may stand.
+    const bool any = reader.Next(line, kCardWidth);
+    if (reader.Failed()) line.clear();
+    std::optional<std::string> card =
+        any ? card_of_line(path, reader, line) : std::string(kCardWidth, ' ');
+    if (!card) return 0;
+    const ff::DescriptorCard head = ff::parse_descriptor(*card);
+    descriptor_ = to_descriptor(head);
     if (descriptor_.type != kDictionaryType) {
         Report(Msg::NotTypeThree, {path});
         return 0;
     }
-    RecordColumnState state;
+    if (const char* fault = descriptor_fault(head)) {
+        Report(Msg::DictDescriptorRefused, {path, fault});
+        return 0;
+    }
+    ff::VariableContext context = context_of(descriptor_);
     ReadNotes notes;
     CTRecord* last = nullptr;
     int foreign = 0;
-    for (int lineNumber = 2; reader.Next(line, kLineLimit); ++lineNumber) {
-        const std::string card = to_card(line);
-        const char kind = card[0];
-        if (kind == 'T' || kind == 't') {
+    while (reader.Next(line, kCardWidth)) {
+        const int lineNumber = static_cast<int>(reader.LineNumber());
+        card = card_of_line(path, reader, line);
+        if (!card) return 0;
+        const Kind kind = kind_of(*card);
+        if (kind == Kind::kVariable) {
             auto record = std::make_unique<CTRecord>();
-            if (auto fault = parse_variable(card, descriptor_, state, *record)) {
-                Report(read_message(fault->kind), {path, lineNumber, fault->field});
+            if (auto fault = parse_variable(*card, context, *record)) {
+                report_read_fault(path, lineNumber, *fault);
                 return 0;
             }
             notes.Variable(path, lineNumber, *record);
             last = record.release();
             records_.Append(last);
-        } else if (kind == 'C' || kind == 'c') {
+        } else if (kind == Kind::kLabel) {
             // A label before any variable has nothing to belong to: skipped, never a reason to
             // refuse the file.
             if (last != nullptr) {
-                last->labels.Append(parse_label(card));
+                last->labels.Append(parse_label(*card));
             } else {
                 notes.OrphanLabel(lineNumber);
             }
         } else {
-            notes.Foreign(card, lineNumber);
+            notes.Foreign(*card, lineNumber);
             if (last == nullptr && ++foreign > kMaxForeignLines) {
                 Report(Msg::ProbablyNot, {path});
                 return 0;
@@ -392,7 +508,10 @@ int CDictionary::Read(const std::string& path) {
         Report(Msg::DictRead, {path, reader.Cause()});
         return 0;
     }
-    notes.Finish(path, descriptor_);
+    if (reader.EndMark() && reader.LinesAfterMark() > 0)
+        Report(Msg::DictAfterEndMark, {path, static_cast<int>(reader.LineNumber()),
+                                       static_cast<long>(reader.LinesAfterMark())});
+    notes.Finish(path, descriptor_, records_);
     return 1;
 }
 

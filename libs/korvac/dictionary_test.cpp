@@ -128,8 +128,9 @@ TEST_F(DictionaryFile, RejectsWhatIsNotADictionary) {
                                        " cannot be opened for reading. Code: 2"});
 }
 
-// Damaged variable cards: columns that are no number, and a location or width below 1, refuse
-// the dictionary as the engine's reader does; numbers with blanks on either side read as written.
+// Damaged variable cards: columns that are no number (a width not right-justified among them),
+// a location or width below 1, a width below its decimals, refuse the dictionary as the file
+// format's rule does; a location and codes may stand anywhere in their columns.
 TEST_F(DictionaryFile, DamagedVariableCardsAreRefused) {
     struct Case {
         const char* label;
@@ -148,9 +149,12 @@ TEST_F(DictionaryFile, DamagedVariableCardsAreRefused) {
         {"letters in the number", {{35, "1"}, {39, "3"}, {3, "a"}},
          "line 2: the variable number cannot be read"},
         {"location 0", {{35, "0"}, {39, "3"}}, "line 2: the location is below 1"},
-        {"location blank", {{39, "3"}}, "line 2: the location is below 1"},
+        {"location blank", {{39, "3"}}, "line 2: the location cannot be read"},
         {"width below 1", {{35, "1"}, {38, "-3"}}, "line 2: the width is below 1"},
-        {"numbers justified either way", {{32, "5"}, {36, "3"}, {45, "99"}}, ""},
+        {"a width not right-justified", {{35, "1"}, {36, "3"}}, "line 2: the width cannot be read"},
+        {"a width below its decimals", {{35, "1"}, {39, "2"}, {40, "3"}},
+         "line 2: the width is below the number of decimals"},
+        {"location and codes justified either way", {{32, "5"}, {39, "3"}, {45, "99"}}, ""},
     };
     const std::string descriptor = Card({{4, "3"}, {8, "1"}, {12, "1"}, {16, "1"}, {20, "1"}});
     for (const Case& c : cases) {
@@ -315,38 +319,52 @@ TEST_F(DictionaryFile, StoreWritesCardsWithCrLf) {
                      {39, "6"},
                      {40, "2"},
                      {41, "3"},
-                     {47, "-1.00"}})},
+                     {50, "-1"}})},
               "\r\n");
     EXPECT_EQ(ReadFile(dir / "o.dic"), expected);
 }
 
-TEST_F(DictionaryFile, MissingCodesThatDoNotFitLoseDecimalsNotDigits) {
+TEST_F(DictionaryFile, MissingCodesAreWrittenInUnitsOfTheLastDecimalOrRefused) {
     struct Case {
         const char* label;
         float md;
         int width, dec;
-        const char* columns;  // columns 45-51
+        const char* columns;  // columns 45-51; null: the store is refused
     };
     const Case cases[] = {
-        {"fits", 9.5f, 4, 1, "    9.5"},
-        {"one decimal too many", 99999.5f, 12, 2, "99999.5"},
-        {"no decimals fit", 1234567.0f, 8, 2, "1234567"},
-        {"integer too wide", 12345678.0f, 8, 0, "1.2e+07"},
-        {"negative", -1.0f, 3, 2, "  -1.00"},
+        {"fits", 9.5f, 4, 1, "     95"},
+        {"seven digits of units", 99999.5f, 12, 2, "9999950"},
+        {"negative", -1.0f, 3, 2, "   -100"},
+        {"units beyond 7 columns", 1234567.0f, 8, 2, nullptr},
+        {"integer too wide", 12345678.0f, 8, 0, nullptr},
+        {"a fraction of a unit", 0.25f, 3, 1, nullptr},
     };
     for (const Case& c : cases) {
+        testing::ResetUiLog();
+        WriteFile(dir / "m.dic", "old");
         CDictionary d;
         auto* r = new CTRecord();
+        r->number = 1;
         r->loc = 1;
         r->width = c.width;
         r->dec = static_cast<std::uint8_t>(c.dec);
         r->md1 = c.md;
         r->md2 = kAbsentMd2;
         d.Append(r);
-        ASSERT_EQ(d.Store(dir / "m.dic"), 1);
+        const std::string text_before = ReadFile(dir / "m.dic");
+        if (c.columns == nullptr) {
+            EXPECT_EQ(d.Store(dir / "m.dic"), 0) << c.label;
+            EXPECT_EQ(ReadFile(dir / "m.dic"), "old") << c.label;
+            ASSERT_EQ(Log().messages.size(), 1u) << c.label;
+            continue;
+        }
+        ASSERT_EQ(d.Store(dir / "m.dic"), 1) << c.label;
         const std::string text = ReadFile(dir / "m.dic");
         EXPECT_EQ(text.substr(82 + 44, 7), c.columns) << c.label;
         EXPECT_EQ(text.substr(82 + 51, 7), "       ") << c.label;
+        CDictionary back;
+        ASSERT_EQ(back.Open(dir / "m.dic", true), 1) << c.label;
+        EXPECT_EQ(back.GetAt(0)->md1, c.md) << c.label << ": read back as stored";
     }
 }
 

@@ -1,4 +1,4 @@
-// Field placement, tab expansion and the locale-free number forms (std::to_chars, from_chars).
+// Field placement and the locale-free number forms (std::to_chars, from_chars).
 #include "libs/korvac/field_text.h"
 
 #include <charconv>
@@ -33,46 +33,6 @@ std::string PadToWidth(std::string_view text, std::size_t width, char just) {
     return right ? blanks + std::string(text) : std::string(text) + blanks;
 }
 
-std::string ExpandTabs(std::string_view source, std::size_t capacity) {
-    std::string out;
-    for (char c : source) {
-        if (c == '\t') {
-            const std::size_t blanks = kTabWidth - out.size() % kTabWidth;
-            out.append(blanks, ' ');
-        } else {
-            out.push_back(c);
-        }
-        if (out.size() >= capacity) {
-            out.resize(capacity);
-            break;
-        }
-    }
-    return out;
-}
-
-int ExpandTabsBounded(std::string_view source, std::string& dest, std::size_t capacity) {
-    if (source.find('\t') == std::string_view::npos) {
-        dest.assign(source);
-        return 1;
-    }
-    const std::size_t room = capacity > 0 ? capacity - 1 : 0;
-    dest.clear();
-    for (char c : source) {
-        const std::size_t need = c == '\t' ? kTabWidth - dest.size() % kTabWidth : 1;
-        if (dest.size() + need > room) {
-            dest.append(room - dest.size(), ' ');
-            if (c != '\t') dest.resize(room);
-            return 0;
-        }
-        if (c == '\t') {
-            dest.append(need, ' ');
-        } else {
-            dest.push_back(c);
-        }
-    }
-    return 1;
-}
-
 namespace {
 std::size_t skip_space(std::string_view text) {
     std::size_t k = 0;
@@ -95,28 +55,6 @@ std::int32_t LeadingInteger(std::string_view text) {
         value = std::numeric_limits<std::int32_t>::max();
     }
     return static_cast<std::int32_t>(value);
-}
-
-bool IsNumberText(std::string_view text) {
-    std::size_t p = 0;
-    const auto digits = [&] {
-        const std::size_t from = p;
-        while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p;
-        return p - from;
-    };
-    if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
-    std::size_t mantissa = digits();
-    if (p < text.size() && text[p] == '.') {
-        ++p;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (p < text.size() && std::string_view("EeDd").find(text[p]) != std::string_view::npos) {
-        ++p;
-        if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
-        if (digits() == 0) return false;
-    }
-    return p == text.size();
 }
 
 std::string_view TrimBlanks(std::string_view text) {

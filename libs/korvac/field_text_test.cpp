@@ -1,4 +1,4 @@
-// Text utilities: field placement, tab expansion and the number forms used for values.
+// Text utilities: field placement and the number forms used for values.
 #include "libs/korvac/field_text.h"
 
 #include <gtest/gtest.h>
@@ -43,35 +43,6 @@ TEST(StrToField, FieldOutsideTheRecordIsRefused) {
     }
     EXPECT_EQ(testing::Log().messages.size(), 3u);
     EXPECT_EQ(testing::Log().messages[0], "Error|Invalid argument in StrToField");
-}
-
-TEST(ExpandTabs, DataLines) {
-    struct Case {
-        const char* label;
-        const char* source;
-        std::size_t capacity;
-        const char* result;
-    };
-    const Case cases[] = {
-        {"tab first", "\tx", 100, "        x"},
-        {"after two letters", "ab\tc", 100, "ab      c"},
-        {"tab at a stop gives 8", "abcdefgh\t|", 100, "abcdefgh        |"},
-        {"empty", "", 100, ""},
-        {"capacity drops the rest", "abc\tdef", 5, "abc  "},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ExpandTabs(c.source, c.capacity), c.result) << c.label;
-}
-
-TEST(ExpandTabs, BoundedDictionaryLines) {
-    std::string out;
-    EXPECT_EQ(ExpandTabsBounded(std::string(90, 'a'), out, 81), 1);
-    EXPECT_EQ(out.size(), 90u) << "without a tab the line is copied unchanged";
-    EXPECT_EQ(ExpandTabsBounded("T\t1", out, 81), 1);
-    EXPECT_EQ(out, "T       1");
-    EXPECT_EQ(ExpandTabsBounded(std::string(75, 'a') + "\tb", out, 81), 0);
-    EXPECT_EQ(out, std::string(75, 'a') + "     ");
-    EXPECT_EQ(ExpandTabsBounded(std::string(72, 'a') + "\tbc", out, 81), 0);
-    EXPECT_EQ(out, std::string(72, 'a') + std::string(8, ' '));
 }
 
 TEST(NumberText, LeadingNumbersAsTheCFunctionsReadThem) {

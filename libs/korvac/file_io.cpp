@@ -6,6 +6,8 @@
 #include <random>
 #include <system_error>
 
+#include "platform/fileformat/text_lines.h"
+
 namespace korvac {
 
 namespace {
@@ -78,36 +80,70 @@ void LineReader::PassByteOrderMark(std::string& line) {
     line.clear();
 }
 
-bool LineReader::Next(std::string& line, std::size_t limit) {
+void LineReader::Take(unsigned char c, std::string& line, std::size_t keep) {
+    namespace ff = korva::fileformat;
+    if (ff::is_foreign_byte(c) && !facts_.foreign) {
+        facts_.foreign = true;
+        facts_.foreignByte = c;
+        facts_.foreignColumn = facts_.columns + 1;
+    }
+    const std::size_t first = facts_.columns;  // columns before c
+    facts_.columns = c == static_cast<unsigned char>(ff::kTab)
+                         ? static_cast<std::size_t>(ff::tab_end_column(static_cast<int>(first) + 1))
+                         : first + 1;
+    const char put = c == static_cast<unsigned char>(ff::kTab) ? ' ' : static_cast<char>(c);
+    for (std::size_t column = first; column < facts_.columns; ++column) {
+        if (column < keep) {
+            line.push_back(put);
+        } else if (put != ' ') {
+            facts_.overflow = true;
+        }
+    }
+}
+
+void LineReader::CountAfterMark() {
+    endMark_ = true;
+    korva::fileformat::LinesAfterEndMark rest;
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, f_)) > 0;)
+        rest.add(block, block + got);
+    if (std::ferror(f_)) Fail();
+    linesAfterMark_ = rest.total();
+}
+
+bool LineReader::Fail() {
+    failed_ = true;
+    cause_ = FileCause(errno);
+    return false;
+}
+
+bool LineReader::Next(std::string& line, std::size_t keep) {
     line.clear();
+    facts_ = LineFacts();
+    if (endMark_ || failed_) return false;
     if (!started_) PassByteOrderMark(line);
+    facts_.columns = line.size();
     bool any = !line.empty();
     for (;;) {
-        int c = std::getc(f_);
+        const int c = std::getc(f_);
         if (c == EOF) {
-            if (std::ferror(f_)) {
-                failed_ = true;
-                cause_ = FileCause(errno);
-                return false;
-            }
+            if (std::ferror(f_)) return Fail();
+            if (any) ++lineNumber_;
             return any;
+        }
+        if (static_cast<char>(c) == korva::fileformat::kEndMark) {
+            // The text before the mark is the last line; what follows is not read.
+            CountAfterMark();
+            if (any) ++lineNumber_;
+            return any && !failed_;
         }
         any = true;
         if (ends_.ends_line(static_cast<char>(c))) {
             EndLine(static_cast<char>(c));
+            ++lineNumber_;
             return true;
         }
-        line.push_back(static_cast<char>(c));
-        if (line.size() >= limit) {
-            // A line end right after the limit ends this line rather than making an empty one.
-            const int d = std::getc(f_);
-            if (d != EOF && ends_.ends_line(static_cast<char>(d))) {
-                EndLine(static_cast<char>(d));
-            } else if (d != EOF) {
-                std::ungetc(d, f_);
-            }
-            return true;
-        }
+        Take(static_cast<unsigned char>(c), line, keep);
     }
 }
 

@@ -4,6 +4,7 @@
 // the file-name part of a path.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -30,15 +31,33 @@ int FileCause(int error_number);
 // Opens path for reading only; null with errno set on failure.
 File OpenForReading(const std::string& path);
 
-// Reads lines ended by CR LF, a CR or an LF alone, as every text reader of the system ends them
-// (LineEnds), and passes over a byte-order mark that opens the file. A line longer than limit
-// characters continues as the next line; a line end just after the limit still belongs to the
-// line.
+// What the line just read holds besides its text.
+struct LineFacts {
+    std::size_t columns = 0;  // the columns the whole line takes, tabs widened
+    bool overflow = false;    // a character other than a blank stands past the columns kept
+    bool foreign = false;     // the line holds a byte no text holds (the first is told)
+    unsigned char foreignByte = 0;
+    std::size_t foreignColumn = 0;  // from 1, tabs before it widened
+};
+
+// Reads a text file line by line by the line rule of every reader of the system
+// (fileformat/text_lines.h), without holding the file: lines end at CR LF, a CR or an LF alone;
+// a byte-order mark that opens the file is passed over; a tab widens to the next of columns 9,
+// 17, 25, ...; character 26 ends the file, the text before it being the last line, and the
+// lines after it are counted; a byte no text holds is told with its column. Each line is read
+// whole: a line longer than the columns kept is not continued as the next line.
 class LineReader {
 public:
     explicit LineReader(std::FILE* f) : f_(f) {}
-    // The next line into line; false at the end of the file or after a read error.
-    bool Next(std::string& line, std::size_t limit = std::string::npos);
+    // The next line, tabs widened, into line: its first `keep` columns; false at the end of the
+    // file (or of its text, at character 26) or after a read error.
+    bool Next(std::string& line, std::size_t keep = std::string::npos);
+    // What the last line read holds; its number in the file, from 1.
+    const LineFacts& Facts() const { return facts_; }
+    std::size_t LineNumber() const { return lineNumber_; }
+    // Whether character 26 ended the text, and how many lines after it were not read.
+    bool EndMark() const { return endMark_; }
+    std::int64_t LinesAfterMark() const { return linesAfterMark_; }
     // True after a read error; Cause() then gives its cause number.
     bool Failed() const { return failed_; }
     int Cause() const { return cause_; }
@@ -49,10 +68,20 @@ private:
     // At the file's start: passes over its byte-order mark; the bytes of a mark begun but not
     // completed are the first line's first characters, put into line.
     void PassByteOrderMark(std::string& line);
+    // Adds character c of the line (not a line end) to line and the facts.
+    void Take(unsigned char c, std::string& line, std::size_t keep);
+    // Counts the lines after character 26 to the end of the file.
+    void CountAfterMark();
+    // Notes a read error; false.
+    bool Fail();
 
     std::FILE* f_;
     korva::LineEnds ends_;
+    LineFacts facts_;
+    std::size_t lineNumber_ = 0;
     bool started_ = false;  // the file's first bytes have been read
+    bool endMark_ = false;
+    std::int64_t linesAfterMark_ = 0;
     bool failed_ = false;
     int cause_ = 0;
 };

@@ -18,8 +18,6 @@ struct MsgEntry {
 };
 
 constexpr std::array kMessages = {
-    MsgEntry{Msg::InvalidFtoDouble, "Error", "Invalid argument in CVT::FtoDouble"},
-    MsgEntry{Msg::InvalidFtoLong, "Error", "Invalid argument in CVT::FtoLong"},
     MsgEntry{Msg::InvalidStrToField, "Error", "Invalid argument in StrToField"},
     MsgEntry{Msg::NotTypeThree, kLibraryCaption, "File %s is not an KORVA Dictionary (type 3)"},
     MsgEntry{Msg::ProbablyNot, kLibraryCaption, "File %s is probably not an KORVA Dictionary!"},
@@ -83,6 +81,42 @@ constexpr std::array kMessages = {
              "Field %d is numeric: \"%s\" is not a number; the value is not set"},
     MsgEntry{Msg::ValueTooLong, kLibraryCaption,
              "Field %d has %d columns: \"%s\" does not fit; the value is not set"},
+    MsgEntry{Msg::ValuePastRecords, kLibraryCaption,
+             "Field %d lies past the %d records of %d columns a case is saved in; the value is "
+             "not set"},
+    MsgEntry{Msg::DictLineTooLong, kLibraryCaption,
+             "Dictionary %s, line %d holds characters past column 80, where a card ends; the "
+             "dictionary is not opened"},
+    MsgEntry{Msg::DictForeignByte, kLibraryCaption,
+             "Dictionary %s, line %d, column %d holds the byte %d, which no text holds; the "
+             "dictionary is not opened"},
+    MsgEntry{Msg::DictAfterEndMark, kLibraryCaption,
+             "Dictionary %s: character 26 ends the file after line %d; the %d lines after it are "
+             "not read"},
+    MsgEntry{Msg::DictFieldsOverlap, kLibraryCaption,
+             "Dictionary %s: %d fields share columns with another (the first: variable %d with "
+             "variable %d)"},
+    MsgEntry{Msg::DictDescriptorRefused, kLibraryCaption,
+             "Dictionary %s, line 1: %s; the dictionary is not opened"},
+    MsgEntry{Msg::DictCardRefused, kLibraryCaption,
+             "Dictionary %s, line %d: %s; the dictionary is not opened"},
+    MsgEntry{Msg::DictStoreCardRefused, kLibraryCaption,
+             "Dictionary %s is not written: record %d (variable %d): %s"},
+    MsgEntry{Msg::DictStoreMdCode, kLibraryCaption,
+             "Dictionary %s is not written: record %d (variable %d): the %s %s has no form in 7 "
+             "columns in units of its last decimal (%d decimals)"},
+    MsgEntry{Msg::DataForeignByte, kLibraryCaption,
+             "Data file %s, line %d, column %d holds the byte %d, which no text holds; the data "
+             "file is not opened"},
+    MsgEntry{Msg::DataAfterEndMark, kLibraryCaption,
+             "Data file %s: character 26 ends the file after line %d; the %d lines after it are "
+             "not read"},
+    MsgEntry{Msg::DataLineTooLong, kLibraryCaption,
+             "Data file %s, line %d is longer than the 2047 characters a case holds; the data "
+             "file is not opened"},
+    MsgEntry{Msg::DataRecordsTooLong, kLibraryCaption,
+             "Data file %s: a case of %d records of %d columns is longer than the 2047 characters "
+             "a case holds; the data file is not opened"},
 };
 
 const MsgEntry& entry(Msg id) {

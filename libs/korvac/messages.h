@@ -8,8 +8,6 @@
 namespace korvac {
 
 enum class Msg {
-    InvalidFtoDouble,   // bad field arguments to CVT::FtoDouble
-    InvalidFtoLong,     // bad field arguments to CVT::FtoLong
     InvalidStrToField,  // bad field arguments to StrToField
     NotTypeThree,       // %s path: descriptor type is not 3
     ProbablyNot,        // %s path: too many foreign lines before the first variable
@@ -46,6 +44,20 @@ enum class Msg {
     DataDictionaryRefused, // %s path: the data set's dictionary could not be read
     ValueNotNumber,        // %d field, %s text: letters in a numeric field
     ValueTooLong,          // %d field, %d width, %s text: a value wider than its field
+    ValuePastRecords,      // %d field, %d records, %d columns: a field past the saved records
+    DictLineTooLong,       // %s path, %d line: a dictionary line holding more than a card
+    DictForeignByte,       // %s path, %d line, %d column, %d byte: a byte no text holds
+    DictAfterEndMark,      // %s path, %d line, %d count: lines after character 26, not read
+    DictFieldsOverlap,     // %s path, %d count, %d number, %d number: fields sharing columns
+    DictDescriptorRefused, // %s path, %s fault: a descriptor the reader refuses
+    DictCardRefused,       // %s path, %d line, %s fault: a variable card the reader refuses
+    DictStoreCardRefused,  // %s path, %d record, %d number, %s fault: the same, before writing
+    DictStoreMdCode,  // %s path, %d record, %d number, %s which, %s code, %d decimals: no 7-column
+                      // form in units of the last decimal reads back as the code
+    DataForeignByte,       // %s path, %d line, %d column, %d byte: a byte no text holds
+    DataAfterEndMark,      // %s path, %d line, %d count: lines after character 26, not read
+    DataLineTooLong,       // %s path, %d line: a data line longer than a case holds
+    DataRecordsTooLong,    // %s path, %d records, %d columns: a case longer than the store holds
 };
 
 // One item of a message: a text for %s or a number for %d.

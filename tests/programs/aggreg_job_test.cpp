@@ -329,6 +329,28 @@ TEST_F(AggregValuesJob, CutOffOfMissingValues) {
     EXPECT_EQ(fields(), "999999");
 }
 
+TEST_F(AggregValuesJob, GroupWithoutAValueIsNinesWhateverTheBadDataChoice) {
+    // A bad value skipped or replaced by MD1 leaves the group without a value: nines, COUNT 0;
+    // a group with one value left keeps its statistics.
+    struct Case {
+        std::vector<std::string> values;
+        const char* bad_data;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {{"ABC"}, "SKIP", "999999" "99999" "0000"},
+        {{"ABC"}, "MD1", "999999" "99999" "0000"},
+        {{"ABC", "ABC"}, "SKIP", "999999" "99999" "0000"},
+        {{"ABC", "004"}, "SKIP", "000004" "00400" "0001"},
+        {{"ABC", "004"}, "MD1", "000004" "00400" "0001"},
+    };
+    for (const Case& c : cases) {
+        const Listing l = run_values(c.values, std::string("STAT=(SUM,MEAN,COUN) BADD=") + c.bad_data);
+        EXPECT_EQ(fields(), c.fields) << c.bad_data << " " << c.values.size();
+        EXPECT_TRUE(l.has(step_ended("AGGREG"))) << c.bad_data;
+    }
+}
+
 TEST_F(AggregJob, RepeatedKeysAndTheCaseLimit) {
     use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1), t_record(2, "VALUE", 2, 1)},
               {"A1", "A2", "B3", "A4"});

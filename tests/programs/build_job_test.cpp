@@ -200,6 +200,48 @@ TEST_F(BuildJob, ListingTheBuiltDatasetShowsTheRawValues) {
 
 // One raw dictionary per fault of its records: the code's message, with the record number
 // where the code has one, fails the step before any data is written.
+TEST_F(BuildJob, RawDataAfterALongChainOfStepsKeepsItsOwnRecordLength) {
+    // Twelve SUBSET steps, each reading the dataset the one before wrote, name more files than
+    // the table has free units, so the raw data of the BUILD after them is given a unit that
+    // a dictionary of 80-character records held before.
+    job.write_lines("d0.dic", {descriptor(1, 2, 1), variable(1, "ID", 1, 3),
+                               variable(2, "SCORE", 4, 2)});
+    std::vector<std::string> data, raw;
+    for (int k = 1; k <= 9; ++k) {
+        data.push_back(number(k, 3) + number(10 * k, 2));
+        raw.push_back(number(k, 3) + "         " + number(k, 4));  // 16 characters
+    }
+    job.write_lines("d0.dat", data);
+    job.write_lines("raw.dat", raw);
+    std::vector<std::string> setup;
+    const int steps = 12;
+    for (int k = 1; k <= steps; ++k) {
+        const std::string from = "d" + std::to_string(k - 1), to = "d" + std::to_string(k);
+        setup.insert(setup.end(),
+                     {"$RUN SUBSET", "$FILES", "DATAIN = '" + job.path(from + ".dat") + "'",
+                      "DICTIN = '" + job.path(from + ".dic") + "'",
+                      "DATAOUT = '" + job.path(to + ".dat") + "'",
+                      "DICTOUT = '" + job.path(to + ".dic") + "'", "$SETUP", "STEP " + to,
+                      "OUTV=(V1,V2)"});
+    }
+    setup.insert(setup.end(),
+                 {"$RUN BUILD", "$FILES", "DATAIN = '" + job.path("raw.dat") + "'",
+                  "DICTOUT = '" + job.path("out.dic") + "'",
+                  "DATAOUT = '" + job.path("out.dat") + "'", "$SETUP", "BUILD AFTER THE CHAIN",
+                  "LREC=16", "$DICT", descriptor(1, 2, 1), variable(1, "ID", 1, 3),
+                  variable(2, "CODE", 13, 4)});
+    job.run(setup);
+    const Listing l = job.listing();
+    EXPECT_EQ(l.count(step_ended("SUBSET")), steps);
+    EXPECT_EQ(job.read("d12.dat"), lines(data));
+    EXPECT_FALSE(l.has(message_line(msg::kBldRecordLength, {16, 80})));
+    ASSERT_TRUE(l.has(step_ended("BUILD")));
+    EXPECT_TRUE(l.has(message_line(msg::kBldSummary, {0, 9})));
+    std::vector<std::string> built;
+    for (int k = 1; k <= 9; ++k) built.push_back("00" + std::to_string(k) + "000" + std::to_string(k));
+    EXPECT_EQ(job.read("out.dat"), lines(built));
+}
+
 TEST_F(BuildJob, EachDictionaryFaultIsReportedAndFailsTheStep) {
     const std::string d1 = descriptor(1, 1, 1);
     const std::string d0 = descriptor(1, 1, 1, '0');

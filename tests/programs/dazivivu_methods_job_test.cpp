@@ -532,6 +532,13 @@ TEST_F(DazivivuMethodsJob, SamplingMethodAgreesWithR) {
         const bool missing = c.key.rfind("claramiss", 0) == 0;
         if (!c.whole) expect_values(p.sample, r[c.key + ".sample"], 0, c.key + " sample");
         EXPECT_EQ(l.has(text_line(msg::kDazWholeSample)), c.whole) << c.key;
+        // Samples are drawn, and said to be, only from a data set larger than one sample.
+        const std::string sampling = message_line(msg::kDazSampling, {5, 1});
+        const std::string tail = sampling.substr(sampling.rfind('1') + 1);
+        const bool drawn = std::any_of(l.lines.begin(), l.lines.end(), [&](const std::string& s) {
+            return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+        });
+        EXPECT_EQ(drawn, !c.whole) << c.key;
         const std::vector<int> map = relabelling(p.clustering, r[c.key + ".clustering"], c.k);
         if (missing && c.key.find("euclidean") != std::string::npos) {
             // R's final assignment scales the square root by NBOTH / NV: compare the medoids.

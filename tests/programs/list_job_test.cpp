@@ -304,9 +304,8 @@ TEST_F(ListJob, FormatStatementLaysOutTheLinesOfACase) {
         const std::string one = "0   " + survey.value(k, 1) + "   x   " + survey.value(k, 2);
         std::string two = "    " + survey.value(k, 7);
         two.resize(124, ' ');
-        char number[8];
-        std::snprintf(number, sizeof number, "%4d", k);
-        two += number;
+        const std::string number = std::to_string(k);
+        two += std::string(4 - number.size(), ' ') + number;
         const auto at = std::find(l.records.begin(), l.records.end(), one);
         ASSERT_NE(at, l.records.end()) << k;
         EXPECT_EQ(*(at + 1), two) << k;

@@ -228,6 +228,7 @@ TEST_F(McaJob, DefaultTestStopsWhereTheSweepsOfTheIterationStop) {
         const std::vector<std::string> lines = analysis_lines(l, c.analysis);
         const Block& want = reference(c.label);
         EXPECT_EQ(after(lines, " Test").at(1), want.at("sweeps")[0]) << c.label;
+        EXPECT_LT(index_of(lines, message_line(msg::kMcaSweepAfterLimit, {25})), 0) << c.label;
         const Numbers got = printed_effects(lines, c.predictors);
         ASSERT_EQ(got.size(), want.at("effects").size()) << c.label;
         for (size_t j = 0; j < got.size(); ++j)
@@ -243,6 +244,8 @@ TEST_F(McaJob, SweepsThatDoNotConvergeListTheirLastChanges) {
     const Block& want = reference("sweeps_none");
     EXPECT_EQ(after(lines, " Test").at(0), 4);
     EXPECT_EQ(after(lines, " Test").at(1), 3);
+    // The count passes ITER=2 by the sweep after the limit, and the listing says so.
+    EXPECT_GE(index_of(lines, message_line(msg::kMcaSweepAfterLimit, {2})), 0) << dump(l);
     // History of sweep 1 only.
     const int history = index_of(lines, " Sweep   1");
     ASSERT_GE(history, 0) << dump(l);

@@ -215,6 +215,11 @@ TEST_F(MergeJob, LayoutsThatCannotBeMatchedFail) {
          {two_variables, variable(1, "ID", 1, 3), variable(2, "Y", 4, 2100)},
          "A1,B2,B2",
          message_line(msg::kMrgRecordTooLong)},
+        // B has no V7: the message says its dictionary lacks it, not that B cannot be opened.
+        {"variable not in B",
+         {two_variables, variable(1, "ID", 1, 3), variable(2, "Y", 4, 2)},
+         "A1,B2,B7",
+         message_line(msg::kMrgBNotOpened)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,6 +230,9 @@ TEST_F(MergeJob, LayoutsThatCannotBeMatchedFail) {
         EXPECT_TRUE(l.has(step_failed("MERGE")));
         EXPECT_FALSE(job.exists("out.dat"));
     }
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kVariableNotDefined, {"   V7"})));
+    EXPECT_EQ(message_line(msg::kMrgBNotOpened).find("cannot be opened"), std::string::npos);
 }
 
 TEST_F(MergeJob, CaseOutOfOrderStopsWithTheRecordsWrittenKept) {

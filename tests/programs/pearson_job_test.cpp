@@ -449,6 +449,46 @@ TEST_F(PearsonJob, PairsWithoutACorrelationShowNoValueAndAreNamed) {
     EXPECT_NEAR(files[0].values[0], b.at("r12")[0], 1e-6);
 }
 
+// The values of row Z come from testdata/pearson_rect_empty_cell.R.
+TEST_F(PearsonJob, RectangularCellWithoutACaseHasNoValues) {
+    // X is valid in cases 1-5, Y in cases 6-10, Z in all: X by Y has no case.
+    std::vector<std::string> data;
+    for (int k = 1; k <= 10; ++k) {
+        char line[8];
+        std::snprintf(line, sizeof line, "%2d%2d%2d", k <= 5 ? k : 99, k > 5 ? k * k % 7 : 99, k);
+        data.push_back(line);
+    }
+    dataset({descriptor(1, 3), t_record(1, "X", 1, 2, "", "", "99"),
+             t_record(2, "Y", 3, 2, "", "", "99"), t_record(3, "Z", 5, 2)},
+            data);
+    const Listing l = run({"MATR=RECT ROWV=(V1,V3) COLV=(V2) PRIN=COVA"});
+    ASSERT_TRUE(l.has(step_ended("PEARSON"))) << dump(l);
+    // Row X: the count 0 and asterisks for every statistic; row Z the values of cases 6-10.
+    const std::pair<std::string, std::string> kinds[] = {
+        {message_line(msg::kPeaCountsHeading), "5"},
+        {message_line(msg::kPeaMeansHeading), "1.600"},
+        {message_line(msg::kPeaSdsHeading), "1.517"},
+        {message_line(msg::kPeaRectCorrelationHeading), "0.626"},
+        {message_line(msg::kPeaRectCovarianceHeading), "1.200"},
+    };
+    bool counts = true;
+    for (const auto& [heading, z_value] : kinds) {
+        const int at = l.find(heading);
+        ASSERT_GE(at, 0) << heading << dump(l);
+        const std::string x_cell = l.lines[size_t(at + 5)].substr(29);
+        const std::string z_cell = l.lines[size_t(at + 6)].substr(29);
+        if (counts) {
+            EXPECT_EQ(numbers_of(x_cell), (Numbers{0})) << x_cell;
+        } else {
+            EXPECT_TRUE(only_asterisks(x_cell)) << heading << x_cell;
+        }
+        counts = false;
+        EXPECT_EQ(z_cell.substr(z_cell.find_first_not_of(' ')), z_value) << heading;
+    }
+    // Y is named once, with its one row variable without a correlation.
+    EXPECT_EQ(l.count(message_line(msg::kPeaNoCorrelation, {"V2", 1})), 1) << dump(l);
+}
+
 TEST_F(PearsonJob, VariableWithoutValidValueWritesZeros) {
     dataset({descriptor(1, 3), t_record(1, "A", 1, 2), t_record(2, "B", 3, 2),
              t_record(3, "EMPTY", 5, 2, "", "", "99")},

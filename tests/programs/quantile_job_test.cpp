@@ -201,8 +201,8 @@ TEST_F(QuantileJob, PartsOutsideTheirRange) {
     const Listing l =
         run({"MDVA=NONE", "QUANTILE", "VAR=1 N=150", "VAR=1 N=150 WEIG=3", "VAR=1 N=1"});
     ASSERT_TRUE(l.has(step_ended("QUANTILE")));
-    // 20 parts are used, the given N is shown; the note is for the unweighted analyses only.
-    EXPECT_EQ(l.count(message_line(msg::kQntPartsReplaced)), 2);
+    // 20 parts are used, the given N is shown, and each analysis says so, weighted or not.
+    EXPECT_EQ(l.count(message_line(msg::kQntPartsReplaced)), 3);
     EXPECT_EQ(l.count(message_line(msg::kQntNtiles, {150, 1})), 2);
     EXPECT_EQ(points(l, 1, 99).size(), 19u);
     EXPECT_EQ(points(l, 2, 99).size(), 19u);

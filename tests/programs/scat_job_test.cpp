@@ -177,6 +177,22 @@ TEST_F(ScatJob, SingleValueUsesUpItsPlotNumber) {
     EXPECT_LT(l.find_prefix(" Plot   1: SCAT TEST"), 0);
 }
 
+TEST_F(ScatJob, PlotOfOneCaseIsNotDrawn) {
+    points({{1, 4, 1}, {2, 6, 1}, {3, 5, 1}, {4, 9, 1}, {3, 7, 1}});
+    // Plot 1: the filter leaves the one case with X = 2; plot 2 is drawn; plot 3, of two cases
+    // with X = 3, is drawn without a line.
+    const Listing l = run({"MDVA=NONE", "X=1 Y=2 FILT=(1,2,2)", "X=1 Y=2 FILT=(1,2,3)",
+                           "X=1 Y=2 FILT=(1,3,3) HORI=X"});
+    ASSERT_TRUE(l.has(step_failed("SCAT")));
+    EXPECT_TRUE(l.has(message_line(msg::kSctOneCase, {1})));
+    EXPECT_LT(l.find_prefix(" Plot   1: SCAT TEST"), 0);
+    EXPECT_GE(l.find_prefix(" Plot   2: SCAT TEST"), 0);
+    EXPECT_FALSE(l.has(message_line(msg::kSctOneCase, {2})));
+    const Printed no_line = plot_of(l, 2);
+    ASSERT_EQ(no_line.line.size(), 4u) << no_line.line.size();
+    EXPECT_EQ(no_line.line, (Numbers{0, 0, 999.999, 999.999}));
+}
+
 struct BadSetup {
     const char* label;
     std::vector<std::string> statements;

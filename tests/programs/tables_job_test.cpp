@@ -456,7 +456,8 @@ TEST_F(TablesJob, AlphabeticVariableFailsAfterTheOpen) {
             {"1abc", "2def"});
     const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=2"});
     EXPECT_TRUE(l.has(step_failed("TABLES")));
-    EXPECT_TRUE(l.has(message_line(msg::kTabAlphabetic)));
+    const std::string name = "NAME" + std::string(20, ' ');
+    EXPECT_TRUE(l.has(message_line(msg::kTabAlphabetic, {"   V2", std::string_view(name)})));
     for (const char* file : {"ft03.tmp", "ft04.tmp", "ft05.tmp", "isr03.tmp"})
         EXPECT_FALSE(job.exists(file)) << file;
 }

@@ -152,7 +152,8 @@ int32_t CLCLAR(ClusterRun& run) {
     const bool whole = n <= ns;
     if (whole) ns = n;
     show(msg::kDazSampleClusters, {k});
-    print_squeezed(msg::kDazSampling, {kSamples, ns});
+    // A data set of one sample draws none: the lines of the whole sample below say so.
+    if (!whole) print_squeezed(msg::kDazSampling, {kSamples, ns});
 
     int32_t seed = 0, unusable = 0;
     bool passed = false;

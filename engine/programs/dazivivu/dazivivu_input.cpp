@@ -10,6 +10,7 @@
 
 #include "engine/cases/case_reader.h"
 #include "engine/cases/input_dataset.h"
+#include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
@@ -297,6 +298,15 @@ int32_t CLINPT(ClusterRun& run) {
         return 1;
     }
     complete_labels(run);
+    const bool partitions = s.method == kPam || s.method == kFanny || s.method == kClara;
+    // No partition has more clusters than objects.
+    if (partitions && s.method != kClara && s.kmin > s.n)
+        return fail(msg::kDazTooFewObjects, {s.kmin, s.n});
+    if (partitions && s.kmax > s.n) {
+        EBEGIN(1);
+        show(msg::kDazClustersCut, {s.kmax, s.n});
+        EEND();
+    }
     s.kmax = std::min(s.kmax, s.n);
     print_skipping(format_message(msg::kDazVariableCount, {s.nv}));
     if (s.input == kRawData) print_skipping(format_message(msg::kDazObjectCount, {s.n}));

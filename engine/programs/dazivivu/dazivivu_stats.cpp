@@ -190,16 +190,18 @@ Partition partition(int32_t k, int32_t n, std::span<const int32_t> medoid,
             separation = std::min(separation, near_outside);
             if (!(far_inside < near_outside)) isolated = false;
         }
-        std::string mark;
+        // A pointer to a constant mark rather than a string assigned in branches: GCC 12 at -O2
+        // takes the short string's inline buffer for uninitialised there.
+        const char* mark = "";
         if (members.size() == 1) {
             if (separation > 0) mark = "L ";
         } else if (isolated) {
             mark = diameter < separation ? "L*" : "L ";
         }
-        if (!mark.empty()) ++p.isolated;
+        if (*mark != '\0') ++p.isolated;
         p.diameter.push_back(diameter);
         p.separation.push_back(separation);
-        p.isolation.push_back(mark);
+        p.isolation.emplace_back(mark);
     }
     return p;
 }

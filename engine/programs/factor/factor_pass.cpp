@@ -50,6 +50,7 @@ void complete_plot_requests(FactorRun& s) {
     if (s.plotn > 0) print_plot_requests(s);
     if (s.plotn == 0) {
         s.plotn = 3;
+        s.standard_plots = true;
         s.plots.clear();
         for (const auto& axes : kStandardPlots) {
             PlotRequest r;
@@ -194,7 +195,6 @@ int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, Each e
                 program::show(program::Printing::Layout, msg::kFacCaseLimit, {s.case_limit});
             return 0;
         }
-        if (p.valid >= kMaxValidCases) return 0;
         const int32_t status = values.read();
         if (status == 1) {
             if (report) program::show(program::Printing::Layout, msg::kFacCasesRead, {p.read});

@@ -13,6 +13,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_state.h"
 
 namespace korva::factor {
@@ -210,9 +211,9 @@ void FAPLTP(const FactorRun& s, const PlotRequest& r, std::vector<Point>& points
 
 // The variables' points of the request.
 void gather_variables(const FactorRun& s, const PlotRequest& r, int32_t repr,
-                      std::vector<Point>& points, size_t limit) {
+                      std::vector<Point>& points) {
     const double lx = s.eigval[size_t(s.skip + r.x - 1)], ly = s.eigval[size_t(s.skip + r.y - 1)];
-    for (int32_t i = 1; i <= s.variables.count() && points.size() < limit; ++i) {
+    for (int32_t i = 1; i <= s.variables.count(); ++i) {
         const bool principal = i <= s.npv;
         if (!principal && r.varp == 1) break;
         if (principal ? (r.varp != 1 && r.varp != 3) : (r.varp != 2 && r.varp != 3)) continue;
@@ -239,9 +240,8 @@ void gather_variables(const FactorRun& s, const PlotRequest& r, int32_t repr,
     }
 }
 
-void gather_cases(const FactorRun& s, const PlotRequest& r, std::vector<Point>& points,
-                  size_t limit) {
-    for (int32_t i = 1; i <= s.scores.count() && points.size() < limit; ++i) {
+void gather_cases(const FactorRun& s, const PlotRequest& r, std::vector<Point>& points) {
+    for (int32_t i = 1; i <= s.scores.count(); ++i) {
         const bool principal = i <= s.npcase;
         if (!principal && r.obsp == 1) break;
         if (principal ? (r.obsp != 1 && r.obsp != 3) : (r.obsp != 2 && r.obsp != 3)) continue;
@@ -264,18 +264,37 @@ void gather_cases(const FactorRun& s, const PlotRequest& r, std::vector<Point>& 
 
 }  // namespace
 
-void FAPLOT(FactorRun& s) {
-    const size_t limit = size_t(std::max(s.plot_points(), 0));
+int32_t FAPLOT(FactorRun& s) {
+    int32_t left_out = 0;
+    int32_t number = 0;
     for (const PlotRequest& r : s.plots) {
+        ++number;
         if (r.ansp != 0 && r.ansp != s.kind) continue;
-        if (r.x < 1 || r.x > s.nfac || r.y < 1 || r.y > s.nfac) continue;
         if (r.obsp + r.varp <= 0) continue;
+        if (r.x < 1 || r.x > s.nfac || r.y < 1 || r.y > s.nfac) {
+            // A standard plot follows the factors kept; a plot statement asked for its factors.
+            if (s.standard_plots) {
+                program::show_in_block(1, program::Printing::Layout, msg::kFacStandardPlotSkipped,
+                                       {r.x, r.y, s.nfac});
+            } else {
+                left_out =
+                    program::fail_phase(program::Printing::Layout, msg::kFacPlotFactorNotKept,
+                                        {number, r.x, r.y, s.nfac});
+            }
+            continue;
+        }
         const int32_t repr = (s.kind == kSspr || s.kind == kCova) && r.repr == 2 ? 1 : r.repr;
         std::vector<Point> points;
-        if (r.varp > 0) gather_variables(s, r, repr, points, limit);
-        if (r.obsp > 0) gather_cases(s, r, points, limit);
-        if (points.size() > 1) FAPLTP(s, r, points);
+        if (r.varp > 0) gather_variables(s, r, repr, points);
+        if (r.obsp > 0) gather_cases(s, r, points);
+        if (points.size() > 1) {
+            FAPLTP(s, r, points);
+        } else {
+            left_out = program::fail_phase(program::Printing::Layout, msg::kFacPlotTooFewPoints,
+                                           {number, int32_t(points.size())});
+        }
     }
+    return left_out;
 }
 
 }  // namespace korva::factor

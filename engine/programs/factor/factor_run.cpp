@@ -64,7 +64,7 @@ int32_t analyse(FactorRun& s, Workspace& W) {
     }
     if (s.plotn > 0) {
         open_section(4, msg::kFacPlotsSection);
-        FAPLOT(s);
+        if (FAPLOT(s) != 0) s.plots_left_out = true;
     }
     if (s.nrotf > 1 && s.kind != kCrsp) {
         open_section(4, msg::kFacRotationSection);
@@ -123,7 +123,7 @@ void FACTOR(Workspace& W, int32_t& rc) {
     }
     const int32_t failed = run_analyses(*s, W);
     if (s->dataset_open) CLSDS(s->dataset, 1, W);
-    rc = failed != 0 ? kStepFailed : 0;
+    rc = failed != 0 || s->plots_left_out ? kStepFailed : 0;
 }
 
 }  // namespace korva

@@ -19,7 +19,6 @@
 namespace korva::factor {
 
 // Limits of the job language and of the program's array block.
-inline constexpr int32_t kBlockWords = 7500;     // FABLK: the plots' point arrays share it
 inline constexpr int32_t kMaxVariables = 80;     // principal plus supplementary variables
 inline constexpr int32_t kMaxTransferred = 99;   // TRAN entries
 inline constexpr int32_t kMaxPlots = 23;         // plot statements
@@ -27,7 +26,6 @@ inline constexpr int32_t kMaxAxis = 15;          // highest factor a plot axis m
 inline constexpr int32_t kMaxLabelChars = 4;     // NCHA
 inline constexpr int32_t kMaxPages = 9;          // PAGE
 inline constexpr int32_t kMaxCount = 99;         // NFAC and NROT as the run hands them over
-inline constexpr int32_t kMaxValidCases = 100000;
 inline constexpr int32_t kAnalysisKinds = 5;
 inline constexpr int32_t kTitleChars = 16;
 // Printed for a statistic that cannot be computed.
@@ -109,6 +107,8 @@ struct FactorRun {
     std::array<std::string, kAnalysisKinds + 1> titles;
     std::string analysis_title;  // 16 characters
     std::vector<PlotRequest> plots;
+    bool standard_plots = false;  // the plots are the standard ones, not plot statements
+    bool plots_left_out = false;  // a plot asked for was not drawn
     std::vector<int32_t> status;  // per variable of the list after TRAN: 0 principal, 1 supp.
 
     // Dataset and totals.
@@ -151,10 +151,6 @@ struct FactorRun {
     // Variable number of position p (0-based).
     int32_t variable_number(int32_t p) const { return vl[size_t(ntran + order[size_t(p)])]; }
     double& at(int32_t i, int32_t j) { return m[size_t(j - 1) * size_t(npv) + size_t(i - 1)]; }
-    // Points a plot may hold: what FABLK leaves after the eigenvalues of the kept factors.
-    int32_t plot_points() const {
-        return (kBlockWords - nfac - (nv + skip + nfac + 1)) / 3;
-    }
 };
 
 // Phases of the run. Each result is 0 done, 1 failed (its message printed).
@@ -165,7 +161,8 @@ int32_t FASCOR(FactorRun& s, Workspace& W);
 int32_t FAOUTO(FactorRun& s, Workspace& W);
 int32_t FAOUTV(FactorRun& s, Workspace& W);
 void FATABL(FactorRun& s, int32_t table_kind);
-void FAPLOT(FactorRun& s);
+// Result 1 when a plot asked for was not drawn (its message printed), else 0.
+int32_t FAPLOT(FactorRun& s);
 void FAROTA(FactorRun& s);
 
 // Missing-data test of a value against the codes of its reading position.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
@@ -13,6 +14,7 @@
 #include "engine/data/dictionary_records.h"
 #include "engine/files/logical_units.h"
 #include "engine/programs/common/output_fields.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/impex/exchange_text.h"
 #include "engine/programs/impex/impex_state.h"
 #include "platform/platform.h"
@@ -248,7 +250,12 @@ int32_t Export::run() {
         print_message(msg::kImpExportReplacedCount, {replaced_.in_run});
         print_message(msg::kImpExportReplacedNote);
     }
-    return replaced_.in_run > IXPAR.error_limit ? 1 : 0;
+    if (replaced_.in_run > IXPAR.error_limit) return 1;
+    if (cases_ == 0) {
+        program::no_case(program::Printing::Paged, DSNRD(dataset_, W_));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace

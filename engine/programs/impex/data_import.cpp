@@ -16,6 +16,7 @@
 #include "engine/files/field_conversion.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/common/output_fields.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/impex/impex_state.h"
 #include "engine/programs/impex/impex_text_input.h"
 
@@ -78,6 +79,7 @@ private:
     std::vector<std::string> strings_;
     program::ReplacedFields replaced_;
     int32_t cases_ = 0;
+    int32_t read_ = 0;  // cases read from the text, those skipped included
 };
 
 int32_t Import::fail() {
@@ -363,6 +365,7 @@ int32_t Import::run() {
         const Case c = read_case();
         if (c == Case::kEnd) break;
         if (c == Case::kFailed) return fail();
+        ++read_;
         if (c == Case::kSkipped) {
             if (!skip_case()) break;
             continue;
@@ -397,6 +400,10 @@ int32_t Import::run() {
         print_message(msg::kImpImportReplacedNote);
     }
     if (replaced_.in_run > IXPAR.error_limit) return fail();
+    if (cases_ == 0) {
+        program::no_case(program::Printing::Paged, read_);
+        return fail();
+    }
     return 0;
 }
 

@@ -210,6 +210,7 @@ int32_t TYCLAS(PreparedCases& p, const ClassificationInput& in, Stage& s, Result
     if (levels.empty())
         for (int32_t k = 1; k <= s.inig - 2; ++k) levels.push_back(s.inig - k);
     results.header = results_header(p, s, levels, in.regr);
+    results.levels_asked = !p.levels.empty();
     results.ncat = p.ncat;
 
     const int32_t columns = std::max(c.ntot, s.inig);

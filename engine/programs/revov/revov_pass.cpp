@@ -234,7 +234,7 @@ int32_t TYDATA(const Parameters& p, DataSetup& d, PreparedCases& out, PreparedRu
         run.group_labels.push_back(std::move(label));
     }
     int32_t nlev = 0;
-    while (nlev < kLevelsUsed && p.levels[size_t(nlev)] != 0) ++nlev;
+    while (nlev < kLevels && p.levels[size_t(nlev)] != 0) ++nlev;
     out.title = p.title;
     out.sflag = p.redu ? 1 : 2;
     int32_t nact = at.nqn;

@@ -163,10 +163,24 @@ bool is_level(const Regrouping& r, int32_t nne) {
     return std::find(r.levels.begin(), r.levels.end(), nne) != r.levels.end();
 }
 
+// Each level asked for that the regrouping did not pass through, from start groups down to
+// the levels reached: said, and left out. One group is the whole sample, never a table.
+void report_levels_not_reached(Regrouping& r, const std::vector<int32_t>& reached) {
+    if (!r.levels_asked) return;
+    for (const int32_t level : r.levels) {
+        if (level <= 1 || std::find(reached.begin(), reached.end(), level) != reached.end())
+            continue;
+        program::fail(program::Printing::Layout, msg::kRevLevelNotReached,
+                      {level, reached.front(), reached.back()});
+        r.levels_left_out = true;
+    }
+}
+
 // The regrouping loop; result 1 when a merge fails.
 int32_t regroup(Regrouping& r) {
     bool print_distances = false;
     int32_t nsel0 = 0;
+    std::vector<int32_t> reached;  // the numbers of groups the loop passed through
     for (;;) {
         TYSHAR(r, r.gmean, r.gwt);
         const LevelQuality q = measure(r);
@@ -177,6 +191,7 @@ int32_t regroup(Regrouping& r) {
         r.hall.push_back(float(q.hall));
         r.hact.push_back(float(q.hact));
         r.nglev.push_back(r.ngc - merges);
+        reached.push_back(r.nne);
         bool printed = false;
         if (merges == 0) {
             r.hsel.push_back(ach);
@@ -222,11 +237,13 @@ int32_t regroup(Regrouping& r) {
         if (TYMERG(r, a, b, c) != 0) return 1;
     }
     TYFINL(r, nsel0);
+    report_levels_not_reached(r, reached);
     return 0;
 }
 
 int32_t TYRSLT(const ResultsFile& f, const ResultsSetup& setup, Regrouping& r) {
     if (!read_header(f, setup, r)) return 1;
+    r.levels_asked = f.levels_asked;
     read_groups(f, setup.ng, r);
     r.expl.assign(size_t(r.ntot), 0.0f);
     column_summary(r, setup.configuration);

@@ -51,6 +51,9 @@ struct Regrouping {
     std::vector<int32_t> nglev;
     std::vector<int32_t> corder, csel0;
     int32_t nne = 0;
+    // Whether LEVE gave the levels; a level it asked for that the regrouping did not pass
+    // through (its message printed).
+    bool levels_asked = false, levels_left_out = false;
     float norm = 1;  // R
 
     // The closest pairs of the last distances.

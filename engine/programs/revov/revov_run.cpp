@@ -92,7 +92,7 @@ int32_t classify(const Parameters& p, PreparedCases& cases, const PreparedRun& r
     if (TYRALL(results, setup, *regrouping) != 0) return 1;
     if (output != nullptr) output->close();
     if (run.tree) TYTREE(regrouping->tree);
-    return output != nullptr && output->failed() ? 1 : 0;
+    return (output != nullptr && output->failed()) || regrouping->levels_left_out ? 1 : 0;
 }
 
 int32_t run(Workspace& W) {

@@ -21,7 +21,6 @@ inline constexpr int32_t kMaxListed = 500;      // variables of the four lists, 
 inline constexpr int32_t kMaxColumns = 500;     // profile columns of the prepared case file
 inline constexpr int32_t kMaxCategories = 999;  // categories of one qualitative variable
 inline constexpr int32_t kLevels = 20;          // LEVE values given
-inline constexpr int32_t kLevelsUsed = 18;      // LEVE values the later stages see
 inline constexpr int32_t kMaxTransferred = 99;  // TRAN values
 inline constexpr int32_t kNameChars = 24;
 inline constexpr int32_t kShortChars = 12;      // qualitative name part and code label
@@ -124,6 +123,7 @@ struct GroupProfile {
 // The results work file (unit 13) as the classification stage writes it.
 struct ResultsFile {
     std::vector<int32_t> header;
+    bool levels_asked = false;  // the header's levels are LEVE's, not the default ones
     std::vector<int32_t> ncat;
     std::vector<float> weights;       // NTOT
     std::vector<std::string> labels;  // NTOT, 24 characters

@@ -158,6 +158,31 @@ TEST_F(SortEngine, LinesEndAsEveryTextReaderOfTheSystemEnds) {
     }
 }
 
+// Character 26 ends the file for the sort as for every text reader, at a line's end too.
+TEST_F(SortEngine, ACharacter26EndsTheFileInsideALine) {
+    const struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"b\r\na\x1a\r\nc\r\n", {"b", "a"}},
+        {"b\r\n\x1a\r\nc\r\n", {"b"}},
+        {"b\r\nab\x1a" "cd\r\n", {"b", "ab"}},
+    };
+    for (const auto& c : cases) {
+        put_bytes("/mem/in.dat", c.bytes);
+        int32_t slot = 0;
+        ASSERT_GT(FOPEN(slot, "/mem/in.dat", kAccessRead), 0);
+        std::vector<std::string> lines;
+        {
+            SortLineReader in(slot, 4);
+            std::vector<char> line(kMaxSortLine);
+            for (int32_t n; (n = in.next(line.data())) >= 0;) lines.emplace_back(line.data(), size_t(n));
+        }
+        FDETACH(slot);
+        EXPECT_EQ(lines, c.lines) << c.bytes;
+    }
+}
+
 TEST_F(SortEngine, DescendingKeysAndSeveralKeys) {
     put_crlf("/mem/in.dat", {"1b", "2a", "1a", "2b", "3"});
     set_keys({{1, 1, -1}, {2, 1, 1}});

@@ -7,17 +7,17 @@
 #include "engine/files/file_manager.h"
 #include "engine/programs/sortmerge/sort_keys.h"
 #include "platform/byte_scan.h"
+#include "platform/fileformat/text_lines.h"
 #include "platform/line_ends.h"
 
 namespace korva {
 
 namespace {
 
-constexpr char kTab = 9;
+constexpr char kTab = fileformat::kTab;
 constexpr char kLineFeed = LineEnds::kLineFeed;
 constexpr char kReturn = LineEnds::kCarriageReturn;
-constexpr char kEndMark = 26;
-constexpr int32_t kTabStop = 8;
+constexpr char kEndMark = fileformat::kEndMark;
 constexpr char kLineEndBytes[2] = {kReturn, kLineFeed};
 
 }  // namespace
@@ -38,6 +38,16 @@ bool SortLineReader::refill() {
     return true;
 }
 
+void SortLineReader::pass_over_rest(int32_t from) {
+    fileformat::LinesAfterEndMark lines;
+    lines.add(block_.get() + from, block_.get() + end_);
+    for (int32_t got; (got = FREAD(slot_, block_.get(), capacity_)) > 0;)
+        lines.add(block_.get(), block_.get() + got);
+    warn_lines_after_end_mark(lines.total());
+    at_ = end_ = 0;
+    ended_ = true;
+}
+
 int32_t SortLineReader::next(char* line) {
     int32_t column = 0;
     for (;;) {
@@ -48,8 +58,7 @@ int32_t SortLineReader::next(char* line) {
         }
         if (at_ >= end_) continue;
         if (column == 0 && block_[size_t(at_)] == kEndMark) {
-            at_ = end_;
-            ended_ = true;
+            pass_over_rest(at_ + 1);
             return kLineEnd;
         }
         const char* p = block_.get() + at_;
@@ -62,7 +71,11 @@ int32_t SortLineReader::next(char* line) {
         at_ += int32_t(stop - p);
         if (at_ >= end_) continue;
         const char c = block_[size_t(at_)];
-        if (line_ends_.ends_line(c) || c == kEndMark) {
+        if (c == kEndMark) {
+            pass_over_rest(at_ + 1);
+            return column;
+        }
+        if (line_ends_.ends_line(c)) {
             const char* next = block_.get() + at_ + 1;
             at_ = int32_t(line_ends_.past(c, next, end) - block_.get());
             return column;
@@ -73,7 +86,7 @@ int32_t SortLineReader::next(char* line) {
         }
         ++at_;
         if (c == kTab) {
-            const int32_t stop_column = column - column % kTabStop + kTabStop;
+            const int32_t stop_column = fileformat::tab_end_column(column + 1);
             if (stop_column > kMaxSortLine) {
                 too_long_column_ = stop_column;
                 return kLineTooLong;

@@ -16,8 +16,9 @@ inline constexpr int32_t kLineTooLong = -2;  // a line longer than kMaxSortLine
 inline constexpr int32_t kLineFailed = -3;   // the read failed
 
 // Reads lines as the engine's text reader does: CR LF, a CR or an LF alone ends a line
-// (LineEnds); character 26 ends a line as a CR does and, at its start, the file; a tab moves to
-// the next stop of 8 columns. A last line without a line end is a line.
+// (LineEnds); character 26 ends the file, inside a line too (the text before it is the last
+// line), and the lines after it are counted in one warning; a tab moves to the next stop of 8
+// columns. A last line without a line end is a line.
 class SortLineReader {
 public:
     SortLineReader(int32_t slot, int32_t block_bytes);
@@ -29,6 +30,8 @@ public:
 
 private:
     bool refill();
+    // Passes over what follows an end mark at byte from of the block: counted, warned about.
+    void pass_over_rest(int32_t from);
 
     int32_t slot_;
     int32_t capacity_;

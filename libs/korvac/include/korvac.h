@@ -65,8 +65,7 @@ typedef struct KorvacUiHooks {
  *   codes 7, reference number 4); a longer one (a number of more digits) comes whole. Blanks are
  *   never cut, so a text reads the same whether a file or the client gave it, and the same
  *   before DictStore as after DictOpen of the file written (but for a width of 0, read back as
- *   "   1", a type other than 'A', 'I' and 'F', read back as "N", and a missing-data code that
- *   needs more than its 7 columns: it is written with fewer decimals). Blanks a file holds are
+ *   "   1", and a type other than 'A', 'I' and 'F', read back as "N"). Blanks a file holds are
  *   kept: a code another program wrote right-justified reads "    5", one set to "5" reads
  *   "5    "; the system's readers take a code as the number in its columns, so compare codes
  *   with atoi. DataGetValue gives the field's columns of the case as they stand; settings and
@@ -81,7 +80,43 @@ typedef struct KorvacUiHooks {
  *   was not taken (the export refused it) stays the client's. Handles obtained from a dictionary
  *   or a record (DictGetAt, DictGetDRecord, DictGetLabelAt, TRecGetLabelAt) belong to it: never
  *   delete them, and do not hand them to another object.
- * - One thread: the shared string and the conversion state are library-wide and unguarded. */
+ * - One thread: the shared string and the scratch-file counter are library-wide and unguarded. */
+
+/* The file format. Dictionaries and data files are read by the one rule of every reader of the
+ * system (the engine, this library and the windowed programs), stated in docs/jobs.md
+ * (Dictionaries, Data files):
+ * - Lines end in CR LF, LF or a CR alone; a UTF-8 byte-order mark that opens the file is passed
+ *   over; a tab widens to the next of columns 9, 17, 25, ...; character 26 ends the file (the
+ *   text before it is the last line; the lines after it are not read, and a message says how
+ *   many); a file holding a byte no text holds (NUL, or a control byte other than tab, form feed,
+ *   CR, LF and character 26) is refused, naming the line, the column and the byte.
+ * - Each line is read whole, however long, and is never split into two records or two cards: a
+ *   dictionary line holding a character other than a blank past column 80 is refused; a data line
+ *   is one record of the case.
+ * - Dictionary cards: what each column means and what a blank gives are the rule's; a column
+ *   that is not a number, a location or width below 1, a width below its decimals, a type column
+ *   other than blank, 1, 2 or 3, records per case that cannot be read, below 0 or above 50, and a
+ *   column 20 other than 1 or blank refuse the dictionary. Missing-data codes are integers in
+ *   units of the last decimal (99 with 1 decimal is 9.9; a code written with a point is rounded
+ *   to units: -1.00 with 2 decimals is -0.01), and DictStore writes them so.
+ * - Numeric fields: DataSetValue takes what the rule reads as a number.
+ * What this library does otherwise, as its own rules give it:
+ * - 't' and 'c' in column 1 are variable and code-label records, as 'T' and 'C' (the engine reads
+ *   upper case only); other lines, the engine's 'R' records among them, are foreign lines.
+ * - A code-label record keeps its code (columns 15-19) and label (22-72) as text, whatever they
+ *   hold, and belongs to the variable record before it whatever number it gives.
+ * - The descriptor's first and last variable numbers (columns 5-8, 9-12) only announce the range:
+ *   blank or not a number they read as 0, and a range that is not the one described is warned
+ *   about; the engine refuses such a descriptor. Records per case left blank or 0 read as 1
+ *   without a word.
+ * - An alphabetic variable's missing-data codes are read as numbers, as any variable's (the
+ *   engine keeps the field's characters).
+ * - A location below 1 is refused whatever the variable number.
+ * - Several records per case: each record is as long as the file's longest line, and at least 80
+ *   columns (a short file's records are laid 80 columns apart, as the record-and-column form
+ *   counts them); the engine takes the longest line's length alone.
+ * - A last line without its line end is read (the engine stops the run).
+ * - A case holds at most 2047 characters: a data file whose case would be longer is refused. */
 
 /* Application settings: five texts, all "" when made. The library uses two of them: the
  * temporary directory (where a data set makes its scratch file) and the data directory (where
@@ -199,7 +234,9 @@ KORVAC_API void KORVAC_CALL TRecSetWidth(KvTRec rec, int32_t value);
  * one column: DictStore refuses a record with more than 9. */
 KORVAC_API void KORVAC_CALL TRecSetDec(KvTRec rec, int32_t value);
 /* Set the first and second missing-data code (stored in single precision); 1.5e9 (md1) or 1.6e9
- * (md2) removes the code. */
+ * (md2) removes the code. A dictionary file holds a code as a whole number of units of the last
+ * decimal in 7 columns (-999999 to 9999999 units): DictStore refuses a code that has no such form
+ * (123456789; -9999999; 0.5 with 0 decimals; 3.25 with 1 decimal). */
 KORVAC_API void KORVAC_CALL TRecSetMd1(KvTRec rec, double value);
 KORVAC_API void KORVAC_CALL TRecSetMd2(KvTRec rec, double value);
 /* Sets the type to the low 8 bits of value; DictStore writes 'A' as 1, 'I' as 2, 'F' as 3 and
@@ -263,15 +300,18 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * exports. Returns 1, with record 0 current (the new blank record when the file has no
  * variables); 0, dict left empty, when the file cannot be opened, is not a dictionary (type in
  * column 4 not 3; more than 10 lines before the first variable that are neither T nor C records),
- * or holds a variable record with a number, location, width, decimals, record, column or
- * missing-data column that is not a number, or a location or width below 1 (a message names the
- * line and the field); 0 too, with a message giving the cause, when reading stops at a read
- * error after the first line. Opens with a warning: code-label records before the first
+ * or breaks the file format (above: a line holding more than a card, a byte no text holds, a
+ * descriptor or a variable record the rule refuses, such as a number, location, width, decimals,
+ * record, column or missing-data column that is not a number, or a location or width below 1; a
+ * message names the line and the field or fault); 0 too, with a message giving the cause, when
+ * reading stops at a read error after the first line. Opens with a warning: code-label records before the first
  * variable record (they belong to no variable: skipped, and never a reason to refuse the file),
  * other lines that are neither T nor C records (skipped), a variable number used twice, a
- * descriptor whose first and last are not the lowest and highest numbers described. Numbers may
- * stand anywhere in their columns; a blank column reads as 0 (a blank or 0 width as 1; a blank
- * location is refused as below 1), a blank missing-data column as no code. */
+ * descriptor whose first and last are not the lowest and highest numbers described, fields that
+ * share columns (said once, with the first pair), lines after a character 26 (not read). A location and
+ * the codes may stand anywhere in their columns, other numbers right-justified; a blank column
+ * reads as 0 (a blank or 0 width as 1; a blank location is refused as unreadable), a blank
+ * missing-data column as no code, a code in units of the last decimal. */
 KORVAC_API int32_t KORVAC_CALL DictOpen(KvDict dict, const char* path, int32_t read_only);
 /* Writes pending changes back (see above), then writes dict to path as a dictionary file
  * (80-column cards, CR LF, locations and widths, a blank missing-data field for a missing code)
@@ -279,9 +319,11 @@ KORVAC_API int32_t KORVAC_CALL DictOpen(KvDict dict, const char* path, int32_t r
  * what would not read back as it stands is not written: a descriptor of type 0, or whose first,
  * last or nrec does not fit its 4 columns (-999..9999); a record whose location or width is
  * below 1 (such as one made by DictInsertNewBefore or DictInsertNewAfter and never given a
- * location), a number, location, width or decimals too long for its columns, a name, reference
- * number, study identifier or label holding a tab or a line end (the reader would move every
- * column after it); the message names the record by its index (as DictGetAt takes it) and its
+ * location), a number, location, width or decimals too long for its columns, a width below its
+ * decimals, a missing-data code with no 7-column form in units of the last decimal (see
+ * TRecSetMd1), a name, reference number, study identifier or label holding a tab, a line end,
+ * character 26 or a byte no text holds (the reader would move, end or refuse every column after
+ * it); the message names the record by its index (as DictGetAt takes it) and its
  * variable number. So a file DictStore writes always opens. Returns 1 when the file was
  * written, 0 when it was not (with a message; an existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DictStore(KvDict dict, const char* path);
@@ -371,16 +413,20 @@ KORVAC_API void KORVAC_CALL DataSetApplication(KvData data, KvAppl appl);
 /* Opens the data file at path with the dictionary of the same name ending in .dic (path up to
  * its last '.', then ".dic"). When that file does not exist, a message says so and the
  * dictionary choice of korvac_ui_hooks (starting in the data directory) gives one. The case
- * length is the larger of what the dictionary describes and the longest line of the file, tabs
- * expanded (for several records per case, whole 80-column records), never the first line's:
- * every line is read as written, and a shorter line (the first one too, as an editor that trims
- * trailing blanks leaves it) is padded with blanks, so a field past its end reads as blanks.
+ * length is the larger of what the dictionary describes (the last column of every field, and
+ * the sum of the widths) and what the file's lines give: with one record per case the longest
+ * line, tabs widened, never the first line's; with several, records per case times the record
+ * length, the longest line's and at least 80 columns. Every line is read whole as written, never
+ * cut or split into two records, and a shorter line (the first one too, as an editor that trims
+ * trailing blanks leaves it) is padded with blanks, so a field past its end reads as blanks and
+ * takes a value whole.
  * ignored is not used (pass 0). Returns 1 with case 0 current (the new blank case when the file
  * holds no case); 0, nothing open, when DataSetApplication was not called, data is already
  * open, the choice is cancelled, the dictionary is refused (as DictOpen refuses one) or cannot
- * be opened, the data file cannot be read, a case (any line of the file) would be longer than
- * 2047 characters or the scratch file cannot be made in the temporary directory (each with a
- * message). */
+ * be opened, the data file cannot be read or holds a byte no text holds, a case (any line of the
+ * file, or records per case times the record length) would be longer than 2047 characters or the
+ * scratch file cannot be made in the temporary directory (each with a message). Character 26
+ * ends the file with a message when lines follow it. */
 KORVAC_API int32_t KORVAC_CALL DataOpen(KvData data, const char* path, int32_t ignored);
 /* Makes an empty data set for the dictionary at dict_path; the data file name becomes dict_path
  * up to its last '.' followed by ".dat" (nothing is written until DataSave). ignored is not used
@@ -390,7 +436,7 @@ KORVAC_API int32_t KORVAC_CALL DataOpen(KvData data, const char* path, int32_t i
 KORVAC_API int32_t KORVAC_CALL DataCreate(KvData data, const char* dict_path, int32_t ignored);
 /* Writes the current case's pending changes back, then writes every case to path (one line per
  * case, whole at the case length, a line read short with the blanks it was padded with; or nrec
- * 80-column lines per case; CR LF) through a new file renamed into place. Returns 1 when the
+ * lines of the record length per case; CR LF) through a new file renamed into place. Returns 1 when the
  * file was written, 0 when it was not (nothing open, or a file error with a message; an
  * existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DataSave(KvData data, const char* path);
@@ -403,13 +449,16 @@ KORVAC_API int32_t KORVAC_CALL DataSeek(KvData data, int32_t i);
 KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
 /* Sets field i of the current case from text, pending until written back. A numeric field
  * (type 'N', or any type but 'A', 'I' and 'F') takes blanks (the field becomes blank) or a
- * number: an optional sign, digits with at most one point, an optional exponent (E, e, D or d
- * with an optional sign and digits), with blanks around it; it is placed right-justified, so
- * that a number without a point is read with the variable's implied decimals. A character
+ * number as the file format's rule reads one (blanks around it; an optional sign, with blanks
+ * between it and the digits only when they run to the end; digits with at most one point, a
+ * digit beside it; an optional exponent, E, e, D or d and an integer); it is placed
+ * right-justified, so that a number without a point is read with the variable's implied
+ * decimals. The field keeps the whole text: the case reaches the last column of every field. A character
  * field (type 'A') takes text left-justified (blanks after it do not count); a binary field
  * (type 'I' or 'F') takes text as it stands. Returns 1; 0, the field unchanged, when i names no
- * field, when the text does not fit the field's width, or when a numeric field's text is not a
- * number (these two with a message). */
+ * field, when the text does not fit the field's width, when a numeric field's text is not a
+ * number, or when, with several records per case, the field lies past the records DataSave
+ * writes (these three with a message). */
 KORVAC_API int32_t KORVAC_CALL DataSetValue(KvData data, int32_t field, const char* text);
 /* The data file name (the path given to DataOpen, or made by DataCreate). */
 KORVAC_API KvText KORVAC_CALL DataGetDataFileName(KvData data);

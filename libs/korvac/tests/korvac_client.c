@@ -874,6 +874,298 @@ static void damaged_dictionary_session(KvAppl appl) {
     ui.count = 0;
 }
 
+/* Data files read as the engine reads them: each line whole, however long (for several records
+ * per case a record is as long as the file's longest line, at least 80 columns), a case that
+ * the store cannot hold refused, a byte no text holds refused; what DataSave writes reads back
+ * as it was opened. Each row is a fixture pair <name>.dic and <name>.dat. */
+static void whole_line_session(KvAppl appl) {
+    static const struct {
+        const char* name;
+        int opened, cases, length;
+        struct {
+            int case_index, field;
+            const char* text;
+        } values[4];
+        const char* message; /* "" none; else after "KORVAC_DLL|" with %s for the data path */
+        int saved_as_read;   /* DataSave writes the fixture back byte for byte */
+    } files[] = {
+        {"long_records", 1, 2, 180,
+         {{0, 0, "0001"}, {0, 1, "12345"}, {0, 2, "R201"}, {1, 1, "54321"}},
+         "",
+         1},
+        {"long_first_record", 1, 4, 176,
+         {{0, 0, "0001"}, {1, 0, "0002"}, {2, 1, "C003"}, {3, 0, "0004"}},
+         "",
+         0},
+        {"records_26", 0, 0, 0,
+         {{-1, 0, NULL}},
+         "Data file %s: a case of 26 records of 80 columns is longer than the 2047 characters a "
+         "case holds; the data file is not opened",
+         0},
+        {"nul_field", 0, 0, 0,
+         {{-1, 0, NULL}},
+         "Data file %s, line 1, column 3 holds the byte 0, which no text holds; the data file is "
+         "not opened",
+         0},
+        {"lone_cr", 1, 2, 6, {{0, 0, "  1"}, {0, 1, "  2"}, {1, 0, "  3"}, {1, 1, "  4"}}, "", 0},
+        {"end_mark", 1, 2, 6, {{0, 0, "  1"}, {1, 1, "  4"}, {-1, 0, NULL}},
+         "Data file %s: character 26 ends the file after line 2; the 1 lines after it are not "
+         "read",
+         0},
+    };
+    for (size_t f = 0; f < sizeof files / sizeof files[0]; ++f) {
+        char dat[kPath], name[kPath], out[kPath], message[2 * kPath];
+        snprintf(name, sizeof name, "%s.dat", files[f].name);
+        fixture(dat, name);
+        KvData data = K.DataConstruct();
+        K.DataSetApplication(data, appl);
+        check_int(K.DataOpen(data, dat, 0), files[f].opened, files[f].name);
+        check_int(K.DataGetRecordCount(data), files[f].cases, files[f].name);
+        check_int(K.DataGetDataRecordSize(data), files[f].length, files[f].name);
+        for (size_t v = 0; v < 4 && files[f].values[v].text != NULL; ++v) {
+            K.DataSeek(data, files[f].values[v].case_index);
+            check_text(K.DataGetValue(data, files[f].values[v].field), files[f].values[v].text,
+                       files[f].name);
+        }
+        if (files[f].message[0] != '\0') {
+            char format[kPath];
+            snprintf(format, sizeof format, "KORVAC_DLL|%s", files[f].message);
+            snprintf(message, sizeof message, format, dat);
+            check_messages(files[f].name, message, NULL);
+        } else {
+            check_messages(files[f].name, NULL);
+        }
+        if (files[f].opened == 1) {
+            /* What is saved opens again as the same cases. */
+            check_int(K.DataSave(data, work(out, name)), 1, files[f].name);
+            if (files[f].saved_as_read) {
+                long a = 0, b = 0;
+                char* got = read_all(out, &a);
+                char* was = read_all(dat, &b);
+                check(got != NULL && was != NULL && a == b && memcmp(got, was, (size_t)a) == 0,
+                      "%s: saved as read", files[f].name);
+                free(got);
+                free(was);
+            }
+            char dic_in[kPath], dic_out[kPath];
+            snprintf(name, sizeof name, "%s.dic", files[f].name);
+            KvDict d = K.DictConstruct();
+            K.DictOpen(d, fixture(dic_in, name), 1);
+            K.DictStore(d, work(dic_out, name));
+            K.DictDelete(d);
+            KvData again = K.DataConstruct();
+            K.DataSetApplication(again, appl);
+            check_int(K.DataOpen(again, out, 0), 1, files[f].name);
+            check_int(K.DataGetRecordCount(again), files[f].cases, files[f].name);
+            for (size_t v = 0; v < 4 && files[f].values[v].text != NULL; ++v) {
+                K.DataSeek(again, files[f].values[v].case_index);
+                check_text(K.DataGetValue(again, files[f].values[v].field),
+                           files[f].values[v].text, files[f].name);
+            }
+            K.DataDelete(again);
+            check_messages(files[f].name, NULL);
+        }
+        K.DataDelete(data);
+    }
+
+    /* One line of 100,000 characters in a file of two records per case: refused whole. */
+    char dic[kPath], dat[kPath], message[2 * kPath];
+    write_file(work(dic, "huge_line.dic"),
+               "   3   1   1   2   1\nT   1 ID                          1   4\n");
+    const size_t huge = 100000;
+    char* bytes = malloc(huge + 32);
+    if (bytes == NULL) abort();
+    memset(bytes, '7', huge);
+    strcpy(bytes + huge, "\n0002\n");
+    write_file(work(dat, "huge_line.dat"), bytes);
+    free(bytes);
+    KvData data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataOpen(data, dat, 0), 0, "a line of 100,000 characters");
+    check_int(K.DataGetRecordCount(data), 0, "a line of 100,000 characters: no case");
+    K.DataDelete(data);
+    snprintf(message, sizeof message,
+             "KORVAC_DLL|Data file %s, line 1 is longer than the 2047 characters a case holds; "
+             "the data file is not opened",
+             dat);
+    check_messages("a line of 100,000 characters", message, NULL);
+}
+
+/* A field that ends past its line (NAME, columns 30-49, over lines an editor trimmed at column
+ * 44, SURNAME 30-44 sharing its start): the case reaches every field's last column, so the
+ * field reads whole, takes a value whole, and DataSave extends the line to it. */
+static void field_past_line_session(KvAppl appl) {
+    char in[kPath], out[kPath], dic_in[kPath], dic_out[kPath], line[128];
+    KvData data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataOpen(data, fixture(in, "name_trimmed.dat"), 0), 1, "name open");
+    check_int(K.DataGetDataRecordSize(data), 49, "the case reaches column 49");
+    check_text(K.DataGetValue(data, 2), "MARTIN-DURAND       ", "the name read whole");
+    check_int(K.DataSetValue(data, 2, "MARTIN-DURAND-LEE"), 1, "a name of 17 characters set");
+    check_text(K.DataGetValue(data, 2), "MARTIN-DURAND-LEE   ", "the name kept whole");
+    check_int(K.DataSave(data, work(out, "name_trimmed.dat")), 1, "name saved");
+    K.DataDelete(data);
+    check_text(file_line(out, 1, line, sizeof line),
+               "0001                         MARTIN-DURAND-LEE   ", "the line extended");
+    KvDict d = K.DictConstruct();
+    K.DictOpen(d, fixture(dic_in, "name_trimmed.dic"), 1);
+    K.DictStore(d, work(dic_out, "name_trimmed.dic"));
+    K.DictDelete(d);
+    data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataOpen(data, out, 0), 1, "name reopened");
+    check_text(K.DataGetValue(data, 2), "MARTIN-DURAND-LEE   ", "the name read back whole");
+    K.DataSeek(data, 1);
+    check_text(K.DataGetValue(data, 2), "DUPONT-LEGRANDE     ", "the second name");
+    K.DataDelete(data);
+    /* NAME and SURNAME share columns: each reading of the dictionary says so, and opens it. */
+    char shared[2][2 * kPath];
+    snprintf(shared[0], sizeof shared[0],
+             "KORVAC_DLL|Dictionary %s: 1 fields share columns with another (the first: variable "
+             "3 with variable 2)",
+             fixture(dic_in, "name_trimmed.dic"));
+    snprintf(shared[1], sizeof shared[1],
+             "KORVAC_DLL|Dictionary %s: 1 fields share columns with another (the first: variable "
+             "3 with variable 2)",
+             dic_out);
+    check_messages("name past the line", shared[0], shared[0], shared[1], NULL);
+
+    /* With two records per case a field past them would not be saved: it takes no value. */
+    char dic[kPath], message[2 * kPath];
+    write_file(work(dic, "past_records.dic"),
+               "   3   1   2   2   1\nT   1 ID                          1   4\n"
+               "T   2 LATE                      161   3\n");
+    data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataCreate(data, dic, 0), 1, "past the records: created");
+    check_int(K.DataSetValue(data, 0, "7"), 1, "a field in the records");
+    check_int(K.DataSetValue(data, 1, "7"), 0, "a field past the records");
+    K.DataDelete(data);
+    snprintf(message, sizeof message,
+             "KORVAC_DLL|Field 1 lies past the 2 records of 80 columns a case is saved in; the "
+             "value is not set");
+    check_messages("past the records", message, NULL);
+}
+
+/* DictOpen of the dictionary at path gives opened and nvar variables, with the one message
+ * "KORVAC_DLL|Dictionary <path><rest>" (rest NULL: no message). */
+static void check_dictionary_open(const char* path, const char* what, int opened, int nvar,
+                                  const char* rest) {
+    char message[2 * kPath];
+    KvDict d = K.DictConstruct();
+    check_int(K.DictOpen(d, path, 0), opened, what);
+    check_int(K.DictGetNvar(d), nvar, what);
+    K.DictDelete(d);
+    snprintf(message, sizeof message, "KORVAC_DLL|Dictionary %s%s", path, rest ? rest : "");
+    if (rest != NULL) {
+        check_messages(what, message, NULL);
+    } else {
+        check_messages(what, NULL);
+    }
+}
+
+/* Dictionary lines are read whole: one that holds more than a card (a character other than a
+ * blank past column 80) is refused with its line number, so two cards on one line are neither
+ * one variable nor two; blanks past column 80 are no part of the card, and the lines after such
+ * a line keep their numbers. A byte no text holds refuses the file; a lower-case t is a
+ * variable record, as the library has always read it. */
+static void dictionary_line_session(void) {
+    char path[kPath];
+    check_dictionary_open(fixture(path, "two_cards.dic"), "two cards on one line", 0, 0,
+                          ", line 2 holds characters past column 80, where a card ends; the "
+                          "dictionary is not opened");
+    check_dictionary_open(fixture(path, "lower_t.dic"), "a lower-case t", 1, 2, NULL);
+
+    /* 80 columns and two blanks are one card: the warning after it names line 3. */
+    char text[512];
+    snprintf(text, sizeof text, "   3   1   1   1   1\n%-82s\n%s\n",
+             "T   1 ID                          1   3", "T   1 AGAIN                       4   3");
+    write_file(work(path, "card_82.dic"), text);
+    check_dictionary_open(path, "a line of 82 characters", 1, 2,
+                          ", line 3: variable number 1 is used by an earlier variable record");
+
+    /* A line of 100,000 blanks is read whole: an empty card, a foreign line skipped. */
+    const size_t blanks = 100000;
+    char* bytes = malloc(blanks + 128);
+    if (bytes == NULL) abort();
+    strcpy(bytes, "   3   1   1   1   1\nT   1 ID                          1   3\n");
+    const size_t head = strlen(bytes);
+    memset(bytes + head, ' ', blanks);
+    strcpy(bytes + head + blanks, "\nT   2 AGE                         4   2\n");
+    write_file(work(path, "blank_line.dic"), bytes);
+    free(bytes);
+    check_dictionary_open(path, "a line of 100,000 blanks", 1, 2,
+                          ": the descriptor announces 1 variables (1 to 1); the dictionary "
+                          "describes 2 (1 to 2)");
+
+    /* A NUL byte in a card. */
+    static const char nul_card[] = "   3   1   1   1   1\nT   1 I\0D                        1   3\n";
+    FILE* f = fopen(work(path, "nul_card.dic"), "wb");
+    if (f == NULL) abort();
+    fwrite(nul_card, 1, sizeof nul_card - 1, f);
+    fclose(f);
+    check_dictionary_open(path, "a NUL in a card", 0, 0,
+                          ", line 2, column 8 holds the byte 0, which no text holds; the "
+                          "dictionary is not opened");
+}
+
+/* A new dictionary of one variable record: number 1, location 1, the width given. */
+static KvDict one_variable_dictionary(int width) {
+    KvDict d = K.DictConstruct();
+    K.DRecSetLast(K.DictGetDRecord(d), 1);
+    K.DictInsertNewBefore(d, 0);
+    KvTRec r = K.DictGetAt(d, 0);
+    K.TRecSetNum(r, 1);
+    K.TRecSetLoc(r, 1);
+    K.TRecSetWidth(r, width);
+    return d;
+}
+
+/* Missing-data codes are written in units of the last decimal, as the engine reads them, and
+ * read back as the code stored; a code with no such form in 7 columns is refused (the rows of
+ * store_refusal_session). */
+static void missing_code_session(void) {
+    static const struct {
+        double md;
+        int dec;
+        const char* columns; /* columns 45-51 */
+        const char* value;   /* DictGetValue 6 after reading the file back */
+    } cases[] = {
+        {9.9, 1, "     99", "    9.9"},     {-1, 2, "   -100", "  -1.00"},
+        {99999.5, 2, "9999950", "99999.50"}, {9999999, 0, "9999999", "9999999"},
+        {-999999, 0, "-999999", "-999999"},  {0, 3, "      0", "  0.000"},
+    };
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        char path[kPath], line[128], what[64];
+        snprintf(what, sizeof what, "code %g with %d decimals", cases[k].md, cases[k].dec);
+        KvDict d = one_variable_dictionary(8);
+        KvTRec r = K.DictGetAt(d, 0);
+        K.TRecSetDec(r, cases[k].dec);
+        K.TRecSetMd1(r, cases[k].md);
+        check_int(K.DictStore(d, work(path, "codes.dic")), 1, what);
+        K.DictDelete(d);
+        file_line(path, 2, line, sizeof line);
+        line[51] = '\0';
+        check_text(line + 44, cases[k].columns, what);
+        d = K.DictConstruct();
+        check_int(K.DictOpen(d, path, 1), 1, what);
+        check_text(K.DictGetValue(d, 6), cases[k].value, what);
+        check(K.TRecGetMd1(K.DictGetAt(d, 0)) == (float)cases[k].md, "%s: read back", what);
+        K.DictDelete(d);
+        check_messages(what, NULL);
+    }
+    /* A code written with a point is rounded to units of the last decimal, as every reader of
+     * the system reads it: -1.00 with 2 decimals is -1 hundredth. */
+    char path[kPath];
+    write_file(work(path, "point.dic"),
+               "   3   1   1   1   1\nT   1 INCOME                      7   72      -1.00\n");
+    KvDict d = K.DictConstruct();
+    check_int(K.DictOpen(d, path, 1), 1, "a code with a point");
+    check(K.TRecGetMd1(K.DictGetAt(d, 0)) == -0.01f, "a code with a point in units");
+    K.DictDelete(d);
+    check_messages("a code with a point", NULL);
+}
+
 /* Ways a client can spoil the one variable record (record 0, variable 1) of a dictionary. */
 static void spoil_new_record(KvDict d) { K.DictInsertNewAfter(d, 0); }
 static void spoil_type(KvDict d) { K.DRecSetType(K.DictGetDRecord(d), 0); }
@@ -891,6 +1183,13 @@ static void spoil_last(KvDict d) { K.DRecSetLast(K.DictGetDRecord(d), 10000); }
 static void spoil_nrec(KvDict d) { K.DRecSetNrec(K.DictGetDRecord(d), -1000); }
 static void other_type(KvDict d) { K.DRecSetType(K.DictGetDRecord(d), 7); }
 static void width_zero(KvDict d) { K.TRecSetWidth(K.DictGetAt(d, 0), 0); }
+static void md_nine_digits(KvDict d) { K.TRecSetMd1(K.DictGetAt(d, 0), 123456789); }
+static void md_eight_columns(KvDict d) { K.TRecSetMd1(K.DictGetAt(d, 0), -9999999); }
+static void md_half_unit(KvDict d) { K.TRecSetMd1(K.DictGetAt(d, 0), 0.5); }
+static void md_hundredths(KvDict d) {
+    K.TRecSetDec(K.DictGetAt(d, 0), 1);
+    K.TRecSetMd2(K.DictGetAt(d, 0), 3.25);
+}
 
 /* DictStore refuses what DictOpen would refuse, naming the record; the file at the path stays as
  * it was. What it writes reads back. */
@@ -921,6 +1220,18 @@ static void store_refusal_session(void) {
         {"a tab in a label", spoil_label,
          "record 0 (variable 1): the code label holds a tab or a line end, which would move the "
          "columns after it"},
+        {"a code of nine digits", md_nine_digits,
+         "record 0 (variable 1): the first missing-data code 123456792 has no form in 7 columns "
+         "in units of its last decimal (0 decimals)"},
+        {"a code of eight columns", md_eight_columns,
+         "record 0 (variable 1): the first missing-data code -9999999 has no form in 7 columns "
+         "in units of its last decimal (0 decimals)"},
+        {"half a unit", md_half_unit,
+         "record 0 (variable 1): the first missing-data code 0.5 has no form in 7 columns in "
+         "units of its last decimal (0 decimals)"},
+        {"hundredths with one decimal", md_hundredths,
+         "record 0 (variable 1): the second missing-data code 3.25 has no form in 7 columns in "
+         "units of its last decimal (1 decimals)"},
         {"any type but 0 is written as 3", other_type, NULL},
         {"a width of 0 reads as 1", width_zero, NULL},
     };
@@ -929,13 +1240,7 @@ static void store_refusal_session(void) {
         char path[kPath], message[kPath + 512];
         write_file(work(path, "refused.dic"), old);
         const int entries = entries_in(work_dir);
-        KvDict d = K.DictConstruct();
-        K.DRecSetLast(K.DictGetDRecord(d), 1);
-        K.DictInsertNewBefore(d, 0);
-        KvTRec r = K.DictGetAt(d, 0);
-        K.TRecSetNum(r, 1);
-        K.TRecSetLoc(r, 1);
-        K.TRecSetWidth(r, 2);
+        KvDict d = one_variable_dictionary(2);
         cases[k].spoil(d);
         const int stored = K.DictStore(d, path);
         K.DictDelete(d);
@@ -1184,6 +1489,10 @@ int main(int argc, char** argv) {
         damaged_dictionary_session(appl);
         new_record_session();
         store_refusal_session();
+        missing_code_session();
+        whole_line_session(appl);
+        field_past_line_session(appl);
+        dictionary_line_session();
         text_rule_session();
         application_session(appl);
         K.ApplDelete(appl);

@@ -111,6 +111,8 @@ void MCAITER(const McaRun& s, AnalysisPass& p) {
     p.sweeps = sweep;
     section(4, msg::kMcaConvergenceSection);
     show(msg::kMcaSweeps, {a.test, sweep});
+    // The sweep after the limit is counted: the line says why the count passes ITER.
+    if (sweep > a.iterations) show(msg::kMcaSweepAfterLimit, {a.iterations});
 }
 
 }  // namespace korva::mca

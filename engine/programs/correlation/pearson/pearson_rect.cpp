@@ -4,6 +4,7 @@
 #include "engine/programs/correlation/pearson/pearson_rect.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/message_numbers.h"
 #include "engine/programs/correlation/pearson/pearson_cases.h"
@@ -76,6 +77,19 @@ void add_rect_case(RectSums& q, const PearsonRun& s, std::span<const float> valu
     }
 }
 
+// Names each column variable with the number of row variables it has no correlation with.
+void warn_uncorrelated(const RectMatrices& m, const std::vector<int16_t>& columns) {
+    for (int32_t c = 0; c < m.columns; ++c) {
+        int32_t missing = 0;
+        for (int32_t r = 0; r < m.rows; ++r)
+            missing += !m.at(m.correlated, r, c);
+        if (missing == 0) continue;
+        std::string id = identifier(columns[size_t(c)], 6);
+        id.erase(0, id.find_first_not_of(' '));
+        program::show_error(1, msg::kPeaNoCorrelation, {std::string_view(id), missing});
+    }
+}
+
 RectMatrices cell_results(const RectSums& q, const PearsonRun& s) {
     RectMatrices m;
     m.rows = q.rows;
@@ -83,6 +97,8 @@ RectMatrices cell_results(const RectSums& q, const PearsonRun& s) {
     const size_t cells = q.cells.size();
     for (auto* kind : {&m.counts, &m.means, &m.sds, &m.correlations, &m.covariances})
         kind->assign(cells, 0.0);
+    m.with_cases.assign(cells, 0);
+    m.correlated.assign(cells, 0);
     const int32_t per_block = std::max(1, kCellsPerBlock / q.rows);
     for (int32_t c = 0; c < q.columns; ++c) {
         for (int32_t r = 0; r < q.rows; ++r) {
@@ -94,6 +110,8 @@ RectMatrices cell_results(const RectSums& q, const PearsonRun& s) {
             m.sds[k] = cell.sd_y;
             m.correlations[k] = cell.r;
             m.covariances[k] = cell.covariance;
+            m.with_cases[k] = cell.with_cases;
+            m.correlated[k] = cell.correlated;
             const int32_t in_block = c % per_block + 1, block = c / per_block + 1;
             if (cell.negative_y)
                 program::show_error(1, msg::kPeaNegativeColumnVariance, {r + 1, in_block, block});
@@ -101,6 +119,7 @@ RectMatrices cell_results(const RectSums& q, const PearsonRun& s) {
                 program::show_error(1, msg::kPeaNegativeRowVariance, {r + 1, in_block, block});
         }
     }
+    warn_uncorrelated(m, s.columns);
     return m;
 }
 

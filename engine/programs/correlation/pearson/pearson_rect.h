@@ -19,7 +19,10 @@ void PEAMRG(PearsonRun& s);
 struct RectMatrices {
     int32_t rows = 0, columns = 0;
     std::vector<double> counts, means, sds, correlations, covariances;
-    double at(const std::vector<double>& kind, int32_t r, int32_t c) const {
+    std::vector<char> with_cases;  // the cell's mean and sd have a value
+    std::vector<char> correlated;  // its correlation and covariance have a value
+    template <typename T>
+    T at(const std::vector<T>& kind, int32_t r, int32_t c) const {
         return kind[std::size_t(c) * std::size_t(rows) + std::size_t(r)];
     }
 };

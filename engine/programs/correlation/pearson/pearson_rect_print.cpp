@@ -90,11 +90,13 @@ void PEARPR(const PearsonRun& s, const RectMatrices& m) {
                     bool wide = false;
                     for (int32_t c = first; c <= last; ++c) {
                         const double v = m.at(values, r, c);
-                        wide = wide || v < kFixedLow || v > kFixedHigh;
+                        const std::vector<char>& defined = k < 3 ? m.with_cases : m.correlated;
+                        const bool has_value = m.at(defined, r, c) != 0;
+                        wide = wide || (has_value && (v < kFixedLow || v > kFixedHigh));
                         if (k == 0) {
                             line.emplace_back(int32_t(v));
                         } else {
-                            line.emplace_back(v);
+                            line.emplace_back(shown(v, has_value));
                         }
                     }
                     put(k == 0   ? "(1X,I3,1X,A24,8(9X,I4))"

@@ -84,6 +84,7 @@ CellStatistics cell_statistics(const CellSums& s, double shift_y) {
     CellStatistics c;
     c.w = s.w;
     if (s.w == 0) return c;
+    c.with_cases = true;
     const double sxy = s.xy - s.x * s.y / s.w;
     const double var_y = (s.w * s.yy - s.y * s.y) / (s.w * s.w);
     const double var_x = (s.w * s.xx - s.x * s.x) / (s.w * s.w);
@@ -95,6 +96,7 @@ CellStatistics cell_statistics(const CellSums& s, double shift_y) {
         c.covariance = 0;
     } else {
         c.r = sxy / spread;
+        c.correlated = true;
     }
     c.negative_y = var_y < 0;
     c.negative_x = var_x < 0;

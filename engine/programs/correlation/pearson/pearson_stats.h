@@ -72,6 +72,8 @@ struct CellSums {
 };
 struct CellStatistics {
     double w = 0, mean_y = 0, sd_y = 0, r = 0, covariance = 0;
+    bool with_cases = false;  // a case is valid on both: the mean and sd have a value
+    bool correlated = false;  // r and the covariance have a value (2 cases and variation)
     bool negative_y = false;  // the column variable's variance came out below 0
     bool negative_x = false;  // the row variable's
 };

@@ -233,7 +233,8 @@ void finish_group(AggregState& s) {
     for (int32_t i = 0; i < s.aggregated_count; ++i) {
         Accumulator& a = s.group[size_t(i)];
         const double fraction = double(a.missing) / s.group_cases;
-        a.marked_missing = fraction >= s.cutoff;
+        // A group whose values were all skipped has no value either, whatever the cut-off.
+        a.marked_missing = a.valid == 0 || fraction >= s.cutoff;
     }
     if (s.list_missing) {
         AGGIDT(s);

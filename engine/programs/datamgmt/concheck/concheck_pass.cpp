@@ -103,7 +103,9 @@ int32_t CCKCAS(ConcheckState& s, Workspace& W) {
         }
         if (failed) print_separator();
     }
+    const int32_t file_cases = DSNRD(s.dataset, W);
     print_summary(s, W, n, r);
+    if (rc == 0 && n.read == 0) return program::no_case(Printing::Paged, file_cases);
     return rc;
 }
 

@@ -224,12 +224,13 @@ void sort_fields(const Options& o, Layout& l) {
     }
 }
 
-// The input's record length from its definition or its first line.
+// The input's record length from its definition or its longest line.
 int32_t measure_input(MercheckState& s) {
     const FixedText<8> name(TextView(std::string("DATA") + std::string(s.options.in_suffix.str())));
     int32_t maximum = kRecordMax;
     int32_t reclen = 0;
     DDOPEN(name, s.in, maximum, reclen, 1, 1);
+    reclen = fix_longest_line_length(s.in);
     DDCLOSE(s.in);
     return reclen;
 }

@@ -32,6 +32,7 @@ int32_t run_open(TransState& s, Workspace& W) {
     if (const int32_t passed_over = DSNBAD(s.dataset, W); passed_over != 0)
         print_message(msg::kTrnFilterBad, {passed_over});
     SPACE(3);
+    if (s.cases_written == 0) return program::no_case(Printing::Paged, DSNRD(s.dataset, W));
     return s.dictionary_incomplete ? kStepFailed : 0;
 }
 

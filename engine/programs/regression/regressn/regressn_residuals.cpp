@@ -30,7 +30,6 @@ constexpr int32_t kAlphabetic = 1;
 constexpr int32_t kFloating = 3;
 constexpr int32_t kListingPage = 56;
 constexpr int32_t kOrderedPage = 57;
-constexpr size_t kMostOrdered = 1000;
 
 // One variable of the residual dataset.
 struct OutputVariable {
@@ -255,7 +254,7 @@ void REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
         q += residual * residual;
         previous = residual;
         ++usable;
-        if (orders && ordered.size() <= kMostOrdered) ordered.push_back({id, y, residual});
+        if (orders) ordered.push_back({id, y, residual});
         if (lists) {
             if (weighted) {
                 listing.line(format, {std::string_view(id), y, predicted, residual, w});
@@ -275,7 +274,7 @@ void REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
     if (lists)
         program::show(program::Printing::Direct, msg::kRegDurbinWatson,
                       {FormatValue::of_finite(d / q)});
-    if (!orders || ordered.size() > kMostOrdered) return;
+    if (!orders) return;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const ResidualCase& a, const ResidualCase& b) { return a.e < b.e; });
     PagedListing sorted(kOrderedPage, msg::kRegOrderedListing, msg::kRegResidualColumns);

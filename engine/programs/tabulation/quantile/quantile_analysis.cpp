@@ -178,6 +178,10 @@ bool analyse(QuantileState& s, Workspace& W, int32_t k, AnalysisRecord r) {
     a.cases = n;
     const bool replaced = r.parts < kLeastParts || r.parts > kMostParts;
     const int32_t parts = replaced ? kReplacedParts : r.parts;
+    std::vector<float> x = load_slot(s, slot_of(s, a));
+    std::vector<int32_t> w;
+    // Weights that leave every case out say so before the count of cases is weighed.
+    if (weighted && !load_weights(s, a, x, w)) return false;
     // Fewer cases than parts would put the points outside the values.
     if (n < r.parts || n < parts) {
         show_error(2, msg::kQntTooFewCases);
@@ -185,14 +189,11 @@ bool analyse(QuantileState& s, Workspace& W, int32_t k, AnalysisRecord r) {
     }
     FixedText<24> name;
     VARNAM(s.dataset, W, own, name.ref());
-    std::vector<float> x = load_slot(s, slot_of(s, a));
-    std::vector<int32_t> w;
-    if (weighted && !load_weights(s, a, x, w)) return false;
     sort_values(x, weighted ? &w : nullptr);
     const std::span<float> values(x.data(), std::size_t(n));
+    if (replaced) show_error(1, msg::kQntPartsReplaced);
     Ntiles t;
     if (!weighted) {
-        if (replaced) show_error(1, msg::kQntPartsReplaced);
         t = ntiles_unweighted(values, parts);
     } else {
         const auto found = ntiles_weighted(values, std::span(w.data(), std::size_t(n)), parts);

@@ -126,10 +126,15 @@ void count_group(const ScatState& s, std::vector<Plot>& group) {
     }
 }
 
-// Prints the plot; false when no case falls into it.
+// Prints the plot; false when no case, or a single case, falls into it.
 bool print_plot(const ScatState& s, Workspace& W, const Plot& p) {
     if (p.sums.n < 1) {
         program::show_error(2, msg::kSctPlotEmpty, {p.number});
+        return false;
+    }
+    // One case has no spread, no correlation and no line: its statistics would be fillers.
+    if (p.sums.cases == 1) {
+        program::show_error(2, msg::kSctOneCase, {p.number});
         return false;
     }
     const PlotStatistics st = plot_statistics(p.sums);

@@ -29,10 +29,12 @@ Axis vertical_axis(int64_t f);
 char symbol_of(int64_t count);
 
 struct PlotSums {
-    double n = 0;  // sum of the weights
+    double n = 0;       // sum of the weights
+    int64_t cases = 0;  // cases plotted, unweighted
     double wx = 0, wy = 0, wxx = 0, wyy = 0, wxy = 0;
     void add(double w, double x, double y) {
         n += w;
+        ++cases;
         wx += w * x;
         wy += w * y;
         wxx += w * x * x;

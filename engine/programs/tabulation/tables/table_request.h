@@ -87,6 +87,12 @@ struct TableRequest {
     bool any_percent() const {
         return flag(kRowPercent) || flag(kColPercent) || flag(kTotalPercent);
     }
+    // Whether a statistic of a bivariate table is asked for.
+    bool any_statistic() const {
+        return flag(kChiFamily) || flag(kTauFamily) || flag(kGamma) || flag(kLambdaFamily) ||
+               flag(kTTest) || flag(kSpearman) || flag(kMannWhitney) || flag(kFisher) ||
+               flag(kWilcoxon) || ebms;
+    }
 };
 
 // The header of a matrix-of-tables request: eight 16-bit words.

@@ -20,8 +20,8 @@ namespace korva::tables {
 namespace {
 
 constexpr int32_t kAllCodes = 1500000000;
+// A bivariate key holds two 16-bit codes; the codes beyond -32766 to 32767 are counted as 32767.
 constexpr int32_t kSmallestCode = -32766;
-constexpr int32_t kLargestBivariateCode = 32766;
 
 bool blank(const FixedText<8>& t) { return t.view().trimmed_size() == 0; }
 
@@ -37,7 +37,27 @@ void read_block_values(const TablesState& s, int32_t block, int32_t value,
         codes[std::size_t(k)] = load_i32(record.data() + 4 * k);
 }
 
-int32_t bivariate_code(int32_t c) { return c > kLargeCode || c < kSmallestCode ? kLargeCode : c; }
+bool beyond_bivariate_codes(int32_t c) { return c > kLargeCode || c < kSmallestCode; }
+
+// The MD1 codes that keep a row or column out of the margins: none unless that side's MD flag
+// and MDVA say so.
+struct ExcludedCodes {
+    int32_t row, col;
+};
+ExcludedCodes excluded_codes(const TablesState& s) {
+    const TableRequest& r = s.request;
+    const bool md1 = s.missing == kMd1Only || s.missing == kBoth;
+    return {r.flag(kMdRow) && md1 ? r.row_md1 : kAllCodes,
+            r.flag(kMdCol) && md1 ? r.col_md1 : kAllCodes};
+}
+
+// What a code beyond the 16 bits of a bivariate key does to its case.
+enum class Beyond : int8_t { kNo, kCounted, kMissing };
+
+Beyond beyond_kind(int32_t c, int32_t low, int32_t high, int32_t excluded) {
+    if (!beyond_bivariate_codes(c)) return Beyond::kNo;
+    return c >= low && c <= high && c != excluded ? Beyond::kCounted : Beyond::kMissing;
+}
 
 bool is_missing(int32_t v, int32_t md1, int32_t md2, int32_t choice) {
     const bool md1_on = choice == kMd1Only || choice == kBoth;
@@ -45,8 +65,8 @@ bool is_missing(int32_t v, int32_t md1, int32_t md2, int32_t choice) {
     return (md1_on && v == md1) || (md2_on && ((md2 >= 0 && v >= md2) || (md2 < 0 && v <= md2)));
 }
 
-// Code ranges of the table: all codes when none is given, narrowed by MD2 and, for a bivariate
-// table, kept within the 16-bit codes.
+// Code ranges of the table: all codes when none is given, narrowed by MD2. They are tested on
+// the codes as read, so a valid code beyond the 16 bits of a bivariate key stays in the base.
 void set_code_ranges(TablesState& s) {
     TableRequest& r = s.request;
     const bool md2 = s.missing == kMd2Only || s.missing == kBoth;
@@ -63,10 +83,6 @@ void set_code_ranges(TablesState& s) {
         if (md2 && md) {
             if (code2 < 0 && low < code2 + 1) low = code2 + 1;
             if (code2 >= 0 && high > code2 - 1) high = code2 - 1;
-        }
-        if (r.col_pos != 0 && md) {
-            if (high >= kLargeCode) high = kLargeCode - 1;
-            if (low < -kLargeCode) low = kSmallestCode;
         }
     };
     side(r.row_low, r.row_high, r.row_md2, r.flag(kMdRow));
@@ -89,6 +105,9 @@ bool accumulate(TablesState& s, Workspace& W) {
     std::vector<int32_t> keys, cols, values, means;
     std::vector<char> record;
     std::vector<int32_t> weights(static_cast<std::size_t>(B));
+    std::vector<Beyond> beyond(static_cast<std::size_t>(B), Beyond::kNo);
+    const ExcludedCodes excluded = excluded_codes(s);
+    int32_t counted_beyond = 0, missing_beyond = 0;
     int32_t mean_md1 = 0, mean_md2 = 0;
     if (r.mean_pos != 0) {
         const bool recoded = s.variables[std::size_t(r.mean_pos - 1)] < 0;
@@ -109,8 +128,16 @@ bool accumulate(TablesState& s, Workspace& W) {
         if (bivariate) {
             read_block_values(s, b, r.col_pos, cols, record);
             for (int32_t k = 0; k < n; ++k) {
-                const uint32_t row = uint32_t(bivariate_code(keys[std::size_t(k)])) & 0xffffu;
-                const uint32_t col = uint32_t(bivariate_code(cols[std::size_t(k)])) & 0xffffu;
+                const int32_t rc = keys[std::size_t(k)], cc = cols[std::size_t(k)];
+                const Beyond br = beyond_kind(rc, r.row_low, r.row_high, excluded.row);
+                const Beyond bc = beyond_kind(cc, r.col_low, r.col_high, excluded.col);
+                beyond[std::size_t(k)] = br == Beyond::kMissing || bc == Beyond::kMissing
+                                             ? Beyond::kMissing
+                                             : std::max(br, bc);
+                const uint32_t row =
+                    uint32_t(beyond_bivariate_codes(rc) ? kLargeCode : rc) & 0xffffu;
+                const uint32_t col =
+                    uint32_t(beyond_bivariate_codes(cc) ? kLargeCode : cc) & 0xffffu;
                 keys[std::size_t(k)] = int32_t(row | (col << 16));
             }
         }
@@ -143,6 +170,17 @@ bool accumulate(TablesState& s, Workspace& W) {
                 if (is_missing(means[std::size_t(k)], mean_md1, mean_md2, s.missing))
                     weights[std::size_t(k)] = 0;
         }
+        // A missing code beyond the 16 bits would join the valid codes counted as 32767.
+        for (int32_t k = 0; bivariate && k < n; ++k) {
+            int32_t& w = weights[std::size_t(k)];
+            if (w == 0 || beyond[std::size_t(k)] == Beyond::kNo) continue;
+            if (beyond[std::size_t(k)] == Beyond::kMissing) {
+                w = 0;
+                ++missing_beyond;
+            } else {
+                ++counted_beyond;
+            }
+        }
         t.key_count =
             accumulate_keys(totals, keys, weights, means, t.key_count, n, bivariate ? 1 : 0);
         if (t.key_count > kMaxKeys) {
@@ -160,6 +198,9 @@ bool accumulate(TablesState& s, Workspace& W) {
         }
         return false;
     }
+    if (counted_beyond + missing_beyond > 0)
+        buffered_error(s, msg::kTabCodesBeyond16Bits,
+                       {r.table_no, r.repeat_number, counted_beyond, missing_beyond});
     return true;
 }
 
@@ -179,9 +220,7 @@ bool next_request(TablesState& s) {
             left_out_result(s, msg::kTabNoSuchFilter, {r.table_no});
             continue;
         }
-        s.any_stat = r.flag(kChiFamily) || r.flag(kTauFamily) || r.flag(kGamma) ||
-                     r.flag(kLambdaFamily) || r.flag(kTTest) || r.flag(kSpearman) ||
-                     r.flag(kMannWhitney) || r.flag(kFisher) || r.flag(kWilcoxon) || r.ebms;
+        s.any_stat = r.any_statistic();
         if (r.repeat_idx == 0) return true;
         FltcomRecord f{r.repeat_filter};
         if (f.term_count() >= 2) {
@@ -231,9 +270,7 @@ int32_t TABMRG(TablesState& s) {
     t.row_margin_w.fill(0);
     t.col_margin.fill(0);
     t.col_margin_w.fill(0);
-    const bool md1 = s.missing == kMd1Only || s.missing == kBoth;
-    const int32_t row_excluded = r.flag(kMdRow) && md1 ? r.row_md1 : kAllCodes;
-    const int32_t col_excluded = r.flag(kMdCol) && md1 ? r.col_md1 : kAllCodes;
+    const auto [row_excluded, col_excluded] = excluded_codes(s);
     int32_t row = 0;  // index from 0
     for (int32_t i = 0; i < t.key_count; ++i) {
         if (row >= kMaxCodes) {

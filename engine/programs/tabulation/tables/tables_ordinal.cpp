@@ -18,7 +18,6 @@ namespace korva::tables {
 
 namespace {
 
-constexpr int32_t kMaxTGroups = 50;
 
 std::string digit_text(int32_t d) { return std::to_string(d); }
 
@@ -313,7 +312,6 @@ void TABTTS(TablesState& s, Workspace& W, const CrossView& v) {
     };
     std::vector<Group> groups;
     for (const CrossRow& row : v.rows) {
-        if (int32_t(groups.size()) == kMaxTGroups) break;
         Group g{row.code};
         double sum = 0, squares = 0;
         for (int32_t i = row.begin; i < row.end; ++i) {

@@ -152,6 +152,16 @@ void make_table(TablesState& s, TableRequest r, int32_t row, int32_t col, int16_
                 Workspace& W) {
     r.table_no = table_no;
     r.ndec = s.recode_decimals;
+    if (row != 0 && row == col) {
+        // A variable against itself is tabulated once; a statistic of the pair is not made.
+        const bool statistics = r.any_statistic();
+        EBEGIN(statistics ? 2 : 1);
+        const std::string id = program::variable_identifier(row);
+        print_format(statistics ? msg::kTabSameVariableStatistics : msg::kTabSameVariable,
+                     {table_no, std::string_view(id)});
+        EEND();
+        if (statistics) s.results_left_out = true;
+    }
     if (row == 0) row = col;
     if (row == col) {
         r.set(kMdRow, r.flag(kMdCol));
@@ -253,6 +263,32 @@ bool list_filter_variables(TablesState& s, Workspace& W) {
     return true;
 }
 
+// Names each alphabetic variable of the list and the tables that use it; false when none is.
+bool report_alphabetic(const TablesState& s, Workspace& W) {
+    constexpr int32_t kAlphabetic = 1;
+    bool any = false;
+    for (int32_t k = 1; k <= s.variable_count; ++k) {
+        if (VARTYP(s.dataset, W, k) != kAlphabetic) continue;
+        if (!any) EBEGIN(2);
+        any = true;
+        FixedText<24> name;
+        VARNAM(s.dataset, W, k, name.ref());
+        const std::string id = program::variable_identifier(s.variables[std::size_t(k - 1)]);
+        print_format(msg::kTabAlphabetic, {std::string_view(id), name.str()});
+        for (int32_t t = 1; t <= s.table_count; ++t) {
+            std::array<unsigned char, kRequestBytes> bytes{};
+            int32_t key = t;
+            ISRRD(TextView(std::string_view("03")), key,
+                  TextRef(reinterpret_cast<char*>(bytes.data()), kRequestBytes));
+            const TableRequest r = decode_request(bytes);
+            if (r.row_pos == k || r.col_pos == k || r.weight_pos == k || r.mean_pos == k)
+                print_format(msg::kTabAlphabeticTable, {r.table_no});
+        }
+    }
+    if (any) EEND();
+    return any;
+}
+
 int32_t open_dataset(TablesState& s, Workspace& W) {
     const int32_t dataset = program::open_real_input(
         s.suffix, s.dictionary_print, msg::kTabDictionarySection, s.variables, s.variable_count,
@@ -260,13 +296,7 @@ int32_t open_dataset(TablesState& s, Workspace& W) {
     if (dataset < 0) return 3;
     s.dataset = dataset;
     s.dataset_open = true;
-    constexpr int32_t kAlphabetic = 1;
-    for (int32_t k = 1; k <= s.variable_count; ++k) {
-        if (VARTYP(s.dataset, W, k) == kAlphabetic) {
-            error_block({msg::kTabAlphabetic});
-            return 1;
-        }
-    }
+    if (report_alphabetic(s, W)) return 1;
     s.values_per_case = s.variable_count + int32_t(s.filters.size());
     return 0;
 }

@@ -121,9 +121,11 @@ UnivariateStatistics univariate_statistics(const CurrentTable& table, const Tabl
         }
         u.ntiles_done = true;
     }
-    float sum = 0;
-    for (const Category& c : base) sum += float(c.code) * float(c.f);
-    u.mean = double(sum / float(sw));
+    // In double precision: a single-precision sum of many large codes is off in the digits
+    // that the mean, the coefficient of variation and the moments about it print.
+    double sum = 0;
+    for (const Category& c : base) sum += double(c.code) * double(c.f);
+    u.mean = sum / sw;
     if (u.sw > 1) {
         double m2 = 0, m3 = 0, m4 = 0;
         for (const Category& c : base) {

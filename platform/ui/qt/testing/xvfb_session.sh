@@ -1,6 +1,7 @@
 # Sourced by the real-window tests: `xvfb_session <work folder>` makes the folder, keeps the X
 # session's known leak out of the leak check, and exits 77 (skipped), saying why, only when
-# Xvfb cannot start here; `on_xvfb <command...>` then runs a command on a free X display.
+# Xvfb cannot start here; `on_xvfb <command...>` then runs a command on a free X display;
+# `require_tool <command> <package>` fails the test, naming both, when a tool it calls is missing.
 xvfb_session() {
     work=$1
     export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/real_window_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -28,4 +29,13 @@ on_xvfb() {
         grep -q "Xvfb failed to start" "$log" || return $rc
     done
     return 125
+}
+
+# A tool the test itself calls (not the X server) is part of what scripts/install-deps.sh installs:
+# its absence is a fault of the machine, said by name rather than as a window that did not show.
+require_tool() {
+    if ! command -v "$1" >/dev/null; then
+        echo "FAILED: the tool $1 is not installed (package $2; scripts/install-deps.sh installs it)"
+        exit 1
+    fi
 }

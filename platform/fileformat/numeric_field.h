@@ -1,0 +1,239 @@
+// The numeric field rule of dictionaries and data files, for every reader of them: a field of
+// character digits carries the dictionary's implied decimals; blanks before the number and one
+// sign are allowed; blanks after it, a written point or an exponent make it a number written in
+// full, taken at face value; anything else (a blank field, a blank between digits, a letter) is
+// bad data. A field that takes a column past the end of its line is cut, and bad data whatever
+// it holds. Missing-data codes are integers in units of the last decimal. Plain C++: the
+// engine, KORVAC_DLL and the windowed programs call it alike.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace korva::fileformat {
+
+inline constexpr char kFieldBlank = ' ';
+inline constexpr int kMaxDecimals = 9;  // the power tables reach 10^9
+inline constexpr double kPow10Real[kMaxDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                        1e5, 1e6, 1e7, 1e8, 1e9};
+inline constexpr int64_t kPow10[kMaxDecimals + 1] = {1,      10,      100,      1000,      10000,
+                                                     100000, 1000000, 10000000, 100000000, 1000000000};
+// A field of fewer columns than this is read as a 32-bit integer by the strict scan; a wider one
+// is accumulated in double precision.
+inline constexpr int kNarrowField = 10;
+// A scaled real above this is refused, not wrapped into 32 bits.
+inline constexpr double kLargestScaled = 2.147e9;
+// Missing-data codes take 7 columns of a variable card.
+inline constexpr int kCodeColumns = 7;
+
+// Why a field is not a number. Every refusal is bad data to the reader; the reason lets a
+// caller tell the user which.
+enum class NumberRefusal : uint8_t {
+    kNone = 0,
+    kBlank,        // every column blank
+    kNotANumber,   // a blank between digits, a letter, a second point or sign, a sign alone
+    kCut,          // a column of the field lies past the end of its line
+    kBadDecimals,  // decimals outside 0-9
+    kTooLarge,     // the value does not fit where it is asked for
+};
+
+// The refusal's name without its k ("NotANumber"), for tests and tables.
+std::string_view number_refusal_name(NumberRefusal r);
+
+struct NumberRead {
+    double value = 0.0;
+    NumberRefusal refusal = NumberRefusal::kNone;
+    bool ok() const { return refusal == NumberRefusal::kNone; }
+};
+
+// The 8 bytes at p as one word, the first byte least significant, whatever the host's order.
+inline uint64_t load_window(const char* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);  // one load
+        return x;
+    } else {
+        uint64_t x = 0;
+        for (int i = 7; i >= 0; --i) x = x << 8 | static_cast<unsigned char>(p[i]);
+        return x;
+    }
+}
+
+// The strict integer scan over c[0..width-1] (width >= 1): blanks, an optional sign (not in
+// the last column), blanks, then digits through the last column, each handed to `add` in order.
+template <class Add>
+inline bool scan_strict(const char* c, int width, bool& negative, Add add) {
+    negative = false;
+    const int last = width - 1;
+    int i = 0;
+    while (i < last && c[i] == kFieldBlank) ++i;
+    if (i < last && (c[i] == '+' || c[i] == '-')) {
+        negative = c[i] == '-';
+        ++i;
+        while (i < last && c[i] == kFieldBlank) ++i;
+    }
+    for (; i <= last; ++i) {
+        const unsigned d = static_cast<unsigned char>(c[i]) - unsigned{'0'};
+        if (d > 9) return false;
+        add(d);
+    }
+    return true;
+}
+
+// scan_strict over a field of w (1-8) columns held in the top w bytes of x, an 8-byte window
+// read least significant byte first, whose other bytes are blanks: the same result in a fixed
+// number of steps, with no branch that depends on the columns' contents beyond the sign. The
+// digits are combined by three multiplications: pairs, fours, all eight.
+inline bool scan_window(uint64_t x, uint32_t& value, bool& negative) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    constexpr uint64_t kHigh = 0x80 * kOnes;
+    constexpr uint64_t kLow7 = 0x7f * kOnes;
+    // Per byte: a digit becomes 0-9; the high bit of `other` marks every byte that is not one.
+    const uint64_t y = x ^ ('0' * kOnes);
+    const uint64_t other = (y | ((y & kLow7) + 0x76 * kOnes)) & kHigh;
+    if (other >> 63) return false;  // the last column must be a digit
+    // The bytes up to the last non-digit are the prefix: blanks, and at most one sign.
+    uint64_t prefix = 0;
+    if (other != 0) prefix = (uint64_t{1} << ((64 - std::countl_zero(other)) & ~7)) - 1;
+    negative = false;
+    // Only blanks before the digits is the usual field; else one sign may stand among them.
+    const uint64_t z = x ^ (' ' * kOnes);
+    const uint64_t marked = (z & prefix) == 0 ? 0 : (((z & kLow7) + kLow7) | z) & kHigh & prefix;
+    if (marked != 0) {
+        if ((marked & (marked - 1)) != 0) return false;  // more than one non-blank
+        const auto c = static_cast<unsigned char>(x >> (std::countr_zero(marked) - 7));
+        if (c != '+' && c != '-') return false;
+        negative = c == '-';
+    }
+    uint64_t v = y & ~prefix;
+    v = ((v * (10 * 256 + 1)) >> 8) & 0x00ff00ff00ff00ff;
+    v = ((v * (100 * 65536 + 1)) >> 16) & 0x0000ffff0000ffff;
+    value = static_cast<uint32_t>((v * (10000 * (uint64_t{1} << 32) + 1)) >> 32);
+    return true;
+}
+
+// The strict scan of the field c[0..w-1] that starts `before` bytes into its text and ends
+// `after` bytes before the text's end: through an 8-byte window when one fits in the text.
+inline bool scan_field(const char* c, int w, int before, int after, uint32_t& value,
+                       bool& negative) {
+    if (w <= 8 && (before + w >= 8 || after + w >= 8)) {
+        const int pad = 8 - w;
+        const uint64_t x = before + w >= 8 ? load_window(c + w - 8) : load_window(c) << (8 * pad);
+        const uint64_t keep = ~uint64_t{0} << (8 * pad);
+        return scan_window((x & keep) | (0x2020202020202020 & ~keep), value, negative);
+    }
+    value = 0;
+    return scan_strict(c, w, negative, [&](unsigned d) { value = value * 10u + d; });
+}
+
+// The strict integer of columns location..location+width-1 (1 to 9 of them, from 1) of text;
+// false when they do not lie wholly inside it or do not hold one.
+inline bool scan_integer_field(std::string_view text, int location, int width, int32_t& k) {
+    const int size = static_cast<int>(text.size());
+    if (width < 1 || width >= kNarrowField || location < 1 || location - 1 > size - width)
+        return false;
+    uint32_t value = 0;  // at most 9 digits: no wrap
+    bool negative = false;
+    if (!scan_field(text.data() + location - 1, width, location - 1, size - (location - 1) - width,
+                    value, negative))
+        return false;
+    k = static_cast<int32_t>(negative ? 0u - value : value);
+    return true;
+}
+
+// The integer of a real already scaled to its decimals: rounded, halves away from zero; false
+// beyond the largest scaled value, and for NaN.
+inline bool scaled_real_integer(double v, int64_t& k) {
+    if (!(std::fabs(v) <= kLargestScaled)) return false;
+    // As std::round, without its library call: the part of v below its integer part is exact.
+    const auto whole = static_cast<int64_t>(v);
+    const double rest = v - static_cast<double>(whole);
+    k = whole + (rest >= 0.5) - (rest <= -0.5);
+    return true;
+}
+
+// 10^n for any n, exact from the table where it reaches.
+inline double pow10_real(int64_t n) {
+    return (n >= 0 && n <= kMaxDecimals) ? kPow10Real[n] : std::pow(10.0, static_cast<double>(n));
+}
+
+// The strict integer scan of the whole field, accumulated in double precision (wide fields).
+bool scan_strict_real(std::string_view field, double& v);
+// The number written in full in field: trailing blanks ignored, blanks before it, a sign
+// directly before its digits, digits with at most one point (with a digit beside it), an
+// optional exponent (E, e, D or d and a strict integer). Taken at face value.
+bool scan_written_number(std::string_view field, double& v);
+
+// The numeric field rule on the field's own columns: its value with `decimals` implied.
+NumberRead read_number(std::string_view field, int decimals);
+
+// The value read from a field, kept exact: an integer carrying its implied decimals, or a
+// number written in full at face value.
+struct FieldNumber {
+    bool is_integer = false;
+    int64_t integer = 0;  // when is_integer: the digits, in units of the last decimal
+    int decimals = 0;
+    double value = 0.0;   // otherwise
+    double as_real() const {
+        return is_integer ? static_cast<double>(integer) / kPow10Real[decimals] : value;
+    }
+};
+// read_number that keeps a field of fewer than 10 columns as its exact integer. Inline: the
+// engine runs it on every field of every case.
+inline NumberRefusal read_field_number(std::string_view field, int decimals, FieldNumber& out) {
+    out = FieldNumber{};
+    if (field.empty()) return NumberRefusal::kNotANumber;
+    const bool decimals_ok = decimals >= 0 && decimals <= kMaxDecimals;
+    const int width = static_cast<int>(field.size());
+    if (width < kNarrowField) {
+        uint32_t value = 0;  // at most 9 digits: no wrap
+        bool negative = false;
+        if (scan_strict(field.data(), width, negative, [&](unsigned d) { value = value * 10u + d; })) {
+            if (!decimals_ok) return NumberRefusal::kBadDecimals;
+            out.is_integer = true;
+            out.integer = static_cast<int32_t>(negative ? 0u - value : value);
+            out.decimals = decimals;
+            return NumberRefusal::kNone;
+        }
+    } else if (double d = 0; scan_strict_real(field, d)) {
+        if (!decimals_ok) return NumberRefusal::kBadDecimals;
+        out.value = d / kPow10Real[decimals];
+        return NumberRefusal::kNone;
+    }
+    if (scan_written_number(field, out.value)) return NumberRefusal::kNone;
+    const bool blank = field.find_first_not_of(kFieldBlank) == std::string_view::npos;
+    return blank ? NumberRefusal::kBlank : NumberRefusal::kNotANumber;
+}
+
+// Whether columns location..location+width-1 take one past line_length, the characters the
+// field's line holds: such a field is cut.
+inline bool field_is_cut(int location, int width, int line_length) {
+    return location + width - 1 > line_length;
+}
+// The numeric field rule on columns location..location+width-1 of a line: cut when any column
+// lies past the line's end.
+NumberRead read_number_in_line(std::string_view line, int location, int width, int decimals);
+
+// A missing-data code (an integer in units of the last decimal) as the value it stands for.
+inline double code_value(int32_t code, int decimals) {
+    return decimals >= 0 && decimals <= kMaxDecimals ? code / kPow10Real[decimals]
+                                                     : static_cast<double>(code);
+}
+// The code of value with `decimals`: false, code unchanged, unless the value is a whole number
+// of units of its last decimal that the code's 7 columns hold (-999999 to 9999999): a code
+// that would read back as another number is never made.
+bool code_of_value(double value, int decimals, int32_t& code);
+
+// The integer of card columns column..column+width-1 (from 1; columns past the card are
+// blanks): right- or left-justified, a written point rounded, halves away from zero; false
+// for a blank field or one that is not a number, or one outside 32 bits.
+bool read_card_integer(std::string_view card, int column, int width, int32_t& value);
+// A right-justified integer field of a card: blanks, an optional sign directly before the
+// digits, digits through the field's last column; a blank field reads 0. False otherwise, with
+// value the unsigned digits read before the fault (0 when none).
+bool read_right_integer(std::string_view card, int column, int width, int32_t& value);
+
+}  // namespace korva::fileformat

@@ -1,0 +1,146 @@
+#include "platform/fileformat/numeric_field.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace korva::fileformat {
+namespace {
+
+struct NumberCase {
+    const char* field;
+    int decimals;
+    bool ok;
+    double value;
+    NumberRefusal refusal;
+};
+
+// The manual's tables of blanks, points and signs, exponents and the wide-field road.
+const NumberCase kNumberCases[] = {
+    {"125", 1, true, 12.5, NumberRefusal::kNone},
+    {"  5", 1, true, 0.5, NumberRefusal::kNone},
+    {"12 ", 1, true, 12.0, NumberRefusal::kNone},  // written in full: face value
+    {"1.5", 1, true, 1.5, NumberRefusal::kNone},
+    {"1 2", 1, false, 0, NumberRefusal::kNotANumber},
+    {" +12", 0, true, 12, NumberRefusal::kNone},
+    {"+ 12", 0, true, 12, NumberRefusal::kNone},
+    {"-  7", 0, true, -7, NumberRefusal::kNone},
+    {"+7  ", 0, true, 7, NumberRefusal::kNone},
+    {"- 7 ", 0, false, 0, NumberRefusal::kNotANumber},
+    {"12- ", 0, false, 0, NumberRefusal::kNotANumber},
+    {"+  +", 0, false, 0, NumberRefusal::kNotANumber},
+    {"    ", 0, false, 0, NumberRefusal::kBlank},
+    {"-", 0, false, 0, NumberRefusal::kNotANumber},
+    {"1.5E2", 0, true, 150, NumberRefusal::kNone},
+    {"25d-1", 0, true, 2.5, NumberRefusal::kNone},
+    {"5.", 0, true, 5, NumberRefusal::kNone},
+    {".5", 0, true, 0.5, NumberRefusal::kNone},
+    {"-.", 0, false, 0, NumberRefusal::kNotANumber},
+    {"1.2.3", 0, false, 0, NumberRefusal::kNotANumber},
+    {"12a", 0, false, 0, NumberRefusal::kNotANumber},
+    {"0012345678901", 2, true, 123456789.01, NumberRefusal::kNone},  // wide: double precision
+    {"12", 10, false, 0, NumberRefusal::kBadDecimals},
+};
+
+TEST(NumericField, ReadsTheTableOfFields) {
+    for (const NumberCase& c : kNumberCases) {
+        SCOPED_TRACE(c.field);
+        const NumberRead r = read_number(c.field, c.decimals);
+        EXPECT_EQ(r.ok(), c.ok);
+        EXPECT_EQ(r.refusal, c.refusal);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(r.value, c.value);
+        }
+    }
+}
+
+TEST(NumericField, NarrowFieldsKeepTheirExactInteger) {
+    FieldNumber n;
+    ASSERT_EQ(read_field_number("-01234", 3, n), NumberRefusal::kNone);
+    EXPECT_TRUE(n.is_integer);
+    EXPECT_EQ(n.integer, -1234);
+    EXPECT_EQ(n.decimals, 3);
+    ASSERT_EQ(read_field_number("12.25", 3, n), NumberRefusal::kNone);
+    EXPECT_FALSE(n.is_integer);
+    EXPECT_DOUBLE_EQ(n.value, 12.25);
+}
+
+// The window scan gives the strict scan's answer for every field of 1-8 columns over digits,
+// blanks and signs.
+TEST(NumericField, WindowScanAgreesWithTheStrictScan) {
+    const char alphabet[] = {' ', '-', '+', '0', '7', 'x'};
+    for (int w = 1; w <= 5; ++w) {
+        int total = 1;
+        for (int i = 0; i < w; ++i) total *= 6;
+        for (int n = 0; n < total; ++n) {
+            std::string text(16, ' ');
+            for (int i = 0, m = n; i < w; ++i, m /= 6) text[8 + static_cast<size_t>(i)] = alphabet[m % 6];
+            uint32_t fast = 0, slow = 0;
+            bool fneg = false, sneg = false;
+            const bool f = scan_field(text.data() + 8, w, 8, 8 - w, fast, fneg);
+            const bool s = scan_strict(text.data() + 8, w, sneg, [&](unsigned d) { slow = slow * 10 + d; });
+            ASSERT_EQ(f, s) << text;
+            if (s) {
+                EXPECT_EQ(fast, slow) << text;
+                EXPECT_EQ(fneg, sneg) << text;
+            }
+        }
+    }
+}
+
+TEST(NumericField, AFieldPastItsLineEndIsCut) {
+    EXPECT_EQ(read_number_in_line("  1234", 3, 4, 0).value, 1234);
+    EXPECT_EQ(read_number_in_line("  12", 3, 4, 0).refusal, NumberRefusal::kCut);
+    EXPECT_EQ(read_number_in_line("12345", 500, 6, 0).refusal, NumberRefusal::kCut);
+    EXPECT_TRUE(field_is_cut(3, 4, 5));
+    EXPECT_FALSE(field_is_cut(3, 4, 6));
+}
+
+struct CodeCase {
+    double value;
+    int decimals;
+    bool ok;
+    int32_t code;
+};
+
+// A code is made only when it reads back as the value: never 123456789 as 1.2e+08, never
+// -9999999 as -10000000, never 0.5 with no decimals as 0.
+const CodeCase kCodeCases[] = {
+    {99, 0, true, 99},          {9.9, 1, true, 99},       {3.25, 2, true, 325},
+    {3.25, 1, false, 0},        {0.5, 0, false, 0},       {123456789, 0, false, 0},
+    {-9999999, 0, false, 0},    {-999999, 0, true, -999999}, {9999999, 0, true, 9999999},
+    {999999.9, 1, true, 9999999},     {1e7, 0, false, 0},       {0.25, 1, false, 0},
+};
+
+TEST(NumericField, MissingCodesReadBackAsTheirValue) {
+    for (const CodeCase& c : kCodeCases) {
+        SCOPED_TRACE(c.value);
+        int32_t code = -1;
+        EXPECT_EQ(code_of_value(c.value, c.decimals, code), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(code, c.code);
+            EXPECT_DOUBLE_EQ(code_value(code, c.decimals), c.value);
+        }
+    }
+}
+
+TEST(NumericField, CardIntegersReadAnywhereInTheirColumns) {
+    int32_t v = 0;
+    EXPECT_TRUE(read_card_integer("T  12", 2, 4, v));
+    EXPECT_EQ(v, 12);
+    EXPECT_TRUE(read_card_integer("T12  ", 2, 4, v));
+    EXPECT_EQ(v, 12);
+    EXPECT_TRUE(read_card_integer("T2.5 ", 2, 4, v));  // a point rounded, halves away
+    EXPECT_EQ(v, 3);
+    EXPECT_FALSE(read_card_integer("T    ", 2, 4, v));
+    EXPECT_FALSE(read_card_integer("T", 2, 4, v));  // past the card: blanks
+    EXPECT_TRUE(read_right_integer("T    ", 2, 4, v));
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(read_right_integer("T  -5", 2, 4, v));
+    EXPECT_EQ(v, -5);
+    EXPECT_FALSE(read_right_integer("T12  ", 2, 4, v));
+    EXPECT_FALSE(read_right_integer("T- 5 ", 2, 4, v));
+}
+
+}  // namespace
+}  // namespace korva::fileformat

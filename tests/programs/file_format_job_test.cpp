@@ -1,0 +1,141 @@
+// End-to-end jobs on files the file format's rule speaks of: a byte no text holds (a NUL, a
+// control character) is named with its line and column, in a data file and in a dictionary; a
+// character 26 at the end of a data line ends the file, and the lines after it are counted; two
+// variables whose fields share columns are named in a warning, and the step still runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/message_numbers.h"
+#include "tests/harness/job_harness.h"
+#include "tests/programs/program_fixtures.h"
+
+namespace korva::jobtest::file_format_job {
+namespace {
+
+const std::string kDescriptor = descriptor(1, 2, 1);
+const std::string kFirst = variable(1, "PUPIL", 1, 2);
+const std::string kSecond = variable(2, "MARK", 3, 2);
+
+struct ListRun {
+    int status = 0;
+    Listing listing;
+};
+
+ListRun list_files(const std::string& dictionary, const std::string& data) {
+    JobDirectory job;
+    job.write_bytes("in.dic", dictionary);
+    job.write_bytes("in.dat", data);
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+    const int status = exit_status(job.run({"$RUN LIST", "$SETUP", "THE FILE FORMAT", "IDVA=V1"}));
+    return {status, job.listing()};
+}
+
+struct ForeignCase {
+    const char* label;
+    std::string dictionary;
+    std::string data;
+    int line;
+    int byte;
+    int column;
+    const char* file;
+};
+
+TEST(FileFormatJob, AByteNoTextHoldsIsNamedWithItsPlace) {
+    use_built_catalogue();
+    const std::string dictionary = crlf_lines({kDescriptor, kFirst, kSecond});
+    const std::vector<ForeignCase> cases = {
+        {"a NUL in line 2 of the data", dictionary, std::string("0102\r\n03\0" "4\r\n0506\r\n", 16), 2, 0, 3,
+         "in.dat"},
+        {"a control character in line 3, after a tab", dictionary,
+         "0102\r\n0304\r\n\t\x01" "5\r\n", 3, 1, 9, "in.dat"},
+        {"a NUL in the dictionary", crlf_lines({kDescriptor, kFirst, std::string("T   2 MA\0K", 10)}),
+         "0102\r\n", 3, 0, 9, "in.dic"},
+    };
+    for (const ForeignCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ListRun run = list_files(c.dictionary, c.data);
+        EXPECT_EQ(run.status, 16);
+        const int at = expect_lines_in_order(
+            run.listing, {message_line(msg::kDdForeignByte, {c.line, c.byte, c.column})});
+        const int named = run.listing.find_prefix(" File: ", at);
+        ASSERT_GE(named, 0);
+        EXPECT_NE(run.listing.lines[size_t(named)].find(c.file), std::string::npos);
+        // Not the line-end message and its hint: the file has its line ends.
+        EXPECT_FALSE(run.listing.has(message_line(msg::kDdLineWithoutEnd)));
+        EXPECT_FALSE(run.listing.has(message_line(msg::kLineEndMend)));
+    }
+    const ListRun plain = list_files(dictionary, "0102\r\n0304\r\n");
+    EXPECT_EQ(plain.status, 0);
+}
+
+// The setup is a text file too: the line and column of its NUL are given, the setup named.
+TEST(FileFormatJob, ANulInTheSetupIsNamedWithItsPlace) {
+    use_built_catalogue();
+    JobDirectory job;
+    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
+    job.write_bytes("in.dat", "0102\r\n");
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+    EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", std::string("A TITLE\0", 8), "IDVA=V1"})), 16);
+    const Listing l = job.listing();
+    const std::string prefix = message_line(msg::kDdForeignByte, {3, 0, 8}).substr(0, 24);
+    const int at = l.find_prefix(prefix);
+    ASSERT_GE(at, 0);
+    EXPECT_NE(l.lines[size_t(at)].find("byte   0 in column     8"), std::string::npos) << l.lines[size_t(at)];
+    EXPECT_GE(l.find_prefix(" File: ", at), 0);
+    EXPECT_FALSE(l.has(message_line(msg::kDdLineWithoutEnd)));
+}
+
+struct MarkCase {
+    const char* label;
+    std::string data;
+    int listed;
+    int passed_over;  // 0: no warning
+};
+
+TEST(FileFormatJob, ACharacter26AtTheEndOfADataLineEndsTheFile) {
+    use_built_catalogue();
+    const std::string dictionary = crlf_lines({kDescriptor, kFirst, kSecond});
+    const std::vector<MarkCase> cases = {
+        {"at the end of line 2, two lines after it", "0102\r\n0304\x1a\r\n0506\r\n0708\r\n", 2, 2},
+        {"at the end of the last line", "0102\r\n0304\x1a\r\n", 2, 0},
+        {"with LF line ends", "0102\n0304\x1a\n0506\n", 2, 1},
+        {"opening a line", "0102\r\n\x1a\r\n0506\r\n", 1, 1},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ListRun run = list_files(dictionary, c.data);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.listing.has(message_line(msg::kLstColumnsCasesListed, {c.listed})));
+        const std::string warning = message_line(msg::kPassedOverAfterEndMark, {c.passed_over});
+        EXPECT_EQ(run.listing.has(warning), c.passed_over > 0);
+    }
+}
+
+TEST(FileFormatJob, FieldsThatShareColumnsAreWarnedAbout) {
+    use_built_catalogue();
+    const std::string overlap = message_line(
+        msg::kDicFieldsOverlap, {3, std::string_view("YEAR"), 2, std::string_view("MARK")});
+    struct Case {
+        const char* label;
+        std::vector<std::string> dictionary;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"a field inside another", {descriptor(1, 3, 1), kFirst, kSecond, variable(3, "YEAR", 4, 1)}, true},
+        {"fields side by side", {descriptor(1, 3, 1), kFirst, kSecond, variable(3, "YEAR", 5, 1)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ListRun run = list_files(crlf_lines(c.dictionary), "01025\r\n03046\r\n");
+        EXPECT_EQ(run.status, 0) << "a warning: the step runs";
+        EXPECT_EQ(run.listing.has(overlap), c.warned);
+        EXPECT_TRUE(run.listing.has(message_line(msg::kLstColumnsCasesListed, {2})));
+    }
+}
+
+}  // namespace
+}  // namespace korva::jobtest::file_format_job

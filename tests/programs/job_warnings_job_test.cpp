@@ -1,0 +1,98 @@
+// End-to-end jobs whose statements run but may not do what the user meant, each now warned of
+// and the step still run: a filter that compares an alphabetic variable with a number, a
+// keyword given twice in one statement, and a step whose output replaces an earlier step's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/message_numbers.h"
+#include "tests/harness/job_harness.h"
+#include "tests/programs/dictionary_lines.h"
+#include "tests/programs/program_fixtures.h"
+
+namespace korva::jobtest::job_warnings {
+namespace {
+
+class JobWarningsJob : public InputDatasetJob {
+protected:
+    void SetUp() override {
+        dataset({descriptor_record(2), variable_record(1, "CODE", 1, 1),
+                 card({{1, variable_record(2, "NAME", 2, 3)}, {41, "1"}})},
+                {"1abc", "25  ", "3def"});
+    }
+};
+
+TEST_F(JobWarningsJob, AFilterComparingAnAlphabeticVariableWithANumberIsWarnedOf) {
+    struct Case {
+        const char* filter;
+        bool warned;
+    } cases[] = {{"INCLUDE V2=5", true},
+                 {"INCLUDE V2=5-7", true},
+                 {"EXCLUDE V1=1 OR V2=5", true},
+                 {"INCLUDE V2='5'", false},
+                 {"INCLUDE V1=2", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(job.run({"$RUN LIST", "$SETUP", c.filter, "FILTERED", "MAXC=-1"}), 0);
+        const Listing l = job.listing();
+        EXPECT_EQ(l.has(message_line(msg::kFilterNumberOnText, {"   V2"})), c.warned);
+        EXPECT_TRUE(l.has(step_ended("LIST")));
+    }
+}
+
+TEST_F(JobWarningsJob, AKeywordGivenTwiceIsWarnedOf) {
+    struct Case {
+        const char* statement;
+        const char* repeated;  // none: ""
+        int32_t limit;         // the MAXC in effect
+    } cases[] = {{"MAXC=2 MAXC=5", "MAXC", 5},
+                 {"MAXC=2, MAXC=1", "MAXC", 1},
+                 {"MAXC=2 SPAC=3 SPAC=4", "SPAC", 2},
+                 {"MAXC=2 PRIN=DOUB PRIN=SEQN", "", 2},
+                 {"MAXC=2", "", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(job.run({"$RUN LIST", "$SETUP", "TWICE", c.statement}), 0);
+        const Listing l = job.listing();
+        const std::string repeated = c.repeated;
+        for (const char* key : {"MAXC", "SPAC", "PRIN"})
+            EXPECT_EQ(l.has(message_line(msg::kKeywordRepeated, {key, ""})), repeated == key)
+                << key;
+        EXPECT_TRUE(l.has(" Cases read: at most" + right(std::to_string(c.limit), 10)));
+    }
+}
+
+TEST_F(JobWarningsJob, AStepThatReplacesAnEarlierStepsOutputIsWarnedOf) {
+    const auto copy = [&](const std::string& title, const std::string& file) {
+        return std::vector<std::string>{"$RUN COPY",  "$FILES", "DATAOUT = '" + job.path(file) + "'",
+                                        "$SETUP",     title,    "COPI=1"};
+    };
+    std::vector<std::string> setup;
+    for (const auto& step : {copy("FIRST", "copy.dat"), copy("SECOND", "other.dat"),
+                             copy("THIRD", "copy.dat")})
+        setup.insert(setup.end(), step.begin(), step.end());
+    EXPECT_EQ(job.run(setup), 0);
+    const Listing l = job.listing();
+    const std::string warning = message_line(msg::kOutputReplacesEarlier, {"DATAOUT", 1, "DATAOUT"});
+    EXPECT_EQ(l.count(warning), 1);
+    // The warning belongs to the third step, after the second has ended.
+    const int second = l.find(step_ended("COPY"), l.find(step_ended("COPY")) + 1);
+    EXPECT_GT(l.find(warning), second);
+    EXPECT_TRUE(l.has(text_line(msg::kReplacedOutputFile) + " " + job.path("copy.dat")));
+    EXPECT_EQ(job.read("copy.dat"), job.read("in.dat"));
+}
+
+// The work files a step writes and deletes are no earlier output of a later step.
+TEST_F(JobWarningsJob, WorkFilesAndAStepsOwnOutputsAreNotWarnedOf) {
+    std::vector<std::string> setup;
+    for (int k = 0; k < 2; ++k)
+        for (const char* line : {"$RUN TABLES", "$SETUP", "TABLES", "MDVA=NONE", "TABLES", "R=V1"})
+            setup.push_back(line);
+    EXPECT_EQ(job.run(setup), 0);
+    const Listing l = job.listing();
+    EXPECT_EQ(l.find_prefix(" ***W* JOB502"), -1);
+}
+
+}  // namespace
+}  // namespace korva::jobtest::job_warnings
