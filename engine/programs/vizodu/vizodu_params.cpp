@@ -21,6 +21,7 @@
 #include "engine/data/record_sort.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/statement_values.h"
 #include "engine/programs/vizodu/vizodu_split_file.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 
@@ -92,27 +93,21 @@ constexpr std::string_view kPrefixSingleCode = "0***E* SRC118 --- ";
 
 constexpr int32_t kShortLow = -32768, kShortHigh = 32767;
 
-struct Statement {
+// The areas RDPARM fills for one statement of the main or the predictor table.
+struct StatementArea {
     std::array<int32_t, kPredictorEntries> slot6{};
     std::array<int32_t, kEntries> slot17{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, kStringChars> strings{};
-    std::span<const int32_t> slots;
+};
 
-    int32_t value(int32_t entry, int32_t k = 0) const {
-        return values[size_t(slots[size_t(entry - 1)] - 1 + k)];
-    }
-    float real(int32_t entry) const { return word_real(value(entry)); }
-    // The leading values of a list up to the first end value, at most count.
-    std::vector<int32_t> leading(int32_t entry, int32_t count, int32_t end) const {
-        std::vector<int32_t> out;
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t v = value(entry, k);
-            if (v == end) break;
-            out.push_back(v);
-        }
-        return out;
-    }
+// A statement's areas, read through the values reader every program shares; read_statement
+// points the reader at the slots of the table it read. Not copied: the reader refers to the
+// areas.
+struct Statement : StatementArea, program::StatementValues {
+    Statement() : program::StatementValues({}, {}) {}
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 };
 
 int32_t read_statement(Statement& st, KeywordTable table, int32_t entries) {
@@ -120,7 +115,8 @@ int32_t read_statement(Statement& st, KeywordTable table, int32_t entries) {
     PRMRST();
     std::span<int32_t> slots = entries == kEntries ? std::span<int32_t>(st.slot17)
                                                    : std::span<int32_t>(st.slot6).first(size_t(entries));
-    st.slots = slots;
+    static_cast<program::StatementValues&>(st) =
+        program::StatementValues(slots, st.values, st.strings);
     return RDPARM(table, slots, entries, 0, st.values, st.strings);
 }
 
@@ -167,14 +163,8 @@ bool code_list(const Statement& st, int32_t entry, std::vector<int32_t>& codes) 
 }
 
 int32_t read_main(Run& s, const Statement& st) {
-    const auto text = [&](int32_t entry, int32_t start, FixedText<4>& out, std::string_view fallback) {
-        if (st.value(entry) > 0)
-            out.ref().assign(TextView(st.strings.data() + start, 4));
-        else
-            out.ref().assign(TextView(fallback));
-    };
-    text(eInfi, 0, s.input_suffix, "IN  ");
-    text(eOutf, 4, s.output_suffix, "OUT ");
+    s.input_suffix.ref().assign(TextView(st.text_or(eInfi, 0, 4, "IN  ")));
+    s.output_suffix.ref().assign(TextView(st.text_or(eOutf, 4, 4, "OUT ")));
     const bool print[9] = {st.value(ePrin, 0) != 0, st.value(ePrin, 1) != 0, st.value(ePrin, 2) != 0,
                            st.value(ePrin, 3) != 0, st.value(ePrin, 4) != 0, st.value(ePrin, 5) != 0,
                            st.value(ePrin, 6) != 0, st.value(ePrin, 7) != 0, st.value(ePrin, 8) != 0};
