@@ -300,13 +300,16 @@ bool MainFrame::confirm_close(Document& document) {
 }
 
 bool MainFrame::confirm_discard() {
-    for (Document* document : documents()) {
-        const std::string question = document->discard_question();
-        if (question.empty()) continue;
-        if (message_box(session_, question, windowTitle().toStdString(), kMbYesNo | kMbIconQuestion | kMbDefaultSecond) != kIdYes)
-            return false;
-    }
+    for (Document* document : documents())
+        if (!confirm_discard(*document)) return false;
     return true;
+}
+
+bool MainFrame::confirm_discard(Document& document) {
+    const std::string question = document.discard_question();
+    if (question.empty()) return true;
+    return message_box(session_, question, windowTitle().toStdString(), kMbYesNo | kMbIconQuestion | kMbDefaultSecond) ==
+           kIdYes;
 }
 
 int MainFrame::template_of(const View& view) const {

@@ -134,6 +134,8 @@ public:
     // Before documents close unsaved (a new file replacing them, the program's end): every one
     // that would lose what it made asks its question, Yes / No. False at the first No.
     bool confirm_discard();
+    // The same for one document (a new file replacing only it).
+    bool confirm_discard(Document& document);
     // The template a view was opened from, -1 for a view the frame did not open.
     int template_of(const View& view) const;
 
