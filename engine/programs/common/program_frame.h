@@ -1,7 +1,7 @@
 // The one way a program speaks, and the steps every program opens with: a catalogue message
-// shown with its items (show, fail, show_error), its heading block, the run title read as the
-// step's first statement, the parameter statement read against the program's keyword table,
-// and the error block that ends a step with return code 16.
+// shown with its items (show, fail, fail_phase, show_in_block, show_error), its heading block,
+// the run title read as the step's first statement, the parameter statement read against the
+// program's keyword table, and the error block that ends a step with return code 16.
 #pragma once
 
 #include <cstdint>
