@@ -149,7 +149,7 @@ int32_t check_records(MercheckState& s) {
     }
     summary(s);
     close_files(s);
-    return result == kStop ? program::kStepFailed : 0;
+    return result == kStop ? kStepFailed : 0;
 }
 
 }  // namespace korva::mercheck
