@@ -1,6 +1,9 @@
 // How lines make cases, for every reader of data files: one case is as many consecutive lines
 // as the dictionary's records per case, each line one record, read whole and never split; the
-// record length is the one a definition gives, else (left open) the longest line's. A line
+// record length is the one a definition gives, else (left open) the longest line's, and with
+// several records per case at least the 80 columns a record-and-column dictionary counts a
+// record. A file holds as many cases as it has whole groups of lines: the lines after the last
+// whole case are an incomplete case, which every reader leaves out and says so. A line
 // shorter than its record is padded with blanks, which are missing columns: a number whose
 // field takes any of them is cut (bad data), a character field reads them as blanks. A field
 // past the case's records holds nothing of the case.
