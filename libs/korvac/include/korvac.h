@@ -91,11 +91,14 @@ typedef struct KorvacUiHooks {
  *   many); a file holding a byte no text holds (NUL, or a control byte other than tab, form feed,
  *   CR, LF and character 26) is refused, naming the line, the column and the byte.
  * - Each line is read whole, however long, and is never split into two records or two cards: a
- *   dictionary line holding a character other than a blank past column 80 is refused; a data line
- *   is one record of the case.
+ *   dictionary line holding a character other than a blank past column 80 is refused (the engine
+ *   reads its first 80 columns and warns); a data line is one record of the case. With several
+ *   records per case each record is as long as the file's longest line, and at least 80 columns
+ *   (the record the record-and-column form counts); a last case that lacks some of its records
+ *   is left out, with a message.
  * - Dictionary cards: what each column means and what a blank gives are the rule's; a column
  *   that is not a number, a location or width below 1, a width below its decimals, a type column
- *   other than blank, 1, 2 or 3, records per case that cannot be read, below 0 or above 50, and a
+ *   other than blank, 0 (a number, as a blank), 1, 2 or 3, records per case that cannot be read, below 0 or above 50, and a
  *   column 20 other than 1 or blank refuse the dictionary. Missing-data codes are integers in
  *   units of the last decimal (99 with 1 decimal is 9.9; a code written with a point is rounded
  *   to units: -1.00 with 2 decimals is -0.01), and DictStore writes them so.
@@ -112,9 +115,6 @@ typedef struct KorvacUiHooks {
  * - An alphabetic variable's missing-data codes are read as numbers, as any variable's (the
  *   engine keeps the field's characters).
  * - A location below 1 is refused whatever the variable number.
- * - Several records per case: each record is as long as the file's longest line, and at least 80
- *   columns (a short file's records are laid 80 columns apart, as the record-and-column form
- *   counts them); the engine takes the longest line's length alone.
  * - A last line without its line end is read (the engine stops the run).
  * - A case holds at most 2047 characters: a data file whose case would be longer is refused. */
 
@@ -419,7 +419,7 @@ KORVAC_API void KORVAC_CALL DataSetApplication(KvData data, KvAppl appl);
  * length, the longest line's and at least 80 columns. Every line is read whole as written, never
  * cut or split into two records, and a shorter line (the first one too, as an editor that trims
  * trailing blanks leaves it) is padded with blanks, so a field past its end reads as blanks and
- * takes a value whole.
+ * takes a value whole. A last case that lacks some of its records is left out, with a message.
  * ignored is not used (pass 0). Returns 1 with case 0 current (the new blank case when the file
  * holds no case); 0, nothing open, when DataSetApplication was not called, data is already
  * open, the choice is cancelled, the dictionary is refused (as DictOpen refuses one) or cannot
