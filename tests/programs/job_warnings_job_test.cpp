@@ -30,7 +30,12 @@ TEST_F(JobWarningsJob, AFilterComparingAnAlphabeticVariableWithANumberIsWarnedOf
     } cases[] = {{"INCLUDE V2=5", true},
                  {"INCLUDE V2=5-7", true},
                  {"EXCLUDE V1=1 OR V2=5", true},
+                 {"INCLUDE V2=0.1", true},
+                 {"INCLUDE V2=3.3", true},
+                 {"INCLUDE V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 OR V2=5", true},
+                 {"INCLUDE V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 OR V2='5'", false},
                  {"INCLUDE V2='5'", false},
+                 {"INCLUDE V2='3S@'", false},
                  {"INCLUDE V1=2", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -38,6 +43,29 @@ TEST_F(JobWarningsJob, AFilterComparingAnAlphabeticVariableWithANumberIsWarnedOf
         const Listing l = job.listing();
         EXPECT_EQ(l.has(message_line(msg::kFilterNumberOnText, {"   V2"})), c.warned);
         EXPECT_TRUE(l.has(step_ended("LIST")));
+    }
+}
+
+// MERGE's filters labelled with a side's letter are checked when the side's dataset opens.
+TEST_F(JobWarningsJob, ALabelledFilterComparingAnAlphabeticVariableWithANumberIsWarnedOf) {
+    struct Case {
+        const char* filter;
+        bool warned;
+    } cases[] = {{"A: INCLUDE V2=0.1", true}, {"B: EXCLUDE V2=5-7", true}, {"A: INCLUDE V2='5'", false}};
+    // Side B is a copy of the same dataset: one file cannot be both sides.
+    job.write_bytes("b.dic", job.read("in.dic"));
+    job.write_bytes("b.dat", job.read("in.dat"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(job.run({"$RUN MERGE", "$FILES", "DICTINA = '" + job.path("in.dic") + "'",
+                           "DATAINA = '" + job.path("in.dat") + "'", "DICTINB = '" + job.path("b.dic") + "'",
+                           "DATAINB = '" + job.path("b.dat") + "'", "DICTOUT = '" + job.path("out.dic") + "'",
+                           "DATAOUT = '" + job.path("out.dat") + "'", "$SETUP", c.filter, "MERGED", "MATC=A",
+                           "A1=B1", "A1-A2"}),
+                  0);
+        const Listing l = job.listing();
+        EXPECT_EQ(l.has(message_line(msg::kFilterNumberOnText, {"   V2"})), c.warned);
+        EXPECT_TRUE(l.has(step_ended("MERGE")));
     }
 }
 

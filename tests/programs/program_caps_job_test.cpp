@@ -384,12 +384,18 @@ TEST_F(ProgramCapsJob, DazivivuSaysWhenTheClustersExceedTheObjects) {
          {message_line(msg::kDazTooFewObjects, {6, 5}), step_failed("DAZIVIVU")}, {}, 16},
         {"within the objects", "IDVA=1 VARS=(2,3) ANAL=PAM CMIN=2 CMAX=3",
          {step_ended("DAZIVIVU")}, {2, 3}, 0},
+        {"CMAX below CMIN", "IDVA=1 VARS=(2,3) ANAL=PAM CMIN=3 CMAX=2",
+         {message_line(msg::kDazClustersRaised, {2, 3}), step_ended("DAZIVIVU")}, {3}, 0},
+        {"fuzzy, CMAX below CMIN", "IDVA=1 VARS=(2,3) ANAL=FANN CMIN=3 CMAX=1",
+         {message_line(msg::kDazClustersRaised, {1, 3}), step_ended("DAZIVIVU")}, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(run({"$RUN DAZIVIVU", "$SETUP", "CLUSTERS", c.statement}), c.status);
         const Listing l = job.listing();
         expect_lines_in_order(l, c.expected);
+        const bool raised = !c.expected.empty() && c.expected[0].find("DAZ602") != std::string::npos;
+        EXPECT_EQ(l.find_prefix(" ***W* DAZ602") >= 0, raised);
         for (int32_t k = 1; k <= 10; ++k) {
             const bool made = std::find(c.clusters.begin(), c.clusters.end(), k) != c.clusters.end();
             if (std::string(c.statement).find("PAM") != std::string::npos) {
