@@ -684,6 +684,16 @@ void coded_dataset(JobDirectory& job, const std::vector<std::array<int, 3>>& cas
     job.define("DATAIN", "in.dat");
 }
 
+// The listing of an MCA step of analyses over a fresh directory of the cases (g, h, y).
+Listing coded_run(const std::vector<std::array<int, 3>>& cases, const std::vector<std::string>& analyses) {
+    JobDirectory fresh;
+    coded_dataset(fresh, cases);
+    std::vector<std::string> setup = {"$RUN MCA", "$SETUP", "UNDEFINED", "INFI=IN"};
+    setup.insert(setup.end(), analyses.begin(), analyses.end());
+    fresh.run(setup);
+    return fresh.listing();
+}
+
 bool has_text(const Listing& l, const std::string& text) {
     for (const std::string& line : l.lines)
         if (line.find(text) != std::string::npos) return true;
@@ -791,12 +801,7 @@ TEST_F(McaJob, UndefinedStatisticsPrintAsAsterisks) {
          {"DEPV=3 CONV=(1,2) PRIN=RESI"}, {" Skewness"}},
     };
     for (const auto& c : cases) {
-        JobDirectory fresh;
-        coded_dataset(fresh, c.cases);
-        std::vector<std::string> setup = {"$RUN MCA", "$SETUP", "UNDEFINED", "INFI=IN"};
-        setup.insert(setup.end(), c.statements.begin(), c.statements.end());
-        fresh.run(setup);
-        const Listing l = fresh.listing();
+        const Listing l = coded_run(c.cases, c.statements);
         EXPECT_TRUE(l.has(step_ended("MCA"))) << c.label << dump(l);
         EXPECT_FALSE(has_text(l, "NaN") || has_text(l, " Inf")) << c.label << dump(l);
         for (const std::string& prefix : c.starred) {
@@ -823,12 +828,7 @@ TEST_F(McaJob, ADependentVariableOfOneValueIsNoAnalysis) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        JobDirectory fresh;
-        coded_dataset(fresh, c.cases);
-        std::vector<std::string> setup = {"$RUN MCA", "$SETUP", "UNDEFINED", "INFI=IN"};
-        setup.insert(setup.end(), c.statements.begin(), c.statements.end());
-        fresh.run(setup);
-        const Listing l = fresh.listing();
+        const Listing l = coded_run(c.cases, c.statements);
         EXPECT_EQ(l.count(message_line(msg::kMcaDependentConstant)), int(c.statements.size())) << dump(l);
         EXPECT_TRUE(l.has(step_failed("MCA")));
         EXPECT_EQ(l.find_prefix(" R squared"), -1);
