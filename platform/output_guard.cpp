@@ -64,8 +64,19 @@ std::string OutputGuard::writer_of(std::string_view name) const {
     return {};
 }
 
+bool OutputGuard::wrote_by_kept_unit(std::string_view name, std::string_view unit_name) {
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind != PathKind::File) return false;
+    std::string full = PLATFORM.files->full_name(mapped.path);
+    const bool first = std::none_of(unit_outputs_.begin(), unit_outputs_.end(),
+                                    [&](const NamedOutput& o) { return o.full_name == full; });
+    if (first) unit_outputs_.push_back({std::move(full), std::string(unit_name)});
+    return first;
+}
+
 void OutputGuard::keep_step_outputs(int step) {
-    for (const NamedOutput& output : named_outputs_) job_outputs_.push_back({output, step});
+    for (const auto* outputs : {&named_outputs_, &unit_outputs_})
+        for (const NamedOutput& output : *outputs) job_outputs_.push_back({output, step});
 }
 
 std::optional<OutputGuard::EarlierOutput> OutputGuard::earlier_writer(std::string_view name) const {

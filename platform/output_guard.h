@@ -47,6 +47,7 @@ public:
     void forget_step_outputs() {
         step_outputs_.clear();
         named_outputs_.clear();
+        unit_outputs_.clear();
     }
     // Notes the file an engine name denotes as one the step writes under the definition name
     // ddname.
@@ -54,12 +55,16 @@ public:
     // The definition name under which the step has written the file an engine name denotes;
     // empty when none has.
     std::string writer_of(std::string_view name) const;
+    // Notes the file an engine name denotes as one the step writes through a numbered unit the
+    // job keeps (named FTnn); false when the step has written it so before.
+    bool wrote_by_kept_unit(std::string_view name, std::string_view unit_name);
     // Notes a file the step opened for writing.
     void wrote(const std::string& host_path);
     // Whether the step has opened the file an engine name denotes for writing: what it reads
     // back of its own is its output, not one of its inputs.
     bool written_in_step(std::string_view name) const;
-    // Keeps what the step numbered step wrote under definition names for the rest of the run.
+    // Keeps what the step numbered step wrote under definition names and through the units the
+    // job keeps for the rest of the run.
     void keep_step_outputs(int step);
     // An earlier step's output: the definition name it was written under and the step.
     struct EarlierOutput {
@@ -92,6 +97,7 @@ private:
         std::string ddname;
     };
     std::vector<NamedOutput> named_outputs_;
+    std::vector<NamedOutput> unit_outputs_;  // written through the units the job keeps
     struct JobOutput {
         NamedOutput output;
         int step = 0;

@@ -67,18 +67,6 @@ void report_undefined(int32_t number) {
     DSFAIL();
 }
 
-// Whether term t of the filter compares with a number. An alphabetic variable's value is its
-// four characters, so a number matches no case; a quoted text is blank-padded characters,
-// while a number written as a code has a byte below the blank (its low bytes are 0).
-bool compares_with_number(const FltcomRecord& f, int t) {
-    int first = 1;
-    for (int u = 1; u < t; ++u) first += f.item_count(u);
-    for (int i = first; i < first + f.item_count(t); ++i)
-        for (int b = 0; b < 4; ++b)
-            if (f.bytes[size_t(FltcomRecord::kValues + 4 * (i - 1) + b)] < ' ') return true;
-    return false;
-}
-
 // After the whole dictionary was read: a warning when its variable records (described of them,
 // numbered lowest to highest) do not reach from the descriptor's first variable number to its
 // last. Numbers may leave gaps (an output dataset keeps the numbers of the variables it copies);
@@ -464,7 +452,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
             return;
         }
         FLTCOM.set_var_index(t, static_cast<int16_t>(k));
-        if (D.chr(TYPCOL, k) == 'A' && compares_with_number(FLTCOM, t)) {
+        if (D.chr(TYPCOL, k) == 'A' && FLTCOM.term_has_number(t)) {
             FixedText<5> id;
             VARID(FLTCOM.variable(t), id, 5, 2, 1);
             EBEGIN(1);

@@ -107,6 +107,21 @@ void refuse_output(std::string_view file, const OutputConflict& conflict) {
     report_refusal(output_name(file), file, conflict);
 }
 
+// The matrix files: the numbered units whose files the job keeps after the step.
+bool unit_kept_by_job(int32_t unit) { return unit == 2 || unit == 9; }
+
+// A file an earlier step wrote, which the output named name (a definition name or FTnn) replaces.
+void warn_of_replaced_output(std::string_view file, std::string_view name) {
+    const auto earlier = PLATFORM.outputs.earlier_writer(file);
+    if (!earlier) return;
+    EBEGIN(1);
+    print_message(msg::kOutputReplacesEarlier,
+                  {FormatValue(name), FormatValue(int32_t(earlier->step)),
+                   FormatValue(std::string_view(earlier->ddname))});
+    PRTLNG(message_text(msg::kReplacedOutputFile), file, -1);
+    EEND();
+}
+
 }  // namespace
 
 void refuse_output_in_use(TextView ddname, TextView file) {
@@ -124,9 +139,14 @@ void guard_work_unit_output(int32_t unit, TextView file) {
     // before and after the programs' outputs.
     if (!RUNMOD.program_running) return;
     const std::string_view own = plain(file.until_nul());
+    const std::string name = "FT" + std::string(1, char('0' + unit / 10)) + char('0' + unit % 10);
+    if (unit_kept_by_job(unit)) {
+        // Said once, at the step's first open of the file.
+        const bool first = PLATFORM.outputs.writer_of(own).empty();
+        if (PLATFORM.outputs.wrote_by_kept_unit(own, name) && first) warn_of_replaced_output(own, name);
+    }
     const std::string writer = PLATFORM.outputs.writer_of(own);
     if (writer.empty()) return;
-    const std::string name = "FT" + std::string(1, char('0' + unit / 10)) + char('0' + unit % 10);
     const std::string what =
         format_message(msg::kGuardedStepOutput, {FormatValue(std::string_view(writer))});
     report_refusal(name, own, what);
@@ -137,16 +157,7 @@ void note_named_output(TextView ddname, TextView file) {
     const DdName defined(ddname);
     const std::string_view name = plain(defined.str());
     // Said once, at the step's first open of the file.
-    if (RUNMOD.program_running && PLATFORM.outputs.writer_of(own).empty()) {
-        if (const auto earlier = PLATFORM.outputs.earlier_writer(own)) {
-            EBEGIN(1);
-            print_message(msg::kOutputReplacesEarlier,
-                          {FormatValue(name), FormatValue(int32_t(earlier->step)),
-                           FormatValue(std::string_view(earlier->ddname))});
-            PRTLNG(message_text(msg::kReplacedOutputFile), own, -1);
-            EEND();
-        }
-    }
+    if (RUNMOD.program_running && PLATFORM.outputs.writer_of(own).empty()) warn_of_replaced_output(own, name);
     PLATFORM.outputs.wrote_by_name(own, name);
 }
 

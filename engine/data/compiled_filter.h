@@ -24,6 +24,7 @@ struct FltcomRecord {
     static constexpr int kItemCounts = 432;  // 15 x 16-bit: items of the term
     static constexpr int kConnectors = 462;  // 15 chars: 'O' OR or end, 'A' AND
     static constexpr int kItemKinds = 477;   // 100 chars: '0' =, '1' range low, '2' <, '3' >
+    static constexpr int kNumberTerms = 577;  // the gap byte: which terms have an item written as a number
     static constexpr int kVarIndexes = 578;  // 15 x 16-bit: the term's dataset entry
     static constexpr int kType = 608;        // 'I' INCLUDE, 'E' EXCLUDE
 
@@ -48,8 +49,31 @@ struct FltcomRecord {
     unsigned char* value_bytes(int i) { return &bytes[kValues + 4 * (i - 1)]; }
     int16_t var_index(int t) const { return load_i16(&bytes[kVarIndexes + 2 * (t - 1)]); }
     void set_var_index(int t, int16_t k) { store_i16(&bytes[kVarIndexes + 2 * (t - 1)], k); }
+    // The compiler notes that term t has an item written as a number (not a quoted text): bit
+    // t-1 for terms 1 to 7, bit 7 for any term from 8 on.
+    void note_number_item(int t) {
+        bytes[kNumberTerms] = static_cast<unsigned char>(bytes[kNumberTerms] | number_bit(t));
+    }
+    // Whether term t has an item written as a number. From term 8 on, the gap byte is shared:
+    // a term there compares with a number when one of its items' bytes no text holds.
+    bool term_has_number(int t) const {
+        if ((bytes[kNumberTerms] & number_bit(t)) == 0) return false;
+        if (t < 8) return true;
+        int first = 1;
+        for (int u = 1; u < t; ++u) first += item_count(u);
+        for (int i = first; i < first + item_count(t); ++i)
+            for (int b = 0; b < 4; ++b) {
+                const unsigned char c = bytes[size_t(kValues + 4 * (i - 1) + b)];
+                if (c < ' ' || c > '~') return true;
+            }
+        return false;
+    }
+    void clear_number_items() { bytes[kNumberTerms] = 0; }
     char type() const { return static_cast<char>(bytes[kType]); }
     void set_type(char c) { bytes[kType] = static_cast<unsigned char>(c); }
+
+private:
+    static unsigned char number_bit(int t) { return static_cast<unsigned char>(1u << (t < 8 ? t - 1 : 7)); }
 };
 extern FltcomRecord FLTCOM;
 

@@ -91,6 +91,7 @@ bool parse_value(Compiler& c) {
             int32_t status = 0;
             const double v = TXTREA(TextView(digits), static_cast<int>(digits.size()), status);
             FLTCOM.set_value(c.items, static_cast<float>(c.minus ? -v : v));
+            FLTCOM.note_number_item(FLTCOM.term_count());
             count_item();
         }
     } else if (TOKCOM.code == kTokQuoted) {
@@ -205,6 +206,7 @@ void FLTCMP() {
     next_token();
     Compiler c;
     FLTCOM.set_term_count(0);
+    FLTCOM.clear_number_items();
     parse_term(c);
     while (TOKCOM.code != kTokEnd) {
         if (at_connector()) {

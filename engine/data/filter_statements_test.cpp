@@ -58,6 +58,27 @@ TEST_F(FilterStatements, CompiledFields) {
     EXPECT_EQ(std::string({FLTCOM.kind(1), FLTCOM.kind(2)}), "32");
 }
 
+// The compiler marks the terms that hold an item written as a number in the record's spare byte,
+// so the mark travels with every copy: a fraction whose bytes look like text (3.3) is a number.
+TEST_F(FilterStatements, TermsWithANumberAreMarked) {
+    ASSERT_EQ(compile("INCLUDE V1='AB' OR V2=3.3 OR V3='C','D' OR V4='E',0.1"), 0);
+    FltcomRecord copy;
+    std::memcpy(copy.bytes.data(), block.data(), kFilterBytes);
+    const bool expected[] = {false, true, false, true};
+    for (int t = 1; t <= 4; ++t) EXPECT_EQ(copy.term_has_number(t), expected[t - 1]) << t;
+    // A new statement starts without marks.
+    ASSERT_EQ(compile("INCLUDE V2='33S@'"), 0);
+    EXPECT_FALSE(FLTCOM.term_has_number(1));
+    // From term 8 on the mark is shared; a term of texts there is no number.
+    std::string terms = "INCLUDE V1=1";
+    for (int t = 2; t <= 7; ++t) terms += " OR V" + std::to_string(t) + "='X'";
+    ASSERT_EQ(compile(terms + " OR V8=5 OR V9='Y'"), 0);
+    EXPECT_TRUE(FLTCOM.term_has_number(1));
+    EXPECT_FALSE(FLTCOM.term_has_number(2));
+    EXPECT_TRUE(FLTCOM.term_has_number(8));
+    EXPECT_FALSE(FLTCOM.term_has_number(9));
+}
+
 TEST_F(FilterStatements, CompilerErrors) {
     std::string sixteen = "INCLUDE V1=1";
     for (int t = 2; t <= 16; ++t) sixteen += " OR V" + std::to_string(t) + "=1";

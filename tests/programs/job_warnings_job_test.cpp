@@ -30,7 +30,12 @@ TEST_F(JobWarningsJob, AFilterComparingAnAlphabeticVariableWithANumberIsWarnedOf
     } cases[] = {{"INCLUDE V2=5", true},
                  {"INCLUDE V2=5-7", true},
                  {"EXCLUDE V1=1 OR V2=5", true},
+                 {"INCLUDE V2=0.1", true},
+                 {"INCLUDE V2=3.3", true},
+                 {"INCLUDE V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 OR V2=5", true},
+                 {"INCLUDE V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 AND V1=1 OR V2='5'", false},
                  {"INCLUDE V2='5'", false},
+                 {"INCLUDE V2='3S@'", false},
                  {"INCLUDE V1=2", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -38,6 +43,29 @@ TEST_F(JobWarningsJob, AFilterComparingAnAlphabeticVariableWithANumberIsWarnedOf
         const Listing l = job.listing();
         EXPECT_EQ(l.has(message_line(msg::kFilterNumberOnText, {"   V2"})), c.warned);
         EXPECT_TRUE(l.has(step_ended("LIST")));
+    }
+}
+
+// MERGE's filters labelled with a side's letter are checked when the side's dataset opens.
+TEST_F(JobWarningsJob, ALabelledFilterComparingAnAlphabeticVariableWithANumberIsWarnedOf) {
+    struct Case {
+        const char* filter;
+        bool warned;
+    } cases[] = {{"A: INCLUDE V2=0.1", true}, {"B: EXCLUDE V2=5-7", true}, {"A: INCLUDE V2='5'", false}};
+    // Side B is a copy of the same dataset: one file cannot be both sides.
+    job.write_bytes("b.dic", job.read("in.dic"));
+    job.write_bytes("b.dat", job.read("in.dat"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(job.run({"$RUN MERGE", "$FILES", "DICTINA = '" + job.path("in.dic") + "'",
+                           "DATAINA = '" + job.path("in.dat") + "'", "DICTINB = '" + job.path("b.dic") + "'",
+                           "DATAINB = '" + job.path("b.dat") + "'", "DICTOUT = '" + job.path("out.dic") + "'",
+                           "DATAOUT = '" + job.path("out.dat") + "'", "$SETUP", c.filter, "MERGED", "MATC=A",
+                           "A1=B1", "A1-A2"}),
+                  0);
+        const Listing l = job.listing();
+        EXPECT_EQ(l.has(message_line(msg::kFilterNumberOnText, {"   V2"})), c.warned);
+        EXPECT_TRUE(l.has(step_ended("MERGE")));
     }
 }
 
@@ -81,6 +109,49 @@ TEST_F(JobWarningsJob, AStepThatReplacesAnEarlierStepsOutputIsWarnedOf) {
     EXPECT_GT(l.find(warning), second);
     EXPECT_TRUE(l.has(text_line(msg::kReplacedOutputFile) + " " + job.path("copy.dat")));
     EXPECT_EQ(job.read("copy.dat"), job.read("in.dat"));
+}
+
+// A matrix file is written through its unit (FT02), not by a definition name: replacing one an
+// earlier step wrote, by a matrix or under a name, is warned of as well.
+TEST_F(JobWarningsJob, AMatrixFileAnEarlierStepWroteIsWarnedOf) {
+    dataset({descriptor_record(3), variable_record(1, "A", 1, 1), variable_record(2, "B", 2, 1),
+             variable_record(3, "C", 3, 1)},
+            {"123", "215", "332", "441", "556"});
+    const auto pearson = [&](const std::string& file) {
+        return std::vector<std::string>{"$RUN PEARSON", "$FILES", "FT02 = '" + job.path(file) + "'",
+                                        "$SETUP",       "MATRIX", "ROWV=(1,2,3) WRIT=CORR"};
+    };
+    const auto copy = [&](const std::string& file) {
+        return std::vector<std::string>{"$RUN COPY", "$FILES", "DATAOUT = '" + job.path(file) + "'",
+                                        "$SETUP",    "COPY",   "COPI=1"};
+    };
+    using Steps = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* label;
+        Steps steps;
+        std::string warning;  // none: ""
+    } cases[] = {
+        {"a matrix over the matrix of step 1", Steps{pearson("m.cor"), pearson("m.cor")},
+         message_line(msg::kOutputReplacesEarlier, {"FT02", 1, "FT02"})},
+        {"a matrix over step 2's dataset", Steps{pearson("a.cor"), copy("m.cor"), pearson("m.cor")},
+         message_line(msg::kOutputReplacesEarlier, {"FT02", 2, "DATAOUT"})},
+        {"a dataset over step 1's matrix", Steps{pearson("m.cor"), copy("m.cor")},
+         message_line(msg::kOutputReplacesEarlier, {"DATAOUT", 1, "FT02"})},
+        {"each matrix a file of its own", Steps{pearson("a.cor"), pearson("b.cor")}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> setup;
+        for (const auto& step : c.steps) setup.insert(setup.end(), step.begin(), step.end());
+        EXPECT_EQ(job.run(setup), 0);
+        const Listing l = job.listing();
+        if (c.warning.empty()) {
+            EXPECT_EQ(l.find_prefix(" ***W* JOB502"), -1);
+        } else {
+            EXPECT_EQ(l.count(c.warning), 1);
+            EXPECT_TRUE(l.has(text_line(msg::kReplacedOutputFile) + " " + job.path("m.cor")));
+        }
+    }
 }
 
 // The work files a step writes and deletes are no earlier output of a later step.

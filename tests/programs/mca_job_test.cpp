@@ -684,6 +684,16 @@ void coded_dataset(JobDirectory& job, const std::vector<std::array<int, 3>>& cas
     job.define("DATAIN", "in.dat");
 }
 
+// The listing of an MCA step of analyses over a fresh directory of the cases (g, h, y).
+Listing coded_run(const std::vector<std::array<int, 3>>& cases, const std::vector<std::string>& analyses) {
+    JobDirectory fresh;
+    coded_dataset(fresh, cases);
+    std::vector<std::string> setup = {"$RUN MCA", "$SETUP", "UNDEFINED", "INFI=IN"};
+    setup.insert(setup.end(), analyses.begin(), analyses.end());
+    fresh.run(setup);
+    return fresh.listing();
+}
+
 bool has_text(const Listing& l, const std::string& text) {
     for (const std::string& line : l.lines)
         if (line.find(text) != std::string::npos) return true;
@@ -783,11 +793,6 @@ TEST_F(McaJob, UndefinedStatisticsPrintAsAsterisks) {
         std::vector<std::string> statements;
         std::vector<std::string> starred;  // prefixes of lines that must show asterisks
     } cases[] = {
-        {"constant dependent",
-         {{0, 0, 5}, {0, 1, 5}, {1, 0, 5}, {1, 1, 5}, {1, 1, 5}},
-         {"DEPV=3 CONV=(1,2)", "DEPV=3 CONV=1"},
-         {" R squared", " Eta squared"}},
-        {"single case", {{1, 2, 7}}, {"DEPV=3 CONV=(1,2)"}, {" Grand mean"}},
         {"mean of zero", {{0, 0, -3}, {0, 1, -1}, {1, 0, 1}, {1, 1, 3}, {1, 0, 0}},
          {"DEPV=3 CONV=1"}, {"    0  "}},
         {"no within variation", {{0, 0, 2}, {0, 0, 2}, {1, 0, 4}, {1, 0, 4}},
@@ -796,12 +801,7 @@ TEST_F(McaJob, UndefinedStatisticsPrintAsAsterisks) {
          {"DEPV=3 CONV=(1,2) PRIN=RESI"}, {" Skewness"}},
     };
     for (const auto& c : cases) {
-        JobDirectory fresh;
-        coded_dataset(fresh, c.cases);
-        std::vector<std::string> setup = {"$RUN MCA", "$SETUP", "UNDEFINED", "INFI=IN"};
-        setup.insert(setup.end(), c.statements.begin(), c.statements.end());
-        fresh.run(setup);
-        const Listing l = fresh.listing();
+        const Listing l = coded_run(c.cases, c.statements);
         EXPECT_TRUE(l.has(step_ended("MCA"))) << c.label << dump(l);
         EXPECT_FALSE(has_text(l, "NaN") || has_text(l, " Inf")) << c.label << dump(l);
         for (const std::string& prefix : c.starred) {
@@ -810,6 +810,29 @@ TEST_F(McaJob, UndefinedStatisticsPrintAsAsterisks) {
             EXPECT_NE(l.lines[size_t(k)].find('*'), std::string::npos)
                 << c.label << ": " << l.lines[size_t(k)];
         }
+    }
+}
+
+// A dependent variable of one value in the cases used (one case among them) leaves eta, R squared
+// and F undefined: the analysis is skipped with MCA534 and the step ends with 16.
+TEST_F(McaJob, ADependentVariableOfOneValueIsNoAnalysis) {
+    const struct {
+        const char* label;
+        std::vector<std::array<int, 3>> cases;
+        std::vector<std::string> statements;
+    } cases[] = {
+        {"constant dependent",
+         {{0, 0, 5}, {0, 1, 5}, {1, 0, 5}, {1, 1, 5}, {1, 1, 5}},
+         {"DEPV=3 CONV=(1,2)", "DEPV=3 CONV=1"}},
+        {"single case", {{1, 2, 7}}, {"DEPV=3 CONV=(1,2)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Listing l = coded_run(c.cases, c.statements);
+        EXPECT_EQ(l.count(message_line(msg::kMcaDependentConstant)), int(c.statements.size())) << dump(l);
+        EXPECT_TRUE(l.has(step_failed("MCA")));
+        EXPECT_EQ(l.find_prefix(" R squared"), -1);
+        EXPECT_EQ(l.find_prefix(" Eta squared"), -1);
     }
 }
 

@@ -171,6 +171,10 @@ TEST_F(MergeJob, RefusedSetupsFailBeforeAnyFileOpens) {
         {"21 pairs", {"T", "MATCH=INTE", pairs, "A1"}, message_line(msg::kMrgTooManyPairs, {20})},
         {"1001 outputs", {"T", "MATCH=INTE", "A1=B1", "A1-A1001"},
          message_line(msg::kMrgTooManyOutputs, {1000})},
+        {"a filter labelled for neither side", {"C: INCLUDE V1=1", "T", "MATCH=INTE", "A1=B1", "A1"},
+         message_line(msg::kMrgFilterUnused, {"C"})},
+        {"a second filter of A", {"A: INCLUDE V1=1", "A: INCLUDE V1=2", "T", "MATCH=INTE", "A1=B1", "A1"},
+         message_line(msg::kMrgFilterUnused, {"A"})},
     };
     datasets(kExampleA, {"00110"}, kExampleB, {"00277"});
     for (const Case& c : cases) {

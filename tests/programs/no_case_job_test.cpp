@@ -1,6 +1,6 @@
 // Steps left without a case to work on: an empty data file, or a filter that keeps none of the
-// cases read, ends CONCHECK, TRANS and IMPEX with return code 16 and the message that says which
-// (DTM485, DTM486); LIST, SUBSET and COPY end normally with an
+// cases read, ends CONCHECK, TRANS, IMPEX, TABLES and ONEWAY with return code 16 and the one
+// message that says which (DTM485, DTM486); LIST, SUBSET and COPY end normally with an
 // empty result.
 #include <gtest/gtest.h>
 
@@ -34,6 +34,8 @@ const std::vector<Step>& steps() {
          true},
         {"TRANS", {"OUTV=(V1,V3)"}, {}, true},
         {"IMPEX", {"EXPO=(DATA,NAME) WITH=COMM OUTV=(V1-V3)"}, {}, true},
+        {"TABLES", {"MDVA=NONE", "TABLES", "R=V2"}, {}, true},
+        {"ONEWAY", {"INFI=IN", "CONV=(2) DEPV=(3)"}, {}, true},
         {"LIST", {"VARS=(V1,V3)"}, {}, false},
         {"SUBSET", {"OUTV=(V1,V3)"}, {}, false},
     };

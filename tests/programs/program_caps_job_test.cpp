@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dictionary_lines.h"
@@ -169,6 +170,45 @@ TEST_F(ProgramCapsJob, TablesComparesEveryPairOfRowsByT) {
     }
     EXPECT_EQ(pairs, 60 * 59 / 2);
     EXPECT_TRUE(last);
+}
+
+// Rows 1 {1,2,3}, 2 {4}, 3 {5}, 4 {3,3}, 5 {2,2}: row 1 against each other row is compared; rows 2
+// and 3 have no degrees of freedom; the other pairs have no spread. Each pair left out is named.
+TEST_F(ProgramCapsJob, TablesNamesEveryPairOfRowsNotComparedByT) {
+    const std::vector<std::pair<int, int>> cases = {{1, 1}, {1, 2}, {1, 3}, {2, 4}, {3, 5},
+                                                    {4, 3}, {4, 3}, {5, 2}, {5, 2}};
+    std::vector<std::string> data;
+    for (const auto& [row, col] : cases) data.push_back(fields_line({{row, 1}, {col, 1}}));
+    dataset(dictionary({{"ROW", 1}, {"COL", 1}}), data);
+    EXPECT_EQ(run({"$RUN TABLES", "$SETUP", "T TESTS", "MDVA=NONE", "TABLES", "R=V1 C=V2 STAT=T"}), 16);
+    const Listing l = job.listing();
+    const auto text = [](int32_t number) {
+        std::string t = message_text(number);
+        return t.erase(t.find_last_not_of(' ') + 1);
+    };
+    const std::string no_degrees = text(msg::kTabPairNoDegrees), no_spread = text(msg::kTabPairNoSpread);
+    const auto said = [&](int32_t a, int32_t b, const std::string& reason) {
+        return l.has(message_line(msg::kTabPairNotCompared, {1.0, a, b, std::string_view(reason)}));
+    };
+    EXPECT_TRUE(said(2, 3, no_degrees));
+    for (const auto& [a, b] : std::vector<std::pair<int32_t, int32_t>>{{2, 4}, {2, 5}, {3, 4}, {3, 5}, {4, 5}})
+        EXPECT_TRUE(said(a, b, no_spread)) << a << " " << b;
+    for (int32_t b = 2; b <= 5; ++b) {
+        EXPECT_FALSE(said(1, b, no_spread)) << b;
+        EXPECT_FALSE(said(1, b, no_degrees)) << b;
+    }
+    // R: t.test(c(1, 2, 3), 4, var.equal = TRUE)$statistic is -1.732051.
+    int compared = 0;
+    for (const std::string& line : l.lines) {
+        const std::vector<double> n = numbers_of(line);
+        if (n.size() != 8 || line.find('|') != std::string::npos || n[0] != 1) continue;
+        ++compared;
+        if (n[3] == 2) {
+            EXPECT_NEAR(n[6], -1.732051, 6e-5);
+        }
+    }
+    EXPECT_EQ(compared, 4);
+    EXPECT_TRUE(l.has(step_failed("TABLES")));
 }
 
 // Codes 100, 200, 300 and three cases of 40000 and 50000: counted as the code 32767 in the
@@ -344,12 +384,18 @@ TEST_F(ProgramCapsJob, DazivivuSaysWhenTheClustersExceedTheObjects) {
          {message_line(msg::kDazTooFewObjects, {6, 5}), step_failed("DAZIVIVU")}, {}, 16},
         {"within the objects", "IDVA=1 VARS=(2,3) ANAL=PAM CMIN=2 CMAX=3",
          {step_ended("DAZIVIVU")}, {2, 3}, 0},
+        {"CMAX below CMIN", "IDVA=1 VARS=(2,3) ANAL=PAM CMIN=3 CMAX=2",
+         {message_line(msg::kDazClustersRaised, {2, 3}), step_ended("DAZIVIVU")}, {3}, 0},
+        {"fuzzy, CMAX below CMIN", "IDVA=1 VARS=(2,3) ANAL=FANN CMIN=3 CMAX=1",
+         {message_line(msg::kDazClustersRaised, {1, 3}), step_ended("DAZIVIVU")}, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(run({"$RUN DAZIVIVU", "$SETUP", "CLUSTERS", c.statement}), c.status);
         const Listing l = job.listing();
         expect_lines_in_order(l, c.expected);
+        const bool raised = !c.expected.empty() && c.expected[0].find("DAZ602") != std::string::npos;
+        EXPECT_EQ(l.find_prefix(" ***W* DAZ602") >= 0, raised);
         for (int32_t k = 1; k <= 10; ++k) {
             const bool made = std::find(c.clusters.begin(), c.clusters.end(), k) != c.clusters.end();
             if (std::string(c.statement).find("PAM") != std::string::npos) {

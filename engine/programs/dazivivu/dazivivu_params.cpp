@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
@@ -78,7 +79,8 @@ void take_settings(ClusterRun& run, const Statement& p, std::span<const char> st
     s.correlation_rule = p.value(eDiss);
     s.distance = p.value(eDtyp);
     s.kmin = p.value(eCmin) > 0 ? p.value(eCmin) : 1;
-    s.kmax = std::max(s.kmin, p.value(eCmax));
+    s.kmax_asked = p.value(eCmax);
+    s.kmax = std::max(s.kmin, s.kmax_asked);
     s.method = p.value(eAnal);
     s.standardise = p.value(eStan) == 1;
     s.print_matrix = p.value(ePrin, pMatr) != 0;
@@ -145,6 +147,12 @@ int32_t CLPARM(ClusterRun& run, Workspace& W) {
         return fail(msg::kDazRawDataOnly);
     // One fuzzy cluster has no other to share memberships with.
     if (s.method == kFanny && s.kmin < 2) return fail(msg::kDazFannyOneCluster);
+    const bool partitions = s.method == kPam || s.method == kFanny || s.method == kClara;
+    if (partitions && s.kmax_asked < s.kmin) {
+        EBEGIN(1);
+        show(msg::kDazClustersRaised, {s.kmax_asked, s.kmin});
+        EEND();
+    }
     if (s.input != kRawData) return 0;
 
     show(msg::kDazAnalysisVariables);

@@ -49,6 +49,7 @@ struct ClusterSettings {
     int32_t distance = kEuclidean;
     int32_t kmin = 2;
     int32_t kmax = 2;
+    int32_t kmax_asked = 2;  // CMAX as given; below kmin it became kmin
     int32_t method = kNoMethod;
     bool standardise = false;
     bool print_matrix = false;       // PRIN MATR

@@ -11,6 +11,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/programs/anova/mca/mca_state.h"
+#include "engine/programs/anova/mca/mca_stats.h"
 
 namespace korva::mca {
 
@@ -196,7 +197,11 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
     }
     show(msg::kMcaCaseCounts,
          {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
-    if (p.n_used > 0) return true;
+    if (p.n_used > 0 && clamped_variance(p.swy2, p.swy, p.sw) > 0) return true;
+    if (p.n_used > 0) {
+        program::show_error(2, msg::kMcaDependentConstant);
+        return false;
+    }
     EBEGIN(2);
     show(msg::kMcaNoCaseUsed);
     if (p.bad_predictor > 0) show(msg::kMcaPredictorCodeRange);

@@ -3,6 +3,7 @@
 // orders the phases and sets the return code; the datasets are closed on every path.
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
@@ -42,6 +43,18 @@ bool read_filters(merge::MergeState& m, Workspace& W) {
         for (merge::Side& side : m.side) {
             if (labels(k) == side.letter && locations[size_t(k - 1)] != 0)
                 side.filter = locations[size_t(k - 1)];
+        }
+    }
+    // Another label, or a second filter of a side, would be read and never applied.
+    for (int32_t k = 1; k <= kMaxFilters; ++k) {
+        const int32_t location = locations[size_t(k - 1)];
+        if (location == 0) continue;
+        bool used = false;
+        for (const merge::Side& side : m.side) used = used || side.filter == location;
+        if (!used) {
+            const std::string label(1, labels(k));
+            program::fail(Printing::Paged, msg::kMrgFilterUnused, {std::string_view(label)});
+            return false;
         }
     }
     return true;

@@ -330,14 +330,24 @@ void TABTTS(TablesState& s, Workspace& W, const CrossView& v) {
     const std::string d2 = digit_text(r.decs_digit2 - '0');
     const std::string format = "(2(I9,A13,2F13." + d2 + "),F13." + d2 + ",I14)";
     bool any = false;
+    struct SkippedPair {
+        int16_t code_a, code_b;
+        int32_t reason;
+    };
+    std::vector<SkippedPair> skipped;
     for (std::size_t a = 0; a < groups.size(); ++a)
         for (std::size_t b = a + 1; b < groups.size(); ++b) {
             const Group &ga = groups[a], &gb = groups[b];
             const int64_t df = std::llround(ga.n + gb.n) - 2;
-            if (df == 0) continue;
             const double pooled =
-                std::sqrt((ga.n * ga.sd * ga.sd + gb.n * gb.sd * gb.sd) / double(df));
-            if (pooled == 0 || ga.n == 0 || gb.n == 0) continue;
+                df == 0 ? 0 : std::sqrt((ga.n * ga.sd * ga.sd + gb.n * gb.sd * gb.sd) / double(df));
+            if (df == 0 || pooled == 0 || ga.n == 0 || gb.n == 0) {
+                const int32_t reason = ga.n == 0 || gb.n == 0 ? msg::kTabPairEmptyRow
+                                       : df == 0              ? msg::kTabPairNoDegrees
+                                                              : msg::kTabPairNoSpread;
+                skipped.push_back({ga.code, gb.code, reason});
+                continue;
+            }
             const double t = (ga.mean - gb.mean) / (pooled * std::sqrt(1 / ga.n + 1 / gb.n));
             if (!any || s.line_count >= 58) {
                 TABHDS(s);
@@ -355,7 +365,16 @@ void TABTTS(TablesState& s, Workspace& W, const CrossView& v) {
                                          FormatValue::of_finite(gb.mean), FormatValue::of_finite(gb.sd), FormatValue::of_finite(t), df}));
             s.line_count += 1;
         }
-    if (!any) left_out_statistic(s, msg::kTabNoTTest);
+    if (!any) {
+        left_out_statistic(s, msg::kTabNoTTest);
+        return;
+    }
+    // Some pairs compared: each pair left out is named after them.
+    for (const SkippedPair& p : skipped) {
+        const std::string reason = label_text(p.reason);
+        left_out_statistic(s, msg::kTabPairNotCompared,
+                           {s.table_number, int32_t(p.code_a), int32_t(p.code_b), std::string_view(reason)});
+    }
 }
 
 }  // namespace korva::tables
