@@ -10,9 +10,17 @@
 
 namespace korva::gui::scatter {
 
-// The shown cases of each brushing state, gathered once per call (states change only after it).
+// Whether every case of a list is drawn alike: in its own colour and symbol kind, and in its
+// group's colour.
+struct Alike {
+    bool own = false, group = false;
+};
+
+// The shown cases of each brushing state, gathered once per call (states change only after it);
+// a repaint of the changed cases gathers only those that left and entered the brush.
 struct CaseLists {
     std::vector<int> unbrushed, brushed, left, entered;
+    Alike unbrushedAlike, brushedAlike, leftAlike, enteredAlike;
 };
 CaseLists GatherCases(const ScatterRequest& r);
 
@@ -25,10 +33,13 @@ struct Cell {
 };
 
 // The occupancy grid: one byte per pixel of a cell, so that several cases on one pixel are drawn
-// once. Empty (every point drawn) when the cell is too large for it.
+// once. Empty (every point drawn) when the cell is too large for it. A grid of a large cell
+// (not everywhere) serves only the passes whose cases are drawn alike on a white background,
+// where a repeated place cannot change the picture.
 struct Occupancy {
     int stride = 0, rows = 0;
     std::vector<std::uint8_t> cells;
+    bool everywhere = true;
     bool Enabled() const { return !cells.empty(); }
 };
 

@@ -21,6 +21,8 @@ using scatter::Cell;
 using scatter::CellLines;
 
 constexpr int kMaxOccupancy = 65329;
+// Larger cells have a grid for the passes of cases drawn alike on white up to this many pixels.
+constexpr long long kMaxAlikeOccupancy = 4096LL * 4096;
 
 // The valid positions of an active case of a variable, in ascending order.
 using SortedColumn = std::vector<float>;
@@ -212,10 +214,11 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
     scatter::Occupancy grid;
     const long long gridSize = (static_cast<long long>(r.columnEdges[c0 + 1] - r.columnEdges[c0]) + 3) *
                                (static_cast<long long>(r.rowEdges[r0 + 1] - r.rowEdges[r0]) + 3);
-    if (gridSize > 0 && gridSize <= kMaxOccupancy) {
+    if (gridSize > 0 && gridSize <= kMaxAlikeOccupancy) {
         grid.stride = r.columnEdges[c0 + 1] - r.columnEdges[c0] + 3;
         grid.rows = r.rowEdges[r0 + 1] - r.rowEdges[r0] + 3;
         grid.cells.assign(static_cast<std::size_t>(gridSize), 0);
+        grid.everywhere = gridSize <= kMaxOccupancy;
     }
     std::vector<int> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
     std::vector<SortedColumn> sorted(static_cast<std::size_t>(c1 + 1));
