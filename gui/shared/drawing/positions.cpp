@@ -140,14 +140,19 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
 ScaleEntry PositionRange(int n, const std::int16_t* positions, const std::uint8_t* caseFlags) {
     // Without branches, so that the loop runs on whole vectors of cases: a case left out stands
     // for the starting values, which change neither end.
+    // The flags make a mask of the position's bits, all set or none, so that half the cases
+    // left out cost no mispredicted jumps either.
     constexpr std::int16_t kLowStart = 32666, kHighStart = 0;
     std::int16_t lo = kLowStart, hi = kHighStart;
-    for (int i = 0; i < n; ++i) {
-        const std::int16_t p = positions[i];
-        const bool counted = (caseFlags ? caseFlags[i] != 0 : true) & (p >= 0);
-        lo = std::min(lo, counted ? p : kLowStart);
-        hi = std::max(hi, counted ? p : kHighStart);
-    }
+    auto take = [&](std::int16_t p, bool counted) {
+        const auto in = static_cast<std::int16_t>(-static_cast<int>(counted));
+        lo = std::min(lo, static_cast<std::int16_t>((p & in) | (kLowStart & ~in)));
+        hi = std::max(hi, static_cast<std::int16_t>(p & in));
+    };
+    if (caseFlags)
+        for (int i = 0; i < n; ++i) take(positions[i], (caseFlags[i] != 0) & (positions[i] >= 0));
+    else
+        for (int i = 0; i < n; ++i) take(positions[i], positions[i] >= 0);
     return {hi - lo, lo};
 }
 

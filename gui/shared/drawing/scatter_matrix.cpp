@@ -29,13 +29,16 @@ using SortedColumn = std::vector<float>;
 
 // Positions are small integers: their counts give the ascending list at once.
 SortedColumn SortColumn(const std::int16_t* positions, std::span<const std::uint8_t> active) {
-    std::vector<std::size_t> counts(32768, 0);
-    std::size_t total = 0;
-    for (std::size_t c = 0; c < active.size(); ++c)
-        if (active[c] && positions[c] >= 0) ++counts[static_cast<std::size_t>(positions[c])], ++total;
+    // A case left out counts in the slot past the positions, so the loop has no jump to mispredict.
+    constexpr std::size_t kLeftOut = 32768;
+    std::vector<std::size_t> counts(kLeftOut + 1, 0);
+    for (std::size_t c = 0; c < active.size(); ++c) {
+        const bool counted = (active[c] != 0) & (positions[c] >= 0);
+        ++counts[counted ? static_cast<std::size_t>(positions[c]) : kLeftOut];
+    }
     SortedColumn out;
-    out.reserve(total);
-    for (std::size_t p = 0; p < counts.size(); ++p) out.insert(out.end(), counts[p], static_cast<float>(p));
+    out.reserve(active.size() - counts[kLeftOut]);
+    for (std::size_t p = 0; p < kLeftOut; ++p) out.insert(out.end(), counts[p], static_cast<float>(p));
     return out;
 }
 
