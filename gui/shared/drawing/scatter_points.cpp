@@ -49,26 +49,39 @@ void DrawGroupImages(const ScatterRequest& r, Dc& onBackground, Dc& onBlack, int
     }
 }
 
-// Copies the group's images onto the free pixels of its cases, all in one call (places is
-// the caller's, so that its room is made once).
+// Copies the group's images onto the free pixels of its cases, all in one call (the places are
+// the grid's, so that their room is made once a draw).
 void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid, bool marked,
-                     const std::vector<int>& cases, const Dc& onBackground, const Dc& onBlack,
-                     std::vector<korva::ui::Point>& places) {
+                     const std::vector<int>& cases, const Dc& onBackground, const Dc& onBlack) {
+    // Locals, as the grid's byte writes could otherwise change any of them for the compiler.
     const int width = cell.rect.width(), height = cell.rect.height();
-    places.clear();
-    for (int c : cases) {
-        const int x = cell.x[static_cast<std::size_t>(c)], y = cell.y[static_cast<std::size_t>(c)];
-        // A point outside its cell (a zoomed scale) is neither marked nor drawn.
-        if (x < 0 || y < 0 || x > width || y > height) continue;
-        if (marked) {
-            if (x >= grid.stride || y >= grid.rows) continue;
-            std::uint8_t& taken = grid.cells[static_cast<std::size_t>(grid.stride) * y + x];
-            if (taken) continue;
-            taken = 1;
+    const int left = cell.rect.left - kCentre, bottom = cell.rect.bottom - kCentre;
+    const int* xs = cell.x.data();
+    const int* ys = cell.y.data();
+    korva::ui::Point* places = grid.places.data();
+    std::size_t count = 0;
+    if (marked) {
+        std::uint8_t* taken = grid.cells.data();
+        const int stride = grid.stride, rows = grid.rows;
+        for (int c : cases) {
+            const int x = xs[c], y = ys[c];
+            // A point outside its cell (a zoomed scale) is neither marked nor drawn.
+            if (x < 0 || y < 0 || x > width || y > height || x >= stride || y >= rows) continue;
+            // Written whether the pixel is free or not, kept only when it was: no jump to mispredict.
+            std::uint8_t& mark = taken[static_cast<std::size_t>(stride) * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)];
+            places[count] = {left + x, bottom - y};
+            count += mark == 0;
+            mark = 1;
         }
-        places.push_back({cell.rect.left + x - kCentre, cell.rect.bottom - y - kCentre});
+    } else {
+        for (int c : cases) {
+            const int x = xs[c], y = ys[c];
+            if (x < 0 || y < 0 || x > width || y > height) continue;
+            places[count++] = {left + x, bottom - y};
+        }
     }
-    dc.stamp_images(places, kImageSize, kImageSize, r.colours.cellBackground != 0 ? &onBackground : nullptr, onBlack);
+    dc.stamp_images({places, count}, kImageSize, kImageSize, r.colours.cellBackground != 0 ? &onBackground : nullptr,
+                    onBlack);
 }
 
 GroupKey KeyOf(const ScatterRequest& r, Pass::Style style, int c) {
@@ -102,12 +115,11 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
     auto onBlack = dc.create_memory_dc(kImageSize, kImageSize);
     if (!onBackground || !onBlack) return false;
     auto keyOf = [&](int c) { return KeyOf(r, pass.style, c); };
-    std::vector<korva::ui::Point> places;
-    places.reserve(cases.size());
+    if (grid.places.size() < cases.size()) grid.places.resize(cases.size());
     auto draw = [&](const GroupKey& key, const std::vector<int>& members, bool marked) {
         const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
         DrawGroupImages(r, *onBackground, *onBlack, key.kind, colour);
-        BlitGroupPoints(dc, r, cell, grid, marked, members, *onBackground, *onBlack, places);
+        BlitGroupPoints(dc, r, cell, grid, marked, members, *onBackground, *onBlack);
     };
     // Most often all cases are drawn alike: one group, the cases as they come. On a white
     // background each of its places then takes the one colour where the symbol falls, however
@@ -140,7 +152,7 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
 
 }  // namespace
 
-CaseLists GatherCases(const ScatterRequest& r) {
+void GatherCases(const ScatterRequest& r, CaseLists& lists) {
     const bool all = r.kind != kRepaintChanged;
     // Counted first, so each list is allocated once at its size.
     std::size_t unbrushed = 0, brushed = 0, left = 0, entered = 0;
@@ -151,7 +163,7 @@ CaseLists GatherCases(const ScatterRequest& r) {
         left += s == kLeftBrush;
         entered += s == kEnteredBrush;
     }
-    CaseLists lists;
+    for (std::vector<int>* list : {&lists.unbrushed, &lists.brushed, &lists.left, &lists.entered}) list->clear();
     lists.left.reserve(left);
     lists.entered.reserve(entered);
     if (all) {
@@ -170,7 +182,6 @@ CaseLists GatherCases(const ScatterRequest& r) {
     lists.brushedAlike = AlikeOf(r, lists.brushed);
     lists.leftAlike = AlikeOf(r, lists.left);
     lists.enteredAlike = AlikeOf(r, lists.entered);
-    return lists;
 }
 
 bool DrawScatterPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid) {
