@@ -222,15 +222,20 @@ int BrushCellPoints(const MatrixCells& m, int n, int cellColumn, int cellRow, co
         const std::int16_t* xs = m.positions[pixels.ColumnVar()];
         const std::int16_t* ys = m.positions[pixels.RowVar()];
         const int x0 = across->first, x1 = across->last, y0 = down->first, y1 = down->last;
-        for (int c = 0; c < n; ++c) {
-            const bool in = (!m.active || m.active[c]) & (xs[c] >= x0) & (xs[c] <= x1) & (ys[c] >= y0) & (ys[c] <= y1);
-            const std::uint8_t s = states[c], g = groupCodes[c];
-            const bool enters = in & (((s == kGroupBrushed) & (g != group)) | (s == kNotBrushed));
-            const bool leaves = !in & (s == kBrushed);
+        // Arithmetic on the flags rather than jumps: most cases keep their state.
+        auto step = [&](int c, int shown) {
+            const int in = shown & (xs[c] >= x0) & (xs[c] <= x1) & (ys[c] >= y0) & (ys[c] <= y1);
+            const int s = states[c], g = groupCodes[c];
+            const int enters = in & (((s == kGroupBrushed) & (g != group)) | (s == kNotBrushed));
+            const int leaves = (in ^ 1) & (s == kBrushed);
             inside += in;
-            states[c] = enters ? kEnteredBrush : leaves ? kLeftBrush : s;
-            groupCodes[c] = enters ? group : g;
-        }
+            states[c] = static_cast<std::uint8_t>(s + enters * (kEnteredBrush - s) + leaves * (kLeftBrush - s));
+            groupCodes[c] = static_cast<std::uint8_t>(g + enters * (group - g));
+        };
+        if (m.active)
+            for (int c = 0; c < n; ++c) step(c, m.active[c] != 0);
+        else
+            for (int c = 0; c < n; ++c) step(c, 1);
         return inside;
     }
     for (int c = 0; c < n; ++c) {

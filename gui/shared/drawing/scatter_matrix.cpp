@@ -196,9 +196,11 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
 }
 
 void SettleStates(const ScatterRequest& r) {
+    // Without jumps: most states stay, the few that change cost no mispredictions.
+    const std::uint8_t settledLeft = r.brushMode == 2 ? kGroupBrushed : kNotBrushed;
     for (std::uint8_t& s : r.states) {
-        if (s == kLeftBrush) s = r.brushMode == 2 ? kGroupBrushed : kNotBrushed;
-        else if (s == kEnteredBrush) s = kBrushed;
+        const std::uint8_t left = s == kLeftBrush, entered = s == kEnteredBrush;
+        s = static_cast<std::uint8_t>(s + left * (settledLeft - s) + entered * (kBrushed - s));
     }
 }
 

@@ -154,22 +154,8 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
 
 void GatherCases(const ScatterRequest& r, CaseLists& lists) {
     const bool all = r.kind != kRepaintChanged;
-    // Counted first, so each list is allocated once at its size.
-    std::size_t unbrushed = 0, brushed = 0, left = 0, entered = 0;
-    for (std::size_t c = 0; c < r.active.size(); ++c) {
-        if (!r.active[c]) continue;
-        const std::uint8_t s = r.states[c];
-        ++(s == kNotBrushed ? unbrushed : brushed);
-        left += s == kLeftBrush;
-        entered += s == kEnteredBrush;
-    }
+    // The lists keep their room from draw to draw: one pass fills them.
     for (std::vector<int>* list : {&lists.unbrushed, &lists.brushed, &lists.left, &lists.entered}) list->clear();
-    lists.left.reserve(left);
-    lists.entered.reserve(entered);
-    if (all) {
-        lists.unbrushed.reserve(unbrushed);
-        lists.brushed.reserve(brushed);
-    }
     for (std::size_t c = 0; c < r.active.size(); ++c) {
         if (!r.active[c]) continue;
         const int i = static_cast<int>(c);
