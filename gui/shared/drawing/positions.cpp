@@ -139,9 +139,8 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
 
 ScaleEntry PositionRange(int n, const std::int16_t* positions, const std::uint8_t* caseFlags) {
     // Without branches, so that the loop runs on whole vectors of cases: a case left out stands
-    // for the starting values, which change neither end.
-    // The flags make a mask of the position's bits, all set or none, so that half the cases
-    // left out cost no mispredicted jumps either.
+    // for the starting values, which change neither end. The flags make a mask of the position's
+    // bits, all set or none, so that half the cases left out cost no mispredicted jumps either.
     constexpr std::int16_t kLowStart = 32666, kHighStart = 0;
     std::int16_t lo = kLowStart, hi = kHighStart;
     auto take = [&](std::int16_t p, bool counted) {
