@@ -1,7 +1,8 @@
 #!/bin/bash
 # Times plotview's matrix window on an X server (Xvfb, 1280 x 1024 at 24 bits) with the real
-# platform: a brushing step and a Page Down redraw of 200,000 cases of 8 variables, from the input
-# sent through the X server until the window's pixels are there (gui/plotview/plotview_screen_bench.cpp),
+# platform: a brushing step, a Page Down redraw and Masking of 200,000 cases of 8 variables, from
+# the input sent through the X server until the window's pixels are there
+# (gui/plotview/plotview_screen_bench.cpp),
 # then the offscreen runs of the same window (plotview_bench) for comparison. Extra arguments go
 # to both benchmark programs (e.g. --benchmark_repetitions=5). KORVA_BENCH_CASES sets another
 # case count, KORVA_BENCH_DIR the folder of the generated files.

@@ -224,6 +224,7 @@ void CMatPlotObject::DrawCells(ui::Dc& dc, std::array<int, 2> cols, std::array<i
     r.histogramResults = m_diagShares;
     m_diagScales.resize(m_ppCoded.size());
     r.histogramScales = m_diagScales;
+    r.scratch = &m_scatterRoom;
     if (DrawScatterMatrix(dc, r) != 0) {
         ReportMemoryError(m_pView->Session());
     }

@@ -19,6 +19,7 @@
 #include "gui/shared/drawing/cell_layout.h"
 #include "gui/shared/drawing/histogram_cell.h"
 #include "gui/shared/drawing/positions.h"
+#include "gui/shared/drawing/scatter_scratch.h"
 #include "gui/shared/name_list.h"
 #include "gui/shared/text_item.h"
 #include "platform/ui/core/rect_tracker.h"
@@ -269,6 +270,7 @@ public:
     std::vector<float> m_diagShares;  // per variable: its drawn histogram's fullest bar, as a share
     std::vector<HistogramScale> m_diagScales;  // per variable: the scale its histogram was drawn to
     std::vector<HistogramBinCache> m_diagBins;  // per variable: its data's bins, kept between draws
+    ScatterScratch m_scatterRoom;               // the cells' per-case room, kept between draws
     korva::ui::Rect m_rcGrid, m_rcCells, m_rcColBand, m_rcRowBand;
     int m_nCellW = 0, m_nCellH = 0;
     int m_nXorRop = 7;

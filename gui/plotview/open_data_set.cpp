@@ -1,7 +1,9 @@
 #include "gui/plotview/open_data_set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "anacore32.h"
 #include "gui/shared/float_sort.h"
@@ -22,6 +24,32 @@ std::string KeepFlagged(const std::string& packed, size_t count, const std::vect
     return kept;
 }
 
+// The classes of a column of whole numbers as the coding of its sorted list makes them: each
+// distinct number is a class of its own (neighbours lie 1 apart, above the tolerance) whose mean
+// is the number, exactly (the sums stay whole numbers below 2^53). Nothing for other columns,
+// or a span of numbers wider than the marks kept.
+std::optional<std::vector<float>> WholeNumberClasses(const std::vector<float>& values) {
+    constexpr float kLargestWhole = 16777216.0f;  // 2^24: every whole float up to it is exact
+    constexpr long long kWidestSpan = 1 << 22, kMostValues = 1 << 28;
+    if (values.empty() || static_cast<long long>(values.size()) > kMostValues) return std::nullopt;
+    float lowest = values.front(), highest = values.front();
+    bool whole = true;
+    for (float x : values) {
+        const float bounded = std::clamp(x, -kLargestWhole, kLargestWhole);
+        whole &= bounded == x && static_cast<float>(static_cast<int>(bounded)) == x;
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+    }
+    if (!whole || static_cast<long long>(highest) - static_cast<long long>(lowest) >= kWidestSpan) return std::nullopt;
+    const auto low = static_cast<long long>(lowest);
+    std::vector<uint8_t> present(static_cast<size_t>(static_cast<long long>(highest) - low + 1), 0);
+    for (float x : values) present[static_cast<size_t>(static_cast<long long>(x) - low)] = 1;
+    std::vector<float> classes;
+    for (size_t k = 0; k < present.size(); ++k)
+        if (present[k]) classes.push_back(static_cast<float>(low + static_cast<long long>(k)));
+    return classes;
+}
+
 // The distinct values of a variable's valid values, as labels; nothing when it has none.
 // values: room for the column, kept from one variable to the next.
 void LabelDistinctValues(CDocDataSet& set, int var, std::vector<float>& values, CLabelArray& labels, int& codeCount) {
@@ -30,11 +58,15 @@ void LabelDistinctValues(CDocDataSet& set, int var, std::vector<float>& values, 
     const int n = set.GetColumnValues(var, nullptr, 0, 1, values.data(), &skipped, -1, nullptr);
     if (n <= 0) return;
     values.resize(static_cast<size_t>(n));
-    SortFloats(values);
-    const int classes = cat_numb(n, values.data(), kDistinctTolerance);
-    std::vector<float> distinct(static_cast<size_t>(classes));
-    coding1(n, values.data(), classes, kDistinctTolerance, distinct.data());
-    codeCount = classes;
+    std::vector<float> distinct;
+    if (std::optional<std::vector<float>> whole = WholeNumberClasses(values)) {
+        distinct = std::move(*whole);
+    } else {
+        SortFloats(values);
+        distinct.resize(static_cast<size_t>(cat_numb(n, values.data(), kDistinctTolerance)));
+        coding1(n, values.data(), static_cast<int>(distinct.size()), kDistinctTolerance, distinct.data());
+    }
+    codeCount = static_cast<int>(distinct.size());
     labels.SetSize(0);
     for (float v : distinct) labels.Add(CodeValueLabel(v));
 }

@@ -58,6 +58,28 @@ TEST(OpenedDataSet, IntegerVariablesAreLabelledByTheirDistinctValuesRoundedToThe
     EXPECT_EQ((*set->codeLabels)[1].Labels(), (std::vector<std::string>{"-1", "1", "2"}));
 }
 
+TEST(OpenedDataSet, DistinctValuesOfWholeNumbersAndOfOtherColumnsAlike) {
+    struct Case {
+        std::vector<float> column;  // the first variable's values in the four active cases
+        std::vector<std::string> labels;
+    };
+    const std::vector<Case> cases = {
+        {{5, -3, -0.0f, 0}, {"-3", "0", "5"}},
+        {{1000000, 7, 7, kMissing}, {"7", "1000000"}},
+        {{0, 5e6f, 5e6f, 0}, {"0", "5000000"}},         // wider than the marks of whole numbers
+        {{2e7f, 1, 1, 1}, {"1", "20000000"}},            // beyond 2^24
+        {{2, 2.0000005f, 3, 3}, {"2", "3"}},            // within the tolerance: one class
+    };
+    for (const Case& c : cases) {
+        OpenFixture f;
+        for (size_t k = 0; k < c.column.size(); ++k) f.loaded.matrix[2 * k] = c.column[k];
+        auto set = MakeOpenedDataSet(f.loaded, f.file, "a.dat");
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ((*set->scales)[0], static_cast<int>(c.labels.size())) << c.labels.front();
+        EXPECT_EQ((*set->codeLabels)[0].Labels(), c.labels);
+    }
+}
+
 TEST(OpenedDataSet, VariablesWithDecimalsAreNumericWithOneCodeAndNoLabels) {
     OpenFixture f;
     f.loaded.opened.selection = {0, 1, 0};

@@ -1,9 +1,10 @@
 // Timed runs of the matrix window on an X server (the xcb platform; scripts/plotview_screen_bench.sh
 // runs them under xvfb-run): a generated file of 200,000 cases of 8 variables opened in a 3 x 3
 // matrix window that fills the screen, then a brushing step (the brush dragged in its cell by the
-// pointer through the X server's test extension, by 6 and by 100 pixels) and a full redraw (Page
-// Down or Page Up, keys through the X server), each from the input until the window's pixels are
-// on the X server (the toolkit's connection synchronised). Their counters split the time:
+// pointer through the X server's test extension, by 6 and by 100 pixels), a full redraw (Page
+// Down or Page Up, keys through the X server) and Masking half the cases (the command sent to the
+// frame), each from the input until the window's pixels are on the X server (the toolkit's
+// connection synchronised). Their counters split the time:
 // "arrive" until the input reaches the view, "draw" from there to the view's paint, "show" the
 // paint and the copy to the X server. Beside them the drawing alone (no input, no copy) and the
 // copy alone (a paint of an unchanged picture). KORVA_BENCH_CASES sets another case count,
@@ -250,6 +251,28 @@ void ScreenPageRedraw(benchmark::State& state) {
     });
 }
 BENCHMARK(ScreenPageRedraw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Masking half the cases (every other one brushed), from the command until the window without
+// them is on the X server; unmasked again untimed.
+void ScreenMaskHalf(benchmark::State& state) {
+    ScreenWindow& w = Shared();
+    if (const char* fault = w.Fault()) return state.SkipWithError(fault);
+    CMatPlotObject& m = *w.matrix;
+    TimeSteps(state, w, QEvent::None, [&](int) {
+        if (!m.m_maskSteps.empty()) {
+            m.OnUnmasking();
+            while (w.view->invalidate_pending()) QCoreApplication::processEvents();
+        }
+        m.m_nBrushKind = m.m_bBrushMode = 1;
+        for (size_t i = 0; i < m.m_pBrushState.size(); ++i) m.m_pBrushState[i] = i % 2 ? kBrushed : kNotBrushed;
+        const size_t before = m.m_maskSteps.size();
+        return Step{[&m, &w, before] { return m.m_maskSteps.size() > before && !w.view->invalidate_pending(); },
+                    [&w] { ui::send_command(w.app.Frame(), plotview_ids::kMasking); }};
+    });
+    if (!m.m_maskSteps.empty()) m.OnUnmasking();
+    ui::process_events();
+}
+BENCHMARK(ScreenMaskHalf)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The copy alone: the unchanged picture painted again and put on the X server.
 void ScreenCopyOnly(benchmark::State& state) {

@@ -177,7 +177,8 @@ void CTwoTwoPlots::DrawCell(ui::Dc& dc, int row, int column, const ui::Rect& r) 
     req.groupCodes = groups;
     req.filledKinds = Doc().m_displayFlags;
     req.kind = kRepaintAll;
-    const scatter::CaseLists lists = scatter::GatherCases(req);
+    scatter::CaseLists lists;
+    scatter::GatherCases(req, lists);
     std::vector<int> x(n), y(n);
     // The margin is kept clear between the cell's border and the symbols' edges, so that a
     // point at either end of a scale is drawn inside its cell, away from the cell beside it.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace korva::gui {
@@ -57,6 +58,12 @@ public:
              m.marginX, m.scales[m.columnBase + i].range, cases),
           y_(m.scales[m.scaleOffset + m.rowBase + j].minimum, static_cast<std::int16_t>(m.rowEdges[j + 1] - m.rowEdges[j]),
              m.marginY, m.scales[m.scaleOffset + m.rowBase + j].range, cases) {}
+    int ColumnVar() const { return columnVar_; }
+    int RowVar() const { return rowVar_; }
+    int Left() const { return left_; }
+    int Bottom() const { return bottom_; }
+    const OffsetTable& Across() const { return x_; }
+    const OffsetTable& Down() const { return y_; }
     CellPoint Of(int c) const {
         if (c < 0 || (m_.active && !m_.active[c])) return {};
         const int px = m_.positions[columnVar_][c], py = m_.positions[rowVar_][c];
@@ -132,15 +139,19 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
 
 ScaleEntry PositionRange(int n, const std::int16_t* positions, const std::uint8_t* caseFlags) {
     // Without branches, so that the loop runs on whole vectors of cases: a case left out stands
-    // for the starting values, which change neither end.
+    // for the starting values, which change neither end. The flags make a mask of the position's
+    // bits, all set or none, so that half the cases left out cost no mispredicted jumps either.
     constexpr std::int16_t kLowStart = 32666, kHighStart = 0;
     std::int16_t lo = kLowStart, hi = kHighStart;
-    for (int i = 0; i < n; ++i) {
-        const std::int16_t p = positions[i];
-        const bool counted = (caseFlags ? caseFlags[i] != 0 : true) & (p >= 0);
-        lo = std::min(lo, counted ? p : kLowStart);
-        hi = std::max(hi, counted ? p : kHighStart);
-    }
+    auto take = [&](std::int16_t p, bool counted) {
+        const auto in = static_cast<std::int16_t>(-static_cast<int>(counted));
+        lo = std::min(lo, static_cast<std::int16_t>((p & in) | (kLowStart & ~in)));
+        hi = std::max(hi, static_cast<std::int16_t>(p & in));
+    };
+    if (caseFlags)
+        for (int i = 0; i < n; ++i) take(positions[i], (caseFlags[i] != 0) & (positions[i] >= 0));
+    else
+        for (int i = 0; i < n; ++i) take(positions[i], positions[i] >= 0);
     return {hi - lo, lo};
 }
 
@@ -167,12 +178,65 @@ int CasePixelInCell(const MatrixCells& m, int caseIndex, int cellColumn, int cel
     return p.shown ? 1 : 0;
 }
 
+namespace {
+
+// The positions a scale puts inside [from, to) of the screen, pixel = base + sign * offset, when
+// they make one run (empty: first > last); nothing when they do not.
+struct PositionRun {
+    int first = 0, last = -1;
+};
+std::optional<PositionRun> PositionsInside(const OffsetTable& offsets, int base, int sign, int from, int to) {
+    PositionRun run;
+    bool found = false;
+    for (int p = 0; p < kPositionCount; ++p) {
+        const int pixel = base + sign * offsets(p);
+        if (pixel < from || pixel >= to) continue;
+        if (!found) run.first = p;
+        else if (run.last != p - 1) return std::nullopt;
+        run.last = p;
+        found = true;
+    }
+    return run;
+}
+
+// Below this many cases each case's pixels are worked out one by one.
+constexpr int kRunsFromCases = 4096;
+
+}  // namespace
+
 int BrushCellPoints(const MatrixCells& m, int n, int cellColumn, int cellRow, const Rect& brush,
                     std::uint8_t* states, std::uint8_t* groupCodes, int currentGroup) {
     int inside = 0;
     const auto group = static_cast<std::uint8_t>(currentGroup);
     if (n <= 0) return 0;
     const CellPixels pixels(m, cellColumn, cellRow, n);
+    // The pixels rise with the positions: the brush holds the cases whose positions lie in a run
+    // on each scale, compared without working out their pixels.
+    std::optional<PositionRun> across, down;
+    if (n >= kRunsFromCases) {
+        across = PositionsInside(pixels.Across(), pixels.Left(), 1, brush.left, brush.right);
+        down = PositionsInside(pixels.Down(), pixels.Bottom(), -1, brush.top, brush.bottom);
+    }
+    if (across && down) {
+        const std::int16_t* xs = m.positions[pixels.ColumnVar()];
+        const std::int16_t* ys = m.positions[pixels.RowVar()];
+        const int x0 = across->first, x1 = across->last, y0 = down->first, y1 = down->last;
+        // Arithmetic on the flags rather than jumps: most cases keep their state.
+        auto step = [&](int c, int shown) {
+            const int in = shown & (xs[c] >= x0) & (xs[c] <= x1) & (ys[c] >= y0) & (ys[c] <= y1);
+            const int s = states[c], g = groupCodes[c];
+            const int enters = in & (((s == kGroupBrushed) & (g != group)) | (s == kNotBrushed));
+            const int leaves = (in ^ 1) & (s == kBrushed);
+            inside += in;
+            states[c] = static_cast<std::uint8_t>(s + enters * (kEnteredBrush - s) + leaves * (kLeftBrush - s));
+            groupCodes[c] = static_cast<std::uint8_t>(g + enters * (group - g));
+        };
+        if (m.active)
+            for (int c = 0; c < n; ++c) step(c, m.active[c] != 0);
+        else
+            for (int c = 0; c < n; ++c) step(c, 1);
+        return inside;
+    }
     for (int c = 0; c < n; ++c) {
         const CellPoint p = pixels.Of(c);
         const bool in = p.shown && p.pixel.x >= brush.left && p.pixel.x < brush.right && p.pixel.y >= brush.top &&

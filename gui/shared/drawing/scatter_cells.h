@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "gui/shared/drawing/scatter_matrix.h"
+#include "gui/shared/drawing/scatter_scratch.h"
 
 namespace korva::gui::scatter {
 
-// The shown cases of each brushing state, gathered once per call (states change only after it).
-struct CaseLists {
-    std::vector<int> unbrushed, brushed, left, entered;
-};
-CaseLists GatherCases(const ScatterRequest& r);
+// Fills the lists of the request's cases, their room kept.
+void GatherCases(const ScatterRequest& r, CaseLists& lists);
 
 // A scatter cell being drawn: its rectangle, its variables and the pixel offsets of every case.
 struct Cell {
@@ -24,13 +22,6 @@ struct Cell {
     const CaseLists* cases = nullptr;
 };
 
-// The occupancy grid: one byte per pixel of a cell, so that several cases on one pixel are drawn
-// once. Empty (every point drawn) when the cell is too large for it.
-struct Occupancy {
-    int stride = 0, rows = 0;
-    std::vector<std::uint8_t> cells;
-    bool Enabled() const { return !cells.empty(); }
-};
 
 // The passes over the brushing states (drawing kind 7 or 8). False without memory.
 bool DrawScatterPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid);

@@ -12,6 +12,7 @@
 #include "gui/shared/drawing/anacore_dc.h"
 #include "gui/shared/drawing/histogram_cell.h"
 #include "gui/shared/drawing/scatter_cells.h"
+#include "gui/shared/drawing/scatter_scratch.h"
 
 namespace korva::gui {
 namespace {
@@ -21,20 +22,24 @@ using scatter::Cell;
 using scatter::CellLines;
 
 constexpr int kMaxOccupancy = 65329;
+// Larger cells have a grid for the passes of cases drawn alike on white up to this many pixels.
+constexpr long long kMaxAlikeOccupancy = 4096LL * 4096;
 
 // The valid positions of an active case of a variable, in ascending order.
 using SortedColumn = std::vector<float>;
 
-// Positions are small integers: their counts give the ascending list at once.
-SortedColumn SortColumn(const std::int16_t* positions, std::span<const std::uint8_t> active) {
-    std::vector<std::size_t> counts(32768, 0);
-    std::size_t total = 0;
-    for (std::size_t c = 0; c < active.size(); ++c)
-        if (active[c] && positions[c] >= 0) ++counts[static_cast<std::size_t>(positions[c])], ++total;
-    SortedColumn out;
-    out.reserve(total);
-    for (std::size_t p = 0; p < counts.size(); ++p) out.insert(out.end(), counts[p], static_cast<float>(p));
-    return out;
+// Positions are small integers: their counts give the ascending list at once (out's room kept).
+void SortColumn(const std::int16_t* positions, std::span<const std::uint8_t> active, SortedColumn& out) {
+    // A case left out counts in the slot past the positions, so the loop has no jump to mispredict.
+    constexpr std::size_t kLeftOut = 32768;
+    std::vector<std::size_t> counts(kLeftOut + 1, 0);
+    for (std::size_t c = 0; c < active.size(); ++c) {
+        const bool counted = (active[c] != 0) & (positions[c] >= 0);
+        ++counts[counted ? static_cast<std::size_t>(positions[c]) : kLeftOut];
+    }
+    out.clear();
+    out.reserve(active.size() - counts[kLeftOut]);
+    for (std::size_t p = 0; p < kLeftOut; ++p) out.insert(out.end(), counts[p], static_cast<float>(p));
 }
 
 // The smoothers and the regression line of a scatter cell; false when smoothing fails.
@@ -191,9 +196,11 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
 }
 
 void SettleStates(const ScatterRequest& r) {
+    // Without jumps: most states stay, the few that change cost no mispredictions.
+    const std::uint8_t settledLeft = r.brushMode == 2 ? kGroupBrushed : kNotBrushed;
     for (std::uint8_t& s : r.states) {
-        if (s == kLeftBrush) s = r.brushMode == 2 ? kGroupBrushed : kNotBrushed;
-        else if (s == kEnteredBrush) s = kBrushed;
+        const std::uint8_t left = s == kLeftBrush, entered = s == kEnteredBrush;
+        s = static_cast<std::uint8_t>(s + left * (settledLeft - s) + entered * (kBrushed - s));
     }
 }
 
@@ -209,17 +216,31 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
 
     const double bandwidth = (n > 25 ? 1.41 : 1.0) / std::sqrt(static_cast<double>(n));
     bool smoothing = r.smoothLineCount > 0 || r.options.regression;
-    scatter::Occupancy grid;
+    ScatterScratch own;
+    ScatterScratch& room = r.scratch ? *r.scratch : own;
+    scatter::Occupancy& grid = room.grid;
+    grid.stride = grid.rows = 0;
+    grid.cells.clear();
+    grid.everywhere = true;
     const long long gridSize = (static_cast<long long>(r.columnEdges[c0 + 1] - r.columnEdges[c0]) + 3) *
                                (static_cast<long long>(r.rowEdges[r0 + 1] - r.rowEdges[r0]) + 3);
-    if (gridSize > 0 && gridSize <= kMaxOccupancy) {
+    if (gridSize > 0 && gridSize <= kMaxAlikeOccupancy) {
         grid.stride = r.columnEdges[c0 + 1] - r.columnEdges[c0] + 3;
         grid.rows = r.rowEdges[r0 + 1] - r.rowEdges[r0] + 3;
         grid.cells.assign(static_cast<std::size_t>(gridSize), 0);
+        grid.everywhere = gridSize <= kMaxOccupancy;
     }
-    std::vector<int> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
-    std::vector<SortedColumn> sorted(static_cast<std::size_t>(c1 + 1));
-    const scatter::CaseLists lists = scatter::GatherCases(r);
+    std::vector<int>& x = room.columnPixels;
+    x.resize(static_cast<std::size_t>(n));
+    // A row's pixels serve every column of it: kept for each row when more than one column shows.
+    const std::size_t rowsKept = c1 > c0 ? static_cast<std::size_t>(r1 - r0 + 1) : 1;
+    std::vector<std::vector<int>>& rowPixels = room.rowPixels;
+    if (rowPixels.size() < rowsKept) rowPixels.resize(rowsKept);
+    std::vector<std::uint8_t> rowDone(rowsKept, 0), columnSorted(static_cast<std::size_t>(c1 + 1), 0);
+    std::vector<SortedColumn>& sorted = room.sortedColumns;
+    if (sorted.size() < columnSorted.size()) sorted.resize(columnSorted.size());
+    scatter::GatherCases(r, room.lists);
+    const scatter::CaseLists& lists = room.lists;
     // A partial repaint reads the offsets of the cases whose state changed only, unless the
     // joining line runs through every case.
     const bool changedOnly = r.kind == kRepaintChanged && !r.joiningLine;
@@ -242,14 +263,23 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
             if (diagonal) {
                 if (r.kind == kRepaintChanged) continue;
                 auto& column = sorted[static_cast<std::size_t>(i)];
-                if (column.empty()) column = SortColumn((r.histogramPositions ? r.histogramPositions : r.positions)[c], r.active);
+                if (!columnSorted[static_cast<std::size_t>(i)]) {
+                    SortColumn((r.histogramPositions ? r.histogramPositions : r.positions)[c], r.active, column);
+                    columnSorted[static_cast<std::size_t>(i)] = 1;
+                }
                 if (static_cast<std::size_t>(c) < r.dataMinima.size() && static_cast<std::size_t>(c) < r.dataMaxima.size())
                     SetStdRange(r.dataMinima[static_cast<std::size_t>(c)], r.dataMaxima[static_cast<std::size_t>(c)]);
                 DrawDiagonalCell(dc, r, rect, c, column);
                 continue;
             }
             const ScaleEntry sy = r.scales[static_cast<std::size_t>(r.sameScale ? r.rowBase + j : r.columnScaleOffset + r.rowBase + j)];
-            toPixels(y, r.positions[v], rect.height(), r.marginY, sy);
+            const std::size_t kept = c1 > c0 ? static_cast<std::size_t>(j - r0) : 0;
+            std::vector<int>& y = rowPixels[kept];
+            if (!rowDone[kept] || c1 == c0) {
+                y.resize(static_cast<std::size_t>(n));
+                toPixels(y, r.positions[v], rect.height(), r.marginY, sy);
+                rowDone[kept] = 1;
+            }
             const Cell cell{rect, c, v, x, y, &lists};
             CellLines lines;
             if (smoothing && !EstimateLines(r, cell, bandwidth, lines)) smoothing = false;

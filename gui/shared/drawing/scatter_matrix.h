@@ -39,6 +39,8 @@ struct ScatterColours {
 inline constexpr int kRepaintChanged = 7;
 inline constexpr int kRepaintAll = 8;
 
+struct ScatterScratch;
+
 // One call of DrawScatterMatrix. Per-case spans hold one entry per case (n = active.size()).
 struct ScatterRequest {
     bool sameScale = true;       // columns use the row scale entries in order
@@ -79,6 +81,7 @@ struct ScatterRequest {
     std::span<float> histogramResults;          // per variable
     std::span<HistogramScale> histogramScales;  // per variable: the diagonal bars' scale, when wanted
     std::span<const double> dataMaxima, dataMinima;  // per variable: values at 32600 and 0
+    ScatterScratch* scratch = nullptr;  // the caller's room kept between draws; null: the call's own
 };
 
 // 0, or 1 when the point drawing cannot get its memory.

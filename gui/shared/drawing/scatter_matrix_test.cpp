@@ -49,17 +49,25 @@ long Count(const Calls& calls, const std::string& prefix) {
     return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
 }
 
-TEST(DrawScatterMatrix, EachPointIsCopiedOncePerPixelAndLargeCellsDrawEveryPoint) {
+TEST(DrawScatterMatrix, EachPointIsCopiedOncePerPixelAndLargeCellsOffWhiteDrawEveryPoint) {
     // Six cases, the last three on the pixel of the first.
     const std::vector<std::int16_t> x{0, 16300, 32600, 0, 0, 0}, y{0, 16300, 32600, 0, 0, 0};
-    for (auto [size, copies] : {std::pair{100, 3}, std::pair{300, 6}}) {  // 303 x 303 is over the grid's size
-        Matrix m({x, y}, size);
+    struct Case {
+        int size;
+        ColorRef background;
+        int copies;
+    };
+    // 303 x 303 is over the size of a grid for every pass: there only cases drawn alike on white
+    // are copied once per pixel, as a repeated copy cannot change that picture.
+    for (const Case& c : {Case{100, 0xFFFFFF, 3}, Case{100, 0xE0FFFF, 3}, Case{300, 0xFFFFFF, 3}, Case{300, 0xE0FFFF, 6}}) {
+        Matrix m({x, y}, c.size);
         m.r.visibleColumns = {0, 0};
         m.r.visibleRows = {1, 1};
+        m.r.colours.cellBackground = c.background;
         RecordingDc dc;
         EXPECT_EQ(DrawScatterMatrix(dc, m.r), 0);
         const Calls calls = dc.drawing_calls();
-        EXPECT_EQ(Count(calls, "BitBlt"), 2 * copies) << size;  // AND then OR per point
+        EXPECT_EQ(Count(calls, "BitBlt"), 2 * c.copies) << c.size << " " << c.background;  // AND then OR per point
         EXPECT_EQ(Count(calls, "BitBlt 0,"), 0) << "the cell interior clips, the copies start at the point";
     }
 }

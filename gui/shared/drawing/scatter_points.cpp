@@ -49,30 +49,61 @@ void DrawGroupImages(const ScatterRequest& r, Dc& onBackground, Dc& onBlack, int
     }
 }
 
-// Copies the group's images onto the free pixels of its cases, all in one call (places is
-// the caller's, so that its room is made once).
-void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid, const std::vector<int>& cases,
-                     const Dc& onBackground, const Dc& onBlack, std::vector<korva::ui::Point>& places) {
+// Copies the group's images onto the free pixels of its cases, all in one call (the places are
+// the grid's, so that their room is made once a draw).
+void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid, bool marked,
+                     const std::vector<int>& cases, const Dc& onBackground, const Dc& onBlack) {
+    // Locals, as the grid's byte writes could otherwise change any of them for the compiler.
     const int width = cell.rect.width(), height = cell.rect.height();
-    places.clear();
-    for (int c : cases) {
-        const int x = cell.x[static_cast<std::size_t>(c)], y = cell.y[static_cast<std::size_t>(c)];
-        // A point outside its cell (a zoomed scale) is neither marked nor drawn.
-        if (x < 0 || y < 0 || x > width || y > height) continue;
-        if (grid.Enabled()) {
-            if (x >= grid.stride || y >= grid.rows) continue;
-            std::uint8_t& taken = grid.cells[static_cast<std::size_t>(grid.stride) * y + x];
-            if (taken) continue;
-            taken = 1;
+    const int left = cell.rect.left - kCentre, bottom = cell.rect.bottom - kCentre;
+    const int* xs = cell.x.data();
+    const int* ys = cell.y.data();
+    korva::ui::Point* places = grid.places.data();
+    std::size_t count = 0;
+    if (marked) {
+        std::uint8_t* taken = grid.cells.data();
+        const int stride = grid.stride, rows = grid.rows;
+        for (int c : cases) {
+            const int x = xs[c], y = ys[c];
+            // A point outside its cell (a zoomed scale) is neither marked nor drawn.
+            if (x < 0 || y < 0 || x > width || y > height || x >= stride || y >= rows) continue;
+            // Written whether the pixel is free or not, kept only when it was: no jump to mispredict.
+            std::uint8_t& mark = taken[static_cast<std::size_t>(stride) * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)];
+            places[count] = {left + x, bottom - y};
+            count += mark == 0;
+            mark = 1;
         }
-        places.push_back({cell.rect.left + x - kCentre, cell.rect.bottom - y - kCentre});
+    } else {
+        for (int c : cases) {
+            const int x = xs[c], y = ys[c];
+            if (x < 0 || y < 0 || x > width || y > height) continue;
+            places[count++] = {left + x, bottom - y};
+        }
     }
-    dc.stamp_images(places, kImageSize, kImageSize, r.colours.cellBackground != 0 ? &onBackground : nullptr, onBlack);
+    dc.stamp_images({places, count}, kImageSize, kImageSize, r.colours.cellBackground != 0 ? &onBackground : nullptr,
+                    onBlack);
 }
 
-// Draws the chosen cases group after group (groups in the order of their first case).
+GroupKey KeyOf(const ScatterRequest& r, Pass::Style style, int c) {
+    const auto i = static_cast<std::size_t>(c);
+    return style == Pass::Style::Own ? GroupKey{r.colourCodes[i], r.symbolKinds[i]}
+                                     : GroupKey{r.groupCodes[i], r.options.groupSymbol};
+}
+
+bool AllAlike(const ScatterRequest& r, Pass::Style style, const std::vector<int>& cases) {
+    if (cases.empty()) return true;
+    const GroupKey first = KeyOf(r, style, cases.front());
+    return std::all_of(cases.begin(), cases.end(), [&](int c) { return KeyOf(r, style, c) == first; });
+}
+
+Alike AlikeOf(const ScatterRequest& r, const std::vector<int>& cases) {
+    return {AllAlike(r, Pass::Style::Own, cases), AllAlike(r, Pass::Style::Group, cases)};
+}
+
+// Draws the chosen cases group after group (groups in the order of their first case); alike:
+// every case has the first one's key.
 bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid, const Pass& pass,
-                      const std::vector<int>& cases) {
+                      const std::vector<int>& cases, bool alike) {
     if (pass.fillFirst) {
         korva::ui::Brush previous = dc.select_brush({false, r.colours.cellBackground});
         dc.pat_blt(cell.rect.left + 1, cell.rect.top + 1, cell.rect.width() - 1, cell.rect.height() - 1, korva::ui::kPatCopy);
@@ -83,25 +114,22 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
     auto onBackground = dc.create_memory_dc(kImageSize, kImageSize);
     auto onBlack = dc.create_memory_dc(kImageSize, kImageSize);
     if (!onBackground || !onBlack) return false;
-    auto keyOf = [&](int c) {
-        const auto i = static_cast<std::size_t>(c);
-        return pass.style == Pass::Style::Own ? GroupKey{r.colourCodes[i], r.symbolKinds[i]}
-                                              : GroupKey{r.groupCodes[i], r.options.groupSymbol};
-    };
-    std::vector<korva::ui::Point> places;
-    places.reserve(cases.size());
-    auto draw = [&](const GroupKey& key, const std::vector<int>& members) {
+    auto keyOf = [&](int c) { return KeyOf(r, pass.style, c); };
+    if (grid.places.size() < cases.size()) grid.places.resize(cases.size());
+    auto draw = [&](const GroupKey& key, const std::vector<int>& members, bool marked) {
         const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
         DrawGroupImages(r, *onBackground, *onBlack, key.kind, colour);
-        BlitGroupPoints(dc, r, cell, grid, members, *onBackground, *onBlack, places);
+        BlitGroupPoints(dc, r, cell, grid, marked, members, *onBackground, *onBlack);
     };
-    // Most often all cases are drawn alike: one group, the cases as they come.
+    // Most often all cases are drawn alike: one group, the cases as they come. On a white
+    // background each of its places then takes the one colour where the symbol falls, however
+    // often it is drawn.
     const GroupKey first = keyOf(cases.front());
-    if (first.kind >= 0 && first.kind < kSymbolKindCount &&
-        std::all_of(cases.begin(), cases.end(), [&](int c) { return keyOf(c) == first; })) {
-        draw(first, cases);
+    if (alike && first.kind >= 0 && first.kind < kSymbolKindCount) {
+        draw(first, cases, grid.Enabled() && (grid.everywhere || r.colours.cellBackground == 0xFFFFFF));
         return true;
     }
+    const bool marked = grid.Enabled() && grid.everywhere;
     // Groups in the order of their first case; a case most often joins the group of the one before.
     std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
     std::vector<std::pair<GroupKey, std::vector<int>>> groups;
@@ -118,53 +146,48 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
         }
         groups[lastGroup].second.push_back(c);
     }
-    for (const auto& [key, members] : groups) draw(key, members);
+    for (const auto& [key, members] : groups) draw(key, members, marked);
     return true;
 }
 
 }  // namespace
 
-CaseLists GatherCases(const ScatterRequest& r) {
-    // Counted first, so each list is allocated once at its size.
-    std::size_t unbrushed = 0, brushed = 0, left = 0, entered = 0;
-    for (std::size_t c = 0; c < r.active.size(); ++c) {
-        if (!r.active[c]) continue;
-        const std::uint8_t s = r.states[c];
-        ++(s == kNotBrushed ? unbrushed : brushed);
-        left += s == kLeftBrush;
-        entered += s == kEnteredBrush;
-    }
-    CaseLists lists;
-    lists.unbrushed.reserve(unbrushed);
-    lists.brushed.reserve(brushed);
-    lists.left.reserve(left);
-    lists.entered.reserve(entered);
+void GatherCases(const ScatterRequest& r, CaseLists& lists) {
+    const bool all = r.kind != kRepaintChanged;
+    // The lists keep their room from draw to draw: one pass fills them.
+    for (std::vector<int>* list : {&lists.unbrushed, &lists.brushed, &lists.left, &lists.entered}) list->clear();
     for (std::size_t c = 0; c < r.active.size(); ++c) {
         if (!r.active[c]) continue;
         const int i = static_cast<int>(c);
         const std::uint8_t s = r.states[c];
-        (s == kNotBrushed ? lists.unbrushed : lists.brushed).push_back(i);
+        if (all) (s == kNotBrushed ? lists.unbrushed : lists.brushed).push_back(i);
         if (s == kLeftBrush) lists.left.push_back(i);
         if (s == kEnteredBrush) lists.entered.push_back(i);
     }
-    return lists;
+    lists.unbrushedAlike = AlikeOf(r, lists.unbrushed);
+    lists.brushedAlike = AlikeOf(r, lists.brushed);
+    lists.leftAlike = AlikeOf(r, lists.left);
+    lists.enteredAlike = AlikeOf(r, lists.entered);
 }
 
 bool DrawScatterPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid) {
     try {
         const CaseLists& lists = *cell.cases;
-        auto run = [&](const Pass& pass, const std::vector<int>& cases) {
+        auto run = [&](const Pass& pass, const std::vector<int>& cases, const Alike& alike) {
             if (cases.empty() && !pass.fillFirst) return true;
             std::fill(grid.cells.begin(), grid.cells.end(), 0);
-            return DrawSymbolGroups(dc, r, cell, grid, pass, cases);
+            return DrawSymbolGroups(dc, r, cell, grid, pass, cases, pass.style == Pass::Style::Own ? alike.own : alike.group);
         };
         using Style = Pass::Style;
         if (r.kind == kRepaintAll)
-            return run({Style::Own, false, true}, lists.unbrushed) && run({Style::Group, false, false}, lists.brushed);
+            return run({Style::Own, false, true}, lists.unbrushed, lists.unbrushedAlike) &&
+                   run({Style::Group, false, false}, lists.brushed, lists.brushedAlike);
         if (r.kind == kRepaintChanged) {
-            if (r.brushMode == 1 && !(run({Style::Group, true, false}, lists.left) && run({Style::Own, false, false}, lists.left)))
+            if (r.brushMode == 1 && !(run({Style::Group, true, false}, lists.left, lists.leftAlike) &&
+                                      run({Style::Own, false, false}, lists.left, lists.leftAlike)))
                 return false;
-            return run({Style::Own, true, false}, lists.entered) && run({Style::Group, false, false}, lists.entered);
+            return run({Style::Own, true, false}, lists.entered, lists.enteredAlike) &&
+                   run({Style::Group, false, false}, lists.entered, lists.enteredAlike);
         }
         return true;
     } catch (const std::bad_alloc&) {
