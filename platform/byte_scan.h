@@ -1,6 +1,7 @@
-// Copying bytes up to the first control byte, 16 bytes at a time where the processor has SSE2
-// (every x86-64 has it). The line reader runs it over every block it reads: one pass both
-// finds the end of the run and copies it.
+// Finding, and copying bytes up to, the first control byte, 16 bytes at a time where the
+// processor has SSE2 (every x86-64 has it). The line reader runs the copy over every block it
+// reads: one pass both finds the end of the run and copies it; the line splitter, which hands
+// out lines in place, only finds.
 #pragma once
 
 #include <algorithm>
@@ -58,6 +59,23 @@ inline const char* copy_until_code_at_most(const char* p, const char* end, char*
         *out = *p;
     }
     return stop;
+}
+
+// The first byte of [p, end) whose code (0-255) is at most last, or end.
+inline const char* find_code_at_most(const char* p, const char* end, unsigned char last) {
+#if defined(__SSE2__)
+    const __m128i vlast = _mm_set1_epi8(static_cast<char>(last));
+    for (; end - p >= 16; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, vlast), x)));
+        if (bits != 0) return p + __builtin_ctz(bits);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (static_cast<unsigned char>(*p) <= last) return p;
+    }
+    return end;
 }
 
 }  // namespace korva

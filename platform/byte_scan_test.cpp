@@ -48,5 +48,19 @@ TEST(ByteScan, StopsAtTheFirstControlByteOrTheRoomAndStoresNothingPastTheRoom) {
     }
 }
 
+TEST(ByteScan, FindsTheFirstControlByte) {
+    constexpr unsigned char kLast = 31;
+    for (int length = 0; length <= 80; ++length) {
+        for (int at = -1; at < length; ++at) {
+            std::string in(std::size_t(length), 'x');
+            for (int i = 0; i < length; ++i) in[std::size_t(i)] = char(i % 2 ? 200 : 'a' + i % 26);
+            if (at >= 0) in[std::size_t(at)] = '\t';
+            const char* stop = find_code_at_most(in.data(), in.data() + in.size(), kLast);
+            EXPECT_EQ(stop - in.data(), plain_stop(in, length, kLast))
+                << "length " << length << " control at " << at;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korva
