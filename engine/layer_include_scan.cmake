@@ -1,6 +1,8 @@
-# Build step and test script: each engine layer includes only the layers below it. The layers,
-# bottom first, are the folders of engine/ listed here. Run with -DROOT=<source tree>; STAMP,
-# when given, is touched once the scan passes (the build step's output).
+# Build step and test script: each engine layer includes only the layers below it, and no engine
+# file includes a library's private headers (libs/<library>/src/): the engine reaches anacore32
+# through its public headers only. The layers, bottom first, are the folders of engine/ listed
+# here. Run with -DROOT=<source tree>; STAMP, when given, is touched once the scan passes (the
+# build step's output).
 set(layers files core data recode cases programs jobs)
 list(LENGTH layers layer_count)
 math(EXPR last "${layer_count} - 1")
@@ -28,11 +30,19 @@ foreach(index RANGE ${last})
         endforeach()
     endforeach()
 endforeach()
+file(GLOB_RECURSE engine_sources ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp ${ROOT}/engine/*.inc)
+foreach(source ${engine_sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"libs/[^/]+/src/")
+    foreach(line ${includes})
+        file(RELATIVE_PATH name ${ROOT} ${source})
+        list(APPEND offenders "${name}: ${line} (a library's private header)")
+    endforeach()
+endforeach()
 if(offenders)
     list(JOIN offenders "\n" report)
-    message(FATAL_ERROR "Engine layers reaching up (bottom first: ${layers}):\n${report}")
+    message(FATAL_ERROR "Engine includes out of bounds (layers bottom first: ${layers}):\n${report}")
 endif()
 if(STAMP)
     file(TOUCH ${STAMP})
 endif()
-message(STATUS "Each engine layer includes only the layers below it")
+message(STATUS "Each engine layer includes only the layers below it and no private library header")

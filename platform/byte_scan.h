@@ -1,7 +1,6 @@
-// Finding, and copying bytes up to, the first control byte, 16 bytes at a time where the
-// processor has SSE2 (every x86-64 has it). The line reader runs the copy over every block it
-// reads: one pass both finds the end of the run and copies it; the line splitter, which hands
-// out lines in place, only finds.
+// Copying bytes up to the first control byte, 16 bytes at a time where the processor has SSE2
+// (every x86-64 has it). The line reader runs it over every block it reads: one pass both
+// finds the end of the run and copies it.
 #pragma once
 
 #include <algorithm>
@@ -61,20 +60,31 @@ inline const char* copy_until_code_at_most(const char* p, const char* end, char*
     return stop;
 }
 
-// The first byte of [p, end) whose code (0-255) is at most last, or end.
+// The first byte of [p, end) whose code is at most last, or end; nothing is read outside it.
 inline const char* find_code_at_most(const char* p, const char* end, unsigned char last) {
 #if defined(__SSE2__)
     const __m128i vlast = _mm_set1_epi8(static_cast<char>(last));
-    for (; end - p >= 16; p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto bits =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, vlast), x)));
-        if (bits != 0) return p + __builtin_ctz(bits);
+    auto hits = [&](const char* at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, vlast), x)));
+    };
+    const bool whole_vector = end - p >= 16;
+    for (; end - p >= 32; p += 32)
+        if (unsigned bits = hits(p) | hits(p + 16) << 16) return p + __builtin_ctz(bits);
+    if (end - p >= 16) {
+        if (unsigned bits = hits(p)) return p + __builtin_ctz(bits);
+        p += 16;
+    }
+    // The last bytes of a run of 16 or more: the 16 that end it, those already looked at
+    // masked off.
+    if (const std::ptrdiff_t rest = end - p; rest > 0 && whole_vector) {
+        const char* from = end - 16;
+        const unsigned bits = hits(from) & (0xffffu << (16 - rest));
+        return bits ? from + __builtin_ctz(bits) : end;
     }
 #endif
-    for (; p < end; ++p) {
+    for (; p < end; ++p)
         if (static_cast<unsigned char>(*p) <= last) return p;
-    }
     return end;
 }
 

@@ -48,15 +48,21 @@ TEST(ByteScan, StopsAtTheFirstControlByteOrTheRoomAndStoresNothingPastTheRoom) {
     }
 }
 
-TEST(ByteScan, FindsTheFirstControlByte) {
-    constexpr unsigned char kLast = 31;
+TEST(ByteScan, FindsTheFirstControlByteAsThePlainLoop) {
+    constexpr unsigned char kLast = 26;
     for (int length = 0; length <= 80; ++length) {
         for (int at = -1; at < length; ++at) {
+            // The run lies inside a wider text whose bytes around it are control bytes, which
+            // the scan must not read as the run's.
+            std::string text(std::size_t(length) + 32, '\r');
             std::string in(std::size_t(length), 'x');
-            for (int i = 0; i < length; ++i) in[std::size_t(i)] = char(i % 2 ? 200 : 'a' + i % 26);
-            if (at >= 0) in[std::size_t(at)] = '\t';
-            const char* stop = find_code_at_most(in.data(), in.data() + in.size(), kLast);
-            EXPECT_EQ(stop - in.data(), plain_stop(in, length, kLast))
+            for (int i = 0; i < length; ++i) in[std::size_t(i)] = char('a' + i % 26);
+            if (at >= 0) in[std::size_t(at)] = char(at % 2 == 0 ? 26 : 0);
+            if (at >= 0 && at + 3 < length) in[std::size_t(at + 3)] = char(200);  // text
+            text.replace(16, std::size_t(length), in);
+            const char* first = text.data() + 16;
+            const char* stop = find_code_at_most(first, first + length, kLast);
+            ASSERT_EQ(stop - first, plain_stop(in, length, kLast))
                 << "length " << length << " control at " << at;
         }
     }

@@ -131,15 +131,17 @@ void open_data(const Dataset& D) {
     DdfcbRecord fcb;
     int32_t maximum = kDataReadMax, reclen = 0;
     DDOPEN(name, fcb, maximum, reclen, 1, 1);
-    // A record length left open takes every line as long as it is. A field of the dictionary
-    // past the longest line then lies past each line's end, as over a short line's padding: a
-    // character field reads blanks there and a number is bad data. (With several records per
-    // case the longest line gives the layout of the records.)
-    if (fcb.measured && D.get(NRECS) == 1) {
-        reclen = std::max(reclen, std::min(farthest_column(D), kDataReadMax));
-        fcb.record_length = static_cast<int16_t>(reclen);
-        fcb.maximum = fcb.record_length;
+    // A record length left open takes every line as long as it is. With one record per case
+    // the record reaches as far as the dictionary's fields: a field past a line's end lies over
+    // its padding, where a character field reads blanks and a number is bad data, and the
+    // columns past every field are not kept. With several records per case the longest line
+    // gives the layout of the records.
+    if (D.get(NRECS) == 1) {
+        fit_record_length(fcb, farthest_column(D));
+    } else {
+        fix_longest_line_length(fcb);
     }
+    reclen = fcb.record_length;
     // A byte 10 inside a binary field is data: such records end at their CR only. The types of
     // the entries do not tell: a recode variable's entry is "F" without a field in the file.
     if (D.get(BINREC) != 0) keep_line_feeds(fcb.slot);
@@ -167,19 +169,24 @@ void open_data(const Dataset& D) {
         D.set(f, 0);
 }
 
-// Reads the records of one case; false at the end of the data (message 133 when it ends
-// inside a case).
-bool read_case(const Dataset& D, const Words& S, TextRef buffer) {
-    DdfcbRecord& fcb = D.fcb();
+// Reads the records of one case into buffer (the records and the guard bytes) and the length
+// of each record's line into lengths (a word per record); false at the end of the data
+// (message 133 when it ends inside a case). short_line OUT: some line of the case is shorter
+// than its record.
+bool read_case(DdfcbRecord& fcb, const Words& S, TextRef buffer, unsigned char* lengths,
+               bool& short_line) {
     const int32_t nrecs = S.get(NRECS);
     const int32_t reclen = fcb.record_length;
-    const int32_t lengths = line_lengths_at(D, S);
     int32_t length = 0, end = 0;
     fcb.tab_read = false;
     fcb.empty_read = false;
-    for (int32_t r = 0; r < nrecs; ++r) {
-        DDREAD(fcb, buffer.sub(r * reclen + 1, reclen), length, end);
-        D.workspace().set_i32(lengths + r, fcb.text_length);
+    short_line = false;
+    // The buffer holds nrecs records and the guard bytes (open_data sized it so).
+    char* record = buffer.data();
+    for (int32_t r = 0; r < nrecs; ++r, record += reclen) {
+        DDREAD(fcb, TextRef(record, reclen), length, end);
+        store_i32(lengths + Workspace::kWordBytes * r, fcb.text_length);
+        short_line = short_line || fcb.text_length < reclen;
         if (end != 0) {
             if (r > 0) {
                 print_message_line(msg::kLastCaseIncomplete);
@@ -188,7 +195,7 @@ bool read_case(const Dataset& D, const Words& S, TextRef buffer) {
             return false;
         }
     }
-    buffer.sub(nrecs * reclen + 1, kCaseGuardBytes).fill('*');
+    std::memset(record, '*', kCaseGuardBytes);
     S.add(NREAD, 1);
     return true;
 }
@@ -534,16 +541,25 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         finish(2);
     };
     bool again = S.get(REPEAT) != 0;  // the same input case once more
+    // Whether a line of the case is short, known as it is read: a case of full lines needs
+    // no look at the lengths kept beside the buffer.
+    bool short_line = true;
+    DdfcbRecord& fcb = D.fcb();
+    auto lines_of_case = [&] {
+        return short_line ? case_lines(D, S) : CaseLines{fcb.record_length, {}};
+    };
     while (true) {
         if (!again) {
             if (S.get(EOFRUN) != 0) return finish(1);
             S.set(BADFLG, 0);
             S.set(NBADF, 0);
-            if (!read_case(D, S, buffer)) return end_of_data();
+            unsigned char* const lengths =
+                W.bytes(line_lengths_at(D, S), S.get(NRECS) * Workspace::kWordBytes);
+            if (!read_case(fcb, S, buffer, lengths, short_line)) return end_of_data();
             S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
-                if (!filter_term_values(D, *c, buffer, values, case_lines(D, S))) {
+                if (!filter_term_values(D, *c, buffer, values, lines_of_case())) {
                     S.add(NFBAD, 1);
                     continue;
                 }
@@ -553,7 +569,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         again = false;
         S.set(REPEAT, 0);
         S.set(EOFFLG, 0);
-        const CaseLines lines = case_lines(D, S);
+        const CaseLines lines = lines_of_case();
         if (!convert_entries(D, plan, c, buffer, lines, record, nv, run_mode)) continue;
         if (recode) {
             if (!load_recode_values(D, *c, buffer, lines, run_mode)) continue;

@@ -1,6 +1,6 @@
 // Files by definition name: DDOPEN decides the record length (the definition's, else the
-// longest line's), DDREAD pads or cuts records to it, DDWRITE/DDWRIT2 write them, DDCLOSE frees
-// the unit.
+// maximum, each line read as long as it is), DDREAD pads or cuts records to it, DDWRITE/DDWRIT2
+// write them, DDCLOSE frees the unit.
 // A definition record length longer than the caller's buffer is refused as an over-long first
 // line is, so no record is ever stored past the buffer the caller sized.
 #include "engine/core/dd_files.h"
@@ -15,6 +15,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/text_edit.h"
 #include "engine/files/file_manager.h"
+#include "platform/byte_scan.h"
 #include "platform/line_ends.h"
 
 namespace korva {
@@ -27,6 +28,9 @@ constexpr int32_t kLengthMax = 32767;
 constexpr int32_t kTabStop = 8;
 // Bytes the longest-line scan reads at a time.
 constexpr int32_t kScanBlock = 65536;
+// Highest byte code the scan must look at: TAB, LF, CR and character 26; every other byte
+// counts one column.
+constexpr unsigned char kLastControl = 26;
 
 void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_end) {
     if (fcb.state != '1') stop_with_message(msg::kDdNotOpen, {int32_t{fcb.unit}});
@@ -51,6 +55,48 @@ void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_e
         n += 2;
     }
     if (n > 0) FWRITEB(fcb.slot, record.data(), n);
+}
+
+// Length of the longest line of the open file on slot (tabs expanded, up to an end-of-file mark
+// opening a line), -1 when every line is empty; leaves the file at its start.
+int32_t longest_line(int32_t slot) {
+    FREWIND(slot);
+    std::vector<char> block(static_cast<size_t>(kScanBlock));
+    LineEnds ends;
+    int32_t longest = 0, count = 0;
+    for (int32_t got; (got = FREAD(slot, block.data(), kScanBlock)) > 0;) {
+        const char* const end = block.data() + got;
+        const char* p = ends.begin(block.data(), end);
+        while (p < end) {
+            // Text up to the next control byte is counted as a run.
+            const char* const text_end = find_code_at_most(p, end, kLastControl);
+            count = static_cast<int32_t>(
+                std::min<std::ptrdiff_t>(count + (text_end - p), kLengthMax));
+            p = text_end;
+            if (p == end) break;
+            const char c = *p++;
+            // Character 26 ends the file, as the line reader ends it there: opening a line, or
+            // inside one, which it ends.
+            if (c == kEndOfFileChar) {
+                longest = std::max(longest, count);
+                FREWIND(slot);
+                return longest == 0 ? -1 : longest;
+            }
+            if (ends.ends_line(c)) {
+                longest = std::max(longest, count);
+                count = 0;
+                p = ends.past(c, p, end);
+                continue;
+            }
+            count = c == '\t' ? (count / kTabStop + 1) * kTabStop : count + 1;
+            // Past the 16-bit record length nothing is measured: DDREAD cuts such a line.
+            count = std::min(count, kLengthMax);
+        }
+    }
+    // A read error is the line reader's to report when it meets it.
+    longest = std::max(longest, count);
+    FREWIND(slot);
+    return longest == 0 ? -1 : longest;
 }
 
 }  // namespace
@@ -100,13 +146,15 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
         }
         int32_t length = defined_length;
         fcb.measured = length == 0 && fcb.variable == 0;
+        // A length left open is no line's: each line is read as long as it is, up to the
+        // maximum, so a short first line cuts no line after it (an editor that trims
+        // trailing blanks writes such files). Only the first line is measured: one over the
+        // maximum is refused at once. A caller that lays several records out end to end fixes
+        // the length to the longest line (fix_longest_line_length), or to its fields'
+        // (fit_record_length).
         if (fcb.measured) {
             length = DDLRECL(fcb.slot);
-            // A length left open is the longest line's: an editor that trims trailing blanks
-            // leaves a first line shorter than the records after it, which would all be cut
-            // to it. A later line longer than the caller's buffer is still cut (DDREAD).
-            if (length <= maximum)
-                length = std::max(length, std::min(longest_line(fcb.slot), maximum));
+            if (length <= maximum) length = maximum;
         }
         if (length > maximum) {
             stop_with_file_message(msg::kDdFirstLineTooLong, msg::kDdFirstLineTooLongName,
@@ -125,14 +173,15 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
 void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     std::array<char, kRecordLineBuffer> line;
     // A fixed-length record is read in place: every column after its text is blanked below,
-    // so what the reader stores there does not show; a longer line's rest goes to the line
-    // buffer. A variable-length record must leave the columns after it as they were, so it is
-    // read whole into the line buffer and copied.
-    const bool in_place = fcb.variable == 0 && fcb.maximum <= fcb.record_length;
+    // so what the reader stores there does not show; the columns of a line past the record
+    // length go to the line buffer. A variable-length record must leave the columns after it
+    // as they were, so it is read whole into the line buffer and copied.
+    const bool in_place = fcb.variable == 0;
     LineTarget target{line.data(), kRecordLineBuffer, line, kRecordLineBuffer};
     if (in_place) {
         target.head = buffer.data();
         target.keep = std::min<int32_t>(buffer.size(), fcb.record_length);
+        target.head_only = true;
     }
     LineRead got = read_line(fcb.slot, target);
     if (!got.read) {
@@ -164,8 +213,9 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
         n = fcb.maximum;
     }
     if (!in_place) buffer.sub(1, n).assign(TextView(line.data(), n));
-    fcb.text_length =
-        static_cast<int16_t>(fcb.variable == 0 ? std::min<int32_t>(n, fcb.record_length) : n);
+    // A fixed-length record fitted to fewer columns than the line keeps only those.
+    if (fcb.variable == 0) n = std::min<int32_t>(n, fcb.record_length);
+    fcb.text_length = static_cast<int16_t>(n);
     if (fcb.variable == 0 && n < fcb.record_length) {
         buffer.sub(n + 1, fcb.record_length - n).fill(kBlank);
         length = fcb.record_length;
@@ -202,36 +252,17 @@ int32_t DDLRECL(int32_t slot) {
     return count == 0 ? -1 : count;
 }
 
-int32_t longest_line(int32_t slot) {
-    FREWIND(slot);
-    std::vector<char> block(static_cast<size_t>(kScanBlock));
-    LineEnds ends;
-    int32_t longest = 0, count = 0;
-    for (int32_t got; (got = FREAD(slot, block.data(), kScanBlock)) > 0;) {
-        const char* const end = block.data() + got;
-        const char* p = ends.begin(block.data(), end);
-        while (p < end) {
-            const char c = *p++;
-            // Character 26 opening a line ends the file, as the line reader ends it there.
-            if (count == 0 && c == kEndOfFileChar) {
-                FREWIND(slot);
-                return longest == 0 ? -1 : longest;
-            }
-            if (ends.ends_line(c) || c == kEndOfFileChar) {
-                longest = std::max(longest, count);
-                count = 0;
-                p = ends.past(c, p, end);
-                continue;
-            }
-            count = c == '\t' ? (count / kTabStop + 1) * kTabStop : count + 1;
-            // Past the 16-bit record length nothing is measured: DDREAD cuts such a line.
-            count = std::min(count, kLengthMax);
-        }
-    }
-    // A read error is the line reader's to report when it meets it.
-    longest = std::max(longest, count);
-    FREWIND(slot);
-    return longest == 0 ? -1 : longest;
+int32_t fix_longest_line_length(DdfcbRecord& fcb) {
+    if (!fcb.measured) return fcb.record_length;
+    const int32_t longest = std::min(longest_line(fcb.slot), int32_t{fcb.maximum});
+    // A file of empty lines or none keeps the maximum.
+    if (longest > 0) fcb.record_length = fcb.maximum = static_cast<int16_t>(longest);
+    return fcb.record_length;
+}
+
+void fit_record_length(DdfcbRecord& fcb, int32_t last_column) {
+    if (!fcb.measured) return;
+    fcb.record_length = static_cast<int16_t>(std::clamp<int32_t>(last_column, 1, fcb.maximum));
 }
 
 }  // namespace korva

@@ -15,7 +15,7 @@ namespace korva {
 inline constexpr int32_t kRecordLineBuffer = 4099;
 
 // File control record of one file opened by definition name; lives in the caller's storage.
-// Written by DDOPEN and DDCLOSE; DDREAD only raises the two line facts, which a reader clears
+// Written by DDOPEN, DDCLOSE, fix_longest_line_length and fit_record_length; DDREAD only raises the two line facts, which a reader clears
 // before the lines it wants them for (a case's records, a dictionary record).
 struct DdfcbRecord {
     DdName ddname;              // the definition name it was opened by
@@ -23,8 +23,10 @@ struct DdfcbRecord {
     int16_t unit = 0;           // unit bound to the name
     int32_t slot = -1;          // file-manager slot
     int16_t record_length = 0;  // output: the maximum; input: the definition's, else the
-                                // longest line's (at most the maximum)
-    int16_t maximum = 0;        // longest record the caller's buffer takes
+                                // maximum (or the length fixed by fix_longest_line_length or
+                                // fit_record_length)
+    int16_t maximum = 0;        // longest record the caller's buffer takes; a longer line is
+                                // cut with a warning
     int16_t input = 0;          // 1 input, 0 output
     int16_t variable = 0;       // 1 variable-length records, 0 fixed-length
     char state = '0';           // '1' open, '0' closed
@@ -33,7 +35,7 @@ struct DdfcbRecord {
     int16_t text_length = 0;    // input: the characters of the last record read, before the
                                 // blanks a short line is padded with
     bool measured = false;      // input of fixed-length records: the definition left the record
-                                // length open, so it was measured from the lines
+                                // length open, so each line is read as long as it is
 };
 
 // Opens the file of name for direction 0 (output) or 1 (input) with record kind 0-2 (fixed) or
@@ -51,8 +53,13 @@ void DDWRIT2(DdfcbRecord& fcb, TextView buffer, int32_t length);
 void DDCLOSE(DdfcbRecord& fcb);
 // Length of the first line of the open file on slot, -1 when 0; leaves the file at its start.
 int32_t DDLRECL(int32_t slot);
-// Length of the longest line of the open file on slot (tabs expanded, up to an end-of-file mark
-// opening a line), -1 when every line is empty; leaves the file at its start.
-int32_t longest_line(int32_t slot);
-
+// For a file whose definition left the record length open (fcb.measured): fixes the record
+// length, and the maximum, to the longest line's (tabs expanded, up to an end-of-file mark
+// opening a line; the maximum when every line is empty), for a caller that lays records out
+// end to end. Reads the whole file and leaves it at its start. The record length.
+int32_t fix_longest_line_length(DdfcbRecord& fcb);
+// For a file whose definition left the record length open: the record length becomes
+// last_column (1 to the maximum), the columns a caller's fields reach; a line longer than it is
+// read up to it, without a cut message, and a line longer than the maximum is still cut.
+void fit_record_length(DdfcbRecord& fcb, int32_t last_column);
 }  // namespace korva

@@ -11,6 +11,8 @@
 
 #include "engine/core/testing/service_fixture.h"
 #include "engine/core/unit_table.h"
+#include "engine/files/file_manager.h"
+#include "platform/platform.h"
 
 namespace korva {
 namespace {
@@ -287,7 +289,8 @@ TEST_F(DdFiles, RecordLongerThanACallersShortBufferStaysInsideIt) {
     EXPECT_EQ(storage, "ab    ###");
 }
 
-// A record length left open is the longest line's, measured as the reader reads the lines.
+// A record length left open is fixed to the longest line's on request (a caller that lays
+// records out end to end), measured as the reader reads the lines.
 TEST_F(DdFiles, MeasuresTheLongestLineAsTheReaderReadsIt) {
     struct Case {
         const char* label;
@@ -303,7 +306,12 @@ TEST_F(DdFiles, MeasuresTheLongestLineAsTheReaderReadsIt) {
         {"a tab in a later line", "a\r\nabcdefgh\tx\r\n", 17},
         {"a byte-order mark is no column", "\xEF\xBB\xBF" "abc\r\nab\r\n", 3},
         {"lines after an end-of-file mark are not data", "ab\r\n\x1a" "longer\r\n", 2},
+        {"a mark inside a line ends the file there", "abc\x1a" "defgh\r\nlonger line\r\n", 3},
         {"lone LF ends the line", "abc\nrest\r\n", 4},
+        {"a run longer than a vector, and a control byte counts one",
+         "ab\r\n" + std::string(40, 'x') + "\x01" "yy\r\n", 43},
+        {"a line longer than the maximum takes the maximum", "ab\r\n" + std::string(300, 'x') + "\r\n",
+         200},
         // The reader ends its first record at the lone CR, so the record length ends there too.
         {"lone CR ends the line", "ab\rc\r\n", 2},
         {"CR CR LF ends the line at the first CR", "abc\r\r\nd\r\n", 3},
@@ -314,9 +322,91 @@ TEST_F(DdFiles, MeasuresTheLongestLineAsTheReaderReadsIt) {
         define("DATAIN", "/mem/t.dat");
         DdfcbRecord fcb;
         open_input(fcb, 200);
-        EXPECT_EQ(opened_length, c.length) << c.label;
+        EXPECT_EQ(opened_length, 200) << c.label;
+        EXPECT_EQ(fix_longest_line_length(fcb), c.length) << c.label;
+        EXPECT_EQ(fcb.maximum, c.length) << c.label;
         DDCLOSE(fcb);
     }
+}
+
+// A record length left open is no line's: every line is read as long as it is, up to the
+// maximum, padded to it; only a line past the maximum is cut, with the warning. Fitted to the
+// columns a caller's fields reach, a line is kept up to them, and still cut only past the
+// maximum.
+TEST_F(DdFiles, ARecordLengthLeftOpenReadsEachLineAsLongAsItIs) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> lines;
+        int32_t fitted;  // 0: not fitted
+        std::vector<std::string> records;  // the records read, each as long as the record length
+        std::vector<int16_t> text_lengths;
+        bool cut;        // the warning of a cut line
+    };
+    const std::vector<std::string> lines = {"1", "2 15", std::string(12, 'x'), ""};
+    const std::string ten_blanks(10, ' ');
+    const std::vector<Case> cases = {
+        {"open", lines, 0, {"1" + std::string(9, ' '), "2 15      ", std::string(10, 'x'), ten_blanks},
+         {1, 4, 10, 0}, true},
+        {"fitted to 3 columns", lines, 3, {"1  ", "2 1", "xxx", "   "}, {1, 3, 3, 0}, true},
+        {"fitted to 3 columns, no line past the maximum", {"1", "2 15"}, 3, {"1  ", "2 1"},
+         {1, 3}, false},
+        {"fitted past the maximum", lines, 40, {"1" + std::string(9, ' '), "2 15      ",
+                                                std::string(10, 'x'), ten_blanks},
+         {1, 4, 10, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        put_crlf("/mem/in.dat", c.lines);
+        UNITAB = UnitabRecord{};
+        define("DATAIN", "/mem/in.dat");
+        DdfcbRecord fcb;
+        open_input(fcb, 10);
+        EXPECT_EQ(opened_length, 10);
+        EXPECT_TRUE(fcb.measured);
+        if (c.fitted > 0) fit_record_length(fcb, c.fitted);
+        const size_t n = size_t(fcb.record_length);
+        for (size_t r = 0; r < c.records.size(); ++r) {
+            std::string buffer(n, '#');
+            int32_t length = 0, end = 0;
+            DDREAD(fcb, buffer, length, end);
+            EXPECT_EQ(end, 0);
+            EXPECT_EQ(length, int32_t(n));
+            EXPECT_EQ(buffer, c.records[r]) << r;
+            EXPECT_EQ(fcb.text_length, c.text_lengths[r]) << r;
+        }
+        EXPECT_EQ(printed_messages(), c.cut ? std::vector<std::string>{as_printed(message_text(231))}
+                                            : std::vector<std::string>{});
+        DDCLOSE(fcb);
+        clear_listing();
+    }
+}
+
+// A record length left open costs no pass over the file: the open reads the block of the first
+// line alone, and the records then come block by block, each block read once. Fixing the length
+// to the longest line is what reads the file through.
+TEST_F(DdFiles, ARecordLengthLeftOpenReadsTheFileOnce) {
+    constexpr int32_t kBlocks = 4;
+    constexpr int32_t kLineBytes = 64;  // 62 characters and CR LF
+    const std::vector<std::string> lines(size_t(kBlocks * kFileBlock / kLineBytes),
+                                         std::string(kLineBytes - 2, 'a'));
+    put_crlf("/mem/in.dat", lines);
+    define("DATAIN", "/mem/in.dat");
+    const FaultTable& faults = PLATFORM.files->faults;
+    const int64_t before = faults.calls(FaultCall::Read);
+    DdfcbRecord fcb;
+    open_input(fcb, 80);
+    EXPECT_EQ(faults.calls(FaultCall::Read) - before, 1) << "the first line's block";
+    std::string buffer(80, '#');
+    int32_t length = 0, end = 0, records = 0;
+    for (DDREAD(fcb, buffer, length, end); end == 0; DDREAD(fcb, buffer, length, end)) ++records;
+    EXPECT_EQ(records, int32_t(lines.size()));
+    // Each block once, and the read that finds the end.
+    EXPECT_EQ(faults.calls(FaultCall::Read) - before, 1 + kBlocks + 1);
+    FREWIND(fcb.slot);
+    const int64_t scanned = faults.calls(FaultCall::Read);
+    EXPECT_EQ(fix_longest_line_length(fcb), kLineBytes - 2);
+    EXPECT_EQ(faults.calls(FaultCall::Read) - scanned, kBlocks + 1);
+    DDCLOSE(fcb);
 }
 
 TEST_F(DdFiles, WritesFixedAndVariableRecords) {

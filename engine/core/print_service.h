@@ -35,7 +35,9 @@ struct PagcomRecord {
     int32_t header_line_count = 1;   // lines from the page break to the header, break included
     int32_t lines_after_header = 0;  // blank lines after the header
     int32_t page_length = 60;        // lines per page
-    std::array<char, kHeaderWidth> header_template{};  // page header; empty when [0] is NUL
+    // Page header; empty when [0] is NUL. The main program sets it empty at start and no program
+    // sets one, so the listing's pages have no header line.
+    std::array<char, kHeaderWidth> header_template{};
 };
 
 struct OvpbufRecord {
@@ -65,8 +67,9 @@ void PAGINI();
 void PAGOPT(bool flag);
 // Sets the line counter to n (for callers that wrote lines to unit 6 themselves).
 void SETLIN(int32_t n);
-// Makes the next PRTLIN or SPACE start a new page; PAGEJ is the same.
+// Makes the next PRTLIN or SPACE start a new page.
 void PAGBRK();
+// PAGBRK under the second name the programs' page breaks call.
 void PAGEJ();
 // Lines left on the page (the page length when the counter is past it).
 int32_t LINLFT();

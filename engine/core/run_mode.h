@@ -1,11 +1,15 @@
 // RUNMOD, the run state that the program dispatcher shares with the case reader and SORMER,
-// and the run-mode flag's two accessors. Below the job loop so that the layers it runs can read
-// it without reaching up.
+// the run-mode flag's two accessors, and the failed run's return code. Below the job loop so that
+// the layers it runs can read it without reaching up.
 #pragma once
 
 #include <cstdint>
 
 namespace korva {
+
+// Return code of a program run that failed (every run ends with 0 or this); the dispatcher's own
+// failures and the main program's recode refusal give it too.
+inline constexpr int32_t kStepFailed = 16;
 
 // Run state shared with the case reader and SORMER. Written by RUNPGM, SETMOD, the main
 // program (sormer_mode := 0 at start) and SORMER.

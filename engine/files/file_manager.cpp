@@ -1,4 +1,4 @@
-// The file manager over the Win32 file calls. The text reader scans each 512-byte block for
+// The file manager over the Win32 file calls. The text reader scans each block for
 // the control bytes that matter (TAB, CR, character 26; LF and NUL for where the text ends) and
 // copies the runs between them, so a line costs one vector scan, one copy and no allocation.
 #include "engine/files/file_manager.h"
@@ -69,8 +69,7 @@ FileSlot& slot_entry(std::int32_t slot) {
 std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 void free_slot(FileSlot& s) {
-    s = FileSlot{};
-    s.buffer.fill(' ');
+    static_cast<FileSlotState&>(s) = FileSlotState{};
     s.buffer[0] = '\0';
 }
 
@@ -170,13 +169,15 @@ public:
         : tail_(to.tail.data()),
           maxlen_(
               std::clamp<std::int32_t>(to.maxlen, 0, static_cast<std::int32_t>(to.tail.size()))) {
-        const std::int32_t keep = std::clamp<std::int32_t>(to.keep, 0, maxlen_);
-        base_ = keep > 0 ? to.head : tail_;
+        keep_ = std::clamp<std::int32_t>(to.keep, 0, maxlen_);
+        base_ = keep_ > 0 ? to.head : tail_;
         next_ = base_;
-        part_end_ = keep > 0 ? to.head + keep : tail_ + maxlen_;
+        part_end_ = keep_ > 0 ? to.head + keep_ : tail_ + maxlen_;
     }
 
     std::int32_t maxlen() const { return maxlen_; }
+    // The columns the head takes.
+    std::int32_t keep() const { return keep_; }
     // The column the next character goes to, from 1.
     std::int32_t column() const { return static_cast<std::int32_t>(next_ - base_) + 1; }
     // Where the next character goes, and the end of the part that holds it.
@@ -187,6 +188,17 @@ public:
     void put(char c) {
         if (next_ == part_end_) to_tail();
         *next_++ = c;
+    }
+    // Copies n characters that the line has room for (column() + n - 1 <= maxlen).
+    void copy(const char* from, std::int32_t n) {
+        while (n > 0) {
+            if (next_ == part_end_) to_tail();
+            const std::int32_t m = std::min(n, static_cast<std::int32_t>(part_end_ - next_));
+            std::memcpy(next_, from, static_cast<std::size_t>(m));
+            next_ += m;
+            from += m;
+            n -= m;
+        }
     }
     void blank(std::int32_t n) {
         while (n > 0) {
@@ -209,6 +221,7 @@ private:
 
     char* tail_;
     std::int32_t maxlen_;
+    std::int32_t keep_ = 0;
     char* base_ = nullptr;  // where column 1 would be in the current part
     char* next_ = nullptr;
     char* part_end_ = nullptr;
@@ -421,12 +434,12 @@ void warn_lines_after_end_mark(std::int64_t lines) {
     SERVICES.print_line(shown.substr(0, shown.find_last_not_of(' ') + 1));
 }
 
-LineRead read_line(std::int32_t slot, const LineTarget& to) {
-    // FLMCHK's checks, its failure kept out of line: this runs before every line.
-    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
-    FileSlot& s = slot_entry(slot);
-    ++s.lines_read;  // counted on entry: every line read takes this path
-    LineWriter line(to);
+namespace {
+
+// The line of slot s by the byte rules, one control byte at a time: any line read_line's
+// usual road does not take. line is the target as read_line set it up, nothing written yet.
+[[gnu::noinline]] LineRead read_line_by_rules(FileSlot& s, const LineTarget& to,
+                                              LineWriter& line) {
     const std::int32_t maxlen = line.maxlen();
     const char* const block = s.buffer.data();
     // The slot's position and count are kept as pointers while scanning: stores into the line
@@ -505,6 +518,37 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
         }
         line.put(c);
     }
+}
+
+}  // namespace
+
+LineRead read_line(std::int32_t slot, const LineTarget& to) {
+    // FLMCHK's checks, its failure kept out of line: this runs before every line.
+    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
+    FileSlot& s = slot_entry(slot);
+    ++s.lines_read;  // counted on entry: every line read takes this path
+    LineWriter line(to);
+    const char* const block = s.buffer.data();
+    const char* const p = block + s.position - 1;
+    const char* const end = block + s.count;
+    // The usual line: its text and its line end in the block, without a tab or another
+    // control byte, with room for its LF and NUL: one scan for its end and one copy. Any other
+    // line, and a character 26 opening one, takes the byte rules, kept apart.
+    const char* const e = find_code_at_most(p, end, kLastControl);
+    if (e == end || !s.line_ends.ends_line(*e) || e - p + 2 > line.maxlen()) [[unlikely]]
+        return read_line_by_rules(s, to, line);
+    const auto n = static_cast<std::int32_t>(e - p);
+    if (to.head_only) {
+        line.copy(p, std::min(n, line.keep()));
+    } else {
+        line.copy(p, n);
+        line.put(kLineFeed);
+        line.put('\0');
+    }
+    const char* const next = s.line_ends.past(*e, e + 1, end);
+    s.position = static_cast<std::int32_t>(next - block) + 1;
+    s.count = static_cast<std::int32_t>(end - block);
+    return {true, n, false, 0, 0};
 }
 
 std::int32_t FREAD(std::int32_t slot, void* buffer, std::int32_t n) {

@@ -1,5 +1,5 @@
 // The engine's own file manager: 24 file slots over the Win32 file calls, with opening (read,
-// create, append), block reads and writes, seeking, deleting, and a 512-byte buffered text
+// create, append), block reads and writes, seeking, deleting, and a block-buffered text
 // reader (FGETC, fgetl) that ends lines at CR, LF or character 26 and expands tabs. Writes: FLMTAB.
 // A failed write or a read error of the text reader is reported and stops the engine.
 #pragma once
@@ -20,8 +20,8 @@ namespace korva {
 // Slots of the table, numbered 1-24: room for a merge of 16 inputs into one output beside the
 // files the job itself holds open.
 constexpr int kFileSlots = 24;
-// Bytes the text reader fetches per read.
-constexpr int kFileBlock = 512;
+// Bytes the text reader fetches per read: a block a line costs a share of, not a system call.
+constexpr int kFileBlock = 65536;
 // File-manager access modes.
 constexpr std::int32_t kAccessRead = -2;
 constexpr std::int32_t kAccessWrite = -3;   // file created (or emptied)
@@ -34,18 +34,23 @@ constexpr char kEndOfFileChar = 26;
 // one write gathering.
 constexpr std::size_t kWriteBlock = kGatherBlock;
 
-struct FileSlot {
+// A slot's state apart from its block buffer, so that freeing a slot resets every field without
+// writing the 64 KiB the buffer holds (a free slot's count of 0 leaves them without meaning).
+struct FileSlotState {
     std::int32_t position = 1;  // 1-based index in buffer of the next byte the reader returns
     std::int32_t count = 0;     // valid bytes in buffer (0 = empty)
-    std::array<char, kFileBlock> buffer{};  // the last block read by the text reader
-    bool alloc = false;                     // true while the slot is in use
-    std::int32_t access = 0;                // -2, -3, -4 or -6 while open; 0 when free
-    HANDLE handle = 0;                      // the handle of CreateFileA; 0 when free
-    bool cr_pending = false;  // FGETC: a CR was read and the byte after it not yet seen
-    LineEnds line_ends;       // read_line: where its lines end (the system's one rule)
+    bool alloc = false;         // true while the slot is in use
+    std::int32_t access = 0;    // -2, -3, -4 or -6 while open; 0 when free
+    HANDLE handle = 0;          // the handle of CreateFileA; 0 when free
+    bool cr_pending = false;    // FGETC: a CR was read and the byte after it not yet seen
+    LineEnds line_ends;         // read_line: where its lines end (the system's one rule)
     bool gathering = false;     // FWRITEB: the handle's file gathers the slot's writes
     std::string name;           // the file's name as opened, for the report of a failure
     std::int32_t lines_read = 0;  // read_line: calls since the open or the rewind
+};
+
+struct FileSlot : FileSlotState {
+    std::array<char, kFileBlock> buffer{};  // the last block read by the text reader
 };
 
 struct FlmtabRecord {
@@ -103,6 +108,9 @@ struct LineTarget {
     std::int32_t keep = 0;
     std::span<char> tail;
     std::int32_t maxlen = 0;
+    // The caller wants the head alone: the tail is scratch, which a line wholly in the block,
+    // without tab or other control byte, leaves untouched (LF and NUL included).
+    bool head_only = false;
 };
 // read_line: fgetl into a split target, also telling where the first LF stands, so that a
 // record reader can take the record in place and need not search the line again. A line ends at

@@ -25,11 +25,16 @@ std::int32_t open_with(TestServices& t, const std::string& bytes, std::int32_t m
     return slot;
 }
 
+// A maxlen that takes a line of a whole block, its LF and NUL.
+constexpr std::int32_t kBlockLine = kFileBlock + 2;
+
 // Every result of fgetl until the end of file: "T:" or "F:" and the line up to its NUL.
 std::vector<std::string> read_all(std::int32_t slot, std::int32_t maxlen) {
     std::vector<std::string> results;
     std::vector<char> line(static_cast<std::size_t>(maxlen));
-    for (int guard = 0; guard < 100; ++guard) {
+    // Bounded, so that a reader that never ends fails the test: room for every line of the
+    // longest test file.
+    for (int guard = 0; guard < 1 << 20; ++guard) {
         bool got = fgetl(slot, line, maxlen);
         std::string text(line.data(), line.size());
         results.push_back((got ? "T:" : "F:") + text.substr(0, text.find('\0')));
@@ -46,17 +51,20 @@ struct LineCase {
 
 TEST(LineReader, Lines) {
     const std::string eof = "F:\x1a";
-    const std::string x511(511, 'x');
+    // One character short of a block, and a block, of text.
+    const std::string short_of_block(kFileBlock - 1, 'x');
+    const std::string block(kFileBlock, 'y');
     const LineCase cases[] = {
         {"an empty file ends at once", "", {eof}},
         {"a last line without line end", "ab\r\nc", {"T:ab\n", "T:c", eof}},
-        {"CR LF split across a 512-byte block is one line end",
-         x511 + "\r\nnext\r\n",
-         {"T:" + x511 + "\n", "T:next\n", eof}},
+        {"CR LF split across a block is one line end",
+         short_of_block + "\r\nnext\r\n",
+         {"T:" + short_of_block + "\n", "T:next\n", eof}},
         {"a lone CR ends a line", "a\rb\r\n", {"T:a\n", "T:b\n", eof}},
         {"an LF alone ends a line", "a\nb\r\n", {"T:a\n", "T:b\n", eof}},
         {"lines ended by LF alone", "ab\nc\n\nd", {"T:ab\n", "T:c\n", "T:\n", "T:d", eof}},
-        {"an LF alone at a block's end", x511 + "\nnext\n", {"T:" + x511 + "\n", "T:next\n", eof}},
+        {"an LF alone at a block's end", short_of_block + "\nnext\n",
+         {"T:" + short_of_block + "\n", "T:next\n", eof}},
         {"a tab in column 1 gives 8 blanks", "\tx\r\n", {"T:        x\n", eof}},
         {"seven characters and a tab give 8 columns", "abcdefg\tx\r\n", {"T:abcdefg x\n", eof}},
         {"eight characters and a tab give 16", "abcdefgh\tx\r\n", {"T:abcdefgh        x\n", eof}},
@@ -67,14 +75,14 @@ TEST(LineReader, Lines) {
          {"T:ab\n", eof}},
         {"character 26 at a line's end ends the file", "ab\x1a\ncd\r\n", {"T:ab\n", eof}},
         {"an LF that opens a block after other text ends the line",
-         std::string(512, 'y') + "\nz\r\n",
-         {"T:" + std::string(512, 'y') + "\n", "T:z\n", eof}},
+         block + "\nz\r\n",
+         {"T:" + block + "\n", "T:z\n", eof}},
         {"empty lines", "\r\n\r\n", {"T:\n", "T:\n", eof}},
     };
     for (const LineCase& c : cases) {
         TestServices t;
         std::int32_t slot = open_with(t, c.bytes);
-        EXPECT_EQ(read_all(slot, 1024), c.results) << c.label;
+        EXPECT_EQ(read_all(slot, kBlockLine), c.results) << c.label;
         std::vector<char> again(8);
         EXPECT_FALSE(fgetl(slot, again, 8)) << c.label << ": end again";
     }
@@ -99,7 +107,8 @@ TEST(LineReader, EndsLinesAsEveryTextReaderOfTheSystemDoes) {
                 shift == 0 ? c : testing::after_first_line(c, kFileBlock + 1 - shift);
             TestServices t;
             std::int32_t slot = open_with(t, read.bytes);
-            EXPECT_EQ(read_all(slot, 1024), fgetl_results(read)) << c.label << ", shift " << shift;
+            EXPECT_EQ(read_all(slot, kBlockLine), fgetl_results(read))
+                << c.label << ", shift " << shift;
         }
     }
 }
@@ -263,10 +272,11 @@ TEST(LineReader, TabPastMaxlenStops) {
 
 TEST(LineReader, ReadErrorIsReportedAndStops) {
     TestServices t;
-    std::int32_t slot = open_with(t, std::string(600, 'a') + "\r\n");
+    // A line longer than a block: its second block's read fails.
+    std::int32_t slot = open_with(t, std::string(kFileBlock + 88, 'a') + "\r\n");
     t.platform.files.faults.fail_nth(FaultCall::Read, 2, EIO);
-    std::vector<char> line(1024);
-    EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, 1024); }), kExitFatal);
+    std::vector<char> line(kBlockLine + 88);
+    EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, kBlockLine + 88); }), kExitFatal);
     std::string console = t.platform.out.str();
     EXPECT_NE(console.find("<254>"), std::string::npos);
     // The file and the system's reason, on the console and in the listing; no bare code.

@@ -119,7 +119,7 @@ void BM_fgetl_cnvfld(benchmark::State& state) {
 }
 BENCHMARK(BM_fgetl_cnvfld)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The floor under the line reader: the same file in 512-byte block reads and nothing else.
+// The floor under the line reader: the same file in block reads and nothing else.
 void BM_block_reads(benchmark::State& state) {
     korva::FLMINIT();
     char block[korva::kFileBlock];

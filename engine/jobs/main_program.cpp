@@ -18,6 +18,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/run_flags.h"
+#include "engine/core/run_mode.h"
 #include "engine/core/text_chars.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/fatal_stop.h"
@@ -62,7 +63,6 @@ constexpr int kArguments = 5;  // the main program's argument list
 constexpr int kPathWidth = 255;
 constexpr int32_t kParameterDeleteUnit = 21;
 constexpr int32_t kCompiledRecodeUnit = 49;
-constexpr int32_t kFailed = 16;
 constexpr int32_t kHostMode = 3;
 constexpr int kSectionWidth = 132;
 // The run log line: date, time, program, the two $DOC words and the title.
@@ -263,7 +263,7 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
         } else {
             // The setup ended before a program ran (an empty setup, or one without a $RUN):
             // the job did nothing it was asked to, which its caller must learn.
-            job.highest = kFailed;
+            job.highest = kStepFailed;
         }
         return false;
     }
@@ -273,7 +273,7 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
     }
     if (job.threshold < 0) {
         error_block_format(1, kMsgStepFaulty);
-        job.highest = kFailed;
+        job.highest = kStepFailed;
         return true;
     }
     if (recflag != 0) {
@@ -286,7 +286,7 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
         RECOMP(first_word, length, recflag, compile, kRecodeUnit);
         UCLOSE(kRecodeUnit, 'K');
         if (compile > 8) {
-            job.rc = job.highest = kFailed;
+            job.rc = job.highest = kStepFailed;
             return true;
         }
     }
@@ -296,7 +296,7 @@ bool job_step(Job& job, DdfcbRecord& setup, SetupLine& line) {
         if (until_nul_trimmed(job.name) != "IEFBR14") {
             error_block_format(2, kMsgProgramUnknown, {FormatValue(program_name8(job))});
             console_line(PRTBUF.view().sub(1, PRTBUF.view().trimmed_size()).str());
-            job.highest = kFailed;
+            job.highest = kStepFailed;
         }
         return false;
     }
@@ -354,7 +354,7 @@ int32_t RMAIN() {
     }
     if (job.end_text.empty()) job.rc = 1;
     clean_up(job);
-    return std::clamp(job.highest, 0, kFailed);
+    return std::clamp(job.highest, 0, kStepFailed);
 }
 
 }  // namespace korva

@@ -93,7 +93,6 @@ enum : int32_t {
     kMsgNoWorkspace = 13,
     kMsgHostProgramLine = 14,
 };
-constexpr int32_t kFailed = 16;
 constexpr int32_t kWorkspacePages = 5;
 constexpr int32_t kHostLineWidth = 79;
 constexpr char kHostRule = char(196);  // the host's horizontal-rule character
@@ -156,7 +155,7 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc) {
     } catch (const std::bad_alloc&) {
         print_message(kMsgNoWorkspace, {FormatValue(int32_t(1))});
         console_line(PRTBUF.view().sub(1, PRTBUF.view().trimmed_size()).str());
-        rc = kFailed;
+        rc = kStepFailed;
         PAGOPT(true);
         SETMOD(0);
         return rc;
@@ -175,14 +174,14 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc) {
     guard_step_input(std::string_view("DICTIN"));
     if (index >= 1 && index <= kProgramCount &&
         !run_refusable([&] { call_program(kPrograms[index - 1], *w, rc); })) {
-        rc = kFailed;
+        rc = kStepFailed;
     }
     w.reset();
     if (name.sub(1, 4).str() == "SORM") {
         if (RUNMOD.sormer_mode > 0) {
             NOOP();
             // The pending sort is the step's own: a refused output ends it as it ends a program.
-            if (!run_refusable([&] { SRTRUN(rc); })) rc = kFailed;
+            if (!run_refusable([&] { SRTRUN(rc); })) rc = kStepFailed;
         }
         RUNMOD.sormer_mode = -1;
     }

@@ -30,9 +30,10 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc);
 // text blank-padded), 0 when none or n <= 0.
 int32_t FNDNAM(TextView list, int32_t n, TextView name, int32_t w);
 
-// Hook before most programs; does nothing.
+// Does nothing: the hook the program table calls before most programs.
 void PREPGM();
-// Does nothing; called before some entries and before the pending sort or merge.
+// Does nothing: called before the other entries of the program table and before the pending
+// sort or merge.
 void NOOP();
 
 }  // namespace korva

@@ -123,7 +123,12 @@ TEST(KsvOpen, AFileWhoseFirstLineIsShortOpensEveryLineAsWritten) {
     s.app->OnFileOpen();
     CKsvDoc* doc = s.Document();
     ASSERT_NE(doc, nullptr) << ::testing::PrintToString(s.responder.box_log());
-    EXPECT_TRUE(s.responder.box_log().empty()) << ::testing::PrintToString(s.responder.box_log());
+    // The first case's mark lies past its line: bad data, told once.
+    ASSERT_EQ(s.responder.box_log().size(), 1u) << ::testing::PrintToString(s.responder.box_log());
+    EXPECT_NE(s.responder.box_log()[0].find(
+                  "1 numeric fields lie past the end of their line and are read as missing, the first in case 1"),
+              std::string::npos)
+        << s.responder.box_log()[0];
     ASSERT_EQ(doc->m_pSeries->GetSize(), 2);
     EXPECT_EQ(doc->m_pSeries->GetAt(0)->values, (std::vector<float>{1, 2, 3}));
     EXPECT_EQ(doc->m_pSeries->GetAt(1)->values, (std::vector<float>{-1e36f, 15, 27}));
@@ -181,6 +186,42 @@ TEST(KsvOpen, MadeSeriesAndResultWindowsAreDiscardedOnlyAfterAYesToOpenOrExit) {
     s.responder.answer_box(ui::kIdYes);
     ASSERT_TRUE(frame.send_command(ui::kIdAppExit));
     EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(s.responder.all_used());
+}
+
+// The series window's close button (and Ctrl+F4, which closes as it does), closing the file's
+// last window, and File > Close drop the series made from it: they ask what File Open and Exit
+// ask, and a No keeps all.
+TEST(KsvOpen, TheSeriesWindowsCloseBoxAsksBeforeDroppingTheMadeSeries) {
+    testing::KsvSession s;
+    CKsvDoc* doc = s.OpenFixture();
+    ASSERT_NE(doc, nullptr);
+    s.responder.answer_dialog({gui::kSeriesTemplate, {testing::Click(gui::series_ids::kAddAll)}, ui::kIdOk});
+    doc->OnAverage();
+    ASSERT_EQ(doc->m_pSeries->GetSize(), 4);
+    QMdiSubWindow* child = s.app->Frame().findChild<QMdiArea*>()->subWindowList().front();
+    const std::string question =
+        "Seriview - Time Series Analysis: Closing the data file discards the 1 series made from it, which cannot be saved. "
+        "Close it anyway?";
+    s.responder.answer_box(ui::kIdNo);
+    child->close();
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_EQ(s.responder.box_log()[0], question);
+    ASSERT_EQ(ChildCaptions(s.app->Frame()).size(), 1u);
+    EXPECT_EQ(s.Document(), doc);
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 4);
+    // File > Close asks the same.
+    s.responder.answer_box(ui::kIdNo);
+    ASSERT_TRUE(s.app->Frame().send_command(ui::kIdFileClose));
+    ASSERT_EQ(s.responder.box_log().size(), 2u);
+    EXPECT_EQ(s.responder.box_log()[1], question);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()).size(), 1u);
+    // A Yes closes it.
+    s.responder.answer_box(ui::kIdYes);
+    child->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ChildCaptions(s.app->Frame()).empty());
+    EXPECT_TRUE(s.app->Frame().documents().empty());
     EXPECT_TRUE(s.responder.all_used());
 }
 

@@ -49,6 +49,7 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
     {ids::kDiscardResultWindows, "its %1 result windows"},
     {ids::kDiscardBoth, "%1 and %2"},
     {ids::kEmptySeriesName, "A series needs a name: the name cannot be empty."},
+    {ids::kDuplicateSeriesName, "A series is named %1 already: each series needs a name of its own."},
     {ids::kConstantOutOfRange, "The constant must be a number below 1e36 in magnitude (larger values are missing values)."},
     {ids::kViewColourCount, "24"},
 };

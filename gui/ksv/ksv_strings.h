@@ -49,6 +49,7 @@ inline constexpr int kDiscardMadeSeries = 40016;      // the parts of kDiscardWo
 inline constexpr int kDiscardResultWindow = 40017;
 inline constexpr int kDiscardResultWindows = 40018;
 inline constexpr int kDiscardBoth = 40019;
+inline constexpr int kDuplicateSeriesName = 40070;  // the name
 }  // namespace ids
 
 // The shared data side's KSV strings, then these.

@@ -40,7 +40,7 @@ echo "the series window, the dialog and the correlogram show the same pixels on 
 echo "with another series window closed the first one draws the series its list chooses;"
 echo "the saved data table has empty fields for the missing values"
 if [ -n "$tests" ]; then
-    QT_QPA_PLATFORM=xcb on_xvfb "$tests" --gtest_filter='KsvFrame.EveryMenuKey*:KsvFrame.KeysReachTheWindow*:KsvFrame.TheBoxAfter*' ||
+    QT_QPA_PLATFORM=xcb on_xvfb "$tests" --gtest_filter='KsvFrame.EveryMenuKey*:KsvFrame.KeysReachTheWindow*:KsvFrame.TheBoxAfter*:KsvOpen.TheSeriesWindowsCloseBox*' ||
         { echo "the menu keys and accelerators failed on the X screen"; exit 1; }
     echo "the menu keys and accelerators work on the X screen, also right after a dialog or the print preview closes"
 fi

@@ -90,14 +90,63 @@ std::string PairedName(int index, int operation, int secondOperand, double const
     return name + buf;
 }
 
+namespace {
+
+// Positions first .. last - 1 of out become missing.
+void MarkMissing(std::vector<float>& out, long long first, long long last) {
+    for (long long t = std::max(first, 0LL); t < std::min<long long>(last, static_cast<long long>(out.size())); ++t)
+        out[static_cast<size_t>(t)] = kNoResult;
+}
+
+// The valid values of out, or the library's failure code as it stands.
+int ValidCount(int code, const std::vector<float>& out) {
+    if (code < 1) return code;
+    return static_cast<int>(std::count_if(out.begin(), out.end(), [](float v) { return gui::IsValidValue(v); }));
+}
+
+// The rate of change at record.first against the value or the centred mean of 2L - 1 values
+// (L = record.second) at the base case t - lag. The front before the first base, and a rate
+// whose mean's window leaves the series or holds a missing value, are missing (as R's diff and
+// filter leave them); the library fills the front for its own callers.
+int RateOfChange(const float* x, int n, const TransformRecord& record, std::vector<float>& out) {
+    const int lag = record.first, L = record.second;
+    if (record.third != kRocWithMean) {
+        const int code = ROC1(lag, n, out.data(), record.third, L);
+        if (code >= 1) MarkMissing(out, 0, lag);
+        return ValidCount(code, out);
+    }
+    // One missing value ahead of the series: the library's first base is then the first case
+    // whose whole window lies inside the series.
+    std::vector<float> shifted(static_cast<size_t>(n) + 1, kNoResult);
+    std::copy_n(x, n, shifted.begin() + 1);
+    const int code = ROC1(lag, n + 1, shifted.data(), record.third, L);
+    if (code < 1) return code;
+    std::copy(shifted.begin() + 1, shifted.end(), out.begin());
+    std::vector<int> gapsBefore(static_cast<size_t>(n) + 1, 0);
+    for (int t = 0; t < n; ++t) gapsBefore[static_cast<size_t>(t) + 1] = gapsBefore[static_cast<size_t>(t)] + !gui::IsValidValue(x[t]);
+    for (int i = 0; i < n; ++i) {
+        const long long lo = static_cast<long long>(i) - lag - L + 1, hi = static_cast<long long>(i) - lag + L - 1;
+        if (lo < 0 || hi >= n || gapsBefore[static_cast<size_t>(hi) + 1] != gapsBefore[static_cast<size_t>(lo)])
+            out[static_cast<size_t>(i)] = kNoResult;
+    }
+    return ValidCount(code, out);
+}
+
+}  // namespace
+
 int TransformValues(const gui::CSeries& source, int kind, const TransformRecord& record, std::vector<float>& out) {
     const int n = std::min(source.length, static_cast<int>(source.values.size()));
     if (n < 1) return 0;
     out.assign(source.values.begin(), source.values.begin() + n);
     switch (kind) {
-        case kDifferences: return SimpleDif(record.first, record.second, n, out.data());
+        case kDifferences: {
+            const int code = SimpleDif(record.first, record.second, n, out.data());
+            // The front that no difference reaches is missing, as R's diff leaves it.
+            if (code >= 1) MarkMissing(out, 0, TransformReach(kind, record));
+            return ValidCount(code, out);
+        }
         case kMovingAverage: return MA_TRANSFORM(n, source.values.data(), out.data(), record.first, 0);
-        default: return ROC1(record.first, n, out.data(), record.third, record.second);
+        default: return RateOfChange(source.values.data(), n, record, out);
     }
 }
 

@@ -44,7 +44,9 @@ int PairedValues(const gui::CSeries& x, const std::vector<float>* operand, int o
 // k - 1, 0 the constant).
 std::string PairedName(int index, int operation, int secondOperand, double constant);
 
-// The transformed values of the series by kind (the library's count, below 1 a failure).
+// The transformed values of the series by kind: the count of valid values, below 1 a failure
+// (-1 a zero divisor). A difference or rate of change whose operands leave the series, or a
+// rate whose mean holds a missing value, is missing.
 int TransformValues(const gui::CSeries& source, int kind, const TransformRecord& record, std::vector<float>& out);
 // How many values before the first result the kind reads back: order x step of a difference,
 // the lag of a rate of change, and with the moving-average type its length as well; 0 for a

@@ -3,6 +3,7 @@
 // data set, the data table and every view brought up to date.
 #include <array>
 
+#include "gui/ksv/analysis/prepared_series.h"
 #include "gui/ksv/dialogs/dif_ma_roc_dialog.h"
 #include "gui/ksv/dialogs/name_correct_dialog.h"
 #include "gui/ksv/dialogs/paired_oper_dialog.h"
@@ -78,15 +79,16 @@ void CKsvDoc::OnPairedArithmetic() {
     double constant = 0;
     dialog.GetChoice(second, operation, lag, constant);
     if (second < 0 || second > count) second = 0;
-    // Division by the constant 0 fails for every operand: say so before any name is asked for.
+    // Division by the constant 0 fails for every operand alike: say so once, before any name
+    // is asked for (a box per series would take a key per series to close).
     if (second == 0 && operation == kDivide && constant == 0.0) {
-        for (int k = 0; k < m_nSelected; ++k) ShowMessage(ids::kDivideByZero);
+        ShowMessage(ids::kDivideByZero);
         FinishAppending();
         return;
     }
     std::vector<std::string> proposed;
     for (int k = 0; k < m_nSelected; ++k) proposed.push_back(PairedName(m_pSelected[static_cast<size_t>(k)], operation, second, constant));
-    CNameCorrectDlg correct(Session(), proposed);
+    CNameCorrectDlg correct(Session(), proposed, SeriesNames(*m_pSeries));
     // Cancel (or Escape) there ends the command as Cancel in the chooser does: nothing is made.
     if (correct.do_modal() != ui::kIdOk) return;
 
@@ -137,11 +139,17 @@ void CKsvDoc::OnDifferencesMaRoc() {
             ShowReachMessage(*this, kind, *own[kind], reach, source.length);
             continue;
         }
+        // The same transformation of the same series again would make a second series of its name.
+        const std::string name = TransformName(kind, *own[kind], source.name);
+        if (IsNameTaken(SeriesNames(*m_pSeries), name)) {
+            ShowTakenNameMessage(Session(), Session().strings.load(ids::kAppTitle), name);
+            continue;
+        }
         if (TransformValues(source, kind, *own[kind], result) < 1) {
             ShowMessage(ids::kZeroValuesRoc, ui::kMbIconExclamation);
             continue;
         }
-        auto series = ResultSeries(*this, source.first, result, TransformName(kind, *own[kind], source.name));
+        auto series = ResultSeries(*this, source.first, result, name);
         if (!series) {
             ShowMessage(ids::kMemoryError);
             break;

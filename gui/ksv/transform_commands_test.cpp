@@ -180,7 +180,8 @@ TEST_F(Transformations, AFieldOutsideItsRangeKeepsTheDialogOpenWithTheRangeMessa
     doc->OnDifferencesMaRoc();
     EXPECT_EQ(Count(), 3);  // the scripted OK was refused, the run ends as cancelled
     ASSERT_FALSE(s.responder.box_log().empty());
-    EXPECT_NE(s.responder.box_log().front().find("Please enter an integer between 1 and 32000."), std::string::npos);
+    EXPECT_NE(s.responder.box_log().front().find("Order of difference takes a whole number from 1 to 32000."),
+              std::string::npos);
 }
 
 TEST_F(Transformations, AZeroDivisorOfARateOfChangeSkipsThatSeriesWithItsMessage) {
@@ -259,6 +260,24 @@ TEST_F(Transformations, ABlankCorrectedNameIsRefusedAndPutInTheEditToBeNamed) {
     EXPECT_NE(s.responder.box_log()[0].find("the name cannot be empty"), std::string::npos);
 }
 
+// A corrected name that another series has, or that an earlier result takes, is refused and
+// put in the edit to be named again.
+TEST_F(Transformations, ACorrectedNameThatAnotherSeriesHasIsRefused) {
+    using namespace paired_ids;
+    const std::string existing = doc->m_pSeries->GetAt(2)->name;
+    s.responder.answer_dialog({kTemplate, {Select(sids::kAvailableList, {0, 1}), Click(sids::kAdd)}, ui::kIdOk});
+    s.responder.answer_dialog({names_ids::kTemplate,
+                               {Select(names_ids::kList, {1}), SetText(names_ids::kEdit, existing), Click(ui::kIdOk),
+                                SetText(names_ids::kEdit, "V0(+)0"), Click(ui::kIdOk), SetText(names_ids::kEdit, "Own")},
+                               ui::kIdOk});
+    doc->OnPairedArithmetic();
+    ASSERT_EQ(Count(), 5);
+    EXPECT_EQ(doc->m_pSeries->GetAt(4)->name, "Own");
+    ASSERT_EQ(s.responder.box_log().size(), 2u);
+    EXPECT_NE(s.responder.box_log()[0].find("A series is named " + existing + " already"), std::string::npos);
+    EXPECT_NE(s.responder.box_log()[1].find("A series is named V0(+)0 already"), std::string::npos);
+}
+
 TEST_F(Transformations, AConstantThatIsNoFiniteNumberOrAMissingValueIsRefusedBeforeTheNames) {
     using namespace paired_ids;
     const struct {
@@ -301,15 +320,16 @@ TEST_F(Transformations, AConstantThatIsNoFiniteNumberOrAMissingValueIsRefusedBef
     EXPECT_NEAR(Last().values[0] / (x * 1e30), 1.0, 1e-6);
 }
 
-TEST_F(Transformations, DivisionByAConstantZeroShowsOneBoxPerSeriesAndMakesNone) {
+TEST_F(Transformations, DivisionByAConstantZeroShowsOneBoxForAllSeriesAndMakesNone) {
     using namespace paired_ids;
     s.responder.answer_dialog({kTemplate,
                                {Click(sids::kAddAll), Click(kAddButton + 3), SetText(kConstant, "0")},
                                ui::kIdOk});
     doc->OnPairedArithmetic();
     EXPECT_EQ(Count(), 3);
-    ASSERT_EQ(s.responder.box_log().size(), 3u);
-    for (const std::string& box : s.responder.box_log()) EXPECT_NE(box.find("Cannot divide by zero!"), std::string::npos);
+    // One key closes it: the three chosen series fail alike.
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log().front().find("Cannot divide by zero!"), std::string::npos);
     // Refused before the names of series that cannot be made are asked for.
     for (const std::string& shown : s.responder.unanswered()) EXPECT_EQ(shown.rfind("dialog", 0), std::string::npos) << shown;
 }
@@ -364,8 +384,42 @@ TEST_F(Transformations, AMovingAverageLongerThanTheSeriesIsRefusedWithTheLength)
         EXPECT_EQ(Count(), before + c.made);
         if (c.made == 0) {
             ASSERT_GT(s.responder.box_log().size(), boxes);
-            EXPECT_NE(s.responder.box_log().back().find("Please enter an integer between 1 and 120."),
+            EXPECT_NE(s.responder.box_log().back().find("Length of MA takes a whole number from 1 to 120."),
                       std::string::npos);
+        }
+    }
+}
+
+// The moving average's length is bounded by the series' length, not by 32000, for MA and for
+// the rate of change against a moving average alike; "2.5" is no length.
+TEST_F(Transformations, AMovingAverageOfALongSeriesTakesAnyLengthUpToTheSeries) {
+    using namespace dif_ids;
+    gui::CSeries& x = *doc->m_pSeries->GetAt(0);
+    x.values.assign(70000, 1.0f);
+    for (size_t t = 0; t < x.values.size(); ++t) x.values[t] = static_cast<float>(100 + t % 17);
+    x.length = x.visibleLength = 70000;
+    x.last = 69999;
+    doc->m_nCurrentSeries = 0;
+    const struct {
+        std::vector<ui::ControlAction> fields;
+        int made;
+        const char* message;
+    } cases[] = {
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "35000")}, 1, ""},
+        {{Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "33000")}, 1, ""},
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "70001")}, 0, "Length of MA takes a whole number from 1 to 70000."},
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "2.5")}, 0, "Length of MA takes a whole number from 1 to 70000."},
+        {{Select(kKindList, {0}), SetText(kFirstEdit, "1e5")}, 0, "Order of difference takes a whole number from 1 to 32000."},
+    };
+    for (const auto& c : cases) {
+        const int before = Count();
+        const size_t boxes = s.responder.box_log().size();
+        s.responder.answer_dialog({kTemplate, c.fields, ui::kIdOk});
+        doc->OnDifferencesMaRoc();
+        EXPECT_EQ(Count(), before + c.made) << c.message;
+        if (c.made == 0) {
+            ASSERT_GT(s.responder.box_log().size(), boxes);
+            EXPECT_NE(s.responder.box_log().back().find(c.message), std::string::npos) << s.responder.box_log().back();
         }
     }
 }
@@ -381,6 +435,43 @@ TEST(PairedValues, AFirstOperandShorterThanTheSecondIsMissingPastItsEnd) {
     EXPECT_EQ(out[2], 33);
     EXPECT_LE(out[3], -1e36);
     EXPECT_LE(out[4], -1e36);
+}
+
+// The values of testdata/transform_gaps.R: R's NA at the front and around gaps (NaN here).
+TEST(TransformValues, FrontCasesAndWindowsAroundGapsAreMissingAsInR) {
+    const double na = std::nan("");
+    const std::vector<float> gappy = {static_cast<float>(gui::kNoValue), 5, 6, 8, static_cast<float>(gui::kNoValue), 9, 10, 12, 11, 13};
+    struct Case {
+        const char* label;
+        std::vector<float> x;
+        int kind;
+        TransformRecord record;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"Dif(1,1) of 1 4 2 8", {1, 4, 2, 8}, kDifferences, {1, 1, 0, 0}, {na, 3, -2, 6}},
+        {"Dif(1,2)", gappy, kDifferences, {1, 2, 0, 0}, {na, na, na, 3, na, 1, na, 3, 1, 1}},
+        {"ROC kind 2", gappy, kRateOfChange, {1, 5, kRocLogRatio, 0},
+         {na, na, 0.182321557, 0.287682072, na, na, 0.105360516, 0.182321557, -0.087011377, 0.167054085}},
+        {"ROC kind 1", gappy, kRateOfChange, {1, 2, kRocWithMean, 0},
+         {na, na, na, 0.263157895, na, na, na, 0.161290323, 0, 0.0833333333}},
+    };
+    for (const Case& c : cases) {
+        gui::CSeries source(0, static_cast<int>(c.x.size()));
+        source.values = c.x;
+        std::vector<float> out;
+        int valid = 0;
+        for (double v : c.want) valid += !std::isnan(v);
+        EXPECT_EQ(TransformValues(source, c.kind, c.record, out), valid) << c.label;
+        ASSERT_EQ(out.size(), c.want.size()) << c.label;
+        for (size_t t = 0; t < out.size(); ++t) {
+            if (std::isnan(c.want[t])) {
+                EXPECT_LE(out[t], -1e36) << c.label << " at " << t;
+            } else {
+                EXPECT_NEAR(out[t], c.want[t], 1e-6) << c.label << " at " << t;
+            }
+        }
+    }
 }
 
 TEST(TransformNames, FirstWordOfTheSourceAndTheProposedPairNames) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/shared/data_table.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
@@ -207,7 +209,7 @@ void CGroupsDlg::on_control(int id) {
 
 void CGroupsDlg::on_notice(const korva::ui::ControlNotice& notice) {
     if (notice.control_id == ids::kGroups && notice.kind == korva::ui::Notice::kEditChanged && !showing_)
-        m_nGroups = std::atoi(text(ids::kGroups).c_str());
+        m_nGroups = korva::ui::parse_whole_number(text(ids::kGroups)).value_or(m_nGroups);
 }
 
 void CGroupsDlg::on_scroll(int id, int code, int position) {
@@ -219,14 +221,18 @@ void CGroupsDlg::on_scroll(int id, int code, int position) {
 }
 
 bool CGroupsDlg::on_ok() {
-    if (m_bByIntervals && m_nGroups < 2) {
+    // Only a typed whole number below 2 gets the count's own message; other text, "1e5" or
+    // "2.5", is refused with the field's range.
+    const std::optional<int> typed = korva::ui::parse_whole_number(text(ids::kGroups));
+    if (typed) m_nGroups = *typed;
+    if (m_bByIntervals && typed && *typed < 2) {
         korva::ui::message_box(session_, " Number of groups must be at least 2", windowTitle().toStdString(),
                                korva::ui::kMbOk | korva::ui::kMbIconExclamation);
         return false;
     }
     int values = 0, groups = 0;
-    if (!korva::ui::read_int_field(*this, session_, ids::kValues, 2, 100000000, values)) return false;
-    if (!korva::ui::read_int_field(*this, session_, ids::kGroups, 2, std::max(GroupLimit(), 2), groups)) return false;
+    if (!ReadWholeNumber(*this, session_, ids::kValues, kFieldValues, 2, 100000000, values)) return false;
+    if (!ReadWholeNumber(*this, session_, ids::kGroups, kFieldGroups, 2, std::max(GroupLimit(), 2), groups)) return false;
     m_nGroups = groups;
     const auto chosen = selection(ids::kVariable);
     if (!chosen.empty() && chosen.front() >= 0) {

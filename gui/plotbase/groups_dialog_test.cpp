@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/plotbase/groups_dialog.h"
+#include "gui/plotbase/plotbase_strings.h"
 #include "gui/shared/data_table.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
@@ -36,7 +37,10 @@ struct Table {
 };
 
 struct DialogRun {
-    DialogRun() { session.responder = &responder; }
+    DialogRun() {
+        session.responder = &responder;
+        InstallPlotBaseStrings(session.strings);  // the refusals' texts
+    }
     // Runs the dialog on the table with the script; its result.
     int Play(CGroupsDlg& dlg, Table& t, std::vector<ControlAction> actions, int result = korva::ui::kIdOk,
              int groups = 2, int variable = 0) {
@@ -129,7 +133,7 @@ TEST(GroupsDialog, MoreGroupsThanTheTablesHoldCannotBeAsked) {
     // The refused OK leaves the dialog open; the responder then finds no answer and cancels it.
     EXPECT_EQ(dlg.do_modal(), korva::ui::kIdCancel);
     ASSERT_EQ(r.responder.box_log().size(), 1u);
-    EXPECT_NE(r.responder.box_log()[0].find("between 2 and 512"), std::string::npos) << r.responder.box_log()[0];
+    EXPECT_NE(r.responder.box_log()[0].find("Number of groups takes a whole number from 2 to 512."), std::string::npos) << r.responder.box_log()[0];
     // Scrolling up stops at 512 as well.
     CGroupsDlg scrolled(r.session);
     std::vector<int> ups(520, korva::ui::kSbLineUp);
@@ -145,8 +149,13 @@ TEST(GroupsDialog, AVariableWithOneValueAndTooFewIntervalsAreRefused) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{5, 5, kMissing}, {Click(groups_ids::kByValues)}, "between 2 and 100000000"},
+        {{5, 5, kMissing}, {Click(groups_ids::kByValues)}, "Number of values takes a whole number from 2 to 100000000."},
         {{1.5f, 2.5f, 3.5f}, {Click(groups_ids::kByIntervals), Type(groups_ids::kGroups, "1")}, " Number of groups must be at least 2"},
+        // Not a whole number: refused with the field's range, not read as its leading digits.
+        {{1.5f, 2.5f, 3.5f}, {Click(groups_ids::kByIntervals), Type(groups_ids::kGroups, "1e5")},
+         "Number of groups takes a whole number from 2 to 3."},
+        {{1.5f, 2.5f, 3.5f}, {Click(groups_ids::kByIntervals), Type(groups_ids::kGroups, "2.5")},
+         "Number of groups takes a whole number from 2 to 3."},
     };
     for (const Case& c : cases) {
         DialogRun r;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
@@ -80,7 +81,7 @@ bool CHistogramsDlg::on_ok() {
     // A count that is no integer of the range is refused with the range, as the other dialogs'
     // fields are, rather than brought into it silently.
     int bins = m_nBins;
-    if (!korva::ui::read_int_field(*this, session_, ids::kBins, 1, std::max(m_nMaxBins, 1), bins)) return false;
+    if (!ReadWholeNumber(*this, session_, ids::kBins, kFieldBins, 1, std::max(m_nMaxBins, 1), bins)) return false;
     m_nBins = bins;
     m_bHistograms = checked(ids::kHistograms);
     m_bNormalDensities = checked(ids::kNormal);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/plotbase/histograms_dialog.h"
+#include "gui/plotbase/plotbase_strings.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/scripted_responder.h"
@@ -16,7 +17,10 @@ namespace {
 using korva::ui::ControlAction;
 
 struct HistRun {
-    HistRun() { session.responder = &responder; }
+    HistRun() {
+        session.responder = &responder;
+        InstallPlotBaseStrings(session.strings);  // the refusal's text
+    }
     korva::ui::UiSession session;
     korva::ui::ScriptedResponder responder;
 };
@@ -66,7 +70,7 @@ TEST(HistogramsDialog, BinsAreKeptBetweenOneAndTheLargestCount) {
 // What is not an integer from 1 to the largest count is refused with that range, and the
 // dialog stays open with the count as it was.
 TEST(HistogramsDialog, BinsThatAreNoIntegerOfTheRangeAreRefusedWithTheRange) {
-    for (const char* typed : {"abc", "0", "2.5", "99999", "-4", "257", "", "12x"}) {
+    for (const char* typed : {"abc", "0", "2.5", "99999", "-4", "257", "", "12x", "1e5"}) {
         HistRun r;
         CHistogramsDlg dlg(r.session);
         dlg.m_nMaxBins = 256;
@@ -75,7 +79,7 @@ TEST(HistogramsDialog, BinsThatAreNoIntegerOfTheRangeAreRefusedWithTheRange) {
         r.responder.answer_dialog({kHistogramsTemplate, {{histograms_ids::kBins, ControlAction::Kind::SetText, typed, {}}}, korva::ui::kIdOk});
         EXPECT_EQ(dlg.do_modal(), korva::ui::kIdCancel) << typed;
         ASSERT_EQ(r.responder.box_log().size(), 1u) << typed;
-        EXPECT_NE(r.responder.box_log()[0].find("Please enter an integer between 1 and 256."), std::string::npos)
+        EXPECT_NE(r.responder.box_log()[0].find("Bins takes a whole number from 1 to 256."), std::string::npos)
             << r.responder.box_log()[0];
         EXPECT_EQ(dlg.m_nBins, 10) << typed;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/shared/dialogs/colors_dialog.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
@@ -113,8 +114,8 @@ bool CBoxPlotDlg::on_ok() {
     }
     m_nRows = m_nVariables / m_nColumns + (m_nVariables % m_nColumns ? 1 : 0);
     int rows = m_nVisRows, columns = m_nVisColumns;
-    if (!ui::read_int_field(*this, session_, ids::kRows, 1, m_nRows, rows)) return false;
-    if (!ui::read_int_field(*this, session_, ids::kColumns, 1, m_nVariables, columns)) return false;
+    if (!ReadWholeNumber(*this, session_, ids::kRows, kFieldRows, 1, m_nRows, rows)) return false;
+    if (!ReadWholeNumber(*this, session_, ids::kColumns, kFieldColumns, 1, m_nVariables, columns)) return false;
     m_nVisRows = rows;
     m_nVisColumns = columns;
     m_bReflect = checked(ids::kReflect) ? 1 : 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "anacore/columns.h"
 
@@ -58,14 +60,14 @@ void ComputeBoxQuartiles(int n, const float* v, float& median, float& lower, flo
     }
 }
 
-int ComputeBoxStats(int n, float* values, BoxStats& stats, int pairs) {
+namespace {
+
+// The box of n ascending values whose sum (in the cases' order) is given.
+int SortedBoxStats(int n, const float* values, double sum, BoxStats& stats, int pairs) {
     if (n <= 0) return 0;
     stats.count = n;
     stats.reserved = 0;
-    double sum = 0;
-    for (int i = 0; i < n; ++i) sum += values[i];
     stats.mean = static_cast<float>(sum / n);
-    qusort(0, n - 1, values);
     pairs = std::clamp(pairs, 0, kBoxPercentileCount);
     ComputeBoxQuartiles(n, values, stats.median, stats.lowerQuartile, stats.upperQuartile, stats.lowerValues.data(),
                         stats.upperValues.data(), pairs, kBoxPercentiles.data());
@@ -74,6 +76,16 @@ int ComputeBoxStats(int n, float* values, BoxStats& stats, int pairs) {
     stats.percentile5 = values[std::min(static_cast<int>(0.05 * n + 0.5), n - 1)];
     stats.percentile95 = values[std::min(static_cast<int>(0.95 * n + 0.5), n - 1)];
     return n;
+}
+
+}  // namespace
+
+int ComputeBoxStats(int n, float* values, BoxStats& stats, int pairs) {
+    if (n <= 0) return 0;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum += values[i];
+    qusort(0, n - 1, values);
+    return SortedBoxStats(n, values, sum, stats, pairs);
 }
 
 int ComputeGroupBoxes(int groups, const int* groupValues, int cases, const int* caseGroup, const std::uint8_t* caseFlags,
@@ -101,27 +113,55 @@ int ComputeGroupBoxes(int groups, const int* groupValues, int cases, const int* 
 int ComputeBoxPlotStatistics(int variables, const int* vars, int groups, const int* groupValues, int cases,
                              const int* caseGroup, const std::uint8_t* caseFlags, const std::int16_t* const* codes,
                              const double* minima, const double* maxima, BoxStats* boxes, int pairs) {
-    std::vector<float> values;
+    // A value is a function of its code: each group's codes counted in code order are its values
+    // sorted, with no sort; the sums run in the cases' order, as before a sort. The groups are
+    // counted a block at a time, so that the counts stay small however many groups there are.
+    constexpr size_t kCodes = 32768;  // every code a short holds
+    constexpr size_t kBlock = 64;
+    const size_t n = static_cast<size_t>(std::max(cases, 0)), g = static_cast<size_t>(std::max(groups, 0));
+    std::vector<int> boxOfCase, counts;
+    std::vector<double> sums;
+    std::vector<float> valueOfCode, sorted;
+    std::unordered_map<int, int> boxOfGroup;
     try {
-        values.resize(static_cast<size_t>(std::max(cases, 0)));
+        boxOfCase.assign(n, -1);
+        counts.resize(std::min(g, kBlock) * kCodes);
+        sums.resize(g);
+        valueOfCode.resize(kCodes);
+        sorted.reserve(n);
+        for (size_t b = 0; b < g; ++b) boxOfGroup.emplace(groupValues ? groupValues[b] : static_cast<int>(b), static_cast<int>(b));
     } catch (const std::bad_alloc&) {
         return 0;
+    }
+    for (size_t j = 0; j < n; ++j) {
+        if (caseFlags && caseFlags[j] != 1) continue;
+        if (const auto at = boxOfGroup.find(caseGroup[j]); at != boxOfGroup.end()) boxOfCase[j] = at->second;
     }
     for (int i = 0; i < variables; ++i) {
         const int s = vars[i];
         const float range = static_cast<float>(maxima[s] - minima[s]);
+        for (size_t code = 0; code < kCodes; ++code)
+            valueOfCode[code] = static_cast<float>(range * (static_cast<float>(code) / 32600.0f) + minima[s]);
         const std::int16_t* c = codes[s];
-        for (int j = 0; j < cases; ++j) {
-            if (c[j] < 0) {
-                values[static_cast<size_t>(j)] = -1.5e36f;
-                continue;
+        for (size_t first = 0; first < g; first += kBlock) {
+            const size_t last = std::min(g, first + kBlock);
+            std::fill(counts.begin(), counts.end(), 0);
+            for (size_t j = 0; j < n; ++j) {
+                const int b = boxOfCase[j];
+                if (b < static_cast<int>(first) || b >= static_cast<int>(last) || c[j] < 0) continue;
+                ++counts[(static_cast<size_t>(b) - first) * kCodes + static_cast<size_t>(c[j])];
+                sums[static_cast<size_t>(b)] += valueOfCode[static_cast<size_t>(c[j])];
             }
-            const float step = range * (static_cast<float>(c[j]) / 32600.0f);
-            values[static_cast<size_t>(j)] = static_cast<float>(step + minima[s]);
+            for (size_t b = first; b < last; ++b) {
+                sorted.clear();
+                const int* count = counts.data() + (b - first) * kCodes;
+                for (size_t code = 0; code < kCodes; ++code)
+                    sorted.insert(sorted.end(), static_cast<size_t>(count[code]), valueOfCode[code]);
+                SortedBoxStats(static_cast<int>(sorted.size()), sorted.data(), sums[b],
+                               boxes[static_cast<size_t>(i) * g + b], pairs);
+            }
         }
-        if (!ComputeGroupBoxes(groups, groupValues, cases, caseGroup, caseFlags, values.data(),
-                               boxes + static_cast<size_t>(i) * static_cast<size_t>(groups), pairs))
-            return 0;
+        std::fill(sums.begin(), sums.end(), 0.0);
     }
     return 1;
 }

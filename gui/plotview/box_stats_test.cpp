@@ -106,6 +106,61 @@ korva::ui::StringTable BoxStrings() {
     return s;
 }
 
+// The boxes of a matrix's variables, counted by code, equal those of the decoded values sorted
+// group by group: missing codes, unflagged cases, listed group values and more groups than one
+// block of counts (70) among them.
+TEST(BoxStats, CountedCodesGiveTheBoxesOfTheSortedValues) {
+    constexpr int kCases = 5000, kGroups = 70;
+    std::vector<std::int16_t> a(kCases), b(kCases);
+    std::vector<int> group(kCases), values(kGroups);
+    std::vector<std::uint8_t> flags(kCases);
+    for (int g = 0; g < kGroups; ++g) values[static_cast<size_t>(g)] = 3 * g + 1;
+    for (int j = 0; j < kCases; ++j) {
+        a[static_cast<size_t>(j)] = static_cast<std::int16_t>(j % 17 == 0 ? -1 : (j * 7919) % 32601);
+        b[static_cast<size_t>(j)] = static_cast<std::int16_t>((j * 104729) % 97);
+        group[static_cast<size_t>(j)] = j % 11 == 0 ? 2 : 3 * ((j * 31) % kGroups) + 1;  // 2: no group
+        flags[static_cast<size_t>(j)] = j % 13 == 0 ? 0 : 1;
+    }
+    const std::int16_t* codes[] = {a.data(), b.data()};
+    const int vars[] = {1, 0};
+    const double minima[] = {-5.5, 100}, maxima[] = {12.25, 100.5};
+    std::vector<BoxStats> counted(2 * kGroups);
+    ASSERT_EQ(ComputeBoxPlotStatistics(2, vars, kGroups, values.data(), kCases, group.data(), flags.data(), codes, minima,
+                                       maxima, counted.data(), kBoxPercentileCount),
+              1);
+    for (int i = 0; i < 2; ++i) {
+        const int s = vars[i];
+        std::vector<float> decoded(kCases);
+        for (int j = 0; j < kCases; ++j) {
+            const std::int16_t c = codes[s][static_cast<size_t>(j)];
+            decoded[static_cast<size_t>(j)] =
+                c < 0 ? -1.5e36f
+                      : static_cast<float>(static_cast<float>(maxima[s] - minima[s]) * (static_cast<float>(c) / 32600.0f) +
+                                           minima[s]);
+        }
+        std::vector<BoxStats> sorted(kGroups);
+        ASSERT_EQ(ComputeGroupBoxes(kGroups, values.data(), kCases, group.data(), flags.data(), decoded.data(), sorted.data(),
+                                    kBoxPercentileCount),
+                  1);
+        for (int g = 0; g < kGroups; ++g) {
+            const BoxStats& x = counted[static_cast<size_t>(i * kGroups + g)];
+            const BoxStats& y = sorted[static_cast<size_t>(g)];
+            SCOPED_TRACE(testing::Message() << "variable " << i << " group " << g);
+            EXPECT_EQ(x.count, y.count);
+            EXPECT_EQ(x.mean, y.mean);
+            EXPECT_EQ(x.median, y.median);
+            EXPECT_EQ(x.lowerQuartile, y.lowerQuartile);
+            EXPECT_EQ(x.upperQuartile, y.upperQuartile);
+            EXPECT_EQ(x.lowerValues, y.lowerValues);
+            EXPECT_EQ(x.upperValues, y.upperValues);
+            EXPECT_EQ(x.minimum, y.minimum);
+            EXPECT_EQ(x.maximum, y.maximum);
+            EXPECT_EQ(x.percentile5, y.percentile5);
+            EXPECT_EQ(x.percentile95, y.percentile95);
+        }
+    }
+}
+
 TEST(BoxPlotData, MoreThan630BoxesMakeNoRecordAndTheLayoutFollowsTheColumns) {
     const auto strings = BoxStrings();
     EXPECT_EQ(CBoxPlotData(631, 1, 0, strings).m_bValid, 0);

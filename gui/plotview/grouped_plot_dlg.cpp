@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/plotview/grouped_plot_settings.h"
 #include "gui/plotview/open_data_set.h"
+#include "gui/plotview/plotview_ids.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
@@ -63,7 +65,9 @@ CGroupedPlotDlg::CGroupedPlotDlg(ui::UiSession& session, CDataTable* dataSet, in
 }
 
 bool CGroupedPlotDlg::Quantitative(int var) {
-    return !dataSet_ || var < 0 || var >= dataSet_->nvars || dataSet_->GetVarType(var) != kKindCoded;
+    // Values with a fraction are no codes, whatever decimals the dictionary gives.
+    return !dataSet_ || var < 0 || var >= dataSet_->nvars || dataSet_->GetVarType(var) != kKindCoded ||
+           dataSet_->HasFractions(var);
 }
 
 void CGroupedPlotDlg::on_init_dialog() {
@@ -156,8 +160,8 @@ void CGroupedPlotDlg::on_notice(const ui::ControlNotice& notice) {
     // A typed count counts once its edit loses the focus.
     if (notice.kind != ui::Notice::kFocusLost) return;
     const std::string text = this->text(notice.control_id);
-    if (notice.control_id == ids::kColumns) m_nColumns = std::atoi(text.c_str());
-    if (notice.control_id == ids::kRows) m_nRows = std::atoi(text.c_str());
+    if (notice.control_id == ids::kColumns) m_nColumns = ui::parse_whole_number(text).value_or(m_nColumns);
+    if (notice.control_id == ids::kRows) m_nRows = ui::parse_whole_number(text).value_or(m_nRows);
 }
 
 void CGroupedPlotDlg::on_scroll(int id, int code, int position) {
@@ -180,12 +184,27 @@ void CGroupedPlotDlg::on_scroll(int id, int code, int position) {
 bool CGroupedPlotDlg::on_ok() {
     ReadSelections();
     // Group counts make the cells of the plot: 1 .. 100 of each, typed or by the arrows.
+    // By values a side has its variable's distinct values, which the greyed field shows: more than
+    // 100 are refused by that side's name, the typed counts by their field's name and range.
     int rows = m_nRows, columns = m_nColumns;
-    if (!ui::read_int_field(*this, session_, ids::kRows, 1, kMaxGroupCount, rows)) return false;
-    if (!ui::read_int_field(*this, session_, ids::kColumns, 1, kMaxGroupCount, columns)) return false;
+    if (!ReadGroupCount(ids::kRows, ids::kRowsByIntervals, m_bRowsByIntervals != 0, kFieldNumberOfRows, rows)) return false;
+    if (!ReadGroupCount(ids::kColumns, ids::kColumnsByIntervals, m_bColumnsByIntervals != 0, kFieldNumberOfColumns,
+                        columns))
+        return false;
     m_nRows = rows;
     m_nColumns = columns;
     return true;
+}
+
+bool CGroupedPlotDlg::ReadGroupCount(int field, int intervalsButton, bool byIntervals, int fieldName, int& count) {
+    if (byIntervals) return ReadWholeNumber(*this, session_, field, fieldName, 1, kMaxGroupCount, count);
+    if (count >= 1 && count <= kMaxGroupCount) return true;
+    ui::message_box(session_,
+                    session_.strings.format(plotview_ids::kByValuesTooMany, session_.strings.load(fieldName),
+                                            std::to_string(count)),
+                    windowTitle().toStdString(), ui::kMbOk | ui::kMbIconExclamation);
+    set_focus(intervalsButton);
+    return false;
 }
 
 }  // namespace korva::gui

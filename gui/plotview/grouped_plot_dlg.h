@@ -44,6 +44,9 @@ private:
     void ReadSelections();
     void ShowCounts();
     bool Quantitative(int var);
+    // A side's group count: typed (by intervals) 1 .. 100, or its variable's values (by values),
+    // at most 100; else a box naming the side's field, and false.
+    bool ReadGroupCount(int field, int intervalsButton, bool byIntervals, int fieldName, int& count);
 
     korva::ui::UiSession& session_;
     CDataTable* dataSet_;

@@ -121,7 +121,7 @@ void C3DHistChart::Draw(ui::Dc& dc) {
     const ui::ColorRef text = dc.set_text_color(m_colors[kLabels]);
     const ui::ColorRef back = dc.set_bk_color(m_colors[kBackground]);
     const int mode = dc.set_bk_mode(ui::kTransparent);
-    const Hist3dGeometry g = Layout(m_rcDraw);
+    const Hist3dGeometry g = DrawnLayout(dc);
     const Hist3dRange range = Range();
     if (m_bWalls) DrawWalls(dc, g);
     if (m_bScale) DrawScale(dc, g, range);
@@ -143,9 +143,8 @@ void C3DHistChart::DrawWalls(ui::Dc& dc, const Hist3dGeometry& g) {
     dc.select_brush(previous);
 }
 
-void C3DHistChart::DrawScale(ui::Dc& dc, const Hist3dGeometry& g, const Hist3dRange& range) {
+std::vector<C3DHistChart::ScaleTick> C3DHistChart::ScaleTicks(const Hist3dGeometry& g, const Hist3dRange& range) const {
     const ui::Point base = g.corners[3];
-    Line(dc, base, Raised(base, g.wall));
     float first = 0;
     double step = NiceStep(range.baseline, range.largest, kHist3dScaleTicks, first);
     double start = first;
@@ -156,18 +155,54 @@ void C3DHistChart::DrawScale(ui::Dc& dc, const Hist3dGeometry& g, const Hist3dRa
         start = std::ceil(range.baseline / step) * step;
     }
     const int decimals = CountDecimals(kHist3dScaleTicks + 1, static_cast<float>(start), static_cast<float>(step));
-    const ui::LogFont previous = dc.select_font(m_lfScale);
-    const ui::Size digits = dc.text_extent("-+123456789");
-    const int charWidth = digits.cx / 11, charHeight = digits.cy;
     const double k = step > 0 ? std::trunc((range.largest - start) / step) : 0;
-    const int ticks = static_cast<int>(std::clamp(k, 0.0, static_cast<double>(kHist3dScaleTicks))) + 2;
-    for (int i = 0; i < ticks; ++i) {
+    const int count = static_cast<int>(std::clamp(k, 0.0, static_cast<double>(kHist3dScaleTicks))) + 2;
+    std::vector<ScaleTick> ticks;
+    for (int i = 0; i < count; ++i) {
         const double v = start + i * step;
         const int y = span > 0 ? base.y - static_cast<int>((v - range.baseline) * g.wall / span) : base.y;
         if (y < base.y - g.wall) break;
-        Line(dc, {base.x - kTickLength, y}, {base.x, y});
-        const std::string label = FormatTickLabel(v, decimals, "%f");
-        dc.text_out(base.x - kTickLength - charWidth * static_cast<int>(label.size()) - 2, y - charHeight / 2, label);
+        ticks.push_back({y, FormatTickLabel(v, decimals, "%f")});
+    }
+    return ticks;
+}
+
+int C3DHistChart::ScaleCharWidth(ui::Dc& dc) const {
+    const ui::LogFont previous = dc.select_font(m_lfScale);
+    const int width = dc.text_extent("-+123456789").cx / 11;
+    dc.select_font(previous);
+    return width;
+}
+
+Hist3dGeometry C3DHistChart::DrawnLayout(ui::Dc& dc) const {
+    if (!m_bScale) return Layout(m_rcDraw);
+    // Fitted as the picture stands before the user's move, which may still take it past the edge.
+    Hist3dControls unmoved = m_controls;
+    unmoved.dx = unmoved.dy = 0;
+    const Hist3dGeometry g = LayOut3DHist(m_rcDraw, DrawnCols(), DrawnRows(), unmoved, m_bFlatten != 0);
+    size_t longest = 0;
+    for (const ScaleTick& t : ScaleTicks(g, Range())) longest = std::max(longest, t.label.size());
+    const int labels = kTickLength + ScaleCharWidth(dc) * static_cast<int>(longest) + 2;
+    const int need = m_rcDraw.left - (g.corners[3].x - labels);
+    if (need <= 0) return Layout(m_rcDraw);
+    // A label cut at the window's edge loses its sign: the picture moves right where the floor
+    // (and so every bar) stays inside, else it is laid out beside a strip for the labels.
+    int right = g.corners[0].x;
+    for (const ui::Point& p : g.corners) right = std::max(right, p.x);
+    if (m_rcDraw.right - 1 - right >= need)
+        return Layout({m_rcDraw.left + need, m_rcDraw.top, m_rcDraw.right + need, m_rcDraw.bottom});
+    return Layout({m_rcDraw.left + labels, m_rcDraw.top, m_rcDraw.right, m_rcDraw.bottom});
+}
+
+void C3DHistChart::DrawScale(ui::Dc& dc, const Hist3dGeometry& g, const Hist3dRange& range) {
+    const ui::Point base = g.corners[3];
+    Line(dc, base, Raised(base, g.wall));
+    const int charWidth = ScaleCharWidth(dc);
+    const ui::LogFont previous = dc.select_font(m_lfScale);
+    const int charHeight = dc.text_extent("-+123456789").cy;
+    for (const ScaleTick& t : ScaleTicks(g, range)) {
+        Line(dc, {base.x - kTickLength, t.y}, {base.x, t.y});
+        dc.text_out(base.x - kTickLength - charWidth * static_cast<int>(t.label.size()) - 2, t.y - charHeight / 2, t.label);
     }
     dc.select_font(previous);
 }

@@ -34,6 +34,9 @@ public:
     int DrawnCols() const;
     int DrawnRows() const;
     Hist3dGeometry Layout(const korva::ui::Rect& rect) const;
+    // The layout Draw uses: that of the drawing rectangle, moved right as far as the scale's
+    // labels (in the scale font on dc) need to start inside it.
+    Hist3dGeometry DrawnLayout(korva::ui::Dc& dc) const;
     Hist3dRange Range() const;
     std::vector<Hist3dBar> Bars(const Hist3dGeometry& g) const;
     // Labels as drawn (trimmed), by drawn row and column.
@@ -58,6 +61,13 @@ private:
     bool SkipDiagonal() const { return m_bSymmetric && !m_bDiagonals; }
     bool Swapped() const { return m_nCols == 1; }
     void DrawWalls(korva::ui::Dc& dc, const Hist3dGeometry& g);
+    struct ScaleTick {
+        int y;
+        std::string label;
+    };
+    std::vector<ScaleTick> ScaleTicks(const Hist3dGeometry& g, const Hist3dRange& range) const;
+    // The scale font's mean digit width on dc.
+    int ScaleCharWidth(korva::ui::Dc& dc) const;
     void DrawScale(korva::ui::Dc& dc, const Hist3dGeometry& g, const Hist3dRange& range);
     void DrawFloor(korva::ui::Dc& dc, const Hist3dGeometry& g, const Hist3dRange& range);
     void DrawRowLines(korva::ui::Dc& dc, const Hist3dGeometry& g, const Hist3dRange& range);

@@ -133,7 +133,8 @@ std::vector<Hist3dBar> Hist3dBars(const Hist3dGeometry& g, const Hist3dRange& ra
                                   bool skipDiagonal) {
     std::vector<Hist3dBar> bars;
     bars.reserve(static_cast<size_t>(g.rows) * static_cast<size_t>(g.cols));
-    const int room = g.headRoom;
+    // On the scale's own height (the walls'), so a bar reaches its value's tick.
+    const int room = std::max(g.wall, 0);
     const float z = std::max(0.0f, range.Normalise(0.0f));
     const int h0 = Trunc(room * static_cast<double>(z));
     for (int c = 0; c < g.cols; ++c)

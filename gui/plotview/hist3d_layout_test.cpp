@@ -118,11 +118,22 @@ TEST(Hist3dBars, ALargestOfZeroWithNegativesStillHangsItsBars) {
     }
 }
 
-TEST(Hist3dBars, HeightsFollowTheHeadRoomAndEqualValuesGiveNone) {
+// A bar rises as far as its value's tick on the scale, which spans the walls' height: a bar of 8
+// reaches the scale's 8, at every window size.
+TEST(Hist3dBars, HeightsReachTheirValuesOnTheScaleAndEqualValuesGiveNone) {
     const std::vector<float> values = {1, 2, 4, 3};
     const Hist3dGeometry g = LayOut3DHist({0, 0, 400, 300}, 2, 2, {}, true);
+    ASSERT_LT(g.wall, g.headRoom);
     for (const Hist3dBar& b : Hist3dBars(g, FindHist3dRange(values.data(), 2, 2, false), values.data(), false))
-        EXPECT_EQ(b.height, static_cast<int>(g.headRoom * (values[static_cast<size_t>(b.row * 2 + b.col)] / 4)));
+        EXPECT_EQ(b.height, static_cast<int>(g.wall * (values[static_cast<size_t>(b.row * 2 + b.col)] / 4)));
+    const std::vector<float> eight = {1, 2, 3, 4, 5, 6, 7, 8, 0};
+    for (const ui::Rect area : {ui::Rect{0, 0, 640, 480}, ui::Rect{0, 0, 1280, 1000}}) {
+        const Hist3dGeometry big = LayOut3DHist(area, 3, 3, {}, true);
+        for (const Hist3dBar& b : Hist3dBars(big, FindHist3dRange(eight.data(), 3, 3, false), eight.data(), false)) {
+            const float v = eight[static_cast<size_t>(b.row * 3 + b.col)];
+            EXPECT_EQ(b.height, static_cast<int>(v * big.wall / 8)) << v << " in " << area.right;
+        }
+    }
     const std::vector<float> equal = {0, 0, 0, 0};
     for (const Hist3dBar& b : Hist3dBars(g, FindHist3dRange(equal.data(), 2, 2, false), equal.data(), false))
         EXPECT_EQ(b.height, 0);

@@ -20,6 +20,7 @@
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/core/recording_dc.h"
 #include "platform/ui/qt/child_client.h"
+#include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/clipboard_dib.h"
 #include "platform/ui/qt/layout_check.h"
 #include "platform/ui/qt/painter_dc.h"
@@ -71,6 +72,11 @@ protected:
         for (int i = 0; i < times; ++i) BarControls().scroll_bar(id)->scroll(code);
     }
     ui::Dib Picture() { return Hist()->capture(); }
+    // The layout of the screen's picture.
+    Hist3dGeometry Drawn() {
+        Chart().m_rcDraw = Hist()->ScreenRect();
+        return Chart().DrawnLayout(Hist()->backing());
+    }
     int CountColour(const ui::Dib& d, ui::ColorRef c) {
         int n = 0;
         for (int y = 0; y < d.height; ++y)
@@ -86,7 +92,7 @@ protected:
     }
     // Bars whose probe point no later (nearer) bar can reach.
     std::vector<Hist3dBar> UncoveredBars() {
-        const Hist3dGeometry g = Chart().Layout(Hist()->ScreenRect());
+        const Hist3dGeometry g = Drawn();
         const std::vector<Hist3dBar> bars = Chart().Bars(g);
         std::vector<Hist3dBar> out;
         for (size_t i = 0; i < bars.size(); ++i) {
@@ -118,7 +124,7 @@ protected:
     }
     int BarCount() {
         int n = 0;
-        for (const Hist3dBar& b : Chart().Bars(Chart().Layout(Hist()->ScreenRect()))) n += b.height != 0;
+        for (const Hist3dBar& b : Chart().Bars(Drawn())) n += b.height != 0;
         return n;
     }
 };
@@ -201,13 +207,13 @@ TEST_F(Hist3dRun, RangesOfNegativeMixedAndMissingMatrices) {
     Hist3dRange range = Chart().Range();
     EXPECT_FLOAT_EQ(range.largest, 1e-6f);
     EXPECT_FLOAT_EQ(range.baseline, -4.0f);
-    const Hist3dGeometry g = Chart().Layout(Hist()->ScreenRect());
+    const Hist3dGeometry g = Drawn();
     EXPECT_GT(g.Lift(range), g.wall * 9 / 10);
     for (const Hist3dBar& b : Chart().Bars(g)) EXPECT_LT(b.height, 0) << b.row << " " << b.col;
     Choose(4);  // both signs: positive bars rise from the raised floor, negative ones hang
     range = Chart().Range();
     EXPECT_TRUE(range.bothSigns);
-    for (const Hist3dBar& b : Chart().Bars(Chart().Layout(Hist()->ScreenRect()))) {
+    for (const Hist3dBar& b : Chart().Bars(Drawn())) {
         const float v = Chart().Values()[static_cast<size_t>(b.row * 3 + b.col)];
         EXPECT_EQ(b.height > 0, v > 0) << v;
         EXPECT_EQ(b.height < 0, v < 0) << v;
@@ -224,7 +230,7 @@ TEST_F(Hist3dRun, TheZeroLevelFloorShowsBetweenHangingAndRisingBars) {
     ASSERT_NE(Hist(), nullptr);
     Choose(4);
     const ui::Dib d = Picture();
-    const Hist3dGeometry g = Chart().Layout(Hist()->ScreenRect());
+    const Hist3dGeometry g = Drawn();
     const Hist3dRange range = Chart().Range();
     // A point of the raised floor next to the front-left corner, clear of every bar.
     const ui::Point corner = g.corners[3];
@@ -304,6 +310,33 @@ TEST_F(Hist3dRun, TheScaleOfACorrelationMatrixLabelsItsZeroWithoutASign) {
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), "0.0"), numbers.end()) << ::testing::PrintToString(numbers);
     for (const std::string& n : numbers)
         EXPECT_FALSE(n[0] == '-' && n.find_first_not_of("0.", 1) == std::string::npos) << ::testing::PrintToString(numbers);
+}
+
+// A larger scale font widens the scale's labels past the front-left corner: the picture moves
+// right so that the screen shows them whole, signs and all, as the saved picture does.
+TEST_F(Hist3dRun, ALargerScaleFontKeepsTheScalesSignsOnTheScreen) {
+    OpenMatrix(Fixture("hist3d_six.mat"));
+    ASSERT_NE(Hist(), nullptr);
+    app.Frame().resize(1200, 700);
+    // A wide window has room to move the picture right; a square one lays it out beside the labels.
+    for (const int width : {1030, 760}) {
+        ui::set_child_geometry(*Hist(), {0, 0, width, 560});
+        ui::process_events();
+        Chart().m_lfScale.lfHeight = -30;
+        Hist()->redraw();
+        ui::RecordingDc dc;
+        Chart().m_rcDraw = Hist()->ScreenRect();
+        Chart().Draw(dc);
+        int negatives = 0;
+        for (const std::string& call : dc.drawing_calls()) {
+            const size_t quote = call.find('"');
+            if (call.rfind("TextOut", 0) != 0 || quote == std::string::npos || call[quote + 1] != '-') continue;
+            ++negatives;
+            EXPECT_GE(std::atoi(call.c_str() + 8), Chart().m_rcDraw.left) << call << " in " << width;
+        }
+        EXPECT_GT(negatives, 0);
+        ExpectBarTopsColoured();
+    }
 }
 
 TEST_F(Hist3dRun, StretchingStepsUpTwentyOneTimesAndDownNineteen) {
@@ -387,7 +420,7 @@ TEST_F(Hist3dRun, AOneRowMatrixCannotBeTurned) {
     ASSERT_NE(Hist(), nullptr);
     EXPECT_FALSE(BarControls().control(hist3d_ids::kTurn)->isEnabled());
     EXPECT_FALSE(BarControls().control(hist3d_ids::kRotateGroup)->isEnabled());
-    EXPECT_EQ(Chart().Layout(Hist()->ScreenRect()).rowDepth, 0);
+    EXPECT_EQ(Drawn().rowDepth, 0);
     EXPECT_EQ(BarCount(), 4);
     ExpectBarTopsColoured();
 }
@@ -710,7 +743,7 @@ TEST_F(Hist3dRun, TheSurveysBarsStandWhereTheScriptPutsThem) {
         }
         EXPECT_GE(probed, diagonals ? 15 : 12);
         // The diagonal's unit bars only with Diagonals on: (0, 0) is the tallest then.
-        const ui::ColorRef at00 = dc.get_pixel(133, 44);
+        const ui::ColorRef at00 = dc.get_pixel(133, 51);
         EXPECT_EQ(at00 == colours[kBarPositive], diagonals == 1);
     }
 }

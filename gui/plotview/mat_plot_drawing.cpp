@@ -209,6 +209,15 @@ void CMatPlotObject::DrawCells(ui::Dc& dc, std::array<int, 2> cols, std::array<i
     // The histograms are statistics of the data: jittering moves the points, not the bars.
     const std::vector<const int16_t*> dataCodes = DataCodes();
     r.histogramPositions = dataCodes.data();
+    // The bars count the data's own values, where the object draws the document's columns.
+    const CDocDataSet& data = *m_pDoc->m_dataSet;
+    if (DrawsDocumentColumns() && data.matrix && static_cast<size_t>(data.nvars) == m_ppCoded.size() &&
+        data.matrix->size() >= static_cast<size_t>(m_nCases) * m_ppCoded.size()) {
+        r.histogramValues = data.matrix->data();
+        r.histogramStride = m_ppCoded.size();
+        m_diagBins.resize(m_ppCoded.size());
+        r.histogramBinCache = m_diagBins;
+    }
     r.dataMaxima = DataMaxima();
     r.dataMinima = DataMinima();
     m_diagShares.resize(m_ppCoded.size());  // by variable index

@@ -34,8 +34,15 @@ void CMatPlotObject::ComputeCellInfo(int column, int row) {
     const int colVar = m_pColVars[static_cast<size_t>(std::clamp(column, 0, m_nCols - 1))];
     const int rowVar = m_pRowVars[static_cast<size_t>(std::clamp(row, 0, m_nRows - 1))];
     const std::vector<const int16_t*> codes = DataCodes();
+    // The statistics come from the data's values; an object of columns of its own (the 3D
+    // companion's projections) has only its positions.
+    CDocDataSet& data = *m_pDoc->m_dataSet;
     const std::vector<std::string> stats =
-        ComputeCellStatistics(m_nCases, colVar, rowVar, codes.data(), DataMinima(), DataMaxima(), m_pCaseShown, false);
+        DrawsDocumentColumns()
+            ? ComputeCellStatisticsOfValues(m_nCases, colVar, rowVar, codes.data(), m_pCaseShown,
+                                            [&data](int c, int var) { return data.GetValue(c, var); })
+            : ComputeCellStatistics(m_nCases, colVar, rowVar, codes.data(), DataMinima(), DataMaxima(), m_pCaseShown,
+                                    false);
     // The missing values of a variable are those the file's read counted.
     const auto missing = [this](int var) -> std::string {
         const std::vector<float>& counts = m_pDoc->m_fileMissingCounts;

@@ -31,15 +31,20 @@ void CMatPlotObject::JitterCodes() {
     }
 }
 
+bool CMatPlotObject::DrawsDocumentColumns() const {
+    if (!m_pDoc || m_ppCoded.size() != m_pDoc->m_ppCodedValues.size()) return false;
+    for (size_t v = 0; v < m_ppCoded.size(); ++v)
+        if (m_ppCoded[v] != m_pDoc->m_ppCodedValues[v].data()) return false;
+    return true;
+}
+
 namespace {
 
 // The main window's object while it keeps unjittered codes of the columns the object draws,
 // else null (also for an object drawing columns of its own, as the 3D companion does).
 const CMatPlotObject* JitteredMain(const CMatPlotObject& object) {
+    if (!object.DrawsDocumentColumns()) return nullptr;
     const CVplotsDoc* doc = object.m_pDoc;
-    if (!doc || object.m_ppCoded.size() != doc->m_ppCodedValues.size()) return nullptr;
-    for (size_t v = 0; v < object.m_ppCoded.size(); ++v)
-        if (object.m_ppCoded[v] != doc->m_ppCodedValues[v].data()) return nullptr;
     const CMatPlotObject* main = doc->FindMatrixByZoomLevel(0);
     if (!main || !main->m_bJitterSaved || main->m_pJitterBackup.size() != doc->m_ppCodedValues.size()) return nullptr;
     return main;

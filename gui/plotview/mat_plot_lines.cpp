@@ -98,11 +98,26 @@ void CMatPlotObject::OnSmoothing() {
     // A cell the smoothers cannot take (too many cases) is said once, here, never while drawing.
     if (AnyLineSelected() && !ComputeLines(m_nCurCol, m_nCurRow)) {
         ui::UiSession& session = m_pView->Session();
-        ui::message_box(session, "Failure to estimate nonparametric smoothing", session.strings.load(ids::kMainCaption),
-                        ui::kMbOk | ui::kMbIconExclamation);
+        const int shown = CellPointCount(m_nCurCol, m_nCurRow);
+        const std::string text =
+            shown > ANACORE_SMOOTHING_MAX_POINTS
+                ? session.strings.format(ids::kSmoothingCap, std::to_string(ANACORE_SMOOTHING_MAX_POINTS),
+                                         std::to_string(shown))
+                : session.strings.load(ids::kSmoothingFailed);
+        ui::message_box(session, text, session.strings.load(ids::kMainCaption), ui::kMbOk | ui::kMbIconExclamation);
     }
     UpdateZoomChild();
     m_pView->invalidate();
+}
+
+int CMatPlotObject::CellPointCount(int column, int row) const {
+    if (m_nCases <= 0 || m_pColVars.empty() || m_pRowVars.empty()) return 0;
+    const int col = std::clamp(column, 0, m_nCols - 1), rw = std::clamp(row, 0, m_nRows - 1);
+    const int16_t* x = m_ppCoded[static_cast<size_t>(m_pColVars[static_cast<size_t>(col)])];
+    const int16_t* y = m_ppCoded[static_cast<size_t>(m_pRowVars[static_cast<size_t>(rw)])];
+    int count = 0;
+    for (size_t c = 0; c < static_cast<size_t>(m_nCases); ++c) count += m_pCaseShown[c] && x[c] >= 0 && y[c] >= 0;
+    return count;
 }
 
 bool CMatPlotObject::ComputeLines(int column, int row) {

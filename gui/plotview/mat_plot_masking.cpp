@@ -22,6 +22,7 @@ void CMatPlotObject::OnMasking() {
     if (step.empty()) return;
     for (int32_t c : step) m_pCaseShown[static_cast<size_t>(c)] = 0;
     m_maskSteps.push_back(std::move(step));
+    m_bMaskingUnsaved = true;
     ComputeAxisWindows();
     m_pSavedBrushState.clear();
     m_bHasSavedBrush = false;
@@ -37,6 +38,7 @@ void CMatPlotObject::OnUnmasking() {
     for (int32_t c : m_maskSteps.back())
         if (c >= 0 && c < m_nCases) m_pCaseShown[static_cast<size_t>(c)] = 1;
     m_maskSteps.pop_back();
+    m_bMaskingUnsaved = true;
     ComputeAxisWindows();
     if (m_nBrushKind == 1) {
         RedoBrushing();
@@ -47,11 +49,18 @@ void CMatPlotObject::OnUnmasking() {
     m_pView->invalidate();
 }
 
+int CMatPlotObject::UnsavedMaskedCases() const {
+    if (!m_bMaskingUnsaved) return 0;
+    return static_cast<int>(std::count(m_pCaseShown.begin(), m_pCaseShown.end(), uint8_t{0}));
+}
+
 void CMatPlotObject::OnSaveMaskedCases() {
     if (!m_pDoc) return;
     const std::string path = MaskFileName(m_pDoc->GetDataFileName());
     if (path.empty()) return;
-    if (!WriteMaskFile(path, m_pDoc->m_fileCaseFlags, m_pCaseShown)) {
+    if (WriteMaskFile(path, m_pDoc->m_fileCaseFlags, m_pCaseShown)) {
+        m_bMaskingUnsaved = false;
+    } else {
         ui::UiSession& session = m_pView->Session();
         ui::message_box(session, " Impossible to create mask file", session.strings.load(ids::kMainCaption),
                         ui::kMbOk | ui::kMbIconExclamation);
@@ -88,6 +97,7 @@ void CMatPlotObject::OnApplySavedMasking() {
         p += isIn ? 1 : 0;
     }
     if (step.empty()) return;
+    if (!m_maskSteps.empty()) m_bMaskingUnsaved = true;
     m_maskSteps.push_back(std::move(step));
     ComputeAxisWindows();
     m_pView->invalidate();

@@ -215,6 +215,7 @@ void CMatPlotObject::OnDestroy() {
     }
     if (CMatPlotObject* parent = Parent()) parent->m_bZoomChildOpen = 0;
     m_maskSteps.clear();
+    m_bMaskingUnsaved = false;
     m_pCellInfoWnd.reset();
     // The deeper windows close from the document's view-list rule, one per pass; one of them
     // closing after this one leaves the depth where this one put it.

@@ -127,6 +127,10 @@ public:
     void OnDataInfo();
     bool CellInfoShown() const;
     bool HasMaskSteps() const { return !m_maskSteps.empty(); }
+    // The object draws the document's coded columns (variable for variable), not columns of its own.
+    bool DrawsDocumentColumns() const;
+    // The cases hidden since the masking was last saved (0 when the mask file holds it).
+    int UnsavedMaskedCases() const;
 
     // Jittering.
     void OnJitterMore();
@@ -175,6 +179,8 @@ public:
     bool AnyLineSelected() const { return m_bRegressionLine || m_nLocalLines > 0; }
     // The curves of the cell (absolute column and row) through the library's smoothers; false
     // when they could not be computed (the curves are dropped).
+    // The cases a cell shows (shown, both values valid).
+    int CellPointCount(int column, int row) const;
     bool ComputeLines(int column, int row);
     void DropLines();
     // A zoom window's own marks of the inherited points inside its brush rectangle.
@@ -262,6 +268,7 @@ public:
     std::vector<int> m_pDiagContent;
     std::vector<float> m_diagShares;  // per variable: its drawn histogram's fullest bar, as a share
     std::vector<HistogramScale> m_diagScales;  // per variable: the scale its histogram was drawn to
+    std::vector<HistogramBinCache> m_diagBins;  // per variable: its data's bins, kept between draws
     korva::ui::Rect m_rcGrid, m_rcCells, m_rcColBand, m_rcRowBand;
     int m_nCellW = 0, m_nCellH = 0;
     int m_nXorRop = 7;
@@ -280,6 +287,9 @@ public:
     int m_nGroupVar = 0;
     // Mask steps: the case numbers each Masking or Apply saved masking hid, oldest first.
     std::vector<std::vector<int32_t>> m_maskSteps;
+    // A step was taken or undone since the last Save masked cases (an Apply on no masking
+    // only brings back what its file holds).
+    bool m_bMaskingUnsaved = false;
     std::unique_ptr<CCellInfoDlg> m_pCellInfoWnd;
     // Smoothed lines: method 0 the least-squares line, 1-3 the local smoothers.
     int m_bRegressionLine = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/plotview/group_symbols_dialog.h"
 #include "gui/shared/dialogs/run_series_selection.h"
 #include "platform/ui/core/command_ids.h"
@@ -127,8 +128,8 @@ void CMatrixConfigDlg::on_control(int id) {
 }
 
 bool CMatrixConfigDlg::on_ok() {
-    return korva::ui::read_int_field(*this, session_, ids::kColumns, 1, 32000, config.visibleCols) &&
-           korva::ui::read_int_field(*this, session_, ids::kRows, 1, 32000, config.visibleRows);
+    return ReadWholeNumber(*this, session_, ids::kColumns, kFieldColumns, 1, 32000, config.visibleCols) &&
+           ReadWholeNumber(*this, session_, ids::kRows, kFieldRows, 1, 32000, config.visibleRows);
 }
 
 int RunConfiguration(korva::ui::UiSession& session, MatrixConfiguration& config) {

@@ -7,6 +7,7 @@
 
 #include "gui/plotview/group_symbols_dialog.h"
 #include "gui/plotview/matrix_config_dialog.h"
+#include "gui/plotview/plotview_strings.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/scripted_responder.h"
@@ -19,6 +20,7 @@ using korva::ui::ControlAction;
 struct ConfigRun {
     ConfigRun() {
         session.responder = &responder;
+        InstallPlotviewStrings(session);  // the refusals' texts
         c.nVars = 12;
         c.varFlags.assign(12, 1);
         for (int i = 0; i < 12; ++i) c.colVars.push_back(i), c.rowVars.push_back(i);
@@ -85,7 +87,7 @@ TEST(MatrixConfigDialog, AnEmptyCountIsRefused) {
     r.responder.answer_dialog({kMatrixConfigTemplate, {{config_ids::kRows, ControlAction::Kind::SetText, "0", {}}}, korva::ui::kIdOk});
     EXPECT_EQ(RunConfiguration(r.session, r.c), 0);
     ASSERT_EQ(r.responder.box_log().size(), 1u);
-    EXPECT_NE(r.responder.box_log()[0].find("between 1 and 32000"), std::string::npos);
+    EXPECT_NE(r.responder.box_log()[0].find("Rows takes a whole number from 1 to 32000."), std::string::npos);
     EXPECT_EQ(r.c.visibleRows, 3);
 }
 

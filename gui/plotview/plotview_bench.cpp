@@ -86,9 +86,11 @@ struct Window {
     CMatPlotObject* matrix = nullptr;
 };
 
+// Made once and kept to the end: its windows must not outlive the application object, which
+// the benchmark's main ends before static objects are destroyed.
 Window& Shared() {
-    static Window window(Cases(100000));
-    return window;
+    static Window* window = new Window(Cases(100000));
+    return *window;
 }
 
 void FullRedraw(benchmark::State& state) {
@@ -185,7 +187,7 @@ BENCHMARK(BrushStepWithZoom)->Unit(benchmark::kMillisecond);
 
 // A mask file of 1,000,000 cases hiding every other one, applied (the redraw included).
 void ApplySavedMasking(benchmark::State& state) {
-    static Window big(1000000);
+    static Window& big = *new Window(1000000);  // kept to the end, as Shared's
     CMatPlotObject& m = *big.matrix;
     std::vector<uint8_t> shown(static_cast<size_t>(m.m_nCases), 1);
     for (size_t i = 0; i < shown.size(); i += 2) shown[i] = 0;

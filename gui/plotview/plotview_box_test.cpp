@@ -247,7 +247,7 @@ TEST_F(SurveyBoxes, ColumnsRaisedToEveryVariableFailTheRowsCheckUntilRowsAreLowe
     responder.answer_box(ui::kIdOk);
     CBoxPlotObject* boxes = OpenBoxes(actions);
     ASSERT_EQ(responder.box_log().size(), 1u);
-    EXPECT_NE(responder.box_log()[0].find("between 1 and 1"), std::string::npos) << responder.box_log()[0];
+    EXPECT_NE(responder.box_log()[0].find("Rows takes a whole number from 1 to 1."), std::string::npos) << responder.box_log()[0];
     ASSERT_NE(boxes, nullptr);
     EXPECT_EQ(boxes->Data()->m_nCols, 7);
     EXPECT_EQ(boxes->m_nTotalRows, 1);

@@ -1,5 +1,6 @@
 // Every count a plotview dialog takes, typed on the example survey (7 variables, 18 cases): the
-// values past what its window can use are refused with the field's range and the dialog stays
+// values past what its window can use, and texts that are no whole number, are refused with the
+// field's name and range and the dialog stays
 // open, or are brought down to that bound (the configuration's cells, the neighbours of the
 // smoothers) or put back (the box plots, which take their counts by the arrows); the largest
 // value taken is what the window then uses.
@@ -35,7 +36,7 @@ struct CountField {
     std::vector<ui::ControlAction> before;  // what makes the field count
     int edit;
     K typing;                    // how the count is typed (LeaveEdit: it counts once the edit loses the focus)
-    std::vector<long long> refused;
+    std::vector<std::string> refused;
     const char* range;           // the refusal's message
     std::string taken;           // the largest value typed that the dialog takes
     int uses;                    // what the window then uses
@@ -45,10 +46,12 @@ struct CountField {
 TEST_F(SurveyCountFields, ValuesPastTheBoundAreRefusedWithTheRangeAndTheLargestTakenIsUsed) {
     CViewGeneral* matrixView = View();
     const std::vector<long long> past = {100000, 1000000000, 2147483647, 99999999999};
+    // Past the bound, and texts that are no whole number (once read as their leading digits).
     auto beyond = [&](long long bound) {
-        std::vector<long long> values = {bound + 1};
+        std::vector<std::string> values = {std::to_string(bound + 1)};
         for (long long v : past)
-            if (v > bound + 1) values.push_back(v);
+            if (v > bound + 1) values.push_back(std::to_string(v));
+        for (const char* text : {"1e5", "2.5", "12abc"}) values.emplace_back(text);
         return values;
     };
     const std::vector<ui::ControlAction> groupedByIntervals = {{grouped_ids::kColumnList, K::Select, "", {4}},
@@ -57,21 +60,21 @@ TEST_F(SurveyCountFields, ValuesPastTheBoundAreRefusedWithTheRangeAndTheLargestT
                                                                {grouped_ids::kRowsByIntervals, K::Click, "", {}}};
     const std::vector<CountField> fields = {
         {"histogram bins", kHistogramsTemplate, ids::kHistograms, {}, histograms_ids::kBins, K::SetText, beyond(256),
-         "Please enter an integer between 1 and 256.", "256", 256,
+         "Bins takes a whole number from 1 to 256.", "256", 256,
          [&] { return m->m_nHistBins; }},
         // HOUSEHOLD, numeric, opens by intervals; its 18 distinct values bound the groups.
         {"groups", kGroupsTemplate, ids::kGrouping, {{groups_ids::kVariable, K::Select, "", {0}}}, groups_ids::kGroups,
-         K::SetText, beyond(18), "Please enter an integer between 2 and 18.", "18", 18,
+         K::SetText, beyond(18), "Number of groups takes a whole number from 2 to 18.", "18", 18,
          [&] { return m->m_nGroups; }},
         // 32000 neighbours are taken and brought down to n / 2 - 1 of the 18 shown cases.
         {"smoothing neighbours", kSmoothingTemplate, ids::kSmoothing, {}, smoothing_ids::kNeighbours, K::SetText,
-         beyond(32000), "Please enter an integer between 1 and 32000.", "32000", 8,
+         beyond(32000), "Neighbours takes a whole number from 1 to 32000.", "32000", 8,
          [&] { return m->m_nNeighbours; }},
         {"grouped plot rows", grouped_ids::kTemplate, ids::kGroupedPlot, groupedByIntervals, grouped_ids::kRows,
-         K::LeaveEdit, beyond(100), "Please enter an integer between 1 and 100.", "100", 100,
+         K::LeaveEdit, beyond(100), "Number of rows takes a whole number from 1 to 100.", "100", 100,
          [&] { return Grouped() ? Grouped()->m_nRows : -1; }},
         {"grouped plot columns", grouped_ids::kTemplate, ids::kGroupedPlot, groupedByIntervals, grouped_ids::kColumns,
-         K::LeaveEdit, beyond(100), "Please enter an integer between 1 and 100.", "100", 100,
+         K::LeaveEdit, beyond(100), "Number of columns takes a whole number from 1 to 100.", "100", 100,
          [&] { return Grouped() ? Grouped()->m_nColumns : -1; }},
         // More cells than variables are brought down to the 7 variables as they are typed.
         {"visible columns", kMatrixConfigTemplate, ids::kConfiguration, {}, config_ids::kColumns, K::SetText, {}, "",
@@ -92,8 +95,8 @@ TEST_F(SurveyCountFields, ValuesPastTheBoundAreRefusedWithTheRangeAndTheLargestT
         SCOPED_TRACE(field.name);
         app.Frame().activate(*matrixView);
         std::vector<ui::ControlAction> script = field.before;
-        for (long long v : field.refused) {
-            script.push_back({field.edit, field.typing, std::to_string(v), {}});
+        for (const std::string& v : field.refused) {
+            script.push_back({field.edit, field.typing, v, {}});
             script.push_back({ui::kIdOk, K::Click, "", {}});
             responder.answer_box(ui::kIdOk);
         }

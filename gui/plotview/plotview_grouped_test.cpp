@@ -151,7 +151,7 @@ TEST_F(SurveyGrouped, CountsOutside1To100AreRefusedAndTheDialogStays) {
                                    {gids::kColumnsArrows, K::Scroll, "", {ui::kSbLineUp}},
                                    {gids::kRowsArrows, K::Scroll, "", {ui::kSbLineDown, ui::kSbLineDown}}});
     ASSERT_EQ(responder.box_log().size(), 2u);
-    EXPECT_NE(responder.box_log()[0].find("between 1 and 100"), std::string::npos) << responder.box_log()[0];
+    EXPECT_NE(responder.box_log()[0].find("Number of rows takes a whole number from 1 to 100."), std::string::npos) << responder.box_log()[0];
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->m_nColumns, 4);
     EXPECT_EQ(g->m_nRows, 1);  // the arrows stop at 1
@@ -303,7 +303,7 @@ TEST_F(MtcarsGrouped, AVariableWithDecimalsAskedByValuesTakesAsManyEqualInterval
 }
 
 // A variable of whole numbers with more than 100 values (900) is proposed by values, which OK
-// refuses with the range of the counts; by intervals it is taken.
+// refuses naming the side (the columns: the rows' 3 values pass); by intervals it is taken.
 TEST_F(GroupedRun, MoreThan100ValuesAreRefusedByValuesAndTakenByIntervals) {
     Start();
     dir.write("many.dic", "   3   1   4   1   1\nT   1 MANY                        1   3\nT   2 FEW                         4   1\n"
@@ -318,10 +318,35 @@ TEST_F(GroupedRun, MoreThan100ValuesAreRefusedByValuesAndTakenByIntervals) {
                                    {ui::kIdOk, K::Click, "", {}},
                                    {gids::kColumnsByIntervals, K::Click, "", {}}});
     ASSERT_EQ(responder.box_log().size(), 1u);
-    EXPECT_NE(responder.box_log()[0].find("between 1 and 100"), std::string::npos) << responder.box_log()[0];
+    EXPECT_NE(responder.box_log()[0].find("Number of columns: the variable has 900 values"), std::string::npos) << responder.box_log()[0];
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->m_nColumns, 3);
     EXPECT_EQ(g->m_nRows, 3);
+}
+
+}  // namespace
+}  // namespace korva::gui::testing
+
+namespace korva::gui::testing {
+namespace {
+
+// Values written with 3 decimals under a dictionary that gives none are no codes: the dialog
+// proposes them by intervals, with their count field open; a whole-number variable beside them
+// is proposed by values.
+TEST_F(GroupedRun, ValuesWithFractionsAreProposedByIntervalsWhateverTheDictionary) {
+    Start();
+    dir.write("fractions.dic", "   3   1   4   1   1\nT   1 RATE                        1   5\nT   2 FEW                         6   1\n"
+                               "T   3 X                           7   1\nT   4 Y                           8   1\n");
+    std::string data;
+    for (int i = 0; i < 40; ++i) data += std::to_string(1 + i % 9) + "." + std::to_string(100 + i * 7 % 900) + std::to_string(i % 3) + "12\n";
+    Open(dir.write("fractions.dat", data));
+    ASSERT_NE(Matrix(), nullptr);
+    CTwoTwoPlots* g = OpenGrouped(Variables(0, 1, 2, 3));
+    ASSERT_NE(g, nullptr);
+    const GroupedPlotSettings& settings = app.Record().g_groupedPlotSettings;
+    EXPECT_EQ(settings.columnsByValues, 0);
+    EXPECT_EQ(settings.rowsByValues, 1);
+    EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
 }
 
 }  // namespace

@@ -59,8 +59,12 @@ TEST_F(SurveyInfo, CellInfoGivesWhatRGivesToThePrintedDigits) {
 }
 
 TEST_F(SurveyInfo, AConstantVariableLeavesEmptyWhatCannotBeComputed) {
+    // The statistics are of the data's values: the variable is made constant there.
     std::vector<int16_t>& codes = Doc()->m_ppCodedValues[0];
     std::fill(codes.begin(), codes.end(), static_cast<int16_t>(16300));
+    std::vector<float>& values = *Doc()->m_dataSet->matrix;
+    const size_t vars = static_cast<size_t>(Doc()->m_dataSet->nvars);
+    for (size_t c = 0; c < values.size() / vars; ++c) values[c * vars] = 40.0f;
     m->m_nCurCol = 0;
     m->m_nCurRow = 1;
     Send(ids::kCellInfo);
@@ -117,7 +121,7 @@ TEST_F(SurveyInfo, HistogramsTakesTheDialogsChoiceAndRefusesMoreThan256Bins) {
                              ui::kIdOk});
     Send(ids::kHistograms);
     ASSERT_EQ(responder.box_log().size(), 1u);
-    EXPECT_NE(responder.box_log()[0].find("Please enter an integer between 1 and 256."), std::string::npos);
+    EXPECT_NE(responder.box_log()[0].find("Bins takes a whole number from 1 to 256."), std::string::npos);
     EXPECT_EQ(m->m_nHistBins, 7);
     EXPECT_EQ(m->m_bDiagNormal, 0);
     responder.answer_dialog({kHistogramsTemplate,
@@ -270,6 +274,30 @@ TEST_F(SurveyInfo, AFirstStartShowsWhiteMarginsAndSilverDiagonals) {
     EXPECT_EQ(m->m_pElemColors, (std::vector<ColorRef>{0xFFFFFF, 0xC0C0C0}));
     EXPECT_EQ(m->m_pColors[13], 0xFFFFFFu);
     EXPECT_EQ(m->m_pColors[6], 0xC0C0C0u);
+}
+
+// Values 0.0001 above bin edges, where a plotted position (a 32600th of the range) lies on the
+// edge: Cell info and the histogram's fullest bar are of the data's values, as R gives them
+// (bin_edges_reference.R).
+#include "gui/plotview/testdata/bin_edges_reference.inc"
+
+TEST_F(PlotviewRun, CellInfoAndHistogramTopsAreOfTheDatasValuesNotTheirPositions) {
+    Start();
+    Open(std::string(PLOTVIEW_TESTDATA) + "/bin_edges.dat");
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->m_nCases, kRefEdgeCases);
+    m->m_nCurCol = 0;
+    m->m_nCurRow = 1;
+    Send(ids::kCellInfo);
+    ASSERT_NE(m->m_pCellInfoWnd, nullptr);
+    const auto& v = m->m_pCellInfoWnd->values;
+    EXPECT_EQ((std::vector<std::string>{v[1], v[2], v[5], v[6], v[8], v[9], v[10]}), kRefEdgeCellInfo);
+    m->m_nHistBins = 10;
+    ui::RecordingDc dc;
+    m->Draw(dc);
+    ASSERT_GE(m->m_diagShares.size(), 1u);
+    EXPECT_FLOAT_EQ(m->m_diagShares[0], static_cast<float>(kRefEdgeFullest) / kRefEdgeCases);
 }
 
 // faithful from the manual's data: the statistics of a diagonal cell are the Skew, Kurt and Std

@@ -143,7 +143,7 @@ TEST_F(SurveyLines, TheNeighboursStayAboveNaughtAndCancelKeepsTheLines) {
     Smoothing({{smoothing_ids::kNeighbours, ControlAction::Kind::SetText, "0", {}}});
     EXPECT_EQ(m->m_nNeighbours, 1);
     ASSERT_EQ(responder.box_log().size(), 1u);
-    EXPECT_NE(responder.box_log()[0].find("between 1 and 32000"), std::string::npos);
+    EXPECT_NE(responder.box_log()[0].find("Neighbours takes a whole number from 1 to 32000."), std::string::npos);
 }
 
 // The smoothers take at most n / 2 - 1 neighbours of n cases: 8 of the survey's 18. A larger
@@ -173,23 +173,31 @@ TEST_F(SurveyLines, EveryLocalSmootherGivesARowOfThePointCount) {
     ui::grab_view(*View());
 }
 
-// More shown cases than the smoothers take: the cells draw no line and say nothing; the
-// Smoothing command says it once.
+// More shown cases than the smoothers take (16000): the cells draw no line and say nothing; the
+// Smoothing command says it once, with the cap and the cell's cases. 16000 cases are smoothed.
 TEST_F(PlotviewRun, ACellOfTooManyCasesGetsNoLinesAndOneMessage) {
-    const std::string path = WriteGeneratedData("many", 16500);
-    Start();
-    Open(path);
-    CMatPlotObject* m = Matrix();
-    ASSERT_NE(m, nullptr);
-    responder.answer_box(ui::kIdOk);
-    responder.answer_dialog({kSmoothingTemplate, {Click(smoothing_ids::kFirstMethod)}, ui::kIdOk});
-    Send(ids::kSmoothing);
-    ASSERT_EQ(responder.box_log().size(), 1u);
-    EXPECT_NE(responder.box_log()[0].find("Failure to estimate nonparametric smoothing"), std::string::npos);
-    ui::grab_view(*View());
-    View()->redraw();
-    EXPECT_EQ(responder.box_log().size(), 1u);
-    EXPECT_TRUE(m->m_pLineY.empty());
+    for (const int cases : {16000, 16001}) {
+        SCOPED_TRACE(cases);
+        const std::string path = WriteGeneratedData("many" + std::to_string(cases), cases);
+        if (cases == 16000) Start();
+        Open(path);
+        CMatPlotObject* m = Matrix();
+        ASSERT_NE(m, nullptr);
+        const size_t before = responder.box_log().size();
+        if (cases > 16000) responder.answer_box(ui::kIdOk);
+        responder.answer_dialog({kSmoothingTemplate, {Click(smoothing_ids::kFirstMethod)}, ui::kIdOk});
+        Send(ids::kSmoothing);
+        ASSERT_EQ(responder.box_log().size(), before + (cases > 16000 ? 1 : 0));
+        if (cases > 16000) {
+            EXPECT_NE(responder.box_log().back().find("Smoothing takes at most 16000 cases; this cell shows 16001,"),
+                      std::string::npos)
+                << responder.box_log().back();
+        }
+        ui::grab_view(*View());
+        View()->redraw();
+        EXPECT_EQ(responder.box_log().size(), before + (cases > 16000 ? 1 : 0));
+        EXPECT_EQ(m->m_pLineY.empty(), cases > 16000);
+    }
 }
 
 }  // namespace

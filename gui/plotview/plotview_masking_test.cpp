@@ -168,6 +168,50 @@ TEST_F(SurveyMasking, AMaskFileOfAnotherDataFileChangesNothing) {
     EXPECT_TRUE(responder.box_log().empty());
 }
 
+// Masking not saved goes with its document only with the user's leave: File Open and Exit ask
+// first (No keeps it, before any dialog); saved masking, or an Apply of the saved file alone,
+// closes without a question.
+TEST_F(SurveyMasking, FileOpenAndExitAskBeforeDroppingMaskingNotSaved) {
+    MaskTheReferenceBrush();
+    const size_t hidden = Hidden().size();
+    ASSERT_GT(hidden, 0u);
+    const CVplotsDoc* masked = Doc();
+    responder.answer_box(ui::kIdNo);
+    Send(ui::kIdFileOpen);  // no Open dialog follows a No: none is answered
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("discards the masking of " + std::to_string(hidden) + " cases"),
+              std::string::npos)
+        << responder.box_log()[0];
+    EXPECT_EQ(Doc(), masked);
+    EXPECT_EQ(Hidden().size(), hidden);
+
+    responder.answer_box(ui::kIdNo);
+    app.Frame().close();
+    korva::ui::process_events();
+    EXPECT_EQ(responder.box_log().size(), 2u);
+    EXPECT_TRUE(app.Frame().isVisible());
+    EXPECT_EQ(Doc(), masked);
+
+    responder.answer_box(ui::kIdYes);
+    Open(survey);
+    EXPECT_EQ(responder.box_log().size(), 3u);
+    m = Matrix();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(Hidden().empty());
+}
+
+TEST_F(SurveyMasking, SavedMaskingAndItsApplyCloseWithoutAQuestion) {
+    MaskTheReferenceBrush();
+    Send(ids::kSaveMasked);
+    Open(survey);
+    m = Matrix();
+    ASSERT_NE(m, nullptr);
+    Send(ids::kApplyMasking);
+    ASSERT_FALSE(Hidden().empty());
+    Open(survey);
+    EXPECT_TRUE(responder.box_log().empty());
+}
+
 // Case numbers beyond 65,535 are masked as themselves.
 TEST_F(PlotviewRun, AMaskFileOfSeventyThousandCasesHidesTheLastCase) {
     constexpr int kCases = 70000;

@@ -415,5 +415,31 @@ TEST_F(SurveyRotation, ClosingTheMatrixWindowClosesTheRotationWindow) {
     EXPECT_TRUE(app.Frame().documents().empty());
 }
 
+// A variable without a valid value as an axis would make an empty cloud: 3D Scatter Plots says
+// so, naming it, and opens no window.
+TEST_F(PlotviewRun, AnAxisWithoutAValidValueIsSaidAndOpensNoRotation) {
+    Start();
+    const std::string none = std::string("T   3 NONE") + std::string(21, ' ') + "   3   1" + std::string(11, ' ') + "9";
+    dir.write("none.dic", "   3   1   3   1   1\nT   1 FIRST                       1   1\nT   2 SECOND                      2   1\n" +
+                              none + "\n");
+    std::string data;
+    for (int i = 0; i < 12; ++i) data += std::to_string(i % 10) + std::to_string((i * 7) % 10) + "9\n";
+    Open(dir.write("none.dat", data));
+    ASSERT_NE(Matrix(), nullptr);
+    ASSERT_EQ(Doc()->m_nVars, 3);
+    responder.answer_box(ui::kIdOk);
+    responder.answer_dialog({select3d_ids::kTemplate,
+                             {{select3d_ids::kX, ui::ControlAction::Kind::Select, "", {0}},
+                              {select3d_ids::kY, ui::ControlAction::Kind::Select, "", {1}},
+                              {select3d_ids::kZ, ui::ControlAction::Kind::Select, "", {2}}},
+                             ui::kIdOk});
+    Send(plotview_ids::kScatter3D);
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("NONE"), std::string::npos) << responder.box_log()[0];
+    EXPECT_NE(responder.box_log()[0].find("has no valid value"), std::string::npos) << responder.box_log()[0];
+    EXPECT_EQ(Doc()->FindRotView(), nullptr);
+    EXPECT_EQ(dynamic_cast<C3DRotView*>(app.Frame().active_view()), nullptr);
+}
+
 }  // namespace
 }  // namespace korva::gui::testing

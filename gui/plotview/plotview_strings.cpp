@@ -1,6 +1,7 @@
 #include "gui/plotview/plotview_strings.h"
 
 #include "gui/plotbase/save_view_bitmap.h"
+#include "gui/plotbase/plotbase_strings.h"
 #include "gui/plotview/cell_info_window.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/shared/dialogs/resource_sets.h"
@@ -18,6 +19,16 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(4, "\n3DRotation\n3DRotation Document\n\n\n3DRotation.Document\n3DRotation Document");
     s.set(ids::kNothingToZoom, "You have nothing to zoom!");
     s.set(ids::kMaskFileMissing, "Masking file not found");
+    InstallPlotBaseStrings(s);
+    s.set(ids::kByValuesTooMany,
+          "%1: the variable has %2 values, more than the 100 groups a side can have by values. Group it by "
+          "intervals (1 to 100).");
+    s.set(ids::kSmoothingCap, "Smoothing takes at most %1 cases; this cell shows %2, so its smoothed lines are not drawn.");
+    s.set(ids::kRotationAxisEmpty, "%1 has no valid value: a 3D plot with it as an axis would show no case.");
+    s.set(ids::kSmoothingFailed, "Failure to estimate nonparametric smoothing");
+    s.set(ids::kDiscardMasking,
+          "Closing the data file discards the masking of %1 cases, which is not saved (File > Save masked "
+          "cases). Close it anyway?");
     s.set(ids::kDataInfo,
           "Data file: %1\nVariables in the file: %2\nCases in the file: %3\nSelected variables: %4\nActive cases: %5");
     const char* cellLabels[] = {"Hor. variable   :", "Mean value      :", "St. deviation   :", "Num. of missval.:",

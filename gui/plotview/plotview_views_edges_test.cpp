@@ -40,7 +40,9 @@ TEST_F(EdgeViews, ThreeVariablesOpenThe3DPlotButNotTheGroupedPlot) {
     EXPECT_NE(responder.box_log()[0].find("At least 4 variables must be available for this graphic"), std::string::npos);
 }
 
-TEST_F(EdgeViews, OneVariableOnThreeAxesIsAcceptedAndAllMissingDrawsNoPoint) {
+// One variable on three axes is accepted. B, every value missing, would leave the cloud empty:
+// the open window, asked to take it, says so and keeps its variables.
+TEST_F(EdgeViews, OneVariableOnThreeAxesIsAcceptedAndAnAllMissingOneIsSaidAndRefused) {
     C3DRotView* rot = Rotation(0, 0, 0);
     ASSERT_NE(rot, nullptr);
     for (size_t i = 0; i < rot->m_x.size(); ++i) {
@@ -48,14 +50,17 @@ TEST_F(EdgeViews, OneVariableOnThreeAxesIsAcceptedAndAllMissingDrawsNoPoint) {
         EXPECT_EQ(rot->m_y[i], rot->m_z[i]);
         EXPECT_EQ(rot->m_drawnLastFrame[i], 1);
     }
-    // The same window takes new variables: B on Y, every point missing.
+    const std::string yName = rot->m_axisNames[1];
+    responder.answer_box(ui::kIdOk);
     C3DRotView* again = Rotation(0, 1, 2);
     ASSERT_EQ(again, rot);
+    ASSERT_EQ(responder.box_log().size(), 1u);
+    EXPECT_NE(responder.box_log()[0].find("B has no valid value"), std::string::npos) << responder.box_log()[0];
+    EXPECT_EQ(rot->m_axisNames[1], yName);
     for (size_t i = 0; i < rot->m_x.size(); ++i) {
-        EXPECT_EQ(rot->m_y[i], kRotMissing);
-        EXPECT_EQ(rot->m_drawnLastFrame[i], 0);
+        EXPECT_NE(rot->m_y[i], kRotMissing);
+        EXPECT_EQ(rot->m_drawnLastFrame[i], 1);
     }
-    EXPECT_EQ(rot->m_axisNames[1], "B");
 }
 
 TEST_F(EdgeViews, AConstantVariableSitsAtTheSlotBottomAndAMissingOneShowsItsTitleOnly) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
@@ -71,7 +72,8 @@ void CSmoothingDlg::on_scroll(int id, int code, int position) {
 }
 
 bool CSmoothingDlg::on_ok() {
-    if (!korva::ui::read_int_field(*this, session_, ids::kNeighbours, 1, kMaxTypedNeighbours, m_nNeighbours)) return false;
+    if (!ReadWholeNumber(*this, session_, ids::kNeighbours, kFieldNeighbours, 1, kMaxTypedNeighbours, m_nNeighbours))
+        return false;
     if (m_nNeighbours > m_nMaxNeighbours) {
         m_nNeighbours = std::max(m_nMaxNeighbours, 1);
         set_text(ids::kNeighbours, std::to_string(m_nNeighbours));

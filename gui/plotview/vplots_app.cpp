@@ -150,6 +150,12 @@ void CVplotsApp::ExitInstance() {
 }
 
 void CVplotsApp::OnFileOpen() {
+    // The new file replaces the active window's document: what it would lose unsaved goes only
+    // with the user's leave, asked before the Open dialog.
+    if (ui::View* active = frame_->active_view(); active && !frame_->confirm_discard(active->document())) {
+        m_bAskFileName = 1;
+        return;
+    }
     std::string path = record_.g_szDataPath;
     LoadedDataSet loaded;
     const int result = OpenDataFile(session_, Program::Plotview, path, m_bAskFileName, loaded);

@@ -141,6 +141,13 @@ void CVplotsDoc::on_changed_view_list() {
     });
 }
 
+std::string CVplotsDoc::discard_question() const {
+    const CMatPlotObject* matrix = FindMatrixByZoomLevel(0);
+    const int masked = matrix ? matrix->UnsavedMaskedCases() : 0;
+    if (masked == 0) return {};
+    return session_.strings.format(plotview_ids::kDiscardMasking, std::to_string(masked));
+}
+
 bool CVplotsDoc::on_command(int id) {
     switch (id) {
         case ids::kPreparePlotData: PreparePlotData(); return true;

@@ -52,6 +52,8 @@ public:
     void OnCloseDocument();
 
     bool on_command(int id) override;
+    // Masking not saved to the mask file is lost with the document: asked before.
+    std::string discard_question() const override;
     // The zoom chain rule: a window deeper than the chain's depth is closed, one per pass.
     void on_changed_view_list() override;
     // The first matrix view whose object's zoom level is above level (exact: equals it).
@@ -73,6 +75,9 @@ public:
     // one reloaded with them).
     void On3DScatterPlots();
     C3DRotView* FindRotView() const;
+    // Each of the three axes has a valid value in some case; else a box naming the first that
+    // has none, and false.
+    bool RotationAxesHaveValues();
     // Tools > Grouped plot...: the dialog, then a grouped plot window on this document.
     void OnGroupedPlot();
     // Each case's cell row group x columns + column group (-1 for a missing grouping value or a

@@ -3,6 +3,7 @@
 // the document every time, so that nothing points at them once that window is gone.
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/mat_plot_object.h"
@@ -32,6 +33,21 @@ C3DRotView* CVplotsDoc::FindRotView() const {
     return nullptr;
 }
 
+bool CVplotsDoc::RotationAxesHaveValues() {
+    for (const int16_t v : m_n3DVars) {
+        const std::vector<int16_t>& codes = m_ppCodedValues[static_cast<size_t>(v)];
+        if (std::any_of(codes.begin(), codes.end(), [](int16_t c) { return c >= 0; })) continue;
+        // A cloud without a case on this axis would be drawn empty.
+        const char* given = m_dataSet->GetVarName(v);
+        std::string name = given ? given : "";
+        name.erase(name.find_last_not_of(' ') + 1);  // names are kept padded to their width
+        ui::message_box(session_, session_.strings.format(ids::kRotationAxisEmpty, name),
+                        session_.strings.load(ids::kMainCaption), ui::kMbOk | ui::kMbIconExclamation);
+        return false;
+    }
+    return true;
+}
+
 const uint8_t* CVplotsDoc::RotationMask() const {
     if (const CMatPlotObject* matrix = FindMatrixByZoomLevel(0))
         if (matrix->m_pCaseShown.size() >= static_cast<size_t>(m_nCases)) return matrix->m_pCaseShown.data();
@@ -52,8 +68,13 @@ void CVplotsDoc::On3DScatterPlots() {
         if (dialog.do_modal() != ui::kIdOk) return;
         for (int v : {dialog.m_nXVar, dialog.m_nYVar, dialog.m_nZVar})
             if (v < 0 || v >= m_nVars) return;  // an axis left without a variable
+        const std::array<int16_t, 3> previous = m_n3DVars;
         m_n3DVars = {static_cast<int16_t>(dialog.m_nXVar), static_cast<int16_t>(dialog.m_nYVar),
                      static_cast<int16_t>(dialog.m_nZVar)};
+        if (!RotationAxesHaveValues()) {
+            m_n3DVars = previous;  // the open window keeps showing its variables
+            return;
+        }
         if (C3DRotView* rot = FindRotView()) {
             rot->TakeAxisNames();
             rot->m_bAtStart = 0;
@@ -62,6 +83,7 @@ void CVplotsDoc::On3DScatterPlots() {
         }
     } else {
         m_bAsk3DVars = 1;
+        if (!RotationAxesHaveValues()) return;
     }
     record_.g_viewKind = ids::kViewRotation;
     if (record_.frame) record_.frame->send_command(ui::kIdWindowNew);

@@ -7,10 +7,15 @@
 
 #include "gui/shared/matrix_file_reader.h"
 #include "gui/shared/text_check.h"
+#include "platform/fileformat/case_records.h"
+#include "platform/fileformat/dictionary_cards.h"
+#include "platform/fileformat/numeric_field.h"
 #include "platform/large_pages.h"
 #include "platform/line_ends.h"
 
 namespace korva::gui {
+
+namespace ff = korva::fileformat;
 
 namespace {
 
@@ -36,52 +41,76 @@ std::string Fit(std::string_view text, int width) {
     return out;
 }
 
-// The text of case c: its line, or its records, each an 80-column block when a case has several.
-// A line shorter than its record lacks the columns past its end.
+// The text of case c: its line, or its records laid end to end, each padded to the record
+// length. The columns past the end of a record's line are missing: a number that takes any of
+// them is cut (when its line ends inside it after some of its characters) or past its line.
 class CaseText {
 public:
-    CaseText(const TextLines& lines, int recordsPerCase) : lines_(lines), records_(recordsPerCase) {}
+    CaseText(const FileLines& lines, int recordsPerCase, int32_t recordLength)
+        : lines_(lines), records_(recordsPerCase), recordLength_(recordLength) {}
     std::string_view Get(size_t c) {
-        if (records_ == 1) return text_ = lines_.line(c);
-        buffer_.assign(static_cast<size_t>(records_) * 80, ' ');
-        ends_.clear();
-        for (int r = 0; r < records_; ++r) {
-            const std::string_view rec = lines_.line(c * static_cast<size_t>(records_) + static_cast<size_t>(r));
-            const size_t held = std::min<size_t>(rec.size(), 80);
-            buffer_.replace(static_cast<size_t>(r) * 80, held, rec.substr(0, held));
-            ends_.push_back(static_cast<size_t>(r) * 80 + held);
+        if (records_ == 1) {
+            // One record per case: the line itself, only its length noted.
+            text_ = lines_.line(c);
+            case_.ends.record_length = recordLength_;
+            case_.ends.lengths.clear();
+            if (text_.size() < static_cast<size_t>(recordLength_))
+                case_.ends.lengths.push_back(static_cast<int32_t>(text_.size()));
+            return text_;
         }
-        return text_ = buffer_;
+        records_text_.clear();
+        for (int r = 0; r < records_; ++r)
+            records_text_.push_back(lines_.line(c * static_cast<size_t>(records_) + static_cast<size_t>(r)));
+        ff::assemble_case(records_text_, recordLength_, case_);
+        return text_ = case_.text;
     }
     std::string_view Text() const { return text_; }
     // The numeric field at (location, width) of the case last got.
     FieldValue Number(int location, int width, int decimals, float md1, float md2) const {
-        if (records_ == 1) return ConvertLineField(text_, location, width, decimals, md1, md2);
-        return ConvertShortField(FieldOf(text_, location, width), Lacks(location, width), decimals, md1, md2);
+        const int32_t caseLength = recordLength_ * records_;
+        switch (ff::place_of_field(case_.ends, caseLength, location, width)) {
+        case ff::FieldPlace::kInside: {
+            // Most fields are integers of a few columns: the rule's fast scan reads them.
+            int32_t k = 0;
+            if (decimals >= 0 && decimals <= ff::kMaxDecimals && ff::scan_integer_field(text_, location, width, k))
+                // Without decimals the division is by 1 (k is exact in a double): spared.
+                return FieldValueOf(decimals == 0 ? k : ff::FieldNumber{true, k, decimals}.as_real(), md1, md2);
+            return ConvertField(text_.substr(static_cast<size_t>(location - 1), static_cast<size_t>(width)), decimals,
+                                md1, md2);
+        }
+        case ff::FieldPlace::kCut:
+            if (case_.ends.ends_inside(location, width) &&
+                FieldOf(text_, location, width).find_first_not_of(' ') != std::string_view::npos)
+                return FieldValue{-2e36, FieldState::Cut};
+            break;
+        case ff::FieldPlace::kPastRecords: break;
+        }
+        return FieldValue{-2e36, FieldState::Past};
     }
 
 private:
-    // Whether columns [location, location + width) take one that a record's line lacks.
-    bool Lacks(int location, int width) const {
-        if (location < 1 || width < 1) return false;
-        const size_t begin = static_cast<size_t>(location - 1), end = begin + static_cast<size_t>(width);
-        for (size_t r = 0; r < ends_.size(); ++r)
-            if (std::max(begin, ends_[r]) < std::min(end, (r + 1) * 80)) return true;
-        return end > text_.size();
-    }
-
-    const TextLines& lines_;
+    const FileLines& lines_;
     int records_;
-    std::string buffer_;
-    std::vector<size_t> ends_;  // per record, the column after the last its line holds
+    int32_t recordLength_;
+    std::vector<std::string_view> records_text_;
+    ff::CaseText case_;
     std::string_view text_;
 };
 
+// The record length of the open data file: its longest line's, and with several records per
+// case at least the 80 columns of a card, in which the dictionary gives their fields.
+int32_t DataRecordLength(const LoadedFile& file) {
+    const auto longest = static_cast<int32_t>(std::min<size_t>(file.dataLines.LongestLine(), INT32_MAX));
+    return file.dict.recordsPerCase > 1 ? std::max(longest, ff::kRecordColumns) : longest;
+}
+
+CaseText CaseTextOf(const LoadedFile& file) {
+    return CaseText(file.dataLines, file.dict.recordsPerCase, DataRecordLength(file));
+}
+
 int CountDataCases(const LoadedFile& file) {
-    size_t n = file.dataLines.size();
-    while (n > 0 && file.dataLines.line(n - 1).find_first_not_of(" \x1a") == std::string_view::npos) --n;
     const size_t per = static_cast<size_t>(std::max(1, file.dict.recordsPerCase));
-    const size_t cases = (n + per - 1) / per;
+    const size_t cases = (file.dataLines.size() + per - 1) / per;
     return cases > 2147483647u ? 2147483647 : static_cast<int>(cases);
 }
 
@@ -150,13 +179,17 @@ std::optional<std::string> ReadNeededFile(ReaderUi& ui, const std::string& path,
     return text;
 }
 
-// The columns a case may reach: 80 per record when a case has several, else the longest line the
-// reader takes. Each line is as long as it is written, whatever the first line's length (an
-// editor that trims trailing blanks may leave the first line the shortest): a line shorter than
-// another, or than the dictionary's fields, lacks the columns past its end.
-int RecordLength(const LoadedFile& file) {
-    if (file.dict.recordsPerCase > 1) return file.dict.recordsPerCase * 80;
-    return static_cast<int>(kMaxRecordLength);
+// The columns a case may reach: the longest line the reader takes, per record.
+long long CaseLengthBound(const LoadedFile& file) {
+    return static_cast<long long>(std::max(1, file.dict.recordsPerCase)) * static_cast<long long>(kMaxRecordLength);
+}
+
+// Lines after an end-of-file mark are not read: said once for the file, in the warning of its
+// kind (warning: kDataWarning or kDictionaryWarning).
+void TellLinesAfterEndMark(ReaderUi& ui, int warning, const std::string& path, const FileLines& lines) {
+    if (lines.LinesAfterEndMark() > 0)
+        ShowMessage(ui, warning, path,
+                    ui.Strings().format(string_ids::kLinesAfterEndMark, std::to_string(lines.LinesAfterEndMark())));
 }
 
 void RefuseDictionary(ReaderUi& ui, const std::string& dictPath, const DictionaryError& error) {
@@ -165,15 +198,16 @@ void RefuseDictionary(ReaderUi& ui, const std::string& dictPath, const Dictionar
 }
 
 // 1 when the dictionary text reads, else 0 after its one box.
-int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPath, const std::string& text) {
-    if (const std::string fault = TextFaultDetail(ui, FindTextFault(text, kMaxRecordLength), kMaxRecordLength);
-        !fault.empty()) {
+int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPath, std::string text) {
+    const FileLines lines(std::move(text));
+    if (const std::string fault = TextFaultDetail(ui, lines.Fault(kMaxRecordLength), kMaxRecordLength); !fault.empty()) {
         ShowMessage(ui, string_ids::kDictionaryRefused, dictPath, fault);
         return 0;
     }
+    TellLinesAfterEndMark(ui, string_ids::kDictionaryWarning, dictPath, lines);
     std::vector<std::string> warnings;
     DictionaryError error;
-    const bool ok = ParseDictionary(text, file.dict, warnings, error);
+    const bool ok = ParseDictionary(lines, file.dict, warnings, error);
     for (const std::string& w : warnings) ui.ShowBox(w, kBoxOk);
     if (!ok) RefuseDictionary(ui, dictPath, error);
     return ok ? 1 : 0;
@@ -182,8 +216,7 @@ int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPa
 // The data file's lines, or "" when they are text records of the case's length; else the
 // detail of the refusal. The split of the lines has looked at every byte already.
 std::string DataFault(const ReaderUi& ui, const LoadedFile& file) {
-    const size_t length = static_cast<size_t>(file.dict.recordsPerCase > 1 ? 80 : RecordLength(file));
-    return TextFaultDetail(ui, FindTextFault(file.dataLines, length), length);
+    return TextFaultDetail(ui, file.dataLines.Fault(kMaxRecordLength), kMaxRecordLength);
 }
 
 // The character in column 4 of a file's first line, which tells its type; a blank when the line
@@ -236,7 +269,7 @@ int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string
     }
     dictText = dict ? std::move(*dict) : std::string();
     if (!dict) dictPath.clear();  // not found: the user is asked for one
-    file.dataLines = TextLines(std::move(*data));
+    file.dataLines = FileLines(std::move(*data));
     file.dataOpen = true;
     file.fileType = 1;
     return 0;
@@ -316,7 +349,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         else ShowMessage(ui, string_ids::kCannotOpenFile, path, SystemReason(error));
         return kOpenFileError;
     }
-    file.dataLines = TextLines();
+    file.dataLines = FileLines();
     file.dataOpen = false;
     std::string dictText, dictPath;
     bool told = false;
@@ -353,7 +386,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
             missing = *chosen;
         }
     }
-    if (!ReadDictionaryText(ui, file, dictPath, dictText)) {
+    if (!ReadDictionaryText(ui, file, dictPath, std::move(dictText))) {
         file.dict = Dictionary{};
         return kOpenFileError;
     }
@@ -364,7 +397,8 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         file.dict = Dictionary{};
         return kOpenFileError;
     }
-    if (DictionaryError error; !CheckDictionaryLayout(file.dict, RecordLength(file), error)) {
+    TellLinesAfterEndMark(ui, string_ids::kDataWarning, path, file.dataLines);
+    if (DictionaryError error; !CheckDictionaryLayout(file.dict, CaseLengthBound(file), error)) {
         RefuseDictionary(ui, dictPath, error);
         file.dict = Dictionary{};
         return kOpenFileError;
@@ -433,7 +467,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
     if (special) {
         if (file.objectVar >= 0) file.objectNumbers.assign(cases, 0);
         if (file.markerVar >= 0) file.markers.assign(cases, 0);
-        CaseText caseText(file.dataLines, dict.recordsPerCase);
+        CaseText caseText = CaseTextOf(file);
         CaseFaults unsupported;
         for (size_t c = 0; c < cases; ++c) {
             caseText.Get(c);
@@ -513,8 +547,8 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         const DictVar& v = d.vars[static_cast<size_t>(vi)];
         fields.push_back({k, v.location, v.width, v.decimals, v.md1, v.md2});
     }
-    CaseText caseText(file.dataLines, d.recordsPerCase);
-    CaseFaults bad, cut;
+    CaseText caseText = CaseTextOf(file);
+    CaseFaults bad, cut, past;
     int kept = 0;
     for (int c = 0; c < cases; ++c) {
         caseText.Get(static_cast<size_t>(c));
@@ -522,9 +556,9 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         for (const Field& v : fields) {
             const size_t k = v.slot;
             const FieldValue fv = caseText.Number(v.location, v.width, v.decimals, v.md1, v.md2);
-            if (fv.state == FieldState::Bad || fv.state == FieldState::Cut) {
+            if (fv.state == FieldState::Bad || fv.state == FieldState::Cut || fv.state == FieldState::Past) {
                 ++file.badFields;
-                (fv.state == FieldState::Bad ? bad : cut).Add(static_cast<size_t>(c));
+                (fv.state == FieldState::Bad ? bad : fv.state == FieldState::Cut ? cut : past).Add(static_cast<size_t>(c));
             }
             if (fv.state != FieldState::Value) {
                 file.missingCounts[k] += 1.0f;
@@ -539,9 +573,10 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         ++kept;
     }
     file.dataOpen = false;
-    file.dataLines = TextLines();
+    file.dataLines = FileLines();
     bad.Tell(ui, file.dataPath, string_ids::kBadFieldCases);
     cut.Tell(ui, file.dataPath, string_ids::kCutFieldCases);
+    past.Tell(ui, file.dataPath, string_ids::kPastLineCases);
     if (kept == 0) {
         TellNoActiveCases(ui, file);
         return {};

@@ -45,6 +45,8 @@ struct Scenario {
     const ExpectedCases* expected;
     int badFields = 0;  // told in one warning: how many, and the case of the first
     int firstBadCase = 0;
+    int pastFields = 0;  // numeric fields past the end of their line, told in another
+    int firstPastCase = 0;
 };
 
 class ReaderScenario : public ::testing::TestWithParam<Scenario> {
@@ -80,11 +82,15 @@ TEST_P(ReaderScenario, MatrixFlagsIdentifiersNamesAndMissingCountsAreThoseOfTheS
     EXPECT_EQ(file.params[params::kActiveCases], cases);
     EXPECT_EQ(file.params[params::kSelectedCount], e.width);
     EXPECT_EQ(file.missingCounts, e.missing);
-    EXPECT_EQ(file.badFields, s.badFields);
+    EXPECT_EQ(file.badFields, s.badFields + s.pastFields);
     std::vector<std::string> boxes;
     if (s.badFields > 0)
         boxes.push_back("The data file " + path + ":\n" + std::to_string(s.badFields) +
                         " fields that are not numbers are read as missing, the first in case " + std::to_string(s.firstBadCase));
+    if (s.pastFields > 0)
+        boxes.push_back("The data file " + path + ":\n" + std::to_string(s.pastFields) +
+                        " numeric fields lie past the end of their line and are read as missing, the first in case " +
+                        std::to_string(s.firstPastCase));
     EXPECT_EQ(ui.boxes, boxes);
 }
 
@@ -92,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ReaderScenario,
     ::testing::Values(Scenario{"SurveyCasewise", kExamples + "/survey.dat", 1, &kSurveyCasewise},
                       Scenario{"SurveyPairwise", kExamples + "/survey.dat", 2, &kSurveyPairwise},
-                      Scenario{"PeopleCasewise", kData + "/people.dat", 1, &kPeopleCasewise, 1, 3},
-                      Scenario{"PeoplePairwise", kData + "/people.dat", 2, &kPeoplePairwise, 1, 3},
-                      Scenario{"PeopleLfCasewise", kData + "/people_lf.dat", 1, &kPeopleCasewise, 1, 3},
-                      Scenario{"PeopleLfPairwise", kData + "/people_lf.dat", 2, &kPeoplePairwise, 1, 3},
+                      Scenario{"PeopleCasewise", kData + "/people.dat", 1, &kPeopleCasewise, 1, 3, 2, 4},
+                      Scenario{"PeoplePairwise", kData + "/people.dat", 2, &kPeoplePairwise, 1, 3, 2, 4},
+                      Scenario{"PeopleLfCasewise", kData + "/people_lf.dat", 1, &kPeopleCasewise, 1, 3, 2, 4},
+                      Scenario{"PeopleLfPairwise", kData + "/people_lf.dat", 2, &kPeoplePairwise, 1, 3, 2, 4},
                       Scenario{"RecordAndColumnForm", kData + "/columns.dat", 2, &kColumnsPairwise}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
 
@@ -142,19 +148,29 @@ TEST(ConvertField, ImpliedDecimalsMissingCodesAndBadFields) {
     }
 }
 
-TEST(ConvertMissingCode, ACodeIsReadAsAFieldIsSoThatAValueWrittenAsTheCodeMatchesIt) {
+// A missing-data code counts units of the variable's last decimal, written with its point or
+// not (a point rounds it to a whole number of units, halves away from zero).
+TEST(ParseDictionary, AMissingDataCodeCountsUnitsOfTheLastDecimal) {
     const struct {
         const char* text;
-        int decimals;
+        char decimals;
         float code;
     } cases[] = {
-        {"      ", 0, kNoMd1}, {"     9", 0, 9.0f}, {"   999", 2, 9.99f}, {"   1.5", 0, 1.5f}, {" -0.75", 1, -0.75f},
+        {"", ' ', kNoMd1}, {"9", ' ', 9.0f}, {"999", '2', 9.99f}, {"1.5", ' ', 2.0f}, {"-0.75", '1', -0.1f},
+        {"9.9", '1', 1.0f},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(ConvertMissingCode(c.text, c.decimals, kNoMd1), c.code) << c.text;
-    // A value written as its code, point and all, is missing.
-    const float md1 = ConvertMissingCode("   1.5", 0, kNoMd1);
-    EXPECT_EQ(ConvertField(" 1.5", 0, md1, kNoMd2).state, FieldState::Missing);
-    EXPECT_EQ(ConvertField(" 1.4", 0, md1, kNoMd2).state, FieldState::Value);
+    for (const auto& c : cases) {
+        std::string card = TRecord(1, "A", "1", 4, ' ', c.text);
+        card[39] = c.decimals;
+        Dictionary dict;
+        std::vector<std::string> warnings;
+        DictionaryError error;
+        ASSERT_TRUE(ParseDictionary("   3   1   1   1   1\n" + card, dict, warnings, error)) << c.text;
+        EXPECT_FLOAT_EQ(dict.vars.at(0).md1, c.code) << c.text;
+    }
+    // A value written as its code is missing.
+    EXPECT_EQ(ConvertField("  15", 1, 1.5f, kNoMd2).state, FieldState::Missing);
+    EXPECT_EQ(ConvertField("  14", 1, 1.5f, kNoMd2).state, FieldState::Value);
 }
 
 TEST(FieldOf, LocationZeroAndShortLinesAreBlank) {
@@ -163,53 +179,74 @@ TEST(FieldOf, LocationZeroAndShortLinesAreBlank) {
     EXPECT_EQ(FieldOf("12", 4, 2), "");
 }
 
-TEST(ConvertLineField, AFieldWhollyPastTheLinesEndIsBlankAndOneItsEndCutsIsNoNumber) {
+// A numeric field over a line that ends before it does is bad data, told once for the file:
+// cut when the line holds some of its characters, past its line when it holds none of them.
+TEST(ReaderLines, AFieldTheLineDoesNotReachIsToldCutOrPastItsLine) {
     const struct {
         const char* line;
         int location, width;
-        FieldState state;
-        double value;
+        float value;
+        int told;  // 0 nothing, else the string id of the warning
     } cases[] = {
-        {"2 15", 3, 2, FieldState::Value, 15},
-        {"2 15", 4, 1, FieldState::Value, 5},
-        {"2 1", 3, 2, FieldState::Cut, 0},     // the digit of the tens only, not 1
-        {"2 041", 3, 4, FieldState::Cut, 0},   // not 41
-        {"2  5", 3, 4, FieldState::Cut, 0},
-        {"2  ", 3, 2, FieldState::Blank, 0},   // the blank it holds, then missing columns
-        {"2", 3, 2, FieldState::Blank, 0},
-        {"", 1, 2, FieldState::Blank, 0},
-        {"2 x", 3, 1, FieldState::Bad, 0},
-        {"2 15", 0, 2, FieldState::Blank, 0},
+        {"2 1500", 3, 2, 15, 0},
+        {"2 1500", 4, 1, 5, 0},
+        {"2 1", 3, 2, -2e36f, string_ids::kCutFieldCases},  // the digit of the tens only, not 1
+        {"2 041", 3, 4, -2e36f, string_ids::kCutFieldCases},  // not 41
+        {"2  5", 3, 4, -2e36f, string_ids::kCutFieldCases},
+        {"2  ", 3, 2, -2e36f, string_ids::kPastLineCases},  // the blank it holds, then missing columns
+        {"2", 3, 2, -2e36f, string_ids::kPastLineCases},
+        {"2 x", 3, 1, -2e36f, string_ids::kBadFieldCases},
     };
     for (const auto& c : cases) {
-        const FieldValue v = ConvertLineField(c.line, c.location, c.width, 0, kNoMd1, kNoMd2);
-        EXPECT_EQ(v.state, c.state) << c.line << " at " << c.location;
-        EXPECT_EQ(v.value, c.state == FieldState::Value ? c.value : -2e36) << c.line << " at " << c.location;
+        SCOPED_TRACE(std::string(c.line) + " at " + std::to_string(c.location));
+        ResetLoadedFileForTest();
+        TempDir dir;
+        // A second line as long as the fields reach, so that only the first falls short.
+        dir.write("f.dic", "   3   1   1   1   1\n" + TRecord(1, "F", std::to_string(c.location), c.width));
+        std::string path = dir.write("f.dat", std::string(c.line) + "\n" + std::string(6, '9') + "\n");
+        RecordingReaderUi ui;
+        ui.select = SelectAll(2);
+        int first = 0;
+        LoadedDataSet loaded;
+        ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
+        EXPECT_EQ(loaded.matrix.at(0), c.value);
+        const std::vector<std::string> told =
+            c.told == 0 ? std::vector<std::string>{}
+                        : std::vector<std::string>{"The data file " + path + ":\n" + ui.Strings().format(c.told, "1", "1")};
+        EXPECT_EQ(ui.boxes, told);
     }
 }
 
-TEST(ParseDictionary, StarInALocationIsZeroAndAnyOtherTextRejectsTheDictionary) {
+// A location that is no number, a star included, rejects the dictionary with the record.
+TEST(ParseDictionary, ALocationThatIsNoNumberRejectsTheDictionary) {
     Dictionary dict;
     std::vector<std::string> warnings;
     DictionaryError error;
     const std::string head = "   3   1   1   1   1\n";
-    ASSERT_TRUE(ParseDictionary(head + TRecord(1, "A", "*", 4), dict, warnings, error));
-    EXPECT_EQ(dict.vars.at(0).location, 0);
-    EXPECT_FALSE(ParseDictionary(head + TRecord(1, "A", "x", 4), dict, warnings, error));
-    EXPECT_EQ(error.reason, string_ids::kDictUnreadable);
-    EXPECT_EQ(error.record, 2);
+    ASSERT_TRUE(ParseDictionary(head + TRecord(1, "A", "1", 4), dict, warnings, error));
+    for (const char* location : {"*", "x"}) {
+        EXPECT_FALSE(ParseDictionary(head + TRecord(1, "A", location, 4), dict, warnings, error)) << location;
+        EXPECT_EQ(error.reason, string_ids::kDictUnreadable) << location;
+        EXPECT_EQ(error.record, 2) << location;
+    }
 }
 
 TEST(ParseDictionary, TheLaterOfTwoIdentifierMarkersWins) {
     Dictionary dict;
     std::vector<std::string> warnings;
     DictionaryError error;
-    std::string second = TRecord(2, "B @OBJECT ID@", "5", 4, '1');
-    second[0] = 't';
+    const std::string second = TRecord(2, "B @OBJECT ID@", "5", 4, '1');
     ASSERT_TRUE(ParseDictionary("   3   1   2   1   1\n" + TRecord(1, "A @OBJECT ID@", "1", 4, '1') + second, dict, warnings,
                                 error));
     EXPECT_EQ(dict.idVar, 1);
     EXPECT_EQ(dict.alphabetic, std::vector<int>{0});
+    // A card whose first letter is in lower case is none of the dictionary's.
+    std::string lower = second;
+    lower[0] = 't';
+    ASSERT_TRUE(ParseDictionary("   3   1   2   1   1\n" + TRecord(1, "A @OBJECT ID@", "1", 4, '1') + lower, dict, warnings,
+                                error));
+    EXPECT_EQ(dict.vars.size(), 1u);
+    EXPECT_EQ(dict.idVar, 0);
 }
 
 class ReaderFailures : public ::testing::Test {
@@ -303,9 +340,12 @@ TEST_F(ReaderFailures, OverlappingFieldsEachReadTheirOwnColumnsAndNoneReadsPastA
     ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
     EXPECT_EQ(loaded.matrix, (std::vector<float>{123, 234, 56, 789, -2e36f, -2e36f}));
     EXPECT_EQ(CurrentLoadedFile().missingCounts, (std::vector<float>{0, 1, 1}));
-    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + path +
-                                                 ":\n1 numbers cut by the end of their line are read as missing, the "
-                                                 "first in case 2"});
+    EXPECT_EQ(ui.boxes, (std::vector<std::string>{
+                            "The data file " + path +
+                                ":\n1 numbers cut by the end of their line are read as missing, the first in case 2",
+                            "The data file " + path +
+                                ":\n1 numeric fields lie past the end of their line and are read as missing, the first "
+                                "in case 2"}));
 }
 
 // Lines of different lengths, the first the shortest (as an editor that trims trailing blanks
@@ -322,6 +362,7 @@ struct ShortFirstLine {
     std::vector<int> flags;
     std::vector<float> missing;
     std::string firstIds;  // the identifiers of the first two cases
+    bool markPast;         // the first case's MARK lies past its line: bad data, told
 };
 
 std::vector<ShortFirstLine> ShortFirstLineFiles() {
@@ -330,12 +371,12 @@ std::vector<ShortFirstLine> ShortFirstLineFiles() {
     const std::string interviewers = "MARTI       MARTIN      ";
     const std::string numbered = std::string(kSurveyPairwise.ids).substr(0, 24);  // "Case1", "Case2"
     return {
-        {"Small", small, kMarkLines, 2, 0, {1, -2e36f, 2, 15, 3, 27}, {1, 1, 1}, {0, 1}, numbered},
-        {"SmallCasewise", small, kMarkLines, 1, 0, {2, 15, 3, 27}, {0, 1, 1}, {0, 1}, numbered},
+        {"Small", small, kMarkLines, 2, 0, {1, -2e36f, 2, 15, 3, 27}, {1, 1, 1}, {0, 1}, numbered, true},
+        {"SmallCasewise", small, kMarkLines, 1, 0, {2, 15, 3, 27}, {0, 1, 1}, {0, 1}, numbered, true},
         {"Survey", survey, SurveyLinesWithTheFirstCut(), 2, 8, kSurveyPairwise.matrix, kSurveyPairwise.flags,
-         kSurveyPairwise.missing, interviewers},
+         kSurveyPairwise.missing, interviewers, false},
         {"SurveyCasewise", survey, SurveyLinesWithTheFirstCut(), 1, 8, kSurveyCasewise.matrix, kSurveyCasewise.flags,
-         kSurveyCasewise.missing, interviewers},
+         kSurveyCasewise.missing, interviewers, false},
     };
 }
 
@@ -351,7 +392,12 @@ TEST(ReaderLines, AShortFirstLineCutsNoLaterLineInLfOrCrLf) {
             int first = 0;
             LoadedDataSet loaded;
             ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
-            EXPECT_TRUE(ui.boxes.empty()) << ::testing::PrintToString(ui.boxes);
+            const std::vector<std::string> told =
+                f.markPast ? std::vector<std::string>{"The data file " + path +
+                                                      ":\n1 numeric fields lie past the end of their line and are read "
+                                                      "as missing, the first in case 1"}
+                           : std::vector<std::string>{};
+            EXPECT_EQ(ui.boxes, told);
             EXPECT_EQ(loaded.opened.caseCount, static_cast<int>(f.lines.size()));
             EXPECT_EQ(loaded.opened.caseIds.substr(0, 24), f.firstIds);
             EXPECT_EQ(std::vector<int>(loaded.caseFlags.begin(), loaded.caseFlags.end()), f.flags);
@@ -364,7 +410,7 @@ TEST(ReaderLines, AShortFirstLineCutsNoLaterLineInLfOrCrLf) {
 }
 
 // A line longer than the first, or a dictionary field past every line, is no fault of the file:
-// only a line past the reader's 10001 columns is.
+// only a line past the reader's 10001 columns is. A number past its line is bad data, told.
 TEST(ReaderLines, ACaseReachesAsFarAsItsLongestLineOrTheDictionarysFields) {
     ResetLoadedFileForTest();
     TempDir dir;
@@ -378,7 +424,9 @@ TEST(ReaderLines, ACaseReachesAsFarAsItsLongestLineOrTheDictionarysFields) {
     ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
     EXPECT_EQ(loaded.matrix, (std::vector<float>{12, -2e36f, 33, 456}));
     EXPECT_EQ(loaded.opened.caseIds, std::string(24, ' '));
-    EXPECT_TRUE(ui.boxes.empty()) << ::testing::PrintToString(ui.boxes);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + path +
+                                                 ":\n1 numeric fields lie past the end of their line and are read as "
+                                                 "missing, the first in case 1"});
 }
 
 // In a case of two records each line is its record's 80 columns as far as it goes: a number its
@@ -398,6 +446,69 @@ TEST(ReaderLines, ANumberTheLineOfItsRecordCutsIsMissingInACaseOfSeveralRecords)
     EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + path +
                                                  ":\n2 numbers cut by the end of their line are read as missing, the "
                                                  "first in case 2"});
+}
+
+// A T record from its columns as written: location 32-35, width 36-39 (blank when empty),
+// decimals 40, MD1 45-51, each right-justified.
+std::string TRecordColumns(int number, const std::string& name, const std::string& location, const std::string& width,
+                           char decimals = ' ', const std::string& md1 = "") {
+    std::string r = TRecord(number, name, location, 1, ' ', md1);
+    r.replace(35, 4, std::string(4 - width.size(), ' ') + width);
+    r[39] = decimals;
+    return r;
+}
+
+// Files the engine reads without a fault, read by the windows as the engine reads them: a width
+// left blank is one column; a tab widens to the next of columns 9, 17, ...; a missing-data code
+// counts units of the last decimal, written with its point or not; a numeric field its line does
+// not reach is bad data, told once for the file.
+TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
+    const std::string head = "   3   1   2   1   1\n";
+    const struct {
+        const char* label;
+        std::string dictionary, data;
+        std::vector<float> matrix;
+        std::string told;  // the warning about the data file, "" for none
+    } files[] = {
+        {"a width left blank", head + TRecord(1, "PUPIL", "1", 2) + TRecordColumns(2, "MARK", "3", ""), "0180\n0265\n",
+         {1, 8, 2, 6}, ""},
+        {"a width of 0", head + TRecord(1, "PUPIL", "1", 2) + TRecordColumns(2, "MARK", "3", "0"), "0180\n0265\n",
+         {1, 8, 2, 6}, ""},
+        {"a field past every line", head + TRecord(1, "HOUSEHOLD", "1", 4) + TRecord(2, "MONTHLY INCOME", "500", 6),
+         "1001 1 1 34 4  3250 4 M\n1002 2 1 58 2  1980 1 D\n", {1001, -2e36f, 1002, -2e36f},
+         "2 numeric fields lie past the end of their line and are read as missing, the first in case 1"},
+        {"a code written with its point counts units of the last decimal",
+         head + TRecord(1, "A", "1", 2) + TRecordColumns(2, "B", "3", "2", '1', "9.9"), "0110\n0299\n",
+         {1, -2e36f, 2, 9.9f}, ""},
+        {"a code written without its point", head + TRecord(1, "A", "1", 2) + TRecordColumns(2, "B", "3", "2", '1', "99"),
+         "0110\n0299\n", {1, 1, 2, -2e36f}, ""},
+        {"a tab before a field", head + TRecord(1, "A", "1", 1) + TRecord(2, "B", "9", 2), "1\t42\n2       37\n",
+         {1, 42, 2, 37}, ""},
+        {"a tab in a numeric field", head + TRecord(1, "A", "1", 12) + TRecord(2, "B", "13", 1), " \t  127\n\t 3458\n",
+         {12, 7, 345, 8}, ""},
+        {"lines after an end-of-file mark", head + TRecord(1, "A", "1", 2) + TRecord(2, "B", "3", 2), "0110\n\x1a\n0299\n",
+         {1, 10}, "1 lines after the end-of-file mark (character 26) are not read"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.label);
+        ResetLoadedFileForTest();
+        TempDir dir;
+        dir.write("e.dic", f.dictionary);
+        std::string path = dir.write("e.dat", f.data);
+        RecordingReaderUi ui;
+        ui.select = SelectAll(2);
+        int first = 0;
+        LoadedDataSet loaded;
+        const int result = LoadDataSet(ui, path, first, loaded);
+        EXPECT_EQ(result, kOpenOk) << ::testing::PrintToString(ui.boxes);
+        if (result != kOpenOk) continue;
+        EXPECT_EQ(loaded.matrix.size(), f.matrix.size());
+        for (size_t i = 0; i < f.matrix.size() && i < loaded.matrix.size(); ++i)
+            EXPECT_NEAR(loaded.matrix[i], f.matrix[i], std::fabs(f.matrix[i]) * 1e-6) << i;
+        const std::vector<std::string> told =
+            f.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{"The data file " + path + ":\n" + f.told};
+        EXPECT_EQ(ui.boxes, told);
+    }
 }
 
 TEST_F(ReaderFailures, AByteOrderMarkOpeningTheDictionaryOrTheDataIsPassedOver) {
@@ -424,6 +535,20 @@ TEST_F(ReaderFailures, AByteOrderMarkOpeningTheDictionaryOrTheDataIsPassedOver) 
         EXPECT_EQ(loaded.matrix, (std::vector<float>{123, 45, 678, 90}));
         EXPECT_TRUE(one.boxes.empty()) << ::testing::PrintToString(one.boxes);
     }
+}
+
+// Character 26 ends a dictionary as it ends a data file: the cards after it are not read, and
+// the warning says how many lines were passed over.
+TEST_F(ReaderFailures, TheLinesAfterADictionarysEndMarkAreToldAndNotRead) {
+    dir.write("a.dic", "   3   1   2   1   1\n" + TRecord(1, "A", "1", 2) + "\x1a\n" + TRecord(2, "B", "3", 2));
+    ui.select = SelectAll(2);
+    LoadedDataSet loaded;
+    std::string path = dir.write("a.dat", "1234\n");
+    int first = 0;
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
+    EXPECT_EQ(loaded.matrix, std::vector<float>{12});
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The dictionary " + dir.file("a.dic") +
+                                                 ":\n1 lines after the end-of-file mark (character 26) are not read"});
 }
 
 TEST_F(ReaderFailures, AnAlphabeticMarkerVariableIsToldOnceForTheFileWithItsFirstCaseAndCount) {

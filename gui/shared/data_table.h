@@ -111,6 +111,9 @@ public:
     std::vector<float> DataMatrix(const uint8_t* varKeys, const uint8_t* caseKeys, uint8_t caseKey, uint8_t varKey);
     int CasewiseRows(const uint8_t* caseMask, uint8_t maskBits, int missingMode, int count, std::vector<float>& outColumns,
                      std::vector<int>& outCaseIndex, float* outSkipped, int groupKey, const int* groupKeys);
+    // True when a valid value of the variable has a fraction (written with decimals, whatever the
+    // dictionary says).
+    bool HasFractions(int var);
     int CountDistinct(int var);
 
     // Predicting-model rows.

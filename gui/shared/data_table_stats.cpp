@@ -136,6 +136,15 @@ int CDataTable::CasewiseRows(const uint8_t* caseMask, uint8_t maskBits, int miss
     return rows;
 }
 
+bool CDataTable::HasFractions(int var) {
+    if (var < 0 || var >= nvars) return false;
+    for (int c = 0; c < ncases; ++c) {
+        const double v = GetValue(c, var);
+        if (IsTableValid(v) && v != std::floor(v)) return true;
+    }
+    return false;
+}
+
 int CDataTable::CountDistinct(int var) {
     if (var >= 0 && var < nvars && varTypes && GetVarType(var) != 1) return GetScale(var);
     std::vector<float> values(static_cast<size_t>(std::max(ncases, 0)));

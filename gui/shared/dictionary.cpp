@@ -2,97 +2,79 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include "gui/shared/reader_ui.h"
-#include "platform/line_ends.h"
+#include "platform/fileformat/dictionary_cards.h"
+#include "platform/fileformat/numeric_field.h"
 
 namespace korva::gui {
+
+namespace ff = korva::fileformat;
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Columns(std::string_view line, int first, int last) {
-    const size_t begin = static_cast<size_t>(first - 1);
-    if (begin >= line.size()) return {};
-    return line.substr(begin, static_cast<size_t>(last - first + 1));
-}
-
 std::string PaddedColumns(std::string_view line, int first, int last) {
-    std::string text(Columns(line, first, last));
+    const size_t begin = static_cast<size_t>(first - 1);
+    std::string text(begin < line.size() ? line.substr(begin, static_cast<size_t>(last - first + 1)) : std::string_view());
     text.resize(static_cast<size_t>(last - first + 1), ' ');
     return text;
-}
-
-bool AllBlank(std::string_view text) {
-    for (char c : text)
-        if (!IsBlank(c)) return false;
-    return true;
-}
-
-// A "%Nd" field of a dictionary record: 0 when its text starts with '*', false when it is no number.
-bool ParseRecordInt(std::string_view field, int& value) {
-    if (ParseIntField(field, value)) return true;
-    const size_t first = field.find_first_not_of(" \t");
-    if (first != std::string_view::npos && field[first] == '*') {
-        value = 0;
-        return true;
-    }
-    return false;
 }
 
 bool ContainsFrom(std::string_view line, size_t from, std::string_view marker) {
     return line.size() > from && line.substr(from).find(marker) != std::string_view::npos;
 }
 
-void SetLocation(DictVar& var, const Dictionary& dict, int startRec, int startCol, int endRec, int endCol) {
-    if (dict.locationForm == '0') {
-        const long long first = static_cast<long long>(startRec - 1) * 80 + startCol;
-        const long long last = static_cast<long long>(endRec - 1) * 80 + endCol;
-        var.location = startRec < 1 || startCol < 1 ? 0 : static_cast<int>(first);
-        var.width = last >= first ? static_cast<int>(last - first + 1) : 0;
-    } else {
-        var.location = startRec;  // the location in this form
-        var.width = startCol;
+// The reader's text for why the card rule refuses a card.
+int ReasonText(ff::CardReason r) {
+    using R = ff::CardReason;
+    switch (r) {
+    case R::kLocationBelowOne: return string_ids::kDictLocation;
+    case R::kWidthBelowOne: return string_ids::kDictWidth;
+    case R::kWidthBelowDecimals: return string_ids::kDictDecimals;
+    case R::kLastBeforeFirst:
+    case R::kStartRecordBelowOne:
+    case R::kStartRecordPastCase:
+    case R::kEndRecordPastCase:
+    case R::kEndRecordBelowOne:
+    case R::kColumnOutOfRange:
+    case R::kEndColumnOutOfRange:
+    case R::kTypeUnknown:
+    case R::kLabelNumberMismatch: return string_ids::kDictValueOutOfRange;
+    default: return string_ids::kDictUnreadable;
     }
 }
 
-bool ParseTRecord(std::string_view line, Dictionary& dict, DictVar& var) {
-    if (!ParseRecordInt(Columns(line, 2, 5), var.number)) return false;
+// The first problem of a card that refuses it, or kNone.
+ff::CardReason FirstRefusal(const ff::CardProblems& problems) {
+    for (ff::CardReason r : problems)
+        if (ff::refuses(r)) return r;
+    return ff::CardReason::kNone;
+}
+
+// The descriptor's problems the windows only warn about, with the value they take instead: the
+// records per case are taken as 1, the form of the variable cards as location and width.
+bool WarnedOnly(ff::CardReason r) {
+    using R = ff::CardReason;
+    return r == R::kRecordsPerCaseZero || r == R::kRecordsPerCaseNegative || r == R::kRecordsPerCaseTooMany ||
+           r == R::kRecordsPerCaseUnreadable || r == R::kFormatColumn;
+}
+
+void FillVariable(const ff::VariableCard& card, std::string_view line, DictVar& var) {
+    var.number = card.number;
     var.name = PaddedColumns(line, 7, 30);
-    int a = 0, b = 0, c = 0, d = 0;
-    if (dict.locationForm == '0') {
-        if (!ParseRecordInt(Columns(line, 32, 33), a) || !ParseRecordInt(Columns(line, 34, 35), b) ||
-            !ParseRecordInt(Columns(line, 36, 37), c) || !ParseRecordInt(Columns(line, 38, 39), d))
-            return false;
-    } else if (!ParseRecordInt(Columns(line, 32, 35), a) || !ParseRecordInt(Columns(line, 36, 39), b)) {
-        return false;
+    var.location = card.location;
+    var.width = card.width;
+    var.decimals = card.decimals;
+    var.type = card.type_column;
+    if (!var.IsAlphabetic()) {
+        if (card.has_md1) var.md1 = static_cast<float>(ff::code_value(card.md1, card.decimals));
+        if (card.has_md2) var.md2 = static_cast<float>(ff::code_value(card.md2, card.decimals));
     }
-    SetLocation(var, dict, a, b, c, d);
-    if (var.location < 0) var.location = 0;
-    if (var.width < 0) var.width = 0;
-    const std::string_view decimals = Columns(line, 40, 40);
-    var.decimals = 0;
-    if (!AllBlank(decimals) && !ParseRecordInt(decimals, var.decimals)) return false;
-    const std::string_view type = Columns(line, 41, 41);
-    var.type = type.empty() ? ' ' : type.front();
-    var.md1 = ConvertMissingCode(Columns(line, 45, 51), var.decimals, kNoMd1);
-    var.md2 = ConvertMissingCode(Columns(line, 52, 58), var.decimals, kNoMd2);
     var.reference = PaddedColumns(line, 59, 62);
     var.study = PaddedColumns(line, 73, 75);
     var.tail = PaddedColumns(line, 76, 80);
-    return true;
-}
-
-bool ParseCRecord(std::string_view line, CodeLabel& label) {
-    if (!ParseRecordInt(Columns(line, 2, 5), label.variable)) return false;
-    label.text4 = PaddedColumns(line, 6, 9);
-    if (!ParseRecordInt(Columns(line, 15, 19), label.code)) return false;
-    label.label = PaddedColumns(line, 22, 72);
-    label.study = PaddedColumns(line, 73, 75);
-    label.tail = PaddedColumns(line, 76, 80);
-    return true;
 }
 
 }  // namespace
@@ -133,125 +115,79 @@ bool ParseNumber(std::string_view text, double& value, bool* hasExponent) {
     return true;
 }
 
-float ConvertMissingCode(std::string_view text, int decimals, float fallback) {
-    double v = 0;
-    if (!ParseNumber(text, v)) return fallback;
-    return static_cast<float>(WrittenValue(text, v, decimals));
-}
-
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The exponent after its letter: blanks, an optional sign (not last), blanks, digits to the end,
-// summed in 32 bits as the engine sums them (more than nine digits wrap).
-bool ReadExponent(std::string_view text, long long& exponent) {
-    double ignored = 0;
-    bool blank = false;
-    if (!ReadImpliedInteger(text, ignored, blank)) return false;
-    size_t i = text.find_first_not_of(" +-");
-    uint32_t v = 0;
-    for (; i < text.size(); ++i) v = v * 10u + static_cast<uint32_t>(text[i] - '0');
-    const bool negative = text.find('-') != std::string_view::npos;
-    exponent = static_cast<int32_t>(negative ? 0u - v : v);
-    return true;
-}
-
-}  // namespace
-
-bool ReadFullNumber(std::string_view text, double& value, bool& hasExponent) {
-    hasExponent = false;
-    size_t last = text.size();
-    while (last > 0 && text[last - 1] == ' ') --last;
-    size_t p = 0;
-    while (p < last && text[p] == ' ') ++p;
-    if (p == last) return false;
-    bool negative = false;
-    if (text[p] == '+' || text[p] == '-') {
-        if (p + 1 == last) return false;
-        negative = text[p++] == '-';
-    }
-    double v = 0;
-    int digits = 0, afterPoint = 0;
-    bool point = false;
-    long long exponent = 0;
-    for (; p < last; ++p) {
-        const char c = text[p];
-        if (IsDigit(c)) {
-            v = v * 10 + (c - '0');
-            ++digits;
-            if (point) ++afterPoint;
-        } else if (c == '.' && !point) {
-            if (p + 1 == last && digits == 0) return false;  // a point needs a digit beside it
-            point = true;
-        } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && p + 1 < last && digits > 0) {
-            if (!ReadExponent(text.substr(p + 1, last - p - 1), exponent)) return false;
-            hasExponent = true;
-            break;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0) return false;
-    v = v / PowerOfTen(afterPoint) * PowerOfTen(exponent);
-    value = negative ? -v : v;
-    return true;
-}
-
-FieldValue ConvertOtherField(std::string_view text, float md1, float md2, bool blank) {
+FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2) {
+    const ff::NumberRead read = ff::read_number(text, decimals);
     FieldValue out;
-    double v = 0;
-    bool hasExponent = false;
-    if (blank || AllBlank(text)) {
+    if (read.refusal == ff::NumberRefusal::kBlank) {
         out.state = FieldState::Blank;
         return out;
     }
-    if (!ReadFullNumber(text, v, hasExponent)) {
+    if (!read.ok()) {
         out.state = FieldState::Bad;
         return out;
     }
-    out = FieldValueOf(v, md1, md2);
-    out.hasExponent = hasExponent;
+    out = FieldValueOf(read.value, md1, md2);
+    out.hasExponent = text.find_first_of("EeDd") != std::string_view::npos;
     return out;
 }
 
 bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::string>& warnings,
                      DictionaryError& error) {
+    return ParseDictionary(FileLines(std::string(text)), dict, warnings, error);
+}
+
+bool ParseDictionary(const FileLines& file, Dictionary& dict, std::vector<std::string>& warnings,
+                     DictionaryError& error) {
     dict = Dictionary{};
-    bool first = true;
-    int record = 0;
-    DictVar* current = nullptr;
-    auto unreadable = [&error, &record] {
-        error = DictionaryError{string_ids::kDictUnreadable, record, {}};
+    const std::vector<std::string_view>& lines = file.lines();
+    if (lines.empty()) {
+        error = DictionaryError{string_ids::kDictUnreadable, 1, {}};
+        return false;
+    }
+    auto refuse = [&error](ff::CardReason reason, int record, std::string name = {}) {
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        error = DictionaryError{ReasonText(reason), record, std::move(name)};
         return false;
     };
-    // The records split by the system's one line rule, which also passes over a byte-order mark.
-    for (const std::string& recordText : korva::split_lines(text)) {
-        ++record;
-        const std::string_view line = recordText;
-        if (first) {
-            first = false;
-            int n = 0;
-            if (ParseIntField(Columns(line, 5, 8), n)) dict.firstVar = n;
-            if (ParseIntField(Columns(line, 9, 12), n)) dict.lastVar = n;
-            if (ParseIntField(Columns(line, 13, 16), n)) dict.recordsPerCase = n;
-            if (dict.recordsPerCase < 1) {
-                warnings.push_back(" Not supported: Must be 1 record per case ");
-                dict.recordsPerCase = 1;
-            }
-            const std::string_view form = Columns(line, 20, 20);
-            dict.locationForm = form.empty() ? ' ' : form.front();
-            if (dict.locationForm != '1' && dict.locationForm != '0') {
-                warnings.push_back(" Not supported: T-records type must be 1");
-                dict.locationForm = '1';
-            }
-            continue;
-        }
-        if (line.empty()) continue;
-        const char kind = line.front();
-        if (kind == 'T' || kind == 't') {
+    auto refuseLong = [&error](int record) {
+        error = DictionaryError{string_ids::kDictLongCard, record, {}};
+        return false;
+    };
+    if (ff::card_overflows(lines.front())) return refuseLong(1);
+    const ff::DescriptorCard descriptor = ff::parse_descriptor(lines.front());
+    for (ff::CardReason r : descriptor.problems)
+        if (ff::refuses(r) && !WarnedOnly(r)) return refuse(r, 1);
+    dict.firstVar = descriptor.first;
+    dict.lastVar = descriptor.last;
+    dict.recordsPerCase = descriptor.records_per_case;
+    const std::string perCase = PaddedColumns(lines.front(), 13, 16);
+    const bool perCaseBlank = perCase.find_first_not_of(' ') == std::string::npos;
+    if ((descriptor.problems.contains(ff::CardReason::kRecordsPerCaseZero) && !perCaseBlank) ||
+        descriptor.problems.contains(ff::CardReason::kRecordsPerCaseNegative) ||
+        descriptor.problems.contains(ff::CardReason::kRecordsPerCaseTooMany) ||
+        descriptor.problems.contains(ff::CardReason::kRecordsPerCaseUnreadable)) {
+        warnings.push_back(" Not supported: Must be 1 record per case ");
+        dict.recordsPerCase = 1;
+    }
+    if (descriptor.problems.contains(ff::CardReason::kFormatColumn))
+        warnings.push_back(" Not supported: T-records type must be 1");
+    dict.locationForm = static_cast<char>(descriptor.format);
+
+    ff::VariableContext context{descriptor.format, dict.recordsPerCase, 1};
+    DictVar* current = nullptr;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const int record = static_cast<int>(i) + 1;
+        const std::string_view line = lines[i];
+        const ff::CardKind kind = ff::card_kind(line);
+        if (kind != ff::CardKind::kVariable && kind != ff::CardKind::kCodeLabel) continue;
+        if (ff::card_overflows(line)) return refuseLong(record);
+        if (kind == ff::CardKind::kVariable) {
+            const ff::VariableCard card = ff::parse_variable(line, context);
+            context.start_record = card.start_record;
+            if (const ff::CardReason r = FirstRefusal(card.problems); r != ff::CardReason::kNone)
+                return refuse(r, record, card.name);
             DictVar var;
-            if (!ParseTRecord(line, dict, var)) return unreadable();
+            FillVariable(card, line, var);
             var.record = record;
             const int index = static_cast<int>(dict.vars.size());
             if (ContainsFrom(line, 6, "@OBJECT ID@")) dict.idVar = index;
@@ -259,15 +195,21 @@ bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::s
             if (ContainsFrom(line, 6, "@MARKER CODE@")) dict.markerVar = index;
             dict.vars.push_back(std::move(var));
             current = &dict.vars.back();
-        } else if (kind == 'C' || kind == 'c') {
-            CodeLabel label;
-            if (!ParseCRecord(line, label)) return unreadable();
-            if (current) current->codes.push_back(std::move(label));
+            continue;
         }
-    }
-    if (first) {
-        record = 1;
-        return unreadable();
+        // Code labels before the first variable belong to none: passed over.
+        if (!current) continue;
+        const ff::CodeLabelCard card = ff::parse_code_label(line, current->number, record);
+        if (const ff::CardReason r = FirstRefusal(card.problems); r != ff::CardReason::kNone)
+            return refuse(r, record, current->name);
+        CodeLabel label;
+        label.variable = card.number;
+        label.text4 = PaddedColumns(line, 6, 9);
+        label.code = card.code;
+        label.label = PaddedColumns(line, 22, 72);
+        label.study = PaddedColumns(line, 73, 75);
+        label.tail = PaddedColumns(line, 76, 80);
+        current->codes.push_back(std::move(label));
     }
     for (int i = 0; i < static_cast<int>(dict.vars.size()); ++i) {
         const DictVar& v = dict.vars[static_cast<size_t>(i)];
@@ -280,19 +222,13 @@ bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::s
     return true;
 }
 
-bool CheckDictionaryLayout(const Dictionary& dict, int recordLength, DictionaryError& error) {
+bool CheckDictionaryLayout(const Dictionary& dict, long long caseLength, DictionaryError& error) {
     for (const DictVar& v : dict.vars) {
-        int reason = 0;
-        if (v.location < 1) reason = string_ids::kDictLocation;
-        else if (v.width < 1) reason = string_ids::kDictWidth;
-        else if (static_cast<long long>(v.location) + v.width - 1 > recordLength) reason = string_ids::kDictPastRecord;
-        else if (v.decimals > v.width) reason = string_ids::kDictDecimals;
-        if (reason != 0) {
-            std::string name = v.name;
-            while (!name.empty() && name.back() == ' ') name.pop_back();
-            error = DictionaryError{reason, v.record, std::move(name)};
-            return false;
-        }
+        if (static_cast<long long>(v.location) + v.width - 1 <= caseLength) continue;
+        std::string name = v.name;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        error = DictionaryError{string_ids::kDictPastRecord, v.record, std::move(name)};
+        return false;
     }
     return true;
 }

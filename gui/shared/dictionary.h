@@ -1,13 +1,15 @@
 // The dictionary of a data file as the windowed programs read it: the descriptor, one entry per
 // T record with its code labels, and the three special variables named by markers in the T
-// records. Fields are cut from fixed columns; numbers are read in the C locale.
+// records. The cards and the numeric fields are read by the file format's rules
+// (platform/fileformat); what a refusal says and does is the windows' own.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "gui/shared/data_file_lines.h"
 
 namespace korva::gui {
 
@@ -62,79 +64,41 @@ struct DictionaryError {
     std::string name;
 };
 
-// Parses a dictionary text (CR LF or LF). Warnings (boxes that only correct a value) go to
-// warnings; a record that does not parse gives false with its error.
+// Parses a dictionary's lines (split and with their tabs widened by the file format's line rule)
+// by its card rule. Warnings (boxes that only correct a value) go to warnings; a card the rule
+// refuses gives false with its error.
+bool ParseDictionary(const FileLines& lines, Dictionary& dict, std::vector<std::string>& warnings,
+                     DictionaryError& error);
+// The same of a whole dictionary text.
 bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::string>& warnings,
                      DictionaryError& error);
 
-// The rules every variable of a usable dictionary meets: location and width at least 1, the
-// field inside a record of recordLength columns, decimals within the width. Fields may share
-// columns. False with the first variable that breaks one.
-bool CheckDictionaryLayout(const Dictionary& dict, int recordLength, DictionaryError& error);
+// The reader's bound on every variable of a usable dictionary: the field inside a case of
+// caseLength columns (the longest lines the reader takes). Fields may share columns. False with
+// the first variable that passes it.
+bool CheckDictionaryLayout(const Dictionary& dict, long long caseLength, DictionaryError& error);
 
 // The number of a "%d"-style field: leading blanks, an optional sign and digits. False when it
-// holds no number.
+// holds no number. (The matrix file's cards.)
 bool ParseIntField(std::string_view field, int& value);
 
-// A missing-data code text: default when blank; read as a field's number is (WrittenValue).
-float ConvertMissingCode(std::string_view text, int decimals, float fallback);
-
 // Outcome of reading one numeric field. Cut: the end of its line falls inside the field after
-// some of its characters.
-enum class FieldState { Value, Missing, Blank, Bad, Cut };
+// some of its characters; Past: the field lies past the end of its line (or of the case's
+// records).
+enum class FieldState { Value, Missing, Blank, Bad, Cut, Past };
 struct FieldValue {
     double value = -2e36;
     FieldState state = FieldState::Missing;
     bool hasExponent = false;
 };
 
-// The field as a whole number carrying its implied decimals: blanks, an optional sign (not in
-// the last column), blanks, then digits through the last column. True with the digits' signed
-// value; false for any other text, and then blank tells whether it held blanks only. The digits
-// are summed in double precision as the engine sums them, so wide fields round alike.
-inline bool ReadImpliedInteger(std::string_view text, double& value, bool& blank) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end && *p == ' ') ++p;
-    blank = p == end;
-    if (blank) return false;
-    bool negative = false;
-    if ((*p == '-' || *p == '+') && end - p > 1) {
-        negative = *p++ == '-';
-        while (end - p > 1 && *p == ' ') ++p;
-    }
-    double v = 0;
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (d > 9) return false;
-        v = v * 10 + d;
-    }
-    // A field of fewer than 10 columns is an exact integer, whose zero has no sign.
-    value = negative && (v != 0 || text.size() >= 10) ? -v : v;
-    return true;
-}
-
-// 10^n, exact from the table where it reaches.
-inline double PowerOfTen(long long n) {
-    constexpr double kTens[10] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    return n >= 0 && n <= 9 ? kTens[n] : std::pow(10.0, static_cast<double>(n));
-}
-
-// v / 10^decimals: the value of a field's digits with its implied decimals.
-inline double ImpliedDecimals(double v, int decimals) { return decimals <= 0 ? v : v / PowerOfTen(decimals); }
-
-// The value of a number v read from text by ParseNumber: at face value when the text has a
-// decimal point, else with the implied decimals.
-inline double WrittenValue(std::string_view text, double v, int decimals) {
-    return text.find('.') != std::string_view::npos ? v : ImpliedDecimals(v, decimals);
-}
-
 // A field's number v as its value, or missing when it meets MD1 (|v - md1| <= |md1| x 1e-7) or
-// MD2, or is no finite number below 1e36.
+// MD2 (compared as a float, as the codes are held), or is no finite number below 1e36.
 inline FieldValue FieldValueOf(double v, float md1, float md2) {
-    const double m1 = md1, m2 = md2;
-    const bool missing = std::fabs(v - m1) <= std::fabs(m1) * 1e-7 || (m2 < 0 && v <= m2) || (m2 >= 0 && v >= m2) ||
-                         !(std::fabs(v) < 1e36);
+    const double m1 = md1;
+    const float single = static_cast<float>(v);
+    const bool missing = std::fabs(v - m1) <= std::fabs(m1) * 1e-7 || (md2 < 0 && single <= md2) ||
+                         (md2 >= 0 && single >= md2) || !(std::fabs(v) < 1e36);
     FieldValue out;
     if (missing) return out;
     out.value = v;
@@ -142,29 +106,12 @@ inline FieldValue FieldValueOf(double v, float md1, float md2) {
     return out;
 }
 
-// A number written in full, taken at face value: blanks, an optional sign directly before the
-// digits, digits with at most one point (beside a digit), an optional exponent (E, e, D or d,
-// then blanks, a sign, blanks and digits), then blanks. False for any other text: a blank
-// between digits, a sign after them, a second sign, a letter.
-bool ReadFullNumber(std::string_view text, double& value, bool& hasExponent);
+// One numeric field's own columns read by the file format's numeric rule, with the variable's
+// implied decimals and missing-data codes. A blank field is missing (Blank); text that is no
+// number is Bad; both give -2e36, as does a value that meets MD1 or MD2.
+FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2);
 
-// ConvertField of a field that is no whole number with implied decimals (blank: it holds
-// blanks only).
-FieldValue ConvertOtherField(std::string_view text, float md1, float md2, bool blank);
-
-// One numeric field read as the engine reads it, with the variable's implied decimals and
-// missing-data codes: a whole number carries the implied decimals (`125` with 1 decimal is
-// 12.5, `  5` is 0.5); a number with a point, with an exponent or with blanks after it is
-// written in full and taken at face value (`12 ` is 12). A blank field and a value that meets
-// MD1 or MD2 are missing; text that is no number is bad. Missing and bad fields give -2e36.
-// The whole numbers of most fields are read here, in the caller's loop.
-inline FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2) {
-    double v = 0;
-    bool blank = false;
-    if (ReadImpliedInteger(text, v, blank)) return FieldValueOf(ImpliedDecimals(v, decimals), md1, md2);
-    return ConvertOtherField(text, md1, md2, blank);
-}
-// The number in text ("%lg"): false when there is none.
+// The number in text ("%lg"): false when there is none. (The matrix file's values.)
 bool ParseNumber(std::string_view text, double& value, bool* hasExponent = nullptr);
 
 // The text of columns [first, first + width) (1-based) of a line; short lines read as blanks
@@ -174,25 +121,6 @@ inline std::string_view FieldOf(std::string_view line, int location, int width) 
     const size_t begin = static_cast<size_t>(location - 1);
     if (begin >= line.size()) return {};
     return line.substr(begin, static_cast<size_t>(width));
-}
-
-// A numeric field that takes columns its line lacks: those are missing, not blanks of a number.
-// The field is blank (missing) when what its line holds of it is blank, else Cut, -2e36, never
-// the digits it holds.
-inline FieldValue ConvertShortField(std::string_view text, bool lacksColumns, int decimals, float md1, float md2) {
-    if (lacksColumns && text.find_first_not_of(' ') != std::string_view::npos) {
-        FieldValue cut;
-        cut.state = FieldState::Cut;
-        return cut;
-    }
-    return ConvertField(text, decimals, md1, md2);
-}
-
-// The numeric field at (location, width) of a line, which may end before the field does.
-inline FieldValue ConvertLineField(std::string_view line, int location, int width, int decimals, float md1,
-                                   float md2) {
-    const std::string_view text = FieldOf(line, location, width);
-    return ConvertShortField(text, text.size() < static_cast<size_t>(std::max(width, 0)), decimals, md1, md2);
 }
 
 }  // namespace korva::gui

@@ -108,7 +108,7 @@ TEST(NumericField, ExponentsPointsAndOtherTextAsTheEngineTakesThem) {
 }
 
 TEST(NumericField, ABlankFieldIsMissingAndNotBad) {
-    for (const char* text : {"", "   ", " \t "}) {
+    for (const char* text : {" ", "   "}) {
         const FieldValue v = ConvertField(text, 1, kNoMd1, kNoMd2);
         EXPECT_EQ(v.state, FieldState::Blank) << '"' << text << '"';
         EXPECT_EQ(v.value, -2e36);

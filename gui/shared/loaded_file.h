@@ -50,7 +50,7 @@ struct LoadedFile {
     int fileType = 0;  // 1 dictionary and data, 2 or 3 matrix file of that type, 0 none
     Dictionary dict;
     std::vector<int> numericVars;  // T-record indexes of the numeric variables
-    TextLines dataLines;
+    FileLines dataLines;
     bool dataOpen = false;
     int badFields = 0;
     MatrixFile matrices;

@@ -99,6 +99,13 @@ struct FieldFault {
     int field = 0;
 };
 
+// A value card's number v read from text: at face value when written with its point, else
+// with the format's implied decimals.
+double FormatValue(std::string_view text, double v, int decimals) {
+    if (decimals <= 0 || text.find('.') != std::string_view::npos) return v;
+    return v / std::pow(10.0, decimals);
+}
+
 // Reads the fields of count values from the cards at next on; returns the number taken. A blank
 // field (a card short of its values) or one that is no finite number stops it with its fault.
 int ReadFields(const TextLines& lines, size_t& next, const MatrixFormat& format, int count, bool missingCodes,
@@ -120,7 +127,7 @@ int ReadFields(const TextLines& lines, size_t& next, const MatrixFormat& format,
                 return taken;
             }
             // A value card is read by its format, not by the rule of a data file's fields.
-            v = WrittenValue(field, v, format.decimals);
+            v = FormatValue(field, v, format.decimals);
             if (missingCodes) v = FieldValueOf(v, kNoMd1, kNoMd2).value;
             if (format.scale != 0 && !exponent && std::fabs(v) < 1e36) v /= std::pow(10.0, format.scale);
             out[taken++] = static_cast<float>(v);

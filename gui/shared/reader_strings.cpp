@@ -8,11 +8,14 @@ namespace korva::gui {
 void AddReaderStrings(korva::ui::StringTable& strings) {
     using namespace string_ids;
     strings.set(kDictionaryRefused, "The dictionary %1 cannot be used:\n%2");
+    strings.set(kDictionaryWarning, "The dictionary %1:\n%2");
     strings.set(kDictLocation, "record %1: the location of variable %2 is below 1");
     strings.set(kDictWidth, "record %1: the width of variable %2 is below 1");
     strings.set(kDictPastRecord, "record %1: the field of variable %2 passes the end of the record");
     strings.set(kDictDecimals, "record %1: the decimals of variable %2 pass its width");
     strings.set(kDictUnreadable, "record %1: a number of the record cannot be read");
+    strings.set(kDictValueOutOfRange, "record %1: a number of the record lies outside what its columns may hold");
+    strings.set(kDictLongCard, "record %1 holds more than the 80 columns of a card");
     strings.set(kBinaryLine, "line %1 holds bytes that no text file holds");
     strings.set(kCrOnlyLine, "line %1 ends in a carriage return alone (lines must end in CR LF or LF)");
     strings.set(kLongLine, "line %1 is longer than the record of %2 columns");
@@ -22,6 +25,8 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kDataWarning, "The data file %1:\n%2");
     strings.set(kBadFieldCases, "%1 fields that are not numbers are read as missing, the first in case %2");
     strings.set(kCutFieldCases, "%1 numbers cut by the end of their line are read as missing, the first in case %2");
+    strings.set(kPastLineCases, "%1 numeric fields lie past the end of their line and are read as missing, the first in case %2");
+    strings.set(kLinesAfterEndMark, "%1 lines after the end-of-file mark (character 26) are not read");
     strings.set(kUnsupportedIdCases, "Unsupported  format of the case number or marker in %1 cases, the first is case %2");
     strings.set(kNotADataFile, "%1 is a matrix file, not a data file");
     strings.set(kDictionaryNotData, "%1 is a dictionary, not a data file: open its data file %2");

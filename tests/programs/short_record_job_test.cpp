@@ -215,5 +215,23 @@ TEST_F(ShortRecordJob, AFieldPastEveryLineIsPastEachLinesEnd) {
     EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesListed, {2})));
 }
 
+// A case of two records is laid out end to end: a record length left open is then the longest
+// line's, so the second record's fields lie where that length puts them, whatever the first
+// line's length. The first case's MARK lies over its short first line's padding: MD1.
+TEST_F(ShortRecordJob, ACaseOfTwoRecordsIsLaidOutByTheLongestLine) {
+    input_dataset(job,
+                  {"   3   1   3   2   1", "T   1 CASE                        1   1",
+                   "T   2 MARK                        3   2          99",
+                   "T   3 NEXT                        5   2"},
+                  {"1", "27", "2 15", "33"});
+    job.run({"$RUN LIST", "$SETUP", "TWO RECORDS", "IDVA=V1 VARS=(V2,V3) BADD=MD1"});
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has("  1   99   27")) << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has("  2   15   33"));
+    EXPECT_TRUE(l.has(message_line(msg::kLstBadDataCases, {1})));
+    EXPECT_FALSE(l.has(text_line(msg::kDdRecordCut)));
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+}
+
 }  // namespace
 }  // namespace korva::jobtest::short_record_job

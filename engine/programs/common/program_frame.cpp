@@ -11,15 +11,31 @@
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
+#include "engine/files/formatted_io.h"
 
 namespace korva::program {
 
-void show(Printing how, int32_t number, std::initializer_list<FormatValue> items) {
-    if (how == Printing::Paged) {
-        print_message(number, items);
-    } else {
-        write_message(kResultsUnit, number, items);
+void show(Printing how, int32_t number, std::span<const FormatValue> items) {
+    switch (how) {
+        case Printing::Paged:
+            write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(number),
+                       items);
+            PRTLIN(PRTBUF);
+            break;
+        case Printing::Direct:
+            write_layout(message_format(number), items);
+            break;
+        case Printing::Layout:
+            print_layout(message_format(number), items);
+            break;
+        case Printing::Line:
+            print_message_line(number);
+            break;
     }
+}
+
+void show(Printing how, int32_t number, std::initializer_list<FormatValue> items) {
+    show(how, number, std::span<const FormatValue>(items.begin(), items.size()));
 }
 
 void open_program(Printing how, int32_t heading, int32_t banner) {
@@ -86,10 +102,20 @@ void write_layout(std::string_view format, std::span<const FormatValue> values) 
 }
 
 int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items) {
-    EBEGIN(2);
+    show_in_block(2, how, number, items);
+    return kStepFailed;
+}
+
+int32_t fail_phase(Printing how, int32_t number, std::initializer_list<FormatValue> items) {
+    show_in_block(2, how, number, items);
+    return 1;
+}
+
+void show_in_block(int32_t level, Printing how, int32_t number,
+                   std::initializer_list<FormatValue> items) {
+    EBEGIN(level);
     show(how, number, items);
     EEND();
-    return kStepFailed;
 }
 
 int32_t no_case(Printing how, int32_t read) {
@@ -98,9 +124,7 @@ int32_t no_case(Printing how, int32_t read) {
 }
 
 void show_error(int32_t level, int32_t number, std::initializer_list<FormatValue> items) {
-    EBEGIN(level);
-    write_message(kResultsUnit, number, items);
-    EEND();
+    show_in_block(level, Printing::Direct, number, items);
 }
 
 int32_t open_real_input(TextView suffix, int32_t print, int32_t section,

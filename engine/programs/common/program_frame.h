@@ -1,6 +1,7 @@
-// Steps every data-management program opens with: its heading block, the run title read as the
-// step's first statement, the parameter statement read against the program's keyword table,
-// and the error block that ends a step with return code 16.
+// The one way a program speaks, and the steps every program opens with: a catalogue message
+// shown with its items (show, fail, fail_phase, show_in_block, show_error), its heading block,
+// the run title read as the step's first statement, the parameter statement read against the
+// program's keyword table, and the error block that ends a step with return code 16.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/core/run_mode.h"
 #include "engine/core/unit_table.h"
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
@@ -18,15 +20,18 @@
 namespace korva::program {
 
 inline constexpr int32_t kTitleWidth = 80;
-inline constexpr int32_t kStepFailed = 16;
 using RunTitle = FixedText<kTitleWidth>;
 
-// How a program shows its messages: through the page service, or written straight to unit 6
-// with the message as the edit format (not counted on the page).
-enum class Printing { Paged, Direct };
+// How a program shows its messages, the message being the edit format of its items: Paged, the
+// first record in the print line through the page service; Direct, every record written
+// straight to unit 6 (not counted on the page); Layout, every record printed as a line through
+// the page service (an empty record as one blank); Line, the message's text as it stands (no
+// items) printed as one line through the page service.
+enum class Printing { Paged, Direct, Layout, Line };
 
 // Shows message number with items the program's way.
 void show(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});
+void show(Printing how, int32_t number, std::span<const FormatValue> items);
 
 // Heading block of level 3 holding message heading, then message banner.
 void open_program(Printing how, int32_t heading, int32_t banner);
@@ -62,6 +67,11 @@ std::string variable_identifier(int32_t number);
 
 // Message number in an error block of level 2; gives the failed return code.
 int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});
+// The same for the phases whose result reports a failure as 1; gives 1.
+int32_t fail_phase(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});
+// Message number in an error block of the level (1 a warning), shown the program's way.
+void show_in_block(int32_t level, Printing how, int32_t number,
+                   std::initializer_list<FormatValue> items = {});
 
 // A step left with no case to work on: says in an error block of level 2 that the data file
 // held none (read, the count of cases read from the file, DSNRD, is 0) or that every one read

@@ -1,24 +1,12 @@
-// The shared listing lines over the message catalogue, the page service and the markup.
+// The named sections over the message catalogue and the markup.
 #include "engine/programs/common/program_lines.h"
 
 #include <string>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
-#include "engine/programs/common/program_frame.h"
 
 namespace korva::program {
-
-void show_message(int32_t number, std::span<const FormatValue> items) {
-    print_layout(message_format(number), items);
-}
-
-int32_t fail_message(int32_t number, std::span<const FormatValue> items) {
-    EBEGIN(2);
-    show_message(number, items);
-    EEND();
-    return 1;
-}
 
 void open_named_section(int32_t level, int32_t number, std::string_view extra) {
     int32_t tag = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/statement_values.h"
 #include "engine/programs/dazivivu/dazivivu_state.h"
 
 namespace korva::dazivivu {
@@ -53,17 +54,7 @@ constexpr int32_t kMethodTexts[] = {msg::kDazMethodPam,   msg::kDazMethodClara,
                                     msg::kDazMethodAgnes, msg::kDazMethodFanny,
                                     msg::kDazMethodMona,  msg::kDazMethodDiana};
 
-class Statement {
-public:
-    Statement(std::span<const int32_t> slots, std::span<const int32_t> values)
-        : slots_(slots), values_(values) {}
-    int32_t value(int32_t entry, int32_t k = 0) const {
-        return values_[size_t(slots_[size_t(entry - 1)] - 1 + k)];
-    }
-
-private:
-    std::span<const int32_t> slots_, values_;
-};
+using Statement = program::StatementValues;
 
 std::string identifier(int32_t number) {
     FixedText<5> text;

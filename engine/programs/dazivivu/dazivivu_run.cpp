@@ -18,7 +18,7 @@ namespace {
 
 using namespace dazivivu;
 
-constexpr int32_t kFailed = program::kStepFailed;
+constexpr int32_t kFailed = kStepFailed;
 
 // Blocks of the run's workspace held for the method and given back on every path. A block
 // that cannot be had is reported, never the workspace's fatal stop.

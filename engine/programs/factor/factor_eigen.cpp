@@ -8,6 +8,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_eigen_solver.h"
 #include "engine/programs/factor/factor_state.h"
 
@@ -30,7 +31,8 @@ int32_t choose_factor_count(FactorRun& s) {
     const auto lambda = [&](int32_t p) { return s.eigval[size_t(p - 1)]; };
     if (!s.kaiser) {
         const double total = positive_total(s);
-        if (total <= 0) return fail(msg::kFacNoPositiveEigen);
+        if (total <= 0)
+            return program::fail_phase(program::Printing::Layout, msg::kFacNoPositiveEigen);
         double cumulative = 0;
         int32_t p = s.skip + 1;
         for (; p <= s.npv; ++p) {
@@ -42,7 +44,7 @@ int32_t choose_factor_count(FactorRun& s) {
         s.nfac = 0;
         for (int32_t p = s.skip + 1; p <= s.npv && lambda(p) >= 1.0; ++p) ++s.nfac;
     }
-    if (s.nfac < 1) return fail(msg::kFacNoFactor);
+    if (s.nfac < 1) return program::fail_phase(program::Printing::Layout, msg::kFacNoFactor);
     return 0;
 }
 
@@ -59,7 +61,7 @@ void dashed_line(int32_t length) {
 void print_eigenvectors(const FactorRun& s) {
     const int32_t c = std::min(s.skip + s.nfac, kVectorColumns);
     HBEGIN(2);
-    show(msg::kFacEigenvectors);
+    program::show(program::Printing::Layout, msg::kFacEigenvectors);
     HEND();
     std::vector<FormatValue> rules(size_t(c), FormatValue("==========="));
     print_layout("(' =====',11A11)", rules);
@@ -82,7 +84,7 @@ void print_eigenvectors(const FactorRun& s) {
 void print_eigenvalues(FactorRun& s, const std::vector<int32_t>& sort_index,
                        const std::vector<int32_t>& iterations) {
     const auto lambda = [&](int32_t p) { return s.eigval[size_t(p - 1)]; };
-    show(msg::kFacEigenTotal, {s.total});
+    program::show(program::Printing::Layout, msg::kFacEigenTotal, {s.total});
     const double first = lambda(s.skip + 1);
     double cumulative = 0;
     bool elbow_before = false;
@@ -113,7 +115,7 @@ void print_eigenvalues(FactorRun& s, const std::vector<int32_t>& sort_index,
 int32_t FAEIGN(FactorRun& s) {
     const int32_t n = s.npv;
     EigenResult r = solve_symmetric(n, s.m);
-    if (!r.converged) return fail(msg::kFacNoConvergence);
+    if (!r.converged) return program::fail_phase(program::Printing::Layout, msg::kFacNoConvergence);
     std::vector<int32_t> sort_index(static_cast<size_t>(n));
     s.eigval.assign(size_t(n), 0);
     std::vector<double> d = r.values;

@@ -16,6 +16,7 @@
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/data/output_dataset.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_state.h"
 
 namespace korva::factor {
@@ -59,10 +60,10 @@ int32_t field_word(float value, int32_t& outside) {
 int32_t finish(const FactorRun& s, int32_t written_message, int32_t count, int32_t outside,
                TextView suffix) {
     APCLOS();
-    show(written_message, {count, suffix.str()});
+    program::show(program::Printing::Layout, written_message, {count, suffix.str()});
     if (outside > 0) {
         EBEGIN(1);
-        show(msg::kFacOutOfField, {outside, suffix.str()});
+        program::show(program::Printing::Layout, msg::kFacOutOfField, {outside, suffix.str()});
         EEND();
     }
     (void)s;
@@ -89,7 +90,9 @@ int32_t FAOUTO(FactorRun& s, Workspace& W) {
     int32_t result = 0;
     APDICT(s.dataset, W, result, transfer, nt, reading, int32_t(reading.size()), md1, md2, s.maxb,
            s.out_dict_print, s.outf);
-    if (result != 0) return fail(msg::kFacOutputFailed, {s.outf.str()});
+    if (result != 0)
+        return program::fail_phase(program::Printing::Layout, msg::kFacOutputFailed,
+                                   {s.outf.str()});
     std::vector<int32_t> values(size_t(nt + s.nfac));
     int32_t count = 0, outside = 0;
     for (int32_t i = 1; i <= s.cases.count() && i <= s.scores.count(); ++i) {
@@ -107,7 +110,8 @@ int32_t FAOUTO(FactorRun& s, Workspace& W) {
         APCASE(values, copied, result);
         if (result != 0) {
             APCLOS();
-            return fail(msg::kFacOutputFailed, {s.outf.str()});
+            return program::fail_phase(program::Printing::Layout, msg::kFacOutputFailed,
+                                       {s.outf.str()});
         }
         ++count;
     }
@@ -138,7 +142,9 @@ int32_t FAOUTV(FactorRun& s, Workspace& W) {
     std::vector<int16_t> list{1};
     OPNDIC(dataset, TextView(std::string_view("111010")), 0, length, nv, list, 'F', bad, 0, 0, recode, W);
     RUNFLG = saved;
-    if (dataset <= 0) return fail(msg::kFacOutputFailed, {s.outv.str()});
+    if (dataset <= 0)
+        return program::fail_phase(program::Printing::Layout, msg::kFacOutputFailed,
+                                   {s.outv.str()});
     SETDIC(dataset, reclen, W);
     const std::vector<int32_t> md1{VARMD1(dataset, W, 1)}, md2{VARMD2(dataset, W, 1)};
     start_factor_variables(s, dataset, W);
@@ -146,7 +152,8 @@ int32_t FAOUTV(FactorRun& s, Workspace& W) {
     APDICT(dataset, W, result, list, 1, list, 1, md1, md2, s.maxb, s.out_dict_print, s.outv);
     if (result != 0) {
         CLSDS(dataset, -1, W);
-        return fail(msg::kFacOutputFailed, {s.outv.str()});
+        return program::fail_phase(program::Printing::Layout, msg::kFacOutputFailed,
+                                   {s.outv.str()});
     }
     std::vector<int32_t> values(size_t(1 + s.nfac));
     int32_t count = 0, outside = 0;
@@ -159,7 +166,8 @@ int32_t FAOUTV(FactorRun& s, Workspace& W) {
         if (result != 0) {
             APCLOS();
             CLSDS(dataset, -1, W);
-            return fail(msg::kFacOutputFailed, {s.outv.str()});
+            return program::fail_phase(program::Printing::Layout, msg::kFacOutputFailed,
+                                       {s.outv.str()});
         }
         ++count;
     }

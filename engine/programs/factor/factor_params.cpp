@@ -11,6 +11,7 @@
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/statement_values.h"
 #include "engine/programs/factor/factor_state.h"
 
 namespace korva::factor {
@@ -80,39 +81,7 @@ enum PlotEntry : int32_t {
     qX = 1, qY, qRepr, qNcha, qOvlp, qPage, qForm, qAnsp, qEnd, qObsp, qVarp, kPlotEntries = qVarp
 };
 
-class Statement {
-public:
-    Statement(std::span<const int32_t> slots, std::span<const int32_t> values,
-              std::span<const char> strings)
-        : slots_(slots), values_(values), strings_(strings) {}
-    int32_t value(int32_t entry, int32_t k = 0) const {
-        return values_[size_t(slots_[size_t(entry - 1)] - 1 + k)];
-    }
-    std::span<const int32_t> list(int32_t entry, int32_t count) const {
-        return values_.subspan(size_t(slots_[size_t(entry - 1)] - 1), size_t(count));
-    }
-    // A text entry's 4 characters when given, else fallback.
-    void text(int32_t entry, int32_t start, TextRef out, std::string_view fallback) const {
-        if (value(entry) > 0)
-            out.assign(TextView(strings_.data() + start, 4));
-        else
-            out.assign(TextView(fallback));
-    }
-
-private:
-    std::span<const int32_t> slots_, values_;
-    std::span<const char> strings_;
-};
-
-// The leading non-zero entries of a list keyword.
-std::vector<int32_t> leading(std::span<const int32_t> values) {
-    std::vector<int32_t> out;
-    for (const int32_t v : values) {
-        if (v == 0) break;
-        out.push_back(v);
-    }
-    return out;
-}
+using Statement = program::StatementValues;
 
 std::string identifier(int32_t number) { return program::variable_identifier(number); }
 
@@ -129,23 +98,23 @@ int32_t read_plots(FactorRun& s) {
         const Statement p(slots, v, strings);
         ++count;
         if (count > kMaxPlots) {
-            fail(msg::kFacTooManyPlots);
+            program::fail(program::Printing::Layout, msg::kFacTooManyPlots);
             error = true;
         }
         if (p.value(qX) > kMaxAxis || p.value(qY) > kMaxAxis || p.value(qX) < 0 || p.value(qY) < 0) {
-            fail(msg::kFacAxisTooLarge);
+            program::fail(program::Printing::Layout, msg::kFacAxisTooLarge);
             error = true;
         }
         if (s.nfac >= 1 && (s.nfac < p.value(qX) || s.nfac < p.value(qY))) {
-            fail(msg::kFacAxisBeyondFactors);
+            program::fail(program::Printing::Layout, msg::kFacAxisBeyondFactors);
             error = true;
         }
         if (p.value(qNcha) > kMaxLabelChars || p.value(qNcha) < 0) {
-            fail(msg::kFacLabelTooLong);
+            program::fail(program::Printing::Layout, msg::kFacLabelTooLong);
             error = true;
         }
         if (p.value(qPage) > kMaxPages || p.value(qPage) < 0) {
-            fail(msg::kFacTooManyPages);
+            program::fail(program::Printing::Layout, msg::kFacTooManyPages);
             error = true;
         }
         if (count <= kMaxPlots) {
@@ -175,68 +144,79 @@ void print_variable_list(const FactorRun& s, int32_t first, int32_t count) {
 }
 
 void print_options(const FactorRun& s, std::span<const int32_t> transferred) {
-    show(msg::kFacOptions);
+    program::show(program::Printing::Layout, msg::kFacOptions);
     OPTRNU(kResultsUnit, s.dict_print, TextView(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
     OPTMDU(kResultsUnit, s.md_codes, TextView(std::string_view("0123")));
-    if (s.md_handling == kPrincipalOnly) show(msg::kFacMissingPrincipal);
-    if (s.md_handling == kAllVariables) show(msg::kFacMissingAll);
-    show(msg::kFacAnalyses);
+    if (s.md_handling == kPrincipalOnly)
+        program::show(program::Printing::Layout, msg::kFacMissingPrincipal);
+    if (s.md_handling == kAllVariables)
+        program::show(program::Printing::Layout, msg::kFacMissingAll);
+    program::show(program::Printing::Layout, msg::kFacAnalyses);
     constexpr int32_t kLines[] = {msg::kFacAnalysisCrsp, msg::kFacAnalysisSspr,
                                   msg::kFacAnalysisNssp, msg::kFacAnalysisCova,
                                   msg::kFacAnalysisCorr};
     for (int32_t k = 1; k <= kAnalysisKinds; ++k)
-        if (s.analyses[size_t(k)]) show(kLines[k - 1]);
-    show(msg::kFacPrincipalVariables);
+        if (s.analyses[size_t(k)]) program::show(program::Printing::Layout, kLines[k - 1]);
+    program::show(program::Printing::Layout, msg::kFacPrincipalVariables);
     print_variable_list(s, s.ntran + 1, s.npv);
     if (s.nsv > 0) {
-        show(msg::kFacSupplementaryVariables);
+        program::show(program::Printing::Layout, msg::kFacSupplementaryVariables);
         print_variable_list(s, s.ntran + 1 + s.npv, s.nsv);
     }
-    if (s.weight != 0) show(msg::kFacWeight, {std::string_view(identifier(s.weight))});
+    if (s.weight != 0)
+        program::show(program::Printing::Layout, msg::kFacWeight,
+                      {std::string_view(identifier(s.weight))});
     if (s.nsca < 1)
-        show(msg::kFacNoSupplementaryCases);
+        program::show(program::Printing::Layout, msg::kFacNoSupplementaryCases);
     else
-        show(msg::kFacSupplementaryCases, {s.nsca});
-    show(msg::kFacIdentifier, {std::string_view(identifier(s.vl[0]))});
+        program::show(program::Printing::Layout, msg::kFacSupplementaryCases, {s.nsca});
+    program::show(program::Printing::Layout, msg::kFacIdentifier,
+                  {std::string_view(identifier(s.vl[0]))});
     if (s.kaiser)
-        show(msg::kFacRuleKaiser);
+        program::show(program::Printing::Layout, msg::kFacRuleKaiser);
     else if (s.nfac >= 1)
-        show(msg::kFacRuleCount, {s.nfac});
+        program::show(program::Printing::Layout, msg::kFacRuleCount, {s.nfac});
     else
-        show(msg::kFacRulePercent, {s.vmin});
+        program::show(program::Printing::Layout, msg::kFacRulePercent, {s.vmin});
     if (s.analyses[kCorr]) {
-        if (s.rot < 0) show(msg::kFacNoRotation);
-        if (s.rot == 0) show(msg::kFacRotateKaiser);
-        if (s.rot > 0) show(msg::kFacRotateCount, {s.rot});
+        if (s.rot < 0) program::show(program::Printing::Layout, msg::kFacNoRotation);
+        if (s.rot == 0) program::show(program::Printing::Layout, msg::kFacRotateKaiser);
+        if (s.rot > 0) program::show(program::Printing::Layout, msg::kFacRotateCount, {s.rot});
     }
-    show(s.plotn < 0 ? msg::kFacNoPlots : s.plotn == 0 ? msg::kFacStandardPlots
-                                                        : msg::kFacUserPlots);
+    program::show(program::Printing::Layout, s.plotn < 0    ? msg::kFacNoPlots
+                                             : s.plotn == 0 ? msg::kFacStandardPlots
+                                                            : msg::kFacUserPlots);
     if (s.writ == kObservations || s.writ == kBothOutputs) {
-        show(msg::kFacObservationsOutput);
-        show(msg::kFacObservationsSuffix, {s.outf.str(), s.outf.str()});
+        program::show(program::Printing::Layout, msg::kFacObservationsOutput);
+        program::show(program::Printing::Layout, msg::kFacObservationsSuffix,
+                      {s.outf.str(), s.outf.str()});
         if (!transferred.empty()) {
-            show(msg::kFacTransferred);
+            program::show(program::Printing::Layout, msg::kFacTransferred);
             PRTVLL(transferred, 1, int32_t(transferred.size()));
         }
     }
     if (s.writ > kObservations) {
-        show(msg::kFacVariablesOutput);
-        show(msg::kFacVariablesSuffix, {s.outv.str(), s.outv.str()});
-        show(msg::kFacNamePrefix, {s.fnam.str()});
+        program::show(program::Printing::Layout, msg::kFacVariablesOutput);
+        program::show(program::Printing::Layout, msg::kFacVariablesSuffix,
+                      {s.outv.str(), s.outv.str()});
+        program::show(program::Printing::Layout, msg::kFacNamePrefix, {s.fnam.str()});
     }
-    show(msg::kFacOutputFirst);
+    program::show(program::Printing::Layout, msg::kFacOutputFirst);
     if (s.writ > kNoOutput) {
-        if (s.out_dict_print == 2) show(msg::kFacOutputCodes);
-        if (s.out_dict_print == 1) show(msg::kFacOutputDictionary);
+        if (s.out_dict_print == 2) program::show(program::Printing::Layout, msg::kFacOutputCodes);
+        if (s.out_dict_print == 1)
+            program::show(program::Printing::Layout, msg::kFacOutputDictionary);
     }
-    if ((s.statdata & 1) != 0) show(msg::kFacPrintStatistics);
-    if (s.statdata >= 2) show(msg::kFacPrintData);
-    if (s.matr != 0) show(msg::kFacPrintMatrix);
-    if ((s.ofcode & 1) != 0) show(msg::kFacPrintPrincipalCases);
-    if (s.ofcode >= 2) show(msg::kFacPrintSupplementaryCases);
-    if (s.vfcode > 0 && (s.vfcode & 1) != 0) show(msg::kFacPrintPrincipalVariables);
-    if (s.vfcode >= 2) show(msg::kFacPrintSupplementaryVariables);
+    if ((s.statdata & 1) != 0) program::show(program::Printing::Layout, msg::kFacPrintStatistics);
+    if (s.statdata >= 2) program::show(program::Printing::Layout, msg::kFacPrintData);
+    if (s.matr != 0) program::show(program::Printing::Layout, msg::kFacPrintMatrix);
+    if ((s.ofcode & 1) != 0) program::show(program::Printing::Layout, msg::kFacPrintPrincipalCases);
+    if (s.ofcode >= 2) program::show(program::Printing::Layout, msg::kFacPrintSupplementaryCases);
+    if (s.vfcode > 0 && (s.vfcode & 1) != 0)
+        program::show(program::Printing::Layout, msg::kFacPrintPrincipalVariables);
+    if (s.vfcode >= 2)
+        program::show(program::Printing::Layout, msg::kFacPrintSupplementaryVariables);
 }
 
 }  // namespace
@@ -245,10 +225,10 @@ int32_t FAPARM(FactorRun& s) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, kStringChars> strings{};
-    show(msg::kFacParameters);
+    program::show(program::Printing::Layout, msg::kFacParameters);
     const int32_t result = program::read_parameters(kTable, slots, values, strings);
     if (result == 1) return 1;
-    if (result == 2) return fail(msg::kFacNoParameters);
+    if (result == 2) return program::fail_phase(program::Printing::Layout, msg::kFacNoParameters);
     const Statement p(slots, values, strings);
 
     // Analyses: the correspondence analysis unless NOCR, and always when nothing else is left.
@@ -261,18 +241,18 @@ int32_t FAPARM(FactorRun& s) {
         s.analyses[kCrsp] = true;
 
     const int32_t id = p.value(eIdva);
-    if (id == 0) return fail(msg::kFacNoIdentifier);
+    if (id == 0) return program::fail_phase(program::Printing::Layout, msg::kFacNoIdentifier);
     s.vl = {id};
     std::vector<int32_t> transferred;
-    for (const int32_t v : leading(p.list(eTran, kMaxTransferred))) {
+    for (const int32_t v : p.leading(eTran, kMaxTransferred)) {
         if (v == id || std::find(transferred.begin(), transferred.end(), v) != transferred.end())
             continue;
         transferred.push_back(v);
     }
     s.ntran = int32_t(transferred.size());
     s.vl.insert(s.vl.end(), transferred.begin(), transferred.end());
-    const std::vector<int32_t> principal = leading(p.list(ePvar, kMaxVariables));
-    const std::vector<int32_t> supplementary = leading(p.list(eSvar, kMaxVariables));
+    const std::vector<int32_t> principal = p.leading(ePvar, kMaxVariables);
+    const std::vector<int32_t> supplementary = p.leading(eSvar, kMaxVariables);
     s.npv = int32_t(principal.size());
     s.nsv = int32_t(supplementary.size());
     s.nv = s.npv + s.nsv;
@@ -288,10 +268,10 @@ int32_t FAPARM(FactorRun& s) {
     s.md_codes = p.value(eMdva);
     s.bad_data = p.value(eBadd);
     s.writ = (p.value(eWrit, 0) != 0 ? kObservations : kNoOutput) + (p.value(eWrit, 1) != 0 ? 2 : 0);
-    p.text(eInfi, 0, s.infi.ref(), "IN  ");
-    p.text(eOutf, 4, s.outf.ref(), "OUT ");
-    p.text(eOutv, 8, s.outv.ref(), "OUTV");
-    p.text(eFnam, 12, s.fnam.ref(), "    ");
+    s.infi.ref().assign(TextView(p.text_or(eInfi, 0, 4, "IN  ")));
+    s.outf.ref().assign(TextView(p.text_or(eOutf, 4, 4, "OUT ")));
+    s.outv.ref().assign(TextView(p.text_or(eOutv, 8, 4, "OUTV")));
+    s.fnam.ref().assign(TextView(p.text_or(eFnam, 12, 4, "    ")));
     s.maxb = p.value(eMaxb);
     s.dict_print = p.value(ePrin, pCdic) != 0 ? 2 : p.value(ePrin, pDict) != 0 ? 1 : 0;
     s.out_dict_print = p.value(ePrin, pOutc) != 0 ? 2 : p.value(ePrin, pOutd) != 0 ? 1 : 0;
@@ -306,19 +286,21 @@ int32_t FAPARM(FactorRun& s) {
     const bool kais_word = p.value(eKais) == 0;
     const int32_t rules = int32_t(kais_word) + int32_t(s.vmin > 0) + int32_t(s.nfac >= 1);
     s.kaiser = kais_word || rules == 0;
-    if (rules > 1) return fail(msg::kFacFactorRules);
+    if (rules > 1) return program::fail_phase(program::Printing::Layout, msg::kFacFactorRules);
     s.rot = p.value(eRota) == 1 ? p.value(eNrot) : p.value(eRota);
     s.nrotf = s.rot;
     // The hand-over of the run keeps both counts in two digits.
-    if (s.nfac > kMaxCount || s.rot > kMaxCount) return fail(msg::kFacCountTooLarge);
+    if (s.nfac > kMaxCount || s.rot > kMaxCount)
+        return program::fail_phase(program::Printing::Layout, msg::kFacCountTooLarge);
     if (s.nsca < 0) s.nsca = 0;
 
     s.plotn = p.value(ePlot) == 2 ? 0 : p.value(ePlot);
     if (p.value(ePlot) == 2 && read_plots(s) != 0) return 1;
 
     print_options(s, transferred);
-    if (s.npv == 0) return fail(msg::kFacNoPrincipal);
-    if (s.npv > kMaxVariables || s.nv > kMaxVariables) return fail(msg::kFacTooManyVariables);
+    if (s.npv == 0) return program::fail_phase(program::Printing::Layout, msg::kFacNoPrincipal);
+    if (s.npv > kMaxVariables || s.nv > kMaxVariables)
+        return program::fail_phase(program::Printing::Layout, msg::kFacTooManyVariables);
     return 0;
 }
 

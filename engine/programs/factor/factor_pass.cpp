@@ -11,6 +11,7 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_print.h"
 #include "engine/programs/factor/factor_state.h"
 #include "engine/programs/factor/factor_stats.h"
@@ -97,7 +98,8 @@ int32_t open_dataset(FactorRun& s, Workspace& W) {
     if (s.case_limit == 0) return 0;
     for (size_t i = size_t(s.ntran) + 1; i < s.reading.size(); ++i) {
         if (VARTYP(s.dataset, W, int32_t(i) + 1) == 1)
-            return fail(msg::kFacAlphabetic, {s.reading[i]});
+            return program::fail_phase(program::Printing::Layout, msg::kFacAlphabetic,
+                                       {s.reading[i]});
     }
     s.id_alphabetic = VARTYP(s.dataset, W, 1) == 1;
     s.id_width = VARWID(s.dataset, W, 1);
@@ -189,12 +191,13 @@ int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, Each e
     p.read = p.valid = p.bad_weights = 0;
     for (;;) {
         if (s.case_limit > 0 && p.read >= s.case_limit) {
-            if (report) show(msg::kFacCaseLimit, {s.case_limit});
+            if (report)
+                program::show(program::Printing::Layout, msg::kFacCaseLimit, {s.case_limit});
             return 0;
         }
         const int32_t status = values.read();
         if (status == 1) {
-            if (report) show(msg::kFacCasesRead, {p.read});
+            if (report) program::show(program::Printing::Layout, msg::kFacCasesRead, {p.read});
             return 0;
         }
         if (status > 1) return 1;
@@ -222,11 +225,15 @@ int32_t data_pass(FactorRun& s, Workspace& W) {
     PassState p;
     if (read_cases(s, W, p, true, [](const CaseValues&) {}) != 0) return 1;
     s.ncase = p.valid;
-    if (p.bad_weights > 0) show(msg::kFacBadWeights, {p.bad_weights});
-    if (const int32_t bad = DSNBAD(s.dataset, W); bad > 0) show(msg::kFacBadValues, {bad});
+    if (p.bad_weights > 0)
+        program::show(program::Printing::Layout, msg::kFacBadWeights, {p.bad_weights});
+    if (const int32_t bad = DSNBAD(s.dataset, W); bad > 0)
+        program::show(program::Printing::Layout, msg::kFacBadValues, {bad});
     s.npcase = s.ncase - s.nsca;
-    if (s.npcase <= 0) return fail(msg::kFacNoPrincipalCase);
-    if (const int32_t bad = CLSDS(s.dataset, 0, W); bad != 0) show(msg::kFacBadDataCases, {bad});
+    if (s.npcase <= 0)
+        return program::fail_phase(program::Printing::Layout, msg::kFacNoPrincipalCase);
+    if (const int32_t bad = CLSDS(s.dataset, 0, W); bad != 0)
+        program::show(program::Printing::Layout, msg::kFacBadDataCases, {bad});
 
     Accumulator sums(s.nv, s.npv);
     const bool keep = s.statdata > 1 || s.needobs != 0 || s.writ > kNoOutput;
@@ -245,7 +252,7 @@ int32_t data_pass(FactorRun& s, Workspace& W) {
     });
     if (result != 0) return 1;
     sums.finish(s);
-    show(msg::kFacValidCases, {s.ncase, s.tw});
+    program::show(program::Printing::Layout, msg::kFacValidCases, {s.ncase, s.tw});
     return 0;
 }
 

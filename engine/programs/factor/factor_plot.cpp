@@ -13,6 +13,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/number_text.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_state.h"
 
 namespace korva::factor {
@@ -273,11 +274,12 @@ int32_t FAPLOT(FactorRun& s) {
         if (r.x < 1 || r.x > s.nfac || r.y < 1 || r.y > s.nfac) {
             // A standard plot follows the factors kept; a plot statement asked for its factors.
             if (s.standard_plots) {
-                EBEGIN(1);
-                show(msg::kFacStandardPlotSkipped, {r.x, r.y, s.nfac});
-                EEND();
+                program::show_in_block(1, program::Printing::Layout, msg::kFacStandardPlotSkipped,
+                                       {r.x, r.y, s.nfac});
             } else {
-                left_out = fail(msg::kFacPlotFactorNotKept, {number, r.x, r.y, s.nfac});
+                left_out =
+                    program::fail_phase(program::Printing::Layout, msg::kFacPlotFactorNotKept,
+                                        {number, r.x, r.y, s.nfac});
             }
             continue;
         }
@@ -288,7 +290,8 @@ int32_t FAPLOT(FactorRun& s) {
         if (points.size() > 1) {
             FAPLTP(s, r, points);
         } else {
-            left_out = fail(msg::kFacPlotTooFewPoints, {number, int32_t(points.size())});
+            left_out = program::fail_phase(program::Printing::Layout, msg::kFacPlotTooFewPoints,
+                                           {number, int32_t(points.size())});
         }
     }
     return left_out;

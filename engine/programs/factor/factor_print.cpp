@@ -11,6 +11,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_stats.h"
 
 namespace korva::factor {
@@ -70,7 +71,7 @@ void print_plot_requests(const FactorRun& s) {
     constexpr std::string_view kOvlp = "    FIRSLISTDEN ";
     constexpr std::string_view kForm = "NONSSTAN";
     constexpr std::string_view kAnsp = "ALL CRSPSSPRNSSPCOVACORR";
-    show(msg::kFacPlotRequests);
+    program::show(program::Printing::Layout, msg::kFacPlotRequests);
     print_layout("('0  X   Y  OBSP  VARP  REPR  NCHA  OVLP  PAGES  FORM  ANSP')");
     for (const PlotRequest& r : s.plots) {
         const std::string obsp = word_of(kPoints, r.obsp), varp = word_of(kPoints, r.varp);
@@ -87,7 +88,7 @@ int32_t print_statistics(const FactorRun& s) {
     if ((s.statdata & 1) != 0) {
         open_section(3, msg::kFacStatisticsSection);
         HBEGIN(2);
-        show(msg::kFacStatisticsHeading);
+        program::show(program::Printing::Layout, msg::kFacStatisticsHeading);
         HEND();
         int32_t degenerate = 0;
         for (int32_t p = 0; p < s.nv; ++p) {
@@ -108,7 +109,9 @@ int32_t print_statistics(const FactorRun& s) {
             // A supplementary variable without variance only gets missing coordinates.
             if (v.degenerate && p < s.npv && degenerate == 0) degenerate = s.variable_number(p);
         }
-        if (degenerate != 0) return fail(msg::kFacDegenerate, {degenerate});
+        if (degenerate != 0)
+            return program::fail_phase(program::Printing::Layout, msg::kFacDegenerate,
+                                       {degenerate});
     }
     if (s.statdata >= 2) print_data_listing(s);
     return 0;
@@ -116,8 +119,10 @@ int32_t print_statistics(const FactorRun& s) {
 
 int32_t form_matrix(FactorRun& s) {
     const int32_t result = form_analysed_matrix(s);
-    if (result < 0) return fail(msg::kFacNegativeData, {-result});
-    if (result > 0) return fail(msg::kFacDegenerate, {result});
+    if (result < 0)
+        return program::fail_phase(program::Printing::Layout, msg::kFacNegativeData, {-result});
+    if (result > 0)
+        return program::fail_phase(program::Printing::Layout, msg::kFacDegenerate, {result});
     return 0;
 }
 
@@ -126,7 +131,8 @@ void print_matrix(FactorRun& s) {
     TAGLEV(4);
     open_section(4, s.matr > 0 ? msg::kFacMatrixSection : msg::kFacTraceSection);
     HBEGIN(2);
-    show(msg::kFacAnalysisHeading, {std::string_view(s.analysis_title)});
+    program::show(program::Printing::Layout, msg::kFacAnalysisHeading,
+                  {std::string_view(s.analysis_title)});
     HEND();
     print_layout("(1X,A80)", {s.title.str()});
     double trace = 0, largest = 0;
@@ -146,7 +152,8 @@ void print_matrix(FactorRun& s) {
         for (int32_t first = 1; first <= s.npv; first += kMatrixSlice) {
             const int32_t last = std::min(s.npv, first + kMatrixSlice - 1);
             HBEGIN(2);
-            show(factor >= 1 ? msg::kFacMatrixTimes : msg::kFacMatrixDivided, {shown});
+            program::show(program::Printing::Layout,
+                          factor >= 1 ? msg::kFacMatrixTimes : msg::kFacMatrixDivided, {shown});
             HEND();
             std::vector<FormatValue> labels;
             for (int32_t j = first; j <= last; ++j)
@@ -161,7 +168,7 @@ void print_matrix(FactorRun& s) {
         }
     }
     open_section(4, msg::kFacEigenSection);
-    show(msg::kFacTrace, {trace});
+    program::show(program::Printing::Layout, msg::kFacTrace, {trace});
 }
 
 }  // namespace korva::factor

@@ -11,6 +11,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_state.h"
 #include "engine/programs/program_entries.h"
 
@@ -35,15 +36,19 @@ int32_t check_variable_list(const FactorRun& s) {
     const int32_t id = s.vl[0];
     const int32_t first = s.ntran + 1;
     const int32_t last = s.ntran + s.nv;
-    if (s.weight != 0 && s.weight == id) return fail(msg::kFacWeightInList);
+    if (s.weight != 0 && s.weight == id)
+        return program::fail_phase(program::Printing::Layout, msg::kFacWeightInList);
     for (int32_t i = first; i <= last; ++i) {
         const int32_t v = s.vl[size_t(i)];
-        if (s.weight != 0 && v == s.weight) return fail(msg::kFacWeightInList);
-        if (v == id) return fail(msg::kFacIdInList);
+        if (s.weight != 0 && v == s.weight)
+            return program::fail_phase(program::Printing::Layout, msg::kFacWeightInList);
+        if (v == id) return program::fail_phase(program::Printing::Layout, msg::kFacIdInList);
     }
     for (int32_t i = first; i <= last; ++i)
         for (int32_t j = i + 1; j <= last; ++j)
-            if (s.vl[size_t(i)] == s.vl[size_t(j)]) return fail(msg::kFacDuplicate, {s.vl[size_t(i)]});
+            if (s.vl[size_t(i)] == s.vl[size_t(j)])
+                return program::fail_phase(program::Printing::Layout, msg::kFacDuplicate,
+                                           {s.vl[size_t(i)]});
     return 0;
 }
 
@@ -65,7 +70,8 @@ int32_t analyse(FactorRun& s, Workspace& W) {
         open_section(4, msg::kFacRotationSection);
         FAROTA(s);
     }
-    show(msg::kFacAnalysisEnd, {std::string_view(s.analysis_title)});
+    program::show(program::Printing::Layout, msg::kFacAnalysisEnd,
+                  {std::string_view(s.analysis_title)});
     return 0;
 }
 
@@ -79,7 +85,7 @@ int32_t run_analyses(FactorRun& s, Workspace& W) {
         s.analysis_title = s.titles[size_t(k)];
         if (FACOMP(s, W) != 0) return 1;
         if (s.case_limit == 0) {
-            show(msg::kFacNoCases);
+            program::show(program::Printing::Layout, msg::kFacNoCases);
             return 0;
         }
         // The correspondence analysis drops its trivial first factor; a later analysis does not.
@@ -101,23 +107,23 @@ void FACTOR(Workspace& W, int32_t& rc) {
         s->titles[size_t(k)] = sixteen(message_text(kTitleMessages[k - 1]));
     PAGBRK();
     HBEGIN(3);
-    show(msg::kFacHeading);
+    program::show(program::Printing::Layout, msg::kFacHeading);
     HEND();
-    show(msg::kFacBanner);
+    program::show(program::Printing::Layout, msg::kFacBanner);
     int32_t status = 0;
     RDFILT(s->title, W, s->filter, status);
     if ((status & 1) != 0) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
-    show(msg::kFacTitle, {s->title.str()});
+    program::show(program::Printing::Layout, msg::kFacTitle, {s->title.str()});
     if (FAPARM(*s) != 0 || check_variable_list(*s) != 0) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     const int32_t failed = run_analyses(*s, W);
     if (s->dataset_open) CLSDS(s->dataset, 1, W);
-    rc = failed != 0 || s->plots_left_out ? program::kStepFailed : 0;
+    rc = failed != 0 || s->plots_left_out ? kStepFailed : 0;
 }
 
 }  // namespace korva

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_state.h"
 
 namespace korva::factor {
@@ -123,7 +124,8 @@ int32_t FASCOR(FactorRun& s, Workspace& W) {
     if (s.writ > kNoOutput || s.needobs != 0) case_pass(s, supv);
     const auto lambda = [&](int32_t f) { return s.eigval[size_t(s.skip + f - 1)]; };
     for (int32_t f = 1; f <= s.nfac; ++f)
-        if (lambda(f) < 0) return fail(msg::kFacNegativeEigen);
+        if (lambda(f) < 0)
+            return program::fail_phase(program::Printing::Layout, msg::kFacNegativeEigen);
     s.variables.reset(3 + s.nfac);
     std::vector<float> out(size_t(3 + s.nfac));
     s.loadings.assign(size_t(s.npv) * size_t(s.nfac), 0);

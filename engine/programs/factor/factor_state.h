@@ -167,14 +167,9 @@ void FAROTA(FactorRun& s);
 
 // Missing-data test of a value against the codes of its reading position.
 bool is_missing(const FactorRun& s, float value, int32_t reading_position);
-// Message number written with items, every record of it printed as a listing line.
-void show(int32_t number, std::initializer_list<FormatValue> items = {});
-void show_values(int32_t number, std::span<const FormatValue> items);
 // A format text of the program's own written with values, every record printed.
 void print_layout(std::string_view format, std::span<const FormatValue> values);
 void print_layout(std::string_view format, std::initializer_list<FormatValue> values = {});
-// Message number in an error block of level 2: result 1.
-int32_t fail(int32_t number, std::initializer_list<FormatValue> items = {});
 // A section at level named by the message's text (followed by extra).
 void open_section(int32_t level, int32_t number, std::string_view extra = {});
 // Integer part toward zero of value + 0.5 * sign(value) (sign(0) = +1).

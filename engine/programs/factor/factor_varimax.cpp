@@ -1,5 +1,7 @@
 // FAROTA: Kaiser's normalised varimax rotation of the loadings of the first NROTF factors,
 // with the course of the criterion and the rotated loadings in the listing.
+#include "engine/programs/factor/factor_varimax.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -7,8 +9,8 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_state.h"
-#include "engine/programs/factor/factor_varimax.h"
 
 namespace korva::factor {
 
@@ -141,9 +143,9 @@ void FAROTA(FactorRun& s) {
         for (int32_t f = 0; f < s.nrotf; ++f) h[size_t(i)] += a(i, f) * a(i, f);
     const std::vector<double> criteria = varimax(a);
     HBEGIN(2);
-    show(msg::kFacVarimaxHeading);
+    program::show(program::Printing::Layout, msg::kFacVarimaxHeading);
     HEND();
-    show(msg::kFacCriterion);
+    program::show(program::Printing::Layout, msg::kFacCriterion);
     const int32_t count = int32_t(criteria.size());
     for (int32_t row = 1; row <= std::min(count, 5); ++row) {
         std::vector<FormatValue> line;
@@ -161,8 +163,8 @@ void FAROTA(FactorRun& s) {
             numbers.emplace_back(f);
             dashes.emplace_back("-------");
         }
-        show_values(msg::kFacRotatedRule, equals);
-        show_values(msg::kFacRotatedNumbers, numbers);
+        program::show(program::Printing::Layout, msg::kFacRotatedRule, equals);
+        program::show(program::Printing::Layout, msg::kFacRotatedNumbers, numbers);
         print_layout("(1X,34('-'),14A7)", dashes);
         for (int32_t i = 0; i < s.npv; ++i) {
             double h2 = 0;

@@ -70,14 +70,13 @@ int32_t run_matrix() {
         failed = MXIMPT(in, out, IXPAR.output_data);
     }
     // A failed operation has closed and freed both units.
-    if (failed != 0) return program::kStepFailed;
+    if (failed != 0) return kStepFailed;
     for (const int32_t unit : {in, out}) close_matrix_unit(unit);
     return 0;
 }
 
 int32_t export_data(int32_t dataset, Workspace& W, std::span<const int16_t> outv, int32_t caselen) {
-    if (IXEXPD(dataset, W, outv.first(size_t(IXVARS.count)), caselen) != 0)
-        return program::kStepFailed;
+    if (IXEXPD(dataset, W, outv.first(size_t(IXVARS.count)), caselen) != 0) return kStepFailed;
     if (const int32_t passed_over = DSNBAD(dataset, W); passed_over != 0)
         print_message(msg::kImpFilterBad, {passed_over});
     return 0;
@@ -88,9 +87,9 @@ int32_t import_data(int32_t dataset, Workspace& W, std::span<const int16_t> outv
     const int32_t unit = open_exchange_unit(IXPAR.input_data, 1);
     IXOPEN(unit);
     const auto variables = outv.first(size_t(IXVARS.count));
-    if (IXIMPD(dataset, W, variables, caselen, unit) != 0) return program::kStepFailed;
+    if (IXIMPD(dataset, W, variables, caselen, unit) != 0) return kStepFailed;
     close_matrix_unit(unit);
-    return IXDICT(dataset, W, variables) ? 0 : program::kStepFailed;
+    return IXDICT(dataset, W, variables) ? 0 : kStepFailed;
 }
 
 }  // namespace
@@ -114,7 +113,7 @@ void IMPEX(Workspace& W, int32_t& rc) {
     const bool opened = dataset > 0;
     if (errflag != 0) {
         if (opened) CLSDS(dataset, 1, W);
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     if (IXPAR.case_limit == 0) {

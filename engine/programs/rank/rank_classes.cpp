@@ -8,6 +8,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/rank/rank_lines.h"
 #include "engine/programs/rank/rank_stats.h"
 
@@ -28,23 +29,26 @@ void open_statement(int32_t number, const OutrankingThresholds& t) {
     std::snprintf(suffix, sizeof suffix, "%4d", number);
     open_subsection(message_text(msg::kRnkClassesStatement) + suffix);
     HBEGIN(2);
-    show(msg::kRnkClassesHeading);
+    program::show(program::Printing::Direct, msg::kRnkClassesHeading);
     HEND();
-    show(msg::kRnkThresholds);
-    show(msg::kRnkConcordanceDistance, {t.concordance_distance});
-    show(msg::kRnkConcordanceLevel, {t.concordance_level});
-    show(msg::kRnkDiscordanceDistance, {t.discordance_distance});
-    show(msg::kRnkDiscordanceLevel, {t.discordance_level});
+    program::show(program::Printing::Direct, msg::kRnkThresholds);
+    program::show(program::Printing::Direct, msg::kRnkConcordanceDistance,
+                  {t.concordance_distance});
+    program::show(program::Printing::Direct, msg::kRnkConcordanceLevel, {t.concordance_level});
+    program::show(program::Printing::Direct, msg::kRnkDiscordanceDistance,
+                  {t.discordance_distance});
+    program::show(program::Printing::Direct, msg::kRnkDiscordanceLevel, {t.discordance_level});
 }
 
 // Prints the classes of one statement; false when no class could be formed.
 bool print_classes(const RankRun& s, const Classes& c) {
     int32_t number = 0;
     for (const Members& members : c.classes) {
-        show(msg::kRnkClass, {++number});
-        show(msg::kRnkClassMembers);
+        program::show(program::Printing::Direct, msg::kRnkClass, {++number});
+        program::show(program::Printing::Direct, msg::kRnkClassMembers);
         print_code_name_list(s, members);
-        if (has_unfilled(s, members)) show(msg::kRnkUnfilledMember);
+        if (has_unfilled(s, members))
+            program::show(program::Printing::Direct, msg::kRnkUnfilledMember);
     }
     switch (c.end) {
         case ClassEnd::Complete:
@@ -53,9 +57,10 @@ bool print_classes(const RankRun& s, const Classes& c) {
             program::show_error(2, msg::kRnkNoFirstClass);
             break;
         case ClassEnd::Cycle:
-            show(msg::kRnkNoFurtherClass);
+            program::show(program::Printing::Direct, msg::kRnkNoFurtherClass);
             put("(/,6(10I8,/))", code_items(s, c.left));
-            if (has_unfilled(s, c.left)) show(msg::kRnkUnfilledLeft);
+            if (has_unfilled(s, c.left))
+                program::show(program::Printing::Direct, msg::kRnkUnfilledLeft);
             break;
         case ClassEnd::OneClass:
             program::show_error(1, msg::kRnkOneClass);
@@ -88,13 +93,13 @@ int32_t RNKCLS(const RankRun& s) {
     }
     if (erroneous) {
         if (statements == 0) program::show_error(2, msg::kRnkNoValidClassStatement);
-        return program::kStepFailed;
+        return kStepFailed;
     }
     if (statements == 0) {
         program::show_error(2, msg::kRnkNoClassStatement);
-        return program::kStepFailed;
+        return kStepFailed;
     }
-    return classless ? program::kStepFailed : 0;
+    return classless ? kStepFailed : 0;
 }
 
 }  // namespace korva::rank

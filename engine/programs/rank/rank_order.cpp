@@ -9,6 +9,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/rank/rank_lines.h"
 #include "engine/programs/rank/rank_stats.h"
 
@@ -36,37 +37,38 @@ void relation_rows(const Square& p, std::string_view layout) {
 }
 
 void print_properties(const RelationProperties& r) {
-    show(msg::kRnkProperties);
-    show(r.fuzzy ? msg::kRnkFuzzy : msg::kRnkCrisp);
-    show(r.symmetric       ? msg::kRnkSymmetric
-         : r.antisymmetric ? msg::kRnkAntisymmetric
-                           : msg::kRnkNeitherSymmetric);
-    if (r.reflexive) show(msg::kRnkReflexive);
-    if (r.irreflexive) show(msg::kRnkIrreflexive);
-    if (!r.reflexive && !r.irreflexive) show(msg::kRnkNeitherReflexive);
-    show(r.complete ? msg::kRnkComplete : msg::kRnkIncomplete);
+    program::show(program::Printing::Direct, msg::kRnkProperties);
+    program::show(program::Printing::Direct, r.fuzzy ? msg::kRnkFuzzy : msg::kRnkCrisp);
+    program::show(program::Printing::Direct, r.symmetric       ? msg::kRnkSymmetric
+                                             : r.antisymmetric ? msg::kRnkAntisymmetric
+                                                               : msg::kRnkNeitherSymmetric);
+    if (r.reflexive) program::show(program::Printing::Direct, msg::kRnkReflexive);
+    if (r.irreflexive) program::show(program::Printing::Direct, msg::kRnkIrreflexive);
+    if (!r.reflexive && !r.irreflexive)
+        program::show(program::Printing::Direct, msg::kRnkNeitherReflexive);
+    program::show(program::Printing::Direct, r.complete ? msg::kRnkComplete : msg::kRnkIncomplete);
 }
 
 void print_layers(const RankRun& s, const Square& p) {
     open_subsection(message_text(msg::kRnkLayersSection));
     HBEGIN(2);
-    show(msg::kRnkLayersHeading);
+    program::show(program::Printing::Direct, msg::kRnkLayersHeading);
     HEND();
     const Layers result = non_dominated_layers(p);
     const Members all = all_alternatives(s);
     int32_t number = 0;
     for (const Layer& layer : result.layers) {
         write_unit_record(kResultsUnit, "0" + std::string(kLayerSeparatorWidth, '*'));
-        show(msg::kRnkAvailable);
+        program::show(program::Printing::Direct, msg::kRnkAvailable);
         for (size_t from = 0; from < all.size(); from += kBlock) {
             const Members block = slice(all, from);
-            show_values(msg::kRnkLayerCodes, code_items(s, block));
-            show_values(msg::kRnkLayerNames, name_items(s, block));
+            program::show(program::Printing::Direct, msg::kRnkLayerCodes, code_items(s, block));
+            program::show(program::Printing::Direct, msg::kRnkLayerNames, name_items(s, block));
             const std::vector<float> degrees(layer.degrees.begin() + long(from),
                                              layer.degrees.begin() + long(from + block.size()));
-            show_values(msg::kRnkLayerDegrees, real_items(degrees));
+            program::show(program::Printing::Direct, msg::kRnkLayerDegrees, real_items(degrees));
         }
-        show(msg::kRnkLayer, {++number, layer.m});
+        program::show(program::Printing::Direct, msg::kRnkLayer, {++number, layer.m});
         if (layer.m == 0) continue;
         for (size_t from = 0; from < layer.members.size(); from += kBlock) {
             const Members block = slice(layer.members, from);
@@ -75,11 +77,12 @@ void print_layers(const RankRun& s, const Square& p) {
         }
     }
     const RelationIndices ordered = relation_indices(reordered(p, result.order), true);
-    show(msg::kRnkLayerIndices, {ordered.h, ordered.l, ordered.h * ordered.l});
+    program::show(program::Printing::Direct, msg::kRnkLayerIndices,
+                  {ordered.h, ordered.l, ordered.h * ordered.l});
 }
 
 void print_normalised(const RankRun& s, const Square& q) {
-    show(msg::kRnkNormalisedRelation);
+    program::show(program::Printing::Direct, msg::kRnkNormalisedRelation);
     put("(' ',10I8)", code_items(s, all_alternatives(s)));
     relation_rows(q, "(' ',10F8.4)");
     write_unit_record(kResultsUnit, std::string_view("1"));
@@ -95,7 +98,7 @@ std::vector<float> by_alternative(const PositionMatrix& m, int32_t k) {
 void print_positions(const RankRun& s, const Square& p) {
     open_subsection(message_text(msg::kRnkPositionsSection));
     HBEGIN(2);
-    show(msg::kRnkPositionsHeading);
+    program::show(program::Printing::Direct, msg::kRnkPositionsHeading);
     HEND();
     const Square q = s.normalise ? normalised(p) : p;
     if (s.normalise) print_normalised(s, q);
@@ -103,14 +106,15 @@ void print_positions(const RankRun& s, const Square& p) {
     const int32_t n = s.n;
     std::vector<FormatValue> positions;
     for (int32_t t = 1; t <= n; ++t) positions.emplace_back(t);
-    show(msg::kRnkByAlternative);
+    program::show(program::Printing::Direct, msg::kRnkByAlternative);
     for (int32_t k = 0; k < n; ++k) {
         const Alternative& a = s.alternatives[size_t(k)];
-        show(msg::kRnkAlternative, {a.code, std::string_view(a.name)});
-        show_values(msg::kRnkPositionNumbers, positions);
+        program::show(program::Printing::Direct, msg::kRnkAlternative,
+                      {a.code, std::string_view(a.name)});
+        program::show(program::Printing::Direct, msg::kRnkPositionNumbers, positions);
         const std::vector<float> values = by_alternative(m, k);
-        show_values(msg::kRnkPositionValues, real_items(values));
-        show(msg::kRnkBestPositions);
+        program::show(program::Printing::Direct, msg::kRnkPositionValues, real_items(values));
+        program::show(program::Printing::Direct, msg::kRnkBestPositions);
         const float top = m.row_max[size_t(k)];
         if (top < kMaximumTolerance) continue;
         std::vector<FormatValue> best;
@@ -119,16 +123,16 @@ void print_positions(const RankRun& s, const Square& p) {
         put("(6(10I8,/))", best);
     }
     const Members all = all_alternatives(s);
-    show(msg::kRnkByPosition);
+    program::show(program::Printing::Direct, msg::kRnkByPosition);
     for (int32_t t = 1; t <= n; ++t) {
         const int32_t column = n - t;
-        show(msg::kRnkPosition, {t});
-        show_values(msg::kRnkPositionCodes, code_items(s, all));
-        show_values(msg::kRnkPositionNames, name_items(s, all));
+        program::show(program::Printing::Direct, msg::kRnkPosition, {t});
+        program::show(program::Printing::Direct, msg::kRnkPositionCodes, code_items(s, all));
+        program::show(program::Printing::Direct, msg::kRnkPositionNames, name_items(s, all));
         std::vector<float> values;
         for (int32_t k = 0; k < n; ++k) values.push_back(m.x.at(k, column));
-        show_values(msg::kRnkPositionSupport, real_items(values));
-        show(msg::kRnkBestAlternatives);
+        program::show(program::Printing::Direct, msg::kRnkPositionSupport, real_items(values));
+        program::show(program::Printing::Direct, msg::kRnkBestAlternatives);
         const float top = m.column_max[size_t(column)];
         if (top < kMaximumTolerance) continue;
         Members best;
@@ -142,7 +146,7 @@ void print_positions(const RankRun& s, const Square& p) {
 bool print_relation(const Square& p) {
     open_subsection(message_text(msg::kRnkRelationSection));
     HBEGIN(2);
-    show(msg::kRnkRelationHeading);
+    program::show(program::Printing::Direct, msg::kRnkRelationHeading);
     HEND();
     relation_rows(p, "(10F8.4)");
     const RelationProperties r = relation_properties(p);
@@ -156,7 +160,8 @@ bool print_relation(const Square& p) {
         program::show_error(2, msg::kRnkNoPairs);
         return false;
     }
-    show(msg::kRnkIndices, {indices.h, indices.l, indices.h * indices.l});
+    program::show(program::Printing::Direct, msg::kRnkIndices,
+                  {indices.h, indices.l, indices.h * indices.l});
     if (!r.reflexive && !r.irreflexive) {
         program::show_error(2, msg::kRnkNotClassifiable);
         return false;
@@ -174,7 +179,7 @@ int32_t RNKORD(const RankRun& s) {
     program::open_section(msg::kRnkOrderSection);
     TAGLEV(4);
     HBEGIN(2);
-    show(msg::kRnkOrderHeading);
+    program::show(program::Printing::Direct, msg::kRnkOrderHeading);
     HEND();
     const Square p = preference_relation(s.cases, s.preference == kWeak, s.total_weight);
     // A relation that cannot be ordered leaves out the orderings asked for: the classification
@@ -185,7 +190,7 @@ int32_t RNKORD(const RankRun& s) {
         if (s.methods & kPositionsMethod) print_positions(s, p);
     }
     TAGLEV(3);
-    return ordered ? 0 : program::kStepFailed;
+    return ordered ? 0 : kStepFailed;
 }
 
 }  // namespace korva::rank

@@ -8,6 +8,7 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/rank/rank_state.h"
 
 namespace korva::rank {
@@ -60,24 +61,29 @@ void apply(RankRun& s, std::span<const int32_t> v, std::span<const char> strings
 }
 
 void option_lines(const RankRun& s) {
-    show(msg::kRnkOptions);
+    program::show(program::Printing::Direct, msg::kRnkOptions);
     OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTMDU(kResultsUnit, s.missing, TextView(std::string_view("3124")));
     OPTBDU(kResultsUnit, s.bad_data);
     if (s.data_kind == kChoiceCodes) {
-        show(msg::kRnkChoiceCodes, {s.alternatives_asked});
+        program::show(program::Printing::Direct, msg::kRnkChoiceCodes, {s.alternatives_asked});
     } else {
-        show(msg::kRnkRankData);
+        program::show(program::Printing::Direct, msg::kRnkRankData);
     }
-    if (s.weighted()) show(msg::kRnkWeighted, {s.weight_variable});
-    show(s.data_kind == kChoiceCodes ? msg::kRnkChoiceMeaning : msg::kRnkRankMeaning);
-    show(s.preference == kWeak ? msg::kRnkWeak : msg::kRnkStrict);
-    show(msg::kRnkMethods);
-    if (s.classify) show(msg::kRnkMethodClasses);
-    if (s.methods & kLayersMethod) show(msg::kRnkMethodLayers);
-    if (s.methods & kPositionsMethod) show(msg::kRnkMethodPositions);
+    if (s.weighted())
+        program::show(program::Printing::Direct, msg::kRnkWeighted, {s.weight_variable});
+    program::show(program::Printing::Direct,
+                  s.data_kind == kChoiceCodes ? msg::kRnkChoiceMeaning : msg::kRnkRankMeaning);
+    program::show(program::Printing::Direct,
+                  s.preference == kWeak ? msg::kRnkWeak : msg::kRnkStrict);
+    program::show(program::Printing::Direct, msg::kRnkMethods);
+    if (s.classify) program::show(program::Printing::Direct, msg::kRnkMethodClasses);
+    if (s.methods & kLayersMethod) program::show(program::Printing::Direct, msg::kRnkMethodLayers);
+    if (s.methods & kPositionsMethod)
+        program::show(program::Printing::Direct, msg::kRnkMethodPositions);
     if (s.methods >= kPositionsMethod)
-        show(s.normalise ? msg::kRnkNormalised : msg::kRnkNotNormalised);
+        program::show(program::Printing::Direct,
+                      s.normalise ? msg::kRnkNormalised : msg::kRnkNotNormalised);
 }
 
 }  // namespace
@@ -85,14 +91,14 @@ void option_lines(const RankRun& s) {
 int32_t RNKPAR(RankRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return program::kStepFailed;
-    show(msg::kRnkTitle, {s.title.str()});
-    show(msg::kRnkParameters);
+    if (status != 0) return kStepFailed;
+    program::show(program::Printing::Direct, msg::kRnkTitle, {s.title.str()});
+    program::show(program::Printing::Direct, msg::kRnkParameters);
     std::array<int32_t, kEntries> slots{};
     std::vector<int32_t> v(kValues, 0);
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kTable, slots, v, strings);
-    if (result == 1) return program::kStepFailed;
+    if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(program::Printing::Direct, msg::kRnkNoParameters);
     apply(s, v, strings);
     if (!s.classify && s.methods == 0)
@@ -100,7 +106,7 @@ int32_t RNKPAR(RankRun& s, Workspace& W) {
     option_lines(s);
     if (s.data_count == 0) return program::fail(program::Printing::Direct, msg::kRnkNoVariables);
     const int32_t listed = int32_t(s.variables.size());
-    show(msg::kRnkVariables, {listed});
+    program::show(program::Printing::Direct, msg::kRnkVariables, {listed});
     PRTVLS(s.variables, s.first_data(), listed);
     if (s.weighted())
         for (int32_t k = s.first_data(); k <= listed; ++k)

@@ -12,6 +12,7 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/rank/rank_state.h"
 
 namespace korva::rank {
@@ -54,7 +55,7 @@ void data_error(RankRun& s, int32_t section, int32_t number, std::initializer_li
         s.data_error_section = true;
         program::open_section(section);
         HBEGIN(2);
-        show(msg::kRnkDataErrors);
+        program::show(program::Printing::Direct, msg::kRnkDataErrors);
         HEND();
     }
     program::show_error(1, number, items);
@@ -145,14 +146,14 @@ bool read_cases(RankRun& s, Workspace& W, PassCounts& counts) {
     std::vector<float> ranks(size_t(s.n), 0.0f);
     for (;;) {
         if (counts.read == s.case_limit) {
-            show(msg::kRnkCaseLimit, {counts.read});
+            program::show(program::Printing::Direct, msg::kRnkCaseLimit, {counts.read});
             return true;
         }
         int32_t status = 0;
         RDCASE(s.dataset, TextRef(record.data(), int(record.size())), status, W);
         if (status > 1) return false;
         if (status == 1) {
-            show(msg::kRnkEndOfData, {counts.read});
+            program::show(program::Printing::Direct, msg::kRnkEndOfData, {counts.read});
             return true;
         }
         ++counts.read;
@@ -196,14 +197,6 @@ void name_alternatives(RankRun& s, Workspace& W) {
 
 }  // namespace
 
-void show(int32_t number, std::initializer_list<FormatValue> items) {
-    write_message(kResultsUnit, number, items);
-}
-
-void show_values(int32_t number, std::span<const FormatValue> values) {
-    put(message_format(number), values);
-}
-
 void put(std::string_view format, std::span<const FormatValue> values) {
     std::vector<std::string> records;
     format_write(format, values, records);
@@ -226,11 +219,11 @@ int32_t RNKDAT(RankRun& s, Workspace& W) {
     const int32_t dataset =
         program::open_input(s.suffix, s.dictionary_print, msg::kRnkDictionarySection, s.variables,
                             listed, 'I', s.bad_data, s.filter, s.record_length, W);
-    if (dataset < 0) return program::kStepFailed;
+    if (dataset < 0) return kStepFailed;
     s.dataset = dataset;
     s.dataset_open = true;
     if (s.case_limit == 0) {
-        show(msg::kRnkParametersOnly);
+        program::show(program::Printing::Direct, msg::kRnkParametersOnly);
         return 0;
     }
     for (int32_t p = 1; p <= listed; ++p)
@@ -241,13 +234,15 @@ int32_t RNKDAT(RankRun& s, Workspace& W) {
         for (int32_t a = 0; a < s.n; ++a)
             s.alternatives[size_t(a)].code = s.variables[size_t(s.first_data() - 1 + a)];
     PassCounts counts;
-    if (!read_cases(s, W, counts)) return program::kStepFailed;
-    if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kRnkBadValues, {bad});
-    if (counts.weight_rejects > 0) show(msg::kRnkWeightRejects, {counts.weight_rejects});
+    if (!read_cases(s, W, counts)) return kStepFailed;
+    if (const int32_t bad = DSNBAD(dataset, W); bad > 0)
+        program::show(program::Printing::Direct, msg::kRnkBadValues, {bad});
+    if (counts.weight_rejects > 0)
+        program::show(program::Printing::Direct, msg::kRnkWeightRejects, {counts.weight_rejects});
     const int32_t read = DSNRD(dataset, W);
     CLSDS(dataset, 0, W);
-    if (read != 0) show(msg::kRnkCasesRead, {read});
-    show(msg::kRnkCasesUsed, {counts.used});
+    if (read != 0) program::show(program::Printing::Direct, msg::kRnkCasesRead, {read});
+    program::show(program::Printing::Direct, msg::kRnkCasesUsed, {counts.used});
     name_alternatives(s, W);
     if (s.total_weight <= 0) return program::fail(program::Printing::Direct, msg::kRnkNoWeight);
     const int32_t ordered = s.methods > 0 ? RNKORD(s) : 0;

@@ -86,10 +86,6 @@ int32_t RNKORD(const RankRun& s);
 // statement, when there is none, or when a statement formed no class.
 int32_t RNKCLS(const RankRun& s);
 
-// Message number written with items to the results unit.
-void show(int32_t number, std::initializer_list<FormatValue> items = {});
-// Message number written with a list of values of any length.
-void show_values(int32_t number, std::span<const FormatValue> values);
 // A layout of the program's own written with values to the results unit.
 void put(std::string_view format, std::span<const FormatValue> values = {});
 // A section of level 4 named by text.

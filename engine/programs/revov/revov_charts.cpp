@@ -10,6 +10,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_results.h"
 
@@ -27,15 +28,15 @@ int32_t per_mille(float x) { return int32_t(1000 * double(x) + 0.5); }
 void chart(const std::vector<float>& values, const std::vector<int32_t>& groups, int32_t levels,
            int32_t title, std::initializer_list<FormatValue> items) {
     heading(msg::kRevChartHeading);
-    show(title, items);
-    show(msg::kRevChartGroups);
+    program::show(program::Printing::Layout, title, items);
+    program::show(program::Printing::Layout, msg::kRevChartGroups);
     for (int32_t i = 0; i < levels; ++i) {
         const double n = std::floor(160.0 * values[size_t(i)] - 1.5);
         const int32_t dots = n < 1 ? 0 : int32_t(std::min(n, double(kChartDots)));
         print_layout("(' .',I2,A)", {groups[size_t(i)], std::string_view(std::string(size_t(dots), '.'))});
         PRTLIN(std::string_view(" I"));
     }
-    show(msg::kRevChartAxis);
+    program::show(program::Printing::Layout, msg::kRevChartAxis);
     // The ruler from record position 3, the labels .05 .. .80 over its blanks.
     std::string axis = "  ";
     for (int32_t w = 1; w <= kRulerWidth; ++w) axis += w % 8 == 0 ? ' ' : '-';
@@ -52,10 +53,11 @@ void TYGRAF(Regrouping& r, const std::vector<float>& gmean, const std::vector<in
             int32_t ga = 0, int32_t gb = 0) {
     for (int32_t k : groups) {
         if (ga != 0)
-            show(msg::kRevGraphicsMerged, {ga, gb, ga});
+            program::show(program::Printing::Layout, msg::kRevGraphicsMerged, {ga, gb, ga});
         else
-            show(msg::kRevGraphicsGroup, {r.gnum[size_t(k - 1)]});
-        show(msg::kRevGraphicsColumns);
+            program::show(program::Printing::Layout, msg::kRevGraphicsGroup,
+                          {r.gnum[size_t(k - 1)]});
+        program::show(program::Printing::Layout, msg::kRevGraphicsColumns);
         for (int32_t c = 1; c <= r.ntot; ++c) {
             const float m = gmean[size_t(k - 1) * size_t(r.ntot) + size_t(c - 1)];
             float v = r.standardise ? m * r.scale(c) : m;
@@ -137,7 +139,7 @@ void TYFINL(Regrouping& r, int32_t nsel0) {
     TAGLEV(3);
     open_named_section(msg::kRevGraphicsSection);
     heading(msg::kRevGraphicsHeading);
-    show(msg::kRevGraphicsCount, {ngr});
+    program::show(program::Printing::Layout, msg::kRevGraphicsCount, {ngr});
     TYGRAF(r, gmean, groups);
     if (!r.regrouping) return;
     const int32_t made = int32_t(r.tree.merges.size());

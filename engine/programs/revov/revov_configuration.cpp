@@ -6,6 +6,7 @@
 
 #include "engine/core/message_numbers.h"
 #include "engine/programs/common/matrix_cards.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_classify.h"
 #include "engine/programs/revov/revov_lines.h"
 
@@ -57,10 +58,14 @@ int32_t read_configuration(const matrix::CardSource& cards, int32_t ng, int32_t 
     const int32_t status = matrix::read_matrix(next, limits, m);
     const auto kind = matrix::card_integer(matrix::card_image(first), 1, 4);
     if (seen_first && kind && *kind != matrix::kRectangular)
-        return fail(msg::kRevConfigKind, {*kind});
-    if (status != matrix::kRead) return fail(msg::kRevConfigUnreadable);
-    if (m.rows > nact) return fail(msg::kRevConfigRows, {m.rows, nact});
-    if (m.columns < ng) return fail(msg::kRevConfigValues, {m.columns, ng});
+        return program::fail_phase(program::Printing::Layout, msg::kRevConfigKind, {*kind});
+    if (status != matrix::kRead)
+        return program::fail_phase(program::Printing::Layout, msg::kRevConfigUnreadable);
+    if (m.rows > nact)
+        return program::fail_phase(program::Printing::Layout, msg::kRevConfigRows, {m.rows, nact});
+    if (m.columns < ng)
+        return program::fail_phase(program::Printing::Layout, msg::kRevConfigValues,
+                                   {m.columns, ng});
     s.config_rows.clear();
     for (int32_t i = 0; i < m.rows; ++i) {
         const float* row = m.values.data() + size_t(i) * size_t(m.columns);

@@ -11,6 +11,7 @@
 
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_classify.h"
 #include "engine/programs/revov/revov_lines.h"
 
@@ -55,7 +56,8 @@ void keep_key_groups(Stage& s, const ClassificationInput& in) {
     int32_t kept_cases = 0;
     if (s.set.prin_init) {
         heading(msg::kRevKeyHeading);
-        show(msg::kRevKeyName, {std::string_view(in.run.key_name)});
+        program::show(program::Printing::Layout, msg::kRevKeyName,
+                      {std::string_view(in.run.key_name)});
     }
     for (int32_t g = 1; g <= t.ng; ++g) {
         const float w = t.weight(g);
@@ -88,7 +90,8 @@ void keep_key_groups(Stage& s, const ClassificationInput& in) {
             const std::string label = g <= int32_t(in.run.group_labels.size())
                                           ? in.run.group_labels[size_t(g - 1)]
                                           : std::string(kNameChars, ' ');
-            show(msg::kRevKeyGroup, {g, std::string_view(label), int32_t(w), t.count(k)});
+            program::show(program::Printing::Layout, msg::kRevKeyGroup,
+                          {g, std::string_view(label), int32_t(w), t.count(k)});
         }
     }
     for (int32_t k = kept + 1; k <= t.ng; ++k) {
@@ -98,8 +101,9 @@ void keep_key_groups(Stage& s, const ClassificationInput& in) {
     }
     t.ng = kept;
     if (s.set.prin_init) {
-        show(msg::kRevKeyLeftOut, {int32_t(s.totw - kept_weight), s.ncases - kept_cases});
-        show(msg::kRevKeyTotal, {int32_t(s.totw), s.ncases});
+        program::show(program::Printing::Layout, msg::kRevKeyLeftOut,
+                      {int32_t(s.totw - kept_weight), s.ncases - kept_cases});
+        program::show(program::Printing::Layout, msg::kRevKeyTotal, {int32_t(s.totw), s.ncases});
     }
 }
 
@@ -226,11 +230,11 @@ int32_t TYCLAS(PreparedCases& p, const ClassificationInput& in, Stage& s, Result
     p.cases.clear();
     p.cases.shrink_to_fit();
     PRTLIN(std::string_view("1"));
-    if (!c.standardise) show(msg::kRevNotStandardised);
+    if (!c.standardise) program::show(program::Printing::Layout, msg::kRevNotStandardised);
     if (s.set.init == kRand && s.set.prin_init) {
         heading(msg::kRevRandomHeading);
         std::vector<FormatValue> drawn(s.drawn.begin(), s.drawn.end());
-        show_values(msg::kRevRandomCases, drawn);
+        program::show(program::Printing::Layout, msg::kRevRandomCases, drawn);
     }
     c.set_chi_constants();
     c.wtot = 0;
@@ -266,7 +270,7 @@ int32_t TYALOC(PreparedCases& p, const ClassificationInput& in, Stage& s, Result
         return TYCLAS(p, in, s, results) != 0 ? 4 : 0;
     } catch (const std::bad_alloc&) {
         s = Stage{};
-        fail(msg::kRevNoStorage);
+        program::fail(program::Printing::Layout, msg::kRevNoStorage);
         return 4;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_stage.h"
 
@@ -121,7 +122,7 @@ void incremental_classification(Stage& s) {
     for (int32_t i = 1; i <= s.inig; ++i) s.parent.push_back(i);
     if (s.set.prin_init) {
         heading(msg::kRevIncrementalHeading);
-        show(msg::kRevIncrementalColumns);
+        program::show(program::Printing::Layout, msg::kRevIncrementalColumns);
     }
     s.ncread = 0;
     s.eof = false;
@@ -150,11 +151,11 @@ void incremental_classification(Stage& s) {
         if (label >= 1 && label <= p.nlab) s.final_group[size_t(label - 1)] = g;
     }
     if (s.set.prin_init) {
-        show(msg::kRevLabelHeading);
+        program::show(program::Printing::Layout, msg::kRevLabelHeading);
         for (int32_t i = 1; i <= p.nlab; ++i) {
             const int32_t f = s.final_group[size_t(i - 1)];
             if (f <= 0)
-                show(msg::kRevLabelMerged, {i});
+                program::show(program::Printing::Layout, msg::kRevLabelMerged, {i});
             else
                 print_layout("(9X,I3,22X,I3)", {i, f});
         }
@@ -164,7 +165,8 @@ void incremental_classification(Stage& s) {
     for (const TrailRecord& r : p.trail.records) {
         const int32_t f = s.final_group[size_t(r.label - 1)];
         const int32_t group = f > 0 ? f : s.translate(r.label);
-        if (group == 0 && s.set.prin_init) warn(2, msg::kRevTrailNoGroup);
+        if (group == 0 && s.set.prin_init)
+            program::show_in_block(2, program::Printing::Layout, msg::kRevTrailNoGroup);
         s.trail_in.write(trail_record(r.ncread, group));
     }
 }

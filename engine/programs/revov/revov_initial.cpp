@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_stage.h"
 
@@ -45,7 +46,7 @@ void print_configuration(const Stage& s) {
             const int32_t r1 = std::min(nr, r0 + kConfigRowsPerBlock - 1);
             std::vector<FormatValue> numbers;
             for (int32_t g = g0; g <= g1; ++g) numbers.push_back(g);
-            show_values(msg::kRevConfigGroups, numbers);
+            program::show(program::Printing::Layout, msg::kRevConfigGroups, numbers);
             for (int32_t r = r0; r <= r1; ++r) {
                 std::vector<FormatValue> row{r};
                 for (int32_t g = g0; g <= g1; ++g) row.push_back(s.groups.mean(g)[r - 1]);
@@ -56,7 +57,8 @@ void print_configuration(const Stage& s) {
     }
 }
 
-// Adds case values to the key group g's sums; result 1 when an index leaves the arrays.
+// Adds case values to the key group g's sums; result 1 when an index leaves the
+// arrays.
 int32_t add_to_key_group(Stage& s, std::span<const float> v, int32_t g, float w) {
     GroupTable& t = s.groups;
     t.weight(g) += w;
@@ -72,13 +74,13 @@ int32_t add_to_key_group(Stage& s, std::span<const float> v, int32_t g, float w)
     for (int32_t k = 0; k < s.c.nql; ++k) {
         const int32_t index = s.c.nqn + 1 + k;
         if (index > t.nc) {
-            show(msg::kRevValueIndex, {index, t.nc});
+            program::show(program::Printing::Layout, msg::kRevValueIndex, {index, t.nc});
             return 1;
         }
         const int32_t c = s.c.category_column(k, v[size_t(s.c.nqn + k)]);
         if (c < 0) continue;
         if (c + 1 > t.nc) {
-            show(msg::kRevColumnIndex, {c + 1, t.nc});
+            program::show(program::Printing::Layout, msg::kRevColumnIndex, {c + 1, t.nc});
             return 1;
         }
         m[c] += w;
@@ -143,7 +145,7 @@ int32_t TYINIT(Stage& s, const PreparedCases& p) {
             values = values.subspan(1);
             const int32_t g = std::fabs(kv) < 1.0e9f ? int32_t(kv) : 0;
             if (g < 1 || g > kMaxGroups || g > s.groups.ng) {
-                show(msg::kRevKeyOutOfRange, {g});
+                program::show(program::Printing::Layout, msg::kRevKeyOutOfRange, {g});
                 return 1;
             }
             if (add_to_key_group(s, values, g, w) != 0) return 1;

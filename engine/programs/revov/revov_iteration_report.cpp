@@ -9,6 +9,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 
 namespace korva::revov {
@@ -23,11 +24,11 @@ int32_t nearest_whole(float x) { return int32_t(std::floor(double(x) + 0.5)); }
 int32_t truncated(double x) { return std::fabs(x) < 2.0e9 ? int32_t(x) : 0; }
 
 void transition_page(const Transitions& t, int32_t first, int32_t last) {
-    show(msg::kRevTransitionHeading);
-    show(msg::kRevTransitionPasses, {t.previous, t.current});
+    program::show(program::Printing::Layout, msg::kRevTransitionHeading);
+    program::show(program::Printing::Layout, msg::kRevTransitionPasses, {t.previous, t.current});
     std::vector<FormatValue> labels;
     for (int32_t b = first; b <= last; ++b) labels.emplace_back(t.labels[size_t(b - 1)]);
-    show_values(msg::kRevTransitionLabels, labels);
+    program::show(program::Printing::Layout, msg::kRevTransitionLabels, labels);
     PRTLIN(std::string_view(" "));
 }
 
@@ -58,7 +59,7 @@ void limits_lines(const std::array<float, kClasses>& l, const std::string& name,
     print_layout("(12X,15(1X,F7.3))", lower);
     std::vector<FormatValue> header{std::string_view(name)};
     for (const std::string& w : words) header.emplace_back(std::string_view(w));
-    show_values(msg::kRevHistogramClasses, header);
+    program::show(program::Printing::Layout, msg::kRevHistogramClasses, header);
     print_layout("(12X,14(1X,F7.3))", upper);
 }
 
@@ -66,7 +67,7 @@ void class_shares(std::span<const float> h, float weight) {
     std::vector<FormatValue> v;
     for (int32_t k = 0; k < kClasses; ++k)
         v.emplace_back(weight > kEps ? 100.0f * h[size_t(k)] / weight : 0.0f);
-    show_values(msg::kRevHistogramShares, v);
+    program::show(program::Printing::Layout, msg::kRevHistogramShares, v);
 }
 
 void stars() { print_layout("(4X,128('*'))"); }
@@ -110,7 +111,7 @@ void print_transitions(const Transitions& t) {
         const auto totals = [&] {
             std::vector<FormatValue> v{truncated(tot)};
             for (int32_t b = first; b <= last; ++b) v.emplace_back(truncated(colt[size_t(b - 1)]));
-            show_values(msg::kRevTransitionTotals, v);
+            program::show(program::Printing::Layout, msg::kRevTransitionTotals, v);
         };
         for (int32_t a = 1; a <= ng; ++a) {
             if ((a - 1) % kRowsPerPage == 0) transition_page(t, first, last);
@@ -126,7 +127,8 @@ void print_transitions(const Transitions& t) {
             if (a % kRowsPerPage == 0 || a == ng) totals();
         }
     }
-    show(msg::kRevStableShare, {tot >= 1 ? float(100 * diag / tot) : 0.0f});
+    program::show(program::Printing::Layout, msg::kRevStableShare,
+                  {tot >= 1 ? float(100 * diag / tot) : 0.0f});
 }
 
 void print_distance_reports(const FinishReport& f) {
@@ -169,25 +171,26 @@ void print_distance_reports(const FinishReport& f) {
 
     open_named_section(msg::kRevDistanceReportSection);
     heading(msg::kRevDistanceReportHeading);
-    show(msg::kRevQualityHistory);
+    program::show(program::Printing::Layout, msg::kRevQualityHistory);
     for (size_t it = 0; it < f.quality.size(); ++it)
         print_layout("('0',7X,I3,12X,F7.3,1X,A)",
                      {int32_t(it + 1), f.quality[it], std::string_view(quality_bar(f.quality[it]))});
     if (f.classify_only) {
         const float u = f.totw0 - float(w);
         const float p = f.totw0 > kEps ? 100 * u / f.totw0 : 0.0f;
-        show(msg::kRevClassifiedHeading);
-        show(msg::kRevClassifiedColumns);
-        show(msg::kRevClassifiedTotal, {nearest_whole(f.totw0)});
+        program::show(program::Printing::Layout, msg::kRevClassifiedHeading);
+        program::show(program::Printing::Layout, msg::kRevClassifiedColumns);
+        program::show(program::Printing::Layout, msg::kRevClassifiedTotal,
+                      {nearest_whole(f.totw0)});
         for (int32_t g = 1; g <= ng; ++g) {
             const float gw = f.weights[size_t(g - 1)];
             print_layout("(1X,I5,I9,F6.1)",
                          {g, nearest_whole(gw), f.totw0 > kEps ? 100 * gw / f.totw0 : 0.0f});
         }
-        show(msg::kRevUnclassified, {nearest_whole(u), p});
+        program::show(program::Printing::Layout, msg::kRevUnclassified, {nearest_whole(u), p});
     }
-    show(msg::kRevDistanceSummary);
-    show(msg::kRevDistanceColumns);
+    program::show(program::Printing::Layout, msg::kRevDistanceSummary);
+    program::show(program::Printing::Layout, msg::kRevDistanceColumns);
     for (int32_t g = 1; g <= ng; ++g)
         print_layout("(1X,5X,I5,I10,2F10.3)", {f.labels[size_t(g - 1)],
                                                nearest_whole(f.weights[size_t(g - 1)]),
@@ -209,7 +212,7 @@ void print_distance_reports(const FinishReport& f) {
     limits_lines(la, "All", words);
     for (int32_t g = 1; g <= ng; ++g) {
         dashes();
-        show(msg::kRevSampleGroup, {f.labels[size_t(g - 1)]});
+        program::show(program::Printing::Layout, msg::kRevSampleGroup, {f.labels[size_t(g - 1)]});
         dashes();
         class_shares(ha[size_t(g - 1)], f.weights[size_t(g - 1)]);
     }

@@ -1,5 +1,5 @@
-// The listing helpers REVOV's phases share: catalogue messages shown or printed as lines,
-// errors and warnings in their blocks, the program's own layouts, and named sections.
+// The listing helpers REVOV's phases share: the program's own layouts, named sections and
+// headings (its messages go through program_frame.h's show and fail).
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,6 @@
 
 namespace korva::revov {
 
-void show(int32_t number, std::initializer_list<FormatValue> items = {});
-void show_values(int32_t number, std::span<const FormatValue> items);
-void show_line(int32_t number);
-// Message in an error block of level 2; result 1.
-int32_t fail(int32_t number, std::initializer_list<FormatValue> items = {});
-int32_t fail_line(int32_t number);
-// Message in a block of the level (1 warnings, 2 errors) without failing.
-void warn(int32_t level, int32_t number, std::initializer_list<FormatValue> items = {});
 // A format of the program's own written with values, every record printed.
 void print_layout(std::string_view format, std::span<const FormatValue> values);
 void print_layout(std::string_view format, std::initializer_list<FormatValue> values = {});

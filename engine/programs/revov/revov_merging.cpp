@@ -10,6 +10,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_results.h"
 
@@ -38,7 +39,7 @@ void print_distance_matrix(Regrouping& r, const std::vector<int32_t>& groups) {
         heading(r.standardise ? msg::kRevDistanceStandardised : msg::kRevDistanceRaw);
         std::vector<FormatValue> numbers;
         for (int32_t c = first; c <= last; ++c) numbers.emplace_back(r.gnum[size_t(groups[size_t(c - 1)] - 1)]);
-        show_values(msg::kRevDistanceGroups, numbers);
+        program::show(program::Printing::Layout, msg::kRevDistanceGroups, numbers);
         for (int32_t row = first + 1; row <= nne; ++row) {
             std::vector<FormatValue> criteria{r.gnum[size_t(groups[size_t(row - 1)] - 1)]}, distances;
             for (int32_t c = first; c <= last && c < row; ++c) {
@@ -141,8 +142,9 @@ int32_t TYMERG(Regrouping& r, int32_t a, int32_t b, float c) {
     if (r.regr != 2) open_section(4, message_text(msg::kRevMergeSection));
     heading(msg::kRevMergeHeading, {int32_t(r.tree.merges.size())});
     const float dispersion = r.regr == 2 ? other : c, distance = r.regr == 2 ? c : other;
-    show(msg::kRevMergeCriteria, {nb, na, dispersion, distance});
-    show(msg::kRevMergeColumns, {na, nb, na, nb});
+    program::show(program::Printing::Layout, msg::kRevMergeCriteria,
+                  {nb, na, dispersion, distance});
+    program::show(program::Printing::Layout, msg::kRevMergeColumns, {na, nb, na, nb});
     for (int32_t p = 0; p < r.nshow; ++p) {
         const int32_t k = order[size_t(p)];
         const float f = r.standardise ? r.scale(k) : 1.0f;

@@ -16,6 +16,7 @@
 #include "engine/data/dictionary_access.h"
 #include "engine/data/output_dataset.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 
 namespace korva::revov {
@@ -68,7 +69,7 @@ void OutputDataset::open(const Parameters& p, int32_t ng, Workspace& W) {
     suffix_ = std::string(p.outf.str());
     if (nout_ < 1) {
         failed_ = true;
-        fail(msg::kRevNoOutputList);
+        program::fail(program::Printing::Layout, msg::kRevNoOutputList);
         return;
     }
     std::vector<int16_t> list(p.olist);
@@ -172,10 +173,15 @@ void OutputDataset::close() {
         CLSDS(dataset_, 1, *W_);
         APCLOS();
         open_ = false;
-        show(msg::kRevCasesWritten, {written_, std::string_view(suffix_)});
+        program::show(program::Printing::Layout, msg::kRevCasesWritten,
+                      {written_, std::string_view(suffix_)});
     }
-    if (outside_ > 0) warn(1, msg::kRevDistancesOutsideField, {outside_});
-    if (failed_) fail(msg::kRevOutputFailed, {std::string_view(suffix_)});
+    if (outside_ > 0)
+        program::show_in_block(1, program::Printing::Layout, msg::kRevDistancesOutsideField,
+                               {outside_});
+    if (failed_)
+        program::fail(program::Printing::Layout, msg::kRevOutputFailed,
+                      {std::string_view(suffix_)});
 }
 
 }  // namespace korva::revov

@@ -13,6 +13,7 @@
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/statement_values.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_run.h"
 
@@ -68,24 +69,7 @@ enum PrintWord : int32_t { pDict, pCdic, pOutd, pOutc, pGrap, pRowp, pDist, pIni
 constexpr int32_t kValueWords = 2154;
 constexpr int32_t kStringChars = 8;
 
-class Statement {
-public:
-    Statement(std::span<const int32_t> slots, std::span<const int32_t> values)
-        : slots_(slots), values_(values) {}
-    int32_t value(int32_t entry, int32_t k = 0) const {
-        return values_[size_t(slots_[size_t(entry - 1)] - 1 + k)];
-    }
-    // The entries of a list keyword before its first 0.
-    std::vector<int16_t> list(int32_t entry, int32_t count) const {
-        std::vector<int16_t> out;
-        for (int32_t k = 0; k < count && value(entry, k) != 0; ++k)
-            out.push_back(int16_t(value(entry, k)));
-        return out;
-    }
-
-private:
-    std::span<const int32_t> slots_, values_;
-};
+using Statement = program::StatementValues;
 
 std::string identifier(int32_t number) { return program::variable_identifier(number); }
 
@@ -93,11 +77,16 @@ bool positive16(int32_t v) { return int16_t(v) > 0; }
 
 // Checks of step 7 (the group counts), 9 (the output list) and 10 (the variable lists).
 int32_t check_counts(Parameters& p, const Statement& st) {
-    if (p.inig > kMaxGroups) return fail(msg::kRevTooManyInitial, {p.inig});
-    if (p.inig > 0 && p.inig < p.fing) return fail(msg::kRevInitialBelowFinal, {p.inig, p.fing});
+    if (p.inig > kMaxGroups)
+        return program::fail_phase(program::Printing::Layout, msg::kRevTooManyInitial, {p.inig});
+    if (p.inig > 0 && p.inig < p.fing)
+        return program::fail_phase(program::Printing::Layout, msg::kRevInitialBelowFinal,
+                                   {p.inig, p.fing});
     if (p.writ_data) {
-        if (p.idva == 0) return fail(msg::kRevNoIdentifier);
-        if (!positive16(p.idva)) return fail(msg::kRevBadIdentifier, {p.idva});
+        if (p.idva == 0)
+            return program::fail_phase(program::Printing::Layout, msg::kRevNoIdentifier);
+        if (!positive16(p.idva))
+            return program::fail_phase(program::Printing::Layout, msg::kRevBadIdentifier, {p.idva});
         p.olist.push_back(int16_t(p.idva));
         for (int32_t k = 0; k < kMaxTransferred; ++k) {
             const int32_t v = st.value(eTran, k);
@@ -105,12 +94,15 @@ int32_t check_counts(Parameters& p, const Statement& st) {
             if (v == p.idva ||
                 std::find(p.olist.begin(), p.olist.end(), int16_t(v)) != p.olist.end())
                 continue;
-            if (!positive16(v)) return fail(msg::kRevBadTransferred, {v});
+            if (!positive16(v))
+                return program::fail_phase(program::Printing::Layout, msg::kRevBadTransferred, {v});
             p.olist.push_back(int16_t(v));
         }
     }
-    const auto aqnt = st.list(eAqnt, kMaxListed), pqnt = st.list(ePqnt, kMaxListed);
-    const auto aqlt = st.list(eAqlt, kMaxListed), pqlt = st.list(ePqlt, kMaxListed);
+    const auto aqnt = st.leading<int16_t>(eAqnt, kMaxListed),
+               pqnt = st.leading<int16_t>(ePqnt, kMaxListed);
+    const auto aqlt = st.leading<int16_t>(eAqlt, kMaxListed),
+               pqlt = st.leading<int16_t>(ePqlt, kMaxListed);
     if (p.weight != 0) p.vlist.push_back(int16_t(p.weight));
     if (p.key_flag() != 0) p.vlist.push_back(int16_t(p.key));
     for (const auto* l : {&aqnt, &pqnt, &aqlt, &pqlt}) p.vlist.insert(p.vlist.end(), l->begin(), l->end());
@@ -119,81 +111,92 @@ int32_t check_counts(Parameters& p, const Statement& st) {
     p.n_aqlt = int32_t(aqlt.size());
     p.n_pqlt = int32_t(pqlt.size());
     if (int32_t(p.vlist.size()) > kMaxListed)
-        return fail(msg::kRevTooManyVariables, {int32_t(p.vlist.size())});
-    if (p.n_aqnt + p.n_aqlt == 0) return fail(msg::kRevNoActive);
+        return program::fail_phase(program::Printing::Layout, msg::kRevTooManyVariables,
+                                   {int32_t(p.vlist.size())});
+    if (p.n_aqnt + p.n_aqlt == 0)
+        return program::fail_phase(program::Printing::Layout, msg::kRevNoActive);
     return 0;
 }
 
 void print_list(const Parameters& p, int32_t number, int32_t first, int32_t count) {
     if (count == 0) return;
-    show(number);
+    program::show(program::Printing::Layout, number);
     PRTVLS(p.vlist, first + 1, first + count);
 }
 
 // Option lines and the checks among them (steps 12 to 22).
 int32_t print_options(const Parameters& p) {
-    show_line(msg::kRevOptions);
+    program::show(program::Printing::Line, msg::kRevOptions);
     OPTRUN(p.dict_print, 0, p.maxc, 0, p.writ_data ? (p.out_dict_print ? 1 : 0) : 0);
     OPTBAD(p.bad_data);
     OPTMDV(p.md_codes, TextView(std::string_view("1234")));
     if (p.md_codes != kNone) {
         constexpr int32_t kLines[] = {0, msg::kRevMissingQual, msg::kRevMissingQuan,
                                       msg::kRevMissingAll};
-        show(kLines[p.md_handling]);
+        program::show(program::Printing::Layout, kLines[p.md_handling]);
     }
     PAGBRK();
-    show(msg::kRevInitialGroups, {p.inig});
-    if ((p.init == kStep || p.init == kRand) && p.inig < 1) return fail_line(msg::kRevNoInitialGroups);
-    show(msg::kRevFinalGroups, {p.fing});
+    program::show(program::Printing::Layout, msg::kRevInitialGroups, {p.inig});
+    if ((p.init == kStep || p.init == kRand) && p.inig < 1)
+        return program::fail_phase(program::Printing::Line, msg::kRevNoInitialGroups);
+    program::show(program::Printing::Layout, msg::kRevFinalGroups, {p.fing});
     if (!(p.init == kKey || p.init == kInco || p.fing > 0 || p.inig > 1))
-        return fail_line(msg::kRevBadFinalGroups);
+        return program::fail_phase(program::Printing::Line, msg::kRevBadFinalGroups);
     constexpr int32_t kStarts[] = {msg::kRevStartStep, msg::kRevStartRandom, msg::kRevStartKey,
                                    msg::kRevStartConfiguration};
-    show_line(kStarts[p.init]);
-    if (p.init == kStep) show(msg::kRevStep, {p.step});
+    program::show(program::Printing::Line, kStarts[p.init]);
+    if (p.init == kStep) program::show(program::Printing::Layout, msg::kRevStep, {p.step});
     if (p.init == kRand) {
-        show(msg::kRevDrawnAmong, {p.ncas});
-        if (p.ncas == 0) return fail_line(msg::kRevNoDrawCases);
+        program::show(program::Printing::Layout, msg::kRevDrawnAmong, {p.ncas});
+        if (p.ncas == 0) return program::fail_phase(program::Printing::Line, msg::kRevNoDrawCases);
         // Fewer cases than groups cannot give different case numbers for every group.
-        if (p.ncas < p.inig) return fail(msg::kRevTooFewDrawCases, {p.ncas, p.inig});
+        if (p.ncas < p.inig)
+            return program::fail_phase(program::Printing::Layout, msg::kRevTooFewDrawCases,
+                                       {p.ncas, p.inig});
     }
     if (p.init == kKey) {
-        if (p.key == 0) return fail_line(msg::kRevNoKey);
-        show(msg::kRevKeyVariable, {std::string_view(identifier(p.key))});
+        if (p.key == 0) return program::fail_phase(program::Printing::Line, msg::kRevNoKey);
+        program::show(program::Printing::Layout, msg::kRevKeyVariable,
+                      {std::string_view(identifier(p.key))});
     }
-    if (p.weight != 0) show(msg::kRevWeightVariable, {std::string_view(identifier(p.weight))});
-    show(msg::kRevIterations, {p.iter});
-    show_line(p.redu ? msg::kRevReduction : msg::kRevNoReduction);
+    if (p.weight != 0)
+        program::show(program::Printing::Layout, msg::kRevWeightVariable,
+                      {std::string_view(identifier(p.weight))});
+    program::show(program::Printing::Layout, msg::kRevIterations, {p.iter});
+    program::show(program::Printing::Line, p.redu ? msg::kRevReduction : msg::kRevNoReduction);
     constexpr int32_t kDistances[] = {0, msg::kRevCityBlock, msg::kRevEuclidean, msg::kRevChiSquare};
-    show_line(kDistances[p.dtyp]);
-    if (p.fing != p.inig) show_line(p.regr == 1 ? msg::kRevRegroupDispersion : msg::kRevRegroupDistance);
-    show_line(msg::kRevPrintHeading);
-    show_line(msg::kRevPrintStandard);
+    program::show(program::Printing::Line, kDistances[p.dtyp]);
+    if (p.fing != p.inig)
+        program::show(program::Printing::Line,
+                      p.regr == 1 ? msg::kRevRegroupDispersion : msg::kRevRegroupDistance);
+    program::show(program::Printing::Line, msg::kRevPrintHeading);
+    program::show(program::Printing::Line, msg::kRevPrintStandard);
     const std::pair<bool, int32_t> prints[] = {{p.prin_grap, msg::kRevPrintGraphics},
                                                {p.prin_rowp, msg::kRevPrintRowPercent},
                                                {p.prin_dist, msg::kRevPrintDistances},
                                                {p.prin_init, msg::kRevPrintInitial},
                                                {p.prin_tabl, msg::kRevPrintTables}};
     for (const auto& [given, number] : prints)
-        if (given) show_line(number);
+        if (given) program::show(program::Printing::Line, number);
     std::vector<FormatValue> levels;
     for (const int32_t v : p.levels) {
         if (v == 0) break;
         levels.push_back(v);
     }
     if (levels.empty())
-        show(msg::kRevNoLevels);
+        program::show(program::Printing::Layout, msg::kRevNoLevels);
     else
-        show_values(msg::kRevLevels, levels);
+        program::show(program::Printing::Layout, msg::kRevLevels, levels);
     if (p.writ_data) {
-        show_line(msg::kRevWriteData);
-        show(msg::kRevIdentifier, {std::string_view(identifier(p.idva))});
+        program::show(program::Printing::Line, msg::kRevWriteData);
+        program::show(program::Printing::Layout, msg::kRevIdentifier,
+                      {std::string_view(identifier(p.idva))});
         if (p.olist.size() > 1) {
-            show_line(msg::kRevTransferred);
+            program::show(program::Printing::Line, msg::kRevTransferred);
             PRTVLS(p.olist, 2, int32_t(p.olist.size()));
         }
     }
-    if (p.writ_conf) show_line(msg::kRevWriteConfiguration);
+    if (p.writ_conf) program::show(program::Printing::Line, msg::kRevWriteConfiguration);
     const int32_t first = p.special();
     print_list(p, msg::kRevActiveQuantitative, first, p.n_aqnt);
     print_list(p, msg::kRevPassiveQuantitative, first + p.n_aqnt, p.n_pqnt);
@@ -207,12 +210,17 @@ int32_t check_variables(const Parameters& p) {
     const auto in_lists = [&](int32_t v) {
         return std::find(analysis.begin(), analysis.end(), int16_t(v)) != analysis.end();
     };
-    if (p.weight != 0 && p.weight == p.idva) return fail(msg::kRevWeightIsIdentifier);
-    if (p.weight != 0 && in_lists(p.weight)) return fail(msg::kRevWeightInList);
-    if (p.idva != 0 && in_lists(p.idva)) return fail(msg::kRevIdentifierInList);
+    if (p.weight != 0 && p.weight == p.idva)
+        return program::fail_phase(program::Printing::Layout, msg::kRevWeightIsIdentifier);
+    if (p.weight != 0 && in_lists(p.weight))
+        return program::fail_phase(program::Printing::Layout, msg::kRevWeightInList);
+    if (p.idva != 0 && in_lists(p.idva))
+        return program::fail_phase(program::Printing::Layout, msg::kRevIdentifierInList);
     for (size_t i = 0; i < analysis.size(); ++i)
         for (size_t j = i + 1; j < analysis.size(); ++j)
-            if (analysis[i] == analysis[j]) return fail(msg::kRevDuplicate, {analysis[i]});
+            if (analysis[i] == analysis[j])
+                return program::fail_phase(program::Printing::Layout, msg::kRevDuplicate,
+                                           {analysis[i]});
     return 0;
 }
 
@@ -225,7 +233,7 @@ int32_t read_parameters(Parameters& p) {
     PRMRST();
     const int32_t result = RDPARM(kTable, slots, kEntries, 0, v, strings);
     if (result == 1) return 1;
-    if (result == 2) return fail(msg::kRevNoParameters);
+    if (result == 2) return program::fail_phase(program::Printing::Layout, msg::kRevNoParameters);
     const Statement st(slots, v);
     const auto text = [&](int32_t entry, int32_t start, FixedText<4>& out, std::string_view fallback) {
         const TextView given(strings.data() + start, 4);

@@ -138,8 +138,8 @@ int32_t category_pass(const Parameters& p, DataSetup& d, const Positions& at, Wo
         // Without a case the largest codes are still the missing-data bounds they start from:
         // there are no categories to count.
         if (kept == 0) {
-            show(msg::kRevCasesRead, {read});
-            return fail(msg::kRevNoCaseRead);
+            program::show(program::Printing::Layout, msg::kRevCasesRead, {read});
+            return program::fail_phase(program::Printing::Layout, msg::kRevNoCaseRead);
         }
     }
     CLSDS(d.dataset, 0, W);
@@ -160,11 +160,15 @@ int32_t TYPARM_DATA(const Parameters& p, DataSetup& d, Workspace& W) {
     if (d.dataset <= 0) return 1;
     d.open = true;
     if (at.weight >= 0 && VARTYP(d.dataset, W, at.weight + 1) == 1)
-        return fail(msg::kRevAlphabeticWeight, {p.vlist[size_t(at.weight)]});
+        return program::fail_phase(program::Printing::Layout, msg::kRevAlphabeticWeight,
+                                   {p.vlist[size_t(at.weight)]});
     if (at.key >= 0 && VARTYP(d.dataset, W, at.key + 1) == 1)
-        return fail(msg::kRevAlphabeticKey, {p.vlist[size_t(at.key)]});
+        return program::fail_phase(program::Printing::Layout, msg::kRevAlphabeticKey,
+                                   {p.vlist[size_t(at.key)]});
     for (int32_t k = 0; k < nvl; ++k)
-        if (VARTYP(d.dataset, W, k + 1) == 1) return fail(msg::kRevAlphabetic, {p.vlist[size_t(k)]});
+        if (VARTYP(d.dataset, W, k + 1) == 1)
+            return program::fail_phase(program::Printing::Layout, msg::kRevAlphabetic,
+                                       {p.vlist[size_t(k)]});
     d.md1.resize(size_t(nvl));
     d.md2.resize(size_t(nvl));
     for (int32_t k = 0; k < nvl; ++k) {
@@ -182,7 +186,8 @@ int32_t TYPARM_DATA(const Parameters& p, DataSetup& d, Workspace& W) {
     if (at.key >= 0) {
         d.key_groups = whole(d.cmax[size_t(at.key)]);
         if (d.key_groups < 1 || d.key_groups > kMaxGroups)
-            return fail(msg::kRevKeyCategories, {d.key_groups});
+            return program::fail_phase(program::Printing::Layout, msg::kRevKeyCategories,
+                                       {d.key_groups});
         d.key_name = name(at.key);
     }
     int32_t columns = at.nqn;
@@ -193,8 +198,10 @@ int32_t TYPARM_DATA(const Parameters& p, DataSetup& d, Workspace& W) {
         const int32_t n = whole(d.cmax[size_t(k)]);
         const bool active = i < p.n_aqlt;
         if (n < 0 || n > kMaxCategories)
-            return fail(active ? msg::kRevActiveCategories : msg::kRevPassiveCategories,
-                        {p.vlist[size_t(k)], n});
+            return program::fail_phase(
+                program::Printing::Layout,
+                active ? msg::kRevActiveCategories : msg::kRevPassiveCategories,
+                {p.vlist[size_t(k)], n});
         d.ncat.push_back(n);
         d.names.push_back(name(k).substr(0, kShortChars));
         columns += n;
@@ -202,8 +209,10 @@ int32_t TYPARM_DATA(const Parameters& p, DataSetup& d, Workspace& W) {
     }
     // The column arrays of the later stages hold 500 columns, and every cost divides by the
     // total weight of the active columns.
-    if (columns > kMaxColumns) return fail(msg::kRevTooManyColumns, {columns});
-    if (!active_column && p.maxc != 0) return fail(msg::kRevNoActiveColumn);
+    if (columns > kMaxColumns)
+        return program::fail_phase(program::Printing::Layout, msg::kRevTooManyColumns, {columns});
+    if (!active_column && p.maxc != 0)
+        return program::fail_phase(program::Printing::Layout, msg::kRevNoActiveColumn);
     if (p.maxc == 0) {
         CLSDS(d.dataset, 1, W);
         d.open = false;
@@ -290,15 +299,19 @@ int32_t TYDATA(const Parameters& p, DataSetup& d, PreparedCases& out, PreparedRu
             out.cases.push_back(std::move(r));
         }
     }
-    show(msg::kRevCasesRead, {read});
-    if (const int32_t bad = DSNBAD(d.dataset, W); bad != 0) show(msg::kRevBadValues, {bad});
-    if (bad_weights > 0) show(msg::kRevBadWeights, {bad_weights});
+    program::show(program::Printing::Layout, msg::kRevCasesRead, {read});
+    if (const int32_t bad = DSNBAD(d.dataset, W); bad != 0)
+        program::show(program::Printing::Layout, msg::kRevBadValues, {bad});
+    if (bad_weights > 0)
+        program::show(program::Printing::Layout, msg::kRevBadWeights, {bad_weights});
     if (d.open) {
-        if (const int32_t bad = CLSDS(d.dataset, 1, W); bad != 0) show(msg::kRevBadDataCases, {bad});
+        if (const int32_t bad = CLSDS(d.dataset, 1, W); bad != 0)
+            program::show(program::Printing::Layout, msg::kRevBadDataCases, {bad});
         d.open = false;
     }
     // With every case rejected the totals of the initial statistics would divide by 0.
-    if (out.cases.empty()) return fail(msg::kRevNoCaseRead);
+    if (out.cases.empty())
+        return program::fail_phase(program::Printing::Layout, msg::kRevNoCaseRead);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_results.h"
 
@@ -58,9 +59,9 @@ void TYPROF(Regrouping& r) {
             numbers.emplace_back(r.gnum[size_t(groups[size_t(p)] - 1)]);
             weights.emplace_back(iwl[size_t(p)]);
         }
-        show_values(msg::kRevProfileGroups, numbers);
-        show_values(msg::kRevProfileWeights, weights);
-        show(msg::kRevProfileColumns);
+        program::show(program::Printing::Layout, msg::kRevProfileGroups, numbers);
+        program::show(program::Printing::Layout, msg::kRevProfileWeights, weights);
+        program::show(program::Printing::Layout, msg::kRevProfileColumns);
         for (int32_t c = 1; c <= r.nqn; ++c) {
             const int32_t d = decimals[size_t(c - 1)];
             const float f = r.standardise ? r.scale(c) : 1.0f;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_iteration_report.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_stage.h"
@@ -70,7 +71,7 @@ struct Reallocation {
         if (const TrailRecord* r = s.trail_in.read())
             record = *r;
         else
-            return fail(msg::kRevTrailLabel);
+            return program::fail_phase(program::Printing::Layout, msg::kRevTrailLabel);
         int32_t label = record.label;
         if (co && s.phase == 1)
             for (int32_t g = 1; g <= previous_ng && g <= int32_t(record.costs.size()); ++g)
@@ -80,7 +81,8 @@ struct Reallocation {
             if (s.phase == 1 || key_pass) {
                 std::vector<int32_t> labels = key_pass ? key_labels : t().glab;
                 const int32_t k = find_label(labels, label);
-                if (k == 0) return fail(msg::kRevTrailLabel);
+                if (k == 0)
+                    return program::fail_phase(program::Printing::Layout, msg::kRevTrailLabel);
                 int32_t group = k;
                 if (co && label >= 1 && label <= previous_ng && gdist[size_t(label - 1)] > kOutlier) {
                     t().weight(k) -= w;
@@ -110,9 +112,11 @@ struct Reallocation {
                     return 0;
                 }
             }
-            if (label < 0 || label > ng) return fail(msg::kRevTrailLabel);
+            if (label < 0 || label > ng)
+                return program::fail_phase(program::Printing::Layout, msg::kRevTrailLabel);
             if (label != 0) {
-                if (record.ncread != s.ncread) warn(2, msg::kRevTrailOrder);
+                if (record.ncread != s.ncread)
+                    program::show_in_block(2, program::Printing::Layout, msg::kRevTrailOrder);
                 if (t().weight(label) == w) {
                     // Alone in its group: it stays there. Its costs are still those of this
                     // case, for its record.
@@ -189,9 +193,12 @@ struct Reallocation {
             gsumd2[size_t(kept - 1)] = gsumd2[size_t(g - 1)];
         }
         if (kept < ng) {
-            show(msg::kRevGroupsDropped);
-            for (int32_t k = 1; k <= kept; ++k) show(msg::kRevGroupRenumbered, {t().label(k), k});
-            if (kept < 3) return fail(msg::kRevTooFewGroups);
+            program::show(program::Printing::Layout, msg::kRevGroupsDropped);
+            for (int32_t k = 1; k <= kept; ++k)
+                program::show(program::Printing::Layout, msg::kRevGroupRenumbered,
+                              {t().label(k), k});
+            if (kept < 3)
+                return program::fail_phase(program::Printing::Layout, msg::kRevTooFewGroups);
         }
         previous_ng = ng;
         ng = kept;
@@ -240,7 +247,8 @@ struct Reallocation {
 int32_t TYREAL(Stage& s) {
     Reallocation r(s);
     r.ng = s.groups.ng;
-    if (r.ng > kMaxGroups) return fail(msg::kRevTooManyGroups, {kMaxGroups});
+    if (r.ng > kMaxGroups)
+        return program::fail_phase(program::Printing::Layout, msg::kRevTooManyGroups, {kMaxGroups});
     r.trntab.assign(size_t(r.ng) * size_t(r.ng), 0.0f);
     s.trail_in.rewind();
     s.trail_out.rewrite();

@@ -11,6 +11,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 
 namespace korva::revov {
@@ -66,7 +67,8 @@ bool read_header(const ResultsFile& f, const ResultsSetup& setup, Regrouping& r)
     r.cscale = f.initial_sds;
     r.cscale.resize(size_t(r.ntot), 0.0f);
     if (setup.ng > kMaxGroups) {
-        warn(2, msg::kRevResultsTooManyGroups, {setup.ng});
+        program::show_in_block(2, program::Printing::Layout, msg::kRevResultsTooManyGroups,
+                               {setup.ng});
         return false;
     }
     return true;
@@ -144,16 +146,17 @@ void print_level(Regrouping& r, int32_t nsel, float psel, float ach, const Level
     TYPROF(r);
     open_section(0, message_text(msg::kRevLevelSection));
     heading(msg::kRevLevelHeading, {r.pct});
-    show(msg::kRevLevelColumns);
+    program::show(program::Printing::Layout, msg::kRevLevelColumns);
     for (int32_t i = 0; i < nsel; ++i) {
         const int32_t k = r.corder[size_t(i)];
         print_layout("(' ',T1,I10,3X,A24,1X,I10)",
                      {k, std::string_view(r.label(k)), per_mille(r.expl[size_t(k - 1)])});
     }
-    show(msg::kRevLevelQuality);
-    show(msg::kRevLevelRule);
-    show(msg::kRevLevelMeasures, {per_mille(q.hact), per_mille(q.hall), r.pct, per_mille(ach), psel,
-                                  r.pct, per_mille(r.hsel.back())});
+    program::show(program::Printing::Layout, msg::kRevLevelQuality);
+    program::show(program::Printing::Layout, msg::kRevLevelRule);
+    program::show(program::Printing::Layout, msg::kRevLevelMeasures,
+                  {per_mille(q.hact), per_mille(q.hall), r.pct, per_mille(ach), psel, r.pct,
+                   per_mille(r.hsel.back())});
 }
 
 bool is_level(const Regrouping& r, int32_t nne) {
@@ -167,7 +170,8 @@ void report_levels_not_reached(Regrouping& r, const std::vector<int32_t>& reache
     for (const int32_t level : r.levels) {
         if (level <= 1 || std::find(reached.begin(), reached.end(), level) != reached.end())
             continue;
-        fail(msg::kRevLevelNotReached, {level, reached.front(), reached.back()});
+        program::fail(program::Printing::Layout, msg::kRevLevelNotReached,
+                      {level, reached.front(), reached.back()});
         r.levels_left_out = true;
     }
 }
@@ -203,7 +207,7 @@ int32_t regroup(Regrouping& r) {
             r.hsel.push_back(v > 0 ? float(s / v) : 0.0f);
             if (r.nne < 2) break;
             if (is_level(r, r.nne)) {
-                show(msg::kRevLevelReached, {r.nne});
+                program::show(program::Printing::Layout, msg::kRevLevelReached, {r.nne});
                 printed = true;
             }
         }
@@ -300,7 +304,7 @@ int32_t TYRALL(const ResultsFile& file, const ResultsSetup& setup, Regrouping& r
         return TYRSLT(file, setup, r) != 0 ? 4 : 0;
     } catch (const std::bad_alloc&) {
         r = Regrouping{};
-        fail(msg::kRevResultsNoStorage);
+        program::fail(program::Printing::Layout, msg::kRevResultsNoStorage);
         return 4;
     }
 }

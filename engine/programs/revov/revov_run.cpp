@@ -2,6 +2,8 @@
 // run: the heading, title, filter and parameters, the dataset and the prepared case file, the
 // output dataset's dictionary, the classification stage, the results stage and the regrouping,
 // the output dataset's close and the tree; it sets the return code.
+#include "engine/programs/revov/revov_run.h"
+
 #include <memory>
 
 #include "engine/cases/input_dataset.h"
@@ -10,13 +12,13 @@
 #include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
 #include "engine/files/logical_units.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/revov/revov_classify.h"
 #include "engine/programs/revov/revov_configuration.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_output.h"
 #include "engine/programs/revov/revov_results.h"
-#include "engine/programs/revov/revov_run.h"
 #include "platform/platform.h"
 
 namespace korva {
@@ -37,15 +39,15 @@ matrix::CardSource configuration_cards() {
 
 int32_t heading_and_parameters(Parameters& p, Workspace& W) {
     HBEGIN(3);
-    show(msg::kRevHeading);
+    program::show(program::Printing::Layout, msg::kRevHeading);
     HEND();
-    show(msg::kRevBanner);
+    program::show(program::Printing::Layout, msg::kRevBanner);
     print_layout("(/,/,/,' ')");
     int32_t status = 0;
     RDFILT(p.title.ref(), W, p.filter, status);
     if ((status & 1) != 0) return 1;
-    show(msg::kRevTitle, {p.title.str()});
-    show(msg::kRevParameters);
+    program::show(program::Printing::Layout, msg::kRevTitle, {p.title.str()});
+    program::show(program::Printing::Layout, msg::kRevParameters);
     return read_parameters(p);
 }
 
@@ -102,7 +104,7 @@ int32_t run(Workspace& W) {
         return 1;
     }
     if (p->maxc == 0) {
-        show(msg::kRevNoCases);
+        program::show(program::Printing::Layout, msg::kRevNoCases);
         return 0;
     }
     auto cases = std::make_unique<PreparedCases>();
@@ -126,7 +128,7 @@ int32_t run(Workspace& W) {
 
 void REVOV(Workspace& W, int32_t& rc) {
     PAGBRK();
-    rc = run(W) != 0 ? program::kStepFailed : 0;
+    rc = run(W) != 0 ? kStepFailed : 0;
 }
 
 }  // namespace korva

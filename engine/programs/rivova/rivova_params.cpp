@@ -81,7 +81,7 @@ void print_list(const std::vector<int32_t>& list) {
 int32_t read_main(RivovaRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.run_filter, status);
-    if (status != 0) return program::kStepFailed;
+    if (status != 0) return kStepFailed;
     show(msg::kPscTitle, {s.title.str()});
     show(msg::kPscParameters);
     std::array<int32_t, kMainEntries> slots{};
@@ -89,7 +89,7 @@ int32_t read_main(RivovaRun& s, Workspace& W) {
     std::array<char, kMainStrings> strings{};
     strings.fill(' ');
     const int32_t result = program::read_parameters(kMainTable, slots, v, strings);
-    if (result == 1) return program::kStepFailed;
+    if (result == 1) return kStepFailed;
     if (result == 2) return fail(msg::kPscNoParameters);
     show(msg::kPscOptions);
     const Statement st(slots, v, strings);
@@ -158,7 +158,7 @@ int32_t read_filters(RivovaRun& s) {
         filter.label = label;
         int32_t compiled = 0;
         FLTSTR(filter.compiled.bytes, length, compiled);
-        if (compiled != 0) return program::kStepFailed;
+        if (compiled != 0) return kStepFailed;
         if (const int32_t error = check_subgroup_filter(filter.compiled)) return fail(error);
         s.filters.push_back(filter);
     }
@@ -240,11 +240,11 @@ int32_t read_orderings(RivovaRun& s) {
         strings.fill(' ');
         PRMRST();
         const int32_t result = RDPARM(kOrderingTable, slots, kOrderingEntries, 0, v, strings);
-        if (result == 1) return program::kStepFailed;
+        if (result == 1) return kStepFailed;
         if (result == 2) break;
         if (number > kMaxStatements) {
             program::show_error(1, msg::kPscTooManyOrderings);
-            return program::kStepFailed;
+            return kStepFailed;
         }
         if (int32_t rc = read_ordering(s, Statement(slots, v, strings), number)) return rc;
     }

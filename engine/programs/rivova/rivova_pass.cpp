@@ -77,7 +77,7 @@ int32_t PSCPAS(RivovaRun& s, Workspace& W) {
     const int32_t dataset = program::open_real_input(
         s.input_suffix, s.dictionary_print, msg::kPscDictionarySection, s.read_list,
         s.read_list_count(), s.bad_data, s.run_filter, s.record_length, W);
-    if (dataset < 0) return program::kStepFailed;
+    if (dataset < 0) return kStepFailed;
     s.dataset = dataset;
     s.dataset_open = true;
     for (int32_t p = 1; p <= s.before_id; ++p)
@@ -93,7 +93,7 @@ int32_t PSCPAS(RivovaRun& s, Workspace& W) {
     for (;;) {
         int32_t status = 0;
         RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return program::kStepFailed;
+        if (status > 1) return kStepFailed;
         if (status == 1) {
             if (s.cases_read == 0) return fail(msg::kPscNoCases);
             show(msg::kPscEndOfData, {s.cases_read});

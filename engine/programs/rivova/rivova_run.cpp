@@ -21,7 +21,7 @@ void show(int32_t number, std::initializer_list<FormatValue> items) {
 
 int32_t fail(int32_t number, std::initializer_list<FormatValue> items) {
     program::show_error(2, number, items);
-    return program::kStepFailed;
+    return kStepFailed;
 }
 
 namespace {

@@ -253,7 +253,7 @@ int32_t PSCCMP(RivovaRun& s, Workspace& W) {
         for (size_t g = 0; g < groups[k].size(); ++g)
             counts[k * kMaxSubgroups + g] = PairCounts(groups[k][g].cases.n);
     }
-    if (!s.cases.empty() && !compare_all(s, groups, counts)) return program::kStepFailed;
+    if (!s.cases.empty() && !compare_all(s, groups, counts)) return kStepFailed;
     store_counters(s, groups, counts);
     return write_cases(s, W);
 }

@@ -83,7 +83,7 @@ int32_t keys_from_columns(SormerRequest& r) {
         if (first < 1 || last < first || !key_fits(first, last - first + 1)) {
             program::fail(Printing::Paged, msg::kSrmBadKeyColumns);
             drop_statements();
-            return program::kStepFailed;
+            return kStepFailed;
         }
         r.positions[size_t(r.nkeys)] = first;
         r.lengths[size_t(r.nkeys++)] = last - first + 1;
@@ -108,7 +108,7 @@ int32_t keys_from_variables(SormerRequest& r, Workspace& W) {
     int32_t recode = 0;
     OPNDIC(dataset, kOpenOptions, r.listing, length, count, variables, 'O', bad_data, 0, 0,
            recode, W);
-    if (dataset < 1) return program::kStepFailed;
+    if (dataset < 1) return kStepFailed;
     int32_t reclen = 0;
     SETDIC(dataset, reclen, W);
     // The sort orders single lines: keys of a case of several records would be torn apart.

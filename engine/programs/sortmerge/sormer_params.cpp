@@ -37,7 +37,7 @@ int32_t read_request(SormerRequest& r) {
     std::array<char, 2 * kSuffixWidth> strings{};
     strings.fill(' ');
     const int32_t result = program::read_parameters(kTable, slots, values, strings);
-    if (result == 1) return program::kStepFailed;
+    if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(Printing::Paged, msg::kSrmNoParameters);
     r.operation = values[vOperation];
     r.descending = values[vOrder] == kDescending;

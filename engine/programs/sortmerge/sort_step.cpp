@@ -67,7 +67,7 @@ void SRTRUN(int32_t& rc) {
     list_keys();
     const int32_t result = sort ? SRTFIL(input.str(), output.str()) : MRGFIL(input.str(), output.str());
     if (result != 0) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     print_message(msg::kSrtRecords, {SRTCOM.nrec});

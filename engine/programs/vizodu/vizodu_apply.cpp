@@ -10,6 +10,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/vizodu/vizodu_blocks.h"
 #include "engine/programs/vizodu/vizodu_group_file.h"
 #include "engine/programs/vizodu/vizodu_tree.h"
@@ -29,7 +30,9 @@ std::string_view other_file(std::string_view name) {
     return name == kGroupsName ? kSecondGroupsName : kGroupsName;
 }
 
-int32_t unreadable(int32_t unit) { return fail(msg::kVizWorkFileUnreadable, {unit}); }
+int32_t unreadable(int32_t unit) {
+    return program::fail_phase(program::Printing::Paged, msg::kVizWorkFileUnreadable, {unit});
+}
 
 int64_t block_records(const Run& s) {
     return s.ncases > s.idxblk ? (s.ncases + s.idxblk - 1) / s.idxblk : 0;

@@ -11,6 +11,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/vizodu/vizodu_blocks.h"
 #include "engine/programs/vizodu/vizodu_group_file.h"
 #include "engine/programs/vizodu/vizodu_state.h"
@@ -69,7 +70,7 @@ public:
             if (read_blocks(unit_, s_, blocks_) != WorkRead::Record) return unreadable();
             if (!selected(s_, g)) continue;
             if (r > 1) PAGEJ();
-            show(msg::kVizGroupTable, {g});
+            program::show(program::Printing::Layout, msg::kVizGroupTable, {g});
             for (const Predictor& p : s_.predictors) predictor_table(g, p);
         }
         SRCWKC(unit_, false);
@@ -79,7 +80,7 @@ public:
 private:
     int32_t unreadable() {
         SRCWKC(unit_, false);
-        return fail(msg::kVizWorkFileUnreadable, {unit_});
+        return program::fail_phase(program::Printing::Paged, msg::kVizWorkFileUnreadable, {unit_});
     }
 
     std::string label(int32_t j) const {
@@ -93,9 +94,9 @@ private:
         std::string line = format_message(msg::kVizTablePredictor, {std::string_view(variable_text(s_, p.position))});
         if (page && !line.empty()) line[0] = '1';
         skip_print(line);
-        show(s_.analysis == kMean ? msg::kVizTableColumnsMean
-             : s_.analysis == kRegr ? msg::kVizTableColumnsRegr
-                                    : msg::kVizTableColumnsChi);
+        program::show(program::Printing::Layout, s_.analysis == kMean   ? msg::kVizTableColumnsMean
+                                                 : s_.analysis == kRegr ? msg::kVizTableColumnsRegr
+                                                                        : msg::kVizTableColumnsChi);
         SPACE(1);
     }
 
@@ -121,7 +122,7 @@ private:
         const float variation = s_.variation(g);
         if (!(variation > 0) || measure < 0 || occurring <= 1) measure = 0;
         else measure = 100.0 * measure / double(variation);
-        show(msg::kVizPredictorMeasure, {float(measure)});
+        program::show(program::Printing::Layout, msg::kVizPredictorMeasure, {float(measure)});
     }
 
     // Prints the lines of code index j (block b); its share of the predictor's measure.

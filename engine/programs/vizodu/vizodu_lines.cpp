@@ -27,15 +27,6 @@ void print_layout(std::string_view format, std::initializer_list<FormatValue> it
     for (const std::string& r : records) PRTLIN(r.empty() ? std::string(" ") : r);
 }
 
-void show(int32_t number, std::initializer_list<FormatValue> items) {
-    print_layout(message_format(number), items);
-}
-
-int32_t fail(int32_t number, std::initializer_list<FormatValue> items) {
-    program::fail(program::Printing::Paged, number, items);
-    return 1;
-}
-
 void print_prefixed(std::string_view prefix, int32_t number) {
     PRTLIN(std::string(prefix) + message_text(number));
 }

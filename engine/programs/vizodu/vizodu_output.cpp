@@ -21,6 +21,7 @@
 #include "engine/files/field_conversion.h"
 #include "engine/files/little_endian.h"
 #include "engine/files/logical_units.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/vizodu/vizodu_blocks.h"
 #include "engine/programs/vizodu/vizodu_work_files.h"
 
@@ -306,7 +307,8 @@ private:
             if (got == WorkRead::End) break;
             if (got == WorkRead::Failed) {
                 DDCLOSE(file);
-                return fail(msg::kVizWorkFileUnreadable, {kCaseVectorUnit});
+                return program::fail_phase(program::Printing::Paged, msg::kVizWorkFileUnreadable,
+                                           {kCaseVectorUnit});
             }
             const int32_t g = final_group(c);
             const GroupRecord* h = g >= 1 && g <= s_.ngroup && s_.groups[size_t(g)].status < 1
@@ -333,7 +335,8 @@ private:
         }
         UCLOSE(kCaseVectorUnit, 'D');
         DDCLOSE(file);
-        if (too_wide_ > 0) show(msg::kVizOutputValuesTooWide, {too_wide_});
+        if (too_wide_ > 0)
+            program::show(program::Printing::Layout, msg::kVizOutputValuesTooWide, {too_wide_});
         return 0;
     }
 

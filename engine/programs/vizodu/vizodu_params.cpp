@@ -20,6 +20,8 @@
 #include "engine/data/filter_statements.h"
 #include "engine/data/record_sort.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/statement_values.h"
 #include "engine/programs/vizodu/vizodu_split_file.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 
@@ -91,27 +93,21 @@ constexpr std::string_view kPrefixSingleCode = "0***E* SRC118 --- ";
 
 constexpr int32_t kShortLow = -32768, kShortHigh = 32767;
 
-struct Statement {
+// The areas RDPARM fills for one statement of the main or the predictor table.
+struct StatementArea {
     std::array<int32_t, kPredictorEntries> slot6{};
     std::array<int32_t, kEntries> slot17{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, kStringChars> strings{};
-    std::span<const int32_t> slots;
+};
 
-    int32_t value(int32_t entry, int32_t k = 0) const {
-        return values[size_t(slots[size_t(entry - 1)] - 1 + k)];
-    }
-    float real(int32_t entry) const { return word_real(value(entry)); }
-    // The leading values of a list up to the first end value, at most count.
-    std::vector<int32_t> leading(int32_t entry, int32_t count, int32_t end) const {
-        std::vector<int32_t> out;
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t v = value(entry, k);
-            if (v == end) break;
-            out.push_back(v);
-        }
-        return out;
-    }
+// A statement's areas, read through the values reader every program shares; read_statement
+// points the reader at the slots of the table it read. Not copied: the reader refers to the
+// areas.
+struct Statement : StatementArea, program::StatementValues {
+    Statement() : program::StatementValues({}, {}) {}
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 };
 
 int32_t read_statement(Statement& st, KeywordTable table, int32_t entries) {
@@ -119,7 +115,8 @@ int32_t read_statement(Statement& st, KeywordTable table, int32_t entries) {
     PRMRST();
     std::span<int32_t> slots = entries == kEntries ? std::span<int32_t>(st.slot17)
                                                    : std::span<int32_t>(st.slot6).first(size_t(entries));
-    st.slots = slots;
+    static_cast<program::StatementValues&>(st) =
+        program::StatementValues(slots, st.values, st.strings);
     return RDPARM(table, slots, entries, 0, st.values, st.strings);
 }
 
@@ -133,7 +130,8 @@ bool short_codes(std::span<const int32_t> codes) {
 }
 
 int32_t out_of_range(std::string_view keyword, int32_t value) {
-    return fail(msg::kVizValueOutOfRange, {keyword, value});
+    return program::fail_phase(program::Printing::Paged, msg::kVizValueOutOfRange,
+                               {keyword, value});
 }
 
 // The codes of a CODE list: none given 0..9; a single value c the codes 0..c-1; else the values
@@ -165,14 +163,8 @@ bool code_list(const Statement& st, int32_t entry, std::vector<int32_t>& codes) 
 }
 
 int32_t read_main(Run& s, const Statement& st) {
-    const auto text = [&](int32_t entry, int32_t start, FixedText<4>& out, std::string_view fallback) {
-        if (st.value(entry) > 0)
-            out.ref().assign(TextView(st.strings.data() + start, 4));
-        else
-            out.ref().assign(TextView(fallback));
-    };
-    text(eInfi, 0, s.input_suffix, "IN  ");
-    text(eOutf, 4, s.output_suffix, "OUT ");
+    s.input_suffix.ref().assign(TextView(st.text_or(eInfi, 0, 4, "IN  ")));
+    s.output_suffix.ref().assign(TextView(st.text_or(eOutf, 4, 4, "OUT ")));
     const bool print[9] = {st.value(ePrin, 0) != 0, st.value(ePrin, 1) != 0, st.value(ePrin, 2) != 0,
                            st.value(ePrin, 3) != 0, st.value(ePrin, 4) != 0, st.value(ePrin, 5) != 0,
                            st.value(ePrin, 6) != 0, st.value(ePrin, 7) != 0, st.value(ePrin, 8) != 0};
@@ -185,7 +177,7 @@ int32_t read_main(Run& s, const Statement& st) {
 
     // Dependent variables.
     const std::vector<int32_t> deps = st.leading(eDepv, kMaxDependents, 0);
-    if (deps.empty()) return fail(msg::kVizNoDependent);
+    if (deps.empty()) return program::fail_phase(program::Printing::Paged, msg::kVizNoDependent);
     s.vars = deps;
     s.ndep = int32_t(deps.size());
     s.codes.assign(1, 0);
@@ -204,7 +196,8 @@ int32_t read_main(Run& s, const Statement& st) {
         }
     } else {
         for (size_t i = 1; i < deps.size(); ++i)
-            if (contains(std::span(deps).first(i), deps[i])) return fail(msg::kVizVariableTwice);
+            if (contains(std::span(deps).first(i), deps[i]))
+                return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice);
         s.ncat = s.ndep;
         s.codes.insert(s.codes.end(), deps.begin(), deps.end());
     }
@@ -213,13 +206,15 @@ int32_t read_main(Run& s, const Statement& st) {
     // Weight, covariate, identifier.
     const int32_t weight = st.value(eWeig);
     if (weight != 0) {
-        if (contains(std::span(s.vars).first(size_t(s.ndep)), weight)) return fail(msg::kVizVariableTwice);
+        if (contains(std::span(s.vars).first(size_t(s.ndep)), weight))
+            return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice);
         s.vars.push_back(weight);
         s.iweig = s.nvar();
     }
     const int32_t covariate = st.value(eCova);
     if (covariate != 0) {
-        if (contains(s.vars, covariate)) return fail(msg::kVizVariableTwice);
+        if (contains(s.vars, covariate))
+            return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice);
         s.vars.push_back(covariate);
         s.icova = s.nvar();
     }
@@ -233,7 +228,8 @@ int32_t read_main(Run& s, const Statement& st) {
     s.tables = print[pTabl] ? 4 : (print[pFirs] ? 1 : 0) + (print[pFina] ? 2 : 0);
     s.tree = print[pTree] ? 1 : 0;
     s.outlier_distance = print[pOutl] ? s.outd : 0.0;
-    if (print[pOutl] && id == 0) return fail(msg::kVizNeedsIdentifier);
+    if (print[pOutl] && id == 0)
+        return program::fail_phase(program::Printing::Paged, msg::kVizNeedsIdentifier);
 
     const int32_t anal = st.value(eAnal);
     s.analysis = anal == 5 ? kChi : anal;
@@ -242,7 +238,8 @@ int32_t read_main(Run& s, const Statement& st) {
         print_prefixed(kPrefixCovariate, msg::kVizCovariateNotUsed);
         return 1;
     }
-    if (s.analysis == kRegr && covariate == 0) return fail(msg::kVizRegrNoCovariate);
+    if (s.analysis == kRegr && covariate == 0)
+        return program::fail_phase(program::Printing::Paged, msg::kVizRegrNoCovariate);
     if (s.analysis == kChi && s.ncat == 0) {
         s.ncat = s.ncode = kDefaultCodes;
         for (int32_t k = 0; k < kDefaultCodes; ++k) s.codes.push_back(k);
@@ -252,7 +249,8 @@ int32_t read_main(Run& s, const Statement& st) {
 
     s.min_cases = st.value(eMinc);
     s.explained = double(float(s.expl_percent / 100.0f));
-    if (s.min_cases < 2) return fail(msg::kVizMincTooSmall);
+    if (s.min_cases < 2)
+        return program::fail_phase(program::Printing::Paged, msg::kVizMincTooSmall);
     s.write = st.value(eWrit);
     s.min_cases2 = 2 * int64_t(s.min_cases);
     s.symmetry = double(s.symm_percent) / 100.0;
@@ -262,7 +260,7 @@ int32_t read_main(Run& s, const Statement& st) {
 
     s.nout = 0;
     if (s.write != 0) {
-        if (id == 0) return fail(msg::kVizNeedsIdentifier);
+        if (id == 0) return program::fail_phase(program::Printing::Paged, msg::kVizNeedsIdentifier);
         s.nout = (s.analysis == kChi && s.ndep == 1) ? s.ncat : s.ndep;
     }
     return 0;
@@ -271,17 +269,21 @@ int32_t read_main(Run& s, const Statement& st) {
 // One predictor statement's predictors and codes.
 int32_t add_predictors(Run& s, const Statement& st) {
     const std::vector<int32_t> vars = st.leading(qVars, kMaxVarsList, 0);
-    if (vars.empty()) return fail(msg::kVizNoVars);
-    if (s.npred() + int32_t(vars.size()) > kMaxPredictors) return fail(msg::kVizTooManyPredictors);
-    if (st.value(qVar) != 0) return fail(msg::kVizVarInPredictor);
+    if (vars.empty()) return program::fail_phase(program::Printing::Paged, msg::kVizNoVars);
+    if (s.npred() + int32_t(vars.size()) > kMaxPredictors)
+        return program::fail_phase(program::Printing::Paged, msg::kVizTooManyPredictors);
+    if (st.value(qVar) != 0)
+        return program::fail_phase(program::Printing::Paged, msg::kVizVarInPredictor);
     std::vector<int32_t> codes;
     if (!code_list(st, qCode, codes)) return 1;
     const int32_t n = int32_t(codes.size());
     const int32_t rank = std::clamp(st.value(qRank), 0, 9);
     for (const int32_t v : vars) {
-        if (contains(s.vars, v)) return fail(msg::kVizVariableTwice);
+        if (contains(s.vars, v))
+            return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice);
         // Checked before the codes are copied: the table holds 400 cells.
-        if (s.ncode + n >= kCodeCapacity) return fail(msg::kVizTooManyCodes);
+        if (s.ncode + n >= kCodeCapacity)
+            return program::fail_phase(program::Printing::Paged, msg::kVizTooManyCodes);
         s.vars.push_back(v);
         Predictor p;
         p.rank = rank;
@@ -328,9 +330,10 @@ int32_t read_splits(Run& s, Statement& st) {
     s.ngpre = 1;
     for (;;) {
         const int32_t g = st.value(qGnum);
-        if (g < 1) return fail(msg::kVizGroupBelowOne);
+        if (g < 1) return program::fail_phase(program::Printing::Paged, msg::kVizGroupBelowOne);
         const auto at = std::find(open.begin(), open.end(), g);
-        if (g > s.ngpre || at == open.end()) return fail(msg::kVizGroupNotOpen);
+        if (g > s.ngpre || at == open.end())
+            return program::fail_phase(program::Printing::Paged, msg::kVizGroupNotOpen);
         open.erase(at);
         open.push_back(s.ngpre + 1);
         open.push_back(s.ngpre + 2);
@@ -345,7 +348,8 @@ int32_t read_splits(Run& s, Statement& st) {
         int32_t k = 0;
         for (int32_t i = 1; i <= s.npred() && k == 0; ++i)
             if (s.vars[size_t(s.predictors[size_t(i - 1)].position - 1)] == var) k = i;
-        if (k == 0) return fail(msg::kVizSplitVarNotPredictor);
+        if (k == 0)
+            return program::fail_phase(program::Printing::Paged, msg::kVizSplitVarNotPredictor);
         const Predictor& p = s.predictors[size_t(k - 1)];
         const std::vector<int32_t> listed = st.leading(qCode, kListCodes, kEndOfCodes);
         if (listed.empty()) return fail_prefixed(kPrefixSplitCode, msg::kVizSplitNoCode);
@@ -354,7 +358,8 @@ int32_t read_splits(Run& s, Statement& st) {
             int32_t index = 0;
             for (int32_t j = 1; j <= p.count && index == 0; ++j)
                 if (s.codes[size_t(p.offset + j)] == c) index = p.offset + j;
-            if (index == 0) return fail(msg::kVizSplitCodeUnknown);
+            if (index == 0)
+                return program::fail_phase(program::Printing::Paged, msg::kVizSplitCodeUnknown);
             // A code listed twice goes to the first new group once.
             if (!contains(first, index)) first.push_back(index);
         }
@@ -383,7 +388,7 @@ std::string variable_line(int32_t label, int32_t variable) {
 }
 
 void print_categories(const Run& s) {
-    show(msg::kVizCategories);
+    program::show(program::Printing::Layout, msg::kVizCategories);
     std::string codes;
     for (int32_t k = 1; k <= s.ncat; ++k) {
         char field[16];
@@ -420,12 +425,14 @@ void print_parameters(const Run& s) {
     if (s.iweig != 0) PRTLIN(variable_line(msg::kVizWeightLabel, s.vars[size_t(s.iweig - 1)]));
     if (s.iidva != 0) PRTLIN(variable_line(msg::kVizIdentifierLabel, s.vars[size_t(s.iidva - 1)]));
     if (s.ngpre != 0) print_message_line(msg::kVizSplitStatements);
-    show(msg::kVizMinCases, {s.min_cases});
-    show(msg::kVizMaxSplits, {s.max_splits});
-    show(msg::kVizSymmetry, {int32_t(std::lround(s.symm_percent))});
-    show(msg::kVizExplained, {s.expl_percent});
+    program::show(program::Printing::Layout, msg::kVizMinCases, {s.min_cases});
+    program::show(program::Printing::Layout, msg::kVizMaxSplits, {s.max_splits});
+    program::show(program::Printing::Layout, msg::kVizSymmetry,
+                  {int32_t(std::lround(s.symm_percent))});
+    program::show(program::Printing::Layout, msg::kVizExplained, {s.expl_percent});
     const int32_t outd = int32_t(std::lround(s.outlier_distance));
-    if (s.outlier_distance != 0) show(msg::kVizOutlierDistance, {outd});
+    if (s.outlier_distance != 0)
+        program::show(program::Printing::Layout, msg::kVizOutlierDistance, {outd});
     if (outd + 2 * s.trace + s.tables + s.tree + s.write != 0) {
         print_message_line(msg::kVizPrintOptions);
         if (s.trace == 1) print_message_line(msg::kVizPrintTrace);
@@ -509,7 +516,7 @@ int32_t SRCPAR(Run& s, Workspace& W) {
     RDFILT(s.title.ref(), W, s.filter, status);
     if (status != 0) return 1;
     PRTLIN(message_text(msg::kVizTitleLabel) + "  " + std::string(s.title.str()));
-    show(msg::kVizTitleRule);
+    program::show(program::Printing::Layout, msg::kVizTitleRule);
     SPACE(1);
 
     Statement st;
@@ -525,7 +532,8 @@ int32_t SRCPAR(Run& s, Workspace& W) {
         if (result == 1) return 1;
         if (result == 2) break;
         if (p.value(qGnum) != 0) {
-            if (s.predictors.empty()) return fail(msg::kVizNoPredictor);
+            if (s.predictors.empty())
+                return program::fail_phase(program::Printing::Paged, msg::kVizNoPredictor);
             s.npcode = s.ncode - s.ncat;
             sort_predictors(s);
             if (read_splits(s, p) != 0) return 1;
@@ -535,7 +543,8 @@ int32_t SRCPAR(Run& s, Workspace& W) {
         if (add_predictors(s, p) != 0) return 1;
     }
     if (!splits) {
-        if (s.predictors.empty()) return fail(msg::kVizNoPredictor);
+        if (s.predictors.empty())
+            return program::fail_phase(program::Printing::Paged, msg::kVizNoPredictor);
         s.npcode = s.ncode - s.ncat;
         sort_predictors(s);
     }

@@ -15,6 +15,7 @@
 #include "engine/data/dictionary_access.h"
 #include "engine/files/logical_units.h"
 #include "engine/files/scratch_units.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/vizodu/vizodu_blocks.h"
 #include "engine/programs/vizodu/vizodu_group_file.h"
 #include "engine/programs/vizodu/vizodu_state.h"
@@ -127,7 +128,7 @@ private:
         bool first = true;
         for (;;) {
             if (read_ == s_.max_cases) {
-                show(msg::kVizCaseLimit, {read_});
+                program::show(program::Printing::Layout, msg::kVizCaseLimit, {read_});
                 return true;
             }
             if (first && s_.iweig == 0 && !(s_.analysis == kChi && s_.ndep > 1))
@@ -136,7 +137,7 @@ private:
             int32_t status = 0;
             RDCASE(s_.dataset, TextRef(vector_), status, W_);
             if (status == 1) {
-                show(msg::kVizCasesRead, {read_});
+                program::show(program::Printing::Layout, msg::kVizCasesRead, {read_});
                 return true;
             }
             if (status > 1) return false;
@@ -243,7 +244,7 @@ private:
                                                       {msg::kVizDroppedCovariate, drops_.covariate},
                                                       {msg::kVizDroppedCode, drops_.code}};
         for (const auto& [number, count] : counts)
-            if (count > 0) show(number, {count});
+            if (count > 0) program::show(program::Printing::Layout, number, {count});
     }
 
     int32_t failed() {
@@ -256,13 +257,16 @@ private:
     }
 
     int32_t finish() {
-        if (drops_.total() > 0) show(msg::kVizCasesUsed, {used_});
+        if (drops_.total() > 0)
+            program::show(program::Printing::Layout, msg::kVizCasesUsed, {used_});
         SRCTOT(s_, s_.stat);
         s_.ncases = s_.stat.count[0];
         const int32_t filter_bad = DSNBAD(s_.dataset, W_);
-        if (filter_bad > 0) show(msg::kVizFilterPassedOver, {filter_bad});
+        if (filter_bad > 0)
+            program::show(program::Printing::Layout, msg::kVizFilterPassedOver, {filter_bad});
         const int32_t bad_cases = CLSDS(s_.dataset, 0, W_);
-        if (bad_cases != 0) show(msg::kVizBadDataCases, {bad_cases});
+        if (bad_cases != 0)
+            program::show(program::Printing::Layout, msg::kVizBadDataCases, {bad_cases});
         s_.groups.assign(size_t(2 * s_.max_splits + 2), GroupRecord{});
         s_.groups[1] = first_group(s_, s_.stat);
         SRCWKC(files_.cases, false);

@@ -9,6 +9,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/files/logical_units.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/vizodu/vizodu_state.h"
 #include "engine/programs/vizodu/vizodu_work_files.h"
@@ -100,8 +101,8 @@ void VIZODU(Workspace& W, int32_t& rc) {
     // Work units are opened by number and deleted at the end: a unit whose file a symbolic name
     // took would lose that file.
     if (const int32_t unit = unusable_work_unit(); unit != 0) {
-        fail(msg::kVizWorkUnitNotOwn, {unit, unit});
-        rc = program::kStepFailed;
+        program::fail(program::Printing::Paged, msg::kVizWorkUnitNotOwn, {unit, unit});
+        rc = kStepFailed;
         return;
     }
     rc = 0;
@@ -114,7 +115,7 @@ void VIZODU(Workspace& W, int32_t& rc) {
         return;
     }
     clean_up(*s, W);
-    if (result != 0) rc = program::kStepFailed;
+    if (result != 0) rc = kStepFailed;
 }
 
 }  // namespace korva

@@ -12,6 +12,7 @@
 #include "engine/core/print_service.h"
 #include "engine/data/record_sort.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/vizodu/vizodu_blocks.h"
 #include "engine/programs/vizodu/vizodu_stats.h"
 #include "engine/programs/vizodu/vizodu_tree.h"
@@ -99,9 +100,9 @@ void order_free(const Run& s, const CodeBlocks& b, std::vector<int32_t>& list) {
 
 void trace_predictor(const Run& s, const Predictor& p, const std::vector<int32_t>& list) {
     const std::string id = identifier(s.vars[size_t(p.position - 1)]);
-    show(msg::kVizSearchPredictor, {std::string_view(id),
-                                    std::string_view(s.names[size_t(p.position - 1)]), p.type,
-                                    std::string_view(&kTypeLetters[p.type], 1)});
+    program::show(program::Printing::Layout, msg::kVizSearchPredictor,
+                  {std::string_view(id), std::string_view(s.names[size_t(p.position - 1)]), p.type,
+                   std::string_view(&kTypeLetters[p.type], 1)});
     std::vector<int32_t> values;
     for (const int32_t c : list) values.push_back(s.codes[size_t(c)]);
     print_with_codes(message_text(msg::kVizSearchCodes), values);
@@ -113,7 +114,8 @@ public:
     void candidate(float gain) {
         const bool mean = s_.analysis == kMean;
         if (!headed_ || PAGFIT(mean ? kMeanDetailLines : kRegrDetailLines)) {
-            show(mean ? msg::kVizDetailMean : msg::kVizDetailRegr);
+            program::show(program::Printing::Layout,
+                          mean ? msg::kVizDetailMean : msg::kVizDetailRegr);
             SPACE(1);
             headed_ = true;
         }
@@ -123,12 +125,15 @@ public:
         const auto& L = s_.left.word;
         const auto& R = s_.right.word;
         if (mean) {
-            show(msg::kVizDetailMeanFirst, {first, s_.left.count, L[2], L[3], L[4], gain});
-            show(msg::kVizDetailMeanSecond, {second, s_.right.count, R[2], R[3], R[4]});
+            program::show(program::Printing::Layout, msg::kVizDetailMeanFirst,
+                          {first, s_.left.count, L[2], L[3], L[4], gain});
+            program::show(program::Printing::Layout, msg::kVizDetailMeanSecond,
+                          {second, s_.right.count, R[2], R[3], R[4]});
         } else {
-            show(msg::kVizDetailRegrFirst, {first, s_.left.count, L[2], L[3], L[4], L[5], L[6], L[7]});
-            show(msg::kVizDetailRegrSecond,
-                 {second, s_.right.count, R[2], R[3], R[4], R[5], R[6], R[7], gain});
+            program::show(program::Printing::Layout, msg::kVizDetailRegrFirst,
+                          {first, s_.left.count, L[2], L[3], L[4], L[5], L[6], L[7]});
+            program::show(program::Printing::Layout, msg::kVizDetailRegrSecond,
+                          {second, s_.right.count, R[2], R[3], R[4], R[5], R[6], R[7], gain});
         }
     }
 
@@ -191,7 +196,9 @@ int32_t SRCBST(Run& s) {
     final.gain = 0;
     int32_t best_rank = kNoRank;
     const float total = s.variation(1);
-    if (s.trace > 0) show(msg::kVizSearchGroup, {g, float(s.parent.word[size_t(s.variation_word())])});
+    if (s.trace > 0)
+        program::show(program::Printing::Layout, msg::kVizSearchGroup,
+                      {g, float(s.parent.word[size_t(s.variation_word())])});
 
     for (int32_t k = 1; k <= s.npred(); ++k) {
         const Predictor& p = s.predictors[size_t(k - 1)];
@@ -203,12 +210,14 @@ int32_t SRCBST(Run& s) {
         if (list.size() >= 2 && p.type == kFree) order_free(s, s.stat, list);
         if (s.trace > 0) trace_predictor(s, p, list);
         if (list.size() < 2) {
-            if (s.trace > 0) show(msg::kVizPredictorNotEligible);
+            if (s.trace > 0)
+                program::show(program::Printing::Layout, msg::kVizPredictorNotEligible);
             continue;
         }
         const Best best = search_predictor(s, p, list);
         if (best.choice == 0 || best.gain <= 0) {
-            if (s.trace > 0) show(msg::kVizPredictorNotEligible);
+            if (s.trace > 0)
+                program::show(program::Printing::Layout, msg::kVizPredictorNotEligible);
             continue;
         }
         SplitRecord& r = s.split;
@@ -218,11 +227,13 @@ int32_t SRCBST(Run& s) {
         r.gain = best.gain;
         s.percent(g, k) = float(100.0 * double(best.gain) / double(total));
         if (double(best.gain) < s.explained) {
-            if (s.trace > 0) show(msg::kVizPredictorNotEligible);
+            if (s.trace > 0)
+                program::show(program::Printing::Layout, msg::kVizPredictorNotEligible);
             continue;
         }
         if (s.trace > 0)
-            show(msg::kVizPredictorBest, {s.codes[size_t(r.codes[size_t(r.m - 1)])], best.gain});
+            program::show(program::Printing::Layout, msg::kVizPredictorBest,
+                          {s.codes[size_t(r.codes[size_t(r.m - 1)])], best.gain});
         if (p.rank != 0 && p.rank <= best_rank && best.gain > final.gain) {
             r.predictor = k;
             final = r;
@@ -230,7 +241,7 @@ int32_t SRCBST(Run& s) {
         }
     }
     if (final.gain == 0) {
-        if (s.trace > 0) show(msg::kVizGroupNotSplit, {g});
+        if (s.trace > 0) program::show(program::Printing::Layout, msg::kVizGroupNotSplit, {g});
         s.split.gain = 0;
         return 1;
     }
@@ -238,9 +249,10 @@ int32_t SRCBST(Run& s) {
     if (s.trace > 0) {
         const Predictor& p = s.predictors[size_t(s.split.predictor - 1)];
         const std::string id = identifier(s.vars[size_t(p.position - 1)]);
-        show(msg::kVizSplitChosen, {std::string_view(id),
-                                    std::string_view(s.names[size_t(p.position - 1)]), p.rank});
-        show(msg::kVizSplitGain, {s.split.gain});
+        program::show(
+            program::Printing::Layout, msg::kVizSplitChosen,
+            {std::string_view(id), std::string_view(s.names[size_t(p.position - 1)]), p.rank});
+        program::show(program::Printing::Layout, msg::kVizSplitGain, {s.split.gain});
     }
     return 0;
 }

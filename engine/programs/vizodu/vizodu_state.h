@@ -206,11 +206,9 @@ int32_t SRCOUT(Run& s, Workspace& W);
 // SRCSET: completes the working layout, keeping preset positions further on; length OUT.
 void SRCSET(int32_t dataset, int32_t& length, Workspace& W);
 
-// Listing helpers.
-void show(int32_t number, std::initializer_list<FormatValue> items = {});
+// Listing helpers (messages go through program_frame.h's show and fail).
 void print_layout(std::string_view format, std::initializer_list<FormatValue> items);
 // An error line: prefix (may be empty) and the text of message number, in an error block.
-int32_t fail(int32_t number, std::initializer_list<FormatValue> items = {});
 int32_t fail_prefixed(std::string_view prefix, int32_t number);
 void print_prefixed(std::string_view prefix, int32_t number);
 // The 32-character predictor text: identifier (VARID) and 24-character name of SVARS entry.

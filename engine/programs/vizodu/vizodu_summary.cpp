@@ -13,6 +13,7 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/programs/common/matrix_printer.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/vizodu/vizodu_tree.h"
 
 namespace korva::vizodu {
@@ -193,10 +194,11 @@ int32_t SRCSUM(Run& s, Workspace& W) {
     HEND();
     print_squeezed(format_message(msg::kVizExplainedShare, {share}));
     print_message_line(msg::kVizVariationTable);
-    show(msg::kVizVariationColumns);
-    show(msg::kVizBetweenGroups, {e, final_groups - 1});
-    show(msg::kVizWithinGroups, {float(double(total) - double(e)), freedom - (final_groups - 1)});
-    show(msg::kVizTotalVariation, {total, freedom});
+    program::show(program::Printing::Layout, msg::kVizVariationColumns);
+    program::show(program::Printing::Layout, msg::kVizBetweenGroups, {e, final_groups - 1});
+    program::show(program::Printing::Layout, msg::kVizWithinGroups,
+                  {float(double(total) - double(e)), freedom - (final_groups - 1)});
+    program::show(program::Printing::Layout, msg::kVizTotalVariation, {total, freedom});
     if (!(total > 0) || s.nsplit == 0) return 1;
 
     print_text_line(msg::kVizSplitsTable, kSummaryPageCheck);

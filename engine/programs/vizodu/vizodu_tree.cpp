@@ -2,13 +2,15 @@
 // group with the largest variation, has the previous split carried out, searches the group's
 // best split (or takes the statement's, or the sibling's under SYMM), and records the split and
 // its two new groups.
+#include "engine/programs/vizodu/vizodu_tree.h"
+
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/vizodu/vizodu_split_file.h"
 #include "engine/programs/vizodu/vizodu_stats.h"
-#include "engine/programs/vizodu/vizodu_tree.h"
 
 namespace korva::vizodu {
 
@@ -56,10 +58,10 @@ void trace_group(const Run& s, int32_t g) {
 
 void trace_step(const Run& s, int32_t t) {
     if (t > 1) PAGEJ();
-    show(msg::kVizTraceStep, {t});
-    show(s.analysis == kMean ? msg::kVizTraceGroupsMean
-         : s.analysis == kRegr ? msg::kVizTraceGroupsRegr
-                               : msg::kVizTraceGroupsChi);
+    program::show(program::Printing::Layout, msg::kVizTraceStep, {t});
+    program::show(program::Printing::Layout, s.analysis == kMean   ? msg::kVizTraceGroupsMean
+                                             : s.analysis == kRegr ? msg::kVizTraceGroupsRegr
+                                                                   : msg::kVizTraceGroupsChi);
     SPACE(1);
     for (int32_t g = 1; g <= s.ngroup; ++g)
         if (s.groups[size_t(g)].status == 0) trace_group(s, g);
@@ -93,7 +95,9 @@ int32_t SRCTRE(Run& s) {
         int32_t group = 0;
         if (s.ngpre != 0) {
             const WorkRead got = read_split_statement(statement);
-            if (got == WorkRead::Failed) return fail(msg::kVizWorkFileUnreadable, {kSplitUnit});
+            if (got == WorkRead::Failed)
+                return program::fail_phase(program::Printing::Paged, msg::kVizWorkFileUnreadable,
+                                           {kSplitUnit});
             if (got == WorkRead::End) s.ngpre = 0;
             else group = statement.group;
         }

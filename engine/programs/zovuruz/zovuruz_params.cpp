@@ -10,6 +10,7 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/statement_values.h"
 #include "engine/programs/zovuruz/zovuruz_state.h"
 
 namespace korva::zovuruz {
@@ -61,24 +62,12 @@ enum MissingWord : int32_t { mSamp, mGrou, mAnal };
 constexpr int32_t kValueWords = 1300;
 constexpr int32_t kStringChars = 8;
 
-class Statement {
-public:
-    Statement(std::span<const int32_t> slots, std::span<const int32_t> values)
-        : slots_(slots), values_(values) {}
-    int32_t value(int32_t entry, int32_t k = 0) const {
-        return values_[size_t(slots_[size_t(entry - 1)] - 1 + k)];
-    }
-    Definition definition(int32_t entry) const { return {value(entry), value(entry, 1)}; }
-    // The leading entries of a list up to its first 0.
-    std::vector<int32_t> list(int32_t entry, int32_t count) const {
-        std::vector<int32_t> out;
-        for (int32_t k = 0; k < count && value(entry, k) != 0; ++k) out.push_back(value(entry, k));
-        return out;
-    }
+using Statement = program::StatementValues;
 
-private:
-    std::span<const int32_t> slots_, values_;
-};
+// A sample or group definition: the entry's two values.
+Definition definition(const Statement& p, int32_t entry) {
+    return {p.value(entry), p.value(entry, 1)};
+}
 
 std::string identifier(int32_t number) {
     return number != 0 ? program::variable_identifier(number) : std::string(5, ' ');
@@ -122,9 +111,9 @@ void print_sample(const Definition& d, const std::string& sample_id, int32_t non
 
 void read_samples(DsctlRecord& c, const Statement& p, Checks& checks) {
     c.sample_var = p.value(eSava);
-    c.basic = p.definition(eBasa);
-    c.test = p.definition(eTesa);
-    c.anonymous = p.definition(eAnsa);
+    c.basic = definition(p, eBasa);
+    c.test = definition(p, eTesa);
+    c.anonymous = definition(p, eAnsa);
     // Without a sample variable its identifier shows as blanks.
     const std::string sample_id = identifier(c.sample_var);
     if (c.sample_var == 0) {
@@ -149,7 +138,7 @@ void read_groups(DsctlRecord& c, const Statement& p, Checks& checks) {
     }
     c.ng = 0;
     for (int32_t nn = 1; nn <= kMaxGroups; ++nn) {
-        const Definition d = p.definition(eGr01 + nn - 1);
+        const Definition d = definition(p, eGr01 + nn - 1);
         if (!d.given()) continue;
         c.groups[size_t(c.ng)] = d;
         c.labels[size_t(c.ng)] = std::string("GR") + char('0' + nn / 10) + char('0' + nn % 10);
@@ -192,7 +181,7 @@ bool build_read_list(DsctlRecord& c, const Statement& p, Checks& checks) {
     for (const int32_t v : {c.weight_var, c.id_var, c.sample_var})
         if (v != 0) c.vlst.push_back(int16_t(v));
     c.vlst.push_back(int16_t(c.group_var));
-    const std::vector<int32_t> vars = p.list(eVars, kMaxAnalysis);
+    const std::vector<int32_t> vars = p.leading(eVars, kMaxAnalysis);
     c.nvar = int32_t(vars.size());
     if (c.nvar == 0) {
         checks.error_line(msg::kZovNoVariables);
@@ -213,7 +202,7 @@ bool build_read_list(DsctlRecord& c, const Statement& p, Checks& checks) {
 }
 
 void read_transfers(DsctlRecord& c, const Statement& p, Checks& checks) {
-    const std::vector<int32_t> tran = p.list(eTran, kMaxTransferred);
+    const std::vector<int32_t> tran = p.leading(eTran, kMaxTransferred);
     c.ntran = int32_t(tran.size());
     c.tlst.clear();
     c.nextra = 0;

@@ -15,7 +15,7 @@ namespace korva {
 
 void ZOVURUZ(Workspace& W, int32_t& rc) {
     using namespace zovuruz;
-    rc = program::kStepFailed;
+    rc = kStepFailed;
     std::unique_ptr<ZovuruzRun> s(new (std::nothrow) ZovuruzRun);
     if (s == nullptr) {
         show(msg::kZovNoMemory);
@@ -40,7 +40,7 @@ void ZOVURUZ(Workspace& W, int32_t& rc) {
         failed = 1;
     }
     close_datasets(*s, W);
-    rc = failed != 0 ? program::kStepFailed : 0;
+    rc = failed != 0 ? kStepFailed : 0;
 }
 
 }  // namespace korva

@@ -25,6 +25,7 @@
 #include "gui/ksv/ksv_main_frame.h"
 #include "gui/ksv/views/cross_corr_object.h"
 #include "gui/ksv/views/new_graph_view.h"
+#include "gui/ksv/views/new_tab_view.h"
 #include "gui/plotbase/view_general.h"
 #include "gui/shared/dialogs/resource_sets.h"
 #include "gui/shared/loaded_file.h"
@@ -237,19 +238,32 @@ void BM_FourierPrimeLength200k(benchmark::State& state) {
 }
 BENCHMARK(BM_FourierPrimeLength200k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_MentLargestBaseAllPoints200k(benchmark::State& state) {
-    Run run(1, kBoundLength);
+// The series' length is the argument: 200,000 and 500,000 values.
+void BM_MentLargestBaseAllPoints(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Run run(1, n);
     namespace sp = ksv::spectrum_ids;
     RunAtBound(state, run, ksv::cmd::kSpectrum, [&] {
         run.responder.answer_dialog({sp::kTemplate,
                                      {run.Act(sp::kFourier, Kind::Click), run.Act(sp::kMent, Kind::Click),
                                       run.Act(sp::kMentName, Kind::SetText, "M"),
-                                      run.Act(sp::kBase, Kind::SetText, std::to_string(ksv::MentBaseLimit(kBoundLength))),
-                                      run.Act(sp::kPoints, Kind::SetText, std::to_string(ksv::FrequencyPointLimit(kBoundLength)))},
+                                      run.Act(sp::kBase, Kind::SetText, std::to_string(ksv::MentBaseLimit(n))),
+                                      run.Act(sp::kPoints, Kind::SetText, std::to_string(ksv::FrequencyPointLimit(n)))},
                                      ui::kIdOk});
     });
 }
-BENCHMARK(BM_MentLargestBaseAllPoints200k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MentLargestBaseAllPoints)->Arg(kBoundLength)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An autoregression at lags 1..7 of 500,000 values, with 10 forecast steps.
+void BM_AutoregressionLags1To7Of500k(benchmark::State& state) {
+    Run run(1, 500000);
+    namespace p = ksv::predict_ids;
+    RunAtBound(state, run, ksv::cmd::kAutoregression, [&] {
+        run.responder.answer_dialog({p::kTemplate, {run.Act(p::kMax, Kind::SetText, "7"), run.Act(p::kSteps, Kind::SetText, "10")},
+                                     ui::kIdOk});
+    });
+}
+BENCHMARK(BM_AutoregressionLags1To7Of500k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The largest lag grows as the series shortens (the work bound): the length is the argument.
 void BM_AutoregressionLargestLagAllSteps(benchmark::State& state) {
@@ -276,5 +290,42 @@ void BM_TrendAllForecastSteps200k(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_TrendAllForecastSteps200k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The data table of one series of 500,000 values: opened to its drawn first page, and saved.
+void BM_DataTableOpen500k(benchmark::State& state) {
+    Run run(1, 500000);
+    for (auto _ : state) {
+        run.app->Frame().send_command(ksv::cmd::kDataTable);
+        ksv::CNewTabView* table = run.doc->GetDataTableView();
+        if (!table) {
+            state.SkipWithError("no table");
+            return;
+        }
+        table->resize(1000, 700);
+        table->redraw();
+        state.PauseTiming();
+        run.app->Frame().close_view(*table);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DataTableOpen500k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DataTableSave500k(benchmark::State& state) {
+    Run run(1, 500000);
+    run.app->Frame().send_command(ksv::cmd::kDataTable);
+    ksv::CNewTabView* table = run.doc->GetDataTableView();
+    if (!table) {
+        state.SkipWithError("no table");
+        return;
+    }
+    run.app->Frame().activate(*table);
+    const std::string path = (std::filesystem::temp_directory_path() / "ksv_table_bench.txt").string();
+    for (auto _ : state) {
+        run.responder.answer_file(path);
+        run.app->Frame().send_command(ui::kIdFileSaveAs);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_DataTableSave500k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <sstream>
 
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/dialogs/analysis_dialog.h"
 #include "gui/ksv/dialogs/cross_spectrum_dialog.h"
+#include "gui/ksv/dialogs/dif_ma_roc_dialog.h"
 #include "gui/ksv/dialogs/filter_dialog.h"
 #include "gui/ksv/dialogs/predict_model_dialog.h"
 #include "gui/ksv/dialogs/spectrum_dialog.h"
@@ -111,6 +113,9 @@ protected:
             if (Frame().tab_name(*v) == name) return dynamic_cast<T*>(v);
         return nullptr;
     }
+    // A result name no series has yet: each new series needs a name of its own.
+    std::string Fresh(const std::string& prefix) { return prefix + std::to_string(++fresh_); }
+    int fresh_ = 0;
     std::vector<std::string> Boxes() const {
         std::vector<std::string> out;
         const std::string caption = "Seriview - Time Series Analysis: ";
@@ -502,6 +507,24 @@ TEST_F(Spectrum, MaximumEntropySpectrumEqualsBurgsSpectrumOfR) {
     EXPECT_EQ(Frame().tab_name(*Frame().active_view()), "Table of values");
 }
 
+// Beside the Fourier spectrum MENT keeps the number of points typed for it.
+TEST_F(Spectrum, MaximumEntropyBesideFourierHasTheTypedNumberOfPoints) {
+    for (const char* points : {"30", "48"}) {
+        Answer(0, true, true, true, "12", points);
+        Run(cmd::kSpectrum);
+    }
+    std::vector<int> rows;
+    for (ui::View* view : Frame().documents().front()->views()) {
+        auto* table = dynamic_cast<CNewTabView*>(view);
+        if (!table || Frame().caption(*view) != "Spectrum MENT - Mspec") continue;
+        const int m = table->Contents().Rows();
+        rows.push_back(m);
+        if (m > 1) ExpectShown(table->Contents().cell(m - 1, 0), (m - 1) * 0.5 / m, "frequency");
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<int>{30, 48}));
+}
+
 // The table tab of a result window, on its tab: the keys scroll it, and its bar shows where
 // each key left it.
 TEST_F(Spectrum, TheTableTabsBarShowsWhereEachKeyLeftTheTable) {
@@ -711,7 +734,7 @@ TEST_F(Analysis, FrequencyFiltersOfFourKindsDetrendedEitherWayEqualTheFftFilterO
     for (int kind = 0; kind < 4; ++kind)
         for (int detrend : {0, 1}) {
             std::vector<ui::ControlAction> actions = {Select(f::kSeries, {0}), Click(kinds[kind]), SetText(f::kFrequency, "0.1"),
-                                                      SetText(f::kWidth, "0.05"), SetText(f::kName, "F")};
+                                                      SetText(f::kWidth, "0.05"), SetText(f::kName, Fresh("F"))};
             if (!detrend) actions.push_back(Click(f::kDetrend));
             s.responder.answer_dialog({f::kTemplate, actions, ui::kIdOk});
             const int before = doc->m_pSeries->GetSize();
@@ -730,6 +753,32 @@ TEST_F(Analysis, FrequencyFiltersOfFourKindsDetrendedEitherWayEqualTheFftFilterO
     Run(cmd::kFrequencyFilters);
     EXPECT_EQ(Boxes().back(), "Filter name is not defined!");
     EXPECT_EQ(Boxes()[Boxes().size() - 2], "The window width must be above 0 and at most 0.5");
+}
+
+// With the first case missing the filtered stretch starts at the second case: a band-pass and
+// the band-cut beside it add up to the series at each of its cases, none at the missing one.
+TEST_F(Analysis, FrequencyFiltersAfterALeadingGapStandAtTheirOwnCases) {
+    namespace f = filter_ids;
+    gui::CSeries& x = *doc->m_pSeries->GetAt(0);
+    x.values[0] = static_cast<float>(gui::kNoValue);
+    std::vector<const gui::CSeries*> parts;
+    for (int kind : {f::kBand, f::kBandCut}) {
+        s.responder.answer_dialog({f::kTemplate, {Select(f::kSeries, {0}), Click(kind), SetText(f::kFrequency, "0.1"),
+                                                  SetText(f::kWidth, "0.05"), SetText(f::kName, Fresh("F"))}, ui::kIdOk});
+        const int before = doc->m_pSeries->GetSize();
+        Run(cmd::kFrequencyFilters);
+        ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << ::testing::PrintToString(Boxes());
+        parts.push_back(doc->m_pSeries->GetAt(before));
+    }
+    for (const gui::CSeries* part : parts) {
+        ASSERT_EQ(part->length, x.length);
+        EXPECT_LE(part->values[0], -1e36);
+    }
+    for (int t = 1; t < x.length; ++t) {
+        const double sum = parts[0]->values[static_cast<size_t>(t)] + parts[1]->values[static_cast<size_t>(t)];
+        const double want = x.values[static_cast<size_t>(t)];
+        EXPECT_NEAR(sum, want, 1e-4 * std::max(1.0, std::fabs(want))) << t;
+    }
 }
 
 // A low-pass edge at 0 passes nothing and is refused as a frequency outside 0..0.5 is; the other
@@ -752,7 +801,7 @@ TEST_F(Analysis, FrequencyFilterEdgesAreRefusedWhereTheyPassNothing) {
         const std::string what = std::to_string(c.kind) + " at " + c.frequency;
         const size_t boxes = Boxes().size();
         const int before = doc->m_pSeries->GetSize();
-        std::vector<ui::ControlAction> actions = {Click(c.kind), SetText(f::kFrequency, c.frequency), SetText(f::kName, "F")};
+        std::vector<ui::ControlAction> actions = {Click(c.kind), SetText(f::kFrequency, c.frequency), SetText(f::kName, Fresh("F"))};
         if (c.refusal) actions.push_back(Click(ui::kIdOk));
         s.responder.answer_dialog({f::kTemplate, actions, c.refusal ? ui::kIdCancel : ui::kIdOk});
         Run(cmd::kFrequencyFilters);
@@ -769,11 +818,11 @@ TEST_F(Analysis, FrequencyFilterEdgesAreRefusedWhereTheyPassNothing) {
 
 class Trend : public Analysis {
 protected:
-    void Answer(int series, int model, int steps, const std::string& name = "T") {
+    void Answer(int series, int model, int steps, const std::string& name = "") {
         namespace t = trend_ids;
         s.responder.answer_dialog({t::kTemplate,
                                    {Select(t::kSeries, {series}), Click(t::kFirstModel + model), SetText(t::kSteps, std::to_string(steps)),
-                                    SetText(t::kName, name)},
+                                    SetText(t::kName, name.empty() ? Fresh("T") : name)},
                                    ui::kIdOk});
         doc->m_nCurrentSeries = series;
     }
@@ -794,7 +843,8 @@ protected:
 
 TEST_F(Trend, ThreeStepsGiveTheSeriesAndForecastsOfLmAndNls) {
     for (int model : {0, 2, 1}) {
-        Answer(2, model, 3);
+        const std::string name = "T" + std::to_string(model);
+        Answer(2, model, 3, name);
         Run(cmd::kTrend);
         ExpectTrend("TREND" + std::to_string(model), 0, 101);
         std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
@@ -805,9 +855,36 @@ TEST_F(Trend, ThreeStepsGiveTheSeriesAndForecastsOfLmAndNls) {
         auto infos = TabsOf<CResultInfo>();
         ASSERT_EQ(infos.size(), 1u);
         EXPECT_NE(infos[0]->text().find("Input time series :TREND"), std::string::npos);
-        EXPECT_EQ(Frame().caption(*infos[0]), "Trend resultT");
+        EXPECT_EQ(Frame().caption(*infos[0]), "Trend result" + name);
         EXPECT_EQ(Frame().tab_name(*infos[0]), "Info");
     }
+}
+
+// A result named as a series there is refused in the dialog, as a name typed in the series list
+// is; Differences of the same series again say so and make no second series of that name.
+TEST_F(Trend, AResultNameASeriesHasIsRefused) {
+    namespace t = trend_ids;
+    namespace f = filter_ids;
+    const std::string taken = doc->m_pSeries->GetAt(0)->name;
+    const std::string refusal = "A series is named " + taken.substr(0, taken.find_last_not_of(' ') + 1) + " already";
+    for (const auto& answer :
+         {ui::DialogAnswer{t::kTemplate, {Select(t::kSeries, {2}), SetText(t::kName, taken), Click(ui::kIdOk)}, ui::kIdCancel},
+          ui::DialogAnswer{f::kTemplate, {SetText(f::kFrequency, "0.1"), SetText(f::kName, taken), Click(ui::kIdOk)}, ui::kIdCancel}}) {
+        const int before = doc->m_pSeries->GetSize();
+        s.responder.answer_dialog(answer);
+        Run(answer.dialog_id == t::kTemplate ? cmd::kTrend : cmd::kFrequencyFilters);
+        EXPECT_EQ(doc->m_pSeries->GetSize(), before);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().rfind(refusal, 0), 0u) << Boxes().back();
+    }
+    for (int run = 0; run < 2; ++run) {
+        s.responder.answer_dialog({dif_ids::kTemplate, {}, ui::kIdOk});
+        doc->m_nCurrentSeries = 1;
+        Run(cmd::kDifferencesMaRoc);
+    }
+    const auto names = SeriesNames(*doc->m_pSeries);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("Dif(1,1)_", 0) == 0; }), 1);
+    EXPECT_NE(Boxes().back().find("already: each series needs a name of its own."), std::string::npos);
 }
 
 TEST_F(Trend, FiveLeadingGapsStartTheFitAtTheSixthValue) {
@@ -867,7 +944,7 @@ TEST_F(Trend, TheArrowsStepTheForecastsWithinTheSeriesLength) {
     for (const auto& c : cases) {
         s.responder.answer_dialog({t::kTemplate,
                                    {Select(t::kSeries, {2}), SetText(t::kSteps, c.typed),
-                                    ui::ControlAction{t::kSpin, ui::ControlAction::Kind::Scroll, "", c.codes}, SetText(t::kName, "T")},
+                                    ui::ControlAction{t::kSpin, ui::ControlAction::Kind::Scroll, "", c.codes}, SetText(t::kName, Fresh("T"))},
                                    ui::kIdOk});
         doc->m_nCurrentSeries = 2;
         Run(cmd::kTrend);
@@ -916,6 +993,54 @@ protected:
         s.responder.answer_dialog({p::kTemplate, actions, ui::kIdOk});
     }
 };
+
+// The dialogs open on the selected series, as Spectrum's and Trend's do.
+TEST_F(Autoregression, TheDialogsOpenOnTheSelectedSeries) {
+    namespace p = predict_ids;
+    namespace f = filter_ids;
+    doc->m_nCurrentSeries = 3;
+    s.responder.answer_dialog({p::kTemplate, {SetText(p::kMax, "2")}, ui::kIdOk});
+    Run(cmd::kAutoregression);
+    ASSERT_EQ(TabsOf<CResultInfo>().size(), 1u) << ::testing::PrintToString(Boxes());
+    EXPECT_NE(TabsOf<CResultInfo>().at(0)->text().find("Variable:\t\tNOISE"), std::string::npos);
+    HoldOnly(*doc->m_pSeries->GetAt(3), std::vector<float>(doc->m_pSeries->GetAt(3)->values.begin(),
+                                                           doc->m_pSeries->GetAt(3)->values.begin() + 60));
+    s.responder.answer_dialog({f::kTemplate, {Click(f::kLow), SetText(f::kFrequency, "0.1"), SetText(f::kWidth, "0.05"),
+                                              SetText(f::kName, "F")}, ui::kIdOk});
+    const int before = doc->m_pSeries->GetSize();
+    Run(cmd::kFrequencyFilters);
+    ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(doc->m_pSeries->GetAt(before)->length, 60);  // series 3's, not series 0's 101
+}
+
+// Ten periods of a sine wave follow x(t) = 2 cos(w) x(t-1) - x(t-2) exactly: the errors are
+// rounding, so the T- and P-values are left empty and a box says why (as R warns of an
+// essentially perfect fit), where T read 4e15 without a word.
+TEST_F(Autoregression, AnExactFitLeavesTheTAndPValuesEmptyAndSaysSo) {
+    std::vector<float> wave(100);
+    for (size_t t = 0; t < wave.size(); ++t) wave[t] = static_cast<float>(100 * std::sin(0.2 * std::numbers::pi * static_cast<double>(t)));
+    HoldOnly(*doc->m_pSeries->GetAt(3), wave);
+    Answer(1, 2, 0);
+    Run(cmd::kAutoregression);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "The model fits the series exactly (R**2 = 1): its T- and P-values mean nothing and are left empty.");
+    std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+    ASSERT_EQ(tables.size(), 2u);
+    CNewTabView* coef = tables[0]->Contents().Rows() == 3 ? tables[0] : tables[1];
+    ExpectShown(coef->Contents().cell(0, 0), 2 * std::cos(0.2 * std::numbers::pi), "a(1)", 1e-4);
+    ExpectShown(coef->Contents().cell(1, 0), -1, "a(2)", 1e-4);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(coef->Contents().cell(k, 2), "") << k;
+        EXPECT_EQ(coef->Contents().cell(k, 3), "") << k;
+    }
+    // A fit with errors says nothing of the kind.
+    const size_t boxes = Boxes().size();
+    Answer(1, 3, 0);
+    HoldOnly(*doc->m_pSeries->GetAt(3), std::vector<float>(101, 0.0f));
+    for (size_t t = 0; t < 101; ++t) doc->m_pSeries->GetAt(3)->values[t] = static_cast<float>((t * 7919) % 101);
+    Run(cmd::kAutoregression);
+    EXPECT_EQ(Boxes().size(), boxes) << Boxes().back();
+}
 
 TEST_F(Autoregression, FiveTabsWithCoefficientsAndForecastsOfArOls) {
     Answer(1, 3, 5);
@@ -1016,7 +1141,7 @@ TEST_F(Autoregression, ForecastStepsPastTheCaseCountAreRefusedInTheDialog) {
                                    ui::kIdCancel});
         Run(cmd::kAutoregression);
         ASSERT_EQ(Boxes().size(), boxes + 1) << typed;
-        EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 0 and 101.")) << typed << ": " << Boxes().back();
+        EXPECT_TRUE(EndsWith(Boxes().back(), "Number of forecast steps takes a whole number from 0 to 101.")) << typed << ": " << Boxes().back();
         EXPECT_EQ(Frame().documents().front()->views().size(), views) << typed;
     }
     Answer(1, 2, 101);
@@ -1040,7 +1165,7 @@ TEST_F(Autoregression, BoundsFollowTheChosenSeriesNotTheCasesATrendAdded) {
                                ui::kIdCancel});
     Run(cmd::kAutoregression);
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 0 and 101.")) << Boxes().back();
+    EXPECT_TRUE(EndsWith(Boxes().back(), "Number of forecast steps takes a whole number from 0 to 101.")) << Boxes().back();
     const int lagEdit = gui::Resources(gui::Program::Ksv).series.lagEdit;
     s.responder.answer_dialog({gui::kSeriesTemplate,
                                {Select(sids::kAvailableList, {0}), Click(sids::kAdd), SetText(lagEdit, "98"), Click(ui::kIdOk)},
@@ -1197,14 +1322,20 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
     const auto cross = [](const std::string& lags, const std::string& points) {
         return ui::DialogAnswer{c::kTemplate, {SetText(c::kLags, lags), SetText(c::kPoints, points)}, ui::kIdOk};
     };
-    const auto trend = [](const std::string& final, const std::string& steps) {
+    const auto trend = [this](const std::string& final, const std::string& steps) {
         return ui::DialogAnswer{t::kTemplate,
                                 {Select(t::kSeries, {2}), SetText(t::kFinal, final), SetText(t::kSteps, steps),
-                                 SetText(t::kName, "T")},
+                                 SetText(t::kName, Fresh("T"))},
                                 ui::kIdOk};
     };
-    const auto predict = [](const std::string& steps) {
-        return ui::DialogAnswer{p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kSteps, steps)}, ui::kIdOk};
+    const auto predict = [](const std::string& steps, const std::string& min = "1", const std::string& max = "1") {
+        return ui::DialogAnswer{p::kTemplate,
+                                {Select(p::kSeries, {3}), SetText(p::kSteps, steps), SetText(p::kMin, min), SetText(p::kMax, max)},
+                                ui::kIdOk};
+    };
+    const auto differenced = [](const std::string& order) {
+        return ui::DialogAnswer{p::kTemplate,
+                                {Select(p::kSeries, {3}), Click(p::kUseDifference), SetText(p::kOrder, order)}, ui::kIdOk};
     };
     const auto ment = [](const std::string& base, const std::string& points) {
         return ui::DialogAnswer{sp::kTemplate,
@@ -1219,24 +1350,40 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         const char* message;
     } cases[] = {
         {"autoregression forecast steps", cmd::kAutoregression, predict("102"), predict("101"),
-         "Design of predicting model: Please enter an integer between 0 and 101."},
+         "Design of predicting model: Number of forecast steps takes a whole number from 0 to 101."},
         {"cross-covariance lags", cmd::kCrossSpectrum, cross("101", "64"), cross("100", "64"),
-         "Series for cross-specral analysis: Please enter an integer between 4 and 100."},
+         "Series for cross-specral analysis: Lags for cross-covarinces takes a whole number from 4 to 100."},
         {"cross-spectrum points", cmd::kCrossSpectrum, cross("32", "102"), cross("32", "101"),
-         "Series for cross-specral analysis: Please enter an integer between 2 and 101."},
+         "Series for cross-specral analysis: Number of frequency points takes a whole number from 2 to 101."},
         {"trend forecast steps", cmd::kTrend, trend("101", "102"), trend("101", "101"),
-         "Parameters of trend estimation: Please enter an integer between 0 and 101."},
+         "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
         {"trend final", cmd::kTrend, trend("102", "0"), trend("101", "0"), "Final should be less the series length"},
         // "Length of series" only shows the chosen series' length: text put there moves no bound.
         {"trend length", cmd::kTrend,
          {t::kTemplate,
           {Select(t::kSeries, {2}), SetText(t::kLength, "1000000000"), SetText(t::kSteps, "102"), SetText(t::kName, "T")},
           ui::kIdOk},
-         trend("101", "101"), "Parameters of trend estimation: Please enter an integer between 0 and 101."},
+         trend("101", "101"), "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
         {"MENT base", cmd::kSpectrum, ment("51", "50"), ment("50", "50"),
          " MENT spectrum base must be less than 1/2 of series length"},
         {"MENT points", cmd::kSpectrum, ment("12", "102"), ment("12", "101"),
          " MENT spectrum points must be at most the series length, 101"},
+        // A whole-number field takes whole numbers only: "2.5" is not 2, nor "1e5" 1.
+        {"autoregression max 2.5", cmd::kAutoregression, predict("0", "1", "2.5"), predict("0", "1", "2"),
+         "Max takes a whole number from 1 to 50."},
+        {"autoregression min 1e5", cmd::kAutoregression, predict("0", "1e5", "3"), predict("0", "2", "3"),
+         "Min takes a whole number from 1 to 96."},
+        {"autoregression difference 1.5", cmd::kAutoregression, differenced("1.5"), differenced("1"),
+         "(1) takes a whole number from 0 to 95."},
+        {"MENT base 1e5", cmd::kSpectrum, ment("1e5", "50"), ment("12", "50"), "Base length takes a whole number from 2 to 50."},
+        {"MENT points 2.5", cmd::kSpectrum, ment("12", "2.5"), ment("12", "2"),
+         "Number of points takes a whole number from 1 to 101."},
+        {"trend steps 2.5", cmd::kTrend, trend("101", "2.5"), trend("101", "2"),
+         "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
+        {"trend final 1e2", cmd::kTrend, trend("1e2", "0"), trend("100", "0"),
+         "Parameters of trend estimation: Final takes a whole number from 1 to 101."},
+        {"cross-covariance lags 1e1", cmd::kCrossSpectrum, cross("1e1", "64"), cross("10", "64"),
+         "Series for cross-specral analysis: Lags for cross-covarinces takes a whole number from 4 to 100."},
     };
     for (const auto& k : cases) {
         doc->m_nCurrentSeries = 0;
@@ -1252,6 +1399,29 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         EXPECT_NE(Frame().active_view(), before) << k.field;
     }
     EXPECT_TRUE(s.responder.all_used());
+}
+
+// On a pair of 10 values the dialog offers counts the pair takes, so a valid lag typed alone is
+// taken; on 4 values Cross-spectrums says what Spectrum says.
+TEST_F(Analysis, CrossSpectrumsOfShortSeriesOfferTheirOwnRangesAndNeedWhatSpectrumNeeds) {
+    namespace c = cross_ids;
+    for (int i : {0, 1}) HoldOnly(*doc->m_pSeries->GetAt(i), {3, 1, 4, 1, 5, 9, 2, 6, 5, 3});
+    (*doc->m_pSeries->GetAt(1)).values[4] = 8;
+    doc->m_nCurrentSeries = 0;
+    s.responder.answer_dialog({c::kTemplate, {SetText(c::kLags, "5")}, ui::kIdOk});
+    Run(cmd::kCrossSpectrum);
+    EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+    ASSERT_EQ(TabsOf<CNewTabView>().size(), 1u);
+    EXPECT_EQ(TabsOf<CNewTabView>()[0]->Contents().Rows(), 10);  // 64 points offered, 10 taken
+    for (int i : {0, 1}) HoldOnly(*doc->m_pSeries->GetAt(i), {3, 1, 4, 1 + 7.0f * i});
+    s.responder.answer_dialog({c::kTemplate, {}, ui::kIdOk});
+    Run(cmd::kCrossSpectrum);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
+    s.responder.answer_dialog({spectrum_ids::kTemplate, {SetText(spectrum_ids::kFourierName, "F")}, ui::kIdOk});
+    Run(cmd::kSpectrum);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
 }
 
 TEST_F(Analysis, CrossSpectrumOfOneSeriesIsRefused) {

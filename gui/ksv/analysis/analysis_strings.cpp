@@ -88,6 +88,8 @@ const std::vector<std::pair<int, const char*>> kAnalysisStrings = {
     {ids::kNoVariationForModel, "The series has no variation for an autoregression"},
     {ids::kNoConvergence, "The fit did not converge: the squared errors have no minimum for this trend"},
     {ids::kMentBaseAtMost, " MENT spectrum base must be at most %1"},
+    {ids::kWholeNumberField, "%1 takes a whole number from %2 to %3."},
+    {ids::kExactFit, "The model fits the series exactly (R**2 = 1): its T- and P-values mean nothing and are left empty."},
     {ids::kLowPassAtZero, "The frequency of a low-frequency filter must be above 0 and at most 0.5"},
 };
 

@@ -1,6 +1,7 @@
 // The strings of the Analysis commands, their dialogs and windows.
 #pragma once
 
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/qt/ui_session.h"
 
 namespace korva::ksv {
@@ -66,6 +67,8 @@ inline constexpr int kTooFewForLags = 40061;
 inline constexpr int kNoVariationForModel = 40062;
 inline constexpr int kNoConvergence = 40063;
 inline constexpr int kMentBaseAtMost = 40064;
+inline constexpr int kWholeNumberField = gui::kWholeNumberFieldText;  // field, lowest, highest (%3)
+inline constexpr int kExactFit = 40066;
 }  // namespace ids
 
 void InstallAnalysisStrings(korva::ui::UiSession& session);

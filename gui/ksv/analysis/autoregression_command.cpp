@@ -40,6 +40,7 @@ void CKsvDoc::OnAutoregression() {
     const int count = m_pSeries->GetSize();
     const std::vector<std::string> names = SeriesNames(*m_pSeries);
     CPredictModelDlg dialog(Session(), names, SeriesLengths(*m_pSeries));
+    dialog.m_nSeries = std::clamp(m_nCurrentSeries, 0, count - 1);  // the selected series first
     if (dialog.do_modal() != ui::kIdOk) return;
     const int order = dialog.m_bDifference ? dialog.m_nOrder : 0;
     const int minLag = dialog.m_nMinLag, maxLag = dialog.m_nMaxLag, steps = dialog.m_nSteps;
@@ -121,6 +122,7 @@ void CKsvDoc::OnAutoregression() {
     for (size_t i = 1; i < results.size(); ++i) rest->Add(std::move(results[i]));
     AddGraphTab(*this, *info, strings.load(ids::kResidualsTab), std::move(rest));
     Globals().viewKind = view_kind::kSeriesGraphs;
+    if (model.exactFit) ShowMessage(ids::kExactFit, ui::kMbIconExclamation);
 }
 
 }  // namespace korva::ksv

@@ -27,6 +27,12 @@ void CKsvDoc::OnCrossSpectrum() {
     if (dialog.do_modal() != ui::kIdOk) return;
     const gui::CSeries& x = *m_pSeries->GetAt(std::clamp(dialog.m_nX, 0, count - 1));
     const gui::CSeries& y = *m_pSeries->GetAt(std::clamp(dialog.m_nY, 0, count - 1));
+    // As the spectrum, each series needs its values over the cases the two share.
+    const int common = std::min(x.length, y.length);
+    if (ValidStretchLength(x, common) < kLeastSpectralValues || ValidStretchLength(y, common) < kLeastSpectralValues) {
+        ShowMessage(ids::kNotEnoughValues);
+        return;
+    }
     const int points = dialog.m_nPoints;
     KsvEngineHost host(*this);
     const std::vector<double> blocks = CrossSpectrum(x, y, points, dialog.m_nLags, host);

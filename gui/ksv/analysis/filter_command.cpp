@@ -15,12 +15,14 @@ void CKsvDoc::OnFrequencyFilters() {
     const int count = m_pSeries->GetSize();
     const std::vector<std::string> names = SeriesNames(*m_pSeries);
     CFilterParams record;
+    record.series = std::clamp(m_nCurrentSeries, 0, count - 1);  // the selected series first
     CFilterDlg dialog(Session(), names, m_dataSet.ncases);
     dialog.Exchange(record, 0);
     if (dialog.do_modal() != ui::kIdOk) return;
     dialog.Exchange(record, 1);
-    PreparedSeries prepared = PrepareSeriesForAnalysis(*m_pSeries->GetAt(std::clamp(record.series, 0, count - 1)));
-    if (!prepared.series || prepared.series->length < 8) {
+    const gui::CSeries& source = *m_pSeries->GetAt(std::clamp(record.series, 0, count - 1));
+    PreparedSeries prepared = PrepareSeriesForAnalysis(source);
+    if (!prepared.series || prepared.series->length < kLeastSpectralValues) {
         ShowMessage(ids::kNotEnoughValues);
         return;
     }
@@ -29,15 +31,18 @@ void CKsvDoc::OnFrequencyFilters() {
     const std::vector<double> filtered =
         FilterSeries(record.detrend, record.filterType, *prepared.series, record.frequency, record.width, host);
     if (filtered.empty()) return;
+    // The filtered stretch stands at the source's cases, missing before and after it.
     auto series = std::make_unique<gui::CSeries>(0, 0);
     try {
-        series->values.assign(filtered.begin(), filtered.end());
+        series->values.assign(static_cast<size_t>(source.length), static_cast<float>(gui::kNoValue));
     } catch (const std::bad_alloc&) {
         ShowMessage(ids::kMemoryError);
         return;
     }
-    const int n = static_cast<int>(filtered.size());
-    if (!InitResultSeries(*series, 0, n - 1, record.resultName)) {
+    const size_t offset = static_cast<size_t>(prepared.first);
+    for (size_t i = 0; i < filtered.size() && offset + i < series->values.size(); ++i)
+        series->values[offset + i] = static_cast<float>(filtered[i]);
+    if (!InitResultSeries(*series, source.first, source.last, record.resultName)) {
         ShowMessage(ids::kMemoryError);
         return;
     }

@@ -39,6 +39,17 @@ PreparedSeries PrepareSeriesForAnalysis(const gui::CSeries& source) {
     return out;
 }
 
+int ValidStretchLength(const gui::CSeries& series, int n) {
+    n = std::min({n, series.length, static_cast<int>(series.values.size())});
+    int first = -1, last = -1;
+    for (int i = 0; i < n; ++i)
+        if (gui::IsValidValue(series.values[static_cast<size_t>(i)])) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 BasicStats ComputeBasicStats(const float* values, int n) {
     BasicStats s;
     double sum = 0.0, squares = 0.0;

@@ -19,6 +19,11 @@ struct PreparedSeries {
 
 PreparedSeries PrepareSeriesForAnalysis(const gui::CSeries& source);
 
+// The spectra and the filters need this many values from the first to the last valid one.
+inline constexpr int kLeastSpectralValues = 8;
+// The cases from the first to the last valid value among the series' first n; 0 without one.
+int ValidStretchLength(const gui::CSeries& series, int n);
+
 // Over the valid values: count, mean, deviation with divisor n, minimum and maximum (1e36 and
 // -1e36 when there is none; mean and deviation 0).
 struct BasicStats {

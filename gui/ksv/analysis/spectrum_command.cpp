@@ -13,7 +13,6 @@
 namespace korva::ksv {
 namespace {
 
-constexpr int kMinimumValues = 8;
 constexpr int kMaxBase = 24;
 
 // A result series with its own x values (the table's frequencies).
@@ -62,7 +61,7 @@ void CKsvDoc::OnSpectrum() {
     if (!dialog.m_bFourier && !dialog.m_bMent) return;
     const int chosen = std::clamp(dialog.m_nSeries, 0, count - 1);
     PreparedSeries prepared = PrepareSeriesForAnalysis(*m_pSeries->GetAt(chosen));
-    if (!prepared.series || prepared.series->length < kMinimumValues) {
+    if (!prepared.series || prepared.series->length < kLeastSpectralValues) {
         ShowMessage(ids::kNotEnoughValues);
         return;
     }
@@ -85,7 +84,7 @@ void CKsvDoc::OnSpectrum() {
         return;
     }
     std::vector<double> ment;
-    const int points = dialog.m_bFourier ? fourier.frequencyCount : dialog.m_nPoints;
+    const int points = dialog.m_nPoints;
     if (dialog.m_bMent && MentSpectrum(points, dialog.m_nBase, series, ment, message) != 0) {
         host.ShowDiagnostic(message);
         return;

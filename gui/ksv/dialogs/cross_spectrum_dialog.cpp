@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "gui/ksv/dialogs/count_limits.h"
-#include "platform/ui/qt/dialog_data.h"
+#include "gui/plotbase/whole_number_field.h"
 
 namespace korva::ksv {
 namespace {
@@ -12,6 +12,12 @@ namespace {
 using ui::ControlKind;
 namespace c = cross_ids;
 constexpr int kLeastLags = 4, kLeastPoints = 2;
+constexpr const char* kLagsLabel = "Lags for cross-covarinces";
+constexpr const char* kPointsLabel = "Number of frequency points";
+
+// The ranges of the two counts on series of this length.
+int LargestLag(int length) { return std::max(LagLimit(length), kLeastLags); }
+int LargestPoints(int length) { return std::max(FrequencyPointLimit(length), kLeastPoints); }
 
 ui::DialogTemplate MakeTemplate() {
     ui::DialogTemplate d;
@@ -24,9 +30,9 @@ ui::DialogTemplate MakeTemplate() {
         {c::kX, ControlKind::Combo, "", {22, 6, 230, 80}},
         {0, ControlKind::Static, "Y", {7, 26, 20, 36}},
         {c::kY, ControlKind::Combo, "", {22, 24, 230, 100}},
-        {0, ControlKind::Static, "Lags for cross-covarinces", {7, 46, 120, 56}},
+        {0, ControlKind::Static, kLagsLabel, {7, 46, 120, 56}},
         {c::kLags, ControlKind::Edit, "32", {122, 44, 170, 56}},
-        {0, ControlKind::Static, "Number of frequency points", {7, 64, 120, 74}},
+        {0, ControlKind::Static, kPointsLabel, {7, 64, 120, 74}},
         {c::kPoints, ControlKind::Edit, "64", {122, 62, 170, 74}},
     };
     CAnalysisDlg::AddButtons(d);
@@ -50,17 +56,17 @@ int CCrossSpectrumDlg::PairLength() const {
 void CCrossSpectrumDlg::on_init_dialog() {
     FillSeries(c::kX, m_nX);
     FillSeries(c::kY, m_nY);
-    set_text(c::kLags, std::to_string(m_nLags));
-    set_text(c::kPoints, std::to_string(m_nPoints));
+    // The counts offered lie within what the chosen pair takes (32 and 64 on a long series).
+    const int length = PairLength();
+    set_text(c::kLags, std::to_string(std::clamp(m_nLags, kLeastLags, LargestLag(length))));
+    set_text(c::kPoints, std::to_string(std::clamp(m_nPoints, kLeastPoints, LargestPoints(length))));
 }
 
 bool CCrossSpectrumDlg::on_ok() {
     int lags = m_nLags, points = m_nPoints;
     const int length = PairLength();
-    if (!ui::read_int_field(*this, session_, c::kLags, kLeastLags, std::max(LagLimit(length), kLeastLags), lags))
-        return false;
-    if (!ui::read_int_field(*this, session_, c::kPoints, kLeastPoints,
-                            std::max(FrequencyPointLimit(length), kLeastPoints), points))
+    if (!gui::ReadWholeNumber(*this, session_, c::kLags, kLagsLabel, kLeastLags, LargestLag(length), lags)) return false;
+    if (!gui::ReadWholeNumber(*this, session_, c::kPoints, kPointsLabel, kLeastPoints, LargestPoints(length), points))
         return false;
     m_nX = ChosenSeries(c::kX);
     m_nY = ChosenSeries(c::kY);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include "gui/plotbase/whole_number_field.h"
 #include "gui/ksv/ksv_strings.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
@@ -111,11 +112,13 @@ bool CDifMaRocDlg::ReadRecord() {
     // A moving average's length is bounded by the series: each mean reads up to that many values,
     // so a longer window would only cost time. Orders and steps past the length are refused
     // later with the length they must stay below.
-    const int windowLimit = std::clamp(upperBound, 1, kFieldLimit);
+    const int windowLimit = std::max(upperBound, 1);
     const int firstLimit = kind == kMovingAverage ? windowLimit : kFieldLimit;
     const int secondLimit = kind == kRateOfChange && rocType_ == kRocWithMean ? windowLimit : kFieldLimit;
-    if (!ui::read_int_field(*this, session_, dif_ids::kFirstEdit, 1, firstLimit, first)) return false;
-    if (kind != kMovingAverage && !ui::read_int_field(*this, session_, dif_ids::kSecondEdit, 1, secondLimit, second))
+    if (!gui::ReadWholeNumber(*this, session_, dif_ids::kFirstEdit, text(dif_ids::kFirstLabel), 1, firstLimit, first))
+        return false;
+    if (kind != kMovingAverage &&
+        !gui::ReadWholeNumber(*this, session_, dif_ids::kSecondEdit, text(dif_ids::kSecondLabel), 1, secondLimit, second))
         return false;
     first_ = first;
     second_ = second;
@@ -158,7 +161,8 @@ void CDifMaRocDlg::on_scroll(int id, int code, int position) {
     const int edit = id == dif_ids::kFirstSpin ? dif_ids::kFirstEdit : dif_ids::kSecondEdit;
     // What was typed counts before the arrow steps it.
     int typed = value;
-    if (ui::read_int_field(*this, session_, edit, 1, kFieldLimit, typed)) value = typed;
+    if (const auto read = ui::parse_whole_number(text(edit)); read && *read >= 1) typed = *read;
+    value = typed;
     // Every click of an arrow sounds, also one that stops at a bound.
     if (code == ui::kSbLineUp || code == ui::kSbLineDown) ui::message_beep(session_);
     if (code == ui::kSbLineUp && value < upperBound) ++value;

@@ -1,6 +1,8 @@
 // The frequency filter dialog.
 #include "gui/ksv/dialogs/filter_dialog.h"
 
+#include "gui/ksv/dialogs/name_correct_dialog.h"
+
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
@@ -103,6 +105,7 @@ bool CFilterDlg::on_ok() {
     std::string name = text(f::kName);
     if (name.size() > kNameLimit) name.resize(kNameLimit);
     if (name.empty()) return Refuse(ids::kFilterNameMissing, f::kName);
+    if (IsNameTaken(names_, name)) return RefuseText(TakenNameText(session_.strings, name), f::kName);
     m_params.filterType = type;
     m_params.frequency = frequency;
     m_params.width = width;

@@ -1,6 +1,8 @@
 // The name-correction and series-name dialogs.
 #include "gui/ksv/dialogs/name_correct_dialog.h"
 
+#include <algorithm>
+
 #include "gui/ksv/ksv_strings.h"
 #include "platform/ui/core/command_ids.h"
 
@@ -40,8 +42,31 @@ void ShowBlankNameMessage(ui::UiSession& session, const std::string& caption) {
     ui::message_box(session, session.strings.load(ids::kEmptySeriesName), caption, ui::kMbOk | ui::kMbIconExclamation);
 }
 
-CNameCorrectDlg::CNameCorrectDlg(ui::UiSession& session, std::vector<std::string>& names, QWidget* parent)
-    : ModalDialog(session, NamesTemplate(), parent), session_(session), names_(names) {}
+namespace {
+
+std::string WithoutTrailingBlanks(const std::string& name) {
+    const size_t end = name.find_last_not_of(" \t");
+    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+}  // namespace
+
+bool IsNameTaken(const std::vector<std::string>& names, const std::string& name) {
+    const std::string wanted = WithoutTrailingBlanks(name);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return WithoutTrailingBlanks(n) == wanted; });
+}
+
+std::string TakenNameText(const ui::StringTable& strings, const std::string& name) {
+    return strings.format(ids::kDuplicateSeriesName, WithoutTrailingBlanks(name));
+}
+
+void ShowTakenNameMessage(ui::UiSession& session, const std::string& caption, const std::string& name) {
+    ui::message_box(session, TakenNameText(session.strings, name), caption, ui::kMbOk | ui::kMbIconExclamation);
+}
+
+CNameCorrectDlg::CNameCorrectDlg(ui::UiSession& session, std::vector<std::string>& names, std::vector<std::string> taken,
+                                 QWidget* parent)
+    : ModalDialog(session, NamesTemplate(), parent), session_(session), names_(names), taken_(std::move(taken)) {}
 
 void CNameCorrectDlg::on_init_dialog() {
     if (auto* edit = qobject_cast<QLineEdit*>(control(names_ids::kEdit))) edit->setMaxLength(names_ids::kNameLimit);
@@ -72,10 +97,14 @@ void CNameCorrectDlg::Edit(int item) {
 
 bool CNameCorrectDlg::on_ok() {
     Commit();
+    std::vector<std::string> before = taken_;
     for (size_t k = 0; k < names_.size(); ++k) {
-        if (!IsBlankName(names_[k])) continue;
-        // The blank one is put in the edit, to be named there.
-        ShowBlankNameMessage(session_, windowTitle().toStdString());
+        const bool blank = IsBlankName(names_[k]), taken = !blank && IsNameTaken(before, names_[k]);
+        before.push_back(names_[k]);
+        if (!blank && !taken) continue;
+        // The refused one is put in the edit, to be named there.
+        if (blank) ShowBlankNameMessage(session_, windowTitle().toStdString());
+        else ShowTakenNameMessage(session_, windowTitle().toStdString(), names_[k]);
         select(names_ids::kList, {static_cast<int>(k)});
         Edit(static_cast<int>(k));
         set_focus(names_ids::kEdit);
@@ -89,8 +118,9 @@ CSeriesNameDlg::CSeriesNameDlg(ui::UiSession& session, QWidget* parent)
 
 bool CSeriesNameDlg::on_ok() {
     const std::string typed = text(kNameEdit);
-    if (IsBlankName(typed)) {
-        ShowBlankNameMessage(session_, windowTitle().toStdString());
+    if (IsBlankName(typed) || IsNameTaken(others, typed)) {
+        if (IsBlankName(typed)) ShowBlankNameMessage(session_, windowTitle().toStdString());
+        else ShowTakenNameMessage(session_, windowTitle().toStdString(), typed);
         set_focus(kNameEdit);
         return false;
     }

@@ -20,7 +20,9 @@ inline constexpr int kNameLimit = 256;
 class CNameCorrectDlg : public ui::ModalDialog {
     Q_OBJECT
 public:
-    CNameCorrectDlg(ui::UiSession& session, std::vector<std::string>& names, QWidget* parent = nullptr);
+    // taken: the names of the series there are, which no new name may repeat.
+    CNameCorrectDlg(ui::UiSession& session, std::vector<std::string>& names, std::vector<std::string> taken = {},
+                    QWidget* parent = nullptr);
 
     void on_init_dialog() override;
     bool on_ok() override;
@@ -32,6 +34,7 @@ private:
 
     ui::UiSession& session_;
     std::vector<std::string>& names_;
+    std::vector<std::string> taken_;
     int editing_ = -1;
 };
 
@@ -41,11 +44,12 @@ class CSeriesNameDlg : public ui::ModalDialog {
 public:
     CSeriesNameDlg(ui::UiSession& session, QWidget* parent = nullptr);
     void on_init_dialog() override { set_text(kNameEdit, name); }
-    // A blank name is refused and the dialog stays open.
+    // A blank name, or one another series has, is refused and the dialog stays open.
     bool on_ok() override;
     static constexpr int kTemplate = 202;
     static constexpr int kNameEdit = 1000;
     std::string name;
+    std::vector<std::string> others;  // the other series' names
 
 private:
     ui::UiSession& session_;
@@ -55,5 +59,10 @@ private:
 bool IsBlankName(const std::string& name);
 // Says that a series needs a name (the box of a refused blank name).
 void ShowBlankNameMessage(ui::UiSession& session, const std::string& caption);
+// True when names holds this name (trailing blanks aside): series are chosen by their names.
+bool IsNameTaken(const std::vector<std::string>& names, const std::string& name);
+// "A series is named <name> already: ...", and the box that says it.
+std::string TakenNameText(const ui::StringTable& strings, const std::string& name);
+void ShowTakenNameMessage(ui::UiSession& session, const std::string& caption, const std::string& name);
 
 }  // namespace korva::ksv

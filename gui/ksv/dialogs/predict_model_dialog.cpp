@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/dialogs/count_limits.h"
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
 
@@ -16,7 +18,12 @@ using ui::ControlKind;
 namespace p = predict_ids;
 constexpr int kNotANumber = -32000;
 constexpr int kSpinTop = 31999;
+// An autoregression needs six values after the differences (lag 1 and the fit's four more).
+constexpr int kLeastModelValues = 6;
 constexpr size_t kNameLimit = 256;
+constexpr const char* kMinLabel = "Min";
+constexpr const char* kMaxLabel = "Max";
+constexpr const char* kStepsLabel = "Number of forecast steps";
 
 ui::DialogTemplate MakeTemplate() {
     ui::DialogTemplate d;
@@ -28,10 +35,10 @@ ui::DialogTemplate MakeTemplate() {
     d.controls = {
         {0, ControlKind::Static, "Series to be predicted", {7, 8, 90, 18}},
         {p::kSeries, ControlKind::Combo, "", {92, 6, 240, 80}},
-        {0, ControlKind::Static, "Min", {7, 28, 30, 38}},
+        {0, ControlKind::Static, kMinLabel, {7, 28, 30, 38}},
         {p::kMin, ControlKind::Edit, "1", {32, 26, 70, 38}},
         {p::kMinSpin, ControlKind::Spin, "", {72, 26, 80, 38}},
-        {0, ControlKind::Static, "Max", {90, 28, 110, 38}},
+        {0, ControlKind::Static, kMaxLabel, {90, 28, 110, 38}},
         {p::kMax, ControlKind::Edit, "1", {112, 26, 150, 38}},
         {p::kMaxSpin, ControlKind::Spin, "", {152, 26, 160, 38}},
         {p::kUseDifference, ControlKind::Check, "(1)", {7, 46, 40, 56}},
@@ -43,7 +50,7 @@ ui::DialogTemplate MakeTemplate() {
         {p::kNone, ControlKind::Radio, "None", {7, 64, 60, 74}},
         {p::kLog, ControlKind::Radio, "Log", {62, 64, 110, 74}},
         {p::kSqrt, ControlKind::Radio, "Sqrt", {112, 64, 160, 74}},
-        {0, ControlKind::Static, "Number of forecast steps", {7, 84, 100, 94}},
+        {0, ControlKind::Static, kStepsLabel, {7, 84, 100, 94}},
         {p::kSteps, ControlKind::Edit, "0", {102, 82, 150, 94}},
         {p::kStepsSpin, ControlKind::Spin, "", {152, 82, 160, 94}},
         {0, ControlKind::Static, "Name of predictor model", {7, 102, 100, 112}},
@@ -65,21 +72,26 @@ int CPredictModelDlg::ChosenLength() const {
 }
 
 void CPredictModelDlg::on_init_dialog() {
-    FillSeries(p::kSeries, 0);
+    FillSeries(p::kSeries, m_nSeries);
     set_checked(p::kNone, true);
 }
 
 int CPredictModelDlg::ReadNumber(int id) const {
-    int value = 0;
-    return std::sscanf(text(id).c_str(), "%d", &value) == 1 ? value : kNotANumber;
+    const std::optional<int> value = ui::parse_whole_number(text(id));
+    return value ? *value : kNotANumber;
 }
 
-bool CPredictModelDlg::ReadLag(int id, int& value) {
+bool CPredictModelDlg::ReadCount(int id, const std::string& field, int least, int lo, int hi, int& value) {
     const int read = ReadNumber(id);
-    // Lag 0 would predict the series from itself.
-    if (read == kNotANumber || read < 1) return Refuse(ids::kEnterPositiveInteger, id);
-    value = read;
-    return true;
+    if (read != kNotANumber && read >= least) {
+        value = read;
+        return true;
+    }
+    // A text that begins with a number but is none whole ("2.5", "1e5") gets the field's range.
+    int leading = 0;
+    if (std::sscanf(text(id).c_str(), "%d", &leading) == 1 && read == kNotANumber)
+        return RefuseText(gui::WholeNumberRefusal(session_.strings, field, lo, std::max(hi, lo)), id);
+    return Refuse(ids::kEnterPositiveInteger, id);
 }
 
 void CPredictModelDlg::on_control(int id) {
@@ -113,23 +125,26 @@ void CPredictModelDlg::on_scroll(int id, int code, int position) {
 }
 
 bool CPredictModelDlg::on_ok() {
+    // The difference order first: the lags the series allows follow from what it leaves.
+    const int length = ChosenLength();
+    m_bDifference = checked(p::kUseDifference);
+    int order = 0;
+    if (m_bDifference && !ReadCount(p::kOrder, text(p::kUseDifference), 0, 0, length - kLeastModelValues, order))
+        return false;
+    const int left = std::max(length - order, 1);
     int minLag = 0, maxLag = 0;
-    if (!ReadLag(p::kMin, minLag) || !ReadLag(p::kMax, maxLag)) return false;
+    // A Max below Min is a number, refused below with both.
+    if (!ReadCount(p::kMin, kMinLabel, 1, 1, std::min(left - 5, AutoregressionWorkLimit(left)), minLag) ||
+        !ReadCount(p::kMax, kMaxLabel, 1, minLag, AutoregressionLagLimit(left, minLag), maxLag))
+        return false;
     if (maxLag < minLag)
         return RefuseText(session_.strings.format(ids::kMinAboveMax, "MIN =" + std::to_string(minLag) +
                                                                          " MAX =" + std::to_string(maxLag)),
                           p::kMax);
-    m_bDifference = checked(p::kUseDifference);
-    int order = 0;
-    if (m_bDifference) {
-        order = ReadNumber(p::kOrder);
-        if (order == kNotANumber || order < 0) return Refuse(ids::kEnterPositiveInteger, p::kOrder);
-    }
     // Forecasts reaching further than the series reaches back show nothing but the model's mean
     // and squeeze the series into the graph's first pixels.
-    const int length = ChosenLength();
     int stepsRead = 0;
-    if (!ui::read_int_field(*this, session_, p::kSteps, 0, ForecastLimit(length), stepsRead)) return false;
+    if (!gui::ReadWholeNumber(*this, session_, p::kSteps, kStepsLabel, 0, ForecastLimit(length), stepsRead)) return false;
     const long long values = static_cast<long long>(length) - order;
     const int largest = AutoregressionLagLimit(static_cast<int>(std::max(values, -1LL)), minLag);
     if (largest < minLag && minLag <= AutoregressionWorkLimit(static_cast<int>(std::max(values, 1LL))))

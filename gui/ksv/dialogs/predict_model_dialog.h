@@ -35,10 +35,11 @@ public:
     std::string m_strModelName;
 
 private:
-    // "%d" of the edit; -32000 for a text that is no number.
+    // The whole number in the edit; -32000 for a text that is none ("2.5", "1e5", "x").
     int ReadNumber(int id) const;
-    // A lag of at least 1, else "Enter positive integer" and the focus back.
-    bool ReadLag(int id, int& value);
+    // A whole number of at least `least`; a number that is not whole is refused with the
+    // field's name and its range lo..hi, anything else below `least` with "Enter positive integer".
+    bool ReadCount(int id, const std::string& field, int least, int lo, int hi, int& value);
     int ChosenLength() const;
     std::vector<int> lengths_;
 };

@@ -5,6 +5,8 @@
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/dialogs/count_limits.h"
+#include "gui/plotbase/whole_number_field.h"
+#include "platform/ui/qt/dialog_data.h"
 
 namespace korva::ksv {
 namespace {
@@ -85,7 +87,7 @@ void CSpectrumDlg::on_control(int id) {
     CAnalysisDlg::on_control(id);
 }
 
-bool CSpectrumDlg::ReadMentNumber(int id, int wrongText, int& value) {
+bool CSpectrumDlg::ReadMentNumber(int id, int label, int wrongText, int lo, int hi, int& value) {
     const std::string field = text(id);
     char rest = 0;
     const int scanned = std::sscanf(field.c_str(), "%d%c", &value, &rest);
@@ -95,6 +97,9 @@ bool CSpectrumDlg::ReadMentNumber(int id, int wrongText, int& value) {
                               std::to_string(field.size()),
                           id);
     }
+    // "2.5" or "1e5" begins with a number but is no whole number.
+    if (!ui::parse_whole_number(field))
+        return RefuseText(gui::WholeNumberRefusal(session_.strings, text(label), lo, hi), id);
     return true;
 }
 
@@ -113,17 +118,17 @@ bool CSpectrumDlg::on_ok() {
         if (m_strMentName.empty()) return Refuse(ids::kMentNameMissing, s::kMentName);
         m_strBase = text(s::kBase);
         m_strPoints = text(s::kPoints);
-        if (!ReadMentNumber(s::kBase, ids::kWrongMentBase, m_nBase)) return false;
         const int length = m_nSeries < static_cast<int>(lengths_.size()) ? lengths_[static_cast<size_t>(m_nSeries)] : 0;
+        const int pointLimit = FrequencyPointLimit(length);
+        if (!ReadMentNumber(s::kBase, s::kBaseLabel, ids::kWrongMentBase, 2, MentBaseLimit(length), m_nBase)) return false;
         if (m_nBase < 0) return Refuse(ids::kMentBaseNegative, s::kBase);
         if (m_nBase < 2) return Refuse(ids::kMentBaseTooSmall, s::kBase);
         if (m_nBase > length / 2) return Refuse(ids::kMentBaseTooLarge, s::kBase);
         if (m_nBase > MentBaseLimit(length))
             return RefuseText(session_.strings.format(ids::kMentBaseAtMost, std::to_string(MentBaseLimit(length))), s::kBase);
-        if (!ReadMentNumber(s::kPoints, ids::kWrongMentPoints, m_nPoints)) return false;
+        if (!ReadMentNumber(s::kPoints, s::kPointsLabel, ids::kWrongMentPoints, 1, pointLimit, m_nPoints)) return false;
         // No spectrum has fewer than one point.
         if (m_nPoints <= 0) return Refuse(ids::kMentPointsNegative, s::kPoints);
-        const int pointLimit = FrequencyPointLimit(length);
         if (m_nPoints > pointLimit)
             return RefuseText(session_.strings.format(ids::kMentPointsTooMany, std::to_string(pointLimit)), s::kPoints);
     }

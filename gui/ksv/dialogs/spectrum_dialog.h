@@ -35,8 +35,9 @@ public:
 
 private:
     void EnableControls();
-    // Reads an integer field; false after its message boxes.
-    bool ReadMentNumber(int id, int wrongText, int& value);
+    // The whole number in edit id; false after its boxes: no number at all gets wrongText, a
+    // number that is not whole the field's range (named by its label).
+    bool ReadMentNumber(int id, int label, int wrongText, int lo, int hi, int& value);
     std::vector<int> lengths_;
 };
 

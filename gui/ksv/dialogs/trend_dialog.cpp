@@ -5,6 +5,8 @@
 
 #include "gui/ksv/analysis/analysis_strings.h"
 #include "gui/ksv/dialogs/count_limits.h"
+#include "gui/ksv/dialogs/name_correct_dialog.h"
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/core/scroll_codes.h"
 #include "platform/ui/qt/dialog_data.h"
 
@@ -14,6 +16,9 @@ namespace {
 using ui::ControlKind;
 namespace t = trend_ids;
 constexpr size_t kNameLimit = 128;
+constexpr const char* kInitialLabel = "Initial";
+constexpr const char* kFinalLabel = "Final";
+constexpr const char* kStepsLabel = "Number of forecast steps";
 
 ui::DialogTemplate MakeTemplate() {
     ui::DialogTemplate d;
@@ -26,9 +31,9 @@ ui::DialogTemplate MakeTemplate() {
         {t::kSeries, ControlKind::Combo, "", {72, 6, 240, 80}},
         {0, ControlKind::Static, "Length of series", {7, 26, 70, 36}},
         {t::kLength, ControlKind::Edit, "", {72, 24, 110, 36}, ui::kCtlReadOnly},
-        {0, ControlKind::Static, "Initial", {120, 26, 150, 36}},
+        {0, ControlKind::Static, kInitialLabel, {120, 26, 150, 36}},
         {t::kInitial, ControlKind::Edit, "1", {152, 24, 190, 36}},
-        {0, ControlKind::Static, "Final", {120, 42, 150, 52}},
+        {0, ControlKind::Static, kFinalLabel, {120, 42, 150, 52}},
         {t::kFinal, ControlKind::Edit, "1", {152, 40, 190, 52}},
         {t::kFirstModel + 0, ControlKind::Radio, "A*t + B", {7, 60, 120, 70}},
         {t::kFirstModel + 1, ControlKind::Radio, "exp(A*t +B)", {7, 72, 120, 82}},
@@ -36,7 +41,7 @@ ui::DialogTemplate MakeTemplate() {
         {t::kFirstModel + 3, ControlKind::Radio, "A*Ln(t + B) + C", {7, 96, 120, 106}},
         {t::kFirstModel + 4, ControlKind::Radio, "A/(1 + exp(B - C*t))", {7, 108, 120, 118}},
         {t::kFirstModel + 5, ControlKind::Radio, "A*(t+B)^C", {7, 120, 120, 130}},
-        {0, ControlKind::Static, "Number of forecast steps", {130, 62, 220, 72}},
+        {0, ControlKind::Static, kStepsLabel, {130, 62, 220, 72}},
         {t::kSteps, ControlKind::Edit, "0", {130, 74, 180, 86}},
         {t::kSpin, ControlKind::Spin, "", {182, 74, 190, 86}},
         {0, ControlKind::Static, "Name of result trend", {7, 140, 90, 150}},
@@ -103,7 +108,7 @@ void CTrendDlg::on_scroll(int id, int code, int position) {
     if (id != t::kSpin) return;
     int steps = m_nSteps;
     const int limit = ForecastLimit(m_nLength);
-    if (ui::read_int_field(*this, session_, t::kSteps, 0, limit, steps)) m_nSteps = steps;
+    if (gui::ReadWholeNumber(*this, session_, t::kSteps, kStepsLabel, 0, limit, steps)) m_nSteps = steps;
     if (code == ui::kSbLineUp && m_nSteps < limit) ++m_nSteps;
     if (code == ui::kSbLineDown && m_nSteps >= 1) --m_nSteps;
     set_text(t::kSteps, std::to_string(m_nSteps));
@@ -118,9 +123,15 @@ bool CTrendDlg::on_ok() {
             break;
         }
     int initial = m_nInitial, final = m_nFinal, steps = m_nSteps;
-    if (!ui::read_int_field(*this, session_, t::kInitial, 1, INT_MAX, initial)) return false;
-    if (!ui::read_int_field(*this, session_, t::kFinal, 1, INT_MAX, final)) return false;
-    if (!ui::read_int_field(*this, session_, t::kSteps, 0, ForecastLimit(m_nLength), steps)) return false;
+    // A stretch past the length is refused below with its own message; the range names the
+    // series' cases.
+    const int last = std::max(m_nLength, 1);
+    if (!ui::read_whole_field(*this, session_, t::kInitial, 1, INT_MAX,
+                              gui::WholeNumberRefusal(session_.strings, kInitialLabel, 1, last), initial) ||
+        !ui::read_whole_field(*this, session_, t::kFinal, 1, INT_MAX,
+                              gui::WholeNumberRefusal(session_.strings, kFinalLabel, 1, last), final) ||
+        !gui::ReadWholeNumber(*this, session_, t::kSteps, kStepsLabel, 0, ForecastLimit(m_nLength), steps))
+        return false;
     std::string name = text(t::kName);
     if (name.size() > kNameLimit) name.resize(kNameLimit);
     m_nInitial = initial;
@@ -128,6 +139,7 @@ bool CTrendDlg::on_ok() {
     m_nSteps = steps;
     m_strName = name;
     if (name.empty()) return Refuse(ids::kTrendNameMissing, t::kName);
+    if (IsNameTaken(names_, name)) return RefuseText(TakenNameText(session_.strings, name), t::kName);
     if (initial >= final) return Refuse(ids::kFinalNotAfterStart, t::kInitial);
     if (m_nLength < final) return Refuse(ids::kFinalBeyondLength, t::kFinal);
     return true;

@@ -117,12 +117,17 @@ std::vector<double> CrossSpectrum(const CSeries& x, const CSeries& y, int freque
         std::vector<float> cross(2 * static_cast<size_t>(M) + 1, 0.0f);
         const Moments mx = MeanAndVariance(x, common), my = MeanAndVariance(y, common);
         if (mx.variance < kFlatVariance || my.variance < kFlatVariance) return {};
+        // Gaps count as the series' mean over the common cases, so that power, phase and
+        // coherency are all those of the two mean-filled series cut to their common length.
         // Every lag's sum at once: the deviations' lagged products by transforms.
-        const std::vector<double> dx = Deviations(x, x.length, mx.mean), dy = Deviations(y, y.length, my.mean);
+        const std::vector<double> dx = Deviations(x, common, mx.mean), dy = Deviations(y, common, my.mean);
         const std::vector<double> pairs = LaggedProductSums(dx, dy, M);
         for (int s = -M; s <= M; ++s) cross[static_cast<size_t>(s + M)] = static_cast<float>(pairs[static_cast<size_t>(s + M)] / common);
-        const std::vector<float> cxx = AutoCovariances(x, x.length, M, mx.mean);
-        const std::vector<float> cyy = AutoCovariances(y, y.length, M, my.mean);
+        const std::vector<float> cxx = AutoCovariances(x, common, M, mx.mean);
+        const std::vector<float> cyy = AutoCovariances(y, common, M, my.mean);
+        double sxx = 0.0, syy = 0.0;
+        for (size_t t = 0; t < dx.size(); ++t) sxx += dx[t] * dx[t], syy += dy[t] * dy[t];
+        const double vx = sxx / common, vy = syy / common;
         // C + iQ = sum over k of W(k) c(k) exp(i k omega); Px + iPy likewise from the two even
         // autocovariance sequences, whose transforms are real.
         std::vector<double> crossRe(2 * static_cast<size_t>(M) + 1), crossIm(crossRe.size(), 0.0);
@@ -132,8 +137,8 @@ std::vector<double> CrossSpectrum(const CSeries& x, const CSeries& y, int freque
             const double w = k == 0 ? 1.0 : ParzenWeight(static_cast<double>(k) / M);
             crossRe[at] = w * cross[at];
             const size_t lag = static_cast<size_t>(std::abs(k));
-            autoRe[at] = k == 0 ? mx.variance : w * cxx[lag - 1];
-            autoIm[at] = k == 0 ? my.variance : w * cyy[lag - 1];
+            autoRe[at] = k == 0 ? vx : w * cxx[lag - 1];
+            autoIm[at] = k == 0 ? vy : w * cyy[lag - 1];
         }
         std::vector<double> cq, cqIm, pxy, pxyIm;
         LagWindowSums(crossRe, crossIm, M, H, cq, cqIm);

@@ -10,7 +10,8 @@
 namespace korva::ksv {
 
 // 3H values: amplitude, then phase, then coherency; none for too short an overlap, a (nearly)
-// constant series, H < 1 or M < 0, or after a memory failure (which the host is told of).
+// constant series, H < 1 or M < 0, or after a memory failure (which the host is told of). Both
+// series are taken over their common cases, a missing value as the mean of the valid ones there.
 std::vector<double> CrossSpectrum(const korva::gui::CSeries& x, const korva::gui::CSeries& y, int frequencies,
                                   int maxLag, EngineHost& host);
 

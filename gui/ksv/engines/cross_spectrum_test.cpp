@@ -70,12 +70,13 @@ std::vector<double> DirectCrossSpectrum(const CSeries& x, const CSeries& y, int 
             if (korva::gui::IsValidValue(s.GetValue(t))) sum += s.GetValue(t), squares += s.GetValue(t) * s.GetValue(t), ++n;
         return std::pair<double, double>(sum / n, squares / n - (sum / n) * (sum / n));
     };
-    const auto [mx, vx] = moments(x);
-    const auto [my, vy] = moments(y);
-    const auto lagged = [](const CSeries& a, double ma, const CSeries& b, double mb, int s) {
+    const double mx = moments(x).first;
+    const double my = moments(y).first;
+    // Over the common cases, a gap as the mean: it adds nothing to a sum of products.
+    const auto lagged = [G](const CSeries& a, double ma, const CSeries& b, double mb, int s) {
         double sum = 0;
-        for (int t = 0; t < a.length; ++t) {
-            if (t + s < 0 || t + s >= b.length) continue;
+        for (int t = 0; t < G; ++t) {
+            if (t + s < 0 || t + s >= G) continue;
             const double u = a.GetValue(t), v = b.GetValue(t + s);
             if (korva::gui::IsValidValue(u) && korva::gui::IsValidValue(v)) sum += (u - ma) * (v - mb);
         }
@@ -85,14 +86,15 @@ std::vector<double> DirectCrossSpectrum(const CSeries& x, const CSeries& y, int 
     double top = 0;
     for (int j = 0; j < H; ++j) {
         const double omega = std::numbers::pi * (j + 1) / H;
-        double c = static_cast<float>(lagged(x, mx, y, my, 0) / G), q = 0, px = vx, py = vy;
+        double c = static_cast<float>(lagged(x, mx, y, my, 0) / G), q = 0, px = lagged(x, mx, x, mx, 0) / G,
+               py = lagged(y, my, y, my, 0) / G;
         for (int k = 1; k <= M; ++k) {
             const double w = ParzenWeight(static_cast<double>(k) / M);
             const double plus = static_cast<float>(lagged(x, mx, y, my, k) / G), minus = static_cast<float>(lagged(x, mx, y, my, -k) / G);
             c += w * (plus + minus) * std::cos(k * omega);
             q += w * (plus - minus) * std::sin(k * omega);
-            px += 2 * w * static_cast<float>(lagged(x, mx, x, mx, k) / x.length) * std::cos(k * omega);
-            py += 2 * w * static_cast<float>(lagged(y, my, y, my, k) / y.length) * std::cos(k * omega);
+            px += 2 * w * static_cast<float>(lagged(x, mx, x, mx, k) / G) * std::cos(k * omega);
+            py += 2 * w * static_cast<float>(lagged(y, my, y, my, k) / G) * std::cos(k * omega);
         }
         const double a = std::sqrt(c * c + q * q);
         out[static_cast<size_t>(j)] = 2 * a;
@@ -124,6 +126,29 @@ TEST(CrossSpectrum, EqualsTheDirectSumsWithGapsAndUnequalLengths) {
             }
         }
     }
+}
+
+// One rule for gaps: power, phase and coherency of series with gaps are those of the series
+// with each gap filled by the mean of its valid values over the common cases.
+TEST(CrossSpectrum, SeriesWithGapsGiveTheSpectraOfTheMeanFilledSeries) {
+    SilentHost host;
+    std::vector<double> xv(kCrossX, kCrossX + 80), yv(kCrossY, kCrossY + 80);
+    for (int t : {3, 17, 40, 41}) xv[static_cast<size_t>(t)] = -1e36;
+    for (int t : {0, 22}) yv[static_cast<size_t>(t)] = -1e36;
+    const auto filled = [](std::vector<double> v) {
+        double sum = 0;
+        int n = 0;
+        for (double u : v)
+            if (korva::gui::IsValidValue(u)) sum += u, ++n;
+        for (double& u : v)
+            if (!korva::gui::IsValidValue(u)) u = sum / n;
+        return v;
+    };
+    const std::vector<double> r = CrossSpectrum(MakeSeries(xv), MakeSeries(yv), 12, 10, host);
+    const std::vector<double> f = CrossSpectrum(MakeSeries(filled(xv)), MakeSeries(filled(yv)), 12, 10, host);
+    ASSERT_EQ(r.size(), 36u);
+    ASSERT_EQ(f.size(), 36u);
+    for (size_t j = 0; j < 36; ++j) EXPECT_NEAR(r[j], f[j], 1e-5 * std::max(1.0, std::fabs(f[j]))) << j;
 }
 
 TEST(CrossSpectrum, IdenticalSeriesHaveNoPhaseAndFullCoherency) {

@@ -23,6 +23,8 @@ CModelVariable::CModelVariable(const CModelVarSpec& spec, const korva::gui::CSer
       own_(s.GetAt(spec.which)) {
     const korva::gui::CSeries* own = own_;
     length = std::max(own->length, 0);
+    values_ = own->values.data();
+    stored_ = static_cast<int>(std::min(own->values.size(), static_cast<size_t>(length)));
     // The points a back-transformation adds: differencing and seasonal differencing.
     reserved0 = own->diffOrder;
     reserved1 = own->seasonPeriod;
@@ -41,8 +43,7 @@ void CModelVariable::AddLags(int minLag, int maxLag) {
         if (!std::binary_search(lags.begin(), lags.end(), l)) lags.insert(std::upper_bound(lags.begin(), lags.end(), l), l);
 }
 
-double CModelVariable::Value(int t) const {
-    if (t >= 0 && t < length) return own_->GetValue(t);
+double CModelVariable::ValueOutside(int t) const {
     if (t < 0) return statsKnown ? mean : kNoValue;
     return Computed(t);
 }
@@ -53,12 +54,9 @@ void CModelVariable::Diagnose() const {
     host_->ShowDiagnostic(text);
 }
 
-double CModelVariable::Computed(int t) const {
-    if (buffer.empty() || t < 0 || static_cast<size_t>(t) >= buffer.size()) {
-        Diagnose();
-        return kNoValue;
-    }
-    return buffer[static_cast<size_t>(t)];
+double CModelVariable::MissingComputed() const {
+    Diagnose();
+    return kNoValue;
 }
 
 long long CModelVariable::BufferLength() const {
@@ -80,9 +78,6 @@ bool CModelVariable::ResetBuffer(int start, int fromStart) {
     return true;
 }
 
-void CModelVariable::SetComputed(int t, double x) {
-    if (t >= 0 && static_cast<size_t>(t) < buffer.size()) buffer[static_cast<size_t>(t)] = x;
-}
 
 double CModelVariable::LaggedSum(int row, int t, int lagCount) const {
     if (row < 0 || static_cast<size_t>(row) >= coefRows.size() || lagCount > NLAGS() || lagCount < 0) {

@@ -51,13 +51,22 @@ public:
     int NLAGS() const { return static_cast<int>(lags.size()); }
     void AddLags(int minLag, int maxLag);
 
-    // The series value inside the data, the mean before it, the computed value after it.
-    double Value(int t) const;
+    // The series value inside the data, the mean before it, the computed value after it. Read
+    // at every lag of every step of the fit: inline, from the series' own values.
+    double Value(int t) const {
+        if (t >= 0 && t < length) return t < stored_ ? static_cast<double>(values_[t]) : korva::gui::kNoValue;
+        return ValueOutside(t);
+    }
     // The buffer value; without a buffer (or outside it) the diagnostic and -2e36.
-    double Computed(int t) const;
+    double Computed(int t) const {
+        if (t >= 0 && static_cast<size_t>(t) < buffer.size()) return buffer[static_cast<size_t>(t)];
+        return MissingComputed();
+    }
     // false when a buffer of that size cannot be held (then the old buffer stays).
     bool ResetBuffer(int start, int fromStart);
-    void SetComputed(int t, double x);
+    void SetComputed(int t, double x) {
+        if (t >= 0 && static_cast<size_t>(t) < buffer.size()) buffer[static_cast<size_t>(t)] = x;
+    }
     // Sum over the first lagCount lags of coefficient row `row` times Value(t - lag); a count
     // past NLAGS (or a row that does not exist): the diagnostic and -2e36.
     double LaggedSum(int row, int t, int lagCount) const;
@@ -66,8 +75,12 @@ private:
     // Buffer length for the current horizon, or -1 when it does not fit.
     long long BufferLength() const;
     void Diagnose() const;
+    double ValueOutside(int t) const;  // before the data or after it
+    double MissingComputed() const;
     EngineHost* host_;
-    const korva::gui::CSeries* own_;  // series `which` of the collection, read at every lag
+    const korva::gui::CSeries* own_;  // series `which` of the collection
+    const float* values_ = nullptr;   // its values, stored_ of them held
+    int stored_ = 0;
 };
 
 }  // namespace korva::ksv

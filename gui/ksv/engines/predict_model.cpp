@@ -17,6 +17,8 @@ using korva::gui::IsValidValue;
 namespace {
 
 constexpr double kRegressorMissing = 2e36;
+// Squared standardised errors below this share of the values are rounding alone: an exact fit.
+constexpr double kExactFitShare = 1e-12;
 
 // Scale of a standardised error: a constant series has no spread to divide by.
 double Spread(const CModelVariable& v) { return v.sd > 0.0 ? v.sd : 1.0; }
@@ -367,6 +369,7 @@ std::unique_ptr<CResultTable> CPredictModel::CoefficientTable() {
     auto table = std::make_unique<CResultTable>(perOutput * static_cast<int>(outputs.size()), rows);
     table->title = "Coefficients";
     const double sse = ScaledSquaredError();
+    exactFit = sse <= kExactFitShare * N;
     const int dof = N - w - 1;
     for (size_t a = 0; a < outputs.size(); ++a) {
         const int c0 = static_cast<int>(a) * perOutput;
@@ -395,8 +398,8 @@ std::unique_ptr<CResultTable> CPredictModel::CoefficientTable() {
                 MDTD(t, dof, &probability, &code);
             }
             table->SetAt(row, c0 + 1, static_cast<float>(se));
-            table->SetAt(row, c0 + 2, static_cast<float>(t));
-            table->SetAt(row, c0 + 3, probability);
+            table->SetAt(row, c0 + 2, exactFit ? korva::gui::kTableNoValue : static_cast<float>(t));
+            table->SetAt(row, c0 + 3, exactFit ? korva::gui::kTableNoValue : probability);
         };
         for (int k = 0; k < w; ++k) fill(k, Coef(static_cast<int>(a), k), std::sqrt(std::max(V[static_cast<size_t>(k) * w + k], 0.0) * s2 / N));
         if (intercept) {

@@ -11,6 +11,7 @@
 
 #include "gui/ksv/engines/engine_host.h"
 #include "gui/ksv/engines/model_variable.h"
+#include "gui/shared/data_table.h"
 #include "gui/shared/result_table.h"
 #include "gui/shared/series_array.h"
 
@@ -59,7 +60,10 @@ public:
     // The forecast and the residual series; pad > 0 puts that many missing values in front of
     // the forecast.
     std::vector<std::unique_ptr<korva::gui::CSeries>> MakeResultSeries(int pad);
+    // With an exact fit (exactFit set: squared errors within rounding, a share below 1e-12 of
+    // the variance) the T- and P-values have no meaning and are left empty.
     std::unique_ptr<korva::gui::CResultTable> CoefficientTable();
+    bool exactFit = false;
     // Sum of squared standardised one-step errors; 100 N for explosive predictions.
     double ScaledSquaredError();
     // The criterion the optimiser minimises, over all coefficient rows in order.

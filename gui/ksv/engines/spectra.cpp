@@ -141,21 +141,29 @@ void BurgCoefficients(int n, const double* x, int p, double* reflection, double*
         backward[j] = x[j + 1] - mean;
     }
     int terms = n - 1;
+    double num = 0.0, den = 0.0;
+    for (int j = 0; j < terms; ++j) {
+        num += forward[j] * backward[j];
+        den += forward[j] * forward[j] + backward[j] * backward[j];
+    }
     for (int k = 0; k < p; ++k) {
-        double num = 0.0, den = 0.0;
-        for (int j = 0; j < terms; ++j) {
-            num += forward[j] * backward[j];
-            den += forward[j] * forward[j] + backward[j] * backward[j];
-        }
         const double c = 2.0 * num / (den + kGuard);
         coefficients[k] = c;
         reflection[k] = c;
         for (int i = 0; i < k; ++i) coefficients[i] = previous[i] - c * previous[k - 1 - i];
         for (int i = 0; i <= k; ++i) previous[i] = coefficients[i];
+        // One pass updates the errors and sums them for the next order (a pass over 500,000
+        // values per order, 2000 orders).
+        double nextNum = 0.0, nextDen = 0.0;
         for (int j = 0; j + 1 < terms; ++j) {
-            forward[j] -= c * backward[j];
-            backward[j] = backward[j + 1] - c * forward[j + 1];
+            const double f = forward[j] - c * backward[j];
+            const double b = backward[j + 1] - c * forward[j + 1];
+            forward[j] = f;
+            backward[j] = b;
+            nextNum += f * b;
+            nextDen += f * f + b * b;
         }
+        num = nextNum, den = nextDen;
         if (terms > 0) --terms;
     }
 }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "anacore32.h"
+#include "gui/ksv/engines/householder_qr.h"
 
 namespace korva::ksv {
 
@@ -195,94 +196,101 @@ bool CTrendEstimator::DirectFit(const std::vector<double>& y, int first, int deg
     return true;
 }
 
+namespace {
+
+// The Marquardt step: the least-squares solution of [R; sqrt(lambda) D] delta = [Q'r; 0], D the
+// column norms of R (lambda 0: R delta = Q'r, the Gauss-Newton step).
+bool MarquardtStep(const std::vector<double>& r, const std::vector<double>& qtr, int p, double lambda,
+                   std::vector<double>& delta) {
+    if (lambda <= 0) return SolveUpper(r, p, qtr.data(), delta.data());
+    const size_t pp = static_cast<size_t>(p), rows = 2 * pp;
+    std::vector<double> a(rows * pp, 0.0), b(rows, 0.0), r2;
+    for (size_t k = 0; k < pp; ++k) {
+        double norm = 0;
+        for (size_t i = 0; i <= k; ++i) {
+            a[k * rows + i] = r[i * pp + k];
+            norm += r[i * pp + k] * r[i * pp + k];
+        }
+        a[k * rows + pp + k] = std::sqrt(lambda * norm);
+        b[k] = qtr[k];
+    }
+    return HouseholderQr(a, static_cast<int>(rows), p, b, r2) && SolveUpper(r2, p, b.data(), delta.data());
+}
+
+constexpr double kRelativeOffset = 1e-6;  // nls's convergence criterion, ten times finer
+constexpr double kStalledOffset = 1e-3;
+constexpr double kFirstLambda = 1e-4;
+constexpr double kLargestLambda = 1e16;
+constexpr double kSmallestFactor = 1.0 / 1024;
+
+}  // namespace
+
 bool CTrendEstimator::GaussNewton(const std::vector<double>& y, int first, double* start, std::vector<double>& inverse) {
     const size_t pp = static_cast<size_t>(p);
-    std::vector<double> par(start, start + p), trial(pp), JtJ(pp * pp), kept(pp * pp), g(pp), delta(pp), grad(3);
-    bool ok = true;
-    double sse0 = ErrorSum(y, first, par.data(), ok);
-    if (!ok) return false;
-    double sse = sse0;
-    const auto normal = [&](const std::vector<double>& at) {
-        std::fill(JtJ.begin(), JtJ.end(), 0.0);
-        std::fill(g.begin(), g.end(), 0.0);
+    size_t rows = 0;
+    for (double v : y)
+        if (Valid(v)) ++rows;
+    if (rows < pp) return false;
+    std::vector<double> par(start, start + p), trial(pp), jacobian(rows * pp), residual(rows), qtr(pp), delta(pp), grad(3), r;
+    // The Jacobian and residuals at the parameters, factorised: r holds R, qtr Q'r.
+    const auto factorise = [&](const std::vector<double>& at) {
+        size_t row = 0;
         for (size_t j = 0; j < y.size(); ++j) {
             if (!Valid(y[j])) continue;
             double v = 0;
             if (!ModelDerivatives(at.data(), first + static_cast<double>(j), v, grad.data())) return false;
-            const double r = y[j] - v;
-            for (size_t k = 0; k < pp; ++k) {
-                g[k] += grad[k] * r;
-                for (size_t l = 0; l < pp; ++l) JtJ[k * pp + l] += grad[k] * grad[l];
-            }
+            residual[row] = y[j] - v;
+            for (size_t k = 0; k < pp; ++k) jacobian[k * rows + row] = grad[k];
+            ++row;
         }
+        if (!HouseholderQr(jacobian, static_cast<int>(rows), p, residual, r)) return false;
+        std::copy_n(residual.begin(), pp, qtr.begin());
         return true;
     };
-    const double m = static_cast<double>(y.size());
-    for (int iteration = 0;;) {
-        if (!normal(par)) return false;
-        kept = JtJ;
-        double lambda = 0.0, s = 1.0;
-        bool accepted = false;
-        while (!accepted) {
-            std::vector<double> a = kept;
-            for (size_t k = 0; k < pp; ++k) a[k * pp + k] += lambda * kept[k * pp + k];
-            if (!InvertSymmetric(a, p)) return false;
-            for (size_t k = 0; k < pp; ++k) {
-                delta[k] = 0;
-                for (size_t l = 0; l < pp; ++l) delta[k] += a[k * pp + l] * g[l];
-            }
-            s = 1.0;
-            for (;;) {
-                for (size_t k = 0; k < pp; ++k) trial[k] = par[k] + s * delta[k];
-                if (model == 3 || model == 5)
-                    while (first + trial[1] <= 0 && s >= 1e-9) {
-                        s *= 0.5;
-                        for (size_t k = 0; k < pp; ++k) trial[k] = par[k] + s * delta[k];
-                    }
-                bool trialOk = true;
-                sse = ErrorSum(y, first, trial.data(), trialOk);
-                if (trialOk && sse < sse0) {
-                    accepted = true;
-                    break;
-                }
-                if (lambda == 0.0) {
-                    lambda = 0.0001;
-                    break;  // again from the kept normal matrix, damped
-                }
-                s *= 0.5;
-                if (s < 1e-9) {
-                    if (!trialOk) return false;
-                    accepted = true;
-                    break;
-                }
-            }
-        }
-        ++iteration;
-        bool converged = true;
-        for (size_t k = 0; k < pp; ++k)
-            if (std::fabs(trial[k] - par[k]) > 0.00001 * (std::fabs(par[k]) + 1.0)) converged = false;
-        if (converged) {
-            par = trial;
-            for (size_t k = 0; k < pp; ++k) {
-                const double scale = std::sqrt(std::fabs(sse * kept[k * pp + k]));
-                if (scale < kTiny || std::fabs(g[k]) / scale > 0.01) return false;
-            }
-            break;
-        }
-        if (iteration > maxIter) {
-            sse = sse0;  // the parameters from before this last step
+    bool ok = true;
+    double sse = ErrorSum(y, first, par.data(), ok);
+    if (!ok) return false;
+    // The fit has converged when the part of the errors the Gauss-Newton step could still remove
+    // is a tiny share of what is left (nls's relative offset). A fit that no step lowers with
+    // that share still large, or still improving at the iteration limit, has no minimum there.
+    double factor = 0.5;
+    bool stalled = false;
+    for (int iteration = 0;; ++iteration) {
+        if (!factorise(par)) return false;
+        double projected = 0;
+        for (double q : qtr) projected += q * q;
+        const double rest = sse - projected;
+        const double offset = rest > 0 ? std::sqrt(projected / rest) : 0.0;
+        if (sse <= 0 || offset < kRelativeOffset) break;
+        if (iteration >= maxIter || (stalled && offset > kStalledOffset)) {
             stillMoving_ = true;
             break;
         }
-        sse0 = sse;
-        par = trial;
+        if (stalled) break;  // no shorter step lowers the errors: a minimum to rounding
+        // The Gauss-Newton step at the factor that last worked, doubled, halved while it
+        // raises the errors (as nls); failing that, Marquardt steps ever more damped.
+        bool improved = false;
+        const auto tryStep = [&](double share) {
+            for (size_t k = 0; k < pp; ++k) trial[k] = par[k] + share * delta[k];
+            bool trialOk = true;
+            const double trialSse = ErrorSum(y, first, trial.data(), trialOk);
+            if (!trialOk || !(trialSse < sse)) return false;
+            sse = trialSse;
+            par = trial;
+            return improved = true;
+        };
+        if (MarquardtStep(r, qtr, p, 0.0, delta))
+            for (factor = std::min(1.0, 2 * factor); factor >= kSmallestFactor; factor /= 2)
+                if (tryStep(factor)) break;
+        if (!improved) factor = kSmallestFactor;
+        for (double lambda = kFirstLambda; !improved && lambda <= kLargestLambda; lambda *= 10)
+            if (MarquardtStep(r, qtr, p, lambda, delta)) tryStep(1.0);
+        if (!improved) stalled = true;
     }
     std::copy(par.begin(), par.end(), params);
-    residVar = sse / (m - p);
+    residVar = sse / (static_cast<double>(rows) - p);
     // The inverse normal matrix at the solution, undamped.
-    if (!normal(par)) return false;
-    inverse = JtJ;
-    return InvertSymmetric(inverse, p);
+    return factorise(par) && InverseOfNormal(r, p, inverse);
 }
 
 bool CTrendEstimator::FitModel(const std::vector<double>& y, int first) {

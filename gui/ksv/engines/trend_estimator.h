@@ -1,7 +1,7 @@
 // Least-squares trend curves over a stretch of a series, with standard errors, fit statistics,
 // fitted values and forecasts with 95 % bounds. Time is counted from 1. Linear and quadratic
 // trends come from their normal equations; the others start from a linearised fit and are
-// refined by damped Gauss-Newton steps.
+// refined by Gauss-Newton steps (halved while they raise the squared errors, then damped).
 #pragma once
 
 #include <string>
@@ -43,7 +43,8 @@ public:
 
     // 0; 1 the fit failed (or the stretch or the forecasts cannot be had); 3 no valid value;
     // 4 constant stretch; 5 the shift of non-positive values was declined; 6 the refinement
-    // reached its iteration limit still moving, so its coefficients are no minimum.
+    // reached its iteration limit still lowering the squared errors, or no step lowers them
+    // while the relative offset is still large: its coefficients are no minimum.
     int EstimateTrend();
 
     int maxIter = 50;

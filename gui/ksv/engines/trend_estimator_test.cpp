@@ -13,6 +13,7 @@ namespace {
 
 #include "gui/ksv/engines/testdata/trend_ref.inc"
 #include "gui/ksv/engines/testdata/datasets_ref.inc"
+#include "gui/ksv/engines/testdata/trend_minima_ref.inc"
 
 using korva::gui::CSeries;
 using namespace korva::ksv;
@@ -63,6 +64,48 @@ TEST(TrendEstimator, ALogTrendWithoutMinimumDidNotConverge) {
     CTrendEstimator e(r, host);
     EXPECT_EQ(e.EstimateTrend(), CTrendEstimator::kNotConverged);
     EXPECT_EQ(r.coefficients[0], 0.0);
+}
+
+// The logistic series of trend_minima.R: a rise from 100 to 120 over 500,000 cases with noise
+// of +-8, every value a multiple of 1/1024.
+std::vector<double> LogisticSeries500k() {
+    std::vector<double> z(500000);
+    double seed = 20261224;
+    for (size_t i = 0; i < z.size(); ++i) {
+        seed = std::fmod(16807 * seed, 2147483647.0);
+        const double t = static_cast<double>(i + 1);
+        z[i] = std::nearbyint(1024 * 200 / (1 + std::exp(0.08 - 8e-7 * t))) / 1024 + (std::fmod(seed, 4096.0) - 2048) / 256;
+    }
+    return z;
+}
+
+// Fits whose squared errors have a minimum that nls finds: the refinement reaches it rather
+// than stopping at its first step that does not improve.
+TEST(TrendEstimator, FitsWithAMinimumConvergeWhereNlsDoes) {
+    struct Case {
+        int model;
+        std::vector<double> y;
+        const double* par;
+        double sse;
+    };
+    const Case cases[] = {
+        {5, std::vector<double>(std::begin(kAirPassengers), std::end(kAirPassengers)), kAirPassengersPowerTrend,
+         kAirPassengersPowerSse[0]},
+        {4, LogisticSeries500k(), kLogisticTrend500k, kLogisticTrend500kSse[0]},
+    };
+    // Moving B by 1% either way raises AirPassengers' squared error: B is a minimum.
+    EXPECT_GT(kAirPassengersPowerSse[1], kAirPassengersPowerSse[0]);
+    EXPECT_GT(kAirPassengersPowerSse[2], kAirPassengersPowerSse[0]);
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.y.size());
+        const CSeries s = Series(c.y);
+        CTrendParams rec = Record(s, c.model, 1, n, 0);
+        SilentHost host;
+        CTrendEstimator e(rec, host);
+        ASSERT_EQ(e.EstimateTrend(), 0) << c.model;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(rec.coefficients[k], c.par[k], 2e-3 * std::fabs(c.par[k])) << c.model << " " << k;
+        EXPECT_NEAR(e.residVar * (n - 3), c.sse, 1e-5 * c.sse) << c.model;
+    }
 }
 
 TEST(TrendEstimator, CurvesMatchLeastSquaresReferences) {

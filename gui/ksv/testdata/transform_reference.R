@@ -1,22 +1,24 @@
 # Reference values of the Transformations commands on the series fixture, from R's own
 # functions: diff, trailing means, x / lag - 1, diff(log(x)), the rate against a centred mean
 # and element-wise arithmetic.
-# A result position without a value is NA; the front positions a transformation cannot form
-# take the first formed value. Writes transform_reference.txt: one line per result, its label
-# followed by its 120 values.
+# A result position without a value is NA: the front positions a difference or a rate of
+# change cannot form (as diff leaves them), and a rate whose centred mean's window leaves the
+# series or holds a missing value (as filter gives it). Writes transform_reference.txt: one
+# line per result, its label followed by its 120 values.
 args <- commandArgs(trailingOnly = FALSE)
 here <- dirname(normalizePath(sub("^--file=", "", args[grep("^--file=", args)])))
 x <- read.fwf(file.path(here, "series3.dat"), widths = c(8, 8, 8), colClasses = "numeric")
 n <- nrow(x)
-front <- function(v, k) { if (k > 0) v[1:k] <- v[k + 1]; v }
-dif <- function(v, order, lag) front(c(rep(NA, order * lag), diff(v, lag = lag, differences = order)), order * lag)
+dif <- function(v, order, lag) c(rep(NA, order * lag), diff(v, lag = lag, differences = order))
 ma <- function(v, L) sapply(seq_along(v), function(i) {
   w <- v[max(1, i - L + 1):i]; if (all(is.na(w))) NA else mean(w, na.rm = TRUE) })
-roc0 <- function(v, lag) front(c(rep(NA, lag), v[(lag + 1):n] / v[1:(n - lag)] - 1), lag)
-roc2 <- function(v, lag) front(c(rep(NA, lag), diff(log(v), lag = lag)), lag)
-# Against the centred mean of 2L - 1 of the series' own values around the base (its valid ones).
-roc1 <- function(v, lag, L) front(c(rep(NA, lag + L), sapply(L:(n - lag - 1), function(t) {
-  m <- mean(v[(max(t - L + 1, 0):min(t + L - 1, n - 1)) + 1], na.rm = TRUE); (v[t + lag + 1] - m) / m })), lag + L)
+roc0 <- function(v, lag) c(rep(NA, lag), v[(lag + 1):n] / v[1:(n - lag)] - 1)
+roc2 <- function(v, lag) c(rep(NA, lag), diff(log(v), lag = lag))
+# Against the centred mean of the 2L - 1 values around the base, case t - lag.
+roc1 <- function(v, lag, L) {
+  m <- as.numeric(stats::filter(v, rep(1 / (2 * L - 1), 2 * L - 1), sides = 2))
+  c(rep(NA, lag), (v[(lag + 1):n] - m[1:(n - lag)]) / m[1:(n - lag)])
+}
 avg <- function(cols) apply(x[, cols, drop = FALSE], 1, function(r) if (all(is.na(r))) NA else mean(r, na.rm = TRUE))
 out <- list(
   "AVERAGE_0_1_2" = avg(1:3),

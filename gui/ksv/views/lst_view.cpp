@@ -208,10 +208,19 @@ void CLstView::RenameSeries() {
     gui::CSeries& s = *doc_.m_pSeries->GetAt(m_nContextItem);
     CSeriesNameDlg dialog(doc_.Session());
     dialog.name = s.name;
+    dialog.others = OtherNames(m_nContextItem);
     // A cancelled dialog still holds the old name.
     dialog.do_modal();
     m_strNewName = dialog.name;
     ApplyPendingName();
+}
+
+std::vector<std::string> CLstView::OtherNames(int except) const {
+    std::vector<std::string> names;
+    const int count = doc_.m_pSeries ? doc_.m_pSeries->GetSize() : 0;
+    for (int i = 0; i < count; ++i)
+        if (i != except) names.push_back(doc_.m_pSeries->GetAt(i)->name);
+    return names;
 }
 
 void CLstView::ApplyPendingName() {
@@ -221,6 +230,12 @@ void CLstView::ApplyPendingName() {
     // A blank name would leave the row empty: the series keeps its name.
     if (IsBlankName(m_strNewName)) {
         if (m_strNewName != s.name) ShowBlankNameMessage(doc_.Session(), doc_.Session().strings.load(ids::kAppTitle));
+        m_strNewName = s.name;
+        return;
+    }
+    // Nor may it take another series' name: the dialogs choose series by their names.
+    if (IsNameTaken(OtherNames(m_nContextItem), m_strNewName)) {
+        ShowTakenNameMessage(doc_.Session(), doc_.Session().strings.load(ids::kAppTitle), m_strNewName);
         m_strNewName = s.name;
         return;
     }

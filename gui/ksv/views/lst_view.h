@@ -70,6 +70,8 @@ public:
     int ContextItem() const { return m_nContextItem; }
     // The pending name becomes the context item's series name, in the data set and the table too.
     void ApplyPendingName();
+    // The names of the document's series but the one at except.
+    std::vector<std::string> OtherNames(int except) const;
     // An editor over the item (null for one out of range), holding the text given or the item's;
     // the text it accepts is applied as the item's new name.
     CListItemEdit* EditItemInPlace(int item, const std::string* text = nullptr);

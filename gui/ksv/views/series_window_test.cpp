@@ -622,6 +622,33 @@ TEST_F(SeriesWindow, ABlankNameIsRefusedInTheDialogAndInPlace) {
     EXPECT_EQ(s.responder.box_log().size(), 3u);
 }
 
+// Nor may a series take another's name, in the dialog or in place; its own name is kept.
+TEST_F(SeriesWindow, AnotherSeriesNameIsRefusedInTheDialogAndInPlace) {
+    const std::string old = doc->m_pSeries->GetAt(1)->name, other = doc->m_pSeries->GetAt(0)->name;
+    const std::string refusal =
+        "A series is named " + other.substr(0, other.find_last_not_of(' ') + 1) + " already: each series needs a name of its own.";
+    s.responder.answer_popup(cmd::kRenameSeries);
+    s.responder.answer_dialog({CSeriesNameDlg::kTemplate, {SetText(CSeriesNameDlg::kNameEdit, other)}, ui::kIdOk});
+    ui::click_at(Box(), 10, list->m_nItemHeight + 5, ui::MouseButton::kRight);
+    EXPECT_EQ(doc->m_pSeries->GetAt(1)->name, old);
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log()[0].find(refusal), std::string::npos) << s.responder.box_log()[0];
+    QPointer<CListItemEdit> edit = list->EditItemInPlace(1, &other);
+    ASSERT_NE(edit.data(), nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit.data(), &press);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->m_pSeries->GetAt(1)->name, old);
+    ASSERT_EQ(s.responder.box_log().size(), 2u);
+    EXPECT_NE(s.responder.box_log()[1].find(refusal), std::string::npos);
+    // Its own name again is no other's.
+    edit = list->EditItemInPlace(1, &old);
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit.data(), &again);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.responder.box_log().size(), 2u);
+}
+
 TEST_F(SeriesWindow, CopyAndSaveAsEqualTheCaptureAndOtherExtensionsAreRefused) {
     s.app->Frame().activate(*lower);
     ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdEditCopy));

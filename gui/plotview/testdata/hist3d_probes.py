@@ -97,7 +97,7 @@ def bars(n, m, diagonals):
 
     lift = int((0.0 - smallest) * g['wall'] / (largest - smallest)) if both else 0
     z = max(0.0, norm(0.0))
-    h0 = int(g['room'] * z)
+    h0 = int(g['wall'] * z)
     out = []
     for r, c, v in cells:
         y0 = g['top'] + r * g['row_step']
@@ -111,7 +111,7 @@ def bars(n, m, diagonals):
         if t < z:
             height = -int(h0 * (z - t) / z)
         elif z < 1:
-            height = int((g['room'] - h0) * (t - z) / (1 - z))
+            height = int((g['wall'] - h0) * (t - z) / (1 - z))
         else:
             height = 0
         mx, my = cdiv(q[0][0] + q[2][0], 2), cdiv(q[0][1] + q[2][1], 2)

@@ -181,8 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
         // A case reaches as far as the dictionary's fields, up to the 10001 columns a line can have.
         BadOpen{"LocationPastTheRecord", Program::Ksv, WithDictionary(TOfA("9999", "4")), "a.dat", kOpenFileError,
                 {kDictRefused + "record 2: the field of variable A passes the end of the record"}},
-        BadOpen{"WidthZero", Program::Ksv, WithDictionary(TOfA("1", "0")), "a.dat", kOpenFileError,
-                {kDictRefused + "record 2: the width of variable A is below 1"}},
         BadOpen{"WidthNegative", Program::Ksv, WithDictionary(TOfA("1", "-2")), "a.dat", kOpenFileError,
                 {kDictRefused + "record 2: the width of variable A is below 1"}},
         BadOpen{"WidthPastTheRecord", Program::Ksv, WithDictionary(TOfA("4", "9999")), "a.dat", kOpenFileError,
@@ -204,11 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kOpenFileError, {kDataRefused + "line 3 holds bytes that no text file holds"}},
         BadOpen{"DataWithCrOnly", Program::Ksv, WithDictionary(TOfA("1", "2"), "12\r34\r56\r"), "a.dat", kOpenFileError,
                 {kDataRefused + "line 1 ends in a carriage return alone (lines must end in CR LF or LF)"}},
-        // A case of two records holds two 80-column lines; one record per case, a line of any
-        // length up to the 10001 columns below.
-        BadOpen{"DataLineLongerThanTheRecord", Program::Ksv,
-                {{"a.dic", "   3   1   1   2   1\n" + TOfA("1", "2")}, {"a.dat", kRecords + std::string(81, '3') + "\n"}},
-                "a.dat", kOpenFileError, {kDataRefused + "line 3 is longer than the record of 80 columns"}},
+        // A line of any length up to the 10001 columns below, whatever the records per case.
         BadOpen{"DataOfOneHugeLine", Program::Ksv, WithDictionary(TOfA("1", "2"), std::string(200000, ' ')), "a.dat",
                 kOpenFileError, {kDataRefused + "line 1 is longer than the record of 10001 columns"}},
         BadOpen{"MatrixTypedInKsv", Program::Ksv, {{"m.mat", kMatrixHead + "    1.00    2.00\n"}}, "m.mat", kOpenFileError,

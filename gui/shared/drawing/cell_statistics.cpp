@@ -46,12 +46,34 @@ double TurningPeriod(const std::int16_t* x, const std::int16_t* y, std::span<con
     return 2 * M_PI / (total / changes);
 }
 
+// The texts from the moments of the pairs in data units (count of pairs, means, variances and
+// covariance); each variable's count is of its own valid values.
+std::vector<std::string> CellTexts(int validX, int validY, const scatter::PositionMoments& d, std::size_t size) {
+    std::vector<std::string> texts(size);
+    texts[0] = std::to_string(validX);
+    texts[3] = std::to_string(validY);
+    if (d.count >= 1) {
+        texts[1] = Format("%.4g", d.meanX);
+        texts[4] = Format("%.4g", d.meanY);
+    }
+    if (d.count >= 2) {
+        texts[2] = Format("%.4g", std::sqrt(d.varX));
+        texts[5] = Format("%.4g", std::sqrt(d.varY));
+    }
+    if (d.count >= 2 && d.varX > 0 && d.varY > 0) {
+        texts[6] = Format("%.4g", d.covariance / std::sqrt(d.varX * d.varY));
+        const double slope = d.covariance / d.varX;
+        texts[7] = Format("%.4g", slope);
+        texts[8] = Format("%.4g", d.meanY - slope * d.meanX);
+    }
+    return texts;
+}
+
 }  // namespace
 
 std::vector<std::string> ComputeCellStatistics(int n, int columnVar, int rowVar, const std::int16_t* const* positions,
                                                std::span<const double> minimums, std::span<const double> maximums,
                                                std::span<const std::uint8_t> active, bool turning) {
-    std::vector<std::string> texts(turning ? 10 : 9);
     const std::span<const std::uint8_t> cases = active.first(std::min<std::size_t>(active.size(), static_cast<std::size_t>(std::max(n, 0))));
     const std::int16_t* x = positions[columnVar];
     const std::int16_t* y = positions[rowVar];
@@ -63,28 +85,44 @@ std::vector<std::string> ComputeCellStatistics(int n, int columnVar, int rowVar,
     };
     const auto [xMin, xRange] = range(minimums, maximums, columnVar);
     const auto [yMin, yRange] = range(minimums, maximums, rowVar);
-    texts[0] = std::to_string(CountValid(x, cases));
-    texts[3] = std::to_string(CountValid(y, cases));
-    if (m.count >= 1) {
-        texts[1] = Format("%.4g", xMin + xRange * m.meanX / kPositionScale);
-        texts[4] = Format("%.4g", yMin + yRange * m.meanY / kPositionScale);
-    }
-    if (m.count >= 2) {
-        texts[2] = Format("%.4g", xRange * std::sqrt(m.varX) / kPositionScale);
-        texts[5] = Format("%.4g", yRange * std::sqrt(m.varY) / kPositionScale);
-    }
-    if (m.count >= 2 && m.varX > 0 && m.varY > 0) {
-        const double r = scatter::PositionCorrelation(m);
-        texts[6] = Format("%.4g", r);
-        if (xRange > 0) {
-            const double slope = m.covariance / m.varX * (yRange / xRange);
-            const double meanX = xMin + xRange * m.meanX / kPositionScale, meanY = yMin + yRange * m.meanY / kPositionScale;
-            texts[7] = Format("%.4g", slope);
-            texts[8] = Format("%.4g", meanY - slope * meanX);
-        }
-        if (turning) texts[9] = Format("%.3f", TurningPeriod(x, y, cases, m, r));
-    }
+    const double sx = xRange / kPositionScale, sy = yRange / kPositionScale;
+    scatter::PositionMoments d = m;
+    d.meanX = xMin + sx * m.meanX, d.meanY = yMin + sy * m.meanY;
+    d.varX = m.varX * sx * sx, d.varY = m.varY * sy * sy, d.covariance = m.covariance * sx * sy;
+    std::vector<std::string> texts = CellTexts(CountValid(x, cases), CountValid(y, cases), d, turning ? 10 : 9);
+    if (turning && m.count >= 2 && m.varX > 0 && m.varY > 0)
+        texts[9] = Format("%.3f", TurningPeriod(x, y, cases, m, scatter::PositionCorrelation(m)));
     return texts;
+}
+
+std::vector<std::string> ComputeCellStatisticsOfValues(int n, int columnVar, int rowVar,
+                                                       const std::int16_t* const* positions,
+                                                       std::span<const std::uint8_t> active,
+                                                       const std::function<double(int, int)>& value) {
+    const std::span<const std::uint8_t> cases = active.first(std::min<std::size_t>(active.size(), static_cast<std::size_t>(std::max(n, 0))));
+    const std::int16_t* x = positions[columnVar];
+    const std::int16_t* y = positions[rowVar];
+    const auto paired = [&](std::size_t i) { return cases[i] && x[i] >= 0 && y[i] >= 0; };
+    scatter::PositionMoments d;
+    double sumX = 0, sumY = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (paired(i)) {
+            sumX += value(static_cast<int>(i), columnVar);
+            sumY += value(static_cast<int>(i), rowVar);
+            ++d.count;
+        }
+    if (d.count >= 1) d.meanX = sumX / d.count, d.meanY = sumY / d.count;
+    if (d.count >= 2) {
+        double xx = 0, yy = 0, xy = 0;
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            if (paired(i)) {
+                const double dx = value(static_cast<int>(i), columnVar) - d.meanX;
+                const double dy = value(static_cast<int>(i), rowVar) - d.meanY;
+                xx += dx * dx, yy += dy * dy, xy += dx * dy;
+            }
+        d.varX = xx / (d.count - 1), d.varY = yy / (d.count - 1), d.covariance = xy / (d.count - 1);
+    }
+    return CellTexts(CountValid(x, cases), CountValid(y, cases), d, 9);
 }
 
 }  // namespace korva::gui

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -66,6 +67,35 @@ double NormalDensity(double z) { return std::exp(-z * z / 2) / std::sqrt(2 * M_P
 void SetStdRange(double a, double b) { g_stdRange = {true, a, b}; }
 void ClearStdRange() { g_stdRange = {}; }
 
+EqualBins::EqualBins(double smallest, double largest, int k)
+    : k_(std::max(k, 1)), edges_(BinEdges(smallest, largest, std::max(k, 1))) {
+    width_ = (edges_.back() - edges_.front()) / k_;
+    fuzz_ = std::max(1e-7 * width_, 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) *
+                                        std::max(std::fabs(edges_.front()), std::fabs(edges_.back())));
+}
+
+int EqualBins::Of(double v) const {
+    int bin = std::clamp(static_cast<int>(std::ceil((v - edges_.front()) / width_)) - 1, 0, k_ - 1);
+    while (bin > 0 && v <= edges_[static_cast<std::size_t>(bin)] + fuzz_) --bin;
+    while (bin < k_ - 1 && v > edges_[static_cast<std::size_t>(bin) + 1] + fuzz_) ++bin;
+    return bin;
+}
+
+int EqualBins::OfFrom(double v, int from) const {
+    int bin = std::clamp(from, 0, k_ - 1);
+    while (bin < k_ - 1 && v > edges_[static_cast<std::size_t>(bin) + 1] + fuzz_) ++bin;
+    return bin;
+}
+
+std::vector<int> EqualBinCounts(std::span<const float> values, int k) {
+    std::vector<int> counts(static_cast<std::size_t>(std::max(k, 1)), 0);
+    if (values.empty()) return counts;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const EqualBins bins(*low, *high, k);
+    for (const float value : values) ++counts[static_cast<std::size_t>(bins.Of(value))];
+    return counts;
+}
+
 float FullestBinShare(int n, const float* values, int k) {
     if (n < 2 || !values) return 0;
     const std::span<const float> x(values, static_cast<std::size_t>(n));
@@ -94,7 +124,8 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
     const int k = std::max(o.bins, 1);
     const double a = x.front(), last = x.back(), r = last - a;
     const std::vector<double> edges = BinEdges(a, last, k);
-    const std::vector<int> counts = BinCounts(x, o.wholePositions ? WholeEdges(edges) : edges);
+    const std::vector<int> counts = o.binCounts ? std::vector<int>(o.binCounts, o.binCounts + k)
+                                                : BinCounts(x, o.wholePositions ? WholeEdges(edges) : edges);
     const double span = edges.back() - edges.front();
     const int W = right - left;
     const bool bars = o.histogram || o.normalDensity;
@@ -217,31 +248,39 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
                                bottom, 1, o.penColor, o.fillColor);
     const ColorRef previousText = dc.set_text_color(o.textColor);
     const int previousMode = dc.set_bk_mode(korva::ui::kTransparent);
+    std::vector<korva::ui::Point> curve;
+    if (density) {
+        auto row = [&](double v) { return bottom - BoundedPixel(NormalDensity((v - mean) / deviation) * H / B + 0.25); };
+        for (double v = a; v <= last; v += step) curve.push_back({left + BoundedPixel((v - a) / r * W), row(v)});
+        if (passedLast) curve.push_back({right, row(last)});
+    }
+    const double dotFactor = density ? 1.0 / m / dotScale : 1.0;
+    auto dotTop = [&](int p) { return bottom - BoundedPixel(dots[static_cast<std::size_t>(p)] * dotFactor / B * H); };
     if (writeLabel) {
         const int fullest = static_cast<int>(fullestBin - counts.begin());
-        // Over the fullest bar, moved in from the cell's right edge when it would run past it.
-        const int x = LabelInside(pixelEdges[static_cast<std::size_t>(fullest)], dc.text_extent(label).cx, left, right);
-        dc.text_out(x, barTop(fullest) - lineOffset, label);
+        // Over the fullest bar, moved in from the cell's right edge when it would run past it,
+        // and above the curve and the dots where they rise higher under it.
+        const int width = dc.text_extent(label).cx;
+        const int x = LabelInside(pixelEdges[static_cast<std::size_t>(fullest)], width, left, right);
+        int under = barTop(fullest);
+        for (const korva::ui::Point& p : curve)
+            if (p.x >= x && p.x <= x + width) under = std::min(under, p.y);
+        if (o.dotPlot)
+            for (int p = std::max(x - left, 0); p <= std::min(x + width - left, W); ++p)
+                if (dots[static_cast<std::size_t>(p)] > 0) under = std::min(under, dotTop(p));
+        dc.text_out(x, std::max(under - lineOffset, top), label);
     }
     if (o.dotPlot) {
-        const double f = density ? 1.0 / m / dotScale : 1.0;
         for (int p = 0; p <= W; ++p) {
             if (dots[static_cast<std::size_t>(p)] == 0) continue;
             dc.move_to(left + p, bottom);
-            dc.line_to(left + p, bottom - BoundedPixel(dots[static_cast<std::size_t>(p)] * f / B * H));
+            dc.line_to(left + p, dotTop(p));
         }
     }
-    if (density) {
+    if (!curve.empty()) {
         korva::ui::SelectedPen pen(dc, {korva::ui::PenStyle::Solid, 1, 0});
-        auto row = [&](double v) { return bottom - BoundedPixel(NormalDensity((v - mean) / deviation) * H / B + 0.25); };
-        bool first = true;
-        for (double v = a; v <= last; v += step) {
-            const int px = left + BoundedPixel((v - a) / r * W);
-            if (first) dc.move_to(px, row(v));
-            else dc.line_to(px, row(v));
-            first = false;
-        }
-        if (passedLast) dc.line_to(right, row(last));
+        dc.move_to(curve.front().x, curve.front().y);
+        for (std::size_t i = 1; i < curve.size(); ++i) dc.line_to(curve[i].x, curve[i].y);
     }
     if (legend) {
         korva::ui::ClippedTo clip(dc, {left, top, right, bottom});

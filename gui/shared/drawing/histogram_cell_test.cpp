@@ -235,6 +235,40 @@ TEST(DrawHistogramCell, TheShareOverAFullestLastBarMovesInFromTheCellsRightEdge)
     EXPECT_GE(px, 10) << texts[0];
 }
 
+// Evenly spread values (the middle bin a little fuller): the normal curve rises above every bar,
+// and the fullest bar's share is written above the curve where it runs under the label, never
+// through it.
+TEST(DrawHistogramCell, TheSharesLabelStandsAboveTheDensityCurve) {
+    std::vector<float> x;
+    for (int i = 0; i < 200; ++i) x.push_back(static_cast<float>(i) / 199);
+    for (int i = 0; i < 3; ++i) x.push_back(0.52f);
+    std::sort(x.begin(), x.end());
+    HistogramOptions o;
+    o.bins = 10;
+    o.normalDensity = true;
+    RecordingDc dc;
+    DrawHistogramCell(dc, static_cast<int>(x.size()), x.data(), nullptr, nullptr, o, 0, 0, 200, 150);
+    int labelX = -1, labelY = -1;
+    std::string label;
+    for (const auto& c : dc.drawing_calls()) {
+        const size_t quote = c.find('"');
+        if (std::sscanf(c.c_str(), "TextOut %d,%d", &labelX, &labelY) == 2 && quote != std::string::npos)
+            label = c.substr(quote + 1, c.rfind('"') - quote - 1);
+    }
+    ASSERT_EQ(label.rfind("0.", 0), 0u) << label;
+    const int width = dc.text_extent(label).cx, height = dc.text_extent("Ag").cy;
+    int under = 1 << 30, curvePoints = 0;
+    for (const auto& c : dc.drawing_calls()) {
+        int px = 0, py = 0;
+        if (std::sscanf(c.c_str(), "LineTo %d,%d", &px, &py) == 2 && px >= labelX && px <= labelX + width) {
+            under = std::min(under, py);
+            ++curvePoints;
+        }
+    }
+    ASSERT_GT(curvePoints, 0);
+    EXPECT_LE(labelY + height, under) << "label at " << labelY << ", curve at " << under;
+}
+
 TEST(DrawHistogramCell, DensityFormCurveAndDotsStayInTheCell) {
     std::vector<float> x;
     for (int i = 0; i < 1000; ++i) x.push_back(static_cast<float>(50 + 10 * std::sin(i * 0.7) * std::cos(i * 1.3)));
@@ -315,6 +349,29 @@ TEST(DrawHistogramCell, UnderTheStatisticsBandTheCurveAndTheDotsAreScaledIntoThe
         }
         EXPECT_NEAR(barTop, bottom - (bottom - scale.top) * fullest / scale.share, 1.0);
     }
+}
+
+// The counts of the data's values (in any order) are R's hist counts, a value just above an
+// edge in the bin above it and one on an edge in the bin below.
+TEST(EqualBinCounts, RsCountsOfTheReferencesAndTheEdges) {
+    for (const Reference& r : kReferences) {
+        std::vector<float> shuffled(r.values.rbegin(), r.values.rend());
+        EXPECT_EQ(EqualBinCounts(shuffled, r.bins), r.counts) << r.name;
+    }
+    const struct {
+        std::vector<float> values;
+        int bins;
+        std::vector<int> counts;
+    } kEdges[] = {
+        {{4, 1, 2, 3}, 3, {2, 1, 1}},
+        {{0, 1.0001f, 2}, 2, {1, 2}},
+        {{0, 1, 2}, 2, {2, 1}},
+        {{1.6f, 4.6f, 5.1f}, 7, {1, 0, 0, 0, 0, 1, 1}},
+        {{5, 5, 5}, 4, {3, 0, 0, 0}},
+        {{7}, 0, {1}},
+        {{}, 2, {0, 0}},
+    };
+    for (const auto& e : kEdges) EXPECT_EQ(EqualBinCounts(e.values, e.bins), e.counts) << e.values.size() << " values";
 }
 
 TEST(FullestBinShare, EqualBinsBetweenTheEnds) {

@@ -131,11 +131,15 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
 }
 
 ScaleEntry PositionRange(int n, const std::int16_t* positions, const std::uint8_t* caseFlags) {
-    int lo = 32666, hi = 0;
+    // Without branches, so that the loop runs on whole vectors of cases: a case left out stands
+    // for the starting values, which change neither end.
+    constexpr std::int16_t kLowStart = 32666, kHighStart = 0;
+    std::int16_t lo = kLowStart, hi = kHighStart;
     for (int i = 0; i < n; ++i) {
-        if ((caseFlags && !caseFlags[i]) || positions[i] < 0) continue;
-        lo = std::min(lo, static_cast<int>(positions[i]));
-        hi = std::max(hi, static_cast<int>(positions[i]));
+        const std::int16_t p = positions[i];
+        const bool counted = (caseFlags ? caseFlags[i] != 0 : true) & (p >= 0);
+        lo = std::min(lo, counted ? p : kLowStart);
+        hi = std::max(hi, counted ? p : kHighStart);
     }
     return {hi - lo, lo};
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -75,6 +76,75 @@ bool EstimateLines(const ScatterRequest& r, const Cell& cell, double bandwidth, 
     return true;
 }
 
+// A hash of the active flags (FNV-1a over 8-byte words): the same cases give the same hash.
+std::uint64_t ActiveHash(std::span<const std::uint8_t> active) {
+    std::uint64_t h = 1469598103934665603ull ^ active.size();
+    std::size_t i = 0;
+    for (; i + 8 <= active.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, active.data() + i, 8);
+        h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < active.size(); ++i) h = (h ^ active[i]) * 1099511628211ull;
+    return h;
+}
+
+// The bin counts of the data's values of a variable over the active cases with a position. A
+// position stands for its value within a 32600th of the range (lo at 0, hi at 32600): only the
+// cases whose position lies next to an edge, or at the extremes, have their value read; the
+// others count by their position (sorted: the same cases' positions in ascending order).
+std::vector<int> DataBinCounts(const ScatterRequest& r, int variable, const std::int16_t* positions,
+                               const SortedColumn& sorted, int k) {
+    const std::size_t v = static_cast<std::size_t>(variable);
+    auto value = [&](std::size_t c) { return static_cast<double>(r.histogramValues[c * r.histogramStride + v]); };
+    auto shown = [&](std::size_t c) { return r.active[c] && positions[c] >= 0; };
+    const bool ranged = !sorted.empty() && v < r.dataMinima.size() && v < r.dataMaxima.size() &&
+                        r.dataMaxima[v] > r.dataMinima[v];
+    if (!ranged) {
+        std::vector<float> values;
+        for (std::size_t c = 0; c < r.active.size(); ++c)
+            if (shown(c)) values.push_back(static_cast<float>(value(c)));
+        return EqualBinCounts(values, k);
+    }
+    const double lo = r.dataMinima[v], step = (r.dataMaxima[v] - lo) / kPositionScale;
+    const int lowest = static_cast<int>(sorted.front()), highest = static_cast<int>(sorted.back());
+    // The edges as the extreme positions put them lie within a step of the values' edges: the
+    // positions a few steps around them, and the extremes, are the ones whose values are read.
+    constexpr int kSlack = 3;
+    std::vector<std::uint8_t> near(static_cast<std::size_t>(highest) + 1, 0);
+    auto mark = [&](int from, int to) {
+        for (int p = std::max(from, lowest); p <= std::min(to, highest); ++p) near[static_cast<std::size_t>(p)] = 1;
+    };
+    mark(lowest, lowest + kSlack);
+    mark(highest - kSlack, highest);
+    const int bins = std::max(k, 1);
+    for (int i = 1; i < bins; ++i) {
+        const double edge = lowest + static_cast<double>(i) * (highest - lowest) / bins;
+        mark(static_cast<int>(std::floor(edge)) - kSlack, static_cast<int>(std::ceil(edge)) + kSlack);
+    }
+    std::vector<std::pair<int, double>> read;
+    for (std::size_t c = 0; c < r.active.size(); ++c)
+        if (shown(c) && near[static_cast<std::size_t>(positions[c])]) read.emplace_back(positions[c], value(c));
+    double smallest = HUGE_VAL, largest = -HUGE_VAL;
+    for (const auto& [p, x] : read)
+        if (p <= lowest + kSlack || p >= highest - kSlack) smallest = std::min(smallest, x), largest = std::max(largest, x);
+    const EqualBins equal(smallest, largest, bins);
+    std::vector<int> counts(static_cast<std::size_t>(bins), 0);
+    for (const auto& [p, x] : read) ++counts[static_cast<std::size_t>(equal.Of(x))];
+    int bin = 0;
+    for (std::size_t i = 0; i < sorted.size();) {
+        const float p = sorted[i];
+        std::size_t end = i;
+        while (end < sorted.size() && sorted[end] == p) ++end;
+        if (!near[static_cast<std::size_t>(p)]) {
+            bin = equal.OfFrom(lo + p * step, bin);
+            counts[static_cast<std::size_t>(bin)] += static_cast<int>(end - i);
+        }
+        i = end;
+    }
+    return counts;
+}
+
 void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int variable, const SortedColumn& sorted) {
     {
         const korva::ui::Brush previous = dc.select_brush({false, r.colours.diagonalBackground});
@@ -97,6 +167,19 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         h.legendAboveBars = true;  // the statistics on a clear band, never under the bars
         h.wholePositions = true;
         const std::size_t v = static_cast<std::size_t>(variable);
+        std::vector<int> dataCounts;
+        if (r.histogramValues && !sorted.empty()) {
+            const std::int16_t* positions = (r.histogramPositions ? r.histogramPositions : r.positions)[variable];
+            HistogramBinCache* kept = v < r.histogramBinCache.size() ? &r.histogramBinCache[v] : nullptr;
+            const std::uint64_t activeHash = ActiveHash(r.active);
+            if (kept && !kept->counts.empty() && kept->bins == o.bins && kept->activeHash == activeHash) {
+                dataCounts = kept->counts;
+            } else {
+                dataCounts = DataBinCounts(r, variable, positions, sorted, o.bins);
+                if (kept) *kept = {activeHash, o.bins, dataCounts};
+            }
+            h.binCounts = dataCounts.data();
+        }
         const float share = DrawHistogramCell(dc, n, sorted.data(), nullptr, nullptr, h, rect.left + r.marginX,
                                               rect.top, rect.right - r.marginX, rect.bottom,
                                               v < r.histogramScales.size() ? &r.histogramScales[v] : nullptr);

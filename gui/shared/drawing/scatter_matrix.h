@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -48,6 +49,14 @@ struct ScatterRequest {
     // Per variable, the positions the diagonal's histograms count when they are not the drawn
     // ones (points moved apart for the eye); null: the drawn positions.
     const std::int16_t* const* histogramPositions = nullptr;
+    // When set, the data's values (case c, variable v at c * histogramStride + v) whose bins the
+    // diagonal's bars count, over the cases the positions show: a position rounds its value to
+    // a 32600th of the range, which can move it across a bin's edge.
+    const float* histogramValues = nullptr;
+    std::size_t histogramStride = 0;
+    // Per variable, the bins of the data's values last counted, kept by the caller between draws:
+    // counted again only when the bins or the active cases differ.
+    std::span<HistogramBinCache> histogramBinCache;
     std::span<const int> columnEdges, rowEdges;       // of the laid-out cells
     int marginX = 0, marginY = 0;
     int columnBase = 0, rowBase = 0;
@@ -82,6 +91,12 @@ int DrawScatterMatrix(Dc& dc, const ScatterRequest& request);
 std::vector<std::string> ComputeCellStatistics(int n, int columnVar, int rowVar, const std::int16_t* const* positions,
                                                std::span<const double> minimums, std::span<const double> maximums,
                                                std::span<const std::uint8_t> active, bool turning);
+// The same (without the turning period) from the data's own values, value(case, variable), over
+// the cases the positions show: the plotted positions round each value to a 32600th of its range.
+std::vector<std::string> ComputeCellStatisticsOfValues(int n, int columnVar, int rowVar,
+                                                       const std::int16_t* const* positions,
+                                                       std::span<const std::uint8_t> active,
+                                                       const std::function<double(int, int)>& value);
 
 // The 97 vertices of the 0.75 concentration ellipse of a cell (empty when it cannot be formed).
 std::vector<Point> ConfidenceEllipsePoints(const std::int16_t* xPositions, const std::int16_t* yPositions,

@@ -12,6 +12,8 @@ using korva::ui::Pen;
 using korva::ui::PenStyle;
 using korva::ui::SelectedPen;
 
+constexpr int kLoneStroke = 2;  // pixels either side of a value between gaps
+
 // The pixels of one shown curve: x from its offset, y from its offset + the first shown index.
 struct CurvePixels {
     const int* x;
@@ -120,6 +122,14 @@ void Line(Dc& dc, const PlotCurve& c, const CurvePixels& p, int n) {
             }
             dc.move_to(p.x[k - 1], p.y[k - 1]);
             dc.line_to(p.x[k], p.y[k]);
+        }
+        // A value with no valid neighbour has no segment: a short stroke of the line's pen
+        // marks it (the last point's own pixel alone would hide it between gaps).
+        for (int k = 0; k < n; ++k) {
+            const bool before = k > 0 && valid(k - 1), after = k + 1 < n && valid(k + 1);
+            if (!valid(k) || before || after) continue;
+            dc.move_to(p.x[k] - kLoneStroke, p.y[k]);
+            dc.line_to(p.x[k] + kLoneStroke + 1, p.y[k]);
         }
     }
     if (c.style <= 2) {

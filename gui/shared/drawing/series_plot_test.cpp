@@ -203,6 +203,23 @@ TEST(DrawCurves, TheTenStyles) {
     }
 }
 
+// A value with gaps on both sides is drawn: a short stroke at its row, as the line's pen.
+TEST(DrawSeriesPlot, AValueBetweenGapsIsDrawn) {
+    const float v[] = {1, 1e37f, 5, 1e37f, 2, 3};
+    for (int style : {0, 1}) {
+        PlotCurve c = InitPlotCurve(nullptr, nullptr, v, 6, nullptr, -9999999, 1, 0xFF, 0xFF00, 1, 0, style);
+        SeriesPlotState state;
+        state.xPixels = {10, 20, 30, 40, 50, 60};
+        state.yPixels = {50, -1, 30, -1, 45, 40};
+        RecordingDc dc;
+        DrawCurves(dc, {&c, 1}, nullptr, state, 0, 5);
+        const Calls calls = dc.drawing_calls();
+        EXPECT_TRUE(Has(calls, "MoveTo 28,30") && Has(calls, "LineTo 33,30")) << style << ::testing::PrintToString(calls);
+        EXPECT_TRUE(Has(calls, "MoveTo 8,50")) << style << " the first value has no valid neighbour either";
+        EXPECT_FALSE(Has(calls, "MoveTo 48,45")) << style << " a value with a segment gets no stroke";
+    }
+}
+
 TEST(DrawSeriesPlot, FixedPixelsPerIndexFromAShownIndex) {
     std::vector<float> v(100);
     for (int i = 0; i < 100; ++i) v[static_cast<std::size_t>(i)] = static_cast<float>(i);

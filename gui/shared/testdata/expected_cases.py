@@ -94,10 +94,10 @@ def read_dictionary(path):
     form = col(head, 20, 20) or " "
     variables = []
     for line in lines[1:]:
-        if not line or line[0] not in "Tt":
+        if not line or line[0] != "T":
             continue
         dec = int_field(col(line, 40, 40)) or 0
-        if form == "0":
+        if form == " ":
             sr, sc, er, ec = (int_field(col(line, a, a + 1)) for a in (32, 34, 36, 38))
             loc = (sr - 1) * 80 + sc
             width = (er - 1) * 80 + ec - loc + 1

@@ -60,7 +60,7 @@ PEOPLE_DAT = [
 
 # Record-and-column form, one record per case.
 COLUMNS_DIC = [
-    "   3   1   2   1   0",
+    "   3   1   2   1",
     "T   1 CODE                     01010103",
     "T   2 AMOUNT                   010401071",
 ]

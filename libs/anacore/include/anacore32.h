@@ -1,5 +1,6 @@
 /* anacore32: numerical, statistical, text and drawing helpers of the windowed programs, as flat C functions
-   over float vectors and row-major matrices. Each family has its topic header below. */
+   over float vectors and row-major matrices. Each family has its topic header below; anacore/api.h
+   gives the rules all share (one thread, missing values). */
 #ifndef ANACORE32_H
 #define ANACORE32_H
 

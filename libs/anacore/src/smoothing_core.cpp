@@ -10,7 +10,7 @@ namespace anacore {
 namespace {
 
 constexpr int kFailure = -10;
-constexpr int kMaxPoints = 16000;
+constexpr int kMaxPoints = ANACORE_SMOOTHING_MAX_POINTS;
 constexpr double kFlatWindow = 1e-9;
 enum Smoother { kLinear = 0, kMean = 1, kMedian = 2, kSmoothers = 3 };
 

@@ -457,6 +457,105 @@ static void check_columns(void) {
            given[5], -7);
 }
 
+/* Lengths: norm, norm1 and norm2D scale x to unit length, norm0 leaves it; a zero vector keeps
+   its zeros. */
+static void check_lengths(void) {
+    float f[2] = {3, 4}, g[2] = {3, 4}, h[2] = {3, 4}, zero[2] = {0, 0};
+    double d[2] = {3, 4}, dzero[2] = {0, 0};
+    int32_t status = 7;
+    /* Each call is made before its row reads x: the rows' items are not evaluated in order. */
+    const double lengths[] = {norm(2, f),    norm1(2, g, &status), norm0(2, h),
+                              norm2D(2, d), norm(2, zero),        norm2D(2, dzero)};
+    const struct {
+        const char* label;
+        double first, second;
+        double want_length, want_first, want_second;
+    } cases[] = {
+        {"norm", f[0], f[1], 5, 0.6, 0.8},
+        {"norm1", g[0], g[1], 5, 0.6, 0.8},
+        {"norm0, x untouched", h[0], h[1], 5, 3, 4},
+        {"norm2D", d[0], d[1], 5, 0.6, 0.8},
+        {"norm of zeros", zero[0], zero[1], 0, 0, 0},
+        {"norm2D of zeros", dzero[0], dzero[1], 0, 0, 0},
+    };
+    for (int c = 0; c < COUNT(cases); ++c) {
+        expect_near("length", cases[c].label, lengths[c], cases[c].want_length, 1e-7);
+        expect_near("x[0] after", cases[c].label, cases[c].first, cases[c].want_first, 1e-7);
+        expect_near("x[1] after", cases[c].label, cases[c].second, cases[c].want_second, 1e-7);
+    }
+    expect_int("norm1 status", "scaled", status, 0);
+}
+
+/* The sort's second names: vsrtr_int is vsrtr, qusort3 is qusort1 and qusort2 is qusort, key for
+   key and companion for companion; the companion is not shifted by lo. */
+static void check_sort_twins(void) {
+    enum { kN = 40 };
+    float a[kN], b[kN], c[kN], e[kN];
+    int32_t ca[kN], cb[kN];
+    unsigned seed = 777;
+    for (int i = 0; i < kN; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        a[i] = b[i] = c[i] = e[i] = (float)((seed >> 8) % 31);
+        ca[i] = cb[i] = i;
+    }
+    vsrtr(a, kN, ca);
+    vsrtr_int(b, kN, cb);
+    int same = 1;
+    for (int i = 0; i < kN; ++i) same = same && a[i] == b[i] && ca[i] == cb[i];
+    expect(same, "vsrtr_int", "as vsrtr", 0, 0);
+
+    memcpy(a, c, sizeof a);
+    memcpy(b, c, sizeof b);
+    for (int i = 0; i < kN; ++i) ca[i] = cb[i] = i;
+    expect_int("qusort1 result", "slice 5 .. 30", qusort1(5, 30, a, ca), 0);
+    expect_int("qusort3 result", "slice 5 .. 30", qusort3(5, 30, b, cb), 0);
+    expect_int("qusort result", "slice 5 .. 30", qusort(5, 30, c), 0);
+    expect_int("qusort2 result", "slice 5 .. 30", qusort2(5, 30, e), 0);
+    same = 1;
+    int ascending = 1, outside = 1, unshifted = 1;
+    for (int i = 0; i < kN; ++i) {
+        same = same && a[i] == b[i] && a[i] == c[i] && a[i] == e[i] && ca[i] == cb[i];
+        if (i > 5 && i <= 30) ascending = ascending && a[i - 1] <= a[i];
+        if (i >= 26) unshifted = unshifted && ca[i] == i;
+    }
+    for (int i = 0; i < 5; ++i) outside = outside && a[i] == c[i];
+    expect(same, "qusort3 and qusort2", "as qusort1 and qusort", 0, 0);
+    expect(ascending, "qusort1", "slice ascending", 0, 0);
+    expect(unshifted, "qusort1 companion", "cells past the slice's length untouched", 0, 0);
+}
+
+/* Engine handles exactly the eight keys its header lists: each returns 1, another key 0 with the
+   change flags cleared and the cursor kept. */
+static void check_grid_keys(void) {
+    for (int key = 0x20; key <= 0x29; ++key) {
+        int32_t top = 50, left = 5, row = 4, col = 2, vpos = 50, hpos = 5;
+        int32_t change = 9, vchanged = 9, hchanged = 9;
+        char label[16];
+        snprintf(label, sizeof label, "key 0x%X", key);
+        const int listed = key >= 0x21 && key <= 0x28;
+        expect_int("Engine result", label,
+                   Engine(100, 20, 10, 5, &top, &left, &row, &col, &vpos, &hpos, key, 0, &change,
+                          &vchanged, &hchanged),
+                   listed);
+        if (!listed)
+            expect(change == 0 && vchanged == 0 && hchanged == 0 && top == 50 && row == 4,
+                   "Engine unlisted key", label, change, 0);
+    }
+}
+
+/* A null device context draws nothing; MyTextOut and MyDrawText then return 0, V_TextOut its
+   fixed 1. */
+static void check_null_device_context(void) {
+    for (int mode = 0; mode <= 2; ++mode) {
+        char label[16];
+        snprintf(label, sizeof label, "mode %d", mode);
+        expect_int("MyTextOut, null context", label, MyTextOut(NULL, 1, 2, 0, 0, mode, "A"), 0);
+        expect_int("MyDrawText, null context", label,
+                   MyDrawText(NULL, 0, 0, 10, 10, 0, 0, mode, "A"), 0);
+    }
+    expect_int("V_TextOut, null context", "fixed result", V_TextOut(NULL, 0, 0, 10, 10, "A"), 1);
+}
+
 int main(void) {
     check_inverse();
     check_quartiles();
@@ -469,6 +568,10 @@ int main(void) {
     check_series();
     check_reordering();
     check_columns();
+    check_lengths();
+    check_sort_twins();
+    check_grid_keys();
+    check_null_device_context();
     printf("%d checks, %d failed\n", checks, failures);
     return failures ? 1 : 0;
 }

@@ -1,7 +1,9 @@
 // Checked reading of edit fields.
 #include "platform/ui/qt/dialog_data.h"
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -26,17 +28,28 @@ std::string trimmed(std::string text) {
 
 }  // namespace
 
-bool read_int_field(ModalDialog& dialog, UiSession& session, int id, int lo, int hi, int& value) {
-    const std::string text = trimmed(dialog.text(id));
+std::optional<int> parse_whole_number(const std::string& text) {
+    const std::string t = trimmed(text);
     char* end = nullptr;
     errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    const bool number = !text.empty() && end && *end == '\0' && errno == 0;
-    if (!number || v < lo || v > hi)
-        return refuse(dialog, session, id,
-                      "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
-    value = static_cast<int>(v);
+    const long v = std::strtol(t.c_str(), &end, 10);
+    const bool digits = !t.empty() && std::isdigit(static_cast<unsigned char>(t.back()));
+    if (!digits || !end || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+bool read_whole_field(ModalDialog& dialog, UiSession& session, int id, int lo, int hi, const std::string& refusal,
+                      int& value) {
+    const std::optional<int> v = parse_whole_number(dialog.text(id));
+    if (!v || *v < lo || *v > hi) return refuse(dialog, session, id, refusal);
+    value = *v;
     return true;
+}
+
+bool read_int_field(ModalDialog& dialog, UiSession& session, int id, int lo, int hi, int& value) {
+    return read_whole_field(dialog, session, id, lo, hi,
+                            "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".",
+                            value);
 }
 
 bool read_float_field(ModalDialog& dialog, UiSession& session, int id, double& value) {

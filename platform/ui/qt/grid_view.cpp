@@ -106,9 +106,16 @@ void GridView::fit_columns(int widest) {
         }
         col_widths_[c] = fitted(longest);
     }
-    int header = 1;
-    for (int r = 0; r < source_.row_count(); ++r)
-        header = std::max(header, dc.text_extent(source_.row_header(r)).cx + 2 * kTextInset);
+    // The row headers likewise: the widest by its characters, then that one measured.
+    std::string longest_header;
+    int longest_header_width = -1;
+    for (int r = 0; r < source_.row_count(); ++r) {
+        std::string text = source_.row_header(r);
+        if (const int w = estimate(text); w > longest_header_width) longest_header_width = w, longest_header = std::move(text);
+    }
+    const int header = longest_header_width < 0
+                           ? 1
+                           : std::max(std::max(longest_header_width, dc.text_extent(longest_header).cx) + 2 * kTextInset, 1);
     header_width_ = std::min(header, std::max(widest, 1));
     dc.select_font(previous);
     update_scroll_bars();

@@ -185,6 +185,7 @@ View* MainFrame::add_child(int template_index, Document& document) {
     }
     auto* child = mdi_->addSubWindow(new ChildClient(content));
     child->setAttribute(Qt::WA_DeleteOnClose);
+    child->installEventFilter(this);
     // Each child's hidden system menu binds the close key to itself; with two children open the
     // bindings cancel out. The frame's own key closes the active child instead.
     if (QMenu* system = child->systemMenu())
@@ -246,6 +247,16 @@ void MainFrame::watch_view(View* view, int template_index) {
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A child's close button (and Ctrl+F4) closing the document's last views asks the
+    // document's question as File Open and Exit do; a No keeps the child open.
+    if (event->type() == QEvent::Close)
+        if (auto* child = qobject_cast<QMdiSubWindow*>(watched)) {
+            const auto it = child_views_.find(child);
+            if (it != child_views_.end() && holds_last_views(it->second) && !confirm_discard(it->second.front()->document())) {
+                event->ignore();
+                return true;
+            }
+        }
     // A click or the focus inside a pane makes its view the active one.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
         if (auto* view = qobject_cast<View*>(watched); view && view_templates_.count(view)) activate(*view);
@@ -299,14 +310,22 @@ bool MainFrame::confirm_close(Document& document) {
     return true;
 }
 
+bool MainFrame::confirm_discard(Document& document) {
+    const std::string question = document.discard_question();
+    return question.empty() ||
+           message_box(session_, question, windowTitle().toStdString(), kMbYesNo | kMbIconQuestion | kMbDefaultSecond) == kIdYes;
+}
+
 bool MainFrame::confirm_discard() {
-    for (Document* document : documents()) {
-        const std::string question = document->discard_question();
-        if (question.empty()) continue;
-        if (message_box(session_, question, windowTitle().toStdString(), kMbYesNo | kMbIconQuestion | kMbDefaultSecond) != kIdYes)
-            return false;
-    }
+    for (Document* document : documents())
+        if (!confirm_discard(*document)) return false;
     return true;
+}
+
+bool MainFrame::holds_last_views(const std::vector<View*>& views) const {
+    if (views.empty()) return false;
+    const std::vector<View*>& all = views.front()->document().views();
+    return std::all_of(all.begin(), all.end(), [&](View* v) { return std::find(views.begin(), views.end(), v) != views.end(); });
 }
 
 int MainFrame::template_of(const View& view) const {
@@ -329,11 +348,9 @@ void MainFrame::close_child(View& view) {
 
 void MainFrame::close_view(View& view) {
     // The whole child window goes; the document with it when no view is left elsewhere.
-    const std::vector<View*> beside = views_beside(view);
-    const bool last = std::all_of(view.document().views().begin(), view.document().views().end(), [&](View* v) {
-        return v == &view || std::find(beside.begin(), beside.end(), v) != beside.end();
-    });
-    if (last && !confirm_close(view.document())) return;
+    std::vector<View*> closing = views_beside(view);
+    if (std::find(closing.begin(), closing.end(), &view) == closing.end()) closing.push_back(&view);
+    if (holds_last_views(closing) && !confirm_close(view.document())) return;
     close_child(view);
 }
 
@@ -435,7 +452,7 @@ bool MainFrame::on_command(int id) {
             if (active_view_) new_window(*active_view_);
             return true;
         case kIdFileClose:
-            if (active_view_) close_document(active_view_->document());
+            if (active_view_ && confirm_discard(active_view_->document())) close_document(active_view_->document());
             return true;
         case kIdFilePrint:
             if (active_view_) print(*active_view_);

@@ -125,7 +125,8 @@ public:
     // The views of the child window holding the view, in the layout's order.
     std::vector<View*> views_beside(const View& view) const;
     // Closes the view's child window; closing a document's last view closes the document
-    // (asking to save only when it can be saved and was changed).
+    // (asking to save only when it can be saved and was changed). The child's close button and
+    // Ctrl+F4 closing a document's last views first ask its question, as File Open and Exit do.
     void close_view(View& view);
     // Closes every child window of the document, and so the document (asking to save first
     // when it can be saved and was changed). False when the user kept it open.
@@ -134,6 +135,8 @@ public:
     // Before documents close unsaved (a new file replacing them, the program's end): every one
     // that would lose what it made asks its question, Yes / No. False at the first No.
     bool confirm_discard();
+    // The same for one document (a new file replacing only it).
+    bool confirm_discard(Document& document);
     // The template a view was opened from, -1 for a view the frame did not open.
     int template_of(const View& view) const;
 
@@ -195,6 +198,8 @@ protected:
 private:
     std::vector<CommandTarget*> chain() const;
     bool confirm_close(Document& document);  // false: keep it open
+    // Whether the child window holding these views holds the last views of their document.
+    bool holds_last_views(const std::vector<View*>& views) const;
     void close_child(View& view);
     View* add_child(int template_index, Document& document);
     // The layout's views made in order; starting is set to the view that opens active, if one is marked.

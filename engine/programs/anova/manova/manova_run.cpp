@@ -33,10 +33,10 @@ namespace {
 
 int32_t run(ManovaRun& s, Workspace& W) {
     int32_t maxc = -999999;
-    if (MNVSET(s, W, maxc) != 0) return program::kStepFailed;
+    if (MNVSET(s, W, maxc) != 0) return kStepFailed;
     if (maxc == 0) return 0;
-    if (MNVDES(s) != 0) return program::kStepFailed;
-    if (MNVERR(s) != 0) return program::kStepFailed;
+    if (MNVDES(s) != 0) return kStepFailed;
+    if (MNVERR(s) != 0) return kStepFailed;
     MNVTST(s);
     return 0;
 }

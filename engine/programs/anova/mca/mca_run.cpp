@@ -5,6 +5,7 @@
 
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
+#include "engine/core/run_mode.h"
 #include "engine/programs/anova/mca/mca_state.h"
 #include "engine/programs/program_entries.h"
 
@@ -14,13 +15,11 @@ namespace mca {
 
 namespace {
 
-constexpr int32_t kFailed = 16;
-
 int32_t run(McaRun& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kMcaHeading, msg::kMcaBanner);
     const int32_t set = MCASET(s, W);
     if (set == -1) return 0;
-    if (set != 0) return kFailed;
+    if (set != 0) return kStepFailed;
     auto p = std::make_unique<AnalysisPass>();
     // An analysis left out (reported) does not stop the others, but the step then ends with
     // return code 16: its listing lacks results it was asked for.
@@ -38,10 +37,10 @@ int32_t run(McaRun& s, Workspace& W) {
         MCARES(s, *p, W);
         if (p->m >= 2 && a.residuals()) {
             section(4, msg::kMcaResidualSection);
-            if (MCARSD(s, *p, W) != 0) return kFailed;
+            if (MCARSD(s, *p, W) != 0) return kStepFailed;
         }
     }
-    return skipped ? kFailed : 0;
+    return skipped ? kStepFailed : 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/oneway/oneway_state.h"
 
 namespace korva::oneway {
@@ -57,24 +58,24 @@ RangeFilter range(std::span<const int32_t> words) {
 int32_t read_global(OnewayRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return program::kStepFailed;
-    show(msg::kOneTitle, {s.title.str()});
-    show(msg::kOneParameters);
+    if (status != 0) return kStepFailed;
+    program::show(program::Printing::Direct, msg::kOneTitle, {s.title.str()});
+    program::show(program::Printing::Direct, msg::kOneParameters);
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 5> v{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kGlobalTable, slots, v, strings);
-    if (result == 1) return program::kStepFailed;
+    if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(program::Printing::Direct, msg::kOneNoParameters);
     s.suffix.ref().assign(v[gInfi] > 0 ? TextView(strings.data(), 4)
                                        : TextView(std::string_view("IN")));
     s.bad_data = v[gBadd];
     s.dictionary_print = v[gCdic] != 0 ? 2 : v[gDict] != 0 ? 1 : 0;
     s.case_limit = v[gMaxc];
-    show(msg::kOneOptions);
+    program::show(program::Printing::Direct, msg::kOneOptions);
     OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
-    show(msg::kOneAnalyses);
+    program::show(program::Printing::Direct, msg::kOneAnalyses);
     return 0;
 }
 
@@ -111,7 +112,7 @@ int32_t ONEPRM(OnewayRun& s, Workspace& W) {
             s.analyses.push_back(std::move(a));
         }
     }
-    if (erroneous) return program::kStepFailed;
+    if (erroneous) return kStepFailed;
     if (s.analyses.empty()) return program::fail(program::Printing::Direct, msg::kOneNoStatement);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/oneway/oneway_state.h"
 
 namespace korva::oneway {
@@ -37,10 +38,6 @@ bool within(const RangeFilter& f, int32_t position, const std::vector<float>& va
 }
 
 }  // namespace
-
-void show(int32_t number, std::initializer_list<FormatValue> items) {
-    write_message(kResultsUnit, number, items);
-}
 
 void put(std::string_view format, std::initializer_list<FormatValue> items) {
     std::vector<std::string> records;
@@ -94,14 +91,14 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
     const int32_t dataset =
         program::open_real_input(s.suffix, s.dictionary_print, msg::kOneDictionarySection,
                                  s.requested, count, s.bad_data, s.filter, s.record_length, W);
-    if (dataset < 0) return program::kStepFailed;
+    if (dataset < 0) return kStepFailed;
     s.dataset = dataset;
     s.dataset_open = true;
     for (int32_t p = 1; p <= count; ++p)
         if (VARTYP(dataset, W, p) == kAlphabetic)
             return program::fail(program::Printing::Direct, msg::kOneAlphabetic);
     if (s.case_limit == 0) {
-        show(msg::kOneParametersOnly);
+        program::show(program::Printing::Direct, msg::kOneParametersOnly);
         return 1;
     }
     std::vector<int32_t> locations(static_cast<size_t>(count));
@@ -110,14 +107,14 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
     std::vector<float> values(size_t(count), 0.0f);
     for (;;) {
         if (s.cases_used == s.case_limit) {
-            show(msg::kOneCaseLimit, {s.cases_used});
+            program::show(program::Printing::Direct, msg::kOneCaseLimit, {s.cases_used});
             break;
         }
         int32_t status = 0;
         RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return program::kStepFailed;
+        if (status > 1) return kStepFailed;
         if (status == 1) {
-            show(msg::kOneEndOfData, {s.cases_used});
+            program::show(program::Printing::Direct, msg::kOneEndOfData, {s.cases_used});
             break;
         }
         for (int32_t p = 0; p < count; ++p)
@@ -125,10 +122,11 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
         ++s.cases_used;
         ONECAS(s, values, W);
     }
-    if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kOneBadValues, {bad});
+    if (const int32_t bad = DSNBAD(dataset, W); bad > 0)
+        program::show(program::Printing::Direct, msg::kOneBadValues, {bad});
     const int32_t read = DSNRD(dataset, W);
     CLSDS(dataset, 0, W);
-    if (read != 0) show(msg::kOneCasesRead, {read});
+    if (read != 0) program::show(program::Printing::Direct, msg::kOneCasesRead, {read});
     if (s.cases_used == 0) return program::no_case(program::Printing::Direct, read);
     program::open_section(msg::kOneResultsSection);
     TAGLEV(4);

@@ -8,8 +8,8 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/oneway/oneway_state.h"
 #include "engine/programs/correlation/oneway/oneway_stats.h"
 
@@ -40,36 +40,46 @@ void blank_lines(int32_t n) {
 void variable_lines(const OnewayRun& s, const Table& t, Workspace& W) {
     const Named control = variable(s, W, t.control);
     if (t.f1 == 0) {
-        show(msg::kOneControl, {control.number, std::string_view(control.name)});
+        program::show(program::Printing::Direct, msg::kOneControl,
+                      {control.number, std::string_view(control.name)});
         blank_lines(1);
     } else {
         const Named f1 = variable(s, W, t.f1);
-        show(msg::kOneControlFiltered, {control.number, std::string_view(control.name),
-                                        f1.number, std::string_view(f1.name)});
-        show(msg::kOneFilterBounds, {t.filter1.low, t.filter1.high});
+        program::show(
+            program::Printing::Direct, msg::kOneControlFiltered,
+            {control.number, std::string_view(control.name), f1.number, std::string_view(f1.name)});
+        program::show(program::Printing::Direct, msg::kOneFilterBounds,
+                      {t.filter1.low, t.filter1.high});
     }
     const Named dependent = variable(s, W, t.dependent);
-    show(msg::kOneDependent, {dependent.number, std::string_view(dependent.name)});
+    program::show(program::Printing::Direct, msg::kOneDependent,
+                  {dependent.number, std::string_view(dependent.name)});
     if (t.f2 != 0) {
         const Named f2 = variable(s, W, t.f2);
-        show(msg::kOneSecondFilter, {f2.number, std::string_view(f2.name)});
+        program::show(program::Printing::Direct, msg::kOneSecondFilter,
+                      {f2.number, std::string_view(f2.name)});
         if (t.weight != 0) {
             const Named weight = variable(s, W, t.weight);
-            show(msg::kOneWeightBounds, {weight.number, std::string_view(weight.name),
-                                         t.filter2.low, t.filter2.high});
+            program::show(
+                program::Printing::Direct, msg::kOneWeightBounds,
+                {weight.number, std::string_view(weight.name), t.filter2.low, t.filter2.high});
         } else {
-            show(msg::kOneFilterBounds, {t.filter2.low, t.filter2.high});
+            program::show(program::Printing::Direct, msg::kOneFilterBounds,
+                          {t.filter2.low, t.filter2.high});
         }
     } else {
         blank_lines(1);
         if (t.weight != 0) {
             const Named weight = variable(s, W, t.weight);
-            show(msg::kOneWeight, {weight.number, std::string_view(weight.name)});
+            program::show(program::Printing::Direct, msg::kOneWeight,
+                          {weight.number, std::string_view(weight.name)});
         }
     }
-    if (t.weight != 0 && t.weight_rejects > 0) show(msg::kOneWeightRejects, {t.weight_rejects});
-    if (t.code_rejects > 0) show(msg::kOneCodeRejects, {t.code_rejects});
-    show(msg::kOneColumns);
+    if (t.weight != 0 && t.weight_rejects > 0)
+        program::show(program::Printing::Direct, msg::kOneWeightRejects, {t.weight_rejects});
+    if (t.code_rejects > 0)
+        program::show(program::Printing::Direct, msg::kOneCodeRejects, {t.code_rejects});
+    program::show(program::Printing::Direct, msg::kOneColumns);
 }
 
 bool fixed_form(double mean, double sd) {
@@ -100,13 +110,15 @@ void analysis_of_variance(const Table& t, const TableResults& r) {
     blank_lines(3);
     const int32_t k = r.analysed;
     if (t.weight != 0) {
-        show(msg::kOneWeightedNote);
-        show(msg::kOneAnova, {r.total_ss, k, r.eta, k, r.eta_squared, k, r.adjusted_eta, k,
-                              r.adjusted_eta_squared, r.between_ss, r.within_ss});
+        program::show(program::Printing::Direct, msg::kOneWeightedNote);
+        program::show(program::Printing::Direct, msg::kOneAnova,
+                      {r.total_ss, k, r.eta, k, r.eta_squared, k, r.adjusted_eta, k,
+                       r.adjusted_eta_squared, r.between_ss, r.within_ss});
     } else {
-        show(msg::kOneAnovaF, {r.total_ss, k, r.eta, k, r.eta_squared, k, r.adjusted_eta, k,
-                               r.adjusted_eta_squared, r.between_ss, r.within_ss, r.between_df,
-                               int32_t(r.within_df), r.f});
+        program::show(
+            program::Printing::Direct, msg::kOneAnovaF,
+            {r.total_ss, k, r.eta, k, r.eta_squared, k, r.adjusted_eta, k, r.adjusted_eta_squared,
+             r.between_ss, r.within_ss, r.between_df, int32_t(r.within_df), r.f});
     }
 }
 
@@ -120,7 +132,7 @@ bool print_table(const OnewayRun& s, const Table& t, Workspace& W) {
     TAGNEW(4, tag, parent);
     SECOUT(tag, 4, parent, message_text(msg::kOneTableSection) + number, 0, 0);
     HBEGIN(2);
-    show(msg::kOneTableHeading, {s.title.str(), t.number});
+    program::show(program::Printing::Direct, msg::kOneTableHeading, {s.title.str(), t.number});
     HEND();
     variable_lines(s, t, W);
     const TableResults r = table_results(t);
@@ -129,15 +141,17 @@ bool print_table(const OnewayRun& s, const Table& t, Workspace& W) {
         if (r.singles == 0) {
             program::show_error(2, msg::kOneNoGroups);
         } else {
-            show(msg::kOneSingleCaseGroups, {r.singles});
+            program::show(program::Printing::Direct, msg::kOneSingleCaseGroups, {r.singles});
             program::show_error(2, msg::kOneOneGroup);
         }
         return false;
     }
-    show(fixed_form(r.mean, r.sd) ? msg::kOneTotal : msg::kOneTotalExponent,
-         {int32_t(r.n), int32_t(r.w), r.mean, r.sd, variation_item(r.cv), r.sum, r.sum_share,
-          r.sum_squares});
-    if (r.singles > 0) show(msg::kOneSingleCaseGroups, {r.singles});
+    program::show(program::Printing::Direct,
+                  fixed_form(r.mean, r.sd) ? msg::kOneTotal : msg::kOneTotalExponent,
+                  {int32_t(r.n), int32_t(r.w), r.mean, r.sd, variation_item(r.cv), r.sum,
+                   r.sum_share, r.sum_squares});
+    if (r.singles > 0)
+        program::show(program::Printing::Direct, msg::kOneSingleCaseGroups, {r.singles});
     if (r.adjusted_negative) program::show_error(1, msg::kOneAdjustedNegative);
     if (r.between_df <= 0) {
         program::show_error(2, msg::kOneOneGroup);

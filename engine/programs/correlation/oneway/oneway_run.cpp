@@ -18,11 +18,11 @@ int32_t run(OnewayRun& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kOneHeading, msg::kOneBanner);
     if (int32_t rc = ONEPRM(s, W)) return rc;
     if (int32_t rc = ONEPRE(s)) return rc;
-    const int32_t ended = s.tables_dropped ? program::kStepFailed : 0;
+    const int32_t ended = s.tables_dropped ? kStepFailed : 0;
     const int32_t passed = ONEPAS(s, W);
     if (passed == 1) return ended;
     if (passed != 0) return passed;
-    if (!ONETAB(s, W)) return program::kStepFailed;
+    if (!ONETAB(s, W)) return kStepFailed;
     return ended;
 }
 

@@ -97,8 +97,6 @@ void ONECAS(OnewayRun& s, const std::vector<float>& values, Workspace& W);
 // Prints every table; false when a table has no analysis of variance.
 bool ONETAB(OnewayRun& s, Workspace& W);
 
-// Message number written with items to the results unit.
-void show(int32_t number, std::initializer_list<FormatValue> items = {});
 // Format written with items to the results unit.
 void put(std::string_view format, std::initializer_list<FormatValue> items = {});
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/oneway/oneway_state.h"
 
 namespace korva::oneway {
@@ -76,7 +77,7 @@ int32_t ONEPRE(OnewayRun& s) {
                 Table t;
                 t.number = ++numbered;
                 if (lines >= kLinesPerPage) {
-                    show(msg::kOneTableList, {s.title.str()});
+                    program::show(program::Printing::Direct, msg::kOneTableList, {s.title.str()});
                     lines = 1;
                 }
                 table_definition_line(t, a, control, dependent);
@@ -92,7 +93,7 @@ int32_t ONEPRE(OnewayRun& s) {
                 if (listed == Listed::Over) {
                     program::show_error(2, msg::kOneListOverflow, {t.number});
                     s.tables_dropped = true;
-                    return s.tables.empty() ? program::kStepFailed : 0;
+                    return s.tables.empty() ? kStepFailed : 0;
                 }
                 t.control = position_of(s.requested, control);
                 t.dependent = position_of(s.requested, dependent);
@@ -112,7 +113,7 @@ int32_t ONEPRE(OnewayRun& s) {
             }
         }
     }
-    return s.tables.empty() ? program::kStepFailed : 0;
+    return s.tables.empty() ? kStepFailed : 0;
 }
 
 }  // namespace korva::oneway

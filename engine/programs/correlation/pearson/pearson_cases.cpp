@@ -10,6 +10,7 @@
 #include "engine/cases/input_dataset.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 
 namespace korva::pearson {
 
@@ -53,7 +54,7 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     s.names = names_of(dataset, W, s.row_positions);
     s.column_names = names_of(dataset, W, s.column_positions);
     if (s.case_limit == 0) {
-        show(m.parameters_only);
+        program::show(program::Printing::Direct, m.parameters_only);
         return PassResult::NoCaseAsked;
     }
     std::vector<Column> columns(static_cast<size_t>(count));
@@ -74,7 +75,7 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
         RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
         if (status > 1) return PassResult::Failed;
         if (status == 1) {
-            show(m.end_of_data, {cases_read});
+            program::show(program::Printing::Direct, m.end_of_data, {cases_read});
             break;
         }
         ++cases_read;
@@ -94,15 +95,17 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
             take(values);
         }
         if (cases_read == s.case_limit) {
-            show(m.case_limit, {s.case_limit});
+            program::show(program::Printing::Direct, m.case_limit, {s.case_limit});
             break;
         }
     }
-    if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(m.bad_values, {bad});
+    if (const int32_t bad = DSNBAD(dataset, W); bad > 0)
+        program::show(program::Printing::Direct, m.bad_values, {bad});
     const int32_t dataset_cases = DSNRD(dataset, W);
     CLSDS(dataset, 0, W);
-    if (dropped > 0) show(m.weight_dropped, {dropped});
-    if (dataset_cases > 0) show(m.dataset_cases, {dataset_cases});
+    if (dropped > 0) program::show(program::Printing::Direct, m.weight_dropped, {dropped});
+    if (dataset_cases > 0)
+        program::show(program::Printing::Direct, m.dataset_cases, {dataset_cases});
     return PassResult::Read;
 }
 

@@ -21,10 +21,6 @@ void put(std::string_view format, std::initializer_list<FormatValue> values) {
     put(format, std::span<const FormatValue>(values.begin(), values.size()));
 }
 
-void show(int32_t number, std::initializer_list<FormatValue> items) {
-    write_message(kResultsUnit, number, items);
-}
-
 void page_title(const PearsonRun& s) { put("('1',30X,A80)", {s.title.str()}); }
 
 std::string identifier(int32_t number, int width) {

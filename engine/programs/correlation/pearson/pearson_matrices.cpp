@@ -13,6 +13,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/programs/common/matrix_card_writer.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/pearson/pearson_square.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
 
@@ -108,7 +109,7 @@ struct PairMatrix {
 
 void print_page_heading(const PearsonRun& s, const MatrixForm& form, const MatrixMessages& m,
                         int32_t page, int32_t first, int32_t last) {
-    show(m.page, {s.title.str(), page});
+    program::show(program::Printing::Direct, m.page, {s.title.str(), page});
     std::string title = message_text(m.title);
     title.resize(size_t(kTitleWidth), ' ');
     HBEGIN(2);

@@ -8,8 +8,8 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
-#include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
 
 namespace korva::pearson {
@@ -79,61 +79,69 @@ void print_options(const PearsonRun& s) {
     OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
     OPTMDU(kResultsUnit, s.missing, std::string_view("0123"));
-    show(s.rectangular ? msg::kPeaRectangular : msg::kPeaSquare);
+    program::show(program::Printing::Direct,
+                  s.rectangular ? msg::kPeaRectangular : msg::kPeaSquare);
     if (s.weighted()) {
         const std::string weight = identifier(s.weight, 5);
-        show(msg::kPeaWeight, {std::string_view(weight)});
+        program::show(program::Printing::Direct, msg::kPeaWeight, {std::string_view(weight)});
     }
-    show(s.casewise ? msg::kPeaCasewise : msg::kPeaPairwise);
-    show(msg::kPeaCountsPrinted);
-    if (s.print_correlations) show(msg::kPeaCorrelationsPrinted);
-    if (s.print_covariances) show(msg::kPeaCovariancesPrinted);
+    program::show(program::Printing::Direct, s.casewise ? msg::kPeaCasewise : msg::kPeaPairwise);
+    program::show(program::Printing::Direct, msg::kPeaCountsPrinted);
+    if (s.print_correlations)
+        program::show(program::Printing::Direct, msg::kPeaCorrelationsPrinted);
+    if (s.print_covariances) program::show(program::Printing::Direct, msg::kPeaCovariancesPrinted);
 }
-
-int32_t fail(int32_t number) { return program::fail(program::Printing::Direct, number); }
 
 }  // namespace
 
 int32_t PEAPRM(PearsonRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return program::kStepFailed;
-    show(msg::kPeaTitle, {s.title.str()});
+    if (status != 0) return kStepFailed;
+    program::show(program::Printing::Direct, msg::kPeaTitle, {s.title.str()});
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValues> v{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kTable, slots, v, strings);
-    if (result == 1) return program::kStepFailed;
-    if (result == 2) return fail(msg::kPeaNoParameters);
-    show(msg::kPeaOptions);
+    if (result == 1) return kStepFailed;
+    if (result == 2) return program::fail(program::Printing::Direct, msg::kPeaNoParameters);
+    program::show(program::Printing::Direct, msg::kPeaOptions);
     take_options(s, v, strings);
     print_options(s);
     s.rows = listed(std::span<const int32_t>(v).subspan(vRowv, kMaxRows));
     const std::vector<int16_t> columns =
         listed(std::span<const int32_t>(v).subspan(vColv, kMaxColumns));
-    if (s.rows.empty()) return fail(msg::kPeaNoRows);
-    if (s.rectangular && columns.empty()) return fail(msg::kPeaNoColumns);
-    if (!s.rectangular && !columns.empty()) return fail(msg::kPeaColumnsInSquare);
-    if (s.rectangular && int32_t(s.rows.size()) > kMaxRectRows) return fail(msg::kPeaTooManyRows);
+    if (s.rows.empty()) return program::fail(program::Printing::Direct, msg::kPeaNoRows);
+    if (s.rectangular && columns.empty())
+        return program::fail(program::Printing::Direct, msg::kPeaNoColumns);
+    if (!s.rectangular && !columns.empty())
+        return program::fail(program::Printing::Direct, msg::kPeaColumnsInSquare);
+    if (s.rectangular && int32_t(s.rows.size()) > kMaxRectRows)
+        return program::fail(program::Printing::Direct, msg::kPeaTooManyRows);
     if (!s.rectangular) {
-        if (s.print_pairs) show(msg::kPeaPrintPairs);
-        if (s.print_cross_products) show(msg::kPeaPrintCrossProducts);
-        if (s.print_regressions) show(msg::kPeaPrintRegressions);
-        if (s.write_correlations) show(msg::kPeaWriteCorrelations);
-        if (s.write_covariances) show(msg::kPeaWriteCovariances);
+        if (s.print_pairs) program::show(program::Printing::Direct, msg::kPeaPrintPairs);
+        if (s.print_cross_products)
+            program::show(program::Printing::Direct, msg::kPeaPrintCrossProducts);
+        if (s.print_regressions)
+            program::show(program::Printing::Direct, msg::kPeaPrintRegressions);
+        if (s.write_correlations)
+            program::show(program::Printing::Direct, msg::kPeaWriteCorrelations);
+        if (s.write_covariances)
+            program::show(program::Printing::Direct, msg::kPeaWriteCovariances);
     } else {
         s.columns = columns;
         if (int32_t(s.rows.size() + s.columns.size()) > kMaxRectVariables)
-            return fail(msg::kPeaTooManyVariables);
+            return program::fail(program::Printing::Direct, msg::kPeaTooManyVariables);
     }
-    show(msg::kPeaRowVariables);
+    program::show(program::Printing::Direct, msg::kPeaRowVariables);
     PRTVLS(s.rows, 1, int32_t(s.rows.size()));
-    if (s.weighted() && lists_weight(s.rows, s.weight)) return fail(msg::kPeaWeightInRows);
+    if (s.weighted() && lists_weight(s.rows, s.weight))
+        return program::fail(program::Printing::Direct, msg::kPeaWeightInRows);
     if (s.rectangular) {
-        show(msg::kPeaColumnVariables);
+        program::show(program::Printing::Direct, msg::kPeaColumnVariables);
         PRTVLS(s.columns, 1, int32_t(s.columns.size()));
         if (s.weighted() && lists_weight(s.columns, s.weight))
-            return fail(msg::kPeaWeightInColumns);
+            return program::fail(program::Printing::Direct, msg::kPeaWeightInColumns);
     }
     return 0;
 }

@@ -164,7 +164,7 @@ int32_t PEARCT(PearsonRun& s, Workspace& W) {
         add_rect_case(q, s, values, dx, valid_x);
     });
     if (read == PassResult::NoCaseAsked) return 0;
-    if (read == PassResult::Failed) return program::kStepFailed;
+    if (read == PassResult::Failed) return kStepFailed;
     if (q.cases_used < 3) return program::fail(program::Printing::Direct, msg::kPeaRectTooFewCases);
     PEARPR(s, cell_results(q, s));
     return 0;

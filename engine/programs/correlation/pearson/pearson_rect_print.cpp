@@ -10,6 +10,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/pearson/pearson_rect.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
 
@@ -80,7 +81,7 @@ void PEARPR(const PearsonRun& s, const RectMatrices& m) {
                 if (kind.section != 0 && first_page) open_section(kind.section);
                 first_page = false;
                 HBEGIN(2);
-                show(kind.heading);
+                program::show(program::Printing::Direct, kind.heading);
                 HEND();
                 column_headings(s, first, last);
                 for (int32_t r = top; r < std::min(m.rows, top + kPageRows); ++r) {

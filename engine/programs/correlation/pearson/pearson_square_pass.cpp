@@ -209,7 +209,7 @@ void finish_pair_sums(SquareSums& q) {
 }
 
 int32_t PEASQR(PearsonRun& s, Workspace& W) {
-    if (writes_matrix_file(s) && !numbers_fit(s)) return program::kStepFailed;
+    if (writes_matrix_file(s) && !numbers_fit(s)) return kStepFailed;
     build_read_list(s);
     if (writes_matrix_file(s)) UOPEN(kMatrixUnit, 'W', 'F');
     SquareSums q(int32_t(s.rows.size()));
@@ -219,7 +219,7 @@ int32_t PEASQR(PearsonRun& s, Workspace& W) {
     const PassResult read = read_cases(s, W, kSquareMessages, [&](std::span<const float> values) {
         add_square_case(q, s, values, valid, d);
     });
-    int32_t rc = program::kStepFailed;
+    int32_t rc = kStepFailed;
     if (read == PassResult::NoCaseAsked) {
         rc = 0;
     } else if (read == PassResult::Read) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/pearson/pearson_square.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
 
@@ -31,14 +32,14 @@ struct RegressionLine {
 void pair_page(PearsonRun& s, bool block) {
     page_title(s);
     if (block) HBEGIN(2);
-    show(msg::kPeaPairHeading);
+    program::show(program::Printing::Direct, msg::kPeaPairHeading);
     if (block) HEND();
-    show(msg::kPeaPairColumns);
+    program::show(program::Printing::Direct, msg::kPeaPairColumns);
     s.pair_lines = kTopOfPage;
 }
 
 void open_pair_listing(PearsonRun& s) {
-    if (s.weighted()) show(msg::kPeaWeightedPairs);
+    if (s.weighted()) program::show(program::Printing::Direct, msg::kPeaWeightedPairs);
     open_section(msg::kPeaPairSection);
     if (s.pair_lines >= kPairPageFrom) pair_page(s, true);
 }
@@ -90,9 +91,9 @@ void list_variables(PearsonRun& s, const SquareSums& q) {
         lines = 3;
     }
     HBEGIN(2);
-    show(msg::kPeaVariableHeading);
+    program::show(program::Printing::Direct, msg::kPeaVariableHeading);
     HEND();
-    show(msg::kPeaVariableColumns);
+    program::show(program::Printing::Direct, msg::kPeaVariableColumns);
     lines += 7;
     s.results.assign(size_t(q.n), VariableResult{});
     for (int32_t a = 0; a < q.n; ++a) {
@@ -104,7 +105,7 @@ void list_variables(PearsonRun& s, const SquareSums& q) {
         s.results[size_t(a)] = VariableResult{float(v.mean), float(v.sd), float(int32_t(v.n))};
         if (++lines >= kVariableLineFrom) {
             page_title(s);
-            show(msg::kPeaVariableColumns);
+            program::show(program::Printing::Direct, msg::kPeaVariableColumns);
             lines = kTopOfPage;
         }
     }
@@ -114,9 +115,9 @@ void list_variables(PearsonRun& s, const SquareSums& q) {
 void regression_page(const PearsonRun& s) {
     page_title(s);
     HBEGIN(2);
-    show(msg::kPeaRegressionHeading);
+    program::show(program::Printing::Direct, msg::kPeaRegressionHeading);
     HEND();
-    show(msg::kPeaRegressionColumns);
+    program::show(program::Printing::Direct, msg::kPeaRegressionColumns);
 }
 
 void list_regressions(const PearsonRun& s, const std::vector<RegressionLine>& lines) {
@@ -138,8 +139,9 @@ void list_regressions(const PearsonRun& s, const std::vector<RegressionLine>& li
 }  // namespace
 
 void list_square_statistics(PearsonRun& s, const SquareSums& q, SquareMatrices& m) {
-    show(msg::kPeaCasesUsed, {int32_t(q.cases_used)});
-    if (s.weighted()) show(msg::kPeaTotalWeight, {q.total_weight});
+    program::show(program::Printing::Direct, msg::kPeaCasesUsed, {int32_t(q.cases_used)});
+    if (s.weighted())
+        program::show(program::Printing::Direct, msg::kPeaTotalWeight, {q.total_weight});
     if (s.print_pairs) open_pair_listing(s);
     const size_t pairs = q.pair_count();
     m.correlations.assign(pairs, 0.0f);

@@ -94,8 +94,6 @@ int32_t PEARCT(PearsonRun& s, Workspace& W);
 // Writes format with values to the results unit, one record per format record.
 void put(std::string_view format, std::span<const FormatValue> values);
 void put(std::string_view format, std::initializer_list<FormatValue> values = {});
-// Message number written with items to the results unit.
-void show(int32_t number, std::initializer_list<FormatValue> items = {});
 // A new section of level 3 named by message name.
 using program::open_section;
 // The page title line: a new page, 30 blanks and the run title.

@@ -52,7 +52,7 @@ void BUILD(int32_t& rc) {
 
     build::BLDPAR(*s);
     if (s->error) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     const bool scratch = s->output_listing != 0;
@@ -66,7 +66,7 @@ void BUILD(int32_t& rc) {
     }
     if (scratch) UCLOSE(kScratchUnit, 'D');
     // A negative MAXC fails the step after the check, without a message of its own.
-    rc = s->error || s->max_cases < 0 ? program::kStepFailed : 0;
+    rc = s->error || s->max_cases < 0 ? kStepFailed : 0;
 }
 
 }  // namespace korva

@@ -32,19 +32,19 @@ bool place_identifiers(check::CheckState& s) {
 
 // The checks and the pass once the dataset is open; the return code.
 int32_t run_open(check::CheckState& s, Workspace& W) {
-    if (check::CHKOPN(s, W) != 0 || !place_identifiers(s)) return program::kStepFailed;
+    if (check::CHKOPN(s, W) != 0 || !place_identifiers(s)) return kStepFailed;
     if (s.case_limit == 0) {
         program::show(Printing::Paged, msg::kChkNoCases);
         return 0;
     }
-    if (check::CHKSRT(s, W) != 0) return program::kStepFailed;
-    return check::CHKCAS(s, W) == 0 ? 0 : program::kStepFailed;
+    if (check::CHKSRT(s, W) != 0) return kStepFailed;
+    return check::CHKCAS(s, W) == 0 ? 0 : kStepFailed;
 }
 
 }  // namespace
 
 void CHECK(Workspace& W, int32_t& rc) {
-    rc = program::kStepFailed;
+    rc = kStepFailed;
     // The valid-code table and the variable lists are some 20 kilobytes: kept off the stack.
     auto s = std::make_unique<check::CheckState>();
     if (check::CHKPRM(*s, W) != 0) return;

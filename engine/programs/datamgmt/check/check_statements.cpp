@@ -12,6 +12,7 @@
 #include "engine/core/statement_reader.h"
 #include "engine/core/text_edit.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/check/check_state.h"
 
 namespace korva::check {
@@ -37,10 +38,6 @@ struct Item {
     int32_t position = 0;  // in the dataset variable list; 0 invalid
 };
 
-void report(int32_t number, std::initializer_list<FormatValue> items = {}) {
-    program::fail(Printing::Paged, number, items);
-}
-
 // Reads the variable list text (everything before the relation) into items. False after
 // reporting its errors; every error of the list is reported, the scan resuming at the next V.
 // full OUT: more than 1000 items.
@@ -58,7 +55,7 @@ bool read_variable_list(std::string_view list, std::vector<Item>& items, bool& f
     };
     while (j < list.size() || (expecting && ok)) {
         if (j >= list.size() || list[j] != 'V') {
-            report(j == 0 ? msg::kChkNoFirstV : msg::kChkSyntax);
+            program::fail(Printing::Paged, j == 0 ? msg::kChkNoFirstV : msg::kChkSyntax);
             if (j >= list.size()) return false;
             resume(j + 1);
             continue;
@@ -72,19 +69,19 @@ bool read_variable_list(std::string_view list, std::vector<Item>& items, bool& f
         }
         const bool separator = j == list.size() || list[j] == ',' || list[j] == '-';
         if (!separator || j == digits) {
-            report(msg::kChkBadDigit);
+            program::fail(Printing::Paged, msg::kChkBadDigit);
             resume(j);
             continue;
         }
         if (int32_t(items.size()) == kMaxVariables) {
-            report(msg::kChkStatementTableFull);
+            program::fail(Printing::Paged, msg::kChkStatementTableFull);
             full = true;
             return false;
         }
         const bool dash = j < list.size() && list[j] == '-';
         if (dash && after_dash) {
             // V1-V2-V3: a range cannot start at the end of another.
-            report(msg::kChkSyntax);
+            program::fail(Printing::Paged, msg::kChkSyntax);
             resume(j);
             continue;
         }
@@ -110,7 +107,7 @@ bool resolve_items(const CheckState& s, std::vector<Item>& items) {
         }
         item.position = dataset_position(s, item.number);
         if (item.position == 0) {
-            report(msg::kChkUnknownVariable, {item.number});
+            program::fail(Printing::Paged, msg::kChkUnknownVariable, {item.number});
             ok = false;
         }
     }
@@ -140,13 +137,14 @@ bool check_variables(const CheckState& s, Workspace& W, const std::vector<int32_
                      int32_t w) {
     for (const int32_t k : positions) {
         if (is_binary(s, W, k)) {
-            report(msg::kChkBinaryVariable, {int32_t(s.dataset_variables[size_t(k - 1)])});
+            program::fail(Printing::Paged, msg::kChkBinaryVariable,
+                          {int32_t(s.dataset_variables[size_t(k - 1)])});
             return false;
         }
     }
     for (const int32_t k : positions) {
         if (VARWID(s.dataset, W, k) != w) {
-            report(msg::kChkWidthsDiffer);
+            program::fail(Printing::Paged, msg::kChkWidthsDiffer);
             return false;
         }
     }
@@ -178,7 +176,7 @@ Outcome read_codes(CodeTable& t, std::string_view text, size_t k, int16_t relati
     char previous = kEnd;  // the separator before the current code
     count = 0;
     if (k >= end) {
-        report(msg::kChkSyntax);
+        program::fail(Printing::Paged, msg::kChkSyntax);
         return Outcome::Error;
     }
     while (true) {
@@ -187,7 +185,7 @@ Outcome read_codes(CodeTable& t, std::string_view text, size_t k, int16_t relati
         if (text[k] == kQuote) {
             const size_t close = text.find(kQuote, k + 1);
             if (close == std::string_view::npos || close >= end) {
-                report(msg::kChkNoClosingQuote, {w});
+                program::fail(Printing::Paged, msg::kChkNoClosingQuote, {w});
                 return Outcome::Error;
             }
             code = text.substr(k + 1, close - k - 1);
@@ -201,29 +199,29 @@ Outcome read_codes(CodeTable& t, std::string_view text, size_t k, int16_t relati
         }
         const char separator = k >= end ? kEnd : text[k];
         if (separator != kEnd && separator != ',' && separator != '-') {
-            report(msg::kChkSyntax);
+            program::fail(Printing::Paged, msg::kChkSyntax);
             return Outcome::Error;
         }
         if (!quoted && code.empty()) {
             // Only a trailing comma may leave the last code empty.
             if (separator == kEnd && previous == ',' && count > 0) break;
-            report(msg::kChkSyntax);
+            program::fail(Printing::Paged, msg::kChkSyntax);
             return Outcome::Error;
         }
         if (!quoted && code == "-") {
-            report(msg::kChkSyntax);
+            program::fail(Printing::Paged, msg::kChkSyntax);
             return Outcome::Error;
         }
         if (int32_t(code.size()) > w) {
-            report(msg::kChkCodeTooLong, {w});
+            program::fail(Printing::Paged, msg::kChkCodeTooLong, {w});
             return Outcome::Error;
         }
         if (pending_low && separator == '-') {
-            report(msg::kChkSyntax);  // 1-3-5: a range has two bounds
+            program::fail(Printing::Paged, msg::kChkSyntax);  // 1-3-5: a range has two bounds
             return Outcome::Error;
         }
         if (!codes_fit(t, 1, w)) {
-            report(msg::kChkStatementTableFull);
+            program::fail(Printing::Paged, msg::kChkStatementTableFull);
             return Outcome::Full;
         }
         store_code(t, code, w, alphabetic);
@@ -246,7 +244,7 @@ Outcome read_codes(CodeTable& t, std::string_view text, size_t k, int16_t relati
         ++k;
     }
     if (pending_low) {
-        report(msg::kChkSyntax);  // a range without its high code
+        program::fail(Printing::Paged, msg::kChkSyntax);  // a range without its high code
         return Outcome::Error;
     }
     return Outcome::Added;
@@ -263,7 +261,7 @@ Outcome parse_statement(CheckState& s, Workspace& W, std::string_view text) {
     if (!read_variable_list(list, items, full)) return full ? Outcome::Full : Outcome::Error;
     if (relation_at == std::string_view::npos ||
         (text[relation_at] == '<' && text.substr(relation_at, 2) != "<>")) {
-        report(msg::kChkSyntax);
+        program::fail(Printing::Paged, msg::kChkSyntax);
         return Outcome::Error;
     }
     const int16_t relation = text[relation_at] == '=' ? kEquals : kNotEquals;
@@ -286,7 +284,7 @@ Outcome parse_statement(CheckState& s, Workspace& W, std::string_view text) {
         return read;
     }
     if (int32_t(t.entries.size() + positions.size()) > kMaxEntries) {
-        report(msg::kChkStatementTableFull);
+        program::fail(Printing::Paged, msg::kChkStatementTableFull);
         return Outcome::Full;
     }
     for (const int32_t k : positions)
@@ -318,7 +316,7 @@ int32_t CHKSTM(CheckState& s, Workspace& W) {
         std::string text(STMCOM.text.data(), size_t(length));
         const int kept = SQZBLQ(text, 1, length);
         if (kept < 0) {
-            report(msg::kChkSyntax);
+            program::fail(Printing::Paged, msg::kChkSyntax);
             error = true;
             continue;
         }

@@ -87,7 +87,7 @@ int32_t read_main(ConcheckState& s) {
     std::array<int32_t, kMainWords> v{};
     std::array<char, kFillWidth + 4> strings{};
     const int32_t result = program::read_parameters(kMainTable, slots, v, strings);
-    if (result == 1) return program::kStepFailed;
+    if (result == 1) return kStepFailed;
     if (result == 2) return failed(msg::kCckNoParameters);
     const std::span<const int32_t> values(v);
     s.bad_data = v[vBadd];
@@ -102,9 +102,9 @@ int32_t read_main(ConcheckState& s) {
     s.suffix.ref().assign(v[vInfi] > 0 ? TextView(strings.data() + kFillWidth, 4) : TextView());
     if (s.suffix.view().trimmed_size() == 0) s.suffix.ref().assign(std::string_view("IN"));
     for (int32_t i = 0; i < s.id_count; ++i)
-        if (!need(s, s.ids[size_t(i)])) return program::kStepFailed;
+        if (!need(s, s.ids[size_t(i)])) return kStepFailed;
     for (int32_t i = 0; i < s.shown_count; ++i)
-        if (!need(s, s.shown[size_t(i)])) return program::kStepFailed;
+        if (!need(s, s.shown[size_t(i)])) return kStepFailed;
     return 0;
 }
 
@@ -125,7 +125,7 @@ int32_t read_tests(ConcheckState& s, Workspace& W) {
         PRMRST();
         const int32_t result =
             RDPARM(kTestTable, slots, kTestEntries, 0, v, std::span<char>(name.data(), kNameWidth));
-        if (result == 1) return program::kStepFailed;
+        if (result == 1) return kStepFailed;
         if (result == 2) break;
         if (v[tTest] == 0) return failed(msg::kCckNoTestVariable);
         if (s.test_count == kMaxTests) return failed(msg::kCckTooManyTests, {kMaxTests});
@@ -134,8 +134,8 @@ int32_t read_tests(ConcheckState& s, Workspace& W) {
         int32_t count = 0;
         take_list(std::span<const int32_t>(v).subspan(tCvar), cvars, count);
         for (int32_t c = 0; c < count; ++c)
-            if (!need(s, cvars[size_t(c)])) return program::kStepFailed;
-        if (!need(s, v[tTest])) return program::kStepFailed;
+            if (!need(s, cvars[size_t(c)])) return kStepFailed;
+        if (!need(s, v[tTest])) return kStepFailed;
         W.set_i16(t.first_cvar, i, int16_t(s.cvar_total + 1));
         W.set_i16(t.cvar_count, i, int16_t(count));
         W.set_i16(t.number, i, int16_t(v[tNumber] != 0 ? v[tNumber] : i));
@@ -179,7 +179,7 @@ int32_t open_dataset(ConcheckState& s, Workspace& W) {
     int32_t count = s.needed_count;
     OPNDIC(dataset, kOpenOptions, s.listing_mode, length, count, s.needed, 'F', s.bad_data, 0,
            s.filter, recode, W);
-    if (dataset <= 0) return program::kStepFailed;
+    if (dataset <= 0) return kStepFailed;
     s.dataset = dataset;
     int32_t record_length = 0;
     SETDIC(s.dataset, record_length, W);
@@ -191,7 +191,7 @@ int32_t open_dataset(ConcheckState& s, Workspace& W) {
 int32_t CCKSET(ConcheckState& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title, W, s.filter, status);
-    if (status != 0) return program::kStepFailed;
+    if (status != 0) return kStepFailed;
     program::show(Printing::Paged, msg::kCckTitle, {s.title.str()});
     program::show(Printing::Paged, msg::kCckParameters);
     SPACE(1);

@@ -75,7 +75,7 @@ int32_t CCKCAS(ConcheckState& s, Workspace& W) {
         if (status > 1) {
             // The reader stopped on bad data: no summary.
             CLSDS(s.dataset, 1, W);
-            return program::kStepFailed;
+            return kStepFailed;
         }
         if (status == 1) {
             program::show(Printing::Paged, msg::kCckEndOfData, {n.read});
@@ -88,7 +88,7 @@ int32_t CCKCAS(ConcheckState& s, Workspace& W) {
             if (load_f32(values.data() + 4 * (k - 1)) == 0.0f) continue;
             if (n.failures == s.max_errors) {
                 program::fail(Printing::Paged, msg::kCckTooManyFailures);
-                rc = program::kStepFailed;
+                rc = kStepFailed;
                 break;
             }
             if (r.failing_cases == 0) {

@@ -65,7 +65,7 @@ int32_t read_copy_options(CopyOptions& o) {
     std::array<int32_t, kValueWords> values{};
     std::array<char, kNameWidth> strings{};
     const int32_t result = program::read_parameters(kTable, slots, values, strings);
-    if (result == 1) return program::kStepFailed;
+    if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(Printing::Paged, msg::kCopyNoParameters);
 
     o.list = values[0];

@@ -153,7 +153,7 @@ int32_t finish(CorrectState& s, Workspace& W) {
     if (const int32_t passed_over = DSNBAD(s.dataset, W); passed_over != 0)
         print_message(msg::kCrrFilterBad, {passed_over});
     CLSDS(s.dataset, 1, W);
-    return s.error ? program::kStepFailed : 0;
+    return s.error ? kStepFailed : 0;
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ int32_t run_pass(CorrectState& s, Workspace& W) {
         if (!supply_case(s, W, p)) {
             close_output(s);
             CLSDS(s.dataset, 1, W);
-            return program::kStepFailed;
+            return kStepFailed;
         }
         if (p.statement == Supply::InHand && p.data == Supply::InHand) {
             const int32_t c =
@@ -178,7 +178,7 @@ int32_t run_pass(CorrectState& s, Workspace& W) {
                 if (CRRAPL(s, W, p.text, p.length, p.position) != 0) {
                     close_output(s);
                     CLSDS(s.dataset, 1, W);
-                    return program::kStepFailed;
+                    return kStepFailed;
                 }
                 p.statement = Supply::Need;
                 p.data = Supply::Need;

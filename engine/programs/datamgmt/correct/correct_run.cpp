@@ -53,19 +53,19 @@ void CORRECT(Workspace& W, int32_t& rc) {
     int32_t status = 0;
     RDFILT(title, W, s->options.filter, status);
     if (status != 0) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     SPACE(1);
     print_message(msg::kCrrTitle, {title.str()});
     SPACE(1);
     if (correct::CRRPAR(s->options) != 0 || correct::CRROPN(*s, W) != 0) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     if (!correct::find_identifiers(*s, W)) {
         CLSDS(s->dataset, 1, W);
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     program::open_section(msg::kCrrStatementSection);

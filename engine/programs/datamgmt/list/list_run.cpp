@@ -34,14 +34,14 @@ void LIST(Workspace& W, int32_t& rc) {
     int32_t status = 0;
     RDFILT(s->title, W, s->filter, status);
     if (status != 0) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     program::show(Printing::Paged, msg::kLstTitle, {s->title.str()});
 
     int32_t dictionary_option = 0;
     if (list::LSTPRM(*s, dictionary_option) != 0) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     if (s->case_limit == 0) {
@@ -51,7 +51,7 @@ void LIST(Workspace& W, int32_t& rc) {
     const int32_t opened = list::LSTOPN(*s, W, dictionary_option);
     if (opened != 0) {
         if (opened == 1) CLSDS(s->dataset, 1, W);
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     int32_t tag = 0;
@@ -61,7 +61,7 @@ void LIST(Workspace& W, int32_t& rc) {
 
     if (run_form(*s, W) != 0) {
         CLSDS(s->dataset, 1, W);
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     if (const int32_t passed_over = DSNBAD(s->dataset, W); passed_over != 0) {

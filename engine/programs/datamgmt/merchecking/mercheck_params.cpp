@@ -127,10 +127,6 @@ TextView given_text(const std::array<char, kStringWords>& strings, int32_t start
     return start > 0 ? TextView(strings.data() + start - 1, width) : TextView();
 }
 
-int32_t fail(int32_t number, std::initializer_list<FormatValue> items = {}) {
-    return program::fail(Printing::Direct, number, items);
-}
-
 void store_options(Options& o, const std::array<int32_t, kValueWords>& v,
                    const std::array<char, kStringWords>& strings) {
     o.types = v[vReco];
@@ -176,33 +172,35 @@ int32_t check_fields(Options& o, Layout& l) {
         // The order is checked before the length is taken: the columns may be any integers.
         if (o.const_first < 1 || o.const_last < o.const_first ||
             o.const_last - o.const_first >= kConstantMax)
-            return fail(msg::kMrcBadConstant);
+            return program::fail(Printing::Direct, msg::kMrcBadConstant);
     } else if (o.const_first != 0 || o.const_last != 0) {
         EBEGIN(1);
         program::show(Printing::Direct, msg::kMrcConstantIgnored);
         EEND();
         o.const_first = o.const_last = 0;
     }
-    if (o.field_first[0] <= 0) return fail(msg::kMrcNoIdentification);
+    if (o.field_first[0] <= 0) return program::fail(Printing::Direct, msg::kMrcNoIdentification);
     o.fields = 0;
     l.key_length = 0;
     for (int i = 0; i < kMaxFields && o.field_first[i] != 0; ++i) {
         const int32_t first = o.field_first[i];
         const int32_t last = o.field_last[i];
-        if (first < 0 || last < first) return fail(msg::kMrcBadField, {i + 1});
+        if (first < 0 || last < first)
+            return program::fail(Printing::Direct, msg::kMrcBadField, {i + 1});
         // Compared with the room left, so that no field's length is ever added past it.
-        if (last - first >= kKeyMax - l.key_length) return fail(msg::kMrcKeyTooLong);
+        if (last - first >= kKeyMax - l.key_length)
+            return program::fail(Printing::Direct, msg::kMrcKeyTooLong);
         l.key_length += last - first + 1;
         if (o.has_constant &&
             (inside(o.const_first, first, last) || inside(o.const_last, first, last) ||
              inside(first, o.const_first, o.const_last)))
-            return fail(msg::kMrcConstantInField, {i + 1});
+            return program::fail(Printing::Direct, msg::kMrcConstantInField, {i + 1});
         o.fields = i + 1;
     }
     for (int i = 0; i < o.fields; ++i) {
         for (int j = i + 1; j < o.fields; ++j) {
             if (o.field_first[i] <= o.field_last[j] && o.field_first[j] <= o.field_last[i])
-                return fail(msg::kMrcFieldsOverlap);
+                return program::fail(Printing::Direct, msg::kMrcFieldsOverlap);
         }
     }
     return 0;
@@ -226,12 +224,13 @@ void sort_fields(const Options& o, Layout& l) {
     }
 }
 
-// The input's record length from its definition or its first line.
+// The input's record length from its definition or its longest line.
 int32_t measure_input(MercheckState& s) {
     const FixedText<8> name(TextView(std::string("DATA") + std::string(s.options.in_suffix.str())));
     int32_t maximum = kRecordMax;
     int32_t reclen = 0;
     DDOPEN(name, s.in, maximum, reclen, 1, 1);
+    reclen = fix_longest_line_length(s.in);
     DDCLOSE(s.in);
     return reclen;
 }
@@ -252,19 +251,20 @@ int32_t read_type(MercheckState& s, int32_t t, int32_t& previous_column) {
     PRMRST();
     const int32_t result = RDPARM(kTypeTable, slots, kTypeEntries, 0, v, strings);
     if (result == 1) return 1;
-    if (result == 2) return fail(msg::kMrcTypesMissing);
+    if (result == 2) return program::fail(Printing::Direct, msg::kMrcTypesMissing);
     type.id.ref().assign(v[0] > 0 ? TextView(strings.data(), kIdWidth) : TextView());
     type.id_length = type.id.view().trimmed_size();
-    if (type.id_length == 0) return fail(msg::kMrcNoIdentifier, {t});
+    if (type.id_length == 0) return program::fail(Printing::Direct, msg::kMrcNoIdentifier, {t});
     type.column = v[1] > 0 ? v[1] : previous_column;
     previous_column = type.column;
-    if (type.column <= 0 || type.column > reclen) return fail(msg::kMrcBadIdColumn, {t});
+    if (type.column <= 0 || type.column > reclen)
+        return program::fail(Printing::Direct, msg::kMrcBadIdColumn, {t});
     const int32_t last = type.column + type.id_length - 1;
     if (o.has_constant && overlaps(type.column, last, o.const_first, o.const_last))
-        return fail(msg::kMrcIdInConstant, {t});
+        return program::fail(Printing::Direct, msg::kMrcIdInConstant, {t});
     for (int i = 0; i < o.fields; ++i) {
         if (overlaps(type.column, last, o.field_first[i], o.field_last[i]))
-            return fail(msg::kMrcIdInField, {t});
+            return program::fail(Printing::Direct, msg::kMrcIdInField, {t});
     }
     TextRef pad = type.pad.ref().sub(1, reclen);
     if (v[2] > 0) pad.assign(TextView(strings.data() + kIdWidth, reclen));
@@ -282,7 +282,7 @@ int32_t set_up(MercheckState& s) {
     Layout& l = s.layout;
     program::open_program(Printing::Direct, msg::kMrcHeading, msg::kMrcBanner);
     program::RunTitle title;
-    if (!program::read_title(title)) return fail(msg::kMrcNoTitle);
+    if (!program::read_title(title)) return program::fail(Printing::Direct, msg::kMrcNoTitle);
     INFOUT(title);
     program::show(Printing::Direct, msg::kMrcTitle, {title.str()});
 
@@ -293,10 +293,11 @@ int32_t set_up(MercheckState& s) {
     PRMRST();
     program::show(Printing::Direct, msg::kMrcParameters);
     const int32_t result = RDPARM(kTable, slots, kEntries, 0, values, strings);
-    if (result == 1) return program::kStepFailed;
-    if (result == 2) return fail(msg::kMrcNoParameters);
+    if (result == 1) return kStepFailed;
+    if (result == 2) return program::fail(Printing::Direct, msg::kMrcNoParameters);
     // A step without record types could never place a record.
-    if (values[vReco] > kMaxTypes || values[vReco] < 1) return fail(msg::kMrcBadTypeCount);
+    if (values[vReco] > kMaxTypes || values[vReco] < 1)
+        return program::fail(Printing::Direct, msg::kMrcBadTypeCount);
     store_options(o, values, strings);
     if (const int32_t rc = check_fields(o, l); rc != 0) return rc;
     sort_fields(o, l);
@@ -310,11 +311,13 @@ int32_t set_up(MercheckState& s) {
     l.record_length = measure_input(s);
     program::show(Printing::Direct, msg::kMrcInputFile);
     program::show(Printing::Direct, msg::kMrcRecordLength, {l.record_length});
-    if (l.record_length > kRecordMax) return fail(msg::kMrcRecordTooLong);
+    if (l.record_length > kRecordMax)
+        return program::fail(Printing::Direct, msg::kMrcRecordTooLong);
     // Keys are cut from the record: a field past its end would read beyond it.
     for (int i = 0; i < o.fields; ++i) {
         if (o.field_last[i] > l.record_length)
-            return fail(msg::kMrcFieldPastRecord, {i + 1, l.record_length});
+            return program::fail(Printing::Direct, msg::kMrcFieldPastRecord,
+                                 {i + 1, l.record_length});
     }
 
     bool statement_error = false;
@@ -324,11 +327,12 @@ int32_t set_up(MercheckState& s) {
         if (rc == 1) statement_error = true;
         if (rc > 1) return rc;
     }
-    if (statement_error) return program::kStepFailed;
+    if (statement_error) return kStepFailed;
     int32_t layout = 0;
     MRCLAY(s, layout);
-    if (layout > kLayoutOk) return program::kStepFailed;
-    if (o.has_constant && o.const_last > l.record_length) return fail(msg::kMrcBadConstant);
+    if (layout > kLayoutOk) return kStepFailed;
+    if (o.has_constant && o.const_last > l.record_length)
+        return program::fail(Printing::Direct, msg::kMrcBadConstant);
     if (o.max_cases == 0) {
         program::show(Printing::Direct, msg::kMrcParametersOnly);
         return -1;

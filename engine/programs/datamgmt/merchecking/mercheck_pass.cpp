@@ -30,6 +30,8 @@ void open_files(MercheckState& s) {
     int32_t maximum = kRecordMax;
     int32_t reclen = 0;
     DDOPEN(definition_name(s.options.in_suffix), s.in, maximum, reclen, kFixedKind, 1);
+    // The layout's record length is the longest line's when the definition left it open.
+    fit_record_length(s.in, s.layout.record_length);
     maximum = s.layout.record_length;
     // Each record as long as its line was (Slot).
     DDOPEN(definition_name(s.options.out_suffix), s.out, maximum, reclen, kVariableKind, 0);
@@ -147,7 +149,7 @@ int32_t check_records(MercheckState& s) {
     }
     summary(s);
     close_files(s);
-    return result == kStop ? program::kStepFailed : 0;
+    return result == kStop ? kStepFailed : 0;
 }
 
 }  // namespace korva::mercheck

@@ -82,7 +82,7 @@ int32_t read_subset_parameters(SubsetState& s) {
     std::array<char, kStringChars> strings{};
     if (!program::read_parameter_statement(msg::kSubParameters, msg::kSubNoParameters, kTable,
                                            slots, v, strings))
-        return program::kStepFailed;
+        return kStepFailed;
 
     s.key_count = leading_values(v, vSort, kMaxKeys, s.keys);
     s.sorted = s.key_count > 0;

@@ -98,7 +98,7 @@ int32_t copy_all(SubsetState& s, Workspace& W) {
     while (!limit_reached(s, s.data_records)) {
         const int32_t status = read_case(s, W);
         if (status == 1) return 0;
-        if (status == 2) return program::kStepFailed;
+        if (status == 2) return kStepFailed;
         write_case(s);
     }
     return 0;
@@ -106,14 +106,14 @@ int32_t copy_all(SubsetState& s, Workspace& W) {
 
 int32_t copy_checked(SubsetState& s, Workspace& W) {
     int32_t status = read_case(s, W);
-    if (status != 0) return status == 2 ? program::kStepFailed : 0;
+    if (status != 0) return status == 2 ? kStepFailed : 0;
     s.cases_read = 1;
     keep_key(s, W);
     write_case(s);
     while (!limit_reached(s, s.cases_read)) {
         status = read_case(s, W);
         if (status == 1) break;
-        if (status == 2) return program::kStepFailed;
+        if (status == 2) return kStepFailed;
         ++s.cases_read;
         const int c = compare_key(s, W);
         if (c == 0) {

@@ -57,7 +57,7 @@ int32_t run_open(SubsetState& s, Workspace& W) {
     const auto [first_out, last_out] = output_number_range(s);
     program::show(Printing::Direct, msg::kSubNumbers,
                   {s.variables[0], s.variables[size_t(last - 1)], first_out, last_out});
-    if (s.case_limit != 0 && SUBDIC(s, W) != 0) return program::kStepFailed;
+    if (s.case_limit != 0 && SUBDIC(s, W) != 0) return kStepFailed;
     s.output_length = output_length(s, W);
     if (s.output_length > kMaxRecord)
         return program::fail(Printing::Direct, msg::kSubRecordTooLong, {s.output_length});
@@ -92,7 +92,7 @@ void SUBSET(Workspace& W, int32_t& rc) {
     int32_t status = 0;
     RDFILT(s->title, W, s->filter, status);
     if (status % 2 != 0) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     program::show(program::Printing::Paged, msg::kSubTitle, {s->title.str()});
@@ -101,7 +101,7 @@ void SUBSET(Workspace& W, int32_t& rc) {
     const int32_t opened = subset::open_subset_input(*s, W);
     if (opened != 0) {
         if (opened == 1) CLSDS(s->dataset, 1, W);
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     rc = subset::run_open(*s, W);

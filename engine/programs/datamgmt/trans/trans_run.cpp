@@ -28,12 +28,12 @@ int32_t run_open(TransState& s, Workspace& W) {
     }
     const int32_t failed = TRNDAT(s, W);
     s.pass_completed = failed == 0;
-    if (failed != 0) return program::kStepFailed;
+    if (failed != 0) return kStepFailed;
     if (const int32_t passed_over = DSNBAD(s.dataset, W); passed_over != 0)
         print_message(msg::kTrnFilterBad, {passed_over});
     SPACE(3);
     if (s.cases_written == 0) return program::no_case(Printing::Paged, DSNRD(s.dataset, W));
-    return s.dictionary_incomplete ? program::kStepFailed : 0;
+    return s.dictionary_incomplete ? kStepFailed : 0;
 }
 
 void report_bad_cases(const TransState& s, int32_t bad_cases) {
@@ -54,7 +54,7 @@ void TRANS(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<trans::TransState>();
     if (!trans::TRNPAR(*s, W)) {
         if (s->opened) CLSDS(s->dataset, 1, W);
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     if (s->case_limit == 0) {

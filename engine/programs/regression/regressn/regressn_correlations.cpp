@@ -9,6 +9,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/programs/common/matrix_card_writer.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/sweep_operator.h"
 #include "engine/programs/regression/regressn/regressn_state.h"
 
@@ -19,7 +20,7 @@ namespace {
 void print_matrix(const RegressnRun& s, const Packed& m, int32_t section, int32_t heading) {
     program::open_section(section);
     HBEGIN(2);
-    show(heading);
+    program::show(program::Printing::Direct, heading);
     HEND();
     REGMPR(s, m, s.master, s.master_count());
 }

@@ -10,6 +10,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/sweep_operator.h"
 #include "engine/programs/regression/regressn/regressn_equation.h"
 
@@ -68,13 +69,15 @@ void print_heading(const RegressnRun& s, const Equation& e) {
     const int32_t y = e.master_index(e.y);
     const std::string id = identifier_of(s.master[size_t(y)]);
     if (r.method == kStandard) {
-        show(msg::kRegStandardHeading, {std::string_view(id), s.names[size_t(y)].str()});
+        program::show(program::Printing::Direct, msg::kRegStandardHeading,
+                      {std::string_view(id), s.names[size_t(y)].str()});
         return;
     }
-    show(r.method == kStepwise ? msg::kRegStepwiseHeading : msg::kRegDescendingHeading);
-    show(msg::kRegStepwiseOptions,
-         {std::string_view(id), s.names[size_t(y)].str(), double(r.enter),
-          e.scales[size_t(e.y)] / std::sqrt(e.df), double(r.remove)});
+    program::show(program::Printing::Direct,
+                  r.method == kStepwise ? msg::kRegStepwiseHeading : msg::kRegDescendingHeading);
+    program::show(program::Printing::Direct, msg::kRegStepwiseOptions,
+                  {std::string_view(id), s.names[size_t(y)].str(), double(r.enter),
+                   e.scales[size_t(e.y)] / std::sqrt(e.df), double(r.remove)});
     std::vector<FormatValue> numbers;
     for (int32_t p = 0; p < e.n; ++p)
         if (p != e.y) numbers.emplace_back(int32_t(label_of(s, e, p)));
@@ -85,12 +88,12 @@ void print_inverse(const RegressnRun& s, const Equation& e) {
     std::vector<int32_t> shown;
     if (e.r->method == kStandard) {
         for (int32_t p = 0; p < e.n; ++p) shown.push_back(p);
-        show(msg::kRegInverseHeading);
-        show(msg::kRegInverseNote);
+        program::show(program::Printing::Direct, msg::kRegInverseHeading);
+        program::show(program::Printing::Direct, msg::kRegInverseNote);
     } else {
         shown = e.terms;
         put("('1')");
-        show(msg::kRegInverseHeading);
+        program::show(program::Printing::Direct, msg::kRegInverseHeading);
     }
     const int32_t m = int32_t(shown.size());
     Packed inverse(size_t(m) * size_t(m + 1) / 2);
@@ -111,7 +114,7 @@ void print_inverse(const RegressnRun& s, const Equation& e) {
 // The standard method: every predictor swept at once.
 bool solve_standard(RegressnRun& s, Equation& e) {
     if (!REGSWP(e.a, 0, e.n - 1, e.n, e.status, 1, e.det)) {
-        show_error(msg::kRegSingular, {e.number});
+        program::show_error(2, msg::kRegSingular, {e.number});
         return false;
     }
     e.se = estimate_error(e.at(e.y, e.y), e.scales[size_t(e.y)], e.df);
@@ -128,7 +131,7 @@ bool solve_standard(RegressnRun& s, Equation& e) {
 bool run_regression(RegressnRun& s, const Regression& r, int32_t number, Workspace& W) {
     open_named_section(4, msg::kRegRegressionSection, number);
     HBEGIN(2);
-    show(msg::kRegRegressionHeading, {number});
+    program::show(program::Printing::Direct, msg::kRegRegressionHeading, {number});
     HEND();
     Equation e;
     e.r = &r;
@@ -138,7 +141,7 @@ bool run_regression(RegressnRun& s, const Regression& r, int32_t number, Workspa
     e.status = r.status;
     e.df = r.method == kStandard ? s.n - e.n + r.no_constant : s.n - 1 + r.no_constant;
     if (e.df <= 0) {
-        show_error(msg::kRegNoDegreesOfFreedom, {number});
+        program::show_error(2, msg::kRegNoDegreesOfFreedom, {number});
         return false;
     }
     if (!load_matrix(s, e)) return false;
@@ -227,7 +230,8 @@ bool load_matrix(const RegressnRun& s, Equation& e) {
             const double v =
                 source[size_t(program::packed_index(e.master_index(i), e.master_index(j)))];
             if (e.r->no_constant == 0 && i != j && v > 1.0) {
-                show_error(msg::kRegCorrelationAboveOne, {int32_t(s.master[size_t(e.master_index(j))])});
+                program::show_error(2, msg::kRegCorrelationAboveOne,
+                                    {int32_t(s.master[size_t(e.master_index(j))])});
                 return false;
             }
             e.at(i, j) = v;
@@ -267,10 +271,12 @@ void collect_terms(Equation& e) {
 void REGPRT(const RegressnRun& s, Equation& e) {
     e.fit = fit_of(s, e);
     const FitSummary& f = e.fit;
-    show(msg::kRegResults,
-         {FormatValue::of_finite(e.se), FormatValue::of_finite(f.f), FormatValue::of_finite(f.r), FormatValue::of_finite(f.adjusted_r),
-          FormatValue::of_finite(f.r2), FormatValue::of_finite(f.adjusted_r2), FormatValue::of_finite(e.det), int32_t(std::lround(e.df)),
-          FormatValue::of_finite(f.constant)});
+    program::show(
+        program::Printing::Direct, msg::kRegResults,
+        {FormatValue::of_finite(e.se), FormatValue::of_finite(f.f), FormatValue::of_finite(f.r),
+         FormatValue::of_finite(f.adjusted_r), FormatValue::of_finite(f.r2),
+         FormatValue::of_finite(f.adjusted_r2), FormatValue::of_finite(e.det),
+         int32_t(std::lround(e.df)), FormatValue::of_finite(f.constant)});
     for (const Coefficient& c : f.coefficients) {
         const int32_t i = e.master_index(c.position);
         const FormatValue values[] = {FormatValue::of_finite(c.b),          FormatValue::of_finite(c.se_b),

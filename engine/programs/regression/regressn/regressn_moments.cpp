@@ -2,13 +2,15 @@
 // the case records and their descriptive table. The sums are taken about the first usable
 // case's values, so that large values with a small spread keep their digits; the raw
 // cross-products are rebuilt from the centred ones.
+#include "engine/programs/regression/regressn/regressn_moments.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/sweep_operator.h"
-#include "engine/programs/regression/regressn/regressn_moments.h"
 
 namespace korva::regressn {
 
@@ -74,11 +76,11 @@ namespace {
 void print_descriptives(const RegressnRun& s) {
     program::open_section(msg::kRegDescriptiveSection);
     HBEGIN(2);
-    show(msg::kRegDescriptiveHeading);
+    program::show(program::Printing::Direct, msg::kRegDescriptiveHeading);
     HEND();
-    show(msg::kRegVariableCount, {s.master_count()});
-    show(msg::kRegCaseCount, {s.n});
-    show(msg::kRegDescriptiveColumns);
+    program::show(program::Printing::Direct, msg::kRegVariableCount, {s.master_count()});
+    program::show(program::Printing::Direct, msg::kRegCaseCount, {s.n});
+    program::show(program::Printing::Direct, msg::kRegDescriptiveColumns);
     for (int32_t i = 0; i < s.master_count(); ++i) {
         const double mean = s.means[size_t(i)];
         // A coefficient of variation without a mean has no value: its field shows asterisks.

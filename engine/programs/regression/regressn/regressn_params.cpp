@@ -13,6 +13,7 @@
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/regression/regressn/regressn_categories.h"
 #include "engine/programs/regression/regressn/regressn_state.h"
 
@@ -78,12 +79,12 @@ bool has(const std::vector<int32_t>& list, int32_t v) {
 }
 
 int32_t read_global(RegressnRun& s) {
-    show(msg::kRegGlobalParameters);
+    program::show(program::Printing::Direct, msg::kRegGlobalParameters);
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, kGlobalValues> v{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kGlobalTable, slots, v, strings);
-    if (result == 1) return program::kStepFailed;
+    if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(program::Printing::Direct, msg::kRegNoStatement);
     s.matrix_input = v[gInpu];
     s.dictionary_print = v[gCdic] != 0 ? 2 : v[gDict] != 0 ? 1 : 0;
@@ -116,7 +117,7 @@ int32_t read_category_statement(RegressnRun& s) {
     const bool read = RDSTMT(1, length, status);
     STMCOM.echo = 0;
     if (!read) return program::fail(program::Printing::Direct, msg::kRegNoStatement);
-    if (status != 0) return program::kStepFailed;
+    if (status != 0) return kStepFailed;
     std::string text(STMCOM.text.data(), size_t(std::max(length, 0)));
     std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
     if (text.empty()) return program::fail(program::Printing::Direct, msg::kRegEmptyCategories);
@@ -138,7 +139,7 @@ int32_t read_category_statement(RegressnRun& s) {
 enum class Checked { Accepted, Rejected, Overflow };
 
 Checked refuse(int32_t number) {
-    show_error(number);
+    program::show_error(2, number);
     return number == msg::kRegTooManyVariables ? Checked::Overflow : Checked::Rejected;
 }
 
@@ -289,12 +290,12 @@ int32_t read_regressions(RegressnRun& s) {
             if (checked == Checked::Accepted) s.regressions.push_back(std::move(r));
         }
         put("('0 - - -')");
-        if (checked == Checked::Overflow) return program::kStepFailed;
+        if (checked == Checked::Overflow) return kStepFailed;
         if (checked != Checked::Accepted) rejected = true;
     }
     if (s.regressions.empty() && !rejected)
         return program::fail(program::Printing::Direct, msg::kRegNoRegressions);
-    if (rejected) return program::kStepFailed;
+    if (rejected) return kStepFailed;
     const auto in_master = [&](int32_t v) {
         return std::find(s.master.begin(), s.master.end(), int16_t(v)) != s.master.end();
     };
@@ -306,30 +307,34 @@ int32_t read_regressions(RegressnRun& s) {
 }
 
 void print_summary(const RegressnRun& s) {
-    show(msg::kRegOptions);
+    program::show(program::Printing::Direct, msg::kRegOptions);
     if (s.matrix_input == 0) {
-        show(msg::kRegRawInput);
+        program::show(program::Printing::Direct, msg::kRegRawInput);
         OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
         OPTBDU(kResultsUnit, s.bad_data);
         OPTMDU(kResultsUnit, s.missing, std::string_view("3120"));
         if (s.weight != 0)
-            show(msg::kRegWeightOption, {std::string_view(program::variable_identifier(s.weight))});
+            program::show(program::Printing::Direct, msg::kRegWeightOption,
+                          {std::string_view(program::variable_identifier(s.weight))});
         if (s.identifier != 0)
-            show(msg::kRegIdentifierOption,
-                 {std::string_view(program::variable_identifier(s.identifier))});
-        show(msg::kRegTolerance, {s.missing_tolerance});
-        if (s.missing_tolerance > 0) show(msg::kRegToleranceNote);
-        if (s.categories_given) show(msg::kRegCategoriesOption);
-        if (s.write_matrix) show(msg::kRegMatrixOutput);
+            program::show(program::Printing::Direct, msg::kRegIdentifierOption,
+                          {std::string_view(program::variable_identifier(s.identifier))});
+        program::show(program::Printing::Direct, msg::kRegTolerance, {s.missing_tolerance});
+        if (s.missing_tolerance > 0)
+            program::show(program::Printing::Direct, msg::kRegToleranceNote);
+        if (s.categories_given) program::show(program::Printing::Direct, msg::kRegCategoriesOption);
+        if (s.write_matrix) program::show(program::Printing::Direct, msg::kRegMatrixOutput);
     } else {
-        show(msg::kRegMatrixInput);
-        show(msg::kRegMatrixCaseCount, {s.case_count});
+        program::show(program::Printing::Direct, msg::kRegMatrixInput);
+        program::show(program::Printing::Direct, msg::kRegMatrixCaseCount, {s.case_count});
     }
     if (s.print_correlations || s.print_cross_products || s.print_moments) {
-        show(msg::kRegPrints);
-        if (s.print_moments) show(msg::kRegPrintMoments);
-        if (s.print_cross_products) show(msg::kRegPrintCrossProducts);
-        if (s.print_correlations) show(msg::kRegPrintCorrelations);
+        program::show(program::Printing::Direct, msg::kRegPrints);
+        if (s.print_moments) program::show(program::Printing::Direct, msg::kRegPrintMoments);
+        if (s.print_cross_products)
+            program::show(program::Printing::Direct, msg::kRegPrintCrossProducts);
+        if (s.print_correlations)
+            program::show(program::Printing::Direct, msg::kRegPrintCorrelations);
     }
 }
 
@@ -338,8 +343,8 @@ void print_summary(const RegressnRun& s) {
 int32_t REGPAR(RegressnRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return program::kStepFailed;
-    show(msg::kRegTitle, {s.title.str()});
+    if (status != 0) return kStepFailed;
+    program::show(program::Printing::Direct, msg::kRegTitle, {s.title.str()});
     if (int32_t rc = read_global(s)) return rc;
     if (s.categories_given)
         if (int32_t rc = read_category_statement(s)) return rc;

@@ -11,6 +11,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/regression/regressn/regressn_moments.h"
 
 namespace korva::regressn {
@@ -73,7 +74,7 @@ bool is_missing(float v, const SlotAttributes& a, int32_t mode) {
 int32_t close_failed(RegressnRun& s, Workspace& W) {
     CLSDS(s.dataset, 1, W);
     s.dataset_open = false;
-    return program::kStepFailed;
+    return kStepFailed;
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     const int32_t dataset =
         program::open_real_input(s.suffix, s.dictionary_print, msg::kRegDictionarySection, list,
                                  int32_t(list.size()), s.bad_data, s.filter, record_length, W);
-    if (dataset < 0) return program::kStepFailed;
+    if (dataset < 0) return kStepFailed;
     s.dataset = dataset;
     s.dataset_open = true;
     if (s.case_limit == 0) {
@@ -143,7 +144,7 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
                 slots[size_t(i)] = code == float(s.categories[size_t(i)].code) ? 1.0f : 0.0f;
             }
             if (missing && ++with_missing > s.missing_tolerance) {
-                show_error(msg::kRegTooManyMissing, {with_missing});
+                program::show_error(2, msg::kRegTooManyMissing, {with_missing});
                 return close_failed(s, W);
             }
             slots.back() = missing ? 0.0f : 1.0f;
@@ -161,15 +162,17 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
         }
     }
     if (limit_reached) {
-        show(msg::kRegCaseLimit, {s.case_limit});
+        program::show(program::Printing::Direct, msg::kRegCaseLimit, {s.case_limit});
     } else {
-        show(msg::kRegCasesRead, {cases_read});
+        program::show(program::Printing::Direct, msg::kRegCasesRead, {cases_read});
     }
-    if (bad_weights > 0) show(msg::kRegBadWeights, {bad_weights});
-    if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kRegBadValues, {bad});
+    if (bad_weights > 0)
+        program::show(program::Printing::Direct, msg::kRegBadWeights, {bad_weights});
+    if (const int32_t bad = DSNBAD(dataset, W); bad > 0)
+        program::show(program::Printing::Direct, msg::kRegBadValues, {bad});
     const int32_t closed = CLSDS(dataset, 1, W);
     s.dataset_open = false;
-    if (closed != 0) show(msg::kRegDatasetCases, {closed});
+    if (closed != 0) program::show(program::Printing::Direct, msg::kRegDatasetCases, {closed});
     s.n = double(usable);
     if (usable <= 1) return program::fail(program::Printing::Direct, msg::kRegTooFewCases);
     s.weight_factor = s.weight_slot >= 0 ? s.n / weight_sum : 1.0;

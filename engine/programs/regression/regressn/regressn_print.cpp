@@ -15,14 +15,6 @@
 
 namespace korva::regressn {
 
-void show(int32_t number, std::initializer_list<FormatValue> items) {
-    write_message(kResultsUnit, number, items);
-}
-
-void show_error(int32_t number, std::initializer_list<FormatValue> items) {
-    program::show_error(2, number, items);
-}
-
 void put(std::string_view format, std::span<const FormatValue> values) {
     std::vector<std::string> records;
     format_write(format, values, records);

@@ -19,6 +19,7 @@
 #include "engine/data/dictionary_records.h"
 #include "engine/files/field_conversion.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/regression/regressn/regressn_equation.h"
 
 namespace korva::regressn {
@@ -113,7 +114,7 @@ bool write_dictionary(const RegressnRun& s, const Regression& r, std::vector<Out
         DDWRITE(fcb, record.view(), kDictRecordWidth);
     }
     DDCLOSE(fcb);
-    if (!built) show_error(msg::kRegResidualDictionaryFailed);
+    if (!built) program::show_error(2, msg::kRegResidualDictionaryFailed);
     return built;
 }
 
@@ -174,12 +175,12 @@ public:
         if (lines_ % page_ == 0) {
             if (lines_ == 0) {
                 HBEGIN(2);
-                show(heading_);
+                program::show(program::Printing::Direct, heading_);
                 HEND();
             } else {
                 put("('1')");
             }
-            show(columns_);
+            program::show(program::Printing::Direct, columns_);
             put("(' ')");
         }
         ++lines_;
@@ -232,7 +233,7 @@ bool REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
         std::string record(size_t(record_length), ' ');
         if (data_open && !put_identifier(vars[0], id_slot, record)) {
             // The pass ends here; the records written so far stay.
-            show_error(msg::kRegIdentifierTooWide);
+            program::show_error(2, msg::kRegIdentifierTooWide);
             DDCLOSE(data);
             return false;
         }
@@ -272,7 +273,9 @@ bool REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
         }
     }
     if (data_open) DDCLOSE(data);
-    if (lists) show(msg::kRegDurbinWatson, {FormatValue::of_finite(d / q)});
+    if (lists)
+        program::show(program::Printing::Direct, msg::kRegDurbinWatson,
+                      {FormatValue::of_finite(d / q)});
     if (!orders) return written;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const ResidualCase& a, const ResidualCase& b) { return a.e < b.e; });

@@ -6,6 +6,7 @@
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/files/logical_units.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/regression/regressn/regressn_state.h"
 
@@ -23,9 +24,9 @@ int32_t run(RegressnRun& s, Workspace& W) {
     int32_t rc = REGINP(s, W);
     if (rc == 0) {
         if (s.case_limit == 0) {
-            show(msg::kRegParametersOnly);
+            program::show(program::Printing::Direct, msg::kRegParametersOnly);
         } else if (!REGRUN(s, W)) {
-            rc = program::kStepFailed;
+            rc = kStepFailed;
         }
     }
     if (matrix_file) UCLOSE(kMatrixOutUnit, 'K');

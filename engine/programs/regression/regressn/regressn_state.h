@@ -155,10 +155,6 @@ bool REGRUN(RegressnRun& s, Workspace& W);
 void REGMPR(const RegressnRun& s, std::span<const double> m, std::span<const int16_t> labels,
             int32_t n);
 
-// Message number written with items to the results unit.
-void show(int32_t number, std::initializer_list<FormatValue> items = {});
-// Message number in an error block of level 2.
-void show_error(int32_t number, std::initializer_list<FormatValue> items = {});
 // A format text of the program's own written with values.
 void put(std::string_view format, std::initializer_list<FormatValue> values = {});
 void put(std::string_view format, std::span<const FormatValue> values);

@@ -9,6 +9,7 @@
 
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/sweep_operator.h"
 #include "engine/programs/regression/regressn/regressn_equation.h"
 
@@ -50,7 +51,7 @@ private:
     void scan_groups(Scan& out);
     void report();
     bool fail_at_step() {
-        show_error(msg::kRegBreakdown, {step_});
+        program::show_error(2, msg::kRegBreakdown, {step_});
         return false;
     }
     // The predictors (or the forced ones) that must enter first do not sweep in: no step is
@@ -93,12 +94,12 @@ bool Stepper::start() {
     const Regression& r = *e_.r;
     if (r.method == kDescending) {
         if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 1, e_.det)) return fail_at_start();
-        show(msg::kRegDescendingStart);
+        program::show(program::Printing::Direct, msg::kRegDescendingStart);
         e_.df -= e_.n - 1;
     } else if (r.forced_count > 0) {
         if (!REGSWP(e_.a, 0, e_.n - 1, e_.n, e_.status, 2, e_.det)) return fail_at_start();
         e_.df -= r.forced_count;
-        show(msg::kRegForcedEntered, {r.forced_count});
+        program::show(program::Printing::Direct, msg::kRegForcedEntered, {r.forced_count});
     }
     return true;
 }
@@ -187,15 +188,18 @@ void Stepper::report() {
         if (step_ > 0) {
             const int32_t p = std::abs(last_move_) - 1;
             const int32_t i = e_.master_index(p);
-            show(last_move_ > 0 ? msg::kRegEntered : msg::kRegRemoved,
-                 {step_, int32_t(s_.master[size_t(i)]), s_.names[size_t(i)].str()});
-            show(msg::kRegMoveF, {FormatValue::of_finite(move_f_),
-                                  FormatValue::of_finite(std::copysign(std::sqrt(std::fabs(move_f_)), move_f_))});
+            program::show(program::Printing::Direct,
+                          last_move_ > 0 ? msg::kRegEntered : msg::kRegRemoved,
+                          {step_, int32_t(s_.master[size_t(i)]), s_.names[size_t(i)].str()});
+            program::show(
+                program::Printing::Direct, msg::kRegMoveF,
+                {FormatValue::of_finite(move_f_),
+                 FormatValue::of_finite(std::copysign(std::sqrt(std::fabs(move_f_)), move_f_))});
         }
         REGPRT(s_, e_);
     }
     if (!printing_) return;
-    show(msg::kRegStepTable);
+    program::show(program::Printing::Direct, msg::kRegStepTable);
     for (int32_t p = 0; p < e_.n; ++p) {
         if (p == e_.y) continue;
         const double v = considered_v(p);
@@ -229,7 +233,7 @@ bool Stepper::run() {
             if (yy() <= 0) return fail_at_step();
             if (step_ > 0) e_.df += last_move_ > 0 ? -last_k_ : last_k_;
             if (step_ > 0 && last_move_ > 0 && e_.df <= 0) {
-                show_error(msg::kRegNoFreedomAtStep, {step_});
+                program::show_error(2, msg::kRegNoFreedomAtStep, {step_});
                 if (printing_) break;
                 last_state_ = true;
                 guarded = true;
@@ -254,17 +258,17 @@ bool Stepper::run() {
             const double f = entry_f(*found.entry);
             const float enter = e_.r->enter;
             if (f < enter || (f == enter && enter <= 0)) {
-                show(msg::kRegNoMoreSteps, {step_});
+                program::show(program::Printing::Direct, msg::kRegNoMoreSteps, {step_});
                 break;
             }
             move = found.entry;
             move_f_ = f;
         } else {
-            show(msg::kRegNoMoreSteps, {step_});
+            program::show(program::Printing::Direct, msg::kRegNoMoreSteps, {step_});
             break;
         }
         if (move->first < 0) {
-            show_error(msg::kRegNoCandidate);
+            program::show_error(2, msg::kRegNoCandidate);
             e_.left_out = true;
             return false;
         }
@@ -277,7 +281,7 @@ bool Stepper::run() {
         last_move_ = g > 0 ? move->first + 1 : -(move->first + 1);
         last_k_ = move->k();
         if (last_state_) {
-            show(msg::kRegBreakdown, {step_});
+            program::show(program::Printing::Direct, msg::kRegBreakdown, {step_});
             e_.se = 0;
             printing_ = true;
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/scaling/config/config_print.h"
 #include "engine/programs/scaling/config/config_run.h"
 #include "engine/programs/scaling/config/config_stats.h"
@@ -43,7 +44,7 @@ void principal(ConfigRun& run) {
         case AxesResult::Turned:
             break;
         case AxesResult::AllAtOrigin:
-            warn(msg::kCfgAllAtOrigin);
+            program::show_in_block(1, program::Printing::Layout, msg::kCfgAllAtOrigin);
             break;
         case AxesResult::NoSolution:
             fail(run, msg::kCfgNoEigenSolution);
@@ -78,16 +79,16 @@ void CFANAL(ConfigRun& run) {
             centre(c);
             print_step(run, msg::kCfgCentredSection, msg::kCfgCentredHeading, true);
         } else {
-            show(msg::kCfgCentredAlready);
+            program::show(program::Printing::Layout, msg::kCfgCentredAlready);
         }
     }
     if (p.norm) {
         if (std::fabs(c.ss(c.m + 1) - c.n) <= kCloseEnough) {
-            show(msg::kCfgNormalisedAlready);
+            program::show(program::Printing::Layout, msg::kCfgNormalisedAlready);
         } else if (normalise(c)) {
             print_step(run, msg::kCfgNormalisedSection, msg::kCfgNormalisedHeading, true);
         } else {
-            warn(msg::kCfgAllAtOrigin);
+            program::show_in_block(1, program::Printing::Layout, msg::kCfgAllAtOrigin);
         }
     }
     if (p.prin) {

@@ -7,6 +7,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/programs/common/matrix_card_writer.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/scaling/config/config_print.h"
 #include "engine/programs/scaling/config/config_run.h"
 #include "engine/programs/scaling/config/config_stats.h"
@@ -38,7 +39,7 @@ void write_configuration(matrix::MatrixCardWriter& w, const ConfigRun& run) {
         for (int32_t j = 1; j <= c.m; ++j) row.push_back(float(c.x(i, j)));
         w.value_cards(kValueFormat, row, &tail);
     }
-    show(msg::kCfgConfigurationWritten);
+    program::show(program::Printing::Layout, msg::kCfgConfigurationWritten);
 }
 
 void write_distances(matrix::MatrixCardWriter& w, const ConfigRun& run) {
@@ -57,7 +58,7 @@ void write_distances(matrix::MatrixCardWriter& w, const ConfigRun& run) {
     const std::vector<float> zeros(size_t(n), 0.0f);
     w.value_cards(kValueFormat, zeros, &tail);
     w.value_cards(kValueFormat, zeros, &tail);
-    show(msg::kCfgDistancesWritten);
+    program::show(program::Printing::Layout, msg::kCfgDistancesWritten);
 }
 
 bool files_fit(const ConfigRun& run) {

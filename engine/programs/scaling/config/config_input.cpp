@@ -6,6 +6,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/programs/common/matrix_cards.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/scaling/config/config_print.h"
 #include "engine/programs/scaling/config/config_run.h"
 #include "platform/platform.h"
@@ -43,7 +44,7 @@ bool read_labels(ConfigRun& run) {
     }
     section(msg::kCfgLabelsSection);
     heading(msg::kCfgLabelsHeading);
-    show(msg::kCfgLabelsColumns);
+    program::show(program::Printing::Layout, msg::kCfgLabelsColumns);
     for (int32_t i = 1; i <= c.n; ++i) {
         std::string card;
         std::optional<matrix::LabelCard> label;
@@ -72,7 +73,7 @@ bool take(ConfigRun& run, const std::string& descriptor, const std::string& form
     }
     const int32_t n = matrix::card_integer(descriptor, 5, 4).value_or(0);
     const int32_t m = matrix::card_integer(descriptor, 9, 4).value_or(0);
-    show(msg::kCfgSize, {n, m});
+    program::show(program::Printing::Layout, msg::kCfgSize, {n, m});
     if (n < 1 || n > kMaxPoints || m < 1 || m > kMaxDimensions) {
         fail(run, msg::kCfgTooLarge, {n, m});
         return false;

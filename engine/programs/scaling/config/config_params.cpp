@@ -31,7 +31,7 @@ bool CFPARM(ConfigRun& run) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, 4> strings{};
-    show(msg::kCfgParameters);
+    program::show(program::Printing::Layout, msg::kCfgParameters);
     const int32_t result = program::read_parameters(kTable, slots, values, strings);
     if (result == 1) fail(run, msg::kCfgParameterErrors);
     if (result == 2) fail(run, msg::kCfgNoParameters);
@@ -57,7 +57,7 @@ bool CFPARM(ConfigRun& run) {
     p.no_labels = value(eMatr) == 1;
     p.sequence = value(eDseq);
 
-    show(msg::kCfgOptions);
+    program::show(program::Printing::Layout, msg::kCfgOptions);
     const std::pair<bool, int32_t> lines[] = {
         {p.cent, msg::kCfgOptionCentre},        {p.norm, msg::kCfgOptionNormalise},
         {p.prin, msg::kCfgOptionPrincipal},     {p.scal, msg::kCfgOptionScalar},
@@ -66,10 +66,11 @@ bool CFPARM(ConfigRun& run) {
         {p.plot, msg::kCfgOptionPlot}, {p.write_configuration, msg::kCfgOptionWriteConfiguration},
     };
     for (const auto& [given, number] : lines)
-        if (given) show(number);
-    show(p.no_labels ? msg::kCfgNoLabels : msg::kCfgStandardLabels);
-    if (p.write_distances) show(msg::kCfgOptionWriteDistances);
-    show(msg::kCfgSequence, {p.sequence});
+        if (given) program::show(program::Printing::Layout, number);
+    program::show(program::Printing::Layout,
+                  p.no_labels ? msg::kCfgNoLabels : msg::kCfgStandardLabels);
+    if (p.write_distances) program::show(program::Printing::Layout, msg::kCfgOptionWriteDistances);
+    program::show(program::Printing::Layout, msg::kCfgSequence, {p.sequence});
     return true;
 }
 

@@ -53,31 +53,15 @@ void slice_heading(int32_t c1, int32_t c2, bool sums_last, std::span<const int32
 
 }  // namespace
 
-void show_values(int32_t number, std::span<const FormatValue> items) {
-    layout(message_format(number), items);
-}
-
-void show(int32_t number, std::initializer_list<FormatValue> items) {
-    show_values(number, std::span<const FormatValue>(items.begin(), items.size()));
-}
-
 void heading(int32_t number, std::initializer_list<FormatValue> items) {
     HBEGIN(2);
-    show(number, items);
+    program::show(program::Printing::Layout, number, items);
     HEND();
 }
 
 void fail(ConfigRun& run, int32_t number, std::initializer_list<FormatValue> items) {
-    EBEGIN(2);
-    show(number, items);
-    EEND();
+    program::fail(program::Printing::Layout, number, items);
     run.error = true;
-}
-
-void warn(int32_t number) {
-    EBEGIN(1);
-    show(number);
-    EEND();
 }
 
 void section(int32_t number) { program::open_section(number); }
@@ -104,7 +88,7 @@ void CFPMAT(int32_t nr, int32_t nc, int32_t mode, int32_t flag, std::span<const 
         if (flag == -1) {
             std::vector<FormatValue> sums;
             for (int32_t c = c1; c <= c2; ++c) sums.emplace_back(colss[size_t(c - 1)]);
-            show_values(msg::kCfgColumnSums, sums);
+            program::show(program::Printing::Layout, msg::kCfgColumnSums, sums);
         }
         layout("(3('0'/))");
     }
@@ -128,7 +112,7 @@ void CFPSRT(const ConfigRun& run) {
     heading(msg::kCfgSortedHeading);
     for (int32_t j = 1; j <= c.m; ++j) {
         const auto order = CFSORT(std::span<const double>(&c.cfx[size_t(j - 1) * size_t(c.n)], size_t(c.n)));
-        show(msg::kCfgSortedDimension, {j});
+        program::show(program::Printing::Layout, msg::kCfgSortedDimension, {j});
         for (size_t from = 0; from < order.size(); from += kSortedSlice) {
             const size_t to = std::min(order.size(), from + kSortedSlice);
             std::vector<FormatValue> numbers, values;
@@ -161,12 +145,13 @@ void CFPLOT(const ConfigRun& run, bool own_section) {
             heading(msg::kCfgPlotHeading);
             std::vector<FormatValue> title = {j2, j1};
             title.insert(title.end(), across.begin(), across.end());
-            show_values(msg::kCfgPlotTitle, title);
+            program::show(program::Printing::Layout, msg::kCfgPlotTitle, title);
             for (int32_t r = 1; r <= kPlotRows; ++r) {
                 std::array<int32_t, kPlotColumns> cells{};
                 for (int32_t p = 1; p <= c.n; ++p)
                     if (row[size_t(p - 1)] == r) cells[size_t(column[size_t(p - 1)] - 1)] = p;
-                if (r == kPlotRows / 2 + 1) show(msg::kCfgPlotAxis, {j1});
+                if (r == kPlotRows / 2 + 1)
+                    program::show(program::Printing::Layout, msg::kCfgPlotAxis, {j1});
                 // The row's own format: a blank field for an empty cell, the point otherwise.
                 std::string format = "(1H ,5X,I5,2X,1H*,";
                 std::vector<FormatValue> items = {scale.up[size_t(r - 1)]};
@@ -184,7 +169,7 @@ void CFPLOT(const ConfigRun& run, bool own_section) {
                 items.emplace_back(scale.up[size_t(r - 1)]);
                 layout(format, items);
             }
-            show_values(msg::kCfgPlotScale, across);
+            program::show(program::Printing::Layout, msg::kCfgPlotScale, across);
         }
 }
 

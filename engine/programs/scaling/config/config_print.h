@@ -13,14 +13,10 @@
 
 namespace korva::config {
 
-void show(int32_t number, std::initializer_list<FormatValue> items = {});
-void show_values(int32_t number, std::span<const FormatValue> items);
 // A heading block of level 2 holding the message.
 void heading(int32_t number, std::initializer_list<FormatValue> items = {});
 // The message in an error block of level 2; the run fails.
 void fail(ConfigRun& run, int32_t number, std::initializer_list<FormatValue> items = {});
-// The message in a warning block (an error block of level 1).
-void warn(int32_t number);
 // A section of level 3 named by the message's text.
 void section(int32_t number);
 // The run title on a new page.

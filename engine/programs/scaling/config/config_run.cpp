@@ -1,6 +1,8 @@
 // CONFIG: analysis and transformation of a configuration of points. The entry prints the
 // heading, reads the title and the parameters, finds the configuration on unit 9, runs the
 // analyses, closes the units on every path and sets the return code.
+#include "engine/programs/scaling/config/config_run.h"
+
 #include <memory>
 #include <new>
 
@@ -8,10 +10,10 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/files/logical_units.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/reading_unit.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/scaling/config/config_print.h"
-#include "engine/programs/scaling/config/config_run.h"
 #include "platform/platform.h"
 
 namespace korva {
@@ -31,15 +33,15 @@ void close_unit(int32_t unit) {
 void run_steps(ConfigRun& run) {
     PARUNT(1, 6);
     HBEGIN(3);
-    show(msg::kCfgHeading);
+    program::show(program::Printing::Layout, msg::kCfgHeading);
     HEND();
-    show(msg::kCfgBanner);
+    program::show(program::Printing::Layout, msg::kCfgBanner);
     if (!program::read_title(run.title)) {
         fail(run, msg::kCfgNoTitle);
         return;
     }
     INFOUT(run.title.view());
-    show(msg::kCfgTitle, {run.title.str()});
+    program::show(program::Printing::Layout, msg::kCfgTitle, {run.title.str()});
     const bool input = open_existing_for_reading(kInputUnit);
     if (!CFPARM(run)) return;
     if (!input) {
@@ -60,13 +62,13 @@ void run_steps(ConfigRun& run) {
 void CONFIG(int32_t& rc) {
     std::unique_ptr<ConfigRun> run(new (std::nothrow) ConfigRun);
     if (run == nullptr) {
-        rc = program::kStepFailed;
+        rc = kStepFailed;
         return;
     }
     run_steps(*run);
     close_unit(kOutputUnit);
     close_unit(kInputUnit);
-    rc = run->error ? program::kStepFailed : 0;
+    rc = run->error ? kStepFailed : 0;
 }
 
 }  // namespace korva

@@ -8,6 +8,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/scaling/config/config_print.h"
 #include "engine/programs/scaling/config/config_run.h"
 #include "engine/programs/scaling/config/config_stats.h"
@@ -79,19 +80,20 @@ bool apply(ConfigRun& run, Statement st) {
             fail(run, msg::kCfgBadDimensions);
             return false;
         }
-        show(msg::kCfgRotation, {st.d1, st.d2, st.degrees});
-        if (st.print) show(msg::kCfgRotationPrinted);
-        if (st.plot) show(msg::kCfgRotationPlotted);
+        program::show(program::Printing::Layout, msg::kCfgRotation, {st.d1, st.d2, st.degrees});
+        if (st.print) program::show(program::Printing::Layout, msg::kCfgRotationPrinted);
+        if (st.plot) program::show(program::Printing::Layout, msg::kCfgRotationPlotted);
         rotate(c, st.d1, st.d2, st.degrees);
     } else {
         if (st.d2 != 0 || !within(st.d1, c.m)) {
             fail(run, msg::kCfgBadDimensions);
             return false;
         }
-        show(msg::kCfgTranslation, {st.d1, st.amount});
-        if (st.print) show(msg::kCfgTranslationPrinted);
-        if (st.plot) show(msg::kCfgTranslationPlotted);
-        if (!st.print && !st.plot) warn(msg::kCfgTranslationUnseen);
+        program::show(program::Printing::Layout, msg::kCfgTranslation, {st.d1, st.amount});
+        if (st.print) program::show(program::Printing::Layout, msg::kCfgTranslationPrinted);
+        if (st.plot) program::show(program::Printing::Layout, msg::kCfgTranslationPlotted);
+        if (!st.print && !st.plot)
+            program::show_in_block(1, program::Printing::Layout, msg::kCfgTranslationUnseen);
         translate(c, st.d1, st.amount);
     }
     if (st.print) print_configuration(c, false);
@@ -113,7 +115,7 @@ bool transformations(ConfigRun& run) {
         if (result == 2) {
             if (t == 1) {
                 EBEGIN(2);
-                show(msg::kCfgNoTransforms);
+                program::show(program::Printing::Layout, msg::kCfgNoTransforms);
                 EEND();
             }
             if (!printed_last) print_configuration(run.c, false);

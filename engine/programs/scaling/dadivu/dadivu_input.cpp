@@ -8,6 +8,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/files/logical_units.h"
 #include "engine/programs/common/matrix_cards.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/scaling/dadivu/dadivu_state.h"
 #include "platform/platform.h"
 
@@ -103,39 +104,47 @@ bool read_stored_rows(const matrix::CardSource& next, const Settings& s, int32_t
 int32_t read_matrix(ScalingRun& run, int32_t kind, int32_t unit, bool standard) {
     const Settings& s = run.s;
     const ReaderMessages& m = standard ? kStandardMessages : kLowerMessages;
-    if (!open_for_reading(unit)) return fail(m.kind);
+    if (!open_for_reading(unit)) return program::fail_phase(program::Printing::Layout, m.kind);
     const matrix::CardSource next = cards_of(unit);
     std::string card;
-    if (!next_card(next, card)) return fail(m.kind);
+    if (!next_card(next, card)) return program::fail_phase(program::Printing::Layout, m.kind);
     const auto matrix_kind = matrix::card_integer(card, 1, 4);
-    if (!matrix_kind || *matrix_kind != matrix::kSquare) return fail(m.kind);
+    if (!matrix_kind || *matrix_kind != matrix::kSquare)
+        return program::fail_phase(program::Printing::Layout, m.kind);
     const auto order_field = matrix::card_integer(card, 5, 4);
-    if (!order_field) return fail(msg::kDadUnreadableCard);
+    if (!order_field)
+        return program::fail_phase(program::Printing::Layout, msg::kDadUnreadableCard);
     const int32_t order = *order_field;
-    if (kind == kDataKind) show(m.order, {order});
-    if (order < 2 || order > kMaxPoints) return fail(m.order_bad);
+    if (kind == kDataKind) program::show(program::Printing::Layout, m.order, {order});
+    if (order < 2 || order > kMaxPoints)
+        return program::fail_phase(program::Printing::Layout, m.order_bad);
     if (kind == kWeightKind && order != run.matrix_order)
-        return fail(msg::kDadWeightOrder, {order, run.matrix_order});
-    if (stored_values(s, order) > kMaxValues) return fail(msg::kDadTooManyValues);
+        return program::fail_phase(program::Printing::Layout, msg::kDadWeightOrder,
+                                   {order, run.matrix_order});
+    if (stored_values(s, order) > kMaxValues)
+        return program::fail_phase(program::Printing::Layout, msg::kDadTooManyValues);
     if (s.print_matrices) {
         if (kind == kDataKind) open_section(3, m.section);
         HBEGIN(2);
-        show(kind == kDataKind ? m.data_labels : m.weight_labels);
+        program::show(program::Printing::Layout,
+                      kind == kDataKind ? m.data_labels : m.weight_labels);
         HEND();
-        show(m.label_heading);
+        program::show(program::Printing::Layout, m.label_heading);
     }
 
     std::string formats[2];
     for (std::string& format : formats) {
-        if (!next_card(next, card)) return fail(msg::kDadUnreadableCard);
+        if (!next_card(next, card))
+            return program::fail_phase(program::Printing::Layout, msg::kDadUnreadableCard);
         format = card.substr(2, size_t(kMatrixFormatWidth));
     }
     run.matrix_variables.assign(size_t(order), 0);
     if (kind == kDataKind) run.labels.clear();
     for (int32_t v = 0; v < order; ++v) {
-        if (!next_card(next, card)) return fail(msg::kDadUnreadableCard);
+        if (!next_card(next, card))
+            return program::fail_phase(program::Printing::Layout, msg::kDadUnreadableCard);
         const auto label = matrix::parse_label(card);
-        if (!label) return fail(msg::kDadUnreadableCard);
+        if (!label) return program::fail_phase(program::Printing::Layout, msg::kDadUnreadableCard);
         const std::string name = name_of(*label);
         run.matrix_variables[size_t(v)] = label->code;
         if (kind == kDataKind) run.labels.push_back({label->code, name});
@@ -148,7 +157,7 @@ int32_t read_matrix(ScalingRun& run, int32_t kind, int32_t unit, bool standard) 
     out.clear();
     const bool read = standard ? read_standard_rows(next, s, order, formats[0], out)
                                : read_stored_rows(next, s, order, formats[0], out);
-    if (!read) return fail(msg::kDadUnreadableCard);
+    if (!read) return program::fail_phase(program::Printing::Layout, msg::kDadUnreadableCard);
     // The means and standard deviations are passed over; they may be absent. A format without
     // a count would read to the end of the file, so then nothing is read.
     const int32_t per_card = matrix::MXNPR(formats[1], kMatrixFormatWidth);
@@ -173,33 +182,39 @@ int32_t read_start(ScalingRun& run) {
     const int32_t unit = s.start_unit;
     bool was_open = false;
     UISOPN(unit, was_open);
-    if (!open_for_reading(unit)) return fail(msg::kDadStartRefused);
+    if (!open_for_reading(unit))
+        return program::fail_phase(program::Printing::Layout, msg::kDadStartRefused);
     if (unit == kStartFileUnit && !was_open) run.start_unit_opened = true;
     const matrix::CardSource next = cards_of(unit);
     std::string card;
-    if (!next_card(next, card)) return fail(msg::kDadStartRefused);
+    if (!next_card(next, card))
+        return program::fail_phase(program::Printing::Layout, msg::kDadStartRefused);
     const auto kind = matrix::card_integer(card, 1, 4);
     const auto rows = matrix::card_integer(card, 5, 4);
     const auto columns = matrix::card_integer(card, 9, 4);
     if (!kind || !rows || !columns || *kind != matrix::kRectangular)
-        return fail(msg::kDadStartRefused);
-    if (!next_card(next, card)) return fail(msg::kDadStartRefused);
+        return program::fail_phase(program::Printing::Layout, msg::kDadStartRefused);
+    if (!next_card(next, card))
+        return program::fail_phase(program::Printing::Layout, msg::kDadStartRefused);
     const std::string format = card.substr(2, size_t(kStartFormatWidth));
-    show(msg::kDadStartSize, {*rows, *columns});
+    program::show(program::Printing::Layout, msg::kDadStartSize, {*rows, *columns});
     if (*rows <= 0 || *columns == 0 || *rows > kMaxPoints || *rows != points_expected(run))
-        return fail(msg::kDadStartRefused);
-    if (*columns < s.dmax) return fail(msg::kDadStartTooNarrow);
-    show(msg::kDadStartPoints);
+        return program::fail_phase(program::Printing::Layout, msg::kDadStartRefused);
+    if (*columns < s.dmax)
+        return program::fail_phase(program::Printing::Layout, msg::kDadStartTooNarrow);
+    program::show(program::Printing::Layout, msg::kDadStartPoints);
     for (int32_t p = 0; p < *rows; ++p) {
-        if (!next_card(next, card)) return fail(msg::kDadStartRefused);
+        if (!next_card(next, card))
+            return program::fail_phase(program::Printing::Layout, msg::kDadStartRefused);
         const auto label = matrix::parse_label(card);
-        if (!label) return fail(msg::kDadStartRefused);
+        if (!label) return program::fail_phase(program::Printing::Layout, msg::kDadStartRefused);
         print_layout("(1X,I5,2X,A24)", {label->code, std::string_view(name_of(*label))});
     }
     const int32_t per_card = matrix::MXNPR(format, kStartFormatWidth);
     std::vector<float> row(static_cast<size_t>(*columns));
     for (int32_t p = 0; p < *rows; ++p) {
-        if (!matrix::read_row(next, format, per_card, row)) return fail(msg::kDadStartRefused);
+        if (!matrix::read_row(next, format, per_card, row))
+            return program::fail_phase(program::Printing::Layout, msg::kDadStartRefused);
         for (int32_t k = 0; k < std::min(*columns, kMaxDimensions); ++k) run.conf.at(p, k) = row[size_t(k)];
         std::vector<FormatValue> items(row.begin(), row.end());
         print_layout("(5X,10F10.3)", items);
@@ -232,7 +247,8 @@ int32_t MDSELV(ScalingRun& run) {
         const auto& rows = run.matrix_variables;
         for (const int16_t v : s.variables)
             if (std::find(rows.begin(), rows.end(), v) == rows.end())
-                return fail(msg::kDadUnknownVariable, {v});
+                return program::fail_phase(program::Printing::Layout, msg::kDadUnknownVariable,
+                                           {v});
         // The points in matrix order, so that their labels follow the pairs.
         run.points.clear();
         for (int32_t r = 1; r <= order; ++r) {
@@ -256,13 +272,13 @@ int32_t MDSELV(ScalingRun& run) {
             const float w = run.weights[k];
             if (v <= s.cutoff) {
                 if (s.weights && w > 0) {
-                    fail(msg::kDadMissingWeighted, {r, c});
+                    program::fail(program::Printing::Layout, msg::kDadMissingWeighted, {r, c});
                     ++errors;
                 }
                 continue;
             }
             if (w <= 0) {
-                fail(msg::kDadWeightNotPositive, {r, c});
+                program::fail(program::Printing::Layout, msg::kDadWeightNotPositive, {r, c});
                 ++errors;
                 continue;
             }
@@ -273,7 +289,7 @@ int32_t MDSELV(ScalingRun& run) {
         }
     }
     if (errors > 0) return 1;
-    if (d.values.empty()) return fail(msg::kDadNoValues);
+    if (d.values.empty()) return program::fail_phase(program::Printing::Layout, msg::kDadNoValues);
     return 0;
 }
 

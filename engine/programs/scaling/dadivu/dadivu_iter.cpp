@@ -6,6 +6,7 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/scaling/dadivu/dadivu_state.h"
 
 namespace korva::dadivu {
@@ -33,9 +34,9 @@ void print_headings(int32_t points, int32_t ndim) {
     TAGLEV(4);
     open_section(4, msg::kDadIterationSection);
     HBEGIN(2);
-    show(msg::kDadScaling, {points, ndim});
+    program::show(program::Printing::Layout, msg::kDadScaling, {points, ndim});
     HEND();
-    show(msg::kDadIterationHeading);
+    program::show(program::Printing::Layout, msg::kDadIterationHeading);
     print_layout("(1X)", std::span<const FormatValue>());
 }
 
@@ -54,20 +55,20 @@ Stop stop_of(const Settings& s, float stress, const DescentState& d, const StepS
 }
 
 void print_stop(Stop stop) {
-    show(msg::kDadIterationHeading);
+    program::show(program::Printing::Layout, msg::kDadIterationHeading);
     switch (stop) {
         case Stop::ZeroStress:
-            show(msg::kDadStopZeroStress);
+            program::show(program::Printing::Layout, msg::kDadStopZeroStress);
             break;
         case Stop::Converged:
-            show(msg::kDadStopConverged);
+            program::show(program::Printing::Layout, msg::kDadStopConverged);
             break;
         case Stop::MinimumStress:
-            show(msg::kDadStopMinimumStress);
+            program::show(program::Printing::Layout, msg::kDadStopMinimumStress);
             break;
         default:
             EBEGIN(1);
-            show(msg::kDadStopIterations);
+            program::show(program::Printing::Layout, msg::kDadStopIterations);
             EEND();
             break;
     }
@@ -95,7 +96,7 @@ int32_t scale(ScalingRun& run, int32_t ndim, const Minkowski& minkowski, Descent
     print_headings(points, ndim);
     for (int32_t n = 0;; ++n) {
         const double f = centre_and_normalise(conf, points, ndim);
-        if (f == 0) return fail(msg::kDadPointsCoincide);
+        if (f == 0) return program::fail_phase(program::Printing::Layout, msg::kDadPointsCoincide);
         for (int32_t p = 0; p < points; ++p)
             for (int32_t k = 0; k < ndim; ++k) {
                 gold.at(p, k) = float(f * grad.at(p, k));
@@ -103,7 +104,8 @@ int32_t scale(ScalingRun& run, int32_t ndim, const Minkowski& minkowski, Descent
             }
         const double gmagpv = f * d.gmag;
         pair_distances(data, conf, ndim, minkowski);
-        if (!MDMONO(data, s.ties == kSecondaryTies)) return fail(msg::kDadRegressionError);
+        if (!MDMONO(data, s.ties == kSecondaryTies))
+            return program::fail_phase(program::Printing::Layout, msg::kDadRegressionError);
         const StressTerms terms = stress_terms(data, s.stress_form == kStressDeviations);
         const float previous = run.stress;
         run.stress = terms.stress;

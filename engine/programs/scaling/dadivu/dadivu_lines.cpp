@@ -20,14 +20,6 @@ void print_layout(std::string_view format, std::initializer_list<FormatValue> va
     program::print_layout(format, std::span<const FormatValue>(values.begin(), values.size()));
 }
 
-void show(int32_t number, std::initializer_list<FormatValue> items) {
-    program::show_message(number, std::span<const FormatValue>(items.begin(), items.size()));
-}
-
-int32_t fail(int32_t number, std::initializer_list<FormatValue> items) {
-    return program::fail_message(number, std::span<const FormatValue>(items.begin(), items.size()));
-}
-
 void open_section(int32_t level, int32_t number, std::string_view extra) {
     program::open_named_section(level, number, extra);
 }

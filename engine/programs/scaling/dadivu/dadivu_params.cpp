@@ -10,6 +10,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/statement_values.h"
 #include "engine/programs/scaling/dadivu/dadivu_state.h"
 
 namespace korva::dadivu {
@@ -51,19 +52,7 @@ enum InputWord : int32_t { iStan, iLowe, iSqua, iDiag, iWeig, iConf };
 constexpr int32_t kValueWords = 100;
 constexpr int32_t kDissimilarityCode = 2;
 
-class Statement {
-public:
-    Statement(std::span<const int32_t> slots, std::span<const int32_t> values)
-        : slots_(slots), values_(values) {}
-    int32_t value(int32_t entry, int32_t k = 0) const {
-        return values_[size_t(slots_[size_t(entry - 1)] - 1 + k)];
-    }
-    float real(int32_t entry) const { return word_real(value(entry)); }
-    bool word(int32_t entry, int32_t k) const { return value(entry, k) != 0; }
-
-private:
-    std::span<const int32_t> slots_, values_;
-};
+using Statement = program::StatementValues;
 
 void take_settings(Settings& s, const Statement& p, std::vector<int16_t>& given_list) {
     s.input_form = p.word(eInpu, iLowe) ? kLowerBeforeReading : kLowerForm;
@@ -102,40 +91,50 @@ void take_settings(Settings& s, const Statement& p, std::vector<int16_t>& given_
 }
 
 void print_echo(const Settings& s, const std::vector<int16_t>& given_list) {
-    show(msg::kDadOptions);
-    show(msg::kDadInputForm);
-    show(s.input_form == kSquareForm  ? msg::kDadSquareForm
-         : s.input_form == kLowerForm ? msg::kDadStandardForm
-                                      : msg::kDadLowerForm);
-    if (s.diagonal) show(msg::kDadDiagonal);
-    if (s.weights) show(msg::kDadWeightsRead);
-    if (s.start) show(msg::kDadStartRead);
-    show(msg::kDadDataUnit, {s.data_unit});
-    if (s.weights) show(msg::kDadWeightsUnit, {s.weight_unit});
-    if (s.start) show(msg::kDadStartUnit, {s.start_unit});
+    program::show(program::Printing::Layout, msg::kDadOptions);
+    program::show(program::Printing::Layout, msg::kDadInputForm);
+    program::show(program::Printing::Layout, s.input_form == kSquareForm  ? msg::kDadSquareForm
+                                             : s.input_form == kLowerForm ? msg::kDadStandardForm
+                                                                          : msg::kDadLowerForm);
+    if (s.diagonal) program::show(program::Printing::Layout, msg::kDadDiagonal);
+    if (s.weights) program::show(program::Printing::Layout, msg::kDadWeightsRead);
+    if (s.start) program::show(program::Printing::Layout, msg::kDadStartRead);
+    program::show(program::Printing::Layout, msg::kDadDataUnit, {s.data_unit});
+    if (s.weights) program::show(program::Printing::Layout, msg::kDadWeightsUnit, {s.weight_unit});
+    if (s.start) program::show(program::Printing::Layout, msg::kDadStartUnit, {s.start_unit});
     if (!given_list.empty()) {
-        show(msg::kDadVariableList);
+        program::show(program::Printing::Layout, msg::kDadVariableList);
         PRTVLS(given_list, 1, int32_t(given_list.size()));
     }
-    show(s.sign < 0 ? msg::kDadSimilarities : msg::kDadDissimilarities);
-    show(s.ties == kPrimaryTies ? msg::kDadPrimaryTies : msg::kDadSecondaryTies);
-    show(s.stress_form == kStressSquaredDistances ? msg::kDadStressOne : msg::kDadStressTwo);
-    show(msg::kDadConstants, {s.dmax, s.dmin, s.ddif, s.iterations, s.r, s.cutoff, s.strm,
-                              s.sfgr, s.srat, s.cosa, s.acsa});
-    show(msg::kDadPrinting);
-    if (s.print_matrices) show(msg::kDadPrintMatrices);
-    if (s.print_sorted) show(msg::kDadPrintSorted);
-    show(s.short_tables ? msg::kDadShortTables : msg::kDadLongTables);
-    if (s.write_configuration) show(msg::kDadWriteConfiguration);
+    program::show(program::Printing::Layout,
+                  s.sign < 0 ? msg::kDadSimilarities : msg::kDadDissimilarities);
+    program::show(program::Printing::Layout,
+                  s.ties == kPrimaryTies ? msg::kDadPrimaryTies : msg::kDadSecondaryTies);
+    program::show(program::Printing::Layout, s.stress_form == kStressSquaredDistances
+                                                 ? msg::kDadStressOne
+                                                 : msg::kDadStressTwo);
+    program::show(program::Printing::Layout, msg::kDadConstants,
+                  {s.dmax, s.dmin, s.ddif, s.iterations, s.r, s.cutoff, s.strm, s.sfgr, s.srat,
+                   s.cosa, s.acsa});
+    program::show(program::Printing::Layout, msg::kDadPrinting);
+    if (s.print_matrices) program::show(program::Printing::Layout, msg::kDadPrintMatrices);
+    if (s.print_sorted) program::show(program::Printing::Layout, msg::kDadPrintSorted);
+    program::show(program::Printing::Layout,
+                  s.short_tables ? msg::kDadShortTables : msg::kDadLongTables);
+    if (s.write_configuration)
+        program::show(program::Printing::Layout, msg::kDadWriteConfiguration);
 }
 
 // What no run can scale: too many dimensions, a step or a lowest number of dimensions that
 // would never end the loop or leave nothing to scale, an exponent that is no distance.
 int32_t check_settings(const Settings& s) {
-    if (s.dmax > kMaxDimensions) return fail(msg::kDadTooManyDimensions);
+    if (s.dmax > kMaxDimensions)
+        return program::fail_phase(program::Printing::Layout, msg::kDadTooManyDimensions);
     if (s.dmin < 1 || s.ddif < 1 || s.dmin > s.dmax)
-        return fail(msg::kDadBadDimensions, {s.dmax, s.dmin, s.ddif});
-    if (!(s.r >= 1.0f)) return fail(msg::kDadExponentBelowOne, {s.r});
+        return program::fail_phase(program::Printing::Layout, msg::kDadBadDimensions,
+                                   {s.dmax, s.dmin, s.ddif});
+    if (!(s.r >= 1.0f))
+        return program::fail_phase(program::Printing::Layout, msg::kDadExponentBelowOne, {s.r});
     return 0;
 }
 
@@ -144,20 +143,21 @@ int32_t check_settings(const Settings& s) {
 int32_t MDPARM(ScalingRun& run) {
     Settings& s = run.s;
     HBEGIN(3);
-    show(msg::kDadHeading);
+    program::show(program::Printing::Layout, msg::kDadHeading);
     HEND();
-    show(msg::kDadBanner);
-    if (!program::read_title(s.title)) return fail(msg::kDadNoStatement);
+    program::show(program::Printing::Layout, msg::kDadBanner);
+    if (!program::read_title(s.title))
+        return program::fail_phase(program::Printing::Layout, msg::kDadNoStatement);
     INFOUT(s.title.view());
-    show(msg::kDadTitle, {s.title.str()});
-    show(msg::kDadParameters);
+    program::show(program::Printing::Layout, msg::kDadTitle, {s.title.str()});
+    program::show(program::Printing::Layout, msg::kDadParameters);
 
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kTable, slots, values, strings);
     if (result == 1) return 1;
-    if (result == 2) return fail(msg::kDadNoStatement);
+    if (result == 2) return program::fail_phase(program::Printing::Layout, msg::kDadNoStatement);
     std::vector<int16_t> given_list;
     take_settings(s, Statement(slots, values), given_list);
     print_echo(s, given_list);

@@ -11,6 +11,7 @@
 #include "engine/core/print_service.h"
 #include "engine/files/logical_units.h"
 #include "engine/programs/common/matrix_card_writer.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/scaling/dadivu/dadivu_state.h"
 
 namespace korva::dadivu {
@@ -57,9 +58,9 @@ std::vector<float> coordinates(const ScalingRun& run, int32_t p, int32_t ndim) {
 int32_t print_results(ScalingRun& run, int32_t ndim) {
     const int32_t points = int32_t(run.points.size());
     open_section(4, msg::kDadResultSection);
-    show(msg::kDadFinal, {points, ndim, run.stress});
+    program::show(program::Printing::Layout, msg::kDadFinal, {points, ndim, run.stress});
     HBEGIN(2);
-    show(msg::kDadCoordinates);
+    program::show(program::Printing::Layout, msg::kDadCoordinates);
     HEND();
     std::vector<int32_t> axes;
     for (int32_t k = 1; k <= ndim; ++k) axes.push_back(k);
@@ -70,7 +71,8 @@ int32_t print_results(ScalingRun& run, int32_t ndim) {
         std::vector<const MatrixLabel*> labels;
         for (const int16_t number : run.points) {
             labels.push_back(label_of(run, number));
-            if (labels.back() == nullptr) return fail(msg::kDadInternalError);
+            if (labels.back() == nullptr)
+                return program::fail_phase(program::Printing::Layout, msg::kDadInternalError);
         }
         cards.rectangular_descriptor(points, ndim);
         cards.format_card(kConfigurationFormat, kFormatColumn);
@@ -96,7 +98,7 @@ void MDPSRT(const ScalingRun& run, int32_t ndim) {
     const int32_t points = int32_t(run.points.size());
     const int32_t slice = per_line(run.s, 15);
     HBEGIN(2);
-    show(msg::kDadSortedHeading);
+    program::show(program::Printing::Layout, msg::kDadSortedHeading);
     HEND();
     for (int32_t k = 0; k < ndim; ++k) {
         std::vector<float> x;
@@ -106,7 +108,7 @@ void MDPSRT(const ScalingRun& run, int32_t ndim) {
             numbers.push_back(run.points[size_t(p)]);
         }
         MDSORT(std::span(x), 1.0f, std::span(numbers));
-        show(msg::kDadSortedDimension, {k + 1});
+        program::show(program::Printing::Layout, msg::kDadSortedDimension, {k + 1});
         for (int32_t first = 0; first < points; first += slice) {
             const int32_t last = std::min(points, first + slice);
             const std::vector<int32_t> n(numbers.begin() + first, numbers.begin() + last);
@@ -127,7 +129,7 @@ void MDPFIT(const ScalingRun& run) {
         labels[k].resize(6);
     }
     HBEGIN(2);
-    show(msg::kDadFitHeading);
+    program::show(program::Printing::Layout, msg::kDadFitHeading);
     HEND();
     const int32_t slice = per_line(run.s, 16);
     const int32_t slices = std::max(1, m / slice + (m % slice != 0 ? 1 : 0));
@@ -157,7 +159,8 @@ void MDPMAT(ScalingRun& run, int32_t kind) {
     if (!s.print_matrices) return;
     const int32_t n = run.matrix_order;
     HBEGIN(2);
-    show(kind == 1 ? msg::kDadDataMatrix : msg::kDadWeightMatrix);
+    program::show(program::Printing::Layout,
+                  kind == 1 ? msg::kDadDataMatrix : msg::kDadWeightMatrix);
     HEND();
     const std::vector<float>& stored = kind == 1 ? run.data : run.weights;
     std::vector<float> full(size_t(n) * size_t(n), 0.0f);

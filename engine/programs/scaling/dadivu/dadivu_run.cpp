@@ -19,7 +19,7 @@ void DADIVU(int32_t& rc) {
     for (const int32_t unit :
          {kConfigurationOutputUnit, kWeightFileUnit, kDataFileUnit, kMatrixUnit})
         close_kept(unit);
-    rc = failed ? program::kStepFailed : 0;
+    rc = failed ? kStepFailed : 0;
 }
 
 }  // namespace korva

@@ -92,9 +92,6 @@ struct ScalingRun {
 bool open_for_reading(int32_t unit);
 void close_kept(int32_t unit);
 
-// Messages: shown with items, and shown inside an error block of level 2 (result 1).
-void show(int32_t number, std::initializer_list<FormatValue> items = {});
-int32_t fail(int32_t number, std::initializer_list<FormatValue> items = {});
 // A layout of the program's own written with values, record by record.
 void print_layout(std::string_view format, std::span<const FormatValue> values);
 void print_layout(std::string_view format, std::initializer_list<FormatValue> values);

@@ -99,7 +99,7 @@ int32_t MRGPAR(MergeState& m) {
     std::array<char, 3 * kSuffixWidth> strings{};
     strings.fill(' ');
     const int32_t result = program::read_parameters(kTable, slots, values, strings);
-    if (result == 1) return program::kStepFailed;
+    if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(Printing::Paged, msg::kMrgNoParameters);
 
     m.mode = values[vMatch];

@@ -236,11 +236,10 @@ int32_t MRGLOP(MergeState& m, Workspace& W) {
         side.key_line.clear();
     }
     int32_t ended = kSideA;
-    if (!match(m, W, ended)) return program::kStepFailed;
+    if (!match(m, W, ended)) return kStepFailed;
     // The other side's rest: after the end of A the B cases, after the end of B the A cases.
     const int32_t rest = ended == kSideA ? kSideB : kSideA;
-    if (!(ended == kSideA && m.side[kSideB].ended) && !drain(m, rest, W))
-        return program::kStepFailed;
+    if (!(ended == kSideA && m.side[kSideB].ended) && !drain(m, rest, W)) return kStepFailed;
     print_summary(m);
     return 0;
 }

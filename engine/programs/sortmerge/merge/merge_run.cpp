@@ -49,15 +49,15 @@ bool read_filters(merge::MergeState& m, Workspace& W) {
 
 int32_t run(merge::MergeState& m, Workspace& W) {
     print_heading();
-    if (!read_filters(m, W)) return program::kStepFailed;
+    if (!read_filters(m, W)) return kStepFailed;
     program::show(Printing::Paged, msg::kMrgTitle, {m.title.str()});
     INFOUT(m.title);
     // The compiled recode program can serve one dataset only, and its statements could name
     // no variable of the two: labelled filters select the cases instead.
     if (RUNFLG.recode_active != 0) return program::fail(Printing::Paged, msg::kMrgRecodeRefused);
-    if (merge::MRGPAR(m) != 0) return program::kStepFailed;
+    if (merge::MRGPAR(m) != 0) return kStepFailed;
     merge::MRGDIC(m, W);
-    int32_t rc = m.error ? program::kStepFailed : 0;
+    int32_t rc = m.error ? kStepFailed : 0;
     if (m.case_limit == 0) {
         program::show(Printing::Paged, msg::kMrgNothingMatched);
     } else if (!m.error) {

@@ -175,15 +175,15 @@ void print_variable_table(const MergeState& m) {
 int32_t MRGVAR(MergeState& m) {
     program::show(Printing::Paged, msg::kMrgMatchStatement);
     SPACE(1);
-    if (!read_echoed(msg::kMrgNoMatchStatement)) return program::kStepFailed;
-    if (!read_list(m, MRGPAI)) return program::kStepFailed;
+    if (!read_echoed(msg::kMrgNoMatchStatement)) return kStepFailed;
+    if (!read_list(m, MRGPAI)) return kStepFailed;
     if (int32_t(m.pairs.size()) > kMaxPairs)
         return program::fail(Printing::Paged, msg::kMrgTooManyPairs, {kMaxPairs});
 
     program::show(Printing::Paged, msg::kMrgOutputStatement);
     SPACE(1);
-    if (!read_echoed(msg::kMrgNoOutputStatement)) return program::kStepFailed;
-    if (!read_list(m, MRGOVR)) return program::kStepFailed;
+    if (!read_echoed(msg::kMrgNoOutputStatement)) return kStepFailed;
+    if (!read_list(m, MRGOVR)) return kStepFailed;
 
     for (Side& side : m.side) side.output_count = int32_t(side.variables.size());
     for (Pair& p : m.pairs) p.a_index = place_match_variable(m.side[kSideA], p.a);

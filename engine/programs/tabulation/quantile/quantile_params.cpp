@@ -105,14 +105,14 @@ Name text_of(const std::array<char, 3 * kNameChars>& strings, int32_t value, int
 int32_t read_global(QuantileState& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.run_filter, status);
-    if (status != 0) return program::kStepFailed;
+    if (status != 0) return kStepFailed;
     print_message(msg::kQntTitle, {s.title.str()});
     print_message(msg::kQntParameters);
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 6> v{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kGlobalTable, slots, v, strings);
-    if (result == 1) return program::kStepFailed;
+    if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(program::Printing::Paged, msg::kQntNoParameters);
     s.suffix.ref().assign(v[gInfi] > 0 ? TextView(strings.data(), 4)
                                        : TextView(std::string_view("IN")));
@@ -159,7 +159,7 @@ int32_t read_filters(QuantileState& s) {
         FLTSTR(filter.compiled, length, compiled);
         compile_error = compile_error || compiled != 0;
     }
-    if (compile_error) return program::kStepFailed;
+    if (compile_error) return kStepFailed;
     if (std::string_view(STMCOM.text.data(), kSeparator.size()) != kSeparator)
         return program::fail(program::Printing::Paged, msg::kQntNotSeparator);
     return 0;
@@ -273,7 +273,7 @@ int32_t read_analyses(QuantileState& s) {
         }
         AnalysisRecord record;
         const Check check = check_analysis(s, a, v, strings, record);
-        if (check == Check::EndRun) return program::kStepFailed;
+        if (check == Check::EndRun) return kStepFailed;
         if (check == Check::Failed) {
             failed = true;
             continue;
@@ -282,7 +282,7 @@ int32_t read_analyses(QuantileState& s) {
     }
     unit_end_file(kAnalysisUnit);
     unit_rewind(kAnalysisUnit);
-    if (failed) return program::kStepFailed;
+    if (failed) return kStepFailed;
     if (s.analysis_count == 0) return program::fail(program::Printing::Paged, msg::kQntNoAnalysis);
     s.analysis_list = s.variable_count;
     return 0;

@@ -102,7 +102,7 @@ int32_t QNTOPN(QuantileState& s, Workspace& W) {
     const int32_t dataset = program::open_real_input(
         s.suffix, s.dictionary_print, msg::kQntDictionarySection, s.variables, s.variable_count,
         s.bad_data, s.run_filter, s.record_length, W);
-    if (dataset < 0) return program::kStepFailed;
+    if (dataset < 0) return kStepFailed;
     s.dataset = dataset;
     s.dataset_open = true;
     for (int32_t p = 1; p <= s.variable_count; ++p)
@@ -135,7 +135,7 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
         RDCASE(s.dataset, TextRef(b.record.data(), int(b.record.size())), status, W);
         if (status > 1) {
             ISRDEL(kValueFile);
-            return program::kStepFailed;
+            return kStepFailed;
         }
         if (status == 1) {
             write_message(kResultsUnit, msg::kQntEndOfData, {s.cases_read});

@@ -25,7 +25,7 @@ int32_t run(QuantileState& s, Workspace& W) {
     const int32_t passed = QNTPAS(s, W);
     if (passed == 1) return 0;
     if (passed != 0) return passed;
-    return QNTANA(s, W) == 1 ? program::kStepFailed : 0;
+    return QNTANA(s, W) == 1 ? kStepFailed : 0;
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ Check check_request(ScatState& s, const std::array<int32_t, 7>& v, Request& r) {
 int32_t read_statements(ScatState& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.run_filter, status);
-    if (status != 0) return program::kStepFailed;
+    if (status != 0) return kStepFailed;
     write_message(kResultsUnit, msg::kSctTitle, {s.title.str()});
     write_message(kResultsUnit, msg::kSctParameters);
     std::array<int32_t, kGlobalEntries> slots{};
@@ -164,7 +164,7 @@ int32_t read_statements(ScatState& s, Workspace& W) {
         failed = failed || read == 1;
         Request r;
         const Check check = check_request(s, v, r);
-        if (check == Check::EndReading) return program::kStepFailed;
+        if (check == Check::EndReading) return kStepFailed;
         if (check == Check::Failed) {
             failed = true;
             continue;
@@ -173,7 +173,7 @@ int32_t read_statements(ScatState& s, Workspace& W) {
         ++s.requests;
     }
     if (statements == 0) return program::fail(program::Printing::Direct, msg::kSctNoRequest);
-    return failed ? program::kStepFailed : 0;
+    return failed ? kStepFailed : 0;
 }
 
 }  // namespace korva::scat

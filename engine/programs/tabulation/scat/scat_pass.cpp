@@ -59,7 +59,7 @@ int32_t open_dataset(ScatState& s, Workspace& W) {
     const int32_t dataset = program::open_real_input(
         s.suffix, s.dictionary_print, msg::kSctDictionarySection, s.variables, s.variable_count,
         s.bad_data, s.run_filter, s.record_length, W);
-    if (dataset < 0) return program::kStepFailed;
+    if (dataset < 0) return kStepFailed;
     s.dataset = dataset;
     s.dataset_open = true;
     for (int32_t p = 1; p <= s.variable_count; ++p) {
@@ -84,7 +84,7 @@ int32_t data_pass(ScatState& s, Workspace& W) {
         }
         int32_t status = 0;
         RDCASE(s.dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return program::kStepFailed;
+        if (status > 1) return kStepFailed;
         if (status == 1) {
             write_message(kResultsUnit, msg::kSctEndOfData, {s.cases_read});
             break;

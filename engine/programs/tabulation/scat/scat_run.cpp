@@ -19,13 +19,13 @@ void SCAT(Workspace& W, int32_t& rc) {
     UOPEN(scat::kRequestUnit, 'W', 'U');
     UOPEN(scat::kCaseUnit, 'W', 'U');
     const int32_t status = scat::SCTPAR(*s, W);
-    rc = status > 0 ? program::kStepFailed : 0;
+    rc = status > 0 ? kStepFailed : 0;
     if (status == 0) {
         int32_t tag = 0;
         int32_t parent = 0;
         TAGNEW(3, tag, parent);
         SECOUT(tag, 3, parent, message_text(msg::kSctSection), 0, 0);
-        if (!scat::SCTPLT(*s, W)) rc = program::kStepFailed;
+        if (!scat::SCTPLT(*s, W)) rc = kStepFailed;
     }
     if (s->dataset_open) CLSDS(s->dataset, 1, W);
     UCLOSE(scat::kCaseUnit, 'D');

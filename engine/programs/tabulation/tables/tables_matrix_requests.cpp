@@ -14,6 +14,7 @@
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
 #include "engine/files/scratch_units.h"
+#include "engine/programs/common/program_frame.h"
 
 namespace korva::tables {
 
@@ -29,12 +30,6 @@ void put_i32(Bytes& b, int32_t v) {
 void put_i16(Bytes& b, int32_t v) {
     b.resize(b.size() + 2);
     store_i16(b.data() + b.size() - 2, int16_t(v));
-}
-
-void error(int32_t number, std::initializer_list<FormatValue> items = {}) {
-    EBEGIN(2);
-    PRTLIN(TextView(format_message(number, items)));
-    EEND();
 }
 
 }  // namespace
@@ -58,11 +53,11 @@ MatrixRead read_matrix_request(TablesState& s, RequestStatement& q, Workspace& W
         const std::vector<int16_t>& list = *lists[pass];
         const int32_t n = int32_t(list.size());
         if (n < 1) {
-            error(msg::kTabEmptyMatrixList);
+            program::fail(program::Printing::Paged, msg::kTabEmptyMatrixList);
             return MatrixRead::Failed;
         }
         if (n > kMaxMatrixList) {
-            error(msg::kTabMatrixListTooLong, {n});
+            program::fail(program::Printing::Paged, msg::kTabMatrixListTooLong, {n});
             // The run goes on without the request, and ends with 16 for the matrices it lacks.
             s.results_left_out = true;
             for (int k = 0; k <= pass; ++k) unit_backspace(kMatrixRequestUnit);

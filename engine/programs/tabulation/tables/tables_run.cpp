@@ -110,7 +110,7 @@ int32_t run(TablesState& s, Workspace& W) {
     RDFILT(title.ref(), W, s.run_filter, status);
     if (status & 1) {
         close_down(s, Reached::Units, W);
-        return program::kStepFailed;
+        return kStepFailed;
     }
     print_format(msg::kTabTitle, {title.view().sub(1, 80).str()});
     centre_title(s, title.view());
@@ -118,15 +118,15 @@ int32_t run(TablesState& s, Workspace& W) {
     const int32_t parameters = TABPAR(s, W);
     if (parameters == 2) {
         close_down(s, Reached::Units, W);
-        return program::kStepFailed;
+        return kStepFailed;
     }
     if (parameters == 3) {
         close_down(s, Reached::WorkFiles, W);
-        return program::kStepFailed;
+        return kStepFailed;
     }
     if (parameters == 1) {
         close_down(s, Reached::Dataset, W);
-        return program::kStepFailed;
+        return kStepFailed;
     }
     if (s.case_limit == 0) {
         print_format(msg::kTabParametersOnly);
@@ -136,7 +136,7 @@ int32_t run(TablesState& s, Workspace& W) {
     TABTIM(s);
     if (TABPAS(s, W) == 1) {
         close_down(s, Reached::Dataset, W);
-        return program::kStepFailed;
+        return kStepFailed;
     }
     TABTIM(s);
     if (s.matrix_mode) {
@@ -146,7 +146,7 @@ int32_t run(TablesState& s, Workspace& W) {
     }
     table_loop(s, W);
     close_down(s, Reached::Dataset, W);
-    return s.results_left_out ? program::kStepFailed : 0;
+    return s.results_left_out ? kStepFailed : 0;
 }
 
 }  // namespace

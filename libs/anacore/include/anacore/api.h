@@ -1,5 +1,8 @@
 /* anacore32 interface conventions shared by every topic header: the export and calling-convention
-   macros, the C linkage brackets and the missing-value constants of the data functions. */
+   macros, the C linkage brackets and the missing-value constants of the data functions.
+   One thread: call the library from one thread only. urand's set-up (its first call) and the
+   seed of the shared uniform stream that Jittering, pvreg2, funreg2 and LineEstimation draw from
+   are library-wide and unguarded; no other export keeps anything between calls. */
 #ifndef ANACORE_API_H
 #define ANACORE_API_H
 

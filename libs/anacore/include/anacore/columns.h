@@ -67,13 +67,20 @@ ANACORE_API int32_t ANACORE_CALL GetGrouping(int32_t n, float* values, int32_t* 
 ANACORE_API int32_t ANACORE_CALL Jittering(int32_t m, int32_t n, int16_t* const* arrays, int32_t a,
                                            int32_t b, double* lo, double* hi);
 
-/* Slice sorts of x[lo .. hi] ascending by vsrtr's sort (sorting.h: a slice holding NaN comes
-   back in no defined order; a missing code 1e36 sorts as the number it is); the companion (or
-   null) moves along with element i of the slice at companion[i]. Each returns 0. */
+/* Slice sorts: each sorts x[lo .. hi] ascending in place by vsrtr's sort (sorting.h: a slice
+   holding NaN comes back in no defined order; a missing code 1e36 sorts as the number it is),
+   does nothing when hi < lo, and returns 0. A companion (or null) is not shifted by lo: its
+   element i moves along with element i of the slice, so qusort1(2, 4, x, c) moves c[0 .. 2]. */
+/* Floats with a companion of any 4-byte cells (positions or a second float variable). */
 ANACORE_API int32_t ANACORE_CALL qusort1(int32_t lo, int32_t hi, float* x, void* companion);
+/* qusort1 without a companion. */
 ANACORE_API int32_t ANACORE_CALL qusort(int32_t lo, int32_t hi, float* x);
+/* qusort1 with the companion typed as 32-bit integers (through vsrtr_int, the same sort): the
+   same result as qusort1 on the same cells. */
 ANACORE_API int32_t ANACORE_CALL qusort3(int32_t lo, int32_t hi, float* x, int32_t* companion);
+/* qusort3 without a companion: the same result as qusort. */
 ANACORE_API int32_t ANACORE_CALL qusort2(int32_t lo, int32_t hi, float* x);
+/* 16-bit integer keys (SortMyint) with a 32-bit integer companion, or null. */
 ANACORE_API int32_t ANACORE_CALL QusortInt(int32_t lo, int32_t hi, int16_t* x, int32_t* companion);
 
 /* Sum of x[i] * y[i] over the pairs in which both are valid; 0 when none is. */

@@ -1,6 +1,7 @@
 /* Outlines, filled rectangles, relative polygons and horizontal or vertical text, drawn through
    the caller's device context with its current pen, brush, font and text alignment. A null
-   device context draws nothing. */
+   device context draws nothing: Polylnrel, MyVtextDraw and V_TextOut still return their fixed
+   result, the others return 0. */
 #ifndef ANACORE_DRAWING_H
 #define ANACORE_DRAWING_H
 
@@ -37,7 +38,8 @@ ANACORE_API int32_t ANACORE_CALL GetVTextExtent(anacore_dc* dc, const char* text
 ANACORE_API int32_t ANACORE_CALL V_TextOut(anacore_dc* dc, int32_t left, int32_t top,
                                            int32_t right, int32_t bottom, const char* text);
 
-/* Sets the colours (kept), then mode 0 text at (x, y), mode 1 MyVtextDraw. 1 for mode 0 or 1. */
+/* Sets the colours (kept), then mode 0 text at (x, y), mode 1 MyVtextDraw. Returns 1 for mode 0
+   or 1, 0 for any other mode (colours set, nothing drawn) and 0 for a null device context. */
 ANACORE_API int32_t ANACORE_CALL MyTextOut(anacore_dc* dc, int32_t x, int32_t y,
                                            uint32_t text_color, uint32_t back_color,
                                            int32_t mode, const char* text);

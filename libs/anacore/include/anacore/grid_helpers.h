@@ -8,9 +8,19 @@
 ANACORE_BEGIN_DECLS
 
 /* Moves the cell cursor (row, col in the window) and the window (top, left) of an R x C grid
-   showing VR x VC cells for the virtual key; all makes Home and End move the rows too. OUT:
-   change (0, 1 cursor moved, 2 window moved), vchanged/hchanged with vpos/hpos following top/left.
-   1 when the key was handled, else 0. */
+   showing VR x VC cells (VR <= R, VC <= C) for the virtual key; all makes Home and End move the
+   rows too. The keys handled, by virtual-key code:
+     0x21 Page Up    row > 0: row = 0; else top = 0 when top < VR, else top - VR
+     0x22 Page Down  row < VR - 1: row = VR - 1; else top = min(top + VR, R - VR)
+     0x23 End        left = C - VC, col = VC - 1; with all also top = R - VR, row = VR - 1
+     0x24 Home       left = 0, col = 0; with all also top = 0, row = 0
+     0x25 Left       col - 1 when col > 0, else left - 1 when left > 0
+     0x26 Up         row - 1 when row > 0, else top - 1 when top > 0
+     0x27 Right      col + 1 when col < VC - 1, else left + 1 when left + VC < C
+     0x28 Down       row + 1 when row < VR - 1, else top + 1 when top + VR < R
+   OUT: change (0, 1 cursor moved, 2 window moved), vchanged/hchanged with vpos/hpos following
+   top/left. Returns 1 when the key is one of these (also when nothing moves), else 0 with change,
+   vchanged and hchanged 0 and nothing else written. */
 ANACORE_API int32_t ANACORE_CALL Engine(int32_t R, int32_t C, int32_t VR, int32_t VC,
                                         int32_t* top, int32_t* left, int32_t* row, int32_t* col,
                                         int32_t* vpos, int32_t* hpos, int32_t key, int32_t all,

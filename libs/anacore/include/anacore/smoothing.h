@@ -8,6 +8,9 @@
 
 ANACORE_BEGIN_DECLS
 
+/* The most points FunregIn (and so every smoother above it) takes. */
+#define ANACORE_SMOOTHING_MAX_POINTS 16000
+
 /* 1 selects a smoother. */
 typedef struct SmootherSelection {
     int32_t localLinear;

@@ -14,6 +14,8 @@ ANACORE_BEGIN_DECLS
    stays inside the array and keeps every key with its comp cell. Take NaN out first (R's
    sort(x) drops it, sort(x, na.last = TRUE) puts it last; this sort does neither). */
 ANACORE_API void ANACORE_CALL vsrtr(float* x, int32_t n, void* comp);
+/* vsrtr under a second name, with no difference at all: the same float keys, the same moves, the
+   same comp of any 4-byte cells (its name suits the integer positions qusort3 passes). */
 ANACORE_API void ANACORE_CALL vsrtr_int(float* x, int32_t n, void* comp);
 /* The same sort on 16-bit keys with a 32-bit companion; returns 0. */
 ANACORE_API int32_t ANACORE_CALL SortMyint(int16_t* x, int32_t n, int32_t* comp);

@@ -20,12 +20,14 @@ ANACORE_API void ANACORE_CALL cormat(int32_t n, float* c);
 /* x'Ax with A (n x n) read as symmetric from its diagonal and upper triangle; 0 for n < 1. */
 ANACORE_API double ANACORE_CALL quadr(int32_t n, const float* a, const float* x);
 ANACORE_API double ANACORE_CALL quadr2D(int32_t n, const double* a, const double* x);
-/* Length L of x; x scaled to unit length when L > 0. Returns L (0 for a zero vector). */
+/* Length L of x; x scaled to unit length when L > 0. Returns L (0 for a zero vector, which keeps
+   its zeros): {3, 4} returns 5 and leaves x as {0.6, 0.8}. */
 ANACORE_API double ANACORE_CALL norm(int32_t n, float* x);
 /* As norm; status (OUT) 0 when x was scaled, -1 for a zero vector. */
 ANACORE_API double ANACORE_CALL norm1(int32_t n, float* x, int32_t* status);
 /* Length of x, x untouched. */
 ANACORE_API double ANACORE_CALL norm0(int32_t n, const float* x);
+/* As norm on doubles: x scaled too, so {3, 4} returns 5 and leaves x as {0.6, 0.8}. */
 ANACORE_API double ANACORE_CALL norm2D(int32_t n, double* x);
 /* Population standard deviation s of x, mean (OUT) as a float; x standardised when s > 0.
    n <= 0 returns 0 with mean -2e36. */

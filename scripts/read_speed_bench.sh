@@ -1,0 +1,110 @@
+#!/bin/bash
+# Times whole korvarun processes against a plain reader of the same fields (plain_reader_bench:
+# one read of the file, the fields converted at their columns and summed), each pinned to one
+# processor, interleaved in one run, on a generated file of 1,000,000 cases of 21 variables
+# (69 MB, CR LF; the definitions file leaves its record length open), written once under
+# KORVA_BENCH_DIR or /tmp:
+#   TABLES of two one-column codes with the chi-square, against the plain reader's table;
+#   PEARSON of ten 5-column numbers, against the plain reader's sums and cross-products;
+#   TABLES with MAXC=10 on that file, against the same job on a file of its first ten lines.
+# Prints the median wall and processor (user and system) seconds of each and their ratios: the
+# processor seconds are the steadier on a loaded machine.
+# Usage: scripts/read_speed_bench.sh [Release build directory, default build-rel]
+# KORVA_BENCH_CASES: cases of the file; KORVA_BENCH_RUNS: runs of each (default 5);
+# KORVA_BENCH_CPU: the processor (default the last).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build-rel}" && pwd)
+bench_dir=${KORVA_BENCH_DIR:-/tmp}
+cases=${KORVA_BENCH_CASES:-1000000}
+runs=${KORVA_BENCH_RUNS:-5}
+cpu=${KORVA_BENCH_CPU:-$(( $(nproc) - 1 ))}
+plain="$build/tools/plain_reader_bench"
+korvarun="$build/engine/korvarun"
+for program in "$plain" "$korvarun"; do
+    [ -x "$program" ] || { echo "missing $program (build korvarun and plain_reader_bench)"; exit 1; }
+done
+data="$bench_dir/korva_read_speed_$cases.dat"
+if [ ! -f "$data" ]; then
+    echo "writing $data"
+    # V1 the case number (7 columns), V2-V11 codes 1-8, V12-V21 numbers of five columns.
+    "$plain" write "$data.part" "$cases"
+    mv "$data.part" "$data"
+fi
+job=$(mktemp -d /tmp/korvaspeedXXXXXX)
+trap 'rm -rf "$job"' EXIT
+head -10 "$data" > "$job/ten.dat"
+{
+    printf '   3   1  21   1   1%60s\r\n' ''
+    printf 'T%4d %-24s %4d%4d%-41s\r\n' 1 CASE 1 7 ''
+    for v in $(seq 2 11); do printf 'T%4d %-24s %4d%4d%-41s\r\n' "$v" "CODE$v" $(( v + 6 )) 1 ''; done
+    for v in $(seq 12 21); do
+        printf 'T%4d %-24s %4d%4d%-41s\r\n' "$v" "NUMBER$v" $(( 18 + (v - 12) * 5 )) 5 ''
+    done
+} > "$job/bench.dic"
+# The definitions of one run: DATAIN is the named file, its record length left open (0).
+definitions() {
+    local n
+    for n in FT01 FT02 FT03 FT04 FT05 FT06 FT07 FT08 FT09 FT10 FT11 FT12 FT13 FT14 FT15 FT16 \
+             FT17 FT46 FT47 FT48 FT49 FT50 ISR01 ISR02 ISR03 ISR09; do
+        printf '%-8s %-45s%5d\r\n' "$n" "$job/$(echo "$n" | tr 'A-Z' 'a-z').tmp" 0
+    done
+    printf '%-8s %-45s%5d\r\n' DOC "$job/run.log" 0
+    printf '%-8s %-45s%5d\r\n' DICTIN "$job/bench.dic" 0
+    printf '%-8s %-45s%5d\r\n' DATAIN "$1" 0
+}
+definitions "$data" > "$job/big.def"
+definitions "$job/ten.dat" > "$job/ten.def"
+printf '$RUN TABLES\r\n$SETUP\r\nTWO CODES\r\nMDVA=NONE\r\nTABLES\r\nR=2 C=3 STAT=CHI\r\n' > "$job/tables.set"
+printf '$RUN TABLES\r\n$SETUP\r\nTEN CASES\r\nMAXC=10 MDVA=NONE\r\nTABLES\r\nR=2 C=3 STAT=CHI\r\n' > "$job/maxc.set"
+printf '$RUN PEARSON\r\n$SETUP\r\nTEN NUMBERS\r\nROWV=(12,13,14,15,16,17,18,19,20,21)\r\n' > "$job/pearson.set"
+
+# The wall and processor seconds (user and system) of one pinned process; fails with it.
+seconds() {
+    local TIMEFORMAT='%3R %3U %3S' spent
+    spent=$( { time taskset -c "$cpu" "$@" > /dev/null 2>&1; } 2>&1 ) || return 1
+    awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<< "$spent"
+}
+# One korvarun run of setup $1 with definitions $2; stops the benchmark when the step failed.
+korva() {
+    printf '[KorvaPath]\nSysPath=%s\nDataPath=%s\nWorkPath=%s\nTempPath=%s\n[KorvaFiles]\nKorvaDef=%s\nSetup=%s\nOrcaDb=%s\n' \
+        "$job" "$job" "$job" "$job" "$job/$2.def" "$job/$1.set" "$build/KORVA" > "$job/parm.tmp"
+    (cd "$job" && seconds "$korvarun" -P:"$job/parm.tmp") ||
+        { echo "korvarun failed on $1 ($2):" >&2; tr -d '\r' < "$job/ft06.tmp" | tail -20 >&2; exit 1; }
+    [ -z "${KORVA_BENCH_KEEP:-}" ] || cp "$job/ft06.tmp" "$KORVA_BENCH_KEEP/$1-$2.lst"
+}
+plain_run() { seconds "$plain" "$@" || { echo "plain_reader_bench $1 failed" >&2; exit 1; }; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+labels="plain_tables korva_tables plain_pearson korva_pearson korva_maxc korva_ten"
+declare -A wall cpu
+for run in $(seq 1 "$runs"); do
+    for label in $labels; do
+        case $label in
+            plain_tables) spent=$(plain_run tables "$data" 9 10) ;;
+            plain_pearson) spent=$(plain_run pearson "$data" 18 5 10) ;;
+            korva_tables) spent=$(korva tables big) ;;
+            korva_pearson) spent=$(korva pearson big) ;;
+            korva_maxc) spent=$(korva maxc big) ;;
+            korva_ten) spent=$(korva maxc ten) ;;
+        esac
+        wall[$label]+="${spent% *} "
+        cpu[$label]+="${spent#* } "
+    done
+done
+declare -A mw mc
+for label in $labels; do
+    mw[$label]=$(echo "${wall[$label]}" | tr ' ' '\n' | grep . | median)
+    mc[$label]=$(echo "${cpu[$label]}" | tr ' ' '\n' | grep . | median)
+done
+ratio() { echo "scale=2; $1 / $2" | bc | sed 's/^\./0./'; }
+line() {  # label, korvarun's key, the yardstick's key, the yardstick's label
+    printf '%-42s %7.3f %7.3f\n' "$4" "${mw[$3]}" "${mc[$3]}"
+    printf '%-42s %7.3f %7.3f   ratio %5s %5s\n' "$1" "${mw[$2]}" "${mc[$2]}" \
+        "$(ratio "${mw[$2]}" "${mw[$3]}")" "$(ratio "${mc[$2]}" "${mc[$3]}")"
+}
+echo "$cases cases, $(stat -c %s "$data") bytes, processor $cpu, median of $runs runs, $(date -u +%F)"
+printf '%-42s %7s %7s   %s\n' "" "wall s" "cpu s" "ratio: wall, cpu"
+line "korvarun TABLES R=2 C=3 STAT=CHI" korva_tables plain_tables "plain reader, table of two codes"
+line "korvarun PEARSON of ten numbers" korva_pearson plain_pearson "plain reader, ten numbers"
+line "korvarun TABLES MAXC=10, big file" korva_maxc korva_ten "korvarun TABLES MAXC=10, ten-line file"
