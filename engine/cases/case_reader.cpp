@@ -134,12 +134,12 @@ void open_data(const Dataset& D) {
     // A record length left open takes every line as long as it is. With one record per case
     // the record reaches as far as the dictionary's fields: a field past a line's end lies over
     // its padding, where a character field reads blanks and a number is bad data, and the
-    // columns past every field are not kept. With several records per case the longest line
-    // gives the layout of the records.
+    // columns past every field are not kept. With several records per case the longest line,
+    // but at least the 80 columns a record-and-column dictionary counts, gives the records.
     if (D.get(NRECS) == 1) {
         fit_record_length(fcb, farthest_column(D));
     } else {
-        fix_longest_line_length(fcb);
+        fix_longest_line_length(fcb, D.get(NRECS));
     }
     reclen = fcb.record_length;
     // A byte 10 inside a binary field is data: such records end at their CR only. The types of

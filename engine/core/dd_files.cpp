@@ -16,6 +16,7 @@
 #include "engine/core/text_edit.h"
 #include "engine/files/file_manager.h"
 #include "platform/byte_scan.h"
+#include "platform/fileformat/case_records.h"
 #include "platform/line_ends.h"
 
 namespace korva {
@@ -252,11 +253,14 @@ int32_t DDLRECL(int32_t slot) {
     return count == 0 ? -1 : count;
 }
 
-int32_t fix_longest_line_length(DdfcbRecord& fcb) {
+int32_t fix_longest_line_length(DdfcbRecord& fcb, int32_t records_per_case) {
     if (!fcb.measured) return fcb.record_length;
-    const int32_t longest = std::min(longest_line(fcb.slot), int32_t{fcb.maximum});
+    const int32_t longest = longest_line(fcb.slot);
     // A file of empty lines or none keeps the maximum.
-    if (longest > 0) fcb.record_length = fcb.maximum = static_cast<int16_t>(longest);
+    if (longest > 0) {
+        const int32_t length = std::min(fileformat::open_record_length(longest, records_per_case), int32_t{fcb.maximum});
+        fcb.record_length = fcb.maximum = static_cast<int16_t>(length);
+    }
     return fcb.record_length;
 }
 

@@ -55,9 +55,10 @@ void DDCLOSE(DdfcbRecord& fcb);
 int32_t DDLRECL(int32_t slot);
 // For a file whose definition left the record length open (fcb.measured): fixes the record
 // length, and the maximum, to the longest line's (tabs expanded, up to an end-of-file mark
-// opening a line; the maximum when every line is empty), for a caller that lays records out
-// end to end. Reads the whole file and leaves it at its start. The record length.
-int32_t fix_longest_line_length(DdfcbRecord& fcb);
+// opening a line; the maximum when every line is empty), and with several records per case to
+// at least 80 columns (the file format's open record length), for a caller that lays records
+// out end to end. Reads the whole file and leaves it at its start. The record length.
+int32_t fix_longest_line_length(DdfcbRecord& fcb, int32_t records_per_case);
 // For a file whose definition left the record length open: the record length becomes
 // last_column (1 to the maximum), the columns a caller's fields reach; a line longer than it is
 // read up to it, without a cut message, and a line longer than the maximum is still cut.

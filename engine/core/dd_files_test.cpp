@@ -57,6 +57,20 @@ protected:
         opened_length = reclen;
         opened_maximum = maximum;
     }
+    // The record length fixed on the longest line of a file of bytes, for cases of
+    // records_per_case records, with a maximum of 200; label names a failure.
+    void expect_fixed_length(const char* label, const std::string& bytes, int32_t records_per_case,
+                             int32_t length) {
+        put_bytes("/mem/t.dat", bytes);
+        UNITAB = UnitabRecord{};
+        define("DATAIN", "/mem/t.dat");
+        DdfcbRecord fcb;
+        open_input(fcb, 200);
+        EXPECT_EQ(opened_length, 200) << label;
+        EXPECT_EQ(fix_longest_line_length(fcb, records_per_case), length) << label;
+        EXPECT_EQ(fcb.maximum, length) << label;
+        DDCLOSE(fcb);
+    }
     int32_t opened_length = 0;
     int32_t opened_maximum = 0;
 };
@@ -316,17 +330,26 @@ TEST_F(DdFiles, MeasuresTheLongestLineAsTheReaderReadsIt) {
         {"lone CR ends the line", "ab\rc\r\n", 2},
         {"CR CR LF ends the line at the first CR", "abc\r\r\nd\r\n", 3},
     };
-    for (const Case& c : cases) {
-        put_bytes("/mem/t.dat", c.bytes);
-        UNITAB = UnitabRecord{};
-        define("DATAIN", "/mem/t.dat");
-        DdfcbRecord fcb;
-        open_input(fcb, 200);
-        EXPECT_EQ(opened_length, 200) << c.label;
-        EXPECT_EQ(fix_longest_line_length(fcb), c.length) << c.label;
-        EXPECT_EQ(fcb.maximum, c.length) << c.label;
-        DDCLOSE(fcb);
-    }
+    for (const Case& c : cases) expect_fixed_length(c.label, c.bytes, 1, c.length);
+}
+
+// With several records per case a record left open is a card of 80 columns at least, so that
+// trimmed lines keep a later record's fields where the dictionary gives them.
+TEST_F(DdFiles, RecordsOfACaseAreACardAtLeast) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        int32_t records_per_case;
+        int32_t length;
+    };
+    const std::vector<Case> cases = {
+        {"trimmed lines of two records", "1\r\n2 15\r\n", 2, 80},
+        {"trimmed lines of one record", "1\r\n2 15\r\n", 1, 4},
+        {"lines longer than a card", std::string(90, 'x') + "\r\nab\r\n", 2, 90},
+        {"a line longer than the maximum takes the maximum", "ab\r\n" + std::string(300, 'x') + "\r\n", 3, 200},
+        {"a file of empty lines keeps the maximum", "\r\n\r\n", 2, 200},
+    };
+    for (const Case& c : cases) expect_fixed_length(c.label, c.bytes, c.records_per_case, c.length);
 }
 
 // A record length left open is no line's: every line is read as long as it is, up to the
@@ -404,7 +427,7 @@ TEST_F(DdFiles, ARecordLengthLeftOpenReadsTheFileOnce) {
     EXPECT_EQ(faults.calls(FaultCall::Read) - before, 1 + kBlocks + 1);
     FREWIND(fcb.slot);
     const int64_t scanned = faults.calls(FaultCall::Read);
-    EXPECT_EQ(fix_longest_line_length(fcb), kLineBytes - 2);
+    EXPECT_EQ(fix_longest_line_length(fcb, 1), kLineBytes - 2);
     EXPECT_EQ(faults.calls(FaultCall::Read) - scanned, kBlocks + 1);
     DDCLOSE(fcb);
 }

@@ -97,21 +97,24 @@ private:
     std::string_view text_;
 };
 
-// The record length of the open data file: its longest line's, and with several records per
-// case at least the 80 columns of a card, in which the dictionary gives their fields.
+// The record length of the open data file, left open by its dictionary.
 int32_t DataRecordLength(const LoadedFile& file) {
-    const auto longest = static_cast<int32_t>(std::min<size_t>(file.dataLines.LongestLine(), INT32_MAX));
-    return file.dict.recordsPerCase > 1 ? std::max(longest, ff::kRecordColumns) : longest;
+    const auto longest = static_cast<int64_t>(std::min<size_t>(file.dataLines.LongestLine(), INT64_MAX));
+    return ff::open_record_length(longest, file.dict.recordsPerCase);
 }
 
 CaseText CaseTextOf(const LoadedFile& file) {
     return CaseText(file.dataLines, file.dict.recordsPerCase, DataRecordLength(file));
 }
 
+ff::CaseCount DataCaseCount(const LoadedFile& file) {
+    return ff::count_cases(static_cast<int64_t>(std::min<size_t>(file.dataLines.size(), INT64_MAX)),
+                           file.dict.recordsPerCase);
+}
+
+// The whole cases of the open data file; an incomplete last case is left out.
 int CountDataCases(const LoadedFile& file) {
-    const size_t per = static_cast<size_t>(std::max(1, file.dict.recordsPerCase));
-    const size_t cases = (file.dataLines.size() + per - 1) / per;
-    return cases > 2147483647u ? 2147483647 : static_cast<int>(cases);
+    return static_cast<int>(std::min<int64_t>(DataCaseCount(file).whole, INT32_MAX));
 }
 
 // Faults met case after case, told once for the file: how many cases, and the first.
@@ -403,6 +406,11 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         file.dict = Dictionary{};
         return kOpenFileError;
     }
+    // The lines of an incomplete last case are left out, and said.
+    if (const int64_t leftover = DataCaseCount(file).leftover_lines; leftover > 0)
+        ShowMessage(ui, string_ids::kDataWarning, path,
+                    ui.Strings().format(string_ids::kIncompleteLastCase, std::to_string(leftover),
+                                        std::to_string(file.dict.recordsPerCase)));
     Dictionary& dict = file.dict;
     file.idVar = dict.idVar;
     file.objectVar = dict.objectVar;

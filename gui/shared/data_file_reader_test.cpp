@@ -461,9 +461,11 @@ std::string TRecordColumns(int number, const std::string& name, const std::strin
 // Files the engine reads without a fault, read by the windows as the engine reads them: a width
 // left blank is one column; a tab widens to the next of columns 9, 17, ...; a missing-data code
 // counts units of the last decimal, written with its point or not; a numeric field its line does
-// not reach is bad data, told once for the file.
+// not reach is bad data, told once for the file; the records of a case are 80 columns at least;
+// an incomplete last case is left out, and told.
 TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
     const std::string head = "   3   1   2   1   1\n";
+    const std::string twoRecords = "   3   1   2   2   1\n" + TRecord(1, "A", "1", 2) + TRecord(2, "B", "81", 2);
     const struct {
         const char* label;
         std::string dictionary, data;
@@ -488,6 +490,9 @@ TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
          {12, 7, 345, 8}, ""},
         {"lines after an end-of-file mark", head + TRecord(1, "A", "1", 2) + TRecord(2, "B", "3", 2), "0110\n\x1a\n0299\n",
          {1, 10}, "1 lines after the end-of-file mark (character 26) are not read"},
+        {"trimmed lines of two records a case", twoRecords, "11\n22\n33\n44\n", {11, 22, 33, 44}, ""},
+        {"a last case that lacks a record", twoRecords, "11\n22\n33\n", {11, 22},
+         "the last 1 lines make no whole case of 2 records and are not read"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.label);

@@ -27,6 +27,7 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kCutFieldCases, "%1 numbers cut by the end of their line are read as missing, the first in case %2");
     strings.set(kPastLineCases, "%1 numeric fields lie past the end of their line and are read as missing, the first in case %2");
     strings.set(kLinesAfterEndMark, "%1 lines after the end-of-file mark (character 26) are not read");
+    strings.set(kIncompleteLastCase, "the last %1 lines make no whole case of %2 records and are not read");
     strings.set(kUnsupportedIdCases, "Unsupported  format of the case number or marker in %1 cases, the first is case %2");
     strings.set(kNotADataFile, "%1 is a matrix file, not a data file");
     strings.set(kDictionaryNotData, "%1 is a dictionary, not a data file: open its data file %2");

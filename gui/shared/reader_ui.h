@@ -94,6 +94,7 @@ inline constexpr int kLinesAfterEndMark = 10106;    // %1 how many
 inline constexpr int kDictLongCard = 10107;         // %1 the record
 inline constexpr int kDictValueOutOfRange = 10108;  // %1 the record
 inline constexpr int kDictionaryWarning = 10109;    // %1 the dictionary, %2 what is said
+inline constexpr int kIncompleteLastCase = 10110;   // %1 the lines left out, %2 records per case
 inline constexpr int kNoSeriesSelected = 10111;
 inline constexpr int kNoVariablesChosen = 10423;
 inline constexpr int kNoIdChosen = 10424;

@@ -41,12 +41,13 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
         const int columns = std::max(recordColumns, 1);
         const int fit = std::min(nrec, static_cast<int>(caseLength) / columns);
         std::vector<std::string> lines;
-        bool more = true;
-        while (more) {
+        bool complete = true;
+        while (complete) {
             lines.clear();
             for (int r = 1; r <= nrec; ++r) {
+                // A last case that lacks records is left out, as every reader leaves it.
                 if (!reader.Next(line)) {
-                    more = false;
+                    complete = false;
                     if (r > 1 && !reader.Failed()) Report(Msg::LoadPrematureEnd);
                     break;
                 }
@@ -56,7 +57,7 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
                 }
                 lines.push_back(line);
             }
-            if (lines.empty()) break;
+            if (!complete || lines.empty()) break;
             const std::vector<std::string_view> records(lines.begin(), lines.end());
             korva::fileformat::CaseText assembled;
             korva::fileformat::assemble_case(records, columns, assembled);

@@ -108,7 +108,8 @@ TEST_F(CaseStore, SeveralRecordsPerCase) {
     };
     const Case cases[] = {
         {"six lines", 6, 3, {}},
-        {"five lines", 5, 3, {"KORVAC_DLL|CData::Load*** Premature End of Data File"}},
+        // The incomplete last case is left out, and said.
+        {"five lines", 5, 2, {"KORVAC_DLL|CData::Load*** Premature End of Data File"}},
     };
     for (const Case& c : cases) {
         testing::ResetUiLog();
@@ -119,8 +120,9 @@ TEST_F(CaseStore, SeveralRecordsPerCase) {
         CData s(161, dir.str());
         EXPECT_EQ(s.Load(dir / "d.dat", 2, -1), CData::LoadResult::kLoaded) << c.label;
         ASSERT_EQ(s.GetCount(), c.cases) << c.label;
-        EXPECT_EQ(text_of(s, 2),
-                  "e" + std::string(79, ' ') + (c.lines == 6 ? "f" : " ") + std::string(79, ' '))
+        EXPECT_EQ(text_of(s, c.cases - 1),
+                  std::string(1, static_cast<char>('a' + 2 * c.cases - 2)) + std::string(79, ' ') +
+                      std::string(1, static_cast<char>('a' + 2 * c.cases - 1)) + std::string(79, ' '))
             << c.label;
         EXPECT_EQ(Log().messages, c.messages) << c.label;
     }

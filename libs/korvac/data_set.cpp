@@ -10,6 +10,7 @@
 #include "libs/korvac/file_io.h"
 #include "libs/korvac/messages.h"
 #include "libs/korvac/ui_hooks.h"
+#include "platform/fileformat/case_records.h"
 #include "platform/fileformat/numeric_field.h"
 
 namespace korvac {
@@ -125,9 +126,8 @@ std::optional<std::size_t> CDataSet::MeasuredLength(const LineSurvey& survey, in
         Report(Msg::DataLineTooLong, {dataFileName_, survey.tooLongLine});
         return std::nullopt;
     }
-    // Each line is one whole record, all of them as long as the longest (at least 80 columns,
-    // the record the dictionaries' record-and-column form counts).
-    recordColumns_ = std::max(kRecordColumns, static_cast<int>(survey.longest));
+    // Each line is one whole record, all of them as the file format lays them.
+    recordColumns_ = korva::fileformat::open_record_length(static_cast<int64_t>(survey.longest), nrec);
     const long long length = static_cast<long long>(nrec) * recordColumns_;
     if (length > kMaxCaseLength) {
         Report(Msg::DataRecordsTooLong, {dataFileName_, nrec, recordColumns_});

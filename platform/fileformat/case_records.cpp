@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/fileformat/dictionary_cards.h"
 #include "platform/fileformat/text_lines.h"
 
 namespace korva::fileformat {
@@ -26,10 +27,21 @@ void assemble_case(std::span<const std::string_view> record_lines, int32_t recor
         out.ends.lengths.push_back(static_cast<int32_t>(std::min(line.size(), reclen)));
 }
 
-int32_t open_record_length(std::span<const std::string_view> lines) {
+int32_t open_record_length(int64_t longest_line, int32_t records_per_case) {
+    const int64_t longest = std::clamp<int64_t>(longest_line, 0, INT32_MAX);
+    return static_cast<int32_t>(records_per_case > 1 ? std::max<int64_t>(longest, kRecordColumns) : longest);
+}
+
+int32_t open_record_length(std::span<const std::string_view> lines, int32_t records_per_case) {
     std::size_t longest = 0;
     for (std::string_view line : lines) longest = std::max(longest, widened_length(line));
-    return static_cast<int32_t>(std::min<std::size_t>(longest, INT32_MAX));
+    return open_record_length(static_cast<int64_t>(std::min<std::size_t>(longest, INT64_MAX)), records_per_case);
+}
+
+CaseCount count_cases(int64_t lines, int32_t records_per_case) {
+    const int64_t per = std::max(records_per_case, 1);
+    const int64_t held = std::max<int64_t>(lines, 0);
+    return {held / per, held % per};
 }
 
 }  // namespace korva::fileformat

@@ -1,6 +1,9 @@
 // How lines make cases, for every reader of data files: one case is as many consecutive lines
 // as the dictionary's records per case, each line one record, read whole and never split; the
-// record length is the one a definition gives, else (left open) the longest line's. A line
+// record length is the one a definition gives, else (left open) the longest line's, and with
+// several records per case at least the 80 columns a record-and-column dictionary counts a
+// record. A file holds as many cases as it has whole groups of lines: the lines after the last
+// whole case are an incomplete case, which every reader leaves out and says so. A line
 // shorter than its record is padded with blanks, which are missing columns: a number whose
 // field takes any of them is cut (bad data), a character field reads them as blanks. A field
 // past the case's records holds nothing of the case.
@@ -88,8 +91,20 @@ struct CaseText {
 // with a message: never reads its rest as another record).
 void assemble_case(std::span<const std::string_view> record_lines, int32_t record_length, CaseText& out);
 
-// The record length a file's lines give when its definition leaves it open: the longest line's
-// (tabs widened), whatever the first line's length.
-int32_t open_record_length(std::span<const std::string_view> lines);
+// The record length of a file whose definition leaves it open, from its longest line's length
+// (tabs widened): that length with one record per case; with several, at least the 80 columns
+// a record-and-column dictionary counts a record, so that a file of trimmed lines keeps every
+// later record's fields where the dictionary puts them.
+int32_t open_record_length(int64_t longest_line, int32_t records_per_case);
+// The same from the file's lines.
+int32_t open_record_length(std::span<const std::string_view> lines, int32_t records_per_case = 1);
+
+// How a file's lines make cases: the whole cases, and the lines after the last of them, an
+// incomplete case that is left out (a reader says so).
+struct CaseCount {
+    int64_t whole = 0;
+    int64_t leftover_lines = 0;  // 0 to records per case - 1
+};
+CaseCount count_cases(int64_t lines, int32_t records_per_case);
 
 }  // namespace korva::fileformat

@@ -219,7 +219,9 @@ VariableCard parse_variable(std::string_view card, const VariableContext& contex
     if (v.location < 1 && v.number > 0) p.add(CardReason::kLocationBelowOne);
     if (v.width < v.decimals) p.add(CardReason::kWidthBelowDecimals);
     switch (v.type_column) {
-        case ' ': v.type = 'C'; break;
+        // A 0 is the number in characters that a blank is: the type some writers give it.
+        case ' ':
+        case '0': v.type = 'C'; break;
         case '1': v.type = 'A'; break;
         case '2': v.type = 'I'; break;
         case '3': v.type = 'F'; break;

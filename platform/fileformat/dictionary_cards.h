@@ -117,8 +117,8 @@ struct VariableCard {
     int32_t width = 0;      // columns; blank or 0 in location-and-width form reads as 1
     int32_t decimals = 0;   // column 40, blank 0
     char type_column = ' ';  // column 41 as it stands
-    // 'C' (blank), 'A' (1), 'I' (2), 'F' (3); any other column as it stands, '0' included
-    // (reported as kTypeUnknown unless it is 0).
+    // 'C' (blank or 0: a number in characters), 'A' (1), 'I' (2), 'F' (3); any other column as
+    // it stands (reported as kTypeUnknown).
     char type = 'C';
     // Missing-data codes: of a number, integers in units of the last decimal (absent when
     // blank); of an alphabetic variable, the last min(width, 4) characters of the code columns.

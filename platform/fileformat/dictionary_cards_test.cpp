@@ -61,6 +61,7 @@ TEST(DictionaryCards, VariableCardsInLocationAndWidthForm) {
         {"T   4 INCOME                     11   62", 4, 11, 6, 2, 'C', {}},
         {"T   8 INTERVIEWER                18   6 1", 8, 18, 6, 0, 'A', {}},
         {"R   9 RECODED                     0   4 3", -9, 0, 4, 0, 'F', {}},
+        {"T  10 TYPE ZERO                   5   2 0", 10, 5, 2, 0, 'C', {}},  // a number, as a blank
         {"T   5 BAD                         x   2 7", 5, 0, 2, 0, '7',
          {CardReason::kTypeUnknown, CardReason::kLocationBelowOne}},
         {"T   6 NARROW                      1   13", 6, 1, 1, 3, 'C',

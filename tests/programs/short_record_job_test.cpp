@@ -216,13 +216,14 @@ TEST_F(ShortRecordJob, AFieldPastEveryLineIsPastEachLinesEnd) {
 }
 
 // A case of two records is laid out end to end: a record length left open is then the longest
-// line's, so the second record's fields lie where that length puts them, whatever the first
-// line's length. The first case's MARK lies over its short first line's padding: MD1.
-TEST_F(ShortRecordJob, ACaseOfTwoRecordsIsLaidOutByTheLongestLine) {
+// line's but at least the 80 columns a card counts, so the second record's fields lie from column
+// 81 whatever the lines' lengths (an editor that trims trailing blanks writes such files). The
+// first case's MARK lies over its short first line's padding: MD1.
+TEST_F(ShortRecordJob, ACaseOfTwoRecordsIsLaidOutInCards) {
     input_dataset(job,
                   {"   3   1   3   2   1", "T   1 CASE                        1   1",
                    "T   2 MARK                        3   2          99",
-                   "T   3 NEXT                        5   2"},
+                   "T   3 NEXT                       81   2"},
                   {"1", "27", "2 15", "33"});
     job.run({"$RUN LIST", "$SETUP", "TWO RECORDS", "IDVA=V1 VARS=(V2,V3) BADD=MD1"});
     const Listing l = job.listing();
@@ -230,6 +231,23 @@ TEST_F(ShortRecordJob, ACaseOfTwoRecordsIsLaidOutByTheLongestLine) {
     EXPECT_TRUE(l.has("  2   15   33"));
     EXPECT_TRUE(l.has(message_line(msg::kLstBadDataCases, {1})));
     EXPECT_FALSE(l.has(text_line(msg::kDdRecordCut)));
+    EXPECT_TRUE(l.has(step_ended("LIST")));
+}
+
+// The engine's own survey of two records a case, its lines trimmed (none reaches column 12): the
+// second record's fields (from column 81) read as the independent reading of the file gives them
+// (engine/data/testdata/survey_expected.inc), not as past the records.
+TEST_F(ShortRecordJob, TheTrimmedSurveyOfTwoRecordsReadsItsSecondRecords) {
+    const std::string testdata = std::string(KORVA_SOURCE_DIR) + "/engine/data/testdata/";
+    input_dataset(job, split_lines(read_source(testdata + "survey.dic")),
+                  split_lines(read_source(testdata + "survey.dat")));
+    EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", "TRIMMED RECORDS", "VARS=(V1,V5,V6)"})), 0);
+    const Listing l = job.listing();
+    for (const char* values : {"  1    12.3    1.000", "  2   999.1     .500", "  1    45.0    2.250",
+                               "  2    70.0     .750", "  1     5.0    1.500", "  2   123.4    3.333"})
+        EXPECT_TRUE(l.find_prefix(values) >= 0) << values << "\n" << job.read("ft06.tmp");
+    EXPECT_TRUE(l.has(message_line(msg::kLstColumnsCasesListed, {6})));
+    EXPECT_FALSE(l.has(message_line(msg::kBadDataStop, {std::string_view("   V5"), 1})));
     EXPECT_TRUE(l.has(step_ended("LIST")));
 }
 

@@ -47,6 +47,12 @@ struct Difference {
     const char* reason;
 };
 
+// What a reader must say of the row's files, in its own message.
+struct Saying {
+    Reader reader;
+    const char* text;
+};
+
 struct Row {
     const char* label;
     std::string dictionary;
@@ -119,18 +125,21 @@ std::string Trimmed(std::string card) {
     return card + " ";
 }
 
+// What the readers say of the rows of a last case that lacks records, which every reader
+// leaves out.
+std::vector<Saying> SayingsOf(const Row& row) {
+    const std::string label = row.label;
+    if (label != "the library's two of 5" && label != "a last case that lacks a record") return {};
+    return {{Reader::Engine, "DTM133"},
+            {Reader::Library, "Premature End of Data File"},
+            {Reader::Windows, "make no whole case of 2 records and are not read"}};
+}
+
 // The reasons that several rows share.
 constexpr const char* kLibraryCaseCap = "the library holds no case longer than 2,047 columns and refuses the file (korvac.h)";
 constexpr const char* kBeforeTheMark =
     "the file's header holds character 26: the reader reads the line before it and looks no further, where "
     "the windows find the NUL bytes after it";
-constexpr const char* kCardRecords =
-    "the engine lays a case's records end to end at the length of the file's longest line, shorter than 80 "
-    "here, so that the fields the dictionary gives from column 81 lie past its records; the library and the "
-    "windows take records of 80 columns at least";
-constexpr const char* kCardRecordsAndTheLastCase =
-    "the engine's records are as long as the longest line, shorter than 80 here (as above); and the engine "
-    "leaves out a last case that lacks records, which the others read with its missing records past their lines";
 
 // A fixture pair of the library's tests, read as the engine reads it.
 Row LibraryFixture(const char* name, std::vector<Difference> differences) {
@@ -144,10 +153,9 @@ std::vector<Row> Rows() {
     return {
         // The fixtures of the readers' own tests, read as the engine reads them.
         {"the example survey", survey, SourceFile("examples/survey.dat"), {}, {}},
-        {"the windows' people", SourceFile("gui/shared/testdata/people.dic"), SourceFile("gui/shared/testdata/people.dat"), {},
-         {{Reader::Library, kCardRecords}, {Reader::Windows, kCardRecords}}},
+        {"the windows' people", SourceFile("gui/shared/testdata/people.dic"), SourceFile("gui/shared/testdata/people.dat"), {}, {}},
         {"the windows' people in LF", SourceFile("gui/shared/testdata/people_lf.dic"),
-         SourceFile("gui/shared/testdata/people_lf.dat"), {}, {{Reader::Library, kCardRecords}, {Reader::Windows, kCardRecords}}},
+         SourceFile("gui/shared/testdata/people_lf.dat"), {}, {}},
         {"the windows' columns", SourceFile("gui/shared/testdata/columns.dic"), SourceFile("gui/shared/testdata/columns.dat"), {}, {}},
         {"the windows' blanks and signs", SourceFile("gui/shared/testdata/blanks_and_signs.dic"),
          SourceFile("gui/shared/testdata/blanks_and_signs.dat"), {}, {}},
@@ -158,11 +166,9 @@ std::vector<Row> Rows() {
         {"the library's survey in CR LF", SourceFile("libs/korvac/tests/fixtures/survey_crlf.dic"),
          SourceFile("libs/korvac/tests/fixtures/survey_crlf.dat"), {}, {}},
         {"the library's two of 5", SourceFile("libs/korvac/tests/fixtures/two_5.dic"),
-         SourceFile("libs/korvac/tests/fixtures/two_5.dat"), {},
-         {{Reader::Library, kCardRecordsAndTheLastCase}, {Reader::Windows, kCardRecordsAndTheLastCase}}},
+         SourceFile("libs/korvac/tests/fixtures/two_5.dat"), {}, {}},
         {"the library's two of 6", SourceFile("libs/korvac/tests/fixtures/two_6.dic"),
-         SourceFile("libs/korvac/tests/fixtures/two_6.dat"), {},
-         {{Reader::Library, kCardRecords}, {Reader::Windows, kCardRecords}}},
+         SourceFile("libs/korvac/tests/fixtures/two_6.dat"), {}, {}},
         // The library's damaged fixtures.
         LibraryFixture("end_mark", {}),
         LibraryFixture("lone_cr", {{Reader::Windows, "the windows refuse a line ended by a CR alone, naming the line"}}),
@@ -177,8 +183,7 @@ std::vector<Row> Rows() {
         {"the library's two cards on a line", SourceFile("libs/korvac/tests/fixtures/two_cards.dic"), Lines({"000142"}),
          {"refused"}, {{Reader::Engine, "the engine reads the line's first card and warns (DDN231) that it cut the rest"}}},
         {"the engine's survey", SourceFile("engine/data/testdata/survey.dic"), SourceFile("engine/data/testdata/survey.dat"), {},
-         {{Reader::Library, "the library refuses the missing-data code XX of an alphabetic variable; and as below"},
-          {Reader::Windows, kCardRecords}}},
+         {{Reader::Library, "the library refuses the missing-data code XX of an alphabetic variable"}}},
 
         // Implied decimals, written points, blanks and signs (the manual's tables).
         {"implied decimals and face values", twoFields, Lines({"01125", "02  5", "0312 ", "041.5", "051 2"}),
@@ -220,6 +225,10 @@ std::vector<Row> Rows() {
              T(4, "D", "171", "5"),
          Lines({Record90("11111", "12345"), Record90("22222", "23456"), Record90("33333", "34567"), Record90("44444", "45678")}),
          {"11111 12345 22222 23456", "33333 34567 44444 45678"}, {}},
+        {"a trimmed file of two records a case", D(2, 2) + T(1, "A", "1", "2") + T(2, "B", "81", "3"),
+         Lines({"11", "222", "33", "444"}), {"11 222", "33 444"}, {}},
+        {"a last case that lacks a record", D(2, 2) + T(1, "A", "1", "2") + T(2, "B", "81", "3"),
+         Lines({"11", "222", "33"}), {"11 222"}, {}},
         {"26 records per case", D(2, 26) + T(1, "A", "1", "3") + T(2, "Z", "2001", "3"), TwentySixRecordCases(),
          {"101 126", "201 226"}, {{Reader::Library, kLibraryCaseCap}}},
         {"a line of 100,000 characters", D(1) + T(1, "A", "1", "5"), Lines({"12345" + std::string(99995, '7')}), {"refused"}, {}},
@@ -274,8 +283,7 @@ std::vector<Row> Rows() {
         {"a wide field", D(1) + T(1, "A", "1", "10"), Lines({"1234567890", "-123456789"}), {"1234567890", "-123456789"}, {}},
         {"a field over two records", D(1, 2) + T(1, "A", "79", "4"), Lines({std::string(78, ' ') + "12", "34"}),
          {"1234"}, {}},
-        {"type 0 is a number", D(1) + T(1, "A", "1", "2", " ", "0"), Lines({"12"}), {"12"},
-         {{Reader::Engine, "the engine reads every field of a variable of type 0 as bad data"}}},
+        {"type 0 is a number", D(1) + T(1, "A", "1", "2", " ", "0"), Lines({"12", "-3"}), {"12", "-3"}, {}},
         {"an unknown type", D(1) + T(1, "A", "1", "2", " ", "7"), Lines({"12"}), {"refused"},
          {}},
         {"the last variable before the first", "   3   5   1   1   1\r\n" + T(1, "A", "1", "2"), Lines({"12"}), {"refused"},
@@ -421,6 +429,13 @@ TEST_P(ReaderAgreement, EveryReaderReadsTheRowOrNamesWhyNot) {
             continue;
         }
         EXPECT_TRUE(why.empty()) << NameOf(r.reader) << ":\n" << why << "it said:\n" << r.outcome.said;
+    }
+    for (const Saying& s : SayingsOf(row)) {
+        for (const auto& r : readers) {
+            if (r.reader != s.reader) continue;
+            EXPECT_NE(r.outcome.said.find(s.text), std::string::npos)
+                << NameOf(r.reader) << " does not say \"" << s.text << "\"; it said:\n" << r.outcome.said;
+        }
     }
 }
 

@@ -60,7 +60,21 @@ Cell FieldTextCell(const std::string& text, int decimals) {
     return {CellKind::Value, read.value, std::fabs(read.value) * 1e-9};
 }
 
+// The library's messages, into the text its context points to.
+void KeepLibraryMessage(void* context, const char* caption, const char* text) {
+    if (context) *static_cast<std::string*>(context) += std::string(caption) + ": " + text + "\n";
+}
+
 }  // namespace
+
+}  // namespace korva::readertest
+
+// The library finds its client's hooks by this name.
+extern "C" {
+KorvacUiHooks korvac_ui_hooks = {nullptr, korva::readertest::KeepLibraryMessage, nullptr};
+}
+
+namespace korva::readertest {
 
 std::vector<int> NumericVariables(const std::string& dictionary) {
     std::vector<int> numbers;
@@ -148,6 +162,7 @@ ReadOutcome ReadWithTheEngine(jobtest::JobDirectory& job, const std::string& nam
 
 ReadOutcome ReadWithTheLibrary(const std::string& dir, const std::string& name) {
     ReadOutcome out;
+    korvac_ui_hooks.context = &out.said;
     const std::string dictPath = dir + "/" + name + ".dic", dataPath = dir + "/" + name + ".dat";
     KvAppl appl = ApplConstruct();
     ApplSetTempDirectory(appl, dir.c_str());
@@ -174,6 +189,7 @@ ReadOutcome ReadWithTheLibrary(const std::string& dir, const std::string& name) 
     DictDelete(dict);
     DataDelete(data);
     ApplDelete(appl);
+    korvac_ui_hooks.context = nullptr;
     return out;
 }
 

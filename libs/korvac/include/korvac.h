@@ -99,9 +99,6 @@ typedef struct KorvacUiHooks {
  * - An alphabetic variable's missing-data codes are read as numbers, as any variable's (the
  *   engine keeps the field's characters).
  * - A location below 1 is refused whatever the variable number.
- * - Several records per case: each record is as long as the file's longest line, and at least 80
- *   columns (a short file's records are laid 80 columns apart, as the record-and-column form
- *   counts them); the engine takes the longest line's length alone.
  * - A last line without its line end is read (the engine stops the run).
  * - A case holds at most 2047 characters: a data file whose case would be longer is refused. */
 
@@ -406,7 +403,7 @@ KORVAC_API void KORVAC_CALL DataSetApplication(KvData data, KvAppl appl);
  * length, the longest line's and at least 80 columns. Every line is read whole as written, never
  * cut or split into two records, and a shorter line (the first one too, as an editor that trims
  * trailing blanks leaves it) is padded with blanks, so a field past its end reads as blanks and
- * takes a value whole.
+ * takes a value whole. A last case that lacks some of its records is left out, with a message.
  * ignored is not used (pass 0). Returns 1 with case 0 current (the new blank case when the file
  * holds no case); 0, nothing open, when DataSetApplication was not called, data is already
  * open, the choice is cancelled, the dictionary is refused (as DictOpen refuses one) or cannot

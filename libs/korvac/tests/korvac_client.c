@@ -449,9 +449,10 @@ static void two_record_session(KvAppl appl) {
     data = K.DataConstruct();
     K.DataSetApplication(data, appl);
     check_int(K.DataOpen(data, fixture(in, "two_5.dat"), 0), 1, "two_5 open");
-    check_int(K.DataGetRecordCount(data), 3, "two_5 cases");
-    check_int(K.DataSeek(data, 2), 1, "two_5 seek");
-    check_text(K.DataGetValue(data, 1), "   ", "missing record blank");
+    /* The last case lacks its second record: it is left out, and said. */
+    check_int(K.DataGetRecordCount(data), 2, "two_5 cases");
+    check_int(K.DataSeek(data, 1), 1, "two_5 seek");
+    check_text(K.DataGetValue(data, 1), "003", "second record field");
     K.DataDelete(data);
     check_messages("two_5", "KORVAC_DLL|CData::Load*** Premature End of Data File", NULL);
 }

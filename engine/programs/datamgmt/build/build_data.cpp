@@ -152,7 +152,7 @@ bool open_raw_data(BuildState& s, DdfcbRecord& in, Conversion& c) {
     int32_t maximum = kCaseMax, reclen = 0;
     DDOPEN(program::dataset_ddname("DATA", s.in_suffix), in, maximum, reclen, 1, 1);
     // Every record must be LREC long: a length left open is measured on the longest line.
-    reclen = fix_longest_line_length(in);
+    reclen = fix_longest_line_length(in, 1);
     if (reclen == s.record_length) return true;
     int32_t measured = reclen;
     if (DDLRECL(in.slot) == -1) {

@@ -35,7 +35,7 @@ void open_data(CorrectState& s, const Dataset& D, Workspace& W) {
     DDOPEN(program::dataset_ddname("DATA", W.text(D.id() + SUFFIX, 4)), fcb, maximum, reclen,
            1, 1);
     // The records of a case are laid out end to end: a length left open is the longest line's.
-    reclen = fix_longest_line_length(fcb);
+    reclen = fix_longest_line_length(fcb, D.get(NRECS));
     D.start_fcb(fcb);
     s.record_length = reclen;
     int32_t length = D.get(NRECS) * reclen + kCaseGuardBytes;

@@ -230,7 +230,7 @@ int32_t measure_input(MercheckState& s) {
     int32_t maximum = kRecordMax;
     int32_t reclen = 0;
     DDOPEN(name, s.in, maximum, reclen, 1, 1);
-    reclen = fix_longest_line_length(s.in);
+    reclen = fix_longest_line_length(s.in, 1);
     DDCLOSE(s.in);
     return reclen;
 }
