@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace korva {
 
@@ -245,6 +246,25 @@ std::vector<std::string> PosixFileSystem::list(const std::string& directory) {
 }
 
 std::string PosixFileSystem::full_name(const std::string& path) {
+    // A plain file (or one not made yet) of an absolute directory, its name neither "." nor
+    // "..": the directory's resolved name and the file's own. A link takes the whole walk.
+    const std::string::size_type last = path.rfind('/');
+    const std::string_view name =
+        last == std::string::npos ? std::string_view() : std::string_view(path).substr(last + 1);
+    struct stat st;
+    if (!path.empty() && path[0] == '/' && !name.empty() && name != "." && name != ".." &&
+        (::lstat(path.c_str(), &st) != 0 ? errno == ENOENT : !S_ISLNK(st.st_mode))) {
+        const std::string dir = path.substr(0, last == 0 ? 1 : last);
+        auto known = resolved_directories_.find(dir);
+        if (known == resolved_directories_.end()) {
+            char resolved[PATH_MAX];
+            if (!::realpath(dir.c_str(), resolved)) return path;
+            known = resolved_directories_.emplace(dir, resolved).first;
+        }
+        std::string full = known->second;
+        if (full.back() != '/') full += '/';
+        return full.append(name);
+    }
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved)) return resolved;
     // A file not made yet: resolve its directory and keep the last component.

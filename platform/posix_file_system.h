@@ -2,6 +2,9 @@
 // that first consult the fault table, so a test can make the n-th open, read or write fail.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "platform/file_system.h"
 
 namespace korva {
@@ -16,6 +19,11 @@ public:
     std::vector<std::string> list(const std::string& directory) override;
     std::string full_name(const std::string& path) override;
     FileIdentity identity(const std::string& path) override;
+
+private:
+    // The resolved name of each absolute directory full_name has met: a run names its files
+    // in a few directories, each resolved once instead of component by component every time.
+    std::map<std::string, std::string, std::less<>> resolved_directories_;
 };
 
 }  // namespace korva

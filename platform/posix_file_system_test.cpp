@@ -3,6 +3,7 @@
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -142,6 +143,26 @@ TEST_F(PosixFiles, FullNameOfNewAndExistingFiles) {
     EXPECT_EQ(fs_.full_name(dir_ + "/new.dat"), fs_.full_name(dir_) + "/new.dat");
     EXPECT_TRUE(fs_.is_directory(dir_));
     EXPECT_FALSE(fs_.is_directory(path));
+}
+
+// The full name of a file reached through links is the one the system resolves, asked any
+// number of times: a linked directory, a linked file, a file not made yet behind a link.
+TEST_F(PosixFiles, FullNameThroughLinks) {
+    const std::string path = write_file("x.dat", "1");
+    ASSERT_EQ(symlink(dir_.c_str(), (dir_ + "/alias").c_str()), 0);
+    ASSERT_EQ(symlink(path.c_str(), (dir_ + "/link.dat").c_str()), 0);
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath(path.c_str(), resolved), nullptr);
+    const std::string real_file = resolved;
+    const std::string real_dir = real_file.substr(0, real_file.rfind('/'));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(fs_.full_name(dir_ + "/alias/x.dat"), real_file);
+        EXPECT_EQ(fs_.full_name(dir_ + "/link.dat"), real_file);
+        EXPECT_EQ(fs_.full_name(dir_ + "/alias/link.dat"), real_file);
+        EXPECT_EQ(fs_.full_name(dir_ + "/alias/new.dat"), real_dir + "/new.dat");
+        EXPECT_EQ(fs_.full_name(dir_ + "/alias/."), real_dir);
+        EXPECT_EQ(fs_.full_name(dir_ + "/alias"), real_dir);
+    }
 }
 
 }  // namespace

@@ -503,7 +503,12 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     const Dataset D(W, dataset);
     const Words S(D);
     LazyColumns c(D, S.get(NENTRY));
-    TextRef buffer = W.text(D.case_buffer(), S.get(STATE));
+    // The buffer and the line lengths after it, fetched once for every read of the call.
+    const int32_t buffer_length = S.get(STATE), nrecs = S.get(NRECS);
+    unsigned char* const block =
+        W.bytes(D.case_buffer(), (buffer_words_of(buffer_length) + nrecs) * Workspace::kWordBytes);
+    TextRef buffer(reinterpret_cast<char*>(block), buffer_length);
+    unsigned char* const lengths = block + buffer_words_of(buffer_length) * Workspace::kWordBytes;
     const int32_t nv = S.get(NV);
     const int32_t run_mode = GETMOD();
     // Outside run mode the pass's plan reads the usual fields; it holds for the whole pass.
@@ -553,8 +558,6 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
             if (S.get(EOFRUN) != 0) return finish(1);
             S.set(BADFLG, 0);
             S.set(NBADF, 0);
-            unsigned char* const lengths =
-                W.bytes(line_lengths_at(D, S), S.get(NRECS) * Workspace::kWordBytes);
             if (!read_case(fcb, S, buffer, lengths, short_line)) return end_of_data();
             S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {

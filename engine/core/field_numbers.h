@@ -2,6 +2,7 @@
 // reason code CNVRC. The field conversion itself is CNVFLD (engine/files/field_conversion.h).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/files/field_conversion.h"
@@ -17,10 +18,19 @@ extern int32_t CNVRC;
 // 216 and stops.
 void STOFLD(int32_t value, TextRef record, int position, int width);
 
+// Floats below this size hold every whole number exactly (2^24).
+inline constexpr float kWholeFloatBound = 16777216.0f;
+
 // The real x as a 32-bit integer, rounded half away from zero by the field conversion; the
 // missing-data marker 1500000000 when it does not fit. Inline: a table pass rounds every value
 // of every case.
 inline int32_t RDRFLD(float x) {
+    // A whole number below 2^24 in size (every code of a usual field) is its own integer, found
+    // without the rounding's steps in double precision.
+    if (std::fabs(x) < kWholeFloatBound) {
+        const auto whole = static_cast<int32_t>(x);
+        if (static_cast<float>(whole) == x) return whole;
+    }
     // CNVFLD's 'F' to 'I' of a 4-byte field without decimals, whose value fits the field.
     int64_t k = 0;
     return scaled_real_integer(x, k) ? static_cast<int32_t>(k) : kBadIntScan;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/message_numbers.h"
@@ -34,6 +36,29 @@ TEST(FieldNumbersTest, Rdrfld) {
     EXPECT_EQ(RDRFLD(-2.5f), -3);
     EXPECT_EQ(RDRFLD(1.5e9f), 1500000000);
     EXPECT_EQ(RDRFLD(3e9f), 1500000000);  // does not fit: the missing-data marker
+}
+
+// Whole numbers below 2^24 take a shorter road: every float on either side of that bound, of
+// the largest value that fits and of halves gives what the rounding in double precision gives.
+TEST(FieldNumbersTest, RdrfldWholeNumbersAsTheRounding) {
+    auto rounded = [](float x) {
+        int64_t k = 0;
+        return scaled_real_integer(x, k) ? static_cast<int32_t>(k) : kBadIntScan;
+    };
+    const float probes[] = {0.0f,        -0.0f,      1.0f,        -1.0f,       0.5f,
+                            -0.5f,       0.49999997f, 7.0f,        16777215.0f, -16777215.0f,
+                            16777216.0f, -16777216.0f, 16777218.0f, 2.147e9f,    -2.147e9f,
+                            2.148e9f,    -2.148e9f,  2147483648.0f, -2147483648.0f,
+                            std::nanf(""), std::numeric_limits<float>::infinity()};
+    for (const float probe : probes) {
+        for (const float x : {std::nextafter(probe, -INFINITY), probe,
+                              std::nextafter(probe, INFINITY)}) {
+            EXPECT_EQ(RDRFLD(x), rounded(x)) << x;
+        }
+    }
+    EXPECT_EQ(RDRFLD(16777215.0f), 16777215);
+    EXPECT_EQ(RDRFLD(-16777216.0f), -16777216);
+    EXPECT_EQ(RDRFLD(std::nanf("")), kBadIntScan);
 }
 
 TEST(FieldNumbersTest, Cnvnum) {

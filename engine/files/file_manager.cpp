@@ -527,20 +527,26 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
     FileSlot& s = slot_entry(slot);
     ++s.lines_read;  // counted on entry: every line read takes this path
-    LineWriter line(to);
     const char* const block = s.buffer.data();
     const char* const p = block + s.position - 1;
     const char* const end = block + s.count;
     // The usual line: its text and its line end in the block, without a tab or another
     // control byte, with room for its LF and NUL: one scan for its end and one copy. Any other
-    // line, and a character 26 opening one, takes the byte rules, kept apart.
+    // line, and a character 26 opening one, takes the byte rules, kept apart. The bounds are
+    // the writer's (maxlen cut to the tail, keep to maxlen), without setting the writer up for
+    // a line that goes to the head alone.
+    const std::int32_t maxlen =
+        std::clamp<std::int32_t>(to.maxlen, 0, static_cast<std::int32_t>(to.tail.size()));
     const char* const e = find_code_at_most(p, end, kLastControl);
-    if (e == end || !s.line_ends.ends_line(*e) || e - p + 2 > line.maxlen()) [[unlikely]]
+    if (e == end || !s.line_ends.ends_line(*e) || e - p + 2 > maxlen) [[unlikely]] {
+        LineWriter line(to);
         return read_line_by_rules(s, to, line);
+    }
     const auto n = static_cast<std::int32_t>(e - p);
-    if (to.head_only) {
-        line.copy(p, std::min(n, line.keep()));
-    } else {
+    if (to.head_only && to.keep > 0) {
+        std::memcpy(to.head, p, static_cast<std::size_t>(std::min({n, to.keep, maxlen})));
+    } else if (!to.head_only) {
+        LineWriter line(to);
         line.copy(p, n);
         line.put(kLineFeed);
         line.put('\0');

@@ -49,8 +49,10 @@ struct FileSlotState {
     std::int32_t lines_read = 0;  // read_line: calls since the open or the rewind
 };
 
+// The buffer is left as the table's static storage zeroes it: writing it at start-up would
+// touch every slot's 64 KiB before the first job.
 struct FileSlot : FileSlotState {
-    std::array<char, kFileBlock> buffer{};  // the last block read by the text reader
+    std::array<char, kFileBlock> buffer;  // the last block read by the text reader
 };
 
 struct FlmtabRecord {
