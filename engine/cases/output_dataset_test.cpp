@@ -271,6 +271,34 @@ TEST_F(OutputDataset, CopiedVariableForms) {
     }
 }
 
+// A code given as a real is written only as a code that reads back as it: 0.5 with no decimals
+// (rounded to 1) and 9.25 with 1 (93, that is 9.3) are refused with error 217; 9.9 is 99.
+TEST_F(OutputDataset, RealCodesAreWrittenOnlyAsCodesThatReadBackAsThem) {
+    const struct {
+        float md1;
+        int32_t decimals;
+        const char* columns;  // 45-51 of the new variable's record; null when refused
+    } rows[] = {{0.5f, 0, nullptr}, {9.25f, 1, nullptr}, {9.9f, 1, "0000099"}, {2.0f, 0, "0000002"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.md1 << " at " << row.decimals);
+        reset();
+        const int32_t ds = open_input();
+        clear_listing();
+        APOUT(ds, W, 1, 4, row.decimals, word(row.md1), kBlankWord, 1, 1, TextView());
+        const int32_t result = write_dictionary(ds, {}, -1);
+        EXPECT_EQ(result, row.columns == nullptr ? 1 : 0);
+        if (row.columns == nullptr) {
+            ASSERT_EQ(blocks().size(), 1u);
+            EXPECT_EQ(error_block(0)[0], format_message(217, {1, 1, static_cast<double>(row.md1),
+                                                             row.decimals}));
+        } else {
+            EXPECT_EQ(contents(kOutDictionary).substr(82 + 44, 7), row.columns);
+        }
+        APCLOS();
+        CLSDS(ds, 1, W);
+    }
+}
+
 TEST_F(OutputDataset, NarrowTextVariableReadsBackWithItsCode) {
     put_dataset({descriptor(1, 1, 1), t_record(1, "CODE", 1, 2, "", "1", "AB")}, {"XY", "AB"}, 2);
     const int32_t ds = open({1});
@@ -428,7 +456,9 @@ TEST_F(OutputDataset, DictionaryErrorsCloseTheDictionary) {
         const int32_t ds = open_input();
         clear_listing();
         APOUT(ds, W, 1, row.width, 0, row.md1, kBlankWord, row.value_form, 1, TextView());
-        std::vector<int32_t> md1(row.transfer.size(), 12345678);
+        // The copied codes: integers too wide for 7 columns (value form 0); reals that are whole
+        // codes (value form 1), so that only the row's own error stops the dictionary.
+        std::vector<int32_t> md1(row.transfer.size(), row.value_form == 1 ? word(99.0f) : 12345678);
         std::vector<int32_t> md2(row.transfer.size(), kBlankWord);
         const std::vector<int16_t> list = {1, 2, 3, 4, 5};
         int32_t result = -1;

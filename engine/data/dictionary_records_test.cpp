@@ -80,7 +80,7 @@ TEST_F(DictionaryRecords, AlphabeticCodesNarrowField) {
 TEST_F(DictionaryRecords, TrcbldCodesAndLocation) {
     DictRecord r;
     int32_t location = 7;
-    EXPECT_EQ(TRCBLD(r, 12, "INCOME"sv, 0, location, 5, 1, std::bit_cast<int32_t>(9.25f),
+    EXPECT_EQ(TRCBLD(r, 12, "INCOME"sv, 0, location, 5, 1, std::bit_cast<int32_t>(9.3f),
                      std::bit_cast<int32_t>(1.6e9f), 1, "Q3"sv, "ABC"sv),
               0);
     EXPECT_EQ(location, 12);
@@ -96,6 +96,35 @@ TEST_F(DictionaryRecords, TrcbldCodesAndLocation) {
     EXPECT_EQ(TRCBLD(r, -4, "R"sv, 0, location, 4, 0, 12345678, kMd2Absent, 0, ""sv, ""sv), 1);
     EXPECT_EQ(error_lines(), std::vector<std::string>{formatted(204, {-4, 1, 12345678})});
     EXPECT_EQ(r(1), 'R');
+}
+
+// A real code is written only as a code that reads back as it: 9.25 with 1 decimal, rounded to
+// 93, would read back as 9.3.
+TEST_F(DictionaryRecords, TrcbldRefusesARealCodeThatWouldReadBackAsAnother) {
+    const struct {
+        float md1;
+        int32_t decimals;
+        int32_t result;
+        const char* columns;  // 45-51 when written
+    } cases[] = {
+        {9.25f, 1, 1, ""}, {9.25f, 2, 0, "    925"}, {9.9f, 1, 0, "     99"}, {0.5f, 0, 1, ""},
+        {-0.01f, 2, 0, "     -1"}, {99999.99f, 2, 0, "9999999"},
+    };
+    std::vector<std::string> errors;  // the listing's error lines so far
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.md1 << " at " << c.decimals);
+        DictRecord r;
+        int32_t location = 1;
+        EXPECT_EQ(TRCBLD(r, 7, "SCORE"sv, 0, location, 7, c.decimals, std::bit_cast<int32_t>(c.md1),
+                         std::bit_cast<int32_t>(1.6e9f), 1, ""sv, ""sv),
+                  c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(r.str().substr(44, 7), c.columns);
+        } else {
+            errors.push_back(formatted(217, {7, 1, static_cast<double>(c.md1), c.decimals}));
+        }
+        EXPECT_EQ(error_lines(), errors);
+    }
 }
 
 TEST_F(DictionaryRecords, DescriptorBuildersReadBackAlike) {

@@ -14,6 +14,7 @@
 #include "engine/data/output_dataset_fields.h"
 #include "engine/files/contract.h"
 #include "engine/files/little_endian.h"
+#include "platform/fileformat/numeric_field.h"
 
 namespace korva {
 
@@ -38,6 +39,8 @@ constexpr int kStudyWidth = 3;
 constexpr int kImageNumber = 3, kImageType = 5, kImageName = 7, kImageLocation = 31,
               kImageWidth = 33, kImageDecimals = 35, kImageMd1 = 41, kImageMd2 = 48;
 constexpr int kMdCols = 7;
+constexpr double kLowestCode = -999999.5;  // codes in units of the last decimal that 7 columns
+constexpr double kHighestCode = 9999999.5; // hold, once rounded
 constexpr int kTextCodeCols = 4;  // a text variable's code stands in the last 4 of its 7
 
 // One variable of the output dictionary as its record is written.
@@ -120,6 +123,21 @@ public:
     bool put_number_code(int32_t value, int pos) {
         if (put_output_number(value, APOCOM.image.ref(), pos, kMdCols)) return true;
         fail(msg::kOutputValueTooWide);
+        return false;
+    }
+
+    // Whether a code given as a 4-byte real (value form 1) is a whole number of units of its
+    // decimals that reads back as it; error 217 otherwise. A code beyond the 7 columns is left
+    // to error 200.
+    bool real_code_reads_back(int32_t word, int32_t decimals, int32_t number, int which) {
+        const float real = std::bit_cast<float>(word);
+        int32_t code = 0;
+        if (decimals < 0 || decimals > fileformat::kMaxDecimals ||
+            fileformat::code_of_value(real, decimals, code))
+            return true;
+        const double units = static_cast<double>(real) * fileformat::kPow10Real[decimals];
+        if (!(units >= kLowestCode && units <= kHighestCode)) return true;
+        fail(msg::kDicMdCodeNotExact, {number, which, static_cast<double>(real), decimals});
         return false;
     }
 
@@ -245,7 +263,9 @@ void APDICT(int32_t dataset, Workspace& W, int32_t& result, std::span<const int1
             if (out.type == kTypeText) {
                 put_text_code(words[c], out.width, positions[c]);
             } else if (copied_code(words[c], out.decimals, s.value_form, code) &&
-                       !writer.put_number_code(code, positions[c])) {
+                       ((s.value_form == 1 &&
+                         !writer.real_code_reads_back(words[c], out.decimals, k, c + 1)) ||
+                        !writer.put_number_code(code, positions[c]))) {
                 return;
             }
         }
@@ -262,8 +282,10 @@ void APDICT(int32_t dataset, Workspace& W, int32_t& result, std::span<const int1
     const int positions[2] = {kImageMd1, kImageMd2};
     for (int c = 0; c < 2; ++c) {
         if (codes[c] != kBlankWord &&
-            !writer.put_number_code(output_integer(codes[c], s.decimals, s.value_form == 1),
-                                    positions[c]))
+            ((s.value_form == 1 &&
+              !writer.real_code_reads_back(codes[c], s.decimals, s.nt + 1, c + 1)) ||
+             !writer.put_number_code(output_integer(codes[c], s.decimals, s.value_form == 1),
+                                     positions[c])))
             return;
     }
     for (int32_t i = 1; i <= s.nv; ++i) {

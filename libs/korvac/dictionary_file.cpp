@@ -5,7 +5,6 @@
 // kinds in either case, code labels as text, a descriptor's variable range only warned about).
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -223,12 +222,8 @@ CCRecord* parse_label(const std::string& card) {
 // every reader reads alike; nothing when no such number reads back as the code the record keeps
 // (too many digits, a fraction of a unit, decimals beyond their column).
 std::optional<std::string> md_text(float md, int decimals) {
-    if (decimals < 0 || decimals > ff::kMaxDecimals) return std::nullopt;
-    // The value the single-precision code stands for: the nearest whole number of units.
-    const double value = std::nearbyint(static_cast<double>(md) * ff::kPow10Real[decimals]) /
-                         ff::kPow10Real[decimals];
     std::int32_t code = 0;
-    if (!(ToFloat(value) == md) || !ff::code_of_value(value, decimals, code)) return std::nullopt;
+    if (!ff::code_of_value(md, decimals, code)) return std::nullopt;
     return std::to_string(code);
 }
 

@@ -6,7 +6,6 @@
 #include <random>
 #include <system_error>
 
-#include "platform/fileformat/text_lines.h"
 
 namespace korvac {
 
@@ -59,92 +58,50 @@ File OpenForReading(const std::string& path) {
     return File(std::fopen(path.c_str(), "rb"));
 }
 
-void LineReader::EndLine(char c) {
-    const int d = std::getc(f_);
-    const bool more = d != EOF;
-    const char next = static_cast<char>(d);
-    if (ends_.past(c, &next, &next + (more ? 1 : 0)) == &next && more) std::ungetc(d, f_);
-}
-
-void LineReader::PassByteOrderMark(std::string& line) {
-    started_ = true;
-    for (const char mark : korva::LineEnds::kByteOrderMark) {
-        const int c = std::getc(f_);
-        if (c == EOF) return;
-        if (static_cast<char>(c) != mark) {
-            std::ungetc(c, f_);
-            return;
-        }
-        line.push_back(mark);
+bool LineReader::ReadBlock() {
+    if (ended_ || failed_) return false;
+    errno = 0;
+    const std::size_t got = std::fread(block_.data(), 1, block_.size(), f_);
+    if (got > 0) {
+        splitter_.feed(std::string_view(block_.data(), got));
+        return true;
     }
-    line.clear();
-}
-
-void LineReader::Take(unsigned char c, std::string& line, std::size_t keep) {
-    namespace ff = korva::fileformat;
-    if (ff::is_foreign_byte(c) && !facts_.foreign) {
-        facts_.foreign = true;
-        facts_.foreignByte = c;
-        facts_.foreignColumn = facts_.columns + 1;
+    if (std::ferror(f_)) {
+        failed_ = true;
+        cause_ = FileCause(errno);
+        return false;
     }
-    const std::size_t first = facts_.columns;  // columns before c
-    facts_.columns = c == static_cast<unsigned char>(ff::kTab)
-                         ? static_cast<std::size_t>(ff::tab_end_column(static_cast<int>(first) + 1))
-                         : first + 1;
-    const char put = c == static_cast<unsigned char>(ff::kTab) ? ' ' : static_cast<char>(c);
-    for (std::size_t column = first; column < facts_.columns; ++column) {
-        if (column < keep) {
-            line.push_back(put);
-        } else if (put != ' ') {
-            facts_.overflow = true;
-        }
-    }
-}
-
-void LineReader::CountAfterMark() {
-    endMark_ = true;
-    korva::fileformat::LinesAfterEndMark rest;
-    char block[4096];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, f_)) > 0;)
-        rest.add(block, block + got);
-    if (std::ferror(f_)) Fail();
-    linesAfterMark_ = rest.total();
-}
-
-bool LineReader::Fail() {
-    failed_ = true;
-    cause_ = FileCause(errno);
-    return false;
+    splitter_.finish();
+    ended_ = true;
+    return true;
 }
 
 bool LineReader::Next(std::string& line, std::size_t keep) {
+    namespace ff = korva::fileformat;
     line.clear();
     facts_ = LineFacts();
-    if (endMark_ || failed_) return false;
-    if (!started_) PassByteOrderMark(line);
-    facts_.columns = line.size();
-    bool any = !line.empty();
-    for (;;) {
-        const int c = std::getc(f_);
-        if (c == EOF) {
-            if (std::ferror(f_)) return Fail();
-            if (any) ++lineNumber_;
-            return any;
-        }
-        if (static_cast<char>(c) == korva::fileformat::kEndMark) {
-            // The text before the mark is the last line; what follows is not read.
-            CountAfterMark();
-            if (any) ++lineNumber_;
-            return any && !failed_;
-        }
-        any = true;
-        if (ends_.ends_line(static_cast<char>(c))) {
-            EndLine(static_cast<char>(c));
-            ++lineNumber_;
-            return true;
-        }
-        Take(static_cast<unsigned char>(c), line, keep);
+    if (failed_) return false;
+    splitter_.keep_columns(keep);
+    ff::SplitLine got;
+    while (!splitter_.next(got)) {
+        if (!ReadBlock()) return false;
     }
+    const ff::LineFacts& f = got.facts;
+    lineNumber_ = f.number;
+    facts_.columns = f.columns;
+    facts_.overflow = f.text_past_kept;
+    facts_.foreign = f.has_foreign;
+    facts_.foreignByte = f.foreign_byte;
+    facts_.foreignColumn = f.foreign_column;
+    line = f.tab ? ff::widen_tabs(got.text) : std::string(got.text);
+    if (line.size() > keep) line.resize(keep);
+    // The lines after an end mark are counted now, so that EndMark and LinesAfterMark hold as
+    // soon as the last line is read.
+    if (splitter_.end_mark()) {
+        for (ff::SplitLine rest; !splitter_.next(rest) && ReadBlock();) {
+        }
+    }
+    return !failed_;
 }
 
 ReplacingFile::~ReplacingFile() {

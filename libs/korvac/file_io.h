@@ -4,13 +4,14 @@
 // the file-name part of a path.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/line_ends.h"
+#include "platform/fileformat/line_splitter.h"
 
 namespace korvac {
 
@@ -40,12 +41,13 @@ struct LineFacts {
     std::size_t foreignColumn = 0;  // from 1, tabs before it widened
 };
 
-// Reads a text file line by line by the line rule of every reader of the system
-// (fileformat/text_lines.h), without holding the file: lines end at CR LF, a CR or an LF alone;
-// a byte-order mark that opens the file is passed over; a tab widens to the next of columns 9,
-// 17, 25, ...; character 26 ends the file, the text before it being the last line, and the
-// lines after it are counted; a byte no text holds is told with its column. Each line is read
-// whole: a line longer than the columns kept is not continued as the next line.
+// Reads a text file line by line by the line rule of every reader of the system, through the
+// file format's line splitter (fileformat/line_splitter.h), a block at a time, without holding
+// the file: lines end at CR LF, a CR or an LF alone; a byte-order mark that opens the file is
+// passed over; a tab widens to the next of columns 9, 17, 25, ...; character 26 ends the file,
+// the text before it being the last line, and the lines after it are counted; a byte no text
+// holds is told with its column. Each line is read whole: a line longer than the columns kept
+// is not continued as the next line.
 class LineReader {
 public:
     explicit LineReader(std::FILE* f) : f_(f) {}
@@ -56,32 +58,26 @@ public:
     const LineFacts& Facts() const { return facts_; }
     std::size_t LineNumber() const { return lineNumber_; }
     // Whether character 26 ended the text, and how many lines after it were not read.
-    bool EndMark() const { return endMark_; }
-    std::int64_t LinesAfterMark() const { return linesAfterMark_; }
+    bool EndMark() const { return splitter_.end_mark(); }
+    std::int64_t LinesAfterMark() const { return splitter_.lines_after_mark(); }
     // True after a read error; Cause() then gives its cause number.
     bool Failed() const { return failed_; }
     int Cause() const { return cause_; }
 
 private:
-    // Takes the LF that pairs with the line end c.
-    void EndLine(char c);
-    // At the file's start: passes over its byte-order mark; the bytes of a mark begun but not
-    // completed are the first line's first characters, put into line.
-    void PassByteOrderMark(std::string& line);
-    // Adds character c of the line (not a line end) to line and the facts.
-    void Take(unsigned char c, std::string& line, std::size_t keep);
-    // Counts the lines after character 26 to the end of the file.
-    void CountAfterMark();
-    // Notes a read error; false.
-    bool Fail();
+    // Feeds the splitter the next block of the file, or tells it the file has ended; false at
+    // the end, or after a read error.
+    bool ReadBlock();
+
+    // Bytes read at a time.
+    static constexpr std::size_t kBlockBytes = 16384;
 
     std::FILE* f_;
-    korva::LineEnds ends_;
+    korva::fileformat::LineSplitter splitter_;
+    std::array<char, kBlockBytes> block_{};
     LineFacts facts_;
     std::size_t lineNumber_ = 0;
-    bool started_ = false;  // the file's first bytes have been read
-    bool endMark_ = false;
-    std::int64_t linesAfterMark_ = 0;
+    bool ended_ = false;  // the splitter has been told the file ended
     bool failed_ = false;
     int cause_ = 0;
 };

@@ -127,6 +127,17 @@ bool code_of_value(double value, int decimals, int32_t& code) {
     return true;
 }
 
+bool code_of_value(float value, int decimals, int32_t& code) {
+    if (!decimals_ok(decimals) || !std::isfinite(value)) return false;
+    const double units = static_cast<double>(value) * kPow10Real[decimals];
+    if (!(units >= -999999.5 && units <= 9999999.5)) return false;
+    int64_t k = 0;
+    if (!scaled_real_integer(units, k) || k < -999999 || k > 9999999) return false;
+    if (static_cast<float>(code_value(static_cast<int32_t>(k), decimals)) != value) return false;
+    code = static_cast<int32_t>(k);
+    return true;
+}
+
 bool read_card_integer(std::string_view card, int column, int width, int32_t& value) {
     CardRoom room;
     std::string_view field;

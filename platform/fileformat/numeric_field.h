@@ -226,6 +226,10 @@ inline double code_value(int32_t code, int decimals) {
 // of units of its last decimal that the code's 7 columns hold (-999999 to 9999999): a code
 // that would read back as another number is never made.
 bool code_of_value(double value, int decimals, int32_t& code);
+// The code of a single-precision value (a code kept as a 4-byte real): false, code unchanged,
+// unless the nearest whole number of units reads back as this very value in single precision
+// (9.9f at 1 decimal is 99; 9.25f at 1 decimal is refused, as 9.3f is another value).
+bool code_of_value(float value, int decimals, int32_t& code);
 
 // The integer of card columns column..column+width-1 (from 1; columns past the card are
 // blanks): right- or left-justified, a written point rounded, halves away from zero; false

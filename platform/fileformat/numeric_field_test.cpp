@@ -124,6 +124,34 @@ TEST(NumericField, MissingCodesReadBackAsTheirValue) {
     }
 }
 
+// A code kept in single precision is made when the nearest whole number of units reads back as
+// that very 4-byte real.
+TEST(NumericField, SinglePrecisionCodesReadBackAsTheirValue) {
+    const struct {
+        float value;
+        int decimals;
+        bool ok;
+        int32_t code;
+    } cases[] = {
+        {9.9f, 1, true, 99},          {0.1f, 1, true, 1},          {-0.3f, 1, true, -3},
+        {9.25f, 1, false, 0},         {9.25f, 2, true, 925},       {0.5f, 0, false, 0},
+        {99999.99f, 2, true, 9999999}, {123456789.0f, 0, false, 0}, {-9999999.0f, 0, false, 0},
+        {9999999.0f, 0, true, 9999999}, {1.5e9f, 0, false, 0},     {99.99999f, 5, true, 9999999},
+        {999.9999f, 4, true, 9999999},  {1.255f, 2, false, 0},     {1.0f, 10, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " at " << c.decimals);
+        int32_t code = -1;
+        EXPECT_EQ(code_of_value(c.value, c.decimals, code), c.ok);
+        EXPECT_EQ(code, c.ok ? c.code : -1);
+        if (c.ok) {
+            EXPECT_EQ(static_cast<float>(code_value(code, c.decimals)), c.value);
+        }
+    }
+    int32_t code = 0;
+    EXPECT_FALSE(code_of_value(static_cast<double>(9.9f), 1, code)) << "the double rule is exact";
+}
+
 TEST(NumericField, CardIntegersReadAnywhereInTheirColumns) {
     int32_t v = 0;
     EXPECT_TRUE(read_card_integer("T  12", 2, 4, v));

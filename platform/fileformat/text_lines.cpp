@@ -1,5 +1,7 @@
-// The line rule over a whole text; see text_lines.h.
+// The line rule over a whole text (the line splitter over one block); see text_lines.h.
 #include "platform/fileformat/text_lines.h"
+
+#include "platform/fileformat/line_splitter.h"
 
 namespace korva::fileformat {
 
@@ -27,53 +29,22 @@ std::size_t widened_length(std::string_view line) {
 
 SplitText split_text(std::string_view text) {
     SplitText out;
-    LineEnds ends;
-    const char* const end = text.data() + text.size();
-    const char* p = ends.begin(text.data(), end);
-    while (p < end) {
-        const char* const start = p;
-        if (*p == kEndMark) {
-            out.end_mark = true;
-            LinesAfterEndMark rest;
-            rest.add(p + 1, end);
-            out.lines_after_mark = rest.total();
-            return out;
+    LineSplitter splitter;
+    splitter.feed(text);
+    splitter.finish();
+    for (SplitLine line; splitter.next(line);) {
+        out.lines.push_back(line.text);
+        const LineFacts& f = line.facts;
+        if (f.has_foreign && !out.has_foreign) {
+            out.has_foreign = true;
+            out.foreign = {f.foreign_byte, f.number, f.foreign_column};
         }
-        std::size_t column = 1;
-        bool tab = false;
-        while (p < end && !ends.ends_line(*p) && *p != kEndMark) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (is_foreign_byte(c) && !out.has_foreign) {
-                out.has_foreign = true;
-                out.foreign = {c, out.lines.size() + 1, column};
-            }
-            if (c == static_cast<unsigned char>(kTab)) {
-                tab = true;
-                column = static_cast<std::size_t>(tab_end_column(static_cast<int>(column))) + 1;
-            } else {
-                ++column;
-            }
-            ++p;
-        }
-        out.lines.emplace_back(start, static_cast<std::size_t>(p - start));
-        if (tab && out.first_tab_line == 0) out.first_tab_line = out.lines.size();
-        if (p == end) {
-            out.last_line_unended = true;
-            break;
-        }
-        const char c = *p++;
-        if (c == kEndMark) {
-            out.end_mark = true;
-            LinesAfterEndMark rest;
-            rest.add(p, end);
-            out.lines_after_mark = rest.total();
-            return out;
-        }
-        if (c == LineEnds::kCarriageReturn && (p == end || *p != LineEnds::kLineFeed) &&
-            out.first_lone_cr_line == 0)
-            out.first_lone_cr_line = out.lines.size();
-        p = ends.past(c, p, end);
+        if (f.lone_cr && out.first_lone_cr_line == 0) out.first_lone_cr_line = f.number;
+        if (f.tab && out.first_tab_line == 0) out.first_tab_line = f.number;
+        out.last_line_unended = f.unended;
     }
+    out.end_mark = splitter.end_mark();
+    out.lines_after_mark = splitter.lines_after_mark();
     return out;
 }
 

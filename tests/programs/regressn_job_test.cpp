@@ -17,6 +17,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/dictionary_lines.h"
+#include "platform/line_ends.h"
 
 namespace korva::jobtest::regressn_job {
 namespace {
@@ -502,6 +503,43 @@ TEST_F(RegressnJob, StatementAndDataErrorsFailTheStep) {
         bool shown = false;
         for (const std::string& line : l.lines) shown |= line.find(std::to_string(c.number % 1000)) != std::string::npos && line.find("***E* REG") != std::string::npos;
         EXPECT_TRUE(shown) << c.number << dump(l);
+    }
+}
+
+// The residual dataset's dictionary writes the identifier with no decimals: an identifier of one
+// decimal whose missing-data code 5 stands for 0.5 has no code there that reads back as 0.5
+// (written as 1 it would make every identifier 1 missing), so the dictionary is refused and the
+// step ends with 16; a code of whole units (10, that is 1.0) is written as 1.
+TEST_F(RegressnJob, ResidualDictionaryWritesNoCodeThatReadsBackAsAnother) {
+    const struct {
+        const char* id_md1;
+        bool written;
+    } cases[] = {{"5", false}, {"10", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id_md1);
+        JobDirectory fresh;
+        write_dataset(fresh,
+                      {descriptor(1, 3), t_record(1, "IDENT", 1, 3, "1", "", c.id_md1),
+                       t_record(2, "YVALUE", 4, 3), t_record(3, "XVALUE", 7, 3)},
+                      {"010  1  2", "020  3  3", "030  4  5", "040  8  6", "050  9  8", "060 11  9"});
+        fresh.define("DICTOUT", "out.dic");
+        fresh.define("DATAOUT", "out.dat");
+        const Listing l = run_in(fresh, {"IDVA=1", "DEPV=2 VARS=(V3) WRIT=RESI"});
+        const bool refused = l.has(message_line(msg::kDicMdCodeNotExact, {1, 1, 0.5, 0}));
+        EXPECT_EQ(refused, !c.written) << dump(l);
+        EXPECT_TRUE(l.has(c.written ? step_ended("REGRESSN") : step_failed("REGRESSN")));
+        if (c.written) {
+            const std::vector<std::string> dictionary = split_lines(fresh.read("out.dic"));
+            ASSERT_GE(dictionary.size(), 2u);
+            EXPECT_EQ(dictionary[1].substr(44, 7), "      1");
+        } else {
+            bool failed = false;
+            for (const std::string& line : l.lines)
+                failed |= line.find("***E* REG") != std::string::npos &&
+                          line.find(std::to_string(msg::kRegResidualDictionaryFailed % 1000)) !=
+                              std::string::npos;
+            EXPECT_TRUE(failed) << dump(l);
+        }
     }
 }
 

@@ -83,26 +83,10 @@ typedef struct KorvacUiHooks {
  * - One thread: the shared string and the scratch-file counter are library-wide and unguarded. */
 
 /* The file format. Dictionaries and data files are read by the one rule of every reader of the
- * system (the engine, this library and the windowed programs), stated in docs/jobs.md
- * (Dictionaries, Data files):
- * - Lines end in CR LF, LF or a CR alone; a UTF-8 byte-order mark that opens the file is passed
- *   over; a tab widens to the next of columns 9, 17, 25, ...; character 26 ends the file (the
- *   text before it is the last line; the lines after it are not read, and a message says how
- *   many); a file holding a byte no text holds (NUL, or a control byte other than tab, form feed,
- *   CR, LF and character 26) is refused, naming the line, the column and the byte.
- * - Each line is read whole, however long, and is never split into two records or two cards: a
- *   dictionary line holding a character other than a blank past column 80 is refused (the engine
- *   reads its first 80 columns and warns); a data line is one record of the case. With several
- *   records per case each record is as long as the file's longest line, and at least 80 columns
- *   (the record the record-and-column form counts); a last case that lacks some of its records
- *   is left out, with a message.
- * - Dictionary cards: what each column means and what a blank gives are the rule's; a column
- *   that is not a number, a location or width below 1, a width below its decimals, a type column
- *   other than blank, 0 (a number, as a blank), 1, 2 or 3, records per case that cannot be read, below 0 or above 50, and a
- *   column 20 other than 1 or blank refuse the dictionary. Missing-data codes are integers in
- *   units of the last decimal (99 with 1 decimal is 9.9; a code written with a point is rounded
- *   to units: -1.00 with 2 decimals is -0.01), and DictStore writes them so.
- * - Numeric fields: DataSetValue takes what the rule reads as a number.
+ * system (the engine, this library and the windowed programs): the dictionary records, the lines
+ * and the numbers in fields. docs/jobs.md states it (Dictionaries, Data files, "One rule for
+ * every reader") and names there the differences below. DictStore writes missing-data codes as
+ * integers in units of the last decimal, and refuses a code that would read back as another.
  * What this library does otherwise, as its own rules give it:
  * - 't' and 'c' in column 1 are variable and code-label records, as 'T' and 'C' (the engine reads
  *   upper case only); other lines, the engine's 'R' records among them, are foreign lines.

@@ -126,7 +126,8 @@ bool solve_standard(RegressnRun& s, Equation& e) {
 }
 
 // One regression; false when it is left out for an error (no degrees of freedom, a correlation
-// above 1, collinear predictors, a step without a variable).
+// above 1, collinear predictors, a step without a variable) or its residual dataset is not
+// written.
 bool run_regression(RegressnRun& s, const Regression& r, int32_t number, Workspace& W) {
     open_named_section(4, msg::kRegRegressionSection, number);
     HBEGIN(2);
@@ -167,7 +168,7 @@ bool run_regression(RegressnRun& s, const Regression& r, int32_t number, Workspa
     }
     if (r.residual_options != 0) {
         open_named_section(4, msg::kRegResidualSection);
-        REGRSD(s, e, W);
+        return REGRSD(s, e, W);
     }
     return true;
 }

@@ -59,8 +59,9 @@ void collect_terms(Equation& e);
 // Forward or backward stepping; false when it failed (message printed).
 bool REGSTP(RegressnRun& s, Equation& e);
 
-// The residual pass of the final equation.
-void REGRSD(const RegressnRun& s, const Equation& e, Workspace& W);
+// The residual pass of the final equation; false when the residual dataset asked for was not
+// written whole (message 3911 or 3912).
+bool REGRSD(const RegressnRun& s, const Equation& e, Workspace& W);
 
 // Identifier text of variable number in 5 columns, and its name as held per master entry.
 std::string identifier_of(int32_t number);

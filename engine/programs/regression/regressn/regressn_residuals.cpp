@@ -194,7 +194,7 @@ private:
 
 }  // namespace
 
-void REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
+bool REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
     const Regression& r = *e.r;
     const int32_t dependent_slot = e.master_index(e.y);
     const bool weighted = s.weight_slot >= 0;
@@ -208,10 +208,12 @@ void REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
     bool data_open = false;
     int32_t record_length = 0;
     for (const OutputVariable& v : vars) record_length += v.width;
+    // The residual dataset asked for and not written ends the step with 16 (the caller's).
+    bool written = !writes;
     if (writes && write_dictionary(s, r, vars)) {
         int32_t maximum = record_length, reclen = 0;
         DDOPEN(definition("DATA", r.out_suffix).view(), data, maximum, reclen, 1, 0);
-        data_open = true;
+        data_open = written = true;
     }
     const int32_t weight_decimals =
         weighted ? s.slot_attributes[size_t(s.weight_slot)].decimals : 0;
@@ -233,7 +235,7 @@ void REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
             // The pass ends here; the records written so far stay.
             program::show_error(2, msg::kRegIdentifierTooWide);
             DDCLOSE(data);
-            return;
+            return false;
         }
         if (c.back() == 0.0f) {
             if (lists) listing.line(message_format(msg::kRegResidualMissing), {std::string_view(id)});
@@ -274,12 +276,13 @@ void REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
     if (lists)
         program::show(program::Printing::Direct, msg::kRegDurbinWatson,
                       {FormatValue::of_finite(d / q)});
-    if (!orders) return;
+    if (!orders) return written;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const ResidualCase& a, const ResidualCase& b) { return a.e < b.e; });
     PagedListing sorted(kOrderedPage, msg::kRegOrderedListing, msg::kRegResidualColumns);
     for (const ResidualCase& c : ordered)
         sorted.line(format, {std::string_view(c.identifier), c.y, c.y - c.e, c.e});
+    return written;
 }
 
 }  // namespace korva::regressn
