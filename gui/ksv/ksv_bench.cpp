@@ -3,7 +3,7 @@
 // three series, a paging step of the compressed lower plot, a page of the data table,
 // Differences of the ten series, a moving average and a rate of change at windows as long as
 // the series; File Open of plotview's generated file of 1,000,000 cases and
-// of a wide file of 10,000 variables. Run offscreen
+// of a wide file of 9,999 variables (the most a dictionary numbers). Run offscreen
 // (QT_QPA_PLATFORM=offscreen).
 #include <benchmark/benchmark.h>
 
@@ -117,7 +117,7 @@ BENCHMARK(BM_OpenMillionCasesToDrawnSeriesWindow)->Unit(benchmark::kMillisecond)
 // "Selection of series", OK, to the drawn series window.
 void BM_OpenWideFileToDrawnSeriesWindow(benchmark::State& state) {
     const char* dir = std::getenv("KORVA_BENCH_DIR");
-    const std::string path = gui::testing::WriteWideFile(dir && *dir ? dir : "/tmp", 10000, 20);
+    const std::string path = gui::testing::WriteWideFile(dir && *dir ? dir : "/tmp", 9999, 20);
     Run run;
     for (auto _ : state) {
         ksv::CKsvDoc* doc = run.Open(path);

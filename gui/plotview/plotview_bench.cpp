@@ -2,7 +2,7 @@
 // window, a brushing step, More jittering, Masking half the cases and a brushing step with a
 // level-1 zoom window following, over 100,000 cases of 10 variables, a line scroll, Apply saved
 // masking on 1,000,000 cases, a File Open of 1,000,000 cases to the first matrix and one of a
-// wide file of 10,000 variables; then the 3D histogram window on generated matrix files.
+// wide file of 9,999 variables (the most a dictionary numbers); then the 3D histogram window on generated matrix files.
 // KORVA_BENCH_CASES sets another case count for the 100,000-case runs, KORVA_BENCH_DIR the folder
 // of the generated files.
 #include <benchmark/benchmark.h>
@@ -229,7 +229,7 @@ BENCHMARK(OpenToFirstMatrix)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 // A wide survey file of 10,000 one-column variables and 20 cases to the first matrix window.
 void OpenWideFileToFirstMatrix(benchmark::State& state) {
-    const std::string path = korva::gui::testing::WriteWideFile(Folder(), 10000, 20);
+    const std::string path = korva::gui::testing::WriteWideFile(Folder(), 9999, 20);
     for (auto _ : state) state.SetIterationTime(OpenToMatrixSeconds(state, path));
 }
 BENCHMARK(OpenWideFileToFirstMatrix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
