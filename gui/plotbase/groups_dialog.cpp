@@ -226,7 +226,7 @@ bool CGroupsDlg::on_ok() {
     const std::optional<int> typed = korva::ui::parse_whole_number(text(ids::kGroups));
     if (typed) m_nGroups = *typed;
     if (m_bByIntervals && typed && *typed < 2) {
-        korva::ui::message_box(session_, " Number of groups must be at least 2", windowTitle().toStdString(),
+        korva::ui::message_box(session_, session_.strings.load(kTooFewGroups), windowTitle().toStdString(),
                                korva::ui::kMbOk | korva::ui::kMbIconExclamation);
         return false;
     }

@@ -14,6 +14,7 @@ void InstallPlotBaseStrings(korva::ui::StringTable& strings) {
     strings.set(kFieldRows, "Rows");
     strings.set(kFieldNumberOfRows, "Number of rows");
     strings.set(kFieldNumberOfColumns, "Number of columns");
+    strings.set(kTooFewGroups, " Number of groups must be at least 2");
 }
 
 }  // namespace korva::gui

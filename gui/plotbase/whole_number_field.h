@@ -20,6 +20,8 @@ inline constexpr int kFieldColumns = 10435;
 inline constexpr int kFieldRows = 10436;
 inline constexpr int kFieldNumberOfRows = 10437;
 inline constexpr int kFieldNumberOfColumns = 10438;
+// The groups dialog's refusal of fewer than two intervals.
+inline constexpr int kTooFewGroups = 10443;
 
 // The refusal of the field named field (its text, or catalogue string fieldName), for the range
 // lo .. hi.

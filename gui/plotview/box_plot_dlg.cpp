@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gui/plotbase/whole_number_field.h"
+#include "gui/plotview/plotview_ids.h"
 #include "gui/shared/dialogs/colors_dialog.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/scroll_codes.h"
@@ -105,11 +106,11 @@ void CBoxPlotDlg::on_scroll(int id, int code, int position) {
 bool CBoxPlotDlg::on_ok() {
     m_nColumns = m_nVisColumns;
     if (m_nColumns <= 0) {
-        ui::message_box(session_, "The number of columns should be\n more than 0", "", ui::kMbOk);
+        ui::message_box(session_, session_.strings.load(plotview_ids::kNoColumns), "", ui::kMbOk);
         return false;
     }
     if (m_nColumns > m_nVariables) {
-        ui::message_box(session_, "The number of columns should be\n les than variables number", "", ui::kMbOk);
+        ui::message_box(session_, session_.strings.load(plotview_ids::kColumnsPastVariables), "", ui::kMbOk);
         return false;
     }
     m_nRows = m_nVariables / m_nColumns + (m_nVariables % m_nColumns ? 1 : 0);

@@ -62,7 +62,7 @@ void CMatPlotObject::OnSaveMaskedCases() {
         m_bMaskingUnsaved = false;
     } else {
         ui::UiSession& session = m_pView->Session();
-        ui::message_box(session, " Impossible to create mask file", session.strings.load(ids::kMainCaption),
+        ui::message_box(session, session.strings.load(ids::kMaskFileNotCreated), session.strings.load(ids::kMainCaption),
                         ui::kMbOk | ui::kMbIconExclamation);
     }
 }

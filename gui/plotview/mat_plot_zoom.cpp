@@ -50,7 +50,7 @@ void CMatPlotObject::OnZoom() {
         return;
     }
     if (m_pDoc->m_nZoomDepth + 1 >= kZoomDepthLimit) {
-        ui::message_box(session, "Maximum level of zooms is reached", caption, ui::kMbOk | ui::kMbIconInformation);
+        ui::message_box(session, session.strings.load(ids::kZoomDepthReached), caption, ui::kMbOk | ui::kMbIconInformation);
         return;
     }
     m_bZoomChildOpen = 1;

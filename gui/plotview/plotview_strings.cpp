@@ -19,6 +19,11 @@ void InstallPlotviewStrings(korva::ui::UiSession& session) {
     s.set(4, "\n3DRotation\n3DRotation Document\n\n\n3DRotation.Document\n3DRotation Document");
     s.set(ids::kNothingToZoom, "You have nothing to zoom!");
     s.set(ids::kMaskFileMissing, "Masking file not found");
+    s.set(ids::kMaskFileNotCreated, " Impossible to create mask file");
+    s.set(ids::kNoColumns, "The number of columns should be\n more than 0");
+    s.set(ids::kColumnsPastVariables, "The number of columns should be\n les than variables number");
+    s.set(ids::kFrameNotCreated, "Warning: failed to create new frame\n");
+    s.set(ids::kZoomDepthReached, "Maximum level of zooms is reached");
     InstallPlotBaseStrings(s);
     s.set(ids::kByValuesTooMany,
           "%1: the variable has %2 values, more than the 100 groups a side can have by values. Group it by "

@@ -152,7 +152,7 @@ void CMainFrame::OnWindowNew() {
             made = open_view(active->document(), kMatPlotTemplate);
             if (!made) {
                 if (doc) --doc->m_nZoomDepth;  // no zoom window came of it
-                ui::message_box(session(), "Warning: failed to create new frame\n", session().strings.load(ids::kMainCaption),
+                ui::message_box(session(), session().strings.load(ids::kFrameNotCreated), session().strings.load(ids::kMainCaption),
                                 ui::kMbOk | ui::kMbIconExclamation);
                 return;
             }

@@ -96,6 +96,7 @@ inline constexpr int kDictValueOutOfRange = 10108;  // %1 the record
 inline constexpr int kDictionaryWarning = 10109;    // %1 the dictionary, %2 what is said
 inline constexpr int kIncompleteLastCase = 10110;   // %1 the lines left out, %2 records per case
 inline constexpr int kNoSeriesSelected = 10111;
+inline constexpr int kLagsOutOfRange = 10112;  // %1 the lag field's name, %2 its largest lag
 inline constexpr int kNoVariablesChosen = 10423;
 inline constexpr int kNoIdChosen = 10424;
 inline constexpr int kMemoryError = 61706;

@@ -410,7 +410,7 @@ TEST_F(Correlations, TheLagBoxStartsAtHalfTheCasesAtMostTwelve) {
 TEST_F(Correlations, TooLargeALagOrNothingChosenMakesNoWindow) {
     const size_t before = Frame().documents().front()->views().size();
     Open({0, 1}, 98);
-    EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 1 and 97.")) << Boxes().back();
+    EXPECT_TRUE(EndsWith(Boxes().back(), "Lags takes a whole number from 1 to 97.")) << Boxes().back();
     Open({}, 12);
     EXPECT_EQ(Frame().documents().front()->views().size(), before);
 }
@@ -426,7 +426,7 @@ TEST_F(Correlations, ALagTheCasesCannotGiveIsRefusedInTheDialog) {
                                    ui::kIdCancel});
         Frame().send_command(cmd::kCorrelations);
         ASSERT_EQ(Boxes().size(), boxes + 1) << typed;
-        EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 1 and 97.")) << typed << ": " << Boxes().back();
+        EXPECT_TRUE(EndsWith(Boxes().back(), "Lags takes a whole number from 1 to 97.")) << typed << ": " << Boxes().back();
         EXPECT_EQ(Frame().documents().front()->views().size(), views) << typed;
     }
     gui::CViewGeneral* view = Open({0}, 97);
@@ -1171,7 +1171,7 @@ TEST_F(Autoregression, BoundsFollowTheChosenSeriesNotTheCasesATrendAdded) {
                                {Select(sids::kAvailableList, {0}), Click(sids::kAdd), SetText(lagEdit, "98"), Click(ui::kIdOk)},
                                ui::kIdCancel});
     Run(cmd::kCorrelations);
-    EXPECT_TRUE(EndsWith(Boxes().back(), "Please enter an integer between 1 and 97.")) << Boxes().back();
+    EXPECT_TRUE(EndsWith(Boxes().back(), "Lags takes a whole number from 1 to 97.")) << Boxes().back();
     // The trend's own series reaches 202 values: 198 lags.
     s.responder.answer_dialog({gui::kSeriesTemplate,
                                {Select(sids::kAvailableList, {trend}), Click(sids::kAdd), SetText(lagEdit, "198")},

@@ -331,14 +331,15 @@ TEST_P(SeriesDialog, TheLagSpinAndOkKeepTheLagBetweenOneAndTheMaximum) {
     EXPECT_EQ(dialog.text(lagEdit), "3");
     dialog.select(series_ids::kAvailableList, {0});
     dialog.click(series_ids::kAdd);
-    // What the spin cannot reach is refused with the range.
-    for (const char* typed : {"40", "4", "0", "-3", "abc", ""}) {
+    // What the spin cannot reach, or what is no whole number, is refused naming the field and its range.
+    const std::string refusal = GetParam() == Program::Ksv ? "Lags takes a whole number from 1 to 3."
+                                                           : "Number of lags takes a whole number from 1 to 3.";
+    for (const char* typed : {"40", "4", "0", "-3", "abc", "", "2.5", "1e5", "2x"}) {
         dialog.set_text(lagEdit, typed);
         const size_t boxes = s.responder.box_log().size();
         EXPECT_FALSE(dialog.on_ok()) << typed;
         ASSERT_EQ(s.responder.box_log().size(), boxes + 1) << typed;
-        EXPECT_NE(s.responder.box_log().back().find("Please enter an integer between 1 and 3."), std::string::npos)
-            << s.responder.box_log().back();
+        EXPECT_NE(s.responder.box_log().back().find(refusal), std::string::npos) << s.responder.box_log().back();
     }
     dialog.set_text(lagEdit, " 3");
     EXPECT_TRUE(dialog.on_ok());

@@ -9,6 +9,11 @@ namespace {
 constexpr const char* kSuiteCredits = "Korva statistical package";
 constexpr const char* kSuiteAddress = "https://korva.example.org/";
 
+// The texts the series chooser shows in either program.
+void AddSeriesDialogStrings(korva::ui::StringTable& strings) {
+    strings.set(string_ids::kLagsOutOfRange, "%1 takes a whole number from 1 to %2.");
+}
+
 ResourceSet MakeKsv() {
     ResourceSet r;
     r.program = Program::Ksv;
@@ -26,6 +31,7 @@ ResourceSet MakeKsv() {
         {kKsvViewColorCountString, "24"},
     });
     AddReaderStrings(r.strings);
+    AddSeriesDialogStrings(r.strings);
     r.series = {"Selection of series", "Accessible series", "Selected series", "&Cancel", 1206, 1207, "Lags"};
     r.variables = {1202, 1203, 1204, 1205, "Time series variables...", false,
                    "You have not choosen/n the ID variable", "You have not choosen variables for analysis"};
@@ -52,6 +58,7 @@ ResourceSet MakePlotview() {
         {kPlotviewViewColorCountString, "24"},
     });
     AddReaderStrings(r.strings);
+    AddSeriesDialogStrings(r.strings);
     r.series = {"Selection of active variables", "Source list", "Selected items", "Cancel", 1204, 1206, "Number of lags"};
     r.variables = {1200, 1201, 1202, 1209, " Variables...", true, r.strings.load(string_ids::kNoIdChosen),
                    r.strings.load(string_ids::kNoVariablesChosen)};

@@ -234,8 +234,12 @@ bool CSelectSeriesDlg::on_ok() {
         return false;
     }
     // A lag the caller cannot compute (none, or past the top of the spin) keeps the dialog open.
-    const int top = lagLimitFor ? std::min(lagLimitFor(selected_.items), maxLags) : maxLags;
-    if (lagOption && !korva::ui::read_int_field(*this, session_, resources().series.lagEdit, 1, std::max(top, 1), lags))
+    const int top = std::max(lagLimitFor ? std::min(lagLimitFor(selected_.items), maxLags) : maxLags, 1);
+    const SeriesDialogTexts& texts = resources().series;
+    if (lagOption && !korva::ui::read_whole_field(
+                         *this, session_, texts.lagEdit, 1, top,
+                         session_.strings.format(string_ids::kLagsOutOfRange, texts.lagGroupText, std::to_string(top)),
+                         lags))
         return false;
     setup.availableItems = available_.items;
     setup.selectedItems = selected_.items;
