@@ -8,9 +8,14 @@ namespace korva {
 
 namespace {
 
+// Offsets beyond 16 bits (a case of many long records) are left to the field reader.
+bool window_fits(int32_t location, int32_t target) {
+    return location - 1 <= UINT16_MAX && target - 1 <= UINT16_MAX;
+}
+
 // The plan of one entry: a window entry when its field is a character number of 1-8 columns
 // read into a 4-byte real and 8 bytes around it lie inside the case buffer (the case reader
-// checks the same bounds on the field).
+// checks the same bounds on the field); a digit entry when that field has one column.
 PlannedEntry plan_entry(const EntryColumns& c, int32_t k, int32_t buffer_length) {
     PlannedEntry e{};
     e.kind = PlannedEntry::kOther;
@@ -24,6 +29,13 @@ PlannedEntry plan_entry(const EntryColumns& c, int32_t k, int32_t buffer_length)
                        EntryColumns::at16(c.wwid, k) == 4 && sw >= 1 && sw <= 8 && sd >= 0 &&
                        sd <= field_conversion_detail::kMaxDecimals && tl >= 1;
     if (!shape || sl < 1 || sl - 1 > buffer_length - sw) return e;
+    if (window_fits(sl, tl) && sw == 1) {
+        e.window = static_cast<uint16_t>(sl - 1);
+        e.target = static_cast<uint16_t>(tl - 1);
+        e.decimals = static_cast<uint8_t>(sd);
+        e.kind = PlannedEntry::kDigit;
+        return e;
+    }
     const int32_t before = sl - 1, after = buffer_length - before - sw, pad = 8 - sw;
     int32_t window = 0;
     if (before + sw >= 8) {
@@ -35,8 +47,7 @@ PlannedEntry plan_entry(const EntryColumns& c, int32_t k, int32_t buffer_length)
     } else {
         return e;
     }
-    // Offsets beyond 16 bits (a case of many long records) are left to the field reader.
-    if (window > UINT16_MAX || tl - 1 > UINT16_MAX) return e;
+    if (!window_fits(window + 1, tl)) return e;
     e.window = static_cast<uint16_t>(window);
     e.target = static_cast<uint16_t>(tl - 1);
     e.pad = static_cast<uint8_t>(pad);
@@ -51,7 +62,8 @@ void CasePlan::make(const EntryColumns& c, int32_t n, int32_t buffer_length) {
     int32_t needed = 0;
     for (int32_t k = 1; k <= n; ++k) {
         const PlannedEntry e = plan_entry(c, k, buffer_length);
-        if (e.kind == PlannedEntry::kWindow) needed = std::max(needed, e.target + 4);
+        if (e.kind == PlannedEntry::kWindow || e.kind == PlannedEntry::kDigit)
+            needed = std::max(needed, e.target + 4);
         std::memcpy(bytes_ + kHeaderBytes + sizeof(PlannedEntry) * (k - 1), &e, sizeof e);
     }
     store_i32(bytes_, n);

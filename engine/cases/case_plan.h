@@ -16,10 +16,12 @@
 
 namespace korva {
 
-// One requested entry.
+// One requested entry. A field of one column is a digit entry: its byte is read alone, and
+// anything but a digit there is left to the field reader, as the window would leave it.
 struct PlannedEntry {
-    enum Kind : uint8_t { kNotRead, kWindow, kOther };
-    uint16_t window;   // offset in the case buffer of the 8 bytes read for the field
+    enum Kind : uint8_t { kNotRead, kWindow, kDigit, kOther };
+    uint16_t window;   // offset in the case buffer of the 8 bytes read for the field (of its
+                       // one byte for a digit entry)
     uint16_t target;   // offset of the 4-byte real in the working record
     uint8_t shift;     // bits the window is moved up so the field fills its top bytes
     uint8_t pad;       // bytes of the window below the field
@@ -48,7 +50,7 @@ public:
     void make(const EntryColumns& c, int32_t n, int32_t buffer_length);
 
     // Converts entries 1..count() of the case in `buffer` into `record` (at least
-    // record_needed() bytes): a window entry holding a plain integer here, any other entry
+    // record_needed() bytes): a window or digit entry holding a plain integer here, any other entry
     // to be read by other(k). False as soon as other(k) passes the case over.
     template <class Other>
     bool convert(const char* buffer, char* record, Other other) const {
@@ -56,7 +58,13 @@ public:
         for (int32_t k = 1; k <= n; ++k) {
             const PlannedEntry e = entry(k);
             if (e.kind == PlannedEntry::kNotRead) continue;
-            if (e.kind == PlannedEntry::kWindow) {
+            if (e.kind == PlannedEntry::kDigit) {
+                const unsigned digit = static_cast<unsigned char>(buffer[e.window]) - unsigned{'0'};
+                if (digit <= 9) {
+                    store_scaled_real(record + e.target, static_cast<int32_t>(digit), e.decimals);
+                    continue;
+                }
+            } else if (e.kind == PlannedEntry::kWindow) {
                 const uint64_t keep = ~uint64_t{0} << (8 * e.pad);
                 const uint64_t x = load_u64(buffer + e.window) << e.shift;
                 uint32_t value = 0;

@@ -27,7 +27,41 @@ struct Field {
     int location, width, decimals;
 };
 
-class CasePlanReading : public DatasetFixture {};
+class CasePlanReading : public DatasetFixture {
+protected:
+    // The values of the cases RDCASE delivers (at most `most`, each its first nvars reals).
+    std::vector<std::string> delivered_cases(int32_t ds, size_t most, int nvars) {
+        std::vector<std::string> got;
+        std::string record(static_cast<size_t>(reclen), ' ');  // the working layout's length
+        for (int32_t status = 0; got.size() <= most;) {
+            RDCASE(ds, record, status, W);
+            if (status != 0) break;
+            got.push_back(record.substr(0, 4 * static_cast<size_t>(nvars)));
+        }
+        return got;
+    }
+};
+
+// What the converter gives, case by case; a case with a field it refuses is skipped.
+std::vector<std::string> converted_cases(const std::vector<std::string>& cases,
+                                         const std::vector<Field>& fields) {
+    std::vector<std::string> expected;
+    for (const std::string& text : cases) {
+        const std::string buffer = text + "**";
+        std::string values(4 * fields.size(), '\0');
+        bool good = true;
+        for (size_t v = 0; v < fields.size(); ++v) {
+            const Field& f = fields[v];
+            int32_t status = 0;
+            CNVFLD(TextView(buffer.data(), static_cast<int>(buffer.size())), f.location, f.width,
+                   f.decimals, 'C', TextRef(values.data(), static_cast<int>(values.size())),
+                   4 * static_cast<int>(v) + 1, 4, 0, 'F', TextView(), status);
+            good = good && status == 0;
+        }
+        if (good) expected.push_back(values);
+    }
+    return expected;
+}
 
 std::string field_text(std::mt19937& rng, int width) {
     static const char* const kPieces[] = {"",   " ", "-",  "+", "7", "0", "12", "905", "3.",
@@ -79,34 +113,50 @@ TEST_F(CasePlanReading, DeliversWhatTheFieldConverterReads) {
                          << ::testing::PrintToString(printed_lines())
                          << ::testing::PrintToString(dictionary);
 
-        // What the converter gives, case by case; a case with a field it refuses is skipped.
-        std::vector<std::string> expected;
-        for (const std::string& text : cases) {
-            const std::string buffer = text + "**";
-            std::string values(4 * static_cast<size_t>(nvars), '\0');
-            bool good = true;
-            for (int v = 0; v < nvars; ++v) {
-                const Field& f = fields[static_cast<size_t>(v)];
-                int32_t status = 0;
-                CNVFLD(TextView(buffer.data(), static_cast<int>(buffer.size())), f.location,
-                       f.width, f.decimals, 'C',
-                       TextRef(values.data(), static_cast<int>(values.size())), 4 * v + 1, 4, 0,
-                       'F', TextView(), status);
-                good = good && status == 0;
-            }
-            if (good) expected.push_back(values);
-        }
-        std::vector<std::string> got;
-        std::string record(static_cast<size_t>(reclen), ' ');  // the working layout's length
-        for (int32_t status = 0; got.size() <= cases.size();) {
-            RDCASE(ds, record, status, W);
-            if (status != 0) break;
-            got.push_back(record.substr(0, 4 * static_cast<size_t>(nvars)));
-        }
+        const std::vector<std::string> expected = converted_cases(cases, fields);
+        const std::vector<std::string> got = delivered_cases(ds, cases.size(), nvars);
         ASSERT_EQ(got.size(), expected.size()) << "trial " << trial;
         for (size_t c = 0; c < got.size(); ++c)
             EXPECT_EQ(got[c], expected[c]) << "trial " << trial << " delivered case " << c + 1;
         CLSDS(ds, 1, W);
+    }
+}
+
+// A field of one column is read from its byte alone: each character there, with and without
+// an implied decimal, in a line of one column and at the start and end of a longer one,
+// delivers what the converter makes of it (a case with anything but a digit is passed over).
+TEST_F(CasePlanReading, OneColumnFieldsReadAsTheConverterReadsThem) {
+    const std::string characters = "0123456789 -+.xE*";
+    for (const int line_length : {1, 9}) {
+        for (const int decimals : {0, 1}) {
+            reset();
+            std::vector<Field> fields = {{1, 1, decimals}};
+            if (line_length > 1) fields.push_back({line_length, 1, decimals});
+            const int nvars = static_cast<int>(fields.size());
+            std::vector<std::string> dictionary = {descriptor(1, nvars, 1)};
+            for (int v = 1; v <= nvars; ++v)
+                dictionary.push_back(t_record(v, "V" + std::to_string(v), fields[v - 1].location,
+                                              1, std::to_string(decimals)));
+            std::vector<std::string> cases;
+            for (const char c : characters) {
+                std::string text(static_cast<size_t>(line_length), '5');
+                text.front() = c;
+                cases.push_back(text);
+                text.front() = '7';
+                text.back() = c;
+                cases.push_back(text);
+            }
+            put_dataset(dictionary, cases, line_length);
+            std::vector<int16_t> vars;
+            for (int v = 1; v <= nvars; ++v) vars.push_back(static_cast<int16_t>(v));
+            const int32_t ds = open(vars);
+            ASSERT_GT(ds, 0);
+            const std::vector<std::string> expected = converted_cases(cases, fields);
+            EXPECT_EQ(expected.size(), 2 * 10u) << "digits only";
+            EXPECT_EQ(delivered_cases(ds, cases.size(), nvars), expected)
+                << "line of " << line_length << ", decimals " << decimals;
+            CLSDS(ds, 1, W);
+        }
     }
 }
 

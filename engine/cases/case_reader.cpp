@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ public:
     int32_t get(DsdescWord f) const { return load_i32(d_ + Workspace::kWordBytes * f); }
     void set(DsdescWord f, int32_t v) const { store_i32(d_ + Workspace::kWordBytes * f, v); }
     void add(DsdescWord f, int32_t n) const { set(f, get(f) + n); }
+    // The file control block, which the descriptor's words hold (as Dataset::fcb gives it).
+    DdfcbRecord& fcb() const {
+        return *std::launder(reinterpret_cast<DdfcbRecord*>(d_ + Workspace::kWordBytes * DSFCB));
+    }
 
 private:
     unsigned char* d_;
@@ -549,7 +554,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     // Whether a line of the case is short, known as it is read: a case of full lines needs
     // no look at the lengths kept beside the buffer.
     bool short_line = true;
-    DdfcbRecord& fcb = D.fcb();
+    DdfcbRecord& fcb = S.fcb();
     auto lines_of_case = [&] {
         return short_line ? case_lines(D, S) : CaseLines{fcb.record_length, {}};
     };
