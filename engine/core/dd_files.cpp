@@ -17,6 +17,7 @@
 #include "engine/files/file_manager.h"
 #include "platform/byte_scan.h"
 #include "platform/fileformat/case_records.h"
+#include "platform/fileformat/text_lines.h"
 #include "platform/line_ends.h"
 
 namespace korva {
@@ -25,13 +26,11 @@ namespace {
 
 // Record lengths and maxima are 16-bit fields of the control record.
 constexpr int32_t kLengthMax = 32767;
-// Tab stops of the line reader, which DDLRECL measures as it expands them.
-constexpr int32_t kTabStop = 8;
 // Bytes the longest-line scan reads at a time.
 constexpr int32_t kScanBlock = 65536;
 // Highest byte code the scan must look at: TAB, LF, CR and character 26; every other byte
 // counts one column.
-constexpr unsigned char kLastControl = 26;
+constexpr unsigned char kLastControl = fileformat::kEndMark;
 
 void write_record(DdfcbRecord& fcb, TextView buffer, int32_t length, bool line_end) {
     if (fcb.state != '1') stop_with_message(msg::kDdNotOpen, {int32_t{fcb.unit}});
@@ -89,7 +88,7 @@ int32_t longest_line(int32_t slot) {
                 p = ends.past(c, p, end);
                 continue;
             }
-            count = c == '\t' ? (count / kTabStop + 1) * kTabStop : count + 1;
+            count = c == fileformat::kTab ? fileformat::tab_end_column(count + 1) : count + 1;
             // Past the 16-bit record length nothing is measured: DDREAD cuts such a line.
             count = std::min(count, kLengthMax);
         }
@@ -247,7 +246,7 @@ int32_t DDLRECL(int32_t slot) {
         // FGETC gives CR LF and a lone LF as LF, and a lone CR as CR: each ends the line, as
         // the line reader ends it.
         if (c == '\n' || c == '\r' || c == kEndOfFileChar) break;
-        count = c == '\t' ? (count / kTabStop + 1) * kTabStop : count + 1;
+        count = c == fileformat::kTab ? fileformat::tab_end_column(count + 1) : count + 1;
     }
     FREWIND(slot);
     return count == 0 ? -1 : count;
