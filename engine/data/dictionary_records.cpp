@@ -121,12 +121,9 @@ bool final_check(CardReason r) {
 // Integer nearest to x, halves away from zero.
 int64_t round_away(double x) { return static_cast<int64_t>(x < 0 ? x - 0.5 : x + 0.5); }
 
-// Whether a code in units of the last decimal fits its 7 columns.
-bool fits_md_columns(double value) { return value <= 9999999.0 && value >= -999999.0; }
-
 // Writes a numeric missing-data code into its 7 columns; false (message 204) when too wide.
 bool put_md_code(TextRef record, int pos, int32_t number, int which, double value) {
-    if (!fits_md_columns(value)) {
+    if (!fileformat::code_fits_columns(value)) {
         const double shown = std::fmax(std::fmin(value, 9.0e18), -9.0e18);
         EBEGIN(2);
         print_message(msg::kDicMdCodeTooWide, {number, which, static_cast<int64_t>(shown)});
@@ -224,7 +221,7 @@ int32_t TRCBLD(TextRef record, int16_t number, TextView name, int32_t type_code,
             // A code is written only when it reads back as the value: rounded to units, 9.25
             // with 1 decimal would come back as 9.3, and values of 9.3 would be missing.
             int32_t code = 0;
-            if (fits_md_columns(value) && !fileformat::code_of_value(real, decimals, code)) {
+            if (fileformat::code_fits_columns(value) && !fileformat::code_of_value(real, decimals, code)) {
                 EBEGIN(2);
                 print_message(msg::kDicMdCodeNotExact,
                               {int32_t{number}, which + 1, static_cast<double>(real), decimals});

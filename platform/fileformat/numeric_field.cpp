@@ -117,7 +117,7 @@ NumberRead read_number_in_line(std::string_view line, int location, int width, i
 bool code_of_value(double value, int decimals, int32_t& code) {
     if (!decimals_ok(decimals) || !std::isfinite(value)) return false;
     const double units = value * kPow10Real[decimals];
-    if (!(units >= -999999.0 && units <= 9999999.0)) return false;
+    if (!code_fits_columns(units)) return false;
     int64_t k = 0;
     if (!scaled_real_integer(units, k)) return false;
     // Only a value that the code reads back as (to the value's own precision) is taken.
@@ -132,7 +132,7 @@ bool code_of_value(float value, int decimals, int32_t& code) {
     const double units = static_cast<double>(value) * kPow10Real[decimals];
     if (!(units >= -999999.5 && units <= 9999999.5)) return false;
     int64_t k = 0;
-    if (!scaled_real_integer(units, k) || k < -999999 || k > 9999999) return false;
+    if (!scaled_real_integer(units, k) || !code_fits_columns(static_cast<double>(k))) return false;
     if (static_cast<float>(code_value(static_cast<int32_t>(k), decimals)) != value) return false;
     code = static_cast<int32_t>(k);
     return true;

@@ -26,8 +26,12 @@ inline constexpr int64_t kPow10[kMaxDecimals + 1] = {1,      10,      100,      
 inline constexpr int kNarrowField = 10;
 // A scaled real above this is refused, not wrapped into 32 bits.
 inline constexpr double kLargestScaled = 2.147e9;
-// Missing-data codes take 7 columns of a variable card.
+// Missing-data codes take 7 columns of a variable card: -999999 to 9999999 units.
 inline constexpr int kCodeColumns = 7;
+inline constexpr int32_t kLowestCode = -999999;
+inline constexpr int32_t kHighestCode = 9999999;
+// Whether units (a code in units of the last decimal) lie in the range the code's columns hold.
+inline bool code_fits_columns(double units) { return units >= kLowestCode && units <= kHighestCode; }
 
 // Why a field is not a number. Every refusal is bad data to the reader; the reason lets a
 // caller tell the user which.
