@@ -288,14 +288,15 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * descriptor or a variable record the rule refuses, such as a number, location, width, decimals,
  * record, column or missing-data column that is not a number, or a location or width below 1; a
  * message names the line and the field or fault); 0 too, with a message giving the cause, when
- * reading stops at a read error after the first line. Opens with a warning: code-label records before the first
- * variable record (they belong to no variable: skipped, and never a reason to refuse the file),
- * other lines that are neither T nor C records (skipped), a variable number used twice, a
- * descriptor whose first and last are not the lowest and highest numbers described, fields that
- * share columns (said once, with the first pair), lines after a character 26 (not read). A location and
- * the codes may stand anywhere in their columns, other numbers right-justified; a blank column
- * reads as 0 (a blank or 0 width as 1; a blank location is refused as unreadable), a blank
- * missing-data column as no code, a code in units of the last decimal. */
+ * reading stops at a read error after the first line. Opens with a warning: code-label records
+ * before the first variable record (they belong to no variable: skipped, and never a reason to
+ * refuse the file), other lines that are neither T nor C records (skipped), a variable number
+ * used twice, a descriptor whose first and last are not the lowest and highest numbers
+ * described, fields that share columns (said once, with the first pair), lines after a
+ * character 26 (not read). A location and the codes may stand anywhere in their columns, other
+ * numbers right-justified; a blank column reads as 0 (a blank or 0 width as 1; a blank location
+ * is refused as unreadable), a blank missing-data column as no code, a code in units of the last
+ * decimal. */
 KORVAC_API int32_t KORVAC_CALL DictOpen(KvDict dict, const char* path, int32_t read_only);
 /* Writes pending changes back (see above), then writes dict to path as a dictionary file
  * (80-column cards, CR LF, locations and widths, a blank missing-data field for a missing code)
@@ -420,8 +421,8 @@ KORVAC_API int32_t KORVAC_CALL DataOpen(KvData data, const char* path, int32_t i
 KORVAC_API int32_t KORVAC_CALL DataCreate(KvData data, const char* dict_path, int32_t ignored);
 /* Writes the current case's pending changes back, then writes every case to path (one line per
  * case, whole at the case length, a line read short with the blanks it was padded with; or nrec
- * lines of the record length per case; CR LF) through a new file renamed into place. Returns 1 when the
- * file was written, 0 when it was not (nothing open, or a file error with a message; an
+ * lines of the record length per case; CR LF) through a new file renamed into place. Returns 1
+ * when the file was written, 0 when it was not (nothing open, or a file error with a message; an
  * existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DataSave(KvData data, const char* path);
 /* Makes case i current after writing pending changes back; i == DataGetRecordCount(data) gives
@@ -437,12 +438,12 @@ KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
  * between it and the digits only when they run to the end; digits with at most one point, a
  * digit beside it; an optional exponent, E, e, D or d and an integer); it is placed
  * right-justified, so that a number without a point is read with the variable's implied
- * decimals. The field keeps the whole text: the case reaches the last column of every field. A character
- * field (type 'A') takes text left-justified (blanks after it do not count); a binary field
- * (type 'I' or 'F') takes text as it stands. Returns 1; 0, the field unchanged, when i names no
- * field, when the text does not fit the field's width, when a numeric field's text is not a
- * number, or when, with several records per case, the field lies past the records DataSave
- * writes (these three with a message). */
+ * decimals. The field keeps the whole text: the case reaches the last column of every field. A
+ * character field (type 'A') takes text left-justified (blanks after it do not count); a binary
+ * field (type 'I' or 'F') takes text as it stands. Returns 1; 0, the field unchanged, when i
+ * names no field, when the text does not fit the field's width, when a numeric field's text is
+ * not a number, or when, with several records per case, the field lies past the records
+ * DataSave writes (these three with a message). */
 KORVAC_API int32_t KORVAC_CALL DataSetValue(KvData data, int32_t field, const char* text);
 /* The data file name (the path given to DataOpen, or made by DataCreate). */
 KORVAC_API KvText KORVAC_CALL DataGetDataFileName(KvData data);
