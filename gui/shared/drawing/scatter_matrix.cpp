@@ -24,6 +24,8 @@ using scatter::CellLines;
 constexpr int kMaxOccupancy = 65329;
 // Larger cells have a grid for the passes of cases drawn alike on white up to this many pixels.
 constexpr long long kMaxAlikeOccupancy = 4096LL * 4096;
+// The most row pixels (one int per case and visible row) kept from draw to draw.
+constexpr long long kMaxKeptRowPixels = 1LL << 25;
 
 // The valid positions of an active case of a variable, in ascending order.
 using SortedColumn = std::vector<float>;
@@ -232,10 +234,13 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
     }
     std::vector<int>& x = room.columnPixels;
     x.resize(static_cast<std::size_t>(n));
-    // A row's pixels serve every column of it: kept for each row when more than one column shows.
-    const std::size_t rowsKept = c1 > c0 ? static_cast<std::size_t>(r1 - r0 + 1) : 1;
+    // A row's pixels serve every column of it: kept for each row when more than one column shows
+    // and the rows' pixels fit the budget (the scratch outlives the draw); otherwise worked out
+    // per cell.
+    const bool keepRows = c1 > c0 && static_cast<long long>(r1 - r0 + 1) * n <= kMaxKeptRowPixels;
+    const std::size_t rowsKept = keepRows ? static_cast<std::size_t>(r1 - r0 + 1) : 1;
     std::vector<std::vector<int>>& rowPixels = room.rowPixels;
-    if (rowPixels.size() < rowsKept) rowPixels.resize(rowsKept);
+    rowPixels.resize(rowsKept);
     std::vector<std::uint8_t> rowDone(rowsKept, 0), columnSorted(static_cast<std::size_t>(c1 + 1), 0);
     std::vector<SortedColumn>& sorted = room.sortedColumns;
     if (sorted.size() < columnSorted.size()) sorted.resize(columnSorted.size());
@@ -273,9 +278,9 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
                 continue;
             }
             const ScaleEntry sy = r.scales[static_cast<std::size_t>(r.sameScale ? r.rowBase + j : r.columnScaleOffset + r.rowBase + j)];
-            const std::size_t kept = c1 > c0 ? static_cast<std::size_t>(j - r0) : 0;
+            const std::size_t kept = keepRows ? static_cast<std::size_t>(j - r0) : 0;
             std::vector<int>& y = rowPixels[kept];
-            if (!rowDone[kept] || c1 == c0) {
+            if (!rowDone[kept] || !keepRows) {
                 y.resize(static_cast<std::size_t>(n));
                 toPixels(y, r.positions[v], rect.height(), r.marginY, sy);
                 rowDone[kept] = 1;
