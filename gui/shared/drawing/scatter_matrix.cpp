@@ -84,16 +84,23 @@ bool EstimateLines(const ScatterRequest& r, const Cell& cell, double bandwidth, 
 }
 
 // A hash of the active flags (FNV-1a over 8-byte words): the same cases give the same hash.
-std::uint64_t ActiveHash(std::span<const std::uint8_t> active) {
-    std::uint64_t h = 1469598103934665603ull ^ active.size();
+std::uint64_t ByteHash(std::span<const std::uint8_t> bytes, std::uint64_t h = 1469598103934665603ull) {
+    h ^= bytes.size();
     std::size_t i = 0;
-    for (; i + 8 <= active.size(); i += 8) {
+    for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, active.data() + i, 8);
+        std::memcpy(&word, bytes.data() + i, 8);
         h = (h ^ word) * 1099511628211ull;
     }
-    for (; i < active.size(); ++i) h = (h ^ active[i]) * 1099511628211ull;
+    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     return h;
+}
+
+// What a variable's kept bin counts were counted from: the active cases and the positions they
+// sort to (a new range or zoom moves the positions, and with them the cases next to an edge).
+std::uint64_t CountedHash(std::span<const std::uint8_t> active, const SortedColumn& sorted) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(sorted.data());
+    return ByteHash({first, sorted.size() * sizeof(float)}, ByteHash(active));
 }
 
 // The bin counts of the data's values of a variable over the active cases with a position. A
@@ -178,7 +185,7 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         if (r.histogramValues && !sorted.empty()) {
             const std::int16_t* positions = (r.histogramPositions ? r.histogramPositions : r.positions)[variable];
             HistogramBinCache* kept = v < r.histogramBinCache.size() ? &r.histogramBinCache[v] : nullptr;
-            const std::uint64_t activeHash = ActiveHash(r.active);
+            const std::uint64_t activeHash = CountedHash(r.active, sorted);
             if (kept && !kept->counts.empty() && kept->bins == o.bins && kept->activeHash == activeHash) {
                 dataCounts = kept->counts;
             } else {
