@@ -40,7 +40,7 @@ struct HistogramScale {
 
 // The data's bin counts of a variable and what they were counted for.
 struct HistogramBinCache {
-    std::uint64_t activeHash = 0;
+    std::uint64_t activeHash = 0;  // the active cases and their sorted positions counted
     int bins = 0;
     std::vector<int> counts;  // empty: nothing counted yet
 };

@@ -24,6 +24,8 @@ using scatter::CellLines;
 constexpr int kMaxOccupancy = 65329;
 // Larger cells have a grid for the passes of cases drawn alike on white up to this many pixels.
 constexpr long long kMaxAlikeOccupancy = 4096LL * 4096;
+// The most row pixels (one int per case and visible row) kept from draw to draw.
+constexpr long long kMaxKeptRowPixels = 1LL << 25;
 
 // The valid positions of an active case of a variable, in ascending order.
 using SortedColumn = std::vector<float>;
@@ -82,16 +84,23 @@ bool EstimateLines(const ScatterRequest& r, const Cell& cell, double bandwidth, 
 }
 
 // A hash of the active flags (FNV-1a over 8-byte words): the same cases give the same hash.
-std::uint64_t ActiveHash(std::span<const std::uint8_t> active) {
-    std::uint64_t h = 1469598103934665603ull ^ active.size();
+std::uint64_t ByteHash(std::span<const std::uint8_t> bytes, std::uint64_t h = 1469598103934665603ull) {
+    h ^= bytes.size();
     std::size_t i = 0;
-    for (; i + 8 <= active.size(); i += 8) {
+    for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, active.data() + i, 8);
+        std::memcpy(&word, bytes.data() + i, 8);
         h = (h ^ word) * 1099511628211ull;
     }
-    for (; i < active.size(); ++i) h = (h ^ active[i]) * 1099511628211ull;
+    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     return h;
+}
+
+// What a variable's kept bin counts were counted from: the active cases and the positions they
+// sort to (a new range or zoom moves the positions, and with them the cases next to an edge).
+std::uint64_t CountedHash(std::span<const std::uint8_t> active, const SortedColumn& sorted) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(sorted.data());
+    return ByteHash({first, sorted.size() * sizeof(float)}, ByteHash(active));
 }
 
 // The bin counts of the data's values of a variable over the active cases with a position. A
@@ -176,7 +185,7 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
         if (r.histogramValues && !sorted.empty()) {
             const std::int16_t* positions = (r.histogramPositions ? r.histogramPositions : r.positions)[variable];
             HistogramBinCache* kept = v < r.histogramBinCache.size() ? &r.histogramBinCache[v] : nullptr;
-            const std::uint64_t activeHash = ActiveHash(r.active);
+            const std::uint64_t activeHash = CountedHash(r.active, sorted);
             if (kept && !kept->counts.empty() && kept->bins == o.bins && kept->activeHash == activeHash) {
                 dataCounts = kept->counts;
             } else {
@@ -232,10 +241,13 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
     }
     std::vector<int>& x = room.columnPixels;
     x.resize(static_cast<std::size_t>(n));
-    // A row's pixels serve every column of it: kept for each row when more than one column shows.
-    const std::size_t rowsKept = c1 > c0 ? static_cast<std::size_t>(r1 - r0 + 1) : 1;
+    // A row's pixels serve every column of it: kept for each row when more than one column shows
+    // and the rows' pixels fit the budget (the scratch outlives the draw); otherwise worked out
+    // per cell.
+    const bool keepRows = c1 > c0 && static_cast<long long>(r1 - r0 + 1) * n <= kMaxKeptRowPixels;
+    const std::size_t rowsKept = keepRows ? static_cast<std::size_t>(r1 - r0 + 1) : 1;
     std::vector<std::vector<int>>& rowPixels = room.rowPixels;
-    if (rowPixels.size() < rowsKept) rowPixels.resize(rowsKept);
+    rowPixels.resize(rowsKept);
     std::vector<std::uint8_t> rowDone(rowsKept, 0), columnSorted(static_cast<std::size_t>(c1 + 1), 0);
     std::vector<SortedColumn>& sorted = room.sortedColumns;
     if (sorted.size() < columnSorted.size()) sorted.resize(columnSorted.size());
@@ -273,9 +285,9 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
                 continue;
             }
             const ScaleEntry sy = r.scales[static_cast<std::size_t>(r.sameScale ? r.rowBase + j : r.columnScaleOffset + r.rowBase + j)];
-            const std::size_t kept = c1 > c0 ? static_cast<std::size_t>(j - r0) : 0;
+            const std::size_t kept = keepRows ? static_cast<std::size_t>(j - r0) : 0;
             std::vector<int>& y = rowPixels[kept];
-            if (!rowDone[kept] || c1 == c0) {
+            if (!rowDone[kept] || !keepRows) {
                 y.resize(static_cast<std::size_t>(n));
                 toPixels(y, r.positions[v], rect.height(), r.marginY, sy);
                 rowDone[kept] = 1;

@@ -57,7 +57,7 @@ struct ScatterRequest {
     const float* histogramValues = nullptr;
     std::size_t histogramStride = 0;
     // Per variable, the bins of the data's values last counted, kept by the caller between draws:
-    // counted again only when the bins or the active cases differ.
+    // counted again only when the bins, the active cases or their positions differ.
     std::span<HistogramBinCache> histogramBinCache;
     std::span<const int> columnEdges, rowEdges;       // of the laid-out cells
     int marginX = 0, marginY = 0;

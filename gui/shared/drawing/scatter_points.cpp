@@ -124,12 +124,17 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
     // Most often all cases are drawn alike: one group, the cases as they come. On a white
     // background each of its places then takes the one colour where the symbol falls, however
     // often it is drawn.
+    // The grid is cleared only for a pass that marks it: a large cell's grid is many bytes.
+    auto marking = [&](bool marked) {
+        if (marked) std::fill(grid.cells.begin(), grid.cells.end(), 0);
+        return marked;
+    };
     const GroupKey first = keyOf(cases.front());
     if (alike && first.kind >= 0 && first.kind < kSymbolKindCount) {
-        draw(first, cases, grid.Enabled() && (grid.everywhere || r.colours.cellBackground == 0xFFFFFF));
+        draw(first, cases, marking(grid.Enabled() && (grid.everywhere || r.colours.cellBackground == 0xFFFFFF)));
         return true;
     }
-    const bool marked = grid.Enabled() && grid.everywhere;
+    const bool marked = marking(grid.Enabled() && grid.everywhere);
     // Groups in the order of their first case; a case most often joins the group of the one before.
     std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
     std::vector<std::pair<GroupKey, std::vector<int>>> groups;
@@ -175,7 +180,6 @@ bool DrawScatterPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupa
         const CaseLists& lists = *cell.cases;
         auto run = [&](const Pass& pass, const std::vector<int>& cases, const Alike& alike) {
             if (cases.empty() && !pass.fillFirst) return true;
-            std::fill(grid.cells.begin(), grid.cells.end(), 0);
             return DrawSymbolGroups(dc, r, cell, grid, pass, cases, pass.style == Pass::Style::Own ? alike.own : alike.group);
         };
         using Style = Pass::Style;
