@@ -5,8 +5,9 @@
 
 #include "engine/core/message_lines.h"
 #include "engine/core/print_fields.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
-#include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
 
 namespace korva::pearson {
@@ -27,6 +28,12 @@ std::string identifier(int32_t number, int width) {
     std::string text(size_t(width), ' ');
     VARID(number, TextRef(text.data(), width), width, 2, 1);
     return text;
+}
+
+void warn_no_correlation(int32_t variable, int32_t missing) {
+    std::string id = identifier(variable, 6);
+    id.erase(0, id.find_first_not_of(' '));
+    program::show_error(1, msg::kPeaNoCorrelation, {std::string_view(id), missing});
 }
 
 }  // namespace korva::pearson

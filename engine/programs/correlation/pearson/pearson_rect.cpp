@@ -4,7 +4,6 @@
 #include "engine/programs/correlation/pearson/pearson_rect.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/core/message_numbers.h"
 #include "engine/programs/correlation/pearson/pearson_cases.h"
@@ -83,10 +82,7 @@ void warn_uncorrelated(const RectMatrices& m, const std::vector<int16_t>& column
         int32_t missing = 0;
         for (int32_t r = 0; r < m.rows; ++r)
             missing += !m.at(m.correlated, r, c);
-        if (missing == 0) continue;
-        std::string id = identifier(columns[size_t(c)], 6);
-        id.erase(0, id.find_first_not_of(' '));
-        program::show_error(1, msg::kPeaNoCorrelation, {std::string_view(id), missing});
+        if (missing != 0) warn_no_correlation(columns[size_t(c)], missing);
     }
 }
 

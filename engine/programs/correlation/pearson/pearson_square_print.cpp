@@ -72,9 +72,7 @@ void warn_uncorrelated(const SquareSums& q, const std::vector<char>& correlated,
                 named[size_t(a)] = named[size_t(b)] = 1;
     for (int32_t a = 0; a < q.n; ++a) {
         if (!named[size_t(a)] || missing[size_t(a)] == 0) continue;
-        std::string id = identifier(rows[size_t(a)], 6);
-        id.erase(0, id.find_first_not_of(' '));
-        program::show_error(1, msg::kPeaNoCorrelation, {std::string_view(id), missing[size_t(a)]});
+        warn_no_correlation(rows[size_t(a)], missing[size_t(a)]);
     }
 }
 

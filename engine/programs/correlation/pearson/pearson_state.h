@@ -104,5 +104,7 @@ inline FormatValue shown(double v, bool has_value) {
 }
 // The identifier of a variable number ("V12", "R3") right-justified in width columns.
 std::string identifier(int32_t number, int width);
+// The warning that variable has no correlation with missing of the variables it is paired with.
+void warn_no_correlation(int32_t variable, int32_t missing);
 
 }  // namespace korva::pearson

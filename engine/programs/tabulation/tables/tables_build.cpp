@@ -208,11 +208,7 @@ bool accumulate(TablesState& s, Workspace& W) {
 bool next_request(TablesState& s) {
     for (;;) {
         if (s.request_key > s.table_count) return false;
-        std::array<unsigned char, kRequestBytes> bytes{};
-        int32_t key = s.request_key++;
-        ISRRD(TextView(std::string_view("03")), key,
-              TextRef(reinterpret_cast<char*>(bytes.data()), kRequestBytes));
-        s.request = decode_request(bytes);
+        s.request = stored_request(s.request_key++);
         TableRequest& r = s.request;
         r.repeat_number = 0;
         if ((r.filter_idx == 0 && !blank(r.filter_name)) ||

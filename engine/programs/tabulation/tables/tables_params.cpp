@@ -186,6 +186,18 @@ void make_table(TablesState& s, TableRequest r, int32_t row, int32_t col, int16_
     ++s.table_count;
 }
 
+}  // namespace
+
+TableRequest stored_request(int32_t number) {
+    std::array<unsigned char, kRequestBytes> bytes{};
+    int32_t key = number;
+    ISRRD(TextView(std::string_view("03")), key,
+          TextRef(reinterpret_cast<char*>(bytes.data()), kRequestBytes));
+    return decode_request(bytes);
+}
+
+namespace {
+
 // The request statements; false when a request failed (reported) or the run must stop.
 enum class Requests { Read, Failed, Stop };
 
@@ -276,11 +288,7 @@ bool report_alphabetic(const TablesState& s, Workspace& W) {
         const std::string id = program::variable_identifier(s.variables[std::size_t(k - 1)]);
         print_format(msg::kTabAlphabetic, {std::string_view(id), name.str()});
         for (int32_t t = 1; t <= s.table_count; ++t) {
-            std::array<unsigned char, kRequestBytes> bytes{};
-            int32_t key = t;
-            ISRRD(TextView(std::string_view("03")), key,
-                  TextRef(reinterpret_cast<char*>(bytes.data()), kRequestBytes));
-            const TableRequest r = decode_request(bytes);
+            const TableRequest r = stored_request(t);
             if (r.row_pos == k || r.col_pos == k || r.weight_pos == k || r.mean_pos == k)
                 print_format(msg::kTabAlphabeticTable, {r.table_no});
         }
@@ -357,17 +365,14 @@ void list_requests(TablesState& s, Workspace& W) {
     program::open_section(msg::kTabRequestSection);
     s.line_count = 60;
     for (int32_t k = 1; k <= s.table_count; ++k) {
-        std::array<unsigned char, kRequestBytes> bytes{};
-        int32_t key = k;
-        ISRRD(TextView(std::string_view("03")), key,
-              TextRef(reinterpret_cast<char*>(bytes.data()), kRequestBytes));
-        TableRequest r = decode_request(bytes);
+        TableRequest r = stored_request(k);
         s.table_number = r.table_no + (r.repeat_idx != 0 ? 0.01 : 0.0);
         if (s.line_count > 53) listing_heading(s);
         list_request(s, r);
         complete_request(s, r, W);
+        std::array<unsigned char, kRequestBytes> bytes{};
         encode_request(r, bytes);
-        key = k;
+        int32_t key = k;
         ISRRD2(TextView(std::string_view("03")), key,
                TextView(reinterpret_cast<const char*>(bytes.data()), kRequestBytes));
     }

@@ -199,6 +199,9 @@ int32_t power_of_ten(int32_t decimals);
 // counted (its index is then 0 and the run fails when the list is checked).
 int32_t list_index(TablesState& s, int32_t variable);
 
+// The request stored as number (1 to table_count) in ISR03.
+TableRequest stored_request(int32_t number);
+
 // Record number in ISR01 of list value (or filter result) value of block.
 int32_t block_record(const TablesState& s, int32_t block, int32_t value);
 // Builds the table of the request held in memory (matrix-of-tables mode): 0 built, 1 not built
