@@ -6,10 +6,26 @@
 #include <clocale>
 
 #include "platform/ui/qt/font_files.h"
+#include "platform/ui/qt/vector_registers.h"
 
 namespace korva::ui {
 
-AppStart::AppStart(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {
+namespace {
+
+// Every event reaches the program's handlers with the wide registers cleared of what the
+// toolkit's own work left in them.
+class ProgramApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        clear_upper_vector_halves();
+        return QApplication::notify(receiver, event);
+    }
+};
+
+}  // namespace
+
+AppStart::AppStart(int& argc, char** argv) : app_(std::make_unique<ProgramApplication>(argc, argv)) {
     std::setlocale(LC_NUMERIC, "C");
     // The layer's fonts, registered now so a missing file is said at start; the windows' own
     // texts (menus, dialogs) use its interface face at the toolkit's size.

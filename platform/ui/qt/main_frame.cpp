@@ -26,6 +26,7 @@
 #include "platform/ui/qt/print_setup.h"
 #include "platform/ui/qt/printer_dc.h"
 #include "platform/ui/qt/view.h"
+#include "platform/ui/qt/vector_registers.h"
 
 namespace korva::ui {
 namespace {
@@ -415,6 +416,9 @@ std::vector<CommandTarget*> MainFrame::chain() const {
 }
 
 bool MainFrame::send_command(int id) {
+    // A command's work is the program's own arithmetic: the wide registers are cleared of what
+    // the window system left in them.
+    clear_upper_vector_halves();
     const bool taken = route_command(chain(), id);
     // The command may have changed what is enabled or checked: the toolbar shows it soon after.
     refresh_menus_later();

@@ -7,6 +7,7 @@
 
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/focus_return.h"
+#include "platform/ui/qt/vector_registers.h"
 
 namespace korva::ui {
 
@@ -101,6 +102,13 @@ void ModalDialog::finish(int result) {
 }
 
 int ModalDialog::do_modal() {
+    const int result = show_or_play();
+    // What the dialog ran (the window system's libraries) may leave the wide registers in use.
+    clear_upper_vector_halves();
+    return result;
+}
+
+int ModalDialog::show_or_play() {
     result_ = kIdCancel;
     on_init_dialog();
     if (!session_.responder) {

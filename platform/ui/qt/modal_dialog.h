@@ -76,6 +76,8 @@ protected:
 
 private:
     void finish(int result);
+    // The dialog shown for a user, or its scripted answer played.
+    int show_or_play();
     // The focus on the first control that takes it, unless the dialog's start gave it one.
     void focus_first_control();
 

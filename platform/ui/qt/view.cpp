@@ -16,6 +16,7 @@
 #include "platform/ui/qt/document.h"
 #include "platform/ui/qt/input_map.h"
 #include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/vector_registers.h"
 
 namespace korva::ui {
 namespace {
@@ -96,6 +97,7 @@ RasterDc& View::backing() {
 
 void View::redraw() {
     invalidate_pending_ = false;
+    clear_upper_vector_halves();  // the drawing is the program's own arithmetic
     RasterDc& dc = backing();
     dc.select_brush({false, 0xFFFFFF});
     dc.select_pen({PenStyle::Null, 1, 0});
