@@ -24,48 +24,79 @@ std::string KeepFlagged(const std::string& packed, size_t count, const std::vect
     return kept;
 }
 
-// The classes of a column of whole numbers as the coding of its sorted list makes them: each
+// The classes of columns of whole numbers as the coding of their sorted lists makes them: each
 // distinct number is a class of its own (neighbours lie 1 apart, above the tolerance) whose mean
-// is the number, exactly (the sums stay whole numbers below 2^53). Nothing for other columns,
-// or a span of numbers wider than the marks kept.
-std::optional<std::vector<float>> WholeNumberClasses(const std::vector<float>& values) {
+// is the number, exactly (the sums stay whole numbers below 2^53). Two passes over the cases
+// serve every column: one for the range, one for marks of the numbers present. Nothing for a
+// column of other numbers, without a valid value, or of a span wider than the marks kept.
+std::vector<std::optional<std::vector<float>>> WholeNumberClasses(const std::vector<float>& matrix, size_t width,
+                                                                  const std::vector<size_t>& columns) {
     constexpr float kLargestWhole = 16777216.0f;  // 2^24: every whole float up to it is exact
     constexpr long long kWidestSpan = 1 << 22, kMostValues = 1 << 28;
-    if (values.empty() || static_cast<long long>(values.size()) > kMostValues) return std::nullopt;
-    float lowest = values.front(), highest = values.front();
-    bool whole = true;
-    for (float x : values) {
-        const float bounded = std::clamp(x, -kLargestWhole, kLargestWhole);
-        whole &= bounded == x && static_cast<float>(static_cast<int>(bounded)) == x;
-        lowest = std::min(lowest, x);
-        highest = std::max(highest, x);
+    struct Range {
+        long long valid = 0;
+        float lowest = 1e36f, highest = -1e36f;
+        bool whole = true;
+    };
+    std::vector<Range> ranges(columns.size());
+    const size_t cases = width == 0 ? 0 : matrix.size() / width;
+    for (size_t c = 0; c < cases; ++c) {
+        const float* row = matrix.data() + c * width;
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const float x = row[columns[k]];
+            if (!IsTableValid(x)) continue;
+            Range& r = ranges[k];
+            const float bounded = std::clamp(x, -kLargestWhole, kLargestWhole);
+            r.whole &= bounded == x && static_cast<float>(static_cast<int>(bounded)) == x;
+            r.lowest = std::min(r.lowest, x);
+            r.highest = std::max(r.highest, x);
+            ++r.valid;
+        }
     }
-    if (!whole || static_cast<long long>(highest) - static_cast<long long>(lowest) >= kWidestSpan) return std::nullopt;
-    const auto low = static_cast<long long>(lowest);
-    std::vector<uint8_t> present(static_cast<size_t>(static_cast<long long>(highest) - low + 1), 0);
-    for (float x : values) present[static_cast<size_t>(static_cast<long long>(x) - low)] = 1;
-    std::vector<float> classes;
-    for (size_t k = 0; k < present.size(); ++k)
-        if (present[k]) classes.push_back(static_cast<float>(low + static_cast<long long>(k)));
+    // The columns that are marked, with the mark of each number present.
+    struct Marks {
+        size_t k, column;
+        long long low;
+        std::vector<uint8_t> present;
+    };
+    std::vector<Marks> marked;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const Range& r = ranges[k];
+        if (r.valid == 0 || r.valid > kMostValues || !r.whole) continue;
+        const auto low = static_cast<long long>(r.lowest), high = static_cast<long long>(r.highest);
+        if (high - low >= kWidestSpan) continue;
+        marked.push_back({k, columns[k], low, std::vector<uint8_t>(static_cast<size_t>(high - low + 1), 0)});
+    }
+    for (size_t c = 0; c < cases && !marked.empty(); ++c) {
+        const float* row = matrix.data() + c * width;
+        for (Marks& m : marked)
+            if (const float x = row[m.column]; IsTableValid(x)) m.present[static_cast<size_t>(static_cast<long long>(x) - m.low)] = 1;
+    }
+    std::vector<std::optional<std::vector<float>>> classes(columns.size());
+    for (const Marks& m : marked) {
+        std::vector<float>& found = classes[m.k].emplace();
+        for (size_t p = 0; p < m.present.size(); ++p)
+            if (m.present[p]) found.push_back(static_cast<float>(m.low + static_cast<long long>(p)));
+    }
     return classes;
 }
 
-// The distinct values of a variable's valid values, as labels; nothing when it has none.
+// The distinct values of a variable's valid values, sorted and coded; nothing when it has none.
 // values: room for the column, kept from one variable to the next.
-void LabelDistinctValues(CDocDataSet& set, int var, std::vector<float>& values, CLabelArray& labels, int& codeCount) {
+std::vector<float> DistinctValues(CDocDataSet& set, int var, std::vector<float>& values) {
     values.resize(static_cast<size_t>(set.ncases));
     float skipped = 0;
     const int n = set.GetColumnValues(var, nullptr, 0, 1, values.data(), &skipped, -1, nullptr);
-    if (n <= 0) return;
+    if (n <= 0) return {};
     values.resize(static_cast<size_t>(n));
-    std::vector<float> distinct;
-    if (std::optional<std::vector<float>> whole = WholeNumberClasses(values)) {
-        distinct = std::move(*whole);
-    } else {
-        SortFloats(values);
-        distinct.resize(static_cast<size_t>(cat_numb(n, values.data(), kDistinctTolerance)));
-        coding1(n, values.data(), static_cast<int>(distinct.size()), kDistinctTolerance, distinct.data());
-    }
+    SortFloats(values);
+    std::vector<float> distinct(static_cast<size_t>(cat_numb(n, values.data(), kDistinctTolerance)));
+    coding1(n, values.data(), static_cast<int>(distinct.size()), kDistinctTolerance, distinct.data());
+    return distinct;
+}
+
+// The distinct values as the variable's labels, and their count as its number of codes.
+void LabelDistinctValues(const std::vector<float>& distinct, CLabelArray& labels, int& codeCount) {
     codeCount = static_cast<int>(distinct.size());
     labels.SetSize(0);
     for (float v : distinct) labels.Add(CodeValueLabel(v));
@@ -108,11 +139,18 @@ std::unique_ptr<CDocDataSet> MakeOpenedDataSet(LoadedDataSet& loaded, const Load
             (*set->scales)[kk] = std::max<int>(1, static_cast<int>(file.dict.vars[dictIndex].codes.size()));
         }
     }
+    std::vector<size_t> coded;
+    for (size_t k = 0; k < static_cast<size_t>(nvars); ++k)
+        if ((*set->varTypes)[k] == kKindCoded) coded.push_back(k);
+    std::vector<std::optional<std::vector<float>>> whole =
+        WholeNumberClasses(*set->matrix, static_cast<size_t>(nvars), coded);
     std::vector<float> column;
-    for (int k = 0; k < nvars; ++k)
-        if ((*set->varTypes)[static_cast<size_t>(k)] == kKindCoded)
-            LabelDistinctValues(*set, k, column, (*set->codeLabels)[static_cast<size_t>(k)],
-                                (*set->scales)[static_cast<size_t>(k)]);
+    for (size_t i = 0; i < coded.size(); ++i) {
+        const size_t k = coded[i];
+        const std::vector<float> distinct = whole[i] ? std::move(*whole[i]) : DistinctValues(*set, static_cast<int>(k), column);
+        if (distinct.empty()) continue;  // no valid value: the dictionary's codes stay
+        LabelDistinctValues(distinct, (*set->codeLabels)[k], (*set->scales)[k]);
+    }
     return set;
 }
 

@@ -7,10 +7,12 @@
 // connection synchronised). Their counters split the time:
 // "arrive" until the input reaches the view, "draw" from there to the view's paint, "show" the
 // paint and the copy to the X server. Beside them the drawing alone (no input, no copy) and the
-// copy alone (a paint of an unchanged picture). KORVA_BENCH_CASES sets another case count,
+// copy alone (a paint of an unchanged picture). Then File Open of as many cases of 10 variables
+// to the first matrix window on the screen. KORVA_BENCH_CASES sets another case count,
 // KORVA_BENCH_DIR the folder of the generated file.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -281,6 +283,52 @@ void ScreenCopyOnly(benchmark::State& state) {
     TimeSteps(state, w, QEvent::None, [&](int) { return Step{[] { return true; }, [&w] { w.view->update(); }}; });
 }
 BENCHMARK(ScreenCopyOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// File Open of a generated file of as many cases of 10 variables, from the command until the
+// matrix window's pixels are on the X server, in a new frame filling the screen each time (its
+// start untimed): the reading, the window's making and its first drawing and copy.
+class FirstMatrixPaint : public QObject {
+public:
+    const std::optional<Clock::time_point>& Painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_ && dynamic_cast<CViewGeneral*>(watched)) painted_ = Clock::now();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::optional<Clock::time_point> painted_;
+};
+
+void ScreenFileOpen(benchmark::State& state) {
+    if (QGuiApplication::platformName() != "xcb") return state.SkipWithError("not on an X server (QT_QPA_PLATFORM=xcb)");
+    ui::XServerInput x;
+    const std::string path = korva::gui::testing::WriteIntegerCasesFile(Folder(), Cases());
+    for (auto _ : state) {
+        ResetLoadedFileForTest();
+        ui::ScriptedResponder responder;
+        ui::UiSession session;
+        session.responder = &responder;
+        CVplotsApp app(session, {Folder()});
+        app.InitInstance("");
+        app.Frame().setGeometry(app.Frame().screen()->availableGeometry());
+        if (!ui::wait_until_shown(app.Frame(), kStepTimeoutMs)) return state.SkipWithError("the frame was not shown");
+        korva::gui::testing::AnswerFileOpen(responder, path);
+        FirstMatrixPaint watch;
+        qApp->installEventFilter(&watch);
+        const Clock::time_point start = Clock::now();
+        ui::send_command(app.Frame(), ui::kIdFileOpen);
+        QElapsedTimer clock;
+        clock.start();
+        while (!watch.Painted() && clock.elapsed() < kStepTimeoutMs) QCoreApplication::processEvents();
+        qApp->removeEventFilter(&watch);
+        if (!watch.Painted() || !x.sync_toolkit()) return state.SkipWithError("the matrix window did not reach the screen");
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+    state.counters["cases"] = Cases();
+}
+BENCHMARK(ScreenFileOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // The drawing alone, in the same window: a brushing step's recolouring and a full redraw of the
 // backing image, neither put on the screen.
