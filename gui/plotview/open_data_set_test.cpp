@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "gui/plotview/open_data_set.h"
 
 namespace {
@@ -69,6 +72,8 @@ TEST(OpenedDataSet, DistinctValuesOfWholeNumbersAndOfOtherColumnsAlike) {
         {{0, 5e6f, 5e6f, 0}, {"0", "5000000"}},         // wider than the marks of whole numbers
         {{2e7f, 1, 1, 1}, {"1", "20000000"}},            // beyond 2^24
         {{2, 2.0000005f, 3, 3}, {"2", "3"}},            // within the tolerance: one class
+        {{0.5f, 3.5f, 3.5f, 0}, {"0", "1", "4"}},         // halves are no whole numbers
+        {{16777216.0f, 1, 1, 1}, {"1", "16777216"}},     // 2^24, the largest kept whole
     };
     for (const Case& c : cases) {
         OpenFixture f;
@@ -78,6 +83,61 @@ TEST(OpenedDataSet, DistinctValuesOfWholeNumbersAndOfOtherColumnsAlike) {
         EXPECT_EQ((*set->scales)[0], static_cast<int>(c.labels.size())) << c.labels.front();
         EXPECT_EQ((*set->codeLabels)[0].Labels(), c.labels);
     }
+}
+
+// One coded variable of the given values, every case active.
+struct ColumnFixture {
+    explicit ColumnFixture(const std::vector<float>& values) {
+        file.dict.vars = {Var("N", 0, 0)};
+        loaded.opened.numericCount = 1;
+        loaded.opened.caseCount = static_cast<int>(values.size());
+        loaded.opened.names = "N     ";
+        loaded.opened.caseIds = std::string(values.size(), 'c');
+        loaded.opened.selection = {1};
+        loaded.opened.varIndex = {0};
+        loaded.caseFlags.assign(values.size(), 1);
+        loaded.activeCases = static_cast<int>(values.size());
+        loaded.matrix = values;
+    }
+    LoadedFile file;
+    LoadedDataSet loaded;
+};
+
+TEST(OpenedDataSet, DistinctWholeNumbersOfAnySpanAndOrder) {
+    // Numbers that come ever further out on both sides, so that the marks' window grows many
+    // times; spans on both sides of the widest the marks keep (4194304).
+    std::mt19937 random(5);
+    for (const long long span : {1LL, 300LL, 70000LL, 4194303LL, 4194304LL, 9000000LL}) {
+        std::vector<float> values = {0};
+        std::uniform_int_distribution<long long> pick(-span / 2, span - 1 - span / 2);
+        for (int k = 1; k < 400; ++k) {
+            const long long reach = std::max(1LL, span * k / 400);
+            values.push_back(static_cast<float>(std::clamp(pick(random) * reach / std::max(span, 1LL), -span / 2, span - 1 - span / 2)));
+        }
+        values.push_back(static_cast<float>(-span / 2));
+        values.push_back(static_cast<float>(span - 1 - span / 2));
+        values.push_back(kMissing);
+        std::set<long long> distinct;
+        for (float v : values)
+            if (v != kMissing) distinct.insert(static_cast<long long>(v));
+        std::vector<std::string> expected;
+        for (long long v : distinct) expected.push_back(std::to_string(v));
+        ColumnFixture f(values);
+        auto set = MakeOpenedDataSet(f.loaded, f.file, "a.dat");
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ((*set->codeLabels)[0].Labels(), expected) << span;
+        EXPECT_EQ((*set->scales)[0], static_cast<int>(expected.size())) << span;
+    }
+}
+
+TEST(OpenedDataSet, AVariableWithoutAValidValueKeepsItsDictionaryCodes) {
+    OpenFixture f;
+    for (size_t k = 0; k < 4; ++k) f.loaded.matrix[2 * k] = kMissing;
+    auto set = MakeOpenedDataSet(f.loaded, f.file, "a.dat");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ((*set->scales)[0], 2);
+    EXPECT_TRUE((*set->codeLabels)[0].Labels().empty());
+    EXPECT_EQ((*set->codeLabels)[1].Labels(), (std::vector<std::string>{"-1", "1", "2"}));
 }
 
 TEST(OpenedDataSet, VariablesWithDecimalsAreNumericWithOneCodeAndNoLabels) {
