@@ -20,6 +20,7 @@
 #include "gui/plotview/mask_file.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/plotview_ids.h"
+#include "gui/plotview/testing/fresh_plotview.h"
 #include "gui/plotview/testing/open_answers.h"
 #include "gui/plotview/vplots_app.h"
 #include "gui/plotview/vplots_doc.h"
@@ -206,17 +207,12 @@ BENCHMARK(ApplySavedMasking)->Unit(benchmark::kMillisecond);
 
 // File Open of the data file, every variable moved by " >>", to the first matrix window drawn.
 double OpenToMatrixSeconds(benchmark::State& state, const std::string& path) {
-    ResetLoadedFileForTest();
-    ui::ScriptedResponder responder;
-    ui::UiSession session;
-    session.responder = &responder;
-    CVplotsApp app(session, {Folder()});
-    app.InitInstance("");
-    korva::gui::testing::AnswerFileOpen(responder, path);
+    korva::gui::testing::FreshPlotview fresh(Folder());
+    korva::gui::testing::AnswerFileOpen(fresh.responder, path);
     const auto start = std::chrono::steady_clock::now();
-    ui::send_command(app.Frame(), ui::kIdFileOpen);
+    ui::send_command(fresh.app.Frame(), ui::kIdFileOpen);
     ui::process_events();
-    auto* view = dynamic_cast<CViewGeneral*>(app.Frame().active_view());
+    auto* view = dynamic_cast<CViewGeneral*>(fresh.app.Frame().active_view());
     if (!view) state.SkipWithError("no matrix window");
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

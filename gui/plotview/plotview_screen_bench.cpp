@@ -29,6 +29,7 @@
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/plotview_ids.h"
+#include "gui/plotview/testing/fresh_plotview.h"
 #include "gui/plotview/testing/open_answers.h"
 #include "gui/plotview/vplots_app.h"
 #include "gui/shared/loaded_file.h"
@@ -306,19 +307,15 @@ void ScreenFileOpen(benchmark::State& state) {
     ui::XServerInput x;
     const std::string path = korva::gui::testing::WriteIntegerCasesFile(Folder(), Cases());
     for (auto _ : state) {
-        ResetLoadedFileForTest();
-        ui::ScriptedResponder responder;
-        ui::UiSession session;
-        session.responder = &responder;
-        CVplotsApp app(session, {Folder()});
-        app.InitInstance("");
-        app.Frame().setGeometry(app.Frame().screen()->availableGeometry());
-        if (!ui::wait_until_shown(app.Frame(), kStepTimeoutMs)) return state.SkipWithError("the frame was not shown");
-        korva::gui::testing::AnswerFileOpen(responder, path);
+        korva::gui::testing::FreshPlotview fresh(Folder());
+        ui::MainFrame& frame = fresh.app.Frame();
+        frame.setGeometry(frame.screen()->availableGeometry());
+        if (!ui::wait_until_shown(frame, kStepTimeoutMs)) return state.SkipWithError("the frame was not shown");
+        korva::gui::testing::AnswerFileOpen(fresh.responder, path);
         FirstMatrixPaint watch;
         qApp->installEventFilter(&watch);
         const Clock::time_point start = Clock::now();
-        ui::send_command(app.Frame(), ui::kIdFileOpen);
+        ui::send_command(frame, ui::kIdFileOpen);
         QElapsedTimer clock;
         clock.start();
         while (!watch.Painted() && clock.elapsed() < kStepTimeoutMs) QCoreApplication::processEvents();
