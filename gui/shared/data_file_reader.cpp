@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "gui/shared/case_text.h"
 #include "gui/shared/matrix_file_reader.h"
 #include "gui/shared/text_check.h"
 #include "platform/fileformat/case_records.h"
@@ -40,62 +41,6 @@ std::string Fit(std::string_view text, int width) {
     out.resize(static_cast<size_t>(width), ' ');
     return out;
 }
-
-// The text of case c: its line, or its records laid end to end, each padded to the record
-// length. The columns past the end of a record's line are missing: a number that takes any of
-// them is cut (when its line ends inside it after some of its characters) or past its line.
-class CaseText {
-public:
-    CaseText(const FileLines& lines, int recordsPerCase, int32_t recordLength)
-        : lines_(lines), records_(recordsPerCase), recordLength_(recordLength) {}
-    std::string_view Get(size_t c) {
-        if (records_ == 1) {
-            // One record per case: the line itself, only its length noted.
-            text_ = lines_.line(c);
-            case_.ends.record_length = recordLength_;
-            case_.ends.lengths.clear();
-            if (text_.size() < static_cast<size_t>(recordLength_))
-                case_.ends.lengths.push_back(static_cast<int32_t>(text_.size()));
-            return text_;
-        }
-        records_text_.clear();
-        for (int r = 0; r < records_; ++r)
-            records_text_.push_back(lines_.line(c * static_cast<size_t>(records_) + static_cast<size_t>(r)));
-        ff::assemble_case(records_text_, recordLength_, case_);
-        return text_ = case_.text;
-    }
-    std::string_view Text() const { return text_; }
-    // The numeric field at (location, width) of the case last got.
-    FieldValue Number(int location, int width, int decimals, float md1, float md2) const {
-        const int32_t caseLength = recordLength_ * records_;
-        switch (ff::place_of_field(case_.ends, caseLength, location, width)) {
-        case ff::FieldPlace::kInside: {
-            // Most fields are integers of a few columns: the rule's fast scan reads them.
-            int32_t k = 0;
-            if (decimals >= 0 && decimals <= ff::kMaxDecimals && ff::scan_integer_field(text_, location, width, k))
-                // Without decimals the division is by 1 (k is exact in a double): spared.
-                return FieldValueOf(decimals == 0 ? k : ff::FieldNumber{true, k, decimals}.as_real(), md1, md2);
-            return ConvertField(text_.substr(static_cast<size_t>(location - 1), static_cast<size_t>(width)), decimals,
-                                md1, md2);
-        }
-        case ff::FieldPlace::kCut:
-            if (case_.ends.ends_inside(location, width) &&
-                FieldOf(text_, location, width).find_first_not_of(' ') != std::string_view::npos)
-                return FieldValue{-2e36, FieldState::Cut};
-            break;
-        case ff::FieldPlace::kPastRecords: break;
-        }
-        return FieldValue{-2e36, FieldState::Past};
-    }
-
-private:
-    const FileLines& lines_;
-    int records_;
-    int32_t recordLength_;
-    std::vector<std::string_view> records_text_;
-    ff::CaseText case_;
-    std::string_view text_;
-};
 
 // The record length of the open data file, left open by its dictionary.
 int32_t DataRecordLength(const LoadedFile& file) {
@@ -137,25 +82,43 @@ void TellNoActiveCases(ReaderUi& ui, const LoadedFile& file) {
     ShowMessage(ui, string_ids::kDataWarning, file.dataPath, ui.Strings().load(string_ids::kNoActiveCases));
 }
 
+// The plans of the numeric variables that name and mark cases, made once for the file.
+struct CaseIdPlans {
+    FieldPlan object, marker;
+    bool objectNumeric = true, markerNumeric = true;
+};
+
+CaseIdPlans PlanCaseIds(const LoadedFile& file, const CaseText& caseText) {
+    CaseIdPlans plans;
+    auto plan = [&](int var, FieldPlan& f, bool& numeric) {
+        if (var < 0) return;
+        const DictVar& v = file.dict.vars[static_cast<size_t>(var)];
+        numeric = !v.IsAlphabetic();
+        f = caseText.Plan(v);
+    };
+    plan(file.objectVar, plans.object, plans.objectNumeric);
+    plan(file.markerVar, plans.marker, plans.markerNumeric);
+    return plans;
+}
+
 // Object number, marker and identifier text of the case last got; false when the object-number
 // or marker variable is not numeric.
-bool ReadCaseIds(const LoadedFile& file, const CaseText& caseText, char* idDst, int* object, int* marker) {
-    const Dictionary& d = file.dict;
+bool ReadCaseIds(const LoadedFile& file, const CaseText& caseText, const CaseIdPlans& plans, char* idDst, int* object,
+                 int* marker) {
     bool supported = true;
-    auto numeric = [&](int var, int* dst) {
-        if (var < 0 || !dst) return;
-        const DictVar& v = d.vars[static_cast<size_t>(var)];
-        if (v.IsAlphabetic()) {
+    auto numeric = [&](const FieldPlan& f, bool isNumeric, int* dst) {
+        if (!dst) return;
+        if (!isNumeric) {
             supported = false;
             return;
         }
-        const FieldValue fv = caseText.Number(v.location, v.width, v.decimals, v.md1, v.md2);
+        const FieldValue fv = caseText.Number(f);
         *dst = fv.state == FieldState::Value ? static_cast<int>(fv.value) : 0;
     };
-    numeric(file.objectVar, object);
-    numeric(file.markerVar, marker);
+    numeric(plans.object, plans.objectNumeric, object);
+    numeric(plans.marker, plans.markerNumeric, marker);
     if (file.idVar >= 0 && idDst) {
-        const DictVar& v = d.vars[static_cast<size_t>(file.idVar)];
+        const DictVar& v = file.dict.vars[static_cast<size_t>(file.idVar)];
         const std::string text = Fit(FieldOf(caseText.Text(), v.location, v.width), kCaseIdWidth);
         std::copy(text.begin(), text.end(), idDst);
     }
@@ -476,10 +439,11 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         if (file.objectVar >= 0) file.objectNumbers.assign(cases, 0);
         if (file.markerVar >= 0) file.markers.assign(cases, 0);
         CaseText caseText = CaseTextOf(file);
+        const CaseIdPlans plans = PlanCaseIds(file, caseText);
         CaseFaults unsupported;
         for (size_t c = 0; c < cases; ++c) {
             caseText.Get(c);
-            if (!ReadCaseIds(file, caseText, file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
+            if (!ReadCaseIds(file, caseText, plans, file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
                              file.objectVar >= 0 ? &file.objectNumbers[c] : nullptr,
                              file.markerVar >= 0 ? &file.markers[c] : nullptr))
                 unsupported.Add(c);
@@ -538,46 +502,56 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     }
     file.missingCounts.assign(numeric, 0.0f);
     caseFlags.assign(static_cast<size_t>(caseCount > 0 ? caseCount : 0), 0);
-    std::vector<float> values(numeric, -2e36f);
-    std::vector<uint8_t> selected(numeric, 0);
-    for (size_t s : slots) selected[s] = 1;
-    const Dictionary& d = file.dict;
-    // The fields of the analysis variables, close together for the pass over the cases.
+    // Each analysis variable's field, planned once, with the column of the row its value takes
+    // (-1 when it is not selected). A selected slot that no field fills (a numeric variable
+    // that names or marks cases) holds the missing value.
     struct Field {
+        FieldPlan plan;
         size_t slot;
-        int location, width, decimals;
-        float md1, md2;
+        std::ptrdiff_t column;
     };
+    const Dictionary& d = file.dict;
+    CaseText caseText = CaseTextOf(file);
+    std::vector<std::ptrdiff_t> columnOf(numeric, -1);
+    for (size_t j = 0; j < width; ++j) columnOf[slots[j]] = static_cast<std::ptrdiff_t>(j);
     std::vector<Field> fields;
+    size_t filled = 0;
     for (size_t k = 0; k < numeric; ++k) {
         const int vi = file.numericVars[k];
         if (vi == file.objectVar || vi == file.markerVar) continue;
-        const DictVar& v = d.vars[static_cast<size_t>(vi)];
-        fields.push_back({k, v.location, v.width, v.decimals, v.md1, v.md2});
+        fields.push_back({caseText.Plan(d.vars[static_cast<size_t>(vi)]), k, columnOf[k]});
+        if (columnOf[k] >= 0) ++filled;
     }
-    CaseText caseText = CaseTextOf(file);
+    const std::vector<float> missingRow(filled < width ? width : 0, -2e36f);
     CaseFaults bad, cut, past;
     int kept = 0;
     for (int c = 0; c < cases; ++c) {
         caseText.Get(static_cast<size_t>(c));
+        // The case's row is written in place and given back when the case is dropped.
+        const size_t at = matrix.size();
+        if (missingRow.empty()) matrix.resize(at + width);
+        else matrix.insert(matrix.end(), missingRow.begin(), missingRow.end());
+        float* const row = matrix.data() + at;
         bool missing = false;
         for (const Field& v : fields) {
-            const size_t k = v.slot;
-            const FieldValue fv = caseText.Number(v.location, v.width, v.decimals, v.md1, v.md2);
-            if (fv.state == FieldState::Bad || fv.state == FieldState::Cut || fv.state == FieldState::Past) {
-                ++file.badFields;
-                (fv.state == FieldState::Bad ? bad : fv.state == FieldState::Cut ? cut : past).Add(static_cast<size_t>(c));
-            }
+            const FieldValue fv = caseText.Number(v.plan);
             if (fv.state != FieldState::Value) {
-                file.missingCounts[k] += 1.0f;
-                if (selected[k]) missing = true;
+                if (fv.state == FieldState::Bad || fv.state == FieldState::Cut || fv.state == FieldState::Past) {
+                    ++file.badFields;
+                    (fv.state == FieldState::Bad ? bad : fv.state == FieldState::Cut ? cut : past)
+                        .Add(static_cast<size_t>(c));
+                }
+                file.missingCounts[v.slot] += 1.0f;
+                if (v.column >= 0) missing = true;
             }
-            values[k] = static_cast<float>(fv.value);
+            if (v.column >= 0) row[v.column] = static_cast<float>(fv.value);
         }
         const bool keep = !(missing && file.treatment == 1);
         caseFlags[static_cast<size_t>(c)] = keep ? 1 : 0;
-        if (!keep) continue;
-        for (size_t s : slots) matrix.push_back(values[s]);
+        if (!keep) {
+            matrix.resize(at);
+            continue;
+        }
         ++kept;
     }
     file.dataOpen = false;
