@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "gui/shared/case_text.h"
+#include "gui/shared/case_values_pass.h"
 #include "gui/shared/matrix_file_reader.h"
 #include "gui/shared/text_check.h"
 #include "platform/fileformat/case_records.h"
@@ -23,6 +25,9 @@ namespace {
 const std::vector<std::string> kExtensions = {"dat", "mat", "DAT", "MAT"};
 // The longest line the reader takes (its line buffer holds 10001 characters and a terminator).
 constexpr size_t kMaxRecordLength = 10001;
+// The threads the values of a large file are read on at most: the machines the windows run on
+// share their processors, and the reading of a million cases is shared out well enough by four.
+constexpr unsigned kReadingThreads = 4;
 constexpr const char* kDictionaryFilter = "KORVA Dictionary Files (*.dic)|*.dic|All Files (*.*)|*.*|";
 
 int ExtensionIndex(const std::string& ext) {
@@ -62,20 +67,13 @@ int CountDataCases(const LoadedFile& file) {
     return static_cast<int>(std::min<int64_t>(DataCaseCount(file).whole, INT32_MAX));
 }
 
-// Faults met case after case, told once for the file: how many cases, and the first.
-struct CaseFaults {
-    int count = 0;
-    size_t first = 0;  // from 1
-    void Add(size_t c) {
-        if (count++ == 0) first = c + 1;
-    }
-    // One warning box naming the file, when any case had the fault.
-    void Tell(ReaderUi& ui, const std::string& path, int detail) const {
-        if (count == 0) return;
-        ShowMessage(ui, string_ids::kDataWarning, path,
-                    ui.Strings().format(detail, std::to_string(count), std::to_string(first)));
-    }
-};
+// Faults met case after case, told once for the file: one warning box naming the file, when
+// any case had the fault, with how many cases and the first.
+void TellFaults(ReaderUi& ui, const std::string& path, int detail, const FaultTally& faults) {
+    if (faults.count == 0) return;
+    ShowMessage(ui, string_ids::kDataWarning, path,
+                ui.Strings().format(detail, std::to_string(faults.count), std::to_string(faults.first)));
+}
 
 // The program's own message, under the name of the data file it is about.
 void TellNoActiveCases(ReaderUi& ui, const LoadedFile& file) {
@@ -440,7 +438,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         if (file.markerVar >= 0) file.markers.assign(cases, 0);
         CaseText caseText = CaseTextOf(file);
         const CaseIdPlans plans = PlanCaseIds(file, caseText);
-        CaseFaults unsupported;
+        FaultTally unsupported;
         for (size_t c = 0; c < cases; ++c) {
             caseText.Get(c);
             if (!ReadCaseIds(file, caseText, plans, file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
@@ -448,7 +446,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
                              file.markerVar >= 0 ? &file.markers[c] : nullptr))
                 unsupported.Add(c);
         }
-        unsupported.Tell(ui, path, string_ids::kUnsupportedIdCases);
+        TellFaults(ui, path, string_ids::kUnsupportedIdCases, unsupported);
     }
     if (file.idVar < 0 && cases > 0) {
         if (file.objectVar >= 0) nmformls(out.caseCount, file.objectNumbers.data(), kCaseIdWidth, " ", out.caseIds.data());
@@ -500,65 +498,34 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         status = -2;
         return {};
     }
-    file.missingCounts.assign(numeric, 0.0f);
     caseFlags.assign(static_cast<size_t>(caseCount > 0 ? caseCount : 0), 0);
-    // Each analysis variable's field, planned once, with the column of the row its value takes
-    // (-1 when it is not selected). A selected slot that no field fills (a numeric variable
-    // that names or marks cases) holds the missing value.
-    struct Field {
-        FieldPlan plan;
-        size_t slot;
-        std::ptrdiff_t column;
-    };
-    const Dictionary& d = file.dict;
-    CaseText caseText = CaseTextOf(file);
+    // Each analysis variable's field, planned once, with the column of the row its value takes.
+    CaseValuesPass pass;
+    pass.lines = &file.dataLines;
+    pass.recordsPerCase = file.dict.recordsPerCase;
+    pass.recordLength = DataRecordLength(file);
+    pass.slots = numeric;
+    pass.width = width;
+    pass.casewise = file.treatment == 1;
+    pass.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kReadingThreads));
+    const CaseText caseText = CaseTextOf(file);
     std::vector<std::ptrdiff_t> columnOf(numeric, -1);
     for (size_t j = 0; j < width; ++j) columnOf[slots[j]] = static_cast<std::ptrdiff_t>(j);
-    std::vector<Field> fields;
-    size_t filled = 0;
     for (size_t k = 0; k < numeric; ++k) {
         const int vi = file.numericVars[k];
         if (vi == file.objectVar || vi == file.markerVar) continue;
-        fields.push_back({caseText.Plan(d.vars[static_cast<size_t>(vi)]), k, columnOf[k]});
-        if (columnOf[k] >= 0) ++filled;
+        pass.fields.push_back({caseText.Plan(file.dict.vars[static_cast<size_t>(vi)]), k, columnOf[k]});
     }
-    const std::vector<float> missingRow(filled < width ? width : 0, -2e36f);
-    CaseFaults bad, cut, past;
-    int kept = 0;
-    for (int c = 0; c < cases; ++c) {
-        caseText.Get(static_cast<size_t>(c));
-        // The case's row is written in place and given back when the case is dropped.
-        const size_t at = matrix.size();
-        if (missingRow.empty()) matrix.resize(at + width);
-        else matrix.insert(matrix.end(), missingRow.begin(), missingRow.end());
-        float* const row = matrix.data() + at;
-        bool missing = false;
-        for (const Field& v : fields) {
-            const FieldValue fv = caseText.Number(v.plan);
-            if (fv.state != FieldState::Value) {
-                if (fv.state == FieldState::Bad || fv.state == FieldState::Cut || fv.state == FieldState::Past) {
-                    ++file.badFields;
-                    (fv.state == FieldState::Bad ? bad : fv.state == FieldState::Cut ? cut : past)
-                        .Add(static_cast<size_t>(c));
-                }
-                file.missingCounts[v.slot] += 1.0f;
-                if (v.column >= 0) missing = true;
-            }
-            if (v.column >= 0) row[v.column] = static_cast<float>(fv.value);
-        }
-        const bool keep = !(missing && file.treatment == 1);
-        caseFlags[static_cast<size_t>(c)] = keep ? 1 : 0;
-        if (!keep) {
-            matrix.resize(at);
-            continue;
-        }
-        ++kept;
-    }
+    const CaseValuesTally tally = ReadCaseValues(pass, static_cast<size_t>(cases), matrix, caseFlags.data());
+    file.missingCounts.assign(numeric, 0.0f);
+    for (size_t k = 0; k < numeric; ++k) file.missingCounts[k] = MissingCountAsSummed(tally.missing[k]);
+    file.badFields += tally.badFields;
+    const int kept = static_cast<int>(tally.kept);
     file.dataOpen = false;
     file.dataLines = FileLines();
-    bad.Tell(ui, file.dataPath, string_ids::kBadFieldCases);
-    cut.Tell(ui, file.dataPath, string_ids::kCutFieldCases);
-    past.Tell(ui, file.dataPath, string_ids::kPastLineCases);
+    TellFaults(ui, file.dataPath, string_ids::kBadFieldCases, tally.bad);
+    TellFaults(ui, file.dataPath, string_ids::kCutFieldCases, tally.cut);
+    TellFaults(ui, file.dataPath, string_ids::kPastLineCases, tally.past);
     if (kept == 0) {
         TellNoActiveCases(ui, file);
         return {};
