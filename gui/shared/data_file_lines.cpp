@@ -36,8 +36,8 @@ TextFault ForeignAfterEndMark(std::string_view text, const std::vector<std::stri
 FileLines::FileLines(std::string text) {
     auto storage = std::make_shared<Storage>();
     storage->text = std::move(text);
-    const ff::SplitText split = ff::split_text(storage->text);
-    lines_ = split.lines;
+    ff::SplitText split = ff::split_text(storage->text);
+    lines_ = std::move(split.lines);
     if (split.first_tab_line != 0)
         for (size_t i = split.first_tab_line - 1; i < lines_.size(); ++i)
             if (lines_[i].find(ff::kTab) != std::string_view::npos)

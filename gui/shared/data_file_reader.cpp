@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
+#include "gui/shared/case_text.h"
+#include "gui/shared/case_values_pass.h"
 #include "gui/shared/matrix_file_reader.h"
 #include "gui/shared/text_check.h"
 #include "platform/fileformat/case_records.h"
@@ -22,6 +25,9 @@ namespace {
 const std::vector<std::string> kExtensions = {"dat", "mat", "DAT", "MAT"};
 // The longest line the reader takes (its line buffer holds 10001 characters and a terminator).
 constexpr size_t kMaxRecordLength = 10001;
+// The threads the values of a large file are read on at most: the machines the windows run on
+// share their processors, and the reading of a million cases is shared out well enough by four.
+constexpr unsigned kReadingThreads = 4;
 constexpr const char* kDictionaryFilter = "KORVA Dictionary Files (*.dic)|*.dic|All Files (*.*)|*.*|";
 
 int ExtensionIndex(const std::string& ext) {
@@ -40,62 +46,6 @@ std::string Fit(std::string_view text, int width) {
     out.resize(static_cast<size_t>(width), ' ');
     return out;
 }
-
-// The text of case c: its line, or its records laid end to end, each padded to the record
-// length. The columns past the end of a record's line are missing: a number that takes any of
-// them is cut (when its line ends inside it after some of its characters) or past its line.
-class CaseText {
-public:
-    CaseText(const FileLines& lines, int recordsPerCase, int32_t recordLength)
-        : lines_(lines), records_(recordsPerCase), recordLength_(recordLength) {}
-    std::string_view Get(size_t c) {
-        if (records_ == 1) {
-            // One record per case: the line itself, only its length noted.
-            text_ = lines_.line(c);
-            case_.ends.record_length = recordLength_;
-            case_.ends.lengths.clear();
-            if (text_.size() < static_cast<size_t>(recordLength_))
-                case_.ends.lengths.push_back(static_cast<int32_t>(text_.size()));
-            return text_;
-        }
-        records_text_.clear();
-        for (int r = 0; r < records_; ++r)
-            records_text_.push_back(lines_.line(c * static_cast<size_t>(records_) + static_cast<size_t>(r)));
-        ff::assemble_case(records_text_, recordLength_, case_);
-        return text_ = case_.text;
-    }
-    std::string_view Text() const { return text_; }
-    // The numeric field at (location, width) of the case last got.
-    FieldValue Number(int location, int width, int decimals, float md1, float md2) const {
-        const int32_t caseLength = recordLength_ * records_;
-        switch (ff::place_of_field(case_.ends, caseLength, location, width)) {
-        case ff::FieldPlace::kInside: {
-            // Most fields are integers of a few columns: the rule's fast scan reads them.
-            int32_t k = 0;
-            if (decimals >= 0 && decimals <= ff::kMaxDecimals && ff::scan_integer_field(text_, location, width, k))
-                // Without decimals the division is by 1 (k is exact in a double): spared.
-                return FieldValueOf(decimals == 0 ? k : ff::FieldNumber{true, k, decimals}.as_real(), md1, md2);
-            return ConvertField(text_.substr(static_cast<size_t>(location - 1), static_cast<size_t>(width)), decimals,
-                                md1, md2);
-        }
-        case ff::FieldPlace::kCut:
-            if (case_.ends.ends_inside(location, width) &&
-                FieldOf(text_, location, width).find_first_not_of(' ') != std::string_view::npos)
-                return FieldValue{-2e36, FieldState::Cut};
-            break;
-        case ff::FieldPlace::kPastRecords: break;
-        }
-        return FieldValue{-2e36, FieldState::Past};
-    }
-
-private:
-    const FileLines& lines_;
-    int records_;
-    int32_t recordLength_;
-    std::vector<std::string_view> records_text_;
-    ff::CaseText case_;
-    std::string_view text_;
-};
 
 // The record length of the open data file, left open by its dictionary.
 int32_t DataRecordLength(const LoadedFile& file) {
@@ -117,45 +67,56 @@ int CountDataCases(const LoadedFile& file) {
     return static_cast<int>(std::min<int64_t>(DataCaseCount(file).whole, INT32_MAX));
 }
 
-// Faults met case after case, told once for the file: how many cases, and the first.
-struct CaseFaults {
-    int count = 0;
-    size_t first = 0;  // from 1
-    void Add(size_t c) {
-        if (count++ == 0) first = c + 1;
-    }
-    // One warning box naming the file, when any case had the fault.
-    void Tell(ReaderUi& ui, const std::string& path, int detail) const {
-        if (count == 0) return;
-        ShowMessage(ui, string_ids::kDataWarning, path,
-                    ui.Strings().format(detail, std::to_string(count), std::to_string(first)));
-    }
-};
+// Faults met case after case, told once for the file: one warning box naming the file, when
+// any case had the fault, with how many cases and the first.
+void TellFaults(ReaderUi& ui, const std::string& path, int detail, const FaultTally& faults) {
+    if (faults.count == 0) return;
+    ShowMessage(ui, string_ids::kDataWarning, path,
+                ui.Strings().format(detail, std::to_string(faults.count), std::to_string(faults.first)));
+}
 
 // The program's own message, under the name of the data file it is about.
 void TellNoActiveCases(ReaderUi& ui, const LoadedFile& file) {
     ShowMessage(ui, string_ids::kDataWarning, file.dataPath, ui.Strings().load(string_ids::kNoActiveCases));
 }
 
+// The plans of the numeric variables that name and mark cases, made once for the file.
+struct CaseIdPlans {
+    FieldPlan object, marker;
+    bool objectNumeric = true, markerNumeric = true;
+};
+
+CaseIdPlans PlanCaseIds(const LoadedFile& file, const CaseText& caseText) {
+    CaseIdPlans plans;
+    auto plan = [&](int var, FieldPlan& f, bool& numeric) {
+        if (var < 0) return;
+        const DictVar& v = file.dict.vars[static_cast<size_t>(var)];
+        numeric = !v.IsAlphabetic();
+        f = caseText.Plan(v);
+    };
+    plan(file.objectVar, plans.object, plans.objectNumeric);
+    plan(file.markerVar, plans.marker, plans.markerNumeric);
+    return plans;
+}
+
 // Object number, marker and identifier text of the case last got; false when the object-number
 // or marker variable is not numeric.
-bool ReadCaseIds(const LoadedFile& file, const CaseText& caseText, char* idDst, int* object, int* marker) {
-    const Dictionary& d = file.dict;
+bool ReadCaseIds(const LoadedFile& file, const CaseText& caseText, const CaseIdPlans& plans, char* idDst, int* object,
+                 int* marker) {
     bool supported = true;
-    auto numeric = [&](int var, int* dst) {
-        if (var < 0 || !dst) return;
-        const DictVar& v = d.vars[static_cast<size_t>(var)];
-        if (v.IsAlphabetic()) {
+    auto numeric = [&](const FieldPlan& f, bool isNumeric, int* dst) {
+        if (!dst) return;
+        if (!isNumeric) {
             supported = false;
             return;
         }
-        const FieldValue fv = caseText.Number(v.location, v.width, v.decimals, v.md1, v.md2);
+        const FieldValue fv = caseText.Number(f);
         *dst = fv.state == FieldState::Value ? static_cast<int>(fv.value) : 0;
     };
-    numeric(file.objectVar, object);
-    numeric(file.markerVar, marker);
+    numeric(plans.object, plans.objectNumeric, object);
+    numeric(plans.marker, plans.markerNumeric, marker);
     if (file.idVar >= 0 && idDst) {
-        const DictVar& v = d.vars[static_cast<size_t>(file.idVar)];
+        const DictVar& v = file.dict.vars[static_cast<size_t>(file.idVar)];
         const std::string text = Fit(FieldOf(caseText.Text(), v.location, v.width), kCaseIdWidth);
         std::copy(text.begin(), text.end(), idDst);
     }
@@ -476,15 +437,16 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         if (file.objectVar >= 0) file.objectNumbers.assign(cases, 0);
         if (file.markerVar >= 0) file.markers.assign(cases, 0);
         CaseText caseText = CaseTextOf(file);
-        CaseFaults unsupported;
+        const CaseIdPlans plans = PlanCaseIds(file, caseText);
+        FaultTally unsupported;
         for (size_t c = 0; c < cases; ++c) {
             caseText.Get(c);
-            if (!ReadCaseIds(file, caseText, file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
+            if (!ReadCaseIds(file, caseText, plans, file.idVar >= 0 ? &out.caseIds[c * kCaseIdWidth] : nullptr,
                              file.objectVar >= 0 ? &file.objectNumbers[c] : nullptr,
                              file.markerVar >= 0 ? &file.markers[c] : nullptr))
                 unsupported.Add(c);
         }
-        unsupported.Tell(ui, path, string_ids::kUnsupportedIdCases);
+        TellFaults(ui, path, string_ids::kUnsupportedIdCases, unsupported);
     }
     if (file.idVar < 0 && cases > 0) {
         if (file.objectVar >= 0) nmformls(out.caseCount, file.objectNumbers.data(), kCaseIdWidth, " ", out.caseIds.data());
@@ -536,55 +498,34 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         status = -2;
         return {};
     }
-    file.missingCounts.assign(numeric, 0.0f);
     caseFlags.assign(static_cast<size_t>(caseCount > 0 ? caseCount : 0), 0);
-    std::vector<float> values(numeric, -2e36f);
-    std::vector<uint8_t> selected(numeric, 0);
-    for (size_t s : slots) selected[s] = 1;
-    const Dictionary& d = file.dict;
-    // The fields of the analysis variables, close together for the pass over the cases.
-    struct Field {
-        size_t slot;
-        int location, width, decimals;
-        float md1, md2;
-    };
-    std::vector<Field> fields;
+    // Each analysis variable's field, planned once, with the column of the row its value takes.
+    CaseValuesPass pass;
+    pass.lines = &file.dataLines;
+    pass.recordsPerCase = file.dict.recordsPerCase;
+    pass.recordLength = DataRecordLength(file);
+    pass.slots = numeric;
+    pass.width = width;
+    pass.casewise = file.treatment == 1;
+    pass.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kReadingThreads));
+    const CaseText caseText = CaseTextOf(file);
+    std::vector<std::ptrdiff_t> columnOf(numeric, -1);
+    for (size_t j = 0; j < width; ++j) columnOf[slots[j]] = static_cast<std::ptrdiff_t>(j);
     for (size_t k = 0; k < numeric; ++k) {
         const int vi = file.numericVars[k];
         if (vi == file.objectVar || vi == file.markerVar) continue;
-        const DictVar& v = d.vars[static_cast<size_t>(vi)];
-        fields.push_back({k, v.location, v.width, v.decimals, v.md1, v.md2});
+        pass.fields.push_back({caseText.Plan(file.dict.vars[static_cast<size_t>(vi)]), k, columnOf[k]});
     }
-    CaseText caseText = CaseTextOf(file);
-    CaseFaults bad, cut, past;
-    int kept = 0;
-    for (int c = 0; c < cases; ++c) {
-        caseText.Get(static_cast<size_t>(c));
-        bool missing = false;
-        for (const Field& v : fields) {
-            const size_t k = v.slot;
-            const FieldValue fv = caseText.Number(v.location, v.width, v.decimals, v.md1, v.md2);
-            if (fv.state == FieldState::Bad || fv.state == FieldState::Cut || fv.state == FieldState::Past) {
-                ++file.badFields;
-                (fv.state == FieldState::Bad ? bad : fv.state == FieldState::Cut ? cut : past).Add(static_cast<size_t>(c));
-            }
-            if (fv.state != FieldState::Value) {
-                file.missingCounts[k] += 1.0f;
-                if (selected[k]) missing = true;
-            }
-            values[k] = static_cast<float>(fv.value);
-        }
-        const bool keep = !(missing && file.treatment == 1);
-        caseFlags[static_cast<size_t>(c)] = keep ? 1 : 0;
-        if (!keep) continue;
-        for (size_t s : slots) matrix.push_back(values[s]);
-        ++kept;
-    }
+    const CaseValuesTally tally = ReadCaseValues(pass, static_cast<size_t>(cases), matrix, caseFlags.data());
+    file.missingCounts.assign(numeric, 0.0f);
+    for (size_t k = 0; k < numeric; ++k) file.missingCounts[k] = MissingCountAsSummed(tally.missing[k]);
+    file.badFields += tally.badFields;
+    const int kept = static_cast<int>(tally.kept);
     file.dataOpen = false;
     file.dataLines = FileLines();
-    bad.Tell(ui, file.dataPath, string_ids::kBadFieldCases);
-    cut.Tell(ui, file.dataPath, string_ids::kCutFieldCases);
-    past.Tell(ui, file.dataPath, string_ids::kPastLineCases);
+    TellFaults(ui, file.dataPath, string_ids::kBadFieldCases, tally.bad);
+    TellFaults(ui, file.dataPath, string_ids::kCutFieldCases, tally.cut);
+    TellFaults(ui, file.dataPath, string_ids::kPastLineCases, tally.past);
     if (kept == 0) {
         TellNoActiveCases(ui, file);
         return {};

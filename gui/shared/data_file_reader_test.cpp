@@ -629,6 +629,82 @@ int LoadFixture(RecordingReaderUi& ui, const std::string& name) {
     return LoadDataSet(ui, path, first, loaded);
 }
 
+// The values of the cases through the open and the read, for the paths a case's fields take: a
+// casewise case dropped only for a selected variable's code, signs and decimals in fields at
+// either end of full lines and of 1 to 9 columns, a selected slot that no field fills, a short
+// line and a bad field among full lines, several records per case.
+struct CaseValuesRow {
+    const char* label;
+    std::string dictionary;  // the descriptor and T records
+    std::string data;
+    int treatment;
+    std::vector<uint8_t> selection;  // given to the read as it stands; empty: the open's
+    std::vector<float> matrix;
+    std::vector<int> flags;
+    std::vector<float> missing;
+    std::vector<std::vector<int>> told;  // per warning: string id, fields, first case
+};
+
+TEST(ReadDataCases, EachPathOfACasesFieldsGivesItsValues) {
+    const std::string twoVars = "   3   1   2   1   1\n";
+    const std::string coded = twoVars + TRecord(1, "A", "1", 2, ' ', "99") + TRecord(2, "B", "3", 2, ' ', "98");
+    constexpr float m = -2e36f;
+    const std::vector<CaseValuesRow> rows = {
+        {"CasewiseDropsOnlyForASelectedCode", coded, "1020\n9920\n1098\n", 1, {1, 0}, {10, 10}, {1, 0, 1}, {1, 1}, {}},
+        {"PairwiseKeepsEveryCase", coded, "1020\n9920\n1098\n", 2, {}, {10, 20, m, 20, 10, m}, {1, 1, 1}, {1, 1}, {}},
+        {"SignsAndDecimalsAtBothEndsOfFullLines",
+         "   3   1   4   1   1\n" + TRecordColumns(1, "A", "1", "4", '2') + TRecord(2, "B", "5", 8) + TRecord(3, "C", "13", 9) +
+             TRecord(4, "D", "22", 1),
+         " -12   12345123456789" "7\n" "1234-1234567       -1" "0\n",
+         2,
+         {},
+         {-0.12f, 12345, 123456789.0f, 7, 12.34f, -1234567, -1, 0},
+         {1, 1},
+         {0, 0, 0, 0},
+         {}},
+        {"ASelectedSlotNoFieldFillsIsMissing", twoVars + TRecord(1, "N @OBJECT NUMBERS@", "1", 2) + TRecord(2, "B", "3", 2),
+         "1720\n2330\n", 1, {1, 1}, {m, 20, m, 30}, {1, 1}, {0, 0}, {}},
+        {"AShortLineAndABadFieldAmongFullLines",
+         twoVars + TRecord(1, "A", "1", 3) + TRecord(2, "B", "4", 3),
+         "123456\n12\n1x3456\n",
+         2,
+         {},
+         {123, 456, m, m, m, 456},
+         {1, 1, 1},
+         {2, 1},
+         {{string_ids::kBadFieldCases, 1, 3}, {string_ids::kCutFieldCases, 1, 2}, {string_ids::kPastLineCases, 1, 2}}},
+        {"SeveralRecordsPerCase", "   3   1   2   2   1\n" + TRecord(1, "A", "1", 2) + TRecord(2, "B", "81", 3),
+         "12\n345\n 7\n  9\n", 1, {}, {12, 345, 7, 9}, {1, 1}, {0, 0}, {}},
+    };
+    for (const CaseValuesRow& r : rows) {
+        SCOPED_TRACE(r.label);
+        ResetLoadedFileForTest();
+        TempDir dir;
+        dir.write("v.dic", r.dictionary);
+        std::string path = dir.write("v.dat", r.data);
+        RecordingReaderUi ui;
+        ui.select = SelectAll(r.treatment);
+        LoadedFile file;
+        int first = 0;
+        OpenedDataSet opened;
+        ASSERT_EQ(OpenDataSet(ui, file, path, first, opened), kOpenOk) << ::testing::PrintToString(ui.boxes);
+        int cases = opened.caseCount;
+        std::vector<uint8_t> flags;
+        int status = 1;
+        const std::vector<float> matrix =
+            ReadDataCases(ui, file, cases, r.selection.empty() ? opened.selection : r.selection, flags, status);
+        ASSERT_EQ(status, 0) << ::testing::PrintToString(ui.boxes);
+        EXPECT_EQ(matrix, r.matrix);
+        EXPECT_EQ(std::vector<int>(flags.begin(), flags.end()), r.flags);
+        EXPECT_EQ(file.missingCounts, r.missing);
+        std::vector<std::string> told;
+        for (const std::vector<int>& t : r.told)
+            told.push_back("The data file " + path + ":\n" +
+                           ui.Strings().format(t[0], std::to_string(t[1]), std::to_string(t[2])));
+        EXPECT_EQ(ui.boxes, told);
+    }
+}
+
 TEST(LoadDataSet, AFailedOpenLeavesTheLoadedFileAsItWas) {
     ResetLoadedFileForTest();
     RecordingReaderUi ui;

@@ -1,6 +1,8 @@
 // The line rule over a whole text (the line splitter over one block); see text_lines.h.
 #include "platform/fileformat/text_lines.h"
 
+#include <algorithm>
+
 #include "platform/fileformat/line_splitter.h"
 
 namespace korva::fileformat {
@@ -27,8 +29,27 @@ std::size_t widened_length(std::string_view line) {
     return n;
 }
 
+namespace {
+
+// Lines shorter than this are not counted on when room for the lines is made: the room the
+// guess takes stays within the text's own size.
+constexpr std::size_t kShortestGuessedLine = 16;
+
+// How many lines the text holds if its lines are as long as its first one, with a sixteenth
+// more: room made for them at once spares a file of a million lines the copies of a growing
+// list. Only a guess: a text of other lines grows its list as any other.
+std::size_t guessed_lines(std::string_view text) {
+    const std::size_t first_end = text.find('\n');
+    const std::size_t per_line = std::max(kShortestGuessedLine, first_end == std::string_view::npos ? text.size() : first_end + 1);
+    const std::size_t lines = text.size() / per_line + 1;
+    return lines + lines / 16;
+}
+
+}  // namespace
+
 SplitText split_text(std::string_view text) {
     SplitText out;
+    out.lines.reserve(guessed_lines(text));
     LineSplitter splitter;
     splitter.feed(text);
     splitter.finish();

@@ -2,8 +2,12 @@
 // nmform_x). A cell's text is cut at the cell's end, so a width too small for the name and the
 // number never writes past the line or its terminator.
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "anacore/strings.h"
 
@@ -36,14 +40,81 @@ void put_cell(char* buf, int32_t w, int32_t i, int32_t offset, const std::string
                 text.size() < room ? text.size() : room);
 }
 
-// Cells holding the name at offset and the number number(i) right after it.
-template <class Number>
-void name_number_cells(int32_t count, int32_t w, const char* name, int32_t offset, char* buf,
-                       Number number) {
-    if (!blank_line(count, w, buf)) return;
-    for (int32_t i = 0; i < count; ++i) {
-        put_cell(buf, w, i, offset, name + std::to_string(number(i)));
+// The decimal text of a number, made without an allocation.
+class DecimalText {
+public:
+    std::string_view of(int32_t v) {
+        const std::to_chars_result r = std::to_chars(digits_, digits_ + sizeof digits_, v);
+        return std::string_view(digits_, static_cast<size_t>(r.ptr - digits_));
     }
+
+private:
+    char digits_[12];  // a sign and the 10 digits of 32 bits
+};
+
+// Cells holding the name at offset and a number's text after it, cut at the cell's end: text(i)
+// gives cell i's number, asked for in the order of the cells.
+template <class Text>
+void name_number_cells(int32_t count, int32_t w, const char* name, int32_t offset, char* buf,
+                       Text text) {
+    if (!blank_line(count, w, buf) || offset >= w) return;
+    const size_t room = static_cast<size_t>(w - offset);
+    const size_t name_part = std::min(std::strlen(name), room);
+    for (int32_t i = 0; i < count; ++i) {
+        char* const cell = buf + static_cast<size_t>(i) * w + offset;
+        std::memcpy(cell, name, name_part);
+        const std::string_view number = text(i);
+        std::memcpy(cell + name_part, number.data(), std::min(number.size(), room - name_part));
+    }
+}
+
+// One cell's image, blanks with the name at offset and a number written after it, whose number
+// is counted up in its digits: a line of a million cells takes one step and one copy a cell,
+// not a conversion. The image runs past the cell so that what the cell cuts is still counted.
+class CountedCell {
+public:
+    CountedCell(int32_t w, int32_t offset, const char* name, int32_t first) {
+        const size_t at = static_cast<size_t>(offset) + std::strlen(name);
+        image_.assign(std::max(static_cast<size_t>(w), at + kDigits + 1), ' ');
+        std::memcpy(image_.data() + offset, name, at - static_cast<size_t>(offset));
+        digits_ = image_.data() + at;
+        length_ = static_cast<size_t>(std::to_chars(digits_, digits_ + kDigits, first).ptr - digits_);
+    }
+    const char* image() const { return image_.data(); }
+    void step() {
+        size_t i = length_;
+        while (i > 0 && digits_[i - 1] == '9') digits_[--i] = '0';
+        if (i > 0) {
+            ++digits_[i - 1];
+            return;
+        }
+        digits_[0] = '1';
+        digits_[length_++] = '0';
+    }
+
+private:
+    static constexpr size_t kDigits = 10;  // of a number of 32 bits that is not negative
+    std::vector<char> image_;
+    char* digits_ = nullptr;
+    size_t length_ = 0;
+};
+
+// Cells numbered first, first + 1, ...
+void consecutive_cells(int32_t count, int32_t w, const char* name, int32_t offset, char* buf,
+                       int32_t first) {
+    const bool countable = first >= 0 && int64_t{first} + count - 1 <= INT32_MAX && offset < w;
+    if (!countable || count <= 0 || w <= 0) {
+        DecimalText decimal;
+        name_number_cells(count, w, name, offset, buf, [&](int32_t i) { return decimal.of(first + i); });
+        return;
+    }
+    CountedCell cell(w, offset, name, first);
+    const size_t width = static_cast<size_t>(w);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) cell.step();
+        std::memcpy(buf + static_cast<size_t>(i) * width, cell.image(), width);
+    }
+    buf[static_cast<size_t>(count) * width] = '\0';
 }
 
 }  // namespace
@@ -55,20 +126,21 @@ ANACORE_API void ANACORE_CALL nmformmm(int32_t count, int32_t first, int32_t w, 
     w = width16(w);
     const int32_t len = static_cast<int32_t>(std::strlen(name));
     const int32_t offset = std::max(0, (w - len) / 2 - 3);
-    name_number_cells(count, w, name, offset, buf, [first](int32_t i) { return first + i; });
+    consecutive_cells(count, w, name, offset, buf, first);
 }
 
 ANACORE_API void ANACORE_CALL nmformls(int32_t count, const int32_t* values, int32_t w,
                                        const char* name, char* buf) {
     const int32_t len = static_cast<int32_t>(std::strlen(name));
     const int32_t offset = std::max(0, (w - len) / 2 - 3);
-    name_number_cells(count, w, name, offset, buf, [values](int32_t i) { return values[i]; });
+    DecimalText decimal;
+    name_number_cells(count, w, name, offset, buf, [&](int32_t i) { return decimal.of(values[i]); });
 }
 
 ANACORE_API void ANACORE_CALL nmform(int32_t count, int32_t w, const char* name, char* buf) {
     w = width16(w);
     const int32_t len = static_cast<int32_t>(std::strlen(name));
-    name_number_cells(count, w, name, offset_of(w - len - 3), buf, [](int32_t i) { return i + 1; });
+    consecutive_cells(count, w, name, offset_of(w - len - 3), buf, 1);
 }
 
 ANACORE_API void ANACORE_CALL nmform_x(int32_t count, int32_t w, const char* name, int32_t nw,

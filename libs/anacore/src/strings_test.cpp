@@ -2,6 +2,7 @@
 // layouts, and the cases where a too-small cell or heap block must not be overrun.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,36 @@ TEST(Strings, HeaderCellsTooNarrowStayInsideTheLine) {
     nmform(3, 4, "Case", buf.data());
     EXPECT_EQ(std::string(buf.data()), "CaseCaseCase");
     EXPECT_EQ(buf[13], '#');
+}
+
+// Numbered cells counted on from the first across the steps that lengthen their number, and
+// from a negative first through zero, each checked against the number written on its own: in
+// cells wide enough, and in cells that cut the number.
+TEST(Strings, NumberedCellsCountAcrossEveryNewDigit) {
+    struct Row {
+        int32_t first;
+        int32_t count;
+        int32_t w;
+    };
+    for (const Row& r : {Row{1, 1200, 12}, Row{95, 20, 9}, Row{99990, 20, 12}, Row{-3, 8, 7},
+                         Row{2147483640, 8, 16}, Row{998, 5, 6}, Row{0, 12, 3}}) {
+        const size_t w = static_cast<size_t>(r.w);
+        std::string want(static_cast<size_t>(r.count) * w, ' ');
+        const std::string name = "Col";
+        const int32_t offset = std::max(0, (r.w - 3) / 2 - 3);
+        for (int32_t i = 0; i < r.count; ++i) {
+            const std::string text = name + std::to_string(static_cast<int64_t>(r.first) + i);
+            want.replace(static_cast<size_t>(i) * w + static_cast<size_t>(offset), std::min(text.size(), w - static_cast<size_t>(offset)), text.substr(0, w - static_cast<size_t>(offset)));
+        }
+        std::vector<char> buf(want.size() + 8, '#');
+        nmformmm(r.count, r.first, r.w, name.c_str(), buf.data());
+        EXPECT_EQ(std::string(buf.data()), want) << r.first << " " << r.count << " " << r.w;
+        EXPECT_EQ(buf[want.size() + 1], '#');
+    }
+    // nmform numbers from 1 with the name centred.
+    std::vector<char> buf(12 * 1001 + 1);
+    nmform(1001, 12, "Case", buf.data());
+    EXPECT_EQ(std::string(buf.data() + 12 * 999, 24), "  Case1000    Case1001  ");
 }
 
 TEST(Strings, Extensions) {

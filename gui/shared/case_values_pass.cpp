@@ -1,0 +1,100 @@
+// The reader's pass over the cases, in ranges on several threads; see case_values_pass.h.
+#include "gui/shared/case_values_pass.h"
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+
+namespace korva::gui {
+
+namespace {
+
+// Where a float counter that adds 1 at a time stops: 2^24 + 1 rounds back to 2^24.
+constexpr int64_t kLargestSummedCount = int64_t{1} << 24;
+
+// Cases [begin, end) read into consecutive rows from rows on, a dropped case's row given to the
+// next case; the range's tally.
+CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, float* rows, uint8_t* flags) {
+    CaseValuesTally tally;
+    tally.missing.assign(pass.slots, 0);
+    CaseText caseText(*pass.lines, pass.recordsPerCase, pass.recordLength);
+    const auto filled = static_cast<size_t>(
+        std::count_if(pass.fields.begin(), pass.fields.end(), [](const ValueField& v) { return v.column >= 0; }));
+    float* row = rows;
+    for (size_t c = begin; c < end; ++c) {
+        caseText.Get(c);
+        // A selected slot that no field fills (a variable that names or marks cases) is missing.
+        if (filled < pass.width) std::fill_n(row, pass.width, -2e36f);
+        bool missing = false;
+        for (const ValueField& v : pass.fields) {
+            const FieldValue fv = caseText.Number(v.plan);
+            if (fv.state != FieldState::Value) {
+                if (fv.state == FieldState::Bad || fv.state == FieldState::Cut || fv.state == FieldState::Past) {
+                    ++tally.badFields;
+                    (fv.state == FieldState::Bad ? tally.bad : fv.state == FieldState::Cut ? tally.cut : tally.past).Add(c);
+                }
+                ++tally.missing[v.slot];
+                if (v.column >= 0) missing = true;
+            }
+            if (v.column >= 0) row[v.column] = static_cast<float>(fv.value);
+        }
+        const bool keep = !(missing && pass.casewise);
+        flags[c] = keep ? 1 : 0;
+        if (!keep) continue;
+        row += pass.width;
+        ++tally.kept;
+    }
+    return tally;
+}
+
+}  // namespace
+
+float MissingCountAsSummed(int64_t count) { return static_cast<float>(std::min(count, kLargestSummedCount)); }
+
+CaseValuesTally ReadCaseValues(const CaseValuesPass& pass, size_t cases, std::vector<float>& matrix, uint8_t* flags) {
+    const size_t ranges = std::clamp<size_t>(cases / std::max<size_t>(pass.casesPerThread, 1), 1, static_cast<size_t>(std::max(pass.threads, 1)));
+    matrix.resize(cases * pass.width);
+    std::vector<size_t> begins;
+    for (size_t r = 0; r <= ranges; ++r) begins.push_back(cases / ranges * r + std::min(r, cases % ranges));
+    std::vector<CaseValuesTally> tallies(ranges);
+    std::vector<std::exception_ptr> failures(ranges);
+    auto read = [&](size_t r) {
+        try {
+            tallies[r] = ReadRange(pass, begins[r], begins[r + 1], matrix.data() + begins[r] * pass.width, flags);
+        } catch (...) {
+            failures[r] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (size_t r = 1; r < ranges; ++r) {
+        try {
+            workers.emplace_back(read, r);
+        } catch (const std::system_error&) {
+            read(r);  // no thread to be had: the range is read here
+        }
+    }
+    read(0);
+    for (std::thread& w : workers) w.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+
+    // The ranges' rows moved up behind those kept before them, their tallies joined in order.
+    CaseValuesTally total = std::move(tallies.front());
+    for (size_t r = 1; r < ranges; ++r) {
+        const CaseValuesTally& t = tallies[r];
+        const auto from = matrix.begin() + static_cast<std::ptrdiff_t>(begins[r] * pass.width);
+        if (total.kept != begins[r])
+            std::copy(from, from + static_cast<std::ptrdiff_t>(t.kept * pass.width),
+                      matrix.begin() + static_cast<std::ptrdiff_t>(total.kept * pass.width));
+        total.kept += t.kept;
+        total.bad.Join(t.bad);
+        total.cut.Join(t.cut);
+        total.past.Join(t.past);
+        total.badFields += t.badFields;
+        for (size_t k = 0; k < total.missing.size(); ++k) total.missing[k] += t.missing[k];
+    }
+    matrix.resize(total.kept * pass.width);
+    return total;
+}
+
+}  // namespace korva::gui

@@ -1,0 +1,127 @@
+// The pass over the cases read in ranges on several threads gives what one pass gives: the
+// same rows in case order, flags, missing counts, bad fields and first faulty cases, whether
+// cases are dropped in the first range, the last or none, and whatever the ranges' number.
+#include "gui/shared/case_values_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace korva::gui {
+namespace {
+
+// Lines of three fields of 3 columns: a value, a missing-data code (999 in the second field),
+// a bad field ("x") or a short line, where the case's number says.
+std::string Lines(size_t cases, size_t codesFrom, size_t faultsFrom) {
+    std::string text;
+    for (size_t c = 0; c < cases; ++c) {
+        std::string line = std::to_string(100 + c % 900) + (c >= codesFrom && c % 7 == 3 ? "999" : "123") + "456";
+        if (c >= faultsFrom && c % 11 == 5) line[7] = 'x';
+        if (c >= faultsFrom && c % 13 == 6) line.resize(4);
+        text += line + "\n";
+    }
+    return text;
+}
+
+CaseValuesPass PassOver(const FileLines& lines, bool casewise, int threads) {
+    CaseValuesPass pass;
+    pass.lines = &lines;
+    pass.recordLength = 9;
+    pass.slots = 4;
+    pass.width = 3;
+    pass.casewise = casewise;
+    pass.threads = threads;
+    pass.casesPerThread = 5;
+    const CaseText text(lines, 1, 9);
+    // Slot 1 names the cases and is selected with no field: its column is missing. Slot 3 is
+    // not selected, and its code drops no case.
+    const struct {
+        int location;
+        size_t slot;
+        std::ptrdiff_t column;
+    } fields[] = {{1, 0, 0}, {4, 2, 2}, {7, 3, -1}};
+    for (const auto& f : fields) {
+        DictVar v;
+        v.location = f.location;
+        v.width = 3;
+        v.md1 = f.slot == 2 ? 999.0f : kNoMd1;
+        pass.fields.push_back({text.Plan(v), f.slot, f.column});
+    }
+    return pass;
+}
+
+TEST(ReadCaseValues, RangesOnSeveralThreadsReadWhatOnePassReads) {
+    const struct {
+        const char* label;
+        size_t cases, codesFrom, faultsFrom;
+    } files[] = {
+        {"DroppedInEveryRange", 97, 0, 0},
+        {"DroppedInTheLastRangesOnly", 97, 60, 80},
+        {"NoneDropped", 40, 1000, 1000},
+        {"FewerCasesThanARangeTakes", 4, 0, 0},
+    };
+    for (const auto& f : files) {
+        const FileLines lines(Lines(f.cases, f.codesFrom, f.faultsFrom));
+        for (const bool casewise : {true, false}) {
+            std::vector<float> single;
+            single.reserve(f.cases * 3);
+            std::vector<uint8_t> singleFlags(f.cases);
+            const CaseValuesTally one = ReadCaseValues(PassOver(lines, casewise, 1), f.cases, single, singleFlags.data());
+            ASSERT_EQ(single.size(), one.kept * 3);
+            for (const int threads : {2, 3, 4, 8}) {
+                SCOPED_TRACE(std::string(f.label) + (casewise ? " casewise" : " pairwise") + " threads " +
+                             std::to_string(threads));
+                std::vector<float> matrix;
+                matrix.reserve(f.cases * 3);
+                std::vector<uint8_t> flags(f.cases);
+                const CaseValuesTally t = ReadCaseValues(PassOver(lines, casewise, threads), f.cases, matrix, flags.data());
+                EXPECT_EQ(matrix, single);
+                EXPECT_EQ(flags, singleFlags);
+                EXPECT_EQ(t.kept, one.kept);
+                EXPECT_EQ(t.missing, one.missing);
+                EXPECT_EQ(t.badFields, one.badFields);
+                for (const auto& [got, want] : {std::pair{&t.bad, &one.bad}, std::pair{&t.cut, &one.cut},
+                                                std::pair{&t.past, &one.past}}) {
+                    EXPECT_EQ(got->count, want->count);
+                    EXPECT_EQ(got->first, want->first);
+                }
+            }
+        }
+    }
+    // The one pass itself, on the first cases of the first file: rows, flags and tallies as the
+    // lines say.
+    const FileLines lines(Lines(7, 0, 0));
+    std::vector<float> matrix;
+    matrix.reserve(21);
+    std::vector<uint8_t> flags(7);
+    const CaseValuesTally t = ReadCaseValues(PassOver(lines, true, 4), 7, matrix, flags.data());
+    // Case 4 meets the code 999 and is dropped; case 6 has a bad third field, which is not
+    // selected; case 7's short line cuts its selected second field and ends before its third.
+    constexpr float m = -2e36f;
+    EXPECT_EQ(matrix, (std::vector<float>{100, m, 123, 101, m, 123, 102, m, 123, 104, m, 123, 105, m, 123}));
+    EXPECT_EQ(flags, (std::vector<uint8_t>{1, 1, 1, 0, 1, 1, 0}));
+    EXPECT_EQ(t.missing, (std::vector<int64_t>{0, 0, 2, 2}));
+    EXPECT_EQ(t.badFields, 3);
+    EXPECT_EQ(t.bad.count, 1);
+    EXPECT_EQ(t.bad.first, 6u);
+    EXPECT_EQ(t.cut.count, 1);
+    EXPECT_EQ(t.cut.first, 7u);
+    EXPECT_EQ(t.past.count, 1);
+    EXPECT_EQ(t.past.first, 7u);
+}
+
+TEST(ReadCaseValues, AMissingCountStopsWhereAFloatCounterStops) {
+    EXPECT_EQ(MissingCountAsSummed(0), 0.0f);
+    EXPECT_EQ(MissingCountAsSummed(16777215), 16777215.0f);
+    EXPECT_EQ(MissingCountAsSummed(16777216), 16777216.0f);
+    EXPECT_EQ(MissingCountAsSummed(16777217), 16777216.0f);
+    EXPECT_EQ(MissingCountAsSummed(int64_t{1} << 31), 16777216.0f);
+    // The counter itself, added to one at a time past that point.
+    float counter = 16777215.0f;
+    for (int i = 0; i < 3; ++i) counter += 1.0f;
+    EXPECT_EQ(counter, MissingCountAsSummed(16777218));
+}
+
+}  // namespace
+}  // namespace korva::gui
