@@ -2,8 +2,8 @@
 #include "gui/shared/case_values_pass.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
+
+#include "gui/shared/case_ranges.h"
 
 namespace korva::gui {
 
@@ -52,31 +52,13 @@ CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, 
 float MissingCountAsSummed(int64_t count) { return static_cast<float>(std::min(count, kLargestSummedCount)); }
 
 CaseValuesTally ReadCaseValues(const CaseValuesPass& pass, size_t cases, std::vector<float>& matrix, uint8_t* flags) {
-    const size_t ranges = std::clamp<size_t>(cases / std::max<size_t>(pass.casesPerThread, 1), 1, static_cast<size_t>(std::max(pass.threads, 1)));
+    const std::vector<size_t> begins = SplitCases(cases, pass.threads, pass.casesPerThread);
+    const size_t ranges = begins.size() - 1;
     matrix.resize(cases * pass.width);
-    std::vector<size_t> begins;
-    for (size_t r = 0; r <= ranges; ++r) begins.push_back(cases / ranges * r + std::min(r, cases % ranges));
     std::vector<CaseValuesTally> tallies(ranges);
-    std::vector<std::exception_ptr> failures(ranges);
-    auto read = [&](size_t r) {
-        try {
-            tallies[r] = ReadRange(pass, begins[r], begins[r + 1], matrix.data() + begins[r] * pass.width, flags);
-        } catch (...) {
-            failures[r] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (size_t r = 1; r < ranges; ++r) {
-        try {
-            workers.emplace_back(read, r);
-        } catch (const std::system_error&) {
-            read(r);  // no thread to be had: the range is read here
-        }
-    }
-    read(0);
-    for (std::thread& w : workers) w.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
+    RunRanges(begins, [&](size_t r, size_t begin, size_t end) {
+        tallies[r] = ReadRange(pass, begin, end, matrix.data() + begin * pass.width, flags);
+    });
 
     // The ranges' rows moved up behind those kept before them, their tallies joined in order.
     CaseValuesTally total = std::move(tallies.front());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/shared/case_ranges.h"
 #include "gui/shared/case_text.h"
 
 namespace korva::gui {
@@ -34,9 +35,6 @@ struct ValueField {
     size_t slot;
     std::ptrdiff_t column;
 };
-
-// A thread is given at least this many cases: fewer are read sooner than a thread starts.
-inline constexpr size_t kCasesPerThread = 100000;
 
 struct CaseValuesPass {
     const FileLines* lines = nullptr;

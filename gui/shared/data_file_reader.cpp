@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 
 #include "gui/shared/case_text.h"
+#include "gui/shared/case_ranges.h"
 #include "gui/shared/case_values_pass.h"
 #include "gui/shared/matrix_file_reader.h"
 #include "gui/shared/text_check.h"
@@ -25,9 +25,6 @@ namespace {
 const std::vector<std::string> kExtensions = {"dat", "mat", "DAT", "MAT"};
 // The longest line the reader takes (its line buffer holds 10001 characters and a terminator).
 constexpr size_t kMaxRecordLength = 10001;
-// The threads the values of a large file are read on at most: the machines the windows run on
-// share their processors, and the reading of a million cases is shared out well enough by four.
-constexpr unsigned kReadingThreads = 4;
 constexpr const char* kDictionaryFilter = "KORVA Dictionary Files (*.dic)|*.dic|All Files (*.*)|*.*|";
 
 int ExtensionIndex(const std::string& ext) {
@@ -507,7 +504,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     pass.slots = numeric;
     pass.width = width;
     pass.casewise = file.treatment == 1;
-    pass.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kReadingThreads));
+    pass.threads = CaseThreads();
     const CaseText caseText = CaseTextOf(file);
     std::vector<std::ptrdiff_t> columnOf(numeric, -1);
     for (size_t j = 0; j < width; ++j) columnOf[slots[j]] = static_cast<std::ptrdiff_t>(j);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "gui/shared/case_ranges.h"
+
 namespace korva::gui {
 namespace {
 
@@ -88,11 +90,14 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
         std::int16_t missing = kMissingPosition;
     };
     const std::size_t vars = static_cast<std::size_t>(std::max(v, 0));
+    const std::vector<std::size_t> begins = SplitCases(static_cast<std::size_t>(std::max(n, 0)));
     std::vector<Column> columns;
+    std::vector<std::vector<Column>> shares;
     try {
         minimums.assign(vars, 0.0);
         maximums.assign(vars, 0.0);
         columns.resize(vars);
+        shares.assign(begins.size() - 1, columns);
     } catch (const std::bad_alloc&) {
         minimums.clear();
         maximums.clear();
@@ -102,18 +107,30 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
     for (std::size_t j = 0; j < vars; ++j)
         if (!variableFlags || variableFlags[j] == 1) scaled.push_back(j);
     // Case after case, every variable in one pass: the values are read in the order they lie.
-    for (int i = 0; i < n; ++i) {
-        const float* row = values + static_cast<std::size_t>(i) * vars;
-        for (const std::size_t j : scaled) {
-            const float x = row[j];
-            if (!IsValid(x)) continue;
-            Column& c = columns[j];
-            c.lo = std::min(c.lo, static_cast<double>(x));
-            c.hi = std::max(c.hi, static_cast<double>(x));
-            c.sum += x;
-            ++c.count;
+    // Each range of cases is tallied apart and the ranges joined in case order.
+    RunRanges(begins, [&](std::size_t r, std::size_t begin, std::size_t end) {
+        std::vector<Column>& share = shares[r];
+        for (std::size_t i = begin; i < end; ++i) {
+            const float* row = values + i * vars;
+            for (const std::size_t j : scaled) {
+                const float x = row[j];
+                if (!IsValid(x)) continue;
+                Column& c = share[j];
+                c.lo = std::min(c.lo, static_cast<double>(x));
+                c.hi = std::max(c.hi, static_cast<double>(x));
+                c.sum += x;
+                ++c.count;
+            }
         }
-    }
+    });
+    for (const std::vector<Column>& share : shares)
+        for (const std::size_t j : scaled) {
+            Column& c = columns[j];
+            c.lo = std::min(c.lo, share[j].lo);
+            c.hi = std::max(c.hi, share[j].hi);
+            c.sum += share[j].sum;
+            c.count += share[j].count;
+        }
     auto position = [scale](const Column& c, double o) {
         const double range = c.hi - c.lo;
         const double t = range > 0 ? (o - c.lo) / range : 0.5;
@@ -127,13 +144,15 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
         // A missing value is never scaled as a number: only the mean stands in for it.
         if (missingTreatment == 3 && c.count > 0) c.missing = position(c, c.sum / static_cast<double>(c.count));
     }
-    for (int i = 0; i < n; ++i) {
-        const float* row = values + static_cast<std::size_t>(i) * vars;
-        for (const std::size_t j : scaled) {
-            const float x = row[j];
-            positions[j][i] = IsValid(x) ? position(columns[j], x) : columns[j].missing;
+    RunRanges(begins, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const float* row = values + i * vars;
+            for (const std::size_t j : scaled) {
+                const float x = row[j];
+                positions[j][i] = IsValid(x) ? position(columns[j], x) : columns[j].missing;
+            }
         }
-    }
+    });
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "gui/shared/case_ranges.h"
 #include "gui/shared/drawing/positions.h"
 
 namespace {
@@ -34,6 +35,33 @@ TEST(ScaleColumnsToPositions, MissingValuesGetTheMissingPositionUnderEveryTreatm
     ScaleColumnsToPositions(3, 32600, 4, flags, values.data(), out, lo, hi, 0);
     EXPECT_EQ(a, (std::array<std::int16_t, 4>{9, 9, 9, 9}));  // not flagged: untouched
     EXPECT_EQ(b[0], 16300);
+}
+
+TEST(ScaleColumnsToPositions, ALargeDataSetScalesAsOneRangeOfCases) {
+    // Enough cases to be shared out among threads: the lowest value in the last case, the
+    // highest in the first, a missing value in every range; the mean stands in for it.
+    const int n = 3 * static_cast<int>(kCasesPerThread) + 7;
+    const float M = -2e36f;
+    std::vector<float> values(static_cast<std::size_t>(n));
+    double sum = 0;
+    int valid = 0;
+    for (int i = 0; i < n; ++i) {
+        const float x = i == 0 ? 5000.0f : i == n - 1 ? -5.0f : i % 50000 == 7 ? M : static_cast<float>(i % 1000);
+        values[static_cast<std::size_t>(i)] = x;
+        if (x != M) sum += x, ++valid;
+    }
+    std::vector<std::int16_t> pos(static_cast<std::size_t>(n));
+    std::int16_t* out[] = {pos.data()};
+    std::vector<double> lo, hi;
+    ASSERT_EQ(ScaleColumnsToPositions(1, 32600, n, nullptr, values.data(), out, lo, hi, 3), 1);
+    EXPECT_EQ(lo, std::vector<double>{-5});
+    EXPECT_EQ(hi, std::vector<double>{5000});
+    auto at = [](double x) { return static_cast<std::int16_t>(32600 * (x + 5) / 5005 + 0.5); };
+    EXPECT_EQ(pos.front(), 32600);
+    EXPECT_EQ(pos.back(), 0);
+    EXPECT_EQ(pos[150007], at(sum / valid));
+    for (int i : {1, 99999, 100000, 100001, 200002, 250000, n - 2})
+        EXPECT_EQ(pos[static_cast<std::size_t>(i)], at(i % 1000)) << i;
 }
 
 TEST(PositionRange, FlaggedShownCasesOnly) {
