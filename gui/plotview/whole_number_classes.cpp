@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <new>
 
 #include "gui/shared/data_table.h"
 
@@ -106,7 +107,13 @@ private:
         }
         const long long size = std::min(kWidestSpan, std::max(span, 2 * static_cast<long long>(present_.size())));
         const long long start = lowest - (size - span) / 2;
-        std::vector<uint8_t> widened(static_cast<size_t>(size), 0);
+        std::vector<uint8_t> widened;
+        try {
+            widened.assign(static_cast<size_t>(size), 0);
+        } catch (const std::bad_alloc&) {
+            alive_ = false;  // the column's values are sorted instead
+            return;
+        }
         std::copy_n(present_.begin() + (from - low_), to - from + 1, widened.begin() + (from - start));
         present_ = std::move(widened);
         low_ = start;
