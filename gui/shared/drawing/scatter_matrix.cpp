@@ -13,6 +13,7 @@
 #include "gui/shared/drawing/histogram_cell.h"
 #include "gui/shared/drawing/scatter_cells.h"
 #include "gui/shared/drawing/scatter_scratch.h"
+#include "platform/large_pages.h"
 
 namespace korva::gui {
 namespace {
@@ -40,7 +41,7 @@ void SortColumn(const std::int16_t* positions, std::span<const std::uint8_t> act
         ++counts[counted ? static_cast<std::size_t>(positions[c]) : kLeftOut];
     }
     out.clear();
-    out.reserve(active.size() - counts[kLeftOut]);
+    reserve_on_large_pages(out, active.size() - counts[kLeftOut]);
     for (std::size_t p = 0; p < kLeftOut; ++p) out.insert(out.end(), counts[p], static_cast<float>(p));
 }
 
@@ -239,7 +240,10 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
         grid.cells.assign(static_cast<std::size_t>(gridSize), 0);
         grid.everywhere = gridSize <= kMaxOccupancy;
     }
+    // The per-case room is first written in the first draw of a window: on large pages, the
+    // system supplies it in few steps.
     std::vector<int>& x = room.columnPixels;
+    reserve_on_large_pages(x, static_cast<std::size_t>(n));
     x.resize(static_cast<std::size_t>(n));
     // A row's pixels serve every column of it: kept for each row when more than one column shows
     // and the rows' pixels fit the budget (the scratch outlives the draw); otherwise worked out
@@ -288,6 +292,7 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
             const std::size_t kept = keepRows ? static_cast<std::size_t>(j - r0) : 0;
             std::vector<int>& y = rowPixels[kept];
             if (!rowDone[kept] || !keepRows) {
+                reserve_on_large_pages(y, static_cast<std::size_t>(n));
                 y.resize(static_cast<std::size_t>(n));
                 toPixels(y, r.positions[v], rect.height(), r.marginY, sy);
                 rowDone[kept] = 1;

@@ -8,6 +8,7 @@
 
 #include "gui/shared/drawing/scatter_cells.h"
 #include "gui/shared/drawing/symbols_colours.h"
+#include "platform/large_pages.h"
 
 namespace korva::gui::scatter {
 namespace {
@@ -115,7 +116,10 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
     auto onBlack = dc.create_memory_dc(kImageSize, kImageSize);
     if (!onBackground || !onBlack) return false;
     auto keyOf = [&](int c) { return KeyOf(r, pass.style, c); };
-    if (grid.places.size() < cases.size()) grid.places.resize(cases.size());
+    if (grid.places.size() < cases.size()) {
+        reserve_on_large_pages(grid.places, cases.size());
+        grid.places.resize(cases.size());
+    }
     auto draw = [&](const GroupKey& key, const std::vector<int>& members, bool marked) {
         const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
         DrawGroupImages(r, *onBackground, *onBlack, key.kind, colour);
@@ -160,7 +164,10 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
 void GatherCases(const ScatterRequest& r, CaseLists& lists) {
     const bool all = r.kind != kRepaintChanged;
     // The lists keep their room from draw to draw: one pass fills them.
+    // A full draw's lists have room for every case, on large pages, before the first is added.
     for (std::vector<int>* list : {&lists.unbrushed, &lists.brushed, &lists.left, &lists.entered}) list->clear();
+    if (all)
+        for (std::vector<int>* list : {&lists.unbrushed, &lists.brushed}) reserve_on_large_pages(*list, r.active.size());
     for (std::size_t c = 0; c < r.active.size(); ++c) {
         if (!r.active[c]) continue;
         const int i = static_cast<int>(c);
