@@ -12,9 +12,11 @@ namespace korva {
 // happens where the system has none or the range holds none.
 void advise_large_pages(void* data, std::size_t bytes);
 
-// Room for n elements in a vector or string, asked for on large pages before it is written.
+// Room for n elements in a vector or string, asked for on large pages before it is written;
+// nothing when the buffer has that room already (kept from earlier use, it has been written).
 template <class Buffer>
 void reserve_on_large_pages(Buffer& buffer, std::size_t n) {
+    if (buffer.capacity() >= n) return;
     buffer.reserve(n);
     advise_large_pages(buffer.data(), buffer.capacity() * sizeof(*buffer.data()));
 }

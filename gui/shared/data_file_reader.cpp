@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "gui/shared/case_text.h"
 #include "gui/shared/case_ranges.h"
+#include "gui/shared/case_text.h"
 #include "gui/shared/case_values_pass.h"
 #include "gui/shared/matrix_file_reader.h"
 #include "gui/shared/text_check.h"

@@ -118,7 +118,6 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
                 Column& c = share[j];
                 c.lo = std::min(c.lo, static_cast<double>(x));
                 c.hi = std::max(c.hi, static_cast<double>(x));
-                c.sum += x;
                 ++c.count;
             }
         }
@@ -128,8 +127,15 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
             Column& c = columns[j];
             c.lo = std::min(c.lo, share[j].lo);
             c.hi = std::max(c.hi, share[j].hi);
-            c.sum += share[j].sum;
             c.count += share[j].count;
+        }
+    // The mean that stands in for a missing value is summed case after case, so that its
+    // position is the same on a machine of any number of processors.
+    if (missingTreatment == 3)
+        for (int i = 0; i < n; ++i) {
+            const float* row = values + static_cast<std::size_t>(i) * vars;
+            for (const std::size_t j : scaled)
+                if (IsValid(row[j])) columns[j].sum += row[j];
         }
     auto position = [scale](const Column& c, double o) {
         const double range = c.hi - c.lo;
