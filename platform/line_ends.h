@@ -70,6 +70,13 @@ public:
     }
     // Reading goes on from another place than the start, or than where the last block ended.
     void resume() { pending_ = false; }
+    // Reading goes on at the start of a line inside the file, not at its first byte.
+    void resume_inside() {
+        pending_ = false;
+        at_start_ = false;
+    }
+    // Whether the next block read is the file's first.
+    bool at_start() const { return at_start_; }
 
 private:
     bool lf_is_data_ = false;  // a byte 10 is data, not a line end

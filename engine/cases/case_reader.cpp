@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -36,9 +37,11 @@
 #include "engine/files/field_conversion.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/format_text.h"
+#include "engine/files/file_manager.h"
 #include "engine/files/little_endian.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/recode_executor.h"
+#include "platform/read_threads.h"
 
 namespace korva {
 
@@ -125,6 +128,37 @@ int32_t farthest_column(const Dataset& D) {
     return last;
 }
 
+// The data file's lines are found ahead on threads. With one record per case the plan's
+// fields of each whole line are converted there too, from a copy of the plan (the workspace
+// is the program thread's): what a line's conversion needs besides, and every message, comes
+// on the program thread as the case's turn comes.
+void read_ahead(const Dataset& D) {
+    const int threads = read_threads();
+    if (threads <= 1 || D.get(BINREC) != 0) return;
+    DdfcbRecord& fcb = D.fcb();
+    LineWork work;
+    int32_t result_bytes = 0;
+    const std::optional<CasePlan> plan = case_plan(D, Words(D));
+    if (plan && D.get(NRECS) == 1 && plan->count() == D.get(NV) && plan->record_needed() > 0) {
+        const unsigned char* bytes = D.workspace().bytes(Words(D).get(PLANIX),
+                                                         CasePlan::bytes_for(plan->count()));
+        auto copy = std::make_shared<std::vector<unsigned char>>(
+            bytes, bytes + CasePlan::bytes_for(plan->count()));
+        const auto reclen = static_cast<size_t>(fcb.record_length);
+        result_bytes = plan->record_needed();
+        work = [copy, reclen](std::string_view line, char* result) {
+            // A short line's fields are read one by one, knowing where it ended.
+            if (line.size() < reclen) return false;
+            std::array<char, kDataReadMax + kCaseGuardBytes> buffer;
+            std::memcpy(buffer.data(), line.data(), reclen);
+            std::memset(buffer.data() + reclen, '*', kCaseGuardBytes);
+            return CasePlan(copy->data()).convert(buffer.data(), result,
+                                                  [](int32_t) { return false; });
+        };
+    }
+    read_records_ahead(fcb, threads, result_bytes, std::move(work));
+}
+
 void open_data(const Dataset& D) {
     if (D.get(STATE) == -1) {
         PRTLIN(std::string_view("-***** SETDIC NOT CALLED"));
@@ -172,24 +206,28 @@ void open_data(const Dataset& D) {
         plan->make(EntryColumns(D, entries), std::min(nv, entries), length);
     for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, NRELS, NREAD, EOFFLG, EOFRUN, BADFLG, NBADF})
         D.set(f, 0);
+    read_ahead(D);
 }
 
 // Reads the records of one case into buffer (the records and the guard bytes) and the length
 // of each record's line into lengths (a word per record); false at the end of the data
 // (message 133 when it ends inside a case). short_line OUT: some line of the case is shorter
-// than its record.
+// than its record. made OUT: the working fields converted ahead from the case's one record
+// (the plan's entries, as CasePlan::convert stores them), or nullptr.
 bool read_case(DdfcbRecord& fcb, const Words& S, TextRef buffer, unsigned char* lengths,
-               bool& short_line) {
+               bool& short_line, const char*& made) {
     const int32_t nrecs = S.get(NRECS);
     const int32_t reclen = fcb.record_length;
     int32_t length = 0, end = 0;
     fcb.tab_read = false;
     fcb.empty_read = false;
     short_line = false;
+    made = nullptr;
     // The buffer holds nrecs records and the guard bytes (open_data sized it so).
     char* record = buffer.data();
     for (int32_t r = 0; r < nrecs; ++r, record += reclen) {
         DDREAD(fcb, TextRef(record, reclen), length, end);
+        if (nrecs == 1) made = ahead_result(fcb.slot);
         store_i32(lengths + Workspace::kWordBytes * r, fcb.text_length);
         short_line = short_line || fcb.text_length < reclen;
         if (end != 0) {
@@ -303,20 +341,33 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer,
     return (status == 0 && !overflow) || bad();
 }
 
+// The entries that the plan converted ahead into made, from the same case, into record: all
+// it reads, since it converts a case ahead only when it reads every entry itself.
+void take_converted(const CasePlan& plan, const char* made, char* record) {
+    const int32_t n = plan.count();
+    for (int32_t k = 1; k <= n; ++k) {
+        const PlannedEntry e = plan.entry(k);
+        if (e.kind != PlannedEntry::kNotRead) std::memcpy(record + e.target, made + e.target, 4);
+    }
+}
+
 // Converts requested entries 1..nv into the working record; false when one passes the case
 // over. Outside run mode the pass's plan reads the usual fields (character numbers into
 // 4-byte reals) itself; convert_entry reads the others, and any field that is not a plain
 // integer.
 bool convert_entries(const Dataset& D, const std::optional<CasePlan>& plan, LazyColumns& columns,
                      TextView buffer, const CaseLines& lines, TextRef record, int32_t nv,
-                     int32_t run_mode) {
+                     int32_t run_mode, const char* made) {
     auto other = [&](int32_t k) {
         return convert_entry(D, *columns, buffer, lines, record, k, run_mode);
     };
     // The plan reads the fields as they stand: a case with a short line takes the field by
     // field road, which knows where the line ended.
-    if (plan && !lines.padded() && plan->count() == nv && plan->record_needed() <= record.size())
-        return plan->convert(buffer.data(), record.data(), other);
+    if (plan && !lines.padded() && plan->count() == nv && plan->record_needed() <= record.size()) {
+        if (made == nullptr) return plan->convert(buffer.data(), record.data(), other);
+        take_converted(*plan, made, record.data());
+        return true;
+    }
     const EntryColumns& c = *columns;
     for (int32_t k = 1; k <= nv; ++k)
         if (EntryColumns::at16(c.var, k) > 0 && !other(k)) return false;
@@ -554,6 +605,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     // Whether a line of the case is short, known as it is read: a case of full lines needs
     // no look at the lengths kept beside the buffer.
     bool short_line = true;
+    const char* made = nullptr;  // the case's fields converted ahead
     DdfcbRecord& fcb = S.fcb();
     auto lines_of_case = [&] {
         return short_line ? case_lines(D, S) : CaseLines{fcb.record_length, {}};
@@ -563,7 +615,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
             if (S.get(EOFRUN) != 0) return finish(1);
             S.set(BADFLG, 0);
             S.set(NBADF, 0);
-            if (!read_case(fcb, S, buffer, lengths, short_line)) return end_of_data();
+            if (!read_case(fcb, S, buffer, lengths, short_line, made)) return end_of_data();
             S.set(LASTBAD, kNoVariable);
             if (FLTCOM.term_count() > 0) {
                 std::array<float, kFilterTerms> values{};
@@ -578,7 +630,7 @@ void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         S.set(REPEAT, 0);
         S.set(EOFFLG, 0);
         const CaseLines lines = lines_of_case();
-        if (!convert_entries(D, plan, c, buffer, lines, record, nv, run_mode)) continue;
+        if (!convert_entries(D, plan, c, buffer, lines, record, nv, run_mode, made)) continue;
         if (recode) {
             if (!load_recode_values(D, *c, buffer, lines, run_mode)) continue;
             if (S.get(BADFLG) != 0 && S.get(BADMODE) == kStop) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/core/guarded_files.h"
@@ -222,6 +223,13 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     } else {
         length = n;
     }
+}
+
+void read_records_ahead(DdfcbRecord& fcb, int threads, int32_t result_bytes, LineWork work) {
+    if (fcb.state != '1' || fcb.input != 1 || fcb.variable != 0) return;
+    // A line DDREAD cuts, or one its line buffer cannot hold, is read by the byte rules.
+    const int32_t longest = std::min<int32_t>(fcb.maximum, kRecordLineBuffer - 2);
+    read_lines_ahead(fcb.slot, {threads, longest, result_bytes, std::move(work)});
 }
 
 void DDWRITE(DdfcbRecord& fcb, TextView buffer, int32_t length) {

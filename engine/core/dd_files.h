@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/unit_table.h"
+#include "engine/files/lines_ahead.h"
 #include "engine/files/fixed_text.h"
 
 namespace korva {
@@ -45,6 +46,11 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
 // Reads the next record into buffer; OUT length, OUT end (1 and length 0 at end of file). The
 // characters the line held (before a short line's padding) are left in fcb.text_length.
 void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end);
+// From now on DDREAD takes the records of the input file of fixed-length records, opened and
+// not yet read, from lines found ahead on threads (read_lines_ahead), which work makes
+// result_bytes of each (ahead_result gives them after the DDREAD of the line); the records,
+// their facts and messages are the same. Nothing changes for threads 1 or another file.
+void read_records_ahead(DdfcbRecord& fcb, int threads, int32_t result_bytes, LineWork work);
 // Writes one record and CR LF (fixed-length files: the record length, blank-padded).
 void DDWRITE(DdfcbRecord& fcb, TextView buffer, int32_t length);
 // As DDWRITE without the line end.

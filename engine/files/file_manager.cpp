@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/files/fatal_stop.h"
@@ -520,29 +521,8 @@ namespace {
     }
 }
 
-}  // namespace
-
-LineRead read_line(std::int32_t slot, const LineTarget& to) {
-    // FLMCHK's checks, its failure kept out of line: this runs before every line.
-    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
-    FileSlot& s = slot_entry(slot);
-    ++s.lines_read;  // counted on entry: every line read takes this path
-    const char* const block = s.buffer.data();
-    const char* const p = block + s.position - 1;
-    const char* const end = block + s.count;
-    // The usual line: its text and its line end in the block, without a tab or another
-    // control byte, with room for its LF and NUL: one scan for its end and one copy. Any other
-    // line, and a character 26 opening one, takes the byte rules, kept apart. The bounds are
-    // the writer's (maxlen cut to the tail, keep to maxlen), without setting the writer up for
-    // a line that goes to the head alone.
-    const std::int32_t maxlen =
-        std::clamp<std::int32_t>(to.maxlen, 0, static_cast<std::int32_t>(to.tail.size()));
-    const char* const e = find_code_at_most(p, end, kLastControl);
-    if (e == end || !s.line_ends.ends_line(*e) || e - p + 2 > maxlen) [[unlikely]] {
-        LineWriter line(to);
-        return read_line_by_rules(s, to, line);
-    }
-    const auto n = static_cast<std::int32_t>(e - p);
+// A plain line (n bytes at p, no control byte, room for its LF and NUL) into its target.
+void give_plain_line(const LineTarget& to, std::int32_t maxlen, const char* p, std::int32_t n) {
     if (to.head_only && to.keep > 0) {
         std::memcpy(to.head, p, static_cast<std::size_t>(std::min({n, to.keep, maxlen})));
     } else if (!to.head_only) {
@@ -551,6 +531,71 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
         line.put(kLineFeed);
         line.put('\0');
     }
+}
+
+// The next line from the lines found ahead, as the reader would read it; none when the
+// reader is to read on by the byte rules, from the start of that line, where the slot now
+// stands with no block held.
+std::optional<LineRead> line_ahead(FileSlot& s, const LineTarget& to, std::int32_t maxlen) {
+    AheadLine line;
+    const LinesAhead::Next next = s.ahead->next(line);
+    const auto n = static_cast<std::int32_t>(line.text.size());
+    if (next == LinesAhead::Next::kLine && n + 2 <= maxlen) {
+        give_plain_line(to, maxlen, line.text.data(), n);
+        s.ahead_result = line.result;
+        return LineRead{true, n, false, 0, 0};
+    }
+    s.ahead.reset();
+    s.position = 1;
+    s.count = 0;
+    if (next == LinesAhead::Next::kEnd) return LineRead{end_of_file_line(s, to.tail, maxlen), -1};
+    LONG high = static_cast<LONG>(line.offset >> 32);
+    if (SetFilePointer(s.handle, static_cast<LONG>(line.offset & 0xFFFFFFFF), &high, FILE_BEGIN) ==
+            INVALID_SET_FILE_POINTER &&
+        GetLastError() != 0)
+        line_read_failed(s);
+    s.line_ends.resume_inside();
+    return std::nullopt;
+}
+
+}  // namespace
+
+void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings) {
+    if (!slot_open_for(slot, kAccessRead) || settings.threads <= 1) return;
+    FileSlot& s = slot_entry(slot);
+    // At the file's start, with nothing read: the handle stands at offset 0.
+    if (s.count != 0 || !s.line_ends.at_start() || s.line_ends.line_feeds_kept()) return;
+    s.ahead = std::make_unique<LinesAhead>(s.handle, 0, true, std::move(settings));
+}
+
+const char* ahead_result(std::int32_t slot) { return slot_entry(slot).ahead_result; }
+
+LineRead read_line(std::int32_t slot, const LineTarget& to) {
+    // FLMCHK's checks, its failure kept out of line: this runs before every line.
+    if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
+    FileSlot& s = slot_entry(slot);
+    ++s.lines_read;  // counted on entry: every line read takes this path
+    s.ahead_result = nullptr;
+    // The bounds are the writer's (maxlen cut to the tail, keep to maxlen), without setting the
+    // writer up for a line that goes to the head alone.
+    const std::int32_t maxlen =
+        std::clamp<std::int32_t>(to.maxlen, 0, static_cast<std::int32_t>(to.tail.size()));
+    if (s.ahead) {
+        if (const std::optional<LineRead> got = line_ahead(s, to, maxlen)) return *got;
+    }
+    const char* const block = s.buffer.data();
+    const char* const p = block + s.position - 1;
+    const char* const end = block + s.count;
+    // The usual line: its text and its line end in the block, without a tab or another
+    // control byte, with room for its LF and NUL: one scan for its end and one copy. Any other
+    // line, and a character 26 opening one, takes the byte rules, kept apart.
+    const char* const e = find_code_at_most(p, end, kLastControl);
+    if (e == end || !s.line_ends.ends_line(*e) || e - p + 2 > maxlen) [[unlikely]] {
+        LineWriter line(to);
+        return read_line_by_rules(s, to, line);
+    }
+    const auto n = static_cast<std::int32_t>(e - p);
+    give_plain_line(to, maxlen, p, n);
     const char* const next = s.line_ends.past(*e, e + 1, end);
     s.position = static_cast<std::int32_t>(next - block) + 1;
     s.count = static_cast<std::int32_t>(end - block);
@@ -585,6 +630,8 @@ std::int32_t FSYSWR(HANDLE handle, const void* buffer, std::int32_t n) {
 void FSEEK(std::int32_t slot, std::int32_t offset, std::int32_t origin) {
     if (origin < 0 || origin > 2) return;
     write_pending(slot);
+    // The lines found ahead were read past the position a seek counts from.
+    slot_entry(slot).ahead.reset();
     constexpr DWORD kMethods[3] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
     SetFilePointer(slot_entry(slot).handle, offset, nullptr, kMethods[origin]);
 }
@@ -594,6 +641,7 @@ void FSEEK0(std::int32_t slot, std::int32_t origin) { FSEEK(slot, 0, origin); }
 void FREWIND(std::int32_t slot) {
     FSEEK0(slot, 0);
     FileSlot& s = slot_entry(slot);
+    s.ahead.reset();
     s.position = 1;
     s.count = 0;
     s.cr_pending = false;

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/files/lines_ahead.h"
 #include "platform/gathered_file.h"
 #include "platform/line_ends.h"
 #include "platform/win32_file.h"
@@ -47,6 +49,9 @@ struct FileSlotState {
     bool gathering = false;     // FWRITEB: the handle's file gathers the slot's writes
     std::string name;           // the file's name as opened, for the report of a failure
     std::int32_t lines_read = 0;  // read_line: calls since the open or the rewind
+    std::unique_ptr<LinesAhead> ahead;  // read_line: the lines found ahead, while they last
+    const char* ahead_result = nullptr;  // the result of the line read_line gave last, when
+                                         // the lines ahead's work made it
 };
 
 // The buffer is left as the table's static storage zeroes it: writing it at start-up would
@@ -126,6 +131,14 @@ void warn_lines_after_end_mark(std::int64_t lines);
 // lines_read: the number of the line read_line read last on the slot, from 1 (counted from
 // the open or the last rewind).
 std::int32_t lines_read(std::int32_t slot);
+// read_lines_ahead: from now on read_line gives the slot's lines as lines_ahead.h finds them,
+// with the same lines and facts, for a slot that stands at a line's start with no block held
+// (as after its open or a rewind) and keeps LF as a line end; else nothing changes. A seek or
+// a rewind ends it.
+void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings);
+// ahead_result: the result bytes the lines ahead's work made of the line read_line gave last
+// on the slot; nullptr when none.
+const char* ahead_result(std::int32_t slot);
 // keep_line_feeds: a byte 10 in the slot's lines is data, not a line end (binary fields).
 void keep_line_feeds(std::int32_t slot);
 // FREAD: up to n bytes at the current position; the count, 0 at end of file, -1 on error.

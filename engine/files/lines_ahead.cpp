@@ -1,0 +1,181 @@
+// Lines found ahead on worker threads; see lines_ahead.h. The blocks are read on the reader's
+// thread, in file order, so the file's reads are those of one thread; the workers only find
+// lines in bytes already read and make their results.
+#include "engine/files/lines_ahead.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/files/file_manager.h"
+#include "platform/byte_scan.h"
+#include "platform/line_ends.h"
+
+namespace korva {
+
+namespace {
+
+// Every byte up to this code stops the scan for a plain line's end: the line ends, the tab,
+// the end mark and the bytes no text holds.
+constexpr unsigned char kLastControl = 31;
+
+}  // namespace
+
+class LinesAhead::Block : public OrderedJob {
+public:
+    std::shared_ptr<const LinesAheadSettings> settings;
+    std::int64_t offset = 0;  // of bytes[0], a line's start
+    std::string bytes;        // whole lines; the file's last bytes when last
+    bool last = false;        // the file ends after bytes
+    bool stop_at_end = false;  // the line after bytes is read by the byte rules
+    // Found by run(): the plain lines, each line's result and whether the work made it, and
+    // where the first line that is not plain starts.
+    std::vector<std::uint32_t> starts, lengths;
+    std::string results;
+    std::vector<std::uint8_t> made;
+    bool by_rules = false;
+    std::size_t by_rules_at = 0;
+
+    void run() override {
+        const char* const base = bytes.data();
+        const char* const end = base + bytes.size();
+        const auto longest = static_cast<std::ptrdiff_t>(settings->longest);
+        for (const char* p = base; p < end;) {
+            const char* const e = find_code_at_most(p, end, kLastControl);
+            if (e == end || (*e != LineEnds::kCarriageReturn && *e != LineEnds::kLineFeed) ||
+                e - p > longest) {
+                by_rules = true;
+                by_rules_at = static_cast<std::size_t>(p - base);
+                break;
+            }
+            starts.push_back(static_cast<std::uint32_t>(p - base));
+            lengths.push_back(static_cast<std::uint32_t>(e - p));
+            p = e + 1;
+            if (*e == LineEnds::kCarriageReturn && p < end && *p == LineEnds::kLineFeed) ++p;
+        }
+        if (!by_rules && stop_at_end) {
+            by_rules = true;
+            by_rules_at = bytes.size();
+        }
+        if (!settings->work) return;
+        const auto size = static_cast<std::size_t>(settings->result_bytes);
+        results.resize(starts.size() * size);
+        made.resize(starts.size());
+        for (std::size_t k = 0; k < starts.size(); ++k)
+            made[k] = settings->work(std::string_view(base + starts[k], lengths[k]),
+                                     results.data() + k * size);
+    }
+};
+
+LinesAhead::LinesAhead(HANDLE handle, std::int64_t offset, bool at_start,
+                       LinesAheadSettings settings)
+    : handle_(handle),
+      offset_(offset),
+      at_start_(at_start),
+      settings_(std::make_shared<const LinesAheadSettings>(std::move(settings))),
+      work_(std::max(settings_->threads - 1, 0)) {}
+
+LinesAhead::~LinesAhead() = default;
+
+bool LinesAhead::read_block() {
+    if (read_all_) return false;
+    std::string bytes = std::move(carry_);
+    carry_.clear();
+    const std::size_t held = bytes.size();
+    bytes.resize(held + static_cast<std::size_t>(block_bytes_));
+    std::size_t got = 0;
+    bool end = false, failed = false;
+    while (got < static_cast<std::size_t>(block_bytes_)) {
+        const std::int32_t n = FSYSRD(handle_, bytes.data() + held + got,
+                                      block_bytes_ - static_cast<std::int32_t>(got));
+        if (n <= 0) {
+            (n == 0 ? end : failed) = true;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(held + got);
+    block_bytes_ = std::min(2 * block_bytes_, kLargestBlock);
+    if (at_start_) {
+        at_start_ = false;
+        const std::size_t mark = LineEnds::byte_order_mark(bytes.data(), bytes.data() + bytes.size());
+        bytes.erase(0, mark);
+        offset_ += static_cast<std::int64_t>(mark);
+    }
+    auto block = std::make_unique<Block>();
+    block->settings = settings_;
+    block->offset = offset_;
+    if (end) {
+        block->last = true;
+        read_all_ = true;
+    } else {
+        // The block ends after its last line end; a CR closing it may pair with an LF in the
+        // next, so it ends no line here.
+        std::size_t cut = 0;
+        for (std::size_t i = bytes.size(); i-- > 0;) {
+            const char c = bytes[i];
+            if (c == LineEnds::kLineFeed || (c == LineEnds::kCarriageReturn && i + 1 < bytes.size())) {
+                cut = i + 1;
+                break;
+            }
+        }
+        const auto reach = static_cast<std::size_t>(settings_->longest) + 2;
+        if (cut == 0 && !failed && bytes.size() <= reach) {
+            carry_ = std::move(bytes);  // a line longer than the block: read on
+            return true;
+        }
+        // After a failed read, or past a line longer than any plain one, the reader reads on
+        // by itself from the block's last line end.
+        if (failed || bytes.size() - cut > reach) {
+            block->stop_at_end = true;
+            read_all_ = true;
+        } else {
+            carry_.assign(bytes, cut);
+        }
+        bytes.resize(cut);
+        offset_ += static_cast<std::int64_t>(cut);
+    }
+    block->bytes = std::move(bytes);
+    work_.give(std::move(block));
+    return true;
+}
+
+void LinesAhead::read_ahead() {
+    while (work_.out() < most_out_ && read_block()) {
+    }
+}
+
+LinesAhead::Next LinesAhead::next(AheadLine& line) {
+    while (true) {
+        if (!current_) {
+            read_ahead();
+            std::unique_ptr<OrderedJob> job = work_.take();
+            if (!job) {
+                line.offset = offset_;
+                return Next::kByRules;
+            }
+            current_.reset(static_cast<Block*>(job.release()));
+            next_line_ = 0;
+            most_out_ = std::min<std::size_t>(most_out_ + 1,
+                                              static_cast<std::size_t>(settings_->threads) + 2);
+            read_ahead();
+        }
+        const Block& b = *current_;
+        if (next_line_ < b.starts.size()) {
+            const std::size_t k = next_line_++;
+            line.text = std::string_view(b.bytes.data() + b.starts[k], b.lengths[k]);
+            line.offset = b.offset + b.starts[k];
+            line.result = !b.made.empty() && b.made[k] != 0
+                              ? b.results.data() + k * static_cast<std::size_t>(settings_->result_bytes)
+                              : nullptr;
+            return Next::kLine;
+        }
+        if (b.by_rules) {
+            line.offset = b.offset + static_cast<std::int64_t>(b.by_rules_at);
+            return Next::kByRules;
+        }
+        if (b.last) return Next::kEnd;
+        current_.reset();
+    }
+}
+
+}  // namespace korva

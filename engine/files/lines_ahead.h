@@ -1,0 +1,77 @@
+// The lines of a text file found ahead of its reader on worker threads: the file is read in
+// blocks that end at a line end (a line cut by a block goes whole into the next), each block's
+// lines are found, and each line is handed to a work that makes its result bytes, on any
+// thread; the reader takes the lines in file order. Only plain lines are found ahead: text
+// without a control byte, ended by CR LF, LF or a CR alone, no longer than a bound. At the
+// first other line (a tab, a byte no text holds, the end mark, a last line without a line end,
+// a line past the bound) the reader is told where it starts and reads on by the byte rules
+// itself, so that each line's facts and messages are those of one-thread reading.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ordered_work.h"
+#include "platform/win32_file.h"
+
+namespace korva {
+
+// The work on one plain line: its text (no line end) into result bytes; false when the line's
+// reader is to make them itself. Called on any thread, for lines in any order.
+using LineWork = std::function<bool(std::string_view line, char* result)>;
+
+struct LinesAheadSettings {
+    int threads = 1;              // worker threads
+    std::int32_t longest = 0;     // longest plain line, in bytes
+    std::int32_t result_bytes = 0;  // of each line's result; 0 with no work
+    LineWork work;                // may be empty
+};
+
+// A line of the file, as the reader takes it.
+struct AheadLine {
+    std::string_view text;          // valid until the next call of next()
+    const char* result = nullptr;   // its result bytes, when the work made them
+    std::int64_t offset = 0;        // where it starts in the file
+};
+
+class LinesAhead {
+public:
+    enum class Next { kLine, kEnd, kByRules };
+    // Reads handle from where it stands, which is the start of a line (the file's first byte
+    // when at_start: a byte-order mark there is passed over).
+    LinesAhead(HANDLE handle, std::int64_t offset, bool at_start, LinesAheadSettings settings);
+    ~LinesAhead();
+    // The next line (kLine); the end of the file after the last line (kEnd); or a line that
+    // is not plain, at line.offset, or a read that failed there (kByRules): the reader reads
+    // on from there itself. After kEnd or kByRules nothing more is given.
+    Next next(AheadLine& line);
+
+    // The block sizes, from the first: small so that a few cases cost a few lines' reading,
+    // growing so that a large file costs few reads.
+    static constexpr std::int32_t kFirstBlock = 512;
+    static constexpr std::int32_t kLargestBlock = 1 << 20;
+
+private:
+    class Block;
+    // Reads blocks and gives them to the workers until enough are out.
+    void read_ahead();
+    // Reads the next block; false when nothing more is to be read.
+    bool read_block();
+
+    HANDLE handle_;
+    std::int64_t offset_;          // file offset of carry_'s first byte
+    bool at_start_;
+    const std::shared_ptr<const LinesAheadSettings> settings_;
+    std::string carry_;            // the bytes after the last block's last line end
+    std::int32_t block_bytes_ = kFirstBlock;
+    std::size_t most_out_ = 1;     // blocks out at once, growing to twice the threads
+    bool read_all_ = false;        // the last block has been read (or reading stopped)
+    std::unique_ptr<Block> current_;
+    std::size_t next_line_ = 0;
+    OrderedWork work_;
+};
+
+}  // namespace korva

@@ -1,0 +1,35 @@
+// The threads of a reader: the environment's setting, else the process's affinity.
+#include "platform/read_threads.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+namespace korva {
+
+namespace {
+
+// The processors the process may run on; the machine's when the affinity cannot be had.
+int usable_processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+}  // namespace
+
+int read_threads() {
+    if (const char* set = std::getenv("KORVA_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(set, &end, 10);
+        if (end != set && *end == '\0' && n >= 1)
+            return static_cast<int>(std::min<long>(n, kMostReadThreadsSet));
+    }
+    return std::min(usable_processors(), kMostReadThreads);
+}
+
+}  // namespace korva
