@@ -1,0 +1,174 @@
+// Reading a data file on several threads gives what reading it on one gives: the listing, the
+// console and the exit status of each step, byte for byte, over files whose blocks (the first
+// of 512 bytes, each next one twice as long) end inside a line, between a CR and its LF,
+// inside a case of several records, on a bad field, and over files with fewer cases than
+// threads, lines the byte rules read (a tab, an empty line, a short line), a byte-order mark,
+// LF and lone CR line ends, and a last line without a line end.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/message_numbers.h"
+#include "tests/harness/job_harness.h"
+#include "tests/programs/dataset_cards.h"
+#include "tests/programs/program_fixtures.h"
+
+namespace korva::jobtest::threaded_read_job {
+namespace {
+
+// ID in columns 1-4, a code G in 5, a number Y in 6-8, a number Z with a decimal in 9-13 and
+// a name in 14-17: lines of 17 characters, 19 bytes with CR LF, so the first block ends
+// between the CR and the LF of the 27th line.
+const std::vector<std::string> kDictionary = {
+    descriptor(1, 5),           t_record(1, "ID", 1, 4), t_record(2, "G", 5, 1),
+    t_record(3, "Y", 6, 3),     t_record(4, "Z", 9, 5, "1"),
+    t_record(5, "NAME", 14, 4, "", "1")};
+// The same fields in two records of a case: ID, G and Y in the first, Z and NAME in the second.
+const std::vector<std::string> kTwoRecords = {
+    card({{4, "3"}, {5, right(1, 4)}, {9, right(5, 4)}, {13, right(2, 4)}, {20, "1"}}),
+    t_record(1, "ID", 1, 4),  t_record(2, "G", 5, 1),
+    t_record(3, "Y", 6, 3),   t_record(4, "Z", 89, 5, "1"),
+    t_record(5, "NAME", 94, 4, "", "1")};
+
+std::string case_line(int id) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%04d%1d%3d%5d%-4s", id, 1 + id % 3, (id * 37) % 1000,
+                  (id * 7919) % 100000, id % 2 ? "ANNA" : "BO");
+    return line;
+}
+
+// n cases, each line ended by end; change(id, line) may alter a case's line.
+template <class Change>
+std::string data(int n, const std::string& end, Change change) {
+    std::string bytes;
+    for (int id = 1; id <= n; ++id) {
+        std::string line = case_line(id);
+        change(id, line);
+        bytes += line + end;
+    }
+    return bytes;
+}
+std::string data(int n, const std::string& end = "\r\n") {
+    return data(n, end, [](int, std::string&) {});
+}
+// n cases of two records each: the first line ID, G and Y, the second Z and NAME.
+std::string two_record_data(int n) {
+    std::string bytes;
+    for (int id = 1; id <= n; ++id) {
+        const std::string line = case_line(id);
+        bytes += line.substr(0, 8) + "\r\n" + line.substr(8) + "\r\n";
+    }
+    return bytes;
+}
+
+struct Step {
+    std::string program;
+    std::vector<std::string> statements;  // the title first
+    std::vector<std::string> recode;
+};
+const Step kList = {"LIST", {"EVERY CASE", "IDVA=V1 VARS=(V2-V5) PRINT=SEQN BADD=MD1"}, {}};
+const Step kTables = {"TABLES", {"CODES", "MDVA=NONE BADD=MD1", "TABLES", "R=V2 C=V3"}, {}};
+const Step kPearson = {"PEARSON", {"NUMBERS", "ROWV=(V2,V3,V4) BADD=MD1"}, {}};
+
+struct Row {
+    const char* label;
+    const std::vector<std::string>* dictionary;
+    std::string data;
+    std::vector<Step> steps;
+};
+
+class ThreadedReadJob : public InputDatasetJob {
+protected:
+    // The listing, console and status of the steps on `threads` threads.
+    std::string run_on(const Step& step, int threads) {
+        job.set_environment("KORVA_THREADS=" + std::to_string(threads));
+        std::vector<std::string> setup = {"$RUN " + step.program};
+        if (!step.recode.empty()) {
+            setup.push_back("$RECODE");
+            setup.insert(setup.end(), step.recode.begin(), step.recode.end());
+        }
+        setup.push_back("$SETUP");
+        setup.insert(setup.end(), step.statements.begin(), step.statements.end());
+        const int status = exit_status(job.run(setup));
+        std::string console;
+        for (const std::string& line : job.console()) console += line + "\n";
+        return "status " + std::to_string(status) + "\n" + job.read("ft06.tmp") + console;
+    }
+};
+
+TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
+    const Step bad_stop = {"LIST", {"STOP AT BAD DATA", "IDVA=V1 VARS=(V2-V5)"}, {}};
+    const Step filtered = {"LIST",
+                           {"INCLUDE V2=1,2", "FILTERED AND RECODED", "IDVA=V1 VARS=(V3,R1,R2)"},
+                           {" R1 = V3 + V4", " R2 = R2 + V3", " NAME R1 'SUM'"}};
+    const Step ten = {"LIST", {"TEN CASES", "IDVA=V1 VARS=(V2-V5) MAXC=10"}, {}};
+    const std::vector<Row> rows = {
+        {"CR LF lines, blocks ending inside lines and between CR and LF", &kDictionary, data(700),
+         {kList, kTables, kPearson, filtered, ten}},
+        {"LF lines", &kDictionary, data(650, "\n"), {kList, kPearson}},
+        {"lone CR line ends", &kDictionary, data(600, "\r"), {kList}},
+        {"a byte-order mark", &kDictionary, "\xEF\xBB\xBF" + data(500), {kList, kPearson}},
+        {"fewer cases than threads", &kDictionary, data(3), {kList, kTables, kPearson}},
+        {"no case", &kDictionary, "", {kList, kTables}},
+        {"bad fields here and there", &kDictionary,
+         data(700, "\r\n",
+              [](int id, std::string& line) {
+                  if (id % 29 == 0) line[6] = 'X';
+              }),
+         {kList, kTables, kPearson}},
+        {"a bad field stopping the step", &kDictionary,
+         data(700, "\r\n",
+              [](int id, std::string& line) {
+                  if (id == 377) line[10] = '?';
+              }),
+         {bad_stop}},
+        {"short lines, an empty line and a tab", &kDictionary,
+         data(700, "\r\n",
+              [](int id, std::string& line) {
+                  if (id % 41 == 0) line.resize(11);
+                  if (id == 333) line.clear();
+                  if (id == 555) line[13] = '\t';
+              }),
+         {kList, kPearson}},
+        {"a last line without a line end", &kDictionary, data(600) + case_line(601), {kList}},
+        {"several records per case", &kTwoRecords, two_record_data(400), {kList, kPearson}},
+        {"an incomplete last case", &kTwoRecords, two_record_data(400) + "9999 \r\n",
+         {kList}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        job.write_lines("in.dic", *row.dictionary);
+        job.write_bytes("in.dat", row.data);
+        job.define("DICTIN", "in.dic");
+        job.define("DATAIN", "in.dat");
+        for (const Step& step : row.steps) {
+            SCOPED_TRACE(step.statements.front());
+            const std::string one = run_on(step, 1);
+            for (int threads : {2, 4, 8}) {
+                SCOPED_TRACE(threads);
+                EXPECT_TRUE(run_on(step, threads) == one) << one;
+            }
+        }
+    }
+}
+
+TEST_F(ThreadedReadJob, ABadFieldIsSaidOfTheSameCaseOnEveryThreadCount) {
+    job.write_lines("in.dic", kDictionary);
+    job.write_bytes("in.dat", data(2000, "\r\n", [](int id, std::string& line) {
+                        if (id == 1377) line[10] = '?';
+                    }));
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+    for (int threads : {1, 3, 4, 8}) {
+        SCOPED_TRACE(threads);
+        job.set_environment("KORVA_THREADS=" + std::to_string(threads));
+        EXPECT_EQ(exit_status(job.run({"$RUN PEARSON", "$SETUP", "STOPS", "ROWV=(V3,V4)"})), 16);
+        EXPECT_TRUE(job.listing().has(message_line(msg::kBadDataStop, {"V4", 1377})))
+            << job.read("ft06.tmp");
+    }
+}
+
+}  // namespace
+}  // namespace korva::jobtest::threaded_read_job
