@@ -1,14 +1,20 @@
 #!/bin/bash
 # Times whole korvarun processes against a plain reader of the same fields (plain_reader_bench:
-# one read of the file, the fields converted at their columns and summed), each pinned to one
-# processor, interleaved in one run, on a generated file of 1,000,000 cases of 21 variables
-# (69 MB, CR LF; the definitions file leaves its record length open), written once under
-# KORVA_BENCH_DIR or /tmp:
+# one pass of system reads, the lines found with memchr, the fields converted at their columns
+# and summed), each pinned to one processor, interleaved in one run, on a generated file of
+# 1,000,000 cases of 21 variables (69 MB, CR LF; the definitions file leaves its record length
+# open), written once under KORVA_BENCH_DIR or /tmp:
 #   TABLES of two one-column codes with the chi-square, against the plain reader's table;
 #   PEARSON of ten 5-column numbers, against the plain reader's sums and cross-products;
 #   TABLES with MAXC=10 on that file, against the same job on a file of its first ten lines.
 # Prints the median wall and processor (user and system) seconds of each and their ratios: the
-# processor seconds are the steadier on a loaded machine.
+# processor seconds are the steadier on a loaded machine. With R installed, R's PEARSON of the
+# same ten numbers (base R: readLines, substr, cor) on the same file.
+# Then the file ten times over (10,000,000 cases, 690 MB): TABLES, PEARSON, REGRESSN and
+# QUANTILE on 1, 2, 4 and 8 processors (taskset; the engine takes the processors it may run
+# on), each time's ratio to one processor's, the peak memory (/usr/bin/time -v) and whether
+# the listing is the one-processor listing byte for byte (KORVA_BENCH_SKIP_BIG=1 leaves this
+# out).
 # Usage: scripts/read_speed_bench.sh [Release build directory, default build-rel]
 # KORVA_BENCH_CASES: cases of the file; KORVA_BENCH_RUNS: runs of each (default 5);
 # KORVA_BENCH_CPU: the processor (default the last).
@@ -108,3 +114,54 @@ printf '%-42s %7s %7s   %s\n' "" "wall s" "cpu s" "ratio: wall, cpu"
 line "korvarun TABLES R=2 C=3 STAT=CHI" korva_tables plain_tables "plain reader, table of two codes"
 line "korvarun PEARSON of ten numbers" korva_pearson plain_pearson "plain reader, ten numbers"
 line "korvarun TABLES MAXC=10, big file" korva_maxc korva_ten "korvarun TABLES MAXC=10, ten-line file"
+
+if command -v Rscript > /dev/null; then
+    r_spent=$(seconds Rscript -e "l <- readLines('$data'); m <- sapply(0:9, function(k) as.numeric(substr(l, 18 + 5 * k, 22 + 5 * k))); print(cor(m)[1, 2])") ||
+        r_spent="failed failed"
+    printf '%-42s %7s %7s\n' "R readLines, substr, cor (one run)" ${r_spent}
+fi
+
+[ -z "${KORVA_BENCH_SKIP_BIG:-}" ] || exit 0
+big="$bench_dir/korva_read_speed_${cases}x10.dat"
+if [ ! -f "$big" ]; then
+    echo "writing $big"
+    for k in $(seq 1 10); do cat "$data"; done > "$big.part"
+    mv "$big.part" "$big"
+fi
+# A short name: the definitions file gives a file name 45 columns.
+ln -s "$big" "$job/big10.dat"
+definitions "$job/big10.dat" > "$job/ten_times.def"
+printf '$RUN REGRESSN\r\n$SETUP\r\nONE ON THREE\r\nDEPV=12 VARS=(13,14,15)\r\n' > "$job/regressn.set"
+printf '$RUN QUANTILE\r\n$SETUP\r\nQUARTILES\r\nQUANTILE\r\nVAR=12 N=4\r\n' > "$job/quantile.set"
+# One run of setup $1 on the big file on processors $2: wall seconds, peak memory in MB and
+# the exit status; the listing kept as $1-$3.lst.
+big_run() {
+    printf '[KorvaPath]\nSysPath=%s\nDataPath=%s\nWorkPath=%s\nTempPath=%s\n[KorvaFiles]\nKorvaDef=%s\nSetup=%s\nOrcaDb=%s\n' \
+        "$job" "$job" "$job" "$job" "$job/ten_times.def" "$job/$1.set" "$build/KORVA" > "$job/parm.tmp"
+    local status=0
+    (cd "$job" && KORVA_CLOCK='2031-03-04 05:06:07' /usr/bin/time -v -o "$job/time.txt" \
+        taskset -c "$2" "$korvarun" -P:"$job/parm.tmp" > /dev/null 2>&1) || status=$?
+    cp "$job/ft06.tmp" "$job/$1-$3.lst"
+    awk -v status="$status" '/Elapsed \(wall clock\)/ { n = split($NF, t, ":"); w = t[n] + (n > 1 ? 60 * t[n - 1] : 0) }
+         /Maximum resident/ { m = $NF / 1024 } END { printf "%.3f %.0f %d\n", w, m, status }' "$job/time.txt"
+}
+last=$(( $(nproc) - 1 ))
+echo
+echo "$(( cases * 10 )) cases, $(stat -c %s "$big") bytes, $(nproc) processors ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')), median of $runs runs"
+printf '%-10s %4s %8s %7s %8s %7s  %s\n' program cpus "wall s" "ratio" "peak MB" status "listing"
+for program in tables pearson regressn quantile; do
+    declare -A times=()
+    for p in 1 2 4 8; do
+        [ "$p" -le "$(nproc)" ] || continue
+        cpus="$(( last - p + 1 ))-$last"
+        for run in $(seq 1 "$runs"); do
+            read -r w m status < <(big_run "$program" "$cpus" "$p")
+            times[$p]+="$w "
+        done
+        w=$(echo "${times[$p]}" | tr ' ' '\n' | grep . | median)
+        [ "$p" -eq 1 ] && one=$w
+        same=identical
+        cmp -s "$job/$program-1.lst" "$job/$program-$p.lst" || same=DIFFERS
+        printf '%-10s %4d %8.3f %7s %8s %7s  %s\n' "$program" "$p" "$w" "$(ratio "$w" "$one")" "$m" "$status" "$same"
+    done
+done

@@ -1,9 +1,12 @@
 // The yardstick of scripts/read_speed_bench.sh: a plain reader that reads a data file once in
-// large blocks, converts the fields a job reads at their columns and sums them, with none of the
+// large blocks by system reads, converts the fields a job reads at their columns and sums them, with none of the
 // engine's services. "tables R C" counts two one-column codes 0-9 into a table and prints its
 // chi-square; "pearson FIRST WIDTH COUNT" sums COUNT adjacent numbers of WIDTH columns from
 // column FIRST, their squares and cross-products, and prints the first correlation. "write"
 // writes the benchmark's data file.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +20,8 @@ namespace {
 
 // Bytes read at a time.
 constexpr size_t kBlock = 1 << 20;
+// Longest line the reader takes.
+constexpr size_t kLongestLine = 1 << 16;
 // Numbers the pearson mode sums at most.
 constexpr int kMaxNumbers = 64;
 
@@ -79,27 +84,38 @@ struct Pearson {
     }
 };
 
-// Calls on(text, length) for every line of the file, without its CR LF or LF.
+// Calls on(text, length) for every line of the file, without its CR LF or LF. One pass of
+// system reads into a fixed buffer: a block is read after the part of the last line that the
+// block before left over, which alone is copied, so no block is moved.
 template <class On>
 bool each_line(const char* path, On&& on) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    std::vector<char> buffer(kBlock * 2);
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0) return false;
+    std::vector<char> buffer(kLongestLine + kBlock);
+    char* const block = buffer.data() + kLongestLine;
     size_t kept = 0;
     for (;;) {
-        const size_t got = std::fread(buffer.data() + kept, 1, kBlock, file);
+        const ssize_t got = ::read(fd, block, kBlock);
+        if (got < 0) {
+            ::close(fd);
+            return false;
+        }
         if (got == 0) break;
-        const char* p = buffer.data();
-        const char* const end = buffer.data() + kept + got;
+        const char* p = block - kept;
+        const char* const end = block + got;
         for (const char* lf; (lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))));
              p = lf + 1) {
             const char* stop = lf > p && lf[-1] == '\r' ? lf - 1 : lf;
             on(p, size_t(stop - p));
         }
         kept = size_t(end - p);
-        std::memmove(buffer.data(), p, kept);
+        if (kept > kLongestLine) {
+            ::close(fd);
+            return false;
+        }
+        std::memcpy(block - kept, p, kept);
     }
-    std::fclose(file);
+    ::close(fd);
     return true;
 }
 

@@ -1,0 +1,105 @@
+// Lines found ahead on threads give what the line reader gives alone: every line's text and
+// facts, the line count, the end of the file and the messages, over files whose blocks end
+// inside lines and between a CR and its LF, and lines the byte rules must read.
+#include "engine/files/lines_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/files/file_manager.h"
+#include "engine/files/testing/test_services.h"
+
+namespace korva {
+namespace {
+
+// Room for a line past the longest plain one, which the byte rules read.
+constexpr std::int32_t kMaxLine = 8192;
+constexpr std::int32_t kLongestPlain = 4097;
+
+// Every line read_line gives until the end, with its facts and the line count, then the
+// listing; ahead: with threads finding the lines.
+std::string read_all(const std::string& bytes, bool ahead) {
+    TestServices t;
+    t.platform.files.put("IN.TXT", bytes);
+    std::int32_t slot = 0;
+    EXPECT_GT(FOPEN(slot, "IN.TXT", kAccessRead), 0);
+    if (ahead) read_lines_ahead(slot, {4, kLongestPlain, 0, {}});
+    std::string all;
+    std::vector<char> line(kMaxLine);
+    int code = 0;  // the exit code of a stop, 0 for none
+    try {
+        for (int guard = 0; guard < 100000; ++guard) {
+            const LineRead got = read_line(slot, {line.data(), kMaxLine, line, kMaxLine});
+            const std::string text(line.data(), line.size());
+            all += (got.read ? "T" : "F") + std::to_string(got.lf) + (got.tab ? "t" : "") + ":" +
+                   std::to_string(got.foreign_column) + ":" + std::to_string(lines_read(slot)) +
+                   ":" + text.substr(0, text.find('\0')) + "\n";
+            if (!got.read) break;
+        }
+    } catch (const ProcessStopped& stop) {
+        code = stop.exit_code;
+    }
+    return std::to_string(code) + "\n" + all + t.listing_text();
+}
+
+// n lines of varied lengths (none longer than 60), each ended by end; change may alter line k.
+template <class Change>
+std::string lines(int n, const std::string& end, Change change) {
+    std::string bytes;
+    for (int k = 1; k <= n; ++k) {
+        std::string line;
+        for (int c = 0; c < (k * 7) % 61; ++c) line += static_cast<char>('A' + (k + c) % 26);
+        change(k, line);
+        bytes += line + end;
+    }
+    return bytes;
+}
+std::string lines(int n, const std::string& end) {
+    return lines(n, end, [](int, std::string&) {});
+}
+
+TEST(LinesAhead, GiveWhatTheLineReaderGivesAlone) {
+    const std::string seventeen(17, 'x');
+    std::string cr_then_block;  // the first block of 512 bytes ends at the CR of line 27
+    for (int k = 0; k < 300; ++k) cr_then_block += seventeen + "\r\n";
+    struct Row {
+        const char* label;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"an empty file", ""},
+        {"CR LF lines across blocks", lines(2000, "\r\n")},
+        {"LF lines", lines(900, "\n")},
+        {"lone CR lines", lines(900, "\r")},
+        {"mixed line ends", lines(900, "\r\n") + lines(50, "\r") + lines(50, "\n")},
+        {"a block ending between a CR and its LF", cr_then_block},
+        {"a byte-order mark", "\xEF\xBB\xBF" + lines(300, "\r\n")},
+        {"a byte-order mark alone", "\xEF\xBB\xBF"},
+        {"a part of a mark", "\xEF\xBB"},
+        {"empty lines", std::string(700, '\n')},
+        {"a tab", lines(600, "\r\n", [](int k, std::string& l) { if (k == 400) l += "\tX"; })},
+        {"a NUL", lines(600, "\r\n", [](int k, std::string& l) { if (k == 401) l += '\0'; })},
+        {"a form feed", lines(600, "\n", [](int k, std::string& l) { if (k == 99) l = "\f"; })},
+        {"an end mark opening a line, lines after it",
+         lines(600, "\r\n", [](int k, std::string& l) { if (k == 300) l = "\x1a"; })},
+        {"an end mark inside a line",
+         lines(600, "\r\n", [](int k, std::string& l) { if (k == 300) l += "\x1a"; })},
+        {"a last line without a line end", lines(600, "\r\n") + "TAIL"},
+        {"a line longer than a plain one",
+         lines(300, "\r\n", [](int k, std::string& l) { if (k == 200) l.assign(5000, 'L'); })},
+        {"a line as long as a plain one",
+         lines(300, "\r\n", [&](int k, std::string& l) {
+             if (k == 100) l.assign(static_cast<size_t>(kLongestPlain), 'P');
+         })},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string alone = read_all(row.bytes, false);
+        EXPECT_EQ(read_all(row.bytes, true), alone);
+    }
+}
+
+}  // namespace
+}  // namespace korva
