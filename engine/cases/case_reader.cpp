@@ -488,6 +488,40 @@ void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
     if (bound == msg::kRecodeReleaseBound) print_message(bound, {kMaxReleasesInARow});
 }
 
+// A case whose one record the lines ahead read and converted whole, with nothing else to be
+// done to it (no filter, recode program or missing-data substitution; not read once more):
+// delivered from what the workers made, with what read_case, convert_entries and deliver do
+// to the descriptor, the buffer and the file's control block. False, nothing done, for any
+// other case, which CNVCAS reads as usual.
+bool deliver_made_case(const Dataset& D, const Words& S, TextRef record) {
+    if (S.get(NRECS) != 1 || S.get(REPEAT) != 0 || S.get(EOFRUN) != 0 || S.get(RECFLG) != 0 ||
+        S.get(MDSUB) == 1 || FLTCOM.term_count() > 0 || GETMOD() != 0)
+        return false;
+    const std::optional<CasePlan> plan = case_plan(D, S);
+    if (!plan || plan->count() != S.get(NV) || plan->record_needed() > record.size()) return false;
+    DdfcbRecord& fcb = S.fcb();
+    AheadLine line;
+    // Made only of a line that fills its record.
+    if (!take_made_line(fcb.slot, line)) return false;
+    const int32_t reclen = fcb.record_length, length = S.get(STATE);
+    unsigned char* const block = D.workspace().bytes(
+        D.case_buffer(), (buffer_words_of(length) + 1) * Workspace::kWordBytes);
+    std::memcpy(block, line.text.data(), static_cast<size_t>(reclen));
+    std::memset(block + reclen, '*', kCaseGuardBytes);
+    store_i32(block + buffer_words_of(length) * Workspace::kWordBytes, reclen);
+    fcb.tab_read = false;
+    fcb.empty_read = false;
+    fcb.text_length = static_cast<int16_t>(reclen);
+    S.set(BADFLG, 0);
+    S.set(NBADF, 0);
+    S.add(NREAD, 1);
+    S.set(LASTBAD, kNoVariable);
+    S.set(EOFFLG, 0);
+    take_converted(*plan, line.result, record.data());
+    S.add(NDELIV, 1);
+    return true;
+}
+
 }  // namespace
 
 CaseLines case_lines_read(int32_t dataset, Workspace& W) {
@@ -558,6 +592,10 @@ void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     const Dataset D(W, dataset);
     const Words S(D);
+    if (deliver_made_case(D, S, record)) {
+        status = 0;
+        return;
+    }
     LazyColumns c(D, S.get(NENTRY));
     // The buffer and the line lengths after it, fetched once for every read of the call.
     const int32_t buffer_length = S.get(STATE), nrecs = S.get(NRECS);

@@ -568,6 +568,15 @@ void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings) {
     s.ahead = std::make_unique<LinesAhead>(s.handle, 0, true, std::move(settings));
 }
 
+bool take_made_line(std::int32_t slot, AheadLine& line) {
+    FileSlot& s = slot_entry(slot);
+    if (!s.ahead || !s.ahead->peek(line) || line.result == nullptr) return false;
+    s.ahead->pop();
+    ++s.lines_read;
+    s.ahead_result = line.result;
+    return true;
+}
+
 const char* ahead_result(std::int32_t slot) { return slot_entry(slot).ahead_result; }
 
 LineRead read_line(std::int32_t slot, const LineTarget& to) {

@@ -136,6 +136,10 @@ std::int32_t lines_read(std::int32_t slot);
 // (as after its open or a rewind) and keeps LF as a line end; else nothing changes. A seek or
 // a rewind ends it.
 void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings);
+// take_made_line: the next line of the slot found ahead, when it is a plain line whose result
+// the work made, taken as read_line would take it (its count kept); false, nothing taken, for
+// any other (read_line reads it).
+bool take_made_line(std::int32_t slot, AheadLine& line);
 // ahead_result: the result bytes the lines ahead's work made of the line read_line gave last
 // on the slot; nullptr when none.
 const char* ahead_result(std::int32_t slot);

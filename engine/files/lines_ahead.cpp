@@ -78,7 +78,9 @@ LinesAhead::~LinesAhead() = default;
 
 bool LinesAhead::read_block() {
     if (read_all_) return false;
-    std::string bytes = std::move(carry_);
+    // The bytes of a block taken already, so that a block costs no new memory.
+    std::string bytes = std::move(spare_);
+    bytes.assign(carry_);
     carry_.clear();
     const std::size_t held = bytes.size();
     bytes.resize(held + static_cast<std::size_t>(block_bytes_));
@@ -144,15 +146,12 @@ void LinesAhead::read_ahead() {
     }
 }
 
-LinesAhead::Next LinesAhead::next(AheadLine& line) {
+bool LinesAhead::settle() {
     while (true) {
         if (!current_) {
             read_ahead();
             std::unique_ptr<OrderedJob> job = work_.take();
-            if (!job) {
-                line.offset = offset_;
-                return Next::kByRules;
-            }
+            if (!job) return false;
             current_.reset(static_cast<Block*>(job.release()));
             next_line_ = 0;
             most_out_ = std::min<std::size_t>(most_out_ + 1,
@@ -160,22 +159,39 @@ LinesAhead::Next LinesAhead::next(AheadLine& line) {
             read_ahead();
         }
         const Block& b = *current_;
-        if (next_line_ < b.starts.size()) {
-            const std::size_t k = next_line_++;
-            line.text = std::string_view(b.bytes.data() + b.starts[k], b.lengths[k]);
-            line.offset = b.offset + b.starts[k];
-            line.result = !b.made.empty() && b.made[k] != 0
-                              ? b.results.data() + k * static_cast<std::size_t>(settings_->result_bytes)
-                              : nullptr;
-            return Next::kLine;
-        }
-        if (b.by_rules) {
-            line.offset = b.offset + static_cast<std::int64_t>(b.by_rules_at);
-            return Next::kByRules;
-        }
-        if (b.last) return Next::kEnd;
+        if (next_line_ < b.starts.size()) return true;
+        if (b.by_rules || b.last) return false;
+        spare_ = std::move(current_->bytes);
         current_.reset();
     }
+}
+
+bool LinesAhead::peek(AheadLine& line) {
+    if (!settle()) return false;
+    const Block& b = *current_;
+    const std::size_t k = next_line_;
+    line.text = std::string_view(b.bytes.data() + b.starts[k], b.lengths[k]);
+    line.offset = b.offset + b.starts[k];
+    line.result = !b.made.empty() && b.made[k] != 0
+                      ? b.results.data() + k * static_cast<std::size_t>(settings_->result_bytes)
+                      : nullptr;
+    return true;
+}
+
+LinesAhead::Next LinesAhead::next(AheadLine& line) {
+    if (peek(line)) {
+        pop();
+        return Next::kLine;
+    }
+    if (!current_) {
+        line.offset = offset_;
+        return Next::kByRules;
+    }
+    if (current_->by_rules) {
+        line.offset = current_->offset + static_cast<std::int64_t>(current_->by_rules_at);
+        return Next::kByRules;
+    }
+    return Next::kEnd;
 }
 
 }  // namespace korva

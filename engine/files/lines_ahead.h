@@ -48,6 +48,11 @@ public:
     // is not plain, at line.offset, or a read that failed there (kByRules): the reader reads
     // on from there itself. After kEnd or kByRules nothing more is given.
     Next next(AheadLine& line);
+    // The next line, left to be taken, when it is a plain one; false when next() would not
+    // give a line.
+    bool peek(AheadLine& line);
+    // Takes the line peek() gave.
+    void pop() { ++next_line_; }
 
     // The block sizes, from the first: small so that a few cases cost a few lines' reading,
     // growing so that a large file costs few reads.
@@ -60,6 +65,9 @@ private:
     void read_ahead();
     // Reads the next block; false when nothing more is to be read.
     bool read_block();
+    // Makes current_ the block holding the next line; false when the lines have ended (the
+    // block that ends them is current_, or none is when no block was to be had).
+    bool settle();
 
     HANDLE handle_;
     std::int64_t offset_;          // file offset of carry_'s first byte
@@ -70,6 +78,7 @@ private:
     std::size_t most_out_ = 1;     // blocks out at once, growing to twice the threads
     bool read_all_ = false;        // the last block has been read (or reading stopped)
     std::unique_ptr<Block> current_;
+    std::string spare_;            // the bytes of the block taken last, for the next one
     std::size_t next_line_ = 0;
     OrderedWork work_;
 };
