@@ -128,10 +128,26 @@ int32_t farthest_column(const Dataset& D) {
     return last;
 }
 
-// The data file's lines are found ahead on threads. With one record per case the plan's
-// fields of each whole line are converted there too, from a copy of the plan (the workspace
-// is the program thread's): what a line's conversion needs besides, and every message, comes
-// on the program thread as the case's turn comes.
+// Whether the plan reads every entry itself into 4-byte reals that fill the start of the
+// working record end to end: then a case it converted ahead is the record's first
+// record_needed() bytes as they stand, and no other byte of the record changes.
+bool fills_record_start(const CasePlan& plan) {
+    const int32_t n = plan.count();
+    if (n < 1 || plan.record_needed() != 4 * n) return false;
+    std::vector<bool> taken(static_cast<size_t>(n), false);
+    for (int32_t k = 1; k <= n; ++k) {
+        const PlannedEntry e = plan.entry(k);
+        if (e.kind != PlannedEntry::kWindow && e.kind != PlannedEntry::kDigit) return false;
+        if (e.target % 4 != 0 || taken[e.target / 4]) return false;
+        taken[e.target / 4] = true;
+    }
+    return true;
+}
+
+// The data file's lines are found ahead on threads. With one record per case and a plan that
+// fills the working record's start, the plan's fields of each whole line are converted there
+// too, from a copy of the plan (the workspace is the program thread's): what a line's
+// conversion needs besides, and every message, comes on the program thread in the case's turn.
 void read_ahead(const Dataset& D) {
     const int threads = read_threads();
     if (threads <= 1 || D.get(BINREC) != 0) return;
@@ -139,7 +155,7 @@ void read_ahead(const Dataset& D) {
     LineWork work;
     int32_t result_bytes = 0;
     const std::optional<CasePlan> plan = case_plan(D, Words(D));
-    if (plan && D.get(NRECS) == 1 && plan->count() == D.get(NV) && plan->record_needed() > 0) {
+    if (plan && D.get(NRECS) == 1 && plan->count() == D.get(NV) && fills_record_start(*plan)) {
         const unsigned char* bytes = D.workspace().bytes(Words(D).get(PLANIX),
                                                          CasePlan::bytes_for(plan->count()));
         auto copy = std::make_shared<std::vector<unsigned char>>(
@@ -213,7 +229,7 @@ void open_data(const Dataset& D) {
 // of each record's line into lengths (a word per record); false at the end of the data
 // (message 133 when it ends inside a case). short_line OUT: some line of the case is shorter
 // than its record. made OUT: the working fields converted ahead from the case's one record
-// (the plan's entries, as CasePlan::convert stores them), or nullptr.
+// (the working record's start, as CasePlan::convert stores it), or nullptr.
 bool read_case(DdfcbRecord& fcb, const Words& S, TextRef buffer, unsigned char* lengths,
                bool& short_line, const char*& made) {
     const int32_t nrecs = S.get(NRECS);
@@ -341,16 +357,6 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer,
     return (status == 0 && !overflow) || bad();
 }
 
-// The entries that the plan converted ahead into made, from the same case, into record: all
-// it reads, since it converts a case ahead only when it reads every entry itself.
-void take_converted(const CasePlan& plan, const char* made, char* record) {
-    const int32_t n = plan.count();
-    for (int32_t k = 1; k <= n; ++k) {
-        const PlannedEntry e = plan.entry(k);
-        if (e.kind != PlannedEntry::kNotRead) std::memcpy(record + e.target, made + e.target, 4);
-    }
-}
-
 // Converts requested entries 1..nv into the working record; false when one passes the case
 // over. Outside run mode the pass's plan reads the usual fields (character numbers into
 // 4-byte reals) itself; convert_entry reads the others, and any field that is not a plain
@@ -365,7 +371,7 @@ bool convert_entries(const Dataset& D, const std::optional<CasePlan>& plan, Lazy
     // field road, which knows where the line ended.
     if (plan && !lines.padded() && plan->count() == nv && plan->record_needed() <= record.size()) {
         if (made == nullptr) return plan->convert(buffer.data(), record.data(), other);
-        take_converted(*plan, made, record.data());
+        std::memcpy(record.data(), made, static_cast<size_t>(plan->record_needed()));
         return true;
     }
     const EntryColumns& c = *columns;
@@ -517,7 +523,7 @@ bool deliver_made_case(const Dataset& D, const Words& S, TextRef record) {
     S.add(NREAD, 1);
     S.set(LASTBAD, kNoVariable);
     S.set(EOFFLG, 0);
-    take_converted(*plan, line.result, record.data());
+    std::memcpy(record.data(), line.result, static_cast<size_t>(plan->record_needed()));
     S.add(NDELIV, 1);
     return true;
 }

@@ -57,7 +57,7 @@ public:
     // The block sizes, from the first: small so that a few cases cost a few lines' reading,
     // growing so that a large file costs few reads.
     static constexpr std::int32_t kFirstBlock = 512;
-    static constexpr std::int32_t kLargestBlock = 1 << 20;
+    static constexpr std::int32_t kLargestBlock = 1 << 17;
 
 private:
     class Block;
