@@ -131,7 +131,7 @@ fi
 # A short name: the definitions file gives a file name 45 columns.
 ln -s "$big" "$job/big10.dat"
 definitions "$job/big10.dat" > "$job/ten_times.def"
-printf '$RUN REGRESSN\r\n$SETUP\r\nONE ON THREE\r\nDEPV=12 VARS=(13,14,15)\r\n' > "$job/regressn.set"
+printf '$RUN REGRESSN\r\n$SETUP\r\nONE ON THREE\r\nIDVA=1\r\nDEPV=12 VARS=(13,14,15)\r\n' > "$job/regressn.set"
 printf '$RUN QUANTILE\r\n$SETUP\r\nQUARTILES\r\nQUANTILE\r\nVAR=12 N=4\r\n' > "$job/quantile.set"
 # One run of setup $1 on the big file on processors $2: wall seconds, peak memory in MB and
 # the exit status; the listing kept as $1-$3.lst.
@@ -149,19 +149,25 @@ last=$(( $(nproc) - 1 ))
 echo
 echo "$(( cases * 10 )) cases, $(stat -c %s "$big") bytes, $(nproc) processors ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')), median of $runs runs"
 printf '%-10s %4s %8s %7s %8s %7s  %s\n' program cpus "wall s" "ratio" "peak MB" status "listing"
+counts=""
+for p in 1 2 4 8; do [ "$p" -le "$(nproc)" ] && counts+="$p "; done
 for program in tables pearson regressn quantile; do
-    declare -A times=()
-    for p in 1 2 4 8; do
-        [ "$p" -le "$(nproc)" ] || continue
-        cpus="$(( last - p + 1 ))-$last"
-        for run in $(seq 1 "$runs"); do
-            read -r w m status < <(big_run "$program" "$cpus" "$p")
+    declare -A times=() peak=() ended=()
+    # The processor counts take turns, so that a load that comes and goes falls on each alike.
+    for run in $(seq 1 "$runs"); do
+        for p in $counts; do
+            read -r w m status < <(big_run "$program" "$(( last - p + 1 ))-$last" "$p")
             times[$p]+="$w "
+            peak[$p]=$m
+            ended[$p]=$status
         done
+    done
+    for p in $counts; do
         w=$(echo "${times[$p]}" | tr ' ' '\n' | grep . | median)
         [ "$p" -eq 1 ] && one=$w
         same=identical
         cmp -s "$job/$program-1.lst" "$job/$program-$p.lst" || same=DIFFERS
-        printf '%-10s %4d %8.3f %7s %8s %7s  %s\n' "$program" "$p" "$w" "$(ratio "$w" "$one")" "$m" "$status" "$same"
+        printf '%-10s %4d %8.3f %7s %8s %7s  %s\n' "$program" "$p" "$w" "$(ratio "$w" "$one")" \
+            "${peak[$p]}" "${ended[$p]}" "$same"
     done
 done

@@ -154,6 +154,15 @@ bool LinesAhead::settle() {
             if (!job) return false;
             current_.reset(static_cast<Block*>(job.release()));
             next_line_ = 0;
+            const Block& b = *current_;
+            lines_ = {b.bytes.data(),
+                      b.starts.data(),
+                      b.lengths.data(),
+                      b.made.empty() ? nullptr : b.made.data(),
+                      b.results.data(),
+                      static_cast<std::size_t>(settings_->result_bytes),
+                      b.starts.size(),
+                      b.offset};
             most_out_ = std::min<std::size_t>(most_out_ + 1,
                                               static_cast<std::size_t>(settings_->threads) + 2);
             read_ahead();
@@ -163,19 +172,8 @@ bool LinesAhead::settle() {
         if (b.by_rules || b.last) return false;
         spare_ = std::move(current_->bytes);
         current_.reset();
+        lines_ = {};
     }
-}
-
-bool LinesAhead::peek(AheadLine& line) {
-    if (!settle()) return false;
-    const Block& b = *current_;
-    const std::size_t k = next_line_;
-    line.text = std::string_view(b.bytes.data() + b.starts[k], b.lengths[k]);
-    line.offset = b.offset + b.starts[k];
-    line.result = !b.made.empty() && b.made[k] != 0
-                      ? b.results.data() + k * static_cast<std::size_t>(settings_->result_bytes)
-                      : nullptr;
-    return true;
 }
 
 LinesAhead::Next LinesAhead::next(AheadLine& line) {

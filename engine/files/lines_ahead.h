@@ -49,8 +49,17 @@ public:
     // on from there itself. After kEnd or kByRules nothing more is given.
     Next next(AheadLine& line);
     // The next line, left to be taken, when it is a plain one; false when next() would not
-    // give a line.
-    bool peek(AheadLine& line);
+    // give a line. Inline: the program's thread asks it for every case.
+    bool peek(AheadLine& line) {
+        if (next_line_ >= lines_.count && !settle()) return false;
+        const std::size_t k = next_line_;
+        line.text = std::string_view(lines_.bytes + lines_.starts[k], lines_.lengths[k]);
+        line.offset = lines_.offset + lines_.starts[k];
+        line.result = lines_.made != nullptr && lines_.made[k] != 0
+                          ? lines_.results + k * lines_.result_bytes
+                          : nullptr;
+        return true;
+    }
     // Takes the line peek() gave.
     void pop() { ++next_line_; }
 
@@ -78,6 +87,17 @@ private:
     std::size_t most_out_ = 1;     // blocks out at once, growing to twice the threads
     bool read_all_ = false;        // the last block has been read (or reading stopped)
     std::unique_ptr<Block> current_;
+    // The lines of current_ as peek() reads them (none while there is no current_).
+    struct Lines {
+        const char* bytes = nullptr;
+        const std::uint32_t* starts = nullptr;
+        const std::uint32_t* lengths = nullptr;
+        const std::uint8_t* made = nullptr;  // nullptr when no work makes results
+        const char* results = nullptr;
+        std::size_t result_bytes = 0;
+        std::size_t count = 0;
+        std::int64_t offset = 0;
+    } lines_;
     std::string spare_;            // the bytes of the block taken last, for the next one
     std::size_t next_line_ = 0;
     OrderedWork work_;
