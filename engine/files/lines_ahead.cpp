@@ -4,6 +4,7 @@
 #include "engine/files/lines_ahead.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/files/file_manager.h"
@@ -24,7 +25,8 @@ class LinesAhead::Block : public OrderedJob {
 public:
     std::shared_ptr<const LinesAheadSettings> settings;
     std::int64_t offset = 0;  // of bytes[0], a line's start
-    std::string bytes;        // whole lines; the file's last bytes when last
+    std::string bytes;        // its first size bytes: whole lines; the file's last bytes when last
+    std::size_t size = 0;
     bool last = false;        // the file ends after bytes
     bool stop_at_end = false;  // the line after bytes is read by the byte rules
     // Found by run(): the plain lines, each line's result and whether the work made it, and
@@ -37,7 +39,7 @@ public:
 
     void run() override {
         const char* const base = bytes.data();
-        const char* const end = base + bytes.size();
+        const char* const end = base + size;
         const auto longest = static_cast<std::ptrdiff_t>(settings->longest);
         for (const char* p = base; p < end;) {
             const char* const e = find_code_at_most(p, end, kLastControl);
@@ -54,15 +56,15 @@ public:
         }
         if (!by_rules && stop_at_end) {
             by_rules = true;
-            by_rules_at = bytes.size();
+            by_rules_at = size;
         }
         if (!settings->work) return;
-        const auto size = static_cast<std::size_t>(settings->result_bytes);
-        results.resize(starts.size() * size);
+        const auto each = static_cast<std::size_t>(settings->result_bytes);
+        results.resize(starts.size() * each);
         made.resize(starts.size());
         for (std::size_t k = 0; k < starts.size(); ++k)
             made[k] = settings->work(std::string_view(base + starts[k], lengths[k]),
-                                     results.data() + k * size);
+                                     results.data() + k * each);
     }
 };
 
@@ -78,12 +80,14 @@ LinesAhead::~LinesAhead() = default;
 
 bool LinesAhead::read_block() {
     if (read_all_) return false;
-    // The bytes of a block taken already, so that a block costs no new memory.
+    // The bytes of a block taken already, so that a block costs no new memory; they are
+    // written over, not cleared.
     std::string bytes = std::move(spare_);
-    bytes.assign(carry_);
+    const std::size_t held = carry_.size();
+    if (bytes.size() < held + static_cast<std::size_t>(block_bytes_))
+        bytes.resize(held + static_cast<std::size_t>(block_bytes_));
+    std::memcpy(bytes.data(), carry_.data(), held);
     carry_.clear();
-    const std::size_t held = bytes.size();
-    bytes.resize(held + static_cast<std::size_t>(block_bytes_));
     std::size_t got = 0;
     bool end = false, failed = false;
     while (got < static_cast<std::size_t>(block_bytes_)) {
@@ -95,12 +99,13 @@ bool LinesAhead::read_block() {
         }
         got += static_cast<std::size_t>(n);
     }
-    bytes.resize(held + got);
+    std::size_t size = held + got;
     block_bytes_ = std::min(2 * block_bytes_, kLargestBlock);
     if (at_start_) {
         at_start_ = false;
-        const std::size_t mark = LineEnds::byte_order_mark(bytes.data(), bytes.data() + bytes.size());
-        bytes.erase(0, mark);
+        const std::size_t mark = LineEnds::byte_order_mark(bytes.data(), bytes.data() + size);
+        std::memmove(bytes.data(), bytes.data() + mark, size - mark);
+        size -= mark;
         offset_ += static_cast<std::int64_t>(mark);
     }
     auto block = std::make_unique<Block>();
@@ -113,30 +118,32 @@ bool LinesAhead::read_block() {
         // The block ends after its last line end; a CR closing it may pair with an LF in the
         // next, so it ends no line here.
         std::size_t cut = 0;
-        for (std::size_t i = bytes.size(); i-- > 0;) {
+        for (std::size_t i = size; i-- > 0;) {
             const char c = bytes[i];
-            if (c == LineEnds::kLineFeed || (c == LineEnds::kCarriageReturn && i + 1 < bytes.size())) {
+            if (c == LineEnds::kLineFeed || (c == LineEnds::kCarriageReturn && i + 1 < size)) {
                 cut = i + 1;
                 break;
             }
         }
         const auto reach = static_cast<std::size_t>(settings_->longest) + 2;
-        if (cut == 0 && !failed && bytes.size() <= reach) {
-            carry_ = std::move(bytes);  // a line longer than the block: read on
+        if (cut == 0 && !failed && size <= reach) {
+            carry_.assign(bytes.data(), size);  // a line longer than the block: read on
+            spare_ = std::move(bytes);
             return true;
         }
         // After a failed read, or past a line longer than any plain one, the reader reads on
         // by itself from the block's last line end.
-        if (failed || bytes.size() - cut > reach) {
+        if (failed || size - cut > reach) {
             block->stop_at_end = true;
             read_all_ = true;
         } else {
-            carry_.assign(bytes, cut);
+            carry_.assign(bytes.data() + cut, size - cut);
         }
-        bytes.resize(cut);
+        size = cut;
         offset_ += static_cast<std::int64_t>(cut);
     }
     block->bytes = std::move(bytes);
+    block->size = size;
     work_.give(std::move(block));
     return true;
 }

@@ -58,6 +58,8 @@ public:
         line.result = lines_.made != nullptr && lines_.made[k] != 0
                           ? lines_.results + k * lines_.result_bytes
                           : nullptr;
+        // A worker wrote the results: they are fetched from its cache well before their turn.
+        __builtin_prefetch(lines_.results + (k + kResultsAhead) * lines_.result_bytes);
         return true;
     }
     // Takes the line peek() gave.
@@ -66,6 +68,8 @@ public:
     // The block sizes, from the first: small so that a few cases cost a few lines' reading,
     // growing so that a large file costs few reads.
     static constexpr std::int32_t kFirstBlock = 512;
+    // Lines ahead of the one taken whose results are fetched before their turn.
+    static constexpr std::size_t kResultsAhead = 16;
     static constexpr std::int32_t kLargestBlock = 1 << 17;
 
 private:
