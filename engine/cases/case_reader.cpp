@@ -19,6 +19,7 @@
 
 #include "engine/cases/case_plan.h"
 #include "engine/cases/input_dataset.h"
+#include "engine/core/listing_markup.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -170,8 +171,10 @@ void open_data(const Dataset& D) {
     const int32_t entries = D.get(NENTRY);
     if (auto plan = case_plan(D, Words(D)))
         plan->make(EntryColumns(D, entries), std::min(nv, entries), length);
-    for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, NRELS, NREAD, EOFFLG, EOFRUN, BADFLG, NBADF})
+    for (DsdescWord f :
+         {NDELIV, NBADC, NFBAD, REPEAT, NRELS, NREAD, EOFFLG, EOFRUN, BADFLG, NBADF, NSKIP})
         D.set(f, 0);
+    RCEOF.no_value = 0;
 }
 
 // Reads the records of one case into buffer (the records and the guard bytes) and the length
@@ -223,7 +226,10 @@ bool bad_field(const Dataset& D, TextRef record, int32_t number, int32_t md1, in
     }
     D.set(NBADF, count);
     D.set(LASTBAD, last);
-    if (result == 1) return false;
+    if (result == 1) {
+        D.add(NSKIP, 1);
+        return false;
+    }
     D.set(BADFLG, 1);
     return true;
 }
@@ -437,7 +443,26 @@ void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
     if (bound == msg::kRecodeReleaseBound) print_message(bound, {kMaxReleasesInARow});
 }
 
+// Count in a warning block, unless the dataset said the same count at the end of an earlier
+// pass (a second pass over the same cases leaves out the same ones).
+void say_count(const Dataset& D, DsdescWord said, int32_t count, int32_t number,
+               std::initializer_list<FormatValue> items) {
+    if (count == 0 || count == D.get(said)) return;
+    D.set(said, count);
+    EBEGIN(1);
+    print_message(number, items);
+    EEND();
+}
+
 }  // namespace
+
+void say_pass_counts(int32_t dataset, Workspace& W) {
+    const Dataset D(W, dataset);
+    if (D.get(STATE) < 1) return;
+    say_count(D, SKIPSAID, D.get(NSKIP), msg::kPassSkippedCases, {D.get(NSKIP), D.get(NREAD)});
+    if (D.get(RECFLG) != 0)
+        say_count(D, NOVALSAID, RCEOF.no_value, msg::kRecodeNoValue, {RCEOF.no_value});
+}
 
 CaseLines case_lines_read(int32_t dataset, Workspace& W) {
     const Dataset D(W, dataset);
