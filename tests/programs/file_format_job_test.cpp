@@ -137,5 +137,40 @@ TEST(FileFormatJob, FieldsThatShareColumnsAreWarnedAbout) {
     }
 }
 
+// A data line holds at most 4096 characters, the blanks at its end included: a longer first
+// line stops the run with DDN228, which gives both lengths; a later line one character longer
+// is cut with DDN231 (the blanks there hold no field), and one longer still stops the run.
+TEST(FileFormatJob, ADataLineHoldsAtMost4096Characters) {
+    use_built_catalogue();
+    const std::string dictionary = crlf_lines({kDescriptor, kFirst, kSecond});
+    const auto line = [](const char* text, size_t length) {
+        std::string l(text);
+        l.resize(length, ' ');
+        return l + "\r\n";
+    };
+    struct Case {
+        const char* label;
+        std::string data;
+        int status;
+        std::string expected;  // a line of the listing
+    };
+    const std::vector<Case> cases = {
+        {"a first line of 4096", line("0102", 4096) + line("0304", 4), 0,
+         message_line(msg::kLstColumnsCasesListed, {2})},
+        {"a first line of 4097", line("0102", 4097) + line("0304", 4), 16,
+         message_line(msg::kDdFirstLineTooLong, {4097, 4096})},
+        {"a later line of 4097", line("0102", 4) + line("0304", 4097), 0,
+         text_line(msg::kDdRecordCut)},
+        {"a later line of 4098", line("0102", 4) + line("0304", 4098), 16,
+         message_line(msg::kLineTooLong, {4099, 4099})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ListRun run = list_files(dictionary, c.data);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.listing.has(c.expected)) << c.expected;
+    }
+}
+
 }  // namespace
 }  // namespace korva::jobtest::file_format_job
