@@ -1,9 +1,13 @@
 // End-to-end jobs on files the file format's rule speaks of: a byte no text holds (a NUL, a
 // control character) is named with its line and column, in a data file and in a dictionary; a
 // character 26 at the end of a data line ends the file, and the lines after it are counted; two
-// variables whose fields share columns are named in a warning, and the step still runs.
+// variables whose fields share columns are named in a warning, and the step still runs; a data
+// line holds at most 4096 characters; a bad field is shown with the character no number holds;
+// a file that cannot be created is named with the reason.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,50 @@ TEST(FileFormatJob, ADataLineHoldsAtMost4096Characters) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.listing.has(c.expected)) << c.expected;
     }
+}
+
+// The bad-data line of a field is followed by the field's characters, and by the first that no
+// number holds when there is one.
+TEST(FileFormatJob, ABadFieldIsShownWithTheCharacterNoNumberHolds) {
+    use_built_catalogue();
+    const std::string dictionary =
+        crlf_lines({kDescriptor, kFirst, variable(2, "MARK", 3, 3)});
+    struct Case {
+        const char* field;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"1,5", message_line(msg::kBadFieldCharacter, {"1,5", ","})},
+        {"AB ", message_line(msg::kBadFieldCharacter, {"AB ", "A"})},
+        {"1 2", message_line(msg::kBadFieldText, {"1 2"})},
+        {"12-", message_line(msg::kBadFieldText, {"12-"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const ListRun run = list_files(dictionary, "01125\r\n02" + std::string(c.field) + "\r\n");
+        EXPECT_EQ(run.status, 16);
+        const int at =
+            expect_lines_in_order(run.listing, {message_line(msg::kBadDataStop, {"   V2", 2})});
+        ASSERT_LT(at, int(run.listing.lines.size()));
+        EXPECT_EQ(run.listing.lines[size_t(at)], c.note);
+    }
+}
+
+// A file the step cannot create is named with the system's reason.
+TEST(FileFormatJob, AFileThatCannotBeCreatedIsNamedWithTheReason) {
+    use_built_catalogue();
+    JobDirectory job;
+    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
+    job.write_bytes("in.dat", "0102\r\n");
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+    const std::string missing = job.path("no-such-folder") + "/out.dic";
+    EXPECT_EQ(exit_status(job.run({"$RUN SUBSET", "$FILES", "DICTOUT = '" + missing + "'",
+                                   "$SETUP", "NO FOLDER", "OUTV=(V1,V2)"})),
+              16);
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kFileNotCreated, {std::strerror(ENOENT)})));
+    EXPECT_GE(l.find_prefix(" File: " + missing), 0);
 }
 
 }  // namespace
