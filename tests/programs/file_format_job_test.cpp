@@ -22,6 +22,14 @@ const std::string kDescriptor = descriptor(1, 2, 1);
 const std::string kFirst = variable(1, "PUPIL", 1, 2);
 const std::string kSecond = variable(2, "MARK", 3, 2);
 
+// DICTIN and DATAIN of the job: the two variables and one case.
+void one_case_input(JobDirectory& job) {
+    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
+    job.write_bytes("in.dat", "0102\r\n");
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+}
+
 struct ListRun {
     int status = 0;
     Listing listing;
@@ -79,10 +87,7 @@ TEST(FileFormatJob, AByteNoTextHoldsIsNamedWithItsPlace) {
 TEST(FileFormatJob, ANulInTheSetupIsNamedWithItsPlace) {
     use_built_catalogue();
     JobDirectory job;
-    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
-    job.write_bytes("in.dat", "0102\r\n");
-    job.define("DICTIN", "in.dic");
-    job.define("DATAIN", "in.dat");
+    one_case_input(job);
     EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", std::string("A TITLE\0", 8), "IDVA=V1"})), 16);
     const Listing l = job.listing();
     const std::string prefix = message_line(msg::kDdForeignByte, {3, 0, 8}).substr(0, 24);
@@ -207,10 +212,7 @@ TEST(FileFormatJob, ABadFieldIsShownWithTheCharacterNoNumberHolds) {
 TEST(FileFormatJob, AFileThatCannotBeCreatedIsNamedWithTheReason) {
     use_built_catalogue();
     JobDirectory job;
-    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
-    job.write_bytes("in.dat", "0102\r\n");
-    job.define("DICTIN", "in.dic");
-    job.define("DATAIN", "in.dat");
+    one_case_input(job);
     const std::string missing = job.path("no-such-folder") + "/out.dic";
     EXPECT_EQ(exit_status(job.run({"$RUN SUBSET", "$FILES", "DICTOUT = '" + missing + "'",
                                    "$SETUP", "NO FOLDER", "OUTV=(V1,V2)"})),
