@@ -19,8 +19,8 @@
 
 #include "engine/cases/case_plan.h"
 #include "engine/cases/input_dataset.h"
-#include "engine/core/listing_markup.h"
 #include "engine/core/dd_files.h"
+#include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
