@@ -128,7 +128,7 @@ show("canonical score", sum(a * theta))
 show("Bartlett's chi-square", -(48 + 1 - (2 + 1 + 1) / 2) * log(det(E) / det(E + H)))
 show("univariate F of WOOL", sapply(summary.aov(manova(fit)), function(t) t["wool", "F value"]))
 
-cat("\njobs.md: precision, longley\n")
+cat("\njobs.md: precision, longley and forbes\n")
 show("sum of GNP DEFLATOR", sum(longley$GNP.deflator))
 show("101.2 in single precision", readBin(writeBin(101.2, raw(), size = 4), "double", size = 4))
 fit <- lm(Employed ~ ., longley)
@@ -136,6 +136,8 @@ show("constant", coef(fit)[1])
 show("F", summary(fit)$fstatistic)
 show("determinant of the predictors", det(cor(longley[, 1:6])))
 single <- function(x) readBin(writeBin(x, raw(), size = 4), "double", size = 4, n = length(x))
+fit <- lm(Employed ~ ., as.data.frame(lapply(longley, single)))
+show("in single precision: constant, F", c(coef(fit)[1], summary(fit)$fstatistic[1]))
 forbes <- MASS::forbes
 show("forbes: F, constant", c(summary(lm(pres ~ bp, forbes))$fstatistic[1],
                               coef(lm(pres ~ bp, forbes))[1]))
