@@ -288,7 +288,7 @@ bool CTrendEstimator::GaussNewton(const std::vector<double>& y, int first, doubl
         if (!improved) stalled = true;
     }
     std::copy(par.begin(), par.end(), params);
-    residVar = sse / (static_cast<double>(rows) - p);
+    residVar = rows > pp ? sse / (static_cast<double>(rows) - p) : 0.0;
     // The inverse normal matrix at the solution, undamped.
     return factorise(par) && InverseOfNormal(r, p, inverse);
 }
@@ -366,8 +366,9 @@ int CTrendEstimator::EstimateTrend() {
     CTrendParams& rec = *record_;
     const int first = rec.initial, last = rec.final;
     if (!allocated_ || model < 0 || model > 5 || !rec.preparedSeries) return 1;
-    // A stretch outside the series, or too short to leave degrees of freedom.
-    if (first < 1 || last > n || last - first + 1 <= p) return 1;
+    // A stretch outside the series, or shorter than the curve's parameters; as many points as
+    // parameters are an exact fit.
+    if (first < 1 || last > n || last - first + 1 < p) return 1;
     for (int k = 0; k < n; ++k) values[static_cast<size_t>(k)] = static_cast<float>(rec.preparedSeries->GetValue(k));
     const int m = last - first + 1;
     stretchLength = m;
@@ -434,7 +435,9 @@ int CTrendEstimator::EstimateTrend() {
         residuals[static_cast<size_t>(j)] = static_cast<float>(r);
         ssr += r * r, residSum += r, residSquares += r * r, ++valid;
     }
-    residVar = ssr / (m - p);
+    // An exact fit has no degrees of freedom left: no spread, so zero standard errors and no
+    // probabilities.
+    residVar = m > p ? ssr / (m - p) : 0.0;
     for (size_t k = 0; k < pp * pp; ++k) cov[k] = residVar * inverse_[k];
 
     for (int i = 0; i < h; ++i) {
@@ -463,7 +466,7 @@ int CTrendEstimator::EstimateTrend() {
     df = m - p;
     for (size_t k = 0; k < pp; ++k) {
         pValues[k] = static_cast<float>(kNoValue);
-        if (model <= 3) {
+        if (model <= 3 && df > 0) {
             int32_t code = 0;
             float probability = 1.0f;
             MDTD(tValues[k], df, &probability, &code);

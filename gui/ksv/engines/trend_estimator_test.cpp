@@ -167,7 +167,7 @@ TEST(TrendEstimator, MissingOrConstantStretchesAreRefused) {
 TEST(TrendEstimator, StretchOutsideTheSeriesOrTooShortFails) {
     const CSeries s = Series(std::vector<double>(kTrendY0, kTrendY0 + 40));
     SilentHost host;
-    const int bad[][3] = {{0, 0, 10}, {0, 5, 41}, {2, 3, 5}, {0, 7, 8}};  // model, first, last
+    const int bad[][3] = {{0, 0, 10}, {0, 5, 41}, {2, 3, 4}, {0, 7, 7}};  // model, first, last
     for (const auto& b : bad) {
         CTrendParams rec = Record(s, b[0], b[1], b[2], 0);
         EXPECT_EQ(CTrendEstimator(rec, host).EstimateTrend(), 1) << b[1] << ".." << b[2];
@@ -181,6 +181,28 @@ TEST(TrendEstimator, StretchOutsideTheSeriesOrTooShortFails) {
     CTrendEstimator line(fiveLine, host);
     EXPECT_EQ(line.EstimateTrend(), 0);
     EXPECT_EQ(line.adjR2, 0.0);
+}
+
+// As many points as parameters: the curve through them, every residual zero, no spread.
+TEST(TrendEstimator, ExactFitsGoThroughTheirPoints) {
+    const CSeries s = Series({5, 8, 3, 7, 9, 4});
+    struct Case {
+        int model, first, last;
+        std::vector<double> par;
+    };
+    for (const Case& c : {Case{0, 2, 3, {-5, 18}}, Case{2, 2, 4, {4.5, -27.5, 45}}, Case{0, 5, 6, {-5, 34}}}) {
+        CTrendParams rec = Record(s, c.model, c.first, c.last, 1);
+        SilentHost host;
+        CTrendEstimator e(rec, host);
+        ASSERT_EQ(e.EstimateTrend(), 0) << c.model << " " << c.first;
+        for (size_t k = 0; k < c.par.size(); ++k) EXPECT_NEAR(rec.coefficients[k], c.par[k], 1e-9) << c.model << " " << k;
+        for (int j = 0; j <= c.last - c.first; ++j) EXPECT_NEAR(e.residuals[j], 0.0, 1e-5) << c.model << " " << j;
+        EXPECT_EQ(e.residVar, 0.0);
+        EXPECT_EQ(e.df, 0.0);
+        EXPECT_EQ(e.r2, 1.0);
+        for (size_t k = 0; k < c.par.size(); ++k) EXPECT_EQ(e.stdErrors[k], 0.0);
+        EXPECT_TRUE(std::isfinite(e.forecast[0]) && e.upper[0] == e.forecast[0] && e.lower[0] == e.forecast[0]);
+    }
 }
 
 TEST(TrendEstimator, ForecastsThatCannotBeHeldAreRefused) {
