@@ -17,6 +17,7 @@ using korva::gui::kNoValue;
 namespace {
 
 constexpr double kTiny = 1e-100;
+constexpr size_t kMostStarts = 4;  // refinements tried before a fit is refused
 constexpr double kBoundFactor = 1.96;
 
 bool Valid(double v) { return IsValidValue(v); }
@@ -164,14 +165,29 @@ double CTrendEstimator::ErrorSum(const std::vector<double>& y, int first, const 
     return sse;
 }
 
-void CTrendEstimator::OfferStart(const std::vector<double>& y, int first, const double* candidate, double& bestSse,
-                                 double* start) const {
+void CTrendEstimator::OfferStart(const std::vector<double>& y, int first, const double* candidate,
+                                 std::vector<Start>& starts, bool extra) const {
     bool ok = true;
     const double sse = ErrorSum(y, first, candidate, ok);
-    if (ok && (bestSse < 0 || sse < bestSse)) {
-        bestSse = sse;
-        std::copy(candidate, candidate + p, start);
+    if (!ok || !std::isfinite(sse)) return;
+    Start s{{0, 0, 0}, sse, extra};
+    std::copy(candidate, candidate + p, s.par);
+    starts.push_back(s);
+}
+
+bool CTrendEstimator::RefineFromStarts(const std::vector<double>& y, int first, std::vector<Start> starts) {
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const Start& a, const Start& b) { return a.extra != b.extra ? !a.extra : a.sse < b.sse; });
+    // The best linearised start can sit in a curved valley the refinement crawls along (the power
+    // trend of airmiles from C = 3); a start the error sum ranks lower often reaches the minimum.
+    bool moving = false;
+    for (size_t i = 0; i < std::min(starts.size(), kMostStarts); ++i) {
+        stillMoving_ = false;
+        if (GaussNewton(y, first, starts[i].par, inverse_) && !stillMoving_) return true;
+        moving = moving || stillMoving_;
     }
+    stillMoving_ = moving;
+    return false;
 }
 
 bool CTrendEstimator::DirectFit(const std::vector<double>& y, int first, int degree, std::vector<double>& inverse) {
@@ -304,30 +320,40 @@ bool CTrendEstimator::FitModel(const std::vector<double>& y, int first) {
         for (size_t j = 0; j < y.size(); ++j)
             if (Valid(y[j]) && y[j] > 0) ly[j] = std::log(y[j]);
         if (!LinearFit(ly, t, start[0], start[1])) return false;
-        return GaussNewton(y, first, start, inverse_);
+        std::vector<Start> starts;
+        OfferStart(y, first, start, starts);
+        return RefineFromStarts(y, first, starts);
     }
     case 3: {
-        double bestSse = -1;
+        std::vector<Start> starts;
         for (double b : {0.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 128.0}) {
             std::vector<double> x(y.size());
             for (size_t j = 0; j < y.size(); ++j) x[j] = std::log(t[j] + b);
             double a = 0, c = 0;
             if (!LinearFit(y, x, a, c)) continue;
             const double candidate[3] = {a, b, c};
-            OfferStart(y, first, candidate, bestSse, start);
+            OfferStart(y, first, candidate, starts);
         }
-        if (bestSse < 0) return false;
-        return GaussNewton(y, first, start, inverse_);
+        return RefineFromStarts(y, first, starts);
     }
     case 4: {
-        const double a = 1.25 * maxValue;
-        std::vector<double> z(y.size(), kNoValue);
-        for (size_t j = 0; j < y.size(); ++j)
-            if (Valid(y[j]) && y[j] > 0 && a / y[j] - 1.0 > 0) z[j] = std::log(a / y[j] - 1.0);
-        double slope = 0, intercept = 0;
-        if (!LinearFit(z, t, slope, intercept)) return false;
-        start[0] = a, start[1] = intercept, start[2] = -slope;
-        return GaussNewton(y, first, start, inverse_);
+        // The ceiling at 1.25 times the largest value, then higher ones for a stretch that
+        // shows only the lower part of the curve.
+        std::vector<Start> starts;
+        for (double ceiling : {1.25, 1.5, 2.0, 4.0}) {
+            const double a = ceiling * maxValue;
+            std::vector<double> z(y.size(), kNoValue);
+            for (size_t j = 0; j < y.size(); ++j)
+                if (Valid(y[j]) && y[j] > 0 && a / y[j] - 1.0 > 0) z[j] = std::log(a / y[j] - 1.0);
+            double slope = 0, intercept = 0;
+            if (!LinearFit(z, t, slope, intercept)) {
+                if (ceiling == 1.25) return false;
+                continue;
+            }
+            const double candidate[3] = {a, intercept, -slope};
+            OfferStart(y, first, candidate, starts, ceiling != 1.25);
+        }
+        return RefineFromStarts(y, first, starts);
     }
     case 5: {
         std::vector<double> ly(y.size(), kNoValue), lt(y.size());
@@ -338,9 +364,8 @@ bool CTrendEstimator::FitModel(const std::vector<double>& y, int first) {
         double slope = 0, intercept = 0;
         if (!LinearFit(ly, lt, slope, intercept)) return false;
         start[0] = std::exp(intercept), start[1] = 0, start[2] = slope;
-        bool ok = true;
-        double bestSse = ErrorSum(y, first, start, ok);
-        if (!ok) bestSse = -1;
+        std::vector<Start> starts;
+        OfferStart(y, first, start, starts);
         const std::vector<double> negative = {-1, -0.8, -0.5, -0.3}, positive = {0.3, 0.5, 0.8, 1, 1.5, 2, 3};
         for (double c : slope < 0 ? negative : positive) {
             std::vector<double> z(y.size(), kNoValue);
@@ -353,10 +378,9 @@ bool CTrendEstimator::FitModel(const std::vector<double>& y, int first) {
             double a = 0, b = 0;
             if (!fits || !LinearFit(z, t, a, b) || a <= 0) continue;
             const double candidate[3] = {std::pow(a, c), b / a, c};
-            if (first + candidate[1] > 0) OfferStart(y, first, candidate, bestSse, start);
+            if (first + candidate[1] > 0) OfferStart(y, first, candidate, starts);
         }
-        if (bestSse < 0) return false;
-        return GaussNewton(y, first, start, inverse_);
+        return RefineFromStarts(y, first, starts);
     }
     default: return false;
     }
@@ -415,10 +439,9 @@ int CTrendEstimator::EstimateTrend() {
     }
 
     stillMoving_ = false;
-    if (!FitModel(y, first)) return 1;
     // Coefficients still moving at the limit are no least-squares answer (the log trend of a
     // series that the criterion takes ever closer to a straight line as B grows).
-    if (stillMoving_) return kNotConverged;
+    if (!FitModel(y, first)) return stillMoving_ ? kNotConverged : 1;
 
     const size_t pp = static_cast<size_t>(p);
     double g[3], ssr = 0, residSum = 0, residSquares = 0;

@@ -92,10 +92,15 @@ TEST(TrendEstimator, FitsWithAMinimumConvergeWhereNlsDoes) {
         {5, std::vector<double>(std::begin(kAirPassengers), std::end(kAirPassengers)), kAirPassengersPowerTrend,
          kAirPassengersPowerSse[0]},
         {4, LogisticSeries500k(), kLogisticTrend500k, kLogisticTrend500kSse[0]},
+        // The best linearised start (C = 3) lies in a valley the refinement crawls along; nls
+        // reaches the minimum from the log-log line.
+        {5, std::vector<double>(std::begin(kAirmiles), std::end(kAirmiles)), kAirmilesPowerTrend, kAirmilesPowerSse[0]},
     };
     // Moving B by 1% either way raises AirPassengers' squared error: B is a minimum.
     EXPECT_GT(kAirPassengersPowerSse[1], kAirPassengersPowerSse[0]);
     EXPECT_GT(kAirPassengersPowerSse[2], kAirPassengersPowerSse[0]);
+    EXPECT_GT(kAirmilesPowerSse[1], kAirmilesPowerSse[0]);
+    EXPECT_GT(kAirmilesPowerSse[2], kAirmilesPowerSse[0]);
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.y.size());
         const CSeries s = Series(c.y);

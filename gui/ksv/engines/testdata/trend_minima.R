@@ -1,5 +1,5 @@
 # Trend fits that have a least-squares minimum which a step control must not miss: the power
-# trend A*(t+B)^C of AirPassengers and a logistic trend of 500,000 generated points (the values
+# trend A*(t+B)^C of AirPassengers and of airmiles (from the log-log line), and a logistic trend of 500,000 generated points (the values
 # are multiples of 1/1024, which single precision holds exactly). Run: Rscript trend_minima.R > trend_minima_ref.inc
 f <- function(v) paste(sprintf("%.17g", v), collapse = ", ")
 emit <- function(name, v) cat(sprintf("constexpr double %s[] = {%s};\n", name, f(v)))
@@ -10,6 +10,13 @@ m <- nls(y ~ A * (t + B)^C, start = list(A = 0.004, B = 139, C = 2.07), control 
 emit("kAirPassengersPowerTrend", coef(m))
 sse <- function(b) { mm <- nls(y ~ A * (t + b)^C, start = list(A = coef(m)[1], C = coef(m)[3])); sum(resid(mm)^2) }
 emit("kAirPassengersPowerSse", c(sum(resid(m)^2), sse(coef(m)[2] * 0.99), sse(coef(m)[2] * 1.01)))
+y <- as.numeric(airmiles); t <- seq_along(y)
+emit("kAirmiles", y)
+l <- lm(log(y) ~ log(t))
+m <- nls(y ~ A * (t + B)^C, start = list(A = exp(coef(l)[[1]]), B = 0, C = coef(l)[[2]]))
+emit("kAirmilesPowerTrend", coef(m))
+sse <- function(b) { mm <- nls(y ~ A * (t + b)^C, start = list(A = coef(m)[1], C = coef(m)[3])); sum(resid(mm)^2) }
+emit("kAirmilesPowerSse", c(sum(resid(m)^2), sse(coef(m)[2] - 0.05), sse(coef(m)[2] + 0.05)))
 n <- 500000; tt <- 1:n
 seed <- 20261224; noise <- numeric(n)
 for (i in 1:n) { seed <- (16807 * seed) %% 2147483647; noise[i] <- seed %% 4096 - 2048 }
