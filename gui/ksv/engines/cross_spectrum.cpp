@@ -92,18 +92,18 @@ SeriesOverlap AlignSeriesPair(const CSeries& x, const CSeries& y, int shift) {
     return o;
 }
 
-std::vector<float> AutoCovariances(const CSeries& v, int n, int maxLag, double mean) {
-    std::vector<float> out(static_cast<size_t>(std::max(maxLag, 0)), 0.0f);
+std::vector<double> AutoCovariances(const CSeries& v, int n, int maxLag, double mean) {
+    std::vector<double> out(static_cast<size_t>(std::max(maxLag, 0)), 0.0);
     if (n <= 0) return out;
     const std::vector<double> d = Deviations(v, n, mean);
     const std::vector<double> sums = LaggedProductSums(d, d, maxLag);
-    for (int k = 1; k <= maxLag; ++k) out[static_cast<size_t>(k - 1)] = static_cast<float>(sums[static_cast<size_t>(maxLag + k)] / n);
+    for (int k = 1; k <= maxLag; ++k) out[static_cast<size_t>(k - 1)] = sums[static_cast<size_t>(maxLag + k)] / n;
     return out;
 }
 
-std::vector<float> AutoCorrelations(const CSeries& v, int n, int maxLag, double mean, double variance) {
-    std::vector<float> out = AutoCovariances(v, n, maxLag, mean);
-    for (float& c : out) c = variance < 1e-40 ? 0.0f : static_cast<float>(c / variance);
+std::vector<double> AutoCorrelations(const CSeries& v, int n, int maxLag, double mean, double variance) {
+    std::vector<double> out = AutoCovariances(v, n, maxLag, mean);
+    for (double& c : out) c = variance < 1e-40 ? 0.0 : c / variance;
     return out;
 }
 
@@ -114,7 +114,7 @@ std::vector<double> CrossSpectrum(const CSeries& x, const CSeries& y, int freque
     try {
         const int H = frequencies, M = maxLag;
         std::vector<double> result(3 * static_cast<size_t>(H));
-        std::vector<float> cross(2 * static_cast<size_t>(M) + 1, 0.0f);
+        std::vector<double> cross(2 * static_cast<size_t>(M) + 1, 0.0);
         const Moments mx = MeanAndVariance(x, common), my = MeanAndVariance(y, common);
         if (mx.variance < kFlatVariance || my.variance < kFlatVariance) return {};
         // Gaps count as the series' mean over the common cases, so that power, phase and
@@ -122,9 +122,9 @@ std::vector<double> CrossSpectrum(const CSeries& x, const CSeries& y, int freque
         // Every lag's sum at once: the deviations' lagged products by transforms.
         const std::vector<double> dx = Deviations(x, common, mx.mean), dy = Deviations(y, common, my.mean);
         const std::vector<double> pairs = LaggedProductSums(dx, dy, M);
-        for (int s = -M; s <= M; ++s) cross[static_cast<size_t>(s + M)] = static_cast<float>(pairs[static_cast<size_t>(s + M)] / common);
-        const std::vector<float> cxx = AutoCovariances(x, common, M, mx.mean);
-        const std::vector<float> cyy = AutoCovariances(y, common, M, my.mean);
+        for (int s = -M; s <= M; ++s) cross[static_cast<size_t>(s + M)] = pairs[static_cast<size_t>(s + M)] / common;
+        const std::vector<double> cxx = AutoCovariances(x, common, M, mx.mean);
+        const std::vector<double> cyy = AutoCovariances(y, common, M, my.mean);
         double sxx = 0.0, syy = 0.0;
         for (size_t t = 0; t < dx.size(); ++t) sxx += dx[t] * dx[t], syy += dy[t] * dy[t];
         const double vx = sxx / common, vy = syy / common;

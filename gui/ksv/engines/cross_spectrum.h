@@ -27,10 +27,12 @@ struct SeriesOverlap {
 };
 SeriesOverlap AlignSeriesPair(const korva::gui::CSeries& x, const korva::gui::CSeries& y, int shift);
 
-// Entry k - 1: the lag-k autocovariance over the valid pairs, divided by n, for k = 1..M.
-std::vector<float> AutoCovariances(const korva::gui::CSeries& values, int n, int maxLag, double mean);
+// Entry k - 1: the lag-k autocovariance over the valid pairs, divided by n, for k = 1..M. Kept
+// in double precision: a trending series' covariances differ from its variance only in digits
+// that single precision drops, and the lag window sums thousands of them.
+std::vector<double> AutoCovariances(const korva::gui::CSeries& values, int n, int maxLag, double mean);
 // AutoCovariances over variance, all zeros when variance < 1e-40.
-std::vector<float> AutoCorrelations(const korva::gui::CSeries& values, int n, int maxLag, double mean,
+std::vector<double> AutoCorrelations(const korva::gui::CSeries& values, int n, int maxLag, double mean,
                                     double variance);
 
 }  // namespace korva::ksv
