@@ -109,7 +109,7 @@ TEST(CrossSpectrum, EqualsTheDirectSumsWithGapsAndUnequalLengths) {
     SilentHost host;
     std::vector<double> xv(kCrossX, kCrossX + 80), yv(kCrossY, kCrossY + 71);
     for (int t : {3, 17, 40}) xv[static_cast<size_t>(t)] = -1e36;
-    for (int t : {0, 22}) yv[static_cast<size_t>(t)] = -1e36;
+    for (int t : {1, 22}) yv[static_cast<size_t>(t)] = -1e36;
     const CSeries x = MakeSeries(xv), y = MakeSeries(yv);
     struct Case {
         int H, M;
@@ -133,7 +133,7 @@ TEST(CrossSpectrum, SeriesWithGapsGiveTheSpectraOfTheMeanFilledSeries) {
     SilentHost host;
     std::vector<double> xv(kCrossX, kCrossX + 80), yv(kCrossY, kCrossY + 80);
     for (int t : {3, 17, 40, 41}) xv[static_cast<size_t>(t)] = -1e36;
-    for (int t : {0, 22}) yv[static_cast<size_t>(t)] = -1e36;
+    for (int t : {1, 22}) yv[static_cast<size_t>(t)] = -1e36;
     const auto filled = [](std::vector<double> v) {
         double sum = 0;
         int n = 0;
@@ -189,6 +189,32 @@ TEST(CrossSpectrum, LongTrendingSeriesKeepTheCoherencyOfTheDoublePrecisionSums) 
             EXPECT_NEAR(r[H + j], c.expected[H + j], 1e-4) << c.n << " phase " << j;
         }
     }
+}
+
+// A series measured over fewer cases than the other: both are taken over the cases both
+// measure, as if cut there, and only the gaps inside that span are filled.
+TEST(CrossSpectrum, SeriesMeasuredOverDifferentSpansUseTheSpanBothMeasure) {
+    SilentHost host;
+    std::vector<double> xv(kCrossX, kCrossX + 80), yv(kCrossY, kCrossY + 80);
+    for (int t = 0; t < 6; ++t) yv[static_cast<size_t>(t)] = -1e36;
+    for (int t = 71; t < 80; ++t) yv[static_cast<size_t>(t)] = -1e36;
+    xv[2] = xv[75] = -1e36;  // outside the span: no gap to fill
+    xv[30] = yv[44] = -1e36;  // inside it
+    const SeriesSpan span = CommonValidSpan(MakeSeries(xv), MakeSeries(yv));
+    EXPECT_EQ(span.start, 6);
+    EXPECT_EQ(span.count, 65);
+    const std::vector<double> cutX(xv.begin() + 6, xv.begin() + 71), cutY(yv.begin() + 6, yv.begin() + 71);
+    const std::vector<double> r = CrossSpectrum(MakeSeries(xv), MakeSeries(yv), 12, 10, host);
+    const std::vector<double> cut = CrossSpectrum(MakeSeries(cutX), MakeSeries(cutY), 12, 10, host);
+    ASSERT_EQ(r.size(), 36u);
+    ASSERT_EQ(cut.size(), 36u);
+    for (size_t j = 0; j < 36; ++j) EXPECT_DOUBLE_EQ(r[j], cut[j]) << j;
+    // Series that meet nowhere give nothing.
+    std::vector<double> early(80, -1e36), late(80, -1e36);
+    for (int t = 0; t < 40; ++t) early[static_cast<size_t>(t)] = xv[static_cast<size_t>(t + 3)];
+    for (int t = 40; t < 80; ++t) late[static_cast<size_t>(t)] = kCrossY[t];
+    EXPECT_EQ(CommonValidSpan(MakeSeries(early), MakeSeries(late)).count, 0);
+    EXPECT_TRUE(CrossSpectrum(MakeSeries(early), MakeSeries(late), 12, 10, host).empty());
 }
 
 TEST(CrossSpectrum, IdenticalSeriesHaveNoPhaseAndFullCoherency) {
