@@ -923,12 +923,23 @@ TEST_F(Trend, TheShiftOfNonPositiveValuesAddsItsLineAndLeavesTheValuesUnshifted)
     EXPECT_EQ(Boxes().size(), boxes + 1);
 }
 
-TEST_F(Trend, AStretchOfTwoValuesCannotGiveATwoParameterTrend) {
+// As many values as parameters: the line through two values and the quadratic through three,
+// the trend series equal to the values there.
+TEST_F(Trend, AStretchOfAsManyValuesAsParametersIsFittedExactly) {
     namespace t = trend_ids;
-    s.responder.answer_dialog({t::kTemplate, {Select(t::kSeries, {2}), SetText(t::kFinal, "2"), SetText(t::kName, "T")}, ui::kIdOk});
-    Run(cmd::kTrend);
-    EXPECT_EQ(Boxes().back(), "Impossible to estimate the specified trend");
-    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
+    const gui::CSeries& source = *doc->m_pSeries->GetAt(2);
+    for (const auto& [model, final] : {std::pair<int, int>{0, 2}, std::pair<int, int>{2, 3}}) {
+        s.responder.answer_dialog({t::kTemplate,
+                                   {Select(t::kSeries, {2}), Click(t::kFirstModel + model), SetText(t::kFinal, std::to_string(final)),
+                                    SetText(t::kName, Fresh("T"))},
+                                   ui::kIdOk});
+        const int before = doc->m_pSeries->GetSize();
+        Run(cmd::kTrend);
+        EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+        ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << model;
+        const gui::CSeries& trend = *doc->m_pSeries->GetAt(before);
+        for (int k = 0; k < final; ++k) EXPECT_NEAR(trend.GetValue(k), source.GetValue(k), 1e-3 * (std::fabs(source.GetValue(k)) + 1)) << model << " " << k;
+    }
 }
 
 // The arrows beside the forecast steps step them by one, from what the field holds, and stop
