@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kTiny = 1e-100;
 constexpr size_t kMostStarts = 4;  // refinements tried before a fit is refused
+constexpr size_t kThinnedValues = 50000;  // a further start's first refinement takes at most these
+constexpr double kLargestPowerLog = 100 * 2.302585092994046;  // ln(10^100): the power trend's bound
 constexpr double kBoundFactor = 1.96;
 
 bool Valid(double v) { return IsValidValue(v); }
@@ -110,25 +112,25 @@ bool CTrendEstimator::ModelDerivatives(const double* par, double t, double& valu
     switch (model) {
     case 0:
         value = A * t + B;
-        g[0] = t, g[1] = 1;
+        if (g) g[0] = t, g[1] = 1;
         return true;
     case 1: {
         const double x = A * t + B;
         if (x > 600) return false;
         const double e = std::exp(x);
         value = e;
-        g[0] = t * e, g[1] = e;
+        if (g) g[0] = t * e, g[1] = e;
         return true;
     }
     case 2:
         value = A * t * t + B * t + C;
-        g[0] = t * t, g[1] = t, g[2] = 1;
+        if (g) g[0] = t * t, g[1] = t, g[2] = 1;
         return true;
     case 3: {
         if (t + B <= 0) return false;
         const double l = std::log(t + B);
         value = A * l + C;
-        g[0] = l, g[1] = A / (t + B), g[2] = 1;
+        if (g) g[0] = l, g[1] = A / (t + B), g[2] = 1;
         return true;
     }
     case 4: {
@@ -136,14 +138,18 @@ bool CTrendEstimator::ModelDerivatives(const double* par, double t, double& valu
         if (x > 600) return false;
         const double e = std::exp(x), d = 1.0 + e;
         value = A / d;
-        g[0] = 1.0 / d, g[1] = -A * e / (d * d), g[2] = A * t * e / (d * d);
+        if (g) g[0] = 1.0 / d, g[1] = -A * e / (d * d), g[2] = A * t * e / (d * d);
         return true;
     }
     case 5: {
-        if (t + B <= 0 || C * std::log10(t + B) > 100) return false;
-        const double q = std::pow(t + B, C);
+        // (t + B)^C as exp(C ln(t + B)): one logarithm serves the power, its guard (C log10(t + B)
+        // at most 100) and the derivative by C.
+        if (t + B <= 0) return false;
+        const double l = std::log(t + B);
+        if (C * l > kLargestPowerLog) return false;
+        const double q = std::exp(C * l);
         value = A * q;
-        g[0] = q, g[1] = A * C * q / (t + B), g[2] = A * q * std::log(t + B);
+        if (g) g[0] = q, g[1] = A * C * q / (t + B), g[2] = A * q * l;
         return true;
     }
     default: return false;
@@ -151,12 +157,12 @@ bool CTrendEstimator::ModelDerivatives(const double* par, double t, double& valu
 }
 
 double CTrendEstimator::ErrorSum(const std::vector<double>& y, int first, const double* par, bool& ok) const {
-    double sse = 0.0, g[3];
+    double sse = 0.0;
     ok = true;
     for (size_t j = 0; j < y.size(); ++j) {
         if (!Valid(y[j])) continue;
         double v = 0;
-        if (!ModelDerivatives(par, first + static_cast<double>(j), v, g)) {
+        if (!ModelDerivatives(par, first + timeStep_ * static_cast<double>(j), v, nullptr)) {
             ok = false;
             return 0.0;
         }
@@ -180,9 +186,24 @@ bool CTrendEstimator::RefineFromStarts(const std::vector<double>& y, int first, 
                      [](const Start& a, const Start& b) { return a.extra != b.extra ? !a.extra : a.sse < b.sse; });
     // The best linearised start can sit in a curved valley the refinement crawls along (the power
     // trend of airmiles from C = 3); a start the error sum ranks lower often reaches the minimum.
+    // On a long stretch a further start is refined first on every k-th value, so that a refusal
+    // costs little more than the first refinement; a minimum found there is refined on them all.
+    const size_t k = (y.size() + kThinnedValues - 1) / kThinnedValues;
+    std::vector<double> thinned;
+    if (k > 1)
+        for (size_t j = 0; j < y.size(); j += k) thinned.push_back(y[j]);
     bool moving = false;
     for (size_t i = 0; i < std::min(starts.size(), kMostStarts); ++i) {
         stillMoving_ = false;
+        if (i > 0 && k > 1) {
+            timeStep_ = static_cast<double>(k);
+            const bool found = GaussNewton(thinned, first, starts[i].par, inverse_) && !stillMoving_;
+            timeStep_ = 1;
+            moving = moving || stillMoving_;
+            if (!found) continue;
+            std::copy(params, params + p, starts[i].par);
+            stillMoving_ = false;
+        }
         if (GaussNewton(y, first, starts[i].par, inverse_) && !stillMoving_) return true;
         moving = moving || stillMoving_;
     }
@@ -254,7 +275,7 @@ bool CTrendEstimator::GaussNewton(const std::vector<double>& y, int first, doubl
         for (size_t j = 0; j < y.size(); ++j) {
             if (!Valid(y[j])) continue;
             double v = 0;
-            if (!ModelDerivatives(at.data(), first + static_cast<double>(j), v, grad.data())) return false;
+            if (!ModelDerivatives(at.data(), first + timeStep_ * static_cast<double>(j), v, grad.data())) return false;
             residual[row] = y[j] - v;
             for (size_t k = 0; k < pp; ++k) jacobian[k * rows + row] = grad[k];
             ++row;

@@ -86,13 +86,14 @@ private:
     // converge, from the next few starts, extra ones last. False when none converges.
     bool RefineFromStarts(const std::vector<double>& y, int first, std::vector<Start> starts);
     double ErrorSum(const std::vector<double>& y, int first, const double* par, bool& ok) const;
-    // Model value and partial derivatives at t; false on overflow.
+    // Model value and (when grad is not null) partial derivatives at t; false on overflow.
     bool ModelDerivatives(const double* par, double t, double& value, double* grad) const;
 
     CTrendParams* record_;
     EngineHost* host_;
     bool allocated_ = false;
     bool stillMoving_ = false;  // the refinement stopped at maxIter, not by its tolerance
+    double timeStep_ = 1;       // between the values refined: above 1 on a thinned stretch
     std::vector<double> inverse_;
 };
 

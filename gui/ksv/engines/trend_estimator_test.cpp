@@ -79,6 +79,19 @@ std::vector<double> LogisticSeries500k() {
     return z;
 }
 
+// The power series of trend_minima.R: 28 (u - 0.2355)^2.2214 over u = 1 .. 61 in steps of
+// 1/1000, with 1% noise.
+std::vector<double> PowerSeries60k() {
+    std::vector<double> z(60000);
+    double seed = 20261225;
+    for (size_t i = 0; i < z.size(); ++i) {
+        seed = std::fmod(16807 * seed, 2147483647.0);
+        const double u = (static_cast<double>(i) + 1000) / 1000;
+        z[i] = 28 * std::pow(u - 0.2355, 2.2214) * (1 + 0.01 * (std::fmod(seed, 4096.0) - 2048) / 2048);
+    }
+    return z;
+}
+
 // Fits whose squared errors have a minimum that nls finds: the refinement reaches it rather
 // than stopping at its first step that does not improve.
 TEST(TrendEstimator, FitsWithAMinimumConvergeWhereNlsDoes) {
@@ -95,6 +108,8 @@ TEST(TrendEstimator, FitsWithAMinimumConvergeWhereNlsDoes) {
         // The best linearised start (C = 3) lies in a valley the refinement crawls along; nls
         // reaches the minimum from the log-log line.
         {5, std::vector<double>(std::begin(kAirmiles), std::end(kAirmiles)), kAirmilesPowerTrend, kAirmilesPowerSse[0]},
+        // The same on 60,000 values, where a further start is refined on every second value first.
+        {5, PowerSeries60k(), kPowerTrend60k, kPowerTrend60kSse[0]},
     };
     // Moving B by 1% either way raises AirPassengers' squared error: B is a minimum.
     EXPECT_GT(kAirPassengersPowerSse[1], kAirPassengersPowerSse[0]);
