@@ -153,6 +153,28 @@ TEST(QuantileLorenz, AgainstReference) {
     EXPECT_EQ(checked, 5);
 }
 
+// The order of tied cases of unequal weights, which a sort may leave either way, does not
+// change the weighted Lorenz table (beyond the rounding of the running sums).
+TEST(QuantileLorenz, TiedCasesInAnyOrderGiveTheSameTable) {
+    const Block& data = blocks().at("faithful-data");
+    for (const int parts : {4, 10, 20}) {
+        std::vector<float> forward = floats(data.at("x"));
+        std::vector<int32_t> forward_w = ints(data.at("w"));
+        std::vector<float> backward(forward.rbegin(), forward.rend());
+        std::vector<int32_t> backward_w(forward_w.rbegin(), forward_w.rend());
+        sort_with(forward, forward_w);
+        sort_with(backward, backward_w);
+        ASSERT_NE(forward_w, backward_w) << "the runs hold their weights in another order";
+        const Lorenz a = lorenz(forward, forward_w, parts);
+        const Lorenz b = lorenz(backward, backward_w, parts);
+        for (int j = 1; j < parts; ++j)
+            EXPECT_NEAR(a.p[std::size_t(j - 1)], b.p[std::size_t(j - 1)], 1e-6)
+                << parts << " parts, share " << j;
+        EXPECT_NEAR(a.g, b.g, 1e-6) << parts;
+        EXPECT_EQ(a.heights, b.heights) << parts;
+    }
+}
+
 TEST(QuantileLorenz, ZeroTotalHasNoShares) {
     std::vector<float> x{0, 0, 0};
     EXPECT_FALSE(lorenz(x, {}, 2).finite);
