@@ -359,6 +359,21 @@ TEST_F(QuantileJob, ZeroTotalPrintsAsterisksAndNoCurve) {
     EXPECT_LT(l.find_prefix(" Lorenz curve of variable"), 0);
 }
 
+// The comparison's lines against the R values of block b (keys after prefix) for samples of
+// nx cases (the current analysis) and ny: where, F1 and F2; D, Z and the chi-square.
+void expect_comparison(const Listing& l, const Block& b, const std::string& prefix, double nx,
+                       double ny) {
+    const auto r = [&](const std::string& key) { return b.at(prefix + key)[0]; };
+    const int at = l.find_prefix(" Largest difference at");
+    ASSERT_GE(at, 0);
+    const Numbers first = numbers_of(l.lines[std::size_t(at)]);
+    expect_values({first[0], first[2], first[4]}, {r("value"), r("fx"), r("fy")}, 0.0001, "where");
+    const Numbers second = numbers_of(l.lines[std::size_t(at + 1)]);
+    const double m = nx * ny / (nx + ny), d = r("d"), dplus = r("dplus");
+    expect_values({second[0], second[1], second[3]}, {d, d * std::sqrt(m), 4 * dplus * dplus * m},
+                  0.0001, "D, Z and chi-square");
+}
+
 TEST_F(QuantileJob, ComparisonOfTwoFilteredAnalyses) {
     faithful_dataset();
     const Listing l =
@@ -367,18 +382,8 @@ TEST_F(QuantileJob, ComparisonOfTwoFilteredAnalyses) {
     ASSERT_TRUE(l.has(step_ended("QUANTILE")));
     const Block& b = ref("ks-faithful");
     EXPECT_TRUE(l.has(message_line(msg::kQntComparedWithName, {1, 1, "LONG    "})));
-    const int at = l.find_prefix(" Largest difference at");
-    ASSERT_GE(at, 0);
-    const Numbers first = numbers_of(l.lines[std::size_t(at)]);
-    // value, F1 (the later analysis, short waits), F2
-    expect_values({first[0], first[2], first[4]}, {b.at("value")[0], b.at("fx")[0], b.at("fy")[0]},
-                  0.0001, "where");
-    const Numbers second = numbers_of(l.lines[std::size_t(at + 1)]);
-    const double nx = 103, ny = 169, m = nx * ny / (nx + ny);
-    const double d = b.at("d")[0];
-    const double dplus = b.at("dplus")[0];
-    expect_values({second[0], second[1], second[3]}, {d, d * std::sqrt(m), 4 * dplus * dplus * m},
-                  0.0001, "D, Z and chi-square");
+    // F1 is the later analysis's (short waits).
+    expect_comparison(l, b, "", 103, 169);
 }
 
 TEST_F(QuantileJob, EqualSmallSamples) {
@@ -421,16 +426,7 @@ TEST_F(QuantileJob, EveryCaseOfTheFileIsTaken) {
     EXPECT_TRUE(l.has(message_line(msg::kQntEndOfData, {n})));
     // The points are single-precision reals: seven digits of a five-digit value.
     expect_values(points(l, 1, 9), b.at("tiles"), 0.005, "10-tiles");
-    const int at = l.find_prefix(" Largest difference at");
-    ASSERT_GE(at, 0);
-    const Numbers first = numbers_of(l.lines[std::size_t(at)]);
-    expect_values({first[0], first[2], first[4]}, {b.at("ks_value")[0], b.at("ks_fx")[0], b.at("ks_fy")[0]},
-                  0.0001, "where");
-    const Numbers second = numbers_of(l.lines[std::size_t(at + 1)]);
-    const double nx = b.at("nx")[0], ny = b.at("ny")[0], m = nx * ny / (nx + ny);
-    const double d = b.at("ks_d")[0], dplus = b.at("ks_dplus")[0];
-    expect_values({second[0], second[1], second[3]}, {d, d * std::sqrt(m), 4 * dplus * dplus * m},
-                  0.0001, "D, Z and chi-square");
+    expect_comparison(l, b, "ks_", b.at("nx")[0], b.at("ny")[0]);
 }
 
 struct BadSetup {

@@ -89,8 +89,8 @@ int32_t run_method(ClusterRun& run) {
 }
 
 // The sample arrays in the work array and the sample's dissimilarities in the workspace. The
-// data of the sampling method are held beside the work array, so that its size, not the
-// work array's, bounds the objects: they take memory in proportion to objects x variables.
+// sampling method holds its data beside the work array, in memory that grows with objects x
+// variables, so that the work array bounds only its samples.
 int32_t run_clara(ClusterRun& run) {
     const ClusterSettings& s = run.s;
     const int64_t ns = 40 + 2 * int64_t(s.kmax);
