@@ -132,7 +132,7 @@ fi
 ln -s "$big" "$job/big10.dat"
 definitions "$job/big10.dat" > "$job/ten_times.def"
 printf '$RUN REGRESSN\r\n$SETUP\r\nONE ON THREE\r\nIDVA=1\r\nDEPV=12 VARS=(13,14,15)\r\n' > "$job/regressn.set"
-printf '$RUN QUANTILE\r\n$SETUP\r\nQUARTILES\r\nQUANTILE\r\nVAR=12 N=4\r\n' > "$job/quantile.set"
+printf '$RUN QUANTILE\r\n$SETUP\r\nQUARTILES\r\nBADD=SKIP\r\nQUANTILE\r\nVAR=12 N=4\r\n' > "$job/quantile.set"
 # One run of setup $1 on the big file on processors $2: wall seconds, peak memory in MB and
 # the exit status; the listing kept as $1-$3.lst.
 big_run() {
