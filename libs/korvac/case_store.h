@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "libs/korvac/scratch_file.h"
+#include "platform/fileformat/dictionary_cards.h"
 
 namespace korvac {
 
 // Longest case the store holds: its cache buffers are kMaxCaseLength + 1 bytes.
 inline constexpr int kMaxCaseLength = 2047;
 // Columns of one record of a multi-record case at least: the dictionaries' record-and-column
-// form counts 80 columns per record. A file of longer lines has records as long as its longest.
-inline constexpr int kRecordColumns = 80;
+// form counts a record so. A file of longer lines has records as long as its longest.
+inline constexpr int kRecordColumns = korva::fileformat::kRecordColumns;
 
 class CData {
 public:

@@ -187,11 +187,12 @@ std::optional<CardFault> parse_variable(const std::string& card, ff::VariableCon
     r.refno = v.reference;
     r.stid = v.study;
     if (context.format == ff::CardFormat::kRecordColumn) {
-        const std::int32_t end = v.location + v.width - 1;
-        r.startRec = v.start_record;
-        r.startCol = v.location - (r.startRec - 1) * ff::kRecordColumns;
-        r.endRec = (end - 1) / ff::kRecordColumns + 1;
-        r.endCol = end - (r.endRec - 1) * ff::kRecordColumns;
+        const ff::RecordColumnPlace place =
+            ff::record_column_place(v.start_record, v.location, v.width);
+        r.startRec = place.start_record;
+        r.startCol = place.start_column;
+        r.endRec = place.end_record;
+        r.endCol = place.end_column;
     }
     // An alphabetic variable's codes are its field's characters to the rule; the library keeps
     // codes as numbers, so it reads them as a number's are read.

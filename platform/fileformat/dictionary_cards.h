@@ -133,6 +133,26 @@ struct VariableCard {
 // card: a "T" or "R" card (column 1 is not checked here).
 VariableCard parse_variable(std::string_view card, const VariableContext& context);
 
+// A field of a record-and-column dictionary as its card's columns give it: the record it starts
+// in (the card's, or the one carried from the card before) and the column there, and the record
+// and column of its last byte, counted by records of 80 columns.
+struct RecordColumnPlace {
+    int32_t start_record = 1;
+    int32_t start_column = 1;
+    int32_t end_record = 1;
+    int32_t end_column = 1;
+};
+// The place of a field of the case at location with width columns that starts in start_record.
+inline RecordColumnPlace record_column_place(int32_t start_record, int32_t location, int32_t width) {
+    const int32_t end = location + width - 1;
+    RecordColumnPlace p;
+    p.start_record = start_record;
+    p.start_column = location - (start_record - 1) * kRecordColumns;
+    p.end_record = (end - 1) / kRecordColumns + 1;
+    p.end_column = end - (p.end_record - 1) * kRecordColumns;
+    return p;
+}
+
 struct CodeLabelCard {
     int32_t number = 0;      // columns 2-5
     int32_t code = 0;        // columns 15-19 (the field ends at its last non-blank, from 16)

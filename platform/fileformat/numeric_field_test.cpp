@@ -88,6 +88,36 @@ TEST(NumericField, WindowScanAgreesWithTheStrictScan) {
     }
 }
 
+// A field's window lies wholly inside its text and holds the field in its top bytes, ending
+// with the field where 8 bytes reach back, else starting with it where 8 reach forward, else
+// none. Every placement is checked by scanning the field "-12" at every place of texts of 3 to
+// 12 bytes.
+TEST(NumericField, TheWindowOfAFieldLiesInsideItsText) {
+    for (int size = 3; size <= 12; ++size) {
+        for (int before = 0; before + 3 <= size; ++before) {
+            std::string text(static_cast<size_t>(size), '9');
+            text.replace(static_cast<size_t>(before), 3, "-12");
+            const int after = size - before - 3;
+            FieldWindow w;
+            const bool placed = place_window(before, 3, after, w);
+            ASSERT_EQ(placed, before + 3 >= 8 || after + 3 >= 8) << size << " " << before;
+            if (!placed) continue;
+            EXPECT_GE(w.at, 0);
+            EXPECT_LE(w.at + 8, size);
+            EXPECT_EQ(w.pad, 5);
+            EXPECT_EQ(w.shift, before + 3 >= 8 ? 0 : 40);
+            uint32_t value = 0;
+            bool negative = false;
+            ASSERT_TRUE(scan_placed_window(text.data(), w.at, w.shift, window_keep(w.pad), value, negative));
+            EXPECT_EQ(value, 12u);
+            EXPECT_TRUE(negative);
+        }
+    }
+    FieldWindow w;
+    EXPECT_FALSE(place_window(0, 9, 20, w));
+    EXPECT_FALSE(place_window(0, 0, 20, w));
+}
+
 TEST(NumericField, AFieldPastItsLineEndIsCut) {
     EXPECT_EQ(read_number_in_line("  1234", 3, 4, 0).value, 1234);
     EXPECT_EQ(read_number_in_line("  12", 3, 4, 0).refusal, NumberRefusal::kCut);
