@@ -24,7 +24,9 @@ inline constexpr int kRecordColumns = korva::fileformat::kRecordColumns;
 class CData {
 public:
     // Outcome of Load.
-    enum class LoadResult { kLoaded, kNotOpened, kReadError };
+    // kLineTooLong: a line longer than the case (one record per case) or than a record; the
+    // cases before it are in the store, but the file is not read whole.
+    enum class LoadResult { kLoaded, kNotOpened, kReadError, kLineTooLong };
 
     // A store of records of recordSize bytes (case length + 1, at most kMaxCaseLength + 1) with a
     // new scratch file in temporaryDirectory.
@@ -46,7 +48,7 @@ public:
     // Reads the data file at path, nrec records per case (below 1 read as 1) of recordColumns
     // columns each, inserting the k-th case after case startIndex + k. Every line is read whole:
     // one longer than the case (one record per case) or than a record stops the loading with a
-    // message, the cases before it kept.
+    // message and kLineTooLong.
     LoadResult Load(const std::string& path, int nrec, int startIndex,
                     int recordColumns = kRecordColumns);
     // Writes every case to path through a new file renamed into place (nrec lines of

@@ -24,12 +24,14 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
     const std::size_t caseLength = static_cast<std::size_t>(CaseLength());
     std::string line;
     int k = 0;
+    bool tooLong = false;
     if (nrec <= 1) {
         // A whole line is measured, so a line of any length beyond the case is caught.
         while (reader.Next(line)) {
             if (line.size() > caseLength) {
                 Report(Msg::LoadInconsistency, {static_cast<unsigned long>(line.size()),
                                                 static_cast<unsigned long>(recordSize_)});
+                tooLong = true;
                 break;
             }
             InsertAfter(startIndex + k++, line);
@@ -65,6 +67,7 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
                 const std::string& longer = lines[assembled.first_long_record - 1];
                 Report(Msg::LoadInconsistency, {static_cast<unsigned long>(longer.size()),
                                                 static_cast<unsigned long>(recordSize_)});
+                tooLong = true;
                 break;
             }
             InsertAfter(startIndex + k++, assembled.text);
@@ -74,7 +77,7 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
         Report(Msg::LoadRead, {path, reader.Cause()});
         return LoadResult::kReadError;
     }
-    return LoadResult::kLoaded;
+    return tooLong ? LoadResult::kLineTooLong : LoadResult::kLoaded;
 }
 
 bool CData::Store(const std::string& path, int nrec, int recordColumns) {

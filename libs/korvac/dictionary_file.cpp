@@ -341,6 +341,10 @@ std::optional<std::string> dictionary_text(const std::string& path, const CDReco
         Report(Msg::DictStoreDescriptorColumns, {path, field});
         return std::nullopt;
     }
+    if (readCard.problems.contains(ff::CardReason::kRecordsPerCaseTooMany)) {
+        Report(Msg::DictStoreTooManyRecords, {path, descriptor.nrec, ff::kMaxRecordsPerCase});
+        return std::nullopt;
+    }
     std::string text = head + kLineEnd;
     ff::VariableContext context = context_of(readBack);
     for (int i = 0; i < records.Count(); ++i) {

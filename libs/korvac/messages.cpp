@@ -117,6 +117,12 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::DataRecordsTooLong, kLibraryCaption,
              "Data file %s: a case of %d records of %d columns is longer than the 2047 characters "
              "a case holds; the data file is not opened"},
+    MsgEntry{Msg::DictStoreTooManyRecords, kLibraryCaption,
+             "Dictionary %s is not written: %d records per case, and a dictionary gives at most "
+             "%d"},
+    MsgEntry{Msg::DictNoCurrentRecord, kLibraryCaption,
+             "No record is current (a record-list change leaves none): DictSeek a record first; "
+             "nothing is changed"},
 };
 
 const MsgEntry& entry(Msg id) {

@@ -58,6 +58,8 @@ enum class Msg {
     DataAfterEndMark,      // %s path, %d line, %d count: lines after character 26, not read
     DataLineTooLong,       // %s path, %d line: a data line longer than a case holds
     DataRecordsTooLong,    // %s path, %d records, %d columns: a case longer than the store holds
+    DictStoreTooManyRecords,  // %s path, %d records, %d most: more records per case than a dictionary gives
+    DictNoCurrentRecord,      // a value or label change with no record current
 };
 
 // One item of a message: a text for %s or a number for %d.

@@ -271,8 +271,10 @@ KORVAC_API void KORVAC_CALL TRecDeleteLabels(KvTRec rec);
  * appended as a new record when the new blank record was current) by DictSeek to another
  * record, by a record-list change or by DictStore. Every record-list change (DictSetAt, the
  * insertions, DictRemoveAt, DictAppend) writes pending changes back first and then leaves no
- * record current; changes made then (DictSetValue, the label exports) are dropped by the next
- * DictSeek or DictStore with the message "Seek Alert Modification not saved". */
+ * record current until the next DictSeek: DictGetValue then gives "", DictGetLabelCount 0 and
+ * DictGetLabelAt NULL, and DictSetValue and the label changes (append, insert, set, remove)
+ * return 0 with a message that no record is current and change nothing (a label passed in is
+ * not taken), since a change then would belong to no record. */
 
 /* A new empty dictionary (no records, default descriptor, no record current, not read-only), or
  * NULL when no memory is left. */
@@ -285,8 +287,9 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * variables); 0, dict left empty, when the file cannot be opened, is not a dictionary (type in
  * column 4 not 3; more than 10 lines before the first variable that are neither T nor C records),
  * or breaks the file format (above: a line holding more than a card, a byte no text holds, a
- * descriptor or a variable record the rule refuses, such as a number, location, width, decimals,
- * record, column or missing-data column that is not a number, or a location or width below 1; a
+ * descriptor or a variable record the rule refuses, such as more than 50 records per case, a
+ * number, location, width, decimals, record, column or missing-data column that is not a
+ * number, or a location or width below 1; a
  * message names the line and the field or fault); 0 too, with a message giving the cause, when
  * reading stops at a read error after the first line. Opens with a warning: code-label records
  * before the first variable record (they belong to no variable: skipped, and never a reason to
@@ -309,7 +312,8 @@ KORVAC_API int32_t KORVAC_CALL DictOpen(KvDict dict, const char* path, int32_t r
  * TRecSetMd1), a name, reference number, study identifier or label holding a tab, a line end,
  * character 26 or a byte no text holds (the reader would move, end or refuse every column after
  * it); the message names the record by its index (as DictGetAt takes it) and its
- * variable number. So a file DictStore writes always opens. Returns 1 when the file was
+ * variable number. A descriptor of more than 50 records per case (nrec), which every reader
+ * refuses, is not written either. So a file DictStore writes always opens. Returns 1 when the file was
  * written, 0 when it was not (with a message; an existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DictStore(KvDict dict, const char* path);
 /* Makes record i current, after writing pending changes back; i == DictGetNvar(dict) selects a
@@ -317,11 +321,12 @@ KORVAC_API int32_t KORVAC_CALL DictStore(KvDict dict, const char* path);
  * written back. Returns 1 (also when i is already current: nothing is written back then), 0
  * for i outside 0..DictGetNvar(dict). */
 KORVAC_API int32_t KORVAC_CALL DictSeek(KvDict dict, int32_t i);
-/* Value value_index (0-9, table above) of the current record as text; "" for another index. */
+/* Value value_index (0-9, table above) of the current record as text; "" for another index and
+ * when no record is current. */
 KORVAC_API KvText KORVAC_CALL DictGetValue(KvDict dict, int32_t value_index);
 /* Sets value value_index (0-9, table above) of the current record from text, pending until
- * written back. Returns 1; 0, nothing changed, when dict was opened read-only or for another
- * index. */
+ * written back. Returns 1; 0, nothing changed, when dict was opened read-only, for another
+ * index, or when no record is current (with a message). */
 KORVAC_API int32_t KORVAC_CALL DictSetValue(KvDict dict, int32_t value_index, const char* text);
 /* The number of variable records (both exports give the same). */
 KORVAC_API int32_t KORVAC_CALL DictGetNvar(KvDict dict);
@@ -363,7 +368,7 @@ KORVAC_API KvCRec KORVAC_CALL DictGetLabelAt(KvDict dict, int32_t i);
  * the current record holds already. */
 KORVAC_API int32_t KORVAC_CALL DictAppendLabel(KvDict dict, KvCRec label);
 /* Insert a new empty label before (after) label i; an i that names no label inserts at the
- * front (at the end). Returns 1. */
+ * front (at the end). Returns 1; 0 when no record is current. */
 KORVAC_API int32_t KORVAC_CALL DictInsertNewLabelBefore(KvDict dict, int32_t i);
 KORVAC_API int32_t KORVAC_CALL DictInsertNewLabelAfter(KvDict dict, int32_t i);
 /* Insert label before (after) label i; an i that names no label inserts at the front (at the
