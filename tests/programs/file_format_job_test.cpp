@@ -137,5 +137,34 @@ TEST(FileFormatJob, FieldsThatShareColumnsAreWarnedAbout) {
     }
 }
 
+// Columns past a dictionary card's 80 belong to no record: blanks there (a card padded to a
+// longer line) are no warning, while a character there is cut with DDN231.
+TEST(FileFormatJob, BlanksPastAColumn80AreNoWarning) {
+    use_built_catalogue();
+    auto cut = [](const Listing& listing) {
+        for (const std::string& line : listing.lines)
+            if (line.find("DDN231") != std::string::npos) return true;
+        return false;
+    };
+    struct Case {
+        const char* label;
+        std::string after_80;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"ten blanks past column 80", std::string(10, ' '), false},
+        {"a letter past column 80", "     X", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string dictionary =
+            crlf_lines({kDescriptor, kFirst + c.after_80, kSecond + c.after_80});
+        const ListRun run = list_files(dictionary, "0102\r\n0304\r\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(cut(run.listing), c.warned);
+        EXPECT_TRUE(run.listing.has(message_line(msg::kLstColumnsCasesListed, {2})));
+    }
+}
+
 }  // namespace
 }  // namespace korva::jobtest::file_format_job
