@@ -34,7 +34,10 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
                 tooLong = true;
                 break;
             }
-            InsertAfter(startIndex + k++, line);
+            // A short line's padding is no part of it: its end is kept with the case.
+            LineEnds ends;
+            if (line.size() < caseLength) ends.push_back(static_cast<std::int32_t>(line.size()));
+            InsertAfter(startIndex + k++, line, std::move(ends));
         }
     } else {
         // A record is a whole line: a longer one is never cut and its rest read as the next
@@ -70,7 +73,7 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
                 tooLong = true;
                 break;
             }
-            InsertAfter(startIndex + k++, assembled.text);
+            InsertAfter(startIndex + k++, assembled.text, std::move(assembled.ends.lengths));
         }
     }
     if (reader.Failed()) {

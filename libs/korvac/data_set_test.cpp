@@ -74,8 +74,8 @@ TEST_F(DataSetTest, CaseLengthFromDictionaryAndLongestLine) {
 }
 
 // A short line anywhere, the first one too, is read as written: the case is as long as the
-// longest line, a field past a line's end reads the blanks the line lacks, and each line is
-// saved whole.
+// longest line, a character field past a line's end reads the blanks the line lacks, a numeric
+// one is bad data (an empty text, said once for the file), and each line is saved whole.
 TEST_F(DataSetTest, EveryLineIsReadAsWritten) {
     for (const std::string eol : {"\n", "\r\n"}) {
         SCOPED_TRACE(eol == "\n" ? "LF" : "CR LF");
@@ -87,7 +87,7 @@ TEST_F(DataSetTest, EveryLineIsReadAsWritten) {
         EXPECT_EQ(data.CaseLength(), 20) << "the third line, its tab expanded";
         EXPECT_EQ(data.CaseCount(), 4);
         const std::vector<std::pair<std::string, std::string>> expected = {
-            {"ab   ", "   "}, {"abcde", "xyz"}, {"12345", "678"}, {"9    ", "   "}};
+            {"ab   ", ""}, {"abcde", "xyz"}, {"12345", "678"}, {"9    ", ""}};
         for (int i = 0; i < 4; ++i) {
             ASSERT_EQ(data.Seek(i), 1);
             std::string a, b;
@@ -101,7 +101,11 @@ TEST_F(DataSetTest, EveryLineIsReadAsWritten) {
                          "12345    678    note", "9" + std::string(19, ' ')},
                         "\r\n"));
         EXPECT_EQ(dir.Entries(), 3) << "the dictionary, the data file and the scratch folder";
-        EXPECT_EQ(Log().messages, std::vector<std::string>{});
+        EXPECT_EQ(Log().messages,
+                  std::vector<std::string>{"KORVAC_DLL|Data file " + (dir / "s.dat") +
+                                           ": 2 numeric fields take columns past the end of their "
+                                           "line and are bad data, given as \"\" (the first: case "
+                                           "0, field 1)"});
     }
 }
 
@@ -364,6 +368,28 @@ TEST_F(DataSetTest, TheCaseReachesTheLastColumnOfEveryField) {
     EXPECT_EQ(set.CaseLength(), 14);
     EXPECT_EQ(set.SetValue(0, "0123456789"), 1);
     EXPECT_EQ(value(0), "0123456789");
+}
+
+// A number cut by its line's end is bad data until a value is set there: then the columns are
+// text of the case, kept when it is written back, appended or saved.
+TEST_F(DataSetTest, AValueSetOverALineEndIsTextOfTheCase) {
+    OpenWith({"ab       1", "cd       12"});
+    EXPECT_EQ(value(1), "") << "columns 10-12 of a line of 10";
+    ASSERT_EQ(set.Seek(1), 1);
+    EXPECT_EQ(value(1), "") << "columns 10-12 of a line of 11";
+    ASSERT_EQ(set.Seek(0), 1);
+    ASSERT_EQ(set.SetValue(1, "7"), 1);
+    EXPECT_EQ(value(1), "  7");
+    EXPECT_EQ(set.Append(), 3);
+    ASSERT_EQ(set.Seek(1), 1);
+    ASSERT_EQ(set.Seek(0), 1);
+    EXPECT_EQ(value(1), "") << "the pending change went only into the appended case";
+    ASSERT_EQ(set.SetValue(1, "8"), 1);
+    ASSERT_EQ(set.Seek(2), 1);
+    EXPECT_EQ(value(1), "  7");
+    ASSERT_EQ(set.Seek(0), 1);
+    EXPECT_EQ(value(1), "  8") << "written back with where its line now ends";
+    EXPECT_EQ(all(), Lines({"ab         8", "cd       12 ", "ab         7"}, "\r\n"));
 }
 
 TEST_F(DataSetTest, ScratchFilesAreRemoved) {

@@ -123,6 +123,9 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::DictNoCurrentRecord, kLibraryCaption,
              "No record is current (a record-list change leaves none): DictSeek a record first; "
              "nothing is changed"},
+    MsgEntry{Msg::DataFieldsCutByLineEnd, kLibraryCaption,
+             "Data file %s: %d numeric fields take columns past the end of their line and are "
+             "bad data, given as \"\" (the first: case %d, field %d)"},
 };
 
 const MsgEntry& entry(Msg id) {

@@ -60,6 +60,7 @@ enum class Msg {
     DataRecordsTooLong,    // %s path, %d records, %d columns: a case longer than the store holds
     DictStoreTooManyRecords,  // %s path, %d records, %d most: more records per case than a dictionary gives
     DictNoCurrentRecord,      // a value or label change with no record current
+    DataFieldsCutByLineEnd,   // %s path, %d count, %d case, %d field: numbers cut by a line end
 };
 
 // One item of a message: a text for %s or a number for %d.

@@ -12,8 +12,7 @@
 //   blank          a field of blanks: bad data to the engine, blanks in the library, and missing
 //                  in the windows without a word (what a blank field gives is theirs to choose);
 //   short          a numeric field that takes columns its line lacks: bad data to the engine,
-//                  missing and told to the windows; the library pads the line with blanks and
-//                  gives the text it then holds (korvac.h), which is not compared.
+//                  missing and told to the windows, an empty text (no number) in the library.
 // A row without cases of its own expects every reader to read what the engine reads (the
 // fixtures of the readers' own tests).
 #include <gtest/gtest.h>
@@ -283,6 +282,16 @@ std::vector<Row> Rows() {
         {"a wide field", D(1) + T(1, "A", "1", "10"), Lines({"1234567890", "-123456789"}), {"1234567890", "-123456789"}, {}},
         {"a field over two records", D(1, 2) + T(1, "A", "79", "4"), Lines({std::string(78, ' ') + "12", "34"}),
          {"1234"}, {}},
+        {"a field over two records, the first short", D(1, 2) + T(1, "A", "79", "4"),
+         Lines({std::string(78, ' ') + "1", "34"}), {"short"}, {}},
+
+        // Numbers cut by their line's end, whatever the columns before the end hold.
+        {"a number cut by its line's end", D(2) + T(1, "A", "1", "3") + T(2, "B", "7", "3"),
+         Lines({"  2 15 1", "  3 16123", "  4 17"}), {"2 short", "3 123", "4 short"}, {}},
+        {"a written number cut by its line's end", D(1) + T(1, "A", "1", "10"), Lines({"  109.  ", "  109.    "}),
+         {"short", "109"}, {}},
+        {"digits and blanks cut by their line's end", D(1) + T(1, "A", "1", "8"), Lines({"003   ", "003     "}),
+         {"short", "3"}, {}},
         {"type 0 is a number", D(1) + T(1, "A", "1", "2", " ", "0"), Lines({"12", "-3"}), {"12", "-3"}, {}},
         {"an unknown type", D(1) + T(1, "A", "1", "2", " ", "7"), Lines({"12"}), {"refused"},
          {}},
@@ -352,7 +361,7 @@ bool Agrees(Reader reader, const Expected& e, const Cell& got, bool rowGivesCell
     case Reader::Library:
         if (e.kind == CellKind::Value || e.kind == CellKind::Missing)
             return got.kind == CellKind::Value && Near(got.value, e.value, tolerance);
-        if (e.kind == CellKind::Absent) return true;
+        if (e.kind == CellKind::Absent) return got.kind == CellKind::Bad;
         // The engine's bad data of a fixture may be a blank field.
         if (e.kind == CellKind::Bad && !rowGivesCells) return got.kind == CellKind::Bad || got.kind == CellKind::Blank;
         return got.kind == e.kind;

@@ -68,7 +68,8 @@ typedef struct KorvacUiHooks {
  *   "   1", and a type other than 'A', 'I' and 'F', read back as "N"). Blanks a file holds are
  *   kept: a code another program wrote right-justified reads "    5", one set to "5" reads
  *   "5    "; the system's readers take a code as the number in its columns, so compare codes
- *   with atoi. DataGetValue gives the field's columns of the case as they stand; settings and
+ *   with atoi. DataGetValue gives the field's columns of the case as they stand (but for a number
+ *   cut by its line's end, see DataOpen); settings and
  *   file names come back exactly as given.
  * - Failures of files and of values are also shown to the user through korvac_ui_hooks (or on
  *   standard error), most with the caption KORVAC_DLL; the comments give the return that goes
@@ -408,8 +409,11 @@ KORVAC_API void KORVAC_CALL DataSetApplication(KvData data, KvAppl appl);
  * line, tabs widened, never the first line's; with several, records per case times the record
  * length, the longest line's and at least 80 columns. Every line is read whole as written, never
  * cut or split into two records, and a shorter line (the first one too, as an editor that trims
- * trailing blanks leaves it) is padded with blanks, so a field past its end reads as blanks and
- * takes a value whole. A last case that lacks some of its records is left out, with a message.
+ * trailing blanks leaves it) is padded with blanks, so a field past its end takes a value whole.
+ * Those blanks are missing columns: a character field reads them as blanks, while a numeric field
+ * that takes any of them is cut by its line's end, bad data by the rule, and DataGetValue gives
+ * it as "" (a message at the open counts such fields and names the first) until a value is set
+ * there. A last case that lacks some of its records is left out, with a message.
  * ignored is not used (pass 0). Returns 1 with case 0 current (the new blank case when the file
  * holds no case); 0, nothing open, when DataSetApplication was not called, data is already
  * open, the choice is cancelled, the dictionary is refused (as DictOpen refuses one) or cannot
@@ -435,7 +439,8 @@ KORVAC_API int32_t KORVAC_CALL DataSave(KvData data, const char* path);
  * Returns 1 (also when i is current already: nothing is written back then), 0 for i outside
  * 0..DataGetRecordCount(data) or when nothing is open. */
 KORVAC_API int32_t KORVAC_CALL DataSeek(KvData data, int32_t i);
-/* The text of field i (its width characters) in the current case; "" when i names no field. */
+/* The text of field i (its width characters) in the current case; "" when i names no field, and
+ * for a numeric field cut by its line's end (see DataOpen), which no text reads as a number. */
 KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
 /* Sets field i of the current case from text, pending until written back. A numeric field
  * (type 'N', or any type but 'A', 'I' and 'F') takes blanks (the field becomes blank) or a
