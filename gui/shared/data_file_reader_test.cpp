@@ -138,7 +138,10 @@ TEST(ConvertField, ImpliedDecimalsMissingCodesAndBadFields) {
         {" +12 ", 1, kNoMd1, kNoMd2, FieldState::Value, 12},  // blanks after it: written in full
         {" -7  ", 0, kNoMd1, kNoMd2, FieldState::Value, -7},
         {"12 3", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
-        {"1234567890123456789", 9, kNoMd1, kNoMd2, FieldState::Value, 1234567890.123456789},
+        {"0000000001234567890", 9, kNoMd1, kNoMd2, FieldState::Value, 1.23456789},
+        // More than 2147000000 units of the last decimal is bad data.
+        {"1234567890123456789", 9, kNoMd1, kNoMd2, FieldState::Bad, 0},
+        {"       9e9", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
     };
     for (const Case& c : cases) {
         const FieldValue v = ConvertField(c.text, c.decimals, c.md1, c.md2);

@@ -287,8 +287,12 @@ std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) con
     } else if (numeric) {
         // A numeric field takes only what every reader reads as a number (or blanks).
         value = TrimBlanks(value);
-        if (!value.empty() && !korva::fileformat::read_number(value, f.decimals).ok()) {
-            Report(Msg::ValueNotNumber, {i, std::string(text)});
+        const korva::fileformat::NumberRead read =
+            korva::fileformat::read_number(value, f.decimals);
+        if (!value.empty() && !read.ok()) {
+            Report(read.refusal == korva::fileformat::NumberRefusal::kTooLarge ? Msg::ValueTooLarge
+                                                                            : Msg::ValueNotNumber,
+                   {i, std::string(text)});
             return std::nullopt;
         }
     }

@@ -164,6 +164,9 @@ TEST_F(DataSetTest, ValuesTheFieldCannotHoldAreRefused) {
         {1, "1.2.3", 0, "xyz",
          "Field 1 is numeric: \"1.2.3\" is not a number; the value is not set"},
         {1, "1234", 0, "xyz", "Field 1 has 3 columns: \"1234\" does not fit; the value is not set"},
+        {1, "9e9", 0, "xyz",
+         "Field 1 is numeric: \"9e9\" is more than 2147000000 units of its last decimal; the "
+         "value is not set"},
         {0, "ab", 1, "ab   ", ""},
         {0, " ab", 1, " ab  ", ""},
         {0, "abcde   ", 1, "abcde", ""},

@@ -79,6 +79,9 @@ constexpr std::array kMessages = {
              "Dictionary %s cannot be used: the data set is not opened"},
     MsgEntry{Msg::ValueNotNumber, kLibraryCaption,
              "Field %d is numeric: \"%s\" is not a number; the value is not set"},
+    MsgEntry{Msg::ValueTooLarge, kLibraryCaption,
+             "Field %d is numeric: \"%s\" is more than 2147000000 units of its last decimal; the "
+             "value is not set"},
     MsgEntry{Msg::ValueTooLong, kLibraryCaption,
              "Field %d has %d columns: \"%s\" does not fit; the value is not set"},
     MsgEntry{Msg::ValuePastRecords, kLibraryCaption,

@@ -43,6 +43,7 @@ enum class Msg {
     DataAlreadyOpen,       // a second DataOpen or DataCreate on one data set
     DataDictionaryRefused, // %s path: the data set's dictionary could not be read
     ValueNotNumber,        // %d field, %s text: letters in a numeric field
+    ValueTooLarge,         // %d field, %s text: a number beyond the units a field holds
     ValueTooLong,          // %d field, %d width, %s text: a value wider than its field
     ValuePastRecords,      // %d field, %d records, %d columns: a field past the saved records
     DictLineTooLong,       // %s path, %d line: a dictionary line holding more than a card

@@ -200,7 +200,15 @@ bool scan_strict_real(std::string_view field, double& v);
 // optional exponent (E, e, D or d and a strict integer). Taken at face value.
 bool scan_written_number(std::string_view field, double& v);
 
-// The numeric field rule on the field's own columns: its value with `decimals` implied.
+// Whether v, a field's value with `decimals`, is a number of at most kLargestScaled units of its
+// last decimal in magnitude (2147000000 with no decimals, 21470000.00 with 2), as the engine's
+// fields convert: a larger one, in digits or with an exponent (9e9, 1E36), is bad data.
+inline bool units_in_range(double v, int decimals) {
+    const double units = decimals >= 0 && decimals <= kMaxDecimals ? v * kPow10Real[decimals] : v;
+    return std::fabs(units) <= kLargestScaled;
+}
+// The numeric field rule on the field's own columns: its value with `decimals` implied; a value
+// beyond units_in_range is refused (kTooLarge).
 NumberRead read_number(std::string_view field, int decimals);
 
 // The value read from a field, kept exact: an integer carrying its implied decimals, or a

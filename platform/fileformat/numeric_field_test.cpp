@@ -38,7 +38,15 @@ const NumberCase kNumberCases[] = {
     {"-.", 0, false, 0, NumberRefusal::kNotANumber},
     {"1.2.3", 0, false, 0, NumberRefusal::kNotANumber},
     {"12a", 0, false, 0, NumberRefusal::kNotANumber},
-    {"0012345678901", 2, true, 123456789.01, NumberRefusal::kNone},  // wide: double precision
+    {"0001234567890", 2, true, 12345678.90, NumberRefusal::kNone},  // wide: double precision
+    // At most 2147000000 units of the last decimal, in digits or with an exponent.
+    {"0012345678901", 2, false, 0, NumberRefusal::kTooLarge},
+    {"  21470000.0", 2, true, 21470000, NumberRefusal::kNone},
+    {"  21474836.5", 2, false, 0, NumberRefusal::kTooLarge},
+    {"2147000000", 0, true, 2147000000, NumberRefusal::kNone},
+    {"2147483647", 0, false, 0, NumberRefusal::kTooLarge},
+    {"9e9", 0, false, 0, NumberRefusal::kTooLarge},
+    {"-1E36", 0, false, 0, NumberRefusal::kTooLarge},
     {"12", 10, false, 0, NumberRefusal::kBadDecimals},
 };
 

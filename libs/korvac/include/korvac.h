@@ -446,7 +446,8 @@ KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
  * (type 'N', or any type but 'A', 'I' and 'F') takes blanks (the field becomes blank) or a
  * number as the file format's rule reads one (blanks around it; an optional sign, with blanks
  * between it and the digits only when they run to the end; digits with at most one point, a
- * digit beside it; an optional exponent, E, e, D or d and an integer); it is placed
+ * digit beside it; an optional exponent, E, e, D or d and an integer; at most 2147000000 units
+ * of the last decimal in magnitude, as docs/jobs.md states); it is placed
  * right-justified, so that a number without a point is read with the variable's implied
  * decimals. The field keeps the whole text: the case reaches the last column of every field. A
  * character field (type 'A') takes text left-justified (blanks after it do not count); a binary
