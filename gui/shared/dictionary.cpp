@@ -63,6 +63,7 @@ void FillVariable(const ff::VariableCard& card, std::string_view line, DictVar& 
     var.name = PaddedColumns(line, 7, 30);
     var.location = card.location;
     var.width = card.width;
+    var.widthReadAsOne = card.width_read_as_one;
     var.decimals = card.decimals;
     var.type = card.type_column;
     if (!var.IsAlphabetic()) {

@@ -39,6 +39,7 @@ struct DictVar {
     std::string tail;
     std::vector<CodeLabel> codes;
     int record = 0;  // line of its T record in the dictionary, from 1
+    bool widthReadAsOne = false;  // the width was blank or 0, read as one column
 
     bool IsAlphabetic() const { return type == '1'; }
 };

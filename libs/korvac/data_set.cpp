@@ -392,8 +392,19 @@ int CDataSet::Clear() {
     return 1;
 }
 
+bool CDataSet::KeepsWhole(std::string_view text) const {
+    // DataSave writes the case length, or with several records per case only the records.
+    const int nrec = dict_->GetDRecord().nrec;
+    const long saved = nrec >= 2 ? std::min<long>(caseLength_, long{nrec} * recordColumns_)
+                                 : long{caseLength_};
+    const std::size_t last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos || static_cast<long>(last) < saved) return true;
+    Report(Msg::CaseTextPastSaved, {static_cast<long>(last) + 1, saved});
+    return false;
+}
+
 int CDataSet::InsertAt(std::string_view text, int i) {
-    if (!IsOpen()) return 0;
+    if (!IsOpen() || !KeepsWhole(text)) return 0;
     WriteBack();
     buffer_ = CaseText(text);
     lineEnds_.lengths.clear();
@@ -413,7 +424,7 @@ int CDataSet::InsertAt(std::string_view text, int i) {
 }
 
 void CDataSet::SetAt(std::string_view text, int i) {
-    if (!IsOpen() || i < 0 || i >= caseCount_) return;
+    if (!IsOpen() || i < 0 || i >= caseCount_ || !KeepsWhole(text)) return;
     WriteBack();
     buffer_ = CaseText(text);
     lineEnds_.lengths.clear();

@@ -97,6 +97,9 @@ private:
     void InsertBlank(bool after);
     void ReloadBuffer();
     std::string CaseText(std::string_view text) const;
+    // Whether a case text given whole loses nothing when saved: no character but blanks past
+    // the columns DataSave writes (else a message).
+    bool KeepsWhole(std::string_view text) const;
     // Whether field f of the current case is a number cut by its line's end: it takes a column
     // past the end of the line it was read from, which the rule makes bad data.
     bool CutByLineEnd(const FieldDescriptor& f) const;

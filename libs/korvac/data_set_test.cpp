@@ -267,6 +267,29 @@ TEST_F(DataSetTest, CaseOperations) {
     EXPECT_EQ(value(0), "w    ") << "an appended edit does not change the case it came from";
 }
 
+// A case text given whole is taken only when DataSave keeps all of it: characters past the
+// columns it writes (the case length, or with several records per case the records) would be
+// lost, so such a text is refused; blanks there lose nothing.
+TEST_F(DataSetTest, CaseTextsThatSavingWouldCutAreRefused) {
+    WriteFile(dir / "t.dic", Lines({Card({{4, "3"}, {16, "2"}, {20, "1"}}),
+                                    Card({{1, "T"}, {5, "1"}, {35, "1"}, {39, "3"}})}));
+    WriteFile(dir / "t.dat", "001\r\n002\r\n");
+    ASSERT_EQ(set.Open(dir / "t.dat"), 1);
+    ASSERT_EQ(set.CaseLength(), 160);
+    const std::string past = "KORVAC_DLL|The case text reaches column 161, past the 160 columns of a "
+                             "case that DataSave writes; the case is not taken";
+    const std::string whole = "003" + std::string(157, ' ');
+    EXPECT_EQ(set.InsertAt(whole + "9", 5), 0);
+    EXPECT_EQ(set.CaseCount(), 1);
+    set.SetAt(whole + "9", 0);
+    EXPECT_EQ(Log().messages, std::vector<std::string>(2, past));
+    EXPECT_EQ(set.InsertAt(whole + "   ", 5), 2) << "blanks past the records lose nothing";
+    set.SetAt("004", 0);
+    EXPECT_EQ(Log().messages.size(), 2u);
+    EXPECT_EQ(all(), "004" + std::string(77, ' ') + "\r\n" + std::string(80, ' ') + "\r\n003" +
+                         std::string(77, ' ') + "\r\n" + std::string(80, ' ') + "\r\n");
+}
+
 TEST_F(DataSetTest, InsertingAtTheNewCase) {
     OpenWith({"a"});
     ASSERT_EQ(set.Seek(1), 1);

@@ -97,8 +97,7 @@ constexpr std::array kMessages = {
              "Dictionary %s: character 26 ends the file after line %d; the %d lines after it are "
              "not read"},
     MsgEntry{Msg::DictFieldsOverlap, kLibraryCaption,
-             "Dictionary %s: %d fields share columns with another (the first: variable %d with "
-             "variable %d)"},
+             "Dictionary %s: fields share columns (each reads its own): %s"},
     MsgEntry{Msg::DictDescriptorRefused, kLibraryCaption,
              "Dictionary %s, line 1: %s; the dictionary is not opened"},
     MsgEntry{Msg::DictCardRefused, kLibraryCaption,
@@ -129,6 +128,12 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::DataFieldsCutByLineEnd, kLibraryCaption,
              "Data file %s: %d numeric fields take columns past the end of their line and are "
              "bad data, given as \"\" (the first: case %d, field %d)"},
+    MsgEntry{Msg::CaseTextPastSaved, kLibraryCaption,
+             "The case text reaches column %d, past the %d columns of a case that DataSave "
+             "writes; the case is not taken"},
+    MsgEntry{Msg::DictWidthReadAsOne, kLibraryCaption,
+             "Dictionary %s, line %d: the width of variable %d (%s) is blank or 0: its field is "
+             "read as one column"},
 };
 
 const MsgEntry& entry(Msg id) {

@@ -49,7 +49,7 @@ enum class Msg {
     DictLineTooLong,       // %s path, %d line: a dictionary line holding more than a card
     DictForeignByte,       // %s path, %d line, %d column, %d byte: a byte no text holds
     DictAfterEndMark,      // %s path, %d line, %d count: lines after character 26, not read
-    DictFieldsOverlap,     // %s path, %d count, %d number, %d number: fields sharing columns
+    DictFieldsOverlap,     // %s path, %s pairs: fields sharing columns, each with the one it meets
     DictDescriptorRefused, // %s path, %s fault: a descriptor the reader refuses
     DictCardRefused,       // %s path, %d line, %s fault: a variable card the reader refuses
     DictStoreCardRefused,  // %s path, %d record, %d number, %s fault: the same, before writing
@@ -62,6 +62,8 @@ enum class Msg {
     DictStoreTooManyRecords,  // %s path, %d records, %d most: more records per case than a dictionary gives
     DictNoCurrentRecord,      // a value or label change with no record current
     DataFieldsCutByLineEnd,   // %s path, %d count, %d case, %d field: numbers cut by a line end
+    DictWidthReadAsOne,       // %s path, %d line, %d number, %s name: a blank or 0 width read as 1
+    CaseTextPastSaved,        // %d column, %d saved: a case text reaching past what is saved
 };
 
 // One item of a message: a text for %s or a number for %d.

@@ -115,6 +115,7 @@ struct VariableCard {
     std::string name;       // columns 7-30 as they stand
     int32_t location = 0;   // first column of the field in the case, from 1
     int32_t width = 0;      // columns; blank or 0 in location-and-width form reads as 1
+    bool width_read_as_one = false;  // columns 36-39 blank or 0 and read as 1: a reader warns
     int32_t decimals = 0;   // column 40, blank 0
     char type_column = ' ';  // column 41 as it stands
     // 'C' (blank or 0: a number in characters), 'A' (1), 'I' (2), 'F' (3); any other column as

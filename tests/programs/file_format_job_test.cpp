@@ -4,6 +4,7 @@
 // variables whose fields share columns are named in a warning, and the step still runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,43 @@ TEST(FileFormatJob, BlanksPastAColumn80AreNoWarning) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(cut(run.listing), c.warned);
         EXPECT_TRUE(run.listing.has(message_line(msg::kLstColumnsCasesListed, {2})));
+    }
+}
+
+// A width left blank or 0 reads as one column: DIC259 names each such variable once, and the
+// dictionary listing shows the width of 1 that is read, as for a width written 1.
+TEST(FileFormatJob, AWidthReadAsOneIsNamedAndListedAsOne) {
+    use_built_catalogue();
+    struct Case {
+        const char* label;
+        const char* width;  // columns 36-39 of MARK's card
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"a blank width", "    ", true}, {"a width of 0", "   0", true}, {"a width of 1", "   1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string mark = variable(2, "MARK", 3, 1);
+        mark.replace(35, 4, c.width);
+        JobDirectory job;
+        job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, mark}));
+        job.write_bytes("in.dat", "0180\r\n0265\r\n");
+        job.define("DICTIN", "in.dic");
+        job.define("DATAIN", "in.dat");
+        EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", "WIDTHS", "IDVA=V1 PRIN=DICT"})), 0);
+        const Listing listing = job.listing();
+        const std::string warning =
+            message_line(msg::kDicWidthReadAsOne, {2, std::string_view("MARK")});
+        EXPECT_EQ(listing.count(warning), c.warned ? 1 : 0);
+        // The listed record of MARK (the line naming it that is no warning): its location 3
+        // and width 1 in their columns.
+        const auto listed = std::find_if(listing.lines.begin(), listing.lines.end(), [](const std::string& l) {
+            return l.find("MARK") != std::string::npos && l.find("DIC259") == std::string::npos;
+        });
+        ASSERT_NE(listed, listing.lines.end());
+        const std::string& line = *listed;
+        ASSERT_GE(line.size(), 58u);
+        EXPECT_EQ(line.substr(44, 14), "      3      1") << line;
     }
 }
 

@@ -124,10 +124,15 @@ std::string Trimmed(std::string card) {
     return card + " ";
 }
 
-// What the readers say of the rows of a last case that lacks records, which every reader
-// leaves out.
+// What the readers say of some rows: of a last case that lacks records, which every reader
+// leaves out, and of a width that reads as one column.
 std::vector<Saying> SayingsOf(const Row& row) {
     const std::string label = row.label;
+    // A width left blank or 0 reads as one column, and every reader names the variable.
+    if (label == "a width left blank reads as 1" || label == "a width of 0 reads as 1")
+        return {{Reader::Engine, "DIC259 --- The width of variable     2 (MARK) is blank or 0"},
+                {Reader::Library, "the width of variable 2 (MARK) is blank or 0"},
+                {Reader::Windows, "the width of variable 2 (MARK) is blank or 0"}};
     if (label != "the library's two of 5" && label != "a last case that lacks a record") return {};
     return {{Reader::Engine, "DTM133"},
             {Reader::Library, "Premature End of Data File"},
@@ -136,9 +141,6 @@ std::vector<Saying> SayingsOf(const Row& row) {
 
 // The reasons that several rows share.
 constexpr const char* kLibraryCaseCap = "the library holds no case longer than 2,047 columns and refuses the file (korvac.h)";
-constexpr const char* kBeforeTheMark =
-    "the file's header holds character 26: the reader reads the line before it and looks no further, where "
-    "the windows find the NUL bytes after it";
 
 // A fixture pair of the library's tests, read as the engine reads it.
 Row LibraryFixture(const char* name, std::vector<Difference> differences) {
@@ -254,9 +256,9 @@ std::vector<Row> Rows() {
         {"a dictionary line ended by a CR alone", "   3   1   1   1   1\r" + T(1, "A", "1", "2"), Lines({"12"}), {"12"},
          {{Reader::Windows, "the windows refuse a line ended by a CR alone, naming the line"}}},
         {"a dictionary holding bytes no text holds", D(1) + "T\x01\x02\x03\r\n", Lines({"12"}), {"refused"}, {}},
+        // The end mark ends a text file for every reader: no byte after it is looked at.
         {"a picture named .dat", D(1) + T(1, "A", "1", "8"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20),
-         {"refused"},
-         {{Reader::Engine, kBeforeTheMark}, {Reader::Library, kBeforeTheMark}}},
+         {"short"}, {}},
         {"a data file of one line of 200,000 blanks", D(1) + T(1, "A", "1", "2"), Lines({std::string(200000, ' ')}),
          {"refused"}, {}},
 

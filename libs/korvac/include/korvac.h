@@ -211,7 +211,8 @@ KORVAC_API KvText KORVAC_CALL TRecGetStid(KvTRec rec);
 /* Set the number, location and width. A dictionary holding a location or width below 1 is
  * refused when read (DictOpen, DataOpen), and DictStore refuses to write one; DictStore refuses
  * too a number, location or width that does not fit its 4 columns (-999..9999). A width of 0 is
- * written as 0 and read back as 1. */
+ * written as the 1 that a blank or 0 width reads as (DictOpen warns of a blank or 0 width in a
+ * file, naming the variable). */
 KORVAC_API void KORVAC_CALL TRecSetNum(KvTRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL TRecSetLoc(KvTRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL TRecSetWidth(KvTRec rec, int32_t value);
@@ -296,7 +297,8 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * before the first variable record (they belong to no variable: skipped, and never a reason to
  * refuse the file), other lines that are neither T nor C records (skipped), a variable number
  * used twice, a descriptor whose first and last are not the lowest and highest numbers
- * described, fields that share columns (said once, with the first pair), lines after a
+ * described, fields that share columns (said once, each such field named with the one it
+ * meets), lines after a
  * character 26 (not read). A location and the codes may stand anywhere in their columns, other
  * numbers right-justified; a blank column reads as 0 (a blank or 0 width as 1; a blank location
  * is refused as unreadable), a blank missing-data column as no code, a code in units of the last
@@ -492,13 +494,17 @@ KORVAC_API int32_t KORVAC_CALL DataDeleteCase(KvData data);
 /* Drops pending changes and makes the current case blank, in the store too (with the new case
  * current, only its buffer). Returns 1, 0 when nothing is open. */
 KORVAC_API int32_t KORVAC_CALL DataClear(KvData data);
-/* Writes pending changes back and inserts case_text (cut or padded with blanks to the case
- * length) as case i: i 0 first, i 1..n after case i - 1; an i below 0 or above n appends it
+/* Writes pending changes back and inserts case_text (padded with blanks to the case length) as
+ * case i: i 0 first, i 1..n after case i - 1; an i below 0 or above n appends it
  * (DataInsertAt(data, text, 1000) and (data, text, -5) both append). The inserted case is
- * current. Returns the new number of cases (0 when nothing is open). */
+ * current. Returns the new number of cases; 0, nothing inserted, when nothing is open or when
+ * case_text holds a character other than a blank past the columns DataSave writes (the case
+ * length; with several records per case the records), which would be lost (with a message). */
 KORVAC_API int32_t KORVAC_CALL DataInsertAt(KvData data, const char* case_text, int32_t i);
-/* Writes pending changes back, replaces case i by case_text (cut or padded with blanks to the
- * case length) and makes it current; nothing when i names no case. */
+/* Writes pending changes back, replaces case i by case_text (padded with blanks to the case
+ * length) and makes it current; nothing when i names no case, or when case_text holds a
+ * character other than a blank past the columns DataSave writes (with a message, as for
+ * DataInsertAt). */
 KORVAC_API void KORVAC_CALL DataSetAt(KvData data, const char* case_text, int32_t i);
 
 #ifdef __cplusplus

@@ -1028,12 +1028,12 @@ static void field_past_line_session(KvAppl appl) {
     /* NAME and SURNAME share columns: each reading of the dictionary says so, and opens it. */
     char shared[2][2 * kPath];
     snprintf(shared[0], sizeof shared[0],
-             "KORVAC_DLL|Dictionary %s: 1 fields share columns with another (the first: variable "
-             "3 with variable 2)",
+             "KORVAC_DLL|Dictionary %s: fields share columns (each reads its own): variable 3 "
+             "with variable 2",
              fixture(dic_in, "name_trimmed.dic"));
     snprintf(shared[1], sizeof shared[1],
-             "KORVAC_DLL|Dictionary %s: 1 fields share columns with another (the first: variable "
-             "3 with variable 2)",
+             "KORVAC_DLL|Dictionary %s: fields share columns (each reads its own): variable 3 "
+             "with variable 2",
              dic_out);
     check_messages("name past the line", shared[0], shared[0], shared[1], NULL);
 
