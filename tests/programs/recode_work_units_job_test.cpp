@@ -59,6 +59,22 @@ const std::vector<Program>& programs() {
         {"SUBSET", {"OUTV=(V1,V2,V5) SORT=V1 PRIN=@"}, {"OUTD", "OUTC", "NOOU", "VARN"}},
         {"IMPEX", {"EXPO=(DATA,NAME) WITH=COMM OUTV=(V1-V7) PRIN=@"}, {"DICT", "CDIC", "NODI",
                                                                        "DATA"}},
+        {"PEARSON",
+         {"ROWV=(4,5,6) PRIN=@"},
+         {"DICT", "CDIC", "PAIR", "REGR", "XPRO", "COVA", "CORR", "NOCO"}},
+        {"REGRESSN",
+         {"IDVA=1 PRIN=@", "DEPV=5 VARS=(2,3)"},
+         {"DICT", "CDIC", "XMOM", "XPRO", "MATR"}},
+        {"REGRESSN", {"IDVA=1", "DEPV=5 VARS=(2,3) PRIN=@"}, {"STEP", "RESI", "ERES", "INVE"}},
+        {"VIZODU",
+         {"DEPV=6 ANAL=MEAN MINC=2 MAXP=2 IDVA=1 PRIN=@", "VARS=(2) TYPE=F CODE=(1,2,3,4)"},
+         {"DICT", "CDIC", "TRAC", "FULL", "FIRS", "FINA", "TABL", "TREE", "OUTL"}},
+        {"ZOVURUZ",
+         {"GRVA=3 GR01=1 GR02=2 VARS=(5,6) IDVA=1 WRIT=DATA PRIN=@"},
+         {"DICT", "CDIC", "DATA", "GROU", "OUTD", "OUTC"}},
+        {"RIVOVA",
+         {"IDVA=1 AUTR=NO OUTF=OUT PRIN=@", "RIVOVA", "ORDE=DEEA DNAM='SIZE SCORE' VARS=(5)"},
+         {"DICT", "CDIC", "OUTD", "OUTC", "NOOU"}},
     };
     return all;
 }
