@@ -3,7 +3,6 @@
 // any of the listings the program can be asked for. Each row runs on the sample survey.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,16 +11,6 @@
 
 namespace korva::jobtest::recode_work_units_job {
 namespace {
-
-std::string read_source(const std::string& path) {
-    std::string out;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
-        std::fclose(f);
-    }
-    return out;
-}
 
 class RecodeWorkUnitsJob : public DatasetStepJob {
 protected:
