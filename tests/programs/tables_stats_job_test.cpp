@@ -520,6 +520,24 @@ TEST_F(TablesStatsJob, StatisticsWithoutAValuePrintAsterisks) {
     }
 }
 
+// The end summary of a table of one case: its standard deviation, skewness and kurtosis have
+// no value (R: sd(21) is NA), its mode, median and mean are 21.
+TEST_F(TablesStatsJob, EndSummaryOfOneCasePrintsAsterisks) {
+    const std::string data = std::string(KORVA_SOURCE_DIR) + "/docs/data/";
+    job.run({"$RUN TABLES", "$FILES", "DICTIN = '" + data + "mtcars.dic'",
+             "DATAIN = '" + data + "mtcars.dat'", "$SETUP", "CARS", "MAXC=1", "TABLES",
+             "R=V2 USTA=(MEAN,MEDM) CELL=NOFR"});
+    const Listing l = job.listing();
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    int name = -1;
+    after(l, "MILES PER GALLON", l.find_prefix(message_line(msg::kTabSumHeading)), &name);
+    ASSERT_GE(name, 0);
+    const std::string& values = l.lines[std::size_t(name + 1)];
+    EXPECT_NE(values.find("21.00      21.00      21.00" + std::string(33, '*') + "  21.000"),
+              std::string::npos)
+        << values;
+}
+
 // Percentages of a base of 0 have no value: eight-cylinder cars with only V-shaped engines in
 // columns that keep only the straight ones (row base 0), and the V-shaped column (base 0).
 TEST_F(TablesStatsJob, PercentagesOfAnEmptyBasePrintAsterisks) {
