@@ -465,7 +465,23 @@ TEST_F(TablesStatsJob, UnivariateEdgeMessages) {
     EXPECT_NEAR(first_after(l, "Mean =", table_start(l, 2.0)), 2.0, 1e-6);
 }
 
-// Statistics and percentages without a value, on mtcars (docs/data): asterisks across their
+// A TABLES step on mtcars (docs/data): the recode lines, then the title CARS, the global
+// statement, the filter EIGHT (the eight-cylinder cars), TABLES and the requests.
+std::vector<std::string> mtcars_step(const std::vector<std::string>& recode,
+                                     const std::string& global,
+                                     const std::vector<std::string>& requests) {
+    const std::string data = std::string(KORVA_SOURCE_DIR) + "/docs/data/";
+    std::vector<std::string> setup = {"$RUN TABLES", "$FILES", "DICTIN = '" + data + "mtcars.dic'",
+                                      "DATAIN = '" + data + "mtcars.dat'"};
+    setup.insert(setup.end(), recode.begin(), recode.end());
+    for (const std::string& line : {std::string("$SETUP"), std::string("CARS"), global,
+                                    std::string("EIGHT INCLUDE V3=8"), std::string("TABLES")})
+        setup.push_back(line);
+    setup.insert(setup.end(), requests.begin(), requests.end());
+    return setup;
+}
+
+// Statistics and percentages without a value, on mtcars: asterisks across their
 // fields, the step ending normally. R: mean(numeric(0)) is NaN, sd(21) is NA, the skewness of
 // a constant is 0/0, and so is a share of an empty base; what has a value is R's.
 TEST_F(TablesStatsJob, StatisticsWithoutAValuePrintAsterisks) {
@@ -493,19 +509,10 @@ TEST_F(TablesStatsJob, StatisticsWithoutAValuePrintAsterisks) {
         {"no valid code", {}, "MAXC=-1", "R=(V3,1,2) CELL=ROWP", {"Percent "},
          {{"Frequency ", 11}}},
     };
-    const std::string data = std::string(KORVA_SOURCE_DIR) + "/docs/data/";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         JobDirectory dir;
-        std::vector<std::string> setup = {"$RUN TABLES", "$FILES",
-                                          "DICTIN = '" + data + "mtcars.dic'",
-                                          "DATAIN = '" + data + "mtcars.dat'"};
-        setup.insert(setup.end(), c.recode.begin(), c.recode.end());
-        for (const std::string& line : {std::string("$SETUP"), std::string("CARS"),
-                                        std::string(c.maxc), std::string("EIGHT INCLUDE V3=8"),
-                                        std::string("TABLES"), c.request})
-            setup.push_back(line);
-        dir.run(setup);
+        dir.run(mtcars_step(c.recode, c.maxc, {c.request}));
         const Listing l = dir.listing();
         ASSERT_TRUE(l.has(step_ended("TABLES")));
         const int from = table_start(l, 1.0);
@@ -523,10 +530,7 @@ TEST_F(TablesStatsJob, StatisticsWithoutAValuePrintAsterisks) {
 // The end summary of a table of one case: its standard deviation, skewness and kurtosis have
 // no value (R: sd(21) is NA), its mode, median and mean are 21.
 TEST_F(TablesStatsJob, EndSummaryOfOneCasePrintsAsterisks) {
-    const std::string data = std::string(KORVA_SOURCE_DIR) + "/docs/data/";
-    job.run({"$RUN TABLES", "$FILES", "DICTIN = '" + data + "mtcars.dic'",
-             "DATAIN = '" + data + "mtcars.dat'", "$SETUP", "CARS", "MAXC=1", "TABLES",
-             "R=V2 USTA=(MEAN,MEDM) CELL=NOFR"});
+    job.run(mtcars_step({}, "MAXC=1", {"R=V2 USTA=(MEAN,MEDM) CELL=NOFR"}));
     const Listing l = job.listing();
     ASSERT_TRUE(l.has(step_ended("TABLES")));
     int name = -1;
@@ -541,10 +545,7 @@ TEST_F(TablesStatsJob, EndSummaryOfOneCasePrintsAsterisks) {
 // Percentages of a base of 0 have no value: eight-cylinder cars with only V-shaped engines in
 // columns that keep only the straight ones (row base 0), and the V-shaped column (base 0).
 TEST_F(TablesStatsJob, PercentagesOfAnEmptyBasePrintAsterisks) {
-    const std::string data = std::string(KORVA_SOURCE_DIR) + "/docs/data/";
-    job.run({"$RUN TABLES", "$FILES", "DICTIN = '" + data + "mtcars.dic'",
-             "DATAIN = '" + data + "mtcars.dat'", "$SETUP", "CARS", "MAXC=-1", "TABLES",
-             "R=V3 C=(V9,1,1) CELL=(ROWP,COLP)"});
+    job.run(mtcars_step({}, "MAXC=-1", {"R=V3 C=(V9,1,1) CELL=(ROWP,COLP)"}));
     const Listing l = job.listing();
     ASSERT_TRUE(l.has(step_ended("TABLES")));
     const int eight = l.find_prefix("        8|      14|       0|");
