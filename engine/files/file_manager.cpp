@@ -532,6 +532,11 @@ namespace {
 void give_plain_line(const LineTarget& to, std::int32_t maxlen, const char* p, std::int32_t n) {
     if (to.head_only && to.keep > 0) {
         std::memcpy(to.head, p, static_cast<std::size_t>(std::min({n, to.keep, maxlen})));
+        // The columns past the head go to the tail at their places, as the byte rules put them,
+        // so that a reader can tell what a cut line loses.
+        if (n > to.keep) [[unlikely]]
+            std::memcpy(to.tail.data() + to.keep, p + to.keep,
+                        static_cast<std::size_t>(std::min(n, maxlen) - to.keep));
     } else if (!to.head_only) {
         LineWriter line(to);
         line.copy(p, n);
