@@ -5,6 +5,7 @@
 // a single pass gives. What the tallies say to the user is the reader's.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,12 @@ struct FaultTally {
     void Join(const FaultTally& later) {
         if (count == 0) first = later.first;
         count += later.count;
+    }
+    // The tally of another pass over the same cases.
+    void Merge(const FaultTally& other) {
+        if (other.count == 0) return;
+        first = count == 0 ? other.first : std::min(first, other.first);
+        count += other.count;
     }
 };
 

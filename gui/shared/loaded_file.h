@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/case_values_pass.h"
 #include "gui/shared/dictionary.h"
 #include "gui/shared/host_files.h"
 #include "gui/shared/matrix_file_reader.h"
@@ -53,6 +54,7 @@ struct LoadedFile {
     FileLines dataLines;
     bool dataOpen = false;
     int badFields = 0;
+    FaultTally textPast;  // the identifiers' text fields past their line, told with the values'
     MatrixFile matrices;
 };
 
