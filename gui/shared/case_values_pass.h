@@ -5,35 +5,15 @@
 // a single pass gives. What the tallies say to the user is the reader's.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "gui/shared/case_ranges.h"
 #include "gui/shared/case_text.h"
+#include "gui/shared/fault_tally.h"
 
 namespace korva::gui {
-
-// Cases that met one fault: how many, and the first.
-struct FaultTally {
-    int count = 0;
-    size_t first = 0;  // from 1
-    void Add(size_t c) {
-        if (count++ == 0) first = c + 1;
-    }
-    // The tally of the cases after this one's.
-    void Join(const FaultTally& later) {
-        if (count == 0) first = later.first;
-        count += later.count;
-    }
-    // The tally of another pass over the same cases.
-    void Merge(const FaultTally& other) {
-        if (other.count == 0) return;
-        first = count == 0 ? other.first : std::min(first, other.first);
-        count += other.count;
-    }
-};
 
 // An analysis variable's field, the slot of its variable among the numeric ones and the column
 // of the row its value takes (-1 when it is not selected).

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/shared/case_values_pass.h"
 #include "gui/shared/dictionary.h"
+#include "gui/shared/fault_tally.h"
 #include "gui/shared/host_files.h"
 #include "gui/shared/matrix_file_reader.h"
 
