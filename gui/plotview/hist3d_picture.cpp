@@ -38,7 +38,7 @@ ui::Rect Union(const ui::Rect& a, const ui::Rect& b) {
 
 }  // namespace
 
-ui::Dib WholeHist3dPicture(C3DHistChart& chart, const ui::Dc& like, ui::Size client, ui::ColorRef background) {
+ui::Rect Hist3dCanvas(C3DHistChart& chart, const ui::Dc& like, ui::Size client) {
     if (client.cx <= 0 || client.cy <= 0) return {};
     const ui::Rect window{0, 0, client.cx, client.cy};
     int room = 0;
@@ -50,8 +50,13 @@ ui::Dib WholeHist3dPicture(C3DHistChart& chart, const ui::Dc& like, ui::Size cli
     ui::Rect reach{g.corners[0].x, g.corners[0].y, g.corners[0].x, g.corners[0].y};
     for (const ui::Point& p : g.corners) reach = Union(reach, {p.x, p.y, p.x, p.y});
     reach = {reach.left - room, reach.top - g.headRoom - room, reach.right + room, reach.bottom + g.headRoom + room};
-    const ui::Rect canvas = Union(window, reach);
+    return Union(window, reach);
+}
+
+ui::Dib WholeHist3dPicture(C3DHistChart& chart, const ui::Dc& like, ui::Size client, ui::ColorRef background) {
+    const ui::Rect canvas = Hist3dCanvas(chart, like, client);
     const int w = canvas.width(), h = canvas.height();
+    if (w <= 0 || h <= 0) return {};
     const auto memory = like.create_memory_dc(w, h);
     if (!memory) return {};
     const ui::Brush fill = memory->select_brush({false, background});

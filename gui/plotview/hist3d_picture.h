@@ -9,6 +9,11 @@
 
 namespace korva::gui {
 
+// Where the chart may draw for a client area of the given size (from its top left, unscrolled):
+// the client area, widened by the floor's reach, the walls and bars above and below it, and the
+// room of its longest label and scale text. Empty when it cannot be measured.
+korva::ui::Rect Hist3dCanvas(C3DHistChart& chart, const korva::ui::Dc& like, korva::ui::Size client);
+
 // The chart drawn for a client area of the given size (from its top left, unscrolled) on the
 // background: the client area, widened to whatever the chart draws beyond it. like makes the
 // memory picture. Empty when no picture can be made.

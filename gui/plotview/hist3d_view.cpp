@@ -14,6 +14,7 @@
 #include "platform/ui/qt/font_dialog.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/message_beep.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::gui {
 
@@ -245,26 +246,31 @@ void C3DHistView::DrawPicture(ui::Dc& dc) {
     const ui::Rect r = ScreenRect();
     const int w = r.width(), h = r.height();
     if (w <= 0 || h <= 0) return;
-    set_scroll_range(ui::kSbHorz, 0, w + kHist3dMargin);
-    set_scroll_page(ui::kSbHorz, w);
-    set_scroll_range(ui::kSbVert, 0, h + kHist3dMargin);
-    set_scroll_page(ui::kSbVert, h);
+    // The bars reach whatever the chart draws past the window (labels in a large font, a stretch
+    // or a move), and at least the fixed margin to the right and below.
+    const ui::Rect canvas = Hist3dCanvas(*m_pChart, dc, {w, h});
+    const int sizes[2] = {w, h};
+    const int low[2] = {std::min(0, canvas.left), std::min(0, canvas.top)};
+    const int high[2] = {std::max(w + kHist3dMargin, canvas.right), std::max(h + kHist3dMargin, canvas.bottom)};
+    int at[2] = {0, 0};
+    for (const int bar : {ui::kSbHorz, ui::kSbVert}) {
+        set_scroll_range(bar, low[bar], high[bar]);
+        set_scroll_page(bar, sizes[bar]);
+        at[bar] = std::clamp(scroll_pos(bar), low[bar], high[bar] - sizes[bar]);
+        if (at[bar] != scroll_pos(bar)) set_scroll_pos(bar, at[bar]);
+    }
     const ui::ColorRef background = m_pChart->m_colors[kBackground];
-    const int sx = scroll_pos(ui::kSbHorz), sy = scroll_pos(ui::kSbVert);
-    m_pChart->m_rcDraw = r;
+    // The chart is laid out for the window and drawn shifted by the scroll position, so that
+    // what lies past the window's edges comes into view.
+    m_pChart->m_rcDraw = {r.left - at[ui::kSbHorz], r.top - at[ui::kSbVert], r.right - at[ui::kSbHorz], r.bottom - at[ui::kSbVert]};
     std::unique_ptr<ui::Dc> memory = dc.create_memory_dc(w, h);
     ui::Dc& target = memory ? *memory : dc;
     const ui::Brush fill = target.select_brush({false, background});
-    target.pat_blt(r.left - kHist3dMargin, r.top - kHist3dMargin, w + 2 * kHist3dMargin, h + 2 * kHist3dMargin, ui::kPatCopy);
+    target.pat_blt(0, 0, w, h, ui::kPatCopy);
     target.select_brush(fill);
     m_pChart->Draw(target);
-    if (!memory) return;
-    if (sx != 0 || sy != 0) {
-        const ui::Brush previous = dc.select_brush({false, background});
-        dc.pat_blt(0, 0, w, h, ui::kPatCopy);
-        dc.select_brush(previous);
-    }
-    dc.bit_blt(-sx, -sy, w, h, *memory, 0, 0, ui::kSrcCopy);
+    m_pChart->m_rcDraw = r;
+    if (memory) dc.bit_blt(0, 0, w, h, *memory, 0, 0, ui::kSrcCopy);
 }
 
 ui::Dib C3DHistView::Picture() {
@@ -276,6 +282,9 @@ ui::Dib C3DHistView::Picture() {
 
 void C3DHistView::OnViewScroll(int bar, int code, int position) {
     const int page = bar == ui::kSbHorz ? client_width() : client_height();
+    const ui::ScrollBar* scroll = scroll_bar(bar);
+    if (!scroll) return;
+    const int first = scroll->range_minimum(), last = std::max(first, scroll->range_maximum() - page);
     int pos = scroll_pos(bar);
     switch (code) {
         case ui::kSbLineUp: pos -= 10; break;
@@ -284,11 +293,11 @@ void C3DHistView::OnViewScroll(int bar, int code, int position) {
         case ui::kSbPageDown: pos += page; break;
         case ui::kSbThumbTrack:
         case ui::kSbThumbPosition: pos = position; break;
-        case ui::kSbTop: pos = 0; break;
-        case ui::kSbBottom: pos = kHist3dMargin; break;
+        case ui::kSbTop: pos = first; break;
+        case ui::kSbBottom: pos = last; break;
         default: return;
     }
-    pos = std::clamp(pos, 0, kHist3dMargin);
+    pos = std::clamp(pos, first, last);
     if (pos == scroll_pos(bar)) return;
     set_scroll_pos(bar, pos);
     Repaint();
