@@ -9,10 +9,10 @@
 
 namespace korva::gui {
 
-// Where the chart may draw for a client area of the given size (from its top left, unscrolled):
-// the client area, widened by the floor's reach, the walls and bars above and below it, and the
-// room of its longest label and scale text. Empty when it cannot be measured.
-korva::ui::Rect Hist3dCanvas(C3DHistChart& chart, const korva::ui::Dc& like, korva::ui::Size client);
+// What the chart draws for a client area of the given size (from its top left, unscrolled), in
+// the client's pixels: the client area, widened to every pixel drawn past it (and a border).
+korva::ui::Rect Hist3dExtent(C3DHistChart& chart, const korva::ui::Dc& like, korva::ui::Size client,
+                             korva::ui::ColorRef background);
 
 // The chart drawn for a client area of the given size (from its top left, unscrolled) on the
 // background: the client area, widened to whatever the chart draws beyond it. like makes the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "gui/plotview/hist3d_doc.h"
 #include "gui/plotview/hist3d_picture.h"
@@ -46,6 +48,31 @@ public:
 
 PlotObjectFactory PictureFactory() {
     return [](int, CViewGeneral&) { return std::make_unique<Hist3dPicture>(); };
+}
+
+// What decides where the chart draws for a client area of w x h: its matrix, size, controls,
+// fonts, options and colours (a scroll position does not).
+std::string ExtentKey(const C3DHistChart& chart, int matrix, int w, int h) {
+    std::string key;
+    const auto add = [&](long long v) {
+        key += std::to_string(v);
+        key += ',';
+    };
+    for (const long long v : {static_cast<long long>(matrix), static_cast<long long>(w), static_cast<long long>(h)}) add(v);
+    const Hist3dControls& k = chart.m_controls;
+    char controls[128];
+    std::snprintf(controls, sizeof controls, "%a,%a,%a,%d,%d,", k.colStretch, k.rowStretch, k.angle, k.dx, k.dy);
+    key += controls;
+    for (const ui::LogFont* f : {&chart.m_lfScale, &chart.m_lfLabels}) {
+        for (const long long v : {f->lfHeight, f->lfWidth, f->lfEscapement, f->lfOrientation, f->lfWeight}) add(v);
+        for (const long long v : {f->lfItalic, f->lfUnderline, f->lfStrikeOut}) add(v);
+        key.append(f->lfFaceName, strnlen(f->lfFaceName, sizeof f->lfFaceName));
+        key += ',';
+    }
+    for (const int flag : {chart.m_bWalls, chart.m_bScale, chart.m_bLabels, chart.m_bDiagonals, chart.m_bSymmetric, chart.m_bFlatten})
+        add(flag);
+    for (const ui::ColorRef c : chart.m_colors) add(c);
+    return key;
 }
 
 std::vector<std::string> LabelNames(const std::vector<MatrixLabel>& labels) {
@@ -248,7 +275,12 @@ void C3DHistView::DrawPicture(ui::Dc& dc) {
     if (w <= 0 || h <= 0) return;
     // The bars reach whatever the chart draws past the window (labels in a large font, a stretch
     // or a move), and at least the fixed margin to the right and below.
-    const ui::Rect canvas = Hist3dCanvas(*m_pChart, dc, {w, h});
+    const ui::ColorRef background = m_pChart->m_colors[kBackground];
+    if (const std::string key = ExtentKey(*m_pChart, m_nCurrent, w, h); key != extentKey_) {
+        extent_ = Hist3dExtent(*m_pChart, dc, {w, h}, background);
+        extentKey_ = key;
+    }
+    const ui::Rect& canvas = extent_;
     const int sizes[2] = {w, h};
     const int low[2] = {std::min(0, canvas.left), std::min(0, canvas.top)};
     const int high[2] = {std::max(w + kHist3dMargin, canvas.right), std::max(h + kHist3dMargin, canvas.bottom)};
@@ -259,7 +291,6 @@ void C3DHistView::DrawPicture(ui::Dc& dc) {
         at[bar] = std::clamp(scroll_pos(bar), low[bar], high[bar] - sizes[bar]);
         if (at[bar] != scroll_pos(bar)) set_scroll_pos(bar, at[bar]);
     }
-    const ui::ColorRef background = m_pChart->m_colors[kBackground];
     // The chart is laid out for the window and drawn shifted by the scroll position, so that
     // what lies past the window's edges comes into view.
     m_pChart->m_rcDraw = {r.left - at[ui::kSbHorz], r.top - at[ui::kSbVert], r.right - at[ui::kSbHorz], r.bottom - at[ui::kSbVert]};
