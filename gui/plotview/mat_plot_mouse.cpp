@@ -143,10 +143,11 @@ void CMatPlotObject::ShowPosition(int x, int y, bool nearest) {
     ui::MainFrame* frame = record_.frame;
     char text[64];
     if (frame) {
+        // During a drag the panes are painted with the drag's own redraw, not each on its own.
         std::snprintf(text, sizeof text, "HOR=%.4g", hor);
-        frame->set_status_text(1, text, m_pView);
+        frame->set_status_text(1, text, m_pView, nearest);
         std::snprintf(text, sizeof text, "VER=%.4g", ver);
-        frame->set_status_text(2, text, m_pView);
+        frame->set_status_text(2, text, m_pView, nearest);
     }
     if (!nearest) return;
     int added = 0;
