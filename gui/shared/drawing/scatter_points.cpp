@@ -3,6 +3,8 @@
 // pixel of the occupancy grid (AND over the background image, OR of the image on black), the
 // places of a group handed to the context at once.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <unordered_map>
 
@@ -14,6 +16,9 @@ namespace korva::gui::scatter {
 namespace {
 
 constexpr int kImageSize = 12;
+// Marks taken in any order pay a read of the whole grid: for at least one case per this many
+// of its bytes.
+constexpr std::size_t kCasesPerGridByte = 4;
 constexpr int kCentre = 6;
 
 // The cases of one pass and how each is drawn.
@@ -72,7 +77,16 @@ std::size_t MarkedPlacesInAnyOrder(const Cell& cell, Occupancy& grid, const std:
     std::size_t count = 0;
     for (unsigned y = 0; y <= top; ++y) {
         const std::uint8_t* row = taken + static_cast<std::size_t>(stride) * y;
-        for (unsigned x = 0; x <= right; ++x)
+        unsigned x = 0;
+        // Eight unmarked pixels at a time are passed over at once.
+        for (; x + 8 <= right + 1; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, row + x, sizeof eight);
+            if (eight == 0) continue;
+            for (unsigned k = x; k < x + 8; ++k)
+                if (row[k]) places[count++] = {left + static_cast<int>(k), bottom - static_cast<int>(y)};
+        }
+        for (; x <= right; ++x)
             if (row[x]) places[count++] = {left + static_cast<int>(x), bottom - static_cast<int>(y)};
     }
     return count;
@@ -90,7 +104,8 @@ void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupanc
     const int* ys = cell.y.data();
     korva::ui::Point* places = grid.places.data();
     std::size_t count = 0;
-    if (marked && anyOrder) {
+    // The grid's rows are read whole: worth it for many cases, not for the few a brush step changes.
+    if (marked && anyOrder && cases.size() * kCasesPerGridByte >= grid.cells.size()) {
         count = MarkedPlacesInAnyOrder(cell, grid, cases);
     } else if (marked) {
         std::uint8_t* taken = grid.cells.data();
