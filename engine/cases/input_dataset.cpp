@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/case_reader.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -679,6 +680,7 @@ int32_t CLSDS(int32_t dataset, int32_t mode, Workspace& W) {
     const Dataset D(W, dataset);
     const int32_t bad = D.get(NBADC);
     if (D.get(STATE) > 0) {
+        say_pass_counts(dataset, W);
         DDCLOSE(D.fcb());
         D.set(STATE, 0);
         free_block(D.case_buffer());  // the case plan with it

@@ -158,7 +158,7 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
         }
         if (length > maximum) {
             stop_with_file_message(msg::kDdFirstLineTooLong, msg::kDdFirstLineTooLongName,
-                                   fcb.file);
+                                   fcb.file, {length, maximum});
         }
         // A file of empty lines or none, and variable-length files without a defined length,
         // take the caller's maximum.

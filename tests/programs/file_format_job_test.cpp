@@ -1,9 +1,13 @@
 // End-to-end jobs on files the file format's rule speaks of: a byte no text holds (a NUL, a
 // control character) is named with its line and column, in a data file and in a dictionary; a
 // character 26 at the end of a data line ends the file, and the lines after it are counted; two
-// variables whose fields share columns are named in a warning, and the step still runs.
+// variables whose fields share columns are named in a warning, and the step still runs; a data
+// line holds at most 4096 characters; a bad field is shown with the character no number holds;
+// a file that cannot be created is named with the reason.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,14 @@ namespace {
 const std::string kDescriptor = descriptor(1, 2, 1);
 const std::string kFirst = variable(1, "PUPIL", 1, 2);
 const std::string kSecond = variable(2, "MARK", 3, 2);
+
+// DICTIN and DATAIN of the job: the two variables and one case.
+void one_case_input(JobDirectory& job) {
+    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
+    job.write_bytes("in.dat", "0102\r\n");
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+}
 
 struct ListRun {
     int status = 0;
@@ -75,10 +87,7 @@ TEST(FileFormatJob, AByteNoTextHoldsIsNamedWithItsPlace) {
 TEST(FileFormatJob, ANulInTheSetupIsNamedWithItsPlace) {
     use_built_catalogue();
     JobDirectory job;
-    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
-    job.write_bytes("in.dat", "0102\r\n");
-    job.define("DICTIN", "in.dic");
-    job.define("DATAIN", "in.dat");
+    one_case_input(job);
     EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", std::string("A TITLE\0", 8), "IDVA=V1"})), 16);
     const Listing l = job.listing();
     const std::string prefix = message_line(msg::kDdForeignByte, {3, 0, 8}).substr(0, 24);
@@ -135,6 +144,82 @@ TEST(FileFormatJob, FieldsThatShareColumnsAreWarnedAbout) {
         EXPECT_EQ(run.listing.has(overlap), c.warned);
         EXPECT_TRUE(run.listing.has(message_line(msg::kLstColumnsCasesListed, {2})));
     }
+}
+
+// A data line holds at most 4096 characters, the blanks at its end included: a longer first
+// line stops the run with DDN228, which gives both lengths; a later line one character longer
+// is cut with DDN231 (the blanks there hold no field), and one longer still stops the run.
+TEST(FileFormatJob, ADataLineHoldsAtMost4096Characters) {
+    use_built_catalogue();
+    const std::string dictionary = crlf_lines({kDescriptor, kFirst, kSecond});
+    const auto line = [](const char* text, size_t length) {
+        std::string l(text);
+        l.resize(length, ' ');
+        return l + "\r\n";
+    };
+    struct Case {
+        const char* label;
+        std::string data;
+        int status;
+        std::string expected;  // a line of the listing
+    };
+    const std::vector<Case> cases = {
+        {"a first line of 4096", line("0102", 4096) + line("0304", 4), 0,
+         message_line(msg::kLstColumnsCasesListed, {2})},
+        {"a first line of 4097", line("0102", 4097) + line("0304", 4), 16,
+         message_line(msg::kDdFirstLineTooLong, {4097, 4096})},
+        {"a later line of 4097", line("0102", 4) + line("0304", 4097), 0,
+         text_line(msg::kDdRecordCut)},
+        {"a later line of 4098", line("0102", 4) + line("0304", 4098), 16,
+         message_line(msg::kLineTooLong, {4099, 4099})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ListRun run = list_files(dictionary, c.data);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.listing.has(c.expected)) << c.expected;
+    }
+}
+
+// The bad-data line of a field is followed by the field's characters, and by the first that no
+// number holds when there is one.
+TEST(FileFormatJob, ABadFieldIsShownWithTheCharacterNoNumberHolds) {
+    use_built_catalogue();
+    const std::string dictionary =
+        crlf_lines({kDescriptor, kFirst, variable(2, "MARK", 3, 3)});
+    struct Case {
+        const char* field;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"1,5", message_line(msg::kBadFieldCharacter, {"1,5", ","})},
+        {"AB ", message_line(msg::kBadFieldCharacter, {"AB ", "A"})},
+        {"1 2", message_line(msg::kBadFieldText, {"1 2"})},
+        {"12-", message_line(msg::kBadFieldText, {"12-"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const ListRun run = list_files(dictionary, "01125\r\n02" + std::string(c.field) + "\r\n");
+        EXPECT_EQ(run.status, 16);
+        const int at =
+            expect_lines_in_order(run.listing, {message_line(msg::kBadDataStop, {"   V2", 2})});
+        ASSERT_LT(at, int(run.listing.lines.size()));
+        EXPECT_EQ(run.listing.lines[size_t(at)], c.note);
+    }
+}
+
+// A file the step cannot create is named with the system's reason.
+TEST(FileFormatJob, AFileThatCannotBeCreatedIsNamedWithTheReason) {
+    use_built_catalogue();
+    JobDirectory job;
+    one_case_input(job);
+    const std::string missing = job.path("no-such-folder") + "/out.dic";
+    EXPECT_EQ(exit_status(job.run({"$RUN SUBSET", "$FILES", "DICTOUT = '" + missing + "'",
+                                   "$SETUP", "NO FOLDER", "OUTV=(V1,V2)"})),
+              16);
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kFileNotCreated, {std::strerror(ENOENT)})));
+    EXPECT_GE(l.find_prefix(" File: " + missing), 0);
 }
 
 }  // namespace
