@@ -552,6 +552,11 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     const auto n = static_cast<std::int32_t>(e - p);
     if (to.head_only && to.keep > 0) {
         std::memcpy(to.head, p, static_cast<std::size_t>(std::min({n, to.keep, maxlen})));
+        // The columns past the head go to the tail at their places, as the byte rules put them,
+        // so that a reader can tell what a cut line loses.
+        if (n > to.keep) [[unlikely]]
+            std::memcpy(to.tail.data() + to.keep, p + to.keep,
+                        static_cast<std::size_t>(std::min(n, maxlen) - to.keep));
     } else if (!to.head_only) {
         LineWriter line(to);
         line.copy(p, n);

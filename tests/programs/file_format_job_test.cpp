@@ -6,6 +6,7 @@
 // a file that cannot be created is named with the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -146,9 +147,75 @@ TEST(FileFormatJob, FieldsThatShareColumnsAreWarnedAbout) {
     }
 }
 
+// Columns past a dictionary card's 80 belong to no record: blanks there (a card padded to a
+// longer line) are no warning, while a character there is cut with DDN231.
+TEST(FileFormatJob, BlanksPastAColumn80AreNoWarning) {
+    use_built_catalogue();
+    auto cut = [](const Listing& listing) {
+        for (const std::string& line : listing.lines)
+            if (line.find("DDN231") != std::string::npos) return true;
+        return false;
+    };
+    struct Case {
+        const char* label;
+        std::string after_80;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"ten blanks past column 80", std::string(10, ' '), false},
+        {"a letter past column 80", "     X", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string dictionary =
+            crlf_lines({kDescriptor, kFirst + c.after_80, kSecond + c.after_80});
+        const ListRun run = list_files(dictionary, "0102\r\n0304\r\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(cut(run.listing), c.warned);
+        EXPECT_TRUE(run.listing.has(message_line(msg::kLstColumnsCasesListed, {2})));
+    }
+}
+
+// A width left blank or 0 reads as one column: DIC259 names each such variable once, and the
+// dictionary listing shows the width of 1 that is read, as for a width written 1.
+TEST(FileFormatJob, AWidthReadAsOneIsNamedAndListedAsOne) {
+    use_built_catalogue();
+    struct Case {
+        const char* label;
+        const char* width;  // columns 36-39 of MARK's card
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"a blank width", "    ", true}, {"a width of 0", "   0", true}, {"a width of 1", "   1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string mark = variable(2, "MARK", 3, 1);
+        mark.replace(35, 4, c.width);
+        JobDirectory job;
+        job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, mark}));
+        job.write_bytes("in.dat", "0180\r\n0265\r\n");
+        job.define("DICTIN", "in.dic");
+        job.define("DATAIN", "in.dat");
+        EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", "WIDTHS", "IDVA=V1 PRIN=DICT"})), 0);
+        const Listing listing = job.listing();
+        const std::string warning =
+            message_line(msg::kDicWidthReadAsOne, {2, std::string_view("MARK")});
+        EXPECT_EQ(listing.count(warning), c.warned ? 1 : 0);
+        // The listed record of MARK (the line naming it that is no warning): its location 3
+        // and width 1 in their columns.
+        const auto listed = std::find_if(listing.lines.begin(), listing.lines.end(), [](const std::string& l) {
+            return l.find("MARK") != std::string::npos && l.find("DIC259") == std::string::npos;
+        });
+        ASSERT_NE(listed, listing.lines.end());
+        const std::string& line = *listed;
+        ASSERT_GE(line.size(), 58u);
+        EXPECT_EQ(line.substr(44, 14), "      3      1") << line;
+    }
+}
+
 // A data line holds at most 4096 characters, the blanks at its end included: a longer first
 // line stops the run with DDN228, which gives both lengths; a later line one character longer
-// is cut with DDN231 (the blanks there hold no field), and one longer still stops the run.
+// is cut, with DDN231 when that character is not a blank, and one longer still stops the run.
 TEST(FileFormatJob, ADataLineHoldsAtMost4096Characters) {
     use_built_catalogue();
     const std::string dictionary = crlf_lines({kDescriptor, kFirst, kSecond});
@@ -168,7 +235,7 @@ TEST(FileFormatJob, ADataLineHoldsAtMost4096Characters) {
          message_line(msg::kLstColumnsCasesListed, {2})},
         {"a first line of 4097", line("0102", 4097) + line("0304", 4), 16,
          message_line(msg::kDdFirstLineTooLong, {4097, 4096})},
-        {"a later line of 4097", line("0102", 4) + line("0304", 4097), 0,
+        {"a later line of 4097", line("0102", 4) + line("0304", 4096).substr(0, 4096) + "X\r\n", 0,
          text_line(msg::kDdRecordCut)},
         {"a later line of 4098", line("0102", 4) + line("0304", 4098), 16,
          message_line(msg::kLineTooLong, {4099, 4099})},
