@@ -126,7 +126,7 @@ TEST(KsvOpen, AFileWhoseFirstLineIsShortOpensEveryLineAsWritten) {
     // The first case's mark lies past its line: bad data, told once.
     ASSERT_EQ(s.responder.box_log().size(), 1u) << ::testing::PrintToString(s.responder.box_log());
     EXPECT_NE(s.responder.box_log()[0].find(
-                  "1 numeric fields lie past the end of their line and are read as missing, the first in case 1"),
+                  "1 field lies past the end of its line and is read as missing (a number) or blank (a text), in case 1"),
               std::string::npos)
         << s.responder.box_log()[0];
     ASSERT_EQ(doc->m_pSeries->GetSize(), 2);

@@ -1,6 +1,7 @@
 #include "gui/plotview/hist3d_picture.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "gui/shared/window_bitmaps.h"
@@ -36,9 +37,10 @@ ui::Rect Union(const ui::Rect& a, const ui::Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-}  // namespace
-
-ui::Dib WholeHist3dPicture(C3DHistChart& chart, const ui::Dc& like, ui::Size client, ui::ColorRef background) {
+// Where the chart may draw for a client area of the given size (from its top left, unscrolled):
+// the client area, widened by the floor's reach, the walls and bars above and below it, and the
+// room of its longest label and scale text. Empty when it cannot be measured.
+ui::Rect CanvasRect(C3DHistChart& chart, const ui::Dc& like, ui::Size client) {
     if (client.cx <= 0 || client.cy <= 0) return {};
     const ui::Rect window{0, 0, client.cx, client.cy};
     int room = 0;
@@ -50,10 +52,22 @@ ui::Dib WholeHist3dPicture(C3DHistChart& chart, const ui::Dc& like, ui::Size cli
     ui::Rect reach{g.corners[0].x, g.corners[0].y, g.corners[0].x, g.corners[0].y};
     for (const ui::Point& p : g.corners) reach = Union(reach, {p.x, p.y, p.x, p.y});
     reach = {reach.left - room, reach.top - g.headRoom - room, reach.right + room, reach.bottom + g.headRoom + room};
-    const ui::Rect canvas = Union(window, reach);
+    return Union(window, reach);
+}
+
+// The chart drawn on a canvas that holds all it may draw (canvas: in client pixels), and keep:
+// the window's area and every pixel drawn past it, in the canvas's pixels.
+struct DrawnWhole {
+    ui::Dib pixels;
+    ui::Rect canvas, keep;
+};
+
+std::optional<DrawnWhole> DrawWhole(C3DHistChart& chart, const ui::Dc& like, ui::Size client, ui::ColorRef background) {
+    const ui::Rect canvas = CanvasRect(chart, like, client);
     const int w = canvas.width(), h = canvas.height();
+    if (w <= 0 || h <= 0) return std::nullopt;
     const auto memory = like.create_memory_dc(w, h);
-    if (!memory) return {};
+    if (!memory) return std::nullopt;
     const ui::Brush fill = memory->select_brush({false, background});
     memory->pat_blt(0, 0, w, h, ui::kPatCopy);
     memory->select_brush(fill);
@@ -62,10 +76,8 @@ ui::Dib WholeHist3dPicture(C3DHistChart& chart, const ui::Dc& like, ui::Size cli
     chart.m_rcDraw = placed;
     chart.Draw(*memory);
     chart.m_rcDraw = shown;
-    const auto whole = BlockToDib(BitmapToDIB(*memory, w, h));
-    if (!whole) return {};
-
-    // The window's area, and beyond it every pixel the chart drew.
+    auto whole = BlockToDib(BitmapToDIB(*memory, w, h));
+    if (!whole) return std::nullopt;
     ui::Rect keep = placed;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -74,10 +86,26 @@ ui::Dib WholeHist3dPicture(C3DHistChart& chart, const ui::Dc& like, ui::Size cli
                                       std::min(y + 1 + kBorder, h)};
                 keep = Union(keep, around);
             }
+    return DrawnWhole{std::move(*whole), canvas, keep};
+}
+
+}  // namespace
+
+ui::Rect Hist3dExtent(C3DHistChart& chart, const ui::Dc& like, ui::Size client, ui::ColorRef background) {
+    const std::optional<DrawnWhole> drawn = DrawWhole(chart, like, client, background);
+    if (!drawn) return {0, 0, std::max(client.cx, 0), std::max(client.cy, 0)};
+    const ui::Rect& k = drawn->keep;
+    return {k.left + drawn->canvas.left, k.top + drawn->canvas.top, k.right + drawn->canvas.left, k.bottom + drawn->canvas.top};
+}
+
+ui::Dib WholeHist3dPicture(C3DHistChart& chart, const ui::Dc& like, ui::Size client, ui::ColorRef background) {
+    const std::optional<DrawnWhole> drawn = DrawWhole(chart, like, client, background);
+    if (!drawn) return {};
+    const ui::Rect& keep = drawn->keep;
     std::vector<ui::ColorRef> pixels;
     pixels.reserve(static_cast<size_t>(keep.width()) * static_cast<size_t>(keep.height()));
     for (int y = keep.top; y < keep.bottom; ++y)
-        for (int x = keep.left; x < keep.right; ++x) pixels.push_back(whole->pixel(x, y));
+        for (int x = keep.left; x < keep.right; ++x) pixels.push_back(drawn->pixels.pixel(x, y));
     return ui::dib_from_pixels(keep.width(), keep.height(), pixels.data());
 }
 

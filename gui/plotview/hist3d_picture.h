@@ -9,6 +9,11 @@
 
 namespace korva::gui {
 
+// What the chart draws for a client area of the given size (from its top left, unscrolled), in
+// the client's pixels: the client area, widened to every pixel drawn past it (and a border).
+korva::ui::Rect Hist3dExtent(C3DHistChart& chart, const korva::ui::Dc& like, korva::ui::Size client,
+                             korva::ui::ColorRef background);
+
 // The chart drawn for a client area of the given size (from its top left, unscrolled) on the
 // background: the client area, widened to whatever the chart draws beyond it. like makes the
 // memory picture. Empty when no picture can be made.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "gui/plotview/hist3d_doc.h"
 #include "gui/plotview/hist3d_picture.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/qt/font_dialog.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/message_beep.h"
+#include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::gui {
 
@@ -45,6 +48,31 @@ public:
 
 PlotObjectFactory PictureFactory() {
     return [](int, CViewGeneral&) { return std::make_unique<Hist3dPicture>(); };
+}
+
+// What decides where the chart draws for a client area of w x h: its matrix, size, controls,
+// fonts, options and colours (a scroll position does not).
+std::string ExtentKey(const C3DHistChart& chart, int matrix, int w, int h) {
+    std::string key;
+    const auto add = [&](long long v) {
+        key += std::to_string(v);
+        key += ',';
+    };
+    for (const long long v : {static_cast<long long>(matrix), static_cast<long long>(w), static_cast<long long>(h)}) add(v);
+    const Hist3dControls& k = chart.m_controls;
+    char controls[128];
+    std::snprintf(controls, sizeof controls, "%a,%a,%a,%d,%d,", k.colStretch, k.rowStretch, k.angle, k.dx, k.dy);
+    key += controls;
+    for (const ui::LogFont* f : {&chart.m_lfScale, &chart.m_lfLabels}) {
+        for (const long long v : {f->lfHeight, f->lfWidth, f->lfEscapement, f->lfOrientation, f->lfWeight}) add(v);
+        for (const long long v : {f->lfItalic, f->lfUnderline, f->lfStrikeOut}) add(v);
+        key.append(f->lfFaceName, strnlen(f->lfFaceName, sizeof f->lfFaceName));
+        key += ',';
+    }
+    for (const int flag : {chart.m_bWalls, chart.m_bScale, chart.m_bLabels, chart.m_bDiagonals, chart.m_bSymmetric, chart.m_bFlatten})
+        add(flag);
+    for (const ui::ColorRef c : chart.m_colors) add(c);
+    return key;
 }
 
 std::vector<std::string> LabelNames(const std::vector<MatrixLabel>& labels) {
@@ -245,26 +273,35 @@ void C3DHistView::DrawPicture(ui::Dc& dc) {
     const ui::Rect r = ScreenRect();
     const int w = r.width(), h = r.height();
     if (w <= 0 || h <= 0) return;
-    set_scroll_range(ui::kSbHorz, 0, w + kHist3dMargin);
-    set_scroll_page(ui::kSbHorz, w);
-    set_scroll_range(ui::kSbVert, 0, h + kHist3dMargin);
-    set_scroll_page(ui::kSbVert, h);
+    // The bars reach whatever the chart draws past the window (labels in a large font, a stretch
+    // or a move), and at least the fixed margin to the right and below.
     const ui::ColorRef background = m_pChart->m_colors[kBackground];
-    const int sx = scroll_pos(ui::kSbHorz), sy = scroll_pos(ui::kSbVert);
-    m_pChart->m_rcDraw = r;
+    if (const std::string key = ExtentKey(*m_pChart, m_nCurrent, w, h); key != extentKey_) {
+        extent_ = Hist3dExtent(*m_pChart, dc, {w, h}, background);
+        extentKey_ = key;
+    }
+    const ui::Rect& canvas = extent_;
+    const int sizes[2] = {w, h};
+    const int low[2] = {std::min(0, canvas.left), std::min(0, canvas.top)};
+    const int high[2] = {std::max(w + kHist3dMargin, canvas.right), std::max(h + kHist3dMargin, canvas.bottom)};
+    int at[2] = {0, 0};
+    for (const int bar : {ui::kSbHorz, ui::kSbVert}) {
+        set_scroll_range(bar, low[bar], high[bar]);
+        set_scroll_page(bar, sizes[bar]);
+        at[bar] = std::clamp(scroll_pos(bar), low[bar], high[bar] - sizes[bar]);
+        if (at[bar] != scroll_pos(bar)) set_scroll_pos(bar, at[bar]);
+    }
+    // The chart is laid out for the window and drawn shifted by the scroll position, so that
+    // what lies past the window's edges comes into view.
+    m_pChart->m_rcDraw = {r.left - at[ui::kSbHorz], r.top - at[ui::kSbVert], r.right - at[ui::kSbHorz], r.bottom - at[ui::kSbVert]};
     std::unique_ptr<ui::Dc> memory = dc.create_memory_dc(w, h);
     ui::Dc& target = memory ? *memory : dc;
     const ui::Brush fill = target.select_brush({false, background});
-    target.pat_blt(r.left - kHist3dMargin, r.top - kHist3dMargin, w + 2 * kHist3dMargin, h + 2 * kHist3dMargin, ui::kPatCopy);
+    target.pat_blt(0, 0, w, h, ui::kPatCopy);
     target.select_brush(fill);
     m_pChart->Draw(target);
-    if (!memory) return;
-    if (sx != 0 || sy != 0) {
-        const ui::Brush previous = dc.select_brush({false, background});
-        dc.pat_blt(0, 0, w, h, ui::kPatCopy);
-        dc.select_brush(previous);
-    }
-    dc.bit_blt(-sx, -sy, w, h, *memory, 0, 0, ui::kSrcCopy);
+    m_pChart->m_rcDraw = r;
+    if (memory) dc.bit_blt(0, 0, w, h, *memory, 0, 0, ui::kSrcCopy);
 }
 
 ui::Dib C3DHistView::Picture() {
@@ -276,6 +313,9 @@ ui::Dib C3DHistView::Picture() {
 
 void C3DHistView::OnViewScroll(int bar, int code, int position) {
     const int page = bar == ui::kSbHorz ? client_width() : client_height();
+    const ui::ScrollBar* scroll = scroll_bar(bar);
+    if (!scroll) return;
+    const int first = scroll->range_minimum(), last = std::max(first, scroll->range_maximum() - page);
     int pos = scroll_pos(bar);
     switch (code) {
         case ui::kSbLineUp: pos -= 10; break;
@@ -284,11 +324,11 @@ void C3DHistView::OnViewScroll(int bar, int code, int position) {
         case ui::kSbPageDown: pos += page; break;
         case ui::kSbThumbTrack:
         case ui::kSbThumbPosition: pos = position; break;
-        case ui::kSbTop: pos = 0; break;
-        case ui::kSbBottom: pos = kHist3dMargin; break;
+        case ui::kSbTop: pos = first; break;
+        case ui::kSbBottom: pos = last; break;
         default: return;
     }
-    pos = std::clamp(pos, 0, kHist3dMargin);
+    pos = std::clamp(pos, first, last);
     if (pos == scroll_pos(bar)) return;
     set_scroll_pos(bar, pos);
     Repaint();

@@ -72,6 +72,9 @@ private:
     std::vector<std::string> m_rowLabels, m_colLabels;
     C3DHistBar m_wndBar;
     std::unique_ptr<C3DHistListBar> m_pListBar;
+    // What the chart draws past the window, measured again only when what decides it changed.
+    std::string extentKey_;
+    korva::ui::Rect extent_;
 };
 
 }  // namespace korva::gui

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <QAction>
@@ -650,6 +651,59 @@ TEST_F(Hist3dRun, TheViewsScrollBarsShiftThePictureOverTheBackground) {
     EXPECT_EQ(after.pixel(after.width - 5, 5), CurrentPlotSettings().hist3d[kBackground]);
     Hist()->on_scroll(ui::kSbHorz, ui::kSbThumbPosition, 5000);
     EXPECT_EQ(Hist()->scroll_pos(ui::kSbHorz), kHist3dMargin);
+}
+
+// Labels and scale in large bold fonts reach past a small window: the window's scroll bars bring
+// all of them into view, as far as they reach in the whole picture (Save As, Copy).
+TEST_F(Hist3dRun, TheScrollBarsReachEveryTextInLargeFontsPastTheWindow) {
+    OpenMatrix(Fixture("hist3d_six.mat"));
+    ASSERT_NE(Hist(), nullptr);
+    Choose(1);
+    Chart().m_lfLabels.lfHeight = -16;
+    Chart().m_lfScale.lfHeight = -19;
+    Chart().m_lfLabels.lfWeight = Chart().m_lfScale.lfWeight = 700;
+    ui::child_window_of(Hist())->resize(560, 330);
+    ui::process_events();
+    Hist()->redraw();
+    const ui::ColorRef text = CurrentPlotSettings().hist3d[kLabels];
+    // The box around the texts' pixels of a picture seen at a scroll position.
+    struct Box {
+        int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
+        void Take(const ui::Dib& d, ui::ColorRef colour, int sx, int sy) {
+            for (int y = 0; y < d.height; ++y)
+                for (int x = 0; x < d.width; ++x)
+                    if (d.pixel(x, y) == colour)
+                        left = std::min(left, x + sx), right = std::max(right, x + sx + 1), top = std::min(top, y + sy),
+                        bottom = std::max(bottom, y + sy + 1);
+        }
+        int Width() const { return right - left; }
+        int Height() const { return bottom - top; }
+    };
+    Box whole, start, seen;
+    whole.Take(Hist()->Picture(), text, 0, 0);
+    start.Take(Picture(), text, 0, 0);
+    ASSERT_TRUE(start.Width() < whole.Width() - 10 || start.Height() < whole.Height() - 10)
+        << "the texts no longer reach past the window: make it smaller";
+    // Every scroll position, a page at a time, to the far end of each bar.
+    const auto positions = [&](int bar, int page) {
+        const ui::ScrollBar& b = *Hist()->scroll_bar(bar);
+        std::vector<int> at;
+        for (int p = b.range_minimum(); p < b.range_maximum() - page; p += page) at.push_back(p);
+        at.push_back(b.range_maximum() - page);
+        return at;
+    };
+    for (const int sx : positions(ui::kSbHorz, Hist()->client_width()))
+        for (const int sy : positions(ui::kSbVert, Hist()->client_height())) {
+            Hist()->on_scroll(ui::kSbHorz, ui::kSbThumbPosition, sx);
+            Hist()->on_scroll(ui::kSbVert, ui::kSbThumbPosition, sy);
+            ui::process_events();
+            ASSERT_EQ(Hist()->scroll_pos(ui::kSbHorz), sx);
+            ASSERT_EQ(Hist()->scroll_pos(ui::kSbVert), sy);
+            seen.Take(Picture(), text, sx, sy);
+        }
+    // A turned glyph's pixels may differ by one at another place on the screen.
+    EXPECT_NEAR(seen.Width(), whole.Width(), 2);
+    EXPECT_NEAR(seen.Height(), whole.Height(), 2);
 }
 
 struct RefusedFile {

@@ -8,6 +8,7 @@
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/vplots_doc.h"
 #include "platform/ui/core/command_ids.h"
+#include "platform/ui/qt/cursors.h"
 #include "platform/ui/qt/main_frame.h"
 
 namespace korva::gui {
@@ -111,8 +112,19 @@ void CMatPlotObject::OnMouseMove(unsigned flags, int x, int y) {
         ui::RectTracker& t = tracking_ == Tracking::kRubberBand ? rubberBand_ : m_brushTracker;
         t.move({x, y}, &m_pView->backing());
         ShowOnScreen();
+        // The read-out follows the drag; the nearest case, a pass over every case, waits for the
+        // mouse to move free again, so that a drag step stays as quick as the brush it places.
+        ShowPosition(x, y, false);
         return;
     }
+    // Over the brush the cursor shows what a press there does (resize by a handle, move).
+    const ui::CursorKind cursor = m_bBrushMode && !IsEmpty(m_rcBrushWork) ? ui::cursor_of(m_brushTracker.cursor_at({x, y}))
+                                                                         : ui::CursorKind::kArrow;
+    if (ui::widget_cursor(*m_pView) != cursor) ui::set_widget_cursor(*m_pView, cursor);
+    ShowPosition(x, y, true);
+}
+
+void CMatPlotObject::ShowPosition(int x, int y, bool nearest) {
     int16_t c = 0, r = 0;
     if (!HasLayout() || !HitTestCell(x, y, c, r)) return;
     m_ptMouse = {x, y};
@@ -128,6 +140,16 @@ void CMatPlotObject::OnMouseMove(unsigned flags, int x, int y) {
     if (q > h) q = cell.height() - m_nMarginY;
     const double hor = PixelToValue(m_nFirstCol + c, m_pColVars.data(), 0, p, w);
     const double ver = PixelToValue(m_nFirstRow + r, m_pRowVars.data(), m_bSymmetric ? 0 : m_nCols, q, h);
+    ui::MainFrame* frame = record_.frame;
+    char text[64];
+    if (frame) {
+        // During a drag the panes are painted with the drag's own redraw, not each on its own.
+        std::snprintf(text, sizeof text, "HOR=%.4g", hor);
+        frame->set_status_text(1, text, m_pView, nearest);
+        std::snprintf(text, sizeof text, "VER=%.4g", ver);
+        frame->set_status_text(2, text, m_pView, nearest);
+    }
+    if (!nearest) return;
     int added = 0;
     m_nHotObject = FindNearestCase(Cells(), m_nCases, x, y, c, r, true, nullptr, nullptr, added);
     std::string object = "OBJ:";
@@ -136,14 +158,7 @@ void CMatPlotObject::OnMouseMove(unsigned flags, int x, int y) {
         const size_t width = ids.size() / static_cast<size_t>(m_nCases);
         object += ids.substr(static_cast<size_t>(m_nHotObject) * width, width);
     }
-    char text[64];
-    if (ui::MainFrame* frame = record_.frame) {
-        std::snprintf(text, sizeof text, "HOR=%.4g", hor);
-        frame->set_status_text(1, text, m_pView);
-        std::snprintf(text, sizeof text, "VER=%.4g", ver);
-        frame->set_status_text(2, text, m_pView);
-        frame->set_status_text(0, object, m_pView);
-    }
+    if (frame) frame->set_status_text(0, object, m_pView);
 }
 
 void CMatPlotObject::OnLButtonDown(unsigned flags, int x, int y) {

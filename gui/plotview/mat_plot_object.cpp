@@ -40,6 +40,16 @@ ui::Rect CBrushTracker::handle_rect(int handle) const {
     return ui::normalized(h);
 }
 
+int CBrushTracker::hit_test(ui::Point point) const {
+    // The outline's own pixels count as inside, as the base tracker counts them.
+    const ui::Rect t = true_rect();
+    if (!ui::contains({t.left - 1, t.top - 1, t.right + 1, t.bottom + 1}, point)) return kHitNothing;
+    const unsigned mask = handle_mask();
+    for (int h = 0; h < 8; ++h)
+        if ((mask & (1u << h)) && ui::contains(handle_rect(h), point)) return h;
+    return RectTracker::hit_test(point);
+}
+
 CMatPlotObject::CMatPlotObject(PlotviewRecord& record) : record_(record) { m_bSymmetric = record.symmetricMode; }
 
 CMatPlotObject::~CMatPlotObject() = default;

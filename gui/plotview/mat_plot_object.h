@@ -30,11 +30,13 @@ class CVplotsDoc;
 class CViewGeneral;
 class CCellInfoDlg;
 
-// The brush rectangle's tracker: side handles are bars along the whole side.
+// The brush rectangle's tracker: side handles are bars along the whole side, and the handles
+// resize the rectangle though its plain outline does not show them.
 class CBrushTracker : public korva::ui::RectTracker {
 public:
     CBrushTracker();
     korva::ui::Rect handle_rect(int handle) const override;
+    int hit_test(korva::ui::Point point) const override;
     void SetLimits(const korva::ui::Rect& bounds, const korva::ui::Rect& cell) { bounds_ = bounds, cell_ = cell; }
 
 private:
@@ -316,6 +318,8 @@ public:
 private:
     void LayoutRecords();
     void FinishBrushPlacement(bool drawn);
+    // The mouse's place in the status bar (HOR=, VER=) and, when nearest is set, the nearest case.
+    void ShowPosition(int x, int y, bool nearest);
     enum class Tracking { kNone, kRubberBand, kBrush };
     Tracking tracking_ = Tracking::kNone;
     korva::ui::RectTracker rubberBand_;

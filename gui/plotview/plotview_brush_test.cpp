@@ -9,6 +9,7 @@
 
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "gui/shared/drawing/cell_layout.h"
+#include "gui/shared/drawing/positions.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "gui/shared/name_list.h"
 #include "platform/ui/qt/child_geometry.h"
@@ -106,6 +107,72 @@ TEST_F(SurveyMatrix, TheMouseWritesTheScriptsReadOutInTheStatusBar) {
         EXPECT_EQ(app.Frame().status_text(2), ver) << col << ", " << row;
         EXPECT_EQ(app.Frame().status_text(0), obj) << col << ", " << row;
     }
+}
+
+// A press on a handle of the placed brush drags that side or corner only, one inside it moves
+// the whole rectangle; the cases brushed are then those inside the new rectangle.
+TEST_F(SurveyMatrix, TheBrushsHandlesResizeItAndItsMiddleMovesIt) {
+    Drag();
+    ASSERT_EQ(m->m_rcBrush.width(), kRefBrush[2] - kRefBrush[0]);
+    const struct {
+        const char* handle;
+        double atX, atY;  // the press as a share of the rectangle's width and height
+        int insetX, insetY;  // then this many pixels in from its right and bottom when the share is 1
+        int dx, dy;
+        std::array<int, 4> moves;  // which of left, top, right, bottom follow the drag (1) or stay (0)
+    } rows[] = {
+        {"bottom right corner", 1, 1, 2, 2, 8, 5, {0, 0, 1, 1}},
+        {"right side", 1, 0.5, 1, 0, -10, 3, {0, 0, 1, 0}},
+        {"left side", 0, 0.5, 0, 0, 5, -3, {1, 0, 0, 0}},
+        {"top side", 0.5, 0, 0, 0, 4, 6, {0, 1, 0, 0}},
+        {"top left corner", 0, 0, 0, 0, -3, -2, {1, 1, 0, 0}},
+        {"middle", 0.5, 0.5, 0, 0, -6, 2, {1, 1, 1, 1}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.handle);
+        const ui::Rect before = m->m_rcBrush;
+        const ui::Point at{before.left + static_cast<int>(before.width() * r.atX) - (r.atX == 1 ? r.insetX : 0),
+                           before.top + static_cast<int>(before.height() * r.atY) - (r.atY == 1 ? r.insetY : 0)};
+        ui::drag(*View(), at, {at.x + r.dx, at.y + r.dy}, 3);
+        ui::process_events();
+        const ui::Rect want{before.left + r.moves[0] * r.dx, before.top + r.moves[1] * r.dy,
+                            before.right + r.moves[2] * r.dx, before.bottom + r.moves[3] * r.dy};
+        EXPECT_EQ(m->m_rcBrush, want) << m->m_rcBrush.left << "," << m->m_rcBrush.top << "," << m->m_rcBrush.right << ","
+                                      << m->m_rcBrush.bottom;
+        std::vector<int> inside, brushed;
+        const MatrixCells cells = m->Cells();
+        for (int i = 0; i < m->m_nCases; ++i) {
+            ui::Point p;
+            if (CasePixelInCell(cells, i, 1, 0, p) && ui::contains(want, p)) inside.push_back(i);
+            if (m->m_pBrushState[static_cast<size_t>(i)] == kBrushed) brushed.push_back(i);
+        }
+        EXPECT_EQ(brushed, inside);
+    }
+}
+
+// While the brush is dragged the status bar reads the mouse's place as it moves, as it does when
+// the mouse moves with no button down.
+TEST_F(SurveyMatrix, TheReadOutFollowsTheMouseDuringABrushDrag) {
+    Drag();
+    const ui::Rect r = m->m_rcBrush;
+    const ui::Point from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const ui::Point steps[] = {{from.x + 4, from.y + 3}, {from.x + 9, from.y - 5}};
+    std::vector<std::pair<std::string, std::string>> free;
+    for (const ui::Point& p : steps) {
+        ui::move_to(*View(), p.x, p.y);
+        free.emplace_back(app.Frame().status_text(1), app.Frame().status_text(2));
+    }
+    ui::move_to(*View(), from.x, from.y);
+    const std::string atPress = app.Frame().status_text(1);
+    ui::press_at(*View(), from.x, from.y);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        ui::move_to(*View(), steps[i].x, steps[i].y, ui::kMkLButton);
+        EXPECT_EQ(app.Frame().status_text(1), free[i].first) << i;
+        EXPECT_EQ(app.Frame().status_text(2), free[i].second) << i;
+    }
+    EXPECT_NE(free.back().first, atPress);
+    ui::release_at(*View(), steps[1].x, steps[1].y);
+    ui::process_events();
 }
 
 TEST_F(SurveyMatrix, TheMouseOverADiagonalCellLeavesTheStatusBarAsItWas) {

@@ -9,7 +9,8 @@
 // paint and the copy to the X server. Beside them the drawing alone (no input, no copy) and the
 // copy alone (a paint of an unchanged picture). Then File Open of as many cases of 10 variables
 // to the first matrix window on the screen. KORVA_BENCH_CASES sets another case count,
-// KORVA_BENCH_DIR the folder of the generated file.
+// KORVA_BENCH_VARS another variable count (of both files), KORVA_BENCH_DIR the folder of the
+// generated file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -59,6 +60,12 @@ int Cases() {
     return text ? std::atoi(text) : 200000;
 }
 
+// The variables of the generated file, fallback when KORVA_BENCH_VARS does not set them.
+int Variables(int fallback) {
+    const char* text = std::getenv("KORVA_BENCH_VARS");
+    return text ? std::atoi(text) : fallback;
+}
+
 std::string Folder() {
     const char* dir = std::getenv("KORVA_BENCH_DIR");
     return dir ? dir : std::filesystem::temp_directory_path().string();
@@ -96,7 +103,7 @@ struct ScreenWindow {
         session.responder = &responder;
         app.InitInstance("");
         app.Frame().setGeometry(app.Frame().screen()->availableGeometry());
-        korva::gui::testing::AnswerFileOpen(responder, korva::gui::testing::WriteIntegerCasesFile(Folder(), Cases(), 8));
+        korva::gui::testing::AnswerFileOpen(responder, korva::gui::testing::WriteIntegerCasesFile(Folder(), Cases(), Variables(8)));
         ui::send_command(app.Frame(), ui::kIdFileOpen);
         ui::process_events();
         view = dynamic_cast<CViewGeneral*>(app.Frame().active_view());
@@ -305,7 +312,7 @@ private:
 void ScreenFileOpen(benchmark::State& state) {
     if (QGuiApplication::platformName() != "xcb") return state.SkipWithError("not on an X server (QT_QPA_PLATFORM=xcb)");
     ui::XServerInput x;
-    const std::string path = korva::gui::testing::WriteIntegerCasesFile(Folder(), Cases());
+    const std::string path = korva::gui::testing::WriteIntegerCasesFile(Folder(), Cases(), Variables(10));
     for (auto _ : state) {
         korva::gui::testing::FreshPlotview fresh(Folder());
         ui::MainFrame& frame = fresh.app.Frame();
@@ -324,6 +331,7 @@ void ScreenFileOpen(benchmark::State& state) {
         state.SetIterationTime(Seconds(start, Clock::now()));
     }
     state.counters["cases"] = Cases();
+    state.counters["variables"] = Variables(10);
 }
 BENCHMARK(ScreenFileOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 

@@ -60,4 +60,10 @@ FieldValue CaseText::PaddedNumber(const FieldPlan& f) const {
     return FieldValue{-2e36, FieldState::Past};
 }
 
+bool CaseText::TextPast(const FieldPlan& f) const {
+    // Past the records (the longest line falls short of the field) or past a short line of them.
+    const bool beyond = f.pastRecords || (case_.ends.padded() && case_.ends.takes_padding(f.location, f.width));
+    return beyond && FieldOf(text_, f.location, f.width).find_first_not_of(' ') == std::string_view::npos;
+}
+
 }  // namespace korva::gui

@@ -62,6 +62,9 @@ public:
         return GetRecords(c);
     }
     std::string_view Text() const { return text_; }
+    // Whether a text field of the case last got lies past the end of its line: it takes columns
+    // past the line and those the line holds are blank, so it reads as blanks.
+    bool TextPast(const FieldPlan& f) const;
 
     // The numeric field of the case last got. A field wholly inside the case's records is read
     // at once when no line of the case is short; else a short line may cut it or leave it past.

@@ -11,22 +11,9 @@
 
 #include "gui/shared/case_ranges.h"
 #include "gui/shared/case_text.h"
+#include "gui/shared/fault_tally.h"
 
 namespace korva::gui {
-
-// Cases that met one fault: how many, and the first.
-struct FaultTally {
-    int count = 0;
-    size_t first = 0;  // from 1
-    void Add(size_t c) {
-        if (count++ == 0) first = c + 1;
-    }
-    // The tally of the cases after this one's.
-    void Join(const FaultTally& later) {
-        if (count == 0) first = later.first;
-        count += later.count;
-    }
-};
 
 // An analysis variable's field, the slot of its variable among the numeric ones and the column
 // of the row its value takes (-1 when it is not selected).

@@ -72,15 +72,22 @@ void TellFaults(ReaderUi& ui, const std::string& path, int detail, const FaultTa
                 ui.Strings().format(detail, std::to_string(faults.count), std::to_string(faults.first)));
 }
 
+// The same for faults counted field by field: a text for one field and one for several.
+void TellFieldFaults(ReaderUi& ui, const std::string& path, int many, int one, const FaultTally& faults) {
+    TellFaults(ui, path, faults.count == 1 ? one : many, faults);
+}
+
 // The program's own message, under the name of the data file it is about.
 void TellNoActiveCases(ReaderUi& ui, const LoadedFile& file) {
     ShowMessage(ui, string_ids::kDataWarning, file.dataPath, ui.Strings().load(string_ids::kNoActiveCases));
 }
 
-// The plans of the numeric variables that name and mark cases, made once for the file.
+// The plans of the numeric variables that name and mark cases, made once for the file, and of
+// the text field that identifies them (its place only: it is read as text).
 struct CaseIdPlans {
-    FieldPlan object, marker;
+    FieldPlan object, marker, id;
     bool objectNumeric = true, markerNumeric = true;
+    bool idText = false;  // the identifier is a text field (a numeric one is read with the values)
 };
 
 CaseIdPlans PlanCaseIds(const LoadedFile& file, const CaseText& caseText) {
@@ -93,6 +100,9 @@ CaseIdPlans PlanCaseIds(const LoadedFile& file, const CaseText& caseText) {
     };
     plan(file.objectVar, plans.object, plans.objectNumeric);
     plan(file.markerVar, plans.marker, plans.markerNumeric);
+    bool idNumeric = true;
+    plan(file.idVar, plans.id, idNumeric);
+    plans.idText = file.idVar >= 0 && !idNumeric;
     return plans;
 }
 
@@ -463,6 +473,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
     reserve_on_large_pages(out.caseIds, cases * kCaseIdWidth + 1);
     out.caseIds.assign(cases * kCaseIdWidth + 1, ' ');
     const bool special = file.idVar >= 0 || file.objectVar >= 0 || file.markerVar >= 0;
+    file.textPast = {};
     if (special) {
         if (file.objectVar >= 0) file.objectNumbers.assign(cases, 0);
         if (file.markerVar >= 0) file.markers.assign(cases, 0);
@@ -475,6 +486,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
                              file.objectVar >= 0 ? &file.objectNumbers[c] : nullptr,
                              file.markerVar >= 0 ? &file.markers[c] : nullptr))
                 unsupported.Add(c);
+            if (plans.idText && caseText.TextPast(plans.id)) file.textPast.Add(c);
         }
         TellFaults(ui, path, string_ids::kUnsupportedIdCases, unsupported);
     }
@@ -553,9 +565,12 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     const int kept = static_cast<int>(tally.kept);
     file.dataOpen = false;
     file.dataLines = FileLines();
-    TellFaults(ui, file.dataPath, string_ids::kBadFieldCases, tally.bad);
-    TellFaults(ui, file.dataPath, string_ids::kCutFieldCases, tally.cut);
-    TellFaults(ui, file.dataPath, string_ids::kPastLineCases, tally.past);
+    TellFieldFaults(ui, file.dataPath, string_ids::kBadFieldCases, string_ids::kBadFieldCase, tally.bad);
+    TellFieldFaults(ui, file.dataPath, string_ids::kCutFieldCases, string_ids::kCutFieldCase, tally.cut);
+    // Text fields (the identifiers, read at the open) and numeric ones past their line alike.
+    FaultTally past = tally.past;
+    past.Merge(file.textPast);
+    TellFieldFaults(ui, file.dataPath, string_ids::kPastLineCases, string_ids::kPastLineCase, past);
     if (kept == 0) {
         TellNoActiveCases(ui, file);
         return {};

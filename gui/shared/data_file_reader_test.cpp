@@ -37,6 +37,10 @@ std::string TRecord(int number, const std::string& name, const std::string& loca
     return r + "\n";
 }
 const std::string kData = KORVA_GUI_TESTDATA;
+// The warning of fields past their line, for one field and (after the count) for several.
+constexpr const char* kOnePast = "1 field lies past the end of its line and is read as missing (a number) or blank (a text), in case ";
+constexpr const char* kManyPast =
+    " fields lie past the end of their line and are read as missing (numbers) or blank (texts), the first in case ";
 
 struct Scenario {
     const char* label;
@@ -84,12 +88,16 @@ TEST_P(ReaderScenario, MatrixFlagsIdentifiersNamesAndMissingCountsAreThoseOfTheS
     EXPECT_EQ(file.missingCounts, e.missing);
     EXPECT_EQ(file.badFields, s.badFields + s.pastFields);
     std::vector<std::string> boxes;
-    if (s.badFields > 0)
+    if (s.badFields == 1)
+        boxes.push_back("The data file " + path + ":\n1 field that is not a number is read as missing, in case " +
+                        std::to_string(s.firstBadCase));
+    else if (s.badFields > 0)
         boxes.push_back("The data file " + path + ":\n" + std::to_string(s.badFields) +
                         " fields that are not numbers are read as missing, the first in case " + std::to_string(s.firstBadCase));
     if (s.pastFields > 0)
         boxes.push_back("The data file " + path + ":\n" + std::to_string(s.pastFields) +
-                        " numeric fields lie past the end of their line and are read as missing, the first in case " +
+                        " fields lie past the end of their line and are read as missing (numbers) or blank (texts), the "
+                        "first in case " +
                         std::to_string(s.firstPastCase));
     EXPECT_EQ(ui.boxes, boxes);
 }
@@ -189,16 +197,16 @@ TEST(ReaderLines, AFieldTheLineDoesNotReachIsToldCutOrPastItsLine) {
         const char* line;
         int location, width;
         float value;
-        int told;  // 0 nothing, else the string id of the warning
+        int told;  // 0 nothing, else the string id of the warning (of one field)
     } cases[] = {
         {"2 1500", 3, 2, 15, 0},
         {"2 1500", 4, 1, 5, 0},
-        {"2 1", 3, 2, -2e36f, string_ids::kCutFieldCases},  // the digit of the tens only, not 1
-        {"2 041", 3, 4, -2e36f, string_ids::kCutFieldCases},  // not 41
-        {"2  5", 3, 4, -2e36f, string_ids::kCutFieldCases},
-        {"2  ", 3, 2, -2e36f, string_ids::kPastLineCases},  // the blank it holds, then missing columns
-        {"2", 3, 2, -2e36f, string_ids::kPastLineCases},
-        {"2 x", 3, 1, -2e36f, string_ids::kBadFieldCases},
+        {"2 1", 3, 2, -2e36f, string_ids::kCutFieldCase},  // the digit of the tens only, not 1
+        {"2 041", 3, 4, -2e36f, string_ids::kCutFieldCase},  // not 41
+        {"2  5", 3, 4, -2e36f, string_ids::kCutFieldCase},
+        {"2  ", 3, 2, -2e36f, string_ids::kPastLineCase},  // the blank it holds, then missing columns
+        {"2", 3, 2, -2e36f, string_ids::kPastLineCase},
+        {"2 x", 3, 1, -2e36f, string_ids::kBadFieldCase},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " at " + std::to_string(c.location));
@@ -347,10 +355,8 @@ TEST_F(ReaderFailures, OverlappingFieldsEachReadTheirOwnColumnsAndNoneReadsPastA
                             "The dictionary " + dir.file("a.dic") +
                                 ":\nfields share columns (each reads its own): variable 2 with variable 1",
                             "The data file " + path +
-                                ":\n1 numbers cut by the end of their line are read as missing, the first in case 2",
-                            "The data file " + path +
-                                ":\n1 numeric fields lie past the end of their line and are read as missing, the first "
-                                "in case 2"}));
+                                ":\n1 number cut by the end of its line is read as missing, in case 2",
+                            "The data file " + path + ":\n" + kOnePast + "2"}));
 }
 
 // Lines of different lengths, the first the shortest (as an editor that trims trailing blanks
@@ -398,9 +404,7 @@ TEST(ReaderLines, AShortFirstLineCutsNoLaterLineInLfOrCrLf) {
             LoadedDataSet loaded;
             ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
             const std::vector<std::string> told =
-                f.markPast ? std::vector<std::string>{"The data file " + path +
-                                                      ":\n1 numeric fields lie past the end of their line and are read "
-                                                      "as missing, the first in case 1"}
+                f.markPast ? std::vector<std::string>{"The data file " + path + ":\n" + kOnePast + "1"}
                            : std::vector<std::string>{};
             EXPECT_EQ(ui.boxes, told);
             EXPECT_EQ(loaded.opened.caseCount, static_cast<int>(f.lines.size()));
@@ -429,9 +433,39 @@ TEST(ReaderLines, ACaseReachesAsFarAsItsLongestLineOrTheDictionarysFields) {
     ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
     EXPECT_EQ(loaded.matrix, (std::vector<float>{12, -2e36f, 33, 456}));
     EXPECT_EQ(loaded.opened.caseIds, std::string(24, ' '));
-    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + path +
-                                                 ":\n1 numeric fields lie past the end of their line and are read as "
-                                                 "missing, the first in case 1"});
+    // FAR past the first line, and the text NAME past both.
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + path + ":\n3" + kManyPast + "1"});
+}
+
+// A text field that identifies the cases and lies past the end of a trimmed line reads as blanks
+// and is told with the numeric fields past theirs, in one warning; a text its line cuts is not.
+TEST(ReaderLines, ATextFieldPastItsLineIsToldWithTheNumbersPastTheirs) {
+    const struct {
+        const char* data;
+        std::string ids;
+        std::string told;  // "" for no warning
+    } files[] = {
+        {"1122ABCD\n3344WXYZ\n", "ABCD        WXYZ        ", ""},
+        {"1122ABCD\n3344\n", "ABCD                    ", std::string(kOnePast) + "2"},
+        {"1122AB\n33\n", "AB                      ", "2" + std::string(kManyPast) + "2"},
+        {"11\n3344WXYZ\n", "            WXYZ        ", "2" + std::string(kManyPast) + "1"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.data);
+        ResetLoadedFileForTest();
+        TempDir dir;
+        dir.write("t.dic", "   3   1   3   1   1\n" + TRecord(1, "A", "1", 2) + TRecord(2, "B", "3", 2) +
+                               TRecord(3, "NAME", "5", 4, '1'));
+        std::string path = dir.write("t.dat", f.data);
+        RecordingReaderUi ui;
+        ui.select = SelectAll(2, 3);  // NAME identifies the cases
+        int first = 0;
+        LoadedDataSet loaded;
+        ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
+        EXPECT_EQ(loaded.opened.caseIds, f.ids);
+        EXPECT_EQ(ui.boxes, f.told.empty() ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"The data file " + path + ":\n" + f.told});
+    }
 }
 
 // In a case of two records each line is its record's 80 columns as far as it goes: a number its
@@ -484,7 +518,7 @@ TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
          {1, 8, 2, 6}, "", "record 3: the width of variable 2 (MARK) is blank or 0: its field is read as one column"},
         {"a field past every line", head + TRecord(1, "HOUSEHOLD", "1", 4) + TRecord(2, "MONTHLY INCOME", "500", 6),
          "1001 1 1 34 4  3250 4 M\n1002 2 1 58 2  1980 1 D\n", {1001, -2e36f, 1002, -2e36f},
-         "2 numeric fields lie past the end of their line and are read as missing, the first in case 1"},
+         "2" + std::string(kManyPast) + "1"},
         {"a code written with its point counts units of the last decimal",
          head + TRecord(1, "A", "1", 2) + TRecordColumns(2, "B", "3", "2", '1', "9.9"), "0110\n0299\n",
          {1, -2e36f, 2, 9.9f}, ""},
@@ -679,7 +713,7 @@ TEST(ReadDataCases, EachPathOfACasesFieldsGivesItsValues) {
          {123, 456, m, m, m, 456},
          {1, 1, 1},
          {2, 1},
-         {{string_ids::kBadFieldCases, 1, 3}, {string_ids::kCutFieldCases, 1, 2}, {string_ids::kPastLineCases, 1, 2}}},
+         {{string_ids::kBadFieldCase, 1, 3}, {string_ids::kCutFieldCase, 1, 2}, {string_ids::kPastLineCase, 1, 2}}},
         {"SeveralRecordsPerCase", "   3   1   2   2   1\n" + TRecord(1, "A", "1", 2) + TRecord(2, "B", "81", 3),
          "12\n345\n 7\n  9\n", 1, {}, {12, 345, 7, 9}, {1, 1}, {0, 0}, {}},
     };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/shared/dictionary.h"
+#include "gui/shared/fault_tally.h"
 #include "gui/shared/host_files.h"
 #include "gui/shared/matrix_file_reader.h"
 
@@ -53,6 +54,7 @@ struct LoadedFile {
     FileLines dataLines;
     bool dataOpen = false;
     int badFields = 0;
+    FaultTally textPast;  // the identifiers' text fields past their line, told with the values'
     MatrixFile matrices;
 };
 

@@ -26,8 +26,12 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kDictionaryNotFound, "Dictionary %1 not found.\nPlease choose a dictionary in the next dialog");
     strings.set(kDataWarning, "The data file %1:\n%2");
     strings.set(kBadFieldCases, "%1 fields that are not numbers are read as missing, the first in case %2");
+    strings.set(kBadFieldCase, "%1 field that is not a number is read as missing, in case %2");
     strings.set(kCutFieldCases, "%1 numbers cut by the end of their line are read as missing, the first in case %2");
-    strings.set(kPastLineCases, "%1 numeric fields lie past the end of their line and are read as missing, the first in case %2");
+    strings.set(kCutFieldCase, "%1 number cut by the end of its line is read as missing, in case %2");
+    strings.set(kPastLineCases,
+                "%1 fields lie past the end of their line and are read as missing (numbers) or blank (texts), the first in case %2");
+    strings.set(kPastLineCase, "%1 field lies past the end of its line and is read as missing (a number) or blank (a text), in case %2");
     strings.set(kLinesAfterEndMark, "%1 lines after the end-of-file mark (character 26) are not read");
     strings.set(kIncompleteLastCase, "the last %1 lines make no whole case of %2 records and are not read");
     strings.set(kUnsupportedIdCases, "Unsupported  format of the case number or marker in %1 cases, the first is case %2");

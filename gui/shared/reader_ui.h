@@ -97,6 +97,10 @@ inline constexpr int kDictionaryWarning = 10109;    // %1 the dictionary, %2 wha
 inline constexpr int kIncompleteLastCase = 10110;   // %1 the lines left out, %2 records per case
 inline constexpr int kNoSeriesSelected = 10111;
 inline constexpr int kLagsOutOfRange = 10112;  // %1 the lag field's name, %2 its largest lag
+// The field faults' texts for a single field: %1 is 1, %2 its case.
+inline constexpr int kPastLineCase = 10113;
+inline constexpr int kBadFieldCase = 10114;
+inline constexpr int kCutFieldCase = 10115;
 inline constexpr int kDictWidthReadAsOne = 10116;  // %1 the record, %2 the variable
 inline constexpr int kDictFieldsOverlap = 10117;   // %1 the pairs of variables
 inline constexpr int kNoVariablesChosen = 10423;

@@ -34,11 +34,11 @@ bool ListedNumber(const std::string& text, Cell& cell) {
     return true;
 }
 
-// The fields a warning "The data file <path>:\n<count> ..., the first in case <n>" counts.
+// The fields a warning "The data file <path>:\n<count> ..., the first in case <n>" counts (one
+// field: "...: 1 ..., in case <n>").
 int ToldCount(const std::string& box) {
     const size_t colon = box.find(":\n");
-    if (box.rfind("The data file ", 0) != 0 || colon == std::string::npos ||
-        box.find("the first in case") == std::string::npos)
+    if (box.rfind("The data file ", 0) != 0 || colon == std::string::npos || box.find(" in case ") == std::string::npos)
         return 0;
     return std::atoi(box.c_str() + colon + 2);
 }

@@ -38,6 +38,8 @@ public:
     int operator()(int position) const {
         return table_.empty() ? Offset(position, minimum_, size_, margin_, range_) : table_[static_cast<std::size_t>(position)];
     }
+    // The offsets of every position, or null when each is computed when asked for.
+    const int* Table() const { return table_.empty() ? nullptr : table_.data(); }
 
 private:
     int minimum_, size_, margin_, range_;
@@ -187,6 +189,17 @@ int PositionToPixel(int caseIndex, const std::int16_t* positions, int cellSize, 
 void PositionsToPixels(int n, int* out, const std::int16_t* positions, int cellSize, int margin, int range,
                        int minimum) {
     const OffsetTable offset(minimum, cellSize, margin, range, n);
+    if (const int* table = offset.Table()) {
+        // Without jumps and with nothing read again from memory the stores might have changed:
+        // a missing position reads the first entry and takes the mark instead.
+        int* __restrict pixels = out;
+        for (int i = 0; i < n; ++i) {
+            const int p = positions[i];
+            const int at = margin + table[p < 0 ? 0 : p];
+            pixels[i] = p < 0 ? kMissingPosition : at;
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) out[i] = positions[i] < 0 ? kMissingPosition : margin + offset(positions[i]);
 }
 

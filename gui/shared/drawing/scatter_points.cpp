@@ -3,6 +3,8 @@
 // pixel of the occupancy grid (AND over the background image, OR of the image on black), the
 // places of a group handed to the context at once.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <unordered_map>
 
@@ -14,6 +16,9 @@ namespace korva::gui::scatter {
 namespace {
 
 constexpr int kImageSize = 12;
+// Marks taken in any order pay a read of the whole grid: for at least one case per this many
+// of its bytes.
+constexpr std::size_t kCasesPerGridByte = 4;
 constexpr int kCentre = 6;
 
 // The cases of one pass and how each is drawn.
@@ -50,9 +55,47 @@ void DrawGroupImages(const ScatterRequest& r, Dc& onBackground, Dc& onBlack, int
     }
 }
 
+// Marks the grid's pixel of every case inside the cell, then takes the marked pixels row by row:
+// the places of a group whose stamps give one picture in whatever order they come. The marks
+// are plain stores, none waiting for the one before, where taking each case's place as it comes
+// would read every mark first.
+std::size_t MarkedPlacesInAnyOrder(const Cell& cell, Occupancy& grid, const std::vector<int>& cases) {
+    const int left = cell.rect.left - kCentre, bottom = cell.rect.bottom - kCentre;
+    const int* xs = cell.x.data();
+    const int* ys = cell.y.data();
+    std::uint8_t* taken = grid.cells.data();
+    const int stride = grid.stride;
+    // A point outside its cell (a zoomed scale) is neither marked nor drawn.
+    const unsigned right = static_cast<unsigned>(std::min(cell.rect.width(), stride - 1));
+    const unsigned top = static_cast<unsigned>(std::min(cell.rect.height(), grid.rows - 1));
+    for (const int c : cases) {
+        const int x = xs[c], y = ys[c];
+        if (static_cast<unsigned>(x) > right || static_cast<unsigned>(y) > top) continue;
+        taken[static_cast<std::size_t>(stride) * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] = 1;
+    }
+    korva::ui::Point* places = grid.places.data();
+    std::size_t count = 0;
+    for (unsigned y = 0; y <= top; ++y) {
+        const std::uint8_t* row = taken + static_cast<std::size_t>(stride) * y;
+        unsigned x = 0;
+        // Eight unmarked pixels at a time are passed over at once.
+        for (; x + 8 <= right + 1; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, row + x, sizeof eight);
+            if (eight == 0) continue;
+            for (unsigned k = x; k < x + 8; ++k)
+                if (row[k]) places[count++] = {left + static_cast<int>(k), bottom - static_cast<int>(y)};
+        }
+        for (; x <= right; ++x)
+            if (row[x]) places[count++] = {left + static_cast<int>(x), bottom - static_cast<int>(y)};
+    }
+    return count;
+}
+
 // Copies the group's images onto the free pixels of its cases, all in one call (the places are
-// the grid's, so that their room is made once a draw).
-void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid, bool marked,
+// the grid's, so that their room is made once a draw). anyOrder: the stamps give one picture in
+// whatever order they come (one colour and symbol over a white background).
+void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupancy& grid, bool marked, bool anyOrder,
                      const std::vector<int>& cases, const Dc& onBackground, const Dc& onBlack) {
     // Locals, as the grid's byte writes could otherwise change any of them for the compiler.
     const int width = cell.rect.width(), height = cell.rect.height();
@@ -61,7 +104,10 @@ void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupanc
     const int* ys = cell.y.data();
     korva::ui::Point* places = grid.places.data();
     std::size_t count = 0;
-    if (marked) {
+    // The grid's rows are read whole: worth it for many cases, not for the few a brush step changes.
+    if (marked && anyOrder && cases.size() * kCasesPerGridByte >= grid.cells.size()) {
+        count = MarkedPlacesInAnyOrder(cell, grid, cases);
+    } else if (marked) {
         std::uint8_t* taken = grid.cells.data();
         const int stride = grid.stride, rows = grid.rows;
         for (int c : cases) {
@@ -120,10 +166,10 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
         reserve_on_large_pages(grid.places, cases.size());
         grid.places.resize(cases.size());
     }
-    auto draw = [&](const GroupKey& key, const std::vector<int>& members, bool marked) {
+    auto draw = [&](const GroupKey& key, const std::vector<int>& members, bool marked, bool anyOrder) {
         const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
         DrawGroupImages(r, *onBackground, *onBlack, key.kind, colour);
-        BlitGroupPoints(dc, r, cell, grid, marked, members, *onBackground, *onBlack);
+        BlitGroupPoints(dc, r, cell, grid, marked, anyOrder, members, *onBackground, *onBlack);
     };
     // Most often all cases are drawn alike: one group, the cases as they come. On a white
     // background each of its places then takes the one colour where the symbol falls, however
@@ -135,7 +181,8 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
     };
     const GroupKey first = keyOf(cases.front());
     if (alike && first.kind >= 0 && first.kind < kSymbolKindCount) {
-        draw(first, cases, marking(grid.Enabled() && (grid.everywhere || r.colours.cellBackground == 0xFFFFFF)));
+        const bool white = r.colours.cellBackground == 0xFFFFFF;
+        draw(first, cases, marking(grid.Enabled() && (grid.everywhere || white)), white);
         return true;
     }
     const bool marked = marking(grid.Enabled() && grid.everywhere);
@@ -155,7 +202,7 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
         }
         groups[lastGroup].second.push_back(c);
     }
-    for (const auto& [key, members] : groups) draw(key, members, marked);
+    for (const auto& [key, members] : groups) draw(key, members, marked, false);
     return true;
 }
 

@@ -437,12 +437,12 @@ QAction* MainFrame::action(int id) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void MainFrame::set_status_text(int pane, const std::string& text, const View* writer) {
+void MainFrame::set_status_text(int pane, const std::string& text, const View* writer, bool now) {
     if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
     panes_[pane]->setText(QString::fromStdString(text));
     pane_writers_[static_cast<std::size_t>(pane)] = writer;
     // Shown at once, as the mouse read-outs need, not at the next pass of the event loop.
-    if (panes_[pane]->isVisible()) panes_[pane]->repaint();
+    if (now && panes_[pane]->isVisible()) panes_[pane]->repaint();
 }
 
 std::string MainFrame::status_text(int pane) const {

@@ -152,7 +152,9 @@ public:
     QAction* action(int id) const;
     // A pane's text; the view that wrote it, when given, takes it away when it goes or another
     // child window becomes the active one. Every pane is cleared when another document opens.
-    void set_status_text(int pane, const std::string& text, const View* writer = nullptr);
+    // now: painted at once; otherwise with the next paint of the windows (a drag's read-out, which
+    // comes with the drag's own redraw).
+    void set_status_text(int pane, const std::string& text, const View* writer = nullptr, bool now = true);
     std::string status_text(int pane) const;
 
     bool on_command(int id) override;

@@ -126,6 +126,40 @@ TEST(ScatterBrushing, AStepOverManyCasesLeavesThePictureOfAFullRedraw) {
     }
 }
 
+// Many cases drawn alike on white, each symbol over its neighbours: the picture is the one the
+// same cases give drawn in their order, as when a case of a symbol that has no drawing (left
+// out) makes them no longer alike.
+TEST(ScatterBrushing, ManyCasesDrawnAlikeGiveThePictureOfTheirOrder) {
+    const int n = 30000;
+    std::vector<std::int16_t> x(n + 1), y(n + 1);
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int c = 0; c <= n; ++c) {
+        x[static_cast<size_t>(c)] = static_cast<std::int16_t>((next() >> 8) % 32601);
+        y[static_cast<size_t>(c)] = static_cast<std::int16_t>((next() >> 8) % 32601);
+    }
+    const std::vector<int> edges{0, 100, 200};
+    std::vector<korva::ui::Dib> pictures;
+    for (const bool alike : {true, false}) {
+        ScatterMatrixData tables({x.data(), y.data()}, n + 1);
+        tables.colourCodes.assign(static_cast<size_t>(n + 1), 3);
+        tables.scales = {{32600, 0}, {32600, 0}};
+        if (!alike) tables.symbolKinds.back() = 99;
+        else tables.active.back() = 0;
+        ScatterRequest r = tables.Request(edges, edges, 2);
+        r.visibleColumns = {0, 0};
+        r.visibleRows = {1, 1};
+        RasterDc dc(201, 201);
+        ASSERT_EQ(DrawScatterMatrix(dc, r), 0);
+        pictures.push_back(dc.to_dib());
+    }
+    EXPECT_EQ(pictures[0].bits, pictures[1].bits);
+    int coloured = 0;
+    for (int py = 101; py < 200; ++py)
+        for (int px = 1; px < 100; ++px) coloured += pictures[0].pixel(px, py) == GetStdColor(3);
+    EXPECT_GT(coloured, 1000);
+}
+
 TEST(ScatterBrushing, ACellDrawnAgainEqualsItsGolden) {
     std::vector<std::int16_t> x, y;
     for (int i = 0; i < 400; ++i) {
