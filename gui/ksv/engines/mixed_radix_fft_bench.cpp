@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/files/testing/allocation_counter.h"
+#include "platform/testing/allocation_counter.h"
 #include "gui/ksv/engines/mixed_radix_fft.h"
 #include "gui/ksv/engines/spectra.h"
 
