@@ -1,5 +1,5 @@
 # Prints the R values that the pages REGRESSN, PEARSON, ONEWAY, MANOVA and jobs.md compare
-# their listings with. Run anywhere:  Rscript reference_values.R
+# their listings with. Run anywhere R and its package MASS (for forbes) are:  Rscript reference_values.R
 show <- function(label, value)
   cat(sprintf("%-44s %s\n", label, paste(format(value, digits = 10), collapse = "  ")))
 
@@ -128,13 +128,22 @@ show("canonical score", sum(a * theta))
 show("Bartlett's chi-square", -(48 + 1 - (2 + 1 + 1) / 2) * log(det(E) / det(E + H)))
 show("univariate F of WOOL", sapply(summary.aov(manova(fit)), function(t) t["wool", "F value"]))
 
-cat("\njobs.md: precision, longley\n")
+cat("\njobs.md: precision, longley and forbes\n")
 show("sum of GNP DEFLATOR", sum(longley$GNP.deflator))
 show("101.2 in single precision", readBin(writeBin(101.2, raw(), size = 4), "double", size = 4))
 fit <- lm(Employed ~ ., longley)
 show("constant", coef(fit)[1])
 show("F", summary(fit)$fstatistic)
 show("determinant of the predictors", det(cor(longley[, 1:6])))
+single <- function(x) readBin(writeBin(x, raw(), size = 4), "double", size = 4, n = length(x))
+fit <- lm(Employed ~ ., as.data.frame(lapply(longley, single)))
+show("in single precision: constant, F", c(coef(fit)[1], summary(fit)$fstatistic[1]))
+forbes <- MASS::forbes
+show("forbes: F, constant", c(summary(lm(pres ~ bp, forbes))$fstatistic[1],
+                              coef(lm(pres ~ bp, forbes))[1]))
+show("forbes in single precision: F, constant",
+     c(summary(lm(single(pres) ~ single(bp), forbes))$fstatistic[1],
+       coef(lm(single(pres) ~ single(bp), forbes))[1]))
 show("iris: F of sepal length by species, its p", {
   f <- anova(lm(Sepal.Length ~ Species, iris))[1, 4]; c(f, pf(f, 2, 147, lower.tail = FALSE)) })
 show("dose dummies against the dose 2", coef(lm(len ~ relevel(factor(dose), "2"), ToothGrowth))[-1])

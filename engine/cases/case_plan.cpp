@@ -36,21 +36,14 @@ PlannedEntry plan_entry(const EntryColumns& c, int32_t k, int32_t buffer_length)
         e.kind = PlannedEntry::kDigit;
         return e;
     }
-    const int32_t before = sl - 1, after = buffer_length - before - sw, pad = 8 - sw;
-    int32_t window = 0;
-    if (before + sw >= 8) {
-        window = before + sw - 8;  // ends with the field
-        e.shift = 0;
-    } else if (after + sw >= 8) {
-        window = before;  // starts with the field
-        e.shift = static_cast<uint8_t>(8 * pad);
-    } else {
-        return e;
-    }
-    if (!window_fits(window + 1, tl)) return e;
-    e.window = static_cast<uint16_t>(window);
+    const int32_t before = sl - 1, after = buffer_length - before - sw;
+    fileformat::FieldWindow window;
+    if (!fileformat::place_window(before, sw, after, window)) return e;
+    if (!window_fits(window.at + 1, tl)) return e;
+    e.window = static_cast<uint16_t>(window.at);
     e.target = static_cast<uint16_t>(tl - 1);
-    e.pad = static_cast<uint8_t>(pad);
+    e.shift = window.shift;
+    e.pad = window.pad;
     e.decimals = static_cast<uint8_t>(sd);
     e.kind = PlannedEntry::kWindow;
     return e;

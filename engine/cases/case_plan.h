@@ -65,12 +65,11 @@ public:
                     continue;
                 }
             } else if (e.kind == PlannedEntry::kWindow) {
-                const uint64_t keep = ~uint64_t{0} << (8 * e.pad);
-                const uint64_t x = load_u64(buffer + e.window) << e.shift;
                 uint32_t value = 0;
                 bool negative = false;
-                if (field_conversion_detail::scan_window((x & keep) | (kBlankBytes & ~keep), value,
-                                                         negative)) {
+                if (fileformat::scan_placed_window(buffer, e.window, e.shift,
+                                                   fileformat::window_keep(e.pad), value,
+                                                   negative)) {
                     const auto v = static_cast<int32_t>(negative ? 0u - value : value);
                     store_scaled_real(record + e.target, v, e.decimals);
                     continue;
@@ -82,7 +81,6 @@ public:
     }
 
 private:
-    static constexpr uint64_t kBlankBytes = 0x2020202020202020;
     unsigned char* bytes_;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/cases/case_plan.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/dd_files.h"
+#include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_fields.h"
@@ -170,8 +171,10 @@ void open_data(const Dataset& D) {
     const int32_t entries = D.get(NENTRY);
     if (auto plan = case_plan(D, Words(D)))
         plan->make(EntryColumns(D, entries), std::min(nv, entries), length);
-    for (DsdescWord f : {NDELIV, NBADC, NFBAD, REPEAT, NRELS, NREAD, EOFFLG, EOFRUN, BADFLG, NBADF})
+    for (DsdescWord f :
+         {NDELIV, NBADC, NFBAD, REPEAT, NRELS, NREAD, EOFFLG, EOFRUN, BADFLG, NBADF, NSKIP})
         D.set(f, 0);
+    RCEOF.no_value = 0;
 }
 
 // Reads the records of one case into buffer (the records and the guard bytes) and the length
@@ -205,13 +208,37 @@ bool read_case(DdfcbRecord& fcb, const Words& S, TextRef buffer, unsigned char* 
     return true;
 }
 
+// The characters of a bad field, said after its bad-data line, with the first one that no
+// number holds (a comma for a decimal point, say) when there is one.
+void say_field(TextView field) {
+    constexpr std::string_view kNumberCharacters = "0123456789 +-.EeDd";
+    const std::string text(field.data(), size_t(std::max(field.size(), 0)));
+    const size_t odd = text.find_first_not_of(kNumberCharacters);
+    if (odd == std::string::npos) {
+        print_message(msg::kBadFieldText, {std::string_view(text)});
+    } else {
+        const std::string character(1, text[odd]);
+        print_message(msg::kBadFieldCharacter,
+                      {std::string_view(text), std::string_view(character)});
+    }
+}
+
+// The characters of the field at location (width wide) in the case buffer; none for a field
+// that reaches past the case's records, whose columns hold nothing of the case.
+TextView field_text(TextView buffer, int32_t location, int32_t width) {
+    if (location < 1 || width < 1 || past_case_records(buffer, location, width)) return TextView();
+    return buffer.sub(location, width);
+}
+
 // BADDAT on one bad field of the current case: false when the case is passed over, else the
-// case is marked bad.
+// case is marked bad. source: the field's characters in the case, when it has them.
 bool bad_field(const Dataset& D, TextRef record, int32_t number, int32_t md1, int32_t md2,
-               int32_t decimals, int32_t location, int32_t width, char type, int32_t run_mode) {
+               int32_t decimals, int32_t location, int32_t width, char type, int32_t run_mode,
+               TextView source = TextView()) {
     int32_t count = D.get(NBADF), last = D.get(LASTBAD);
     const int32_t result = BADDAT(record, count, D.get(BADMODE), number, md1, md2, decimals,
                                   location, width, type, run_mode, last, D.get(NREAD));
+    if (D.get(BADMODE) == kStop && last != D.get(LASTBAD) && source.size() > 0) say_field(source);
     // A bad field that a tab or an empty line explains: said once, after the case's first
     // bad-data line.
     if (D.get(BADMODE) == kStop && last != D.get(LASTBAD)) {
@@ -223,7 +250,10 @@ bool bad_field(const Dataset& D, TextRef record, int32_t number, int32_t md1, in
     }
     D.set(NBADF, count);
     D.set(LASTBAD, last);
-    if (result == 1) return false;
+    if (result == 1) {
+        D.add(NSKIP, 1);
+        return false;
+    }
     D.set(BADFLG, 1);
     return true;
 }
@@ -254,7 +284,8 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer,
     // The variable number and the codes are wanted only for a bad field.
     auto bad = [&] {
         return bad_field(D, record, EntryColumns::at16(c.var, k), EntryColumns::at32(c.md1, k),
-                         EntryColumns::at32(c.md2, k), wdec, wloc, wwid, wtype, run_mode);
+                         EntryColumns::at32(c.md2, k), wdec, wloc, wwid, wtype, run_mode,
+                         field_text(buffer, loc, wid));
     };
     // A field reaching past the characters read (records shorter than the dictionary's layout)
     // holds nothing of the case, only the guard bytes: blank, and bad data.
@@ -293,7 +324,7 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer,
         !bad_field(D, TextRef(temp, kTemp), EntryColumns::at16(c.var, k),
                    code_as_real(EntryColumns::at32(c.md1, k), wtype, wdec),
                    code_as_real(EntryColumns::at32(c.md2, k), wtype, wdec), 0, 1, kTemp, 'F',
-                   run_mode))
+                   run_mode, field_text(buffer, loc, wid)))
         return false;
     const double value = load_f64(temp);
     const bool missing = value == kMd1AbsentReal || value == kMd2AbsentReal;
@@ -379,7 +410,9 @@ bool load_recode_values(const Dataset& D, const EntryColumns& c, TextView buffer
                         type == 'A' ? TextView(missing, 4) : TextView(), status, lines);
         if (status != 0 &&
             !bad_field(D, values, EntryColumns::at16(c.var, e), EntryColumns::at32(c.md1, e),
-                       EntryColumns::at32(c.md2, e), 0, at, 4, 'F', run_mode))
+                       EntryColumns::at32(c.md2, e), 0, at, 4, 'F', run_mode,
+                       field_text(buffer, EntryColumns::at16(c.loc, e),
+                                  EntryColumns::at16(c.wid, e))))
             return false;
     }
     return true;
@@ -437,7 +470,26 @@ void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
     if (bound == msg::kRecodeReleaseBound) print_message(bound, {kMaxReleasesInARow});
 }
 
+// Count in a warning block, unless the dataset said the same count at the end of an earlier
+// pass (a second pass over the same cases leaves out the same ones).
+void say_count(const Dataset& D, DsdescWord said, int32_t count, int32_t number,
+               std::initializer_list<FormatValue> items) {
+    if (count == 0 || count == D.get(said)) return;
+    D.set(said, count);
+    EBEGIN(1);
+    print_message(number, items);
+    EEND();
+}
+
 }  // namespace
+
+void say_pass_counts(int32_t dataset, Workspace& W) {
+    const Dataset D(W, dataset);
+    if (D.get(STATE) < 1) return;
+    say_count(D, SKIPSAID, D.get(NSKIP), msg::kPassSkippedCases, {D.get(NSKIP), D.get(NREAD)});
+    if (D.get(RECFLG) != 0)
+        say_count(D, NOVALSAID, RCEOF.no_value, msg::kRecodeNoValue, {RCEOF.no_value});
+}
 
 CaseLines case_lines_read(int32_t dataset, Workspace& W) {
     const Dataset D(W, dataset);

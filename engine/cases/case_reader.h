@@ -31,6 +31,11 @@ int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int
                int32_t md2, int32_t decimals, int32_t location, int32_t width, char type,
                int32_t run_mode, int32_t& last, int32_t case_number);
 
+// At the end of a pass (the data file of dataset open): warns of the cases BADD=SKIP passed
+// over and of the recode results arithmetic could not give, each once for a count the dataset
+// has not said at the end of an earlier pass. CLSDS calls it before it closes the data file.
+void say_pass_counts(int32_t dataset, Workspace& W);
+
 // Exact hand-over of values that are copied rather than computed on (identifiers written into
 // output datasets or listed): the working record holds 4-byte reals, exact to 7 digits only, so
 // these read the field of the case RDCASE delivered last straight from the case buffer.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/case_reader.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -103,6 +104,16 @@ void warn_overlapping_fields(const std::vector<DescribedField>& described,
     EEND();
 }
 
+// After the whole dictionary was read: a warning naming each variable whose width was left blank
+// or 0, which reads as one column (a mark of 80 would read as 8).
+void warn_widths_read_as_one(const std::vector<DescribedField>& variables) {
+    if (variables.empty()) return;
+    EBEGIN(1);
+    for (const DescribedField& v : variables)
+        print_message(msg::kDicWidthReadAsOne, {v.number, std::string_view(v.name)});
+    EEND();
+}
+
 void report_line(int32_t number) {
     EBEGIN(2);
     print_message_line(number);
@@ -146,6 +157,10 @@ void list_variable(TextView record, int32_t listing) {
     DictRecord image(record);
     int32_t status = 0;
     TRCPRS(image, DICCOM.format, DICCOM.dict_type, status);
+    // The listing shows the width that is read: a blank or 0 width of a location-and-width
+    // record is one column.
+    if (status == 0 && DICCOM.format == '1' && load_i16(image.data() + 32) == 0)
+        store_i16(image.data() + 32, 1);
     if (status == 0) {
         DICLST(image);
     } else {
@@ -365,6 +380,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     };
     std::vector<DescribedField> fields;  // the variables with a field, in card order
     std::vector<fileformat::FieldSpan> spans;
+    std::vector<DescribedField> widths_read_as_one;
     bool ended_early = false;
     while (true) {
         fcb.tab_read = false;
@@ -384,6 +400,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
                 const TextView name = v.name.view();
                 fields.push_back({v.number, std::string(name.sub(1, name.trimmed_size()).str())});
                 spans.push_back({v.location, v.width});
+                if (v.width_read_as_one) widths_read_as_one.push_back(fields.back());
             }
             // Every variable of the file counts, requested or not: its bytes are in each record.
             if (v.type == 'I' || v.type == 'F') D.set(BINREC, 1);
@@ -421,6 +438,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     if (ended_early) return;
     check_variable_range(described, lowest, highest);
     warn_overlapping_fields(fields, spans);
+    warn_widths_read_as_one(widths_read_as_one);
     int32_t first = nv + nterm + 1;  // the first entry of the recode range
     if (nv < 0) {
         if (found + nrec > all) {
@@ -679,6 +697,7 @@ int32_t CLSDS(int32_t dataset, int32_t mode, Workspace& W) {
     const Dataset D(W, dataset);
     const int32_t bad = D.get(NBADC);
     if (D.get(STATE) > 0) {
+        say_pass_counts(dataset, W);
         DDCLOSE(D.fcb());
         D.set(STATE, 0);
         free_block(D.case_buffer());  // the case plan with it

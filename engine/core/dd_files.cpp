@@ -158,7 +158,7 @@ void DDOPEN(TextView name, DdfcbRecord& fcb, int32_t& maximum, int32_t& reclen, 
         }
         if (length > maximum) {
             stop_with_file_message(msg::kDdFirstLineTooLong, msg::kDdFirstLineTooLongName,
-                                   fcb.file);
+                                   fcb.file, {length, maximum});
         }
         // A file of empty lines or none, and variable-length files without a defined length,
         // take the caller's maximum.
@@ -209,7 +209,11 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     if (got.lf == 0) fcb.empty_read = true;
     int32_t n = got.lf;
     if (n > fcb.maximum) {
-        print_message_line(msg::kDdRecordCut);
+        // Blanks past the record hold nothing of it (a card padded past its 80 columns): only a
+        // cut that loses other characters is said.
+        const TextView cut(line.data() + fcb.maximum,
+                           std::min<int32_t>(n, kRecordLineBuffer) - fcb.maximum);
+        if (cut.trimmed_size() > 0) print_message_line(msg::kDdRecordCut);
         n = fcb.maximum;
     }
     if (!in_place) buffer.sub(1, n).assign(TextView(line.data(), n));

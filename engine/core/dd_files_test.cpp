@@ -111,7 +111,7 @@ TEST_F(DdFiles, FirstLineLongerThanMaximumStops) {
     expect_stop([&] { open_input(fcb, 70); });
     std::vector<std::string> printed = printed_messages();
     ASSERT_EQ(printed.size(), 2u);
-    EXPECT_EQ(printed[0], formatted(228));
+    EXPECT_EQ(printed[0], formatted(228, {80, 70}));
     EXPECT_EQ(printed[1], as_printed(message_text(229) + "/mem/in.dat"));
 }
 
@@ -121,7 +121,7 @@ TEST_F(DdFiles, DefinitionLengthAboveMaximumIsRefused) {
     define("DATAIN", "/mem/in.dat", 120);
     DdfcbRecord fcb;
     expect_stop([&] { open_input(fcb, 80); });
-    EXPECT_EQ(printed_messages().at(0), formatted(228));
+    EXPECT_EQ(printed_messages().at(0), formatted(228, {120, 80}));
 }
 
 TEST_F(DdFiles, DefinitionLengthWithinMaximumIsUsed) {

@@ -155,16 +155,30 @@ void report_unknown_key() {
         report_format(kMsgUnknownKey, {token_view(TOKCOM.text), kNul});
 }
 
-// A keyword that takes a value given again in one statement: the later value is written over
-// the earlier one, which the user may not mean (MAXC=2 MAXC=5 reads 5 cases).
-void report_repeated_key() {
-    const std::string key = word_text(KEYCOM.key);
-    write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(msg::kKeywordRepeated),
-               {std::string_view(key), kNul});
+// A warning on the statement: the step goes on, its return code as it is.
+void report_warning(int32_t number, std::initializer_list<FormatValue> items) {
+    write_text(std::span<char>(PRTBUF.data(), PRTBUF.size()), message_format(number), items);
     EBEGIN(1);
     PRTLIN(PRTBUF);
     PARERR();
     EEND();
+}
+
+// A keyword that takes a value given again in one statement: the later value is written over
+// the earlier one, which the user may not mean (MAXC=2 MAXC=5 reads 5 cases).
+void report_repeated_key() {
+    const std::string key = word_text(KEYCOM.key);
+    report_warning(msg::kKeywordRepeated, {std::string_view(key), kNul});
+}
+
+// A word longer than four characters is read by its first four (TAUBB is TAUB): said, since
+// the rest of what was written is not read.
+void report_word_cut(const TokenText& word, int32_t w) {
+    const std::string_view given = token_view(word);
+    if (given.size() <= 4) return;
+    const std::string key = word_text(KEYCOM.key), read = word_text(w);
+    report_warning(msg::kWordReadByFour,
+                   {std::string_view(key), given, std::string_view(read), kNul});
 }
 
 void report_key_count(int32_t number) {
@@ -475,6 +489,7 @@ void PUTSET(const TokenText& word, KeywordTable table, WordArray slots, WordArra
         report_key_count(kMsgTooMany);
         return;
     }
+    report_word_cut(word, w);
     value_at(values, value_at(slots, KEYCOM.k) + pos - 1) = 1;
     ++KEYCOM.i;
 }
@@ -486,6 +501,7 @@ void PUTCHO(const TokenText& word, KeywordTable table, WordArray slots, WordArra
         report_word_not_allowed(w);
         return;
     }
+    report_word_cut(word, w);
     value_at(values, value_at(slots, KEYCOM.k)) = word_at(table, KEYCOM.start + 3 + 2 * pos - 1);
 }
 

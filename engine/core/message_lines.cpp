@@ -104,8 +104,9 @@ void stop_with_message_and_name(int32_t number, TextView name) {
     ABEND();
 }
 
-void stop_with_file_message(int32_t first, int32_t second, TextView name) {
-    print_message(first);
+void stop_with_file_message(int32_t first, int32_t second, TextView name,
+                            std::initializer_list<FormatValue> items) {
+    print_message(first, items);
     console_line("");
     print_name_everywhere(second, name);
     ABEND();

@@ -35,9 +35,11 @@ void print_message_line(int32_t number);
 // Message number fetched as a line and followed by name (PRTLNG), in the listing and then on
 // the console; then the fatal stop.
 [[noreturn]] void stop_with_message_and_name(int32_t number, TextView name);
-// The file-open failure report: message first formatted and printed, an empty console line,
-// then message second with the file name in the listing and on the console; the fatal stop.
-[[noreturn]] void stop_with_file_message(int32_t first, int32_t second, TextView name);
+// The file-open failure report: message first formatted with items and printed, an empty
+// console line, then message second with the file name in the listing and on the console; the
+// fatal stop.
+[[noreturn]] void stop_with_file_message(int32_t first, int32_t second, TextView name,
+                                        std::initializer_list<FormatValue> items = {});
 // Message number fetched as a format and written with items to unit, a record per format record.
 void write_message(int32_t unit, int32_t number, std::initializer_list<FormatValue> items = {});
 // Message number fetched as a line and written to unit as one record.

@@ -66,6 +66,9 @@ enum DsdescWord : int32_t {
     PLANIX,              // workspace index of the case plan of the pass, 0 none
     NRELS,               // releases (recode result 3) of the current input case in a row
     NREAD,               // cases read from the data file, the current one included
+    NSKIP,               // cases of this pass that BADD=SKIP passed over
+    SKIPSAID,            // the count of NSKIP last said at the end of a pass (0 none)
+    NOVALSAID,           // the count of recode results without a value last said (0 none)
     FVALS,               // 15 words: the filter values of the current case
     DSFCB = FVALS + 15,  // the file control block of the dictionary or the data file
 };

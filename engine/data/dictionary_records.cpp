@@ -355,6 +355,7 @@ void VARCHK(TextRef record, DictVariable& out, const VariableOverrides& override
     DICCOM.start_record = card.start_record;
     out.location = card.location;
     out.width = card.width;
+    out.width_read_as_one = card.width_read_as_one;
     out.decimals = card.decimals;
     if (card.type_column != '1') {
         out.md1 = card.has_md1 ? card.md1 : kMd1Absent;

@@ -54,6 +54,7 @@ struct DictVariable {
     int32_t md2 = kMd2Absent;
     FixedText<4> reference;  // columns 59-62
     FixedText<4> study;      // columns 73-75 and a blank
+    bool width_read_as_one = false;  // columns 36-39 blank or 0, read as 1 column
 };
 
 // Recode overrides of VARCHK: new names and missing-data codes of dictionary variables.

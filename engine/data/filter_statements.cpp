@@ -327,9 +327,15 @@ void RDMFLT(TextRef title, int32_t m, TextRef labels, std::span<int32_t> locatio
         STMCOM.column = 1;
         next_token();
         ++k;
-        const char label = token_text().empty() ? kBlank : token_text()[0];
-        next_token();
-        next_token();
+        // A statement that opens with INCLUDE or EXCLUDE has no label: its label is blank.
+        // Otherwise the label's token is followed by a separator (A: INCLUDE), which may be
+        // left out (A INCLUDE).
+        char label = kBlank;
+        if (!at_keyword()) {
+            label = token_text().empty() ? kBlank : token_text()[0];
+            next_token();
+            if (!at_keyword()) next_token();
+        }
         if (k > slots) {
             // More labelled filters than slots: reported and counted, never silently dropped.
             ++TOKCOM.error_count;
@@ -338,7 +344,10 @@ void RDMFLT(TextRef title, int32_t m, TextRef labels, std::span<int32_t> locatio
         }
         labels.set(k, label);
         if (!at_keyword()) {
-            print_message_line(msg::kLabelledFilterSkipped);
+            // A filter not read would leave its cases in: an error, never a skip in silence.
+            ++TOKCOM.error_count;
+            error_line(msg::kLabelledFilterSkipped);
+            echo_statement();
             continue;
         }
         print_message_line(msg::kLabelledFilterFound);

@@ -22,9 +22,11 @@ void FLTCMP();
 // Compiles the filter text the caller placed at the start of STMCOM's text (length
 // characters); status OUT 0 and compiled (609 bytes) filled, or -1 and compiled untouched.
 void FLTSTR(std::span<unsigned char> compiled, int32_t length, int32_t& status);
-// Reads labelled filter statements (at most m: labels(k) its first character, locations(k)
-// the word index of its filter) and then the title. status OUT 0, or -1 after an error, more
-// than m labelled filters (message 145) or no title (message 144).
+// Reads labelled filter statements (at most m: labels(k) its first character, blank for a
+// statement that opens with INCLUDE or EXCLUDE; locations(k) the word index of its filter)
+// and then the title. status OUT 0, or -1 after an error, a statement whose INCLUDE or EXCLUDE
+// stands after more than a label and a separator (message 147), more than m labelled filters
+// (message 145) or no title (message 144).
 void RDMFLT(TextRef title, int32_t m, TextRef labels, std::span<int32_t> locations, int32_t& status,
             Workspace& W);
 // Reads one statement and recognises a local filter. status OUT 0 labelled (label OUT), 1

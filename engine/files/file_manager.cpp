@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/files/fatal_stop.h"
+#include "engine/files/format_text.h"
 #include "engine/files/formatted_io.h"
 #include "engine/files/service_seam.h"
 #include "platform/byte_scan.h"
@@ -322,7 +324,12 @@ std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode)
         const std::int32_t created =
             mode == kAccessWrite ? FCREATE(slot, name) : create_new_file(slot, name);
         if (created < 0) {
-            print_message(kMsgCannotCreate);
+            // The system's reason tells a missing folder from one that may not be written in.
+            const std::string reason = std::strerror(static_cast<int>(GetLastError()));
+            std::vector<std::string> records;
+            const FormatValue items[] = {std::string_view(reason)};
+            format_write(SERVICES.message_format(kMsgCannotCreate), items, records);
+            for (const std::string& r : records) SERVICES.print_line(r);
             return -1;
         }
     } else if (mode == kAccessRead || mode == kAccessAppend) {
@@ -545,6 +552,11 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     const auto n = static_cast<std::int32_t>(e - p);
     if (to.head_only && to.keep > 0) {
         std::memcpy(to.head, p, static_cast<std::size_t>(std::min({n, to.keep, maxlen})));
+        // The columns past the head go to the tail at their places, as the byte rules put them,
+        // so that a reader can tell what a cut line loses.
+        if (n > to.keep) [[unlikely]]
+            std::memcpy(to.tail.data() + to.keep, p + to.keep,
+                        static_cast<std::size_t>(std::min(n, maxlen) - to.keep));
     } else if (!to.head_only) {
         LineWriter line(to);
         line.copy(p, n);

@@ -382,11 +382,13 @@ TEST(FileSlots, AttachWithAnInvalidModeStops) {
     EXPECT_EQ(t.platform.out.str().substr(0, 25), " Invalid mode in fattach\n");
 }
 
-TEST(FileSlots, FileThatCannotBeCreatedGivesOnlyMessage264) {
+// The message gives the system's reason: here a folder of the name that does not exist.
+TEST(FileSlots, FileThatCannotBeCreatedGivesOnlyMessage264WithTheReason) {
     TestServices t;
+    t.formats[264] = "('<264>',A)";
     std::int32_t slot = 0;
     EXPECT_EQ(FOPEN(slot, "\\NO\\SUCH\\DIR\\OUT.TXT", kAccessWrite), -1);
-    EXPECT_EQ(t.listing, std::vector<std::string>{"<264>"});
+    EXPECT_EQ(t.listing, std::vector<std::string>{"<264>" + std::string(std::strerror(ENOENT))});
     EXPECT_TRUE(t.platform.out.str().empty());
     EXPECT_FALSE(FLMTAB.slot[1].alloc);
 }

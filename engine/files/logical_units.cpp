@@ -111,6 +111,9 @@ void UOPEN(std::int32_t unit, char mode, char form) {
     std::size_t u = static_cast<std::size_t>(unit);
     switch (form) {
         case 'S': {
+            // What the unit kept earlier in the step (the compiled recode program on its work
+            // unit) is its own to replace, as for the record forms.
+            PLATFORM.outputs.release_unit(unit);
             std::int32_t slot = -1;
             FOPEN(slot, name, access);
             UNITHD.ihandle[u] = static_cast<std::int16_t>(slot);

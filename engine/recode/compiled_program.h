@@ -84,6 +84,9 @@ struct RceofRecord {
     int32_t run_at_end = 0;  // 1: a condition tests EOF, so run once more at end (RECOMP)
     int32_t at_end = 0;      // the case reader's end-of-file flag, read by EOF nodes and ENDFILE
     int32_t bound_passed = 0;  // 1: REXEC's last run passed its instruction bound (REXEC)
+    // Results of the pass that arithmetic could not give and that were stored as the missing
+    // marker (counted by REXEC, set to 0 by the case reader as it opens the data file).
+    int32_t no_value = 0;
 };
 extern RceofRecord RCEOF;
 

@@ -87,6 +87,7 @@ private:
     // missing marker in the accumulator too, so the next instruction or condition node sees
     // what was stored.
     void store_result(int32_t word) {
+        if (!std::isfinite(as_real(acc_))) ++RCEOF.no_value;
         acc_ = finite_or_missing(acc_);
         store(acc_, word);
     }

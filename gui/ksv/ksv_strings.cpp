@@ -52,6 +52,11 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
     {ids::kDuplicateSeriesName, "A series is named %1 already: each series needs a name of its own."},
     {ids::kConstantOutOfRange, "The constant must be a number below 1e36 in magnitude (larger values are missing values)."},
     {ids::kViewColourCount, "24"},
+    {ids::kNoTransformValue,
+     "No value of %1 can be computed: each has a missing operand or passes 1e36 in magnitude, the most a series holds (%2)."},
+    {ids::kRocWindowBeyondLength,
+     "The MA of ROC takes 2 x Length of MA - 1 = %1 values, more than the series has: Length of MA takes a whole number "
+     "from 1 to %2 for this series."},
 };
 
 }  // namespace

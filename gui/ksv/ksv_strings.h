@@ -50,6 +50,8 @@ inline constexpr int kDiscardResultWindow = 40017;
 inline constexpr int kDiscardResultWindows = 40018;
 inline constexpr int kDiscardBoth = 40019;
 inline constexpr int kDuplicateSeriesName = 40070;  // the name
+inline constexpr int kNoTransformValue = 40071;     // the new series' name, the fields that shape it
+inline constexpr int kRocWindowBeyondLength = 40072;  // the window, the largest Length of MA
 }  // namespace ids
 
 // The shared data side's KSV strings, then these.

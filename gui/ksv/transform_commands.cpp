@@ -40,6 +40,31 @@ void ShowReachMessage(CKsvDoc& doc, int kind, const TransformRecord& record, lon
                     session.strings.load(ids::kAppTitle), ui::kMbIconExclamation);
 }
 
+// The MA of ROC's type with MA is centred: a window of 2L - 1 values longer than the series
+// leaves every rate missing. False (and said, with the largest L the series takes) then.
+bool RocWindowFits(CKsvDoc& doc, const TransformRecord& record, int length) {
+    if (record.third != kRocWithMean) return true;
+    const long long window = 2LL * record.second - 1;
+    if (window <= length) return true;
+    const long long largest = std::max(std::min<long long>((length + 1LL) / 2, static_cast<long long>(length) - record.first - 1), 1LL);
+    ui::UiSession& session = doc.Session();
+    ui::message_box(session,
+                    session.strings.format(ids::kRocWindowBeyondLength, std::to_string(window), std::to_string(largest)),
+                    session.strings.load(ids::kAppTitle), ui::kMbIconExclamation);
+    return false;
+}
+
+// The fields whose values shape the transformation, for a message about its result.
+std::string TransformFields(const ui::StringTable& strings, int kind, const TransformRecord& record) {
+    switch (kind) {
+        case kDifferences: return strings.load(ids::kDifOrder) + ", " + strings.load(ids::kDifStep);
+        case kMovingAverage: return strings.load(ids::kMaLength);
+        default:
+            return record.third == kRocWithMean ? strings.load(ids::kRocStep) + ", " + strings.load(ids::kRocMaLength)
+                                                : strings.load(ids::kRocStep);
+    }
+}
+
 }  // namespace
 
 void CKsvDoc::OnAverage() {
@@ -139,14 +164,23 @@ void CKsvDoc::OnDifferencesMaRoc() {
             ShowReachMessage(*this, kind, *own[kind], reach, source.length);
             continue;
         }
+        if (kind != kDifferences && kind != kMovingAverage && !RocWindowFits(*this, *own[kind], source.length)) continue;
         // The same transformation of the same series again would make a second series of its name.
         const std::string name = TransformName(kind, *own[kind], source.name);
         if (IsNameTaken(SeriesNames(*m_pSeries), name)) {
             ShowTakenNameMessage(Session(), Session().strings.load(ids::kAppTitle), name);
             continue;
         }
-        if (TransformValues(source, kind, *own[kind], result) < 1) {
+        // A zero divisor is the library's -1; no value at all has other causes.
+        const int made = TransformValues(source, kind, *own[kind], result);
+        if (made < 0) {
             ShowMessage(ids::kZeroValuesRoc, ui::kMbIconExclamation);
+            continue;
+        }
+        if (made == 0) {
+            ui::message_box(Session(),
+                            Session().strings.format(ids::kNoTransformValue, name, TransformFields(Session().strings, kind, *own[kind])),
+                            Session().strings.load(ids::kAppTitle), ui::kMbIconExclamation);
             continue;
         }
         auto series = ResultSeries(*this, source.first, result, name);

@@ -1,6 +1,7 @@
 // The Transformations commands on the series fixture, through their dialogs, against R's values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gui/ksv/dialogs/dif_ma_roc_dialog.h"
@@ -349,6 +350,10 @@ TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
         {2, {SetText(kFirstEdit, "121")}, "Step of ROC (121) must be less than the series length (120)"},
         {2, {Select(kRocCombo, {1}), SetText(kFirstEdit, "100"), SetText(kSecondEdit, "20")},
          "Step of ROC + length of MA (120) must be less than the series length (120)"},
+        // The centred MA's window of 2L - 1 values leaves the series at every case.
+        {2, {Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "61")},
+         "The MA of ROC takes 2 x Length of MA - 1 = 121 values, more than the series has: Length of MA takes a whole "
+         "number from 1 to 60 for this series."},
     };
     for (const auto& c : cases) {
         std::vector<ui::ControlAction> actions = {Select(kKindList, {c.kind})};
@@ -359,10 +364,33 @@ TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
         ASSERT_FALSE(s.responder.box_log().empty());
         EXPECT_EQ(s.responder.box_log().back(), std::string("Seriview - Time Series Analysis: ") + c.box);
     }
-    // One step less is computed.
+    // One step less is computed, and so is the longest MA window that fits.
     s.responder.answer_dialog({kTemplate, {Select(kKindList, {0}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "119")}, ui::kIdOk});
     doc->OnDifferencesMaRoc();
     EXPECT_EQ(Count(), 4);
+    gui::CSeries& full = *doc->m_pSeries->GetAt(doc->m_nCurrentSeries);
+    for (size_t t = 0; t < full.values.size(); ++t) full.values[t] = static_cast<float>(t + 1);
+    s.responder.answer_dialog(
+        {kTemplate, {Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "60")}, ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    ASSERT_EQ(Count(), 5) << s.responder.box_log().back();
+    EXPECT_EQ(std::count_if(Last().values.begin(), Last().values.end(), [](float v) { return gui::IsValidValue(v); }), 2);
+}
+
+// Differences of a high order double an alternating series at each pass and pass 1e36, the most
+// a series holds: the box says so, with the fields, not that the series has zero values.
+TEST_F(Transformations, DifferencesWhoseValuesAllPassTheRangeSayWhyAndMakeNoSeries) {
+    using namespace dif_ids;
+    gui::CSeries& first = *doc->m_pSeries->GetAt(0);
+    for (size_t t = 0; t < first.values.size(); ++t) first.values[t] = t % 2 ? 1000.0f : -1000.0f;
+    doc->m_nCurrentSeries = 0;
+    s.responder.answer_dialog({kTemplate, {Select(kKindList, {0}), SetText(kFirstEdit, "115"), SetText(kSecondEdit, "1")}, ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(Count(), 3);
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_EQ(s.responder.box_log()[0], "Seriview - Time Series Analysis: No value of Dif(115,1)_" + first.name.substr(0, first.name.find(' ')) +
+                                            " can be computed: each has a missing operand or passes 1e36 in magnitude, the most a "
+                                            "series holds (Order of difference, Step of difference).");
 }
 
 TEST_F(Transformations, AMovingAverageLongerThanTheSeriesIsRefusedWithTheLength) {

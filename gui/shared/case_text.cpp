@@ -35,13 +35,12 @@ FieldPlan CaseText::Plan(const DictVar& v) const {
     f.pastRecords = ff::place_of_field(ff::CaseLineEnds{}, caseLength, v.location, v.width) == ff::FieldPlace::kPastRecords;
     f.integerScan = v.decimals >= 0 && v.decimals <= ff::kMaxDecimals;
     f.codesOutOfReach = !CodesInReach(v.width, v.decimals, v.md1, v.md2);
-    // As scan_field takes its window in a line of the record length.
+    // The window of the field in a line of the record length.
     const int before = v.location - 1, after = recordLength_ - before - v.width;
-    if (records_ == 1 && !f.pastRecords && v.width <= 8 && (before + v.width >= 8 || after + v.width >= 8)) {
-        const int pad = 8 - v.width;
-        f.windowAt = before + v.width >= 8 ? before + v.width - 8 : before;
-        f.windowShift = before + v.width >= 8 ? 0 : 8 * pad;
-        f.windowKeep = ~uint64_t{0} << (8 * pad);
+    if (ff::FieldWindow w; records_ == 1 && !f.pastRecords && ff::place_window(before, v.width, after, w)) {
+        f.windowAt = w.at;
+        f.windowShift = w.shift;
+        f.windowKeep = ff::window_keep(w.pad);
     }
     return f;
 }

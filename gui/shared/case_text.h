@@ -81,10 +81,10 @@ public:
 private:
     // The strict integer scan of a field through its window in a full line.
     bool ScanWindow(const FieldPlan& f, int32_t& k) const {
-        const uint64_t x = fileformat::load_window(text_.data() + f.windowAt) << f.windowShift;
         uint32_t value = 0;
         bool negative = false;
-        if (!fileformat::scan_window((x & f.windowKeep) | (0x2020202020202020 & ~f.windowKeep), value, negative))
+        if (!fileformat::scan_placed_window(text_.data(), f.windowAt, static_cast<unsigned>(f.windowShift),
+                                            f.windowKeep, value, negative))
             return false;
         k = static_cast<int32_t>(negative ? 0u - value : value);
         return true;

@@ -14,25 +14,6 @@ struct FileLines::Storage {
     std::deque<std::string> widened;  // a deque: its strings stay in place as it grows
 };
 
-namespace {
-
-// A byte no text holds after the end-of-file mark: a file that holds one is no text (a picture
-// whose header holds character 26), though its lines end at the mark.
-TextFault ForeignAfterEndMark(std::string_view text, const std::vector<std::string_view>& lines) {
-    const size_t afterLines = lines.empty() ? 0 : static_cast<size_t>(lines.back().data() + lines.back().size() - text.data());
-    const size_t mark = text.find(ff::kEndMark, afterLines);
-    if (mark == std::string_view::npos) return {};
-    // The mark ends the last line read when it stands right after it, else it opens a line.
-    size_t line = mark == afterLines && !lines.empty() ? lines.size() : lines.size() + 1;
-    for (size_t i = mark + 1; i < text.size(); ++i) {
-        if (text[i] == '\n') ++line;
-        else if (ff::is_foreign_byte(static_cast<unsigned char>(text[i]))) return {TextFaultKind::Binary, line};
-    }
-    return {};
-}
-
-}  // namespace
-
 FileLines::FileLines(std::string text) {
     auto storage = std::make_shared<Storage>();
     storage->text = std::move(text);
@@ -43,7 +24,6 @@ FileLines::FileLines(std::string text) {
             if (lines_[i].find(ff::kTab) != std::string_view::npos)
                 lines_[i] = storage->widened.emplace_back(ff::widen_tabs(lines_[i]));
     if (split.has_foreign) foreign_ = {TextFaultKind::Binary, split.foreign.line};
-    if (split.end_mark && !split.has_foreign) foreign_ = ForeignAfterEndMark(storage->text, lines_);
     if (split.first_lone_cr_line != 0) loneCr_ = {TextFaultKind::CrOnly, split.first_lone_cr_line};
     linesAfterMark_ = split.lines_after_mark;
     for (const std::string_view line : lines_) longest_ = std::max(longest_, line.size());

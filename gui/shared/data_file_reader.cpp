@@ -153,6 +153,37 @@ void TellLinesAfterEndMark(ReaderUi& ui, int warning, const std::string& path, c
                     ui.Strings().format(string_ids::kLinesAfterEndMark, std::to_string(lines.LinesAfterEndMark())));
 }
 
+// Fields that share columns, each named with the one it meets, in one box for the dictionary (a
+// date and its year may share them on purpose: the file opens).
+void TellOverlaps(ReaderUi& ui, const std::string& dictPath, const Dictionary& dict) {
+    std::vector<ff::FieldSpan> spans;
+    for (const DictVar& v : dict.vars) spans.push_back({v.location, v.width});
+    std::string pairs;
+    for (const ff::FieldOverlap& o : ff::find_overlaps(spans)) {
+        if (!pairs.empty()) pairs += "; ";
+        pairs += "variable " + std::to_string(dict.vars[o.later].number) + " with variable " +
+                 std::to_string(dict.vars[o.earlier].number);
+    }
+    if (!pairs.empty())
+        ShowMessage(ui, string_ids::kDictionaryWarning, dictPath,
+                    ui.Strings().format(string_ids::kDictFieldsOverlap, pairs));
+}
+
+// The variables whose width was blank or 0, read as one column (a mark of 80 would read as 8):
+// each named once, in one box for the dictionary.
+void TellWidthsReadAsOne(ReaderUi& ui, const std::string& dictPath, const Dictionary& dict) {
+    std::string said;
+    for (const DictVar& v : dict.vars) {
+        if (!v.widthReadAsOne) continue;
+        std::string name = v.name;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (!said.empty()) said += "\n";
+        said += ui.Strings().format(string_ids::kDictWidthReadAsOne, std::to_string(v.record),
+                                    std::to_string(v.number) + " (" + name + ")");
+    }
+    if (!said.empty()) ShowMessage(ui, string_ids::kDictionaryWarning, dictPath, said);
+}
+
 void RefuseDictionary(ReaderUi& ui, const std::string& dictPath, const DictionaryError& error) {
     ShowMessage(ui, string_ids::kDictionaryRefused, dictPath,
                 ui.Strings().format(error.reason, std::to_string(error.record), error.name));
@@ -171,6 +202,8 @@ int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPa
     const bool ok = ParseDictionary(lines, file.dict, warnings, error);
     for (const std::string& w : warnings) ui.ShowBox(w, kBoxOk);
     if (!ok) RefuseDictionary(ui, dictPath, error);
+    if (ok) TellOverlaps(ui, dictPath, file.dict);
+    if (ok) TellWidthsReadAsOne(ui, dictPath, file.dict);
     return ok ? 1 : 0;
 }
 

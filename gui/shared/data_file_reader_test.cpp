@@ -138,7 +138,10 @@ TEST(ConvertField, ImpliedDecimalsMissingCodesAndBadFields) {
         {" +12 ", 1, kNoMd1, kNoMd2, FieldState::Value, 12},  // blanks after it: written in full
         {" -7  ", 0, kNoMd1, kNoMd2, FieldState::Value, -7},
         {"12 3", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
-        {"1234567890123456789", 9, kNoMd1, kNoMd2, FieldState::Value, 1234567890.123456789},
+        {"0000000001234567890", 9, kNoMd1, kNoMd2, FieldState::Value, 1.23456789},
+        // More than 2147000000 units of the last decimal is bad data.
+        {"1234567890123456789", 9, kNoMd1, kNoMd2, FieldState::Bad, 0},
+        {"       9e9", 0, kNoMd1, kNoMd2, FieldState::Bad, 0},
     };
     for (const Case& c : cases) {
         const FieldValue v = ConvertField(c.text, c.decimals, c.md1, c.md2);
@@ -341,6 +344,8 @@ TEST_F(ReaderFailures, OverlappingFieldsEachReadTheirOwnColumnsAndNoneReadsPastA
     EXPECT_EQ(loaded.matrix, (std::vector<float>{123, 234, 56, 789, -2e36f, -2e36f}));
     EXPECT_EQ(CurrentLoadedFile().missingCounts, (std::vector<float>{0, 1, 1}));
     EXPECT_EQ(ui.boxes, (std::vector<std::string>{
+                            "The dictionary " + dir.file("a.dic") +
+                                ":\nfields share columns (each reads its own): variable 2 with variable 1",
                             "The data file " + path +
                                 ":\n1 numbers cut by the end of their line are read as missing, the first in case 2",
                             "The data file " + path +
@@ -471,11 +476,12 @@ TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
         std::string dictionary, data;
         std::vector<float> matrix;
         std::string told;  // the warning about the data file, "" for none
+        std::string dictionaryTold = {};  // the warning about the dictionary, "" for none
     } files[] = {
         {"a width left blank", head + TRecord(1, "PUPIL", "1", 2) + TRecordColumns(2, "MARK", "3", ""), "0180\n0265\n",
-         {1, 8, 2, 6}, ""},
+         {1, 8, 2, 6}, "", "record 3: the width of variable 2 (MARK) is blank or 0: its field is read as one column"},
         {"a width of 0", head + TRecord(1, "PUPIL", "1", 2) + TRecordColumns(2, "MARK", "3", "0"), "0180\n0265\n",
-         {1, 8, 2, 6}, ""},
+         {1, 8, 2, 6}, "", "record 3: the width of variable 2 (MARK) is blank or 0: its field is read as one column"},
         {"a field past every line", head + TRecord(1, "HOUSEHOLD", "1", 4) + TRecord(2, "MONTHLY INCOME", "500", 6),
          "1001 1 1 34 4  3250 4 M\n1002 2 1 58 2  1980 1 D\n", {1001, -2e36f, 1002, -2e36f},
          "2 numeric fields lie past the end of their line and are read as missing, the first in case 1"},
@@ -498,7 +504,7 @@ TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
         SCOPED_TRACE(f.label);
         ResetLoadedFileForTest();
         TempDir dir;
-        dir.write("e.dic", f.dictionary);
+        const std::string dictPath = dir.write("e.dic", f.dictionary);
         std::string path = dir.write("e.dat", f.data);
         RecordingReaderUi ui;
         ui.select = SelectAll(2);
@@ -510,8 +516,9 @@ TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
         EXPECT_EQ(loaded.matrix.size(), f.matrix.size());
         for (size_t i = 0; i < f.matrix.size() && i < loaded.matrix.size(); ++i)
             EXPECT_NEAR(loaded.matrix[i], f.matrix[i], std::fabs(f.matrix[i]) * 1e-6) << i;
-        const std::vector<std::string> told =
-            f.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{"The data file " + path + ":\n" + f.told};
+        std::vector<std::string> told;
+        if (!f.dictionaryTold.empty()) told.push_back("The dictionary " + dictPath + ":\n" + f.dictionaryTold);
+        if (!f.told.empty()) told.push_back("The data file " + path + ":\n" + f.told);
         EXPECT_EQ(ui.boxes, told);
     }
 }

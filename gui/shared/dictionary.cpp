@@ -1,6 +1,5 @@
 #include "gui/shared/dictionary.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "gui/shared/reader_ui.h"
@@ -12,8 +11,6 @@ namespace korva::gui {
 namespace ff = korva::fileformat;
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string PaddedColumns(std::string_view line, int first, int last) {
     const size_t begin = static_cast<size_t>(first - 1);
@@ -66,6 +63,7 @@ void FillVariable(const ff::VariableCard& card, std::string_view line, DictVar& 
     var.name = PaddedColumns(line, 7, 30);
     var.location = card.location;
     var.width = card.width;
+    var.widthReadAsOne = card.width_read_as_one;
     var.decimals = card.decimals;
     var.type = card.type_column;
     if (!var.IsAlphabetic()) {
@@ -78,42 +76,6 @@ void FillVariable(const ff::VariableCard& card, std::string_view line, DictVar& 
 }
 
 }  // namespace
-
-bool ParseIntField(std::string_view field, int& value) {
-    size_t i = 0;
-    while (i < field.size() && IsBlank(field[i])) ++i;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-    long long v = 0;
-    const size_t digits = i;
-    while (i < field.size() && field[i] >= '0' && field[i] <= '9' && v < 10000000000LL) v = v * 10 + (field[i++] - '0');
-    if (i == digits || v > 2147483647LL) return false;
-    value = static_cast<int>(negative ? -v : v);
-    return true;
-}
-
-bool ParseNumber(std::string_view text, double& value, bool* hasExponent) {
-    size_t i = 0;
-    while (i < text.size() && (IsBlank(text[i]) || text[i] == '\n' || text[i] == '\r')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) return false;
-    }
-    const char* begin = text.data() + i;
-    const char* end = text.data() + text.size();
-    // Digits or a point first: the conversion would also take "inf" and "nan", which no
-    // number field of these files holds.
-    if (begin == end || !((*begin >= '0' && *begin <= '9') || *begin == '.')) return false;
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::general);
-    if (ptr == begin || std::isnan(v)) return false;
-    if (ec == std::errc::result_out_of_range) v = std::isinf(v) || std::fabs(v) > 1 ? HUGE_VAL : 0.0;
-    value = negative ? -v : v;
-    if (hasExponent) *hasExponent = std::string_view(begin, static_cast<size_t>(ptr - begin)).find_first_of("Ee") != std::string_view::npos;
-    return true;
-}
 
 FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2) {
     const ff::NumberRead read = ff::read_number(text, decimals);

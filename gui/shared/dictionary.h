@@ -39,6 +39,7 @@ struct DictVar {
     std::string tail;
     std::vector<CodeLabel> codes;
     int record = 0;  // line of its T record in the dictionary, from 1
+    bool widthReadAsOne = false;  // the width was blank or 0, read as one column
 
     bool IsAlphabetic() const { return type == '1'; }
 };
@@ -78,10 +79,6 @@ bool ParseDictionary(std::string_view text, Dictionary& dict, std::vector<std::s
 // the first variable that passes it.
 bool CheckDictionaryLayout(const Dictionary& dict, long long caseLength, DictionaryError& error);
 
-// The number of a "%d"-style field: leading blanks, an optional sign and digits. False when it
-// holds no number. (The matrix file's cards.)
-bool ParseIntField(std::string_view field, int& value);
-
 // Outcome of reading one numeric field. Cut: the end of its line falls inside the field after
 // some of its characters; Past: the field lies past the end of its line (or of the case's
 // records).
@@ -110,9 +107,6 @@ inline FieldValue FieldValueOf(double v, float md1, float md2) {
 // implied decimals and missing-data codes. A blank field is missing (Blank); text that is no
 // number is Bad; both give -2e36, as does a value that meets MD1 or MD2.
 FieldValue ConvertField(std::string_view text, int decimals, float md1, float md2);
-
-// The number in text ("%lg"): false when there is none. (The matrix file's values.)
-bool ParseNumber(std::string_view text, double& value, bool* hasExponent = nullptr);
 
 // The text of columns [first, first + width) (1-based) of a line; short lines read as blanks
 // past their end, location 0 as blank.

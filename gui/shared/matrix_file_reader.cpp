@@ -9,10 +9,13 @@
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/reader_ui.h"
 #include "gui/shared/text_check.h"
+#include "platform/fileformat/leading_number.h"
 
 namespace korva::gui {
 
 namespace {
+
+namespace ff = korva::fileformat;
 
 constexpr const char* kFormatError = "DATA ERROR in Format card";
 
@@ -43,7 +46,7 @@ bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") =
 int ParseDescriptorCard(ReaderUi& ui, std::string_view card, MatrixDesc& desc) {
     desc = MatrixDesc{};
     int type = 0, rows = 0;
-    if (BlankAt(card, 4) || !ParseIntField(Cols(card, 4, 4), type) || !ParseIntField(Cols(card, 5, 8), rows) || rows <= 0 ||
+    if (BlankAt(card, 4) || !ff::read_leading_integer(Cols(card, 4, 4), type) || !ff::read_leading_integer(Cols(card, 5, 8), rows) || rows <= 0 ||
         (type != 2 && type != 3)) {
         desc.rows = -1;
         return -1;
@@ -58,13 +61,13 @@ int ParseDescriptorCard(ReaderUi& ui, std::string_view card, MatrixDesc& desc) {
         return 1;
     }
     int cols = 0;
-    if (BlankAt(card, 12) || !ParseIntField(Cols(card, 9, 12), cols) || cols <= 0) {
+    if (BlankAt(card, 12) || !ff::read_leading_integer(Cols(card, 9, 12), cols) || cols <= 0) {
         desc.cols = -1;
         return -1;
     }
     desc.cols = cols;
     int count = 1;
-    if (!ParseIntField(Cols(card, 16, 16), count)) count = 1;
+    if (!ff::read_leading_integer(Cols(card, 16, 16), count)) count = 1;
     if (count != 1) ui.ShowBox(" Not supported: Number of Format cards must be 1", kBoxOk);
     desc.formatCount = 1;
     const std::string_view kind = Cols(card, 20, 20);
@@ -78,7 +81,7 @@ int ParseDescriptorCard(ReaderUi& ui, std::string_view card, MatrixDesc& desc) {
 // 1 stored, 0 a bad code (after the box).
 int ParseLabelCard(ReaderUi& ui, std::string_view card, MatrixLabel& label) {
     const std::string_view code = Cols(card, 3, 6);
-    if (!ParseIntField(code, label.code)) {
+    if (!ff::read_leading_integer(code, label.code)) {
         if (!code.empty() && code.front() == '*') {
             label.code = 9999;
         } else {
@@ -121,7 +124,7 @@ int ReadFields(const TextLines& lines, size_t& next, const MatrixFormat& format,
             double v = -2e36;
             bool exponent = false;
             const bool blank = IsBlankLine(field);
-            const bool number = !blank && ParseNumber(field, v, &exponent) && std::isfinite(v);
+            const bool number = !blank && ff::read_leading_number(field, v, &exponent) && std::isfinite(v);
             if (!number) {
                 fault = {blank ? string_ids::kMatrixShortCard : string_ids::kMatrixBadField, cardIndex + 1, f + 1};
                 return taken;
@@ -151,7 +154,7 @@ bool ParseFormatCard(std::string_view text, MatrixFormat& format) {
         const size_t digits = i;
         while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9') ++i;
         if (i == digits) return false;
-        if (!ParseIntField(rest.substr(start, i - start), value)) return false;
+        if (!ff::read_leading_integer(rest.substr(start, i - start), value)) return false;
         rest.remove_prefix(i);
         return true;
     };
@@ -171,7 +174,7 @@ bool ParseFormatCard(std::string_view text, MatrixFormat& format) {
     if (letter == std::string_view::npos) return false;
     format.letter = rest[letter];
     double number = 0;
-    if (!ParseNumber(rest.substr(letter + 1), number) || !(number < 1e6)) return false;
+    if (!ff::read_leading_number(rest.substr(letter + 1), number) || !(number < 1e6)) return false;
     format.width = static_cast<int>(number);
     format.decimals = static_cast<int>(std::lround((number - format.width) * 10));
     format.perCard = repeat;

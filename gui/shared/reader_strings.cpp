@@ -16,6 +16,8 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kDictUnreadable, "record %1: a number of the record cannot be read");
     strings.set(kDictValueOutOfRange, "record %1: a number of the record lies outside what its columns may hold");
     strings.set(kDictLongCard, "record %1 holds more than the 80 columns of a card");
+    strings.set(kDictFieldsOverlap, "fields share columns (each reads its own): %1");
+    strings.set(kDictWidthReadAsOne, "record %1: the width of variable %2 is blank or 0: its field is read as one column");
     strings.set(kBinaryLine, "line %1 holds bytes that no text file holds");
     strings.set(kCrOnlyLine, "line %1 ends in a carriage return alone (lines must end in CR LF or LF)");
     strings.set(kLongLine, "line %1 is longer than the record of %2 columns");

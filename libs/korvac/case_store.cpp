@@ -17,36 +17,35 @@ void CData::NoteScratchFailure() {
     damaged_ = true;
 }
 
-CData::CaseHandle CData::WriteCopy(std::string_view text) {
+CData::CaseHandle CData::WriteCopy(std::string_view text, LineEnds ends) {
     // The record: the text cut or padded with blanks to the case length, then a NUL.
     std::string record(text.substr(0, static_cast<std::size_t>(CaseLength())));
     record.resize(static_cast<std::size_t>(CaseLength()), ' ');
     record.push_back('\0');
-    const CaseHandle h{scratch_.Allocate(recordSize_), nextSerial_++};
+    CaseHandle h{scratch_.Allocate(recordSize_), nextSerial_++, std::move(ends)};
     if (!scratch_.WriteAt(record.data(), record.size(), h.offset)) NoteScratchFailure();
     return h;
 }
 
-void CData::Insert(int at, std::string_view text) {
-    const CaseHandle h = WriteCopy(text);
-    handles_.insert(handles_.begin() + at, h);
+void CData::Insert(int at, std::string_view text, LineEnds ends) {
+    handles_.insert(handles_.begin() + at, WriteCopy(text, std::move(ends)));
 }
 
-void CData::Append(std::string_view text) { Insert(GetCount(), text); }
+void CData::Append(std::string_view text, LineEnds ends) { Insert(GetCount(), text, std::move(ends)); }
 
-int CData::InsertAfter(int i, std::string_view text) {
-    Insert(i >= 0 && i < GetCount() ? i + 1 : GetCount(), text);
+int CData::InsertAfter(int i, std::string_view text, LineEnds ends) {
+    Insert(i >= 0 && i < GetCount() ? i + 1 : GetCount(), text, std::move(ends));
     return i;
 }
 
-int CData::InsertBefore(int i, std::string_view text) {
-    Insert(i >= 0 && i < GetCount() ? i : 0, text);
+int CData::InsertBefore(int i, std::string_view text, LineEnds ends) {
+    Insert(i >= 0 && i < GetCount() ? i : 0, text, std::move(ends));
     return i;
 }
 
-void CData::Replace(int i, std::string_view text) {
+void CData::Replace(int i, std::string_view text, LineEnds ends) {
     if (i < 0 || i >= GetCount()) return;
-    handles_[static_cast<std::size_t>(i)] = WriteCopy(text);
+    handles_[static_cast<std::size_t>(i)] = WriteCopy(text, std::move(ends));
 }
 
 void CData::RemoveAt(int i) {

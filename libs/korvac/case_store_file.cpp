@@ -24,15 +24,20 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
     const std::size_t caseLength = static_cast<std::size_t>(CaseLength());
     std::string line;
     int k = 0;
+    bool tooLong = false;
     if (nrec <= 1) {
         // A whole line is measured, so a line of any length beyond the case is caught.
         while (reader.Next(line)) {
             if (line.size() > caseLength) {
                 Report(Msg::LoadInconsistency, {static_cast<unsigned long>(line.size()),
                                                 static_cast<unsigned long>(recordSize_)});
+                tooLong = true;
                 break;
             }
-            InsertAfter(startIndex + k++, line);
+            // A short line's padding is no part of it: its end is kept with the case.
+            LineEnds ends;
+            if (line.size() < caseLength) ends.push_back(static_cast<std::int32_t>(line.size()));
+            InsertAfter(startIndex + k++, line, std::move(ends));
         }
     } else {
         // A record is a whole line: a longer one is never cut and its rest read as the next
@@ -65,16 +70,17 @@ CData::LoadResult CData::Load(const std::string& path, int nrec, int startIndex,
                 const std::string& longer = lines[assembled.first_long_record - 1];
                 Report(Msg::LoadInconsistency, {static_cast<unsigned long>(longer.size()),
                                                 static_cast<unsigned long>(recordSize_)});
+                tooLong = true;
                 break;
             }
-            InsertAfter(startIndex + k++, assembled.text);
+            InsertAfter(startIndex + k++, assembled.text, std::move(assembled.ends.lengths));
         }
     }
     if (reader.Failed()) {
         Report(Msg::LoadRead, {path, reader.Cause()});
         return LoadResult::kReadError;
     }
-    return LoadResult::kLoaded;
+    return tooLong ? LoadResult::kLineTooLong : LoadResult::kLoaded;
 }
 
 bool CData::Store(const std::string& path, int nrec, int recordColumns) {

@@ -92,7 +92,7 @@ TEST_F(CaseStore, LoadsOneRecordPerCase) {
 TEST_F(CaseStore, LineLongerThanTheCaseStopsLoading) {
     WriteFile(dir / "d.dat", "1234\n12345\n1234\n");
     CData s(5, dir.str());
-    EXPECT_EQ(s.Load(dir / "d.dat", 1, -1), CData::LoadResult::kLoaded);
+    EXPECT_EQ(s.Load(dir / "d.dat", 1, -1), CData::LoadResult::kLineTooLong);
     EXPECT_EQ(s.GetCount(), 1);
     EXPECT_EQ(Log().messages,
               (std::vector<std::string>{
@@ -137,11 +137,11 @@ TEST_F(CaseStore, SeveralRecordsPerCase) {
     ASSERT_TRUE(s.Store(dir / "o.dat", 2, 83));
     EXPECT_EQ(ReadFile(dir / "o.dat"),
               "ab      c" + std::string(74, ' ') + "\r\n" + second + "\r\n");
-    // A line longer than the records stops the loading, the cases before it kept.
+    // A line longer than the records stops the loading, which fails.
     testing::ResetUiLog();
     WriteFile(dir / "l.dat", "a\nb\nc\n" + std::string(81, 'd') + "\n");
     CData cut(161, dir.str());
-    ASSERT_EQ(cut.Load(dir / "l.dat", 2, -1), CData::LoadResult::kLoaded);
+    ASSERT_EQ(cut.Load(dir / "l.dat", 2, -1), CData::LoadResult::kLineTooLong);
     EXPECT_EQ(cut.GetCount(), 1);
     EXPECT_EQ(Log().messages, (std::vector<std::string>{
                                   "KORVAC_DLL|Inconsistency betweenDictionary & Data RecLen=81 "

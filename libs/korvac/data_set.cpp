@@ -24,6 +24,7 @@ void CDataSet::Reset() {
     current_ = -1;
     caseLength_ = 0;
     recordColumns_ = kRecordColumns;
+    lineEnds_ = {};
     modified_ = false;
 }
 
@@ -184,6 +185,8 @@ int CDataSet::Open(const std::string& path) {
     }
     store_->RemoveAt(0);
     caseCount_ = store_->GetCount();
+    lineEnds_.record_length = nrec >= 2 ? recordColumns_ : caseLength_;
+    ReportCutFields();
     return Seek(0);
 }
 
@@ -203,19 +206,44 @@ void CDataSet::WriteBack() {
     if (!modified_) return;
     modified_ = false;
     if (current_ == caseCount_) {
-        store_->Append(buffer_);
+        store_->Append(buffer_, lineEnds_.lengths);
         caseCount_ = store_->GetCount();
     } else {
-        store_->Replace(current_, buffer_);
+        store_->Replace(current_, buffer_, lineEnds_.lengths);
     }
 }
 
 void CDataSet::ReloadBuffer() {
     if (current_ >= 0 && current_ < caseCount_) {
         buffer_.assign(store_->GetCase(current_), static_cast<std::size_t>(caseLength_));
+        lineEnds_.lengths = store_->GetLineEnds(current_);
     } else {
         buffer_.assign(static_cast<std::size_t>(caseLength_), ' ');
+        lineEnds_.lengths.clear();
     }
+}
+
+bool CDataSet::CutByLineEnd(const FieldDescriptor& f) const {
+    return f.Numeric() && lineEnds_.takes_padding(f.offset + 1, f.width);
+}
+
+void CDataSet::ReportCutFields() const {
+    korva::fileformat::CaseLineEnds ends{lineEnds_.record_length, {}};
+    long cut = 0;
+    int firstCase = 0, firstField = 0;
+    for (int c = 0; c < store_->GetCount(); ++c) {
+        ends.lengths = store_->GetLineEnds(c);
+        if (!ends.padded()) continue;
+        for (int i = 0; i < FieldCount(); ++i) {
+            const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
+            if (!f.Numeric() || !ends.takes_padding(f.offset + 1, f.width)) continue;
+            if (cut++ == 0) {
+                firstCase = c;
+                firstField = i;
+            }
+        }
+    }
+    if (cut > 0) Report(Msg::DataFieldsCutByLineEnd, {dataFileName_, cut, firstCase, firstField});
 }
 
 int CDataSet::Seek(int i) {
@@ -233,6 +261,11 @@ int CDataSet::GetValue(int i, std::string& text) const {
     const int from = std::clamp(f.offset, 0, caseLength_);
     const int to =
         static_cast<int>(std::clamp(long{f.offset} + f.width, long{from}, long{caseLength_}));
+    // A number cut by its line's end is bad data: no text of it reads as a number.
+    if (CutByLineEnd(f)) {
+        text.clear();
+        return 1;
+    }
     text = buffer_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     return 1;
 }
@@ -240,7 +273,7 @@ int CDataSet::GetValue(int i, std::string& text) const {
 std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) const {
     const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
     const std::size_t width = static_cast<std::size_t>(std::max(f.width, 0));
-    const bool numeric = f.type != 'A' && f.type != 'I' && f.type != 'F';
+    const bool numeric = f.Numeric();
     // With several records per case only the records are saved: a value past them would be lost.
     const int nrec = dict_->GetDRecord().nrec;
     if (nrec >= 2 && long{f.offset} + f.width > long{nrec} * recordColumns_) {
@@ -254,8 +287,12 @@ std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) con
     } else if (numeric) {
         // A numeric field takes only what every reader reads as a number (or blanks).
         value = TrimBlanks(value);
-        if (!value.empty() && !korva::fileformat::read_number(value, f.decimals).ok()) {
-            Report(Msg::ValueNotNumber, {i, std::string(text)});
+        const korva::fileformat::NumberRead read =
+            korva::fileformat::read_number(value, f.decimals);
+        if (!value.empty() && !read.ok()) {
+            Report(read.refusal == korva::fileformat::NumberRefusal::kTooLarge ? Msg::ValueTooLarge
+                                                                            : Msg::ValueNotNumber,
+                   {i, std::string(text)});
             return std::nullopt;
         }
     }
@@ -279,6 +316,15 @@ int CDataSet::SetValue(int i, std::string_view text) {
         if (at >= 0 && at < caseLength_)
             buffer_[static_cast<std::size_t>(at)] = (*value)[static_cast<std::size_t>(k)];
     }
+    // The value set is text of the case: the lines it lies in now reach its last column.
+    const int length = lineEnds_.record_length;
+    const long last = long{f.offset} + f.width;
+    for (std::size_t r = 0; length > 0 && r < lineEnds_.lengths.size(); ++r) {
+        const long start = static_cast<long>(r) * length;
+        if (f.offset >= start + length || last <= start) continue;
+        lineEnds_.lengths[r] = static_cast<std::int32_t>(
+            std::max<long>(lineEnds_.lengths[r], std::min<long>(last, start + length) - start));
+    }
     modified_ = true;
     return 1;
 }
@@ -292,6 +338,7 @@ std::string CDataSet::CaseText(std::string_view text) const {
 void CDataSet::InsertBlank(bool after) {
     WriteBack();
     buffer_.assign(static_cast<std::size_t>(caseLength_), ' ');
+    lineEnds_.lengths.clear();
     if (current_ == caseCount_) {
         // The new case is current: the blank case is appended and takes its place.
         store_->Append(buffer_);
@@ -326,7 +373,7 @@ int CDataSet::DeleteCase() {
 
 int CDataSet::Append() {
     if (!IsOpen()) return 0;
-    store_->Append(buffer_);
+    store_->Append(buffer_, lineEnds_.lengths);
     caseCount_ = store_->GetCount();
     modified_ = false;
     // The pending changes went only into the appended case: the buffer shows the current case as
@@ -345,10 +392,22 @@ int CDataSet::Clear() {
     return 1;
 }
 
+bool CDataSet::KeepsWhole(std::string_view text) const {
+    // DataSave writes the case length, or with several records per case only the records.
+    const int nrec = dict_->GetDRecord().nrec;
+    const long saved = nrec >= 2 ? std::min<long>(caseLength_, long{nrec} * recordColumns_)
+                                 : long{caseLength_};
+    const std::size_t last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos || static_cast<long>(last) < saved) return true;
+    Report(Msg::CaseTextPastSaved, {static_cast<long>(last) + 1, saved});
+    return false;
+}
+
 int CDataSet::InsertAt(std::string_view text, int i) {
-    if (!IsOpen()) return 0;
+    if (!IsOpen() || !KeepsWhole(text)) return 0;
     WriteBack();
     buffer_ = CaseText(text);
+    lineEnds_.lengths.clear();
     if (caseCount_ == 0 || i < 0 || i > caseCount_) {
         store_->Append(buffer_);
         current_ = caseCount_;
@@ -365,9 +424,10 @@ int CDataSet::InsertAt(std::string_view text, int i) {
 }
 
 void CDataSet::SetAt(std::string_view text, int i) {
-    if (!IsOpen() || i < 0 || i >= caseCount_) return;
+    if (!IsOpen() || i < 0 || i >= caseCount_ || !KeepsWhole(text)) return;
     WriteBack();
     buffer_ = CaseText(text);
+    lineEnds_.lengths.clear();
     store_->Replace(i, buffer_);
     current_ = i;
     modified_ = false;

@@ -11,6 +11,7 @@
 #include "libs/korvac/application.h"
 #include "libs/korvac/case_store.h"
 #include "libs/korvac/dictionary.h"
+#include "platform/fileformat/case_records.h"
 
 namespace korvac {
 
@@ -60,6 +61,7 @@ private:
         int width;
         int decimals;  // implied decimals of a numeric field
         char type;     // the variable's type: 'A' characters, 'I'/'F' binary, else numeric digits
+        bool Numeric() const { return type != 'A' && type != 'I' && type != 'F'; }
     };
 
     bool IsOpen() const { return store_ != nullptr; }
@@ -95,6 +97,14 @@ private:
     void InsertBlank(bool after);
     void ReloadBuffer();
     std::string CaseText(std::string_view text) const;
+    // Whether a case text given whole loses nothing when saved: no character but blanks past
+    // the columns DataSave writes (else a message).
+    bool KeepsWhole(std::string_view text) const;
+    // Whether field f of the current case is a number cut by its line's end: it takes a column
+    // past the end of the line it was read from, which the rule makes bad data.
+    bool CutByLineEnd(const FieldDescriptor& f) const;
+    // Says how many numeric fields of the loaded cases are cut by their line's end.
+    void ReportCutFields() const;
     bool NamesField(int i) const { return i >= 0 && i < FieldCount(); }
 
     CAppl* appl_ = nullptr;
@@ -103,6 +113,8 @@ private:
     std::unique_ptr<CDictionary> dict_;
     std::unique_ptr<CData> store_;
     std::string buffer_;  // the current case, exactly caseLength_ characters
+    // Where the current case's lines ended (the record length set when the file is opened).
+    korva::fileformat::CaseLineEnds lineEnds_;
     std::vector<FieldDescriptor> fields_;
     int caseCount_ = 0;
     int current_ = -1;  // 0..count-1 a case, count the new blank case, -1 before the first Seek

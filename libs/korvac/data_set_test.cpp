@@ -74,8 +74,8 @@ TEST_F(DataSetTest, CaseLengthFromDictionaryAndLongestLine) {
 }
 
 // A short line anywhere, the first one too, is read as written: the case is as long as the
-// longest line, a field past a line's end reads the blanks the line lacks, and each line is
-// saved whole.
+// longest line, a character field past a line's end reads the blanks the line lacks, a numeric
+// one is bad data (an empty text, said once for the file), and each line is saved whole.
 TEST_F(DataSetTest, EveryLineIsReadAsWritten) {
     for (const std::string eol : {"\n", "\r\n"}) {
         SCOPED_TRACE(eol == "\n" ? "LF" : "CR LF");
@@ -87,7 +87,7 @@ TEST_F(DataSetTest, EveryLineIsReadAsWritten) {
         EXPECT_EQ(data.CaseLength(), 20) << "the third line, its tab expanded";
         EXPECT_EQ(data.CaseCount(), 4);
         const std::vector<std::pair<std::string, std::string>> expected = {
-            {"ab   ", "   "}, {"abcde", "xyz"}, {"12345", "678"}, {"9    ", "   "}};
+            {"ab   ", ""}, {"abcde", "xyz"}, {"12345", "678"}, {"9    ", ""}};
         for (int i = 0; i < 4; ++i) {
             ASSERT_EQ(data.Seek(i), 1);
             std::string a, b;
@@ -101,7 +101,11 @@ TEST_F(DataSetTest, EveryLineIsReadAsWritten) {
                          "12345    678    note", "9" + std::string(19, ' ')},
                         "\r\n"));
         EXPECT_EQ(dir.Entries(), 3) << "the dictionary, the data file and the scratch folder";
-        EXPECT_EQ(Log().messages, std::vector<std::string>{});
+        EXPECT_EQ(Log().messages,
+                  std::vector<std::string>{"KORVAC_DLL|Data file " + (dir / "s.dat") +
+                                           ": 2 numeric fields take columns past the end of their "
+                                           "line and are bad data, given as \"\" (the first: case "
+                                           "0, field 1)"});
     }
 }
 
@@ -160,6 +164,9 @@ TEST_F(DataSetTest, ValuesTheFieldCannotHoldAreRefused) {
         {1, "1.2.3", 0, "xyz",
          "Field 1 is numeric: \"1.2.3\" is not a number; the value is not set"},
         {1, "1234", 0, "xyz", "Field 1 has 3 columns: \"1234\" does not fit; the value is not set"},
+        {1, "9e9", 0, "xyz",
+         "Field 1 is numeric: \"9e9\" is more than 2147000000 units of its last decimal; the "
+         "value is not set"},
         {0, "ab", 1, "ab   ", ""},
         {0, " ab", 1, " ab  ", ""},
         {0, "abcde   ", 1, "abcde", ""},
@@ -258,6 +265,29 @@ TEST_F(DataSetTest, CaseOperations) {
     EXPECT_EQ(value(0), "v    ");
     ASSERT_EQ(set.Seek(0), 1);
     EXPECT_EQ(value(0), "w    ") << "an appended edit does not change the case it came from";
+}
+
+// A case text given whole is taken only when DataSave keeps all of it: characters past the
+// columns it writes (the case length, or with several records per case the records) would be
+// lost, so such a text is refused; blanks there lose nothing.
+TEST_F(DataSetTest, CaseTextsThatSavingWouldCutAreRefused) {
+    WriteFile(dir / "t.dic", Lines({Card({{4, "3"}, {16, "2"}, {20, "1"}}),
+                                    Card({{1, "T"}, {5, "1"}, {35, "1"}, {39, "3"}})}));
+    WriteFile(dir / "t.dat", "001\r\n002\r\n");
+    ASSERT_EQ(set.Open(dir / "t.dat"), 1);
+    ASSERT_EQ(set.CaseLength(), 160);
+    const std::string past = "KORVAC_DLL|The case text reaches column 161, past the 160 columns of a "
+                             "case that DataSave writes; the case is not taken";
+    const std::string whole = "003" + std::string(157, ' ');
+    EXPECT_EQ(set.InsertAt(whole + "9", 5), 0);
+    EXPECT_EQ(set.CaseCount(), 1);
+    set.SetAt(whole + "9", 0);
+    EXPECT_EQ(Log().messages, std::vector<std::string>(2, past));
+    EXPECT_EQ(set.InsertAt(whole + "   ", 5), 2) << "blanks past the records lose nothing";
+    set.SetAt("004", 0);
+    EXPECT_EQ(Log().messages.size(), 2u);
+    EXPECT_EQ(all(), "004" + std::string(77, ' ') + "\r\n" + std::string(80, ' ') + "\r\n003" +
+                         std::string(77, ' ') + "\r\n" + std::string(80, ' ') + "\r\n");
 }
 
 TEST_F(DataSetTest, InsertingAtTheNewCase) {
@@ -364,6 +394,28 @@ TEST_F(DataSetTest, TheCaseReachesTheLastColumnOfEveryField) {
     EXPECT_EQ(set.CaseLength(), 14);
     EXPECT_EQ(set.SetValue(0, "0123456789"), 1);
     EXPECT_EQ(value(0), "0123456789");
+}
+
+// A number cut by its line's end is bad data until a value is set there: then the columns are
+// text of the case, kept when it is written back, appended or saved.
+TEST_F(DataSetTest, AValueSetOverALineEndIsTextOfTheCase) {
+    OpenWith({"ab       1", "cd       12"});
+    EXPECT_EQ(value(1), "") << "columns 10-12 of a line of 10";
+    ASSERT_EQ(set.Seek(1), 1);
+    EXPECT_EQ(value(1), "") << "columns 10-12 of a line of 11";
+    ASSERT_EQ(set.Seek(0), 1);
+    ASSERT_EQ(set.SetValue(1, "7"), 1);
+    EXPECT_EQ(value(1), "  7");
+    EXPECT_EQ(set.Append(), 3);
+    ASSERT_EQ(set.Seek(1), 1);
+    ASSERT_EQ(set.Seek(0), 1);
+    EXPECT_EQ(value(1), "") << "the pending change went only into the appended case";
+    ASSERT_EQ(set.SetValue(1, "8"), 1);
+    ASSERT_EQ(set.Seek(2), 1);
+    EXPECT_EQ(value(1), "  7");
+    ASSERT_EQ(set.Seek(0), 1);
+    EXPECT_EQ(value(1), "  8") << "written back with where its line now ends";
+    EXPECT_EQ(all(), Lines({"ab         8", "cd       12 ", "ab         7"}, "\r\n"));
 }
 
 TEST_F(DataSetTest, ScratchFilesAreRemoved) {

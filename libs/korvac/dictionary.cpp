@@ -96,12 +96,19 @@ void CDictionary::BeginListChange() {
     current_ = -1;
 }
 
+bool CDictionary::RecordCurrent() const {
+    if (current_ >= 0) return true;
+    Report(Msg::DictNoCurrentRecord);
+    return false;
+}
+
 const CardField* CDictionary::ValueField(int i) {
     if (i < 0 || i >= kValueCount) return nullptr;
     return &kValueFields[static_cast<std::size_t>(i)].field;
 }
 
 std::string CDictionary::GetValue(int i) const {
+    if (current_ < 0) return std::string();
     const CTRecord& r = currentRecord_;
     switch (i) {
         case kNumber:
@@ -130,7 +137,7 @@ std::string CDictionary::GetValue(int i) const {
 }
 
 int CDictionary::SetValue(int i, std::string_view text) {
-    if (readOnly_ || i < 0 || i >= kValueCount) return 0;
+    if (readOnly_ || i < 0 || i >= kValueCount || !RecordCurrent()) return 0;
     CTRecord& r = currentRecord_;
     const std::size_t width = kValueFields[static_cast<std::size_t>(i)].field.width;
     switch (i) {
@@ -214,25 +221,36 @@ int CDictionary::MarkModified(bool changed) {
 }
 
 int CDictionary::AppendLabel(CCRecord* label) {
+    if (!RecordCurrent()) return 0;
     return MarkModified(currentRecord_.labels.Append(label)) != 0 ? GetLabelCount() : 0;
 }
 
-int CDictionary::InsertNewLabelBefore(int i) { return InsertLabelBefore(i, new CCRecord()); }
+int CDictionary::InsertNewLabelBefore(int i) {
+    return RecordCurrent() ? InsertLabelBefore(i, new CCRecord()) : 0;
+}
 
-int CDictionary::InsertNewLabelAfter(int i) { return InsertLabelAfter(i, new CCRecord()); }
+int CDictionary::InsertNewLabelAfter(int i) {
+    return RecordCurrent() ? InsertLabelAfter(i, new CCRecord()) : 0;
+}
 
 int CDictionary::InsertLabelBefore(int i, CCRecord* label) {
+    if (!RecordCurrent()) return 0;
     return MarkModified(currentRecord_.labels.InsertBefore(i, label));
 }
 
 int CDictionary::InsertLabelAfter(int i, CCRecord* label) {
+    if (!RecordCurrent()) return 0;
     return MarkModified(currentRecord_.labels.InsertAfter(i, label));
 }
 
 int CDictionary::SetLabelAt(int i, CCRecord* label) {
+    if (!RecordCurrent()) return 0;
     return MarkModified(currentRecord_.labels.SetAt(i, label));
 }
 
-int CDictionary::RemoveLabelAt(int i) { return MarkModified(currentRecord_.labels.RemoveAt(i)); }
+int CDictionary::RemoveLabelAt(int i) {
+    if (!RecordCurrent()) return 0;
+    return MarkModified(currentRecord_.labels.RemoveAt(i));
+}
 
 }  // namespace korvac

@@ -28,11 +28,12 @@ public:
     int Store(const std::string& path);
     // Makes record i current (i == Count(): a new blank record): 1, or 0 for i outside 0..Count().
     int Seek(int i);
-    // Value i of the current record as text; "" for i outside 0..9.
+    // Value i of the current record as text; "" for i outside 0..9 or with no record current.
     std::string GetValue(int i) const;
     // The card field that holds value i; null for i outside 0..9.
     static const CardField* ValueField(int i);
-    // Sets value i of the current record: 1, or 0 when read-only or i is outside 0..9.
+    // Sets value i of the current record: 1, or 0 when read-only, i is outside 0..9 or no record
+    // is current (said: the change would belong to none).
     int SetValue(int i, std::string_view text);
 
     int Count() const { return records_.Count(); }
@@ -54,9 +55,10 @@ public:
     int RemoveAt(int i);           // the new count, 0 when i names no record
     int Append(CTRecord* record);  // the new count, 0 when refused
 
-    // Labels of the current record; every change marks it modified.
-    int GetLabelCount() const { return currentRecord_.labels.Count(); }
-    CCRecord* GetLabelAt(int i) const { return currentRecord_.labels.At(i); }
+    // Labels of the current record; every change marks it modified. With no record current
+    // there are none, and a change is refused (0, said; a label handed in is not taken).
+    int GetLabelCount() const { return current_ < 0 ? 0 : currentRecord_.labels.Count(); }
+    CCRecord* GetLabelAt(int i) const { return current_ < 0 ? nullptr : currentRecord_.labels.At(i); }
     int AppendLabel(CCRecord* label);
     int InsertNewLabelBefore(int i);
     int InsertNewLabelAfter(int i);
@@ -73,6 +75,8 @@ private:
     // Before a list change: pending changes written back, then no record current.
     void BeginListChange();
     int MarkModified(bool changed);
+    // Whether a record is current; says so when none is.
+    bool RecordCurrent() const;
 
     CDRecord descriptor_;
     OwnedList<CTRecord> records_;

@@ -167,10 +167,11 @@ float code_as_value(std::int32_t code, int decimals) {
 }
 
 // Reads a variable card into r by the rule, the start record carried in context; the first
-// refusing fault, or nothing.
+// refusing fault, or nothing. widthReadAsOne (OUT): the width was blank or 0, read as 1.
 std::optional<CardFault> parse_variable(const std::string& card, ff::VariableContext& context,
-                                        CTRecord& r) {
+                                        CTRecord& r, bool& widthReadAsOne) {
     const ff::VariableCard v = ff::parse_variable(card, context);
+    widthReadAsOne = v.width_read_as_one;
     for (ff::CardReason reason : v.problems) {
         if (ff::refuses(reason)) return fault_of(reason);
     }
@@ -187,11 +188,12 @@ std::optional<CardFault> parse_variable(const std::string& card, ff::VariableCon
     r.refno = v.reference;
     r.stid = v.study;
     if (context.format == ff::CardFormat::kRecordColumn) {
-        const std::int32_t end = v.location + v.width - 1;
-        r.startRec = v.start_record;
-        r.startCol = v.location - (r.startRec - 1) * ff::kRecordColumns;
-        r.endRec = (end - 1) / ff::kRecordColumns + 1;
-        r.endCol = end - (r.endRec - 1) * ff::kRecordColumns;
+        const ff::RecordColumnPlace place =
+            ff::record_column_place(v.start_record, v.location, v.width);
+        r.startRec = place.start_record;
+        r.startCol = place.start_column;
+        r.endRec = place.end_record;
+        r.endCol = place.end_column;
     }
     // An alphabetic variable's codes are its field's characters to the rule; the library keeps
     // codes as numbers, so it reads them as a number's are read.
@@ -259,7 +261,8 @@ std::string variable_card(const CTRecord& r) {
     place(std::to_string(r.number), card, kVarNumber);
     place(r.name, card, kVarName);
     place(std::to_string(r.loc), card, kVarLoc);
-    place(std::to_string(r.width), card, kVarWidth);
+    // A width of 0 reads as 1 (with a warning): the card says the 1 that is read.
+    place(std::to_string(r.width == 0 ? 1 : r.width), card, kVarWidth);
     place(std::to_string(r.dec), card, kVarDec);
     card[kVarType.start] = digit_from_type(r.type);
     if (r.md1 != kAbsentMd1) place(md_text(r.md1, r.dec).value_or(""), card, kVarMd1);
@@ -340,6 +343,10 @@ std::optional<std::string> dictionary_text(const std::string& path, const CDReco
         Report(Msg::DictStoreDescriptorColumns, {path, field});
         return std::nullopt;
     }
+    if (readCard.problems.contains(ff::CardReason::kRecordsPerCaseTooMany)) {
+        Report(Msg::DictStoreTooManyRecords, {path, descriptor.nrec, ff::kMaxRecordsPerCase});
+        return std::nullopt;
+    }
     std::string text = head + kLineEnd;
     ff::VariableContext context = context_of(readBack);
     for (int i = 0; i < records.Count(); ++i) {
@@ -350,7 +357,8 @@ std::optional<std::string> dictionary_text(const std::string& path, const CDReco
         }
         const std::string card = variable_card(r);
         CTRecord check;
-        if (auto fault = parse_variable(card, context, check)) {
+        bool widthReadAsOne = false;
+        if (auto fault = parse_variable(card, context, check, widthReadAsOne)) {
             report_store_fault(path, i, r.number, *fault);
             return std::nullopt;
         }
@@ -403,18 +411,21 @@ struct ReadNotes {
         Report(Msg::DictVariableRange,
                {path, d.last - d.first + 1, d.first, d.last, described, lowest, highest});
     }
-    // Fields that share columns: said once, with the first pair (fields may share columns on
-    // purpose, a date and its year, so the dictionary opens).
+    // Fields that share columns: said once for the dictionary, each such field named with the
+    // one it meets, as every reader names them (fields may share columns on purpose, a date and
+    // its year, so the dictionary opens).
     static void Overlaps(const std::string& path, const OwnedList<CTRecord>& records) {
         std::vector<ff::FieldSpan> spans;
         for (int i = 0; i < records.Count(); ++i)
             spans.push_back({records.At(i)->loc, records.At(i)->width});
-        const std::vector<ff::FieldOverlap> found = ff::find_overlaps(spans);
-        if (found.empty()) return;
-        const CTRecord& earlier = *records.At(static_cast<int>(found.front().earlier));
-        const CTRecord& later = *records.At(static_cast<int>(found.front().later));
-        Report(Msg::DictFieldsOverlap, {path, static_cast<int>(found.size()), later.number,
-                                        earlier.number});
+        std::string pairs;
+        for (const ff::FieldOverlap& o : ff::find_overlaps(spans)) {
+            if (!pairs.empty()) pairs += "; ";
+            pairs += "variable " + std::to_string(records.At(static_cast<int>(o.later))->number) +
+                     " with variable " +
+                     std::to_string(records.At(static_cast<int>(o.earlier))->number);
+        }
+        if (!pairs.empty()) Report(Msg::DictFieldsOverlap, {path, pairs});
     }
 };
 
@@ -476,11 +487,16 @@ int CDictionary::Read(const std::string& path) {
         const Kind kind = kind_of(*card);
         if (kind == Kind::kVariable) {
             auto record = std::make_unique<CTRecord>();
-            if (auto fault = parse_variable(*card, context, *record)) {
+            bool widthReadAsOne = false;
+            if (auto fault = parse_variable(*card, context, *record, widthReadAsOne)) {
                 report_read_fault(path, lineNumber, *fault);
                 return 0;
             }
             notes.Variable(path, lineNumber, *record);
+            // A blank or 0 width reads as one column: a mark of 80 would read as 8.
+            if (widthReadAsOne)
+                Report(Msg::DictWidthReadAsOne,
+                       {path, lineNumber, record->number, std::string(TrimBlanks(record->name))});
             last = record.release();
             records_.Append(last);
         } else if (kind == Kind::kLabel) {

@@ -472,18 +472,51 @@ TEST_F(DictionaryModel, ListChangesKeepPendingChanges) {
     EXPECT_EQ(d.GetAt(5)->number, 9);
 }
 
-TEST_F(DictionaryModel, ChangesWithNoCurrentRecordAreReportedNotWritten) {
-    d.InsertNewAfter(99);  // appends; no record current
-    ASSERT_EQ(d.Count(), 4);
-    d.GetAt(3)->loc = 1;
-    d.SetValue(CDictionary::kName, "LOST");
+// After a record-list change no record is current: the values of the record that was are no
+// longer given, and a change, which would belong to no record, is refused and said.
+TEST_F(DictionaryModel, ChangesWithNoCurrentRecordAreRefusedAndSaid) {
+    const std::string kNoRecord =
+        "KORVAC_DLL|No record is current (a record-list change leaves none): DictSeek a record "
+        "first; nothing is changed";
+    ASSERT_EQ(d.Seek(1), 1);
+    ASSERT_EQ(d.RemoveAt(1), 2);
+    EXPECT_EQ(d.Current(), -1);
+    EXPECT_EQ(d.GetValue(CDictionary::kName), "") << "the removed record's name";
+    EXPECT_EQ(d.GetLabelCount(), 0);
+    EXPECT_EQ(d.GetLabelAt(0), nullptr);
+    EXPECT_EQ(d.SetValue(CDictionary::kName, "LOST"), 0);
+    auto* label = new CCRecord();
+    EXPECT_EQ(d.AppendLabel(label), 0) << "not taken";
+    delete label;
+    EXPECT_EQ(d.InsertNewLabelBefore(0), 0);
+    EXPECT_EQ(d.RemoveLabelAt(0), 0);
+    EXPECT_EQ(Log().messages, std::vector<std::string>(4, kNoRecord));
     ASSERT_EQ(d.Store(dir / "o.dic"), 1);
-    EXPECT_EQ(Log().messages,
-              (std::vector<std::string>{"KORVAC_DLL|Seek Alert Modification not saved"}));
+    EXPECT_EQ(Log().messages.size(), 4u) << "nothing pending is dropped";
     for (int i = 0; i < d.Count(); ++i) EXPECT_NE(d.GetAt(i)->name, "LOST");
-    d.SetValue(CDictionary::kName, "LOST");
     ASSERT_EQ(d.Seek(0), 1);
-    EXPECT_EQ(Log().messages.size(), 2u);
+    EXPECT_EQ(d.SetValue(CDictionary::kName, "KEPT"), 1);
+}
+
+// A file DictStore writes always opens: a descriptor of more records per case than a
+// dictionary gives (every reader refuses it) is not written.
+TEST_F(DictionaryModel, StoreRefusesMoreThanFiftyRecordsPerCase) {
+    for (const int nrec : {50, 51, 9999}) {
+        testing::ResetUiLog();
+        d.GetDRecord().nrec = nrec;
+        const int stored = d.Store(dir / "n.dic");
+        EXPECT_EQ(stored, nrec <= 50 ? 1 : 0) << nrec;
+        if (stored == 1) {
+            CDictionary back;
+            EXPECT_EQ(back.Open(dir / "n.dic", true), 1) << nrec;
+            continue;
+        }
+        EXPECT_EQ(Log().messages,
+                  (std::vector<std::string>{"KORVAC_DLL|Dictionary " + (dir / "n.dic") +
+                                            " is not written: " + std::to_string(nrec) +
+                                            " records per case, and a dictionary gives at most 50"}))
+            << nrec;
+    }
 }
 
 TEST_F(DictionaryModel, RecordListIndexes) {

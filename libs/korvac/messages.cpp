@@ -79,6 +79,9 @@ constexpr std::array kMessages = {
              "Dictionary %s cannot be used: the data set is not opened"},
     MsgEntry{Msg::ValueNotNumber, kLibraryCaption,
              "Field %d is numeric: \"%s\" is not a number; the value is not set"},
+    MsgEntry{Msg::ValueTooLarge, kLibraryCaption,
+             "Field %d is numeric: \"%s\" is more than 2147000000 units of its last decimal; the "
+             "value is not set"},
     MsgEntry{Msg::ValueTooLong, kLibraryCaption,
              "Field %d has %d columns: \"%s\" does not fit; the value is not set"},
     MsgEntry{Msg::ValuePastRecords, kLibraryCaption,
@@ -94,8 +97,7 @@ constexpr std::array kMessages = {
              "Dictionary %s: character 26 ends the file after line %d; the %d lines after it are "
              "not read"},
     MsgEntry{Msg::DictFieldsOverlap, kLibraryCaption,
-             "Dictionary %s: %d fields share columns with another (the first: variable %d with "
-             "variable %d)"},
+             "Dictionary %s: fields share columns (each reads its own): %s"},
     MsgEntry{Msg::DictDescriptorRefused, kLibraryCaption,
              "Dictionary %s, line 1: %s; the dictionary is not opened"},
     MsgEntry{Msg::DictCardRefused, kLibraryCaption,
@@ -117,6 +119,21 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::DataRecordsTooLong, kLibraryCaption,
              "Data file %s: a case of %d records of %d columns is longer than the 2047 characters "
              "a case holds; the data file is not opened"},
+    MsgEntry{Msg::DictStoreTooManyRecords, kLibraryCaption,
+             "Dictionary %s is not written: %d records per case, and a dictionary gives at most "
+             "%d"},
+    MsgEntry{Msg::DictNoCurrentRecord, kLibraryCaption,
+             "No record is current (a record-list change leaves none): DictSeek a record first; "
+             "nothing is changed"},
+    MsgEntry{Msg::DataFieldsCutByLineEnd, kLibraryCaption,
+             "Data file %s: %d numeric fields take columns past the end of their line and are "
+             "bad data, given as \"\" (the first: case %d, field %d)"},
+    MsgEntry{Msg::CaseTextPastSaved, kLibraryCaption,
+             "The case text reaches column %d, past the %d columns of a case that DataSave "
+             "writes; the case is not taken"},
+    MsgEntry{Msg::DictWidthReadAsOne, kLibraryCaption,
+             "Dictionary %s, line %d: the width of variable %d (%s) is blank or 0: its field is "
+             "read as one column"},
 };
 
 const MsgEntry& entry(Msg id) {

@@ -43,12 +43,13 @@ enum class Msg {
     DataAlreadyOpen,       // a second DataOpen or DataCreate on one data set
     DataDictionaryRefused, // %s path: the data set's dictionary could not be read
     ValueNotNumber,        // %d field, %s text: letters in a numeric field
+    ValueTooLarge,         // %d field, %s text: a number beyond the units a field holds
     ValueTooLong,          // %d field, %d width, %s text: a value wider than its field
     ValuePastRecords,      // %d field, %d records, %d columns: a field past the saved records
     DictLineTooLong,       // %s path, %d line: a dictionary line holding more than a card
     DictForeignByte,       // %s path, %d line, %d column, %d byte: a byte no text holds
     DictAfterEndMark,      // %s path, %d line, %d count: lines after character 26, not read
-    DictFieldsOverlap,     // %s path, %d count, %d number, %d number: fields sharing columns
+    DictFieldsOverlap,     // %s path, %s pairs: fields sharing columns, each with the one it meets
     DictDescriptorRefused, // %s path, %s fault: a descriptor the reader refuses
     DictCardRefused,       // %s path, %d line, %s fault: a variable card the reader refuses
     DictStoreCardRefused,  // %s path, %d record, %d number, %s fault: the same, before writing
@@ -58,6 +59,11 @@ enum class Msg {
     DataAfterEndMark,      // %s path, %d line, %d count: lines after character 26, not read
     DataLineTooLong,       // %s path, %d line: a data line longer than a case holds
     DataRecordsTooLong,    // %s path, %d records, %d columns: a case longer than the store holds
+    DictStoreTooManyRecords,  // %s path, %d records, %d most: more records per case than a dictionary gives
+    DictNoCurrentRecord,      // a value or label change with no record current
+    DataFieldsCutByLineEnd,   // %s path, %d count, %d case, %d field: numbers cut by a line end
+    DictWidthReadAsOne,       // %s path, %d line, %d number, %s name: a blank or 0 width read as 1
+    CaseTextPastSaved,        // %d column, %d saved: a case text reaching past what is saved
 };
 
 // One item of a message: a text for %s or a number for %d.

@@ -182,7 +182,10 @@ VariableCard parse_variable(std::string_view card, const VariableContext& contex
     } else {
         right_integer(card, 36, 4, v.width, p, CardReason::kWidthUnreadable);
         // A width left blank (or 0) is one column.
-        if (v.width == 0 && context.format != CardFormat::kRecordColumn) v.width = 1;
+        if (v.width == 0 && context.format != CardFormat::kRecordColumn) {
+            v.width = 1;
+            v.width_read_as_one = !p.contains(CardReason::kWidthUnreadable);
+        }
         v.location = card_integer(card, 32, 4, p, CardReason::kLocationUnreadable);
     }
     right_integer(card, 40, 1, v.decimals, p, CardReason::kDecimalsUnreadable);

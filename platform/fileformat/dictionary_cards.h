@@ -115,6 +115,7 @@ struct VariableCard {
     std::string name;       // columns 7-30 as they stand
     int32_t location = 0;   // first column of the field in the case, from 1
     int32_t width = 0;      // columns; blank or 0 in location-and-width form reads as 1
+    bool width_read_as_one = false;  // columns 36-39 blank or 0 and read as 1: a reader warns
     int32_t decimals = 0;   // column 40, blank 0
     char type_column = ' ';  // column 41 as it stands
     // 'C' (blank or 0: a number in characters), 'A' (1), 'I' (2), 'F' (3); any other column as
@@ -132,6 +133,26 @@ struct VariableCard {
 };
 // card: a "T" or "R" card (column 1 is not checked here).
 VariableCard parse_variable(std::string_view card, const VariableContext& context);
+
+// A field of a record-and-column dictionary as its card's columns give it: the record it starts
+// in (the card's, or the one carried from the card before) and the column there, and the record
+// and column of its last byte, counted by records of 80 columns.
+struct RecordColumnPlace {
+    int32_t start_record = 1;
+    int32_t start_column = 1;
+    int32_t end_record = 1;
+    int32_t end_column = 1;
+};
+// The place of a field of the case at location with width columns that starts in start_record.
+inline RecordColumnPlace record_column_place(int32_t start_record, int32_t location, int32_t width) {
+    const int32_t end = location + width - 1;
+    RecordColumnPlace p;
+    p.start_record = start_record;
+    p.start_column = location - (start_record - 1) * kRecordColumns;
+    p.end_record = (end - 1) / kRecordColumns + 1;
+    p.end_column = end - (p.end_record - 1) * kRecordColumns;
+    return p;
+}
 
 struct CodeLabelCard {
     int32_t number = 0;      // columns 2-5

@@ -104,7 +104,9 @@ NumberRead read_number(std::string_view field, int decimals) {
     FieldNumber n;
     const NumberRefusal why = read_field_number(field, decimals, n);
     if (why != NumberRefusal::kNone) return {0.0, why};
-    return {n.as_real(), NumberRefusal::kNone};
+    const double v = n.as_real();
+    if (!units_in_range(v, decimals)) return {0.0, NumberRefusal::kTooLarge};
+    return {v, NumberRefusal::kNone};
 }
 
 NumberRead read_number_in_line(std::string_view line, int location, int width, int decimals) {

@@ -119,16 +119,45 @@ inline bool scan_window(uint64_t x, uint32_t& value, bool& negative) {
     return true;
 }
 
+// Where the 8-byte window of a field of 1-8 columns lies in its text: the bytes from `at`, moved
+// up by `shift` bits so that the field fills their top bytes, the `pad` bytes below it made
+// blanks. Every reader that settles a field's window once for a file places it here.
+struct FieldWindow {
+    int32_t at = 0;     // offset of the window's first byte in the text
+    uint8_t shift = 0;  // bits the window is moved up
+    uint8_t pad = 0;    // bytes of the window below the field
+};
+// The window of a field of w columns that starts `before` bytes into its text and ends `after`
+// bytes before the text's end: the 8 bytes ending with the field when they reach back inside
+// the text, else the 8 starting with it; false when neither lies inside, or w is not 1-8.
+inline bool place_window(int32_t before, int32_t w, int32_t after, FieldWindow& out) {
+    if (w < 1 || w > 8) return false;
+    const auto pad = static_cast<uint8_t>(8 - w);
+    if (before + w >= 8) {
+        out = FieldWindow{before + w - 8, 0, pad};
+    } else if (after + w >= 8) {
+        out = FieldWindow{before, static_cast<uint8_t>(8 * pad), pad};
+    } else {
+        return false;
+    }
+    return true;
+}
+// The bytes of a window that hold its field.
+inline uint64_t window_keep(unsigned pad) { return ~uint64_t{0} << (8 * pad); }
+// scan_window over the window of a field placed in text, keep being window_keep(pad).
+inline bool scan_placed_window(const char* text, int32_t at, unsigned shift, uint64_t keep,
+                               uint32_t& value, bool& negative) {
+    const uint64_t x = load_window(text + at) << shift;
+    return scan_window((x & keep) | (0x2020202020202020 & ~keep), value, negative);
+}
+
 // The strict scan of the field c[0..w-1] that starts `before` bytes into its text and ends
 // `after` bytes before the text's end: through an 8-byte window when one fits in the text.
 inline bool scan_field(const char* c, int w, int before, int after, uint32_t& value,
                        bool& negative) {
-    if (w <= 8 && (before + w >= 8 || after + w >= 8)) {
-        const int pad = 8 - w;
-        const uint64_t x = before + w >= 8 ? load_window(c + w - 8) : load_window(c) << (8 * pad);
-        const uint64_t keep = ~uint64_t{0} << (8 * pad);
-        return scan_window((x & keep) | (0x2020202020202020 & ~keep), value, negative);
-    }
+    if (FieldWindow window; place_window(before, w, after, window))
+        return scan_placed_window(c - before, window.at, window.shift, window_keep(window.pad),
+                                  value, negative);
     value = 0;
     return scan_strict(c, w, negative, [&](unsigned d) { value = value * 10u + d; });
 }
@@ -171,7 +200,15 @@ bool scan_strict_real(std::string_view field, double& v);
 // optional exponent (E, e, D or d and a strict integer). Taken at face value.
 bool scan_written_number(std::string_view field, double& v);
 
-// The numeric field rule on the field's own columns: its value with `decimals` implied.
+// Whether v, a field's value with `decimals`, is a number of at most kLargestScaled units of its
+// last decimal in magnitude (2147000000 with no decimals, 21470000.00 with 2), as the engine's
+// fields convert: a larger one, in digits or with an exponent (9e9, 1E36), is bad data.
+inline bool units_in_range(double v, int decimals) {
+    const double units = decimals >= 0 && decimals <= kMaxDecimals ? v * kPow10Real[decimals] : v;
+    return std::fabs(units) <= kLargestScaled;
+}
+// The numeric field rule on the field's own columns: its value with `decimals` implied; a value
+// beyond units_in_range is refused (kTooLarge).
 NumberRead read_number(std::string_view field, int decimals);
 
 // The value read from a field, kept exact: an integer carrying its implied decimals, or a

@@ -38,7 +38,15 @@ const NumberCase kNumberCases[] = {
     {"-.", 0, false, 0, NumberRefusal::kNotANumber},
     {"1.2.3", 0, false, 0, NumberRefusal::kNotANumber},
     {"12a", 0, false, 0, NumberRefusal::kNotANumber},
-    {"0012345678901", 2, true, 123456789.01, NumberRefusal::kNone},  // wide: double precision
+    {"0001234567890", 2, true, 12345678.90, NumberRefusal::kNone},  // wide: double precision
+    // At most 2147000000 units of the last decimal, in digits or with an exponent.
+    {"0012345678901", 2, false, 0, NumberRefusal::kTooLarge},
+    {"  21470000.0", 2, true, 21470000, NumberRefusal::kNone},
+    {"  21474836.5", 2, false, 0, NumberRefusal::kTooLarge},
+    {"2147000000", 0, true, 2147000000, NumberRefusal::kNone},
+    {"2147483647", 0, false, 0, NumberRefusal::kTooLarge},
+    {"9e9", 0, false, 0, NumberRefusal::kTooLarge},
+    {"-1E36", 0, false, 0, NumberRefusal::kTooLarge},
     {"12", 10, false, 0, NumberRefusal::kBadDecimals},
 };
 
@@ -86,6 +94,36 @@ TEST(NumericField, WindowScanAgreesWithTheStrictScan) {
             }
         }
     }
+}
+
+// A field's window lies wholly inside its text and holds the field in its top bytes, ending
+// with the field where 8 bytes reach back, else starting with it where 8 reach forward, else
+// none. Every placement is checked by scanning the field "-12" at every place of texts of 3 to
+// 12 bytes.
+TEST(NumericField, TheWindowOfAFieldLiesInsideItsText) {
+    for (int size = 3; size <= 12; ++size) {
+        for (int before = 0; before + 3 <= size; ++before) {
+            std::string text(static_cast<size_t>(size), '9');
+            text.replace(static_cast<size_t>(before), 3, "-12");
+            const int after = size - before - 3;
+            FieldWindow w;
+            const bool placed = place_window(before, 3, after, w);
+            ASSERT_EQ(placed, before + 3 >= 8 || after + 3 >= 8) << size << " " << before;
+            if (!placed) continue;
+            EXPECT_GE(w.at, 0);
+            EXPECT_LE(w.at + 8, size);
+            EXPECT_EQ(w.pad, 5);
+            EXPECT_EQ(w.shift, before + 3 >= 8 ? 0 : 40);
+            uint32_t value = 0;
+            bool negative = false;
+            ASSERT_TRUE(scan_placed_window(text.data(), w.at, w.shift, window_keep(w.pad), value, negative));
+            EXPECT_EQ(value, 12u);
+            EXPECT_TRUE(negative);
+        }
+    }
+    FieldWindow w;
+    EXPECT_FALSE(place_window(0, 9, 20, w));
+    EXPECT_FALSE(place_window(0, 0, 20, w));
 }
 
 TEST(NumericField, AFieldPastItsLineEndIsCut) {

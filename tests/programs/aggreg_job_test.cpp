@@ -204,20 +204,27 @@ TEST_F(AggregGeneratedJob, AgreesWithPspp) {
                     << label << " field " << f << " PSPP " << want;
                 ++checked;
             };
-            const double sd = cell(2) == " " ? 0 : std::stod(cell(2));
             const std::string sum = take(v.sum_w), mean = take(v.mean_w), vari = take(v.mean_w),
                               dev = take(v.mean_w);
+            const std::string code = v.mean_w <= 7 ? std::string(size_t(v.mean_w), '9')
+                                                   : "-" + std::string(size_t(v.mean_w - 7), '0') + "999999";
             if (missing) {
-                const std::string code = v.mean_w <= 7 ? std::string(size_t(v.mean_w), '9')
-                                                       : "-" + std::string(size_t(v.mean_w - 7), '0') + "999999";
                 EXPECT_EQ(mean, code) << label;
                 EXPECT_EQ(dev, code) << label;
             } else {
                 expect_value(sum, v.sum_d, std::stod(cell(0)));
                 expect_value(mean, v.mean_d, std::stod(cell(1)));
-                // The variance as PSPP's SD squared, unless it does not fit its field.
-                if (vari != std::string(size_t(v.mean_w), '9')) expect_value(vari, v.mean_d, sd * sd);
-                expect_value(dev, v.mean_d, sd);
+                if (cell(2) == " ") {
+                    // PSPP's SD of one value is system-missing: the missing code.
+                    EXPECT_EQ(nu, 1) << label;
+                    EXPECT_EQ(vari, code) << label;
+                    EXPECT_EQ(dev, code) << label;
+                } else {
+                    const double sd = std::stod(cell(2));
+                    // The variance as PSPP's SD squared, unless it does not fit its field.
+                    if (vari != std::string(size_t(v.mean_w), '9')) expect_value(vari, v.mean_d, sd * sd);
+                    expect_value(dev, v.mean_d, sd);
+                }
             }
             EXPECT_EQ(std::stoi(take(4)), nu) << label;
             const std::string lo = take(v.extreme_w), hi = take(v.extreme_w);
@@ -313,9 +320,12 @@ TEST_F(AggregValuesJob, VarianceDividesByNOrByNLessOne) {
     EXPECT_EQ(fields(), std::string("000006") + "00200" + "00067" + "00082");
     run_values({"001", "002", "003"}, "STAT=(SUM,MEAN,VARI,SD) POPU");
     EXPECT_EQ(fields(), std::string("000006") + "00200" + "00100" + "00100");
-    // One valid value: variance 0.
-    run_values({"005"}, "STAT=(VARI,SD) POPU");
+    // One valid value: dividing by n its spread is 0; dividing by n - 1 it has none (R's
+    // var(5) is NA), the missing code as for a group without a value.
+    run_values({"005"}, "STAT=(VARI,SD)");
     EXPECT_EQ(fields(), "0000000000");
+    run_values({"005"}, "STAT=(VARI,SD) POPU");
+    EXPECT_EQ(fields(), "9999999999");
 }
 
 TEST_F(AggregValuesJob, CutOffOfMissingValues) {

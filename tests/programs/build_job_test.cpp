@@ -163,7 +163,9 @@ TEST_F(BuildJob, ANumberTheLineEndCutsIsSetToNines) {
     EXPECT_TRUE(l.has(step_ended("BUILD")));
 }
 
-TEST_F(BuildJob, EmptyRawDataGivesEmptyDataThatTheNextStepReads) {
+// Raw data without a case is a step without a case to work on: it ends with 16 and says so,
+// and the empty dataset it leaves is read by the next step.
+TEST_F(BuildJob, EmptyRawDataEndsTheStepWithSixteenAndGivesEmptyDataThatTheNextStepReads) {
     job.write_bytes("raw.dat", "");
     job.define("DATAIN", "raw.dat");
     const Listing l = run_build(kExampleDictionary, {}, "MAXE=10",
@@ -172,7 +174,8 @@ TEST_F(BuildJob, EmptyRawDataGivesEmptyDataThatTheNextStepReads) {
     EXPECT_EQ(job.read("out.dat"), "");
     EXPECT_FALSE(l.has(message_line(msg::kBldRecordLength, {80, 4096})));
     EXPECT_TRUE(l.has(message_line(msg::kBldSummary, {0, 0})));
-    EXPECT_TRUE(l.has(step_ended("BUILD")));
+    EXPECT_TRUE(l.has(message_line(msg::kNoCaseRead)));
+    EXPECT_TRUE(l.has(step_failed("BUILD")));
     EXPECT_TRUE(l.has(step_ended("LIST")));
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -515,6 +516,17 @@ TEST_F(DazivivuJob, ErrorsFailTheStepAndTheJobGoesOn) {
         const int failed = l.find(step_failed("DAZIVIVU"));
         EXPECT_GE(failed, 0) << c.statement;
         EXPECT_GE(l.find(step_ended("DAZIVIVU"), failed), 0) << c.statement;
+        // Every error and warning carries its number: three letters, three digits.
+        for (const std::string& line : l.lines) {
+            const size_t mark = std::min(line.find("***E* "), line.find("***W* "));
+            if (mark == std::string::npos) continue;
+            const std::string code = line.substr(mark + 6, 10);
+            const bool numbered = code.size() == 10 && std::isupper((unsigned char)code[0]) &&
+                                  std::isupper((unsigned char)code[2]) &&
+                                  std::isdigit((unsigned char)code[3]) &&
+                                  std::isdigit((unsigned char)code[5]) && code.substr(6) == " ---";
+            EXPECT_TRUE(numbered) << c.statement << ": " << line;
+        }
     }
 }
 

@@ -519,6 +519,8 @@ TEST_F(DazivivuMethodsJob, SamplingMethodAgreesWithR) {
         {"clara40.dat", "clara40.3", "PRIN=(GRAP,TRAC)", 40, 3, true},
         {"claramiss.dat", "claramiss.euclidean", "PRIN=GRAP", 100, 3, false},
         {"claramiss.dat", "claramiss.manhattan", "PRIN=GRAP DTYP=CITY", 100, 3, false},
+        // More objects than the work array holds: the data are kept beside it.
+        {"clara5000.dat", "clara5000.3", "PRIN=GRAP", 5000, 3, false},
     };
     for (const ClaraCase& c : cases) {
         sample_dataset(job, "CL", fixture_lines(c.file));
@@ -737,7 +739,9 @@ TEST_F(DazivivuMethodsJob, RefusalsFailTheStepAndTheJobGoesOn) {
         {"INPU=DISS ANAL=AGNE VARS=(4)", fixture_lines("hierarchy.mat"),
          {message_line(msg::kDazHierarchyOneObject)}},
         {"INFI=ONE IDVA=1 VARS=(2,3,4) ANAL=DIAN", {}, {message_line(msg::kDazHierarchyOneObject)}},
-        {"INFI=BIG IDVA=1 VARS=(2,3,4) ANAL=CLAR CMAX=35 MAXC=-1", {},
+        // Ten sample arrays of 40 + 2 x 334 objects and thirteen of 334 clusters pass the work
+        // array (the data are held beside it).
+        {"INFI=BIG IDVA=1 VARS=(2,3,4) ANAL=CLAR CMAX=334 MAXC=-1", {},
          {prefixed("CLS112", msg::kDazClaraNoRoom)}},
         // Samples of 40 + 2 x 71 objects.
         {"INFI=CL IDVA=1 VARS=(2,3) ANAL=CLAR CMAX=71 MAXC=-1", {},

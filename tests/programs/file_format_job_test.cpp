@@ -1,9 +1,14 @@
 // End-to-end jobs on files the file format's rule speaks of: a byte no text holds (a NUL, a
 // control character) is named with its line and column, in a data file and in a dictionary; a
 // character 26 at the end of a data line ends the file, and the lines after it are counted; two
-// variables whose fields share columns are named in a warning, and the step still runs.
+// variables whose fields share columns are named in a warning, and the step still runs; a data
+// line holds at most 4096 characters; a bad field is shown with the character no number holds;
+// a file that cannot be created is named with the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,14 @@ namespace {
 const std::string kDescriptor = descriptor(1, 2, 1);
 const std::string kFirst = variable(1, "PUPIL", 1, 2);
 const std::string kSecond = variable(2, "MARK", 3, 2);
+
+// DICTIN and DATAIN of the job: the two variables and one case.
+void one_case_input(JobDirectory& job) {
+    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
+    job.write_bytes("in.dat", "0102\r\n");
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+}
 
 struct ListRun {
     int status = 0;
@@ -75,10 +88,7 @@ TEST(FileFormatJob, AByteNoTextHoldsIsNamedWithItsPlace) {
 TEST(FileFormatJob, ANulInTheSetupIsNamedWithItsPlace) {
     use_built_catalogue();
     JobDirectory job;
-    job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, kSecond}));
-    job.write_bytes("in.dat", "0102\r\n");
-    job.define("DICTIN", "in.dic");
-    job.define("DATAIN", "in.dat");
+    one_case_input(job);
     EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", std::string("A TITLE\0", 8), "IDVA=V1"})), 16);
     const Listing l = job.listing();
     const std::string prefix = message_line(msg::kDdForeignByte, {3, 0, 8}).substr(0, 24);
@@ -135,6 +145,148 @@ TEST(FileFormatJob, FieldsThatShareColumnsAreWarnedAbout) {
         EXPECT_EQ(run.listing.has(overlap), c.warned);
         EXPECT_TRUE(run.listing.has(message_line(msg::kLstColumnsCasesListed, {2})));
     }
+}
+
+// Columns past a dictionary card's 80 belong to no record: blanks there (a card padded to a
+// longer line) are no warning, while a character there is cut with DDN231.
+TEST(FileFormatJob, BlanksPastAColumn80AreNoWarning) {
+    use_built_catalogue();
+    auto cut = [](const Listing& listing) {
+        for (const std::string& line : listing.lines)
+            if (line.find("DDN231") != std::string::npos) return true;
+        return false;
+    };
+    struct Case {
+        const char* label;
+        std::string after_80;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"ten blanks past column 80", std::string(10, ' '), false},
+        {"a letter past column 80", "     X", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string dictionary =
+            crlf_lines({kDescriptor, kFirst + c.after_80, kSecond + c.after_80});
+        const ListRun run = list_files(dictionary, "0102\r\n0304\r\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(cut(run.listing), c.warned);
+        EXPECT_TRUE(run.listing.has(message_line(msg::kLstColumnsCasesListed, {2})));
+    }
+}
+
+// A width left blank or 0 reads as one column: DIC259 names each such variable once, and the
+// dictionary listing shows the width of 1 that is read, as for a width written 1.
+TEST(FileFormatJob, AWidthReadAsOneIsNamedAndListedAsOne) {
+    use_built_catalogue();
+    struct Case {
+        const char* label;
+        const char* width;  // columns 36-39 of MARK's card
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"a blank width", "    ", true}, {"a width of 0", "   0", true}, {"a width of 1", "   1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string mark = variable(2, "MARK", 3, 1);
+        mark.replace(35, 4, c.width);
+        JobDirectory job;
+        job.write_bytes("in.dic", crlf_lines({kDescriptor, kFirst, mark}));
+        job.write_bytes("in.dat", "0180\r\n0265\r\n");
+        job.define("DICTIN", "in.dic");
+        job.define("DATAIN", "in.dat");
+        EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", "WIDTHS", "IDVA=V1 PRIN=DICT"})), 0);
+        const Listing listing = job.listing();
+        const std::string warning =
+            message_line(msg::kDicWidthReadAsOne, {2, std::string_view("MARK")});
+        EXPECT_EQ(listing.count(warning), c.warned ? 1 : 0);
+        // The listed record of MARK (the line naming it that is no warning): its location 3
+        // and width 1 in their columns.
+        const auto listed = std::find_if(listing.lines.begin(), listing.lines.end(), [](const std::string& l) {
+            return l.find("MARK") != std::string::npos && l.find("DIC259") == std::string::npos;
+        });
+        ASSERT_NE(listed, listing.lines.end());
+        const std::string& line = *listed;
+        ASSERT_GE(line.size(), 58u);
+        EXPECT_EQ(line.substr(44, 14), "      3      1") << line;
+    }
+}
+
+// A data line holds at most 4096 characters, the blanks at its end included: a longer first
+// line stops the run with DDN228, which gives both lengths; a later line one character longer
+// is cut, with DDN231 when that character is not a blank, and one longer still stops the run.
+TEST(FileFormatJob, ADataLineHoldsAtMost4096Characters) {
+    use_built_catalogue();
+    const std::string dictionary = crlf_lines({kDescriptor, kFirst, kSecond});
+    const auto line = [](const char* text, size_t length) {
+        std::string l(text);
+        l.resize(length, ' ');
+        return l + "\r\n";
+    };
+    struct Case {
+        const char* label;
+        std::string data;
+        int status;
+        std::string expected;  // a line of the listing
+    };
+    const std::vector<Case> cases = {
+        {"a first line of 4096", line("0102", 4096) + line("0304", 4), 0,
+         message_line(msg::kLstColumnsCasesListed, {2})},
+        {"a first line of 4097", line("0102", 4097) + line("0304", 4), 16,
+         message_line(msg::kDdFirstLineTooLong, {4097, 4096})},
+        {"a later line of 4097", line("0102", 4) + line("0304", 4096).substr(0, 4096) + "X\r\n", 0,
+         text_line(msg::kDdRecordCut)},
+        {"a later line of 4098", line("0102", 4) + line("0304", 4098), 16,
+         message_line(msg::kLineTooLong, {4099, 4099})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ListRun run = list_files(dictionary, c.data);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.listing.has(c.expected)) << c.expected;
+    }
+}
+
+// The bad-data line of a field is followed by the field's characters, and by the first that no
+// number holds when there is one.
+TEST(FileFormatJob, ABadFieldIsShownWithTheCharacterNoNumberHolds) {
+    use_built_catalogue();
+    const std::string dictionary =
+        crlf_lines({kDescriptor, kFirst, variable(2, "MARK", 3, 3)});
+    struct Case {
+        const char* field;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"1,5", message_line(msg::kBadFieldCharacter, {"1,5", ","})},
+        {"AB ", message_line(msg::kBadFieldCharacter, {"AB ", "A"})},
+        {"1 2", message_line(msg::kBadFieldText, {"1 2"})},
+        {"12-", message_line(msg::kBadFieldText, {"12-"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const ListRun run = list_files(dictionary, "01125\r\n02" + std::string(c.field) + "\r\n");
+        EXPECT_EQ(run.status, 16);
+        const int at =
+            expect_lines_in_order(run.listing, {message_line(msg::kBadDataStop, {"   V2", 2})});
+        ASSERT_LT(at, int(run.listing.lines.size()));
+        EXPECT_EQ(run.listing.lines[size_t(at)], c.note);
+    }
+}
+
+// A file the step cannot create is named with the system's reason.
+TEST(FileFormatJob, AFileThatCannotBeCreatedIsNamedWithTheReason) {
+    use_built_catalogue();
+    JobDirectory job;
+    one_case_input(job);
+    const std::string missing = job.path("no-such-folder") + "/out.dic";
+    EXPECT_EQ(exit_status(job.run({"$RUN SUBSET", "$FILES", "DICTOUT = '" + missing + "'",
+                                   "$SETUP", "NO FOLDER", "OUTV=(V1,V2)"})),
+              16);
+    const Listing l = job.listing();
+    EXPECT_TRUE(l.has(message_line(msg::kFileNotCreated, {std::strerror(ENOENT)})));
+    EXPECT_GE(l.find_prefix(" File: " + missing), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // End-to-end jobs whose statements run but may not do what the user meant, each now warned of
 // and the step still run: a filter that compares an alphabetic variable with a number, a
-// keyword given twice in one statement, and a step whose output replaces an earlier step's.
+// keyword given twice in one statement, a word read by its first four characters, and a step
+// whose output replaces an earlier step's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,6 +89,28 @@ TEST_F(JobWarningsJob, AKeywordGivenTwiceIsWarnedOf) {
             EXPECT_EQ(l.has(message_line(msg::kKeywordRepeated, {key, ""})), repeated == key)
                 << key;
         EXPECT_TRUE(l.has(" Cases read: at most" + right(std::to_string(c.limit), 10)));
+    }
+}
+
+// A word of a set or a choice is read by its first four characters: a longer word is said with
+// what it is read as, and the step goes on with it.
+TEST_F(JobWarningsJob, AWordReadByItsFirstFourCharactersIsWarnedOf) {
+    struct Case {
+        const char* statement;
+        const char *key, *given, *read;  // given "": no warning
+    } cases[] = {{"MAXC=2 PRIN=DOUBLE", "PRIN", "DOUBLE", "DOUB"},
+                 {"MAXC=2 BADD=STOPPING", "BADD", "STOPPING", "STOP"},
+                 {"MAXC=2 PRIN=DOUB BADD=STOP", "PRIN", "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(job.run({"$RUN LIST", "$SETUP", "WORDS", c.statement}), 0);
+        const Listing l = job.listing();
+        EXPECT_EQ(l.count(message_line(msg::kWordReadByFour, {c.key, c.given, c.read, ""})),
+                  *c.given ? 1 : 0);
+        if (!*c.given) {
+            EXPECT_EQ(l.find_prefix(" ***W* PAR504"), -1);
+        }
+        EXPECT_TRUE(l.has(step_ended("LIST")));
     }
 }
 

@@ -3,7 +3,12 @@
 // and exit status 16, where the same job without the fault ends normally; TABLES and ONEWAY
 // without a case say why. ONEWAY says how many cases a table leaves out for control codes
 // outside 0 to 99, TABLES says when it takes NTIL outside 0 to 10, and TABLES and QUANTILE round
-// weights to whole numbers.
+// weights to whole numbers. A statistic without a value prints asterisks, never a number (nor
+// NaN): ONEWAY's eta and F of a dependent variable without spread (R: NaN); and no request is
+// dropped without a word: ONEWAY's later pairs of one variable, MCA's one-predictor analysis
+// without a category of two cases, RIVOVA's step without a kept case or with an ordering that
+// scores no case. MCA's outlier limits stay those of the unweighted cases under weights of any
+// total.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,6 +54,41 @@ std::vector<std::string> many_keys_data() {
     return data;
 }
 
+// G and H one-column codes, Y a two-column dependent, W1 and W2 weights of 2 decimals.
+std::vector<std::string> weights_dictionary() {
+    return {descriptor(1, 5, 1),           variable(1, "G", 1, 1),
+            variable(2, "H", 2, 1),        variable(3, "Y", 3, 2),
+            variable(4, "W1", 5, 3, {{40, "2"}}), variable(5, "W2", 8, 3, {{40, "2"}})};
+}
+
+// A case of G, H and Y, with W1 and W2 in hundredths.
+std::string weighted_case(int g, int h, int y, int w1 = 100, int w2 = 100) {
+    char line[16];
+    std::snprintf(line, sizeof line, "%1d%1d%2d%3d%3d", g, h, y, w1, w2);
+    return line;
+}
+
+// y = 1 .. 10, G alternating 0 and 1; weights of 0.10 (a total of 1) and 0.05 (0.5).
+std::vector<std::string> ten_weighted_cases() {
+    std::vector<std::string> data;
+    for (int y = 1; y <= 10; ++y) data.push_back(weighted_case(y % 2, 1, y, 10, 5));
+    return data;
+}
+
+// ID, then X and Y, one-column codes whose MD1 is 9.
+std::vector<std::string> scores_dictionary() {
+    return {descriptor(1, 3, 1), variable(1, "ID", 1, 2), variable(2, "X", 3, 1, {{51, "9"}}),
+            variable(3, "Y", 4, 1, {{51, "9"}})};
+}
+
+std::vector<std::string> rivova_setup(const std::string& main,
+                                      const std::vector<std::string>& orderings) {
+    std::vector<std::string> setup = {"$RUN RIVOVA", "$FILES", "DICTOUT = 'out.dic'",
+                                      "DATAOUT = 'out.dat'", "$SETUP", "SCORES", main, "RIVOVA"};
+    setup.insert(setup.end(), orderings.begin(), orderings.end());
+    return setup;
+}
+
 // Sixteen cases: V1 codes 1-4 (or 41-44 when high), V2 codes 1-2, V3 the dependent.
 std::vector<std::string> predictor_data(bool high) {
     std::vector<std::string> data;
@@ -70,6 +110,7 @@ std::vector<std::string> mca_setup(const std::vector<std::string>& analyses) {
 class LeftOutResultsJob : public InputDatasetJob {};
 
 TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
+    const std::string kLimits = " Outlier limits  0.9585245     to   10.04148";
     const std::vector<LeftOutCase> cases = {
         {"TABLES: a table of 2202 keys is skipped, the next one printed",
          two_codes_dictionary(),
@@ -208,6 +249,75 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
          {message_line(msg::kOneEndOfData, {0}), message_line(msg::kNoCaseKept, {16}),
           step_failed("ONEWAY")},
          16},
+        // R: anova(lm(y ~ g)) has F NaN and summary(...)$r.squared NaN for y constant.
+        {"ONEWAY: a dependent variable without spread",
+         weights_dictionary(),
+         {weighted_case(1, 1, 10), weighted_case(1, 1, 10), weighted_case(3, 1, 10),
+          weighted_case(3, 1, 10)},
+         {"$RUN ONEWAY", "$SETUP", "CONSTANT", "MAXC=-1", "CONV=(1) DEPV=(3)"},
+         {" Total sum of squares       0.0000000E+00", " Eta          (  2 groups)************",
+          " Eta squared  (  2 groups)************", " Adjusted eta (  2 groups)************",
+          " Adj. eta sq. (  2 groups)************", " F ratio****************",
+          message_line(msg::kOneNoWithin), step_ended("ONEWAY")},
+         0},
+        // R: the F of this perfect fit is 1.55e31, a division by a rounding residual.
+        {"ONEWAY: groups without spread of their own",
+         weights_dictionary(),
+         {weighted_case(1, 1, 10), weighted_case(1, 1, 10), weighted_case(3, 1, 17),
+          weighted_case(3, 1, 17)},
+         {"$RUN ONEWAY", "$SETUP", "PERFECT FIT", "MAXC=-1", "CONV=(1) DEPV=(3)"},
+         {" Eta squared  (  2 groups)     1.00000",
+          " Within groups sum of squares        0.0000000E+00", " F ratio****************",
+          message_line(msg::kOneNoWithin), step_ended("ONEWAY")},
+         0},
+        {"ONEWAY: a later pair of one variable is said, the other tables made",
+         weights_dictionary(),
+         {weighted_case(1, 1, 10), weighted_case(1, 2, 12), weighted_case(2, 1, 17),
+          weighted_case(2, 2, 15)},
+         {"$RUN ONEWAY", "$SETUP", "PAIRS", "MAXC=-1", "CONV=(1,3) DEPV=(3,2)"},
+         {message_line(msg::kOneSameVariablePair, {"   V3"}),
+          " One-way analysis of variance, table    3", step_failed("ONEWAY")},
+         16},
+        {"MCA: one predictor whose categories hold one case each",
+         weights_dictionary(),
+         {weighted_case(1, 1, 10), weighted_case(2, 1, 14), weighted_case(3, 1, 17),
+          weighted_case(4, 1, 22)},
+         {"$RUN MCA", "$SETUP", "SINGLE CASES", "MAXC=-1", "DEPV=3 CONV=(1)"},
+         {message_line(msg::kMcaCaseCounts, {0, 0, 0, 4, 0}),
+          message_line(msg::kMcaNoGroupOfTwo), step_failed("MCA")},
+         16},
+        // R: M <- 5.5; S <- sd(1:10); M + c(-1.5, 1.5) * S is 0.9585245 and 10.04148.
+        {"MCA: weights of a total of 1 and of 0.5 keep the limits of the unweighted cases",
+         weights_dictionary(),
+         ten_weighted_cases(),
+         {"$RUN MCA", "$SETUP", "LIMITS", "MAXC=-1", "DEPV=3 CONV=(1) WEIG=4 OUTD=1.5 OUTL=EXCL",
+          "DEPV=3 CONV=(1) WEIG=5 OUTD=1.5 OUTL=EXCL", "DEPV=3 CONV=(1) OUTD=1.5 OUTL=EXCL"},
+         {kLimits, message_line(msg::kMcaCaseCounts, {0, 0, 0, 10, 0}), kLimits,
+          message_line(msg::kMcaCaseCounts, {0, 0, 0, 10, 0}), kLimits,
+          message_line(msg::kMcaCaseCounts, {0, 0, 0, 10, 0}), step_ended("MCA")},
+         0},
+        {"RIVOVA: MDHA=CASE keeps no case",
+         scores_dictionary(),
+         {"0119", "0229", "0339"},
+         rivova_setup("IDVA=1 MDHA=CASE", {"ORDE=DEEA VARS=(2,3) DNAM='SCORE'"}),
+         {message_line(msg::kPscCasesKept, {0}), message_line(msg::kPscNoCaseKept),
+          step_failed("RIVOVA")},
+         16},
+        {"RIVOVA: an ordering whose variable is missing in every case",
+         scores_dictionary(),
+         {"0119", "0229", "0339"},
+         rivova_setup("IDVA=1", {"ORDE=DEEA VARS=(2) DNAM='SCORE'",
+                                 "ORDE=ASER VARS=(3) DNAM='S2' ANAM='S3'"}),
+         {message_line(msg::kPscCasesKept, {3}), message_line(msg::kPscNothingScored, {2, 99999}),
+          step_failed("RIVOVA")},
+         16},
+        {"RIVOVA: every ordering scores its cases",
+         scores_dictionary(),
+         {"0119", "0229", "0331"},
+         rivova_setup("IDVA=1", {"ORDE=DEEA VARS=(2) DNAM='SCORE'",
+                                 "ORDE=ASER VARS=(3) DNAM='S2' ANAM='S3'"}),
+         {message_line(msg::kPscCasesKept, {3}), step_ended("RIVOVA")},
+         0},
     };
     for (const LeftOutCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -216,6 +326,9 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
         EXPECT_EQ(exit_status(run.run(c.setup)), c.exit_status);
         const Listing l = run.listing();
         expect_lines_in_order(l, c.expected);
+        // A statistic without a value prints asterisks, never NaN.
+        for (const std::string& line : l.lines)
+            EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
         if (c.exit_status != 0) {
             EXPECT_FALSE(l.has(step_ended(c.setup[0].substr(5))));
             // A message about codes is given only when codes were the reason.

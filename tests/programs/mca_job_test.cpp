@@ -760,14 +760,13 @@ TEST_F(McaJob, OutlierLimitsAreTheMeanAndStandardDeviationOfTheWeightedCases) {
 }
 
 TEST_F(McaJob, OutlierLimitsOfASingleCase) {
-    // One case, y = 5: of weight 3 its mean is its value and the bound 0, so the case is kept;
-    // of weight 1 (a total weight of at most 1) the mean and the bound are 0, and it is an
-    // outlier.
+    // One case, y = 5: of weight 3, and of weight 1 (a total weight of at most 1) alike, its
+    // mean is its value and the bound 0, so the case is kept.
     const struct {
         int weight;
         double limit;
         double used, outliers;
-    } cases[] = {{3, 5, 1, 0}, {1, 0, 0, 1}};
+    } cases[] = {{3, 5, 1, 0}, {1, 5, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE("weight " + std::to_string(c.weight));
         JobDirectory fresh;

@@ -175,6 +175,9 @@ TEST_F(MergeJob, RefusedSetupsFailBeforeAnyFileOpens) {
          message_line(msg::kMrgFilterUnused, {"C"})},
         {"a second filter of A", {"A: INCLUDE V1=1", "A: INCLUDE V1=2", "T", "MATCH=INTE", "A1=B1", "A1"},
          message_line(msg::kMrgFilterUnused, {"A"})},
+        {"INCLUDE after more than a label and a separator",
+         {"A B C INCLUDE V1=1", "T", "MATCH=INTE", "A1=B1", "A1"},
+         text_line(msg::kLabelledFilterSkipped)},
     };
     datasets(kExampleA, {"00110"}, kExampleB, {"00277"});
     for (const Case& c : cases) {
@@ -184,6 +187,35 @@ TEST_F(MergeJob, RefusedSetupsFailBeforeAnyFileOpens) {
         EXPECT_TRUE(l.has(c.expected)) << c.expected;
         EXPECT_TRUE(l.has(step_failed("MERGE")));
         EXPECT_FALSE(job.exists("out.dic"));
+    }
+}
+
+TEST_F(MergeJob, FiltersSelectTheCasesOfTheirSide) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> filters;
+        int a, b, a_only, b_only;  // cases read from A and B, without a partner
+    };
+    // The IDs 1-4 in A, 2-5 in B.
+    const Case cases[] = {
+        {"no filter", {}, 4, 4, 1, 1},
+        {"an unlabelled filter selects the cases of both", {"INCLUDE V1=-12345"}, 0, 0, 0, 0},
+        {"an unlabelled filter on the keys of both", {"INCLUDE V1=2-3"}, 2, 2, 0, 0},
+        {"a labelled filter of A before it takes A's place",
+         {"A: EXCLUDE V1=2", "INCLUDE V1=2-3"}, 3, 2, 2, 1},
+        {"a label without its separator", {"B INCLUDE V1=5"}, 4, 1, 4, 1},
+    };
+    datasets(kExampleA, {"00110", "00220", "00330", "00440"}, kExampleB,
+             {"00277", "00377", "00477", "00577"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> statements = c.filters;
+        for (const char* s : {"FILTERS", "MATCH=UNIO", "A1=B1", "A1-A2,B2"}) statements.push_back(s);
+        merge(statements);
+        const Listing l = job.listing();
+        EXPECT_FALSE(l.has(text_line(msg::kLabelledFilterSkipped)));
+        expect_counts(l, c.a, c.b, c.a_only, c.b_only, c.a + c.b - (c.a - c.a_only));
+        EXPECT_TRUE(l.has(step_ended("MERGE"))) << job.read("ft06.tmp");
     }
 }
 

@@ -203,15 +203,15 @@ TEST_F(OnewayJob, EdgeCasesOfTheAnalysis) {
     ASSERT_TRUE(l.has(step_failed("ONEWAY")));
     EXPECT_TRUE(l.has(message_line(msg::kOneOneGroup)));
     EXPECT_TRUE(line_numbers(table_lines(l, 1), " Total sum of squares").empty());
-    // Equal values: no spread at all.
+    // Equal values: no spread at all, so eta and F are 0/0 and have no value.
     dataset({descriptor(1, 2), t_record(1, "G", 1, 1), t_record(2, "Y", 2, 2)},
             {"0 5", "0 5", "1 5", "1 5", "1 5"});
     l = run({"MAXC=-1", "CONV=V1 DEPV=V2"});
     ASSERT_TRUE(l.has(step_ended("ONEWAY")));
     const std::vector<std::string> lines = table_lines(l, 1);
     EXPECT_EQ(line_numbers(lines, " Total sum of squares").at(0), 0.0);
-    EXPECT_EQ(line_numbers(lines, " Eta          (").at(1), 0.0);
-    EXPECT_EQ(line_numbers(lines, " F ratio").at(0), 0.0);
+    EXPECT_TRUE(l.has(" Eta          (  2 groups)************"));
+    EXPECT_TRUE(l.has(" F ratio****************"));
     EXPECT_TRUE(l.has(message_line(msg::kOneNoWithin)));
     // Mean 0 in a group: the coefficient of variation cannot be shown.
     dataset({descriptor(1, 2), t_record(1, "G", 1, 1), t_record(2, "Y", 2, 2)},

@@ -212,7 +212,8 @@ TEST_F(ProgramCapsJob, TablesNamesEveryPairOfRowsNotComparedByT) {
 }
 
 // Codes 100, 200, 300 and three cases of 40000 and 50000: counted as the code 32767 in the
-// cells, the base and the statistics; the missing-data code 99999 beyond them is left out.
+// cells, the base and the statistics, one row; the missing-data code 99999 beyond them is left
+// out.
 TEST_F(ProgramCapsJob, TablesCountsCodesBeyondSixteenBitsInTheBase) {
     std::vector<std::string> dict = dictionary({{"AMOUNT", 5}, {"SIDE", 1}});
     dict[1] = card({{1, dict[1]}, {45, "  99999"}});
@@ -232,6 +233,15 @@ TEST_F(ProgramCapsJob, TablesCountsCodesBeyondSixteenBitsInTheBase) {
     EXPECT_EQ(numbers_of(l.lines[size_t(l.find_prefix(" Base    |"))]),
               (std::vector<double>{5, 5, 10}));
     EXPECT_EQ(last_number(l, "    Chi square ="), 10);
+    // The chi-square is that of the table with 40000 and 50000 merged into one row: R's
+    // chisq.test(rbind(c(2,1), c(0,2), c(2,0), c(1,2))) 4.6667 on 3 degrees of freedom, where
+    // the two rows apart would give 5.3333 on 4.
+    const int chi = l.find_prefix("    Chi square =");
+    ASSERT_GE(chi, 0);
+    const std::vector<double> n = numbers_of(l.lines[size_t(chi)]);
+    ASSERT_GE(n.size(), 2u);
+    EXPECT_EQ(n.front(), 4.67);
+    EXPECT_EQ(n[n.size() - 2], 3);
     EXPECT_TRUE(l.has(step_ended("TABLES")));
 }
 

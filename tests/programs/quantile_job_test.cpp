@@ -359,6 +359,21 @@ TEST_F(QuantileJob, ZeroTotalPrintsAsterisksAndNoCurve) {
     EXPECT_LT(l.find_prefix(" Lorenz curve of variable"), 0);
 }
 
+// The comparison's lines against the R values of block b (keys after prefix) for samples of
+// nx cases (the current analysis) and ny: where, F1 and F2; D, Z and the chi-square.
+void expect_comparison(const Listing& l, const Block& b, const std::string& prefix, double nx,
+                       double ny) {
+    const auto r = [&](const std::string& key) { return b.at(prefix + key)[0]; };
+    const int at = l.find_prefix(" Largest difference at");
+    ASSERT_GE(at, 0);
+    const Numbers first = numbers_of(l.lines[std::size_t(at)]);
+    expect_values({first[0], first[2], first[4]}, {r("value"), r("fx"), r("fy")}, 0.0001, "where");
+    const Numbers second = numbers_of(l.lines[std::size_t(at + 1)]);
+    const double m = nx * ny / (nx + ny), d = r("d"), dplus = r("dplus");
+    expect_values({second[0], second[1], second[3]}, {d, d * std::sqrt(m), 4 * dplus * dplus * m},
+                  0.0001, "D, Z and chi-square");
+}
+
 TEST_F(QuantileJob, ComparisonOfTwoFilteredAnalyses) {
     faithful_dataset();
     const Listing l =
@@ -367,18 +382,8 @@ TEST_F(QuantileJob, ComparisonOfTwoFilteredAnalyses) {
     ASSERT_TRUE(l.has(step_ended("QUANTILE")));
     const Block& b = ref("ks-faithful");
     EXPECT_TRUE(l.has(message_line(msg::kQntComparedWithName, {1, 1, "LONG    "})));
-    const int at = l.find_prefix(" Largest difference at");
-    ASSERT_GE(at, 0);
-    const Numbers first = numbers_of(l.lines[std::size_t(at)]);
-    // value, F1 (the later analysis, short waits), F2
-    expect_values({first[0], first[2], first[4]}, {b.at("value")[0], b.at("fx")[0], b.at("fy")[0]},
-                  0.0001, "where");
-    const Numbers second = numbers_of(l.lines[std::size_t(at + 1)]);
-    const double nx = 103, ny = 169, m = nx * ny / (nx + ny);
-    const double d = b.at("d")[0];
-    const double dplus = b.at("dplus")[0];
-    expect_values({second[0], second[1], second[3]}, {d, d * std::sqrt(m), 4 * dplus * dplus * m},
-                  0.0001, "D, Z and chi-square");
+    // F1 is the later analysis's (short waits).
+    expect_comparison(l, b, "", 103, 169);
 }
 
 TEST_F(QuantileJob, EqualSmallSamples) {
@@ -401,23 +406,27 @@ TEST_F(QuantileJob, EqualSmallSamples) {
     EXPECT_EQ(l.find_prefix(" Cases apart", small + 1), -1);
 }
 
-TEST_F(QuantileJob, CaseLimitsOfTheRunAndOfTheComparison) {
-    Numbers many(2501);
-    for (std::size_t k = 0; k < many.size(); ++k) many[k] = double((k * 7) % 1000);
-    values_dataset(many);
-    Listing l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4 ANAL=A", "VAR=1 N=4 KS=A"});
-    EXPECT_TRUE(l.has(message_line(msg::kQntComparisonTooLarge)));
-    EXPECT_LT(l.find_prefix(" Largest difference at"), 0);
-    // The comparison asked for is left out: rc 16.
-    EXPECT_TRUE(l.has(step_failed("QUANTILE")));
-
-    many.resize(5001, 1.0);
-    values_dataset(many);
-    l = run({"MDVA=NONE", "QUANTILE", "VAR=1 N=4"});
-    EXPECT_TRUE(l.has(message_line(msg::kQntTooManyCases)));
-    EXPECT_TRUE(l.has(step_failed("QUANTILE")));
-    EXPECT_FALSE(job.exists("isr01.tmp"));
-    EXPECT_FALSE(job.exists("ft03.tmp"));
+// More cases than a step once held (5000, and 2500 for a comparison): the 10-tiles of 12001
+// distinct values and the comparison of their two halves, against R (the "many-cases" block).
+TEST_F(QuantileJob, EveryCaseOfTheFileIsTaken) {
+    const Block& b = ref("many-cases");
+    const int n = int(b.at("n")[0]);
+    std::vector<std::string> data;
+    for (int k = 1; k <= n; ++k) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%8ld%1d", (long(k) * 7919) % 100003, 1 + k % 2);
+        data.push_back(line);
+    }
+    dataset({descriptor_record(2), variable_record(1, "VALUE", 1, 8),
+             variable_record(2, "GROUP", 9, 1)},
+            data);
+    const Listing l = run({"MDVA=NONE", "ONE INCLUDE V2=1", "TWO INCLUDE V2=2", "QUANTILE",
+                           "VAR=1 N=10", "VAR=1 N=4 FILT=TWO ANAL=TWO", "VAR=1 N=4 FILT=ONE KS=TWO"});
+    ASSERT_TRUE(l.has(step_ended("QUANTILE")));
+    EXPECT_TRUE(l.has(message_line(msg::kQntEndOfData, {n})));
+    // The points are single-precision reals: seven digits of a five-digit value.
+    expect_values(points(l, 1, 9), b.at("tiles"), 0.005, "10-tiles");
+    expect_comparison(l, b, "ks_", b.at("nx")[0], b.at("ny")[0]);
 }
 
 struct BadSetup {

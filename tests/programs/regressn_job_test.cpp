@@ -441,10 +441,21 @@ TEST_F(RegressnJob, LargeValuesWithASmallSpreadKeepTheirDigits) {
     expect_printed(got.rows.at("2")[6], 1.00335, 4, "t");
     // The sum of squares of y about its mean, 54.9, heads the deviation cross-products.
     EXPECT_GE(l.find("      1   0.22500E+02   0.54900E+02"), 0) << dump(l);
-    // A constant variable has no variance at all.
-    const Listing c = run({"INFI=IN", "DEPV=1 VARS=(V3)"});
-    EXPECT_TRUE(c.has(step_failed("REGRESSN")));
-    EXPECT_TRUE(c.has(message_line(msg::kRegZeroScale)));
+    // A constant variable has no variance at all, nor has the dummy of a code no case has:
+    // the message names the variable, and the dummy's code.
+    const struct {
+        std::vector<std::string> statements;
+        const char* named;
+    } constants[] = {
+        {{"INFI=IN", "DEPV=1 VARS=(V3)"}, "V3 (CONSTANT)"},
+        {{"CATE", "V2(5)", "DEPV=1 VARS=(V2)"}, "V2 code 5 (XVALUE)"},
+    };
+    for (const auto& k : constants) {
+        SCOPED_TRACE(k.named);
+        const Listing c = run(k.statements);
+        EXPECT_TRUE(c.has(step_failed("REGRESSN")));
+        EXPECT_TRUE(c.has(message_line(msg::kRegZeroScale, {std::string_view(k.named)}))) << dump(c);
+    }
 }
 
 

@@ -362,13 +362,14 @@ TEST_F(RivovaJob, ValuesAreRangeCheckedBeforeRounding) {
     }
 }
 
-TEST_F(RivovaJob, APassThatKeepsNoCaseWritesAnEmptyDataset) {
+TEST_F(RivovaJob, APassThatKeepsNoCaseFailsAndWritesNoDataset) {
     use_input(small_dictionary(2, "", "99"), {"0199ANNA", "0299BOB "});
     const Listing l = run_rivova({"IDVA=V1 AUTR=NO MDHA=CASE", "RIVOVA", "ORDE=DEEA DNAM=D VARS=V2"});
-    ASSERT_TRUE(ended(l));
+    EXPECT_FALSE(ended(l));
     EXPECT_TRUE(l.has(message_line(msg::kPscCasesKept, {0})));
-    EXPECT_TRUE(job.exists("out.dic"));
-    EXPECT_EQ(job.read("out.dat"), "");
+    EXPECT_TRUE(l.has(message_line(msg::kPscNoCaseKept)));
+    EXPECT_FALSE(job.exists("out.dic"));
+    EXPECT_FALSE(job.exists("out.dat"));
 }
 
 TEST_F(RivovaJob, CaseLimitZeroChecksTheStatementsOnly) {

@@ -3,6 +3,7 @@
 // page headings, the request kinds, and the errors that fail the step with its units deleted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -378,7 +379,9 @@ TEST_F(TablesJob, GrandTotalOfZeroDropsThePercentages) {
 TEST_F(TablesJob, ListRequestsSkipThePairOfOneVariable) {
     fixture();
     const Listing l = run({"MDVA=BOTH", "TABLES", "ROWV=(1,2) COLV=(2,3)"});
-    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    // The pair V2 by V2 keeps its number 3 and is said: a table asked for and not made.
+    ASSERT_TRUE(l.has(step_failed("TABLES")));
+    EXPECT_EQ(l.count(message_line(msg::kTabListPairOfOneVariable, {3, "   V2"})), 1);
     EXPECT_TRUE(read_table(l, "1.00", 1).found);
     EXPECT_TRUE(read_table(l, "2.00", 1).found);
     EXPECT_FALSE(read_table(l, "3.00", 1).found);
@@ -501,6 +504,57 @@ TEST_F(TablesJob, UnknownOrCompoundFiltersSkipTheRequest) {
     const PrintedTable t = read_table(l, "3.00", 1);
     EXPECT_EQ(t.grand, 47);
     EXPECT_EQ(t.row_total.count(3), 0u);
+}
+
+// Requests that cannot be met as written are said: a pair of a list request on one variable
+// (its number kept, the step ending with 16), a labelled filter whose first 8 characters name
+// an earlier one (the run stops: the two could not be told apart), a word of STAT longer than
+// four characters (read by its first four: TAUBB is Tau b).
+TEST_F(TablesJob, RequestsAreNotLeftOutWithoutAWord) {
+    fixture();
+    struct Case {
+        const char* what;
+        std::vector<std::string> statements;
+        std::vector<std::string> said;
+        bool fails;
+        std::vector<const char*> tables;  // printed
+    };
+    const std::vector<Case> cases = {
+        {"pairs of one variable",
+         {"MDVA=BOTH", "TABLES", "ROWV=(1,2) COLV=(1,2)"},
+         {message_line(msg::kTabListPairOfOneVariable, {1, "   V1"}),
+          message_line(msg::kTabListPairOfOneVariable, {4, "   V2"})},
+         true,
+         {"2.00", "3.00"}},
+        {"filter names alike in 8 characters",
+         {"MDVA=BOTH", "NINELETTR INCLUDE V1=1", "NINELETTX INCLUDE V1=2", "TABLES",
+          "R=1 FILT=NINELETTR"},
+         {message_line(msg::kTabFilterNameTaken, {"NINELETTX", "NINELETT", 1})},
+         true,
+         {}},
+        {"filter names alike",
+         {"MDVA=BOTH", "NORTH INCLUDE V1=1", "NORTH INCLUDE V1=2", "TABLES", "R=1 FILT=NORTH"},
+         {message_line(msg::kTabFilterNameTaken, {"NORTH", "NORTH   ", 1})},
+         true,
+         {}},
+        {"a long word",
+         {"MDVA=BOTH", "TABLES", "R=1 C=2 STAT=(CHI,TAUBB)"},
+         {message_line(msg::kWordReadByFour, {"STAT", "TAUBB", "TAUB", ""})},
+         false,
+         {"1.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Listing l = run(c.statements);
+        EXPECT_TRUE(l.has(c.fails ? step_failed("TABLES") : step_ended("TABLES")));
+        for (const std::string& line : c.said) EXPECT_EQ(l.count(line), 1) << line;
+        for (const char* table : c.tables) EXPECT_TRUE(read_table(l, table, 1).found) << table;
+    }
+    // Tau b is printed for STAT=(CHI,TAUBB).
+    const Listing l = run(cases.back().statements);
+    EXPECT_TRUE(std::any_of(l.lines.begin(), l.lines.end(), [](const std::string& line) {
+        return line.find("Tau b =") != std::string::npos;
+    }));
 }
 
 TEST_F(TablesJob, TooManyRowCodesSkipsTheTable) {

@@ -381,25 +381,42 @@ std::vector<std::string> univariate_cases(const std::string& fixture, bool weigh
     return lines;
 }
 
+// The 14 columns of the value printed after label (from line from on); empty when none is.
+std::string field_after(const Listing& l, const std::string& label, int from) {
+    for (int k = std::max(from, 0); k < int(l.lines.size()); ++k) {
+        const std::string& line = l.lines[std::size_t(k)];
+        const std::size_t p = line.find(label);
+        if (p != std::string::npos) return line.substr(p + label.size(), 14);
+    }
+    return {};
+}
+
+// The statistic printed after label against R's value; R's NA (no value) is printed as asterisks.
+void expect_statistic(const Listing& l, int from, const std::string& f, const char* label,
+                      const char* name, double tolerance) {
+    const std::string field = field_after(l, label, from);
+    const double want = reference(f, 0, name);
+    if (std::isnan(want)) {
+        EXPECT_EQ(field, std::string(14, '*')) << label;
+    } else {
+        ASSERT_EQ(field.find('*'), std::string::npos) << label;
+        EXPECT_NEAR(std::stod(field), want, tolerance) << label;
+    }
+}
+
 void expect_univariate(const Listing& l, int from, const std::string& f, bool mean, bool median) {
     SCOPED_TRACE(f);
     ASSERT_GE(from, 0);
     if (mean) {
-        const std::vector<double> m = after(l, "Mean =", from);
-        ASSERT_EQ(m.size(), 4u);
-        EXPECT_NEAR(m[0], reference(f, 0, "mean"), 6e-5);
-        EXPECT_NEAR(m[1], reference(f, 0, "sd"), 6e-7);
-        EXPECT_NEAR(m[3], reference(f, 0, "skew"), 6e-7);
-        const std::vector<double> v = after(l, "Variance =", from);
-        ASSERT_EQ(v.size(), 2u);
-        EXPECT_NEAR(v[0], reference(f, 0, "var"), 6e-7);
-        EXPECT_NEAR(v[1], reference(f, 0, "kurt"), 6e-7);
+        expect_statistic(l, from, f, "Mean =", "mean", 6e-5);
+        expect_statistic(l, from, f, "Std dev =", "sd", 6e-7);
+        expect_statistic(l, from, f, "Skewness =", "skew", 6e-7);
+        expect_statistic(l, from, f, "Variance =", "var", 6e-7);
+        expect_statistic(l, from, f, "Kurtosis =", "kurt", 6e-7);
     }
     if (median) {
-        const std::vector<double> m = after(l, "Median =", from);
-        ASSERT_EQ(m.size(), 2u);
-        EXPECT_NEAR(m[0], reference(f, 0, "median"), 6e-5);
-        EXPECT_NEAR(m[1], reference(f, 0, "mode"), 6e-5);
+        expect_statistic(l, from, f, "Median =", "median", 6e-5);
+        expect_statistic(l, from, f, "Mode =", "mode", 6e-5);
     }
 }
 
@@ -411,7 +428,8 @@ TEST_F(TablesStatsJob, UnivariateStatisticsAgreeWithR) {
         int ntil;
     };
     const std::vector<Case> cases = {{"u5", 0, false, 4}, {"half", 0, false, 0},
-                                     {"one", 0, false, 0}, {"ties", 0, false, 0},
+                                     {"one", 0, false, 0}, {"single", 0, false, 0},
+                                     {"ties", 0, false, 0},
                                      {"scaled", 1, true, 3}};
     for (const Case& c : cases) {
         JobDirectory dir;
@@ -445,6 +463,100 @@ TEST_F(TablesStatsJob, UnivariateEdgeMessages) {
     EXPECT_TRUE(l.has(message_line(msg::kTabUniRangeNote, {1, 3})));
     // The range leaves out code 9: the mean of 1, 2, 3.
     EXPECT_NEAR(first_after(l, "Mean =", table_start(l, 2.0)), 2.0, 1e-6);
+}
+
+// A TABLES step on mtcars (docs/data): the recode lines, then the title CARS, the global
+// statement, the filter EIGHT (the eight-cylinder cars), TABLES and the requests.
+std::vector<std::string> mtcars_step(const std::vector<std::string>& recode,
+                                     const std::string& global,
+                                     const std::vector<std::string>& requests) {
+    const std::string data = std::string(KORVA_SOURCE_DIR) + "/docs/data/";
+    std::vector<std::string> setup = {"$RUN TABLES", "$FILES", "DICTIN = '" + data + "mtcars.dic'",
+                                      "DATAIN = '" + data + "mtcars.dat'"};
+    setup.insert(setup.end(), recode.begin(), recode.end());
+    for (const std::string& line : {std::string("$SETUP"), std::string("CARS"), global,
+                                    std::string("EIGHT INCLUDE V3=8"), std::string("TABLES")})
+        setup.push_back(line);
+    setup.insert(setup.end(), requests.begin(), requests.end());
+    return setup;
+}
+
+// Statistics and percentages without a value, on mtcars: asterisks across their
+// fields, the step ending normally. R: mean(numeric(0)) is NaN, sd(21) is NA, the skewness of
+// a constant is 0/0, and so is a share of an empty base; what has a value is R's.
+TEST_F(TablesStatsJob, StatisticsWithoutAValuePrintAsterisks) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> recode;
+        const char* maxc;
+        std::string request;
+        std::vector<std::string> none;    // labels whose values are asterisks
+        std::vector<std::pair<std::string, double>> shown;  // labels and R's values
+    };
+    const std::vector<std::string> kMoments = {"Std dev =", "Skewness =", "Variance =",
+                                               "Kurtosis ="};
+    auto with = [](std::vector<std::string> a, std::vector<std::string> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {"every value missing", {"$RECODE", " MDCODES V2(999,1)"}, "MAXC=-1",
+         "R=V2 USTA=(MEAN,MEDM)", with(kMoments, {"Mean =", "Median =", "Mode ="}), {}},
+        {"one case", {}, "MAXC=1", "R=V2 USTA=(MEAN,MEDM)", kMoments,
+         {{"Mean =", 21}, {"Median =", 21}, {"Mode =", 21}}},
+        {"a constant", {}, "MAXC=-1", "R=V3 USTA=MEAN FILT=EIGHT", {"Skewness =", "Kurtosis ="},
+         {{"Mean =", 8}, {"Std dev =", 0}, {"Variance =", 0}}},
+        {"no valid code", {}, "MAXC=-1", "R=(V3,1,2) CELL=ROWP", {"Percent "},
+         {{"Frequency ", 11}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobDirectory dir;
+        dir.run(mtcars_step(c.recode, c.maxc, {c.request}));
+        const Listing l = dir.listing();
+        ASSERT_TRUE(l.has(step_ended("TABLES")));
+        const int from = table_start(l, 1.0);
+        ASSERT_GE(from, 0);
+        for (const std::string& label : c.none) {
+            const std::string field = field_after(l, label, from);
+            EXPECT_FALSE(field.empty()) << label;
+            EXPECT_EQ(field.find_first_not_of("* "), std::string::npos) << label << field;
+            EXPECT_NE(field.find('*'), std::string::npos) << label;
+        }
+        for (const auto& [label, value] : c.shown) EXPECT_EQ(first_after(l, label, from), value) << label;
+    }
+}
+
+// The end summary of a table of one case: its standard deviation, skewness and kurtosis have
+// no value (R: sd(21) is NA), its mode, median and mean are 21.
+TEST_F(TablesStatsJob, EndSummaryOfOneCasePrintsAsterisks) {
+    job.run(mtcars_step({}, "MAXC=1", {"R=V2 USTA=(MEAN,MEDM) CELL=NOFR"}));
+    const Listing l = job.listing();
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    int name = -1;
+    after(l, "MILES PER GALLON", l.find_prefix(message_line(msg::kTabSumHeading)), &name);
+    ASSERT_GE(name, 0);
+    const std::string& values = l.lines[std::size_t(name + 1)];
+    EXPECT_NE(values.find("21.00      21.00      21.00" + std::string(33, '*') + "  21.000"),
+              std::string::npos)
+        << values;
+}
+
+// Percentages of a base of 0 have no value: eight-cylinder cars with only V-shaped engines in
+// columns that keep only the straight ones (row base 0), and the V-shaped column (base 0).
+TEST_F(TablesStatsJob, PercentagesOfAnEmptyBasePrintAsterisks) {
+    job.run(mtcars_step({}, "MAXC=-1", {"R=V3 C=(V9,1,1) CELL=(ROWP,COLP)"}));
+    const Listing l = job.listing();
+    ASSERT_TRUE(l.has(step_ended("TABLES")));
+    const int eight = l.find_prefix("        8|      14|       0|");
+    ASSERT_GE(eight, 0);
+    EXPECT_EQ(l.lines[std::size_t(eight + 1)].substr(0, 28), " Row    %|********|********|");
+    EXPECT_NE(l.lines[std::size_t(eight + 1)].find("*********"), std::string::npos) << "the row's 100";
+    EXPECT_EQ(l.lines[std::size_t(eight + 2)].substr(0, 28), " Col    %|********|    0.00|");
+    // R: 10 of the 14 straight engines have four cylinders.
+    const int four = l.find_prefix("        4|       1|      10|");
+    ASSERT_GE(four, 0);
+    EXPECT_EQ(l.lines[std::size_t(four + 2)].substr(0, 28), " Col    %|********|   71.43|");
 }
 
 // Univariate tables without any printed content go to the end summary, values divided by S.

@@ -12,8 +12,7 @@
 //   blank          a field of blanks: bad data to the engine, blanks in the library, and missing
 //                  in the windows without a word (what a blank field gives is theirs to choose);
 //   short          a numeric field that takes columns its line lacks: bad data to the engine,
-//                  missing and told to the windows; the library pads the line with blanks and
-//                  gives the text it then holds (korvac.h), which is not compared.
+//                  missing and told to the windows, an empty text (no number) in the library.
 // A row without cases of its own expects every reader to read what the engine reads (the
 // fixtures of the readers' own tests).
 #include <gtest/gtest.h>
@@ -125,10 +124,15 @@ std::string Trimmed(std::string card) {
     return card + " ";
 }
 
-// What the readers say of the rows of a last case that lacks records, which every reader
-// leaves out.
+// What the readers say of some rows: of a last case that lacks records, which every reader
+// leaves out, and of a width that reads as one column.
 std::vector<Saying> SayingsOf(const Row& row) {
     const std::string label = row.label;
+    // A width left blank or 0 reads as one column, and every reader names the variable.
+    if (label == "a width left blank reads as 1" || label == "a width of 0 reads as 1")
+        return {{Reader::Engine, "DIC259 --- The width of variable     2 (MARK) is blank or 0"},
+                {Reader::Library, "the width of variable 2 (MARK) is blank or 0"},
+                {Reader::Windows, "the width of variable 2 (MARK) is blank or 0"}};
     if (label != "the library's two of 5" && label != "a last case that lacks a record") return {};
     return {{Reader::Engine, "DTM133"},
             {Reader::Library, "Premature End of Data File"},
@@ -137,9 +141,6 @@ std::vector<Saying> SayingsOf(const Row& row) {
 
 // The reasons that several rows share.
 constexpr const char* kLibraryCaseCap = "the library holds no case longer than 2,047 columns and refuses the file (korvac.h)";
-constexpr const char* kBeforeTheMark =
-    "the file's header holds character 26: the reader reads the line before it and looks no further, where "
-    "the windows find the NUL bytes after it";
 
 // A fixture pair of the library's tests, read as the engine reads it.
 Row LibraryFixture(const char* name, std::vector<Difference> differences) {
@@ -255,9 +256,9 @@ std::vector<Row> Rows() {
         {"a dictionary line ended by a CR alone", "   3   1   1   1   1\r" + T(1, "A", "1", "2"), Lines({"12"}), {"12"},
          {{Reader::Windows, "the windows refuse a line ended by a CR alone, naming the line"}}},
         {"a dictionary holding bytes no text holds", D(1) + "T\x01\x02\x03\r\n", Lines({"12"}), {"refused"}, {}},
+        // The end mark ends a text file for every reader: no byte after it is looked at.
         {"a picture named .dat", D(1) + T(1, "A", "1", "8"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20),
-         {"refused"},
-         {{Reader::Engine, kBeforeTheMark}, {Reader::Library, kBeforeTheMark}}},
+         {"short"}, {}},
         {"a data file of one line of 200,000 blanks", D(1) + T(1, "A", "1", "2"), Lines({std::string(200000, ' ')}),
          {"refused"}, {}},
 
@@ -283,6 +284,20 @@ std::vector<Row> Rows() {
         {"a wide field", D(1) + T(1, "A", "1", "10"), Lines({"1234567890", "-123456789"}), {"1234567890", "-123456789"}, {}},
         {"a field over two records", D(1, 2) + T(1, "A", "79", "4"), Lines({std::string(78, ' ') + "12", "34"}),
          {"1234"}, {}},
+        {"a field over two records, the first short", D(1, 2) + T(1, "A", "79", "4"),
+         Lines({std::string(78, ' ') + "1", "34"}), {"short"}, {}},
+
+        // Numbers cut by their line's end, whatever the columns before the end hold.
+        {"a number cut by its line's end", D(2) + T(1, "A", "1", "3") + T(2, "B", "7", "3"),
+         Lines({"  2 15 1", "  3 16123", "  4 17"}), {"2 short", "3 123", "4 short"}, {}},
+        {"a written number cut by its line's end", D(1) + T(1, "A", "1", "10"), Lines({"  109.  ", "  109.    "}),
+         {"short", "109"}, {}},
+        {"digits and blanks cut by their line's end", D(1) + T(1, "A", "1", "8"), Lines({"003   ", "003     "}),
+         {"short", "3"}, {}},
+        {"numbers past 2,147,000,000 units of the last decimal", D(1) + T(1, "A", "1", "12", "2"),
+         Lines({"  21470000.0", "  21474836.5", "         9e9", "        1E36", "      1.5E2 ", "  2147000000",
+                "  2147483647", "       -1e10", "          12"}),
+         {"21470000", "bad", "bad", "bad", "150", "21470000", "bad", "bad", ".12"}, {}},
         {"type 0 is a number", D(1) + T(1, "A", "1", "2", " ", "0"), Lines({"12", "-3"}), {"12", "-3"}, {}},
         {"an unknown type", D(1) + T(1, "A", "1", "2", " ", "7"), Lines({"12"}), {"refused"},
          {}},
@@ -352,7 +367,7 @@ bool Agrees(Reader reader, const Expected& e, const Cell& got, bool rowGivesCell
     case Reader::Library:
         if (e.kind == CellKind::Value || e.kind == CellKind::Missing)
             return got.kind == CellKind::Value && Near(got.value, e.value, tolerance);
-        if (e.kind == CellKind::Absent) return true;
+        if (e.kind == CellKind::Absent) return got.kind == CellKind::Bad;
         // The engine's bad data of a fixture may be a blank field.
         if (e.kind == CellKind::Bad && !rowGivesCells) return got.kind == CellKind::Bad || got.kind == CellKind::Blank;
         return got.kind == e.kind;

@@ -30,7 +30,7 @@ constexpr int32_t kListEnd = 125;    // no label starts beyond this column
 struct BestSample {
     bool found = false;
     int32_t number = 0;
-    float total = 0;
+    double total = 0;
     float largest = 0;  // its largest dissimilarity
     std::vector<int32_t> sample, medoids;
     std::vector<float> average, largest_to_medoid, separation;
@@ -122,7 +122,7 @@ void print_sample_heading(const ClusterRun& run, const std::vector<int32_t>& sam
 }
 
 void print_best(const ClusterRun& run, const BestSample& best, int32_t k, bool whole) {
-    const float average = best.total / float(run.s.n);
+    const double average = best.total / double(run.s.n);
     if (k == 1) {
         if (!whole) print_squeezed(msg::kDazBestSampleNumber, {best.number});
         print_squeezed(msg::kDazSingleMedoid, {best.medoids.front()});

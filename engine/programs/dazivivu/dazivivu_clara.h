@@ -12,7 +12,9 @@ namespace korva::dazivivu {
 // What the assignment of all objects gives; clusters numbered by first appearance in 1..N.
 struct SampleAssignment {
     bool usable = true;
-    float total = 0;               // sum of every object's dissimilarity to its nearest medoid
+    // Sum of every object's dissimilarity to its nearest medoid, summed in double precision:
+    // over a million objects single-precision sums would lose the digits that tell samples apart.
+    double total = 0;
     std::vector<int32_t> medoid;   // per cluster: object number
     std::vector<int32_t> size;
     std::vector<int32_t> position;  // of the medoid within the sample

@@ -101,7 +101,7 @@ SampleAssignment CLSELC(const ClusterRun& run, int32_t k, const std::vector<int3
         a.position.push_back(int32_t(j + 1));
     }
     a.size.assign(a.medoid.size(), 0);
-    a.average.assign(a.medoid.size(), 0.0f);
+    std::vector<double> sums(a.medoid.size(), 0.0);
     a.largest.assign(a.medoid.size(), -1.0f);
     std::vector<int32_t> order;
     for (int32_t j = 1; j <= n; ++j) {
@@ -114,7 +114,7 @@ SampleAssignment CLSELC(const ClusterRun& run, int32_t k, const std::vector<int3
             return a;
         }
         a.total += d;
-        a.average[size_t(c - 1)] += d;
+        sums[size_t(c - 1)] += d;
         a.size[size_t(c - 1)] += 1;
         a.largest[size_t(c - 1)] = std::max(a.largest[size_t(c - 1)], d);
         if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
@@ -126,18 +126,19 @@ SampleAssignment CLSELC(const ClusterRun& run, int32_t k, const std::vector<int3
     reorder(a.medoid, order);
     reorder(a.size, order);
     reorder(a.position, order);
-    reorder(a.average, order);
+    reorder(sums, order);
     reorder(a.largest, order);
     for (float& x : a.largest) x = std::max(x, 0.0f);
     if (print) {
         print_message_line(msg::kDazAssignmentHeading);
         show(msg::kDazAssignmentTotal, {a.total});
-        show(msg::kDazAssignmentAverage, {a.total / float(n)});
+        show(msg::kDazAssignmentAverage, {a.total / double(n)});
         print_message_line(run.s.standardise ? msg::kDazAssignedStandardised : msg::kDazAssignedRaw);
         print_medoid_lines(run, a);
     }
-    for (size_t c = 0; c < a.average.size(); ++c)
-        if (a.size[c] > 0) a.average[c] /= float(a.size[c]);
+    a.average.assign(sums.size(), 0.0f);
+    for (size_t c = 0; c < sums.size(); ++c)
+        if (a.size[c] > 0) a.average[c] = float(sums[c] / double(a.size[c]));
     if (print) {
         print_row(a.average, msg::kDazAssignedAverageTitle);
         print_row(a.largest, msg::kDazAssignedLargestTitle);

@@ -92,24 +92,24 @@ public:
         RDCASE(dataset_, TextRef(record_.data(), int32_t(record_.size())), status, W_);
         return status;
     }
-    CaseRecord current() const {
-        CaseRecord c;
+    // Appends the current case's label and values (a missing value as the marker).
+    void append_current(std::string& labels, std::vector<float>& values) const {
         const int32_t nv = run_.s.nv;
         for (int32_t k = 1; k <= nv; ++k) {
             const float v = word(k);
             const bool missing =
                 is_missing(v, md1_[size_t(k - 1)], md2_[size_t(k - 1)], run_.s.missing_codes);
-            c.values.push_back(missing ? run_.s.marker : v);
+            values.push_back(missing ? run_.s.marker : v);
         }
         if (run_.o.id_type == kAlphabetic) {
-            c.label.assign(kCaseLabelWidth, ' ');
+            std::string label(kCaseLabelWidth, ' ');
             const size_t at = size_t(locations_[size_t(nv)] - 1);
             const size_t n = size_t(std::clamp(widths_[size_t(nv)], 0, kCaseLabelWidth));
-            if (at + n <= record_.size()) std::memcpy(c.label.data(), record_.data() + at, n);
+            if (at + n <= record_.size()) std::memcpy(label.data(), record_.data() + at, n);
+            labels += label;
         } else {
-            c.label = numeric_label(word(nv + 1));
+            labels += numeric_label(word(nv + 1));
         }
-        return c;
     }
 
 private:
@@ -149,7 +149,8 @@ int32_t take_variable_names(ClusterRun& run, int32_t dataset, Workspace& W) {
 int32_t read_cases(ClusterRun& run, int32_t dataset, int32_t record_length, Workspace& W) {
     CaseReading reading(run, dataset, record_length, W);
     SKPLIN(3);
-    run.o.cases.clear();
+    run.o.case_labels.clear();
+    run.o.case_values.clear();
     int32_t n = 0;
     for (;;) {
         const int32_t status = reading.read();
@@ -160,10 +161,11 @@ int32_t read_cases(ClusterRun& run, int32_t dataset, int32_t record_length, Work
         }
         if (status > 1) {
             CLSDS(dataset, 1, W);
-            run.o.cases.clear();
+            run.o.case_labels.clear();
+            run.o.case_values.clear();
             return 1;
         }
-        run.o.cases.push_back(reading.current());
+        reading.append_current(run.o.case_labels, run.o.case_values);
         ++n;
         if (n == run.s.case_limit) {
             SKPLIN(2);
@@ -178,19 +180,24 @@ int32_t read_cases(ClusterRun& run, int32_t dataset, int32_t record_length, Work
     return 0;
 }
 
+// The cases as read become the data matrix by columns, their labels padded to 8 characters.
 void load_cases(ClusterRun& run) {
     const int32_t n = run.s.n, nv = run.s.nv;
     ClusterObjects& o = run.o;
     o.x.assign(size_t(n) * size_t(nv), 0.0f);
     o.labels.clear();
+    o.labels.reserve(size_t(n) * kLabelWidth);
     o.numbers.clear();
+    o.numbers.reserve(size_t(n));
     for (int32_t i = 1; i <= n; ++i) {
-        const CaseRecord& c = o.cases[size_t(i - 1)];
-        o.numbers.push_back(int16_t(i));
-        o.labels += padded(c.label);
-        for (int32_t j = 1; j <= nv; ++j) o.at(n, i, j) = c.values[size_t(j - 1)];
+        o.numbers.push_back(i);
+        o.labels += padded(std::string_view(o.case_labels).substr(size_t(i - 1) * kCaseLabelWidth,
+                                                                  kCaseLabelWidth));
+        for (int32_t j = 1; j <= nv; ++j)
+            o.at(n, i, j) = o.case_values[size_t(i - 1) * size_t(nv) + size_t(j - 1)];
     }
-    o.cases.clear();
+    o.case_labels = std::string();
+    o.case_values = std::vector<float>();
 }
 
 void print_input_matrix(const ClusterRun& run) {

@@ -88,12 +88,13 @@ int32_t run_method(ClusterRun& run) {
     return CLMETH(run) != 0 ? kFailed : 0;
 }
 
-// The sample arrays in the work array after the data, and the sample's dissimilarities in
-// the workspace.
+// The sample arrays in the work array and the sample's dissimilarities in the workspace. The
+// sampling method holds its data beside the work array, in memory that grows with objects x
+// variables, so that the work array bounds only its samples.
 int32_t run_clara(ClusterRun& run) {
     const ClusterSettings& s = run.s;
     const int64_t ns = 40 + 2 * int64_t(s.kmax);
-    if (data_end(s) + 10 * ns + 13 * int64_t(s.kmax) > kWorkWords + 1) {
+    if (1 + 10 * ns + 13 * int64_t(s.kmax) > kWorkWords + 1) {
         prefixed_error("0***E* CLS112 --- ", msg::kDazClaraNoRoom);
         return kFailed;
     }
@@ -112,7 +113,7 @@ int32_t run_steps(ClusterRun& run, Workspace& W) {
     if (s.input == kRawData) {
         if (CLRAWD(run, W) != 0) return kFailed;
         if (s.case_limit == 0) return 0;
-        if (data_end(s) > label_array_start(s, s.n)) {
+        if (s.method != kClara && data_end(s) > label_array_start(s, s.n)) {
             fail(msg::kDazDataNoRoom);
             return kFailed;
         }

@@ -63,19 +63,14 @@ struct ClusterSettings {
     int32_t label_width = 3;         // widest trimmed object label, 3-8
 };
 
-// One case as the data pass keeps it: its 4-character label and the analysis values.
-struct CaseRecord {
-    std::string label;
-    std::vector<float> values;
-};
-
 // The objects of the run.
 struct ClusterObjects {
     std::vector<int16_t> variables;  // VARS, in matrix-file order for matrix input
     std::string names;               // nv variable names of kLabelWidth characters, packed
     std::string labels;              // n object labels of kLabelWidth characters, packed
-    std::vector<int16_t> numbers;    // case sequence number or variable number per object
-    std::vector<CaseRecord> cases;   // raw data as read, before the data matrix is formed
+    std::vector<int32_t> numbers;    // case sequence number or variable number per object
+    std::string case_labels;         // raw data as read: 4 characters a case
+    std::vector<float> case_values;  // raw data as read: nv values a case, case after case
     std::vector<float> x;            // raw data: n x nv by columns
     std::vector<float> dys;          // packed lower triangle with diagonal
     int32_t id_type = 0;             // VARTYP code of the identifying variable

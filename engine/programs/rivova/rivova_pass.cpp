@@ -129,6 +129,8 @@ int32_t PSCPAS(RivovaRun& s, Workspace& W) {
     const int32_t read = DSNRD(dataset, W);
     CLSDS(dataset, 0, W);
     if (read != 0) show(msg::kPscCasesReadFile, {read});
+    // MDHA=CASE may leave out every case read: then nothing is compared and no score given.
+    if (s.cases.empty()) return fail(msg::kPscNoCaseKept);
     return 0;
 }
 

@@ -179,8 +179,10 @@ void store_counters(RivovaRun& s, const std::vector<std::vector<Subgroup>>& grou
     }
 }
 
-// The score words of one case, statement by statement.
-void append_scores(const RivovaRun& s, const CaseRecord& r, std::vector<int32_t>& words) {
+// The score words of one case, statement by statement; scored counts, per statement, the
+// cases that get a score rather than OMD1.
+void append_scores(const RivovaRun& s, const CaseRecord& r, std::vector<int32_t>& words,
+                   std::vector<int32_t>& scored) {
     const auto word = [](int32_t v) { return std::bit_cast<int32_t>(float(v)); };
     const int32_t n = int32_t(s.cases.size());
     size_t slot = 0;
@@ -193,8 +195,9 @@ void append_scores(const RivovaRun& s, const CaseRecord& r, std::vector<int32_t>
         const int32_t first = r.counters[slot], second = r.counters[slot + 1];
         if (o.code < kAscendingRatio) {
             const int32_t d = o.filter != 0 && g > 0 ? s.subgroup_sizes[k][size_t(g)] : n;
-            const bool scored = valid && !(o.filter != 0 && g == 0);
-            words.push_back(word(scored ? scaled_score(s.scale, first, d) : s.output_md1));
+            const bool score = valid && !(o.filter != 0 && g == 0);
+            words.push_back(word(score ? scaled_score(s.scale, first, d) : s.output_md1));
+            if (score) ++scored[k];
         } else if (second <= 0) {
             words.push_back(word(s.output_md1));
             words.push_back(word(s.output_md1));
@@ -202,6 +205,7 @@ void append_scores(const RivovaRun& s, const CaseRecord& r, std::vector<int32_t>
             const int32_t s1 = scaled_score(s.scale, first, second);
             words.push_back(word(s1));
             words.push_back(word(s.scale - s1));
+            ++scored[k];
         }
         slot += size_t(score_count(o.code));
     }
@@ -214,6 +218,7 @@ int32_t write_cases(RivovaRun& s, Workspace& W) {
     const int32_t to = s.read_list_count();
     std::vector<int32_t> words;
     std::vector<std::optional<double>> copied;
+    std::vector<int32_t> scored(s.orderings.size(), 0);
     for (const CaseRecord& r : s.cases) {
         for (;;) {
             int32_t status = 0;
@@ -227,12 +232,17 @@ int32_t write_cases(RivovaRun& s, Workspace& W) {
             words.push_back(load_i32(record.data() + WRKLOC(s.dataset, W, p) - 1));
             copied.push_back(copied_value(s.dataset, p, W));
         }
-        append_scores(s, r, words);
+        append_scores(s, r, words, scored);
         int32_t result = 0;
         APCASE(words, copied, result);
         if (result != 0) return fail(msg::kPscOutputFailed);
     }
-    return 0;
+    // An ordering that scores no case (every value of its variables missing, or no case in
+    // its subgroups) is a result asked for and not given: its scores are all OMD1.
+    int32_t rc = 0;
+    for (size_t k = 0; k < scored.size(); ++k)
+        if (scored[k] == 0) rc = fail(msg::kPscNothingScored, {int32_t(k + 1), s.output_md1});
+    return rc;
 }
 
 }  // namespace

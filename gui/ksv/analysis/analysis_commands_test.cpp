@@ -636,7 +636,8 @@ TEST_F(Spectrum, DialogEdgeCasesAndTooShortOrConstantSeries) {
                                ui::kIdCancel});
     Run(cmd::kSpectrum);
     const std::vector<std::string> want = {"No name specified for DFT- spectrum", "No name specified for Maximum Entropy - spectrum",
-                                           " MENT spectrum base must be at the least 2", " MENT spectrum points must be positive "};
+                                           " MENT spectrum base must be at the least 2\nBase length takes a whole number from 2 to 50.",
+                                           " MENT spectrum points must be positive \nNumber of points takes a whole number from 1 to 101."};
     EXPECT_EQ(Boxes(), want);
     // 13 missing at the start of 20 values: 7 prepared values.
     gui::CSeries& s0 = *doc->m_pSeries->GetAt(0);
@@ -922,12 +923,23 @@ TEST_F(Trend, TheShiftOfNonPositiveValuesAddsItsLineAndLeavesTheValuesUnshifted)
     EXPECT_EQ(Boxes().size(), boxes + 1);
 }
 
-TEST_F(Trend, AStretchOfTwoValuesCannotGiveATwoParameterTrend) {
+// As many values as parameters: the line through two values and the quadratic through three,
+// the trend series equal to the values there.
+TEST_F(Trend, AStretchOfAsManyValuesAsParametersIsFittedExactly) {
     namespace t = trend_ids;
-    s.responder.answer_dialog({t::kTemplate, {Select(t::kSeries, {2}), SetText(t::kFinal, "2"), SetText(t::kName, "T")}, ui::kIdOk});
-    Run(cmd::kTrend);
-    EXPECT_EQ(Boxes().back(), "Impossible to estimate the specified trend");
-    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
+    const gui::CSeries& source = *doc->m_pSeries->GetAt(2);
+    for (const auto& [model, final] : {std::pair<int, int>{0, 2}, std::pair<int, int>{2, 3}}) {
+        s.responder.answer_dialog({t::kTemplate,
+                                   {Select(t::kSeries, {2}), Click(t::kFirstModel + model), SetText(t::kFinal, std::to_string(final)),
+                                    SetText(t::kName, Fresh("T"))},
+                                   ui::kIdOk});
+        const int before = doc->m_pSeries->GetSize();
+        Run(cmd::kTrend);
+        EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+        ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << model;
+        const gui::CSeries& trend = *doc->m_pSeries->GetAt(before);
+        for (int k = 0; k < final; ++k) EXPECT_NEAR(trend.GetValue(k), source.GetValue(k), 1e-3 * (std::fabs(source.GetValue(k)) + 1)) << model << " " << k;
+    }
 }
 
 // The arrows beside the forecast steps step them by one, from what the field holds, and stop
@@ -958,7 +970,8 @@ TEST_F(Trend, DialogChecksAndAConstantSeries) {
                                               SetText(t::kFinal, "500"), Click(ui::kIdOk), SetText(t::kName, ""), Click(ui::kIdOk)},
                                ui::kIdCancel});
     Run(cmd::kTrend);
-    const std::vector<std::string> want = {"Final should be more  than start", "Final should be less the series length",
+    const std::vector<std::string> want = {"Final should be more  than start\nFinal takes a whole number from 11 to 101.",
+                                           "Final should be less the series length\nFinal takes a whole number from 11 to 101.",
                                            "Trend name is not defined"};
     EXPECT_EQ(Boxes(), want);
     gui::CSeries& s2 = *doc->m_pSeries->GetAt(2);
@@ -1257,7 +1270,8 @@ TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
                                               Click(ui::kIdOk), SetText(p::kMax, "100"), Click(ui::kIdOk)},
                                ui::kIdCancel});
     Run(cmd::kAutoregression);
-    const std::vector<std::string> want = {"Enter positive integer", "Error: minimal lag more than maximal:MIN =5 MAX =3",
+    const std::vector<std::string> want = {"Enter positive integer\nMin takes a whole number from 1 to 96.",
+                                           "Error: minimal lag more than maximal:MIN =5 MAX =3\nMax takes a whole number from 5 to 52.",
                                            "Too many lags and(or) differences.\nThe largest lag this series allows with them is 52."};
     EXPECT_EQ(Boxes(), want);
     gui::CSeries& s0 = *doc->m_pSeries->GetAt(3);
@@ -1357,7 +1371,8 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
          "Series for cross-specral analysis: Number of frequency points takes a whole number from 2 to 101."},
         {"trend forecast steps", cmd::kTrend, trend("101", "102"), trend("101", "101"),
          "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
-        {"trend final", cmd::kTrend, trend("102", "0"), trend("101", "0"), "Final should be less the series length"},
+        {"trend final", cmd::kTrend, trend("102", "0"), trend("101", "0"),
+         "Final should be less the series length\nFinal takes a whole number from 2 to 101."},
         // "Length of series" only shows the chosen series' length: text put there moves no bound.
         {"trend length", cmd::kTrend,
          {t::kTemplate,
@@ -1365,7 +1380,7 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
           ui::kIdOk},
          trend("101", "101"), "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
         {"MENT base", cmd::kSpectrum, ment("51", "50"), ment("50", "50"),
-         " MENT spectrum base must be less than 1/2 of series length"},
+         " MENT spectrum base must be less than 1/2 of series length\nBase length takes a whole number from 2 to 50."},
         {"MENT points", cmd::kSpectrum, ment("12", "102"), ment("12", "101"),
          " MENT spectrum points must be at most the series length, 101"},
         // A whole-number field takes whole numbers only: "2.5" is not 2, nor "1e5" 1.
@@ -1398,6 +1413,57 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         EXPECT_EQ(Boxes().size(), boxes) << k.field << ": " << Boxes().back();
         EXPECT_NE(Frame().active_view(), before) << k.field;
     }
+    EXPECT_TRUE(s.responder.all_used());
+}
+
+// Every refusal of a field that reads no count names the field and its range after the
+// message of its own: letters, "-0", a Min above Max, an Initial at the last case.
+TEST_F(Analysis, RefusalsOfTextThatIsNoCountNameTheFieldAndItsRange) {
+    namespace t = trend_ids;
+    namespace p = predict_ids;
+    namespace sp = spectrum_ids;
+    const auto predict = [](const std::string& min, const std::string& max) {
+        return ui::DialogAnswer{p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kMin, min), SetText(p::kMax, max)}, ui::kIdCancel};
+    };
+    const struct {
+        int command;
+        ui::DialogAnswer answer;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {cmd::kAutoregression, predict("1", "x"), {"Enter positive integer\nMax takes a whole number from 1 to 50."}},
+        {cmd::kAutoregression, predict("1", "-0"), {"Enter positive integer\nMax takes a whole number from 1 to 50."}},
+        {cmd::kAutoregression, predict("-0", "3"), {"Enter positive integer\nMin takes a whole number from 1 to 96."}},
+        {cmd::kAutoregression, predict("2", "1"),
+         {"Error: minimal lag more than maximal:MIN =2 MAX =1\nMax takes a whole number from 2 to 50."}},
+        {cmd::kAutoregression,
+         {p::kTemplate, {Select(p::kSeries, {3}), Click(p::kUseDifference), SetText(p::kOrder, "x")}, ui::kIdCancel},
+         {"Enter positive integer\n(1) takes a whole number from 0 to 95."}},
+        {cmd::kSpectrum,
+         {sp::kTemplate,
+          {Select(sp::kSeries, {2}), Click(sp::kFourier), Click(sp::kMent), SetText(sp::kMentName, "M"), SetText(sp::kBase, "abc")},
+          ui::kIdCancel},
+         {" Wrong value for MENT spectrum base \nBase length takes a whole number from 2 to 50.", "Field=abc  k=0 L = 3"}},
+        {cmd::kSpectrum,
+         {sp::kTemplate,
+          {Select(sp::kSeries, {2}), Click(sp::kFourier), Click(sp::kMent), SetText(sp::kMentName, "M"), SetText(sp::kBase, "12"),
+           SetText(sp::kPoints, "-3")},
+          ui::kIdCancel},
+         {" MENT spectrum points must be positive \nNumber of points takes a whole number from 1 to 101."}},
+        {cmd::kTrend,
+         {t::kTemplate, {Select(t::kSeries, {2}), SetText(t::kInitial, "101"), SetText(t::kFinal, "101"), SetText(t::kName, "T")},
+          ui::kIdCancel},
+         {"Final should be more  than start\nInitial takes a whole number from 1 to 100."}},
+    };
+    for (const auto& c : cases) {
+        const size_t before = Boxes().size();
+        ui::DialogAnswer answer = c.answer;
+        answer.actions.push_back(Click(ui::kIdOk));
+        s.responder.answer_dialog(answer);
+        Run(c.command);
+        const std::vector<std::string> all = Boxes();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.boxes);
+    }
+    EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
     EXPECT_TRUE(s.responder.all_used());
 }
 

@@ -27,9 +27,8 @@ void CKsvDoc::OnCrossSpectrum() {
     if (dialog.do_modal() != ui::kIdOk) return;
     const gui::CSeries& x = *m_pSeries->GetAt(std::clamp(dialog.m_nX, 0, count - 1));
     const gui::CSeries& y = *m_pSeries->GetAt(std::clamp(dialog.m_nY, 0, count - 1));
-    // As the spectrum, each series needs its values over the cases the two share.
-    const int common = std::min(x.length, y.length);
-    if (ValidStretchLength(x, common) < kLeastSpectralValues || ValidStretchLength(y, common) < kLeastSpectralValues) {
+    // As the spectrum, the pair needs its values over the cases both series measure.
+    if (CommonValidSpan(x, y).count < kLeastSpectralValues) {
         ShowMessage(ids::kNotEnoughValues);
         return;
     }

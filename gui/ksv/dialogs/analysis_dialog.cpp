@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gui/ksv/ksv_strings.h"
+#include "gui/plotbase/whole_number_field.h"
 #include "platform/ui/core/command_ids.h"
 
 namespace korva::ksv {
@@ -33,6 +34,14 @@ bool CAnalysisDlg::RefuseText(const std::string& text, int focus) {
 }
 
 bool CAnalysisDlg::Refuse(int stringId, int focus) { return RefuseText(session_.strings.load(stringId), focus); }
+
+bool CAnalysisDlg::RefuseWithRange(int stringId, const std::string& field, int lo, int hi, int focus) {
+    return RefuseTextWithRange(session_.strings.load(stringId), field, lo, hi, focus);
+}
+
+bool CAnalysisDlg::RefuseTextWithRange(const std::string& text, const std::string& field, int lo, int hi, int focus) {
+    return RefuseText(text + "\n" + gui::WholeNumberRefusal(session_.strings, field, lo, std::max(hi, lo)), focus);
+}
 
 void CAnalysisDlg::AddButtons(ui::DialogTemplate& d) {
     const int top = d.height_units - 20;

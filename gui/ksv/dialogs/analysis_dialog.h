@@ -29,6 +29,9 @@ protected:
     // The catalogue text in a box; the focus goes to the edit. Always false, for on_ok.
     bool Refuse(int stringId, int focus = 0);
     bool RefuseText(const std::string& text, int focus = 0);
+    // The catalogue text, then the line naming the field and its range lo .. hi.
+    bool RefuseWithRange(int stringId, const std::string& field, int lo, int hi, int focus);
+    bool RefuseTextWithRange(const std::string& text, const std::string& field, int lo, int hi, int focus);
 
     ui::UiSession& session_;
     std::vector<std::string> names_;

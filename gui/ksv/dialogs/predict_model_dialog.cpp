@@ -87,11 +87,12 @@ bool CPredictModelDlg::ReadCount(int id, const std::string& field, int least, in
         value = read;
         return true;
     }
-    // A text that begins with a number but is none whole ("2.5", "1e5") gets the field's range.
+    // A text that begins with a number but is none whole ("2.5", "1e5") gets the field's range;
+    // anything else ("x", "-0") the request for a positive integer with that range.
     int leading = 0;
     if (std::sscanf(text(id).c_str(), "%d", &leading) == 1 && read == kNotANumber)
         return RefuseText(gui::WholeNumberRefusal(session_.strings, field, lo, std::max(hi, lo)), id);
-    return Refuse(ids::kEnterPositiveInteger, id);
+    return RefuseWithRange(ids::kEnterPositiveInteger, field, lo, hi, id);
 }
 
 void CPredictModelDlg::on_control(int id) {
@@ -138,9 +139,9 @@ bool CPredictModelDlg::on_ok() {
         !ReadCount(p::kMax, kMaxLabel, 1, minLag, AutoregressionLagLimit(left, minLag), maxLag))
         return false;
     if (maxLag < minLag)
-        return RefuseText(session_.strings.format(ids::kMinAboveMax, "MIN =" + std::to_string(minLag) +
-                                                                         " MAX =" + std::to_string(maxLag)),
-                          p::kMax);
+        return RefuseTextWithRange(
+            session_.strings.format(ids::kMinAboveMax, "MIN =" + std::to_string(minLag) + " MAX =" + std::to_string(maxLag)),
+            kMaxLabel, minLag, AutoregressionLagLimit(left, minLag), p::kMax);
     // Forecasts reaching further than the series reaches back show nothing but the model's mean
     // and squeeze the series into the graph's first pixels.
     int stepsRead = 0;

@@ -92,7 +92,7 @@ bool CSpectrumDlg::ReadMentNumber(int id, int label, int wrongText, int lo, int 
     char rest = 0;
     const int scanned = std::sscanf(field.c_str(), "%d%c", &value, &rest);
     if (scanned < 1) {
-        RefuseText(session_.strings.load(wrongText));
+        RefuseTextWithRange(session_.strings.load(wrongText), text(label), lo, hi, 0);
         return RefuseText(session_.strings.format(ids::kFieldReport, field, std::to_string(scanned)) + " L = " +
                               std::to_string(field.size()),
                           id);
@@ -121,14 +121,15 @@ bool CSpectrumDlg::on_ok() {
         const int length = m_nSeries < static_cast<int>(lengths_.size()) ? lengths_[static_cast<size_t>(m_nSeries)] : 0;
         const int pointLimit = FrequencyPointLimit(length);
         if (!ReadMentNumber(s::kBase, s::kBaseLabel, ids::kWrongMentBase, 2, MentBaseLimit(length), m_nBase)) return false;
-        if (m_nBase < 0) return Refuse(ids::kMentBaseNegative, s::kBase);
-        if (m_nBase < 2) return Refuse(ids::kMentBaseTooSmall, s::kBase);
-        if (m_nBase > length / 2) return Refuse(ids::kMentBaseTooLarge, s::kBase);
+        const std::string base = text(s::kBaseLabel);
+        if (m_nBase < 0) return RefuseWithRange(ids::kMentBaseNegative, base, 2, MentBaseLimit(length), s::kBase);
+        if (m_nBase < 2) return RefuseWithRange(ids::kMentBaseTooSmall, base, 2, MentBaseLimit(length), s::kBase);
+        if (m_nBase > length / 2) return RefuseWithRange(ids::kMentBaseTooLarge, base, 2, MentBaseLimit(length), s::kBase);
         if (m_nBase > MentBaseLimit(length))
             return RefuseText(session_.strings.format(ids::kMentBaseAtMost, std::to_string(MentBaseLimit(length))), s::kBase);
         if (!ReadMentNumber(s::kPoints, s::kPointsLabel, ids::kWrongMentPoints, 1, pointLimit, m_nPoints)) return false;
         // No spectrum has fewer than one point.
-        if (m_nPoints <= 0) return Refuse(ids::kMentPointsNegative, s::kPoints);
+        if (m_nPoints <= 0) return RefuseWithRange(ids::kMentPointsNegative, text(s::kPointsLabel), 1, pointLimit, s::kPoints);
         if (m_nPoints > pointLimit)
             return RefuseText(session_.strings.format(ids::kMentPointsTooMany, std::to_string(pointLimit)), s::kPoints);
     }

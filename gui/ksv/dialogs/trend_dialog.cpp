@@ -140,8 +140,14 @@ bool CTrendDlg::on_ok() {
     m_strName = name;
     if (name.empty()) return Refuse(ids::kTrendNameMissing, t::kName);
     if (IsNameTaken(names_, name)) return RefuseText(TakenNameText(session_.strings, name), t::kName);
-    if (initial >= final) return Refuse(ids::kFinalNotAfterStart, t::kInitial);
-    if (m_nLength < final) return Refuse(ids::kFinalBeyondLength, t::kFinal);
+    // Final's range starts after Initial; an Initial at the last case leaves Final none, so
+    // Initial's own range is named.
+    const auto refuseStretch = [&](int stringId, int focus) {
+        return initial >= last ? RefuseWithRange(stringId, kInitialLabel, 1, last - 1, focus)
+                               : RefuseWithRange(stringId, kFinalLabel, initial + 1, last, focus);
+    };
+    if (initial >= final) return refuseStretch(ids::kFinalNotAfterStart, t::kInitial);
+    if (m_nLength < final) return refuseStretch(ids::kFinalBeyondLength, t::kFinal);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <numbers>
+#include <utility>
 
 #include "gui/ksv/engines/any_length_dft.h"
 
@@ -23,10 +24,10 @@ struct Moments {
     double variance = 0.0;
 };
 
-Moments MeanAndVariance(const CSeries& s, int count) {
+Moments MeanAndVariance(const CSeries& s, int start, int count) {
     double sum = 0.0, squares = 0.0;
     int valid = 0;
-    for (int t = 0; t < count; ++t) {
+    for (int t = start; t < start + count; ++t) {
         const double v = s.GetValue(t);
         if (!IsValidValue(v)) continue;
         sum += v;
@@ -40,15 +41,35 @@ Moments MeanAndVariance(const CSeries& s, int count) {
     return m;
 }
 
-// The deviations from the mean of the first n values, 0 where a value is missing, so that a
-// product with a missing value adds nothing to a lagged sum.
-std::vector<double> Deviations(const CSeries& s, int n, double mean) {
+// The deviations from the mean of the n values from start, 0 where a value is missing, so that
+// a product with a missing value adds nothing to a lagged sum.
+std::vector<double> Deviations(const CSeries& s, int start, int n, double mean) {
     std::vector<double> d(static_cast<size_t>(std::max(n, 0)), 0.0);
     for (int t = 0; t < n; ++t) {
-        const double v = s.GetValue(t);
+        const double v = s.GetValue(start + t);
         if (IsValidValue(v)) d[static_cast<size_t>(t)] = v - mean;
     }
     return d;
+}
+
+// Entry k - 1: the lagged products at lag k of the deviations over n, for k = 1..M.
+std::vector<double> CovariancesOf(const std::vector<double>& d, int n, int maxLag) {
+    std::vector<double> out(static_cast<size_t>(std::max(maxLag, 0)), 0.0);
+    if (n <= 0) return out;
+    const std::vector<double> sums = LaggedProductSums(d, d, maxLag);
+    for (int k = 1; k <= maxLag; ++k) out[static_cast<size_t>(k - 1)] = sums[static_cast<size_t>(maxLag + k)] / n;
+    return out;
+}
+
+// From first to last valid value among the first n.
+std::pair<int, int> ValidStretch(const CSeries& s, int n) {
+    int first = -1, last = -1;
+    for (int t = 0; t < n; ++t)
+        if (IsValidValue(s.GetValue(t))) {
+            if (first < 0) first = t;
+            last = t;
+        }
+    return {first, last};
 }
 
 // Sum over k = -M..M of terms[k + M] exp(i k omega(j)) at omega(j) = pi (j + 1) / H, j = 0..H-1:
@@ -92,39 +113,45 @@ SeriesOverlap AlignSeriesPair(const CSeries& x, const CSeries& y, int shift) {
     return o;
 }
 
-std::vector<float> AutoCovariances(const CSeries& v, int n, int maxLag, double mean) {
-    std::vector<float> out(static_cast<size_t>(std::max(maxLag, 0)), 0.0f);
-    if (n <= 0) return out;
-    const std::vector<double> d = Deviations(v, n, mean);
-    const std::vector<double> sums = LaggedProductSums(d, d, maxLag);
-    for (int k = 1; k <= maxLag; ++k) out[static_cast<size_t>(k - 1)] = static_cast<float>(sums[static_cast<size_t>(maxLag + k)] / n);
-    return out;
+SeriesSpan CommonValidSpan(const CSeries& x, const CSeries& y) {
+    const int common = std::max(std::min(x.length, y.length), 0);
+    const auto [fx, lx] = ValidStretch(x, common);
+    const auto [fy, ly] = ValidStretch(y, common);
+    SeriesSpan span;
+    if (fx < 0 || fy < 0) return span;
+    span.start = std::max(fx, fy);
+    span.count = std::max(std::min(lx, ly) - span.start + 1, 0);
+    return span;
 }
 
-std::vector<float> AutoCorrelations(const CSeries& v, int n, int maxLag, double mean, double variance) {
-    std::vector<float> out = AutoCovariances(v, n, maxLag, mean);
-    for (float& c : out) c = variance < 1e-40 ? 0.0f : static_cast<float>(c / variance);
+std::vector<double> AutoCovariances(const CSeries& v, int n, int maxLag, double mean) {
+    return CovariancesOf(Deviations(v, 0, std::max(n, 0), mean), n, maxLag);
+}
+
+std::vector<double> AutoCorrelations(const CSeries& v, int n, int maxLag, double mean, double variance) {
+    std::vector<double> out = AutoCovariances(v, n, maxLag, mean);
+    for (double& c : out) c = variance < 1e-40 ? 0.0 : c / variance;
     return out;
 }
 
 std::vector<double> CrossSpectrum(const CSeries& x, const CSeries& y, int frequencies, int maxLag, EngineHost& host) {
     const SeriesOverlap overlap = AlignSeriesPair(x, y, 0);
-    if (!overlap.ok || overlap.count <= 3 || frequencies < 1 || maxLag < 0) return {};
-    const int common = std::min(x.length, y.length);
+    const SeriesSpan span = CommonValidSpan(x, y);
+    if (!overlap.ok || span.count <= 3 || frequencies < 1 || maxLag < 0) return {};
+    const int start = span.start, common = span.count;
     try {
         const int H = frequencies, M = maxLag;
         std::vector<double> result(3 * static_cast<size_t>(H));
-        std::vector<float> cross(2 * static_cast<size_t>(M) + 1, 0.0f);
-        const Moments mx = MeanAndVariance(x, common), my = MeanAndVariance(y, common);
+        std::vector<double> cross(2 * static_cast<size_t>(M) + 1, 0.0);
+        const Moments mx = MeanAndVariance(x, start, common), my = MeanAndVariance(y, start, common);
         if (mx.variance < kFlatVariance || my.variance < kFlatVariance) return {};
-        // Gaps count as the series' mean over the common cases, so that power, phase and
-        // coherency are all those of the two mean-filled series cut to their common length.
+        // Gaps inside the span count as the series' mean there, so that power, phase and
+        // coherency are all those of the two mean-filled series over the cases both measure.
         // Every lag's sum at once: the deviations' lagged products by transforms.
-        const std::vector<double> dx = Deviations(x, common, mx.mean), dy = Deviations(y, common, my.mean);
+        const std::vector<double> dx = Deviations(x, start, common, mx.mean), dy = Deviations(y, start, common, my.mean);
         const std::vector<double> pairs = LaggedProductSums(dx, dy, M);
-        for (int s = -M; s <= M; ++s) cross[static_cast<size_t>(s + M)] = static_cast<float>(pairs[static_cast<size_t>(s + M)] / common);
-        const std::vector<float> cxx = AutoCovariances(x, common, M, mx.mean);
-        const std::vector<float> cyy = AutoCovariances(y, common, M, my.mean);
+        for (int s = -M; s <= M; ++s) cross[static_cast<size_t>(s + M)] = pairs[static_cast<size_t>(s + M)] / common;
+        const std::vector<double> cxx = CovariancesOf(dx, common, M), cyy = CovariancesOf(dy, common, M);
         double sxx = 0.0, syy = 0.0;
         for (size_t t = 0; t < dx.size(); ++t) sxx += dx[t] * dx[t], syy += dy[t] * dy[t];
         const double vx = sxx / common, vy = syy / common;

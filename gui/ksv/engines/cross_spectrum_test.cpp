@@ -13,6 +13,7 @@
 namespace {
 
 #include "gui/ksv/engines/testdata/fourier_ref.inc"
+#include "gui/ksv/engines/testdata/cross_spectrum_long_ref.inc"
 
 using korva::gui::CSeries;
 using namespace korva::ksv;
@@ -28,7 +29,6 @@ TEST(CrossSpectrum, MatchesCovariancesSmoothedByTheParzenWindow) {
     const std::vector<double> x(kCrossX, kCrossX + 80), y(kCrossY, kCrossY + 80);
     const std::vector<double> r = CrossSpectrum(MakeSeries(x), MakeSeries(y), 12, 10, host);
     ASSERT_EQ(r.size(), 36u);
-    // Covariances are kept in single precision.
     for (int j = 0; j < 12; ++j) {
         EXPECT_NEAR(r[j], kCrossOut[j], 1e-5) << "amplitude " << j;
         EXPECT_NEAR(r[12 + j], kCrossOut[12 + j], 1e-3) << "phase " << j;
@@ -59,8 +59,7 @@ TEST(CrossSpectrum, MatchesRWithFoldedAndAllLags) {
     }
 }
 
-// The sums over each lag's pairs and the cosine sums at each frequency, one by one, with the
-// covariances kept in single precision.
+// The sums over each lag's pairs and the cosine sums at each frequency, one by one.
 std::vector<double> DirectCrossSpectrum(const CSeries& x, const CSeries& y, int H, int M) {
     const int G = std::min(x.length, y.length);
     const auto moments = [&](const CSeries& s) {
@@ -86,15 +85,15 @@ std::vector<double> DirectCrossSpectrum(const CSeries& x, const CSeries& y, int 
     double top = 0;
     for (int j = 0; j < H; ++j) {
         const double omega = std::numbers::pi * (j + 1) / H;
-        double c = static_cast<float>(lagged(x, mx, y, my, 0) / G), q = 0, px = lagged(x, mx, x, mx, 0) / G,
+        double c = lagged(x, mx, y, my, 0) / G, q = 0, px = lagged(x, mx, x, mx, 0) / G,
                py = lagged(y, my, y, my, 0) / G;
         for (int k = 1; k <= M; ++k) {
             const double w = ParzenWeight(static_cast<double>(k) / M);
-            const double plus = static_cast<float>(lagged(x, mx, y, my, k) / G), minus = static_cast<float>(lagged(x, mx, y, my, -k) / G);
+            const double plus = lagged(x, mx, y, my, k) / G, minus = lagged(x, mx, y, my, -k) / G;
             c += w * (plus + minus) * std::cos(k * omega);
             q += w * (plus - minus) * std::sin(k * omega);
-            px += 2 * w * static_cast<float>(lagged(x, mx, x, mx, k) / G) * std::cos(k * omega);
-            py += 2 * w * static_cast<float>(lagged(y, my, y, my, k) / G) * std::cos(k * omega);
+            px += 2 * w * lagged(x, mx, x, mx, k) / G * std::cos(k * omega);
+            py += 2 * w * lagged(y, my, y, my, k) / G * std::cos(k * omega);
         }
         const double a = std::sqrt(c * c + q * q);
         out[static_cast<size_t>(j)] = 2 * a;
@@ -110,7 +109,7 @@ TEST(CrossSpectrum, EqualsTheDirectSumsWithGapsAndUnequalLengths) {
     SilentHost host;
     std::vector<double> xv(kCrossX, kCrossX + 80), yv(kCrossY, kCrossY + 71);
     for (int t : {3, 17, 40}) xv[static_cast<size_t>(t)] = -1e36;
-    for (int t : {0, 22}) yv[static_cast<size_t>(t)] = -1e36;
+    for (int t : {1, 22}) yv[static_cast<size_t>(t)] = -1e36;
     const CSeries x = MakeSeries(xv), y = MakeSeries(yv);
     struct Case {
         int H, M;
@@ -119,8 +118,8 @@ TEST(CrossSpectrum, EqualsTheDirectSumsWithGapsAndUnequalLengths) {
         const std::vector<double> r = CrossSpectrum(x, y, c.H, c.M, host), direct = DirectCrossSpectrum(x, y, c.H, c.M);
         ASSERT_EQ(r.size(), direct.size());
         for (int j = 0; j < c.H; ++j) {
-            EXPECT_NEAR(r[j], direct[j], 2e-6 * std::max(1.0, direct[j])) << c.H << " " << c.M << " amplitude " << j;
-            EXPECT_NEAR(r[2 * c.H + j], direct[2 * c.H + j], 2e-6) << c.H << " " << c.M << " coherency " << j;
+            EXPECT_NEAR(r[j], direct[j], 1e-9 * std::max(1.0, direct[j])) << c.H << " " << c.M << " amplitude " << j;
+            EXPECT_NEAR(r[2 * c.H + j], direct[2 * c.H + j], 1e-9) << c.H << " " << c.M << " coherency " << j;
             if (direct[j] > 1e-3) {
                 EXPECT_NEAR(r[c.H + j], direct[c.H + j], 1e-3) << c.H << " " << c.M << " phase " << j;
             }
@@ -134,7 +133,7 @@ TEST(CrossSpectrum, SeriesWithGapsGiveTheSpectraOfTheMeanFilledSeries) {
     SilentHost host;
     std::vector<double> xv(kCrossX, kCrossX + 80), yv(kCrossY, kCrossY + 80);
     for (int t : {3, 17, 40, 41}) xv[static_cast<size_t>(t)] = -1e36;
-    for (int t : {0, 22}) yv[static_cast<size_t>(t)] = -1e36;
+    for (int t : {1, 22}) yv[static_cast<size_t>(t)] = -1e36;
     const auto filled = [](std::vector<double> v) {
         double sum = 0;
         int n = 0;
@@ -149,6 +148,73 @@ TEST(CrossSpectrum, SeriesWithGapsGiveTheSpectraOfTheMeanFilledSeries) {
     ASSERT_EQ(r.size(), 36u);
     ASSERT_EQ(f.size(), 36u);
     for (size_t j = 0; j < 36; ++j) EXPECT_NEAR(r[j], f[j], 1e-5 * std::max(1.0, std::fabs(f[j]))) << j;
+}
+
+// The trend with AR(1) noise of cross_spectrum_long.R, its values multiples of 1/1024.
+std::vector<double> TrendWithNoise(int n, double slope) {
+    std::vector<double> x(static_cast<size_t>(n));
+    double seed = 20261225, e = 0;
+    for (int t = 1; t <= n; ++t) {
+        seed = std::fmod(16807 * seed, 2147483647.0);
+        e = std::nearbyint(1024 * (0.7 * e + (std::fmod(seed, 4096.0) - 2048) / 1024)) / 1024;
+        x[static_cast<size_t>(t - 1)] = std::nearbyint(1024 * (200 + slope * t + e)) / 1024;
+    }
+    return x;
+}
+
+// Its trailing 5-term mean to 1/1024, the first four values as they are.
+std::vector<double> TrailingMean(const std::vector<double>& x) {
+    std::vector<double> y(x);
+    for (size_t t = 4; t < x.size(); ++t) y[t] = std::nearbyint(1024 * (x[t] + x[t - 1] + x[t - 2] + x[t - 3] + x[t - 4]) / 5) / 1024;
+    return y;
+}
+
+// A trending series' covariances differ from its variance in digits that single precision
+// drops; thousands of lags summed in the window then lose the coherency's leading digits.
+TEST(CrossSpectrum, LongTrendingSeriesKeepTheCoherencyOfTheDoublePrecisionSums) {
+    SilentHost host;
+    struct Case {
+        int n, M;
+        double slope;
+        const double* expected;
+    };
+    for (const Case c : {Case{20000, 10000, 0.003, kLongCross20k}, Case{1000000, 1000, 0.0003, kLongCross1m}}) {
+        const std::vector<double> x = TrendWithNoise(c.n, c.slope);
+        const int H = 64;
+        const std::vector<double> r = CrossSpectrum(MakeSeries(x), MakeSeries(TrailingMean(x)), H, c.M, host);
+        ASSERT_EQ(r.size(), 3u * H);
+        for (int j = 0; j < H; ++j) {
+            EXPECT_NEAR(r[j], c.expected[j], 1e-7 * c.expected[0]) << c.n << " amplitude " << j;
+            EXPECT_NEAR(r[2 * H + j], c.expected[2 * H + j], 1e-6) << c.n << " coherency " << j;
+            EXPECT_NEAR(r[H + j], c.expected[H + j], 1e-4) << c.n << " phase " << j;
+        }
+    }
+}
+
+// A series measured over fewer cases than the other: both are taken over the cases both
+// measure, as if cut there, and only the gaps inside that span are filled.
+TEST(CrossSpectrum, SeriesMeasuredOverDifferentSpansUseTheSpanBothMeasure) {
+    SilentHost host;
+    std::vector<double> xv(kCrossX, kCrossX + 80), yv(kCrossY, kCrossY + 80);
+    for (int t = 0; t < 6; ++t) yv[static_cast<size_t>(t)] = -1e36;
+    for (int t = 71; t < 80; ++t) yv[static_cast<size_t>(t)] = -1e36;
+    xv[2] = xv[75] = -1e36;  // outside the span: no gap to fill
+    xv[30] = yv[44] = -1e36;  // inside it
+    const SeriesSpan span = CommonValidSpan(MakeSeries(xv), MakeSeries(yv));
+    EXPECT_EQ(span.start, 6);
+    EXPECT_EQ(span.count, 65);
+    const std::vector<double> cutX(xv.begin() + 6, xv.begin() + 71), cutY(yv.begin() + 6, yv.begin() + 71);
+    const std::vector<double> r = CrossSpectrum(MakeSeries(xv), MakeSeries(yv), 12, 10, host);
+    const std::vector<double> cut = CrossSpectrum(MakeSeries(cutX), MakeSeries(cutY), 12, 10, host);
+    ASSERT_EQ(r.size(), 36u);
+    ASSERT_EQ(cut.size(), 36u);
+    for (size_t j = 0; j < 36; ++j) EXPECT_DOUBLE_EQ(r[j], cut[j]) << j;
+    // Series that meet nowhere give nothing.
+    std::vector<double> early(80, -1e36), late(80, -1e36);
+    for (int t = 0; t < 40; ++t) early[static_cast<size_t>(t)] = xv[static_cast<size_t>(t + 3)];
+    for (int t = 40; t < 80; ++t) late[static_cast<size_t>(t)] = kCrossY[t];
+    EXPECT_EQ(CommonValidSpan(MakeSeries(early), MakeSeries(late)).count, 0);
+    EXPECT_TRUE(CrossSpectrum(MakeSeries(early), MakeSeries(late), 12, 10, host).empty());
 }
 
 TEST(CrossSpectrum, IdenticalSeriesHaveNoPhaseAndFullCoherency) {

@@ -8,6 +8,16 @@ namespace korva::ksv {
 bool HouseholderQr(std::vector<double>& a, int m, int p, std::vector<double>& b, std::vector<double>& r) {
     const size_t rows = static_cast<size_t>(m);
     r.assign(static_cast<size_t>(p * p), 0.0);
+    // A column is dependent when what the earlier ones leave of it is rounding of its own size:
+    // measured against the column itself, so that columns of very different scales (a power
+    // trend's (t + B)^C beside its A (t + B)^C ln(t + B) with A near 1e-7) stay apart.
+    std::vector<double> size(static_cast<size_t>(p));
+    for (int k = 0; k < p; ++k) {
+        const double* column = a.data() + static_cast<size_t>(k) * rows;
+        double norm = 0;
+        for (size_t i = 0; i < rows; ++i) norm += column[i] * column[i];
+        size[static_cast<size_t>(k)] = std::sqrt(norm);
+    }
     for (int k = 0; k < p; ++k) {
         double* column = a.data() + static_cast<size_t>(k) * rows;
         double norm = 0;
@@ -31,7 +41,7 @@ bool HouseholderQr(std::vector<double>& a, int m, int p, std::vector<double>& b,
         for (int j = k + 1; j < p; ++j) r[static_cast<size_t>(k * p + j)] = a[static_cast<size_t>(j) * rows + static_cast<size_t>(k)];
     }
     for (int k = 0; k < p; ++k)
-        if (std::fabs(r[static_cast<size_t>(k * p + k)]) <= 1e-13 * std::fabs(r[0])) return false;
+        if (std::fabs(r[static_cast<size_t>(k * p + k)]) <= 1e-13 * size[static_cast<size_t>(k)]) return false;
     return true;
 }
 

@@ -17,6 +17,9 @@ using korva::gui::kNoValue;
 namespace {
 
 constexpr double kTiny = 1e-100;
+constexpr size_t kMostStarts = 4;  // refinements tried before a fit is refused
+constexpr size_t kThinnedValues = 50000;  // a further start's first refinement takes at most these
+constexpr double kLargestPowerLog = 100 * 2.302585092994046;  // ln(10^100): the power trend's bound
 constexpr double kBoundFactor = 1.96;
 
 bool Valid(double v) { return IsValidValue(v); }
@@ -109,25 +112,25 @@ bool CTrendEstimator::ModelDerivatives(const double* par, double t, double& valu
     switch (model) {
     case 0:
         value = A * t + B;
-        g[0] = t, g[1] = 1;
+        if (g) g[0] = t, g[1] = 1;
         return true;
     case 1: {
         const double x = A * t + B;
         if (x > 600) return false;
         const double e = std::exp(x);
         value = e;
-        g[0] = t * e, g[1] = e;
+        if (g) g[0] = t * e, g[1] = e;
         return true;
     }
     case 2:
         value = A * t * t + B * t + C;
-        g[0] = t * t, g[1] = t, g[2] = 1;
+        if (g) g[0] = t * t, g[1] = t, g[2] = 1;
         return true;
     case 3: {
         if (t + B <= 0) return false;
         const double l = std::log(t + B);
         value = A * l + C;
-        g[0] = l, g[1] = A / (t + B), g[2] = 1;
+        if (g) g[0] = l, g[1] = A / (t + B), g[2] = 1;
         return true;
     }
     case 4: {
@@ -135,14 +138,18 @@ bool CTrendEstimator::ModelDerivatives(const double* par, double t, double& valu
         if (x > 600) return false;
         const double e = std::exp(x), d = 1.0 + e;
         value = A / d;
-        g[0] = 1.0 / d, g[1] = -A * e / (d * d), g[2] = A * t * e / (d * d);
+        if (g) g[0] = 1.0 / d, g[1] = -A * e / (d * d), g[2] = A * t * e / (d * d);
         return true;
     }
     case 5: {
-        if (t + B <= 0 || C * std::log10(t + B) > 100) return false;
-        const double q = std::pow(t + B, C);
+        // (t + B)^C as exp(C ln(t + B)): one logarithm serves the power, its guard (C log10(t + B)
+        // at most 100) and the derivative by C.
+        if (t + B <= 0) return false;
+        const double l = std::log(t + B);
+        if (C * l > kLargestPowerLog) return false;
+        const double q = std::exp(C * l);
         value = A * q;
-        g[0] = q, g[1] = A * C * q / (t + B), g[2] = A * q * std::log(t + B);
+        if (g) g[0] = q, g[1] = A * C * q / (t + B), g[2] = A * q * l;
         return true;
     }
     default: return false;
@@ -150,12 +157,12 @@ bool CTrendEstimator::ModelDerivatives(const double* par, double t, double& valu
 }
 
 double CTrendEstimator::ErrorSum(const std::vector<double>& y, int first, const double* par, bool& ok) const {
-    double sse = 0.0, g[3];
+    double sse = 0.0;
     ok = true;
     for (size_t j = 0; j < y.size(); ++j) {
         if (!Valid(y[j])) continue;
         double v = 0;
-        if (!ModelDerivatives(par, first + static_cast<double>(j), v, g)) {
+        if (!ModelDerivatives(par, first + timeStep_ * static_cast<double>(j), v, nullptr)) {
             ok = false;
             return 0.0;
         }
@@ -164,14 +171,44 @@ double CTrendEstimator::ErrorSum(const std::vector<double>& y, int first, const 
     return sse;
 }
 
-void CTrendEstimator::OfferStart(const std::vector<double>& y, int first, const double* candidate, double& bestSse,
-                                 double* start) const {
+void CTrendEstimator::OfferStart(const std::vector<double>& y, int first, const double* candidate,
+                                 std::vector<Start>& starts, bool extra) const {
     bool ok = true;
     const double sse = ErrorSum(y, first, candidate, ok);
-    if (ok && (bestSse < 0 || sse < bestSse)) {
-        bestSse = sse;
-        std::copy(candidate, candidate + p, start);
+    if (!ok || !std::isfinite(sse)) return;
+    Start s{{0, 0, 0}, sse, extra};
+    std::copy(candidate, candidate + p, s.par);
+    starts.push_back(s);
+}
+
+bool CTrendEstimator::RefineFromStarts(const std::vector<double>& y, int first, std::vector<Start> starts) {
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const Start& a, const Start& b) { return a.extra != b.extra ? !a.extra : a.sse < b.sse; });
+    // The best linearised start can sit in a curved valley the refinement crawls along (the power
+    // trend of airmiles from C = 3); a start the error sum ranks lower often reaches the minimum.
+    // On a long stretch a further start is refined first on every k-th value, so that a refusal
+    // costs little more than the first refinement; a minimum found there is refined on them all.
+    const size_t k = (y.size() + kThinnedValues - 1) / kThinnedValues;
+    std::vector<double> thinned;
+    if (k > 1)
+        for (size_t j = 0; j < y.size(); j += k) thinned.push_back(y[j]);
+    bool moving = false;
+    for (size_t i = 0; i < std::min(starts.size(), kMostStarts); ++i) {
+        stillMoving_ = false;
+        if (i > 0 && k > 1) {
+            timeStep_ = static_cast<double>(k);
+            const bool found = GaussNewton(thinned, first, starts[i].par, inverse_) && !stillMoving_;
+            timeStep_ = 1;
+            moving = moving || stillMoving_;
+            if (!found) continue;
+            std::copy(params, params + p, starts[i].par);
+            stillMoving_ = false;
+        }
+        if (GaussNewton(y, first, starts[i].par, inverse_) && !stillMoving_) return true;
+        moving = moving || stillMoving_;
     }
+    stillMoving_ = moving;
+    return false;
 }
 
 bool CTrendEstimator::DirectFit(const std::vector<double>& y, int first, int degree, std::vector<double>& inverse) {
@@ -238,7 +275,7 @@ bool CTrendEstimator::GaussNewton(const std::vector<double>& y, int first, doubl
         for (size_t j = 0; j < y.size(); ++j) {
             if (!Valid(y[j])) continue;
             double v = 0;
-            if (!ModelDerivatives(at.data(), first + static_cast<double>(j), v, grad.data())) return false;
+            if (!ModelDerivatives(at.data(), first + timeStep_ * static_cast<double>(j), v, grad.data())) return false;
             residual[row] = y[j] - v;
             for (size_t k = 0; k < pp; ++k) jacobian[k * rows + row] = grad[k];
             ++row;
@@ -288,7 +325,7 @@ bool CTrendEstimator::GaussNewton(const std::vector<double>& y, int first, doubl
         if (!improved) stalled = true;
     }
     std::copy(par.begin(), par.end(), params);
-    residVar = sse / (static_cast<double>(rows) - p);
+    residVar = rows > pp ? sse / (static_cast<double>(rows) - p) : 0.0;
     // The inverse normal matrix at the solution, undamped.
     return factorise(par) && InverseOfNormal(r, p, inverse);
 }
@@ -304,30 +341,40 @@ bool CTrendEstimator::FitModel(const std::vector<double>& y, int first) {
         for (size_t j = 0; j < y.size(); ++j)
             if (Valid(y[j]) && y[j] > 0) ly[j] = std::log(y[j]);
         if (!LinearFit(ly, t, start[0], start[1])) return false;
-        return GaussNewton(y, first, start, inverse_);
+        std::vector<Start> starts;
+        OfferStart(y, first, start, starts);
+        return RefineFromStarts(y, first, starts);
     }
     case 3: {
-        double bestSse = -1;
+        std::vector<Start> starts;
         for (double b : {0.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 128.0}) {
             std::vector<double> x(y.size());
             for (size_t j = 0; j < y.size(); ++j) x[j] = std::log(t[j] + b);
             double a = 0, c = 0;
             if (!LinearFit(y, x, a, c)) continue;
             const double candidate[3] = {a, b, c};
-            OfferStart(y, first, candidate, bestSse, start);
+            OfferStart(y, first, candidate, starts);
         }
-        if (bestSse < 0) return false;
-        return GaussNewton(y, first, start, inverse_);
+        return RefineFromStarts(y, first, starts);
     }
     case 4: {
-        const double a = 1.25 * maxValue;
-        std::vector<double> z(y.size(), kNoValue);
-        for (size_t j = 0; j < y.size(); ++j)
-            if (Valid(y[j]) && y[j] > 0 && a / y[j] - 1.0 > 0) z[j] = std::log(a / y[j] - 1.0);
-        double slope = 0, intercept = 0;
-        if (!LinearFit(z, t, slope, intercept)) return false;
-        start[0] = a, start[1] = intercept, start[2] = -slope;
-        return GaussNewton(y, first, start, inverse_);
+        // The ceiling at 1.25 times the largest value, then higher ones for a stretch that
+        // shows only the lower part of the curve.
+        std::vector<Start> starts;
+        for (double ceiling : {1.25, 1.5, 2.0, 4.0}) {
+            const double a = ceiling * maxValue;
+            std::vector<double> z(y.size(), kNoValue);
+            for (size_t j = 0; j < y.size(); ++j)
+                if (Valid(y[j]) && y[j] > 0 && a / y[j] - 1.0 > 0) z[j] = std::log(a / y[j] - 1.0);
+            double slope = 0, intercept = 0;
+            if (!LinearFit(z, t, slope, intercept)) {
+                if (ceiling == 1.25) return false;
+                continue;
+            }
+            const double candidate[3] = {a, intercept, -slope};
+            OfferStart(y, first, candidate, starts, ceiling != 1.25);
+        }
+        return RefineFromStarts(y, first, starts);
     }
     case 5: {
         std::vector<double> ly(y.size(), kNoValue), lt(y.size());
@@ -338,9 +385,8 @@ bool CTrendEstimator::FitModel(const std::vector<double>& y, int first) {
         double slope = 0, intercept = 0;
         if (!LinearFit(ly, lt, slope, intercept)) return false;
         start[0] = std::exp(intercept), start[1] = 0, start[2] = slope;
-        bool ok = true;
-        double bestSse = ErrorSum(y, first, start, ok);
-        if (!ok) bestSse = -1;
+        std::vector<Start> starts;
+        OfferStart(y, first, start, starts);
         const std::vector<double> negative = {-1, -0.8, -0.5, -0.3}, positive = {0.3, 0.5, 0.8, 1, 1.5, 2, 3};
         for (double c : slope < 0 ? negative : positive) {
             std::vector<double> z(y.size(), kNoValue);
@@ -353,10 +399,9 @@ bool CTrendEstimator::FitModel(const std::vector<double>& y, int first) {
             double a = 0, b = 0;
             if (!fits || !LinearFit(z, t, a, b) || a <= 0) continue;
             const double candidate[3] = {std::pow(a, c), b / a, c};
-            if (first + candidate[1] > 0) OfferStart(y, first, candidate, bestSse, start);
+            if (first + candidate[1] > 0) OfferStart(y, first, candidate, starts);
         }
-        if (bestSse < 0) return false;
-        return GaussNewton(y, first, start, inverse_);
+        return RefineFromStarts(y, first, starts);
     }
     default: return false;
     }
@@ -366,8 +411,9 @@ int CTrendEstimator::EstimateTrend() {
     CTrendParams& rec = *record_;
     const int first = rec.initial, last = rec.final;
     if (!allocated_ || model < 0 || model > 5 || !rec.preparedSeries) return 1;
-    // A stretch outside the series, or too short to leave degrees of freedom.
-    if (first < 1 || last > n || last - first + 1 <= p) return 1;
+    // A stretch outside the series, or shorter than the curve's parameters; as many points as
+    // parameters are an exact fit.
+    if (first < 1 || last > n || last - first + 1 < p) return 1;
     for (int k = 0; k < n; ++k) values[static_cast<size_t>(k)] = static_cast<float>(rec.preparedSeries->GetValue(k));
     const int m = last - first + 1;
     stretchLength = m;
@@ -414,10 +460,9 @@ int CTrendEstimator::EstimateTrend() {
     }
 
     stillMoving_ = false;
-    if (!FitModel(y, first)) return 1;
     // Coefficients still moving at the limit are no least-squares answer (the log trend of a
     // series that the criterion takes ever closer to a straight line as B grows).
-    if (stillMoving_) return kNotConverged;
+    if (!FitModel(y, first)) return stillMoving_ ? kNotConverged : 1;
 
     const size_t pp = static_cast<size_t>(p);
     double g[3], ssr = 0, residSum = 0, residSquares = 0;
@@ -434,7 +479,9 @@ int CTrendEstimator::EstimateTrend() {
         residuals[static_cast<size_t>(j)] = static_cast<float>(r);
         ssr += r * r, residSum += r, residSquares += r * r, ++valid;
     }
-    residVar = ssr / (m - p);
+    // An exact fit has no degrees of freedom left: no spread, so zero standard errors and no
+    // probabilities.
+    residVar = m > p ? ssr / (m - p) : 0.0;
     for (size_t k = 0; k < pp * pp; ++k) cov[k] = residVar * inverse_[k];
 
     for (int i = 0; i < h; ++i) {
@@ -463,7 +510,7 @@ int CTrendEstimator::EstimateTrend() {
     df = m - p;
     for (size_t k = 0; k < pp; ++k) {
         pValues[k] = static_cast<float>(kNoValue);
-        if (model <= 3) {
+        if (model <= 3 && df > 0) {
             int32_t code = 0;
             float probability = 1.0f;
             MDTD(tValues[k], df, &probability, &code);

@@ -74,17 +74,26 @@ private:
     bool FitModel(const std::vector<double>& y, int first);
     bool DirectFit(const std::vector<double>& y, int first, int degree, std::vector<double>& inverse);
     bool GaussNewton(const std::vector<double>& y, int first, double* start, std::vector<double>& inverse);
-    // Keeps candidate as the start when its error sum is the smallest so far.
-    void OfferStart(const std::vector<double>& y, int first, const double* candidate, double& bestSse,
-                    double* start) const;
+    struct Start {
+        double par[3];
+        double sse;
+        bool extra;  // not among the candidates of the linearised fit that picks the first start
+    };
+    // Adds candidate to the starts when its error sum can be had.
+    void OfferStart(const std::vector<double>& y, int first, const double* candidate, std::vector<Start>& starts,
+                    bool extra = false) const;
+    // Refines from the candidate with the smallest error sum; when that refinement does not
+    // converge, from the next few starts, extra ones last. False when none converges.
+    bool RefineFromStarts(const std::vector<double>& y, int first, std::vector<Start> starts);
     double ErrorSum(const std::vector<double>& y, int first, const double* par, bool& ok) const;
-    // Model value and partial derivatives at t; false on overflow.
+    // Model value and (when grad is not null) partial derivatives at t; false on overflow.
     bool ModelDerivatives(const double* par, double t, double& value, double* grad) const;
 
     CTrendParams* record_;
     EngineHost* host_;
     bool allocated_ = false;
     bool stillMoving_ = false;  // the refinement stopped at maxIter, not by its tolerance
+    double timeStep_ = 1;       // between the values refined: above 1 on a thinned stretch
     std::vector<double> inverse_;
 };
 

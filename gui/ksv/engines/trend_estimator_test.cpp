@@ -79,6 +79,19 @@ std::vector<double> LogisticSeries500k() {
     return z;
 }
 
+// The power series of trend_minima.R: 28 (u - 0.2355)^2.2214 over u = 1 .. 61 in steps of
+// 1/1000, with 1% noise.
+std::vector<double> PowerSeries60k() {
+    std::vector<double> z(60000);
+    double seed = 20261225;
+    for (size_t i = 0; i < z.size(); ++i) {
+        seed = std::fmod(16807 * seed, 2147483647.0);
+        const double u = (static_cast<double>(i) + 1000) / 1000;
+        z[i] = 28 * std::pow(u - 0.2355, 2.2214) * (1 + 0.01 * (std::fmod(seed, 4096.0) - 2048) / 2048);
+    }
+    return z;
+}
+
 // Fits whose squared errors have a minimum that nls finds: the refinement reaches it rather
 // than stopping at its first step that does not improve.
 TEST(TrendEstimator, FitsWithAMinimumConvergeWhereNlsDoes) {
@@ -92,10 +105,17 @@ TEST(TrendEstimator, FitsWithAMinimumConvergeWhereNlsDoes) {
         {5, std::vector<double>(std::begin(kAirPassengers), std::end(kAirPassengers)), kAirPassengersPowerTrend,
          kAirPassengersPowerSse[0]},
         {4, LogisticSeries500k(), kLogisticTrend500k, kLogisticTrend500kSse[0]},
+        // The best linearised start (C = 3) lies in a valley the refinement crawls along; nls
+        // reaches the minimum from the log-log line.
+        {5, std::vector<double>(std::begin(kAirmiles), std::end(kAirmiles)), kAirmilesPowerTrend, kAirmilesPowerSse[0]},
+        // The same on 60,000 values, where a further start is refined on every second value first.
+        {5, PowerSeries60k(), kPowerTrend60k, kPowerTrend60kSse[0]},
     };
     // Moving B by 1% either way raises AirPassengers' squared error: B is a minimum.
     EXPECT_GT(kAirPassengersPowerSse[1], kAirPassengersPowerSse[0]);
     EXPECT_GT(kAirPassengersPowerSse[2], kAirPassengersPowerSse[0]);
+    EXPECT_GT(kAirmilesPowerSse[1], kAirmilesPowerSse[0]);
+    EXPECT_GT(kAirmilesPowerSse[2], kAirmilesPowerSse[0]);
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.y.size());
         const CSeries s = Series(c.y);
@@ -167,7 +187,7 @@ TEST(TrendEstimator, MissingOrConstantStretchesAreRefused) {
 TEST(TrendEstimator, StretchOutsideTheSeriesOrTooShortFails) {
     const CSeries s = Series(std::vector<double>(kTrendY0, kTrendY0 + 40));
     SilentHost host;
-    const int bad[][3] = {{0, 0, 10}, {0, 5, 41}, {2, 3, 5}, {0, 7, 8}};  // model, first, last
+    const int bad[][3] = {{0, 0, 10}, {0, 5, 41}, {2, 3, 4}, {0, 7, 7}};  // model, first, last
     for (const auto& b : bad) {
         CTrendParams rec = Record(s, b[0], b[1], b[2], 0);
         EXPECT_EQ(CTrendEstimator(rec, host).EstimateTrend(), 1) << b[1] << ".." << b[2];
@@ -181,6 +201,28 @@ TEST(TrendEstimator, StretchOutsideTheSeriesOrTooShortFails) {
     CTrendEstimator line(fiveLine, host);
     EXPECT_EQ(line.EstimateTrend(), 0);
     EXPECT_EQ(line.adjR2, 0.0);
+}
+
+// As many points as parameters: the curve through them, every residual zero, no spread.
+TEST(TrendEstimator, ExactFitsGoThroughTheirPoints) {
+    const CSeries s = Series({5, 8, 3, 7, 9, 4});
+    struct Case {
+        int model, first, last;
+        std::vector<double> par;
+    };
+    for (const Case& c : {Case{0, 2, 3, {-5, 18}}, Case{2, 2, 4, {4.5, -27.5, 45}}, Case{0, 5, 6, {-5, 34}}}) {
+        CTrendParams rec = Record(s, c.model, c.first, c.last, 1);
+        SilentHost host;
+        CTrendEstimator e(rec, host);
+        ASSERT_EQ(e.EstimateTrend(), 0) << c.model << " " << c.first;
+        for (size_t k = 0; k < c.par.size(); ++k) EXPECT_NEAR(rec.coefficients[k], c.par[k], 1e-9) << c.model << " " << k;
+        for (int j = 0; j <= c.last - c.first; ++j) EXPECT_NEAR(e.residuals[j], 0.0, 1e-5) << c.model << " " << j;
+        EXPECT_EQ(e.residVar, 0.0);
+        EXPECT_EQ(e.df, 0.0);
+        EXPECT_EQ(e.r2, 1.0);
+        for (size_t k = 0; k < c.par.size(); ++k) EXPECT_EQ(e.stdErrors[k], 0.0);
+        EXPECT_TRUE(std::isfinite(e.forecast[0]) && e.upper[0] == e.forecast[0] && e.lower[0] == e.forecast[0]);
+    }
 }
 
 TEST(TrendEstimator, ForecastsThatCannotBeHeldAreRefused) {

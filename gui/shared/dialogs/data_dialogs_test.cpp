@@ -196,10 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
                 kOpenFileError, {kDictRefused + "line 2 holds bytes that no text file holds"}},
         BadOpen{"BinaryData", Program::Ksv, WithDictionary(TOfA("1", "2"), "12\n\x7f\x01 garbage\n"), "a.dat",
                 kOpenFileError, {kDataRefused + "line 2 holds bytes that no text file holds"}},
-        // A picture named .dat: the file that is no text is refused before its lines are read.
+        // A picture named .dat (a JPEG, whose header holds NUL bytes before any end mark): the
+        // file that is no text is refused before its lines are read. (A header whose end mark
+        // comes first ends the text there, for every reader: the readers' agreement table.)
         BadOpen{"PictureNamedDat", Program::Ksv,
-                WithDictionary(TOfA("1", "8"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20)), "a.dat",
-                kOpenFileError, {kDataRefused + "line 3 holds bytes that no text file holds"}},
+                WithDictionary(TOfA("1", "8"), std::string("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01", 16)), "a.dat",
+                kOpenFileError, {kDataRefused + "line 1 holds bytes that no text file holds"}},
         BadOpen{"DataWithCrOnly", Program::Ksv, WithDictionary(TOfA("1", "2"), "12\r34\r56\r"), "a.dat", kOpenFileError,
                 {kDataRefused + "line 1 ends in a carriage return alone (lines must end in CR LF or LF)"}},
         // A line of any length up to the 10001 columns below, whatever the records per case.

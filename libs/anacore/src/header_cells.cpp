@@ -1,6 +1,7 @@
 // Header lines of equal-width cells, each a name and a number (nmformmm, nmformls, nmform,
-// nmform_x). A cell's text is cut at the cell's end, so a width too small for the name and the
-// number never writes past the line or its terminator.
+// nmform_x). A name and number that would run past the cell's end from their offset start
+// nearer its beginning; only text longer than the whole cell is cut, so a width too small never
+// writes past the line or its terminator.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -52,6 +53,13 @@ private:
     char digits_[12];  // a sign and the 10 digits of 32 bits
 };
 
+// How far a text of the given length starts before offset so that it ends inside a cell of
+// width w: the leading blanks give way before a digit is cut.
+size_t left_shift(int32_t offset, int32_t w, size_t length) {
+    const size_t end = static_cast<size_t>(offset) + length, width = static_cast<size_t>(w);
+    return end > width ? std::min(end - width, static_cast<size_t>(offset)) : 0;
+}
+
 // Cells holding the name at offset and a number's text after it, cut at the cell's end: text(i)
 // gives cell i's number, asked for in the order of the cells.
 template <class Text>
@@ -60,11 +68,13 @@ void name_number_cells(int32_t count, int32_t w, const char* name, int32_t offse
     if (!blank_line(count, w, buf) || offset >= w) return;
     const size_t room = static_cast<size_t>(w - offset);
     const size_t name_part = std::min(std::strlen(name), room);
+    const size_t width = static_cast<size_t>(w);
     for (int32_t i = 0; i < count; ++i) {
-        char* const cell = buf + static_cast<size_t>(i) * w + offset;
-        std::memcpy(cell, name, name_part);
         const std::string_view number = text(i);
-        std::memcpy(cell + name_part, number.data(), std::min(number.size(), room - name_part));
+        const size_t start = static_cast<size_t>(offset) - left_shift(offset, w, name_part + number.size());
+        char* const cell = buf + static_cast<size_t>(i) * width + start;
+        std::memcpy(cell, name, name_part);
+        std::memcpy(cell + name_part, number.data(), std::min(number.size(), width - start - name_part));
     }
 }
 
@@ -73,14 +83,17 @@ void name_number_cells(int32_t count, int32_t w, const char* name, int32_t offse
 // not a conversion. The image runs past the cell so that what the cell cuts is still counted.
 class CountedCell {
 public:
-    CountedCell(int32_t w, int32_t offset, const char* name, int32_t first) {
+    CountedCell(int32_t w, int32_t offset, const char* name, int32_t first) : offset_(offset) {
         const size_t at = static_cast<size_t>(offset) + std::strlen(name);
         image_.assign(std::max(static_cast<size_t>(w), at + kDigits + 1), ' ');
         std::memcpy(image_.data() + offset, name, at - static_cast<size_t>(offset));
         digits_ = image_.data() + at;
         length_ = static_cast<size_t>(std::to_chars(digits_, digits_ + kDigits, first).ptr - digits_);
     }
-    const char* image() const { return image_.data(); }
+    // The cell's w characters, the text moved left over the blanks when it would run past them.
+    const char* image(int32_t w) const {
+        return image_.data() + left_shift(offset_, w, static_cast<size_t>(digits_ - image_.data() - offset_) + length_);
+    }
     void step() {
         size_t i = length_;
         while (i > 0 && digits_[i - 1] == '9') digits_[--i] = '0';
@@ -94,6 +107,7 @@ public:
 
 private:
     static constexpr size_t kDigits = 10;  // of a number of 32 bits that is not negative
+    int32_t offset_;
     std::vector<char> image_;
     char* digits_ = nullptr;
     size_t length_ = 0;
@@ -112,7 +126,7 @@ void consecutive_cells(int32_t count, int32_t w, const char* name, int32_t offse
     const size_t width = static_cast<size_t>(w);
     for (int32_t i = 0; i < count; ++i) {
         if (i > 0) cell.step();
-        std::memcpy(buf + static_cast<size_t>(i) * width, cell.image(), width);
+        std::memcpy(buf + static_cast<size_t>(i) * width, cell.image(w), width);
     }
     buf[static_cast<size_t>(count) * width] = '\0';
 }

@@ -77,9 +77,17 @@ ANACORE_API int ANACORE_CALL SimpleDif(int order, int lag, int n, float* x) {
     if (!work) return 0;
     for (int t = 0; t < n; ++t) work[t] = x[t];
     for (int pass = 0; pass < order; ++pass) {
+        bool any = false;
         for (int t = n - 1; t >= (pass + 1) * lag; --t) {
             const double a = work[t], b = work[t - lag];
             work[t] = is_valid(a) && is_valid(b) ? a - b : kNoResult;
+            any = any || is_valid(work[t]);
+        }
+        // Every later pass reads only what this one left: once no value is valid (high orders
+        // pass the valid range within some hundred passes) none comes back.
+        if (!any) {
+            for (int t = 0; t < n; ++t) x[t] = kNoResult;
+            return n;
         }
     }
     const int front = order * lag;

@@ -52,6 +52,14 @@ TEST(SimpleDif, EdgeCases) {
     std::vector<float> c = {1, 2, -1e36f, 4, 5, 6};
     SimpleDif(1, 1, 6, c.data());
     EXPECT_EQ(c, (std::vector<float>{1, 1, kNoResult, kNoResult, 1, 1}));
+    // Order 1000 of an alternating series doubles each pass and passes 1e36 within 120:
+    // every value is no result. A straight line's differences stay 0 at any order.
+    std::vector<float> wave(5000), line(5000);
+    for (int t = 0; t < 5000; ++t) wave[t] = t % 2 ? 1.0f : -1.0f, line[t] = 3.0f * t + 7;
+    EXPECT_EQ(SimpleDif(1000, 1, 5000, wave.data()), 5000);
+    for (float v : wave) ASSERT_EQ(v, kNoResult);
+    EXPECT_EQ(SimpleDif(1000, 2, 5000, line.data()), 5000);
+    for (float v : line) ASSERT_EQ(v, 0.0f);
     // Only the low 16 bits of the order count: 0x10000 is order 0.
     std::vector<float> d = {1, 4, 9};
     EXPECT_EQ(SimpleDif(0x10000, 1, 3, d.data()), 3);

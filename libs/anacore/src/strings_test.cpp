@@ -142,6 +142,19 @@ TEST(Strings, NumberedCellsCountAcrossEveryNewDigit) {
     std::vector<char> buf(12 * 1001 + 1);
     nmform(1001, 12, "Case", buf.data());
     EXPECT_EQ(std::string(buf.data() + 12 * 999, 24), "  Case1000    Case1001  ");
+    // Numbers too long for the offset give up leading blanks, not digits: a million cases
+    // end with Case1000000, and a name that fills the cell is cut only at its end.
+    std::vector<char> million(12 * 1000000 + 1);
+    nmform(1000000, 12, "Case", million.data());
+    EXPECT_EQ(std::string(million.data() + 12 * 99998, 36), "  Case99999   Case100000  Case100001");
+    EXPECT_EQ(std::string(million.data() + 12 * 999999), " Case1000000");
+    const int32_t numbers[] = {7, 123456789};
+    std::vector<char> listed(2 * 12 + 1);
+    nmformls(2, numbers, 12, "Obj", listed.data());
+    EXPECT_EQ(std::string(listed.data()), " Obj7       Obj123456789");
+    std::vector<char> narrow(2 * 6 + 1);
+    nmformmm(2, 99999, 6, "Row", narrow.data());
+    EXPECT_EQ(std::string(narrow.data()), "Row999Row100");
 }
 
 TEST(Strings, Extensions) {

@@ -68,7 +68,8 @@ typedef struct KorvacUiHooks {
  *   "   1", and a type other than 'A', 'I' and 'F', read back as "N"). Blanks a file holds are
  *   kept: a code another program wrote right-justified reads "    5", one set to "5" reads
  *   "5    "; the system's readers take a code as the number in its columns, so compare codes
- *   with atoi. DataGetValue gives the field's columns of the case as they stand; settings and
+ *   with atoi. DataGetValue gives the field's columns of the case as they stand (but for a number
+ *   cut by its line's end, see DataOpen); settings and
  *   file names come back exactly as given.
  * - Failures of files and of values are also shown to the user through korvac_ui_hooks (or on
  *   standard error), most with the caption KORVAC_DLL; the comments give the return that goes
@@ -210,7 +211,8 @@ KORVAC_API KvText KORVAC_CALL TRecGetStid(KvTRec rec);
 /* Set the number, location and width. A dictionary holding a location or width below 1 is
  * refused when read (DictOpen, DataOpen), and DictStore refuses to write one; DictStore refuses
  * too a number, location or width that does not fit its 4 columns (-999..9999). A width of 0 is
- * written as 0 and read back as 1. */
+ * written as the 1 that a blank or 0 width reads as (DictOpen warns of a blank or 0 width in a
+ * file, naming the variable). */
 KORVAC_API void KORVAC_CALL TRecSetNum(KvTRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL TRecSetLoc(KvTRec rec, int32_t value);
 KORVAC_API void KORVAC_CALL TRecSetWidth(KvTRec rec, int32_t value);
@@ -271,8 +273,10 @@ KORVAC_API void KORVAC_CALL TRecDeleteLabels(KvTRec rec);
  * appended as a new record when the new blank record was current) by DictSeek to another
  * record, by a record-list change or by DictStore. Every record-list change (DictSetAt, the
  * insertions, DictRemoveAt, DictAppend) writes pending changes back first and then leaves no
- * record current; changes made then (DictSetValue, the label exports) are dropped by the next
- * DictSeek or DictStore with the message "Seek Alert Modification not saved". */
+ * record current until the next DictSeek: DictGetValue then gives "", DictGetLabelCount 0 and
+ * DictGetLabelAt NULL, and DictSetValue and the label changes (append, insert, set, remove)
+ * return 0 with a message that no record is current and change nothing (a label passed in is
+ * not taken), since a change then would belong to no record. */
 
 /* A new empty dictionary (no records, default descriptor, no record current, not read-only), or
  * NULL when no memory is left. */
@@ -285,14 +289,16 @@ KORVAC_API void KORVAC_CALL DictDelete(KvDict dict);
  * variables); 0, dict left empty, when the file cannot be opened, is not a dictionary (type in
  * column 4 not 3; more than 10 lines before the first variable that are neither T nor C records),
  * or breaks the file format (above: a line holding more than a card, a byte no text holds, a
- * descriptor or a variable record the rule refuses, such as a number, location, width, decimals,
- * record, column or missing-data column that is not a number, or a location or width below 1; a
+ * descriptor or a variable record the rule refuses, such as more than 50 records per case, a
+ * number, location, width, decimals, record, column or missing-data column that is not a
+ * number, or a location or width below 1; a
  * message names the line and the field or fault); 0 too, with a message giving the cause, when
  * reading stops at a read error after the first line. Opens with a warning: code-label records
  * before the first variable record (they belong to no variable: skipped, and never a reason to
  * refuse the file), other lines that are neither T nor C records (skipped), a variable number
  * used twice, a descriptor whose first and last are not the lowest and highest numbers
- * described, fields that share columns (said once, with the first pair), lines after a
+ * described, fields that share columns (said once, each such field named with the one it
+ * meets), lines after a
  * character 26 (not read). A location and the codes may stand anywhere in their columns, other
  * numbers right-justified; a blank column reads as 0 (a blank or 0 width as 1; a blank location
  * is refused as unreadable), a blank missing-data column as no code, a code in units of the last
@@ -309,7 +315,8 @@ KORVAC_API int32_t KORVAC_CALL DictOpen(KvDict dict, const char* path, int32_t r
  * TRecSetMd1), a name, reference number, study identifier or label holding a tab, a line end,
  * character 26 or a byte no text holds (the reader would move, end or refuse every column after
  * it); the message names the record by its index (as DictGetAt takes it) and its
- * variable number. So a file DictStore writes always opens. Returns 1 when the file was
+ * variable number. A descriptor of more than 50 records per case (nrec), which every reader
+ * refuses, is not written either. So a file DictStore writes always opens. Returns 1 when the file was
  * written, 0 when it was not (with a message; an existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DictStore(KvDict dict, const char* path);
 /* Makes record i current, after writing pending changes back; i == DictGetNvar(dict) selects a
@@ -317,11 +324,12 @@ KORVAC_API int32_t KORVAC_CALL DictStore(KvDict dict, const char* path);
  * written back. Returns 1 (also when i is already current: nothing is written back then), 0
  * for i outside 0..DictGetNvar(dict). */
 KORVAC_API int32_t KORVAC_CALL DictSeek(KvDict dict, int32_t i);
-/* Value value_index (0-9, table above) of the current record as text; "" for another index. */
+/* Value value_index (0-9, table above) of the current record as text; "" for another index and
+ * when no record is current. */
 KORVAC_API KvText KORVAC_CALL DictGetValue(KvDict dict, int32_t value_index);
 /* Sets value value_index (0-9, table above) of the current record from text, pending until
- * written back. Returns 1; 0, nothing changed, when dict was opened read-only or for another
- * index. */
+ * written back. Returns 1; 0, nothing changed, when dict was opened read-only, for another
+ * index, or when no record is current (with a message). */
 KORVAC_API int32_t KORVAC_CALL DictSetValue(KvDict dict, int32_t value_index, const char* text);
 /* The number of variable records (both exports give the same). */
 KORVAC_API int32_t KORVAC_CALL DictGetNvar(KvDict dict);
@@ -363,7 +371,7 @@ KORVAC_API KvCRec KORVAC_CALL DictGetLabelAt(KvDict dict, int32_t i);
  * the current record holds already. */
 KORVAC_API int32_t KORVAC_CALL DictAppendLabel(KvDict dict, KvCRec label);
 /* Insert a new empty label before (after) label i; an i that names no label inserts at the
- * front (at the end). Returns 1. */
+ * front (at the end). Returns 1; 0 when no record is current. */
 KORVAC_API int32_t KORVAC_CALL DictInsertNewLabelBefore(KvDict dict, int32_t i);
 KORVAC_API int32_t KORVAC_CALL DictInsertNewLabelAfter(KvDict dict, int32_t i);
 /* Insert label before (after) label i; an i that names no label inserts at the front (at the
@@ -403,8 +411,11 @@ KORVAC_API void KORVAC_CALL DataSetApplication(KvData data, KvAppl appl);
  * line, tabs widened, never the first line's; with several, records per case times the record
  * length, the longest line's and at least 80 columns. Every line is read whole as written, never
  * cut or split into two records, and a shorter line (the first one too, as an editor that trims
- * trailing blanks leaves it) is padded with blanks, so a field past its end reads as blanks and
- * takes a value whole. A last case that lacks some of its records is left out, with a message.
+ * trailing blanks leaves it) is padded with blanks, so a field past its end takes a value whole.
+ * Those blanks are missing columns: a character field reads them as blanks, while a numeric field
+ * that takes any of them is cut by its line's end, bad data by the rule, and DataGetValue gives
+ * it as "" (a message at the open counts such fields and names the first) until a value is set
+ * there. A last case that lacks some of its records is left out, with a message.
  * ignored is not used (pass 0). Returns 1 with case 0 current (the new blank case when the file
  * holds no case); 0, nothing open, when DataSetApplication was not called, data is already
  * open, the choice is cancelled, the dictionary is refused (as DictOpen refuses one) or cannot
@@ -430,13 +441,15 @@ KORVAC_API int32_t KORVAC_CALL DataSave(KvData data, const char* path);
  * Returns 1 (also when i is current already: nothing is written back then), 0 for i outside
  * 0..DataGetRecordCount(data) or when nothing is open. */
 KORVAC_API int32_t KORVAC_CALL DataSeek(KvData data, int32_t i);
-/* The text of field i (its width characters) in the current case; "" when i names no field. */
+/* The text of field i (its width characters) in the current case; "" when i names no field, and
+ * for a numeric field cut by its line's end (see DataOpen), which no text reads as a number. */
 KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
 /* Sets field i of the current case from text, pending until written back. A numeric field
  * (type 'N', or any type but 'A', 'I' and 'F') takes blanks (the field becomes blank) or a
  * number as the file format's rule reads one (blanks around it; an optional sign, with blanks
  * between it and the digits only when they run to the end; digits with at most one point, a
- * digit beside it; an optional exponent, E, e, D or d and an integer); it is placed
+ * digit beside it; an optional exponent, E, e, D or d and an integer; at most 2147000000 units
+ * of the last decimal in magnitude, as docs/jobs.md states); it is placed
  * right-justified, so that a number without a point is read with the variable's implied
  * decimals. The field keeps the whole text: the case reaches the last column of every field. A
  * character field (type 'A') takes text left-justified (blanks after it do not count); a binary
@@ -481,13 +494,17 @@ KORVAC_API int32_t KORVAC_CALL DataDeleteCase(KvData data);
 /* Drops pending changes and makes the current case blank, in the store too (with the new case
  * current, only its buffer). Returns 1, 0 when nothing is open. */
 KORVAC_API int32_t KORVAC_CALL DataClear(KvData data);
-/* Writes pending changes back and inserts case_text (cut or padded with blanks to the case
- * length) as case i: i 0 first, i 1..n after case i - 1; an i below 0 or above n appends it
+/* Writes pending changes back and inserts case_text (padded with blanks to the case length) as
+ * case i: i 0 first, i 1..n after case i - 1; an i below 0 or above n appends it
  * (DataInsertAt(data, text, 1000) and (data, text, -5) both append). The inserted case is
- * current. Returns the new number of cases (0 when nothing is open). */
+ * current. Returns the new number of cases; 0, nothing inserted, when nothing is open or when
+ * case_text holds a character other than a blank past the columns DataSave writes (the case
+ * length; with several records per case the records), which would be lost (with a message). */
 KORVAC_API int32_t KORVAC_CALL DataInsertAt(KvData data, const char* case_text, int32_t i);
-/* Writes pending changes back, replaces case i by case_text (cut or padded with blanks to the
- * case length) and makes it current; nothing when i names no case. */
+/* Writes pending changes back, replaces case i by case_text (padded with blanks to the case
+ * length) and makes it current; nothing when i names no case, or when case_text holds a
+ * character other than a blank past the columns DataSave writes (with a message, as for
+ * DataInsertAt). */
 KORVAC_API void KORVAC_CALL DataSetAt(KvData data, const char* case_text, int32_t i);
 
 #ifdef __cplusplus

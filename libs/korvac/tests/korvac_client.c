@@ -573,8 +573,9 @@ static char* relined(const char* bytes, long size, const char* eol, int cut_firs
 }
 
 /* A data file whose first line is shorter than the others: every line is read as written, the
- * case as long as the longest line (or the dictionary), a field past a line's end reading the
- * blanks the line lacks; DataSave writes every line whole in place. LF and CR LF line ends. */
+ * case as long as the longest line (or the dictionary), a numeric field past a line's end bad
+ * data (an empty text, said once); DataSave writes every line whole in place. LF and CR LF line
+ * ends. */
 static void short_first_line_session(KvAppl appl, const char* examples_dir) {
     static const char* const eols[] = {"\n", "\r\n"};
     static const struct {
@@ -583,9 +584,9 @@ static void short_first_line_session(KvAppl appl, const char* examples_dir) {
         const char* marks[3];
         const char* saved; /* what DataSave writes */
     } files[] = {
-        {"1\n2 15\n3 27\n", 4, {"  ", "15", "27"}, "1   \r\n2 15\r\n3 27\r\n"},
+        {"1\n2 15\n3 27\n", 4, {"", "15", "27"}, "1   \r\n2 15\r\n3 27\r\n"},
         /* Columns beyond the dictionary are kept, on every line. */
-        {"1\n2 15 a\n3 27 bb\n", 7, {"  ", "15", "27"}, "1      \r\n2 15 a \r\n3 27 bb\r\n"},
+        {"1\n2 15 a\n3 27 bb\n", 7, {"", "15", "27"}, "1      \r\n2 15 a \r\n3 27 bb\r\n"},
     };
     char dic[kPath], dat[kPath], what[128];
     char cards[3][64];
@@ -620,7 +621,12 @@ static void short_first_line_session(KvAppl appl, const char* examples_dir) {
             check_text(saved, files[f].saved, what);
             free(saved);
             check_int(entries_in(work_dir), before, "nothing left aside by the save");
-            check_messages(what, NULL);
+            char cut[kPath + 200];
+            snprintf(cut, sizeof cut,
+                     "KORVAC_DLL|Data file %s: 1 numeric fields take columns past the end of their "
+                     "line and are bad data, given as \"\" (the first: case 0, field 1)",
+                     dat);
+            check_messages(what, cut, NULL);
         }
     }
 
@@ -1022,12 +1028,12 @@ static void field_past_line_session(KvAppl appl) {
     /* NAME and SURNAME share columns: each reading of the dictionary says so, and opens it. */
     char shared[2][2 * kPath];
     snprintf(shared[0], sizeof shared[0],
-             "KORVAC_DLL|Dictionary %s: 1 fields share columns with another (the first: variable "
-             "3 with variable 2)",
+             "KORVAC_DLL|Dictionary %s: fields share columns (each reads its own): variable 3 "
+             "with variable 2",
              fixture(dic_in, "name_trimmed.dic"));
     snprintf(shared[1], sizeof shared[1],
-             "KORVAC_DLL|Dictionary %s: 1 fields share columns with another (the first: variable "
-             "3 with variable 2)",
+             "KORVAC_DLL|Dictionary %s: fields share columns (each reads its own): variable 3 "
+             "with variable 2",
              dic_out);
     check_messages("name past the line", shared[0], shared[0], shared[1], NULL);
 

@@ -38,13 +38,14 @@ function stats(i, w, d, wd,   out, n, s, ss, t, num, den, x) {
     # MEAN
     statwidth(w, d, dec, dec)
     out = out (missing ? mdcode(W) : field(n == 0 ? 0 : halfaway(s * pow10(D) / pow10(wd) / n), W))
-    # VARI and SD
+    # VARI and SD: dividing by n - 1, one value gives none (the missing code)
     num = n * ss - s * s; den = n * (n - popu)
+    none = missing || (popu && n == 1)
     statwidth(w, d, dec, dec)
-    if (missing) out = out mdcode(W)
+    if (none) out = out mdcode(W)
     else out = out field(n <= 1 ? 0 : halfaway(num * pow10(D) / pow10(2 * wd) / den), W)
     statwidth(w, d, dec, dec)
-    if (missing) out = out mdcode(W)
+    if (none) out = out mdcode(W)
     else out = out field(n <= 1 ? 0 : halfaway(sqrt(num / den) / pow10(wd) * pow10(D)), W)
     # COUN
     out = out (n > 9999 ? field(9999, 4) : field(n, 4))

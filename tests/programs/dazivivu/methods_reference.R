@@ -176,4 +176,8 @@ med <- clara(xm, 3, samples = 5, sampsize = 46, rngR = FALSE, pamLike = TRUE, co
 scaled <- function(a, b) { ok <- !is.na(a) & !is.na(b); sqrt(length(a) / sum(ok) * sum((a[ok] - b[ok])^2)) }
 put("claramiss.euclidean.assigned",
     sapply(seq_len(nrow(xm)), function(j) which.min(sapply(med, function(m) scaled(xm[j, ], xm[m, ])))))
+# More objects than the program's work array holds (2,500 of two variables once stopped it).
+x5000 <- clara_cases(5000, 3, 365)
+write_cases("clara5000.dat", x5000)
+put_clara("clara5000.3", x5000, 3)
 close(out)

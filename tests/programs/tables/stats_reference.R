@@ -5,7 +5,9 @@
 options(digits = 10)
 out <- character()
 cell <- function(f, layer, r, c, n) out <<- c(out, sprintf('CELL("%s", %d, %d, %d, %d)', f, layer, r, c, n))
-value <- function(f, layer, name, v) out <<- c(out, sprintf('VALUE("%s", %d, "%s", %.10g)', f, layer, name, v))
+# A statistic without a value (NA) is written as NAN: the listing shows asterisks for it.
+value <- function(f, layer, name, v) out <<- c(out, sprintf('VALUE("%s", %d, "%s", %s)', f, layer, name,
+                                                            if (is.na(v)) "NAN" else sprintf("%.10g", v)))
 
 expand <- function(tab) {
   rows <- rep(row(tab), tab); cols <- rep(col(tab), tab)
@@ -122,12 +124,14 @@ univariate <- function(f, codes, w, u = w, ntil = 0, scale = 1) {
   value(f, 0, "median", med / scale)
   mean <- sum(codes * w) / Sw
   d <- codes - mean; m2 <- sum(w * d^2); m3 <- sum(w * d^3); m4 <- sum(w * d^4)
-  var <- if (Sw > 1) m2 / Sw * Su / (Su - 1) else 0
+  # One case has no variance (R's var of one value is NA); a constant no skewness or kurtosis
+  # (0/0).
+  var <- if (Sw > 1 && Su > 1) m2 / Sw * Su / (Su - 1) else NA
   sd <- sqrt(var)
   value(f, 0, "mean", mean / scale); value(f, 0, "sd", sd / scale); value(f, 0, "var", var / scale^2)
   c3 <- (Sw - 2 * Sw / Su) * var * sd; c4 <- (Sw - 3 * Sw / Su) * var^2
-  value(f, 0, "skew", if (Sw > 1 && c3 > 0) m3 / c3 else 0)
-  value(f, 0, "kurt", if (Sw > 1 && c4 > 0) m4 / c4 - 3 else 0)
+  value(f, 0, "skew", if (!is.na(c3) && c3 > 0) m3 / c3 else NA)
+  value(f, 0, "kurt", if (!is.na(c4) && c4 > 0) m4 / c4 - 3 else NA)
   value(f, 0, "min", min(codes) / scale); value(f, 0, "max", max(codes) / scale)
   if (ntil > 1 && ntil <= Sw) for (q in 1:(ntil - 1)) {
     t <- (Sw + 1) * q / ntil; i <- ((Sw + 1) * q) %/% ntil; r <- t - i
@@ -140,6 +144,7 @@ univariate <- function(f, codes, w, u = w, ntil = 0, scale = 1) {
 univariate("u5", c(1, 2, 3, 4, 5), c(3, 5, 8, 4, 2), ntil = 4)
 univariate("half", c(1, 2, 3), c(2, 3, 5))
 univariate("one", 4, 7)
+univariate("single", 10, 1)
 univariate("ties", c(1, 2, 3), c(4, 4, 2))
 # A variable with one decimal (S = 10) and a weight with one decimal (weights in tenths).
 univariate("scaled", c(15, 20, 25, 30), c(12, 30, 24, 8), u = c(1, 3, 2, 1), ntil = 3, scale = 10)

@@ -82,9 +82,10 @@ void gather_codes(McaRun& s, std::span<const float> values, const std::vector<bo
 }
 
 // The bound is OUTD times the standard deviation as the listing defines it, divisor W - W/N,
-// so that weights of a common factor leave the limits, and the outliers, as they are.
+// so that weights of a common factor leave the limits, and the outliers, as they are: a total
+// weight of 1 or less has its mean and limits as any other.
 void complete(McaRun& s, Analysis& a) {
-    if (a.sum_w > 1) {
+    if (a.sum_w > 0) {
         a.mean = a.shift + a.sum_wy / a.sum_w;
         // A single case of a weight above 1 has no deviation (its divisor is 0): the bound is
         // 0 about its own value, which keeps it.

@@ -84,14 +84,20 @@ void predictor_statistics(const PredictorFit& f) {
           FormatValue::of_finite(f.adjusted_eta2), FormatValue::of_finite(f.adjusted_eta), f.ssu, f.ssa});
 }
 
-void one_way(const McaRun& s, const AnalysisPass& p, const DependentSummary& d) {
+// False when no category holds two cases or more: with those of a single case left out of the
+// totals nothing is left to total or to analyse.
+bool one_way(const McaRun& s, const AnalysisPass& p, const DependentSummary& d) {
+    const OneWayFit f = one_way_fit(p, d.tss);
+    if (f.groups == 0) {
+        program::show_error(2, msg::kMcaNoGroupOfTwo);
+        return false;
+    }
     show(msg::kMcaOneWayTotal, {d.n, p.sw, 100.0, d.gm, FormatValue::of_finite(d.sd), variation(d.cv, d.gm), d.swy,
                                 100.0, d.swy2});
     section(4, msg::kMcaOneWaySection);
     HBEGIN(2);
     show(msg::kMcaAnovaHeading);
     HEND();
-    const OneWayFit f = one_way_fit(p, d.tss);
     show(msg::kMcaGroupsEta, {f.groups, FormatValue::of_finite(f.eta2)});
     const bool weighted = p.a->weight != 0;
     if (f.no_within) {
@@ -103,12 +109,13 @@ void one_way(const McaRun& s, const AnalysisPass& p, const DependentSummary& d) 
     }
     show(msg::kMcaAdjustedEta, {FormatValue::of_finite(f.adjusted_eta), FormatValue::of_finite(f.adjusted_eta2)});
     show(msg::kMcaAnovaSums, {d.tss, f.bss, f.wss});
-    if (weighted) return;
+    if (weighted) return true;
     if (f.between_df != 0)
         put("(10X,'F(',I4,',',I5,')',16X,'=',F8.3)", {f.between_df, f.within_df, FormatValue::of_finite(f.f)});
     else
         program::show_error(1, msg::kMcaOneGroup);
     (void)s;
+    return true;
 }
 
 struct Ranked {
@@ -160,7 +167,7 @@ void MCACROS(const McaRun& s, const AnalysisPass& p, Workspace& W) {
         for (int32_t l = i + 1; l < p.m; ++l) cross_table(s, p, i, l, ++t, W);
 }
 
-void MCARES(const McaRun& s, const AnalysisPass& p, Workspace& W) {
+bool MCARES(const McaRun& s, const AnalysisPass& p, Workspace& W) {
     const Analysis& a = *p.a;
     const DependentSummary d =
         dependent_summary(p, p.m == 1 ? kCvOfZeroMeanOneWay : kCvOfZeroMean);
@@ -203,10 +210,9 @@ void MCARES(const McaRun& s, const AnalysisPass& p, Workspace& W) {
             used[size_t(i)] = f.g;
         }
     }
-    if (p.m == 1)
-        one_way(s, p, d);
-    else
-        summary(s, p, d, betas, used, W);
+    if (p.m == 1) return one_way(s, p, d);
+    summary(s, p, d, betas, used, W);
+    return true;
 }
 
 }  // namespace korva::mca

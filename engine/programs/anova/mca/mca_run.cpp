@@ -34,7 +34,10 @@ int32_t run(McaRun& s, Workspace& W) {
             MCACROS(s, *p, W);
         }
         MCAITER(s, *p);
-        MCARES(s, *p, W);
+        if (!MCARES(s, *p, W)) {
+            skipped = true;
+            continue;
+        }
         if (p->m >= 2 && a.residuals()) {
             section(4, msg::kMcaResidualSection);
             if (MCARSD(s, *p, W) != 0) return kStepFailed;

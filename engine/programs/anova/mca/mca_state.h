@@ -181,8 +181,9 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W);
 void MCAITER(const McaRun& s, AnalysisPass& p);
 // Cross tables of every predictor pair.
 void MCACROS(const McaRun& s, const AnalysisPass& p, Workspace& W);
-// All other results of the current analysis.
-void MCARES(const McaRun& s, const AnalysisPass& p, Workspace& W);
+// All other results of the current analysis; false when a one-predictor analysis has no
+// category of two cases or more, so no analysis of variance (reported).
+bool MCARES(const McaRun& s, const AnalysisPass& p, Workspace& W);
 // Residual listing, dataset and moments; 0 done, 1 failure (message printed).
 int32_t MCARSD(const McaRun& s, const AnalysisPass& p, Workspace& W);
 // Blanks the two 8-character fields and writes each code not above 1.2e9, times 10 to the

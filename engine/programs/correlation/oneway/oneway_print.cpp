@@ -109,16 +109,20 @@ void group_row(const OnewayRun& s, const Table& t, const GroupRow& g, Workspace&
 void analysis_of_variance(const Table& t, const TableResults& r) {
     blank_lines(3);
     const int32_t k = r.analysed;
+    const FormatValue eta = FormatValue::of_finite(r.eta);
+    const FormatValue eta_squared = FormatValue::of_finite(r.eta_squared);
+    const FormatValue adjusted_eta = FormatValue::of_finite(r.adjusted_eta);
+    const FormatValue adjusted_eta_squared = FormatValue::of_finite(r.adjusted_eta_squared);
     if (t.weight != 0) {
         program::show(program::Printing::Direct, msg::kOneWeightedNote);
         program::show(program::Printing::Direct, msg::kOneAnova,
-                      {r.total_ss, k, r.eta, k, r.eta_squared, k, r.adjusted_eta, k,
-                       r.adjusted_eta_squared, r.between_ss, r.within_ss});
+                      {r.total_ss, k, eta, k, eta_squared, k, adjusted_eta, k,
+                       adjusted_eta_squared, r.between_ss, r.within_ss});
     } else {
-        program::show(
-            program::Printing::Direct, msg::kOneAnovaF,
-            {r.total_ss, k, r.eta, k, r.eta_squared, k, r.adjusted_eta, k, r.adjusted_eta_squared,
-             r.between_ss, r.within_ss, r.between_df, int32_t(r.within_df), r.f});
+        program::show(program::Printing::Direct, msg::kOneAnovaF,
+                      {r.total_ss, k, eta, k, eta_squared, k, adjusted_eta, k,
+                       adjusted_eta_squared, r.between_ss, r.within_ss, r.between_df,
+                       int32_t(r.within_df), FormatValue::of_finite(r.f)});
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace korva::oneway {
 
@@ -57,7 +58,10 @@ TableResults table_results(const Table& t) {
     r.cv = variation(r.sd, r.mean);
     r.sum_share = r.sum != 0 ? 100 : 0;
     if (r.total_ss <= 0) {
+        // No spread: every share of the total sum of squares is 0/0.
+        constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
         r.total_ss = 0;
+        r.eta = r.eta_squared = r.adjusted_eta = r.adjusted_eta_squared = kNone;
     } else {
         r.eta_squared = r.between_ss / r.total_ss;
         r.eta = std::sqrt(r.eta_squared);
@@ -73,8 +77,11 @@ TableResults table_results(const Table& t) {
     }
     r.between_df = r.analysed - 1;
     r.within_df = r.n - r.analysed;
-    if (r.between_df > 0 && r.within_ss != 0)
-        r.f = float((r.between_ss / r.between_df) / (r.within_ss / double(r.within_df)));
+    // Without a within-groups sum of squares F divides by 0: it has no value.
+    if (r.between_df > 0)
+        r.f = r.within_ss != 0
+                  ? float((r.between_ss / r.between_df) / (r.within_ss / double(r.within_df)))
+                  : std::numeric_limits<float>::quiet_NaN();
     return r;
 }
 

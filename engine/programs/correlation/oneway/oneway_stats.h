@@ -32,11 +32,12 @@ struct TableResults {
     double mean = 0, sd = 0, cv = 0, sum_share = 0;
     double last_sum_share = 0;  // of the last row with shares
     double total_ss = 0, between_ss = 0, within_ss = 0;
+    // Not finite (no value) when the total sum of squares is 0.
     double eta = 0, eta_squared = 0, adjusted_eta = 0, adjusted_eta_squared = 0;
     bool adjusted_negative = false;  // the adjusted eta squared came out at or below 0
     int32_t between_df = 0;
     int64_t within_df = 0;
-    float f = 0;
+    float f = 0;  // not finite when the within-groups sum of squares is 0
 };
 
 TableResults table_results(const Table& t);

@@ -2,6 +2,7 @@
 // pair in statement order, its table definition line, the checks that drop a pair, and the
 // requested-variable list, which may hold at most 200 variables.
 #include <algorithm>
+#include <string>
 
 #include "engine/core/message_numbers.h"
 #include "engine/programs/common/program_frame.h"
@@ -71,9 +72,16 @@ int32_t ONEPRE(OnewayRun& s) {
     for (const Analysis& a : s.analyses) {
         for (int32_t control : a.controls) {
             for (int32_t dependent : a.dependents) {
-                // The same variable as control and dependent makes no table, unless it is the
-                // first pair of the run: that one is reported.
-                if (control == dependent && numbered != 0) continue;
+                // The same variable as control and dependent makes no table. The first pair of
+                // the run keeps table number 1 and is reported with it; a later one takes no
+                // number, so the numbers of the other tables stay as they are.
+                if (control == dependent && numbered != 0) {
+                    const std::string id = program::variable_identifier(control);
+                    program::show_error(2, msg::kOneSameVariablePair, {std::string_view(id)});
+                    s.tables_dropped = true;
+                    ++lines;
+                    continue;
+                }
                 Table t;
                 t.number = ++numbered;
                 if (lines >= kLinesPerPage) {

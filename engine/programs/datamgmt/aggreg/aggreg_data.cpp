@@ -63,7 +63,7 @@ struct RecordBuilder {
         for (int32_t t = 0; t < kBaseStatistics; ++t) {
             if (!s.requested[size_t(t)]) continue;
             const int32_t width = v.stat_width[size_t(t)];
-            if (a.marked_missing) {
+            if (a.marked_missing || !has_value(Statistic(t), a, s.divide_less_one)) {
                 put_whole_number(all_nines_code(width), record.ref(), at, width);
                 shown.push_back({all_nines_code(width), v.extreme_decimals});
                 at += width;

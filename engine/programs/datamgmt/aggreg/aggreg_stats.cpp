@@ -102,6 +102,10 @@ __int128 scaled_statistic(Statistic statistic, const Accumulator& a, int32_t d,
     }
 }
 
+bool has_value(Statistic statistic, const Accumulator& a, bool less_one) {
+    return !((statistic == kVariance || statistic == kDeviation) && less_one && a.valid == 1);
+}
+
 __int128 rescaled(int64_t value, int32_t from, int32_t to) {
     return scaled_ratio(value, 1, to - from);
 }

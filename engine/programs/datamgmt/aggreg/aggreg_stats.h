@@ -21,6 +21,10 @@ void statistic_field(int32_t w, int32_t d, int32_t added_width, int32_t added_de
 __int128 scaled_statistic(Statistic statistic, const Accumulator& a, int32_t d,
                           int32_t field_decimals, bool less_one);
 
+// Whether a group's statistic has a value: a variance or standard deviation dividing by n - 1
+// has none for one valid value (0/0).
+bool has_value(Statistic statistic, const Accumulator& a, bool less_one);
+
 // value (whole number with `from` decimals) in units of 10^-to, rounded half away from zero.
 __int128 rescaled(int64_t value, int32_t from, int32_t to);
 

@@ -204,6 +204,11 @@ void BLDDAT(BuildState& s) {
         DDCLOSE(in);
         BLDFLS(c->report);
         print_message(msg::kBldSummary, {c->bad, c->written});
+        // Raw data without a case leave an empty dataset: a step without a case to work on.
+        if (c->read == 0) {
+            program::no_case(Printing::Paged, 0);
+            s.error = true;
+        }
         return;
     }
     DDCLOSE(s.data_out);

@@ -25,21 +25,44 @@ void print_matrix(const RegressnRun& s, const Packed& m, int32_t section, int32_
     REGMPR(s, m, s.master, s.master_count());
 }
 
-// m scaled to a unit diagonal by scales; false when a product of two scales is 0.
-bool normalise(const Packed& m, const std::vector<double>& scale, Packed& out) {
+// Index of the first scale of 0, -1 when none: such a variable has no correlations.
+int32_t zero_scale(const std::vector<double>& scale) {
+    for (size_t i = 0; i < scale.size(); ++i)
+        if (scale[i] == 0.0) return int32_t(i);
+    return -1;
+}
+
+// m scaled to a unit diagonal by scales, none of them 0.
+void normalise(const Packed& m, const std::vector<double>& scale, Packed& out) {
     const int32_t n = int32_t(scale.size());
     out.assign(m.size(), 0.0);
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t j = 0; j < i; ++j) {
-            const double product = scale[size_t(i)] * scale[size_t(j)];
-            if (product == 0.0) return false;
             const size_t at = size_t(program::packed_index(i, j));
-            out[at] = m[at] / product;
+            out[at] = m[at] / (scale[size_t(i)] * scale[size_t(j)]);
         }
-        if (scale[size_t(i)] == 0.0) return false;
         out[size_t(program::packed_index(i, i))] = 1.0;
     }
-    return true;
+}
+
+// REG926 for the variable of master index i: its identifier, for a dummy with its code, and
+// its name.
+int32_t fail_zero_scale(const RegressnRun& s, int32_t i) {
+    std::string who = program::variable_identifier(s.master[size_t(i)]);
+    who.erase(0, who.find_first_not_of(' '));
+    if (const CategoryEntry* c = s.category_of(i)) who += " code " + std::to_string(c->code);
+    std::string name(s.names[size_t(i)].str());
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!name.empty()) who += " (" + name + ")";
+    return program::fail(program::Printing::Direct, msg::kRegZeroScale, {std::string_view(who)});
+}
+
+// Scales m to a unit diagonal into out; REG926 when a scale is 0.
+int32_t scaled(const RegressnRun& s, const Packed& m, const std::vector<double>& scale,
+               Packed& out) {
+    if (const int32_t i = zero_scale(scale); i >= 0) return fail_zero_scale(s, i);
+    normalise(m, scale, out);
+    return 0;
 }
 
 void write_matrix_file(const RegressnRun& s) {
@@ -81,7 +104,7 @@ int32_t REGCOR(RegressnRun& s) {
         for (int32_t i = 0; i < m; ++i) {
             const double sd = s.sds[size_t(i)], mean = s.means[size_t(i)];
             // A deviation of 0 would divide the coefficients by a scale of 0.
-            if (sd == 0.0) return program::fail(program::Printing::Direct, msg::kRegZeroScale);
+            if (sd == 0.0) return fail_zero_scale(s, i);
             s.rss[size_t(i)] = std::sqrt((n - 1) * sd * sd);
             s.sq[size_t(i)] = std::sqrt(n * mean * mean + (n - 1) * sd * sd);
         }
@@ -91,16 +114,15 @@ int32_t REGCOR(RegressnRun& s) {
                          msg::kRegCrossProductHeading);
         for (int32_t i = 0; i < m; ++i)
             s.sq[size_t(i)] = std::sqrt(s.cross_products[size_t(program::packed_index(i, i))]);
-        if (!normalise(s.cross_products, s.sq, s.raw_normalised))
-            return program::fail(program::Printing::Direct, msg::kRegZeroScale);
+        if (const int32_t rc = scaled(s, s.cross_products, s.sq, s.raw_normalised); rc != 0)
+            return rc;
         // s.correlations holds the sums of products of deviations until here.
         const Packed about_means = s.correlations;
         if (s.print_moments)
             print_matrix(s, about_means, msg::kRegMomentSection, msg::kRegMomentHeading);
         for (int32_t i = 0; i < m; ++i)
             s.rss[size_t(i)] = std::sqrt(std::max(0.0, about_means[size_t(program::packed_index(i, i))]));
-        if (!normalise(about_means, s.rss, s.correlations))
-            return program::fail(program::Printing::Direct, msg::kRegZeroScale);
+        if (const int32_t rc = scaled(s, about_means, s.rss, s.correlations); rc != 0) return rc;
     }
     s.print_mode = 1;
     if (s.print_correlations)

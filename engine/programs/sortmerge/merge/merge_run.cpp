@@ -1,7 +1,9 @@
 // MERGE: combines datasets A and B, both sorted on their match variables, case by case into a
-// new dataset. This frame reads the labelled filters and the title, refuses recode statements,
-// orders the phases and sets the return code; the datasets are closed on every path.
+// new dataset. This frame reads the filters (labelled A or B, or unlabelled for both) and the
+// title, refuses recode statements, orders the phases and sets the return code; the datasets
+// are closed on every path.
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,8 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/core/run_flags.h"
+#include "engine/core/workspace_allocator.h"
+#include "engine/data/compiled_filter.h"
 #include "engine/data/filter_statements.h"
 #include "engine/programs/program_entries.h"
 #include "engine/programs/sortmerge/merge/merge_state.h"
@@ -38,12 +42,24 @@ bool read_filters(merge::MergeState& m, Workspace& W) {
     int32_t status = 0;
     RDMFLT(m.title, kMaxFilters, labels, locations, status, W);
     if (status != 0) return false;
-    // The first filter labelled with a side's letter selects that side's cases.
-    for (int32_t k = kMaxFilters; k >= 1; --k) {
-        for (merge::Side& side : m.side) {
-            if (labels(k) == side.letter && locations[size_t(k - 1)] != 0)
-                side.filter = locations[size_t(k - 1)];
+    // The first filter labelled with a side's letter selects that side's cases, and the first
+    // filter without a label the cases of a side without one of its own.
+    for (const char wanted : {kBlank, 'A', 'B'}) {
+        for (int32_t k = kMaxFilters; k >= 1; --k) {
+            for (merge::Side& side : m.side) {
+                if (labels(k) == wanted && (wanted == kBlank || wanted == side.letter) &&
+                    locations[size_t(k - 1)] != 0)
+                    side.filter = locations[size_t(k - 1)];
+            }
         }
+    }
+    // Opening a dataset writes its variables' positions into its filter: a filter both sides
+    // take is copied for the second.
+    if (m.side[0].filter != 0 && m.side[1].filter == m.side[0].filter) {
+        int32_t nbytes = kFilterBytes;
+        m.side[1].filter = WSGET(nbytes, 1);
+        std::memcpy(W.bytes(m.side[1].filter, kFilterBytes), W.bytes(m.side[0].filter, kFilterBytes),
+                    kFilterBytes);
     }
     // Another label, or a second filter of a side, would be read and never applied.
     for (int32_t k = 1; k <= kMaxFilters; ++k) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/field_numbers.h"
@@ -17,7 +19,6 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/keyed_work_files.h"
-#include "engine/data/record_sort.h"
 #include "engine/files/little_endian.h"
 #include "engine/files/scratch_units.h"
 #include "engine/programs/tabulation/quantile/quantile_print.h"
@@ -54,11 +55,19 @@ std::vector<float> load_slot(const QuantileState& s, int32_t slot) {
     return out;
 }
 
+// Ascending values, each case's weight moved with its value. Every statistic takes a run of
+// tied values through its total weight, so the order within a run does not matter and an
+// O(n log n) sort serves any number of cases.
 void sort_values(std::vector<float>& x, std::vector<int32_t>* w) {
-    auto records = std::as_writable_bytes(std::span(x));
-    std::span<std::byte> companion;
-    if (w) companion = std::as_writable_bytes(std::span(*w));
-    IDSORT(records, int(x.size()), 4, 1, 4, kSortKeyReal, companion, w ? 4 : 0);
+    if (!w) {
+        std::sort(x.begin(), x.end());
+        return;
+    }
+    std::vector<std::pair<float, int32_t>> cases(x.size());
+    for (std::size_t c = 0; c < x.size(); ++c) cases[c] = {x[c], (*w)[c]};
+    std::sort(cases.begin(), cases.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t c = 0; c < x.size(); ++c) std::tie(x[c], (*w)[c]) = cases[c];
 }
 
 void heading(const QuantileState& s, int32_t k, const AnalysisRecord& r) {
@@ -118,13 +127,9 @@ AnalysisRecord record_at(int32_t k) {
     return r;
 }
 
-// The comparison of the current analysis with an earlier one; false when it was refused.
-bool QNTKS(QuantileState& s, int32_t k, int32_t compared, std::span<const float> x, bool weighted) {
+// The comparison of the current analysis with an earlier one.
+void QNTKS(QuantileState& s, int32_t k, int32_t compared, std::span<const float> x, bool weighted) {
     if (weighted) show_error(1, msg::kQntComparisonUnweighted);
-    if (s.cases_read > kMaxCompared) {
-        show_error(2, msg::kQntComparisonTooLarge);
-        return false;
-    }
     const AnalysisRecord y_record = record_at(compared);
     record_at(k);
     const Analysis& y_analysis = s.analyses[std::size_t(compared)];
@@ -138,17 +143,16 @@ bool QNTKS(QuantileState& s, int32_t k, int32_t compared, std::span<const float>
     sort_values(y, nullptr);
     const int32_t ny = std::clamp(y_analysis.cases, 0, int32_t(y.size()));
     const int32_t nx = int32_t(x.size());
-    if (ny < 1 || nx < 1) return true;
+    if (ny < 1 || nx < 1) return;
     const Smirnov d = smirnov(x, std::span<const float>(y.data(), std::size_t(ny)));
     if (nx == ny && nx < kSmallSample) {
         write_message(kResultsUnit, msg::kQntSmirnovSmall,
                       {d.value, d.fx, d.fy, int32_t(std::lround(nx * d.d))});
-        return true;
+        return;
     }
     const double m = double(nx) * ny / (nx + ny);
     write_message(kResultsUnit, msg::kQntSmirnov,
                   {d.value, d.fx, d.fy, d.d, d.d * std::sqrt(m), 4 * d.dplus * d.dplus * m});
-    return true;
 }
 
 // One analysis; true when it gave every result it was asked for.
@@ -214,7 +218,8 @@ bool analyse(QuantileState& s, Workspace& W, int32_t k, AnalysisRecord r) {
         return true;
     }
     print_ntiles(t, parts, r.parts, r.variable, name);
-    return r.compare == 0 || QNTKS(s, k, r.compare, values, weighted);
+    if (r.compare != 0) QNTKS(s, k, r.compare, values, weighted);
+    return true;
 }
 
 }  // namespace

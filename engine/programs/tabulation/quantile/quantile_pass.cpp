@@ -141,10 +141,7 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
             write_message(kResultsUnit, msg::kQntEndOfData, {s.cases_read});
             break;
         }
-        if (++s.cases_read > kMaxCases) {
-            ISRDEL(kValueFile);
-            return program::fail(program::Printing::Direct, msg::kQntTooManyCases);
-        }
+        ++s.cases_read;
         for (int32_t p = 1; p <= s.variable_count; ++p)
             b.values[std::size_t(p - 1)] = load_f32(b.record.data() + WRKLOC(s.dataset, W, p) - 1);
         fill_slots(s, W, b);

@@ -19,8 +19,6 @@ inline constexpr int32_t kMaxFilters = 25;
 inline constexpr int32_t kMaxAnalyses = 49;    // the 50th statement is refused
 inline constexpr int32_t kMaxListed = 50;      // variable list plus weight list, checked at 49
 inline constexpr int32_t kMaxSlots = 50;       // value slots of a case
-inline constexpr int32_t kMaxCases = 5000;     // cases one run holds
-inline constexpr int32_t kMaxCompared = 2500;  // cases a comparison holds per sample
 inline constexpr int32_t kBlockCases = 100;    // values per work-file record
 inline constexpr int32_t kCompiledFilter = 609;
 // Value replaced as missing; anything above kMissingAbove counts as missing.
@@ -117,8 +115,8 @@ int32_t QNTPRM(QuantileState& s, Workspace& W);
 int32_t QNTOPN(QuantileState& s, Workspace& W);
 // The data pass into the value blocks; 0 go on, 1 end with code 0 (MAXC 0), 16 fail.
 int32_t QNTPAS(QuantileState& s, Workspace& W);
-// Every analysis in turn; 1 when one of them left out a result it was asked for (its N-tiles,
-// its comparison), so that the step ends with code 16.
+// Every analysis in turn; 1 when one of them left out a result it was asked for (its N-tiles
+// or Lorenz table), so that the step ends with code 16.
 int32_t QNTANA(QuantileState& s, Workspace& W);
 
 using program::show_error;

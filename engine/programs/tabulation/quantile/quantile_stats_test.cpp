@@ -77,18 +77,31 @@ TEST(QuantileNtiles, AgainstReference) {
 // The weighted points of the faithful eruptions (nearly all values tied, weights 1 to 5) with
 // the cases read forwards and backwards: the sort keeps tied cases in their input order, so the
 // runs hold their weights in opposite orders, and the points must not see it.
-TEST(QuantileNtiles, TiedCasesInAnyOrderGiveTheSameRisingPoints) {
+// The weighted faithful cases sorted from the front and from the back: the runs of tied values
+// hold their weights in other orders.
+struct BothOrders {
+    std::vector<float> forward, backward;
+    std::vector<int32_t> forward_w, backward_w;
+};
+
+BothOrders tied_cases_both_ways() {
     const Block& data = blocks().at("faithful-data");
+    BothOrders o;
+    o.forward = floats(data.at("x"));
+    o.forward_w = ints(data.at("w"));
+    o.backward.assign(o.forward.rbegin(), o.forward.rend());
+    o.backward_w.assign(o.forward_w.rbegin(), o.forward_w.rend());
+    sort_with(o.forward, o.forward_w);
+    sort_with(o.backward, o.backward_w);
+    return o;
+}
+
+TEST(QuantileNtiles, TiedCasesInAnyOrderGiveTheSameRisingPoints) {
+    BothOrders o = tied_cases_both_ways();
+    ASSERT_NE(o.forward_w, o.backward_w) << "the runs hold their weights in another order";
     for (const int parts : {4, 10, 20, 100}) {
-        std::vector<float> forward = floats(data.at("x"));
-        std::vector<int32_t> forward_w = ints(data.at("w"));
-        std::vector<float> backward(forward.rbegin(), forward.rend());
-        std::vector<int32_t> backward_w(forward_w.rbegin(), forward_w.rend());
-        sort_with(forward, forward_w);
-        sort_with(backward, backward_w);
-        ASSERT_NE(forward_w, backward_w) << "the runs hold their weights in another order";
-        const auto a = ntiles_weighted(forward, forward_w, parts);
-        const auto b = ntiles_weighted(backward, backward_w, parts);
+        const auto a = ntiles_weighted(o.forward, o.forward_w, parts);
+        const auto b = ntiles_weighted(o.backward, o.backward_w, parts);
         ASSERT_TRUE(a && b) << parts;
         for (int j = 1; j < parts; ++j) {
             EXPECT_EQ(a->q[std::size_t(j - 1)], b->q[std::size_t(j - 1)])
@@ -151,6 +164,22 @@ TEST(QuantileLorenz, AgainstReference) {
         ++checked;
     }
     EXPECT_EQ(checked, 5);
+}
+
+// The order of tied cases of unequal weights, which a sort may leave either way, does not
+// change the weighted Lorenz table (beyond the rounding of the running sums).
+TEST(QuantileLorenz, TiedCasesInAnyOrderGiveTheSameTable) {
+    for (const int parts : {4, 10, 20}) {
+        // The table turns the values into shares in place: a fresh copy for each.
+        BothOrders o = tied_cases_both_ways();
+        const Lorenz a = lorenz(o.forward, o.forward_w, parts);
+        const Lorenz b = lorenz(o.backward, o.backward_w, parts);
+        for (int j = 1; j < parts; ++j)
+            EXPECT_NEAR(a.p[std::size_t(j - 1)], b.p[std::size_t(j - 1)], 1e-6)
+                << parts << " parts, share " << j;
+        EXPECT_NEAR(a.g, b.g, 1e-6) << parts;
+        EXPECT_EQ(a.heights, b.heights) << parts;
+    }
 }
 
 TEST(QuantileLorenz, ZeroTotalHasNoShares) {

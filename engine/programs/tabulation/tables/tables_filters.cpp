@@ -56,9 +56,19 @@ int32_t TABFLT(TablesState& s, Workspace& W) {
         }
         if (int32_t(s.filters.size()) == kMaxFilters) return failed(msg::kTabTooManyFilters);
         LabelledFilter f;
-        f.name.ref().assign(TextView(std::string_view(
-            TOKCOM.text.data(),
-            std::min<std::size_t>(8, strnlen(TOKCOM.text.data(), TOKCOM.text.size())))));
+        const std::string_view given(TOKCOM.text.data(),
+                                     strnlen(TOKCOM.text.data(), TOKCOM.text.size()));
+        f.name.ref().assign(TextView(given.substr(0, 8)));
+        // A request finds a filter by its first 8 characters: a second filter of that name
+        // could never be told from the first.
+        for (std::size_t k = 0; k < s.filters.size(); ++k) {
+            if (!(s.filters[k].name.str() == f.name.str())) continue;
+            EBEGIN(2);
+            PRTLIN(TextView(format_message(msg::kTabFilterNameTaken,
+                                           {given, f.name.str(), int32_t(k + 1)})));
+            EEND();
+            return 1;
+        }
         TOKCOM.code = GETTOK();
         // A keyword and its '=' is a table request: the statement TABLES is missing before it.
         if (TOKCOM.code == kTokEquals) return failed(msg::kTabRequestBeforeTables);

@@ -186,6 +186,16 @@ void make_table(TablesState& s, TableRequest r, int32_t row, int32_t col, int16_
     ++s.table_count;
 }
 
+// A pair of a list request on one variable keeps its table number but makes no table: said,
+// and the step ends with 16.
+void left_out_pair(TablesState& s, int16_t table_no, int32_t variable) {
+    EBEGIN(2);
+    const std::string id = program::variable_identifier(variable);
+    print_format(msg::kTabListPairOfOneVariable, {table_no, std::string_view(id)});
+    EEND();
+    s.results_left_out = true;
+}
+
 }  // namespace
 
 TableRequest stored_request(int32_t number) {
@@ -224,6 +234,7 @@ Requests read_requests(TablesState& s, Workspace& W) {
                 for (int16_t row : q.rows)
                     for (int16_t col : q.columns) {
                         if (row != col) make_table(s, q.request, row, col, counter, W);
+                        else left_out_pair(s, counter, row);
                         ++counter;
                     }
                 break;

@@ -333,16 +333,17 @@ void TableLayout::print_row(const Row& row) {
             emit(records.empty() ? blank_line() : records[0]);
         };
         const double g = double(grand_);
+        // A percentage of a base of 0 has no value.
+        auto share = [](double part, int64_t of) {
+            return of == 0 ? FormatValue::undefined() : FormatValue(100.0 * part / double(of));
+        };
         if (r_.flag(kRowPercent)) {
-            percent_line(msg::kTabRowPercentLabel, [&](int32_t j) {
-                return base == 0 ? 0.0 : 100.0 * cell(j) / double(base);
-            });
-            extra(percent_extra_format_, 0, base == 0 ? 0.0 : 100.0);
+            percent_line(msg::kTabRowPercentLabel, [&](int32_t j) { return share(cell(j), base); });
+            extra(percent_extra_format_, 0, share(double(base), base));
         }
         if (r_.flag(kColPercent)) {
             percent_line(msg::kTabColumnPercentLabel, [&](int32_t j) {
-                const int64_t c = t_.col_margin_w[std::size_t(first_ + j)];
-                return c == 0 ? 0.0 : 100.0 * cell(j) / double(c);
+                return share(cell(j), t_.col_margin_w[std::size_t(first_ + j)]);
             });
             extra(percent_extra_format_, 0, 100.0 * double(base) / g);
             if (r_.flag(kCumulative))

@@ -170,7 +170,8 @@ void UnivariatePrinter::panel(int32_t first, int32_t last) {
         const double f = double(t.weighted[i]);
         cumulative_ += f;
         const bool counted = u_.valid(t.key[i]);
-        const double percent = counted && u_.vw != 0 ? f * 100 / double(u_.vw) : 0;
+        // Without a valid total no percentage has a value.
+        const double percent = u_.vw == 0 ? std::nan("") : counted ? f * 100 / double(u_.vw) : 0;
         cumulative_percent_ += percent;
         codes.push_back(std::to_string(t.key[i]));
         freq.push_back(std::to_string(t.weighted[i]));

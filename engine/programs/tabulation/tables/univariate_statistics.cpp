@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace korva::tables {
 
 namespace {
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 struct Category {
     int32_t code;
@@ -92,7 +95,11 @@ UnivariateStatistics univariate_statistics(const CurrentTable& table, const Tabl
         }
     }
     if (!low_found || !high_found) u.minimum = u.maximum = 0;
-    if (u.sw < 1) return u;
+    if (u.sw < 1) {
+        // No case in the base: no statistic has a value.
+        u.mode = u.median = u.mean = u.variance = u.sd = u.skewness = u.kurtosis = u.cv = kNoValue;
+        return u;
+    }
 
     // Median: the grouped median; at an exact half it is the mid-point of the two codes.
     {
@@ -126,6 +133,9 @@ UnivariateStatistics univariate_statistics(const CurrentTable& table, const Tabl
     double sum = 0;
     for (const Category& c : base) sum += double(c.code) * double(c.f);
     u.mean = sum / sw;
+    // The moments have no value without a second case (their divisors count the unweighted
+    // cases less 1, 2 and 3), and the skewness and kurtosis none without a spread (0/0).
+    u.variance = u.sd = u.skewness = u.kurtosis = kNoValue;
     if (u.sw > 1) {
         double m2 = 0, m3 = 0, m4 = 0;
         for (const Category& c : base) {
@@ -135,12 +145,14 @@ UnivariateStatistics univariate_statistics(const CurrentTable& table, const Tabl
             m4 += c.f * d * d * d * d;
         }
         const double c2 = sw - sw / su;
-        u.variance = c2 > 0 ? m2 / c2 : m2;
-        u.sd = std::sqrt(u.variance);
-        const float c3 = float((sw - 2 * sw / su) * u.variance * u.sd);
-        u.skewness = c3 > 0 ? m3 / c3 : 0;
-        const float c4 = float((sw - 3 * sw / su) * u.variance * u.variance);
-        u.kurtosis = c4 > 0 ? m4 / c4 - 3 : 0;
+        if (c2 > 0) {
+            u.variance = m2 / c2;
+            u.sd = std::sqrt(u.variance);
+            const float c3 = float((sw - 2 * sw / su) * u.variance * u.sd);
+            if (c3 > 0) u.skewness = m3 / c3;
+            const float c4 = float((sw - 3 * sw / su) * u.variance * u.variance);
+            if (c4 > 0) u.kurtosis = m4 / c4 - 3;
+        }
     }
     u.cv = u.mean != 0 ? u.sd * 100 / u.mean : 1e16;
     if (u.ntiles_done) {

@@ -1,6 +1,7 @@
 // The statistics of a univariate table of scaled codes: totals, mode, grouped median and
 // n-tiles, mean and moments, minimum and maximum, in code units (the mode in the variable's
-// units), as the table printer and the summary record use them.
+// units), as the table printer and the summary record use them. A statistic without a value
+// (no case, or no spread where it divides by one) is not a number.
 #pragma once
 
 #include <array>

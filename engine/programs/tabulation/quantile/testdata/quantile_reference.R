@@ -209,3 +209,17 @@ long <- e[faithful$waiting >= 70]
 ks("ks-faithful", short, long)
 # The job fixture: eruptions, waiting and the drawn weights, case by case.
 block("faithful-data", x = e, waiting = faithful$waiting, w = fw)
+# More cases than one step once held: n = 12001 distinct values (k * 7919) mod 100003, k = 1..n,
+# with the group 1 + k mod 2; their 10-tiles are type 6, and the cases of group 1 are compared
+# with those of group 2.
+big_n <- 12001
+big_k <- seq_len(big_n)
+big_x <- (big_k * 7919) %% 100003
+big_g <- 1 + big_k %% 2
+stopifnot(!anyDuplicated(big_x))
+big_q <- ntiles(big_x, 10)
+stopifnot(all(abs(big_q - unname(quantile(big_x, (1:9) / 10, type = 6))) < 1e-9))
+big_s <- smirnov(big_x[big_g == 1], big_x[big_g == 2])
+block("many-cases", n = big_n, tiles = big_q, nx = sum(big_g == 1), ny = sum(big_g == 2),
+      ks_d = big_s[["D"]], ks_dplus = big_s[["Dplus"]], ks_value = big_s[["value"]],
+      ks_fx = big_s[["Fx"]], ks_fy = big_s[["Fy"]])
