@@ -25,7 +25,7 @@ const char* const kSourceFolders[] = {"platform", "engine", "libs", "gui", "tool
 // Folders whose words count as names used: the manual and the sample job.
 const char* const kTextFolders[] = {"docs", "examples"};
 // Names from outside the system that no file of it defines.
-const std::set<std::string> kOutsideNames = {"SSE2"};
+const std::set<std::string> kOutsideNames = {"JPEG", "SSE2"};
 
 bool is_source(const fs::path& p) {
     const std::string e = p.extension().string();
