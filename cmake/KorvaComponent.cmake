@@ -1,11 +1,13 @@
-# korva_component(<name> [SHARED] [DEPS <targets>...] [TEST_DEPS <targets>...] [BENCH_DEPS <targets>...])
+# korva_component(<name> [SHARED] [QT] [DEPS <targets>...] [TEST_DEPS <targets>...] [BENCH_DEPS <targets>...])
 #
 # One library per directory, built from every .cpp below the calling directory except
 # *_test.cpp (linked into <name>_tests and registered with CTest), *_bench.cpp (one
 # benchmark program each, when KORVA_BENCHMARKS is on) and *_main.cpp (left to the caller).
-# EXCLUDE <regex> leaves out the sources of subfolders that build a library of their own.
+# EXCLUDE <regex> leaves out the sources of subfolders that build a library of their own. A
+# library of many sources gets the common headers precompiled (KorvaPrecompiled.cmake), with QT
+# the window layer's too.
 function(korva_component name)
-    cmake_parse_arguments(K "SHARED" "EXCLUDE" "DEPS;TEST_DEPS;BENCH_DEPS" ${ARGN})
+    cmake_parse_arguments(K "SHARED;QT" "EXCLUDE" "DEPS;TEST_DEPS;BENCH_DEPS" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(K_EXCLUDE)
         list(FILTER all_sources EXCLUDE REGEX "${K_EXCLUDE}")
@@ -28,6 +30,14 @@ function(korva_component name)
         add_library(${name} STATIC ${lib_sources})
     endif()
     target_link_libraries(${name} PUBLIC ${K_DEPS})
+    list(LENGTH lib_sources source_count)
+    if(source_count GREATER_EQUAL KORVA_PRECOMPILE_FROM)
+        if(K_QT)
+            korva_precompile(${name} QT)
+        else()
+            korva_precompile(${name})
+        endif()
+    endif()
 
     if(KORVA_TESTS AND test_sources)
         korva_test_batches(${name}_tests test_units ${test_sources})

@@ -2,7 +2,7 @@
 // data file on its first call), with the filter, field conversion, the BADDATA option, the
 // step's recode program (REXEC) and missing-data substitution; CNVCAS is one call's work,
 // BADDAT the option on one bad field.
-// Its state is kept per dataset in DSDESC, so datasets may be read alternately.
+// Its state is kept per dataset in its descriptor (Dataset), so datasets may be read alternately.
 #pragma once
 
 #include <cstdint>

@@ -20,8 +20,8 @@
 #include "engine/data/dictionary_records.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/logical_units.h"
-#include "engine/files/testing/allocation_counter.h"
 #include "engine/files/testing/bench_files.h"
+#include "platform/testing/allocation_counter.h"
 
 namespace {
 

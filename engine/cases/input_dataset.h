@@ -1,8 +1,8 @@
-// Input dataset: OPNDIC builds the descriptor DSDESC in the workspace and loads the dictionary
-// (copying its variable and code-label records to ISR09), SETDIC fixes the working record,
-// CLSDS closes, and the small list and layout helpers. The open loads the step's compiled
-// recode program (RCLOAD) and joins its variables to the dataset. Writes DSDESC, DICCOM, the
-// variable indexes of FLTCOM and the case reader's links in RCLCOM. The case reader
+// Input dataset: OPNDIC builds the descriptor (Dataset) in the workspace and loads the
+// dictionary (copying its variable and code-label records to ISR09), SETDIC fixes the working
+// record, CLSDS closes, and the small list and layout helpers. The open loads the step's compiled
+// recode program (RCLOAD) and joins its variables to the dataset. Writes the descriptor, DICCOM,
+// the variable indexes of FLTCOM and the case reader's links in RCLCOM. The case reader
 // (case_reader.h) reads through the same descriptor.
 #pragma once
 

@@ -75,7 +75,9 @@ void PAGEJ();
 int32_t LINLFT();
 // True when n more lines would reach the end of the page.
 bool PAGFIT(int32_t n);
-// Stores the page-header template: text up to and including its first NUL.
+// Stores the page-header template: text up to and including its first NUL. No program sets
+// one (the main program stores an empty one), but the page service offers it to any caller and
+// NEWPAG honours it, so it stays with HDRFMT.
 void SETHDR(TextView text);
 // Starts a new page: the "1" record, page numbers, the header.
 void NEWPAG();

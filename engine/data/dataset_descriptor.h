@@ -1,4 +1,4 @@
-// DSDESC, the descriptor of an open input dataset in the run's workspace: its word layout and
+// Dataset, the descriptor of an open input dataset in the run's workspace: its word layout and
 // typed access to its fields and per-entry columns. The identifier of a dataset is the word
 // index of the descriptor; the word before it holds the case buffer's index. The case reader's
 // state lives here too, per dataset, so that two datasets read alternately never disturb

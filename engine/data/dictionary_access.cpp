@@ -1,5 +1,5 @@
-// Dictionary accessors over DSDESC and the code-label search in ISR09. Only VARNAM and GTCARD
-// check the entry number, as their callers rely on; the others trust it.
+// Dictionary accessors over the dataset descriptor and the code-label search in ISR09. Only
+// VARNAM and GTCARD check the entry number, as their callers rely on; the others trust it.
 
 #include "engine/data/dictionary_access.h"
 

@@ -1,6 +1,6 @@
 // Dictionary accessors: one attribute of one entry of an open dataset at a time, the variable
 // and code-label records kept in ISR09 (GTCARD, GTCRDN, CODLAB, CODLB2, NCARDS), and the
-// column element readers. Entries count from 1: the requested variables first. Reads DSDESC
+// column element readers. Entries count from 1: the requested variables first. Reads the descriptor
 // and DICCOM only.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Keyed work files ISR01-ISR11: scratch files of fixed-length binary records, appended in
+// Keyed work files ISRnn (nn 01-11): scratch files of fixed-length binary records, appended in
 // sequence and then read or rewritten by record number. Owns ISRCOM (the next record number of
 // each file). The file names come from the unit table's definition names "ISRnn".
 #pragma once

@@ -1,7 +1,7 @@
 // Speed of CNVFLD on fixed-width numeric fields, as the case reader converts them: a record of
 // character fields read into 4-byte reals and integers, and reals written back as text. Counts
 // heap allocations during the timed loops; the figure must stay 0 per field.
-#include "engine/files/testing/allocation_counter.h"
+#include "platform/testing/allocation_counter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>

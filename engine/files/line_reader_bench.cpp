@@ -3,7 +3,7 @@
 // with CNVFLD converting each line's numeric fields. Counters: bytes per second, lines or
 // fields, and heap allocations made while reading (expected 0).
 // Compare with `wc -l` on the same file (its path is printed as the benchmark's label).
-#include "engine/files/testing/allocation_counter.h"
+#include "platform/testing/allocation_counter.h"
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 

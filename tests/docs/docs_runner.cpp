@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
+#include "tests/docs/listing_excerpts.h"
 #include "tests/docs/page_jobs.h"
 #include "tests/docs/page_run.h"
 #include "tests/harness/job_harness.h"
@@ -33,17 +35,6 @@ std::vector<std::string> file_lines(const fs::path& p) {
     return lines;
 }
 
-// The index of the first record at or after from that holds text, as written or as printed.
-int find_record(const korva::jobtest::Listing& listing, const std::string& text, int from) {
-    for (int i = from; i < int(listing.records.size()); ++i) {
-        const std::string& r = listing.records[size_t(i)];
-        if (without_trailing_blanks(r).find(text) != std::string::npos ||
-            korva::jobtest::printed_line(r).find(text) != std::string::npos)
-            return i;
-    }
-    return -1;
-}
-
 void show(const JobDirectory& dir) {
     std::cout << "----- listing -----\n";
     for (const std::string& r : dir.listing().records) std::cout << without_trailing_blanks(r) << "\n";
@@ -63,18 +54,7 @@ std::vector<std::string> run_job(const PageJob& job, bool print) {
     }
     const korva::jobtest::Listing listing = dir.listing();
     for (const korva::docs::PageExcerpt& e : job.excerpts) {
-        int at = 0;
-        for (size_t k = 0; k < e.lines.size(); ++k) {
-            const std::string want = without_trailing_blanks(e.lines[k]);
-            if (want.empty()) continue;
-            const int found = find_record(listing, want, at);
-            if (found < 0) {
-                faults.push_back("listing line " + std::to_string(e.page_line + int(k)) +
-                                 " not found (in this order): \"" + want + "\"");
-                break;
-            }
-            at = found + 1;
-        }
+        for (std::string& f : korva::docs::missing_excerpt_lines(listing, e)) faults.push_back(std::move(f));
     }
     if (print || !faults.empty()) show(dir);
     return faults;

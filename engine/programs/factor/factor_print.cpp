@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kDataSlice = 15;
 constexpr int32_t kMatrixSlice = 25;
 
-// The 4-character word of a code in a word list ("PRINSUPP..." and the like).
+// The 4-character word of a code in a word list ("PRIN", "SUPP" and the like).
 std::string word_of(std::string_view list, int32_t code) {
     const size_t at = size_t(std::max(code, 0)) * 4;
     return at + 4 <= list.size() ? std::string(list.substr(at, 4)) : std::string("    ");

@@ -1,5 +1,5 @@
 // FACTOR: correspondence analysis and principal-component style analyses of the cases of a
-// dataset. This frame (FAMAIN) prints the heading, reads the title, filter and parameters,
+// dataset. This frame (FACTOR) prints the heading, reads the title, filter and parameters,
 // checks the variable list, runs the asked analyses in their fixed order on one data pass,
 // closes the dataset on every path after it was opened and sets the return code.
 #include <algorithm>

@@ -1,5 +1,5 @@
-// State of one FACTOR step: the parameters and counts of the run (FACOM), the arrays the
-// analyses share (FABLK's vectors, typed), and the program's work files, which the analyses of
+// State of one FACTOR step: the parameters and counts of the run, the arrays the
+// analyses share (typed vectors), and the program's work files, which the analyses of
 // the step hand to one another in memory: the case records (unit 4), the sums record and the
 // loadings (unit 5), the coordinates of the cases (unit 3) and of the variables (unit 7).
 // Nothing outside FACTOR touches it.
@@ -74,7 +74,7 @@ private:
     std::vector<float> data_;
 };
 
-// The parameters and counts of the run (FACOM) and its arrays.
+// The parameters and counts of the run and its arrays.
 struct FactorRun {
     // Parameters.
     program::RunTitle title;

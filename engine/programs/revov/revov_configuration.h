@@ -13,15 +13,15 @@ namespace korva::revov {
 
 inline constexpr std::string_view kConfigurationFormat = "(8F9.3)";
 
-// TYCOPN and TYCROW over the stored rows; cards go to the sink, and close is called once the
-// value cards are written.
+// The writer's open and row over the stored rows; cards go to the sink, and close is called
+// once the value cards are written.
 class ConfigurationWriter {
 public:
     ConfigurationWriter(const ConfigurationStore& store, matrix::CardSink sink,
                         std::function<void()> close);
-    // TYCOPN: the descriptor and format cards; nothing when no row was stored.
+    // The descriptor and format cards; nothing when no row was stored.
     void open();
-    // TYCROW: the next row's label card; after the last one every row's value cards, then the
+    // The next row's label card; after the last one every row's value cards, then the
     // file is closed. Nothing once the file is closed.
     void row(std::string_view label);
 

@@ -1,6 +1,6 @@
 // REVOV's output dataset (WRIT=DATA): for every classified case its identifier and transferred
 // variables, read again from the input dataset, its group number and its distance to every
-// group x 10000 (TYODIC, TYOCAS, TYOCLS).
+// group x 10000.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +21,12 @@ int32_t copied_integer(double v, int32_t decimals);
 
 class OutputDataset {
 public:
-    // TYODIC: reopens the input dataset for the output list and writes the dictionary of ng
+    // Reopens the input dataset for the output list and writes the dictionary of ng
     // distance variables. A failure leaves the output closed and failed.
     void open(const Parameters& p, int32_t ng, Workspace& W);
-    // TYOCAS: the case of the assignment, paired with its input case by its delivery number.
+    // The case of the assignment, paired with its input case by its delivery number.
     void write(const CaseAssignment& a);
-    // TYOCLS: closes the reopened dataset and the output, reports the count and the distances
+    // Closes the reopened dataset and the output, reports the count and the distances
     // that did not fit.
     void close();
     bool failed() const { return failed_; }

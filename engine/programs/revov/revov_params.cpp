@@ -1,4 +1,4 @@
-// TYPARM's first half: REVOV's keyword table, the reading and checking of the parameter
+// read_parameters: REVOV's keyword table, the reading and checking of the parameter
 // statement into the run's parameters, the variable lists, and the option lines.
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// TYPARM's second half and TYDATA: REVOV's input dataset opened for the variable list, the
+// TYPARM_DATA and TYDATA: REVOV's input dataset opened for the variable list, the
 // alphabetic-type checks, the category pass that counts the categories of the key and the
 // qualitative variables, and the data pass that writes the prepared case file.
 #include <algorithm>

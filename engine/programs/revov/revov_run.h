@@ -1,5 +1,5 @@
-// The phases of a REVOV run as its entry orders them: the parameters (TYPARM), the dataset
-// and the prepared case file (TYPARM's second half, TYDATA), and the stand-in of the results
+// The phases of a REVOV run as its entry orders them: the parameters (read_parameters), the
+// dataset and the prepared case file (TYPARM_DATA, TYDATA), and the stand-in of the results
 // stage that a later build replaces.
 #pragma once
 

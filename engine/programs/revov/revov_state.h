@@ -1,7 +1,8 @@
-// State of one REVOV step: the parameters the first stage reads (TYPAR and the variable lists),
-// the prepared case file the data pass hands to the classification stage, the results work file
-// that stage hands to the results stage, and the assignment records of the cases. The program's
-// work units live here in memory: each is written once in order and read back from its start.
+// State of one REVOV step: the parameters the first stage reads (Parameters, the variable
+// lists), the prepared case file the data pass hands to the classification stage, the results
+// work file that stage hands to the results stage, and the assignment records of the cases.
+// The program's work units live here in memory: each is written once in order and read back
+// from its start.
 #pragma once
 
 #include <array>
@@ -33,7 +34,7 @@ enum Distance : int32_t { kCity = 1, kEucl = 2, kChi = 3 };
 enum MissingHandling : int32_t { kQual = 1, kQuan = 2, kAll = 3 };
 enum MissingCodes : int32_t { kBoth = 1, kMd1 = 2, kMd2 = 3, kNone = 4 };
 
-// The parameters of the run (TYPAR, the LEVE values, the lists and the other settings).
+// The parameters of the run (the LEVE values, the lists and the other settings).
 struct Parameters {
     program::RunTitle title;
     int32_t filter = 0;
@@ -59,7 +60,7 @@ struct Parameters {
          prin_tabl = false;
     int32_t dict_print = 0;      // 2 CDIC, 1 DICT, 0 none
     bool out_dict_print = false;  // OUTD or OUTC
-    // TYVLST: weight, key, AQNT, PQNT, AQLT, PQLT.
+    // Weight, key, AQNT, PQNT, AQLT, PQLT.
     std::vector<int16_t> vlist;
     int32_t n_aqnt = 0, n_pqnt = 0, n_aqlt = 0, n_pqlt = 0;
     std::vector<int16_t> olist;  // TYOLST: IDVA, then the transferred variables

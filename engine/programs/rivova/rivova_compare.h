@@ -1,5 +1,5 @@
 // The pairwise comparison of cases over one ordering statement and the counting of its
-// outcomes (PSCCMB and the pair loops of PSCBLK and PSCSTR), and the scores made from the
+// outcomes (compare_pair and count_pairs), and the scores made from the
 // counts. Pure: the caller gathers the cases of one subgroup and owns the results.
 #pragma once
 
@@ -30,7 +30,7 @@ struct PairCounts {
     std::vector<int32_t> larger, smaller, tied;
 };
 
-// PSCCMB: case a against case b. The first level on which they differ decides; differences
+// Case a against case b. The first level on which they differ decides; differences
 // of both signs within it make them incomparable; no valid variable at all, too.
 int32_t compare_pair(const ComparedCases& c, int32_t a, int32_t b);
 

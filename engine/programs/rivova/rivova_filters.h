@@ -1,6 +1,6 @@
 // The local filters of RIVOVA as subgroup definitions: the conditions of a one-variable INCLUDE
-// filter, the check that no two of them overlap (PSCFCK), and the subgroup of a value
-// (PSCLEV). Pure over the compiled filter; the caller reports the message.
+// filter, the check that no two of them overlap (check_subgroup_filter), and the subgroup
+// of a value (subgroup_of). Pure over the compiled filter; the caller reports the message.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +22,11 @@ struct Condition {
 // its high end.
 std::vector<Condition> filter_conditions(const FltcomRecord& filter);
 
-// PSCFCK: 0 when the filter defines subgroups; else the message that rejects it: not an
+// 0 when the filter defines subgroups; else the message that rejects it: not an
 // INCLUDE, not one term, or two overlapping conditions.
 int32_t check_subgroup_filter(const FltcomRecord& filter);
 
-// PSCLEV: the number (from 1) of the first condition that value meets, 0 when none.
+// The number (from 1) of the first condition that value meets, 0 when none.
 int32_t subgroup_of(const std::vector<Condition>& conditions, float value);
 
 }  // namespace korva::rivova

@@ -16,7 +16,7 @@ namespace {
 
 // Width of the listing line a code list may fill before it continues on a second line.
 constexpr size_t kCodeLineEnd = 80;
-// Columns of the print line SLINE.
+// Columns of the print line.
 constexpr size_t kPrintLine = 160;
 
 }  // namespace

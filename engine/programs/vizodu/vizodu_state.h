@@ -1,4 +1,4 @@
-// State of one VIZODU step: the run parameters (SRCCOM) and the tables of the work array
+// State of one VIZODU step: the run parameters and the tables of the work array
 // (SRCWRK), typed, laid out anew by every run; the code blocks, group and split records the
 // phases hand to one another; and the phases' entry points. Nothing outside VIZODU touches it.
 // Written by SRCPAR (parameters, tables), SRCDAT (record layout, group 1), SRCTRE and SRCAPL

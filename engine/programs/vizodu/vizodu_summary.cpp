@@ -97,7 +97,7 @@ void print_group(const Run& s, int32_t g, bool split) {
     skip_print(message_line(split ? msg::kVizGroupRegrFit : msg::kVizFinalRegrFit, {w[9], w[10]}));
 }
 
-// MLABEL: the groups (a final one marked *), then the predictors' identifiers.
+// The groups (a final one marked *), then the predictors' identifiers.
 std::string group_labels(const Run& s) {
     std::string labels;
     for (int32_t g = 1; g <= s.ngroup; ++g) {

@@ -61,7 +61,7 @@ public:
         for (size_t i = 0; i < text.size(); ++i) put(n, c + int(i), text[i]);
     }
     char at(int n, int c) const { return lines_[size_t(n)][size_t(c - 1)]; }
-    // CTRFIL: span columns from first filled with fill, text centred in them.
+    // Span columns from first filled with fill, text centred in them.
     void centre_fill(int n, int first, int span, std::string_view text, char fill) {
         for (int c = first; c < first + span; ++c) put(n, c, fill);
         put(n, first + (span - int(text.size())) / 2, text);
@@ -225,7 +225,7 @@ private:
         code_list(n + 3, cr, second);
     }
 
-    // SRCCDL: the codes of one new group on line n inside the child box centred on c.
+    // The codes of one new group on line n inside the child box centred on c.
     void code_list(int n, int c, const std::vector<int32_t>& indexes) {
         const int lc = c - kHalf, last_column = c + kHalf - 1;
         image_.put(n + 1, c, '|');

@@ -1,7 +1,7 @@
 // ZOVURUZ with three to twenty groups (DSMULT): the weighted statistics and their tables
-// (DSSTAM), the stepwise selection by trace(T^-1 B) (DSSELM, DSSTPM), the classification by
-// the smallest distance to the group means measured with the total covariance (DSCLSM), the
-// final classification of the samples (DSFINM, DSANON) and the canonical functions.
+// (statistics), the stepwise selection by trace(T^-1 B) (stepwise), the classification by
+// the smallest distance to the group means measured with the total covariance (classify), the
+// final classification of the samples (final_sample, anonymous) and the canonical functions.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -116,7 +116,7 @@ struct MultiGroups {
     std::string_view label(int32_t g) const { return s.ctl.labels[size_t(g - 1)]; }
 };
 
-// DSCLSM: the table of the basic or the test sample.
+// The table of the basic or the test sample.
 Table classify(const MultiGroups& m, const Classifier& c, bool test) {
     const int32_t groups = m.groups();
     Table table(size_t(groups), std::vector<int32_t>(size_t(groups), 0));
@@ -135,7 +135,7 @@ double percent(const Table& t, int32_t cases) {
     return cases > 0 ? float(right) * 100.0f / float(cases) : 0.0;
 }
 
-// Statistics and their tables (DSSTAM); result 1 for an empty group or a constant variable.
+// Statistics and their tables; result 1 for an empty group or a constant variable.
 int32_t statistics(MultiGroups& m) {
     m.stats = basic_statistics(m.s);
     if (m.stats.empty_group > 0) return fail(msg::kZovMultiEmptyGroup, {m.stats.empty_group});
@@ -213,7 +213,7 @@ void final_block(MultiGroups& m, const Classifier& c, Block b, int32_t g, bool l
     }
 }
 
-// DSFINM: the basic or the test sample.
+// The basic or the test sample.
 void final_sample(MultiGroups& m, const Classifier& c, bool test) {
     const bool listing = m.s.ctl.print_groups;
     if (listing) {
@@ -227,7 +227,7 @@ void final_sample(MultiGroups& m, const Classifier& c, bool test) {
     }
 }
 
-// DSANON: listed whenever there are anonymous cases.
+// Listed whenever there are anonymous cases.
 void anonymous(MultiGroups& m, const Classifier& c) {
     show(msg::kZovAnonymous);
     show(msg::kZovAnonymousColumns);
@@ -278,7 +278,7 @@ double trace_criterion(const MultiGroups& m, const Selection& sel, int32_t v, co
     return t;
 }
 
-// DSSTPM: the steps, then the final results of the last one.
+// The steps, then the final results of the last one.
 int32_t stepwise(MultiGroups& m) {
     Selection sel(m.stats.total, m.s.ctl.nvar, m.steps);
     double previous = 0;

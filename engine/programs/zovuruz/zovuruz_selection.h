@@ -1,6 +1,6 @@
 // The forward selection both analysis paths share: the candidate list, the variables selected
 // so far in selection order, and the inverse of the total covariance over them, bordered by one
-// variable at a time (DSBORD). The paths differ only in their criterion (DSSEL2, DSSELM).
+// variable at a time (DSBORD). The paths differ only in their criterion.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// ZOVURUZ with two groups (DSTWO): the weighted statistics and their table (DSSTA2), the
-// stepwise selection by the distance D' T^-1 D of the group means (DSSEL2, DSSTP2), the
-// classification tables of each step (DSCLS2) and the final classification (DSFIN2).
+// ZOVURUZ with two groups (DSTWO): the weighted statistics and their table (statistics),
+// the stepwise selection by the distance D' T^-1 D of the group means (stepwise), the
+// classification tables of each step (classify) and the final classification
+// (final_classification).
 #include <algorithm>
 #include <array>
 #include <span>
@@ -58,7 +59,7 @@ int32_t assigned(double f) { return f > 0 ? 1 : f < 0 ? 2 : 0; }
 
 using Table = std::array<std::array<int32_t, 2>, 2>;
 
-// DSCLS2: the table of one sample block by block of the groups.
+// The table of one sample block by block of the groups.
 Table classify(const TwoGroups& t, const Function& f, bool test) {
     Table table{};
     for (int32_t g = 1; g <= 2; ++g) {
@@ -73,7 +74,7 @@ double percent(const Table& t, int32_t cases) {
     return cases > 0 ? float(t[0][0] + t[1][1]) * 100.0f / float(cases) : 0.0;
 }
 
-// Statistics and their table (DSSTA2); result 1 for an empty group or a constant variable.
+// Statistics and their table; result 1 for an empty group or a constant variable.
 int32_t statistics(TwoGroups& t) {
     t.stats = basic_statistics(t.s);
     if (t.stats.empty_group > 0) {
@@ -112,7 +113,7 @@ void final_block(TwoGroups& t, const Function& f, Block b, int32_t g) {
     }
 }
 
-// DSFIN2: the final classification of every sample with the function of vars.
+// The final classification of every sample with the function of vars.
 void final_classification(TwoGroups& t, const std::vector<int32_t>& vars, const Square& inv) {
     const bool listing = t.s.ctl.print_groups;
     const Function f = t.function(vars, inv);
@@ -193,7 +194,7 @@ void print_step(const TwoGroups& t, const Selection& sel, const Function& f, con
     }
 }
 
-// DSSTP2: the steps, then the final classification of the last one.
+// The steps, then the final classification of the last one.
 int32_t stepwise(TwoGroups& t) {
     Selection sel(t.stats.total, t.s.ctl.nvar, t.steps);
     double previous = 0;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/files/testing/allocation_counter.h"
 #include "gui/ksv/engines/mixed_radix_fft.h"
 #include "gui/ksv/engines/spectra.h"
+#include "platform/testing/allocation_counter.h"
 
 namespace {
 

@@ -72,7 +72,8 @@ public:
     // The intercept of output a.
     double InterceptOf(int a) const;
 
-    // Facilities of the model that the command does not call.
+    // Facilities of the model that no command calls: they belong to the model as it is
+    // defined and are built and tested with it.
     void RandomVizodu();
     double SingleOutputError();
     void PruneLags();

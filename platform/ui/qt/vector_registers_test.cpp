@@ -4,7 +4,6 @@
 
 #if defined(__x86_64__)
 #include <cpuid.h>
-#include <immintrin.h>
 #endif
 
 namespace {
@@ -24,13 +23,22 @@ bool UpperHalvesInUse() {
     return (lo & 4) != 0;
 }
 
-// A 256-bit write, as a library's wide code leaves it: no clearing after it.
-__attribute__((target("avx"))) void WriteWideRegister() { asm volatile("vpcmpeqd %%ymm3, %%ymm3, %%ymm3" ::: "xmm3"); }
+// A 256-bit write, as a library's wide code leaves it, and the state read back in the same
+// statement: a compiler ends a function it builds for wide registers by clearing them, so the
+// write and the read must be one piece of code it cannot end or split.
+bool WriteWideRegisterLeavesUpperHalvesInUse() {
+    unsigned lo = 0, hi = 0;
+    asm volatile("vpcmpeqd %%ymm3, %%ymm3, %%ymm3\n\txgetbv"
+                 : "=a"(lo), "=d"(hi)
+                 : "c"(1)
+                 : "xmm3");
+    return (lo & 4) != 0;
+}
 
 TEST(ClearUpperVectorHalves, LeavesTheWideRegistersOutOfUse) {
     if (!TellsStatesInUse()) GTEST_SKIP() << "the processor does not tell which register states are in use";
-    WriteWideRegister();
-    ASSERT_TRUE(UpperHalvesInUse());
+    // A hypervisor may report the state as never in use: then nothing here can be seen.
+    if (!WriteWideRegisterLeavesUpperHalvesInUse()) GTEST_SKIP() << "the processor does not report a wide write";
     korva::ui::clear_upper_vector_halves();
     EXPECT_FALSE(UpperHalvesInUse());
 }

@@ -132,7 +132,7 @@ void list_design(const ManovaRun& s, const Matrix& terms) {
     }
 }
 
-// MNVCOR: the weighted lengths (false on a zero one) and the correlations of the terms.
+// The weighted lengths (false on a zero one) and the correlations of the terms.
 bool correlate_terms(ManovaRun& s, const Matrix& terms) {
     const int32_t n = s.cells;
     std::vector<double>& length = s.design.term_lengths;

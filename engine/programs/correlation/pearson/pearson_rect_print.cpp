@@ -11,6 +11,7 @@
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/correlation/pearson/pearson_layouts.h"
 #include "engine/programs/correlation/pearson/pearson_rect.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
 
@@ -32,7 +33,13 @@ struct Kind {
     const std::vector<double> RectMatrices::*values;
     int32_t heading;
     int32_t section;  // 0: none of its own
+    std::string_view field;  // of a cell
 };
+
+// A panel's row: the row variable and a field for each of the panel's columns.
+std::string row_format(std::string_view field) {
+    return "(1X,I3,1X,A24," + std::to_string(kPanelColumns) + "(" + std::string(field) + "))";
+}
 
 void column_headings(const PearsonRun& s, int32_t first, int32_t last) {
     std::string ids(size_t(kHeadingWidth), ' ');
@@ -60,19 +67,21 @@ void column_headings(const PearsonRun& s, int32_t first, int32_t last) {
 void PEARPR(const PearsonRun& s, const RectMatrices& m) {
     open_section(msg::kPeaRectSection);
     const Kind kinds[] = {
-        {&RectMatrices::counts, msg::kPeaCountsHeading, 0},
-        {&RectMatrices::means, msg::kPeaMeansHeading, 0},
-        {&RectMatrices::sds, msg::kPeaSdsHeading, 0},
+        {&RectMatrices::counts, msg::kPeaCountsHeading, 0, layout::kRectCount},
+        {&RectMatrices::means, msg::kPeaMeansHeading, 0, layout::kRectMean},
+        {&RectMatrices::sds, msg::kPeaSdsHeading, 0, layout::kRectSd},
         {&RectMatrices::correlations, msg::kPeaRectCorrelationHeading,
-         msg::kPeaRectCorrelationSection},
+         msg::kPeaRectCorrelationSection, layout::kRectCorrelation},
         {&RectMatrices::covariances, msg::kPeaRectCovarianceHeading,
-         msg::kPeaRectCovarianceSection},
+         msg::kPeaRectCovarianceSection, layout::kRectCovariance},
     };
+    const std::string wide_format = row_format(layout::kRectWide);
     for (int32_t k = 0; k < 5; ++k) {
         if (k == 3 && !s.print_correlations) continue;
         if (k == 4 && !s.print_covariances) continue;
         const Kind& kind = kinds[k];
         const std::vector<double>& values = m.*kind.values;
+        const std::string fixed_format = row_format(kind.field);
         bool first_page = true;
         for (int32_t first = 0; first < m.columns; first += kPanelColumns) {
             const int32_t last = std::min(m.columns - 1, first + kPanelColumns - 1);
@@ -99,10 +108,7 @@ void PEARPR(const PearsonRun& s, const RectMatrices& m) {
                             line.emplace_back(shown(v, has_value));
                         }
                     }
-                    put(k == 0   ? "(1X,I3,1X,A24,8(9X,I4))"
-                        : wide ? "(1X,I3,1X,A24,8(1P,E13.4))"
-                               : "(1X,I3,1X,A24,8F13.3)",
-                        line);
+                    put(k != 0 && wide ? wide_format : fixed_format, line);
                 }
             }
         }

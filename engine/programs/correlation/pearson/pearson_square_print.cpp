@@ -10,6 +10,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/correlation/pearson/pearson_layouts.h"
 #include "engine/programs/correlation/pearson/pearson_square.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
 
@@ -48,7 +49,12 @@ void print_pair(PearsonRun& s, int32_t i, int32_t j, const PairStatistics& p) {
     if (s.pair_lines >= kPairLineFrom) pair_page(s, false);
     // Without a case the pair has no mean and no standard deviation either.
     const bool cases = p.w > 0;
-    put("(' ',I5,' -',I5,F14.0,4F14.3,F10.3,F16.4)",
+    using namespace layout;
+    static const std::string format = "(' ',I5,' -',I5," +
+                                      fields({kPairWeight, kPairMean, kPairSd, kPairMean, kPairSd,
+                                              kPairT, kPairCorrelation}) +
+                                      ")";
+    put(format,
         {i, j, p.w, shown(p.mean_i, cases), shown(p.sd_i, cases), shown(p.mean_j, cases),
          shown(p.sd_j, cases), shown(p.t, p.t_defined), shown(p.r, p.correlated)});
     ++s.pair_lines;
@@ -94,10 +100,14 @@ void list_variables(PearsonRun& s, const SquareSums& q) {
     program::show(program::Printing::Direct, msg::kPeaVariableColumns);
     lines += 7;
     s.results.assign(size_t(q.n), VariableResult{});
+    using namespace layout;
+    static const std::string variable_format =
+        "(' ',A24,I6,I12,I11," +
+        fields({kVariableSum, kVariableSumSquares, kVariableMean, kVariableSd}) + ")";
     for (int32_t a = 0; a < q.n; ++a) {
         const VariableStatistics v = variable_statistics(q.variables[size_t(a)], q.shift[size_t(a)]);
         const bool cases = v.n > 0;
-        put("(' ',A24,I6,I12,I11,1PE24.7,1PE20.7,0PF18.3,0PF12.3)",
+        put(variable_format,
             {s.names[size_t(a)].str(), int32_t(s.rows[size_t(a)]), int32_t(v.n), int32_t(v.w),
              v.sum, v.sum_squares, shown(v.mean, cases), shown(v.sd, cases)});
         s.results[size_t(a)] = VariableResult{float(v.mean), float(v.sd), float(int32_t(v.n))};

@@ -15,9 +15,9 @@
 #include "engine/core/unit_table.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/logical_units.h"
-#include "engine/files/testing/allocation_counter.h"
 #include "engine/files/testing/bench_files.h"
 #include "engine/programs/datamgmt/build/build_state.h"
+#include "platform/testing/allocation_counter.h"
 
 namespace {
 

@@ -44,7 +44,7 @@ void open_data(CorrectState& s, const Dataset& D, Workspace& W) {
     for (DsdescWord f : {NDELIV, NBADC, NFBAD}) D.set(f, 0);
 }
 
-// CRRRCS: the records of the next case that the filter keeps.
+// The records of the next case that the filter keeps.
 int32_t read_records(CorrectState& s, const Dataset& D, Workspace& W) {
     const int32_t records = D.get(NRECS);
     const int32_t reclen = s.record_length;

@@ -1,5 +1,5 @@
-// DADIVU's input: the data and weight matrices read by the standard-form reader (MDRSTD) or
-// the lower-triangle and square reader (MDRLOW) into their stored layout, the starting
+// DADIVU's input: the data and weight matrices read by the standard-form reader or the
+// lower-triangle and square reader (read_matrix) into their stored layout, the starting
 // configuration, and MDSELV's selection of the data values that the scaling works on.
 #include <algorithm>
 #include <string>
@@ -99,7 +99,7 @@ bool read_stored_rows(const matrix::CardSource& next, const Settings& s, int32_t
     return true;
 }
 
-// MDRSTD (standard) and MDRLOW (lower triangle or square): one matrix of kind (data or
+// Standard, or lower triangle or square: one matrix of kind (data or
 // weights) from unit.
 int32_t read_matrix(ScalingRun& run, int32_t kind, int32_t unit, bool standard) {
     const Settings& s = run.s;

@@ -1,4 +1,4 @@
-// MDCOM: the whole state of one DADIVU run (settings, input matrices, the selected data values
+// The whole state of one DADIVU run (settings, input matrices, the selected data values
 // and the configuration), made afresh by each run, and the phases that work on it. The
 // capacities are the program's: they decide which runs are refused.
 #pragma once

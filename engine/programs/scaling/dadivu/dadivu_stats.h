@@ -58,7 +58,7 @@ void MDSORT(std::span<float> a, float direction, std::span<Companions>... compan
         for (size_t i = 0; i < n / 2; ++i) exchange(i, n - 1 - i);
 }
 
-// MDMINK's state and its companions MDMKPW, MDMKDR and MDMKRT.
+// The Minkowski distance of exponent R and its companions MDMKPW, MDMKDR and MDMKRT.
 class Minkowski {
 public:
     explicit Minkowski(float r);

@@ -54,7 +54,7 @@ void close_duplicate_run(MergeState& m, int32_t s) {
     side.duplicates = 0;
 }
 
-// MRGRDA / MRGRDB: the next case of side s with its order checked against the previous one.
+// The next case of side s with its order checked against the previous one.
 Read read_case(MergeState& m, int32_t s, Workspace& W) {
     Side& side = m.side[size_t(s)];
     int32_t status = 0;

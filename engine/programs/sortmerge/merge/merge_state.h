@@ -1,4 +1,4 @@
-// MRGCOM, the state of one MERGE run that its phases share: the parameters and statements,
+// MergeState, the state of one MERGE run that its phases share: the parameters and statements,
 // the variable lists of datasets A and B, the output layout with its pad record and copy
 // segments, and the reading state of both datasets in the matching pass.
 #pragma once

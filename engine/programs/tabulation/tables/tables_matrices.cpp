@@ -1,6 +1,6 @@
-// TABMTX with TABMHD and TABMPR: the matrices of bivariate statistics of one matrix request,
-// filled from the pair records on work unit 5, printed in panels of 10 columns and written to
-// the matrix file (square: the upper triangle; rectangular: every row).
+// TABMTX with its heading and print_matrix: the matrices of bivariate statistics of one matrix
+// request, filled from the pair records on work unit 5, printed in panels of 10 columns and
+// written to the matrix file (square: the upper triangle; rectangular: every row).
 #include <string>
 #include <vector>
 
@@ -91,7 +91,7 @@ void notes(const TablesState& s, const RequestHeader&) {
     }
 }
 
-// TABMPR and TABMPI: panels of 10 columns; the square case shows the lower triangle.
+// Panels of 10 columns; the square case shows the lower triangle.
 void print_matrix(const std::vector<double>& m, int32_t nrows, int32_t ncols, bool integers,
                   bool square, const std::vector<int16_t>& rows, const std::vector<int16_t>& cols) {
     for (int32_t first = 0; first < ncols; first += kPanelWidth) {

@@ -29,8 +29,8 @@ ANACORE_API int32_t ANACORE_CALL MyVtextDraw(anacore_dc* dc, const anacore_rect*
 /* Average character width of the measuring surface's font. */
 ANACORE_API int32_t ANACORE_CALL AveGetDigitWidth(anacore_dc* dc);
 
-/* Length along the baseline of the first count characters, scaled by ASPECTY / ASPECTX when
-   printing on a surface whose pixels are taller than wide. */
+/* Length along the baseline of the first count characters, scaled by the pixel's height over
+   its width when printing on a surface whose pixels are taller than wide. */
 ANACORE_API int32_t ANACORE_CALL GetVTextExtent(anacore_dc* dc, const char* text, int32_t count);
 
 /* Places a text in the current (escapement 900) font upward in the rectangle: centred when it

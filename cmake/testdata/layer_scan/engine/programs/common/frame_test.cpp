@@ -1,0 +1,3 @@
+// Fixture of the layer scan's test.
+#include "engine/programs/datamgmt/trans/trans_state.h"
+#include "engine/programs/common/program_frame.h"

@@ -1,0 +1,3 @@
+// Fixture of the layer scan's test.
+#include "tests/harness/job_harness.h"
+#include "engine/data/dictionary.h"

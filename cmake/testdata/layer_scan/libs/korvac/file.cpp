@@ -1,0 +1,3 @@
+// Fixture of the layer scan's test.
+#include "libs/anacore/src/sorting.h"
+#include "platform/fileformat/cards.h"
