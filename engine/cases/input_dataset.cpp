@@ -104,14 +104,18 @@ void warn_overlapping_fields(const std::vector<DescribedField>& described,
     EEND();
 }
 
+// One warning line per variable named.
+void warn_each(int32_t message, const std::vector<DescribedField>& variables) {
+    if (variables.empty()) return;
+    EBEGIN(1);
+    for (const DescribedField& v : variables) print_message(message, {v.number, std::string_view(v.name)});
+    EEND();
+}
+
 // After the whole dictionary was read: a warning naming each variable whose width was left blank
 // or 0, which reads as one column (a mark of 80 would read as 8).
 void warn_widths_read_as_one(const std::vector<DescribedField>& variables) {
-    if (variables.empty()) return;
-    EBEGIN(1);
-    for (const DescribedField& v : variables)
-        print_message(msg::kDicWidthReadAsOne, {v.number, std::string_view(v.name)});
-    EEND();
+    warn_each(msg::kDicWidthReadAsOne, variables);
 }
 
 void report_line(int32_t number) {
@@ -381,6 +385,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     std::vector<DescribedField> fields;  // the variables with a field, in card order
     std::vector<fileformat::FieldSpan> spans;
     std::vector<DescribedField> widths_read_as_one;
+    std::vector<DescribedField> numbered_below_one;
     bool ended_early = false;
     while (true) {
         fcb.tab_read = false;
@@ -396,11 +401,14 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
             VARCHK(record, v, overrides.view());
             lowest = described++ == 0 ? v.number : std::min(lowest, v.number);
             highest = std::max(highest, v.number);
+            const TextView name = v.name.view();
+            const DescribedField named{v.number, std::string(name.sub(1, name.trimmed_size()).str())};
             if (v.number > 0) {
-                const TextView name = v.name.view();
-                fields.push_back({v.number, std::string(name.sub(1, name.trimmed_size()).str())});
+                fields.push_back(named);
                 spans.push_back({v.location, v.width});
-                if (v.width_read_as_one) widths_read_as_one.push_back(fields.back());
+                if (v.width_read_as_one) widths_read_as_one.push_back(named);
+            } else {
+                numbered_below_one.push_back(named);
             }
             // Every variable of the file counts, requested or not: its bytes are in each record.
             if (v.type == 'I' || v.type == 'F') D.set(BINREC, 1);
@@ -439,6 +447,8 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
     check_variable_range(described, lowest, highest);
     warn_overlapping_fields(fields, spans);
     warn_widths_read_as_one(widths_read_as_one);
+    // A number below 1 is a recoded variable's: its columns are never read, so it lists blank.
+    warn_each(msg::kDicNumberBelowOne, numbered_below_one);
     int32_t first = nv + nterm + 1;  // the first entry of the recode range
     if (nv < 0) {
         if (found + nrec > all) {

@@ -56,7 +56,7 @@ bool CDataSet::ReadDictionary() {
     long farthestEnd = 0;
     for (int i = 0; i < dict_->Count(); ++i) {
         const CTRecord& r = *dict_->GetAt(i);
-        fields_.push_back({r.loc - 1, r.width, r.dec, r.type});
+        fields_.push_back({r.loc - 1, r.width, r.dec, r.type, r.number});
         sum += r.width;
         farthestEnd = std::max(farthestEnd, long{r.loc} + r.width - 1);
     }
@@ -261,8 +261,9 @@ int CDataSet::GetValue(int i, std::string& text) const {
     const int from = std::clamp(f.offset, 0, caseLength_);
     const int to =
         static_cast<int>(std::clamp(long{f.offset} + f.width, long{from}, long{caseLength_}));
-    // A number cut by its line's end is bad data: no text of it reads as a number.
-    if (CutByLineEnd(f)) {
+    // A number cut by its line's end is bad data: no text of it reads as a number. A variable
+    // numbered below 1 takes no value from the data.
+    if (CutByLineEnd(f) || f.number < 1) {
         text.clear();
         return 1;
     }
@@ -308,6 +309,10 @@ std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) con
 
 int CDataSet::SetValue(int i, std::string_view text) {
     if (!IsOpen() || !NamesField(i)) return 0;
+    if (const int number = fields_[static_cast<std::size_t>(i)].number; number < 1) {
+        Report(Msg::ValueNumberBelowOne, {i, number});
+        return 0;
+    }
     const std::optional<std::string> value = FieldText(i, text);
     if (!value) return 0;
     const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];

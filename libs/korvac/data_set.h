@@ -61,6 +61,7 @@ private:
         int width;
         int decimals;  // implied decimals of a numeric field
         char type;     // the variable's type: 'A' characters, 'I'/'F' binary, else numeric digits
+        int number;    // the variable's number; below 1 its columns are never read
         bool Numeric() const { return type != 'A' && type != 'I' && type != 'F'; }
     };
 

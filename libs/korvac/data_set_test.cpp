@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "libs/korvac/file_io.h"
 #include "libs/korvac/test_files.h"
 #include "libs/korvac/test_ui_log.h"
@@ -191,6 +193,27 @@ TEST_F(DataSetTest, ValuesTheFieldCannotHoldAreRefused) {
                 << c.text;
         }
     }
+}
+
+// A variable numbered 0 is a recoded variable's record: its columns are never read, so it gives
+// "" and takes no value, and reading the dictionary says so once.
+TEST_F(DataSetTest, AVariableNumberedZeroTakesNoValue) {
+    WriteFile(dir / "s.dic", Lines({Card({{4, "3"}, {8, "0"}, {12, "1"}, {16, "1"}, {20, "1"}}),
+                                    Card({{1, "T"}, {5, "0"}, {7, "ZERO"}, {35, "1"}, {39, "2"}}),
+                                    Card({{1, "T"}, {5, "1"}, {7, "A"}, {35, "3"}, {39, "2"}})}));
+    OpenWith({"1234"});
+    const std::vector<std::string> said = Log().messages;
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [](const std::string& m) { return m.find("variable 0 (ZERO) is numbered below 1") != std::string::npos; }),
+              1);
+    EXPECT_EQ(value(0), "");
+    EXPECT_EQ(value(1), "34");
+    testing::ResetUiLog();
+    EXPECT_EQ(set.SetValue(0, "56"), 0);
+    EXPECT_EQ(Log().messages,
+              std::vector<std::string>{"KORVAC_DLL|Field 0 is variable 0, numbered below 1: it takes no value "
+                                       "from the data, so none is set"});
+    EXPECT_EQ(all(), "1234\r\n");
 }
 
 // A dictionary that cannot be read, or none at all, opens nothing; so does a data set without

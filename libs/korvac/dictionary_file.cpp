@@ -497,6 +497,10 @@ int CDictionary::Read(const std::string& path) {
             if (widthReadAsOne)
                 Report(Msg::DictWidthReadAsOne,
                        {path, lineNumber, record->number, std::string(TrimBlanks(record->name))});
+            // A number below 1 is a recoded variable's: its columns are never read.
+            if (record->number < 1)
+                Report(Msg::DictNumberBelowOne,
+                       {path, lineNumber, record->number, std::string(TrimBlanks(record->name))});
             last = record.release();
             records_.Append(last);
         } else if (kind == Kind::kLabel) {

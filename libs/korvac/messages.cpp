@@ -134,6 +134,12 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::DictWidthReadAsOne, kLibraryCaption,
              "Dictionary %s, line %d: the width of variable %d (%s) is blank or 0: its field is "
              "read as one column"},
+    MsgEntry{Msg::DictNumberBelowOne, kLibraryCaption,
+             "Dictionary %s, line %d: variable %d (%s) is numbered below 1: it takes no value from "
+             "the data, and its value is given as \"\""},
+    MsgEntry{Msg::ValueNumberBelowOne, kLibraryCaption,
+             "Field %d is variable %d, numbered below 1: it takes no value from the data, so none "
+             "is set"},
 };
 
 const MsgEntry& entry(Msg id) {

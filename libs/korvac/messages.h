@@ -64,6 +64,8 @@ enum class Msg {
     DataFieldsCutByLineEnd,   // %s path, %d count, %d case, %d field: numbers cut by a line end
     DictWidthReadAsOne,       // %s path, %d line, %d number, %s name: a blank or 0 width read as 1
     CaseTextPastSaved,        // %d column, %d saved: a case text reaching past what is saved
+    DictNumberBelowOne,       // %s path, %d line, %d number, %s name: a variable no value is read for
+    ValueNumberBelowOne,      // %d field, %d number: a value for a variable no value is read for
 };
 
 // One item of a message: a text for %s or a number for %d.

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,46 @@ TEST(FileFormatJob, AWidthReadAsOneIsNamedAndListedAsOne) {
         const std::string& line = *listed;
         ASSERT_GE(line.size(), 58u);
         EXPECT_EQ(line.substr(44, 14), "      3      1") << line;
+    }
+}
+
+// A variable numbered below 1 is a recoded variable's: its columns are never read. DIC315 names
+// it once for the dictionary, and it lists blank on every case.
+std::string all_lines(const Listing& listing) {
+    std::string text;
+    for (const std::string& l : listing.lines) text += l + "\n";
+    return text;
+}
+
+TEST(FileFormatJob, AVariableNumberedBelowOneIsNamedAndTakesNoValue) {
+    use_built_catalogue();
+    struct Case {
+        const char* label;
+        int number;  // of the card in columns 3-4
+        bool warned;
+    };
+    const std::vector<Case> cases = {{"numbered 0", 0, true}, {"numbered 3", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        JobDirectory job;
+        job.write_bytes("in.dic", crlf_lines({descriptor(0, 2, 1), variable(c.number, "ZERO", 1, 2), kFirst, kSecond}));
+        job.write_bytes("in.dat", "0180\r\n0265\r\n");
+        job.define("DICTIN", "in.dic");
+        job.define("DATAIN", "in.dat");
+        EXPECT_EQ(exit_status(job.run({"$RUN LIST", "$SETUP", "NUMBERED BELOW ONE", "IDVA=V1"})), 0);
+        const Listing listing = job.listing();
+        const std::string warning = message_line(msg::kDicNumberBelowOne, {c.number, std::string_view("ZERO")});
+        EXPECT_EQ(listing.count(warning), c.warned ? 1 : 0);
+        // Each case's line: its identifier, the variable (blank when no value is read), V1 and V2.
+        const std::vector<std::vector<std::string>> expected =
+            c.warned ? std::vector<std::vector<std::string>>{{"1", "1", "80"}, {"2", "2", "65"}}
+                     : std::vector<std::vector<std::string>>{{"1", "1", "1", "80"}, {"2", "2", "2", "65"}};
+        for (const std::vector<std::string>& line : expected)
+            EXPECT_TRUE(std::any_of(listing.lines.begin(), listing.lines.end(), [&line](const std::string& l) {
+                std::istringstream in(l);
+                std::vector<std::string> tokens{std::istream_iterator<std::string>(in), {}};
+                return tokens == line;
+            })) << line.front() << "\n" << all_lines(listing);
     }
 }
 

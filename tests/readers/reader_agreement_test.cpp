@@ -133,6 +133,9 @@ std::vector<Saying> SayingsOf(const Row& row) {
         return {{Reader::Engine, "DIC259 --- The width of variable     2 (MARK) is blank or 0"},
                 {Reader::Library, "the width of variable 2 (MARK) is blank or 0"},
                 {Reader::Windows, "the width of variable 2 (MARK) is blank or 0"}};
+    if (label == "a variable numbered 0")
+        return {{Reader::Engine, "DIC315 --- Variable     0 (ZERO) is numbered below 1"},
+                {Reader::Library, "variable 0 (ZERO) is numbered below 1"}};
     if (label != "the library's two of 5" && label != "a last case that lacks a record") return {};
     return {{Reader::Engine, "DTM133"},
             {Reader::Library, "Premature End of Data File"},
@@ -207,6 +210,11 @@ std::vector<Row> Rows() {
          {"1 8", "2 6"}, {}},
         {"a width of 0 reads as 1", D(2) + T(1, "PUPIL", "1", "2") + T(2, "MARK", "3", "0"), Lines({"0180", "0265"}),
          {"1 8", "2 6"}, {}},
+        // A variable numbered below 1 is a recoded variable's: the engine and the library give it
+        // no value.
+        {"a variable numbered 0", "   3   0   1   1   1\r\n" + T(0, "ZERO", "1", "2") + T(1, "A", "3", "2"),
+         Lines({"1234", "5678"}), {"short 34", "short 78"},
+         {{Reader::Windows, "the windows still read the columns of a variable numbered below 1"}}},
         {"a location that is no number", D(1) + T(1, "A", "x", "2"), Lines({"12"}), {"refused"}, {}},
         {"decimals past the width", D(1) + T(1, "A", "1", "2", "3"), Lines({"12"}), {"refused"}, {}},
 

@@ -105,6 +105,9 @@ ReadOutcome ReadWithTheEngine(jobtest::JobDirectory& job, const std::string& nam
     // column, tells the two codes apart where the variable's own column is too narrow for them.
     std::vector<std::string> setup;
     for (int v : variables) {
+        // No statement may name a variable numbered below 1 (RCE440): its steps are left out,
+        // and it has no value.
+        if (v < 1) continue;
         const std::string var = "V" + std::to_string(v);
         for (const char* code : {"MD1", "MD2"})
             for (const std::string& line :
@@ -146,9 +149,16 @@ ReadOutcome ReadWithTheEngine(jobtest::JobDirectory& job, const std::string& nam
     }
     const size_t cases = steps.front().size();
     out.cases.assign(cases, std::vector<Cell>(variables.size()));
-    for (size_t k = 0; k < variables.size() && 2 * k + 1 < steps.size(); ++k)
+    size_t step = 0;  // the first step of variable k
+    for (size_t k = 0; k < variables.size(); ++k) {
+        if (variables[k] < 1) {
+            for (size_t c = 0; c < cases; ++c) out.cases[c][k] = Cell{CellKind::Bad};
+            continue;
+        }
+        if (step + 1 >= steps.size()) break;
+        const std::vector<Listed>&asMd1 = steps[step], &asMd2 = steps[step + 1];
+        step += 2;
         for (size_t c = 0; c < cases; ++c) {
-            const std::vector<Listed>&asMd1 = steps[2 * k], &asMd2 = steps[2 * k + 1];
             Cell& cell = out.cases[c][k];
             if (c >= asMd1.size() || c >= asMd2.size() || !(asMd1[c] == asMd2[c]) ||
                 !ListedNumber(asMd1[c].value, cell)) {
@@ -157,6 +167,7 @@ ReadOutcome ReadWithTheEngine(jobtest::JobDirectory& job, const std::string& nam
             }
             if (asMd1[c].flag == "1.00") cell.kind = CellKind::Missing;
         }
+    }
     return out;
 }
 

@@ -441,8 +441,10 @@ KORVAC_API int32_t KORVAC_CALL DataSave(KvData data, const char* path);
  * Returns 1 (also when i is current already: nothing is written back then), 0 for i outside
  * 0..DataGetRecordCount(data) or when nothing is open. */
 KORVAC_API int32_t KORVAC_CALL DataSeek(KvData data, int32_t i);
-/* The text of field i (its width characters) in the current case; "" when i names no field, and
- * for a numeric field cut by its line's end (see DataOpen), which no text reads as a number. */
+/* The text of field i (its width characters) in the current case; "" when i names no field, for
+ * a numeric field cut by its line's end (see DataOpen), which no text reads as a number, and for
+ * a variable numbered below 1, a recoded variable's record whose columns no reader reads
+ * (DictOpen says so). */
 KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
 /* Sets field i of the current case from text, pending until written back. A numeric field
  * (type 'N', or any type but 'A', 'I' and 'F') takes blanks (the field becomes blank) or a
@@ -455,8 +457,8 @@ KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
  * character field (type 'A') takes text left-justified (blanks after it do not count); a binary
  * field (type 'I' or 'F') takes text as it stands. Returns 1; 0, the field unchanged, when i
  * names no field, when the text does not fit the field's width, when a numeric field's text is
- * not a number, or when, with several records per case, the field lies past the records
- * DataSave writes (these three with a message). */
+ * not a number, when the field's variable is numbered below 1, or when, with several records per
+ * case, the field lies past the records DataSave writes (these four with a message). */
 KORVAC_API int32_t KORVAC_CALL DataSetValue(KvData data, int32_t field, const char* text);
 /* The data file name (the path given to DataOpen, or made by DataCreate). */
 KORVAC_API KvText KORVAC_CALL DataGetDataFileName(KvData data);
