@@ -24,4 +24,8 @@ cmake --build "$build" -j"${KORVA_JOBS:-$(nproc)}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# The tests' own temporary files go under the build directory, so that suites of several
+# checkouts running at once on one machine do not write the same /tmp files.
+export TEST_TMPDIR=$(cd "$build" && pwd)/test-tmp/
+mkdir -p "$TEST_TMPDIR"
 ctest --test-dir "$build" --output-on-failure -j"${KORVA_JOBS:-$(nproc)}"
