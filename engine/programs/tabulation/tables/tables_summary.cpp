@@ -63,7 +63,8 @@ void TABSUM(TablesState& s) {
         const std::string filter(u.filter_name.str()), repeat(u.repeat_name.str());
         std::string line = formatted_line(
             format, {double(u.table_number), int32_t(u.weight_var), double(u.weighted_total),
-                     double(u.mode), double(u.median), double(u.mean), FormatValue::of_finite(u.sd),
+                     FormatValue::of_finite(u.mode), FormatValue::of_finite(u.median),
+                     FormatValue::of_finite(u.mean), FormatValue::of_finite(u.sd),
                      FormatValue::of_finite(u.skewness), FormatValue::of_finite(u.kurtosis), double(u.minimum), double(u.maximum),
                      std::string_view(filter), std::string_view(repeat)});
         line.resize(std::size_t(kLineWidth), ' ');
