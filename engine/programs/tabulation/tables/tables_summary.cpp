@@ -75,8 +75,10 @@ void TABSUM(TablesState& s) {
         emit(line);
         s.line_count += 3;
         if (u.mean_asked) {
-            const double cv = u.mean != 0 ? u.sd * 100 / u.mean : 1e8;
-            emit(format_message(msg::kTabSumCv, {FormatValue::of_finite(cv)}));
+            // A mean of 0 leaves the coefficient without a value, as in the table itself.
+            const FormatValue cv = u.mean != 0 ? FormatValue::of_finite(u.sd * 100 / u.mean)
+                                               : FormatValue::undefined();
+            emit(format_message(msg::kTabSumCv, {cv}));
             s.line_count += 1;
         }
         if (u.ntil > 1 && u.ntil <= u.weighted_total) {
