@@ -63,7 +63,8 @@ void TABSUM(TablesState& s) {
         const std::string filter(u.filter_name.str()), repeat(u.repeat_name.str());
         std::string line = formatted_line(
             format, {double(u.table_number), int32_t(u.weight_var), double(u.weighted_total),
-                     double(u.mode), double(u.median), double(u.mean), FormatValue::of_finite(u.sd),
+                     FormatValue::of_finite(u.mode), FormatValue::of_finite(u.median),
+                     FormatValue::of_finite(u.mean), FormatValue::of_finite(u.sd),
                      FormatValue::of_finite(u.skewness), FormatValue::of_finite(u.kurtosis), double(u.minimum), double(u.maximum),
                      std::string_view(filter), std::string_view(repeat)});
         line.resize(std::size_t(kLineWidth), ' ');
@@ -74,8 +75,10 @@ void TABSUM(TablesState& s) {
         emit(line);
         s.line_count += 3;
         if (u.mean_asked) {
-            const double cv = u.mean != 0 ? u.sd * 100 / u.mean : 1e8;
-            emit(format_message(msg::kTabSumCv, {FormatValue::of_finite(cv)}));
+            // A mean of 0 leaves the coefficient without a value, as in the table itself.
+            const FormatValue cv = u.mean != 0 ? FormatValue::of_finite(u.sd * 100 / u.mean)
+                                               : FormatValue::undefined();
+            emit(format_message(msg::kTabSumCv, {cv}));
             s.line_count += 1;
         }
         if (u.ntil > 1 && u.ntil <= u.weighted_total) {
