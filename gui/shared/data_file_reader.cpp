@@ -167,13 +167,12 @@ void TellLinesAfterEndMark(ReaderUi& ui, int warning, const std::string& path, c
 // date and its year may share them on purpose: the file opens).
 void TellOverlaps(ReaderUi& ui, const std::string& dictPath, const Dictionary& dict) {
     std::vector<ff::FieldSpan> spans;
-    for (const DictVar& v : dict.vars) spans.push_back({v.location, v.width});
-    std::string pairs;
-    for (const ff::FieldOverlap& o : ff::find_overlaps(spans)) {
-        if (!pairs.empty()) pairs += "; ";
-        pairs += "variable " + std::to_string(dict.vars[o.later].number) + " with variable " +
-                 std::to_string(dict.vars[o.earlier].number);
+    std::vector<int32_t> numbers;
+    for (const DictVar& v : dict.vars) {
+        spans.push_back({v.location, v.width});
+        numbers.push_back(v.number);
     }
+    const std::string pairs = ff::overlap_pairs(spans, numbers);
     if (!pairs.empty())
         ShowMessage(ui, string_ids::kDictionaryWarning, dictPath,
                     ui.Strings().format(string_ids::kDictFieldsOverlap, pairs));

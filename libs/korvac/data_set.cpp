@@ -322,14 +322,7 @@ int CDataSet::SetValue(int i, std::string_view text) {
             buffer_[static_cast<std::size_t>(at)] = (*value)[static_cast<std::size_t>(k)];
     }
     // The value set is text of the case: the lines it lies in now reach its last column.
-    const int length = lineEnds_.record_length;
-    const long last = long{f.offset} + f.width;
-    for (std::size_t r = 0; length > 0 && r < lineEnds_.lengths.size(); ++r) {
-        const long start = static_cast<long>(r) * length;
-        if (f.offset >= start + length || last <= start) continue;
-        lineEnds_.lengths[r] = static_cast<std::int32_t>(
-            std::max<long>(lineEnds_.lengths[r], std::min<long>(last, start + length) - start));
-    }
+    lineEnds_.reach(f.offset + 1, f.width);
     modified_ = true;
     return 1;
 }

@@ -416,15 +416,12 @@ struct ReadNotes {
     // its year, so the dictionary opens).
     static void Overlaps(const std::string& path, const OwnedList<CTRecord>& records) {
         std::vector<ff::FieldSpan> spans;
-        for (int i = 0; i < records.Count(); ++i)
+        std::vector<std::int32_t> numbers;
+        for (int i = 0; i < records.Count(); ++i) {
             spans.push_back({records.At(i)->loc, records.At(i)->width});
-        std::string pairs;
-        for (const ff::FieldOverlap& o : ff::find_overlaps(spans)) {
-            if (!pairs.empty()) pairs += "; ";
-            pairs += "variable " + std::to_string(records.At(static_cast<int>(o.later))->number) +
-                     " with variable " +
-                     std::to_string(records.At(static_cast<int>(o.earlier))->number);
+            numbers.push_back(records.At(i)->number);
         }
+        const std::string pairs = ff::overlap_pairs(spans, numbers);
         if (!pairs.empty()) Report(Msg::DictFieldsOverlap, {path, pairs});
     }
 };

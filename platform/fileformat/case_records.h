@@ -48,6 +48,19 @@ struct CaseLineEnds {
         });
     }
 
+    // Columns location..location+width-1 now hold text of the case (a value set there): each
+    // line they lie in reaches at least the last of them in its record.
+    void reach(int32_t location, int32_t width) {
+        if (record_length <= 0 || width <= 0 || location < 1) return;
+        const int64_t first = int64_t{location} - 1, last = first + width;
+        for (size_t r = 0; r < lengths.size(); ++r) {
+            const int64_t start = static_cast<int64_t>(r) * record_length;
+            if (first >= start + record_length || last <= start) continue;
+            const int64_t end = (last < start + record_length ? last : start + record_length) - start;
+            if (end > lengths[r]) lengths[r] = static_cast<int32_t>(end);
+        }
+    }
+
 private:
     // Whether test(line end) holds for a short line of a record that the columns touch; the
     // line end is the case's column of the line's last character.

@@ -33,5 +33,19 @@ TEST(CaseRecords, TheLinesAfterTheLastWholeCaseAreLeftOver) {
     }
 }
 
+// Text set over a line's end makes the lines it lies in reach its last column, no further
+// than their records; a line already longer keeps its end.
+TEST(CaseRecords, TextSetPastALineEndMovesTheLineEnd) {
+    CaseLineEnds ends{10, {3, 10, 2}};
+    ASSERT_TRUE(ends.takes_padding(8, 5));
+    ends.reach(8, 5);  // columns 8-12: records 1 and 2
+    EXPECT_EQ(ends.lengths, (std::vector<int32_t>{10, 10, 2}));
+    EXPECT_FALSE(ends.takes_padding(8, 5));
+    ends.reach(21, 1);
+    EXPECT_EQ(ends.lengths, (std::vector<int32_t>{10, 10, 2})) << "inside the line already";
+    ends.reach(22, 3);
+    EXPECT_EQ(ends.lengths, (std::vector<int32_t>{10, 10, 4}));
+}
+
 }  // namespace
 }  // namespace korva::fileformat

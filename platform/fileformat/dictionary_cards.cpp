@@ -275,4 +275,14 @@ std::vector<FieldOverlap> find_overlaps(std::span<const FieldSpan> fields) {
     return found;
 }
 
+std::string overlap_pairs(std::span<const FieldSpan> fields, std::span<const int32_t> numbers) {
+    std::string pairs;
+    for (const FieldOverlap& o : find_overlaps(fields)) {
+        if (!pairs.empty()) pairs += "; ";
+        pairs += "variable " + std::to_string(numbers[o.later]) + " with variable " +
+                 std::to_string(numbers[o.earlier]);
+    }
+    return pairs;
+}
+
 }  // namespace korva::fileformat

@@ -198,5 +198,9 @@ struct FieldOverlap {
 // field that reaches farthest among those starting at or before it; ordered by `later`. Fields
 // may share columns on purpose (a date and its year), so a caller warns rather than refuses.
 std::vector<FieldOverlap> find_overlaps(std::span<const FieldSpan> fields);
+// The overlaps among fields as every reader's warning names them: "variable <later> with
+// variable <earlier>" for each, joined by "; ", numbers[i] being the number of fields[i]; empty
+// when no field shares a column.
+std::string overlap_pairs(std::span<const FieldSpan> fields, std::span<const int32_t> numbers);
 
 }  // namespace korva::fileformat

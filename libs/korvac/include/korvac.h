@@ -361,27 +361,32 @@ KORVAC_API int32_t KORVAC_CALL DictAppend(KvDict dict, KvTRec rec);
 KORVAC_API KvDRec KORVAC_CALL DictGetDRecord(KvDict dict);
 /* The label exports below act on the labels of the current record (of the copy that DictSeek
  * made): each change is pending, as values are. */
-/* The number of labels of the current record. */
+/* The number of labels of the current record; 0 when no record is current. */
 KORVAC_API int32_t KORVAC_CALL DictGetLabelCount(KvDict dict);
-/* Label i of the current record, owned by it; NULL when i names no label. Changing it with
+/* Label i of the current record, owned by it; NULL when i names no label or no record is
+ * current. Changing it with
  * CRecSetCode or CRecSetLabel changes the current record without making it pending: it is
  * written back only with another pending change. */
 KORVAC_API KvCRec KORVAC_CALL DictGetLabelAt(KvDict dict, int32_t i);
-/* Appends label: the new number of labels, label taken; 0, not taken, for a NULL label or one
- * the current record holds already. */
+/* Appends label: the new number of labels, label taken; 0, not taken, for a NULL label, one
+ * the current record holds already, or when no record is current (with a message). */
 KORVAC_API int32_t KORVAC_CALL DictAppendLabel(KvDict dict, KvCRec label);
 /* Insert a new empty label before (after) label i; an i that names no label inserts at the
- * front (at the end). Returns 1; 0 when no record is current. */
+ * front (at the end). Returns 1; 0, nothing inserted, when no record is current (with a
+ * message). */
 KORVAC_API int32_t KORVAC_CALL DictInsertNewLabelBefore(KvDict dict, int32_t i);
 KORVAC_API int32_t KORVAC_CALL DictInsertNewLabelAfter(KvDict dict, int32_t i);
 /* Insert label before (after) label i; an i that names no label inserts at the front (at the
- * end). Returns 1, label taken; 0, not taken, for a NULL label or one already held. */
+ * end). Returns 1, label taken; 0, not taken, for a NULL label, one already held, or when no
+ * record is current (with a message). */
 KORVAC_API int32_t KORVAC_CALL DictInsertLabelBefore(KvDict dict, int32_t i, KvCRec label);
 KORVAC_API int32_t KORVAC_CALL DictInsertLabelAfter(KvDict dict, int32_t i, KvCRec label);
 /* Puts label in place of label i and deletes the old one: label taken. Nothing is taken when i
- * names no label, label is NULL or already held at another place (check with DictGetLabelAt). */
+ * names no label, label is NULL or already held at another place (check with DictGetLabelAt),
+ * or no record is current (with a message). */
 KORVAC_API void KORVAC_CALL DictSetLabelAt(KvDict dict, int32_t i, KvCRec label);
-/* Deletes label i of the current record (nothing when i names none). */
+/* Deletes label i of the current record (nothing when i names none; nothing, with a message,
+ * when no record is current). */
 KORVAC_API void KORVAC_CALL DictRemoveLabelAt(KvDict dict, int32_t i);
 
 /* Data sets. A data set is a data file with its dictionary: its cases are kept in a scratch file
