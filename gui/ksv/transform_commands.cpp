@@ -30,14 +30,17 @@ std::unique_ptr<gui::CSeries> ResultSeries(const CKsvDoc& doc, int first, const 
     return series;
 }
 
+// A refusal of the transformation, in a box with the program's title.
+void ShowRefusal(CKsvDoc& doc, const std::string& text) {
+    ui::message_box(doc.Session(), text, doc.Session().strings.load(ids::kAppTitle), ui::kMbIconExclamation);
+}
+
 // Names what the transformation reads back and the length it must stay below.
 void ShowReachMessage(CKsvDoc& doc, int kind, const TransformRecord& record, long long reach, int length) {
     const int id = kind == kDifferences ? ids::kDifferenceBeyondLength
                    : record.third == kRocWithMean ? ids::kRocMaBeyondLength
                                                   : ids::kRocBeyondLength;
-    ui::UiSession& session = doc.Session();
-    ui::message_box(session, session.strings.format(id, std::to_string(reach), std::to_string(length)),
-                    session.strings.load(ids::kAppTitle), ui::kMbIconExclamation);
+    ShowRefusal(doc, doc.Session().strings.format(id, std::to_string(reach), std::to_string(length)));
 }
 
 // The MA of ROC's type with MA is centred: a window of 2L - 1 values longer than the series
@@ -47,10 +50,7 @@ bool RocWindowFits(CKsvDoc& doc, const TransformRecord& record, int length) {
     const long long window = 2LL * record.second - 1;
     if (window <= length) return true;
     const long long largest = std::max(std::min<long long>((length + 1LL) / 2, static_cast<long long>(length) - record.first - 1), 1LL);
-    ui::UiSession& session = doc.Session();
-    ui::message_box(session,
-                    session.strings.format(ids::kRocWindowBeyondLength, std::to_string(window), std::to_string(largest)),
-                    session.strings.load(ids::kAppTitle), ui::kMbIconExclamation);
+    ShowRefusal(doc, doc.Session().strings.format(ids::kRocWindowBeyondLength, std::to_string(window), std::to_string(largest)));
     return false;
 }
 
@@ -178,9 +178,7 @@ void CKsvDoc::OnDifferencesMaRoc() {
             continue;
         }
         if (made == 0) {
-            ui::message_box(Session(),
-                            Session().strings.format(ids::kNoTransformValue, name, TransformFields(Session().strings, kind, *own[kind])),
-                            Session().strings.load(ids::kAppTitle), ui::kMbIconExclamation);
+            ShowRefusal(*this, Session().strings.format(ids::kNoTransformValue, name, TransformFields(Session().strings, kind, *own[kind])));
             continue;
         }
         auto series = ResultSeries(*this, source.first, result, name);

@@ -135,9 +135,8 @@ std::vector<double> AutoCorrelations(const CSeries& v, int n, int maxLag, double
 }
 
 std::vector<double> CrossSpectrum(const CSeries& x, const CSeries& y, int frequencies, int maxLag, EngineHost& host) {
-    const SeriesOverlap overlap = AlignSeriesPair(x, y, 0);
     const SeriesSpan span = CommonValidSpan(x, y);
-    if (!overlap.ok || span.count <= 3 || frequencies < 1 || maxLag < 0) return {};
+    if (span.count <= 3 || frequencies < 1 || maxLag < 0) return {};
     const int start = span.start, common = span.count;
     try {
         const int H = frequencies, M = maxLag;

@@ -77,17 +77,30 @@ ANACORE_API int ANACORE_CALL SimpleDif(int order, int lag, int n, float* x) {
     if (!work) return 0;
     for (int t = 0; t < n; ++t) work[t] = x[t];
     for (int pass = 0; pass < order; ++pass) {
-        bool any = false;
+        bool any = false, zeros = true;
         for (int t = n - 1; t >= (pass + 1) * lag; --t) {
             const double a = work[t], b = work[t - lag];
             work[t] = is_valid(a) && is_valid(b) ? a - b : kNoResult;
             any = any || is_valid(work[t]);
+            zeros = zeros && (!is_valid(work[t]) || work[t] == 0.0);
         }
         // Every later pass reads only what this one left: once no value is valid (high orders
         // pass the valid range within some hundred passes) none comes back.
         if (!any) {
             for (int t = 0; t < n; ++t) x[t] = kNoResult;
             return n;
+        }
+        // Once every value left is 0 (a constant or polynomial series) the remaining passes keep
+        // 0 where the value and the r before it at the lag are valid, and take order passes over
+        // the series no longer: that is found in one pass.
+        if (zeros && pass + 1 < order) {
+            const int r = order - pass - 1;
+            auto run = work_array<int>(n);
+            if (!run) return 0;
+            for (int t = 0; t < n; ++t)
+                run[t] = !is_valid(work[t]) ? 0 : (t >= lag ? std::min(run[t - lag], r) : 0) + 1;
+            for (int t = order * lag; t < n; ++t) work[t] = run[t] > r ? 0.0 : kNoResult;
+            break;
         }
     }
     const int front = order * lag;

@@ -66,6 +66,26 @@ TEST(SimpleDif, EdgeCases) {
     EXPECT_EQ(d, (std::vector<float>{1, 4, 9}));
 }
 
+TEST(SimpleDif, ZerosWithGapsAtHighOrderMatchEveryPass) {
+    // A constant series with gaps: after the first pass every value is 0 or missing, and the
+    // remaining passes are found at once; the same as every pass taken one by one.
+    const int n = 3000, order = 700, lag = 2;
+    std::vector<float> x(n, 5.0f);
+    for (int t : {10, 11, 500, 1401, 1403, 2990}) x[static_cast<size_t>(t)] = kNoResult;
+    std::vector<double> want(x.begin(), x.end());
+    for (int pass = 0; pass < order; ++pass)
+        for (int t = n - 1; t >= (pass + 1) * lag; --t) {
+            const double a = want[static_cast<size_t>(t)], b = want[static_cast<size_t>(t - lag)];
+            want[static_cast<size_t>(t)] = a != kNoResult && b != kNoResult ? a - b : kNoResult;
+        }
+    EXPECT_EQ(SimpleDif(order, lag, n, x.data()), n);
+    for (int t = order * lag; t < n; ++t) ASSERT_EQ(x[static_cast<size_t>(t)], static_cast<float>(want[static_cast<size_t>(t)])) << t;
+    // The longest order on a million values takes one pass more, not 32767.
+    std::vector<float> big(1000000, 2.5f);
+    EXPECT_EQ(SimpleDif(32767, 1, 1000000, big.data()), 1000000);
+    for (float v : big) ASSERT_EQ(v, 0.0f);
+}
+
 TEST(SimpleDif, RefusesOrderTimesLagNotBelowLength) {
     for (auto [order, lag] : {std::pair{2, 2}, {1, 4}, {5, 1}, {1, 0}, {1, -1}}) {
         std::vector<float> x = {1, 2, 3, 4};
