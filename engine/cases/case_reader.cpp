@@ -38,7 +38,6 @@
 #include "engine/files/field_conversion.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/format_text.h"
-#include "engine/files/file_manager.h"
 #include "engine/files/little_endian.h"
 #include "engine/recode/compiled_program.h"
 #include "engine/recode/recode_executor.h"

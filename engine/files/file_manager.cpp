@@ -58,9 +58,8 @@ constexpr std::string_view kWriteFailedPrefix = "0***E* FLM112 --- ";
 constexpr char kTab = 9;
 constexpr char kLineFeed = LineEnds::kLineFeed;
 constexpr char kReturn = LineEnds::kCarriageReturn;
-// Highest byte code the line reader must look at: TAB, CR, character 26, LF and NUL for where a
-// line's text ends, and the other control bytes, which no text holds.
-constexpr unsigned char kLastControl = 31;
+// Highest byte code the line reader must look at, as the lines found ahead do.
+constexpr unsigned char kLastControl = kLastLineControl;
 
 // The table entry of a slot number. The routines that take an open slot do not check it, so a
 // number outside the table is sent to the unused entry 0, whose handle 0 makes every call fail

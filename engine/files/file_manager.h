@@ -116,7 +116,8 @@ struct LineTarget {
     std::span<char> tail;
     std::int32_t maxlen = 0;
     // The caller wants the head alone: the tail is scratch, which a line wholly in the block,
-    // without tab or other control byte, leaves untouched (LF and NUL included).
+    // without tab or other control byte, leaves untouched (LF and NUL included) but for the
+    // columns of a line longer than keep, which go to their places in it.
     bool head_only = false;
 };
 // read_line: fgetl into a split target, also telling where the first LF stands, so that a

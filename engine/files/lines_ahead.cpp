@@ -13,14 +13,6 @@
 
 namespace korva {
 
-namespace {
-
-// Every byte up to this code stops the scan for a plain line's end: the line ends, the tab,
-// the end mark and the bytes no text holds.
-constexpr unsigned char kLastControl = 31;
-
-}  // namespace
-
 class LinesAhead::Block : public OrderedJob {
 public:
     std::shared_ptr<const LinesAheadSettings> settings;
@@ -42,7 +34,7 @@ public:
         const char* const end = base + size;
         const auto longest = static_cast<std::ptrdiff_t>(settings->longest);
         for (const char* p = base; p < end;) {
-            const char* const e = find_code_at_most(p, end, kLastControl);
+            const char* const e = find_code_at_most(p, end, kLastLineControl);
             if (e == end || (*e != LineEnds::kCarriageReturn && *e != LineEnds::kLineFeed) ||
                 e - p > longest) {
                 by_rules = true;

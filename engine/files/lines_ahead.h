@@ -19,6 +19,11 @@
 
 namespace korva {
 
+// Highest byte code that ends a plain line's text, for the line reader alone and the lines
+// found ahead alike: the line ends, the tab, the end mark and the other control bytes, which
+// no text holds.
+inline constexpr unsigned char kLastLineControl = 31;
+
 // The work on one plain line: its text (no line end) into result bytes; false when the line's
 // reader is to make them itself. Called on any thread, for lines in any order.
 using LineWork = std::function<bool(std::string_view line, char* result)>;

@@ -86,7 +86,7 @@ struct Pearson {
 
 // Calls on(text, length) for every line of the file, without its CR LF or LF. One pass of
 // system reads into a fixed buffer: a block is read after the part of the last line that the
-// block before left over, which alone is copied, so no block is moved.
+// block before left over, which alone is moved, never a whole block.
 template <class On>
 bool each_line(const char* path, On&& on) {
     const int fd = ::open(path, O_RDONLY);
@@ -113,7 +113,8 @@ bool each_line(const char* path, On&& on) {
             ::close(fd);
             return false;
         }
-        std::memcpy(block - kept, p, kept);
+        // A short read leaves more over than it brought: the two may overlap.
+        std::memmove(block - kept, p, kept);
     }
     ::close(fd);
     return true;
