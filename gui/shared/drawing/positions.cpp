@@ -192,12 +192,15 @@ void PositionsToPixels(int n, int* out, const std::int16_t* positions, int cellS
     if (const int* table = offset.Table()) {
         // Without jumps and with nothing read again from memory the stores might have changed:
         // a missing position reads the first entry and takes the mark instead.
-        int* __restrict pixels = out;
-        for (int i = 0; i < n; ++i) {
-            const int p = positions[i];
-            const int at = margin + table[p < 0 ? 0 : p];
-            pixels[i] = p < 0 ? kMissingPosition : at;
-        }
+        // Many cases are shared out in ranges among threads.
+        RunRanges(SplitCases(static_cast<std::size_t>(n), CaseThreads(), kCasesPerLightThread), [=](std::size_t, std::size_t begin, std::size_t end) {
+            int* __restrict pixels = out;
+            for (std::size_t i = begin; i < end; ++i) {
+                const int p = positions[i];
+                const int at = margin + table[p < 0 ? 0 : p];
+                pixels[i] = p < 0 ? kMissingPosition : at;
+            }
+        });
         return;
     }
     for (int i = 0; i < n; ++i) out[i] = positions[i] < 0 ? kMissingPosition : margin + offset(positions[i]);
@@ -259,20 +262,31 @@ int BrushCellPoints(const MatrixCells& m, int n, int cellColumn, int cellRow, co
         const std::int16_t* xs = m.positions[pixels.ColumnVar()];
         const std::int16_t* ys = m.positions[pixels.RowVar()];
         const int x0 = across->first, x1 = across->last, y0 = down->first, y1 = down->last;
-        // Arithmetic on the flags rather than jumps: most cases keep their state.
-        auto step = [&](int c, int shown) {
-            const int in = shown & (xs[c] >= x0) & (xs[c] <= x1) & (ys[c] >= y0) & (ys[c] <= y1);
-            const int s = states[c], g = groupCodes[c];
-            const int enters = in & (((s == kGroupBrushed) & (g != group)) | (s == kNotBrushed));
-            const int leaves = (in ^ 1) & (s == kBrushed);
-            inside += in;
-            states[c] = static_cast<std::uint8_t>(s + enters * (kEnteredBrush - s) + leaves * (kLeftBrush - s));
-            groupCodes[c] = static_cast<std::uint8_t>(g + enters * (group - g));
-        };
-        if (m.active)
-            for (int c = 0; c < n; ++c) step(c, m.active[c] != 0);
-        else
-            for (int c = 0; c < n; ++c) step(c, 1);
+        const std::uint8_t* active = m.active;
+        // Each case's step reads and writes only its own entries: ranges of cases on threads,
+        // their counts added.
+        const std::vector<std::size_t> begins = SplitCases(static_cast<std::size_t>(n), CaseThreads(), kCasesPerLightThread);
+        std::vector<int> insideOf(begins.size() - 1, 0);
+        RunRanges(begins, [&insideOf, xs, ys, x0, x1, y0, y1, states, groupCodes, group, active](
+                              std::size_t r, std::size_t begin, std::size_t end) {
+            int counted = 0;
+            // Arithmetic on the flags rather than jumps: most cases keep their state.
+            auto step = [&](std::size_t c, int shown) {
+                const int in = shown & (xs[c] >= x0) & (xs[c] <= x1) & (ys[c] >= y0) & (ys[c] <= y1);
+                const int s = states[c], g = groupCodes[c];
+                const int enters = in & (((s == kGroupBrushed) & (g != group)) | (s == kNotBrushed));
+                const int leaves = (in ^ 1) & (s == kBrushed);
+                counted += in;
+                states[c] = static_cast<std::uint8_t>(s + enters * (kEnteredBrush - s) + leaves * (kLeftBrush - s));
+                groupCodes[c] = static_cast<std::uint8_t>(g + enters * (group - g));
+            };
+            if (active)
+                for (std::size_t c = begin; c < end; ++c) step(c, active[c] != 0);
+            else
+                for (std::size_t c = begin; c < end; ++c) step(c, 1);
+            insideOf[r] = counted;
+        });
+        for (const int counted : insideOf) inside += counted;
         return inside;
     }
     for (int c = 0; c < n; ++c) {
