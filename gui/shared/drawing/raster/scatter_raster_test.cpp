@@ -21,6 +21,18 @@ using korva::ui::RasterDc;
 
 const std::string kTestData = KORVA_DRAWING_TESTDATA;
 
+// The cells of a request over the tables, as the brush reads them.
+MatrixCells CellsOf(const ScatterMatrixData& tables, const std::vector<int>& edges, int margin) {
+    MatrixCells m;
+    m.positions = tables.positions.data();
+    m.columnEdges = m.rowEdges = edges.data();
+    m.columnVars = m.rowVars = tables.vars.data();
+    m.active = tables.active.data();
+    m.scales = tables.scales.data();
+    m.marginX = m.marginY = margin;
+    return m;
+}
+
 // One scatter cell (column 0, row 1) of two cases at known pixels.
 struct Cell {
     std::vector<std::int16_t> x{8150, 24450}, y{8150, 24450};
@@ -104,13 +116,7 @@ TEST(ScatterBrushing, AStepOverManyCasesLeavesThePictureOfAFullRedraw) {
         ScatterRequest r = tables.Request(edges, edges, 5);
         r.brushMode = mode;
         r.options.groupSymbol = 4;
-        MatrixCells m;
-        m.positions = tables.positions.data();
-        m.columnEdges = m.rowEdges = edges.data();
-        m.columnVars = m.rowVars = tables.vars.data();
-        m.active = tables.active.data();
-        m.scales = tables.scales.data();
-        m.marginX = m.marginY = 5;
+        const MatrixCells m = CellsOf(tables, edges, 5);
         RasterDc step(641, 641);
         ASSERT_EQ(DrawScatterMatrix(step, r), 0);
         // Cell (0, 1): the brush over its top left, then moved to its bottom right.
@@ -193,13 +199,7 @@ ManyCasesOutcome DrawManyCases(const char* threads, int groups, korva::ui::Color
     r.options.histogram = true;
     r.options.groupSymbol = 4;
     r.colours.cellBackground = background;
-    MatrixCells m;
-    m.positions = tables.positions.data();
-    m.columnEdges = m.rowEdges = edges.data();
-    m.columnVars = m.rowVars = tables.vars.data();
-    m.active = tables.active.data();
-    m.scales = tables.scales.data();
-    m.marginX = m.marginY = 4;
+    const MatrixCells m = CellsOf(tables, edges, 4);
     ManyCasesOutcome out;
     RasterDc dc(361, 361);
     EXPECT_EQ(DrawScatterMatrix(dc, r), 0);
