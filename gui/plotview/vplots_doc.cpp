@@ -58,8 +58,10 @@ bool CVplotsDoc::AllocCodedColumns() {
     m_ppCodedValues.clear();
     try {
         m_ppCodedValues.resize(static_cast<size_t>(m_nVars));
-        // Each column is first written on a thread of its own: the system gives several fresh
-        // memory at once.
+        // The columns' room is asked for here and first written on several threads: the system
+        // gives several fresh memory at once, and the room comes from this thread's heap, where
+        // the next file's columns find it again.
+        for (std::vector<int16_t>& column : m_ppCodedValues) column.reserve(static_cast<size_t>(m_nCases));
         RunRanges(SplitCases(m_ppCodedValues.size(), CaseThreads(), 1), [this](size_t, size_t begin, size_t end) {
             for (size_t v = begin; v < end; ++v) m_ppCodedValues[v].resize(static_cast<size_t>(m_nCases));
         });
