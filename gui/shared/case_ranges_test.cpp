@@ -59,6 +59,20 @@ TEST(CaseRanges, AFailureIsThrownOnceTheOtherRangesHaveEnded) {
     EXPECT_EQ(ended, 4);
 }
 
+// Calls one after another, and ranges that share out cases of their own, run every range once
+// and end: the calling thread runs what no kept thread has begun.
+TEST(CaseRanges, CallsInTurnAndRangesWithinRangesRunEveryRangeOnce) {
+    std::vector<std::atomic<int>> passes(40 * 40);
+    for (int call = 0; call < 20; ++call)
+        RunRanges(SplitCases(40, 4, 10), [&](size_t, size_t begin, size_t end) {
+            for (size_t outer = begin; outer < end; ++outer)
+                RunRanges(SplitCases(40, 4, 10), [&](size_t, size_t from, size_t to) {
+                    for (size_t inner = from; inner < to; ++inner) ++passes[outer * 40 + inner];
+                });
+        });
+    for (const std::atomic<int>& p : passes) EXPECT_EQ(p, 20);
+}
+
 // The windows count their threads where the engine's readers do: the setting, else the
 // process's processors, each cut to the windows' four.
 TEST(CaseRanges, ThreadsCountedAsTheReadersCountThemAtMostFour) {
