@@ -9,6 +9,7 @@
 #include "gui/plotview/box_plot_data.h"
 #include "gui/plotview/grouped_plot_settings.h"
 #include "gui/plotview/plotview_ids.h"
+#include "gui/shared/column_ranges.h"
 #include "gui/shared/doc_data_set.h"
 
 namespace korva::ui {
@@ -43,6 +44,8 @@ struct PlotviewRecord {
     std::vector<uint8_t> pendingFileCaseFlags;
     // And a byte per numeric variable of the file: 1 for the variables it holds.
     std::vector<uint8_t> pendingVarSelection;
+    // And the ranges of its matrix's columns, found as the file was read.
+    ColumnRanges pendingColumnRanges;
 };
 
 }  // namespace korva::gui

@@ -185,6 +185,7 @@ void CVplotsApp::OnFileOpen() {
     record_.pendingDataSet = std::move(set);
     record_.pendingFileCaseFlags = loaded.caseFlags;
     record_.pendingVarSelection = loaded.opened.selection;
+    record_.pendingColumnRanges = std::move(loaded.ranges);
     OnFileNew();
 }
 

@@ -32,6 +32,7 @@ bool CVplotsDoc::OnNewDocument() {
     m_bRotationOpen = 0;
     m_pZoomSourceView = nullptr;
     // The pending data set is taken once: a later File New finds none and opens an empty window.
+    ColumnRanges known;
     if (std::unique_ptr<CDocDataSet> pending = record_.TakePendingDataSet()) {
         m_dataSet = std::move(pending);
         m_dataSet->PrepareJitter();
@@ -41,6 +42,8 @@ bool CVplotsDoc::OnNewDocument() {
         for (size_t k = 0; k < record_.pendingVarSelection.size(); ++k)
             if (record_.pendingVarSelection[k]) m_numericIndex.push_back(static_cast<int>(k));
         record_.pendingVarSelection.clear();
+        known = std::move(record_.pendingColumnRanges);
+        record_.pendingColumnRanges = ColumnRanges();
         const LoadedFile& file = CurrentLoadedFile();
         m_fileMissingCounts = file.missingCounts;
         m_nFileVars = static_cast<int>(file.dict.vars.size());
@@ -49,12 +52,12 @@ bool CVplotsDoc::OnNewDocument() {
     set_title(m_strDataFile);
     m_nVars = m_dataSet->nvars;
     m_nCases = m_dataSet->ncases;
-    PreparePlotData();
+    PreparePlotData(known.Width() > 0 ? &known : nullptr);
     m_nZoomDepth = 0;
     return true;
 }
 
-bool CVplotsDoc::AllocCodedColumns() {
+bool CVplotsDoc::AllocCodedColumns(const ColumnRanges* known) {
     m_ppCodedValues.clear();
     try {
         m_ppCodedValues.resize(static_cast<size_t>(m_nVars));
@@ -73,21 +76,21 @@ bool CVplotsDoc::AllocCodedColumns() {
     for (auto& c : m_ppCodedValues) columns.push_back(c.data());
     const int treatment = CurrentLoadedFile().treatment;
     if (!ScaleColumnsToPositions(m_nVars, kCodedRange, m_nCases, nullptr, m_dataSet->matrix->data(), columns.data(),
-                                 m_pMinValues, m_pMaxValues, treatment)) {
+                                 m_pMinValues, m_pMaxValues, treatment, known)) {
         m_ppCodedValues.clear();
         return false;
     }
     return true;
 }
 
-void CVplotsDoc::PreparePlotData() {
+void CVplotsDoc::PreparePlotData(const ColumnRanges* known) {
     if (m_nZoomDepth != 0) return;
     record_.g_viewKind = ids::kViewMatrix;
     m_pZoomSourceView = nullptr;
     m_nVars = m_dataSet->nvars;
     m_nCases = m_dataSet->ncases;
     if (m_nVars <= 0 || m_nCases <= 0 || !m_dataSet->matrix) return;  // an empty matrix window
-    const bool coded = AllocCodedColumns();
+    const bool coded = AllocCodedColumns(known);
     for (size_t i = 0; i < m_displayFlags.size(); ++i) m_displayFlags[i] = i < 10 ? 1 : 0;
     try {
         if (!coded) throw std::bad_alloc();

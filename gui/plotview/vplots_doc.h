@@ -48,7 +48,8 @@ public:
     // Takes over the pending data set (once), when there is one, and prepares the plot data.
     bool OnNewDocument();
     // Codes the data set's columns, fills the display flags and the per-case tables.
-    void PreparePlotData();
+    // known: the ranges of the data set's columns, where they are at hand.
+    void PreparePlotData(const ColumnRanges* known = nullptr);
     void OnCloseDocument();
 
     bool on_command(int id) override;
@@ -114,7 +115,7 @@ public:
     std::vector<int16_t> m_caseColors, m_caseSymbols;
 
 private:
-    bool AllocCodedColumns();
+    bool AllocCodedColumns(const ColumnRanges* known);
 
     PlotviewRecord& record_;
     korva::ui::UiSession& session_;

@@ -1,6 +1,6 @@
 // The distinct whole numbers of columns marked in ranges of cases on several threads are those
 // one pass finds, and a column is given up where one pass gives it up, whichever range holds
-// the number that gives it up.
+// the number that gives it up; and alike where the columns' ranges are known beforehand.
 #include "gui/plotview/whole_number_classes.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,13 @@ namespace {
 constexpr float kMissing = -2e36f;
 
 using Classes = std::vector<std::optional<std::vector<float>>>;
+
+// The ranges of the matrix's columns, as a reader takes them row by row.
+ColumnRanges RangesOf(const std::vector<float>& matrix, size_t width) {
+    ColumnRanges ranges(width);
+    for (size_t at = 0; at + width <= matrix.size(); at += width) ranges.Take(matrix.data() + at);
+    return ranges;
+}
 
 // 40 cases of one column, the given values at the given cases and 0 elsewhere but a missing
 // value at case 5.
@@ -38,6 +45,9 @@ TEST(WholeNumberClasses, RangesJoinedGiveWhatOnePassGives) {
         {"one past across two later ranges", {{12, -static_cast<float>(widest / 2)}, {39, static_cast<float>(widest / 2)}}, false},
         {"a half in the last range only", {{1, 7}, {38, 2.5f}}, false},
         {"a half in the first range only", {{0, 0.5f}, {38, 9}}, false},
+        {"negative numbers and a negative zero", {{1, -5}, {3, -0.0f}, {30, -2}}, true},
+        {"a number too large to be exact", {{20, 16777218.0f}}, false},
+        {"the first values missing", {{0, kMissing}, {1, kMissing}, {2, kMissing}, {3, kMissing}}, true},
     };
     for (const auto& t : table) {
         const std::vector<float> values = Column(t.at);
@@ -48,6 +58,8 @@ TEST(WholeNumberClasses, RangesJoinedGiveWhatOnePassGives) {
         for (const int threads : {1, 2, 3, 4}) {
             SCOPED_TRACE(std::string(t.label) + ", threads " + std::to_string(threads));
             const Classes classes = WholeNumberClasses(values, 1, {0}, threads, 10);
+            const ColumnRanges known = RangesOf(values, 1);
+            EXPECT_EQ(WholeNumberClasses(values, 1, {0}, threads, 10, &known), classes);
             ASSERT_EQ(classes.size(), 1u);
             ASSERT_EQ(classes[0].has_value(), t.kept);
             if (t.kept) {
@@ -55,6 +67,13 @@ TEST(WholeNumberClasses, RangesJoinedGiveWhatOnePassGives) {
             }
         }
     }
+}
+
+TEST(WholeNumberClasses, AColumnWithoutAValidValueHasNoClasses) {
+    const std::vector<float> values(40, kMissing);
+    const ColumnRanges known = RangesOf(values, 1);
+    for (const ColumnRanges* ranges : {static_cast<const ColumnRanges*>(nullptr), &known})
+        EXPECT_EQ(WholeNumberClasses(values, 1, {0}, 4, 10, ranges), Classes(1));
 }
 
 TEST(WholeNumberClasses, ManyColumnsOfRandomSpansAlikeOnAnyNumberOfRanges) {
@@ -76,7 +95,13 @@ TEST(WholeNumberClasses, ManyColumnsOfRandomSpansAlikeOnAnyNumberOfRanges) {
     ASSERT_TRUE(one[0] && one[1]);
     EXPECT_FALSE(one[2]);
     EXPECT_EQ(one[0]->size(), 9u);
-    for (const int threads : {2, 3, 4}) EXPECT_EQ(WholeNumberClasses(matrix, width, columns, threads, 100), one) << threads;
+    const ColumnRanges known = RangesOf(matrix, width);
+    for (const int threads : {1, 2, 3, 4}) {
+        if (threads > 1) {
+            EXPECT_EQ(WholeNumberClasses(matrix, width, columns, threads, 100), one) << threads;
+        }
+        EXPECT_EQ(WholeNumberClasses(matrix, width, columns, threads, 100, &known), one) << threads;
+    }
 }
 
 }  // namespace

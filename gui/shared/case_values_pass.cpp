@@ -17,6 +17,7 @@ constexpr int64_t kLargestSummedCount = int64_t{1} << 24;
 CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, float* rows, uint8_t* flags) {
     CaseValuesTally tally;
     tally.missing.assign(pass.slots, 0);
+    tally.ranges = ColumnRanges(pass.width);
     CaseText caseText(*pass.lines, pass.recordsPerCase, pass.recordLength);
     const auto filled = static_cast<size_t>(
         std::count_if(pass.fields.begin(), pass.fields.end(), [](const ValueField& v) { return v.column >= 0; }));
@@ -41,6 +42,7 @@ CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, 
         const bool keep = !(missing && pass.casewise);
         flags[c] = keep ? 1 : 0;
         if (!keep) continue;
+        tally.ranges.Take(row);
         row += pass.width;
         ++tally.kept;
     }
@@ -73,6 +75,7 @@ CaseValuesTally ReadCaseValues(const CaseValuesPass& pass, size_t cases, std::ve
         total.cut.Join(t.cut);
         total.past.Join(t.past);
         total.badFields += t.badFields;
+        total.ranges.Join(t.ranges);
         for (size_t k = 0; k < total.missing.size(); ++k) total.missing[k] += t.missing[k];
     }
     matrix.resize(total.kept * pass.width);

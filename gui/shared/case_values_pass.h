@@ -11,6 +11,7 @@
 
 #include "gui/shared/case_ranges.h"
 #include "gui/shared/case_text.h"
+#include "gui/shared/column_ranges.h"
 #include "gui/shared/fault_tally.h"
 
 namespace korva::gui {
@@ -40,6 +41,7 @@ struct CaseValuesTally {
     int badFields = 0;
     std::vector<int64_t> missing;  // per slot
     size_t kept = 0;
+    ColumnRanges ranges;  // of the kept rows
 };
 
 // Cases [0, cases) read into matrix (kept cases x width, in case order; columns no field fills

@@ -1,12 +1,19 @@
 // The pass over the cases read in ranges on several threads gives what one pass gives: the
 // same rows in case order, flags, missing counts, bad fields and first faulty cases, whether
 // cases are dropped in the first range, the last or none, and whatever the ranges' number.
+// The columns' ranges taken while reading scale the rows to the positions a scaling that finds
+// them itself gives.
 #include "gui/shared/case_values_pass.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "gui/shared/drawing/positions.h"
 
 namespace korva::gui {
 namespace {
@@ -24,7 +31,8 @@ std::string Lines(size_t cases, size_t codesFrom, size_t faultsFrom) {
     return text;
 }
 
-CaseValuesPass PassOver(const FileLines& lines, bool casewise, int threads) {
+// unnumbered: the second field's variable is numbered 0 (it has no field: always missing).
+CaseValuesPass PassOver(const FileLines& lines, bool casewise, int threads, bool unnumbered = false) {
     CaseValuesPass pass;
     pass.lines = &lines;
     pass.recordLength = 9;
@@ -43,7 +51,7 @@ CaseValuesPass PassOver(const FileLines& lines, bool casewise, int threads) {
     } fields[] = {{1, 0, 0}, {4, 2, 2}, {7, 3, -1}};
     for (const auto& f : fields) {
         DictVar v;
-        v.number = 1;  // a field of the data (one numbered below 1 has none)
+        v.number = unnumbered && f.slot == 2 ? 0 : 1;  // a field of the data (one numbered below 1 has none)
         v.location = f.location;
         v.width = 3;
         v.md1 = f.slot == 2 ? 999.0f : kNoMd1;
@@ -110,6 +118,66 @@ TEST(ReadCaseValues, RangesOnSeveralThreadsReadWhatOnePassReads) {
     EXPECT_EQ(t.cut.first, 7u);
     EXPECT_EQ(t.past.count, 1);
     EXPECT_EQ(t.past.first, 7u);
+}
+
+TEST(ReadCaseValues, TheRangesTakenWhileReadingScaleAsTheRowsOwnRanges) {
+    const struct {
+        const char* label;
+        size_t cases, codesFrom, faultsFrom;
+    } files[] = {
+        {"MissingValuesAndBadFields", 97, 0, 0},
+        {"NoneMissing", 40, 1000, 1000},
+        {"OneCase", 1, 1000, 1000},
+        {"OneCaseMissing", 4, 0, 0},  // case 4 meets the code 999
+        {"FewerCasesThanThreads", 3, 0, 0},
+    };
+    for (const auto& f : files) {
+        const FileLines lines(Lines(f.cases, f.codesFrom, f.faultsFrom));
+        for (const bool unnumbered : {false, true})
+            for (const bool casewise : {true, false})
+                for (const int threads : {1, 4}) {
+                    SCOPED_TRACE(std::string(f.label) + (unnumbered ? " numbered 0" : "") +
+                                 (casewise ? " casewise" : " pairwise") + " threads " + std::to_string(threads));
+                    CaseValuesPass pass = PassOver(lines, casewise, threads, unnumbered);
+                    pass.casesPerThread = 1;
+                    std::vector<float> matrix;
+                    matrix.reserve(f.cases * 3);
+                    std::vector<uint8_t> flags(f.cases);
+                    const CaseValuesTally t = ReadCaseValues(pass, f.cases, matrix, flags.data());
+                    const int n = static_cast<int>(t.kept);
+                    // Each column's ranges over the rows kept, found anew.
+                    ASSERT_EQ(t.ranges.Width(), 3u);
+                    for (size_t j = 0; j < 3; ++j) {
+                        float lo = 1e36f, hi = -1e36f;
+                        int64_t count = 0;
+                        for (size_t c = 0; c < t.kept; ++c)
+                            if (const float x = matrix[c * 3 + j]; std::fabs(x) < 1e36f)
+                                lo = std::min(lo, x), hi = std::max(hi, x), ++count;
+                        EXPECT_EQ(t.ranges.Lowest(j), lo) << j;
+                        EXPECT_EQ(t.ranges.Highest(j), hi) << j;
+                        EXPECT_EQ(t.ranges.Count(j), count) << j;
+                    }
+                    if (n == 0) continue;
+                    for (const int treatment : {0, 3}) {
+                        std::vector<std::vector<int16_t>> found(3, std::vector<int16_t>(t.kept)), taken = found;
+                        std::vector<int16_t*> foundColumns, takenColumns;
+                        for (size_t j = 0; j < 3; ++j) {
+                            foundColumns.push_back(found[j].data());
+                            takenColumns.push_back(taken[j].data());
+                        }
+                        std::vector<double> foundLow, foundHigh, takenLow, takenHigh;
+                        ASSERT_EQ(ScaleColumnsToPositions(3, 10000, n, nullptr, matrix.data(), foundColumns.data(),
+                                                          foundLow, foundHigh, treatment),
+                                  1);
+                        ASSERT_EQ(ScaleColumnsToPositions(3, 10000, n, nullptr, matrix.data(), takenColumns.data(),
+                                                          takenLow, takenHigh, treatment, &t.ranges),
+                                  1);
+                        EXPECT_EQ(taken, found) << treatment;
+                        EXPECT_EQ(takenLow, foundLow) << treatment;
+                        EXPECT_EQ(takenHigh, foundHigh) << treatment;
+                    }
+                }
+    }
 }
 
 TEST(ReadCaseValues, AMissingCountStopsWhereAFloatCounterStops) {

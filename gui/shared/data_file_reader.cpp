@@ -525,7 +525,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
 }
 
 std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount, const std::vector<uint8_t>& selection,
-                                 std::vector<uint8_t>& caseFlags, int& status) {
+                                 std::vector<uint8_t>& caseFlags, int& status, ColumnRanges* ranges) {
     status = -1;
     std::vector<float> matrix;
     if (!file.dataOpen) {
@@ -586,6 +586,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     }
     caseCount = kept;
     file.params[params::kActiveCases] = kept;
+    if (ranges) *ranges = tally.ranges;
     status = 0;
     return matrix;
 }
@@ -618,7 +619,7 @@ int LoadDataSet(ReaderUi& ui, std::string& path, int& firstOpenDone, LoadedDataS
     if (out.opened.fileKind == 0) {
         int cases = out.opened.caseCount;
         int status = 0;
-        out.matrix = ReadDataCases(ui, fresh, cases, out.opened.selection, out.caseFlags, status);
+        out.matrix = ReadDataCases(ui, fresh, cases, out.opened.selection, out.caseFlags, status, &out.ranges);
         if (status != 0) return kOpenFileError;
         out.activeCases = cases;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/column_ranges.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/reader_ui.h"
 
@@ -44,14 +45,16 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
                 const ReaderStringIds& ids = {});
 
 // The matrix of active cases x selected variables, or empty with status -1 (-2 without memory).
-// caseCount: in the cases of the file, out the active cases; caseFlags one byte per case.
+// caseCount: in the cases of the file, out the active cases; caseFlags one byte per case;
+// ranges, where given, the ranges of the matrix's columns.
 std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount, const std::vector<uint8_t>& selection,
-                                 std::vector<uint8_t>& caseFlags, int& status);
+                                 std::vector<uint8_t>& caseFlags, int& status, ColumnRanges* ranges = nullptr);
 
 // Open and read into a new loaded-file record, which replaces the current one on success.
 struct LoadedDataSet {
     OpenedDataSet opened;
     std::vector<float> matrix;
+    ColumnRanges ranges;  // of the matrix's columns
     std::vector<uint8_t> caseFlags;
     int activeCases = 0;
 };

@@ -84,43 +84,27 @@ private:
     OffsetTable x_, y_;
 };
 
-}  // namespace
+// A variable's range, count and the position of a missing value in a scaling.
+struct ScaledColumn {
+    double lo = 1e36, hi = -1e36, sum = 0;
+    long long count = 0;
+    std::int16_t missing = kMissingPosition;
+};
 
-int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, const float* values,
-                            std::int16_t* const* positions, std::vector<double>& minimums,
-                            std::vector<double>& maximums, int missingTreatment) {
-    struct Column {
-        double lo = 1e36, hi = -1e36, sum = 0;
-        long long count = 0;
-        std::int16_t missing = kMissingPosition;
-    };
-    const std::size_t vars = static_cast<std::size_t>(std::max(v, 0));
-    const std::vector<std::size_t> begins = SplitCases(static_cast<std::size_t>(std::max(n, 0)));
-    std::vector<Column> columns;
-    std::vector<std::vector<Column>> shares;
-    try {
-        minimums.assign(vars, 0.0);
-        maximums.assign(vars, 0.0);
-        columns.resize(vars);
-        shares.assign(begins.size() - 1, columns);
-    } catch (const std::bad_alloc&) {
-        minimums.clear();
-        maximums.clear();
-        return 0;
-    }
-    std::vector<std::size_t> scaled;
-    for (std::size_t j = 0; j < vars; ++j)
-        if (!variableFlags || variableFlags[j] == 1) scaled.push_back(j);
-    // A block of cases at a time, variable after variable within it: the block's values stay
-    // in the cache while each variable's are taken without a jump per value. Each range of
-    // cases is tallied apart and the ranges joined in case order.
+// The ranges and counts of the scaled variables of n cases x vars values. A block of cases at a
+// time, variable after variable within it: the block's values stay in the cache while each
+// variable's are taken without a jump per value. Each range of cases is tallied apart and the
+// ranges joined in case order.
+void TallyColumns(const std::vector<std::size_t>& begins, std::size_t vars, const std::vector<std::size_t>& scaled,
+                  const float* values, std::vector<ScaledColumn>& columns) {
+    std::vector<std::vector<ScaledColumn>> shares(begins.size() - 1, columns);
     RunRanges(begins, [&](std::size_t r, std::size_t begin, std::size_t end) {
-        std::vector<Column>& share = shares[r];
+        std::vector<ScaledColumn>& share = shares[r];
         for (std::size_t b = begin; b < end; b += kBlockCases) {
             const std::size_t m = std::min(kBlockCases, end - b);
             const float* block = values + b * vars;
             for (const std::size_t j : scaled) {
-                Column& c = share[j];
+                ScaledColumn& c = share[j];
                 double lo = c.lo, hi = c.hi;
                 long long count = c.count;
                 for (std::size_t k = 0; k < m; ++k) {
@@ -134,13 +118,43 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
             }
         }
     });
-    for (const std::vector<Column>& share : shares)
+    for (const std::vector<ScaledColumn>& share : shares)
         for (const std::size_t j : scaled) {
-            Column& c = columns[j];
+            ScaledColumn& c = columns[j];
             c.lo = std::min(c.lo, share[j].lo);
             c.hi = std::max(c.hi, share[j].hi);
             c.count += share[j].count;
         }
+}
+
+}  // namespace
+
+int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, const float* values,
+                            std::int16_t* const* positions, std::vector<double>& minimums,
+                            std::vector<double>& maximums, int missingTreatment, const ColumnRanges* known) {
+    using Column = ScaledColumn;
+    const std::size_t vars = static_cast<std::size_t>(std::max(v, 0));
+    const std::vector<std::size_t> begins = SplitCases(static_cast<std::size_t>(std::max(n, 0)));
+    std::vector<Column> columns;
+    std::vector<std::size_t> scaled;
+    try {
+        minimums.assign(vars, 0.0);
+        maximums.assign(vars, 0.0);
+        columns.resize(vars);
+        for (std::size_t j = 0; j < vars; ++j)
+            if (!variableFlags || variableFlags[j] == 1) scaled.push_back(j);
+        if (known && known->Width() == vars) {
+            for (const std::size_t j : scaled)
+                if (known->Count(j) > 0)
+                    columns[j].lo = known->Lowest(j), columns[j].hi = known->Highest(j), columns[j].count = known->Count(j);
+        } else {
+            TallyColumns(begins, vars, scaled, values, columns);
+        }
+    } catch (const std::bad_alloc&) {
+        minimums.clear();
+        maximums.clear();
+        return 0;
+    }
     // The mean that stands in for a missing value is summed case after case, so that its
     // position is the same on a machine of any number of processors.
     if (missingTreatment == 3)

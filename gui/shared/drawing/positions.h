@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/shared/column_ranges.h"
 #include "gui/shared/drawing/drawing_names.h"
 
 namespace korva::gui {
@@ -41,9 +42,12 @@ struct MatrixCells {
 // positions 0..scale; a constant variable goes to mid-scale. Missing values (|x| >= 1e36) get
 // -32600, or with treatment 3 the position of the variable's mean. minimums and maximums get
 // the data range of each variable (0 and 0 without a valid value). 1, or 0 without memory.
+// known, where given, holds the ranges of the v columns of these values, which are then not
+// looked for again.
 int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, const float* values,
                             std::int16_t* const* positions, std::vector<double>& minimums,
-                            std::vector<double>& maximums, int missingTreatment);
+                            std::vector<double>& maximums, int missingTreatment,
+                            const ColumnRanges* known = nullptr);
 
 // {maximum - minimum, minimum} over the flagged cases with a position >= 0 (32666 and 0 to start).
 ScaleEntry PositionRange(int n, const std::int16_t* positions, const std::uint8_t* caseFlags);
