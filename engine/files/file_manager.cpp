@@ -233,6 +233,10 @@ private:
 
 void FLMINIT() {
     for (int s = 1; s <= kFileSlots; ++s) free_slot(slot_entry(s));
+    // A stop closes every handle: the lines found ahead stop reading theirs first.
+    PLATFORM.handles.before_close_all = [] {
+        for (int s = 1; s <= kFileSlots; ++s) slot_entry(s).ahead.reset();
+    };
 }
 
 std::int32_t FALLOC(std::int32_t& slot) {
@@ -353,6 +357,7 @@ std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode)
 void FDETACH(std::int32_t slot) {
     FileSlot& s = slot_entry(slot);
     if (s.access != kAccessRead) FFLUSH(slot);
+    s.ahead.reset();  // its reads end before the handle does
     CloseHandle(s.handle);
     free_slot(s);
 }
@@ -579,14 +584,17 @@ void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings) {
     s.ahead = std::make_unique<LinesAhead>(s.handle, 0, true, std::move(settings));
 }
 
-bool take_made_line(std::int32_t slot, AheadLine& line) {
+MadeLines take_made_lines(std::int32_t slot, std::size_t most) {
     FileSlot& s = slot_entry(slot);
-    if (!s.ahead || !s.ahead->peek(line) || line.result == nullptr) return false;
-    s.ahead->pop();
-    ++s.lines_read;
-    s.ahead_result = line.result;
-    return true;
+    if (!s.ahead) return {};
+    const MadeLines lines = s.ahead->take_made(most);
+    if (lines.count == 0) return lines;
+    s.lines_read += static_cast<std::int32_t>(lines.count);
+    s.ahead_result = lines.results + (lines.count - 1) * lines.stride;
+    return lines;
 }
+
+bool reads_lines_ahead(std::int32_t slot) { return slot_entry(slot).ahead != nullptr; }
 
 const char* ahead_result(std::int32_t slot) { return slot_entry(slot).ahead_result; }
 

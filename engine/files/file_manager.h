@@ -137,10 +137,13 @@ std::int32_t lines_read(std::int32_t slot);
 // (as after its open or a rewind) and keeps LF as a line end; else nothing changes. A seek or
 // a rewind ends it.
 void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings);
-// take_made_line: the next line of the slot found ahead, when it is a plain line whose result
-// the work made, taken as read_line would take it (its count kept); false, nothing taken, for
-// any other (read_line reads it).
-bool take_made_line(std::int32_t slot, AheadLine& line);
+// take_made_lines: the next lines of the slot found ahead, at most most of them, as long as
+// they are plain lines whose results the work made, taken as read_line would take them (their
+// count kept); none, nothing taken, when the next line is not such a one (read_line reads it).
+MadeLines take_made_lines(std::int32_t slot, std::size_t most);
+// reads_lines_ahead: the slot's lines are found ahead (read_lines_ahead), until the byte rules
+// read on, a seek or the close.
+bool reads_lines_ahead(std::int32_t slot);
 // ahead_result: the result bytes the lines ahead's work made of the line read_line gave last
 // on the slot; nullptr when none.
 const char* ahead_result(std::int32_t slot);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -70,17 +71,11 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     std::vector<float> values(size_t(count), 0.0f);
     int32_t cases_read = 0;
     int32_t dropped = 0;
-    for (;;) {
-        int32_t status = 0;
-        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return PassResult::Failed;
-        if (status == 1) {
-            program::show(program::Printing::Direct, m.end_of_data, {cases_read});
-            break;
-        }
+    // One case's working record to the sink; false when the case limit is reached.
+    auto take_case = [&](const char* working) {
         ++cases_read;
         for (int32_t p = 0; p < count; ++p)
-            values[size_t(p)] = load_f32(record.data() + columns[size_t(p)].location);
+            values[size_t(p)] = load_f32(working + columns[size_t(p)].location);
         if (s.weight_position > 0 &&
             !weight_kept(values[size_t(s.weight_position - 1)], columns[size_t(s.weight_position - 1)])) {
             ++dropped;
@@ -94,10 +89,33 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
             }
             take(values);
         }
-        if (cases_read == s.case_limit) {
-            program::show(program::Printing::Direct, m.case_limit, {s.case_limit});
+        if (cases_read != s.case_limit) return true;
+        program::show(program::Printing::Direct, m.case_limit, {s.case_limit});
+        return false;
+    };
+    bool made_ahead = true;  // cases may come converted ahead
+    for (;;) {
+        if (made_ahead) {
+            const int32_t most =
+                s.case_limit > 0 ? s.case_limit - cases_read : std::numeric_limits<int32_t>::max();
+            const MadeCases made = take_cases_made(dataset, most, int32_t(record.size()), W);
+            made_ahead = made.count != kNoCasesMade;
+            if (made.count > 0) {
+                bool more = true;
+                for (int32_t k = 0; k < made.count && more; ++k)
+                    more = take_case(made.records + size_t(k) * size_t(made.stride));
+                if (!more) break;
+                continue;
+            }
+        }
+        int32_t status = 0;
+        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
+        if (status > 1) return PassResult::Failed;
+        if (status == 1) {
+            program::show(program::Printing::Direct, m.end_of_data, {cases_read});
             break;
         }
+        if (!take_case(record.data())) break;
     }
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0)
         program::show(program::Printing::Direct, m.bad_values, {bad});
