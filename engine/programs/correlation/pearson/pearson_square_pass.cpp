@@ -89,6 +89,18 @@ void part_pairs(SquareSums& q, std::span<const int32_t> valid) {
     }
 }
 
+// Row a of the pairs (a, b), b > a, of N variables and the rows after it, each of a length
+// known as the program is compiled.
+template <int32_t N, int32_t A>
+void add_fixed_rows(double* __restrict row, double w, const double* __restrict deviation) {
+    if constexpr (A + 1 < N) {
+        const double wda = w * deviation[A];
+        constexpr int32_t length = N - A - 1;
+        for (int32_t k = 0; k < length; ++k) row[k] += wda * deviation[A + 1 + k];
+        add_fixed_rows<N, A + 1>(row + length, w, deviation);
+    }
+}
+
 // w x y of every pair of a complete case, no pair parted, and the case into every variable's
 // sums: the pass over data without missing values. N: the row variables, when known as the
 // program is compiled (the loops then unrolled); 0: q.n of them.
@@ -97,11 +109,15 @@ void add_complete_sums(SquareSums& q, double w, const double* __restrict deviati
     const int32_t n = N > 0 ? N : q.n;
     // The sums and the deviations never overlap: said, the rows need no overlap checks.
     double* __restrict row = q.cross.data();
-    for (int32_t a = 0; a + 1 < n; ++a) {
-        const double wda = w * deviation[a];
-        const int32_t length = n - a - 1;
-        for (int32_t k = 0; k < length; ++k) row[k] += wda * deviation[a + 1 + k];
-        row += length;
+    if constexpr (N > 0) {
+        add_fixed_rows<N, 0>(row, w, deviation);
+    } else {
+        for (int32_t a = 0; a + 1 < n; ++a) {
+            const double wda = w * deviation[a];
+            const int32_t length = n - a - 1;
+            for (int32_t k = 0; k < length; ++k) row[k] += wda * deviation[a + 1 + k];
+            row += length;
+        }
     }
     VariableSums* __restrict v = q.variables.data();
     for (int32_t a = 0; a < n; ++a) {
