@@ -69,8 +69,27 @@ TEST(LinesAhead, GiveWhatTheLineReaderGivesAlone) {
         const char* label;
         std::string bytes;
     };
+    // A tab opens the file, so the byte rules read its first 64 KiB block, which ends at the
+    // CR of line 65 when the lines found ahead would start again: its LF opens the next block.
+    std::string cr_closing_rules_block(60, 'T');
+    cr_closing_rules_block += "\tAB\r\n";
+    for (int k = 2; k <= 200; ++k) cr_closing_rules_block += std::string(1021, 'a' + k % 26) + "\r\n";
     const Row rows[] = {
         {"an empty file", ""},
+        {"a tab near the top, many lines after",
+         lines(5000, "\r\n", [](int k, std::string& l) { if (k == 3) l += "\tX"; })},
+        {"tabs here and there",
+         lines(5000, "\r\n", [](int k, std::string& l) { if (k % 37 == 0) l += "\tX"; })},
+        {"a tab, then an end mark with lines after it",
+         lines(3000, "\r\n", [](int k, std::string& l) {
+             if (k == 10) l += "\tX";
+             if (k == 2000) l += "\x1a";
+         })},
+        {"a tab, then a last line without a line end",
+         lines(3000, "\r\n", [](int k, std::string& l) { if (k == 10) l += "\tX"; }) + "TAIL"},
+        {"a tab, then lone CR line ends", lines(10, "\t\r") + lines(3000, "\r")},
+        {"the rules' block closed by a CR when the lines ahead start again",
+         cr_closing_rules_block},
         {"CR LF lines across blocks", lines(2000, "\r\n")},
         {"LF lines", lines(900, "\n")},
         {"lone CR lines", lines(900, "\r")},

@@ -5,7 +5,8 @@
 // threads, lines the byte rules read (a tab, an empty line, a short line), a byte-order mark,
 // LF and lone CR line ends, and a last line without a line end; and over files of blocks of the
 // largest size, whose cases programs take many at once, up to a case limit inside a block and
-// through a labelled filter.
+// through a labelled filter; and over files where lines the byte rules read come here and
+// there, after which the lines are found ahead again.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -151,6 +152,14 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
               }),
          {kList, kPearson}},
         {"a last line without a line end", &kDictionary, data(600) + case_line(601), {kList}},
+        {"a tab near the top, then tabs here and there and a bad field far after",
+         &kDictionary,
+         data(6000, "\r\n",
+              [](int id, std::string& line) {
+                  if (id == 5 || id % 1500 == 0) line[13] = '\t';
+                  if (id == 4321) line[10] = '?';
+              }),
+         {kList, kTables, kPearson, bad_stop}},
         {"several records per case", &kTwoRecords, two_record_data(400), {kList, kPearson}},
         {"an incomplete last case", &kTwoRecords, two_record_data(400) + "9999 \r\n",
          {kList}},
