@@ -7,6 +7,7 @@
 #include "gui/plotbase/view_general.h"
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/vplots_doc.h"
+#include "gui/shared/case_ranges.h"
 #include "platform/ui/core/command_ids.h"
 
 namespace korva::gui {
@@ -30,12 +31,14 @@ void CMatPlotObject::ApplyGroupColors() {
     auto& caseSymbols = m_pDoc->m_caseSymbols;
     const size_t n = std::min({groups.size(), caseColors.size(), caseSymbols.size()});
     const int tableSize = static_cast<int>(m_pDoc->m_dataSet->jitterA ? m_pDoc->m_dataSet->jitterA->size() : 0);
-    for (size_t c = 0; c < n; ++c) {
-        const int g = groups[c];
-        const bool grouped = g >= 0 && g < tableSize && symbols && colours;
-        caseColors[c] = grouped ? colours[g] : 0;
-        caseSymbols[c] = grouped ? symbols[g] : 0;
-    }
+    RunRanges(SplitCases(n, CaseThreads(), kCasesPerLightThread), [&](size_t, size_t begin, size_t end) {
+        for (size_t c = begin; c < end; ++c) {
+            const int g = groups[c];
+            const bool grouped = g >= 0 && g < tableSize && symbols && colours;
+            caseColors[c] = grouped ? colours[g] : 0;
+            caseSymbols[c] = grouped ? symbols[g] : 0;
+        }
+    });
 }
 
 void CMatPlotObject::OnGrouping() {

@@ -1,13 +1,14 @@
 #include "gui/plotview/open_data_set.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "anacore32.h"
 #include "gui/plotview/whole_number_classes.h"
+#include "gui/shared/case_ranges.h"
 #include "gui/shared/float_sort.h"
 
 namespace korva::gui {
@@ -51,8 +52,7 @@ void LabelDistinctValues(const std::vector<float>& distinct, CLabelArray& labels
 
 std::string CodeValueLabel(float value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%ld", std::lround(value));
-    return text;
+    return std::string(text, std::to_chars(text, text + sizeof text, std::lround(value)).ptr);
 }
 
 std::unique_ptr<CDocDataSet> MakeOpenedDataSet(LoadedDataSet& loaded, const LoadedFile& file,
@@ -89,13 +89,17 @@ std::unique_ptr<CDocDataSet> MakeOpenedDataSet(LoadedDataSet& loaded, const Load
         if ((*set->varTypes)[k] == kKindCoded) coded.push_back(k);
     std::vector<std::optional<std::vector<float>>> whole =
         WholeNumberClasses(*set->matrix, static_cast<size_t>(nvars), coded);
-    std::vector<float> column;
-    for (size_t i = 0; i < coded.size(); ++i) {
-        const size_t k = coded[i];
-        const std::vector<float> distinct = whole[i] ? std::move(*whole[i]) : DistinctValues(*set, static_cast<int>(k), column);
-        if (distinct.empty()) continue;  // no valid value: the dictionary's codes stay
-        LabelDistinctValues(distinct, (*set->codeLabels)[k], (*set->scales)[k]);
-    }
+    // Each variable's labels and count are its own: ranges of the variables on threads.
+    RunRanges(SplitCases(coded.size(), CaseThreads(), 1), [&](size_t, size_t begin, size_t end) {
+        std::vector<float> column;
+        for (size_t i = begin; i < end; ++i) {
+            const size_t k = coded[i];
+            const std::vector<float> distinct =
+                whole[i] ? std::move(*whole[i]) : DistinctValues(*set, static_cast<int>(k), column);
+            if (distinct.empty()) continue;  // no valid value: the dictionary's codes stay
+            LabelDistinctValues(distinct, (*set->codeLabels)[k], (*set->scales)[k]);
+        }
+    });
     return set;
 }
 

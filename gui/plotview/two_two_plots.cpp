@@ -178,7 +178,8 @@ void CTwoTwoPlots::DrawCell(ui::Dc& dc, int row, int column, const ui::Rect& r) 
     req.filledKinds = Doc().m_displayFlags;
     req.kind = kRepaintAll;
     scatter::CaseLists lists;
-    scatter::GatherCases(req, lists);
+    scatter::Occupancy none;
+    scatter::GatherCases(req, lists, none);
     std::vector<int> x(n), y(n);
     // The margin is kept clear between the cell's border and the symbols' edges, so that a
     // point at either end of a scale is drawn inside its cell, away from the cell beside it.
@@ -186,7 +187,6 @@ void CTwoTwoPlots::DrawCell(ui::Dc& dc, int row, int column, const ui::Rect& r) 
     PositionsToPixels(static_cast<int>(n), x.data(), m_codesX.data(), r.width(), margin, 32600, 0);
     PositionsToPixels(static_cast<int>(n), y.data(), m_codesY.data(), r.height(), margin, 32600, 0);
     const scatter::Cell cell{r, 0, 1, x, y, &lists};
-    scatter::Occupancy none;
     ui::ClippedTo clip(dc, r);
     scatter::DrawScatterPoints(dc, req, cell, none);
 }

@@ -7,6 +7,7 @@
 #include "gui/plotview/mat_plot_object.h"
 #include "gui/plotview/plotview_ids.h"
 #include "gui/plotview/plotview_strings.h"
+#include "gui/shared/case_ranges.h"
 #include "gui/shared/drawing/positions.h"
 #include "gui/shared/loaded_file.h"
 #include "platform/ui/core/command_ids.h"
@@ -56,7 +57,14 @@ bool CVplotsDoc::OnNewDocument() {
 bool CVplotsDoc::AllocCodedColumns() {
     m_ppCodedValues.clear();
     try {
-        m_ppCodedValues.assign(static_cast<size_t>(m_nVars), std::vector<int16_t>(static_cast<size_t>(m_nCases)));
+        m_ppCodedValues.resize(static_cast<size_t>(m_nVars));
+        // The columns' room is asked for here and first written on several threads: the system
+        // gives several fresh memory at once, and the room comes from this thread's heap, where
+        // the next file's columns find it again.
+        for (std::vector<int16_t>& column : m_ppCodedValues) column.reserve(static_cast<size_t>(m_nCases));
+        RunRanges(SplitCases(m_ppCodedValues.size(), CaseThreads(), 1), [this](size_t, size_t begin, size_t end) {
+            for (size_t v = begin; v < end; ++v) m_ppCodedValues[v].resize(static_cast<size_t>(m_nCases));
+        });
     } catch (const std::bad_alloc&) {
         m_ppCodedValues.clear();
         return false;

@@ -27,6 +27,7 @@ bool IsExactWhole(float x) {
 
 // Marks of the whole numbers a column holds, over a window of numbers that grows as numbers
 // beyond it come; given up for a number that is not whole or a span wider than the marks kept.
+// A bit per number: the marks of many columns stay in the cache together.
 class WholeNumberMarks {
 public:
     bool Alive() const { return alive_; }
@@ -36,12 +37,11 @@ public:
             return;
         }
         const long long v = static_cast<int>(x);
-        const long long at = v - low_;
-        if (at < 0 || at >= static_cast<long long>(present_.size())) {
+        if (v < low_ || v - low_ >= size_) {
             Widen(v);
             if (!alive_) return;
         }
-        present_[static_cast<size_t>(v - low_)] = 1;
+        Set(v);
     }
     // These marks joined by those of the cases after theirs: given up where one pass over
     // both would have given up.
@@ -57,71 +57,84 @@ public:
         // Both ends are marked there; each marked here at once, as Take does, so that a window
         // widened again holds a mark to trim to.
         for (const long long v : {from, to}) {
-            if (v < low_ || v >= low_ + static_cast<long long>(present_.size())) {
+            if (v < low_ || v - low_ >= size_) {
                 Widen(v);
                 if (!alive_) return;
             }
-            present_[static_cast<size_t>(v - low_)] = 1;
+            Set(v);
         }
         for (long long v = from; v <= to; ++v)
-            if (later.present_[static_cast<size_t>(v - later.low_)]) present_[static_cast<size_t>(v - low_)] = 1;
+            if (later.Has(v)) Set(v);
     }
     // The numbers marked, from the lowest.
     std::vector<float> Numbers() const {
         std::vector<float> numbers;
-        for (size_t p = 0; p < present_.size(); ++p)
-            if (present_[p]) numbers.push_back(static_cast<float>(low_ + static_cast<long long>(p)));
+        for (long long v = low_; v < low_ + size_; ++v)
+            if (Has(v)) numbers.push_back(static_cast<float>(v));
         return numbers;
     }
 
 private:
+    bool Has(long long v) const {
+        const auto at = static_cast<std::size_t>(v - low_);
+        return (bits_[at / 64] >> (at % 64)) & 1u;
+    }
+    void Set(long long v) {
+        const auto at = static_cast<std::size_t>(v - low_);
+        bits_[at / 64] |= std::uint64_t{1} << (at % 64);
+    }
     // The lowest and highest number marked; lowest above highest when none is.
     long long Lowest() const {
-        size_t p = 0;
-        while (p < present_.size() && !present_[p]) ++p;
-        return low_ + static_cast<long long>(p);
+        long long v = low_;
+        while (v < low_ + size_ && !Has(v)) ++v;
+        return v;
     }
     long long Highest() const {
-        size_t p = present_.size();
-        while (p > 0 && !present_[p - 1]) --p;
-        return low_ + static_cast<long long>(p) - 1;
+        long long v = low_ + size_ - 1;
+        while (v >= low_ && !Has(v)) --v;
+        return v;
     }
     // A window holding the marked numbers and v, with room to spare on both sides.
     void Widen(long long v) {
-        if (present_.empty()) {
-            present_.assign(256, 0);
+        if (size_ == 0) {
+            size_ = 256;
+            bits_.assign(static_cast<std::size_t>(size_ / 64), 0);
             low_ = v - 128;
             return;
         }
-        const long long low = std::min(low_, v), high = std::max(low_ + static_cast<long long>(present_.size()) - 1, v);
+        const long long low = std::min(low_, v), high = std::max(low_ + size_ - 1, v);
         // The marks' reach, trimmed to the numbers marked when it would be wider than kept.
-        long long from = low_, to = low_ + static_cast<long long>(present_.size()) - 1;
+        long long from = low_, to = low_ + size_ - 1;
         if (high - low + 1 > kWidestSpan) {
-            while (!present_[static_cast<size_t>(from - low_)]) ++from;
-            while (!present_[static_cast<size_t>(to - low_)]) --to;
+            from = Lowest();
+            to = Highest();
         }
         const long long lowest = std::min(from, v), highest = std::max(to, v), span = highest - lowest + 1;
         if (span > kWidestSpan) {
             alive_ = false;
             return;
         }
-        const long long size = std::min(kWidestSpan, std::max(span, 2 * static_cast<long long>(present_.size())));
+        const long long size = std::min(kWidestSpan, std::max(span, 2 * size_));
         const long long start = lowest - (size - span) / 2;
-        std::vector<uint8_t> widened;
+        WholeNumberMarks widened;
         try {
-            widened.assign(static_cast<size_t>(size), 0);
+            widened.bits_.assign(static_cast<std::size_t>((size + 63) / 64), 0);
         } catch (const std::bad_alloc&) {
             alive_ = false;  // the column's values are sorted instead
             return;
         }
-        std::copy_n(present_.begin() + (from - low_), to - from + 1, widened.begin() + (from - start));
-        present_ = std::move(widened);
+        widened.low_ = start;
+        widened.size_ = size;
+        for (long long w = from; w <= to; ++w)
+            if (Has(w)) widened.Set(w);
+        bits_ = std::move(widened.bits_);
         low_ = start;
+        size_ = size;
     }
 
     bool alive_ = true;
-    long long valid_ = 0, low_ = 0;
-    std::vector<uint8_t> present_;
+    long long valid_ = 0, low_ = 0, size_ = 0;  // size_: the numbers of the window
+    std::vector<std::uint64_t> bits_;
 };
 
 // The cases [begin, end) of the listed columns marked; a column given up is passed by.

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <stdlib.h>
+
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace korva::gui {
@@ -51,6 +57,59 @@ TEST(CaseRanges, AFailureIsThrownOnceTheOtherRangesHaveEnded) {
                            }),
                  std::runtime_error);
     EXPECT_EQ(ended, 4);
+}
+
+// Calls one after another, and ranges that share out cases of their own, run every range once
+// and end: the calling thread runs what no kept thread has begun.
+TEST(CaseRanges, CallsInTurnAndRangesWithinRangesRunEveryRangeOnce) {
+    std::vector<std::atomic<int>> passes(40 * 40);
+    for (int call = 0; call < 20; ++call)
+        RunRanges(SplitCases(40, 4, 10), [&](size_t, size_t begin, size_t end) {
+            for (size_t outer = begin; outer < end; ++outer)
+                RunRanges(SplitCases(40, 4, 10), [&](size_t, size_t from, size_t to) {
+                    for (size_t inner = from; inner < to; ++inner) ++passes[outer * 40 + inner];
+                });
+        });
+    for (const std::atomic<int>& p : passes) EXPECT_EQ(p, 20);
+}
+
+// The windows count their threads where the engine's readers do: the setting, else the
+// process's processors, each cut to the windows' four.
+TEST(CaseRanges, ThreadsCountedAsTheReadersCountThemAtMostFour) {
+    const char* was = std::getenv("KORVA_THREADS");
+    const std::optional<std::string> kept = was ? std::optional<std::string>(was) : std::nullopt;
+    cpu_set_t own;
+    CPU_ZERO(&own);
+    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+    const struct {
+        const char* setting;  // null: none
+        int threads;
+    } table[] = {
+        {"1", 1},
+        {"3", 3},
+        {"64", 4},  // the windows' cap, not the readers' 64
+        {"none", std::min(CPU_COUNT(&own), 4)},  // not a number: the processors
+        {nullptr, std::min(CPU_COUNT(&own), 4)},
+    };
+    for (const auto& t : table) {
+        if (t.setting) setenv("KORVA_THREADS", t.setting, 1);
+        else unsetenv("KORVA_THREADS");
+        EXPECT_EQ(CaseThreads(), t.threads) << (t.setting ? t.setting : "unset");
+    }
+    // One processor allowed (as taskset gives): one thread, as the readers take.
+    unsetenv("KORVA_THREADS");
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &own)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(CaseThreads(), 1);
+    sched_setaffinity(0, sizeof own, &own);
+    if (kept) setenv("KORVA_THREADS", kept->c_str(), 1);
+    else unsetenv("KORVA_THREADS");
 }
 
 }  // namespace

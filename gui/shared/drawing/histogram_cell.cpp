@@ -111,6 +111,15 @@ float DrawHistogramCell(Dc& dc, int n, const float* values, const std::uint8_t* 
     std::span<const float> x(values, static_cast<std::size_t>(std::max(n, 0)));
     std::vector<float> kept;
     int leftOut = 0;
+    // Values that count by themselves are passed over a block at a time, without a jump per value.
+    if (!(active && caseNumbers)) {
+        constexpr int kBlock = 256;
+        for (; leftOut + kBlock <= n; leftOut += kBlock) {
+            bool all = true;
+            for (int i = leftOut; i < leftOut + kBlock; ++i) all &= std::fabs(values[i]) < 1e36f;
+            if (!all) break;
+        }
+    }
     while (leftOut < n && counted(leftOut)) ++leftOut;
     if (leftOut < n) {
         kept.reserve(static_cast<std::size_t>(n));

@@ -21,6 +21,9 @@ int Offset(int position, int minimum, int size, int margin, int range) {
     return range > 0 ? mul_div(position - minimum, size - 2 * margin, range) : 0;
 }
 
+// The cases whose values a scaling takes variable after variable (a few kilobytes of rows).
+constexpr std::size_t kBlockCases = 64;
+
 // Valid positions are 16-bit and not negative.
 constexpr int kPositionCount = 32768;
 
@@ -108,19 +111,26 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
     std::vector<std::size_t> scaled;
     for (std::size_t j = 0; j < vars; ++j)
         if (!variableFlags || variableFlags[j] == 1) scaled.push_back(j);
-    // Case after case, every variable in one pass: the values are read in the order they lie.
-    // Each range of cases is tallied apart and the ranges joined in case order.
+    // A block of cases at a time, variable after variable within it: the block's values stay
+    // in the cache while each variable's are taken without a jump per value. Each range of
+    // cases is tallied apart and the ranges joined in case order.
     RunRanges(begins, [&](std::size_t r, std::size_t begin, std::size_t end) {
         std::vector<Column>& share = shares[r];
-        for (std::size_t i = begin; i < end; ++i) {
-            const float* row = values + i * vars;
+        for (std::size_t b = begin; b < end; b += kBlockCases) {
+            const std::size_t m = std::min(kBlockCases, end - b);
+            const float* block = values + b * vars;
             for (const std::size_t j : scaled) {
-                const float x = row[j];
-                if (!IsValid(x)) continue;
                 Column& c = share[j];
-                c.lo = std::min(c.lo, static_cast<double>(x));
-                c.hi = std::max(c.hi, static_cast<double>(x));
-                ++c.count;
+                double lo = c.lo, hi = c.hi;
+                long long count = c.count;
+                for (std::size_t k = 0; k < m; ++k) {
+                    const float x = block[k * vars + j];
+                    const bool valid = IsValid(x);
+                    lo = std::min(lo, valid ? static_cast<double>(x) : lo);
+                    hi = std::max(hi, valid ? static_cast<double>(x) : hi);
+                    count += valid;
+                }
+                c.lo = lo, c.hi = hi, c.count = count;
             }
         }
     });
@@ -139,10 +149,12 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
             for (const std::size_t j : scaled)
                 if (IsValid(row[j])) columns[j].sum += row[j];
         }
+    // Without jumps (the divisor is never 0, the limits are a min and a max), so that the
+    // values of a block are scaled a vector at a time.
     auto position = [scale](const Column& c, double o) {
         const double range = c.hi - c.lo;
-        const double t = range > 0 ? (o - c.lo) / range : 0.5;
-        return static_cast<std::int16_t>(std::clamp(scale * t + 0.5, 0.0, 32767.0));
+        const double t = range > 0 ? (o - c.lo) / (range > 0 ? range : 1.0) : 0.5;
+        return static_cast<std::int16_t>(std::min(std::max(scale * t + 0.5, 0.0), 32767.0));
     };
     for (const std::size_t j : scaled) {
         Column& c = columns[j];
@@ -153,11 +165,21 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
         if (missingTreatment == 3 && c.count > 0) c.missing = position(c, c.sum / static_cast<double>(c.count));
     }
     RunRanges(begins, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const float* row = values + i * vars;
+        for (std::size_t b = begin; b < end; b += kBlockCases) {
+            const std::size_t m = std::min(kBlockCases, end - b);
+            const float* block = values + b * vars;
             for (const std::size_t j : scaled) {
-                const float x = row[j];
-                positions[j][i] = IsValid(x) ? position(columns[j], x) : columns[j].missing;
+                const Column& c = columns[j];
+                std::int16_t* out = positions[j] + b;
+                float gathered[kBlockCases];
+                for (std::size_t k = 0; k < m; ++k) gathered[k] = block[k * vars + j];
+                for (std::size_t k = 0; k < m; ++k) {
+                    const float x = gathered[k];
+                    const bool valid = IsValid(x);
+                    // A missing value is scaled as the lowest and then not taken.
+                    const std::int16_t at = position(c, valid ? static_cast<double>(x) : c.lo);
+                    out[k] = valid ? at : c.missing;
+                }
             }
         }
     });
@@ -192,12 +214,15 @@ void PositionsToPixels(int n, int* out, const std::int16_t* positions, int cellS
     if (const int* table = offset.Table()) {
         // Without jumps and with nothing read again from memory the stores might have changed:
         // a missing position reads the first entry and takes the mark instead.
-        int* __restrict pixels = out;
-        for (int i = 0; i < n; ++i) {
-            const int p = positions[i];
-            const int at = margin + table[p < 0 ? 0 : p];
-            pixels[i] = p < 0 ? kMissingPosition : at;
-        }
+        // Many cases are shared out in ranges among threads.
+        RunRanges(SplitCases(static_cast<std::size_t>(n), CaseThreads(), kCasesPerLightThread), [=](std::size_t, std::size_t begin, std::size_t end) {
+            int* __restrict pixels = out;
+            for (std::size_t i = begin; i < end; ++i) {
+                const int p = positions[i];
+                const int at = margin + table[p < 0 ? 0 : p];
+                pixels[i] = p < 0 ? kMissingPosition : at;
+            }
+        });
         return;
     }
     for (int i = 0; i < n; ++i) out[i] = positions[i] < 0 ? kMissingPosition : margin + offset(positions[i]);
@@ -259,20 +284,31 @@ int BrushCellPoints(const MatrixCells& m, int n, int cellColumn, int cellRow, co
         const std::int16_t* xs = m.positions[pixels.ColumnVar()];
         const std::int16_t* ys = m.positions[pixels.RowVar()];
         const int x0 = across->first, x1 = across->last, y0 = down->first, y1 = down->last;
-        // Arithmetic on the flags rather than jumps: most cases keep their state.
-        auto step = [&](int c, int shown) {
-            const int in = shown & (xs[c] >= x0) & (xs[c] <= x1) & (ys[c] >= y0) & (ys[c] <= y1);
-            const int s = states[c], g = groupCodes[c];
-            const int enters = in & (((s == kGroupBrushed) & (g != group)) | (s == kNotBrushed));
-            const int leaves = (in ^ 1) & (s == kBrushed);
-            inside += in;
-            states[c] = static_cast<std::uint8_t>(s + enters * (kEnteredBrush - s) + leaves * (kLeftBrush - s));
-            groupCodes[c] = static_cast<std::uint8_t>(g + enters * (group - g));
-        };
-        if (m.active)
-            for (int c = 0; c < n; ++c) step(c, m.active[c] != 0);
-        else
-            for (int c = 0; c < n; ++c) step(c, 1);
+        const std::uint8_t* active = m.active;
+        // Each case's step reads and writes only its own entries: ranges of cases on threads,
+        // their counts added.
+        const std::vector<std::size_t> begins = SplitCases(static_cast<std::size_t>(n), CaseThreads(), kCasesPerLightThread);
+        std::vector<int> insideOf(begins.size() - 1, 0);
+        RunRanges(begins, [&insideOf, xs, ys, x0, x1, y0, y1, states, groupCodes, group, active](
+                              std::size_t r, std::size_t begin, std::size_t end) {
+            int counted = 0;
+            // Arithmetic on the flags rather than jumps: most cases keep their state.
+            auto step = [&](std::size_t c, int shown) {
+                const int in = shown & (xs[c] >= x0) & (xs[c] <= x1) & (ys[c] >= y0) & (ys[c] <= y1);
+                const int s = states[c], g = groupCodes[c];
+                const int enters = in & (((s == kGroupBrushed) & (g != group)) | (s == kNotBrushed));
+                const int leaves = (in ^ 1) & (s == kBrushed);
+                counted += in;
+                states[c] = static_cast<std::uint8_t>(s + enters * (kEnteredBrush - s) + leaves * (kLeftBrush - s));
+                groupCodes[c] = static_cast<std::uint8_t>(g + enters * (group - g));
+            };
+            if (active)
+                for (std::size_t c = begin; c < end; ++c) step(c, active[c] != 0);
+            else
+                for (std::size_t c = begin; c < end; ++c) step(c, 1);
+            insideOf[r] = counted;
+        });
+        for (const int counted : insideOf) inside += counted;
         return inside;
     }
     for (int c = 0; c < n; ++c) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "gui/shared/case_ranges.h"
@@ -62,6 +63,35 @@ TEST(ScaleColumnsToPositions, ALargeDataSetScalesAsOneRangeOfCases) {
     EXPECT_EQ(pos[150007], at(sum / valid));
     for (int i : {1, 99999, 100000, 100001, 200002, 250000, n - 2})
         EXPECT_EQ(pos[static_cast<std::size_t>(i)], at(i % 1000)) << i;
+}
+
+// Many cases of several variables, some missing and one not flagged, taken a block at a time:
+// every position is the one its value gives on its variable's range, case by case.
+TEST(ScaleColumnsToPositions, EveryValueOfEveryFlaggedVariableScalesOnItsOwnRange) {
+    const int n = 3 * static_cast<int>(kCasesPerThread) + 77, v = 3;
+    std::vector<float> values(static_cast<std::size_t>(n) * v);
+    std::uint32_t seed = 5;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (float& x : values) x = next() % 40 == 0 ? -2e36f : static_cast<float>(next() % 100000) / 8 - 3000;
+    std::vector<std::vector<std::int16_t>> pos(v, std::vector<std::int16_t>(static_cast<std::size_t>(n), 7777));
+    std::int16_t* out[] = {pos[0].data(), pos[1].data(), pos[2].data()};
+    const int flags[] = {1, 0, 1};
+    std::vector<double> lo, hi;
+    ASSERT_EQ(ScaleColumnsToPositions(v, 32600, n, flags, values.data(), out, lo, hi, 0), 1);
+    for (int j : {0, 2}) {
+        double low = 1e36, high = -1e36;
+        for (int i = 0; i < n; ++i)
+            if (const float x = values[static_cast<std::size_t>(i) * v + j]; x > -1e36f) low = std::min(low, double{x}), high = std::max(high, double{x});
+        EXPECT_EQ(lo[j], low);
+        EXPECT_EQ(hi[j], high);
+        for (int i = 0; i < n; ++i) {
+            const float x = values[static_cast<std::size_t>(i) * v + j];
+            const std::int16_t want = x > -1e36f ? static_cast<std::int16_t>(std::clamp(32600 * ((x - low) / (high - low)) + 0.5, 0.0, 32767.0))
+                                                 : kMissingPosition;
+            ASSERT_EQ(pos[j][static_cast<std::size_t>(i)], want) << "variable " << j << " case " << i;
+        }
+    }
+    EXPECT_EQ(std::count(pos[1].begin(), pos[1].end(), 7777), n) << "not flagged: untouched";
 }
 
 TEST(PositionRange, FlaggedShownCasesOnly) {

@@ -11,8 +11,9 @@
 
 namespace korva::gui::scatter {
 
-// Fills the lists of the request's cases, their room kept.
-void GatherCases(const ScatterRequest& r, CaseLists& lists);
+// Fills the lists of the request's cases, their room kept; the grid's places no longer stand
+// for a list.
+void GatherCases(const ScatterRequest& r, CaseLists& lists, Occupancy& grid);
 
 // A scatter cell being drawn: its rectangle, its variables and the pixel offsets of every case.
 struct Cell {

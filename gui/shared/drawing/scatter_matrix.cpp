@@ -9,6 +9,7 @@
 #include <new>
 
 #include "anacore32.h"
+#include "gui/shared/case_ranges.h"
 #include "gui/shared/drawing/anacore_dc.h"
 #include "gui/shared/drawing/histogram_cell.h"
 #include "gui/shared/drawing/scatter_cells.h"
@@ -35,11 +36,20 @@ using SortedColumn = std::vector<float>;
 void SortColumn(const std::int16_t* positions, std::span<const std::uint8_t> active, SortedColumn& out) {
     // A case left out counts in the slot past the positions, so the loop has no jump to mispredict.
     constexpr std::size_t kLeftOut = 32768;
-    std::vector<std::size_t> counts(kLeftOut + 1, 0);
-    for (std::size_t c = 0; c < active.size(); ++c) {
-        const bool counted = (active[c] != 0) & (positions[c] >= 0);
-        ++counts[counted ? static_cast<std::size_t>(positions[c]) : kLeftOut];
-    }
+    // Ranges of cases counted on threads, their counts added.
+    const std::vector<std::size_t> begins = SplitCases(active.size());
+    std::vector<std::vector<std::size_t>> shares(begins.size() - 1);
+    RunRanges(begins, [&](std::size_t r, std::size_t begin, std::size_t end) {
+        std::vector<std::size_t>& counts = shares[r];
+        counts.assign(kLeftOut + 1, 0);
+        for (std::size_t c = begin; c < end; ++c) {
+            const bool counted = (active[c] != 0) & (positions[c] >= 0);
+            ++counts[counted ? static_cast<std::size_t>(positions[c]) : kLeftOut];
+        }
+    });
+    std::vector<std::size_t>& counts = shares.front();
+    for (std::size_t r = 1; r < shares.size(); ++r)
+        for (std::size_t p = 0; p <= kLeftOut; ++p) counts[p] += shares[r][p];
     out.clear();
     reserve_on_large_pages(out, active.size() - counts[kLeftOut]);
     for (std::size_t p = 0; p < kLeftOut; ++p) out.insert(out.end(), counts[p], static_cast<float>(p));
@@ -84,16 +94,27 @@ bool EstimateLines(const ScatterRequest& r, const Cell& cell, double bandwidth, 
     return true;
 }
 
-// A hash of the active flags (FNV-1a over 8-byte words): the same cases give the same hash.
-std::uint64_t ByteHash(std::span<const std::uint8_t> bytes, std::uint64_t h = 1469598103934665603ull) {
+constexpr std::uint64_t kHashStart = 1469598103934665603ull, kHashPrime = 1099511628211ull;
+
+// A hash of bytes (FNV-1a over 8-byte words): the same bytes give the same hash. Many words are
+// hashed in ranges on threads, the ranges' hashes then taken in order.
+std::uint64_t ByteHash(std::span<const std::uint8_t> bytes, std::uint64_t h = kHashStart) {
     h ^= bytes.size();
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, 8);
-        h = (h ^ word) * 1099511628211ull;
-    }
-    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    const std::size_t words = bytes.size() / 8;
+    const std::vector<std::size_t> begins = SplitCases(words, CaseThreads(), kCasesPerLightThread);
+    std::vector<std::uint64_t> parts(begins.size() - 1);
+    const std::uint8_t* first = bytes.data();
+    RunRanges(begins, [&parts, first](std::size_t r, std::size_t begin, std::size_t end) {
+        std::uint64_t part = kHashStart;
+        for (std::size_t w = begin; w < end; ++w) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, first + w * 8, 8);
+            part = (part ^ word) * kHashPrime;
+        }
+        parts[r] = part;
+    });
+    for (const std::uint64_t part : parts) h = (h ^ part) * kHashPrime;
+    for (std::size_t i = words * 8; i < bytes.size(); ++i) h = (h ^ bytes[i]) * kHashPrime;
     return h;
 }
 
@@ -208,10 +229,13 @@ void DrawDiagonalCell(Dc& dc, const ScatterRequest& r, const Rect& rect, int var
 void SettleStates(const ScatterRequest& r) {
     // Without jumps: most states stay, the few that change cost no mispredictions.
     const std::uint8_t settledLeft = r.brushMode == 2 ? kGroupBrushed : kNotBrushed;
-    for (std::uint8_t& s : r.states) {
-        const std::uint8_t left = s == kLeftBrush, entered = s == kEnteredBrush;
-        s = static_cast<std::uint8_t>(s + left * (settledLeft - s) + entered * (kBrushed - s));
-    }
+    const std::span<std::uint8_t> states = r.states;
+    RunRanges(SplitCases(states.size(), CaseThreads(), kCasesPerLightThread), [states, settledLeft](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::uint8_t& s : states.subspan(begin, end - begin)) {
+            const std::uint8_t left = s == kLeftBrush, entered = s == kEnteredBrush;
+            s = static_cast<std::uint8_t>(s + left * (settledLeft - s) + entered * (kBrushed - s));
+        }
+    });
 }
 
 int DrawCells(Dc& dc, const ScatterRequest& r) {
@@ -255,7 +279,7 @@ int DrawCells(Dc& dc, const ScatterRequest& r) {
     std::vector<std::uint8_t> rowDone(rowsKept, 0), columnSorted(static_cast<std::size_t>(c1 + 1), 0);
     std::vector<SortedColumn>& sorted = room.sortedColumns;
     if (sorted.size() < columnSorted.size()) sorted.resize(columnSorted.size());
-    scatter::GatherCases(r, room.lists);
+    scatter::GatherCases(r, room.lists, grid);
     const scatter::CaseLists& lists = room.lists;
     // A partial repaint reads the offsets of the cases whose state changed only, unless the
     // joining line runs through every case.

@@ -3,11 +3,13 @@
 // pixel of the occupancy grid (AND over the background image, OR of the image on black), the
 // places of a group handed to the context at once.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <unordered_map>
 
+#include "gui/shared/case_ranges.h"
 #include "gui/shared/drawing/scatter_cells.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "platform/large_pages.h"
@@ -68,10 +70,30 @@ std::size_t MarkedPlacesInAnyOrder(const Cell& cell, Occupancy& grid, const std:
     // A point outside its cell (a zoomed scale) is neither marked nor drawn.
     const unsigned right = static_cast<unsigned>(std::min(cell.rect.width(), stride - 1));
     const unsigned top = static_cast<unsigned>(std::min(cell.rect.height(), grid.rows - 1));
-    for (const int c : cases) {
-        const int x = xs[c], y = ys[c];
-        if (static_cast<unsigned>(x) > right || static_cast<unsigned>(y) > top) continue;
-        taken[static_cast<std::size_t>(stride) * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] = 1;
+    // Ranges of the cases marked on threads, each range in a grid of its own (the first in the
+    // cell's), the grids then joined: the same marks in any order.
+    const std::vector<std::size_t> begins = SplitCases(cases.size(), CaseThreads(), kCasesPerLightThread);
+    const std::size_t ranges = begins.size() - 1;
+    if (grid.shares.size() + 1 < ranges) grid.shares.resize(ranges - 1);
+    const int* listed = cases.data();
+    RunRanges(begins, [&grid, taken, listed, xs, ys, stride, right, top](std::size_t r, std::size_t begin, std::size_t end) {
+        std::uint8_t* marks = taken;
+        if (r > 0) {
+            std::vector<std::uint8_t>& share = grid.shares[r - 1];
+            share.assign(grid.cells.size(), 0);
+            marks = share.data();
+        }
+        // The lambda's own copies, which the byte stores cannot change for the compiler.
+        const std::size_t width = static_cast<std::size_t>(stride);
+        for (std::size_t i = begin; i < end; ++i) {
+            const int x = xs[listed[i]], y = ys[listed[i]];
+            if (static_cast<unsigned>(x) > right || static_cast<unsigned>(y) > top) continue;
+            marks[width * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] = 1;
+        }
+    });
+    for (std::size_t r = 1; r < ranges; ++r) {
+        const std::uint8_t* marks = grid.shares[r - 1].data();
+        for (std::size_t p = 0; p < grid.cells.size(); ++p) taken[p] |= marks[p];
     }
     korva::ui::Point* places = grid.places.data();
     std::size_t count = 0;
@@ -83,8 +105,12 @@ std::size_t MarkedPlacesInAnyOrder(const Cell& cell, Occupancy& grid, const std:
             std::uint64_t eight;
             std::memcpy(&eight, row + x, sizeof eight);
             if (eight == 0) continue;
-            for (unsigned k = x; k < x + 8; ++k)
-                if (row[k]) places[count++] = {left + static_cast<int>(k), bottom - static_cast<int>(y)};
+            // Written for every pixel, kept where marked: the marks of a full cell are no
+            // pattern a jump could follow.
+            for (unsigned k = x; k < x + 8; ++k) {
+                places[count] = {left + static_cast<int>(k), bottom - static_cast<int>(y)};
+                count += row[k] != 0;
+            }
         }
         for (; x <= right; ++x)
             if (row[x]) places[count++] = {left + static_cast<int>(x), bottom - static_cast<int>(y)};
@@ -106,8 +132,17 @@ void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupanc
     std::size_t count = 0;
     // The grid's rows are read whole: worth it for many cases, not for the few a brush step changes.
     if (marked && anyOrder && cases.size() * kCasesPerGridByte >= grid.cells.size()) {
-        count = MarkedPlacesInAnyOrder(cell, grid, cases);
+        // The places of a list in a cell are those of the pass before when it took them too
+        // (a brush step erases the changed cases' marks, then draws them anew).
+        const Occupancy::KeptPlaces wanted{&cases, cell.rect, 0};
+        if (grid.kept && grid.kept->cases == wanted.cases && grid.kept->rect == wanted.rect) {
+            count = grid.kept->count;
+        } else {
+            count = MarkedPlacesInAnyOrder(cell, grid, cases);
+            grid.kept = Occupancy::KeptPlaces{&cases, cell.rect, count};
+        }
     } else if (marked) {
+        grid.kept.reset();
         std::uint8_t* taken = grid.cells.data();
         const int stride = grid.stride, rows = grid.rows;
         for (int c : cases) {
@@ -121,6 +156,7 @@ void BlitGroupPoints(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupanc
             mark = 1;
         }
     } else {
+        grid.kept.reset();
         for (int c : cases) {
             const int x = xs[c], y = ys[c];
             if (x < 0 || y < 0 || x > width || y > height) continue;
@@ -137,14 +173,23 @@ GroupKey KeyOf(const ScatterRequest& r, Pass::Style style, int c) {
                                      : GroupKey{r.groupCodes[i], r.options.groupSymbol};
 }
 
-bool AllAlike(const ScatterRequest& r, Pass::Style style, const std::vector<int>& cases) {
-    if (cases.empty()) return true;
-    const GroupKey first = KeyOf(r, style, cases.front());
-    return std::all_of(cases.begin(), cases.end(), [&](int c) { return KeyOf(r, style, c) == first; });
-}
-
+// Both ways of drawing compared with the first case's, over ranges of the cases on threads.
 Alike AlikeOf(const ScatterRequest& r, const std::vector<int>& cases) {
-    return {AllAlike(r, Pass::Style::Own, cases), AllAlike(r, Pass::Style::Group, cases)};
+    if (cases.empty()) return {true, true};
+    const GroupKey own = KeyOf(r, Pass::Style::Own, cases.front()), group = KeyOf(r, Pass::Style::Group, cases.front());
+    const std::vector<std::size_t> begins = SplitCases(cases.size(), CaseThreads(), kCasesPerLightThread);
+    std::vector<Alike> shares(begins.size() - 1);
+    RunRanges(begins, [&](std::size_t k, std::size_t begin, std::size_t end) {
+        Alike alike{true, true};
+        for (std::size_t i = begin; i < end && (alike.own || alike.group); ++i) {
+            alike.own = alike.own && KeyOf(r, Pass::Style::Own, cases[i]) == own;
+            alike.group = alike.group && KeyOf(r, Pass::Style::Group, cases[i]) == group;
+        }
+        shares[k] = alike;
+    });
+    Alike alike{true, true};
+    for (const Alike& share : shares) alike = {alike.own && share.own, alike.group && share.group};
+    return alike;
 }
 
 // Draws the chosen cases group after group (groups in the order of their first case); alike:
@@ -162,9 +207,11 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
     auto onBlack = dc.create_memory_dc(kImageSize, kImageSize);
     if (!onBackground || !onBlack) return false;
     auto keyOf = [&](int c) { return KeyOf(r, pass.style, c); };
-    if (grid.places.size() < cases.size()) {
-        reserve_on_large_pages(grid.places, cases.size());
-        grid.places.resize(cases.size());
+    // One place more than the cases: a place is written before it is known to be kept.
+    if (grid.places.size() <= cases.size()) {
+        reserve_on_large_pages(grid.places, cases.size() + 1);
+        grid.places.resize(cases.size() + 1);
+        grid.kept.reset();
     }
     auto draw = [&](const GroupKey& key, const std::vector<int>& members, bool marked, bool anyOrder) {
         const ColorRef colour = pass.erase ? r.colours.cellBackground : GetStdColor(key.code);
@@ -208,21 +255,53 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
 
 }  // namespace
 
-void GatherCases(const ScatterRequest& r, CaseLists& lists) {
+void GatherCases(const ScatterRequest& r, CaseLists& lists, Occupancy& grid) {
+    grid.kept.reset();  // the lists' cases change
     const bool all = r.kind != kRepaintChanged;
     // The lists keep their room from draw to draw: one pass fills them.
     // A full draw's lists have room for every case, on large pages, before the first is added.
-    for (std::vector<int>* list : {&lists.unbrushed, &lists.brushed, &lists.left, &lists.entered}) list->clear();
+    std::vector<int>* const kinds[] = {&lists.unbrushed, &lists.brushed, &lists.left, &lists.entered};
+    for (std::vector<int>* list : kinds) list->clear();
     if (all)
         for (std::vector<int>* list : {&lists.unbrushed, &lists.brushed}) reserve_on_large_pages(*list, r.active.size());
-    for (std::size_t c = 0; c < r.active.size(); ++c) {
-        if (!r.active[c]) continue;
-        const int i = static_cast<int>(c);
-        const std::uint8_t s = r.states[c];
-        if (all) (s == kNotBrushed ? lists.unbrushed : lists.brushed).push_back(i);
-        if (s == kLeftBrush) lists.left.push_back(i);
-        if (s == kEnteredBrush) lists.entered.push_back(i);
-    }
+    // Ranges of cases on threads: each range's cases of every list counted, then written at
+    // the range's place in the lists, so that each list holds its cases in case order.
+    const std::span<const std::uint8_t> active = r.active;
+    const std::span<const std::uint8_t> states = r.states;
+    const std::vector<std::size_t> begins = SplitCases(active.size(), CaseThreads(), kCasesPerLightThread);
+    using Counts = std::array<std::size_t, 4>;
+    std::vector<Counts> starts(begins.size() - 1);
+    RunRanges(begins, [&](std::size_t k, std::size_t begin, std::size_t end) {
+        Counts counts{};
+        for (std::size_t c = begin; c < end; ++c) {
+            const std::size_t on = active[c] != 0, s = states[c];
+            counts[0] += on & all & (s == kNotBrushed);
+            counts[1] += on & all & (s != kNotBrushed);
+            counts[2] += on & (s == kLeftBrush);
+            counts[3] += on & (s == kEnteredBrush);
+        }
+        starts[k] = counts;
+    });
+    Counts totals{};
+    for (Counts& start : starts)
+        for (std::size_t l = 0; l < totals.size(); ++l) {
+            const std::size_t count = start[l];
+            start[l] = totals[l];  // where the range's cases of the list begin
+            totals[l] += count;
+        }
+    for (std::size_t l = 0; l < totals.size(); ++l) kinds[l]->resize(totals[l]);
+    RunRanges(begins, [&](std::size_t k, std::size_t begin, std::size_t end) {
+        int* at[4];
+        for (std::size_t l = 0; l < totals.size(); ++l) at[l] = kinds[l]->data() + starts[k][l];
+        for (std::size_t c = begin; c < end; ++c) {
+            if (!active[c]) continue;
+            const int i = static_cast<int>(c);
+            const std::uint8_t s = states[c];
+            if (all) *at[s == kNotBrushed ? 0 : 1]++ = i;
+            if (s == kLeftBrush) *at[2]++ = i;
+            if (s == kEnteredBrush) *at[3]++ = i;
+        }
+    });
     lists.unbrushedAlike = AlikeOf(r, lists.unbrushed);
     lists.brushedAlike = AlikeOf(r, lists.brushed);
     lists.leftAlike = AlikeOf(r, lists.left);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/core/gdi_types.h"
@@ -31,8 +32,17 @@ struct CaseLists {
 struct Occupancy {
     int stride = 0, rows = 0;
     std::vector<std::uint8_t> cells;
+    // The marks of the ranges of cases after the first, when ranges are marked on threads.
+    std::vector<std::vector<std::uint8_t>> shares;
     bool everywhere = true;
     std::vector<korva::ui::Point> places;
+    // Whose places the places are: a list of cases in a cell, taken in any order.
+    struct KeptPlaces {
+        const std::vector<int>* cases;
+        korva::ui::Rect rect;
+        std::size_t count;
+    };
+    std::optional<KeptPlaces> kept;
     bool Enabled() const { return !cells.empty(); }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -19,6 +20,18 @@ using namespace korva::gui;
 using korva::ui::RasterDc;
 
 const std::string kTestData = KORVA_DRAWING_TESTDATA;
+
+// The cells of a request over the tables, as the brush reads them.
+MatrixCells CellsOf(const ScatterMatrixData& tables, const std::vector<int>& edges, int margin) {
+    MatrixCells m;
+    m.positions = tables.positions.data();
+    m.columnEdges = m.rowEdges = edges.data();
+    m.columnVars = m.rowVars = tables.vars.data();
+    m.active = tables.active.data();
+    m.scales = tables.scales.data();
+    m.marginX = m.marginY = margin;
+    return m;
+}
 
 // One scatter cell (column 0, row 1) of two cases at known pixels.
 struct Cell {
@@ -103,13 +116,7 @@ TEST(ScatterBrushing, AStepOverManyCasesLeavesThePictureOfAFullRedraw) {
         ScatterRequest r = tables.Request(edges, edges, 5);
         r.brushMode = mode;
         r.options.groupSymbol = 4;
-        MatrixCells m;
-        m.positions = tables.positions.data();
-        m.columnEdges = m.rowEdges = edges.data();
-        m.columnVars = m.rowVars = tables.vars.data();
-        m.active = tables.active.data();
-        m.scales = tables.scales.data();
-        m.marginX = m.marginY = 5;
+        const MatrixCells m = CellsOf(tables, edges, 5);
         RasterDc step(641, 641);
         ASSERT_EQ(DrawScatterMatrix(step, r), 0);
         // Cell (0, 1): the brush over its top left, then moved to its bottom right.
@@ -158,6 +165,78 @@ TEST(ScatterBrushing, ManyCasesDrawnAlikeGiveThePictureOfTheirOrder) {
     for (int py = 101; py < 200; ++py)
         for (int px = 1; px < 100; ++px) coloured += pictures[0].pixel(px, py) == GetStdColor(3);
     EXPECT_GT(coloured, 1000);
+}
+
+// What drawing many cases leaves: the pictures of a whole draw, of two brushing steps with
+// their repaints and of a whole draw again, and the cases' states.
+struct ManyCasesOutcome {
+    std::vector<std::vector<std::uint8_t>> pictures;
+    std::vector<std::uint8_t> states;
+    std::vector<int> inside;
+};
+
+// More cases than a thread is given (several ranges in every pass), some missing or not shown,
+// in 3 x 3 cells with histograms, drawn with the passes shared out among the given threads.
+ManyCasesOutcome DrawManyCases(const char* threads, int groups, korva::ui::ColorRef background) {
+    setenv("KORVA_THREADS", threads, 1);
+    const int n = 250000;
+    std::vector<std::vector<std::int16_t>> columns(3, std::vector<std::int16_t>(n));
+    std::uint32_t seed = 11;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    // The first variable rises with the case, so that each range of cases has its own pixels.
+    for (int c = 0; c < n; ++c) {
+        columns[0][static_cast<size_t>(c)] = static_cast<std::int16_t>(static_cast<long long>(c) * 32600 / n);
+        for (size_t v = 1; v < columns.size(); ++v)
+            columns[v][static_cast<size_t>(c)] = next() % 50 == 0 ? kMissingPosition : static_cast<std::int16_t>(next() % 32601);
+    }
+    const std::vector<int> edges{0, 120, 240, 360};
+    ScatterMatrixData tables({columns[0].data(), columns[1].data(), columns[2].data()}, n);
+    for (int c = 0; c < n; ++c) {
+        tables.active[static_cast<size_t>(c)] = next() % 10 != 0;
+        tables.colourCodes[static_cast<size_t>(c)] = static_cast<std::int16_t>(c % groups);
+    }
+    ScatterRequest r = tables.Request(edges, edges, 4);
+    r.options.histogram = true;
+    r.options.groupSymbol = 4;
+    r.colours.cellBackground = background;
+    const MatrixCells m = CellsOf(tables, edges, 4);
+    ManyCasesOutcome out;
+    RasterDc dc(361, 361);
+    EXPECT_EQ(DrawScatterMatrix(dc, r), 0);
+    out.pictures.push_back(dc.to_dib().bits);
+    // The brush in cell (0, 1), then moved right: cases enter and leave it.
+    for (const Rect& brush : {Rect{20, 140, 80, 200}, Rect{50, 140, 110, 200}}) {
+        out.inside.push_back(BrushCellPoints(m, n, 0, 1, brush, tables.states.data(), tables.groupCodes.data(), 13));
+        r.kind = kRepaintChanged;
+        EXPECT_EQ(DrawScatterMatrix(dc, r), 0);
+        out.pictures.push_back(dc.to_dib().bits);
+    }
+    r.kind = kRepaintAll;
+    EXPECT_EQ(DrawScatterMatrix(dc, r), 0);
+    out.pictures.push_back(dc.to_dib().bits);
+    out.states = tables.states;
+    return out;
+}
+
+// The passes over many cases shared out among threads draw the pictures of one thread, pixel
+// for pixel, and leave the same states: cases drawn alike on white and in several colours, on
+// white and on another background.
+TEST(ScatterBrushing, ManyCasesGiveOneThreadsPicturesOnFour) {
+    const char* was = std::getenv("KORVA_THREADS");
+    const std::string kept = was ? was : "";
+    for (const auto& [groups, background] : {std::pair<int, korva::ui::ColorRef>{1, 0xFFFFFF}, {5, 0xFFFFFF}, {1, 0xE0FFFF}}) {
+        SCOPED_TRACE(groups);
+        SCOPED_TRACE(background);
+        const ManyCasesOutcome one = DrawManyCases("1", groups, background), four = DrawManyCases("4", groups, background);
+        ASSERT_EQ(one.pictures.size(), four.pictures.size());
+        for (size_t p = 0; p < one.pictures.size(); ++p) EXPECT_TRUE(one.pictures[p] == four.pictures[p]) << "picture " << p;
+        EXPECT_EQ(one.states, four.states);
+        EXPECT_EQ(one.inside, four.inside);
+        EXPECT_GT(one.inside.front(), 1000);
+        EXPECT_NE(one.pictures[0], one.pictures[1]) << "the brush step changed the picture";
+    }
+    if (was) setenv("KORVA_THREADS", kept.c_str(), 1);
+    else unsetenv("KORVA_THREADS");
 }
 
 TEST(ScatterBrushing, ACellDrawnAgainEqualsItsGolden) {
