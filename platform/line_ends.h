@@ -77,6 +77,9 @@ public:
     }
     // Whether the next block read is the file's first.
     bool at_start() const { return at_start_; }
+    // Whether the last line ended at a CR that closed its block (the next block's first byte
+    // may be its LF).
+    bool cr_pending() const { return pending_; }
 
 private:
     bool lf_is_data_ = false;  // a byte 10 is data, not a line end

@@ -43,6 +43,7 @@ int HandleTable::close(HANDLE handle) {
 }
 
 void HandleTable::close_all() {
+    if (before_close_all) before_close_all();
     for (auto& file : files_) {
         if (file) file->close();
         file.reset();

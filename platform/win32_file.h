@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,10 @@ public:
     File* find(HANDLE handle) const;
     // Closes and frees the handle; 0 or an errno value (EBADF for an unknown handle).
     int close(HANDLE handle);
-    // Closes every handle still open (the process is ending).
+    // Closes every handle still open (the process is ending), once before_close_all has run.
     void close_all();
+    // Stops what reads handles on other threads, so that no file closes under a read.
+    std::function<void()> before_close_all;
     // Gathers the writes of the handle's file from now on (gathered_file.h); false for no file.
     bool gather(HANDLE handle);
     // The handle of an open file that is the host file identity names; 0 for none.

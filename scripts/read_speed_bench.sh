@@ -17,7 +17,8 @@
 # out).
 # Usage: scripts/read_speed_bench.sh [Release build directory, default build-rel]
 # KORVA_BENCH_CASES: cases of the file; KORVA_BENCH_RUNS: runs of each (default 5);
-# KORVA_BENCH_CPU: the processor (default the last).
+# KORVA_BENCH_CPU: the processor (default the last); KORVA_BENCH_CPUS: the processors of the
+# big file's runs, first-last (default all; a run on p processors takes the last p of them).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build-rel}" && pwd)
@@ -109,7 +110,7 @@ line() {  # label, korvarun's key, the yardstick's key, the yardstick's label
     printf '%-42s %7.3f %7.3f   ratio %5s %5s\n' "$1" "${mw[$2]}" "${mc[$2]}" \
         "$(ratio "${mw[$2]}" "${mw[$3]}")" "$(ratio "${mc[$2]}" "${mc[$3]}")"
 }
-echo "$cases cases, $(stat -c %s "$data") bytes, processor $cpu, median of $runs runs, $(date -u +%F)"
+echo "$cases cases, $(stat -L -c %s "$data") bytes, processor $cpu, median of $runs runs, $(date -u +%F)"
 printf '%-42s %7s %7s   %s\n' "" "wall s" "cpu s" "ratio: wall, cpu"
 line "korvarun TABLES R=2 C=3 STAT=CHI" korva_tables plain_tables "plain reader, table of two codes"
 line "korvarun PEARSON of ten numbers" korva_pearson plain_pearson "plain reader, ten numbers"
@@ -145,12 +146,14 @@ big_run() {
     awk -v status="$status" '/Elapsed \(wall clock\)/ { n = split($NF, t, ":"); w = t[n] + (n > 1 ? 60 * t[n - 1] : 0) }
          /Maximum resident/ { m = $NF / 1024 } END { printf "%.3f %.0f %d\n", w, m, status }' "$job/time.txt"
 }
-last=$(( $(nproc) - 1 ))
+range=${KORVA_BENCH_CPUS:-0-$(( $(nproc) - 1 ))}
+first=${range%-*}
+last=${range#*-}
 echo
-echo "$(( cases * 10 )) cases, $(stat -c %s "$big") bytes, $(nproc) processors ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')), median of $runs runs"
+echo "$(( cases * 10 )) cases, $(stat -L -c %s "$big") bytes, processors $range of $(nproc) ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')), median of $runs runs"
 printf '%-10s %4s %8s %7s %8s %7s  %s\n' program cpus "wall s" "ratio" "peak MB" status "listing"
 counts=""
-for p in 1 2 4 8; do [ "$p" -le "$(nproc)" ] && counts+="$p "; done
+for p in 1 2 4 8; do [ "$p" -le $(( last - first + 1 )) ] && counts+="$p "; done
 for program in tables pearson regressn quantile; do
     declare -A times=() peak=() ended=()
     # The processor counts take turns, so that a load that comes and goes falls on each alike.

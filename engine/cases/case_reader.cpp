@@ -526,37 +526,55 @@ void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
     if (bound == msg::kRecodeReleaseBound) print_message(bound, {kMaxReleasesInARow});
 }
 
-// A case whose one record the lines ahead read and converted whole, with nothing else to be
-// done to it (no filter, recode program or missing-data substitution; not read once more):
-// delivered from what the workers made, with what read_case, convert_entries and deliver do
-// to the descriptor, the buffer and the file's control block. False, nothing done, for any
-// other case, which CNVCAS reads as usual.
-bool deliver_made_case(const Dataset& D, const Words& S, TextRef record) {
-    if (S.get(NRECS) != 1 || S.get(REPEAT) != 0 || S.get(EOFRUN) != 0 || S.get(RECFLG) != 0 ||
-        S.get(MDSUB) == 1 || FLTCOM.term_count() > 0 || GETMOD() != 0)
+// Whether the pass's cases may be taken as the lines ahead converted them: one record per
+// case, and nothing else to be done to a case (no filter, recode program or missing-data
+// substitution) but what the plan does, into a record of record_bytes. Every case of the pass
+// meets these alike.
+bool takes_made_cases(const Dataset& D, const Words& S, int32_t record_bytes) {
+    if (S.get(NRECS) != 1 || S.get(RECFLG) != 0 || S.get(MDSUB) == 1 ||
+        FLTCOM.term_count() > 0 || GETMOD() != 0)
         return false;
     const std::optional<CasePlan> plan = case_plan(D, S);
-    if (!plan || plan->count() != S.get(NV) || plan->record_needed() > record.size()) return false;
+    return plan && plan->count() == S.get(NV) && plan->record_needed() <= record_bytes;
+}
+
+// The next cases, at most most of them, whose one record each the lines ahead read and
+// converted whole, taken at once with what read_case, convert_entries and deliver do to the
+// descriptor and the file's control block for each; the case buffer holds the last of them.
+// None, nothing done, when the next case is not such a one (CNVCAS reads it as usual).
+MadeLines take_made_cases(const Dataset& D, const Words& S, size_t most) {
+    // Not read once more, nor the recode program's end-of-file case.
+    if (S.get(REPEAT) != 0 || S.get(EOFRUN) != 0) return {};
     DdfcbRecord& fcb = S.fcb();
-    AheadLine line;
-    // Made only of a line that fills its record.
-    if (!take_made_line(fcb.slot, line)) return false;
+    // Made only of lines that fill their record.
+    const MadeLines made = take_made_lines(fcb.slot, most);
+    if (made.count == 0) return made;
     const int32_t reclen = fcb.record_length, length = S.get(STATE);
     unsigned char* const block = D.workspace().bytes(
         D.case_buffer(), (buffer_words_of(length) + 1) * Workspace::kWordBytes);
-    std::memcpy(block, line.text.data(), static_cast<size_t>(reclen));
+    std::memcpy(block, made.last.data(), static_cast<size_t>(reclen));
     std::memset(block + reclen, '*', kCaseGuardBytes);
     store_i32(block + buffer_words_of(length) * Workspace::kWordBytes, reclen);
     fcb.tab_read = false;
     fcb.empty_read = false;
     fcb.text_length = static_cast<int16_t>(reclen);
+    const auto n = static_cast<int32_t>(made.count);
     S.set(BADFLG, 0);
     S.set(NBADF, 0);
-    S.add(NREAD, 1);
+    S.add(NREAD, n);
     S.set(LASTBAD, kNoVariable);
     S.set(EOFFLG, 0);
-    std::memcpy(record.data(), line.result, static_cast<size_t>(plan->record_needed()));
-    S.add(NDELIV, 1);
+    S.add(NDELIV, n);
+    return made;
+}
+
+// A case that take_made_cases takes, its working fields into record; false, nothing done,
+// for any other case.
+bool deliver_made_case(const Dataset& D, const Words& S, TextRef record) {
+    if (!reads_lines_ahead(S.fcb().slot) || !takes_made_cases(D, S, record.size())) return false;
+    const MadeLines made = take_made_cases(D, S, 1);
+    if (made.count == 0) return false;
+    std::memcpy(record.data(), made.results, made.stride);
     return true;
 }
 
@@ -644,6 +662,19 @@ void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
         FLTCOM.set_term_count(0);
     }
     CNVCAS(dataset, record, status, W);
+}
+
+MadeCases take_cases_made(int32_t dataset, int32_t most, int32_t record_bytes, Workspace& W) {
+    const Dataset D(W, dataset);
+    if (D.get(STATE) < 1) return {};  // RDCASE opens the data file
+    const Words S(D);
+    // RDCASE's filter, which the pass keeps.
+    if (D.get(FILTIX) != 0) return {nullptr, 0, kNoCasesMade};
+    FLTCOM.set_term_count(0);
+    if (!reads_lines_ahead(S.fcb().slot) || !takes_made_cases(D, S, record_bytes))
+        return {nullptr, 0, kNoCasesMade};
+    const MadeLines made = take_made_cases(D, S, static_cast<size_t>(std::max(most, 0)));
+    return {made.results, static_cast<int32_t>(made.stride), static_cast<int32_t>(made.count)};
 }
 
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {

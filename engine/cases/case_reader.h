@@ -21,6 +21,21 @@ inline constexpr int32_t kMaxReleasesInARow = 100'000;
 // status OUT 0: a case is in record; 1: end of data; 2: stopped by an error. After 1 or 2 the
 // dataset has been closed with CLSDS mode 0, so the next call starts again at the first case.
 void RDCASE(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
+// Cases the data file's lines found ahead on threads hold converted, taken at once in place of
+// as many RDCASE calls: the working record's first bytes of each (the fields the pass reads,
+// as RDCASE would store them; the bytes after them as the last RDCASE left them). count 0: the
+// next case is for RDCASE; kNoCasesMade: none of the pass's cases comes so from now on.
+inline constexpr int32_t kNoCasesMade = -1;
+struct MadeCases {
+    const char* records = nullptr;  // the first case's; each next one stride bytes on, valid
+                                    // until the next call of RDCASE or take_cases_made
+    int32_t stride = 0;
+    int32_t count = 0;
+};
+// take_cases_made: at most most cases of the opened dataset, as RDCASE would give them in
+// records of record_bytes, taken as RDCASE takes them (its counts kept; the case buffer holds
+// the last).
+MadeCases take_cases_made(int32_t dataset, int32_t most, int32_t record_bytes, Workspace& W);
 // One call of the reader on an opened data file (RDCASE's step after the open).
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
 // Applies BADDATA mode (1 STOP, 2 SKIP, 3 MD1, 4 MD2) to the bad working field

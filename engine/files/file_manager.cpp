@@ -60,6 +60,10 @@ constexpr char kLineFeed = LineEnds::kLineFeed;
 constexpr char kReturn = LineEnds::kCarriageReturn;
 // Highest byte code the line reader must look at, as the lines found ahead do.
 constexpr unsigned char kLastControl = kLastLineControl;
+// Lines the byte rules read after the lines found ahead stop, before they are found ahead
+// again: the first stretch, doubled after each stop up to the longest.
+constexpr std::int32_t kFirstAheadGap = 64;
+constexpr std::int32_t kLongestAheadGap = 1 << 20;
 
 // The table entry of a slot number. The routines that take an open slot do not check it, so a
 // number outside the table is sent to the unused entry 0, whose handle 0 makes every call fail
@@ -233,6 +237,10 @@ private:
 
 void FLMINIT() {
     for (int s = 1; s <= kFileSlots; ++s) free_slot(slot_entry(s));
+    // A stop closes every handle: the lines found ahead stop reading theirs first.
+    PLATFORM.handles.before_close_all = [] {
+        for (int s = 1; s <= kFileSlots; ++s) slot_entry(s).ahead.reset();
+    };
 }
 
 std::int32_t FALLOC(std::int32_t& slot) {
@@ -353,6 +361,7 @@ std::int32_t FOPEN(std::int32_t& slot, std::string_view name, std::int32_t mode)
 void FDETACH(std::int32_t slot) {
     FileSlot& s = slot_entry(slot);
     if (s.access != kAccessRead) FFLUSH(slot);
+    s.ahead.reset();  // its reads end before the handle does
     CloseHandle(s.handle);
     free_slot(s);
 }
@@ -559,7 +568,14 @@ std::optional<LineRead> line_ahead(FileSlot& s, const LineTarget& to, std::int32
     s.ahead.reset();
     s.position = 1;
     s.count = 0;
-    if (next == LinesAhead::Next::kEnd) return LineRead{end_of_file_line(s, to.tail, maxlen), -1};
+    if (next == LinesAhead::Next::kEnd) {
+        s.ahead_settings.reset();
+        return LineRead{end_of_file_line(s, to.tail, maxlen), -1};
+    }
+    // This line is the rules' first; they read on for a stretch, longer each time, so that
+    // lines the rules read here and there cost few new starts.
+    s.ahead_again_at = s.lines_read + s.ahead_gap;
+    s.ahead_gap = std::min(2 * s.ahead_gap, kLongestAheadGap);
     LONG high = static_cast<LONG>(line.offset >> 32);
     if (SetFilePointer(s.handle, static_cast<LONG>(line.offset & 0xFFFFFFFF), &high, FILE_BEGIN) ==
             INVALID_SET_FILE_POINTER &&
@@ -569,6 +585,22 @@ std::optional<LineRead> line_ahead(FileSlot& s, const LineTarget& to, std::int32
     return std::nullopt;
 }
 
+// The lines found ahead again, from the start of the line the slot's block holds next: the
+// rest of the block goes back to the file. Not after the end of the file or an end mark (no
+// block held), nor after a CR that closed the block (its LF may open the next).
+void find_lines_ahead_again(FileSlot& s) {
+    if (s.count <= 0 || s.line_ends.cr_pending()) return;
+    const std::int64_t back = -static_cast<std::int64_t>(s.count - (s.position - 1));
+    LONG high = static_cast<LONG>(back >> 32);
+    const DWORD low = SetFilePointer(s.handle, static_cast<LONG>(back & 0xFFFFFFFF), &high,
+                                     FILE_CURRENT);
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != 0) line_read_failed(s);
+    s.position = 1;
+    s.count = 0;
+    const std::int64_t at = (static_cast<std::int64_t>(high) << 32) | low;
+    s.ahead = std::make_unique<LinesAhead>(s.handle, at, false, *s.ahead_settings);
+}
+
 }  // namespace
 
 void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings) {
@@ -576,16 +608,24 @@ void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings) {
     FileSlot& s = slot_entry(slot);
     // At the file's start, with nothing read: the handle stands at offset 0.
     if (s.count != 0 || !s.line_ends.at_start() || s.line_ends.line_feeds_kept()) return;
+    s.ahead_settings = settings;
+    s.ahead_gap = kFirstAheadGap;
     s.ahead = std::make_unique<LinesAhead>(s.handle, 0, true, std::move(settings));
 }
 
-bool take_made_line(std::int32_t slot, AheadLine& line) {
+MadeLines take_made_lines(std::int32_t slot, std::size_t most) {
     FileSlot& s = slot_entry(slot);
-    if (!s.ahead || !s.ahead->peek(line) || line.result == nullptr) return false;
-    s.ahead->pop();
-    ++s.lines_read;
-    s.ahead_result = line.result;
-    return true;
+    if (!s.ahead) return {};
+    const MadeLines lines = s.ahead->take_made(most);
+    if (lines.count == 0) return lines;
+    s.lines_read += static_cast<std::int32_t>(lines.count);
+    s.ahead_result = lines.results + (lines.count - 1) * lines.stride;
+    return lines;
+}
+
+bool reads_lines_ahead(std::int32_t slot) {
+    const FileSlot& s = slot_entry(slot);
+    return s.ahead != nullptr || s.ahead_settings.has_value();
 }
 
 const char* ahead_result(std::int32_t slot) { return slot_entry(slot).ahead_result; }
@@ -594,6 +634,8 @@ LineRead read_line(std::int32_t slot, const LineTarget& to) {
     // FLMCHK's checks, its failure kept out of line: this runs before every line.
     if (!slot_open_for(slot, kAccessRead)) slot_misuse("fgetl", slot, kAccessRead);
     FileSlot& s = slot_entry(slot);
+    if (!s.ahead && s.ahead_settings && s.lines_read >= s.ahead_again_at) [[unlikely]]
+        find_lines_ahead_again(s);
     ++s.lines_read;  // counted on entry: every line read takes this path
     s.ahead_result = nullptr;
     // The bounds are the writer's (maxlen cut to the tail, keep to maxlen), without setting the
@@ -652,6 +694,7 @@ void FSEEK(std::int32_t slot, std::int32_t offset, std::int32_t origin) {
     write_pending(slot);
     // The lines found ahead were read past the position a seek counts from.
     slot_entry(slot).ahead.reset();
+    slot_entry(slot).ahead_settings.reset();
     constexpr DWORD kMethods[3] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
     SetFilePointer(slot_entry(slot).handle, offset, nullptr, kMethods[origin]);
 }

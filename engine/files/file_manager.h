@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -50,6 +51,11 @@ struct FileSlotState {
     std::string name;           // the file's name as opened, for the report of a failure
     std::int32_t lines_read = 0;  // read_line: calls since the open or the rewind
     std::unique_ptr<LinesAhead> ahead;  // read_line: the lines found ahead, while they last
+    // read_line: how the lines are found ahead, kept while the byte rules read on, so that
+    // they are found ahead again once the rules have read ahead_gap lines (at ahead_again_at).
+    std::optional<LinesAheadSettings> ahead_settings;
+    std::int32_t ahead_again_at = 0;
+    std::int32_t ahead_gap = 0;
     const char* ahead_result = nullptr;  // the result of the line read_line gave last, when
                                          // the lines ahead's work made it
 };
@@ -134,13 +140,17 @@ void warn_lines_after_end_mark(std::int64_t lines);
 std::int32_t lines_read(std::int32_t slot);
 // read_lines_ahead: from now on read_line gives the slot's lines as lines_ahead.h finds them,
 // with the same lines and facts, for a slot that stands at a line's start with no block held
-// (as after its open or a rewind) and keeps LF as a line end; else nothing changes. A seek or
-// a rewind ends it.
+// (as after its open or a rewind) and keeps LF as a line end; else nothing changes. After a
+// line the byte rules read, they read a stretch of lines (twice as many each time) before the
+// lines are found ahead again from the start of the next. A seek or a rewind ends it.
 void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings);
-// take_made_line: the next line of the slot found ahead, when it is a plain line whose result
-// the work made, taken as read_line would take it (its count kept); false, nothing taken, for
-// any other (read_line reads it).
-bool take_made_line(std::int32_t slot, AheadLine& line);
+// take_made_lines: the next lines of the slot found ahead, at most most of them, as long as
+// they are plain lines whose results the work made, taken as read_line would take them (their
+// count kept); none, nothing taken, when the next line is not such a one (read_line reads it).
+MadeLines take_made_lines(std::int32_t slot, std::size_t most);
+// reads_lines_ahead: the slot's lines are found ahead (read_lines_ahead), or will be again
+// after a stretch the byte rules read, until the end of the file, a seek or the close.
+bool reads_lines_ahead(std::int32_t slot);
 // ahead_result: the result bytes the lines ahead's work made of the line read_line gave last
 // on the slot; nullptr when none.
 const char* ahead_result(std::int32_t slot);

@@ -1,6 +1,6 @@
-// Lines found ahead on worker threads; see lines_ahead.h. The blocks are read on the reader's
-// thread, in file order, so the file's reads are those of one thread; the workers only find
-// lines in bytes already read and make their results.
+// Lines found ahead on worker threads; see lines_ahead.h. The blocks read the file in the
+// order they were given, one at a time, so the file's reads are those of one thread; the
+// workers then find lines in the bytes read and make their results.
 #include "engine/files/lines_ahead.h"
 
 #include <algorithm>
@@ -10,26 +10,31 @@
 #include "engine/files/file_manager.h"
 #include "platform/byte_scan.h"
 #include "platform/line_ends.h"
+#include "platform/platform.h"
 
 namespace korva {
 
 class LinesAhead::Block : public OrderedJob {
 public:
+    Source* source = nullptr;
+    std::uint64_t turn = 0;  // its place among the blocks given
     std::shared_ptr<const LinesAheadSettings> settings;
+    // Read by run(), in the block's turn.
     std::int64_t offset = 0;  // of bytes[0], a line's start
     std::string bytes;        // its first size bytes: whole lines; the file's last bytes when last
     std::size_t size = 0;
     bool last = false;        // the file ends after bytes
     bool stop_at_end = false;  // the line after bytes is read by the byte rules
-    // Found by run(): the plain lines, each line's result and whether the work made it, and
-    // where the first line that is not plain starts.
-    std::vector<std::uint32_t> starts, lengths;
+    // Found by run(): the plain lines, each line's result index (kNotMade when the work did
+    // not make it), the results of the lines made one after another, and where the first
+    // line that is not plain starts.
+    std::vector<std::uint32_t> starts, lengths, made;
     std::string results;
-    std::vector<std::uint8_t> made;
     bool by_rules = false;
     std::size_t by_rules_at = 0;
 
     void run() override {
+        source->fill(*this);
         const char* const base = bytes.data();
         const char* const end = base + size;
         const auto longest = static_cast<std::ptrdiff_t>(settings->longest);
@@ -51,62 +56,93 @@ public:
             by_rules_at = size;
         }
         if (!settings->work) return;
+        // Room only for the results made: a block of short lines the work leaves costs none.
         const auto each = static_cast<std::size_t>(settings->result_bytes);
-        results.resize(starts.size() * each);
         made.resize(starts.size());
-        for (std::size_t k = 0; k < starts.size(); ++k)
-            made[k] = settings->work(std::string_view(base + starts[k], lengths[k]),
-                                     results.data() + k * each);
+        std::size_t used = 0;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            if (results.size() < used + each) results.resize(std::max(2 * results.size(), used + each));
+            const bool done =
+                settings->work(std::string_view(base + starts[k], lengths[k]), results.data() + used);
+            made[k] = done ? static_cast<std::uint32_t>(used / each) : kNotMade;
+            if (done) used += each;
+        }
     }
 };
 
-LinesAhead::LinesAhead(HANDLE handle, std::int64_t offset, bool at_start,
-                       LinesAheadSettings settings)
-    : handle_(handle),
-      offset_(offset),
-      at_start_(at_start),
-      settings_(std::make_shared<const LinesAheadSettings>(std::move(settings))),
-      work_(std::max(settings_->threads - 1, 0)) {}
+LinesAhead::Source::Source(HANDLE handle, std::int64_t offset, bool at_start,
+                           std::int32_t longest)
+    : file_(PLATFORM.handles.find(handle)), longest_(longest), offset_(offset),
+      at_start_(at_start) {}
 
-LinesAhead::~LinesAhead() = default;
+std::int64_t LinesAhead::Source::offset() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return offset_;
+}
 
-bool LinesAhead::read_block() {
-    if (read_all_) return false;
+std::string LinesAhead::Source::spare() {
+    std::lock_guard<std::mutex> lock(spares_mutex_);
+    if (spares_.empty()) return {};
+    std::string bytes = std::move(spares_.back());
+    spares_.pop_back();
+    return bytes;
+}
+
+void LinesAhead::Source::give_back(std::string bytes) {
+    std::lock_guard<std::mutex> lock(spares_mutex_);
+    spares_.push_back(std::move(bytes));
+}
+
+void LinesAhead::Source::fill(Block& block) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    turn_.wait(lock, [&] { return next_turn_ == block.turn; });
+    // The next block's turn comes however this one's ends.
+    struct NextTurn {
+        Source& source;
+        ~NextTurn() {
+            ++source.next_turn_;
+            source.turn_.notify_all();
+        }
+    } next_turn{*this};
+    block.offset = offset_;
+    if (ended()) return;  // given after the last: holds nothing
     // The bytes of a block taken already, so that a block costs no new memory; they are
     // written over, not cleared.
-    std::string bytes = std::move(spare_);
-    const std::size_t held = carry_.size();
-    if (bytes.size() < held + static_cast<std::size_t>(block_bytes_))
-        bytes.resize(held + static_cast<std::size_t>(block_bytes_));
-    std::memcpy(bytes.data(), carry_.data(), held);
+    std::string bytes = spare();
+    std::size_t size = carry_.size();
+    if (bytes.size() < size + static_cast<std::size_t>(block_bytes_))
+        bytes.resize(size + static_cast<std::size_t>(block_bytes_));
+    std::memcpy(bytes.data(), carry_.data(), size);
     carry_.clear();
-    std::size_t got = 0;
-    bool end = false, failed = false;
-    while (got < static_cast<std::size_t>(block_bytes_)) {
-        const std::int32_t n = FSYSRD(handle_, bytes.data() + held + got,
-                                      block_bytes_ - static_cast<std::int32_t>(got));
-        if (n <= 0) {
-            (n == 0 ? end : failed) = true;
+    const auto reach = static_cast<std::size_t>(longest_) + 2;
+    while (true) {
+        const auto want = static_cast<std::size_t>(block_bytes_);
+        if (bytes.size() < size + want) bytes.resize(size + want);
+        std::size_t got = 0;
+        bool end = false, failed = false;
+        while (got < want) {
+            const std::int64_t n = file_ == nullptr ? -1 : file_->read(bytes.data() + size + got, want - got);
+            if (n <= 0) {
+                (n == 0 ? end : failed) = true;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        size += got;
+        block_bytes_ = std::min(2 * block_bytes_, kLargestBlock);
+        if (at_start_) {
+            at_start_ = false;
+            const std::size_t mark = LineEnds::byte_order_mark(bytes.data(), bytes.data() + size);
+            std::memmove(bytes.data(), bytes.data() + mark, size - mark);
+            size -= mark;
+            offset_ += static_cast<std::int64_t>(mark);
+            block.offset = offset_;
+        }
+        if (end) {
+            block.last = true;
+            read_all_.store(true, std::memory_order_release);
             break;
         }
-        got += static_cast<std::size_t>(n);
-    }
-    std::size_t size = held + got;
-    block_bytes_ = std::min(2 * block_bytes_, kLargestBlock);
-    if (at_start_) {
-        at_start_ = false;
-        const std::size_t mark = LineEnds::byte_order_mark(bytes.data(), bytes.data() + size);
-        std::memmove(bytes.data(), bytes.data() + mark, size - mark);
-        size -= mark;
-        offset_ += static_cast<std::int64_t>(mark);
-    }
-    auto block = std::make_unique<Block>();
-    block->settings = settings_;
-    block->offset = offset_;
-    if (end) {
-        block->last = true;
-        read_all_ = true;
-    } else {
         // The block ends after its last line end; a CR closing it may pair with an LF in the
         // next, so it ends no line here.
         std::size_t cut = 0;
@@ -117,31 +153,38 @@ bool LinesAhead::read_block() {
                 break;
             }
         }
-        const auto reach = static_cast<std::size_t>(settings_->longest) + 2;
-        if (cut == 0 && !failed && size <= reach) {
-            carry_.assign(bytes.data(), size);  // a line longer than the block: read on
-            spare_ = std::move(bytes);
-            return true;
-        }
+        if (cut == 0 && !failed && size <= reach) continue;  // a line longer than the block: read on
         // After a failed read, or past a line longer than any plain one, the reader reads on
         // by itself from the block's last line end.
         if (failed || size - cut > reach) {
-            block->stop_at_end = true;
-            read_all_ = true;
+            block.stop_at_end = true;
+            read_all_.store(true, std::memory_order_release);
         } else {
             carry_.assign(bytes.data() + cut, size - cut);
         }
         size = cut;
-        offset_ += static_cast<std::int64_t>(cut);
+        break;
     }
-    block->bytes = std::move(bytes);
-    block->size = size;
-    work_.give(std::move(block));
-    return true;
+    offset_ += static_cast<std::int64_t>(size);
+    block.bytes = std::move(bytes);
+    block.size = size;
 }
 
+LinesAhead::LinesAhead(HANDLE handle, std::int64_t offset, bool at_start,
+                       LinesAheadSettings settings)
+    : settings_(std::make_shared<const LinesAheadSettings>(std::move(settings))),
+      source_(handle, offset, at_start, settings_->longest),
+      work_(std::max(settings_->threads - 1, 0)) {}
+
+LinesAhead::~LinesAhead() = default;
+
 void LinesAhead::read_ahead() {
-    while (work_.out() < most_out_ && read_block()) {
+    while (work_.out() < most_out_ && !source_.ended()) {
+        auto block = std::make_unique<Block>();
+        block->source = &source_;
+        block->turn = given_++;
+        block->settings = settings_;
+        work_.give(std::move(block));
     }
 }
 
@@ -169,10 +212,25 @@ bool LinesAhead::settle() {
         const Block& b = *current_;
         if (next_line_ < b.starts.size()) return true;
         if (b.by_rules || b.last) return false;
-        spare_ = std::move(current_->bytes);
+        source_.give_back(std::move(current_->bytes));
         current_.reset();
         lines_ = {};
     }
+}
+
+MadeLines LinesAhead::take_made(std::size_t most) {
+    if (most == 0 || (next_line_ >= lines_.count && !settle()) || lines_.made == nullptr)
+        return {};
+    const std::size_t first = next_line_;
+    const std::size_t end = std::min(lines_.count, first + std::min(most, lines_.count));
+    std::size_t k = first;
+    while (k < end && lines_.made[k] != kNotMade) ++k;
+    if (k == first) return {};
+    next_line_ = k;
+    // The results of lines made one after another lie one after another.
+    return {lines_.results + lines_.made[first] * lines_.result_bytes, lines_.result_bytes,
+            k - first,
+            std::string_view(lines_.bytes + lines_.starts[k - 1], lines_.lengths[k - 1])};
 }
 
 LinesAhead::Next LinesAhead::next(AheadLine& line) {
@@ -181,7 +239,7 @@ LinesAhead::Next LinesAhead::next(AheadLine& line) {
         return Next::kLine;
     }
     if (!current_) {
-        line.offset = offset_;
+        line.offset = source_.offset();
         return Next::kByRules;
     }
     if (current_->by_rules) {

@@ -1,18 +1,24 @@
 // The lines of a text file found ahead of its reader on worker threads: the file is read in
 // blocks that end at a line end (a line cut by a block goes whole into the next), each block's
 // lines are found, and each line is handed to a work that makes its result bytes, on any
-// thread; the reader takes the lines in file order. Only plain lines are found ahead: text
-// without a control byte, ended by CR LF, LF or a CR alone, no longer than a bound. At the
-// first other line (a tab, a byte no text holds, the end mark, a last line without a line end,
-// a line past the bound) the reader is told where it starts and reads on by the byte rules
-// itself, so that each line's facts and messages are those of one-thread reading.
+// thread; the reader takes the lines in file order. The blocks are read on the workers too,
+// one after another in file order, so the reader's thread does no reading. Only plain lines
+// are found ahead: text without a control byte, ended by CR LF, LF or a CR alone, no longer
+// than a bound. At the first other line (a tab, a byte no text holds, the end mark, a last
+// line without a line end, a line past the bound) the reader is told where it starts and
+// reads on by the byte rules itself, so that each line's facts and messages are those of
+// one-thread reading.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ordered_work.h"
 #include "platform/win32_file.h"
@@ -35,6 +41,14 @@ struct LinesAheadSettings {
     LineWork work;                // may be empty
 };
 
+// Lines after one another whose results the work made, as the reader takes them at once.
+struct MadeLines {
+    const char* results = nullptr;  // the first line's; each next one stride bytes on
+    std::size_t stride = 0;
+    std::size_t count = 0;          // 0: none taken
+    std::string_view last;          // the text of the last line taken
+};
+
 // A line of the file, as the reader takes it.
 struct AheadLine {
     std::string_view text;          // valid until the next call of next()
@@ -48,6 +62,7 @@ public:
     // Reads handle from where it stands, which is the start of a line (the file's first byte
     // when at_start: a byte-order mark there is passed over).
     LinesAhead(HANDLE handle, std::int64_t offset, bool at_start, LinesAheadSettings settings);
+    // Waits for the reads and works being done: the handle is not read after it.
     ~LinesAhead();
     // The next line (kLine); the end of the file after the last line (kEnd); or a line that
     // is not plain, at line.offset, or a read that failed there (kByRules): the reader reads
@@ -60,15 +75,20 @@ public:
         const std::size_t k = next_line_;
         line.text = std::string_view(lines_.bytes + lines_.starts[k], lines_.lengths[k]);
         line.offset = lines_.offset + lines_.starts[k];
-        line.result = lines_.made != nullptr && lines_.made[k] != 0
-                          ? lines_.results + k * lines_.result_bytes
-                          : nullptr;
+        const std::uint32_t made = lines_.made != nullptr ? lines_.made[k] : kNotMade;
+        line.result = made != kNotMade ? lines_.results + made * lines_.result_bytes : nullptr;
         // A worker wrote the results: they are fetched from its cache well before their turn.
-        __builtin_prefetch(lines_.results + (k + kResultsAhead) * lines_.result_bytes);
+        if (made != kNotMade)
+            __builtin_prefetch(lines_.results + (made + kResultsAhead) * lines_.result_bytes);
         return true;
     }
     // Takes the line peek() gave.
     void pop() { ++next_line_; }
+    // The next lines, at most most of them, as long as they are plain lines whose results the
+    // work made, taken at once; none (count 0), nothing taken, when the next line is not such
+    // a one. The results and the text stay valid until the next call of next(), peek() or
+    // take_made().
+    MadeLines take_made(std::size_t most);
 
     // The block sizes, from the first: small so that a few cases cost a few lines' reading,
     // growing so that a large file costs few reads.
@@ -78,38 +98,65 @@ public:
     static constexpr std::int32_t kLargestBlock = 1 << 17;
 
 private:
+    // A line's entry in made when the work did not make its result.
+    static constexpr std::uint32_t kNotMade = 0xFFFFFFFFu;
+
     class Block;
-    // Reads blocks and gives them to the workers until enough are out.
+    // The file's reading, shared by the blocks: each block reads its bytes in its turn, the
+    // turns going in the order the blocks were given, on whichever thread runs it.
+    class Source {
+    public:
+        Source(HANDLE handle, std::int64_t offset, bool at_start, std::int32_t longest);
+        // Reads block's bytes once every block given before it has read its own.
+        void fill(Block& block);
+        // Bytes of a block taken, for a block to come.
+        void give_back(std::string bytes);
+        // The last block has been read (or the reading stopped).
+        bool ended() const { return read_all_.load(std::memory_order_acquire); }
+        std::int64_t offset() const;
+
+    private:
+        std::string spare();
+
+        File* const file_;              // the handle's file, found on the reader's thread
+        const std::int32_t longest_;
+        mutable std::mutex mutex_;      // over everything below but the spares
+        std::condition_variable turn_;
+        std::uint64_t next_turn_ = 0;   // of the block to read next
+        std::int64_t offset_;           // file offset of carry_'s first byte
+        bool at_start_;
+        std::string carry_;             // the bytes after the last block's last line end
+        std::int32_t block_bytes_ = kFirstBlock;
+        std::atomic<bool> read_all_{false};
+        std::mutex spares_mutex_;
+        std::vector<std::string> spares_;
+    };
+
+    // Gives blocks to the workers until enough are out.
     void read_ahead();
-    // Reads the next block; false when nothing more is to be read.
-    bool read_block();
     // Makes current_ the block holding the next line; false when the lines have ended (the
     // block that ends them is current_, or none is when no block was to be had).
     bool settle();
 
-    HANDLE handle_;
-    std::int64_t offset_;          // file offset of carry_'s first byte
-    bool at_start_;
     const std::shared_ptr<const LinesAheadSettings> settings_;
-    std::string carry_;            // the bytes after the last block's last line end
-    std::int32_t block_bytes_ = kFirstBlock;
+    Source source_;
+    std::uint64_t given_ = 0;      // blocks given
     std::size_t most_out_ = 1;     // blocks out at once, growing to twice the threads
-    bool read_all_ = false;        // the last block has been read (or reading stopped)
     std::unique_ptr<Block> current_;
     // The lines of current_ as peek() reads them (none while there is no current_).
     struct Lines {
         const char* bytes = nullptr;
         const std::uint32_t* starts = nullptr;
         const std::uint32_t* lengths = nullptr;
-        const std::uint8_t* made = nullptr;  // nullptr when no work makes results
+        const std::uint32_t* made = nullptr;  // per line its result's index or kNotMade;
+                                              // nullptr when no work makes results
         const char* results = nullptr;
         std::size_t result_bytes = 0;
         std::size_t count = 0;
         std::int64_t offset = 0;
     } lines_;
-    std::string spare_;            // the bytes of the block taken last, for the next one
     std::size_t next_line_ = 0;
-    OrderedWork work_;
+    OrderedWork work_;             // last: its workers stop before the rest goes
 };
 
 }  // namespace korva

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,27 @@ TEST(LinesAhead, GiveWhatTheLineReaderGivesAlone) {
         const char* label;
         std::string bytes;
     };
+    // A tab opens the file, so the byte rules read its first 64 KiB block, which ends at the
+    // CR of line 65 when the lines found ahead would start again: its LF opens the next block.
+    std::string cr_closing_rules_block(60, 'T');
+    cr_closing_rules_block += "\tAB\r\n";
+    for (int k = 2; k <= 200; ++k) cr_closing_rules_block += std::string(1021, 'a' + k % 26) + "\r\n";
     const Row rows[] = {
         {"an empty file", ""},
+        {"a tab near the top, many lines after",
+         lines(5000, "\r\n", [](int k, std::string& l) { if (k == 3) l += "\tX"; })},
+        {"tabs here and there",
+         lines(5000, "\r\n", [](int k, std::string& l) { if (k % 37 == 0) l += "\tX"; })},
+        {"a tab, then an end mark with lines after it",
+         lines(3000, "\r\n", [](int k, std::string& l) {
+             if (k == 10) l += "\tX";
+             if (k == 2000) l += "\x1a";
+         })},
+        {"a tab, then a last line without a line end",
+         lines(3000, "\r\n", [](int k, std::string& l) { if (k == 10) l += "\tX"; }) + "TAIL"},
+        {"a tab, then lone CR line ends", lines(10, "\t\r") + lines(3000, "\r")},
+        {"the rules' block closed by a CR when the lines ahead start again",
+         cr_closing_rules_block},
         {"CR LF lines across blocks", lines(2000, "\r\n")},
         {"LF lines", lines(900, "\n")},
         {"lone CR lines", lines(900, "\r")},
@@ -98,6 +118,65 @@ TEST(LinesAhead, GiveWhatTheLineReaderGivesAlone) {
         SCOPED_TRACE(row.label);
         const std::string alone = read_all(row.bytes, false);
         EXPECT_EQ(read_all(row.bytes, true), alone);
+    }
+}
+
+// The work of the test: a line of even length into its length and its first byte.
+constexpr std::int32_t kMadeBytes = 5;
+bool even_line(std::string_view line, char* result) {
+    if (line.size() % 2 != 0) return false;
+    const auto n = static_cast<std::uint32_t>(line.size());
+    std::memcpy(result, &n, 4);
+    result[4] = line.empty() ? '-' : line[0];
+    return true;
+}
+
+TEST(LinesAhead, GiveTheLinesMadeManyAtOnceInFileOrder) {
+    // Runs of lines the work makes between lines it leaves, over blocks of the largest size.
+    const std::string bytes = lines(6000, "\r\n", [](int k, std::string& l) {
+        if (k % 97 < 60 && l.size() % 2 != 0) l += 'E';
+        if (k % 97 >= 60 && l.size() % 2 == 0) l += 'O';
+    });
+    std::vector<std::string> expected;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", at);
+        expected.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    for (const std::size_t most : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+        SCOPED_TRACE(most);
+        TestServices t;
+        t.platform.files.put("IN.TXT", bytes);
+        std::int32_t slot = 0;
+        ASSERT_GT(FOPEN(slot, "IN.TXT", kAccessRead), 0);
+        read_lines_ahead(slot, {4, kLongestPlain, kMadeBytes, even_line});
+        std::vector<char> line(kMaxLine);
+        std::size_t k = 0;
+        while (k < expected.size()) {
+            const MadeLines made = take_made_lines(slot, most);
+            if (made.count > 0) {
+                ASSERT_LE(made.count, most);
+                ASSERT_LE(k + made.count, expected.size());
+                for (std::size_t i = 0; i < made.count; ++i) {
+                    char want[kMadeBytes];
+                    ASSERT_TRUE(even_line(expected[k + i], want)) << "line " << k + i + 1;
+                    EXPECT_EQ(std::memcmp(made.results + i * made.stride, want, kMadeBytes), 0);
+                }
+                EXPECT_EQ(made.last, expected[k + made.count - 1]);
+                k += made.count;
+            } else {
+                // A line the work left: read_line gives it, with no result.
+                const LineRead got = read_line(slot, {line.data(), kMaxLine, line, kMaxLine});
+                ASSERT_TRUE(got.read);
+                EXPECT_EQ(std::string(line.data(), expected[k].size()), expected[k]);
+                EXPECT_EQ(expected[k].size() % 2, 1u) << "line " << k + 1;
+                EXPECT_EQ(ahead_result(slot), nullptr);
+                ++k;
+            }
+            ASSERT_EQ(lines_read(slot), static_cast<std::int32_t>(k));
+        }
+        EXPECT_EQ(take_made_lines(slot, most).count, 0u);
+        EXPECT_FALSE(read_line(slot, {line.data(), kMaxLine, line, kMaxLine}).read);
     }
 }
 

@@ -3,7 +3,10 @@
 // of 512 bytes, each next one twice as long) end inside a line, between a CR and its LF,
 // inside a case of several records, on a bad field, and over files with fewer cases than
 // threads, lines the byte rules read (a tab, an empty line, a short line), a byte-order mark,
-// LF and lone CR line ends, and a last line without a line end.
+// LF and lone CR line ends, and a last line without a line end; and over files of blocks of the
+// largest size, whose cases programs take many at once, up to a case limit inside a block and
+// through a labelled filter; and over files where lines the byte rules read come here and
+// there, after which the lines are found ahead again.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -104,10 +107,26 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
                            {"INCLUDE V2=1,2", "FILTERED AND RECODED", "IDVA=V1 VARS=(V3,R1,R2)"},
                            {" R1 = V3 + V4", " R2 = R2 + V3", " NAME R1 'SUM'"}};
     const Step ten = {"LIST", {"TEN CASES", "IDVA=V1 VARS=(V2-V5) MAXC=10"}, {}};
+    // Cases taken many at once, up to a limit inside a block, through a labelled filter.
+    const Step tables_limited = {
+        "TABLES",
+        {"CODES OF ODD GROUPS", "MDVA=NONE BADD=MD1 MAXC=15001", "ODD INCLUDE V2=1,3", "TABLES",
+         "R=V2 FILT=ODD"},
+        {}};
+    const Step pearson_limited = {
+        "PEARSON", {"WEIGHTED NUMBERS", "ROWV=(V3,V4) WEIG=2 MAXC=15001 BADD=MD1"}, {}};
     const std::vector<Row> rows = {
         {"CR LF lines, blocks ending inside lines and between CR and LF", &kDictionary, data(700),
          {kList, kTables, kPearson, filtered, ten}},
         {"LF lines", &kDictionary, data(650, "\n"), {kList, kPearson}},
+        {"blocks of the largest size", &kDictionary, data(20000),
+         {kTables, kPearson, tables_limited, pearson_limited}},
+        {"bad fields among blocks of the largest size", &kDictionary,
+         data(20000, "\r\n",
+              [](int id, std::string& line) {
+                  if (id % 4999 == 0) line[6] = 'X';
+              }),
+         {kTables, kPearson, pearson_limited}},
         {"lone CR line ends", &kDictionary, data(600, "\r"), {kList}},
         {"a byte-order mark", &kDictionary, "\xEF\xBB\xBF" + data(500), {kList, kPearson}},
         {"fewer cases than threads", &kDictionary, data(3), {kList, kTables, kPearson}},
@@ -133,6 +152,14 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
               }),
          {kList, kPearson}},
         {"a last line without a line end", &kDictionary, data(600) + case_line(601), {kList}},
+        {"a tab near the top, then tabs here and there and a bad field far after",
+         &kDictionary,
+         data(6000, "\r\n",
+              [](int id, std::string& line) {
+                  if (id == 5 || id % 1500 == 0) line[13] = '\t';
+                  if (id == 4321) line[10] = '?';
+              }),
+         {kList, kTables, kPearson, bad_stop}},
         {"several records per case", &kTwoRecords, two_record_data(400), {kList, kPearson}},
         {"an incomplete last case", &kTwoRecords, two_record_data(400) + "9999 \r\n",
          {kList}},
@@ -146,7 +173,7 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
         for (const Step& step : row.steps) {
             SCOPED_TRACE(step.statements.front());
             const std::string one = run_on(step, 1);
-            for (int threads : {2, 4, 8}) {
+            for (int threads : {2, 3, 4, 8}) {
                 SCOPED_TRACE(threads);
                 EXPECT_TRUE(run_on(step, threads) == one) << one;
             }

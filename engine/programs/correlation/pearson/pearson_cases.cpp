@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -17,12 +18,17 @@ namespace korva::pearson {
 namespace {
 
 constexpr int32_t kAlphabetic = 1;
+// Cases ahead of the one taken whose converted fields are fetched.
+constexpr size_t kFetchedAhead = 16;
 
 // The codes and working location of one read-list variable.
 struct Column {
     int32_t location = 0;  // 0-based in the working record
     float md1 = 0;
     float md2 = 0;
+    // The value is missing when equal to equal, at least from or at most to, as MDVA says: a
+    // test MDVA leaves out compares with NaN, which nothing equals or passes.
+    float equal = 0, from = 0, to = 0;
 };
 
 std::vector<VariableName> names_of(int32_t dataset, Workspace& W,
@@ -66,21 +72,21 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     }
     const bool test_md1 = s.missing == kBoth || s.missing == kMd1Only;
     const bool test_md2 = s.missing == kBoth || s.missing == kMd2Only;
+    constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
+    for (Column& c : columns) {
+        c.equal = test_md1 ? c.md1 : kNever;
+        c.from = test_md2 && c.md2 >= 0 ? c.md2 : kNever;
+        c.to = test_md2 && !(c.md2 >= 0) ? c.md2 : kNever;
+    }
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<float> values(size_t(count), 0.0f);
     int32_t cases_read = 0;
     int32_t dropped = 0;
-    for (;;) {
-        int32_t status = 0;
-        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return PassResult::Failed;
-        if (status == 1) {
-            program::show(program::Printing::Direct, m.end_of_data, {cases_read});
-            break;
-        }
+    // One case's working record to the sink; false when the case limit is reached.
+    auto take_case = [&](const char* working) {
         ++cases_read;
         for (int32_t p = 0; p < count; ++p)
-            values[size_t(p)] = load_f32(record.data() + columns[size_t(p)].location);
+            values[size_t(p)] = load_f32(working + columns[size_t(p)].location);
         if (s.weight_position > 0 &&
             !weight_kept(values[size_t(s.weight_position - 1)], columns[size_t(s.weight_position - 1)])) {
             ++dropped;
@@ -88,16 +94,41 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
             for (int32_t p = 0; p < count; ++p) {
                 float& v = values[size_t(p)];
                 const Column& c = columns[size_t(p)];
-                const bool md1 = test_md1 && v == c.md1;
-                const bool md2 = test_md2 && (c.md2 >= 0 ? v >= c.md2 : v <= c.md2);
-                if (md1 || md2) v = kMissing;
+                if (v == c.equal || v >= c.from || v <= c.to) v = kMissing;
             }
             take(values);
         }
-        if (cases_read == s.case_limit) {
-            program::show(program::Printing::Direct, m.case_limit, {s.case_limit});
+        if (cases_read != s.case_limit) return true;
+        program::show(program::Printing::Direct, m.case_limit, {s.case_limit});
+        return false;
+    };
+    bool made_ahead = true;  // cases may come converted ahead
+    for (;;) {
+        if (made_ahead) {
+            const int32_t most =
+                s.case_limit > 0 ? s.case_limit - cases_read : std::numeric_limits<int32_t>::max();
+            const MadeCases made = take_cases_made(dataset, most, int32_t(record.size()), W);
+            made_ahead = made.count != kNoCasesMade;
+            if (made.count > 0) {
+                bool more = true;
+                for (int32_t k = 0; k < made.count && more; ++k) {
+                    const char* const working = made.records + size_t(k) * size_t(made.stride);
+                    // Written on another processor: fetched before their turn.
+                    __builtin_prefetch(working + kFetchedAhead * size_t(made.stride));
+                    more = take_case(working);
+                }
+                if (!more) break;
+                continue;
+            }
+        }
+        int32_t status = 0;
+        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
+        if (status > 1) return PassResult::Failed;
+        if (status == 1) {
+            program::show(program::Printing::Direct, m.end_of_data, {cases_read});
             break;
         }
+        if (!take_case(record.data())) break;
     }
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0)
         program::show(program::Printing::Direct, m.bad_values, {bad});

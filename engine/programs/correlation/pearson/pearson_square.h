@@ -20,6 +20,7 @@ struct SquareSums {
     int32_t n = 0;  // row variables
     std::vector<double> shift;
     std::vector<char> shifted;  // 1 once the shift is the first valid value
+    bool all_shifted = false;   // every variable's shift is set
     std::vector<VariableSums> variables;
     std::vector<PairSums> pairs;  // w x y apart, in cross, until the pass is finished
     std::vector<double> cross;    // per pair: the sum of w x y, close together for the pass

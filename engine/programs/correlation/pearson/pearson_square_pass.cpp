@@ -2,6 +2,8 @@
 // written, whose variable cards hold four columns), the matrix file opened, and every kept
 // case added to the sums of the row variables and their pairs.
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
@@ -87,17 +89,43 @@ void part_pairs(SquareSums& q, std::span<const int32_t> valid) {
     }
 }
 
-// w x y of every pair of a complete case, no pair parted: the pass over data without missing
-// values.
-void add_complete_products(SquareSums& q, double w, const std::vector<double>& d) {
+// Row a of the pairs (a, b), b > a, of N variables and the rows after it, each of a length
+// known as the program is compiled.
+template <int32_t N, int32_t A>
+void add_fixed_rows(double* __restrict row, double w, const double* __restrict deviation) {
+    if constexpr (A + 1 < N) {
+        const double wda = w * deviation[A];
+        constexpr int32_t length = N - A - 1;
+        for (int32_t k = 0; k < length; ++k) row[k] += wda * deviation[A + 1 + k];
+        add_fixed_rows<N, A + 1>(row + length, w, deviation);
+    }
+}
+
+// w x y of every pair of a complete case, no pair parted, and the case into every variable's
+// sums: the pass over data without missing values. N: the row variables, when known as the
+// program is compiled (the loops then unrolled); 0: q.n of them.
+template <int32_t N>
+void add_complete_sums(SquareSums& q, double w, const double* __restrict deviation) {
+    const int32_t n = N > 0 ? N : q.n;
     // The sums and the deviations never overlap: said, the rows need no overlap checks.
-    const double* __restrict deviation = d.data();
     double* __restrict row = q.cross.data();
-    for (int32_t a = 0; a + 1 < q.n; ++a) {
-        const double wda = w * deviation[a];
-        const int32_t length = q.n - a - 1;
-        for (int32_t k = 0; k < length; ++k) row[k] += wda * deviation[a + 1 + k];
-        row += length;
+    if constexpr (N > 0) {
+        add_fixed_rows<N, 0>(row, w, deviation);
+    } else {
+        for (int32_t a = 0; a + 1 < n; ++a) {
+            const double wda = w * deviation[a];
+            const int32_t length = n - a - 1;
+            for (int32_t k = 0; k < length; ++k) row[k] += wda * deviation[a + 1 + k];
+            row += length;
+        }
+    }
+    VariableSums* __restrict v = q.variables.data();
+    for (int32_t a = 0; a < n; ++a) {
+        const double wd = w * deviation[a];
+        v[a].n += 1;
+        v[a].w += w;
+        v[a].wd += wd;
+        v[a].wdd += wd * deviation[a];
     }
 }
 
@@ -141,27 +169,47 @@ void add_to_variable(VariableSums& v, double w, double d) {
 // Adds a case without a missing value to sums none of whose pairs is parted, as the general
 // path below would, without the list of its valid variables: the usual case of a pass. False,
 // having added nothing, for any other case.
+template <int32_t N>
 bool add_complete_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
-                       double w, std::vector<double>& d) {
-    if (q.parted_pairs != 0) return false;
+                       double w, double* __restrict d) {
+    const int32_t n = N > 0 ? N : q.n;
+    const int32_t* const position = s.row_positions.data();
     // The values first, into the deviations' places (a case turned away leaves only those).
-    for (int32_t a = 0; a < q.n; ++a) {
-        const float x = values[size_t(s.row_positions[size_t(a)] - 1)];
+    for (int32_t a = 0; a < n; ++a) {
+        const float x = values[size_t(position[a] - 1)];
         if (x > kMissingAbove) return false;
-        d[size_t(a)] = x;
+        d[a] = x;
     }
-    for (int32_t a = 0; a < q.n; ++a) {
-        if (!q.shifted[size_t(a)]) {
-            q.shift[size_t(a)] = d[size_t(a)];
-            q.shifted[size_t(a)] = 1;
+    if (!q.all_shifted) {
+        for (int32_t a = 0; a < n; ++a) {
+            if (!q.shifted[size_t(a)]) {
+                q.shift[size_t(a)] = d[a];
+                q.shifted[size_t(a)] = 1;
+            }
         }
-        d[size_t(a)] -= q.shift[size_t(a)];
+        q.all_shifted = true;
     }
+    const double* const shift = q.shift.data();
+    for (int32_t a = 0; a < n; ++a) d[a] -= shift[a];
     ++q.cases_used;
     q.total_weight += w;
-    add_complete_products(q, w, d);
-    for (int32_t a = 0; a < q.n; ++a) add_to_variable(q.variables[size_t(a)], w, d[size_t(a)]);
+    add_complete_sums<N>(q, w, d);
     return true;
+}
+
+using CompleteCase = bool (*)(SquareSums&, const PearsonRun&, std::span<const float>, double,
+                              double*);
+// The complete-case path for n row variables: unrolled for the usual counts.
+constexpr int32_t kMostUnrolled = 16;
+template <int32_t... N>
+constexpr std::array<CompleteCase, sizeof...(N)> complete_paths(
+    std::integer_sequence<int32_t, N...>) {
+    return {&add_complete_case<N>...};
+}
+constexpr auto kCompletePaths = complete_paths(std::make_integer_sequence<int32_t, kMostUnrolled + 1>());
+
+CompleteCase complete_path(int32_t n) {
+    return n <= kMostUnrolled ? kCompletePaths[size_t(n)] : &add_complete_case<0>;
 }
 
 }  // namespace
@@ -170,7 +218,7 @@ void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> 
                      std::vector<int32_t>& valid, std::vector<double>& d) {
     const double w = s.weighted() ? double(values[size_t(s.weight_position - 1)]) : 1.0;
     if (w >= kMissingAbove) return;
-    if (add_complete_case(q, s, values, w, d)) return;
+    if (q.parted_pairs == 0 && complete_path(q.n)(q, s, values, w, d.data())) return;
     valid.clear();
     for (int32_t a = 0; a < q.n; ++a) {
         const float x = values[size_t(s.row_positions[size_t(a)] - 1)];
@@ -191,10 +239,10 @@ void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> 
     // Before the variables take the case: a pair it splits takes their sums without it.
     if (!complete) part_pairs(q, valid);
     if (complete && q.parted_pairs == 0) {
-        add_complete_products(q, w, d);
-    } else {
-        add_products(q, w, valid, d);
+        add_complete_sums<0>(q, w, d.data());
+        return;
     }
+    add_products(q, w, valid, d);
     for (int32_t a : valid) add_to_variable(q.variables[size_t(a)], w, d[size_t(a)]);
 }
 

@@ -2,6 +2,7 @@
 // codes in units of their last decimal, every labelled filter is decided on it, and the case is
 // stored column-wise in blocks on work file ISR01, from which every table is built.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -106,15 +107,46 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
     }
     std::vector<char> record(std::size_t(std::max(s.record_length, 1)), ' ');
     std::vector<int32_t> block(std::size_t(s.values_per_case * s.block_cases), 0);
+    int32_t made_bytes = 0;  // of each case converted ahead
     const int32_t B = s.block_cases;
+    // Case k of the block from its working record.
+    auto store_case = [&](const char* working, int32_t k) {
+        ++s.cases_read;
+        for (int32_t i = 0; i < n; ++i) {
+            const float v = load_f32(working + location[std::size_t(i)] - 1);
+            block[std::size_t(i * B + k)] = scaled_code(v, scale[std::size_t(i)], kScaledValueBound);
+        }
+        if (s.filters.empty()) return;
+        // The filters read the whole record.
+        if (working != record.data())
+            std::memcpy(record.data(), working, std::size_t(made_bytes));
+        for (std::size_t f = 0; f < s.filters.size(); ++f) {
+            const bool pass =
+                FLTAPP(std::span<const unsigned char>(
+                           W.bytes(s.filters[f].location, kFilterBytes), kFilterBytes),
+                       W, s.dataset, TextView(record.data(), int(record.size())));
+            block[std::size_t((n + int32_t(f)) * B + k)] = pass ? kTrue : 0;
+        }
+    };
+    bool made_ahead = true;  // cases may come converted ahead
     bool reading = true;
     while (reading) {
         int32_t in_block = 0;
-        for (int32_t k = 0; k < B; ++k) {
+        while (in_block < B) {
             if (s.case_limit >= 0 && s.cases_read >= s.case_limit) {
                 print_format(msg::kTabCaseLimit, {s.case_limit});
                 reading = false;
                 break;
+            }
+            if (made_ahead) {
+                const int32_t most = s.case_limit >= 0 ? std::min(B - in_block, s.case_limit - s.cases_read)
+                                                       : B - in_block;
+                const MadeCases made = take_cases_made(s.dataset, most, int32_t(record.size()), W);
+                made_ahead = made.count != kNoCasesMade;
+                made_bytes = made.stride;
+                for (int32_t k = 0; k < made.count; ++k)
+                    store_case(made.records + std::size_t(k) * std::size_t(made.stride), in_block++);
+                if (made.count > 0) continue;
             }
             int32_t status = 0;
             RDCASE(s.dataset, TextRef(record.data(), int(record.size())), status, W);
@@ -123,20 +155,7 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
                 reading = false;
                 break;
             }
-            ++s.cases_read;
-            ++in_block;
-            for (int32_t i = 0; i < n; ++i) {
-                const float v = load_f32(record.data() + location[std::size_t(i)] - 1);
-                block[std::size_t(i * B + k)] =
-                    scaled_code(v, scale[std::size_t(i)], kScaledValueBound);
-            }
-            for (std::size_t f = 0; f < s.filters.size(); ++f) {
-                const bool pass =
-                    FLTAPP(std::span<const unsigned char>(
-                               W.bytes(s.filters[f].location, kFilterBytes), kFilterBytes),
-                           W, s.dataset, TextView(record.data(), int(record.size())));
-                block[std::size_t((n + int32_t(f)) * B + k)] = pass ? kTrue : 0;
-            }
+            store_case(record.data(), in_block++);
         }
         if (in_block > 0) {
             ++s.block_count;
