@@ -213,6 +213,7 @@ void CVplotsApp::CloseActiveDocument() {
 void CVplotsApp::OnFileNew() {
     frame_->open_new(kMatPlotTemplate);
     record_.pendingDataSet.reset();  // never left for a later document
+    record_.pendingColumnRanges = ColumnRanges();
     ui::View* active = frame_->active_view();
     if (!active) {
         Box(session_.strings.load(ids::kCommandFailed));
