@@ -403,7 +403,7 @@ void LODDIC(const Dataset& D, int32_t& nv, std::span<int16_t> vars, int32_t list
             highest = std::max(highest, v.number);
             const TextView name = v.name.view();
             const DescribedField named{v.number, std::string(name.sub(1, name.trimmed_size()).str())};
-            if (v.number > 0) {
+            if (!fileformat::takes_no_value(v.number)) {
                 fields.push_back(named);
                 spans.push_back({v.location, v.width});
                 if (v.width_read_as_one) widths_read_as_one.push_back(named);

@@ -50,19 +50,16 @@ PlotObjectFactory PictureFactory() {
     return [](int, CViewGeneral&) { return std::make_unique<Hist3dPicture>(); };
 }
 
-// What decides where the chart draws for a client area of w x h: its matrix, size, controls,
-// fonts, options and colours (a scroll position does not).
-std::string ExtentKey(const C3DHistChart& chart, int matrix, int w, int h) {
+// What decides where the chart is laid out for a client area of w x h: its matrix, size, fonts,
+// options and colours (the controls that turn, stretch and move it do not, nor a scroll
+// position).
+std::string LayoutKey(const C3DHistChart& chart, int matrix, int w, int h) {
     std::string key;
     const auto add = [&](long long v) {
         key += std::to_string(v);
         key += ',';
     };
     for (const long long v : {static_cast<long long>(matrix), static_cast<long long>(w), static_cast<long long>(h)}) add(v);
-    const Hist3dControls& k = chart.m_controls;
-    char controls[128];
-    std::snprintf(controls, sizeof controls, "%a,%a,%a,%d,%d,", k.colStretch, k.rowStretch, k.angle, k.dx, k.dy);
-    key += controls;
     for (const ui::LogFont* f : {&chart.m_lfScale, &chart.m_lfLabels}) {
         for (const long long v : {f->lfHeight, f->lfWidth, f->lfEscapement, f->lfOrientation, f->lfWeight}) add(v);
         for (const long long v : {f->lfItalic, f->lfUnderline, f->lfStrikeOut}) add(v);
@@ -73,6 +70,14 @@ std::string ExtentKey(const C3DHistChart& chart, int matrix, int w, int h) {
         add(flag);
     for (const ui::ColorRef c : chart.m_colors) add(c);
     return key;
+}
+
+// What decides, beside the layout, where the chart draws: its turn, stretches and move.
+std::string ControlsKey(const C3DHistChart& chart) {
+    const Hist3dControls& k = chart.m_controls;
+    char controls[128];
+    std::snprintf(controls, sizeof controls, "%a,%a,%a,%d,%d,", k.colStretch, k.rowStretch, k.angle, k.dx, k.dy);
+    return controls;
 }
 
 std::vector<std::string> LabelNames(const std::vector<MatrixLabel>& labels) {
@@ -273,22 +278,27 @@ void C3DHistView::DrawPicture(ui::Dc& dc) {
     const ui::Rect r = ScreenRect();
     const int w = r.width(), h = r.height();
     if (w <= 0 || h <= 0) return;
-    // The bars reach whatever the chart draws past the window (labels in a large font, a stretch
-    // or a move), and at least the fixed margin to the right and below.
+    // The bars reach what the chart draws (the window, and labels in a large font, a stretch or a
+    // move past it), no farther. A new layout opens at the picture's first drawn pixel; a turn,
+    // stretch or move keeps the scroll position, so that the picture is seen to move, and the
+    // bars reach back to it until the user scrolls away.
     const ui::ColorRef background = m_pChart->m_colors[kBackground];
-    if (const std::string key = ExtentKey(*m_pChart, m_nCurrent, w, h); key != extentKey_) {
+    const std::string layout = LayoutKey(*m_pChart, m_nCurrent, w, h);
+    const bool newLayout = layout != layoutKey_;
+    if (std::string key = layout + ControlsKey(*m_pChart); key != extentKey_) {
         extent_ = Hist3dExtent(*m_pChart, dc, {w, h}, background);
-        extentKey_ = key;
+        extentKey_ = std::move(key);
+        layoutKey_ = layout;
     }
     const ui::Rect& canvas = extent_;
     const int sizes[2] = {w, h};
-    const int low[2] = {std::min(0, canvas.left), std::min(0, canvas.top)};
-    const int high[2] = {std::max(w + kHist3dMargin, canvas.right), std::max(h + kHist3dMargin, canvas.bottom)};
+    const int first[2] = {std::min(0, canvas.left), std::min(0, canvas.top)};
+    const int end[2] = {std::max(w, canvas.right), std::max(h, canvas.bottom)};
     int at[2] = {0, 0};
     for (const int bar : {ui::kSbHorz, ui::kSbVert}) {
-        set_scroll_range(bar, low[bar], high[bar]);
+        at[bar] = newLayout ? first[bar] : scroll_pos(bar);
+        set_scroll_range(bar, std::min(first[bar], at[bar]), std::max(end[bar], at[bar] + sizes[bar]));
         set_scroll_page(bar, sizes[bar]);
-        at[bar] = std::clamp(scroll_pos(bar), low[bar], high[bar] - sizes[bar]);
         if (at[bar] != scroll_pos(bar)) set_scroll_pos(bar, at[bar]);
     }
     // The chart is laid out for the window and drawn shifted by the scroll position, so that

@@ -18,7 +18,6 @@ namespace korva::gui {
 class C3DHstDoc;
 
 inline constexpr const char* kHist3dCaption = "3D-Histogrammes";
-inline constexpr int kHist3dMargin = 200;  // the scroll sizes beyond the window
 inline constexpr int kHist3dViewKind = 7;   // the plot view kind of these windows
 
 class C3DHistView : public CViewGeneral {
@@ -73,7 +72,7 @@ private:
     C3DHistBar m_wndBar;
     std::unique_ptr<C3DHistListBar> m_pListBar;
     // What the chart draws past the window, measured again only when what decides it changed.
-    std::string extentKey_;
+    std::string layoutKey_, extentKey_;
     korva::ui::Rect extent_;
 };
 

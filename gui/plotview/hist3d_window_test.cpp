@@ -14,6 +14,7 @@
 #include <QMenuBar>
 
 #include "gui/plotview/hist3d_doc.h"
+#include "gui/plotview/hist3d_picture.h"
 #include "gui/plotview/hist3d_view.h"
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "gui/shared/dialogs/colors_dialog.h"
@@ -73,9 +74,11 @@ protected:
         for (int i = 0; i < times; ++i) BarControls().scroll_bar(id)->scroll(code);
     }
     ui::Dib Picture() { return Hist()->capture(); }
-    // The layout of the screen's picture.
+    // The layout of the screen's picture, shifted by the view's scroll position.
     Hist3dGeometry Drawn() {
-        Chart().m_rcDraw = Hist()->ScreenRect();
+        const ui::Rect r = Hist()->ScreenRect();
+        const int sx = Hist()->scroll_pos(ui::kSbHorz), sy = Hist()->scroll_pos(ui::kSbVert);
+        Chart().m_rcDraw = {r.left - sx, r.top - sy, r.right - sx, r.bottom - sy};
         return Chart().DrawnLayout(Hist()->backing());
     }
     int CountColour(const ui::Dib& d, ui::ColorRef c) {
@@ -637,20 +640,37 @@ TEST_F(Hist3dRun, AWindowOfNoSizePrintsAndPreviewsNothing) {
     EXPECT_FALSE(Hist()->HasCapture());
 }
 
-TEST_F(Hist3dRun, TheViewsScrollBarsShiftThePictureOverTheBackground) {
+// The bars span the picture: the window, widened to what the chart draws past it. A picture
+// that the window holds has nothing to scroll; one that reaches past it opens at its first
+// drawn pixel, and the bars shift it over the background as far as it reaches, no farther.
+TEST_F(Hist3dRun, TheViewsScrollBarsSpanThePictureAndShiftIt) {
     OpenMatrix(Fixture("hist3d_six.mat"));
     ASSERT_NE(Hist(), nullptr);
+    const ui::ScrollBar& bar = *Hist()->scroll_bar(ui::kSbHorz);
+    int w = Hist()->client_width();
+    const ui::Rect whole = Hist3dExtent(Chart(), Hist()->backing(), {w, Hist()->client_height()},
+                                        CurrentPlotSettings().hist3d[kBackground]);
+    EXPECT_EQ(bar.range_minimum(), whole.left);
+    EXPECT_EQ(bar.range_maximum(), whole.right);
+    // Large labels reach past the window's left: it opens scrolled to their first pixel.
+    Chart().m_lfLabels.lfHeight = -40;
+    Hist()->redraw();
+    ui::process_events();
+    w = Hist()->client_width();
+    const int low = bar.range_minimum(), last = bar.range_maximum() - w;
+    ASSERT_LT(low, 0);
+    ASSERT_GT(last - low, 30);
+    EXPECT_EQ(Hist()->scroll_pos(ui::kSbHorz), low);
     const ui::Dib before = Picture();
-    Hist()->on_scroll(ui::kSbHorz, ui::kSbThumbPosition, 30);
-    EXPECT_EQ(Hist()->scroll_pos(ui::kSbHorz), 30);
+    Hist()->on_scroll(ui::kSbHorz, ui::kSbThumbPosition, low + 30);
+    EXPECT_EQ(Hist()->scroll_pos(ui::kSbHorz), low + 30);
     const ui::Dib after = Picture();
     int same = 0, compared = 0;
     for (int y = 10; y < before.height - 10; y += 7)
         for (int x = 40; x < before.width - 10; x += 5, ++compared) same += before.pixel(x, y) == after.pixel(x - 30, y);
     EXPECT_GT(same, compared * 95 / 100);
-    EXPECT_EQ(after.pixel(after.width - 5, 5), CurrentPlotSettings().hist3d[kBackground]);
     Hist()->on_scroll(ui::kSbHorz, ui::kSbThumbPosition, 5000);
-    EXPECT_EQ(Hist()->scroll_pos(ui::kSbHorz), kHist3dMargin);
+    EXPECT_EQ(Hist()->scroll_pos(ui::kSbHorz), last);
 }
 
 // Labels and scale in large bold fonts reach past a small window: the window's scroll bars bring

@@ -191,7 +191,20 @@ TEST_F(PlotviewScrolling, TheWheelAndTheKeysMoveThe3DHistogramByItsBarsSteps) {
     auto* hist = dynamic_cast<C3DHistView*>(app.Frame().active_view());
     ASSERT_NE(hist, nullptr);
     Focus(*hist);
-    // A line is 10 pixels and the picture moves up to kHist3dMargin either way.
+    // Labels in a large font reach past the window on every side: the picture opens at its first
+    // drawn pixel. A line is 10 pixels, and the bars reach as far as the picture.
+    hist->Chart()->m_lfLabels.lfHeight = -60;
+    hist->redraw();
+    ui::process_events();
+    const ui::ScrollBar& across = *hist->scroll_bar(ui::kSbHorz);
+    const ui::ScrollBar& down = *hist->scroll_bar(ui::kSbVert);
+    const int left = across.range_minimum(), top = down.range_minimum();
+    const int bottom = down.range_maximum() - hist->client_height();
+    ASSERT_GT(bottom - top, 40) << "the labels no longer reach past the window: make them larger";
+    ASSERT_LT(bottom - top, hist->client_height()) << "a page no longer reaches the end: make the labels smaller";
+    ASSERT_GT(across.range_maximum() - left, hist->client_width() + 20);
+    ASSERT_EQ(hist->scroll_pos(ui::kSbHorz), left);
+    ASSERT_EQ(hist->scroll_pos(ui::kSbVert), top);
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -199,14 +212,14 @@ TEST_F(PlotviewScrolling, TheWheelAndTheKeysMoveThe3DHistogramByItsBarsSteps) {
     };
     const ui::Point middle{hist->client_width() / 2, hist->client_height() / 2};
     const Step steps[] = {
-        {"two wheel notches towards the user", [&] { user->Wheel(*hist, middle, -2); }, 0, 20},
-        {"the down arrow", [&] { user->Key(ui::kVkDown); }, 0, 30},
-        {"End", [&] { user->Key(ui::kVkEnd); }, 0, kHist3dMargin},
-        {"a notch away from the user", [&] { user->Wheel(*hist, middle, 1); }, 0, kHist3dMargin - 10},
-        {"Home", [&] { user->Key(ui::kVkHome); }, 0, 0},
-        {"the right arrow", [&] { user->Key(ui::kVkRight); }, 10, 0},
-        {"Shift and the wheel", [&] { user->Wheel(*hist, middle, -1, ui::kMkShift); }, 20, 0},
-        {"Page Down", [&] { user->Key(ui::kVkNext); }, 20, kHist3dMargin},
+        {"two wheel notches towards the user", [&] { user->Wheel(*hist, middle, -2); }, left, top + 20},
+        {"the down arrow", [&] { user->Key(ui::kVkDown); }, left, top + 30},
+        {"End", [&] { user->Key(ui::kVkEnd); }, left, bottom},
+        {"a notch away from the user", [&] { user->Wheel(*hist, middle, 1); }, left, bottom - 10},
+        {"Home", [&] { user->Key(ui::kVkHome); }, left, top},
+        {"the right arrow", [&] { user->Key(ui::kVkRight); }, left + 10, top},
+        {"Shift and the wheel", [&] { user->Wheel(*hist, middle, -1, ui::kMkShift); }, left + 20, top},
+        {"Page Down", [&] { user->Key(ui::kVkNext); }, left + 20, bottom},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

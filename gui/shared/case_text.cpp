@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/fileformat/dictionary_cards.h"
+
 namespace korva::gui {
 
 namespace ff = korva::fileformat;
@@ -26,6 +28,10 @@ bool CodesInReach(int width, int decimals, float md1, float md2) {
 
 FieldPlan CaseText::Plan(const DictVar& v) const {
     FieldPlan f;
+    if (ff::takes_no_value(v.number)) {
+        f.noValue = true;
+        return f;
+    }
     f.location = v.location;
     f.width = v.width;
     f.decimals = v.decimals;
@@ -61,6 +67,7 @@ FieldValue CaseText::PaddedNumber(const FieldPlan& f) const {
 }
 
 bool CaseText::TextPast(const FieldPlan& f) const {
+    if (f.noValue) return false;
     // Past the records (the longest line falls short of the field) or past a short line of them.
     const bool beyond = f.pastRecords || (case_.ends.padded() && case_.ends.takes_padding(f.location, f.width));
     return beyond && FieldOf(text_, f.location, f.width).find_first_not_of(' ') == std::string_view::npos;

@@ -24,6 +24,7 @@ struct FieldPlan {
     float md1 = kNoMd1;
     float md2 = kNoMd2;
     bool pastRecords = false;      // a column lies past the case's records: every case reads Past
+    bool noValue = false;          // a variable that takes no value: no column read, every case Missing
     bool integerScan = false;      // decimals 0-9: the strict integer scan is tried first
     bool codesOutOfReach = false;  // no integer the columns hold meets MD1, MD2 or 1e36
     // A field of 1-8 columns in a case of one line of the full record length: the 8 bytes of
@@ -44,7 +45,8 @@ public:
     CaseText(const FileLines& lines, int recordsPerCase, int32_t recordLength)
         : lines_(lines), records_(recordsPerCase), recordLength_(recordLength) {}
 
-    // The plan of a numeric field (location, width, decimals, codes) in the cases of this file.
+    // The plan of a numeric field (location, width, decimals, codes) in the cases of this file;
+    // a variable that takes no value from the data (the file format's rule) has no columns read.
     FieldPlan Plan(const DictVar& v) const;
 
     std::string_view Get(size_t c) {
@@ -69,7 +71,8 @@ public:
     // The numeric field of the case last got. A field wholly inside the case's records is read
     // at once when no line of the case is short; else a short line may cut it or leave it past.
     [[gnu::always_inline]] FieldValue Number(const FieldPlan& f) const {
-        if (f.pastRecords) return FieldValue{-2e36, FieldState::Past};
+        // One test settles the fields that every case reads alike.
+        if (f.pastRecords | f.noValue) return FieldValue{-2e36, f.noValue ? FieldState::Missing : FieldState::Past};
         if (case_.ends.padded() && case_.ends.takes_padding(f.location, f.width)) return PaddedNumber(f);
         int32_t k = 0;
         if (f.integerScan && (fullLine_ && f.windowAt >= 0 ? ScanWindow(f, k) : fileformat::scan_integer_field(text_, f.location, f.width, k))) {

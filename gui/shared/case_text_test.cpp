@@ -115,6 +115,7 @@ TEST(CaseText, APlannedFieldReadsWhatThePlaceRuleAndTheNumericRuleRead) {
             for (int width = 0; width <= 10; ++width)
                 for (int location = -1; location <= caseLength + 2; ++location) {
                     DictVar v;
+                    v.number = 1;  // a field of the data (one numbered below 1 has none)
                     v.location = location;
                     v.width = width;
                     v.decimals = (location + width) % 4 == 0 ? 2 : (location % 7 == 0 ? 10 : 0);

@@ -43,6 +43,7 @@ CaseValuesPass PassOver(const FileLines& lines, bool casewise, int threads) {
     } fields[] = {{1, 0, 0}, {4, 2, 2}, {7, 3, -1}};
     for (const auto& f : fields) {
         DictVar v;
+        v.number = 1;  // a field of the data (one numbered below 1 has none)
         v.location = f.location;
         v.width = 3;
         v.md1 = f.slot == 2 ? 999.0f : kNoMd1;

@@ -124,7 +124,9 @@ bool ReadCaseIds(const LoadedFile& file, const CaseText& caseText, const CaseIdP
     numeric(plans.marker, plans.markerNumeric, marker);
     if (file.idVar >= 0 && idDst) {
         const DictVar& v = file.dict.vars[static_cast<size_t>(file.idVar)];
-        const std::string text = Fit(FieldOf(caseText.Text(), v.location, v.width), kCaseIdWidth);
+        // A variable that takes no value identifies every case by blanks.
+        const std::string_view field = plans.id.noValue ? std::string_view() : FieldOf(caseText.Text(), v.location, v.width);
+        const std::string text = Fit(field, kCaseIdWidth);
         std::copy(text.begin(), text.end(), idDst);
     }
     return supported;
@@ -178,19 +180,27 @@ void TellOverlaps(ReaderUi& ui, const std::string& dictPath, const Dictionary& d
                     ui.Strings().format(string_ids::kDictFieldsOverlap, pairs));
 }
 
-// The variables whose width was blank or 0, read as one column (a mark of 80 would read as 8):
-// each named once, in one box for the dictionary.
-void TellWidthsReadAsOne(ReaderUi& ui, const std::string& dictPath, const Dictionary& dict) {
+// The variables a warning of the dictionary is about, each named once (text: %1 its record, %2
+// the variable), in one box for the dictionary.
+template <class Named>
+void TellEachVariable(ReaderUi& ui, const std::string& dictPath, const Dictionary& dict, int text, Named named) {
     std::string said;
     for (const DictVar& v : dict.vars) {
-        if (!v.widthReadAsOne) continue;
+        if (!named(v)) continue;
         std::string name = v.name;
         while (!name.empty() && name.back() == ' ') name.pop_back();
         if (!said.empty()) said += "\n";
-        said += ui.Strings().format(string_ids::kDictWidthReadAsOne, std::to_string(v.record),
-                                    std::to_string(v.number) + " (" + name + ")");
+        said += ui.Strings().format(text, std::to_string(v.record), std::to_string(v.number) + " (" + name + ")");
     }
     if (!said.empty()) ShowMessage(ui, string_ids::kDictionaryWarning, dictPath, said);
+}
+
+// The variables whose width was blank or 0, read as one column (a mark of 80 would read as 8),
+// and those numbered below 1, which take no value from the data: a recoded variable's records.
+void TellVariablesReadOtherwise(ReaderUi& ui, const std::string& dictPath, const Dictionary& dict) {
+    TellEachVariable(ui, dictPath, dict, string_ids::kDictWidthReadAsOne, [](const DictVar& v) { return v.widthReadAsOne; });
+    TellEachVariable(ui, dictPath, dict, string_ids::kDictNumberBelowOne,
+                     [](const DictVar& v) { return ff::takes_no_value(v.number); });
 }
 
 void RefuseDictionary(ReaderUi& ui, const std::string& dictPath, const DictionaryError& error) {
@@ -212,7 +222,7 @@ int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPa
     for (const std::string& w : warnings) ui.ShowBox(w, kBoxOk);
     if (!ok) RefuseDictionary(ui, dictPath, error);
     if (ok) TellOverlaps(ui, dictPath, file.dict);
-    if (ok) TellWidthsReadAsOne(ui, dictPath, file.dict);
+    if (ok) TellVariablesReadOtherwise(ui, dictPath, file.dict);
     return ok ? 1 : 0;
 }
 

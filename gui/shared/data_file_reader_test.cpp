@@ -557,6 +557,30 @@ TEST(ReaderLines, FilesReadAsTheEngineReadsThem) {
     }
 }
 
+// A variable numbered below 1 is a recoded variable's record: none of its columns is read,
+// whatever its place, so a number is missing in every case and a text identifies the cases by
+// blanks; the dictionary's box names each such variable once, and it shares no columns with the
+// fields it lies over.
+TEST(ReaderLines, AVariableNumberedBelowOneTakesNoValueFromTheData) {
+    ResetLoadedFileForTest();
+    TempDir dir;
+    const std::string dictPath =
+        dir.write("z.dic", "   3   0   2   1   1\n" + TRecord(0, "NAME", "1", 4, '1') + TRecord(0, "ZERO", "1", 2) +
+                               TRecord(1, "A", "3", 2) + TRecord(2, "B", "1", 2));
+    std::string path = dir.write("z.dat", "1234\n5678\n");
+    RecordingReaderUi ui;
+    ui.select = SelectAll(2, 1);  // NAME identifies the cases
+    int first = 0;
+    LoadedDataSet loaded;
+    ASSERT_EQ(LoadDataSet(ui, path, first, loaded), kOpenOk) << ::testing::PrintToString(ui.boxes);
+    EXPECT_EQ(loaded.matrix, (std::vector<float>{-2e36f, 34, 12, -2e36f, 78, 56}));
+    EXPECT_EQ(CurrentLoadedFile().missingCounts, (std::vector<float>{2, 0, 0}));
+    EXPECT_EQ(loaded.opened.caseIds, std::string(2 * kCaseIdWidth, ' '));
+    const std::string noValue = ": it takes no value from the data and is missing in every case";
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The dictionary " + dictPath + ":\nrecord 2: variable 0 (NAME) is numbered below 1" +
+                                                 noValue + "\nrecord 3: variable 0 (ZERO) is numbered below 1" + noValue});
+}
+
 TEST_F(ReaderFailures, AByteOrderMarkOpeningTheDictionaryOrTheDataIsPassedOver) {
     const std::string mark = "\xEF\xBB\xBF";
     const std::string dictionary = "   3   1   2   1   1\n" + TRecord(1, "A", "1", 3) + TRecord(2, "B", "4", 2);

@@ -18,6 +18,8 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kDictLongCard, "record %1 holds more than the 80 columns of a card");
     strings.set(kDictFieldsOverlap, "fields share columns (each reads its own): %1");
     strings.set(kDictWidthReadAsOne, "record %1: the width of variable %2 is blank or 0: its field is read as one column");
+    strings.set(kDictNumberBelowOne,
+                "record %1: variable %2 is numbered below 1: it takes no value from the data and is missing in every case");
     strings.set(kBinaryLine, "line %1 holds bytes that no text file holds");
     strings.set(kCrOnlyLine, "line %1 ends in a carriage return alone (lines must end in CR LF or LF)");
     strings.set(kLongLine, "line %1 is longer than the record of %2 columns");

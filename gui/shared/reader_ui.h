@@ -103,6 +103,7 @@ inline constexpr int kBadFieldCase = 10114;
 inline constexpr int kCutFieldCase = 10115;
 inline constexpr int kDictWidthReadAsOne = 10116;  // %1 the record, %2 the variable
 inline constexpr int kDictFieldsOverlap = 10117;   // %1 the pairs of variables
+inline constexpr int kDictNumberBelowOne = 10118;  // %1 the record, %2 the variable
 inline constexpr int kNoVariablesChosen = 10423;
 inline constexpr int kNoIdChosen = 10424;
 inline constexpr int kMemoryError = 61706;

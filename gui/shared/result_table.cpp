@@ -4,7 +4,7 @@ namespace korva::gui {
 
 namespace {
 
-constexpr float kNoResult = -2e36f;
+constexpr double kNoResult = -2e36f;
 
 bool LoadLabels(std::vector<std::string>& labels, int count, int firstId, const korva::ui::StringTable& strings) {
     std::vector<std::string> loaded;
@@ -27,26 +27,26 @@ void NumberLabels(std::vector<std::string>& labels, int count, const std::string
 
 }  // namespace
 
-CResultTable::CResultTable(int cols, int rows) : CResultTable(cols, rows, std::vector<float>()) {
-    storage_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), 0.0f);
+CResultTable::CResultTable(int cols, int rows) : CResultTable(cols, rows, std::vector<double>()) {
+    storage_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), 0.0);
 }
 
-CResultTable::CResultTable(int cols, int rows, std::vector<float> storage)
+CResultTable::CResultTable(int cols, int rows, std::vector<double> storage)
     : colLabels(static_cast<size_t>(cols > 0 ? cols : 0)),
       rowLabels(static_cast<size_t>(rows > 0 ? rows : 0)),
       cols_(cols > 0 ? cols : 0),
       rows_(rows > 0 ? rows : 0),
       storage_(std::move(storage)) {
-    if (!storage_.empty()) storage_.resize(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), 0.0f);
+    if (!storage_.empty()) storage_.resize(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), 0.0);
 }
 
-float CResultTable::SetAt(int row, int col, float value) {
+double CResultTable::SetAt(int row, int col, double value) {
     if (storage_.empty() || !Inside(row, col)) return kNoResult;
     storage_[static_cast<size_t>(col) + static_cast<size_t>(row) * static_cast<size_t>(cols_)] = value;
     return value;
 }
 
-float CResultTable::GetAt(int row, int col) const {
+double CResultTable::GetAt(int row, int col) const {
     if (storage_.empty() || !Inside(row, col)) return kNoResult;
     return storage_[static_cast<size_t>(col) + static_cast<size_t>(row) * static_cast<size_t>(cols_)];
 }

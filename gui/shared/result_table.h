@@ -1,5 +1,6 @@
-// A labelled float matrix handed from an analysis to the table views: values row by row,
-// element (row, col) at col + row x cols.
+// A labelled matrix handed from an analysis to the table views: values row by row, element
+// (row, col) at col + row x cols. The values keep the precision they were computed in, so that
+// the digits a view shows are those of the result, not of its rounding to single precision.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ public:
     // Zeroed storage of rows x cols values.
     CResultTable(int cols, int rows);
     // Takes over storage of rows x cols values (an empty vector: no storage).
-    CResultTable(int cols, int rows, std::vector<float> storage);
+    CResultTable(int cols, int rows, std::vector<double> storage);
 
     std::string title;
     std::vector<std::string> colLabels;
@@ -25,8 +26,8 @@ public:
     int GetCols() const { return cols_; }
     bool HasStorage() const { return !storage_.empty(); }
     // Both -2e36 without storage or outside the table (which SetAt leaves alone).
-    float SetAt(int row, int col, float value);
-    float GetAt(int row, int col) const;
+    double SetAt(int row, int col, double value);
+    double GetAt(int row, int col) const;
 
     void SetColLabel(int col, std::string text);
     void SetRowLabel(int row, std::string text);
@@ -41,7 +42,7 @@ private:
     bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
     int cols_ = 0;
     int rows_ = 0;
-    std::vector<float> storage_;
+    std::vector<double> storage_;
 };
 
 }  // namespace korva::gui

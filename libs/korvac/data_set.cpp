@@ -11,6 +11,7 @@
 #include "libs/korvac/messages.h"
 #include "libs/korvac/ui_hooks.h"
 #include "platform/fileformat/case_records.h"
+#include "platform/fileformat/dictionary_cards.h"
 #include "platform/fileformat/numeric_field.h"
 
 namespace korvac {
@@ -263,7 +264,7 @@ int CDataSet::GetValue(int i, std::string& text) const {
         static_cast<int>(std::clamp(long{f.offset} + f.width, long{from}, long{caseLength_}));
     // A number cut by its line's end is bad data: no text of it reads as a number. A variable
     // numbered below 1 takes no value from the data.
-    if (CutByLineEnd(f) || f.number < 1) {
+    if (CutByLineEnd(f) || korva::fileformat::takes_no_value(f.number)) {
         text.clear();
         return 1;
     }
@@ -309,7 +310,8 @@ std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) con
 
 int CDataSet::SetValue(int i, std::string_view text) {
     if (!IsOpen() || !NamesField(i)) return 0;
-    if (const int number = fields_[static_cast<std::size_t>(i)].number; number < 1) {
+    const int number = fields_[static_cast<std::size_t>(i)].number;
+    if (korva::fileformat::takes_no_value(number)) {
         Report(Msg::ValueNumberBelowOne, {i, number});
         return 0;
     }

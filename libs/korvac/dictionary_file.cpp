@@ -495,7 +495,7 @@ int CDictionary::Read(const std::string& path) {
                 Report(Msg::DictWidthReadAsOne,
                        {path, lineNumber, record->number, std::string(TrimBlanks(record->name))});
             // A number below 1 is a recoded variable's: its columns are never read.
-            if (record->number < 1)
+            if (ff::takes_no_value(record->number))
                 Report(Msg::DictNumberBelowOne,
                        {path, lineNumber, record->number, std::string(TrimBlanks(record->name))});
             last = record.release();

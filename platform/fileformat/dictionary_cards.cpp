@@ -276,11 +276,18 @@ std::vector<FieldOverlap> find_overlaps(std::span<const FieldSpan> fields) {
 }
 
 std::string overlap_pairs(std::span<const FieldSpan> fields, std::span<const int32_t> numbers) {
+    std::vector<FieldSpan> read;
+    std::vector<int32_t> readNumbers;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!takes_no_value(numbers[i])) {
+            read.push_back(fields[i]);
+            readNumbers.push_back(numbers[i]);
+        }
     std::string pairs;
-    for (const FieldOverlap& o : find_overlaps(fields)) {
+    for (const FieldOverlap& o : find_overlaps(read)) {
         if (!pairs.empty()) pairs += "; ";
-        pairs += "variable " + std::to_string(numbers[o.later]) + " with variable " +
-                 std::to_string(numbers[o.earlier]);
+        pairs += "variable " + std::to_string(readNumbers[o.later]) + " with variable " +
+                 std::to_string(readNumbers[o.earlier]);
     }
     return pairs;
 }

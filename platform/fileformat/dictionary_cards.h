@@ -184,6 +184,11 @@ inline CardKind card_kind(std::string_view card) {
     }
 }
 
+// Whether a variable of this number takes no value from the data: one numbered below 1 is a
+// recoded variable's record, not a field, so no reader reads its columns, whatever its location
+// and width, and it has no value in any case.
+inline bool takes_no_value(int32_t number) { return number < 1; }
+
 // The field of a variable: its location and width in the case.
 struct FieldSpan {
     int32_t location = 0;
@@ -200,7 +205,7 @@ struct FieldOverlap {
 std::vector<FieldOverlap> find_overlaps(std::span<const FieldSpan> fields);
 // The overlaps among fields as every reader's warning names them: "variable <later> with
 // variable <earlier>" for each, joined by "; ", numbers[i] being the number of fields[i]; empty
-// when no field shares a column.
+// when no field shares a column. A variable that takes no value has no field to share.
 std::string overlap_pairs(std::span<const FieldSpan> fields, std::span<const int32_t> numbers);
 
 }  // namespace korva::fileformat

@@ -160,5 +160,15 @@ TEST(DictionaryCards, OverlapsNameEachFieldOnce) {
     EXPECT_TRUE(find_overlaps(apart).empty());
 }
 
+// A variable numbered below 1 takes no value: its columns are no field, and share none.
+TEST(DictionaryCards, AVariableNumberedBelowOneSharesNoColumns) {
+    EXPECT_TRUE(takes_no_value(0));
+    EXPECT_TRUE(takes_no_value(-3));
+    EXPECT_FALSE(takes_no_value(1));
+    const FieldSpan fields[] = {{1, 4}, {3, 2}, {2, 2}, {5, 1}};
+    const int32_t numbers[] = {1, 0, 2, -4};
+    EXPECT_EQ(overlap_pairs(fields, numbers), "variable 2 with variable 1");
+}
+
 }  // namespace
 }  // namespace korva::fileformat

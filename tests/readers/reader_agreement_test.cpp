@@ -12,7 +12,10 @@
 //   blank          a field of blanks: bad data to the engine, blanks in the library, and missing
 //                  in the windows without a word (what a blank field gives is theirs to choose);
 //   short          a numeric field that takes columns its line lacks: bad data to the engine,
-//                  missing and told to the windows, an empty text (no number) in the library.
+//                  missing and told to the windows, an empty text (no number) in the library;
+//   none           a variable numbered below 1, which takes no value from the data: no value to
+//                  the engine, an empty text in the library, missing in the windows; each names
+//                  the variable once, and no count of faulty fields counts it.
 // A row without cases of its own expects every reader to read what the engine reads (the
 // fixtures of the readers' own tests).
 #include <gtest/gtest.h>
@@ -135,7 +138,8 @@ std::vector<Saying> SayingsOf(const Row& row) {
                 {Reader::Windows, "the width of variable 2 (MARK) is blank or 0"}};
     if (label == "a variable numbered 0")
         return {{Reader::Engine, "DIC315 --- Variable     0 (ZERO) is numbered below 1"},
-                {Reader::Library, "variable 0 (ZERO) is numbered below 1"}};
+                {Reader::Library, "variable 0 (ZERO) is numbered below 1"},
+                {Reader::Windows, "variable 0 (ZERO) is numbered below 1"}};
     if (label != "the library's two of 5" && label != "a last case that lacks a record") return {};
     return {{Reader::Engine, "DTM133"},
             {Reader::Library, "Premature End of Data File"},
@@ -210,11 +214,9 @@ std::vector<Row> Rows() {
          {"1 8", "2 6"}, {}},
         {"a width of 0 reads as 1", D(2) + T(1, "PUPIL", "1", "2") + T(2, "MARK", "3", "0"), Lines({"0180", "0265"}),
          {"1 8", "2 6"}, {}},
-        // A variable numbered below 1 is a recoded variable's: the engine and the library give it
-        // no value.
+        // A variable numbered below 1 is a recoded variable's: no reader gives it a value.
         {"a variable numbered 0", "   3   0   1   1   1\r\n" + T(0, "ZERO", "1", "2") + T(1, "A", "3", "2"),
-         Lines({"1234", "5678"}), {"short 34", "short 78"},
-         {{Reader::Windows, "the windows still read the columns of a variable numbered below 1"}}},
+         Lines({"1234", "5678"}), {"none 34", "none 78"}, {}},
         {"a location that is no number", D(1) + T(1, "A", "x", "2"), Lines({"12"}), {"refused"}, {}},
         {"decimals past the width", D(1) + T(1, "A", "1", "2", "3"), Lines({"12"}), {"refused"}, {}},
 
@@ -316,9 +318,10 @@ std::vector<Row> Rows() {
 
 // The row's cells, or the engine's when the row has none.
 struct Expected {
-    CellKind kind;  // Value, Missing, Bad, Blank; Absent stands for "short"
+    CellKind kind;  // Value, Missing, Bad, Blank; Absent stands for "short" and "none"
     double value = 0;
     double tolerance = 0;
+    bool counted = true;  // a Bad or Absent field that the windows' warnings count
 };
 
 // A row's number, met within a millionth of itself.
@@ -334,6 +337,7 @@ std::vector<std::vector<Expected>> ParseCases(const std::vector<std::string>& ca
             if (token == "bad") cells.push_back({CellKind::Bad});
             else if (token == "blank") cells.push_back({CellKind::Blank});
             else if (token == "short") cells.push_back({CellKind::Absent});
+            else if (token == "none") cells.push_back({CellKind::Absent, 0, 0, false});
             else if (token.rfind("md:", 0) == 0) cells.push_back(Number(CellKind::Missing, std::stod(token.substr(3))));
             else cells.push_back(Number(CellKind::Value, std::stod(token)));
         }
@@ -405,7 +409,7 @@ std::string Compare(Reader reader, const std::vector<std::vector<Expected>>& exp
         }
         for (size_t k = 0; k < expected[c].size(); ++k) {
             const Expected& e = expected[c][k];
-            if (e.kind == CellKind::Bad || e.kind == CellKind::Absent) ++bad;
+            if ((e.kind == CellKind::Bad || e.kind == CellKind::Absent) && e.counted) ++bad;
             const Cell& cell = got.cases[c][k];
             if (!Agrees(reader, e, cell, rowGivesCells))
                 why << "case " << c + 1 << " field " << k + 1 << ": " << KindName(cell.kind) << " " << cell.value

@@ -1205,6 +1205,39 @@ TEST_F(Autoregression, LagsTwoToFourEqualLmOnEmbed) {
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::stod(coef->Contents().cell(k, 0)), want[static_cast<size_t>(k)], 1e-4 * std::max(1.0, std::fabs(want[static_cast<size_t>(k)])));
 }
 
+// 3,000 values of an AR(1) series with 100 missing inside (gap_autoregression.R builds the same
+// series): the fit of the mean-filled series is the least-squares optimum, and the coefficient
+// table shows its seven digits as R rounds them, where single precision turned 0.72413256 into
+// 0.7241325.
+TEST_F(Autoregression, AGapOfAHundredValuesShowsTheLeastSquaresOptimumToItsSevenDigits) {
+    std::vector<float> x(3000);
+    double seed = 20261225, innovations = 0;
+    for (float& v : x) {
+        seed = std::fmod(16807 * seed, 2147483647.0);
+        innovations = 0.7 * innovations + (std::fmod(seed, 4096.0) - 2048) / 1024;
+        v = static_cast<float>(std::floor((50 + innovations) * 1024 + 0.5) / 1024);
+    }
+    const auto ref = testing::ReadReference(testing::FixturePath("gap_autoregression_reference.txt"));
+    for (size_t i = 0; i < 3; ++i) ASSERT_NEAR(x[i], ref.at("GAP_FIRST")[i], 1e-7) << i;
+    std::fill(x.begin() + 1400, x.begin() + 1500, -2e36f);
+    HoldOnly(*doc->m_pSeries->GetAt(3), x);
+    for (const int p : {1, 3}) {
+        SCOPED_TRACE(p);
+        Answer(1, p, 0);
+        Run(cmd::kAutoregression);
+        std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
+        ASSERT_GE(tables.size(), 2u) << ::testing::PrintToString(Boxes());
+        CNewTabView* coef = tables[tables.size() - 2]->Contents().Rows() == p + 1 ? tables[tables.size() - 2] : tables.back();
+        const std::vector<double>& want = ref.at("GAP_AR" + std::to_string(p));
+        ASSERT_EQ(coef->Contents().Rows(), static_cast<int>(want.size()));
+        for (int k = 0; k <= p; ++k) {
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%.7g", want[static_cast<size_t>(k)]);
+            EXPECT_EQ(coef->Contents().cell(k, 0), shown) << coef->Contents().RowTitle(k);
+        }
+    }
+}
+
 // R's Lake Huron levels (lakehuron_reference.R): the second-order model counts every value of
 // the series as observed and its lag coefficients as the parameters, and takes R2 and the
 // standard errors over them, the first two values fitted by themselves.

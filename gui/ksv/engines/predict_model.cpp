@@ -380,8 +380,9 @@ std::unique_ptr<CResultTable> CPredictModel::CoefficientTable() {
             std::snprintf(label, sizeof label, "MA_OUT(%d)", static_cast<int>(a) + 1);
             table->SetColLabel(c0, label);
         }
-        for (int k = 0; k < w; ++k) table->SetAt(k, c0, static_cast<float>(Coef(static_cast<int>(a), k)));
-        if (intercept) table->SetAt(w, c0, static_cast<float>(InterceptOf(static_cast<int>(a))));
+        // The coefficients as estimated: the digits shown are those of the fit.
+        for (int k = 0; k < w; ++k) table->SetAt(k, c0, Coef(static_cast<int>(a), k));
+        if (intercept) table->SetAt(w, c0, InterceptOf(static_cast<int>(a)));
         if (!covariance) continue;
         table->SetColLabel(c0 + 1, "Std.Dev.");
         table->SetColLabel(c0 + 2, "T-value");
@@ -397,8 +398,8 @@ std::unique_ptr<CResultTable> CPredictModel::CoefficientTable() {
                 int32_t code = 0;
                 MDTD(t, dof, &probability, &code);
             }
-            table->SetAt(row, c0 + 1, static_cast<float>(se));
-            table->SetAt(row, c0 + 2, exactFit ? korva::gui::kTableNoValue : static_cast<float>(t));
+            table->SetAt(row, c0 + 1, se);
+            table->SetAt(row, c0 + 2, exactFit ? korva::gui::kTableNoValue : t);
             table->SetAt(row, c0 + 3, exactFit ? korva::gui::kTableNoValue : probability);
         };
         for (int k = 0; k < w; ++k) fill(k, Coef(static_cast<int>(a), k), std::sqrt(std::max(V[static_cast<size_t>(k) * w + k], 0.0) * s2 / N));

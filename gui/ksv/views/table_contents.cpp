@@ -20,12 +20,13 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
-std::string ShortestFloatText(float value) {
+std::string ShortestFloatText(double value) {
     char buf[48];
+    const auto single = static_cast<float>(value);
     // "%g" first; more digits only where it drops some the float holds.
     for (int digits = 6; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(buf, nullptr) == value) return buf;
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (std::strtof(buf, nullptr) == single) return buf;
     }
     return buf;
 }
@@ -64,20 +65,20 @@ int TableContents::StoredRow(int r) const {
     return r >= 0 && static_cast<size_t>(r) < order_.size() ? order_[static_cast<size_t>(r)] : r;
 }
 
-float TableContents::Value(int k, int c) const {
+double TableContents::Value(int k, int c) const {
     if (kind_ == kResultContent) return result_ ? result_->GetAt(k, c) : gui::kTableNoValue;
     return dataSet_ ? static_cast<float>(dataSet_->GetValue(k, c)) : gui::kTableNoValue;
 }
 
-bool TableContents::IsMissing(float value) const { return !gui::IsTableValid(value); }
+bool TableContents::IsMissing(double value) const { return !gui::IsTableValid(value); }
 
 std::string TableContents::cell(int row, int col) const {
-    const float value = Value(StoredRow(row), col);
+    const double value = Value(StoredRow(row), col);
     // A missing value of a series, or a result that has no value, is no number: an empty cell,
     // never its code.
     if (IsMissing(value)) return "";
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    std::snprintf(buf, sizeof buf, "%.7g", value);
     return buf;
 }
 
@@ -103,7 +104,7 @@ bool TableContents::Sort(int c, bool descending) {
             std::vector<int32_t> index;
             std::vector<int> without;
             for (int k = 0; k < rows; ++k) {
-                const float v = Value(k, c - 1);
+                const auto v = static_cast<float>(Value(k, c - 1));
                 if (gui::IsTableValid(v)) {
                     keys.push_back(v);
                     index.push_back(k);
@@ -137,7 +138,7 @@ std::string TableContents::SaveText() const {
         out += title.empty() ? std::to_string(k + 1) : title;
         for (int c = 0; c < cols; ++c) {
             // An empty field, so that a program reading the file sees no value there.
-            const float value = Value(k, c);
+            const double value = Value(k, c);
             out += "\t" + (IsMissing(value) ? std::string() : ShortestFloatText(value));
         }
         out += "\r\n";

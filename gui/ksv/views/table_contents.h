@@ -28,7 +28,8 @@ public:
     std::string RowTitle(int k) const;     // stored row k
     // The stored row shown at display position r.
     int StoredRow(int r) const;
-    float Value(int k, int c) const;
+    // A result as computed; a data set's value as it holds it, in single precision.
+    double Value(int k, int c) const;
 
     // The grid's cells: "%.7g" values, empty for a missing value of a series or a result
     // without a value (magnitude 1e36 or more); row headers "%5d " and the row title when
@@ -54,7 +55,7 @@ public:
 
 private:
     // A value that is missing (magnitude 1e36 or more).
-    bool IsMissing(float value) const;
+    bool IsMissing(double value) const;
 
     int kind_;
     gui::CDocDataSet* dataSet_;
@@ -62,7 +63,8 @@ private:
     std::vector<int> order_;
 };
 
-// "%g", or as many more digits as the value needs to read back as the same float.
-std::string ShortestFloatText(float value);
+// "%g", or as many more digits as the value needs to read back as the same float (a result
+// computed in double precision: its digits rounded, as many as that float needs).
+std::string ShortestFloatText(double value);
 
 }  // namespace korva::ksv
