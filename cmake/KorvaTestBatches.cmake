@@ -57,7 +57,7 @@ endfunction()
 # korva_test_batches(<program> <out var> <source>...): the test sources of <program>,
 # KORVA_TEST_BATCH_SIZE to a batch (-DKORVA_TEST_BATCHES=OFF compiles each alone).
 option(KORVA_TEST_BATCHES "Compile test sources several to a translation unit" ON)
-set(KORVA_TEST_BATCH_SIZE 8 CACHE STRING "Test sources per batch")
+set(KORVA_TEST_BATCH_SIZE 16 CACHE STRING "Test sources per batch")
 
 function(korva_test_batches program out_var)
     if(KORVA_TEST_BATCHES)
