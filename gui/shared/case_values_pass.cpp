@@ -18,10 +18,14 @@ CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, 
     CaseValuesTally tally;
     tally.missing.assign(pass.slots, 0);
     tally.ranges = ColumnRanges(pass.width);
+    tally.wholes = ColumnWholeNumbers(pass.windows);
     CaseText caseText(*pass.lines, pass.recordsPerCase, pass.recordLength);
     const auto filled = static_cast<size_t>(
         std::count_if(pass.fields.begin(), pass.fields.end(), [](const ValueField& v) { return v.column >= 0; }));
     float* row = rows;
+    // The kept rows are marked a block at a time, while the block is still in the cache.
+    constexpr size_t kMarkedBlock = 64;
+    float* unmarked = rows;
     for (size_t c = begin; c < end; ++c) {
         caseText.Get(c);
         // A selected slot that no field fills (a variable that names or marks cases) is missing.
@@ -45,7 +49,12 @@ CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, 
         tally.ranges.Take(row);
         row += pass.width;
         ++tally.kept;
+        if (row == unmarked + kMarkedBlock * pass.width) {
+            tally.wholes.Take(unmarked, kMarkedBlock);
+            unmarked = row;
+        }
     }
+    tally.wholes.Take(unmarked, static_cast<size_t>(row - unmarked) / std::max<size_t>(pass.width, 1));
     return tally;
 }
 
@@ -76,6 +85,7 @@ CaseValuesTally ReadCaseValues(const CaseValuesPass& pass, size_t cases, std::ve
         total.past.Join(t.past);
         total.badFields += t.badFields;
         total.ranges.Join(t.ranges);
+        total.wholes.Join(t.wholes);
         for (size_t k = 0; k < total.missing.size(); ++k) total.missing[k] += t.missing[k];
     }
     matrix.resize(total.kept * pass.width);

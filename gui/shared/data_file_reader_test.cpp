@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -669,6 +670,29 @@ TEST_F(ReaderFailures, NoActiveCaseIsReportedUnderTheFilesName) {
         EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + file.dataPath + ":\nThe number of active cases is zero !"})
             << c.name;
     }
+}
+
+// A large data file is looked at in place, not copied: one that another program cuts short
+// between the open and the read of the values is refused, never read as zeros or a crash.
+TEST_F(ReaderFailures, AFileCutShortWhileReadIsRefused) {
+    dir.write("big.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 4));
+    std::string text;
+    for (int c = 0; c < 4 << 20; ++c) text += "1234\n";  // 20 MB, past the size that is mapped
+    const std::string data = dir.write("big.dat", text);
+    LoadedFile file;
+    std::string path = data;
+    int first = 0;
+    OpenedDataSet opened;
+    ui.select = SelectAll(2);
+    ASSERT_EQ(OpenDataSet(ui, file, path, first, opened), kOpenOk) << ::testing::PrintToString(ui.boxes);
+    std::filesystem::resize_file(data, 1 << 20);
+    int cases = opened.caseCount, status = 0;
+    std::vector<uint8_t> flags;
+    EXPECT_TRUE(ReadDataCases(ui, file, cases, opened.selection, flags, status).empty());
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + file.dataPath +
+                                                 " cannot be read:\nanother program cut it short while it was read; "
+                                                 "open it again once it is written whole"});
 }
 
 TEST_F(ReaderFailures, TheFileDialogProposesTheDataDirectoryAndCancelGivesSeven) {
