@@ -29,8 +29,21 @@ public:
     explicit ColumnWholeNumbers(const std::vector<Window>& windows);
 
     size_t Width() const { return windows_.size(); }
-    // count consecutive rows of Width() values; a few dozen at a time cost least.
+    // count consecutive rows of Width() values.
     void Take(const float* rows, size_t count);
+    // For a reader that has a row's numbers as integers its fields' windows hold: the place of
+    // number 0 of column j's marks (-1 without a window), a number n of the window marked at
+    // place + n, and the rows so marked counted (every column valid in each).
+    int64_t ZeroPlace(size_t j) const {
+        return windows_[j].size > 0 ? static_cast<int64_t>(first_[j]) - windows_[j].low : -1;
+    }
+    void MarkAt(int64_t place) {
+        const auto at = static_cast<uint64_t>(place);
+        if (at < bits_.size() * 64) bits_[at / 64] |= uint64_t{1} << (at % 64);
+    }
+    void CountMarkedRows(int64_t rows) {
+        for (const size_t j : marked_) count_[j] += rows;
+    }
     void Join(const ColumnWholeNumbers& other);
     // Column j's whole numbers from the lowest (none when it has no valid value), or nothing
     // when it has no window or was given up.
@@ -41,10 +54,10 @@ public:
 private:
     std::vector<Window> windows_;
     std::vector<size_t> marked_;  // the columns with a window
-    // A byte per number of each column's window, from first_[j], and after them one that the
-    // values of no number of the window mark: a store, not a change of what is there.
+    // A bit per number of each column's window, from bit first_[j]: the marks of many columns
+    // stay in the cache together.
     std::vector<size_t> first_;
-    std::vector<uint8_t> marks_;
+    std::vector<uint64_t> bits_;
     std::vector<uint8_t> other_;  // a column that met another value
     std::vector<int64_t> count_;
 };
