@@ -10,6 +10,7 @@
 #include "gui/shared/case_ranges.h"
 #include "gui/shared/drawing/positions.h"
 #include "gui/shared/loaded_file.h"
+#include "platform/large_pages.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/ui_session.h"
@@ -66,7 +67,12 @@ bool CVplotsDoc::AllocCodedColumns(const ColumnRanges* known) {
         // the next file's columns find it again.
         for (std::vector<int16_t>& column : m_ppCodedValues) column.reserve(static_cast<size_t>(m_nCases));
         RunRanges(SplitCases(m_ppCodedValues.size(), CaseThreads(), 1), [this](size_t, size_t begin, size_t end) {
-            for (size_t v = begin; v < end; ++v) m_ppCodedValues[v].resize(static_cast<size_t>(m_nCases));
+            for (size_t v = begin; v < end; ++v) {
+                std::vector<int16_t>& column = m_ppCodedValues[v];
+                // All its pages at once, not one page at each first write.
+                supply_pages(column.data(), column.capacity() * sizeof(int16_t));
+                column.resize(static_cast<size_t>(m_nCases));
+            }
         });
     } catch (const std::bad_alloc&) {
         m_ppCodedValues.clear();
