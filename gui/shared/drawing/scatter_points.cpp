@@ -57,6 +57,12 @@ void DrawGroupImages(const ScatterRequest& r, Dc& onBackground, Dc& onBlack, int
     }
 }
 
+// The marks of another grid added to the grid's, many bytes at a time (the grids and their size
+// told apart for the compiler).
+void JoinMarks(std::uint8_t* __restrict taken, const std::uint8_t* __restrict marks, std::size_t bytes) {
+    for (std::size_t p = 0; p < bytes; ++p) taken[p] |= marks[p];
+}
+
 // Marks the grid's pixel of every case inside the cell, then takes the marked pixels row by row:
 // the places of a group whose stamps give one picture in whatever order they come. The marks
 // are plain stores, none waiting for the one before, where taking each case's place as it comes
@@ -91,10 +97,7 @@ std::size_t MarkedPlacesInAnyOrder(const Cell& cell, Occupancy& grid, const std:
             marks[width * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] = 1;
         }
     });
-    for (std::size_t r = 1; r < ranges; ++r) {
-        const std::uint8_t* marks = grid.shares[r - 1].data();
-        for (std::size_t p = 0; p < grid.cells.size(); ++p) taken[p] |= marks[p];
-    }
+    for (std::size_t r = 1; r < ranges; ++r) JoinMarks(taken, grid.shares[r - 1].data(), grid.cells.size());
     korva::ui::Point* places = grid.places.data();
     std::size_t count = 0;
     for (unsigned y = 0; y <= top; ++y) {
@@ -255,6 +258,35 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
 
 }  // namespace
 
+namespace {
+
+// The counts of the shown cases [begin, end) of each list (not brushed, brushed, left and entered
+// the brush; the first two only for all): blocks of cases counted in bytes, loops the compiler
+// runs on whole vectors of cases.
+std::array<std::size_t, 4> CountRange(const std::uint8_t* __restrict active, const std::uint8_t* __restrict states,
+                                      std::size_t begin, std::size_t end, bool all) {
+    constexpr std::size_t kBlock = 255;  // a byte's count
+    std::array<std::size_t, 4> counts{};
+    for (std::size_t b = begin; b < end; b += kBlock) {
+        const std::size_t m = std::min(kBlock, end - b);
+        std::uint8_t unbrushed = 0, brushed = 0, left = 0, entered = 0;
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::uint8_t on = active[b + k] != 0, s = states[b + k];
+            unbrushed = static_cast<std::uint8_t>(unbrushed + (on & (s == kNotBrushed)));
+            brushed = static_cast<std::uint8_t>(brushed + (on & (s != kNotBrushed)));
+            left = static_cast<std::uint8_t>(left + (on & (s == kLeftBrush)));
+            entered = static_cast<std::uint8_t>(entered + (on & (s == kEnteredBrush)));
+        }
+        counts[0] += all ? unbrushed : 0;
+        counts[1] += all ? brushed : 0;
+        counts[2] += left;
+        counts[3] += entered;
+    }
+    return counts;
+}
+
+}  // namespace
+
 void GatherCases(const ScatterRequest& r, CaseLists& lists, Occupancy& grid) {
     grid.kept.reset();  // the lists' cases change
     const bool all = r.kind != kRepaintChanged;
@@ -272,15 +304,7 @@ void GatherCases(const ScatterRequest& r, CaseLists& lists, Occupancy& grid) {
     using Counts = std::array<std::size_t, 4>;
     std::vector<Counts> starts(begins.size() - 1);
     RunRanges(begins, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        Counts counts{};
-        for (std::size_t c = begin; c < end; ++c) {
-            const std::size_t on = active[c] != 0, s = states[c];
-            counts[0] += on & all & (s == kNotBrushed);
-            counts[1] += on & all & (s != kNotBrushed);
-            counts[2] += on & (s == kLeftBrush);
-            counts[3] += on & (s == kEnteredBrush);
-        }
-        starts[k] = counts;
+        starts[k] = CountRange(active.data(), states.data(), begin, end, all);
     });
     Counts totals{};
     for (Counts& start : starts)
