@@ -169,6 +169,49 @@ TEST(BrushCellPoints, StateTransitions) {
     EXPECT_EQ(states[0], 0);
 }
 
+// Many cases (compared by their runs of positions, in ranges on threads) take the transitions of
+// one: every state and group code inside and outside the brush, some cases hidden or missing,
+// and with no active flags every case shown.
+TEST(BrushCellPoints, ManyCasesTakeTheTransitionsOfOne) {
+    const std::vector<std::int16_t> xs{1000, 1000, 1000, 1000, 1000, 30000, 30000, 30000, 30000, 1000, kMissingPosition};
+    const std::vector<std::int16_t> ys{1000, 1000, 1000, 1000, 1000, 30000, 30000, 30000, 30000, 30000, 1000};
+    const std::vector<std::uint8_t> states{0, 1, 2, 4, 4, 0, 1, 3, 4, 1, 0}, groups{9, 9, 9, 6, 5, 9, 9, 9, 9, 9, 9};
+    const std::vector<std::uint8_t> shown{1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1};
+    const std::size_t kinds = xs.size(), copies = 10000;
+    for (const bool flagged : {true, false}) {
+        SCOPED_TRACE(flagged);
+        // Each kind alone, by the pixel of its case.
+        std::vector<std::uint8_t> oneStates(kinds), oneGroups(kinds);
+        std::vector<int> oneInside(kinds);
+        for (std::size_t k = 0; k < kinds; ++k) {
+            Grid one({xs[k]}, {ys[k]});
+            one.active[0] = shown[k];
+            if (!flagged) one.m.active = nullptr;
+            oneStates[k] = states[k], oneGroups[k] = groups[k];
+            oneInside[k] = BrushCellPoints(one.m, 1, 0, 0, {0, 50, 50, 100}, &oneStates[k], &oneGroups[k], 6);
+        }
+        std::vector<std::int16_t> manyX, manyY;
+        std::vector<std::uint8_t> manyStates, manyGroups, manyShown;
+        int wantInside = 0;
+        for (std::size_t c = 0; c < copies; ++c)
+            for (std::size_t k = 0; k < kinds; ++k) {
+                manyX.push_back(xs[k]), manyY.push_back(ys[k]), manyShown.push_back(shown[k]);
+                manyStates.push_back(states[k]), manyGroups.push_back(groups[k]);
+                wantInside += oneInside[k];
+            }
+        Grid many(manyX, manyY);
+        many.active = manyShown;
+        many.m.active = flagged ? many.active.data() : nullptr;
+        const int n = static_cast<int>(manyX.size());
+        EXPECT_EQ(BrushCellPoints(many.m, n, 0, 0, {0, 50, 50, 100}, manyStates.data(), manyGroups.data(), 6), wantInside);
+        for (int c = 0; c < n; ++c) {
+            const std::size_t k = static_cast<std::size_t>(c) % kinds;
+            ASSERT_EQ(manyStates[static_cast<std::size_t>(c)], oneStates[k]) << c;
+            ASSERT_EQ(manyGroups[static_cast<std::size_t>(c)], oneGroups[k]) << c;
+        }
+    }
+}
+
 TEST(FindNearestCase, TiesGoToTheLaterCaseAndNoneGivesMinusOne) {
     Grid g({3260, 9780, 6520, -32600}, {16300, 16300, 16300, 16300});
     int added = -1;
