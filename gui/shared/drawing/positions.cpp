@@ -35,7 +35,24 @@ public:
         : minimum_(minimum), size_(size), margin_(margin), range_(range) {
         if (cases <= kPositionCount) return;
         table_.resize(kPositionCount);
-        for (int p = 0; p < kPositionCount; ++p) table_[static_cast<std::size_t>(p)] = Offset(p, minimum, size, margin, range);
+        const int b = size - 2 * margin;
+        if (range <= 0 || b < 0 || minimum < 0 || minimum >= kPositionCount) {
+            for (int p = 0; p < kPositionCount; ++p) table_[static_cast<std::size_t>(p)] = Offset(p, minimum, size, margin, range);
+            return;
+        }
+        // mul_div(p - minimum, b, range) rounds |p - minimum| b / range half up and takes the sign
+        // of p - minimum: the quotients of k b + range / 2 for k = 0, 1, ... in turn, each from
+        // the one before by its remainder, are the offsets of minimum + k and, negated, of
+        // minimum - k, without a division per position.
+        const int step = b / range, rest = b % range;
+        int quotient = 0, remainder = range / 2;
+        for (int k = 0; k <= std::max(minimum, kPositionCount - 1 - minimum); ++k) {
+            if (minimum + k < kPositionCount) table_[static_cast<std::size_t>(minimum + k)] = quotient;
+            if (k <= minimum) table_[static_cast<std::size_t>(minimum - k)] = -quotient;
+            quotient += step;
+            remainder += rest;
+            if (remainder >= range) remainder -= range, ++quotient;
+        }
     }
     // position >= 0.
     int operator()(int position) const {
@@ -245,7 +262,10 @@ void PositionsToPixels(int n, int* out, const std::int16_t* positions, int cellS
 void PositionsToPixels(std::span<const int> cases, int* out, const std::int16_t* positions, int cellSize, int margin,
                        int range, int minimum) {
     const OffsetTable offset(minimum, cellSize, margin, range, static_cast<int>(cases.size()));
-    for (const int i : cases) out[i] = positions[i] < 0 ? kMissingPosition : margin + offset(positions[i]);
+    // Each listed case writes its own entry: many are shared out in ranges among threads.
+    RunRanges(SplitCases(cases.size(), CaseThreads(), kCasesPerLightThread), [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (const int i : cases.subspan(begin, end - begin)) out[i] = positions[i] < 0 ? kMissingPosition : margin + offset(positions[i]);
+    });
 }
 
 int CasePixelInCell(const MatrixCells& m, int caseIndex, int cellColumn, int cellRow, Point& out) {

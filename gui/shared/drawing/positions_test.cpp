@@ -169,6 +169,39 @@ TEST(BrushCellPoints, StateTransitions) {
     EXPECT_EQ(states[0], 0);
 }
 
+// More cases than positions take their offsets from a table of every position: each is
+// mul_div's, on scales wider and narrower than the cell, with the minimum at either end, in
+// the middle and outside the positions, and on empty ranges.
+TEST(PositionsToPixels, ATableOfEveryPositionHoldsMulDivsOffsets) {
+    struct Scale {
+        int size, margin, range, minimum;
+    };
+    const Scale scales[] = {{405, 5, 32600, 0},  {306, 4, 32600, 0}, {405, 5, 100, 16000}, {300, 3, 7, 32767},
+                            {120, 60, 500, 9000}, {50, 0, 1, 1},      {405, 5, 3, 32766},    {405, 5, 0, 100},
+                            {405, 5, 1000, -50},  {405, 5, 1000, 40000}, {10, 20, 1000, 200}};
+    const int n = 2 * 32768 + 5;
+    std::vector<std::int16_t> positions(n);
+    for (int c = 0; c < n; ++c) positions[static_cast<size_t>(c)] = c % 11 == 3 ? kMissingPosition : static_cast<std::int16_t>(c % 32768);
+    std::vector<int> all(n), listed(n);
+    std::vector<int> cases;
+    for (int c = 0; c < n; c += 2) cases.push_back(c);
+    for (const Scale& s : scales) {
+        SCOPED_TRACE(s.range);
+        SCOPED_TRACE(s.minimum);
+        PositionsToPixels(n, all.data(), positions.data(), s.size, s.margin, s.range, s.minimum);
+        PositionsToPixels(cases, listed.data(), positions.data(), s.size, s.margin, s.range, s.minimum);
+        for (int c = 0; c < n; ++c) {
+            const int p = positions[static_cast<size_t>(c)];
+            const int want = p < 0 ? kMissingPosition
+                                   : s.margin + (s.range > 0 ? korva::ui::mul_div(p - s.minimum, s.size - 2 * s.margin, s.range) : 0);
+            ASSERT_EQ(all[static_cast<size_t>(c)], want) << c;
+            if (c % 2 == 0) {
+                ASSERT_EQ(listed[static_cast<size_t>(c)], want) << c;
+            }
+        }
+    }
+}
+
 // Many cases (compared by their runs of positions, in ranges on threads) take the transitions of
 // one: every state and group code inside and outside the brush, some cases hidden or missing,
 // and with no active flags every case shown.

@@ -285,6 +285,37 @@ std::array<std::size_t, 4> CountRange(const std::uint8_t* __restrict active, con
     return counts;
 }
 
+// Writes the shown cases [begin, end) of each list at its place (the lists of CountRange; the
+// first two only with all): a block of cases at a time, each case written at the next place of
+// every list's block and kept in those it belongs to, so that the changed cases, which follow
+// no pattern, cost no mispredicted jumps; the blocks then copied to the lists.
+template <bool kAll>
+void WriteRange(const std::uint8_t* __restrict active, const std::uint8_t* __restrict states, std::size_t begin,
+                std::size_t end, std::array<int*, 4> at) {
+    constexpr std::size_t kBlock = 256;
+    constexpr std::size_t kFirst = kAll ? 0 : 2;
+    int blocks[4][kBlock];
+    for (std::size_t b = begin; b < end; b += kBlock) {
+        const std::size_t m = std::min(kBlock, end - b);
+        std::size_t counts[4] = {};
+        for (std::size_t k = 0; k < m; ++k) {
+            const int c = static_cast<int>(b + k);
+            const std::size_t on = active[b + k] != 0, s = states[b + k];
+            if (kAll) {
+                blocks[0][counts[0]] = c, counts[0] += on & (s == kNotBrushed);
+                blocks[1][counts[1]] = c, counts[1] += on & (s != kNotBrushed);
+            }
+            blocks[2][counts[2]] = c, counts[2] += on & (s == kLeftBrush);
+            blocks[3][counts[3]] = c, counts[3] += on & (s == kEnteredBrush);
+        }
+        for (std::size_t l = kFirst; l < 4; ++l)
+            if (counts[l] > 0) {
+                std::memcpy(at[l], blocks[l], counts[l] * sizeof(int));
+                at[l] += counts[l];
+            }
+    }
+}
+
 }  // namespace
 
 void GatherCases(const ScatterRequest& r, CaseLists& lists, Occupancy& grid) {
@@ -315,16 +346,10 @@ void GatherCases(const ScatterRequest& r, CaseLists& lists, Occupancy& grid) {
         }
     for (std::size_t l = 0; l < totals.size(); ++l) kinds[l]->resize(totals[l]);
     RunRanges(begins, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        int* at[4];
+        std::array<int*, 4> at;
         for (std::size_t l = 0; l < totals.size(); ++l) at[l] = kinds[l]->data() + starts[k][l];
-        for (std::size_t c = begin; c < end; ++c) {
-            if (!active[c]) continue;
-            const int i = static_cast<int>(c);
-            const std::uint8_t s = states[c];
-            if (all) *at[s == kNotBrushed ? 0 : 1]++ = i;
-            if (s == kLeftBrush) *at[2]++ = i;
-            if (s == kEnteredBrush) *at[3]++ = i;
-        }
+        if (all) WriteRange<true>(active.data(), states.data(), begin, end, at);
+        else WriteRange<false>(active.data(), states.data(), begin, end, at);
     });
     lists.unbrushedAlike = AlikeOf(r, lists.unbrushed);
     lists.brushedAlike = AlikeOf(r, lists.brushed);
