@@ -63,6 +63,19 @@ void JoinMarks(std::uint8_t* __restrict taken, const std::uint8_t* __restrict ma
     for (std::size_t p = 0; p < bytes; ++p) taken[p] |= marks[p];
 }
 
+// Marks the grid's pixels (rows of width bytes) of the listed cases [begin, end) at x <= right,
+// y <= top. Plain values and arrays told apart for the compiler: the byte stores cannot change
+// them, so that nothing is read again case after case.
+void MarkRange(const int* __restrict listed, const int* __restrict xs, const int* __restrict ys,
+               std::uint8_t* __restrict marks, std::size_t begin, std::size_t end, std::size_t width, unsigned right,
+               unsigned top) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const int x = xs[listed[i]], y = ys[listed[i]];
+        if (static_cast<unsigned>(x) > right || static_cast<unsigned>(y) > top) continue;
+        marks[width * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] = 1;
+    }
+}
+
 // Marks the grid's pixel of every case inside the cell, then takes the marked pixels row by row:
 // the places of a group whose stamps give one picture in whatever order they come. The marks
 // are plain stores, none waiting for the one before, where taking each case's place as it comes
@@ -89,13 +102,7 @@ std::size_t MarkedPlacesInAnyOrder(const Cell& cell, Occupancy& grid, const std:
             share.assign(grid.cells.size(), 0);
             marks = share.data();
         }
-        // The lambda's own copies, which the byte stores cannot change for the compiler.
-        const std::size_t width = static_cast<std::size_t>(stride);
-        for (std::size_t i = begin; i < end; ++i) {
-            const int x = xs[listed[i]], y = ys[listed[i]];
-            if (static_cast<unsigned>(x) > right || static_cast<unsigned>(y) > top) continue;
-            marks[width * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] = 1;
-        }
+        MarkRange(listed, xs, ys, marks, begin, end, static_cast<std::size_t>(stride), right, top);
     });
     for (std::size_t r = 1; r < ranges; ++r) JoinMarks(taken, grid.shares[r - 1].data(), grid.cells.size());
     korva::ui::Point* places = grid.places.data();
