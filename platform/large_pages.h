@@ -12,6 +12,11 @@ namespace korva {
 // happens where the system has none or the range holds none.
 void advise_large_pages(void* data, std::size_t bytes);
 
+// Has the system supply the pages under [data, data + bytes) now, as a first write would,
+// without writing them; nothing where it cannot. The caller's thread does the system's work, so
+// that a buffer's room can be supplied by several threads at once before it is written.
+void supply_pages(void* data, std::size_t bytes);
+
 // Room for n elements in a vector or string, asked for on large pages before it is written;
 // nothing when the buffer has that room already (kept from earlier use, it has been written).
 template <class Buffer>

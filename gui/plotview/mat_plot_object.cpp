@@ -13,6 +13,7 @@
 #include "gui/plotview/cell_info_window.h"
 #include "gui/plotview/plotview_strings.h"
 #include "gui/plotview/vplots_doc.h"
+#include "gui/shared/case_ranges.h"
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/qt/main_frame.h"
 
@@ -158,13 +159,15 @@ void CMatPlotObject::ComputeAxisWindows() {
     // One entry per column axis, then one per row axis: unticking the symmetric mode must find
     // room for the rows.
     m_pAxisWindow.assign(static_cast<size_t>(m_nCols) + static_cast<size_t>(m_nRows), ScaleEntry{});
-    for (int i = 0; i < m_nCols; ++i)
-        m_pAxisWindow[static_cast<size_t>(i)] =
-            PositionRange(m_nCases, m_ppCoded[static_cast<size_t>(m_pColVars[static_cast<size_t>(i)])], m_pCaseShown.data());
-    if (m_bSymmetric) return;
-    for (int j = 0; j < m_nRows; ++j)
-        m_pAxisWindow[static_cast<size_t>(m_nCols + j)] =
-            PositionRange(m_nCases, m_ppCoded[static_cast<size_t>(m_pRowVars[static_cast<size_t>(j)])], m_pCaseShown.data());
+    const size_t axes = static_cast<size_t>(m_nCols) + (m_bSymmetric ? 0 : static_cast<size_t>(m_nRows));
+    // Each axis's range is its own: ranges of the axes on threads.
+    RunRanges(SplitCases(axes, CaseThreads(), 1), [this](size_t, size_t begin, size_t end) {
+        for (size_t a = begin; a < end; ++a) {
+            const auto cols = static_cast<size_t>(m_nCols);
+            const int var = a < cols ? m_pColVars[a] : m_pRowVars[a - cols];
+            m_pAxisWindow[a] = PositionRange(m_nCases, m_ppCoded[static_cast<size_t>(var)], m_pCaseShown.data());
+        }
+    });
 }
 
 double CMatPlotObject::PixelToValue(int axis, const int* vars, int base, int p, int length) const {

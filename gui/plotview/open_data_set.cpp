@@ -88,7 +88,8 @@ std::unique_ptr<CDocDataSet> MakeOpenedDataSet(LoadedDataSet& loaded, const Load
     for (size_t k = 0; k < static_cast<size_t>(nvars); ++k)
         if ((*set->varTypes)[k] == kKindCoded) coded.push_back(k);
     std::vector<std::optional<std::vector<float>>> whole =
-        WholeNumberClasses(*set->matrix, static_cast<size_t>(nvars), coded, CaseThreads(), kCasesPerThread, &loaded.ranges);
+        WholeNumberClasses(*set->matrix, static_cast<size_t>(nvars), coded, CaseThreads(), kCasesPerThread, &loaded.ranges,
+                           &loaded.wholes);
     // Each variable's labels and count are its own: ranges of the variables on threads.
     RunRanges(SplitCases(coded.size(), CaseThreads(), 1), [&](size_t, size_t begin, size_t end) {
         std::vector<float> column;

@@ -4,7 +4,7 @@
 // masking on 1,000,000 cases, a File Open of 1,000,000 cases to the first matrix and one of a
 // wide file of 9,999 variables (the most a dictionary numbers); then the 3D histogram window on generated matrix files.
 // KORVA_BENCH_CASES sets another case count for the 100,000-case runs, KORVA_BENCH_DIR the folder
-// of the generated files.
+// of the generated files, KORVA_BENCH_VARS the variables of the File Open file (default 10).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,6 +40,12 @@ namespace ui = korva::ui;
 int Cases(int fallback) {
     const char* text = std::getenv("KORVA_BENCH_CASES");
     return text ? std::atoi(text) : fallback;
+}
+
+// The variables of the File Open file, 10 unless KORVA_BENCH_VARS sets another count.
+int OpenedVariables() {
+    const char* text = std::getenv("KORVA_BENCH_VARS");
+    return text && std::atoi(text) > 0 ? std::atoi(text) : 10;
 }
 
 std::string Folder() {
@@ -218,7 +224,7 @@ double OpenToMatrixSeconds(benchmark::State& state, const std::string& path) {
 }
 
 void OpenToFirstMatrix(benchmark::State& state) {
-    const std::string path = korva::gui::testing::WriteIntegerCasesFile(Folder(), 1000000);
+    const std::string path = korva::gui::testing::WriteIntegerCasesFile(Folder(), 1000000, OpenedVariables());
     for (auto _ : state) state.SetIterationTime(OpenToMatrixSeconds(state, path));
 }
 BENCHMARK(OpenToFirstMatrix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

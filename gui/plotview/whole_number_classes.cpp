@@ -229,11 +229,10 @@ std::vector<std::optional<std::vector<float>>> ClassesOfKnownSpans(const std::ve
     return classes;
 }
 
-}  // namespace
-
-std::vector<std::optional<std::vector<float>>> WholeNumberClasses(const std::vector<float>& matrix, size_t width,
-                                                                  const std::vector<size_t>& columns, int threads,
-                                                                  size_t casesPerThread, const ColumnRanges* known) {
+// The classes of the listed columns from the matrix.
+std::vector<std::optional<std::vector<float>>> ClassesOfMatrix(const std::vector<float>& matrix, size_t width,
+                                                               const std::vector<size_t>& columns, int threads,
+                                                               size_t casesPerThread, const ColumnRanges* known) {
     const size_t cases = width == 0 ? 0 : matrix.size() / width;
     const std::vector<size_t> begins = SplitCases(cases, threads, casesPerThread);
     if (known && known->Width() == width) return ClassesOfKnownSpans(matrix, width, columns, *known, begins);
@@ -246,6 +245,31 @@ std::vector<std::optional<std::vector<float>>> WholeNumberClasses(const std::vec
     for (size_t k = 0; k < columns.size(); ++k)
         if (marks[k].Alive())
             if (std::vector<float> numbers = marks[k].Numbers(); !numbers.empty()) classes[k] = std::move(numbers);
+    return classes;
+}
+
+}  // namespace
+
+std::vector<std::optional<std::vector<float>>> WholeNumberClasses(const std::vector<float>& matrix, size_t width,
+                                                                  const std::vector<size_t>& columns, int threads,
+                                                                  size_t casesPerThread, const ColumnRanges* known,
+                                                                  const ColumnWholeNumbers* marked) {
+    std::vector<std::optional<std::vector<float>>> classes(columns.size());
+    std::vector<size_t> rest, restAt;  // the columns left to the matrix, and their places in columns
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const size_t j = columns[k];
+        std::optional<std::vector<float>> numbers;
+        if (marked && marked->Width() == width && marked->Count(j) <= kMostValues) numbers = marked->Numbers(j);
+        if (!numbers) {
+            rest.push_back(j);
+            restAt.push_back(k);
+        } else if (!numbers->empty()) {
+            classes[k] = std::move(numbers);
+        }
+    }
+    if (rest.empty()) return classes;
+    std::vector<std::optional<std::vector<float>>> found = ClassesOfMatrix(matrix, width, rest, threads, casesPerThread, known);
+    for (size_t i = 0; i < rest.size(); ++i) classes[restAt[i]] = std::move(found[i]);
     return classes;
 }
 

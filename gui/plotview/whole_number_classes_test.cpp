@@ -102,6 +102,14 @@ TEST(WholeNumberClasses, ManyColumnsOfRandomSpansAlikeOnAnyNumberOfRanges) {
         }
         EXPECT_EQ(WholeNumberClasses(matrix, width, columns, threads, 100, &known), one) << threads;
     }
+    // The reader's marks of the code columns (one column each), the wide one left to the matrix.
+    const ColumnWholeNumbers::Window code1 = ColumnWholeNumbers::FieldWindow(1, 0);
+    ColumnWholeNumbers marked({code1, {}, code1, code1});
+    marked.Take(matrix.data(), cases);
+    EXPECT_EQ(WholeNumberClasses(matrix, width, columns, 4, 100, &known, &marked), one);
+    // Marks of other columns (a matrix's) are not taken.
+    ColumnWholeNumbers narrower({code1});
+    EXPECT_EQ(WholeNumberClasses(matrix, width, columns, 4, 100, &known, &narrower), one);
 }
 
 }  // namespace

@@ -35,6 +35,22 @@ struct FieldPlan {
     uint64_t windowKeep = 0;
 };
 
+// A field read through its window alone in every full line of the file, into a value no
+// missing-data code can meet: an integer without decimals.
+struct PlainField {
+    int32_t windowAt;
+    int windowShift;
+    uint64_t windowKeep;
+    size_t column;  // of the row its value takes
+};
+// Whether the plan reads the field so, and its plain form.
+inline bool IsPlain(const FieldPlan& f) {
+    return !f.pastRecords && !f.noValue && f.integerScan && f.windowAt >= 0 && f.decimals == 0 && f.codesOutOfReach;
+}
+inline PlainField PlainFieldOf(const FieldPlan& f, size_t column) {
+    return {f.windowAt, f.windowShift, f.windowKeep, column};
+}
+
 // Whether an integer of width columns (the strict scan's: at most width digits, or a sign and
 // width - 1 of them) with decimals implied can meet the codes md1 or md2, or be no finite
 // number below 1e36, as FieldValueOf compares them. True when it cannot be ruled out.
@@ -64,6 +80,23 @@ public:
         return GetRecords(c);
     }
     std::string_view Text() const { return text_; }
+    // The plain fields of the case last got into row, each the value Number gives it, and
+    // their integers into numbers (one per field): true where its line is full and every field
+    // holds an integer; else the case is to be read field by field (row may be partly written).
+    bool PlainNumbers(const std::vector<PlainField>& fields, float* row, int32_t* numbers) const {
+        if (!fullLine_) return false;
+        for (const PlainField& p : fields) {
+            uint32_t value = 0;
+            bool negative = false;
+            if (!fileformat::scan_placed_window(text_.data(), p.windowAt, static_cast<unsigned>(p.windowShift), p.windowKeep,
+                                                value, negative))
+                return false;
+            const auto k = static_cast<int32_t>(negative ? 0u - value : value);
+            *numbers++ = k;
+            row[p.column] = static_cast<float>(k);
+        }
+        return true;
+    }
     // Whether a text field of the case last got lies past the end of its line: it takes columns
     // past the line and those the line holds are blank, so it reads as blanks.
     bool TextPast(const FieldPlan& f) const;

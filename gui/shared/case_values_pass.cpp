@@ -18,12 +18,36 @@ CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, 
     CaseValuesTally tally;
     tally.missing.assign(pass.slots, 0);
     tally.ranges = ColumnRanges(pass.width);
+    tally.wholes = ColumnWholeNumbers(pass.windows);
     CaseText caseText(*pass.lines, pass.recordsPerCase, pass.recordLength);
     const auto filled = static_cast<size_t>(
         std::count_if(pass.fields.begin(), pass.fields.end(), [](const ValueField& v) { return v.column >= 0; }));
     float* row = rows;
+    // Where every field fills a column and is plain, a case of a full line whose fields all
+    // hold integers is read without the steps a missing value or a fault takes, and its whole
+    // numbers are marked from its integers.
+    std::vector<PlainField> plain;
+    std::vector<int64_t> zeroPlaces;
+    for (const ValueField& v : pass.fields)
+        if (v.column >= 0 && IsPlain(v.plan)) {
+            plain.push_back(PlainFieldOf(v.plan, static_cast<size_t>(v.column)));
+            zeroPlaces.push_back(tally.wholes.Width() > 0 ? tally.wholes.ZeroPlace(static_cast<size_t>(v.column)) : -1);
+        }
+    const bool allPlain = !plain.empty() && plain.size() == pass.fields.size() && filled == pass.width;
+    std::vector<int32_t> numbers(plain.size());
+    int64_t plainRows = 0;
     for (size_t c = begin; c < end; ++c) {
         caseText.Get(c);
+        if (allPlain && caseText.PlainNumbers(plain, row, numbers.data())) {
+            for (size_t i = 0; i < plain.size(); ++i)
+                if (zeroPlaces[i] >= 0) tally.wholes.MarkAt(zeroPlaces[i] + numbers[i]);
+            ++plainRows;
+            flags[c] = 1;
+            tally.ranges.Take(row);
+            row += pass.width;
+            ++tally.kept;
+            continue;
+        }
         // A selected slot that no field fills (a variable that names or marks cases) is missing.
         if (filled < pass.width) std::fill_n(row, pass.width, -2e36f);
         bool missing = false;
@@ -43,9 +67,11 @@ CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, 
         flags[c] = keep ? 1 : 0;
         if (!keep) continue;
         tally.ranges.Take(row);
+        tally.wholes.Take(row, 1);
         row += pass.width;
         ++tally.kept;
     }
+    tally.wholes.CountMarkedRows(plainRows);
     return tally;
 }
 
@@ -76,6 +102,7 @@ CaseValuesTally ReadCaseValues(const CaseValuesPass& pass, size_t cases, std::ve
         total.past.Join(t.past);
         total.badFields += t.badFields;
         total.ranges.Join(t.ranges);
+        total.wholes.Join(t.wholes);
         for (size_t k = 0; k < total.missing.size(); ++k) total.missing[k] += t.missing[k];
     }
     matrix.resize(total.kept * pass.width);

@@ -12,6 +12,7 @@
 #include "gui/shared/case_ranges.h"
 #include "gui/shared/case_text.h"
 #include "gui/shared/column_ranges.h"
+#include "gui/shared/column_whole_numbers.h"
 #include "gui/shared/fault_tally.h"
 
 namespace korva::gui {
@@ -29,6 +30,8 @@ struct CaseValuesPass {
     int recordsPerCase = 1;
     int32_t recordLength = 0;
     std::vector<ValueField> fields;
+    // Per column of the row, the window its whole numbers are marked in (none: not marked).
+    std::vector<ColumnWholeNumbers::Window> windows;
     size_t slots = 0;      // numeric variables
     size_t width = 0;      // selected variables: the row's columns
     bool casewise = false;  // a case missing a selected value is dropped
@@ -42,6 +45,7 @@ struct CaseValuesTally {
     std::vector<int64_t> missing;  // per slot
     size_t kept = 0;
     ColumnRanges ranges;  // of the kept rows
+    ColumnWholeNumbers wholes;  // of the kept rows
 };
 
 // Cases [0, cases) read into matrix (kept cases x width, in case order; columns no field fills

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "gui/shared/split_in_parts.h"
 #include "platform/fileformat/text_lines.h"
 
 namespace korva::gui {
@@ -10,14 +11,16 @@ namespace korva::gui {
 namespace ff = korva::fileformat;
 
 struct FileLines::Storage {
-    std::string text;
+    FileText text;
     std::deque<std::string> widened;  // a deque: its strings stay in place as it grows
 };
 
-FileLines::FileLines(std::string text) {
+FileLines::FileLines(std::string text) : FileLines(FileText(std::move(text))) {}
+
+FileLines::FileLines(FileText text) {
     auto storage = std::make_shared<Storage>();
     storage->text = std::move(text);
-    ff::SplitText split = ff::split_text(storage->text);
+    ff::SplitText split = SplitInParts(storage->text.view());
     lines_ = std::move(split.lines);
     if (split.first_tab_line != 0)
         for (size_t i = split.first_tab_line - 1; i < lines_.size(); ++i)
@@ -29,6 +32,8 @@ FileLines::FileLines(std::string text) {
     for (const std::string_view line : lines_) longest_ = std::max(longest_, line.size());
     storage_ = std::move(storage);
 }
+
+bool FileLines::CutShort() const { return storage_ && storage_->text.CutShort(); }
 
 TextFault FileLines::Fault(size_t maxLine) const {
     TextFault first;

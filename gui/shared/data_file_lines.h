@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/shared/file_text.h"
 #include "gui/shared/text_check.h"
 
 namespace korva::gui {
@@ -20,6 +21,7 @@ class FileLines {
 public:
     FileLines() = default;
     explicit FileLines(std::string text);
+    explicit FileLines(FileText text);
 
     size_t size() const { return lines_.size(); }
     std::string_view line(size_t i) const { return i < lines_.size() ? lines_[i] : std::string_view(); }
@@ -31,6 +33,8 @@ public:
     TextFault Fault(size_t maxLine) const;
     // The lines after an end-of-file mark, which are not read.
     int64_t LinesAfterEndMark() const { return linesAfterMark_; }
+    // Whether the file was cut short while its lines were looked at (FileText::CutShort).
+    bool CutShort() const;
 
 private:
     // The text and the widened copies of its lines that held tabs, which the lines view; shared,

@@ -8,12 +8,13 @@
 #include "gui/shared/case_ranges.h"
 #include "gui/shared/case_text.h"
 #include "gui/shared/case_values_pass.h"
+#include "gui/shared/file_text.h"
+#include "gui/shared/fresh_memory.h"
 #include "gui/shared/matrix_file_reader.h"
 #include "gui/shared/text_check.h"
 #include "platform/fileformat/case_records.h"
 #include "platform/fileformat/dictionary_cards.h"
 #include "platform/fileformat/numeric_field.h"
-#include "platform/large_pages.h"
 #include "platform/line_ends.h"
 
 namespace korva::gui {
@@ -144,12 +145,18 @@ std::string TextFaultDetail(const ReaderUi& ui, const TextFault& fault, size_t r
     return {};
 }
 
-// A file the open needs, or nothing after its box: "cannot open" with the system's reason.
-std::optional<std::string> ReadNeededFile(ReaderUi& ui, const std::string& path, int& error) {
+// A file the open needs, read by read(path, &error), or nothing after its box: "cannot open"
+// with the system's reason.
+template <class Read>
+auto ReadNeeded(ReaderUi& ui, const std::string& path, int& error, Read read) {
     error = 0;
-    std::optional<std::string> text = ReadWholeFile(path, &error);
+    auto text = read(path, &error);
     if (!text && error != ENOENT) ShowMessage(ui, string_ids::kCannotOpenFile, path, SystemReason(error));
     return text;
+}
+
+std::optional<std::string> ReadNeededFile(ReaderUi& ui, const std::string& path, int& error) {
+    return ReadNeeded(ui, path, error, [](const std::string& p, int* e) { return ReadWholeFile(p, e); });
 }
 
 // The columns a case may reach: the longest line the reader takes, per record.
@@ -229,6 +236,7 @@ int ReadDictionaryText(ReaderUi& ui, LoadedFile& file, const std::string& dictPa
 // The data file's lines, or "" when they are text records of the case's length; else the
 // detail of the refusal. The split of the lines has looked at every byte already.
 std::string DataFault(const ReaderUi& ui, const LoadedFile& file) {
+    if (file.dataLines.CutShort()) return ui.Strings().load(string_ids::kFileCutShort);
     return TextFaultDetail(ui, file.dataLines.Fault(kMaxRecordLength), kMaxRecordLength);
 }
 
@@ -274,7 +282,7 @@ int OpenDataFiles(ReaderUi& ui, LoadedFile& file, std::string& path, std::string
         return 1;
     }
     path = SiblingFileName(path, "DAT");
-    std::optional<std::string> data = ReadNeededFile(ui, path, error);
+    std::optional<FileText> data = ReadNeeded(ui, path, error, [](const std::string& p, int* e) { return ReadFileText(p, e); });
     if (!data) {
         if (error == ENOENT) ShowMessage(ui, string_ids::kCannotOpen, path);
         file.fileType = 0;
@@ -479,7 +487,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
     out.caseCount = CountDataCases(file);
     const size_t cases = static_cast<size_t>(out.caseCount);
     // One byte more for the terminator the numbered identifiers are written with.
-    reserve_on_large_pages(out.caseIds, cases * kCaseIdWidth + 1);
+    ReserveSupplied(out.caseIds, cases * kCaseIdWidth + 1);
     out.caseIds.assign(cases * kCaseIdWidth + 1, ' ');
     const bool special = file.idVar >= 0 || file.objectVar >= 0 || file.markerVar >= 0;
     file.textPast = {};
@@ -510,7 +518,7 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
         file.numericNames24 += Fit(dict.vars[static_cast<size_t>(v)].name, kFullNameWidth);
         file.numericNames12 += Fit(dict.vars[static_cast<size_t>(v)].name, kShortNameWidth);
     }
-    reserve_on_large_pages(file.caseIds12, out.caseIds.size());
+    ReserveSupplied(file.caseIds12, out.caseIds.size());
     file.caseIds12 = out.caseIds;
     out.numericCount = static_cast<int>(file.numericVars.size());
     out.names = file.numericNames12;
@@ -525,7 +533,8 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
 }
 
 std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount, const std::vector<uint8_t>& selection,
-                                 std::vector<uint8_t>& caseFlags, int& status, ColumnRanges* ranges) {
+                                 std::vector<uint8_t>& caseFlags, int& status, ColumnRanges* ranges,
+                                 ColumnWholeNumbers* wholes) {
     status = -1;
     std::vector<float> matrix;
     if (!file.dataOpen) {
@@ -543,7 +552,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         if (selection[k]) slots.push_back(k);
     const size_t width = slots.size();
     try {
-        reserve_on_large_pages(matrix, static_cast<size_t>(cases) * width);
+        ReserveSupplied(matrix, static_cast<size_t>(cases) * width);
     } catch (const std::bad_alloc&) {
         ReportMemoryError(ui);
         status = -2;
@@ -567,13 +576,25 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
         if (vi == file.objectVar || vi == file.markerVar) continue;
         pass.fields.push_back({caseText.Plan(file.dict.vars[static_cast<size_t>(vi)]), k, columnOf[k]});
     }
+    if (wholes) {
+        pass.windows.assign(width, {});
+        for (const ValueField& v : pass.fields)
+            if (v.column >= 0)
+                pass.windows[static_cast<size_t>(v.column)] = ColumnWholeNumbers::FieldWindow(v.plan.width, v.plan.decimals);
+    }
     const CaseValuesTally tally = ReadCaseValues(pass, static_cast<size_t>(cases), matrix, caseFlags.data());
     file.missingCounts.assign(numeric, 0.0f);
     for (size_t k = 0; k < numeric; ++k) file.missingCounts[k] = MissingCountAsSummed(tally.missing[k]);
     file.badFields += tally.badFields;
     const int kept = static_cast<int>(tally.kept);
     file.dataOpen = false;
+    // A file cut short by another program while it was read gave zeros for what it lost.
+    const bool cutShort = file.dataLines.CutShort();
     file.dataLines = FileLines();
+    if (cutShort) {
+        ShowMessage(ui, string_ids::kDataRefused, file.dataPath, ui.Strings().load(string_ids::kFileCutShort));
+        return {};
+    }
     TellFieldFaults(ui, file.dataPath, string_ids::kBadFieldCases, string_ids::kBadFieldCase, tally.bad);
     TellFieldFaults(ui, file.dataPath, string_ids::kCutFieldCases, string_ids::kCutFieldCase, tally.cut);
     // Text fields (the identifiers, read at the open) and numeric ones past their line alike.
@@ -587,6 +608,7 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     caseCount = kept;
     file.params[params::kActiveCases] = kept;
     if (ranges) *ranges = tally.ranges;
+    if (wholes) *wholes = tally.wholes;
     status = 0;
     return matrix;
 }
@@ -619,7 +641,7 @@ int LoadDataSet(ReaderUi& ui, std::string& path, int& firstOpenDone, LoadedDataS
     if (out.opened.fileKind == 0) {
         int cases = out.opened.caseCount;
         int status = 0;
-        out.matrix = ReadDataCases(ui, fresh, cases, out.opened.selection, out.caseFlags, status, &out.ranges);
+        out.matrix = ReadDataCases(ui, fresh, cases, out.opened.selection, out.caseFlags, status, &out.ranges, &out.wholes);
         if (status != 0) return kOpenFileError;
         out.activeCases = cases;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/shared/column_ranges.h"
+#include "gui/shared/column_whole_numbers.h"
 #include "gui/shared/loaded_file.h"
 #include "gui/shared/reader_ui.h"
 
@@ -46,15 +47,18 @@ int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpe
 
 // The matrix of active cases x selected variables, or empty with status -1 (-2 without memory).
 // caseCount: in the cases of the file, out the active cases; caseFlags one byte per case;
-// ranges, where given, the ranges of the matrix's columns.
+// ranges and wholes, where given, the ranges of the matrix's columns and the whole numbers of
+// the columns of integer fields of a few columns.
 std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount, const std::vector<uint8_t>& selection,
-                                 std::vector<uint8_t>& caseFlags, int& status, ColumnRanges* ranges = nullptr);
+                                 std::vector<uint8_t>& caseFlags, int& status, ColumnRanges* ranges = nullptr,
+                                 ColumnWholeNumbers* wholes = nullptr);
 
 // Open and read into a new loaded-file record, which replaces the current one on success.
 struct LoadedDataSet {
     OpenedDataSet opened;
     std::vector<float> matrix;
     ColumnRanges ranges;  // of the matrix's columns
+    ColumnWholeNumbers wholes;  // of the matrix's columns
     std::vector<uint8_t> caseFlags;
     int activeCases = 0;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -671,6 +673,29 @@ TEST_F(ReaderFailures, NoActiveCaseIsReportedUnderTheFilesName) {
     }
 }
 
+// A large data file is looked at in place, not copied: one that another program cuts short
+// between the open and the read of the values is refused, never read as zeros or a crash.
+TEST_F(ReaderFailures, AFileCutShortWhileReadIsRefused) {
+    dir.write("big.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 4));
+    std::string text;
+    for (int c = 0; c < 4 << 20; ++c) text += "1234\n";  // 20 MB, past the size that is mapped
+    const std::string data = dir.write("big.dat", text);
+    LoadedFile file;
+    std::string path = data;
+    int first = 0;
+    OpenedDataSet opened;
+    ui.select = SelectAll(2);
+    ASSERT_EQ(OpenDataSet(ui, file, path, first, opened), kOpenOk) << ::testing::PrintToString(ui.boxes);
+    std::filesystem::resize_file(data, 1 << 20);
+    int cases = opened.caseCount, status = 0;
+    std::vector<uint8_t> flags;
+    EXPECT_TRUE(ReadDataCases(ui, file, cases, opened.selection, flags, status).empty());
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + file.dataPath +
+                                                 " cannot be read:\nanother program cut it short while it was read; "
+                                                 "open it again once it is written whole"});
+}
+
 TEST_F(ReaderFailures, TheFileDialogProposesTheDataDirectoryAndCancelGivesSeven) {
     DataDirectory() = "/data/here";
     std::string path = "old.dat";
@@ -738,6 +763,16 @@ TEST(ReadDataCases, EachPathOfACasesFieldsGivesItsValues) {
          {1, 1, 1},
          {2, 1},
          {{string_ids::kBadFieldCase, 1, 3}, {string_ids::kCutFieldCase, 1, 2}, {string_ids::kPastLineCase, 1, 2}}},
+        {"FullLinesOfIntegersAmongALineWithABlank",
+         "   3   1   4   1   1\n" + TRecord(1, "A", "1", 3) + TRecord(2, "B", "4", 3) + TRecord(3, "C", "7", 3) +
+             TRecord(4, "D", "10", 4),
+         "  1 -5 99 123\n 12  7  3   9\n  1     3  40\n  2  7-129999\n",
+         1,
+         {},
+         {1, -5, 99, 123, 12, 7, 3, 9, 2, 7, -12, 9999},
+         {1, 1, 0, 1},
+         {0, 1, 0, 0},
+         {}},
         {"SeveralRecordsPerCase", "   3   1   2   2   1\n" + TRecord(1, "A", "1", 2) + TRecord(2, "B", "81", 3),
          "12\n345\n 7\n  9\n", 1, {}, {12, 345, 7, 9}, {1, 1}, {0, 0}, {}},
     };
@@ -756,12 +791,27 @@ TEST(ReadDataCases, EachPathOfACasesFieldsGivesItsValues) {
         int cases = opened.caseCount;
         std::vector<uint8_t> flags;
         int status = 1;
-        const std::vector<float> matrix =
-            ReadDataCases(ui, file, cases, r.selection.empty() ? opened.selection : r.selection, flags, status);
+        ColumnRanges ranges;
+        ColumnWholeNumbers wholes;
+        const std::vector<float> matrix = ReadDataCases(ui, file, cases, r.selection.empty() ? opened.selection : r.selection,
+                                                        flags, status, &ranges, &wholes);
         ASSERT_EQ(status, 0) << ::testing::PrintToString(ui.boxes);
         EXPECT_EQ(matrix, r.matrix);
         EXPECT_EQ(std::vector<int>(flags.begin(), flags.end()), r.flags);
         EXPECT_EQ(file.missingCounts, r.missing);
+        // The whole numbers marked while reading are the distinct valid values of each column
+        // marked (integer fields of a few columns), whichever way each case was read.
+        const size_t width = ranges.Width();
+        ASSERT_EQ(wholes.Width(), width);
+        for (size_t j = 0; j < width; ++j) {
+            std::set<float> distinct;
+            for (size_t at = j; at < matrix.size(); at += width)
+                if (std::fabs(matrix[at]) < 1e36f) distinct.insert(matrix[at]);
+            if (const std::optional<std::vector<float>> numbers = wholes.Numbers(j)) {
+                EXPECT_EQ(*numbers, std::vector<float>(distinct.begin(), distinct.end())) << j;
+                EXPECT_EQ(wholes.Count(j), ranges.Count(j)) << j;
+            }
+        }
         std::vector<std::string> told;
         for (const std::vector<int>& t : r.told)
             told.push_back("The data file " + path + ":\n" +

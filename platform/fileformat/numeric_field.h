@@ -100,8 +100,13 @@ inline bool scan_window(uint64_t x, uint32_t& value, bool& negative) {
     const uint64_t other = (y | ((y & kLow7) + 0x76 * kOnes)) & kHigh;
     if (other >> 63) return false;  // the last column must be a digit
     // The bytes up to the last non-digit are the prefix: blanks, and at most one sign.
-    uint64_t prefix = 0;
-    if (other != 0) prefix = (uint64_t{1} << ((64 - std::countl_zero(other)) & ~7)) - 1;
+    // Without a jump (fields of fewer digits than columns come in any order): the high bits of
+    // the non-digits moved down to every byte below them, then widened to whole bytes.
+    uint64_t below = other;
+    below |= below >> 8;
+    below |= below >> 16;
+    below |= below >> 32;
+    const uint64_t prefix = ((below >> 7) & kOnes) * 0xff;
     negative = false;
     // Only blanks before the digits is the usual field; else one sign may stand among them.
     const uint64_t z = x ^ (' ' * kOnes);
