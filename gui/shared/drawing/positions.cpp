@@ -35,7 +35,24 @@ public:
         : minimum_(minimum), size_(size), margin_(margin), range_(range) {
         if (cases <= kPositionCount) return;
         table_.resize(kPositionCount);
-        for (int p = 0; p < kPositionCount; ++p) table_[static_cast<std::size_t>(p)] = Offset(p, minimum, size, margin, range);
+        const int b = size - 2 * margin;
+        if (range <= 0 || b < 0 || minimum < 0 || minimum >= kPositionCount) {
+            for (int p = 0; p < kPositionCount; ++p) table_[static_cast<std::size_t>(p)] = Offset(p, minimum, size, margin, range);
+            return;
+        }
+        // mul_div(p - minimum, b, range) rounds |p - minimum| b / range half up and takes the sign
+        // of p - minimum: the quotients of k b + range / 2 for k = 0, 1, ... in turn, each from
+        // the one before by its remainder, are the offsets of minimum + k and, negated, of
+        // minimum - k, without a division per position.
+        const int step = b / range, rest = b % range;
+        int quotient = 0, remainder = range / 2;
+        for (int k = 0; k <= std::max(minimum, kPositionCount - 1 - minimum); ++k) {
+            if (minimum + k < kPositionCount) table_[static_cast<std::size_t>(minimum + k)] = quotient;
+            if (k <= minimum) table_[static_cast<std::size_t>(minimum - k)] = -quotient;
+            quotient += step;
+            remainder += rest;
+            if (remainder >= range) remainder -= range, ++quotient;
+        }
     }
     // position >= 0.
     int operator()(int position) const {
@@ -245,7 +262,10 @@ void PositionsToPixels(int n, int* out, const std::int16_t* positions, int cellS
 void PositionsToPixels(std::span<const int> cases, int* out, const std::int16_t* positions, int cellSize, int margin,
                        int range, int minimum) {
     const OffsetTable offset(minimum, cellSize, margin, range, static_cast<int>(cases.size()));
-    for (const int i : cases) out[i] = positions[i] < 0 ? kMissingPosition : margin + offset(positions[i]);
+    // Each listed case writes its own entry: many are shared out in ranges among threads.
+    RunRanges(SplitCases(cases.size(), CaseThreads(), kCasesPerLightThread), [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (const int i : cases.subspan(begin, end - begin)) out[i] = positions[i] < 0 ? kMissingPosition : margin + offset(positions[i]);
+    });
 }
 
 int CasePixelInCell(const MatrixCells& m, int caseIndex, int cellColumn, int cellRow, Point& out) {
@@ -279,6 +299,44 @@ std::optional<PositionRun> PositionsInside(const OffsetTable& offsets, int base,
 // Below this many cases each case's pixels are worked out one by one.
 constexpr int kRunsFromCases = 4096;
 
+// The brush's test of the cases [begin, end) whose positions lie in the runs (x0..x1, y0..y1):
+// their states and group codes changed, the count of those inside returned. A block of cases at
+// a time, first whether each is inside, then its state: loops of one width each, told apart
+// from the arrays they write and without jumps (most cases keep their state), that the compiler
+// runs on whole vectors of cases. active null: every case shown.
+int BrushRange(const std::int16_t* __restrict xs, const std::int16_t* __restrict ys, const std::uint8_t* __restrict active,
+               std::uint8_t* __restrict states, std::uint8_t* __restrict groupCodes, std::size_t begin, std::size_t end,
+               std::int16_t x0, std::int16_t x1, std::int16_t y0, std::int16_t y1, std::uint8_t group) {
+    constexpr std::size_t kBlock = 256;
+    std::uint8_t inside[kBlock];
+    int counted = 0;
+    for (std::size_t b = begin; b < end; b += kBlock) {
+        const std::size_t m = std::min(kBlock, end - b);
+        const std::int16_t* x = xs + b;
+        const std::int16_t* y = ys + b;
+        for (std::size_t k = 0; k < m; ++k)
+            inside[k] = static_cast<std::uint8_t>((x[k] >= x0) & (x[k] <= x1) & (y[k] >= y0) & (y[k] <= y1));
+        if (active)
+            for (std::size_t k = 0; k < m; ++k) inside[k] &= static_cast<std::uint8_t>(active[b + k] != 0);
+        std::uint8_t* s = states + b;
+        std::uint8_t* g = groupCodes + b;
+        unsigned blockCount = 0;
+        for (std::size_t k = 0; k < m; ++k) {
+            // All set or none: the masks of the flags.
+            const auto in = static_cast<std::uint8_t>(0 - inside[k]);
+            const std::uint8_t was = s[k], code = g[k];
+            const auto enters = static_cast<std::uint8_t>(
+                in & (0 - static_cast<std::uint8_t>(((was == kGroupBrushed) & (code != group)) | (was == kNotBrushed))));
+            const auto leaves = static_cast<std::uint8_t>(~in & (0 - static_cast<std::uint8_t>(was == kBrushed)));
+            s[k] = static_cast<std::uint8_t>((was & ~(enters | leaves)) | (kEnteredBrush & enters) | (kLeftBrush & leaves));
+            g[k] = static_cast<std::uint8_t>((code & ~enters) | (group & enters));
+            blockCount += inside[k];
+        }
+        counted += static_cast<int>(blockCount);
+    }
+    return counted;
+}
+
 }  // namespace
 
 int BrushCellPoints(const MatrixCells& m, int n, int cellColumn, int cellRow, const Rect& brush,
@@ -305,22 +363,9 @@ int BrushCellPoints(const MatrixCells& m, int n, int cellColumn, int cellRow, co
         std::vector<int> insideOf(begins.size() - 1, 0);
         RunRanges(begins, [&insideOf, xs, ys, x0, x1, y0, y1, states, groupCodes, group, active](
                               std::size_t r, std::size_t begin, std::size_t end) {
-            int counted = 0;
-            // Arithmetic on the flags rather than jumps: most cases keep their state.
-            auto step = [&](std::size_t c, int shown) {
-                const int in = shown & (xs[c] >= x0) & (xs[c] <= x1) & (ys[c] >= y0) & (ys[c] <= y1);
-                const int s = states[c], g = groupCodes[c];
-                const int enters = in & (((s == kGroupBrushed) & (g != group)) | (s == kNotBrushed));
-                const int leaves = (in ^ 1) & (s == kBrushed);
-                counted += in;
-                states[c] = static_cast<std::uint8_t>(s + enters * (kEnteredBrush - s) + leaves * (kLeftBrush - s));
-                groupCodes[c] = static_cast<std::uint8_t>(g + enters * (group - g));
-            };
-            if (active)
-                for (std::size_t c = begin; c < end; ++c) step(c, active[c] != 0);
-            else
-                for (std::size_t c = begin; c < end; ++c) step(c, 1);
-            insideOf[r] = counted;
+            // The runs lie within the positions 0..32767.
+            const auto at = [](int p) { return static_cast<std::int16_t>(p); };
+            insideOf[r] = BrushRange(xs, ys, active, states, groupCodes, begin, end, at(x0), at(x1), at(y0), at(y1), group);
         });
         for (const int counted : insideOf) inside += counted;
         return inside;

@@ -169,6 +169,82 @@ TEST(BrushCellPoints, StateTransitions) {
     EXPECT_EQ(states[0], 0);
 }
 
+// More cases than positions take their offsets from a table of every position: each is
+// mul_div's, on scales wider and narrower than the cell, with the minimum at either end, in
+// the middle and outside the positions, and on empty ranges.
+TEST(PositionsToPixels, ATableOfEveryPositionHoldsMulDivsOffsets) {
+    struct Scale {
+        int size, margin, range, minimum;
+    };
+    const Scale scales[] = {{405, 5, 32600, 0},  {306, 4, 32600, 0}, {405, 5, 100, 16000}, {300, 3, 7, 32767},
+                            {120, 60, 500, 9000}, {50, 0, 1, 1},      {405, 5, 3, 32766},    {405, 5, 0, 100},
+                            {405, 5, 1000, -50},  {405, 5, 1000, 40000}, {10, 20, 1000, 200}};
+    const int n = 2 * 32768 + 5;
+    std::vector<std::int16_t> positions(n);
+    for (int c = 0; c < n; ++c) positions[static_cast<size_t>(c)] = c % 11 == 3 ? kMissingPosition : static_cast<std::int16_t>(c % 32768);
+    std::vector<int> all(n), listed(n);
+    std::vector<int> cases;
+    for (int c = 0; c < n; c += 2) cases.push_back(c);
+    for (const Scale& s : scales) {
+        SCOPED_TRACE(s.range);
+        SCOPED_TRACE(s.minimum);
+        PositionsToPixels(n, all.data(), positions.data(), s.size, s.margin, s.range, s.minimum);
+        PositionsToPixels(cases, listed.data(), positions.data(), s.size, s.margin, s.range, s.minimum);
+        for (int c = 0; c < n; ++c) {
+            const int p = positions[static_cast<size_t>(c)];
+            const int want = p < 0 ? kMissingPosition
+                                   : s.margin + (s.range > 0 ? korva::ui::mul_div(p - s.minimum, s.size - 2 * s.margin, s.range) : 0);
+            ASSERT_EQ(all[static_cast<size_t>(c)], want) << c;
+            if (c % 2 == 0) {
+                ASSERT_EQ(listed[static_cast<size_t>(c)], want) << c;
+            }
+        }
+    }
+}
+
+// Many cases (compared by their runs of positions, in ranges on threads) take the transitions of
+// one: every state and group code inside and outside the brush, some cases hidden or missing,
+// and with no active flags every case shown.
+TEST(BrushCellPoints, ManyCasesTakeTheTransitionsOfOne) {
+    const std::vector<std::int16_t> xs{1000, 1000, 1000, 1000, 1000, 30000, 30000, 30000, 30000, 1000, kMissingPosition};
+    const std::vector<std::int16_t> ys{1000, 1000, 1000, 1000, 1000, 30000, 30000, 30000, 30000, 30000, 1000};
+    const std::vector<std::uint8_t> states{0, 1, 2, 4, 4, 0, 1, 3, 4, 1, 0}, groups{9, 9, 9, 6, 5, 9, 9, 9, 9, 9, 9};
+    const std::vector<std::uint8_t> shown{1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1};
+    const std::size_t kinds = xs.size(), copies = 10000;
+    for (const bool flagged : {true, false}) {
+        SCOPED_TRACE(flagged);
+        // Each kind alone, by the pixel of its case.
+        std::vector<std::uint8_t> oneStates(kinds), oneGroups(kinds);
+        std::vector<int> oneInside(kinds);
+        for (std::size_t k = 0; k < kinds; ++k) {
+            Grid one({xs[k]}, {ys[k]});
+            one.active[0] = shown[k];
+            if (!flagged) one.m.active = nullptr;
+            oneStates[k] = states[k], oneGroups[k] = groups[k];
+            oneInside[k] = BrushCellPoints(one.m, 1, 0, 0, {0, 50, 50, 100}, &oneStates[k], &oneGroups[k], 6);
+        }
+        std::vector<std::int16_t> manyX, manyY;
+        std::vector<std::uint8_t> manyStates, manyGroups, manyShown;
+        int wantInside = 0;
+        for (std::size_t c = 0; c < copies; ++c)
+            for (std::size_t k = 0; k < kinds; ++k) {
+                manyX.push_back(xs[k]), manyY.push_back(ys[k]), manyShown.push_back(shown[k]);
+                manyStates.push_back(states[k]), manyGroups.push_back(groups[k]);
+                wantInside += oneInside[k];
+            }
+        Grid many(manyX, manyY);
+        many.active = manyShown;
+        many.m.active = flagged ? many.active.data() : nullptr;
+        const int n = static_cast<int>(manyX.size());
+        EXPECT_EQ(BrushCellPoints(many.m, n, 0, 0, {0, 50, 50, 100}, manyStates.data(), manyGroups.data(), 6), wantInside);
+        for (int c = 0; c < n; ++c) {
+            const std::size_t k = static_cast<std::size_t>(c) % kinds;
+            ASSERT_EQ(manyStates[static_cast<std::size_t>(c)], oneStates[k]) << c;
+            ASSERT_EQ(manyGroups[static_cast<std::size_t>(c)], oneGroups[k]) << c;
+        }
+    }
+}
+
 TEST(FindNearestCase, TiesGoToTheLaterCaseAndNoneGivesMinusOne) {
     Grid g({3260, 9780, 6520, -32600}, {16300, 16300, 16300, 16300});
     int added = -1;

@@ -57,6 +57,25 @@ void DrawGroupImages(const ScatterRequest& r, Dc& onBackground, Dc& onBlack, int
     }
 }
 
+// The marks of another grid added to the grid's, many bytes at a time (the grids and their size
+// told apart for the compiler).
+void JoinMarks(std::uint8_t* __restrict taken, const std::uint8_t* __restrict marks, std::size_t bytes) {
+    for (std::size_t p = 0; p < bytes; ++p) taken[p] |= marks[p];
+}
+
+// Marks the grid's pixels (rows of width bytes) of the listed cases [begin, end) at x <= right,
+// y <= top. Plain values and arrays told apart for the compiler: the byte stores cannot change
+// them, so that nothing is read again case after case.
+void MarkRange(const int* __restrict listed, const int* __restrict xs, const int* __restrict ys,
+               std::uint8_t* __restrict marks, std::size_t begin, std::size_t end, std::size_t width, unsigned right,
+               unsigned top) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const int x = xs[listed[i]], y = ys[listed[i]];
+        if (static_cast<unsigned>(x) > right || static_cast<unsigned>(y) > top) continue;
+        marks[width * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] = 1;
+    }
+}
+
 // Marks the grid's pixel of every case inside the cell, then takes the marked pixels row by row:
 // the places of a group whose stamps give one picture in whatever order they come. The marks
 // are plain stores, none waiting for the one before, where taking each case's place as it comes
@@ -83,18 +102,9 @@ std::size_t MarkedPlacesInAnyOrder(const Cell& cell, Occupancy& grid, const std:
             share.assign(grid.cells.size(), 0);
             marks = share.data();
         }
-        // The lambda's own copies, which the byte stores cannot change for the compiler.
-        const std::size_t width = static_cast<std::size_t>(stride);
-        for (std::size_t i = begin; i < end; ++i) {
-            const int x = xs[listed[i]], y = ys[listed[i]];
-            if (static_cast<unsigned>(x) > right || static_cast<unsigned>(y) > top) continue;
-            marks[width * static_cast<std::size_t>(y) + static_cast<std::size_t>(x)] = 1;
-        }
+        MarkRange(listed, xs, ys, marks, begin, end, static_cast<std::size_t>(stride), right, top);
     });
-    for (std::size_t r = 1; r < ranges; ++r) {
-        const std::uint8_t* marks = grid.shares[r - 1].data();
-        for (std::size_t p = 0; p < grid.cells.size(); ++p) taken[p] |= marks[p];
-    }
+    for (std::size_t r = 1; r < ranges; ++r) JoinMarks(taken, grid.shares[r - 1].data(), grid.cells.size());
     korva::ui::Point* places = grid.places.data();
     std::size_t count = 0;
     for (unsigned y = 0; y <= top; ++y) {
@@ -255,6 +265,66 @@ bool DrawSymbolGroups(Dc& dc, const ScatterRequest& r, const Cell& cell, Occupan
 
 }  // namespace
 
+namespace {
+
+// The counts of the shown cases [begin, end) of each list (not brushed, brushed, left and entered
+// the brush; the first two only for all): blocks of cases counted in bytes, loops the compiler
+// runs on whole vectors of cases.
+std::array<std::size_t, 4> CountRange(const std::uint8_t* __restrict active, const std::uint8_t* __restrict states,
+                                      std::size_t begin, std::size_t end, bool all) {
+    constexpr std::size_t kBlock = 255;  // a byte's count
+    std::array<std::size_t, 4> counts{};
+    for (std::size_t b = begin; b < end; b += kBlock) {
+        const std::size_t m = std::min(kBlock, end - b);
+        std::uint8_t unbrushed = 0, brushed = 0, left = 0, entered = 0;
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::uint8_t on = active[b + k] != 0, s = states[b + k];
+            unbrushed = static_cast<std::uint8_t>(unbrushed + (on & (s == kNotBrushed)));
+            brushed = static_cast<std::uint8_t>(brushed + (on & (s != kNotBrushed)));
+            left = static_cast<std::uint8_t>(left + (on & (s == kLeftBrush)));
+            entered = static_cast<std::uint8_t>(entered + (on & (s == kEnteredBrush)));
+        }
+        counts[0] += all ? unbrushed : 0;
+        counts[1] += all ? brushed : 0;
+        counts[2] += left;
+        counts[3] += entered;
+    }
+    return counts;
+}
+
+// Writes the shown cases [begin, end) of each list at its place (the lists of CountRange; the
+// first two only with all): a block of cases at a time, each case written at the next place of
+// every list's block and kept in those it belongs to, so that the changed cases, which follow
+// no pattern, cost no mispredicted jumps; the blocks then copied to the lists.
+template <bool kAll>
+void WriteRange(const std::uint8_t* __restrict active, const std::uint8_t* __restrict states, std::size_t begin,
+                std::size_t end, std::array<int*, 4> at) {
+    constexpr std::size_t kBlock = 256;
+    constexpr std::size_t kFirst = kAll ? 0 : 2;
+    int blocks[4][kBlock];
+    for (std::size_t b = begin; b < end; b += kBlock) {
+        const std::size_t m = std::min(kBlock, end - b);
+        std::size_t counts[4] = {};
+        for (std::size_t k = 0; k < m; ++k) {
+            const int c = static_cast<int>(b + k);
+            const std::size_t on = active[b + k] != 0, s = states[b + k];
+            if (kAll) {
+                blocks[0][counts[0]] = c, counts[0] += on & (s == kNotBrushed);
+                blocks[1][counts[1]] = c, counts[1] += on & (s != kNotBrushed);
+            }
+            blocks[2][counts[2]] = c, counts[2] += on & (s == kLeftBrush);
+            blocks[3][counts[3]] = c, counts[3] += on & (s == kEnteredBrush);
+        }
+        for (std::size_t l = kFirst; l < 4; ++l)
+            if (counts[l] > 0) {
+                std::memcpy(at[l], blocks[l], counts[l] * sizeof(int));
+                at[l] += counts[l];
+            }
+    }
+}
+
+}  // namespace
+
 void GatherCases(const ScatterRequest& r, CaseLists& lists, Occupancy& grid) {
     grid.kept.reset();  // the lists' cases change
     const bool all = r.kind != kRepaintChanged;
@@ -272,15 +342,7 @@ void GatherCases(const ScatterRequest& r, CaseLists& lists, Occupancy& grid) {
     using Counts = std::array<std::size_t, 4>;
     std::vector<Counts> starts(begins.size() - 1);
     RunRanges(begins, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        Counts counts{};
-        for (std::size_t c = begin; c < end; ++c) {
-            const std::size_t on = active[c] != 0, s = states[c];
-            counts[0] += on & all & (s == kNotBrushed);
-            counts[1] += on & all & (s != kNotBrushed);
-            counts[2] += on & (s == kLeftBrush);
-            counts[3] += on & (s == kEnteredBrush);
-        }
-        starts[k] = counts;
+        starts[k] = CountRange(active.data(), states.data(), begin, end, all);
     });
     Counts totals{};
     for (Counts& start : starts)
@@ -291,16 +353,10 @@ void GatherCases(const ScatterRequest& r, CaseLists& lists, Occupancy& grid) {
         }
     for (std::size_t l = 0; l < totals.size(); ++l) kinds[l]->resize(totals[l]);
     RunRanges(begins, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        int* at[4];
+        std::array<int*, 4> at;
         for (std::size_t l = 0; l < totals.size(); ++l) at[l] = kinds[l]->data() + starts[k][l];
-        for (std::size_t c = begin; c < end; ++c) {
-            if (!active[c]) continue;
-            const int i = static_cast<int>(c);
-            const std::uint8_t s = states[c];
-            if (all) *at[s == kNotBrushed ? 0 : 1]++ = i;
-            if (s == kLeftBrush) *at[2]++ = i;
-            if (s == kEnteredBrush) *at[3]++ = i;
-        }
+        if (all) WriteRange<true>(active.data(), states.data(), begin, end, at);
+        else WriteRange<false>(active.data(), states.data(), begin, end, at);
     });
     lists.unbrushedAlike = AlikeOf(r, lists.unbrushed);
     lists.brushedAlike = AlikeOf(r, lists.brushed);

@@ -68,7 +68,17 @@ void PainterDc::stamp_images(std::span<const Point> places, int width, int heigh
     // The corners of the places that reach the cut.
     const int first_x = cut.left - width + 1, first_y = cut.top - height + 1;
     const auto reaches = [&](const Point& p) { return p.x >= first_x && p.x < cut.right && p.y >= first_y && p.y < cut.bottom; };
-    const std::size_t span = static_cast<std::size_t>(cut.right - first_x), rows = static_cast<std::size_t>(cut.bottom - first_y);
+    // The part of the cut the places' pictures can reach: a few places close together (the
+    // cases of a brush) are marked over their own box rather than the whole cut.
+    int low_x = cut.right, low_y = cut.bottom, high_x = first_x - 1, high_y = first_y - 1;
+    for (const Point& p : places)
+        if (reaches(p)) low_x = std::min(low_x, p.x), high_x = std::max(high_x, p.x), low_y = std::min(low_y, p.y), high_y = std::max(high_y, p.y);
+    if (high_x < low_x) return;
+    const Rect box{std::max(cut.left, low_x), std::max(cut.top, low_y), std::min(cut.right, high_x + width),
+                   std::min(cut.bottom, high_y + height)};
+    // The marks' corner: the places whose pictures reach the box.
+    const int mark_x = box.left - width + 1, mark_y = box.top - height + 1;
+    const std::size_t span = static_cast<std::size_t>(box.right - mark_x), rows = static_cast<std::size_t>(box.bottom - mark_y);
     if (!one_colour || span * rows > kMarkBytesPerPlace * places.size()) {
         for (const Point& p : places)
             if (reaches(p)) stamp(p.x, p.y);
@@ -76,22 +86,22 @@ void PainterDc::stamp_images(std::span<const Point> places, int width, int heigh
     }
     // One colour written whatever is covered: neither the order of the places nor a repeat
     // changes the picture, which is that colour wherever a place puts one of the picture's
-    // pixels. So the places are marked, and each row of the cut takes the colour where the
+    // pixels. So the places are marked, and each row of the box takes the colour where the
     // marks, shifted by those pixels, cover it (eight marks a word).
     const std::size_t padded = span * rows + sizeof(std::uint64_t);
     std::vector<std::uint8_t> marked(padded, 0);
     for (const Point& p : places)
-        if (reaches(p)) marked[static_cast<std::size_t>(p.y - first_y) * span + static_cast<std::size_t>(p.x - first_x)] = 1;
-    const std::size_t cut_width = static_cast<std::size_t>(cut.right - cut.left);
-    const std::size_t words = (cut_width + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
+        if (reaches(p)) marked[static_cast<std::size_t>(p.y - mark_y) * span + static_cast<std::size_t>(p.x - mark_x)] = 1;
+    const std::size_t box_width = static_cast<std::size_t>(box.right - box.left);
+    const std::size_t words = (box_width + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
     std::vector<std::uint64_t> covered(words);
     const QRgb colour = pixels.front().set;
-    for (int y = cut.top; y < cut.bottom; ++y) {
+    for (int y = box.top; y < box.bottom; ++y) {
         std::fill(covered.begin(), covered.end(), 0);
         for (const StampPixel& q : pixels) {
-            // The marks whose place puts this pixel at (cut.left, y): row y - dy, column left - dx.
-            const std::uint8_t* from = marked.data() + static_cast<std::size_t>(y - q.dy - first_y) * span +
-                                       static_cast<std::size_t>(cut.left - q.dx - first_x);
+            // The marks whose place puts this pixel at (box.left, y): row y - dy, column left - dx.
+            const std::uint8_t* from = marked.data() + static_cast<std::size_t>(y - q.dy - mark_y) * span +
+                                       static_cast<std::size_t>(box.left - q.dx - mark_x);
             for (std::size_t w = 0; w < words; ++w) {
                 std::uint64_t eight;
                 std::memcpy(&eight, from + w * sizeof eight, sizeof eight);
@@ -99,9 +109,12 @@ void PainterDc::stamp_images(std::span<const Point> places, int width, int heigh
             }
         }
         const auto* marks = reinterpret_cast<const std::uint8_t*>(covered.data());
-        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + cut.left;
-        for (std::size_t x = 0; x < cut_width; ++x)
-            if (marks[x]) line[x] = colour;
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + box.left;
+        // Without jumps: the marks of many places follow no pattern.
+        for (std::size_t x = 0; x < box_width; ++x) {
+            const QRgb take = 0u - static_cast<QRgb>(marks[x]);
+            line[x] = (line[x] & ~take) | (colour & take);
+        }
     }
 }
 

@@ -48,6 +48,7 @@ struct StampCase {
     std::optional<ColorRef> middle;  // a second colour in the symbol
     int places;
     std::optional<Rect> clip;
+    Rect area{-14, -14, 105, 85};  // where the places' corners lie
 };
 
 TEST(PainterStamps, OneCallGivesThePixelsOfTwoCopiesPerPlace) {
@@ -59,6 +60,11 @@ TEST(PainterStamps, OneCallGivesThePixelsOfTwoCopiesPerPlace) {
         {"a square of two colours", 0xFFFFFF, 3, ColorRef{0x0000FF}, 5000, Rect{7, 5, 93, 71}},
         {"no mask", 0x000000, 2, {}, 5000, Rect{7, 5, 93, 71}},
         {"an empty clip", 0xFFFFFF, 2, {}, 5000, Rect{40, 40, 40, 60}},
+        {"many places close together", 0xFFFFFF, 3, {}, 5000, Rect{7, 5, 93, 71}, Rect{30, 20, 46, 36}},
+        {"a few places close together", 0xFFFFFF, 2, {}, 40, Rect{7, 5, 93, 71}, Rect{50, 40, 54, 43}},
+        {"places close together over the clip's corner", 0xFFFFFF, 2, {}, 3000, Rect{7, 5, 93, 71}, Rect{-8, -9, 12, 10}},
+        {"places close together beyond the image's edge", 0xFFFFFF, 3, {}, 3000, {}, Rect{92, 60, 110, 90}},
+        {"places close together outside the clip", 0xFFFFFF, 2, {}, 3000, Rect{7, 5, 93, 71}, Rect{-20, 0, -5, 30}},
     };
     for (const StampCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,9 +73,9 @@ TEST(PainterStamps, OneCallGivesThePixelsOfTwoCopiesPerPlace) {
         Speckle(reference, 3);
         const auto mask = Picture(fast, c.ground, 0x2080FF, c.half, c.middle);
         const auto image = Picture(fast, 0, 0x2080FF, c.half, c.middle);
-        // Places all over the image and beyond its edges, many of them repeated.
+        // Places over the area (all over the image and beyond its edges), many of them repeated.
         std::mt19937 random(11);
-        std::uniform_int_distribution<int> x(-14, 104), y(-14, 84);
+        std::uniform_int_distribution<int> x(c.area.left, c.area.right - 1), y(c.area.top, c.area.bottom - 1);
         std::vector<Point> places;
         for (int i = 0; i < c.places; ++i) places.push_back(i % 3 == 2 ? places[static_cast<size_t>(i / 2)] : Point{x(random), y(random)});
         for (RasterDc* dc : {&fast, &reference})
