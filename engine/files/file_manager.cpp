@@ -702,9 +702,8 @@ void FSEEK(std::int32_t slot, std::int32_t offset, std::int32_t origin) {
 void FSEEK0(std::int32_t slot, std::int32_t origin) { FSEEK(slot, 0, origin); }
 
 void FREWIND(std::int32_t slot) {
-    FSEEK0(slot, 0);
+    FSEEK0(slot, 0);  // drops the lines found ahead too
     FileSlot& s = slot_entry(slot);
-    s.ahead.reset();
     s.position = 1;
     s.count = 0;
     s.cr_pending = false;

@@ -153,79 +153,35 @@ void MarkCases(const std::vector<float>& matrix, size_t width, const std::vector
     }
 }
 
-// A column whose range is known: its valid values are whole numbers of at most kWidestSpan
-// from its lowest, or it has no classes. Marks of the whole span are kept from the start.
-struct SpanMarks {
-    size_t column;
-    float lowest, highest;
-    long long low, size;
-};
-
-// The cases marked a block at a time, column after column within it, without a jump per
-// value; a column that meets another number is given up (bad). Its valid values are those of
-// its range, whole numbers of at most 2^24 in size at both ends: a value of the range is whole
-// where its integer part is the value.
-void MarkSpans(const std::vector<float>& matrix, size_t width, const std::vector<SpanMarks>& spans, size_t begin,
-               size_t end, std::vector<std::vector<std::uint64_t>>& bits, std::vector<std::uint8_t>& bad) {
-    constexpr size_t kBlock = 64;
-    for (size_t b = begin; b < end; b += kBlock) {
-        const size_t m = std::min(kBlock, end - b);
-        const float* block = matrix.data() + b * width;
-        for (size_t s = 0; s < spans.size(); ++s) {
-            if (bad[s]) continue;
-            const SpanMarks& span = spans[s];
-            std::uint64_t* marks = bits[s].data();
-            bool other = false;
-            for (size_t k = 0; k < m; ++k) {
-                const float x = block[k * width + span.column];
-                const bool valid = x >= span.lowest && x <= span.highest;
-                const int number = static_cast<int>(valid ? x : span.lowest);
-                const bool whole = static_cast<float>(number) == x;
-                other |= valid && !whole;
-                const auto at = static_cast<std::size_t>(number - span.low);
-                marks[at / 64] |= std::uint64_t{valid && whole} << (at % 64);
-            }
-            bad[s] = other;
-        }
-    }
-}
-
-// The classes of the listed columns from their known ranges.
+// The classes of the listed columns from their known ranges: a column's valid values are whole
+// numbers of at most kWidestSpan from its lowest, or it has no classes. The marks of each span
+// are kept from the start, and the cases marked a block at a time (the block stays in the
+// cache while its columns are marked one after another).
 std::vector<std::optional<std::vector<float>>> ClassesOfKnownSpans(const std::vector<float>& matrix, size_t width,
                                                                    const std::vector<size_t>& columns,
                                                                    const ColumnRanges& known,
                                                                    const std::vector<size_t>& begins) {
     std::vector<std::optional<std::vector<float>>> classes(columns.size());
-    std::vector<SpanMarks> spans;
-    std::vector<size_t> listed;  // the place in columns of each span
-    for (size_t k = 0; k < columns.size(); ++k) {
-        const size_t j = columns[k];
+    std::vector<ColumnWholeNumbers::Window> windows(width);
+    bool any = false;
+    for (const size_t j : columns) {
         const float lo = known.Lowest(j), hi = known.Highest(j);
         if (known.Count(j) == 0 || known.Count(j) > kMostValues || !IsExactWhole(lo) || !IsExactWhole(hi)) continue;
         const long long low = static_cast<int>(lo), size = static_cast<int>(hi) - low + 1;
         if (size > kWidestSpan) continue;
-        spans.push_back({j, lo, hi, low, size});
-        listed.push_back(k);
+        windows[j] = {static_cast<int32_t>(low), static_cast<int32_t>(size)};
+        any = true;
     }
-    if (spans.empty()) return classes;
-    const size_t ranges = begins.size() - 1;
-    std::vector<std::vector<std::vector<std::uint64_t>>> bits(ranges);
-    std::vector<std::vector<std::uint8_t>> bad(ranges, std::vector<std::uint8_t>(spans.size(), 0));
-    for (auto& share : bits)
-        for (const SpanMarks& span : spans) share.emplace_back(static_cast<size_t>((span.size + 63) / 64), 0);
-    RunRanges(begins, [&](size_t r, size_t begin, size_t end) { MarkSpans(matrix, width, spans, begin, end, bits[r], bad[r]); });
-    for (size_t s = 0; s < spans.size(); ++s) {
-        bool other = false;
-        for (size_t r = 0; r < ranges; ++r) other |= bad[r][s] != 0;
-        if (other) continue;
-        std::vector<float> numbers;
-        for (long long v = 0; v < spans[s].size; ++v) {
-            std::uint64_t any = 0;
-            for (size_t r = 0; r < ranges; ++r) any |= bits[r][s][static_cast<size_t>(v / 64)] >> (v % 64);
-            if (any & 1u) numbers.push_back(static_cast<float>(spans[s].low + v));
-        }
-        classes[listed[s]] = std::move(numbers);
-    }
+    if (!any) return classes;
+    constexpr size_t kBlock = 64;
+    std::vector<ColumnWholeNumbers> shares(begins.size() - 1, ColumnWholeNumbers(windows));
+    RunRanges(begins, [&](size_t r, size_t begin, size_t end) {
+        for (size_t b = begin; b < end; b += kBlock) shares[r].Take(matrix.data() + b * width, std::min(kBlock, end - b));
+    });
+    for (size_t r = 1; r < shares.size(); ++r) shares.front().Join(shares[r]);
+    for (size_t k = 0; k < columns.size(); ++k)
+        if (std::optional<std::vector<float>> numbers = shares.front().Numbers(columns[k]); numbers && !numbers->empty())
+            classes[k] = std::move(numbers);
     return classes;
 }
 

@@ -60,11 +60,14 @@ CaseValuesPass PassOver(const FileLines& lines, bool casewise, int threads, bool
     return pass;
 }
 
+// A file of Lines(cases, codesFrom, faultsFrom).
+struct GeneratedFile {
+    const char* label;
+    size_t cases, codesFrom, faultsFrom;
+};
+
 TEST(ReadCaseValues, RangesOnSeveralThreadsReadWhatOnePassReads) {
-    const struct {
-        const char* label;
-        size_t cases, codesFrom, faultsFrom;
-    } files[] = {
+    const GeneratedFile files[] = {
         {"DroppedInEveryRange", 97, 0, 0},
         {"DroppedInTheLastRangesOnly", 97, 60, 80},
         {"NoneDropped", 40, 1000, 1000},
@@ -121,10 +124,7 @@ TEST(ReadCaseValues, RangesOnSeveralThreadsReadWhatOnePassReads) {
 }
 
 TEST(ReadCaseValues, TheRangesTakenWhileReadingScaleAsTheRowsOwnRanges) {
-    const struct {
-        const char* label;
-        size_t cases, codesFrom, faultsFrom;
-    } files[] = {
+    const GeneratedFile files[] = {
         {"MissingValuesAndBadFields", 97, 0, 0},
         {"NoneMissing", 40, 1000, 1000},
         {"OneCase", 1, 1000, 1000},

@@ -30,11 +30,12 @@ void ColumnWholeNumbers::Take(const float* rows, size_t count) {
     // window's first number with no bit.
     for (const size_t j : marked_) {
         const Window w = windows_[j];
-        const float low = static_cast<float>(w.low), end = static_cast<float>(w.low + w.size);
+        // The window's last number, not the one past it: both ends are exact floats up to 2^24.
+        const float low = static_cast<float>(w.low), last = static_cast<float>(w.low + w.size - 1);
         int64_t valid = 0, whole = 0;
         for (size_t r = 0; r < count; ++r) {
             const float x = rows[r * width + j];
-            const bool inside = x >= low && x < end;
+            const bool inside = x >= low && x <= last;
             const auto number = static_cast<int32_t>(inside ? x : low);
             const bool isWhole = inside && static_cast<float>(number) == x;
             const size_t at = first_[j] + static_cast<size_t>(number - w.low);

@@ -108,40 +108,16 @@ struct ScaledColumn {
     std::int16_t missing = kMissingPosition;
 };
 
-// The ranges and counts of the scaled variables of n cases x vars values. A block of cases at a
-// time, variable after variable within it: the block's values stay in the cache while each
-// variable's are taken without a jump per value. Each range of cases is tallied apart and the
-// ranges joined in case order.
-void TallyColumns(const std::vector<std::size_t>& begins, std::size_t vars, const std::vector<std::size_t>& scaled,
-                  const float* values, std::vector<ScaledColumn>& columns) {
-    std::vector<std::vector<ScaledColumn>> shares(begins.size() - 1, columns);
+// The ranges of the n cases x vars values, each range of cases taken apart and the ranges
+// joined in case order.
+ColumnRanges RangesOfRows(const std::vector<std::size_t>& begins, std::size_t vars, const float* values) {
+    std::vector<ColumnRanges> shares(begins.size() - 1, ColumnRanges(vars));
     RunRanges(begins, [&](std::size_t r, std::size_t begin, std::size_t end) {
-        std::vector<ScaledColumn>& share = shares[r];
-        for (std::size_t b = begin; b < end; b += kBlockCases) {
-            const std::size_t m = std::min(kBlockCases, end - b);
-            const float* block = values + b * vars;
-            for (const std::size_t j : scaled) {
-                ScaledColumn& c = share[j];
-                double lo = c.lo, hi = c.hi;
-                long long count = c.count;
-                for (std::size_t k = 0; k < m; ++k) {
-                    const float x = block[k * vars + j];
-                    const bool valid = IsValid(x);
-                    lo = std::min(lo, valid ? static_cast<double>(x) : lo);
-                    hi = std::max(hi, valid ? static_cast<double>(x) : hi);
-                    count += valid;
-                }
-                c.lo = lo, c.hi = hi, c.count = count;
-            }
-        }
+        for (std::size_t c = begin; c < end; ++c) shares[r].Take(values + c * vars);
     });
-    for (const std::vector<ScaledColumn>& share : shares)
-        for (const std::size_t j : scaled) {
-            ScaledColumn& c = columns[j];
-            c.lo = std::min(c.lo, share[j].lo);
-            c.hi = std::max(c.hi, share[j].hi);
-            c.count += share[j].count;
-        }
+    ColumnRanges all(vars);
+    for (const ColumnRanges& share : shares) all.Join(share);
+    return all;
 }
 
 }  // namespace
@@ -160,13 +136,12 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
         columns.resize(vars);
         for (std::size_t j = 0; j < vars; ++j)
             if (!variableFlags || variableFlags[j] == 1) scaled.push_back(j);
-        if (known && known->Width() == vars) {
-            for (const std::size_t j : scaled)
-                if (known->Count(j) > 0)
-                    columns[j].lo = known->Lowest(j), columns[j].hi = known->Highest(j), columns[j].count = known->Count(j);
-        } else {
-            TallyColumns(begins, vars, scaled, values, columns);
-        }
+        const bool rangesKnown = known && known->Width() == vars;
+        const ColumnRanges found = rangesKnown ? ColumnRanges() : RangesOfRows(begins, vars, values);
+        const ColumnRanges& ranges = rangesKnown ? *known : found;
+        for (const std::size_t j : scaled)
+            if (ranges.Count(j) > 0)
+                columns[j].lo = ranges.Lowest(j), columns[j].hi = ranges.Highest(j), columns[j].count = ranges.Count(j);
     } catch (const std::bad_alloc&) {
         minimums.clear();
         maximums.clear();
