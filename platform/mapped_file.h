@@ -13,7 +13,8 @@ namespace korva {
 class MappedFile {
 public:
     // The first size bytes (size > 0) of the open file fd, or nothing where the system cannot
-    // map them or too many files are mapped at once.
+    // map them or too many files are mapped at once. fd stays the caller's: it may be closed at
+    // once, the mapping keeps the file's bytes until it is destroyed.
     static std::unique_ptr<MappedFile> map(int fd, std::size_t size);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
