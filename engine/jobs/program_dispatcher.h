@@ -30,10 +30,10 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc);
 // text blank-padded), 0 when none or n <= 0.
 int32_t FNDNAM(TextView list, int32_t n, TextView name, int32_t w);
 
-// Does nothing: the hook the program table calls before most programs.
+// The hooks the program table names for each entry: PREPGM before most programs, NOOP before
+// the others and before the pending sort or merge. Both do nothing in this build, which has no
+// host to prepare; they stay so that the table keeps its columns and a host has its place.
 void PREPGM();
-// Does nothing: called before the other entries of the program table and before the pending
-// sort or merge.
 void NOOP();
 
 }  // namespace korva

@@ -98,6 +98,20 @@ int Listing::markup_count(const std::string& text) const {
     return n;
 }
 
+std::string Listing::messages() const {
+    std::string out;
+    for (const std::string& l : lines)
+        if (l.find("***") != std::string::npos || l.rfind(" Program ", 0) == 0)
+            out += "\n    " + l;
+    return out.empty() ? "\n    (no message)" : out;
+}
+
+std::string row_trace(const std::vector<std::string>& statements, const Listing& listing) {
+    std::string out = "row:";
+    for (const std::string& s : statements) out += " [" + s + "]";
+    return out + "\nthe listing's messages:" + listing.messages();
+}
+
 JobDirectory::JobDirectory() {
     char tmpl[] = "/tmp/kjobXXXXXX";
     if (mkdtemp(tmpl) == nullptr) std::abort();

@@ -28,7 +28,13 @@ struct Listing {
     bool has(const std::string& text) const { return find(text) >= 0; }
     // Number of markup records holding text.
     int markup_count(const std::string& text) const;
+    // The catalogue messages printed ("***" lines and the lines of a program's end), one a line,
+    // for a failing assertion to show what the listing said instead.
+    std::string messages() const;
 };
+
+// What a failing row of a job table shows: its statements, then the listing's messages.
+std::string row_trace(const std::vector<std::string>& statements, const Listing& listing);
 
 // Opens the build's message database for message_line (once per test program).
 void use_built_catalogue();

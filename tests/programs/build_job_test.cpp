@@ -305,6 +305,7 @@ TEST_F(BuildJob, EachDictionaryFaultIsReportedAndFailsTheStep) {
     };
     for (const auto& c : cases) {
         const Listing l = run_build(c.dictionary, {"12"});
+        SCOPED_TRACE(row_trace(c.dictionary, l));
         const int record = c.code == 40 || (c.code >= 28 && c.code <= 30) ? 3 : c.code == 21 ? 3 : 2;
         const std::string want = c.item ? message_line(87 + c.code, {record})
                                         : message_line(87 + c.code);
@@ -341,6 +342,7 @@ TEST_F(BuildJob, EachLayoutFaultFailsTheStep) {
     };
     for (const auto& c : cases) {
         const Listing l = run_build(c.dictionary, {"12"}, c.parameters);
+        SCOPED_TRACE(row_trace(c.dictionary, l));
         const std::string want =
             c.item == 0 ? message_line(c.message) : message_line(c.message, {c.item});
         EXPECT_TRUE(l.has(want)) << want;

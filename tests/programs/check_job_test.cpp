@@ -181,6 +181,7 @@ TEST_F(CheckJob, EdgeCasesOfStatementsAndLimits) {
     };
     for (const EdgeCase& c : cases) {
         const Listing l = run_check(c.statements, codes_dictionary(), codes_data());
+        SCOPED_TRACE(row_trace(c.statements, l));
         std::string label;
         for (const std::string& s : c.statements) label += s + " | ";
         std::vector<std::string> bad;

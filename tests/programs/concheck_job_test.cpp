@@ -144,6 +144,7 @@ TEST_F(ConcheckJob, MissingStatementsFailTheStep) {
     };
     for (const Case& c : cases) {
         const Listing l = run_concheck(kAboveTwo, c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(message_line(c.message))) << c.message;
         EXPECT_TRUE(l.has(step_failed("CONCHECK"))) << c.message;
     }

@@ -224,6 +224,7 @@ TEST_F(CorrectJob, EachFaultIsReportedAndFailsTheStep) {
     for (const auto& c : cases) {
         if (c.data.empty()) job.write_lines("in.dat", kPeopleData);
         const Listing l = run_correct(c.dictionary, c.data, c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_GE(l.find_prefix(c.want), 0) << c.want;
         EXPECT_TRUE(l.has(step_failed("CORRECT"))) << c.want;
     }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ inline std::string descriptor_record(int last) {
     return line;
 }
 
-// The numbers of a printed line, in order (fixed and exponent forms).
-inline std::vector<double> numbers_of(const std::string& line) {
+// The words of a printed line that read as numbers, in order (fixed and exponent forms).
+inline std::vector<std::string> number_words_of(const std::string& line) {
     // Digits, points and signs stay, and an exponent letter between a digit and its power.
     std::string text = line;
     for (std::size_t k = 0; k < text.size(); ++k) {
@@ -40,12 +41,32 @@ inline std::vector<double> numbers_of(const std::string& line) {
             text[k] = ' ';
     }
     std::istringstream in(text);
-    std::vector<double> out;
+    std::vector<std::string> out;
     for (std::string word; in >> word;) {
         try {
-            out.push_back(std::stod(word));
+            (void)std::stod(word);
+            out.push_back(word);
         } catch (...) {
         }
+    }
+    return out;
+}
+
+// The numbers of a printed line, in order (fixed and exponent forms).
+inline std::vector<double> numbers_of(const std::string& line) {
+    std::vector<double> out;
+    for (const std::string& word : number_words_of(line)) out.push_back(std::stod(word));
+    return out;
+}
+
+// The decimals each number of a printed line is written with (the digits after its point, 0
+// without one), in the order of numbers_of.
+inline std::vector<int> decimals_of(const std::string& line) {
+    std::vector<int> out;
+    for (const std::string& word : number_words_of(line)) {
+        const std::size_t point = word.find('.');
+        const std::size_t end = std::min(word.find('E'), word.size());
+        out.push_back(point == std::string::npos || point > end ? 0 : int(end - point - 1));
     }
     return out;
 }

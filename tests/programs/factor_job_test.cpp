@@ -515,6 +515,7 @@ TEST_F(FactorJob, ErrorsEndTheStep) {
     };
     for (const Case& c : cases) {
         const Listing l = run_factor(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         const std::string line =
             c.item != 0 ? message_line(c.message, {c.item}) : message_line(c.message);
         EXPECT_TRUE(l.has(line)) << c.statements[0];

@@ -183,6 +183,7 @@ TEST_F(ImpexJob, ParameterChecksFailTheStep) {
     };
     for (const auto& c : cases) {
         const Listing l = run_impex(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(c.line)) << c.label;
         EXPECT_TRUE(l.has(step_failed("IMPEX"))) << c.label;
         EXPECT_FALSE(job.exists("out.txt")) << c.label;

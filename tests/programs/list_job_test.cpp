@@ -605,6 +605,7 @@ TEST_F(ListJob, BadStatementsFailTheStep) {
     };
     for (const Case& c : cases) {
         const Listing l = run_list(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(c.message)) << c.label << ": " << c.message;
         EXPECT_TRUE(l.has(step_failed("LIST"))) << c.label;
         EXPECT_FALSE(l.has(message_line(msg::kLstColumnsFirstPage)) ||

@@ -522,6 +522,7 @@ TEST_F(ManovaJob, RefusedSetups) {
         for (const std::string& s : r.statements) name += s + " / ";
         SCOPED_TRACE(name);
         const Listing l = run(r.statements);
+        SCOPED_TRACE(row_trace(r.statements, l));
         EXPECT_TRUE(in_error_block(l, text_line(r.message))) << text_line(r.message);
         EXPECT_TRUE(l.has(step_failed("MANOVA")));
     }
@@ -599,6 +600,7 @@ TEST_F(ManovaJob, RefusedDataAndErrorTerms) {
         }
         dataset(r.dictionary, data);
         const Listing l = run(r.statements);
+        SCOPED_TRACE(row_trace(r.statements, l));
         EXPECT_TRUE(in_error_block(l, text_line(r.message))) << text_line(r.message);
         EXPECT_TRUE(l.has(step_failed("MANOVA")));
     }

@@ -253,6 +253,7 @@ TEST_F(OnewayJob, StatementErrorsFailTheStep) {
     };
     for (const ErrorCase& c : cases) {
         const Listing l = run(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(step_failed("ONEWAY"))) << c.messages[0];
         for (int32_t m : c.messages) EXPECT_TRUE(l.has(message_line(m))) << m;
         EXPECT_EQ(l.find(table_heading(1)), -1);

@@ -96,13 +96,19 @@ protected:
     }
 };
 
-// The pair lines (" i - j ...") of a listing, by pair.
-std::map<std::pair<int, int>, Numbers> pair_lines(const Listing& l) {
-    std::map<std::pair<int, int>, Numbers> out;
+// A pair line (" i - j ..."): its numbers and the decimals each is printed with.
+struct PairLine {
+    Numbers numbers;
+    std::vector<int> decimals;
+};
+
+// The pair lines of a listing, by pair.
+std::map<std::pair<int, int>, PairLine> pair_lines(const Listing& l) {
+    std::map<std::pair<int, int>, PairLine> out;
     for (const std::string& line : l.lines) {
         if (line.size() < 14 || line.substr(6, 2) != " -") continue;
         const Numbers n = numbers_of(line);
-        if (n.size() == 9) out[{int(n[0]), int(n[1])}] = n;
+        if (n.size() == 9) out[{int(n[0]), int(n[1])}] = {n, decimals_of(line)};
     }
     return out;
 }
@@ -164,10 +170,13 @@ TEST_F(PearsonJob, PairStatisticsRegressionsAndCovariancesAgreeWithR) {
             const std::pair<int, int> pair{int(want[0]), int(want[1])};
             const std::string what = label + " " + key;
             ASSERT_EQ(pairs.count(pair), 1u) << what;
-            const Numbers& got = pairs.at(pair);
-            const int decimals[] = {0, 0, 0, 3, 3, 3, 3, 3, 4};
-            for (int f = 2; f < 9; ++f)
-                expect_printed(got[size_t(f)], want[size_t(f)], decimals[f], what + " field " + std::to_string(f));
+            const PairLine& got = pairs.at(pair);
+            // The decimals of the pair line's format are checked as printed, so that a change
+            // of the format fails here rather than passing within a wider tolerance.
+            const std::vector<int> decimals = {0, 0, 0, 3, 3, 3, 3, 3, 4};
+            EXPECT_EQ(got.decimals, decimals) << what;
+            for (size_t f = 2; f < 9; ++f)
+                expect_printed(got.numbers[f], want[f], decimals[f], what + " field " + std::to_string(f));
             ASSERT_EQ(regressions.count(pair), 1u) << what;
             const Numbers& g = regressions.at(pair);
             expect_printed(g[2], want[9], 4, what + " slope i on j");
@@ -190,8 +199,8 @@ TEST_F(PearsonJob, CorrelationsAndCountsAgreeWithPspp) {
     const std::pair<int, int> order[] = {{1, 2}, {1, 3}, {2, 3}};
     for (size_t k = 0; k < 3; ++k) {
         ASSERT_EQ(pairs.count(order[k]), 1u) << k;
-        EXPECT_EQ(pairs.at(order[k])[2], want.at("n")[k]) << k;
-        EXPECT_NEAR(pairs.at(order[k])[8], want.at("r")[k], 5e-4 + 5e-5) << k;
+        EXPECT_EQ(pairs.at(order[k]).numbers[2], want.at("n")[k]) << k;
+        EXPECT_NEAR(pairs.at(order[k]).numbers[8], want.at("r")[k], 5e-4 + 5e-5) << k;
     }
 }
 
@@ -218,7 +227,7 @@ TEST_F(PearsonJob, WideCorrelationFilesReadBackAsMatrices) {
         size_t k = 0;
         for (int i = 1; i <= rows; ++i)
             for (int j = i + 1; j <= rows; ++j, ++k)
-                EXPECT_EQ(pairs.at({i, j})[2], want.at("n")[k]) << rows << " " << i << "-" << j;
+                EXPECT_EQ(pairs.at({i, j}).numbers[2], want.at("n")[k]) << rows << " " << i << "-" << j;
     }
 }
 
@@ -368,9 +377,9 @@ TEST_F(PearsonJob, LargeValuesWithASmallSpreadKeepTheirDigits) {
     const auto pairs = pair_lines(l);
     ASSERT_EQ(pairs.count({1, 2}), 1u);
     // R: cor() 0.3343, sd() 3.0277 and 2.4698.
-    EXPECT_NEAR(pairs.at({1, 2})[8], 0.3343, 5e-5);
-    EXPECT_NEAR(pairs.at({1, 2})[4], 3.028, 5e-4);
-    EXPECT_NEAR(pairs.at({1, 2})[6], 2.470, 5e-4);
+    EXPECT_NEAR(pairs.at({1, 2}).numbers[8], 0.3343, 5e-5);
+    EXPECT_NEAR(pairs.at({1, 2}).numbers[4], 3.028, 5e-4);
+    EXPECT_NEAR(pairs.at({1, 2}).numbers[6], 2.470, 5e-4);
     const std::vector<matrix::Matrix> files = matrices_of(job.read("ft02.tmp"));
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NEAR(files[0].values[0], 0.334325, 1e-6);
@@ -410,10 +419,10 @@ TEST_F(PearsonJob, PairsWithoutACorrelationShowNoValueAndAreNamed) {
     EXPECT_EQ(exit_status(status), 0);
     const auto pairs = pair_lines(l);
     ASSERT_EQ(pairs.count({1, 2}), 1u) << dump(l);
-    expect_printed(pairs.at({1, 2})[8], b.at("r12")[0], 4, "r(V1,V2)");
-    expect_printed(pairs.at({1, 2})[7], b.at("t12")[0], 3, "t(V1,V2)");
-    expect_printed(pairs.at({1, 3})[8], b.at("r13")[0], 4, "r(V1,V3)");
-    expect_printed(pairs.at({2, 4})[8], b.at("r24")[0], 4, "r(V2,V4)");
+    expect_printed(pairs.at({1, 2}).numbers[8], b.at("r12")[0], 4, "r(V1,V2)");
+    expect_printed(pairs.at({1, 2}).numbers[7], b.at("t12")[0], 3, "t(V1,V2)");
+    expect_printed(pairs.at({1, 3}).numbers[8], b.at("r13")[0], 4, "r(V1,V3)");
+    expect_printed(pairs.at({2, 4}).numbers[8], b.at("r24")[0], 4, "r(V2,V4)");
     // No case: the count 0, then no mean, standard deviation, t or correlation.
     for (const auto& [i, j] : std::vector<std::pair<int, int>>{{3, 4}, {1, -1}, {4, -1}}) {
         const std::string rest = pair_rest(l, i, j);
@@ -532,6 +541,7 @@ TEST_F(PearsonJob, ErrorsFailTheStep) {
     };
     for (const ErrorCase& c : cases) {
         const Listing l = run(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(step_failed("PEARSON"))) << c.message;
         EXPECT_TRUE(l.has(message_line(c.message))) << c.message;
     }

@@ -451,6 +451,7 @@ TEST_F(QuantileJob, BadStatementsFailTheStep) {
     };
     for (const BadSetup& c : cases) {
         const Listing l = run(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(step_failed("QUANTILE"))) << c.label;
         const std::string line =
             c.message == msg::kQntNoSuchComparison ? message_line(c.message, {"SELF    "})

@@ -366,6 +366,7 @@ TEST_F(RankJob, ErrorsFailTheStep) {
     };
     for (const ErrorCase& c : cases) {
         const Listing l = run(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(step_failed("RANK"))) << c.message << dump(l);
         EXPECT_TRUE(l.has(message_line(c.message))) << c.message;
     }

@@ -214,6 +214,7 @@ TEST_F(RegressnJob, StandardFitsAgreeWithR) {
     };
     for (const Case& c : cases) {
         const Listing l = run(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         ASSERT_TRUE(l.has(step_ended("REGRESSN"))) << c.label;
         const Results got = results(l, 1);
         // The dummies come first in the master list; R's columns are x1, g1-g3, x2, h2.
@@ -510,6 +511,7 @@ TEST_F(RegressnJob, StatementAndDataErrorsFailTheStep) {
             fresh.define("FT09", "m.txt");
         }
         const Listing l = run_in(fresh, c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(step_failed("REGRESSN"))) << c.number;
         bool shown = false;
         for (const std::string& line : l.lines) shown |= line.find(std::to_string(c.number % 1000)) != std::string::npos && line.find("***E* REG") != std::string::npos;

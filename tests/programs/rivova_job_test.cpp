@@ -432,6 +432,7 @@ TEST_F(RivovaJob, ErrorsFailTheStep) {
     for (const Row& r : rows) {
         use_input(small_dictionary(), {"0105ANNA", "0203BOB "});
         const Listing l = run_rivova(r.statements);
+        SCOPED_TRACE(row_trace(r.statements, l));
         EXPECT_TRUE(failed(l)) << r.message;
         const std::string shown = r.message == msg::kPscUnknownFilter
                                       ? message_line(r.message, {"H       "})

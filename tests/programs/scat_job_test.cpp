@@ -220,6 +220,7 @@ TEST_F(ScatJob, BadStatementsFailTheStep) {
     };
     for (const BadSetup& c : cases) {
         const Listing l = run(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(step_failed("SCAT"))) << c.label;
         EXPECT_TRUE(l.has(c.line)) << c.label << ": " << c.line;
         EXPECT_FALSE(job.exists("ft03.tmp")) << c.label;

@@ -303,6 +303,7 @@ TEST_F(SubsetJob, ErrorsFailTheStep) {
     };
     for (const Case& c : cases) {
         const Listing l = run_subset(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(c.message)) << c.message;
         EXPECT_TRUE(l.has(step_failed("SUBSET"))) << c.message;
         EXPECT_FALSE(job.exists("out.dat")) << c.message;

@@ -546,6 +546,7 @@ TEST_F(TablesJob, RequestsAreNotLeftOutWithoutAWord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Listing l = run(c.statements);
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(c.fails ? step_failed("TABLES") : step_ended("TABLES")));
         for (const std::string& line : c.said) EXPECT_EQ(l.count(line), 1) << line;
         for (const char* table : c.tables) EXPECT_TRUE(read_table(l, table, 1).found) << table;

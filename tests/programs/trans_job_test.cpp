@@ -160,6 +160,7 @@ TEST_F(TransJob, RefusedSetupsWriteNothing) {
     };
     for (const auto& c : cases) {
         const Listing l = run_trans(c.statements, {" R2 = V1", " R3 = V1"});
+        SCOPED_TRACE(row_trace(c.statements, l));
         EXPECT_TRUE(l.has(c.line)) << c.label;
         EXPECT_TRUE(l.has(step_failed("TRANS"))) << c.label;
         EXPECT_FALSE(job.exists("out.dat")) << c.label;

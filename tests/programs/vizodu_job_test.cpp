@@ -547,6 +547,7 @@ TEST_F(VizoduJob, StatementErrorsEndTheStep) {
         for (const std::string& s : r.statements) name += s + " / ";
         SCOPED_TRACE(name);
         const Listing l = run(r.statements, {"$RUN GTEST", "$SETUP", "NEXT"});
+        SCOPED_TRACE(row_trace(r.statements, l));
         EXPECT_TRUE(l.has(r.line)) << r.line;
         EXPECT_TRUE(l.has(step_failed("VIZODU")));
         EXPECT_TRUE(l.has("    1    $RUN GTEST")) << "the next step runs";
