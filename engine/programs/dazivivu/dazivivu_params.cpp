@@ -12,6 +12,8 @@
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/statement_values.h"
 #include "engine/programs/dazivivu/dazivivu_state.h"
 
@@ -19,35 +21,50 @@ namespace korva::dazivivu {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwChoice, key_word("INPU"), 4, key_word("RAWD"), kRawData, key_word("DISS"),
-    kDissimilarities, key_word("SIMI"), kSimilarities, key_word("CORR"), kCorrelations,
-    kKwText, key_word("INFI"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
-    key_word("MD2"), 4,
-    kKwInts, key_word("MAXC"), 1, 100,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBoth, key_word("MD1"), kMd1Only,
-    key_word("MD2"), kMd2Only, key_word("NONE"), kNoCodes,
-    // The first word is four blanks, which no statement can give: the default "not given".
-    kKwBare, 2, key_word(""), 0, key_word("STAN"), 1,
-    kKwChoice, key_word("DTYP"), 2, key_word("EUCL"), kEuclidean, key_word("CITY"), kCityBlock,
-    kKwInts, key_word("IDVA"), 1, 0,
-    kKwChoice, key_word("ANAL"), 7, key_word(""), kNoMethod, key_word("PAM"), kPam,
-    key_word("CLAR"), kClara, key_word("AGNE"), kAgnes, key_word("FANN"), kFanny,
-    key_word("MONA"), kMona, key_word("DIAN"), kDiana,
-    kKwInts, key_word("CMIN"), 1, 2,
-    kKwInts, key_word("CMAX"), 1, 2,
-    kKwSet, key_word("PRIN"), 8, key_word("DICT"), key_word("CDIC"), key_word("MATR"),
-    key_word("DISS"), key_word("STAN"), key_word("GRAP"), key_word("TRAC"), key_word("VNAM"),
-    kKwInts, key_word("VARS"), kMaxVariables, 0,
-    kKwChoice, key_word("DISS"), 2, key_word("ABSO"), kAbsolute, key_word("SIGN"), kSigned,
-    kKwReals, key_word("MDMA"), 1, real_word(kNoMarker),
-};
+constexpr auto kTable = program::keyword_table(
+    program::choice_keyword("INPU", {{"RAWD", kRawData}, {"DISS", kDissimilarities},
+        {"SIMI", kSimilarities}, {"CORR", kCorrelations}}),
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::case_limit_keyword(100),
+    program::missing_codes_keyword(
+        {.both = kBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNoCodes}),
+    program::bare_keyword({{"", 0}, {"STAN", 1}}),
+    program::choice_keyword("DTYP", {{"EUCL", kEuclidean}, {"CITY", kCityBlock}}),
+    program::integer_keyword("IDVA", 1, 0),
+    program::choice_keyword("ANAL", {{"", kNoMethod}, {"PAM", kPam}, {"CLAR", kClara},
+        {"AGNE", kAgnes}, {"FANN", kFanny}, {"MONA", kMona}, {"DIAN", kDiana}}),
+    program::integer_keyword("CMIN", 1, 2),
+    program::integer_keyword("CMAX", 1, 2),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "MATR", "DISS", "STAN", "GRAP", "TRAC",
+        "VNAM"}),
+    program::integer_keyword("VARS", kMaxVariables, 0),
+    program::choice_keyword("DISS", {{"ABSO", kAbsolute}, {"SIGN", kSigned}}),
+    program::real_keyword("MDMA", 1, kNoMarker));
 enum Entry : int32_t {
     eInpu = 1, eInfi, eBadd, eMaxc, eMdva, eStan, eDtyp, eIdva, eAnal, eCmin, eCmax, ePrin, eVars,
     eDiss, eMdma, kEntries = eMdma
 };
-enum PrintWord : int32_t { pDict, pCdic, pMatr, pDiss, pStan, pGrap, pTrac, pVnam };
+// The entries named as the table lists them.
+static_assert(kTable.entry_number("INPU") == eInpu);
+static_assert(kTable.entry_number("INFI") == eInfi);
+static_assert(kTable.entry_number("BADD") == eBadd);
+static_assert(kTable.entry_number("MAXC") == eMaxc);
+static_assert(kTable.entry_number("MDVA") == eMdva);
+static_assert(kTable.entry_number("DTYP") == eDtyp);
+static_assert(kTable.entry_number("IDVA") == eIdva);
+static_assert(kTable.entry_number("ANAL") == eAnal);
+static_assert(kTable.entry_number("CMIN") == eCmin);
+static_assert(kTable.entry_number("CMAX") == eCmax);
+static_assert(kTable.entry_number("PRIN") == ePrin);
+static_assert(kTable.entry_number("VARS") == eVars);
+static_assert(kTable.entry_number("DISS") == eDiss);
+static_assert(kTable.entry_number("MDMA") == eMdma);
+
+constexpr int32_t pDict = kTable.offset("PRIN", "DICT"), pCdic = kTable.offset("PRIN", "CDIC"),
+                  pMatr = kTable.offset("PRIN", "MATR"), pDiss = kTable.offset("PRIN", "DISS"),
+                  pStan = kTable.offset("PRIN", "STAN"), pGrap = kTable.offset("PRIN", "GRAP"),
+                  pTrac = kTable.offset("PRIN", "TRAC"), pVnam = kTable.offset("PRIN", "VNAM");
 constexpr int32_t kValueWords = 240;
 constexpr int32_t kStringChars = 4;
 
@@ -119,7 +136,7 @@ int32_t CLPARM(ClusterRun& run, Workspace& W) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, kStringChars> strings{};
-    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
     if (result == 1) return 1;
     if (result == 2) {
         prefixed_error("0***E* CLS103 --- ", msg::kDazNoParameters);

@@ -10,6 +10,8 @@
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/statement_values.h"
 #include "engine/programs/factor/factor_state.h"
@@ -18,42 +20,62 @@ namespace korva::factor {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
-    key_word("MD2"), 4,
-    kKwInts, key_word("NSCA"), 1, 0,
-    kKwChoice, key_word("PLOT"), 3, key_word("STAN"), 0, key_word("NOPL"), -1, key_word("USER"), 2,
-    // The first word is four blanks, which no statement can give: the default "not given".
-    kKwBare, 2, key_word(""), 1, key_word("KAIS"), 0,
-    kKwInts, key_word("NFAC"), 1, 0,
-    kKwInts, key_word("VMIN"), 1, 0,
-    kKwChoice, key_word("ROTA"), 3, key_word("KAIS"), 0, key_word("NORO"), -1, key_word("UDEF"), 1,
-    kKwText, key_word("INFI"), 4,
-    kKwText, key_word("OUTF"), 4,
-    kKwText, key_word("OUTV"), 4,
-    kKwText, key_word("FNAM"), 4,
-    kKwInts, key_word("MAXB"), 1, 3520,
-    kKwInts, key_word("WEIG"), 1, 0,
-    kKwChoice, key_word("MDHA"), 2, key_word("PRIN"), kPrincipalOnly, key_word("ALL"), kAllVariables,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBoth, key_word("MD1"), kMd1Only,
-    key_word("MD2"), kMd2Only, key_word("NONE"), kNoCodes,
-    kKwInts, key_word("NROT"), 1, 1,
-    kKwInts, key_word("MAXC"), 1, -999999,
-    kKwSet, key_word("PRIN"), 12, key_word("DICT"), key_word("CDIC"), key_word("STAT"),
-    key_word("DATA"), key_word("OUTD"), key_word("OUTC"), key_word("MATR"), key_word("OFPR"),
-    key_word("OFSU"), key_word("VFPR"), key_word("NOVF"), key_word("VFSU"),
-    kKwSet, key_word("ANAL"), 6, key_word("CRSP"), key_word("NOCR"), key_word("SSPR"),
-    key_word("NSSP"), key_word("COVA"), key_word("CORR"),
-    kKwSet, key_word("WRIT"), 2, key_word("OBSE"), key_word("VARS"),
-    kKwInts, key_word("IDVA"), 1, 0,
-    kKwInts, key_word("TRAN"), kMaxTransferred, 0,
-    kKwInts, key_word("PVAR"), kMaxVariables, 0,
-    kKwInts, key_word("SVAR"), kMaxVariables, 0,
-};
+constexpr auto kTable = program::keyword_table(
+    program::bad_data_keyword(),
+    program::integer_keyword("NSCA", 1, 0),
+    program::choice_keyword("PLOT", {{"STAN", 0}, {"NOPL", -1}, {"USER", 2}}),
+    program::bare_keyword({{"", 1}, {"KAIS", 0}}),
+    program::integer_keyword("NFAC", 1, 0),
+    program::integer_keyword("VMIN", 1, 0),
+    program::choice_keyword("ROTA", {{"KAIS", 0}, {"NORO", -1}, {"UDEF", 1}}),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::text_keyword("OUTV", 4),
+    program::text_keyword("FNAM", 4),
+    program::output_buffer_keyword(),
+    program::weight_keyword(),
+    program::choice_keyword("MDHA", {{"PRIN", kPrincipalOnly}, {"ALL", kAllVariables}}),
+    program::missing_codes_keyword(
+        {.both = kBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNoCodes}),
+    program::integer_keyword("NROT", 1, 1),
+    program::case_limit_keyword(),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "STAT", "DATA", "OUTD", "OUTC", "MATR",
+        "OFPR", "OFSU", "VFPR", "NOVF", "VFSU"}),
+    program::word_set_keyword("ANAL", {"CRSP", "NOCR", "SSPR", "NSSP", "COVA", "CORR"}),
+    program::word_set_keyword("WRIT", {"OBSE", "VARS"}),
+    program::integer_keyword("IDVA", 1, 0),
+    program::integer_keyword("TRAN", kMaxTransferred, 0),
+    program::integer_keyword("PVAR", kMaxVariables, 0),
+    program::integer_keyword("SVAR", kMaxVariables, 0));
 enum Entry : int32_t {
     eBadd = 1, eNsca, ePlot, eKais, eNfac, eVmin, eRota, eInfi, eOutf, eOutv, eFnam, eMaxb, eWeig,
     eMdha, eMdva, eNrot, eMaxc, ePrin, eAnal, eWrit, eIdva, eTran, ePvar, eSvar, kEntries = eSvar
 };
+// The entries named as the table lists them.
+static_assert(kTable.entry_number("BADD") == eBadd);
+static_assert(kTable.entry_number("NSCA") == eNsca);
+static_assert(kTable.entry_number("PLOT") == ePlot);
+static_assert(kTable.entry_number("NFAC") == eNfac);
+static_assert(kTable.entry_number("VMIN") == eVmin);
+static_assert(kTable.entry_number("ROTA") == eRota);
+static_assert(kTable.entry_number("INFI") == eInfi);
+static_assert(kTable.entry_number("OUTF") == eOutf);
+static_assert(kTable.entry_number("OUTV") == eOutv);
+static_assert(kTable.entry_number("FNAM") == eFnam);
+static_assert(kTable.entry_number("MAXB") == eMaxb);
+static_assert(kTable.entry_number("WEIG") == eWeig);
+static_assert(kTable.entry_number("MDHA") == eMdha);
+static_assert(kTable.entry_number("MDVA") == eMdva);
+static_assert(kTable.entry_number("NROT") == eNrot);
+static_assert(kTable.entry_number("MAXC") == eMaxc);
+static_assert(kTable.entry_number("PRIN") == ePrin);
+static_assert(kTable.entry_number("ANAL") == eAnal);
+static_assert(kTable.entry_number("WRIT") == eWrit);
+static_assert(kTable.entry_number("IDVA") == eIdva);
+static_assert(kTable.entry_number("TRAN") == eTran);
+static_assert(kTable.entry_number("PVAR") == ePvar);
+static_assert(kTable.entry_number("SVAR") == eSvar);
+
 // PRIN words in table order.
 enum PrintWord : int32_t {
     pDict, pCdic, pStat, pData, pOutd, pOutc, pMatr, pOfpr, pOfsu, pVfpr, pNovf, pVfsu
@@ -63,23 +85,33 @@ enum AnalysisWord : int32_t { aCrsp, aNocr, aSspr, aNssp, aCova, aCorr };
 constexpr int32_t kValueWords = 300;
 constexpr int32_t kStringChars = 16;
 
-constexpr int32_t kPlotTable[] = {
-    kKwInts, key_word("X"), 1, 20,
-    kKwInts, key_word("Y"), 1, 20,
-    kKwChoice, key_word("REPR"), 3, key_word("COOR"), 0, key_word("BASV"), 1, key_word("NORM"), 2,
-    kKwInts, key_word("NCHA"), 1, 4,
-    kKwChoice, key_word("OVLP"), 3, key_word("FIRS"), 1, key_word("LIST"), 2, key_word("DEN"), 3,
-    kKwInts, key_word("PAGE"), 1, 1,
-    kKwChoice, key_word("FORM"), 2, key_word("STAN"), 1, key_word("NONS"), 0,
-    kKwChoice, key_word("ANSP"), 6, key_word("ALL"), 0, key_word("CRSP"), 1, key_word("SSPR"), 2,
-    key_word("NSSP"), 3, key_word("COVA"), 4, key_word("CORR"), 5,
-    kKwBare, 2, key_word(""), 0, key_word("END"), 1,
-    kKwSet, key_word("OBSP"), 2, key_word("PRIN"), key_word("SUPP"),
-    kKwSet, key_word("VARP"), 3, key_word("PRIN"), key_word("NOPR"), key_word("SUPP"),
-};
+constexpr auto kPlotTable = program::keyword_table(
+    program::integer_keyword("X", 1, 20),
+    program::integer_keyword("Y", 1, 20),
+    program::choice_keyword("REPR", {{"COOR", 0}, {"BASV", 1}, {"NORM", 2}}),
+    program::integer_keyword("NCHA", 1, 4),
+    program::choice_keyword("OVLP", {{"FIRS", 1}, {"LIST", 2}, {"DEN", 3}}),
+    program::integer_keyword("PAGE", 1, 1),
+    program::choice_keyword("FORM", {{"STAN", 1}, {"NONS", 0}}),
+    program::choice_keyword("ANSP", {{"ALL", 0}, {"CRSP", 1}, {"SSPR", 2}, {"NSSP", 3},
+        {"COVA", 4}, {"CORR", 5}}),
+    program::bare_keyword({{"", 0}, {"END", 1}}),
+    program::word_set_keyword("OBSP", {"PRIN", "SUPP"}),
+    program::word_set_keyword("VARP", {"PRIN", "NOPR", "SUPP"}));
 enum PlotEntry : int32_t {
     qX = 1, qY, qRepr, qNcha, qOvlp, qPage, qForm, qAnsp, qEnd, qObsp, qVarp, kPlotEntries = qVarp
 };
+// The entries named as the table lists them.
+static_assert(kPlotTable.entry_number("X") == qX);
+static_assert(kPlotTable.entry_number("Y") == qY);
+static_assert(kPlotTable.entry_number("REPR") == qRepr);
+static_assert(kPlotTable.entry_number("NCHA") == qNcha);
+static_assert(kPlotTable.entry_number("OVLP") == qOvlp);
+static_assert(kPlotTable.entry_number("PAGE") == qPage);
+static_assert(kPlotTable.entry_number("FORM") == qForm);
+static_assert(kPlotTable.entry_number("ANSP") == qAnsp);
+static_assert(kPlotTable.entry_number("OBSP") == qObsp);
+static_assert(kPlotTable.entry_number("VARP") == qVarp);
 
 using Statement = program::StatementValues;
 
@@ -92,7 +124,7 @@ int32_t read_plots(FactorRun& s) {
         std::array<int32_t, kPlotEntries> slots{};
         std::array<int32_t, 32> v{};
         std::array<char, 4> strings{};
-        const int32_t result = program::read_parameters(kPlotTable, slots, v, strings);
+        const int32_t result = program::read_parameters(kPlotTable.words(), slots, v, strings);
         if (result == 2) break;
         if (result == 1) return 1;
         const Statement p(slots, v, strings);
@@ -226,7 +258,7 @@ int32_t FAPARM(FactorRun& s) {
     std::array<int32_t, kValueWords> values{};
     std::array<char, kStringChars> strings{};
     program::show(program::Printing::Layout, msg::kFacParameters);
-    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
     if (result == 1) return 1;
     if (result == 2) return program::fail_phase(program::Printing::Layout, msg::kFacNoParameters);
     const Statement p(slots, values, strings);

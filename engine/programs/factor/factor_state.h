@@ -15,6 +15,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/common_keywords.h"
 
 namespace korva::factor {
 
@@ -85,7 +86,7 @@ struct FactorRun {
     int32_t bad_data = 1;
     int32_t md_codes = kBoth;
     int32_t md_handling = kPrincipalOnly;
-    int32_t case_limit = -999999;
+    int32_t case_limit = program::kEveryCase;
     FixedText<4> infi, outf, outv, fnam;
     int32_t maxb = 3520;
     int32_t dict_print = 0;      // 2 CDIC, 1 DICT, 0 none

@@ -14,6 +14,8 @@
 #include "engine/core/small_sorts.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/output_variables.h"
 #include "engine/programs/impex/impex_state.h"
 
@@ -24,59 +26,59 @@ namespace {
 using program::Printing;
 using namespace impex;
 
-// Value words (from 0): PRIN 0-3 (DICT CDIC NODI DATA), INFI 4, OUTF 5, BADD 6, MAXC 7, MAXB 8,
-// MAXE 9, &&&& 10, VSTA 11, #### 12, NDEC 13, OUTV 14-1013, FORM 1014, WITH 1015, DELC 1016,
-// DECI 1017, EXPO 1018-1021, IMPO 1022-1025 (DATA MATR NAME CODE), MATS 1026-1027, STRI 1028.
-// Strings: INFI 1-4, OUTF 5-8, DELC 9-12. Entries 8 and 10 have names no statement can give.
-constexpr int32_t kMainTable[] = {
-    kKwSet, key_word("PRIN"), 4, key_word("DICT"), key_word("CDIC"), key_word("NODI"),
-    key_word("DATA"),
-    kKwText, key_word("INFI"), 4,
-    kKwText, key_word("OUTF"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
-    key_word("MD2"), 4,
-    kKwInts, key_word("MAXC"), 1, -999999,
-    kKwInts, key_word("MAXB"), 1, 3520,
-    kKwInts, key_word("MAXE"), 1, 0,
-    kKwInts, key_word("&&&&"), 1, -1,
-    kKwInts, key_word("VSTA"), 1, 0,
-    kKwChoice, key_word("####"), 8, key_word("CHAR"), 0, key_word("REAL"), 3, key_word("FLOA"), 3,
-    key_word("INTE"), 2, key_word("FIXE"), 2, key_word("INTE"), 4, key_word("COMP"), 1,
-    key_word("DECI"), 5,
-    kKwInts, key_word("NDEC"), 1, 2,
-    kKwInts, key_word("OUTV"), kMaxOutputVariables, 0,
-    kKwChoice, key_word("FORM"), 2, key_word("DELI"), kDelimited, key_word("DIF"), kDif,
-    kKwChoice, key_word("WITH"), 5, key_word("SPAC"), 1, key_word("TABU"), 2, key_word("COMM"), 3,
-    key_word("SEMI"), 4, key_word("USER"), 5,
-    kKwText, key_word("DELC"), 4,
-    kKwChoice, key_word("DECI"), 2, key_word("POIN"), 1, key_word("COMM"), 2,
-    kKwSet, key_word("EXPO"), 4, key_word("DATA"), key_word("MATR"), key_word("NAME"),
-    key_word("CODE"),
-    kKwSet, key_word("IMPO"), 4, key_word("DATA"), key_word("MATR"), key_word("NAME"),
-    key_word("CODE"),
-    kKwInts, key_word("MATS"), 2, 0,
-    kKwChoice, key_word("STRI"), 3, key_word("PRIM"), 1, key_word("QUOT"), 2, key_word("NONE"), 3,
-};
-constexpr int32_t kMainEntries = 20;
+// Entries 8 and 10 have names no statement can give.
+constexpr auto kMainTable = program::keyword_table(
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "NODI", "DATA"}),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::case_limit_keyword(),
+    program::output_buffer_keyword(),
+    program::integer_keyword("MAXE", 1, 0),
+    program::integer_keyword("&&&&", 1, -1),
+    program::integer_keyword("VSTA", 1, 0),
+    program::output_type_keyword(),
+    program::integer_keyword("NDEC", 1, 2),
+    program::integer_keyword("OUTV", kMaxOutputVariables, 0),
+    program::choice_keyword("FORM", {{"DELI", kDelimited}, {"DIF", kDif}}),
+    program::choice_keyword("WITH", {{"SPAC", 1}, {"TABU", 2}, {"COMM", 3}, {"SEMI", 4},
+        {"USER", 5}}),
+    program::text_keyword("DELC", 4),
+    program::choice_keyword("DECI", {{"POIN", 1}, {"COMM", 2}}),
+    program::word_set_keyword("EXPO", {"DATA", "MATR", "NAME", "CODE"}),
+    program::word_set_keyword("IMPO", {"DATA", "MATR", "NAME", "CODE"}),
+    program::integer_keyword("MATS", 2, 0),
+    program::choice_keyword("STRI", {{"PRIM", 1}, {"QUOT", 2}, {"NONE", 3}}));
+constexpr int32_t kMainEntries = kMainTable.entry_count();
 constexpr int32_t kMainWords = 1029;
-constexpr int vPrin = 0, vInfi = 4, vOutf = 5, vBadd = 6, vMaxc = 7, vMaxb = 8, vMaxe = 9;
-constexpr int vRecodeWidth = 10, vVsta = 11, vNdec = 13, vOutv = 14, vForm = 1014, vWith = 1015;
-constexpr int vDelc = 1016, vDeci = 1017, vExpo = 1018, vImpo = 1022, vMats = 1026, vStri = 1028;
+constexpr int vPrin = kMainTable.value("PRIN"), vInfi = kMainTable.value("INFI"),
+              vOutf = kMainTable.value("OUTF"), vBadd = kMainTable.value("BADD"),
+              vMaxc = kMainTable.value("MAXC"), vMaxb = kMainTable.value("MAXB"),
+              vMaxe = kMainTable.value("MAXE");
+constexpr int vRecodeWidth = 10,
+    vVsta = kMainTable.value("VSTA"),
+    vNdec = kMainTable.value("NDEC"),
+    vOutv = kMainTable.value("OUTV"),
+    vForm = kMainTable.value("FORM"),
+    vWith = kMainTable.value("WITH");
+constexpr int vDelc = kMainTable.value("DELC"), vDeci = kMainTable.value("DECI"),
+              vExpo = kMainTable.value("EXPO"), vImpo = kMainTable.value("IMPO"),
+              vMats = kMainTable.value("MATS"), vStri = kMainTable.value("STRI");
 // Words of the PRIN, EXPO and IMPO sets.
 constexpr int pCodeLabels = 1, pNoDictionary = 2, pCases = 3;
 constexpr int wData = 0, wMatrix = 1, wName = 2, wCode = 3;
 
 // Variable statements: WIDT 0, NDEC 1, the type word 2, VARS 3-1002.
-constexpr int32_t kVariableTable[] = {
-    kKwInts, key_word("WIDT"), 1, -1,
-    kKwInts, key_word("NDEC"), 1, -1,
-    kKwBare, 7, key_word("CHAR"), 0, key_word("REAL"), 3, key_word("FLOA"), 3, key_word("INTE"),
-    2, key_word("FIXE"), 2, key_word("ALPH"), 4, key_word("COMP"), 1,
-    kKwInts, key_word("VARS"), kMaxOutputVariables, 0,
-};
-constexpr int32_t kVariableEntries = 4;
+constexpr auto kVariableTable = program::keyword_table(
+    program::integer_keyword("WIDT", 1, -1),
+    program::integer_keyword("NDEC", 1, -1),
+    program::bare_keyword({{"CHAR", 0}, {"REAL", 3}, {"FLOA", 3}, {"INTE", 2}, {"FIXE", 2},
+        {"ALPH", 4}, {"COMP", 1}}),
+    program::integer_keyword("VARS", kMaxOutputVariables, 0));
+constexpr int32_t kVariableEntries = kVariableTable.entry_count();
 constexpr int32_t kVariableWords = 1003;
-constexpr int vWidt = 0, vVarNdec = 1, vVars = 3;
+constexpr int vWidt = kVariableTable.value("WIDT"), vVarNdec = kVariableTable.value("NDEC"),
+              vVars = kVariableTable.value("VARS");
 
 constexpr int32_t kDefaultRecodeWidth = 9;
 constexpr int32_t kImportVariables = 100;  // an import takes at most this many variables
@@ -89,7 +91,6 @@ using MainValues = std::array<int32_t, kMainWords>;
 int32_t set_count(const MainValues& v, int first) {
     return v[size_t(first)] + v[size_t(first + 1)] + v[size_t(first + 2)] + v[size_t(first + 3)];
 }
-
 
 FixedText<8> definition_name(std::string_view stem, const FixedText<4>& suffix) {
     FixedText<8> name;
@@ -189,7 +190,7 @@ bool read_variable_statements(int32_t dataset, Workspace& W, std::span<const int
         std::array<int32_t, kVariableWords> v{};
         std::array<char, 4> strings{};
         PRMRST();
-        const int32_t result = RDPARM(kVariableTable, slots, kVariableEntries, 0, v, strings);
+        const int32_t result = RDPARM(kVariableTable.words(), slots, kVariableEntries, 0, v, strings);
         if (result == 1) return false;
         if (result == 2) {
             SETDIC(dataset, caselen, W);
@@ -231,6 +232,7 @@ bool import_layout_fits(int32_t dataset, Workspace& W, std::span<const int16_t> 
     return true;
 }
 
+static_assert(vVarNdec == 1);  // CHECK-REWRITE
 }  // namespace
 
 void IXOPTS(int32_t names, int32_t codes, int32_t case_listing) {
@@ -260,7 +262,7 @@ void IXPARM(int32_t& dataset, Workspace& W, std::span<int16_t> outv, int32_t max
     std::array<int32_t, kMainEntries> slots{};
     MainValues v{};
     std::array<char, 12> strings{};
-    const int32_t result = program::read_parameters(kMainTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kMainTable.words(), slots, v, strings);
     if (result == 1) return;
     if (result == 2) {
         program::fail(Printing::Paged, msg::kImpNoParameters);

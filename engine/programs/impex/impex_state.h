@@ -13,6 +13,7 @@
 #include "engine/files/fixed_text.h"
 #include "engine/programs/common/matrix_cards.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/common_keywords.h"
 
 namespace korva {
 
@@ -49,7 +50,7 @@ struct IxparRecord {
     int32_t block_size = 3520;         // MAXB, without effect on any file
     int32_t error_limit = 0;           // MAXE
     int32_t case_listing = 0;          // 1 when PRIN names DATA
-    int32_t case_limit = -999999;      // MAXC: 0 none, negative all
+    int32_t case_limit = program::kEveryCase;      // MAXC: 0 none, negative all
     int32_t dictionary_listing = 1;    // 0 NODI, 2 CDIC, else 1
     int32_t line_counter = 0;          // lines used on the listing page
     bool page_headings = true;         // IXPAGE starts pages with headings

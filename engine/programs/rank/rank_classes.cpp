@@ -8,6 +8,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/rank/rank_lines.h"
 #include "engine/programs/rank/rank_stats.h"
@@ -16,13 +17,12 @@ namespace korva::rank {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwInts, key_word("DCON"), 1, 1,
-    kKwInts, key_word("PCON"), 1, 51,
-    kKwInts, key_word("DDIS"), 1, 2,
-    kKwInts, key_word("PDIS"), 1, 10,
-};
-constexpr int32_t kEntries = 4;
+constexpr auto kTable = program::keyword_table(
+    program::integer_keyword("DCON", 1, 1),
+    program::integer_keyword("PCON", 1, 51),
+    program::integer_keyword("DDIS", 1, 2),
+    program::integer_keyword("PDIS", 1, 10));
+constexpr int32_t kEntries = kTable.entry_count();
 
 void open_statement(int32_t number, const OutrankingThresholds& t) {
     char suffix[16];
@@ -81,7 +81,7 @@ int32_t RNKCLS(const RankRun& s) {
         std::array<int32_t, kEntries> slots{};
         std::array<int32_t, kEntries> v{};
         std::array<char, 4> strings{};
-        const int32_t result = program::read_parameters(kTable, slots, v, strings);
+        const int32_t result = program::read_parameters(kTable.words(), slots, v, strings);
         if (result == 2) break;
         if (result == 1) {
             erroneous = true;

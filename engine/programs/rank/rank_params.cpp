@@ -8,6 +8,8 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/rank/rank_state.h"
 
@@ -15,30 +17,32 @@ namespace korva::rank {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwInts,   key_word("MAXC"), 1, -99999999,
-    kKwChoice, key_word("DATA"), 2, key_word("RAWC"), kChoiceCodes, key_word("RANK"), kRankData,
-    kKwChoice, key_word("PREF"), 2, key_word("STRI"), kStrict, key_word("WEAK"), kWeak,
-    kKwInts,   key_word("NALT"), 1, 5,
-    kKwInts,   key_word("NCH"), 1, 3,
-    kKwInts,   key_word("WEIG"), 1, 0,
-    kKwChoice, key_word("NORM"), 2, key_word("NO"), 2, key_word("YES"), 1,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBoth, key_word("MD1"), kMd1Only,
-    key_word("MD2"), kMd2Only, key_word("NONE"), kNone,
-    kKwText,   key_word("INFI"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("MD1"), 3, key_word("MD2"), 4,
-    key_word("SKIP"), 2,
-    kKwSet,    key_word("PRIN"), 2, key_word("DICT"), key_word("CDIC"),
-    kKwSet,    key_word("METH"), 4, key_word("CLAS"), key_word("NOCL"), key_word("NOND"),
-    key_word("RANK"),
-    kKwInts,   key_word("VARS"), kMaxRequested, 0,
-};
-constexpr int32_t kEntries = 13;
+constexpr auto kTable = program::keyword_table(
+    program::case_limit_keyword(-99999999),
+    program::choice_keyword("DATA", {{"RAWC", kChoiceCodes}, {"RANK", kRankData}}),
+    program::choice_keyword("PREF", {{"STRI", kStrict}, {"WEAK", kWeak}}),
+    program::integer_keyword("NALT", 1, 5),
+    program::integer_keyword("NCH", 1, 3),
+    program::weight_keyword(),
+    program::choice_keyword("NORM", {{"NO", 2}, {"YES", 1}}),
+    program::missing_codes_keyword(
+        {.both = kBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNone}),
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC"}),
+    program::word_set_keyword("METH", {"CLAS", "NOCL", "NOND", "RANK"}),
+    program::integer_keyword("VARS", kMaxRequested, 0));
+constexpr int32_t kEntries = kTable.entry_count();
 // Positions of the values (from 0).
-constexpr int vMaxc = 0, vData = 1, vPref = 2, vNalt = 3, vWeig = 5, vNorm = 6, vMdva = 7,
-              vInfi = 8, vBadd = 9, vDict = 10, vCdic = 11, vNocl = 13, vNond = 14, vRank = 15,
-              vVars = 16;
-constexpr int kValues = vVars + kMaxRequested;
+constexpr int vMaxc = kTable.value("MAXC"), vData = kTable.value("DATA"),
+              vPref = kTable.value("PREF"), vNalt = kTable.value("NALT"),
+              vWeig = kTable.value("WEIG"), vNorm = kTable.value("NORM"),
+              vMdva = kTable.value("MDVA"), vInfi = kTable.value("INFI"),
+              vBadd = kTable.value("BADD"), vDict = kTable.value("PRIN", "DICT"),
+              vCdic = kTable.value("PRIN", "CDIC"), vNocl = kTable.value("METH", "NOCL"),
+              vNond = kTable.value("METH", "NOND"), vRank = kTable.value("METH", "RANK"),
+              vVars = kTable.value("VARS");
+constexpr int kValues = kTable.value_count();
 constexpr int32_t kNormYes = 1;
 
 void apply(RankRun& s, std::span<const int32_t> v, std::span<const char> strings) {
@@ -97,7 +101,7 @@ int32_t RNKPAR(RankRun& s, Workspace& W) {
     std::array<int32_t, kEntries> slots{};
     std::vector<int32_t> v(kValues, 0);
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, v, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(program::Printing::Direct, msg::kRnkNoParameters);
     apply(s, v, strings);

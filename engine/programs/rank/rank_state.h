@@ -13,7 +13,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
-#include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/run_head.h"
 #include "engine/programs/rank/rank_cases.h"
 
 namespace korva::rank {
@@ -40,19 +40,13 @@ struct Alternative {
     std::string name = std::string(8, ' ');
 };
 
-struct RankRun {
-    program::RunTitle title;
-    int32_t filter = 0;
-    FixedText<4> suffix;
-    int32_t case_limit = -99999999;
+struct RankRun : program::RunHead {
     int32_t data_kind = kChoiceCodes;
     int32_t preference = kStrict;
     int32_t alternatives_asked = 5;  // NALT
     int32_t weight_variable = 0;     // 0 unweighted
     bool normalise = false;          // NORM=YES
     int32_t missing = kBoth;
-    int32_t bad_data = 1;
-    int32_t dictionary_print = 0;
     bool classify = true;
     int32_t methods = 0;  // kLayersMethod | kPositionsMethod
 

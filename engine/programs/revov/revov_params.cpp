@@ -12,6 +12,8 @@
 #include "engine/core/print_fields.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/statement_values.h"
 #include "engine/programs/revov/revov_lines.h"
@@ -21,51 +23,76 @@ namespace korva::revov {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwText, key_word("INFI"), 4,
-    kKwText, key_word("OUTF"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
-    key_word("MD2"), 4,
-    kKwChoice, key_word("MDHA"), 3, key_word("ALL"), kAll, key_word("QUAN"), kQuan,
-    key_word("QUAL"), kQual,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBoth, key_word("MD1"), kMd1,
-    key_word("MD2"), kMd2, key_word("NONE"), kNone,
-    kKwInts, key_word("INIG"), 1, 0,
-    kKwInts, key_word("FING"), 1, 1,
-    kKwInts, key_word("WEIG"), 1, 0,
-    // The first word is four blanks, which no statement can give: the default "not given".
-    kKwBare, 2, key_word(""), 0, key_word("REDU"), 1,
-    kKwInts, key_word("ITER"), 1, 5,
-    kKwSet, key_word("PRIN"), 9, key_word("DICT"), key_word("CDIC"), key_word("OUTD"),
-    key_word("OUTC"), key_word("GRAP"), key_word("ROWP"), key_word("DIST"), key_word("INIT"),
-    key_word("TABL"),
-    kKwChoice, key_word("INIT"), 4, key_word("STEP"), kStep, key_word("RAND"), kRand,
-    key_word("KEY"), kKey, key_word("INCO"), kInco,
-    kKwInts, key_word("STEP"), 1, 5,
-    kKwInts, key_word("NCAS"), 1, 0,
-    kKwInts, key_word("KEY"), 1, 0,
-    kKwInts, key_word("LEVE"), kLevels, 0,
-    kKwInts, key_word(""), 1, 0,
-    kKwSet, key_word("WRIT"), 2, key_word("DATA"), key_word("CONF"),
-    kKwChoice, key_word("DTYP"), 3, key_word("CITY"), kCity, key_word("EUCL"), kEucl,
-    key_word("CHI"), kChi,
-    kKwChoice, key_word("REGR"), 2, key_word("DISP"), 1, key_word("DIST"), 2,
-    kKwSet, key_word(""), 4, key_word("QNA"), key_word("QNP"), key_word("QLA"), key_word("QLP"),
-    kKwInts, key_word("MAXB"), 1, 3520,
-    kKwInts, key_word("IDVA"), 1, 0,
-    kKwInts, key_word("TRAN"), kMaxTransferred, 0,
-    kKwInts, key_word("MAXC"), 1, -999999,
-    kKwInts, key_word("AQNT"), kMaxListed, 0,
-    kKwInts, key_word("AQLT"), kMaxListed, 0,
-    kKwInts, key_word("PQNT"), kMaxListed, 0,
-    kKwInts, key_word("PQLT"), kMaxListed, 0,
-};
+constexpr auto kTable = program::keyword_table(
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::choice_keyword("MDHA", {{"ALL", kAll}, {"QUAN", kQuan}, {"QUAL", kQual}}),
+    program::missing_codes_keyword({.both = kBoth, .md1 = kMd1, .md2 = kMd2, .none = kNone}),
+    program::integer_keyword("INIG", 1, 0),
+    program::integer_keyword("FING", 1, 1),
+    program::weight_keyword(),
+    program::bare_keyword({{"", 0}, {"REDU", 1}}),
+    program::integer_keyword("ITER", 1, 5),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "OUTD", "OUTC", "GRAP", "ROWP", "DIST",
+        "INIT", "TABL"}),
+    program::choice_keyword("INIT", {{"STEP", kStep}, {"RAND", kRand}, {"KEY", kKey},
+        {"INCO", kInco}}),
+    program::integer_keyword("STEP", 1, 5),
+    program::integer_keyword("NCAS", 1, 0),
+    program::integer_keyword("KEY", 1, 0),
+    program::integer_keyword("LEVE", kLevels, 0),
+    program::integer_keyword("", 1, 0),
+    program::word_set_keyword("WRIT", {"DATA", "CONF"}),
+    program::choice_keyword("DTYP", {{"CITY", kCity}, {"EUCL", kEucl}, {"CHI", kChi}}),
+    program::choice_keyword("REGR", {{"DISP", 1}, {"DIST", 2}}),
+    program::word_set_keyword("", {"QNA", "QNP", "QLA", "QLP"}),
+    program::output_buffer_keyword(),
+    program::integer_keyword("IDVA", 1, 0),
+    program::integer_keyword("TRAN", kMaxTransferred, 0),
+    program::case_limit_keyword(),
+    program::integer_keyword("AQNT", kMaxListed, 0),
+    program::integer_keyword("AQLT", kMaxListed, 0),
+    program::integer_keyword("PQNT", kMaxListed, 0),
+    program::integer_keyword("PQLT", kMaxListed, 0));
 enum Entry : int32_t {
     eInfi = 1, eOutf, eBadd, eMdha, eMdva, eInig, eFing, eWeig, eRedu, eIter, ePrin, eInit,
     eStep, eNcas, eKey, eLeve, eBlank, eWrit, eDtyp, eRegr, eQset, eMaxb, eIdva, eTran, eMaxc,
     eAqnt, eAqlt, ePqnt, ePqlt, kEntries = ePqlt
 };
-enum PrintWord : int32_t { pDict, pCdic, pOutd, pOutc, pGrap, pRowp, pDist, pInit, pTabl };
+// The entries named as the table lists them.
+static_assert(kTable.entry_number("INFI") == eInfi);
+static_assert(kTable.entry_number("OUTF") == eOutf);
+static_assert(kTable.entry_number("BADD") == eBadd);
+static_assert(kTable.entry_number("MDHA") == eMdha);
+static_assert(kTable.entry_number("MDVA") == eMdva);
+static_assert(kTable.entry_number("INIG") == eInig);
+static_assert(kTable.entry_number("FING") == eFing);
+static_assert(kTable.entry_number("WEIG") == eWeig);
+static_assert(kTable.entry_number("ITER") == eIter);
+static_assert(kTable.entry_number("PRIN") == ePrin);
+static_assert(kTable.entry_number("INIT") == eInit);
+static_assert(kTable.entry_number("STEP") == eStep);
+static_assert(kTable.entry_number("NCAS") == eNcas);
+static_assert(kTable.entry_number("KEY") == eKey);
+static_assert(kTable.entry_number("LEVE") == eLeve);
+static_assert(kTable.entry_number("WRIT") == eWrit);
+static_assert(kTable.entry_number("DTYP") == eDtyp);
+static_assert(kTable.entry_number("REGR") == eRegr);
+static_assert(kTable.entry_number("MAXB") == eMaxb);
+static_assert(kTable.entry_number("IDVA") == eIdva);
+static_assert(kTable.entry_number("TRAN") == eTran);
+static_assert(kTable.entry_number("MAXC") == eMaxc);
+static_assert(kTable.entry_number("AQNT") == eAqnt);
+static_assert(kTable.entry_number("AQLT") == eAqlt);
+static_assert(kTable.entry_number("PQNT") == ePqnt);
+static_assert(kTable.entry_number("PQLT") == ePqlt);
+
+constexpr int32_t pDict = kTable.offset("PRIN", "DICT"), pCdic = kTable.offset("PRIN", "CDIC"),
+                  pOutd = kTable.offset("PRIN", "OUTD"), pOutc = kTable.offset("PRIN", "OUTC"),
+                  pGrap = kTable.offset("PRIN", "GRAP"), pRowp = kTable.offset("PRIN", "ROWP"),
+                  pDist = kTable.offset("PRIN", "DIST"), pInit = kTable.offset("PRIN", "INIT"),
+                  pTabl = kTable.offset("PRIN", "TABL");
 constexpr int32_t kValueWords = 2154;
 constexpr int32_t kStringChars = 8;
 
@@ -231,7 +258,7 @@ int32_t read_parameters(Parameters& p) {
     std::array<char, kStringChars> strings{};
     strings.fill(' ');
     PRMRST();
-    const int32_t result = RDPARM(kTable, slots, kEntries, 0, v, strings);
+    const int32_t result = RDPARM(kTable.words(), slots, kEntries, 0, v, strings);
     if (result == 1) return 1;
     if (result == 2) return program::fail_phase(program::Printing::Layout, msg::kRevNoParameters);
     const Statement st(slots, v);

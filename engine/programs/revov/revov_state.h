@@ -13,6 +13,7 @@
 
 #include "engine/files/fixed_text.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/common_keywords.h"
 
 namespace korva::revov {
 
@@ -55,7 +56,7 @@ struct Parameters {
     int32_t regr = 1;
     int32_t maxb = 3520;
     int32_t idva = 0;
-    int32_t maxc = -999999;
+    int32_t maxc = program::kEveryCase;
     bool prin_grap = false, prin_rowp = false, prin_dist = false, prin_init = false,
          prin_tabl = false;
     int32_t dict_print = 0;      // 2 CDIC, 1 DICT, 0 none

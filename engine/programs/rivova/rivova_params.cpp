@@ -16,6 +16,8 @@
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/statement_values.h"
 #include "engine/programs/rivova/rivova_filters.h"
 #include "engine/programs/rivova/rivova_state.h"
@@ -24,48 +26,52 @@ namespace korva::rivova {
 
 namespace {
 
-constexpr int32_t kMainTable[] = {
-    kKwInts,   key_word("IDVA"), 1, 0,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("MD1"), 3, key_word("MD2"), 4,
-    key_word("SKIP"), 2,
-    kKwChoice, key_word("MDHA"), 2, key_word("VARS"), kByVariable, key_word("CASE"), kByCase,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBothCodes, key_word("MD1"), kMd1Only,
-    key_word("MD2"), kMd2Only, key_word("NONE"), kNoCodes,
-    kKwInts,   key_word("MAXC"), 1, -999999,
-    kKwText,   key_word("INFI"), 4,
-    kKwText,   key_word("OUTF"), 4,
-    kKwInts,   key_word("SCAL"), 1, 100,
-    kKwInts,   key_word("MAXB"), 1, 3520,
-    kKwInts,   key_word("FSIZ"), 1, 5,
-    kKwInts,   key_word("OMD1"), 1, 99999,
-    kKwInts,   key_word("OMD2"), 1, 99999,
-    kKwChoice, key_word("AUTR"), 2, key_word("YES"), 1, key_word("NO"), 0,
-    kKwSet,    key_word("PRIN"), 5, key_word("DICT"), key_word("CDIC"), key_word("OUTD"),
-    key_word("OUTC"), key_word("NOOU"),
-    kKwInts,   key_word("TRAN"), kMaxListed, 0,
-};
-enum MainEntry : int32_t {
-    mIdva = 1, mBadd, mMdha, mMdva, mMaxc, mInfi, mOutf, mScal, mMaxb, mFsiz, mOmd1, mOmd2,
-    mAutr, mPrin, mTran, kMainEntries = mTran
-};
+constexpr auto kMainTable = program::keyword_table(
+    program::integer_keyword("IDVA", 1, 0),
+    program::bad_data_keyword(),
+    program::choice_keyword("MDHA", {{"VARS", kByVariable}, {"CASE", kByCase}}),
+    program::missing_codes_keyword(
+        {.both = kBothCodes, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNoCodes}),
+    program::case_limit_keyword(),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::integer_keyword("SCAL", 1, 100),
+    program::output_buffer_keyword(),
+    program::integer_keyword("FSIZ", 1, 5),
+    program::integer_keyword("OMD1", 1, 99999),
+    program::integer_keyword("OMD2", 1, 99999),
+    program::choice_keyword("AUTR", {{"YES", 1}, {"NO", 0}}),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "OUTD", "OUTC", "NOOU"}),
+    program::integer_keyword("TRAN", kMaxListed, 0));
+constexpr int32_t mIdva = kMainTable.entry_number("IDVA"), mBadd = kMainTable.entry_number("BADD"),
+                  mMdha = kMainTable.entry_number("MDHA"), mMdva = kMainTable.entry_number("MDVA"),
+                  mMaxc = kMainTable.entry_number("MAXC"), mInfi = kMainTable.entry_number("INFI"),
+                  mOutf = kMainTable.entry_number("OUTF"), mScal = kMainTable.entry_number("SCAL"),
+                  mMaxb = kMainTable.entry_number("MAXB"), mFsiz = kMainTable.entry_number("FSIZ"),
+                  mOmd1 = kMainTable.entry_number("OMD1"), mOmd2 = kMainTable.entry_number("OMD2"),
+                  mAutr = kMainTable.entry_number("AUTR"), mPrin = kMainTable.entry_number("PRIN"),
+                  mTran = kMainTable.entry_number("TRAN"), kMainEntries = mTran;
+
 enum PrintWord : int32_t { pDict, pCdic, pOutd, pOutc, pNoou };
-constexpr int32_t kMainValues = 14 + 5 + kMaxListed;
+constexpr int32_t kMainValues = kMainTable.value_count();
 constexpr size_t kInfiAt = 0, kOutfAt = 4, kMainStrings = 8;
 
-constexpr int32_t kOrderingTable[] = {
-    kKwChoice, key_word("ORDE"), 8, key_word("ASEA"), kAsea, key_word("ASCA"), kAsca,
-    key_word("DEEA"), kDeea, key_word("DESA"), kDesa, key_word("ASER"), kAser,
-    key_word("ASCR"), kAscr, key_word("DEER"), kDeer, key_word("DESR"), kDesr,
-    kKwText,   key_word("ANAM"), 24,
-    kKwText,   key_word("DNAM"), 24,
-    kKwInts,   key_word("LEVE"), kMaxLevels, 1,
-    kKwText,   key_word("SUBS"), 8,
-    kKwInts,   key_word("VARS"), kMaxListed, 0,
-};
-enum OrderingEntry : int32_t {
-    oOrde = 1, oAnam, oDnam, oLeve, oSubs, oVars, kOrderingEntries = oVars
-};
-constexpr int32_t kOrderingValues = 5 + kMaxLevels + kMaxListed;
+constexpr auto kOrderingTable = program::keyword_table(
+    program::choice_keyword("ORDE", {{"ASEA", kAsea}, {"ASCA", kAsca}, {"DEEA", kDeea},
+        {"DESA", kDesa}, {"ASER", kAser}, {"ASCR", kAscr}, {"DEER", kDeer}, {"DESR", kDesr}}),
+    program::text_keyword("ANAM", 24),
+    program::text_keyword("DNAM", 24),
+    program::integer_keyword("LEVE", kMaxLevels, 1),
+    program::text_keyword("SUBS", 8),
+    program::integer_keyword("VARS", kMaxListed, 0));
+constexpr int32_t oOrde = kOrderingTable.entry_number("ORDE"),
+                  oAnam = kOrderingTable.entry_number("ANAM"),
+                  oDnam = kOrderingTable.entry_number("DNAM"),
+                  oLeve = kOrderingTable.entry_number("LEVE"),
+                  oSubs = kOrderingTable.entry_number("SUBS"),
+                  oVars = kOrderingTable.entry_number("VARS"), kOrderingEntries = oVars;
+
+constexpr int32_t kOrderingValues = kOrderingTable.value_count();
 constexpr size_t kAnamAt = 0, kDnamAt = 24, kSubsAt = 48, kOrderingStrings = 56;
 
 constexpr std::string_view kSeparator = "RIVOVA";
@@ -88,7 +94,7 @@ int32_t read_main(RivovaRun& s, Workspace& W) {
     std::array<int32_t, kMainValues> v{};
     std::array<char, kMainStrings> strings{};
     strings.fill(' ');
-    const int32_t result = program::read_parameters(kMainTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kMainTable.words(), slots, v, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return fail(msg::kPscNoParameters);
     show(msg::kPscOptions);
@@ -239,7 +245,7 @@ int32_t read_orderings(RivovaRun& s) {
         std::array<char, kOrderingStrings> strings{};
         strings.fill(' ');
         PRMRST();
-        const int32_t result = RDPARM(kOrderingTable, slots, kOrderingEntries, 0, v, strings);
+        const int32_t result = RDPARM(kOrderingTable.words(), slots, kOrderingEntries, 0, v, strings);
         if (result == 1) return kStepFailed;
         if (result == 2) break;
         if (number > kMaxStatements) {

@@ -15,6 +15,7 @@
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/common_keywords.h"
 
 namespace korva::rivova {
 
@@ -72,7 +73,7 @@ struct RivovaRun {
     int32_t bad_data = 1;
     int32_t handling = kByVariable;
     int32_t codes = kBothCodes;
-    int32_t case_limit = -999999;
+    int32_t case_limit = program::kEveryCase;
     int32_t scale = 100;
     int32_t field_width = 5;
     int32_t output_md1 = 99999, output_md2 = 99999;

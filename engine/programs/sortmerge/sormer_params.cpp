@@ -3,6 +3,8 @@
 
 #include "engine/core/keyword_reader.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/sortmerge/sormer_request.h"
 
@@ -12,21 +14,22 @@ namespace {
 
 using program::Printing;
 
-// Value words: operation 0, ORDE 1, PRIN 2, KEYV 3-14, KEYL 15-38, INFI 39, OUTF 40. Strings:
-// INFI 1-4, OUTF 5-8.
-constexpr int32_t kTable[] = {
-    kKwBare,   2, key_word("SORT"), kOperationSort, key_word("MERG"), kOperationMerge,
-    kKwChoice, key_word("ORDE"), 2, key_word("A"), 1, key_word("D"), 2,
-    kKwChoice, key_word("PRIN"), 3, key_word(""), 0, key_word("CDIC"), 2, key_word("DICT"), 1,
-    kKwInts,   key_word("KEYV"), kMaxSortKeys, 0,
-    kKwInts,   key_word("KEYL"), 2 * kMaxSortKeys, 0,
-    kKwText,   key_word("INFI"), 4,
-    kKwText,   key_word("OUTF"), 4,
-};
-constexpr int32_t kEntries = 7;
+constexpr auto kTable = program::keyword_table(
+    program::bare_keyword({{"SORT", kOperationSort}, {"MERG", kOperationMerge}}),
+    program::choice_keyword("ORDE", {{"A", 1}, {"D", 2}}),
+    program::choice_keyword("PRIN", {{"", 0}, {"CDIC", 2}, {"DICT", 1}}),
+    program::integer_keyword("KEYV", kMaxSortKeys, 0),
+    program::integer_keyword("KEYL", 2 * kMaxSortKeys, 0),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword());
+constexpr int32_t kEntries = kTable.entry_count();
 constexpr int32_t kValueWords = 41;
 constexpr int32_t kSuffixWidth = 4;
-constexpr int vOperation = 0, vOrder = 1, vPrint = 2, vKeyv = 3, vKeyl = 15;
+constexpr int vOperation = 0,
+    vOrder = kTable.value("ORDE"),
+    vPrint = kTable.value("PRIN"),
+    vKeyv = kTable.value("KEYV"),
+    vKeyl = kTable.value("KEYL");
 constexpr int32_t kDescending = 2;
 
 }  // namespace
@@ -36,7 +39,7 @@ int32_t read_request(SormerRequest& r) {
     std::array<int32_t, kValueWords> values{};
     std::array<char, 2 * kSuffixWidth> strings{};
     strings.fill(' ');
-    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(Printing::Paged, msg::kSrmNoParameters);
     r.operation = values[vOperation];

@@ -20,6 +20,8 @@
 #include "engine/data/filter_statements.h"
 #include "engine/data/record_sort.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/statement_values.h"
 #include "engine/programs/vizodu/vizodu_split_file.h"
@@ -29,48 +31,52 @@ namespace korva::vizodu {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwInts, key_word("WEIG"), 1, 0,
-    kKwSet, key_word("PRIN"), 9, key_word("DICT"), key_word("CDIC"), key_word("TRAC"),
-    key_word("FULL"), key_word("FIRS"), key_word("FINA"), key_word("TABL"), key_word("TREE"),
-    key_word("OUTL"),
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
-    key_word("MD2"), 4,
-    kKwInts, key_word("DEPV"), kMaxDependents, 0,
-    kKwInts, key_word("COVA"), 1, 0,
-    kKwInts, key_word("MAXC"), 1, -9999999,
-    kKwReals, key_word("SYMM"), 1, real_word(0.0f),
-    kKwText, key_word("INFI"), 4,
-    kKwText, key_word("OUTF"), 4,
-    kKwInts, key_word("IDVA"), 1, 0,
-    kKwInts, key_word("MAXP"), 1, 25,
-    kKwReals, key_word("OUTD"), 1, real_word(5.0f),
-    // Two blank placeholders no statement can choose keep CHI at 5.
-    kKwChoice, key_word("ANAL"), 5, key_word("MEAN"), 1, key_word("REGR"), 2, key_word(""), 3,
-    key_word(""), 4, key_word("CHI"), 5,
-    kKwReals, key_word("EXPL"), 1, real_word(0.8f),
-    kKwInts, key_word("MINC"), 1, 25,
-    kKwChoice, key_word("WRIT"), 4, key_word(""), 0, key_word("RESI"), 1, key_word("CALC"), 2,
-    key_word("BOTH"), 3,
-    kKwInts, key_word("CODE"), kListCodes, kEndOfCodes,
-};
-enum Entry : int32_t {
-    eWeig = 1, ePrin, eBadd, eDepv, eCova, eMaxc, eSymm, eInfi, eOutf, eIdva, eMaxp, eOutd, eAnal,
-    eExpl, eMinc, eWrit, eCode, kEntries = eCode
-};
+constexpr auto kTable = program::keyword_table(
+    program::weight_keyword(),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "TRAC", "FULL", "FIRS", "FINA", "TABL",
+        "TREE", "OUTL"}),
+    program::bad_data_keyword(),
+    program::integer_keyword("DEPV", kMaxDependents, 0),
+    program::integer_keyword("COVA", 1, 0),
+    program::case_limit_keyword(-9999999),
+    program::real_keyword("SYMM", 1, 0.0f),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::integer_keyword("IDVA", 1, 0),
+    program::integer_keyword("MAXP", 1, 25),
+    program::real_keyword("OUTD", 1, 5.0f),
+    program::choice_keyword("ANAL", {{"MEAN", 1}, {"REGR", 2}, {"", 3}, {"", 4}, {"CHI", 5}}),
+    program::real_keyword("EXPL", 1, 0.8f),
+    program::integer_keyword("MINC", 1, 25),
+    program::choice_keyword("WRIT", {{"", 0}, {"RESI", 1}, {"CALC", 2}, {"BOTH", 3}}),
+    program::integer_keyword("CODE", kListCodes, kEndOfCodes));
+constexpr int32_t eWeig = kTable.entry_number("WEIG"), ePrin = kTable.entry_number("PRIN"),
+                  eBadd = kTable.entry_number("BADD"), eDepv = kTable.entry_number("DEPV"),
+                  eCova = kTable.entry_number("COVA"), eMaxc = kTable.entry_number("MAXC"),
+                  eSymm = kTable.entry_number("SYMM"), eInfi = kTable.entry_number("INFI"),
+                  eOutf = kTable.entry_number("OUTF"), eIdva = kTable.entry_number("IDVA"),
+                  eMaxp = kTable.entry_number("MAXP"), eOutd = kTable.entry_number("OUTD"),
+                  eAnal = kTable.entry_number("ANAL"), eExpl = kTable.entry_number("EXPL"),
+                  eMinc = kTable.entry_number("MINC"), eWrit = kTable.entry_number("WRIT"),
+                  eCode = kTable.entry_number("CODE"), kEntries = eCode;
+
 enum PrintWord : int32_t { pDict, pCdic, pTrac, pFull, pFirs, pFina, pTabl, pTree, pOutl };
 
 // The predictor statement; its first three entries alone are the split statement.
-constexpr int32_t kPredictorTable[] = {
-    kKwInts, key_word("GNUM"), 1, 0,
-    kKwInts, key_word("VAR"), 1, 0,
-    kKwInts, key_word("CODE"), kListCodes, kEndOfCodes,
-    kKwChoice, key_word("TYPE"), 3, key_word("M"), kMonotonic, key_word("F"), kFree,
-    key_word("S"), kSelect,
-    kKwInts, key_word("RANK"), 1, 1,
-    kKwInts, key_word("VARS"), kMaxVarsList, 0,
-};
-enum PredictorEntry : int32_t { qGnum = 1, qVar, qCode, qType, qRank, qVars, kPredictorEntries = qVars };
+constexpr auto kPredictorTable = program::keyword_table(
+    program::integer_keyword("GNUM", 1, 0),
+    program::integer_keyword("VAR", 1, 0),
+    program::integer_keyword("CODE", kListCodes, kEndOfCodes),
+    program::choice_keyword("TYPE", {{"M", kMonotonic}, {"F", kFree}, {"S", kSelect}}),
+    program::integer_keyword("RANK", 1, 1),
+    program::integer_keyword("VARS", kMaxVarsList, 0));
+constexpr int32_t qGnum = kPredictorTable.entry_number("GNUM"),
+                  qVar = kPredictorTable.entry_number("VAR"),
+                  qCode = kPredictorTable.entry_number("CODE"),
+                  qType = kPredictorTable.entry_number("TYPE"),
+                  qRank = kPredictorTable.entry_number("RANK"),
+                  qVars = kPredictorTable.entry_number("VARS"), kPredictorEntries = qVars;
+
 constexpr int32_t kSplitEntries = 3;
 constexpr int32_t kValueWords = 256;
 constexpr int32_t kStringChars = 8;
@@ -373,7 +379,7 @@ int32_t read_splits(Run& s, Statement& st) {
         write_split_statement(r);
 
         if (s.ngpre >= kMaxGroupsDefined) return 0;
-        const int32_t result = read_statement(st, kPredictorTable, kSplitEntries);
+        const int32_t result = read_statement(st, kPredictorTable.words(), kSplitEntries);
         if (result == 1) return 1;
         if (result == 2) return 0;
     }
@@ -520,7 +526,7 @@ int32_t SRCPAR(Run& s, Workspace& W) {
     SPACE(1);
 
     Statement st;
-    const int32_t main = read_statement(st, kTable, kEntries);
+    const int32_t main = read_statement(st, kTable.words(), kEntries);
     if (main == 1) return 1;
     if (main == 2) return fail_prefixed(kPrefixNoParameters, msg::kVizNoParameters);
     if (read_main(s, st) != 0) return 1;
@@ -528,7 +534,7 @@ int32_t SRCPAR(Run& s, Workspace& W) {
     bool splits = false;
     for (;;) {
         Statement p;
-        const int32_t result = read_statement(p, kPredictorTable, kPredictorEntries);
+        const int32_t result = read_statement(p, kPredictorTable.words(), kPredictorEntries);
         if (result == 1) return 1;
         if (result == 2) break;
         if (p.value(qGnum) != 0) {

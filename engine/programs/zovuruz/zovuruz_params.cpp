@@ -9,6 +9,8 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/statement_values.h"
 #include "engine/programs/zovuruz/zovuruz_state.h"
@@ -17,40 +19,47 @@ namespace korva::zovuruz {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwInts, key_word("MAXC"), 1, kNotGiven,
-    kKwSet, key_word("MDHA"), 3, key_word("SAMP"), key_word("GROU"), key_word("ANAL"),
-    kKwInts, key_word("IDVA"), 1, 0,
-    kKwInts, key_word("SAVA"), 1, 0,
-    kKwInts, key_word("BASA"), 2, kNotGiven,
-    kKwInts, key_word("TESA"), 2, kNotGiven,
-    kKwInts, key_word("ANSA"), 2, kNotGiven,
-    kKwInts, key_word("GRVA"), 1, 0,
-    kKwInts, key_word("GR01"), 2, kNotGiven, kKwInts, key_word("GR02"), 2, kNotGiven,
-    kKwInts, key_word("GR03"), 2, kNotGiven, kKwInts, key_word("GR04"), 2, kNotGiven,
-    kKwInts, key_word("GR05"), 2, kNotGiven, kKwInts, key_word("GR06"), 2, kNotGiven,
-    kKwInts, key_word("GR07"), 2, kNotGiven, kKwInts, key_word("GR08"), 2, kNotGiven,
-    kKwInts, key_word("GR09"), 2, kNotGiven, kKwInts, key_word("GR10"), 2, kNotGiven,
-    kKwInts, key_word("GR11"), 2, kNotGiven, kKwInts, key_word("GR12"), 2, kNotGiven,
-    kKwInts, key_word("GR13"), 2, kNotGiven, kKwInts, key_word("GR14"), 2, kNotGiven,
-    kKwInts, key_word("GR15"), 2, kNotGiven, kKwInts, key_word("GR16"), 2, kNotGiven,
-    kKwInts, key_word("GR17"), 2, kNotGiven, kKwInts, key_word("GR18"), 2, kNotGiven,
-    kKwInts, key_word("GR19"), 2, kNotGiven, kKwInts, key_word("GR20"), 2, kNotGiven,
-    kKwSet, key_word("PRIN"), 6, key_word("DICT"), key_word("CDIC"), key_word("DATA"),
-    key_word("GROU"), key_word("OUTD"), key_word("OUTC"),
-    kKwInts, key_word("STEP"), 1, 0,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBothCodes, key_word("MD1"), kMd1Only,
-    key_word("MD2"), kMd2Only, key_word("NONE"), kNoCodes,
-    kKwText, key_word("INFI"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("MD1"), 3, key_word("MD2"), 4,
-    key_word("SKIP"), 2,
-    kKwInts, key_word("WEIG"), 1, 0,
-    kKwInts, key_word("VARS"), kMaxAnalysis, 0,
-    kKwText, key_word("OUTF"), 4,
-    kKwSet, key_word("WRIT"), 1, key_word("DATA"),
-    kKwInts, key_word("TRAN"), kMaxTransferred, 0,
-    kKwInts, key_word("MEMO"), 1, 0,
-};
+constexpr auto kTable = program::keyword_table(
+    program::case_limit_keyword(kNotGiven),
+    program::word_set_keyword("MDHA", {"SAMP", "GROU", "ANAL"}),
+    program::integer_keyword("IDVA", 1, 0),
+    program::integer_keyword("SAVA", 1, 0),
+    program::integer_keyword("BASA", 2, kNotGiven),
+    program::integer_keyword("TESA", 2, kNotGiven),
+    program::integer_keyword("ANSA", 2, kNotGiven),
+    program::integer_keyword("GRVA", 1, 0),
+    program::integer_keyword("GR01", 2, kNotGiven),
+    program::integer_keyword("GR02", 2, kNotGiven),
+    program::integer_keyword("GR03", 2, kNotGiven),
+    program::integer_keyword("GR04", 2, kNotGiven),
+    program::integer_keyword("GR05", 2, kNotGiven),
+    program::integer_keyword("GR06", 2, kNotGiven),
+    program::integer_keyword("GR07", 2, kNotGiven),
+    program::integer_keyword("GR08", 2, kNotGiven),
+    program::integer_keyword("GR09", 2, kNotGiven),
+    program::integer_keyword("GR10", 2, kNotGiven),
+    program::integer_keyword("GR11", 2, kNotGiven),
+    program::integer_keyword("GR12", 2, kNotGiven),
+    program::integer_keyword("GR13", 2, kNotGiven),
+    program::integer_keyword("GR14", 2, kNotGiven),
+    program::integer_keyword("GR15", 2, kNotGiven),
+    program::integer_keyword("GR16", 2, kNotGiven),
+    program::integer_keyword("GR17", 2, kNotGiven),
+    program::integer_keyword("GR18", 2, kNotGiven),
+    program::integer_keyword("GR19", 2, kNotGiven),
+    program::integer_keyword("GR20", 2, kNotGiven),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "DATA", "GROU", "OUTD", "OUTC"}),
+    program::integer_keyword("STEP", 1, 0),
+    program::missing_codes_keyword(
+        {.both = kBothCodes, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNoCodes}),
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::weight_keyword(),
+    program::integer_keyword("VARS", kMaxAnalysis, 0),
+    program::output_suffix_keyword(),
+    program::word_set_keyword("WRIT", {"DATA"}),
+    program::integer_keyword("TRAN", kMaxTransferred, 0),
+    program::integer_keyword("MEMO", 1, 0));
 enum Entry : int32_t {
     eMaxc = 1, eMdha, eIdva, eSava, eBasa, eTesa, eAnsa, eGrva, eGr01,
     ePrin = eGr01 + kMaxGroups, eStep, eMdva, eInfi, eBadd, eWeig, eVars, eOutf, eWrit, eTran,
@@ -251,7 +260,7 @@ int32_t DSPARM(ZovuruzRun& s) {
     std::array<int32_t, kEntries> slots{};
     std::vector<int32_t> values(kValueWords);
     std::array<char, kStringChars> strings{};
-    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
     if (result == 1) return 1;
     if (result == 2) return fail(msg::kZovNoParameters);
     const Statement p(slots, values);

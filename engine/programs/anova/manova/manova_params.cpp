@@ -6,6 +6,8 @@
 #include <span>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
@@ -19,34 +21,35 @@ namespace {
 // A list value the user did not give.
 constexpr int32_t kNotGiven = -99999;
 
-constexpr int32_t kParameterTable[] = {
-    kKwText,   key_word("INFI"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("MD1"), 3, key_word("MD2"), 4,
-    key_word("SKIP"), 2,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kMdBoth, key_word("MD1"), kMd1Only,
-    key_word("MD2"), kMd2Only, key_word("NONE"), kMdNone,
-    kKwInts,   key_word("MAXC"), 1, -999999,
-    kKwInts,   key_word("DEPV"), kMaxDependents, 0,
-    kKwInts,   key_word("COVA"), kMaxCovariates, 0,
-    kKwInts,   key_word("AUGM"), 2, kNotGiven,
-    kKwInts,   key_word("REOR"), kMaxReorder, kNotGiven,
-    kKwSet,    key_word("PRIN"), 2, key_word("DICT"), key_word("CDIC"),
-};
-constexpr int32_t kParameterEntries = 9;
-constexpr int pInfi = 0, pBadd = 1, pMdva = 2, pMaxc = 3, pDepv = 4,
-              pCova = pDepv + kMaxDependents, pAugm = pCova + kMaxCovariates, pReor = pAugm + 2,
-              pDict = pReor + kMaxReorder, pCdic = pDict + 1;
-constexpr int kParameterValues = pCdic + 1;
+constexpr auto kParameterTable = program::keyword_table(
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::missing_codes_keyword(
+        {.both = kMdBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kMdNone}),
+    program::case_limit_keyword(),
+    program::integer_keyword("DEPV", kMaxDependents, 0),
+    program::integer_keyword("COVA", kMaxCovariates, 0),
+    program::integer_keyword("AUGM", 2, kNotGiven),
+    program::integer_keyword("REOR", kMaxReorder, kNotGiven),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC"}));
+constexpr int32_t kParameterEntries = kParameterTable.entry_count();
+constexpr int pInfi = kParameterTable.value("INFI"), pBadd = kParameterTable.value("BADD"),
+              pMdva = kParameterTable.value("MDVA"), pMaxc = kParameterTable.value("MAXC"),
+              pDepv = kParameterTable.value("DEPV"), pCova = kParameterTable.value("COVA"),
+              pAugm = kParameterTable.value("AUGM"), pReor = kParameterTable.value("REOR"),
+              pDict = kParameterTable.value("PRIN", "DICT"),
+              pCdic = kParameterTable.value("PRIN", "CDIC");
+constexpr int kParameterValues = kParameterTable.value_count();
 
-constexpr int32_t kStatementTable[] = {
-    kKwInts,   key_word("FACT"), 1 + kMaxLevels, kNotGiven,
-    kKwChoice, key_word("CONT"), 2, key_word("NOMI"), kNominal, key_word("HELM"), kHelmert,
-    kKwText,   key_word("TEST"), 12,
-    kKwInts,   key_word("DEGF"), 1, kNotGiven,
-};
-constexpr int32_t kStatementEntries = 4;
-constexpr int sFact = 0, sCont = sFact + 1 + kMaxLevels, sTest = sCont + 1, sDegf = sTest + 1;
-constexpr int kStatementValues = sDegf + 1;
+constexpr auto kStatementTable = program::keyword_table(
+    program::integer_keyword("FACT", 1 + kMaxLevels, kNotGiven),
+    program::choice_keyword("CONT", {{"NOMI", kNominal}, {"HELM", kHelmert}}),
+    program::text_keyword("TEST", 12),
+    program::integer_keyword("DEGF", 1, kNotGiven));
+constexpr int32_t kStatementEntries = kStatementTable.entry_count();
+constexpr int sFact = kStatementTable.value("FACT"), sCont = kStatementTable.value("CONT"),
+              sTest = kStatementTable.value("TEST"), sDegf = kStatementTable.value("DEGF");
+constexpr int kStatementValues = kStatementTable.value_count();
 // Where the names FACT and CONT stand in the statement table.
 constexpr size_t kFactName = 1, kContName = 5;
 
@@ -76,7 +79,7 @@ int32_t read_parameter_statement(ManovaRun& s, Raised& raised) {
     std::array<int32_t, kParameterEntries> slots{};
     std::array<int32_t, kParameterValues> v{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kParameterTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kParameterTable.words(), slots, v, strings);
     if (result == 1) return 1;
     if (result == 2) {
         raised.raise(kNoParameters);
@@ -174,8 +177,8 @@ void read_factor(ManovaRun& s, std::span<const int32_t> v, Raised& raised) {
 
 // Factor and test statements up to the end of the step's statements; true when one was in error.
 bool read_factor_and_test_statements(ManovaRun& s, Raised& raised) {
-    std::array<int32_t, std::size(kStatementTable)> table{};
-    std::copy(std::begin(kStatementTable), std::end(kStatementTable), table.begin());
+    std::array<int32_t, std::size(kStatementTable.words())> table{};
+    std::copy(std::begin(kStatementTable.words()), std::end(kStatementTable.words()), table.begin());
     bool erroneous = false;
     for (;;) {
         // After the first test statement a factor statement is an unknown keyword.

@@ -8,6 +8,7 @@
 #include "engine/core/print_service.h"
 #include "engine/programs/anova/manova/manova_state.h"
 #include "engine/programs/program_entries.h"
+#include "engine/programs/common/common_keywords.h"
 
 namespace korva {
 
@@ -32,7 +33,7 @@ int32_t MNVSET(ManovaRun& s, Workspace& W, int32_t& maxc) {
 namespace {
 
 int32_t run(ManovaRun& s, Workspace& W) {
-    int32_t maxc = -999999;
+    int32_t maxc = program::kEveryCase;
     if (MNVSET(s, W, maxc) != 0) return kStepFailed;
     if (maxc == 0) return 0;
     if (MNVDES(s) != 0) return kStepFailed;

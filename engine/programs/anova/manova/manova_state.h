@@ -15,7 +15,7 @@
 #include "engine/files/format_text.h"
 #include "engine/programs/anova/manova/manova_matrix.h"
 #include "engine/programs/anova/manova/manova_terms.h"
-#include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/run_head.h"
 
 namespace korva::manova {
 
@@ -106,14 +106,8 @@ struct ErrorTerm {
     Matrix parameters;           // theta: NC x p, row t the estimates of term t
 };
 
-struct ManovaRun {
-    program::RunTitle title;
-    int32_t filter = 0;
-    FixedText<4> suffix;
-    int32_t bad_data = 1;
+struct ManovaRun : program::RunHead {
     int32_t missing = kMdBoth;
-    int32_t dictionary_print = 0;
-    int32_t case_limit = -999999;
 
     std::vector<int16_t> list;  // dependent variables, covariates, factor variables
     int32_t p = 0;              // dependent variables

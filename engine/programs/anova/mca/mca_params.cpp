@@ -6,6 +6,8 @@
 #include <span>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
@@ -17,38 +19,43 @@ namespace korva::mca {
 
 namespace {
 
-constexpr int32_t kGlobalTable[] = {
-    kKwText,   key_word("INFI"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("MD1"), 3, key_word("MD2"), 4,
-    key_word("SKIP"), 2,
-    kKwInts,   key_word("MAXC"), 1, -999999,
-    kKwSet,    key_word("PRIN"), 2, key_word("DICT"), key_word("CDIC"),
-};
-constexpr int32_t kGlobalEntries = 4;
-constexpr int gInfi = 0, gBadd = 1, gMaxc = 2, gDict = 3, gCdic = 4;
+constexpr auto kGlobalTable = program::keyword_table(
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::case_limit_keyword(),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC"}));
+constexpr int32_t kGlobalEntries = kGlobalTable.entry_count();
+constexpr int gInfi = kGlobalTable.value("INFI"), gBadd = kGlobalTable.value("BADD"),
+              gMaxc = kGlobalTable.value("MAXC"), gDict = kGlobalTable.value("PRIN", "DICT"),
+              gCdic = kGlobalTable.value("PRIN", "CDIC");
 
-constexpr int32_t kAnalysisTable[] = {
-    kKwText,   key_word("OUTF"), 4,
-    kKwInts,   key_word("WEIG"), 1, 0,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBothCodes, key_word("NONE"), kNoCodes,
-    key_word("MD1"), kMd1Only, key_word("MD2"), kMd2Only,
-    kKwChoice, key_word("OUTL"), 2, key_word("INCL"), kInclude, key_word("EXCL"), kExclude,
-    kKwReals,  key_word("OUTD"), 1, real_word(0.0f),
-    kKwInts,   key_word("ITER"), 1, 25,
-    kKwChoice, key_word("TEST"), 4, key_word("PCTM"), kPctMean, key_word("CUTO"), kCutoff,
-    key_word("PCTR"), kPctRatio, key_word("NONE"), kNoTest,
-    kKwReals,  key_word("CRIT"), 1, real_word(0.0f),
-    kKwInts,   key_word("IDVA"), 1, 0,
-    kKwSet,    key_word("WRIT"), 1, key_word("RESI"),
-    kKwSet,    key_word("PRIN"), 3, key_word("TABL"), key_word("HIST"), key_word("RESI"),
-    kKwReals,  key_word("DEPV"), 2, real_word(0.0f),
-    kKwInts,   key_word("CONV"), kMaxPredictors, 0,
-};
-constexpr int32_t kAnalysisEntries = 13;
-constexpr int aOutf = 0, aWeig = 1, aMdva = 2, aOutl = 3, aOutd = 4, aIter = 5, aTest = 6,
-              aCrit = 7, aIdva = 8, aWrit = 9, aTabl = 10, aHist = 11, aPrintResi = 12,
-              aDepv = 13, aConv = 15;
-constexpr int kAnalysisValues = aConv + kMaxPredictors;
+constexpr auto kAnalysisTable = program::keyword_table(
+    program::output_suffix_keyword(),
+    program::weight_keyword(),
+    program::missing_codes_keyword(
+        {.both = kBothCodes, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNoCodes}),
+    program::choice_keyword("OUTL", {{"INCL", kInclude}, {"EXCL", kExclude}}),
+    program::real_keyword("OUTD", 1, 0.0f),
+    program::integer_keyword("ITER", 1, 25),
+    program::choice_keyword("TEST", {{"PCTM", kPctMean}, {"CUTO", kCutoff}, {"PCTR", kPctRatio},
+        {"NONE", kNoTest}}),
+    program::real_keyword("CRIT", 1, 0.0f),
+    program::integer_keyword("IDVA", 1, 0),
+    program::word_set_keyword("WRIT", {"RESI"}),
+    program::word_set_keyword("PRIN", {"TABL", "HIST", "RESI"}),
+    program::real_keyword("DEPV", 2, 0.0f),
+    program::integer_keyword("CONV", kMaxPredictors, 0));
+constexpr int32_t kAnalysisEntries = kAnalysisTable.entry_count();
+constexpr int aOutf = kAnalysisTable.value("OUTF"), aWeig = kAnalysisTable.value("WEIG"),
+              aMdva = kAnalysisTable.value("MDVA"), aOutl = kAnalysisTable.value("OUTL"),
+              aOutd = kAnalysisTable.value("OUTD"), aIter = kAnalysisTable.value("ITER"),
+              aTest = kAnalysisTable.value("TEST"), aCrit = kAnalysisTable.value("CRIT"),
+              aIdva = kAnalysisTable.value("IDVA"), aWrit = kAnalysisTable.value("WRIT"),
+              aTabl = kAnalysisTable.value("PRIN", "TABL"),
+              aHist = kAnalysisTable.value("PRIN", "HIST"),
+              aPrintResi = kAnalysisTable.value("PRIN", "RESI"),
+              aDepv = kAnalysisTable.value("DEPV"), aConv = kAnalysisTable.value("CONV");
+constexpr int kAnalysisValues = kAnalysisTable.value_count();
 
 constexpr float kDefaultDistance = 5.0f;
 constexpr float kDefaultCriterion = 0.005f;
@@ -171,7 +178,7 @@ int32_t read_global(McaRun& s, Workspace& W) {
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 5> v{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kGlobalTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kGlobalTable.words(), slots, v, strings);
     if (result == 1) return 1;
     if (result == 2) {
         program::show_error(2, msg::kMcaNoParameters);
@@ -196,7 +203,7 @@ int32_t MCAANL(McaRun& s) {
         std::array<int32_t, kAnalysisEntries> slots{};
         std::array<int32_t, kAnalysisValues> v{};
         std::array<char, 4> strings{};
-        const int32_t result = program::read_parameters(kAnalysisTable, slots, v, strings);
+        const int32_t result = program::read_parameters(kAnalysisTable.words(), slots, v, strings);
         if (result == 1) {
             erroneous = true;
             continue;

@@ -15,7 +15,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
-#include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/run_head.h"
 
 namespace korva::mca {
 
@@ -85,13 +85,7 @@ struct Analysis {
     bool residuals() const { return write_residuals == 1 || no_residual_print == 0; }
 };
 
-struct McaRun {
-    program::RunTitle title;
-    int32_t filter = 0;
-    FixedText<4> suffix;
-    int32_t bad_data = 1;
-    int32_t dictionary_print = 0;
-    int32_t case_limit = -999999;
+struct McaRun : program::RunHead {
 
     std::vector<Analysis> analyses;
     std::vector<int16_t> variables;  // variable numbers, the dataset's list

@@ -10,6 +10,8 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/oneway/oneway_state.h"
 
@@ -17,30 +19,31 @@ namespace korva::oneway {
 
 namespace {
 
-constexpr int32_t kGlobalTable[] = {
-    kKwText,   key_word("INFI"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
-    key_word("MD2"), 4,
-    kKwSet,    key_word("PRIN"), 2, key_word("DICT"), key_word("CDIC"),
-    kKwInts,   key_word("MAXC"), 1, -999999,
-};
-constexpr int32_t kGlobalEntries = 4;
-constexpr int gInfi = 0, gBadd = 1, gDict = 2, gCdic = 3, gMaxc = 4;
+constexpr auto kGlobalTable = program::keyword_table(
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC"}),
+    program::case_limit_keyword());
+constexpr int32_t kGlobalEntries = kGlobalTable.entry_count();
+constexpr int gInfi = kGlobalTable.value("INFI"), gBadd = kGlobalTable.value("BADD"),
+              gDict = kGlobalTable.value("PRIN", "DICT"),
+              gCdic = kGlobalTable.value("PRIN", "CDIC"), gMaxc = kGlobalTable.value("MAXC");
 
-constexpr int32_t kAnalysisTable[] = {
-    kKwInts,   key_word("WEIG"), 1, 0,
-    kKwReals,  key_word("F1"), 3, real_word(0.0f),
-    kKwReals,  key_word("F2"), 3, real_word(0.0f),
-    kKwChoice, key_word("MDHA"), 2, key_word("DELE"), 0, key_word("KEEP"), 1,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBoth, key_word("MD1"), kMd1Only,
-    key_word("MD2"), kMd2Only, key_word("NONE"), kNone,
-    kKwInts,   key_word("CONV"), kMaxListed, 0,
-    kKwInts,   key_word("DEPV"), kMaxListed, 0,
-};
-constexpr int32_t kAnalysisEntries = 7;
-constexpr int aWeig = 0, aF1 = 1, aF2 = 4, aMdha = 7, aMdva = 8, aConv = 9,
-              aDepv = aConv + kMaxListed;
-constexpr int kAnalysisValues = aDepv + kMaxListed;
+constexpr auto kAnalysisTable = program::keyword_table(
+    program::weight_keyword(),
+    program::real_keyword("F1", 3, 0.0f),
+    program::real_keyword("F2", 3, 0.0f),
+    program::choice_keyword("MDHA", {{"DELE", 0}, {"KEEP", 1}}),
+    program::missing_codes_keyword(
+        {.both = kBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNone}),
+    program::integer_keyword("CONV", kMaxListed, 0),
+    program::integer_keyword("DEPV", kMaxListed, 0));
+constexpr int32_t kAnalysisEntries = kAnalysisTable.entry_count();
+constexpr int aWeig = kAnalysisTable.value("WEIG"), aF1 = kAnalysisTable.value("F1"),
+              aF2 = kAnalysisTable.value("F2"), aMdha = kAnalysisTable.value("MDHA"),
+              aMdva = kAnalysisTable.value("MDVA"), aConv = kAnalysisTable.value("CONV"),
+              aDepv = kAnalysisTable.value("DEPV");
+constexpr int kAnalysisValues = kAnalysisTable.value_count();
 
 std::vector<int32_t> listed(std::span<const int32_t> values) {
     std::vector<int32_t> out;
@@ -64,7 +67,7 @@ int32_t read_global(OnewayRun& s, Workspace& W) {
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 5> v{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kGlobalTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kGlobalTable.words(), slots, v, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(program::Printing::Direct, msg::kOneNoParameters);
     s.suffix.ref().assign(v[gInfi] > 0 ? TextView(strings.data(), 4)
@@ -88,7 +91,7 @@ int32_t ONEPRM(OnewayRun& s, Workspace& W) {
         std::array<int32_t, kAnalysisEntries> slots{};
         std::array<int32_t, kAnalysisValues> v{};
         std::array<char, 4> strings{};
-        const int32_t result = program::read_parameters(kAnalysisTable, slots, v, strings);
+        const int32_t result = program::read_parameters(kAnalysisTable.words(), slots, v, strings);
         if (result == 2) break;
         if (result == 1) {
             erroneous = true;

@@ -12,7 +12,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
-#include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/run_head.h"
 
 namespace korva::oneway {
 
@@ -63,13 +63,7 @@ struct Table {
     std::array<GroupSums, kGroups> groups{};
 };
 
-struct OnewayRun {
-    program::RunTitle title;
-    int32_t filter = 0;
-    FixedText<4> suffix;
-    int32_t bad_data = 1;
-    int32_t dictionary_print = 0;
-    int32_t case_limit = -999999;
+struct OnewayRun : program::RunHead {
 
     std::vector<Analysis> analyses;
     std::vector<Table> tables;

@@ -9,6 +9,8 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
 
@@ -16,28 +18,32 @@ namespace korva::pearson {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwText,   key_word("INFI"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("MD1"), 3, key_word("MD2"), 4,
-    key_word("SKIP"), 2,
-    kKwChoice, key_word("MATR"), 2, key_word("SQUA"), 1, key_word("RECT"), 2,
-    kKwChoice, key_word("MDHA"), 2, key_word("PAIR"), 0, key_word("CASE"), 1,
-    kKwInts,   key_word("WEIG"), 1, 0,
-    kKwInts,   key_word("MAXC"), 1, -9999999,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBoth, key_word("MD1"), kMd1Only,
-    key_word("MD2"), kMd2Only, key_word("NONE"), kNone,
-    kKwSet,    key_word("WRIT"), 2, key_word("CORR"), key_word("COVA"),
-    kKwSet,    key_word("PRIN"), 8, key_word("DICT"), key_word("CDIC"), key_word("PAIR"),
-    key_word("REGR"), key_word("XPRO"), key_word("COVA"), key_word("CORR"), key_word("NOCO"),
-    kKwInts,   key_word("ROWV"), kMaxRows, 0,
-    kKwInts,   key_word("COLV"), kMaxColumns, 0,
-};
-constexpr int32_t kEntries = 11;
+constexpr auto kTable = program::keyword_table(
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::choice_keyword("MATR", {{"SQUA", 1}, {"RECT", 2}}),
+    program::choice_keyword("MDHA", {{"PAIR", 0}, {"CASE", 1}}),
+    program::weight_keyword(),
+    program::case_limit_keyword(-9999999),
+    program::missing_codes_keyword(
+        {.both = kBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNone}),
+    program::word_set_keyword("WRIT", {"CORR", "COVA"}),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "PAIR", "REGR", "XPRO", "COVA", "CORR",
+        "NOCO"}),
+    program::integer_keyword("ROWV", kMaxRows, 0),
+    program::integer_keyword("COLV", kMaxColumns, 0));
+constexpr int32_t kEntries = kTable.entry_count();
 // Value positions.
-constexpr int vInfi = 0, vBadd = 1, vMatr = 2, vMdha = 3, vWeig = 4, vMaxc = 5, vMdva = 6,
-              vWritCorr = 7, vWritCova = 8, vDict = 9, vCdic = 10, vPair = 11, vRegr = 12,
-              vXpro = 13, vCova = 14, vNoco = 16, vRowv = 17, vColv = vRowv + kMaxRows;
-constexpr int kValues = vColv + kMaxColumns;
+constexpr int vInfi = kTable.value("INFI"), vBadd = kTable.value("BADD"),
+              vMatr = kTable.value("MATR"), vMdha = kTable.value("MDHA"),
+              vWeig = kTable.value("WEIG"), vMaxc = kTable.value("MAXC"),
+              vMdva = kTable.value("MDVA"), vWritCorr = kTable.value("WRIT", "CORR"),
+              vWritCova = kTable.value("WRIT", "COVA"), vDict = kTable.value("PRIN", "DICT"),
+              vCdic = kTable.value("PRIN", "CDIC"), vPair = kTable.value("PRIN", "PAIR"),
+              vRegr = kTable.value("PRIN", "REGR"), vXpro = kTable.value("PRIN", "XPRO"),
+              vCova = kTable.value("PRIN", "COVA"), vNoco = kTable.value("PRIN", "NOCO"), vRowv = kTable.value("ROWV"),
+              vColv = kTable.value("COLV");
+constexpr int kValues = kTable.value_count();
 
 // The entries of a variable list up to its first 0.
 std::vector<int16_t> listed(std::span<const int32_t> values) {
@@ -92,6 +98,7 @@ void print_options(const PearsonRun& s) {
     if (s.print_covariances) program::show(program::Printing::Direct, msg::kPeaCovariancesPrinted);
 }
 
+static_assert(vCova == 14);  // CHECK-REWRITE
 }  // namespace
 
 int32_t PEAPRM(PearsonRun& s, Workspace& W) {
@@ -102,7 +109,7 @@ int32_t PEAPRM(PearsonRun& s, Workspace& W) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValues> v{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, v, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(program::Printing::Direct, msg::kPeaNoParameters);
     program::show(program::Printing::Direct, msg::kPeaOptions);

@@ -12,7 +12,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
-#include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/run_head.h"
 
 namespace korva::pearson {
 
@@ -44,14 +44,8 @@ struct VariableResult {
     float n = 0;  // valid count, whole
 };
 
-struct PearsonRun {
-    program::RunTitle title;
-    int32_t filter = 0;
-    FixedText<4> suffix;
-    int32_t bad_data = 1;
+struct PearsonRun : program::RunHead {
     int32_t missing = kBoth;
-    int32_t case_limit = -9999999;
-    int32_t dictionary_print = 0;  // 0 none, 1 DICT, 2 CDIC
     bool rectangular = false;
     bool casewise = false;
     int32_t weight = 0;  // variable number, 0 unweighted

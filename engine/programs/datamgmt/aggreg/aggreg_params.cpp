@@ -5,6 +5,8 @@
 #include <span>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -20,43 +22,42 @@ namespace {
 
 using program::Printing;
 
-// Value words (from 0): IDVA 0-19, TRAN 20-119, AGGV 120-519, VSTA 520, CUTO 521, DEC 522,
-// SAMP/POPU 523, STAT 524-530, PAD1-PAD5 531-535, MAXB 536, INFI 537, OUTF 538, MAXC 539,
-// BADD 540, PRIN 541-548 (MDTA GROU DATA CDIC DICT OUTD OUTC NOOU).
-// Strings: PAD1-PAD5 1-120, INFI 121-124, OUTF 125-128.
-constexpr int32_t kTable[] = {
-    kKwInts,   key_word("IDVA"), kMaxIds,          0,
-    kKwInts,   key_word("TRAN"), kMaxTransfers,    0,
-    kKwInts,   key_word("AGGV"), kMaxAggregated,   0,
-    kKwInts,   key_word("VSTA"), 1,                1,
-    kKwInts,   key_word("CUTO"), 1,                100,
-    kKwInts,   key_word("DEC"),  1,                2,
-    kKwBare,   2,                key_word("SAMP"), 0, key_word("POPU"), 1,
-    kKwSet,    key_word("STAT"), kStatistics,      key_word("SUM"), key_word("MEAN"),
-    key_word("VARI"), key_word("SD"), key_word("COUN"), key_word("MIN"), key_word("MAX"),
-    kKwText,   key_word("PAD1"), kPadWidth,
-    kKwText,   key_word("PAD2"), kPadWidth,
-    kKwText,   key_word("PAD3"), kPadWidth,
-    kKwText,   key_word("PAD4"), kPadWidth,
-    kKwText,   key_word("PAD5"), kPadWidth,
-    kKwInts,   key_word("MAXB"), 1,                3520,
-    kKwText,   key_word("INFI"), 4,
-    kKwText,   key_word("OUTF"), 4,
-    kKwInts,   key_word("MAXC"), 1,                -999999,
-    kKwChoice, key_word("BADD"), 4,                key_word("STOP"), 1, key_word("SKIP"), 2,
-    key_word("MD1"), 3, key_word("MD2"), 4,
-    kKwSet,    key_word("PRIN"), 8,                key_word("MDTA"), key_word("GROU"),
-    key_word("DATA"), key_word("CDIC"), key_word("DICT"), key_word("OUTD"), key_word("OUTC"),
-    key_word("NOOU"),
-};
-constexpr int32_t kEntries = 19;
+constexpr auto kTable = program::keyword_table(
+    program::integer_keyword("IDVA", kMaxIds, 0),
+    program::integer_keyword("TRAN", kMaxTransfers, 0),
+    program::integer_keyword("AGGV", kMaxAggregated, 0),
+    program::integer_keyword("VSTA", 1, 1),
+    program::integer_keyword("CUTO", 1, 100),
+    program::integer_keyword("DEC", 1, 2),
+    program::bare_keyword({{"SAMP", 0}, {"POPU", 1}}),
+    program::word_set_keyword("STAT", {"SUM", "MEAN", "VARI", "SD", "COUN", "MIN", "MAX"}),
+    program::text_keyword("PAD1", kPadWidth),
+    program::text_keyword("PAD2", kPadWidth),
+    program::text_keyword("PAD3", kPadWidth),
+    program::text_keyword("PAD4", kPadWidth),
+    program::text_keyword("PAD5", kPadWidth),
+    program::output_buffer_keyword(),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::case_limit_keyword(),
+    program::bad_data_keyword(),
+    program::word_set_keyword("PRIN", {"MDTA", "GROU", "DATA", "CDIC", "DICT", "OUTD", "OUTC",
+        "NOOU"}));
+constexpr int32_t kEntries = kTable.entry_count();
 constexpr int32_t kValueWords = 1500;
 constexpr int32_t kStringChars = kMaxPads * kPadWidth + 8;
-constexpr int vIdva = 0, vTran = 20, vAggv = 120, vVsta = 520, vCuto = 521, vDec = 522,
-              vDivisor = 523, vStat = 524, vPad = 531, vMaxb = 536, vInfi = 537, vOutf = 538,
-              vMaxc = 539, vBadd = 540, vPrin = 541;
-constexpr int pMissing = 0, pGroups = 1, pData = 2, pCodeLabels = 3, pDictionary = 4,
-              pOutputLabels = 6, pNoOutput = 7;
+constexpr int vIdva = kTable.value("IDVA"), vTran = kTable.value("TRAN"),
+              vAggv = kTable.value("AGGV"), vVsta = kTable.value("VSTA"),
+              vCuto = kTable.value("CUTO"), vDec = kTable.value("DEC"), vDivisor = kTable.bare_value("SAMP"),
+              vStat = kTable.value("STAT"), vPad = kTable.value("PAD1"), vMaxb = kTable.value("MAXB"),
+              vInfi = kTable.value("INFI"), vOutf = kTable.value("OUTF"),
+              vMaxc = kTable.value("MAXC"), vBadd = kTable.value("BADD"),
+              vPrin = kTable.value("PRIN");
+constexpr int pMissing = kTable.offset("PRIN", "MDTA"), pGroups = kTable.offset("PRIN", "GROU"),
+              pData = kTable.offset("PRIN", "DATA"), pCodeLabels = kTable.offset("PRIN", "CDIC"),
+              pDictionary = kTable.offset("PRIN", "DICT"),
+              pOutputLabels = kTable.offset("PRIN", "OUTC"),
+              pNoOutput = kTable.offset("PRIN", "NOOU");
 constexpr int32_t kLargestDecimals = 7;
 constexpr int32_t kWholeCutoff = 100;
 constexpr double kCutoffForAll = 0.995;
@@ -151,6 +152,7 @@ void print_kind(const AggregState& s, int32_t first, int32_t count) {
     PRTVLS(s.variables, first, first + count - 1);
 }
 
+static_assert(vDivisor == 523 && vPad == 531);  // CHECK-REWRITE
 }  // namespace
 
 int32_t AGGPRM(AggregState& s, Workspace& W) {
@@ -162,7 +164,7 @@ int32_t AGGPRM(AggregState& s, Workspace& W) {
     std::array<int32_t, kEntries> slots{};
     auto v = std::make_unique<Values>();
     std::array<char, kStringChars> strings{};
-    if (!program::read_parameter_statement(msg::kAggParameters, msg::kAggNoParameters, kTable,
+    if (!program::read_parameter_statement(msg::kAggParameters, msg::kAggNoParameters, kTable.words(),
                                            slots, *v, strings))
         return 1;
     s.first_number = (*v)[vVsta];

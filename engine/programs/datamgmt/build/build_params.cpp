@@ -6,6 +6,8 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/build/build_state.h"
 
@@ -15,25 +17,25 @@ namespace {
 
 using program::Printing;
 
-// Value words (from 0): MAXE 0, MAXB 1, MAXC 2, PRIN 3-8 (RECO OUTD OUTC NOOU DICT CDIC),
-// LREC 9, INFI 10, OUTF 11, VNUM 12. Strings: INFI 1-4, OUTF 5-8.
-constexpr int32_t kTable[] = {
-    kKwInts,  key_word("MAXE"), 1, 10,
-    kKwInts,  key_word("MAXB"), 1, 3520,
-    kKwInts,  key_word("MAXC"), 1, kAllCases,
-    kKwSet,   key_word("PRIN"), 6, key_word("RECO"), key_word("OUTD"), key_word("OUTC"),
-    key_word("NOOU"), key_word("DICT"), key_word("CDIC"),
-    kKwInts,  key_word("LREC"), 1, 80,
-    kKwText,  key_word("INFI"), 4,
-    kKwText,  key_word("OUTF"), 4,
-    kKwChoice, key_word("VNUM"), 2, key_word("CONT"), 1, key_word("NONC"), 0,
-};
-constexpr int32_t kEntries = 8;
+constexpr auto kTable = program::keyword_table(
+    program::integer_keyword("MAXE", 1, 10),
+    program::output_buffer_keyword(),
+    program::case_limit_keyword(kAllCases),
+    program::word_set_keyword("PRIN", {"RECO", "OUTD", "OUTC", "NOOU", "DICT", "CDIC"}),
+    program::integer_keyword("LREC", 1, 80),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::choice_keyword("VNUM", {{"CONT", 1}, {"NONC", 0}}));
+constexpr int32_t kEntries = kTable.entry_count();
 constexpr int32_t kValueWords = 13;
 constexpr int32_t kStringChars = 8;
-constexpr int vMaxe = 0, vMaxb = 1, vMaxc = 2, vPrin = 3, vLrec = 9, vInfi = 10, vOutf = 11,
-              vVnum = 12;
-constexpr int pReco = 0, pOutd = 1, pOutc = 2, pNoou = 3, pDict = 4, pCdic = 5;
+constexpr int vMaxe = kTable.value("MAXE"), vMaxb = kTable.value("MAXB"),
+              vMaxc = kTable.value("MAXC"), vPrin = kTable.value("PRIN"),
+              vLrec = kTable.value("LREC"), vInfi = kTable.value("INFI"),
+              vOutf = kTable.value("OUTF"), vVnum = kTable.value("VNUM");
+constexpr int pReco = kTable.offset("PRIN", "RECO"), pOutd = kTable.offset("PRIN", "OUTD"),
+              pOutc = kTable.offset("PRIN", "OUTC"), pNoou = kTable.offset("PRIN", "NOOU"),
+              pDict = kTable.offset("PRIN", "DICT"), pCdic = kTable.offset("PRIN", "CDIC");
 
 void print_options(const BuildState& s) {
     print_message(msg::kBldOptions, {s.max_errors, s.record_length, s.in_suffix.str(),
@@ -62,7 +64,7 @@ void BLDPAR(BuildState& s) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> v{};
     std::array<char, kStringChars> strings{};
-    const int32_t result = program::read_parameters(kTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, v, strings);
     if (result == 1) {
         s.error = true;
         return;

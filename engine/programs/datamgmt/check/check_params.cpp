@@ -4,6 +4,8 @@
 #include <span>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
@@ -20,18 +22,19 @@ using program::Printing;
 // Strings: INFI 1-4. PRIN's first word is blank, so no statement can name it: it only gives
 // the choice its default, no listing.
 constexpr int32_t kAllCases = -99999999;
-constexpr int32_t kTable[] = {
-    kKwInts,   key_word("MAXE"), 1,  100,
-    kKwInts,   key_word("STAR"), 1,  1,
-    kKwChoice, key_word("PRIN"), 3,  key_word(""), 0, key_word("DICT"), 1, key_word("CDIC"), 2,
-    kKwText,   key_word("INFI"), 4,
-    kKwInts,   key_word("MAXC"), 1,  kAllCases,
-    kKwInts,   key_word("IDVA"), kMaxIdentifiers, 0,
-    kKwInts,   key_word("VARS"), kMaxVariables,   0,
-};
-constexpr int32_t kEntries = 7;
-constexpr int vMaxe = 0, vStar = 1, vPrin = 2, vInfi = 3, vMaxc = 4, vIdva = 5;
-constexpr int vVars = vIdva + kMaxIdentifiers;
+constexpr auto kTable = program::keyword_table(
+    program::integer_keyword("MAXE", 1, 100),
+    program::integer_keyword("STAR", 1, 1),
+    program::choice_keyword("PRIN", {{"", 0}, {"DICT", 1}, {"CDIC", 2}}),
+    program::input_suffix_keyword(),
+    program::case_limit_keyword(kAllCases),
+    program::integer_keyword("IDVA", kMaxIdentifiers, 0),
+    program::integer_keyword("VARS", kMaxVariables, 0));
+constexpr int32_t kEntries = kTable.entry_count();
+constexpr int vMaxe = kTable.value("MAXE"), vStar = kTable.value("STAR"),
+              vPrin = kTable.value("PRIN"), vInfi = kTable.value("INFI"),
+              vMaxc = kTable.value("MAXC"), vIdva = kTable.value("IDVA");
+constexpr int vVars = kTable.value("VARS");
 constexpr int32_t kValueWords = vVars + kMaxVariables;
 
 // The values of a list keyword up to its first 0; count OUT.
@@ -70,7 +73,7 @@ int32_t CHKPRM(CheckState& s, Workspace& W) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> v{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, v, strings);
     if (result == 1) return 1;
     if (result == 2) {
         program::fail(Printing::Paged, msg::kChkNoParameters);

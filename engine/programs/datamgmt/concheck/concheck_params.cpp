@@ -6,6 +6,8 @@
 
 #include "engine/cases/input_dataset.h"
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -28,32 +30,33 @@ using program::Printing;
 // Main table. Value words (from 0): BADD 0, R 1, IDVA 2-6, MAXE 7, PRIN 8-10 (DICT CDIC VNAM),
 // VARS 11-30, MAXC 31, FILL 32, INFI 33. Strings: FILL 1-8, INFI 9-12.
 constexpr int32_t kAllCases = -999999;
-constexpr int32_t kMainTable[] = {
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2,
-               key_word("MD1"), 3, key_word("MD2"), 4,
-    kKwInts,   key_word("R"), 1, 0,
-    kKwInts,   key_word("IDVA"), kMaxIdentifiers, 0,
-    kKwInts,   key_word("MAXE"), 1, 999,
-    kKwSet,    key_word("PRIN"), 3, key_word("DICT"), key_word("CDIC"), key_word("VNAM"),
-    kKwInts,   key_word("VARS"), kMaxShown, 0,
-    kKwInts,   key_word("MAXC"), 1, kAllCases,
-    kKwText,   key_word("FILL"), kFillWidth,
-    kKwText,   key_word("INFI"), 4,
-};
-constexpr int32_t kMainEntries = 9;
-constexpr int vBadd = 0, vIdva = 2, vMaxe = 7, vPrin = 8, vVars = 11, vMaxc = 31, vFill = 32;
-constexpr int vInfi = 33;
+constexpr auto kMainTable = program::keyword_table(
+    program::bad_data_keyword(),
+    program::integer_keyword("R", 1, 0),
+    program::integer_keyword("IDVA", kMaxIdentifiers, 0),
+    program::integer_keyword("MAXE", 1, 999),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "VNAM"}),
+    program::integer_keyword("VARS", kMaxShown, 0),
+    program::case_limit_keyword(kAllCases),
+    program::text_keyword("FILL", kFillWidth),
+    program::input_suffix_keyword());
+constexpr int32_t kMainEntries = kMainTable.entry_count();
+constexpr int vBadd = kMainTable.value("BADD"), vIdva = kMainTable.value("IDVA"),
+              vMaxe = kMainTable.value("MAXE"), vPrin = kMainTable.value("PRIN"),
+              vVars = kMainTable.value("VARS"), vMaxc = kMainTable.value("MAXC"),
+              vFill = kMainTable.value("FILL");
+constexpr int vInfi = kMainTable.value("INFI");
 constexpr int32_t kMainWords = 34;
 
-// Test table. Value words: CVAR 0-19, TEST 20, CNAM 21, CNUM 22. Strings: CNAM 1-40.
-constexpr int32_t kTestTable[] = {
-    kKwInts, key_word("CVAR"), kMaxShown, 0,
-    kKwInts, key_word("TEST"), 1, 0,
-    kKwText, key_word("CNAM"), kNameWidth,
-    kKwInts, key_word("CNUM"), 1, 0,
-};
-constexpr int32_t kTestEntries = 4;
-constexpr int tCvar = 0, tTest = 20, tName = 21, tNumber = 22;
+// Test table.
+constexpr auto kTestTable = program::keyword_table(
+    program::integer_keyword("CVAR", kMaxShown, 0),
+    program::integer_keyword("TEST", 1, 0),
+    program::text_keyword("CNAM", kNameWidth),
+    program::integer_keyword("CNUM", 1, 0));
+constexpr int32_t kTestEntries = kTestTable.entry_count();
+constexpr int tCvar = kTestTable.value("CVAR"), tTest = kTestTable.value("TEST"), tName = kTestTable.value("CNAM"),
+              tNumber = kTestTable.value("CNUM");
 constexpr int32_t kTestWords = 23;
 
 constexpr std::string_view kOpenOptions = "111011";
@@ -86,7 +89,7 @@ int32_t read_main(ConcheckState& s) {
     std::array<int32_t, kMainEntries> slots{};
     std::array<int32_t, kMainWords> v{};
     std::array<char, kFillWidth + 4> strings{};
-    const int32_t result = program::read_parameters(kMainTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kMainTable.words(), slots, v, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return failed(msg::kCckNoParameters);
     const std::span<const int32_t> values(v);
@@ -124,7 +127,7 @@ int32_t read_tests(ConcheckState& s, Workspace& W) {
         FixedText<kNameWidth> name;
         PRMRST();
         const int32_t result =
-            RDPARM(kTestTable, slots, kTestEntries, 0, v, std::span<char>(name.data(), kNameWidth));
+            RDPARM(kTestTable.words(), slots, kTestEntries, 0, v, std::span<char>(name.data(), kNameWidth));
         if (result == 1) return kStepFailed;
         if (result == 2) break;
         if (v[tTest] == 0) return failed(msg::kCckNoTestVariable);
@@ -186,6 +189,7 @@ int32_t open_dataset(ConcheckState& s, Workspace& W) {
     return 0;
 }
 
+static_assert(tName == 21 && tNumber == 22);  // CHECK-REWRITE
 }  // namespace
 
 int32_t CCKSET(ConcheckState& s, Workspace& W) {

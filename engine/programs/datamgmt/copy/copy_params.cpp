@@ -1,6 +1,8 @@
 // COPY's keyword table, the reading of its parameter statement and the echo of its options.
 #include "engine/core/message_numbers.h"
 #include "engine/programs/datamgmt/copy/copy_options.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 
 namespace korva::copy {
 
@@ -8,35 +10,13 @@ namespace {
 
 using program::Printing;
 
-// Value words: LIST 1, COPI 2, MAXR 3, MAXB 4, PRIN 5-8 (SING DOUB HEAD SEQN), INDD 9.
-constexpr int32_t kTable[] = {
-    kKwInts,
-    key_word("LIST"),
-    1,
-    0,
-    kKwInts,
-    key_word("COPI"),
-    1,
-    0,
-    kKwInts,
-    key_word("MAXR"),
-    1,
-    -9999,
-    kKwInts,
-    key_word("MAXB"),
-    1,
-    3520,
-    kKwSet,
-    key_word("PRIN"),
-    4,
-    key_word("SING"),
-    key_word("DOUB"),
-    key_word("HEAD"),
-    key_word("SEQN"),
-    kKwText,
-    key_word("INDD"),
-    8,
-};
+constexpr auto kTable = program::keyword_table(
+    program::integer_keyword("LIST", 1, 0),
+    program::integer_keyword("COPI", 1, 0),
+    program::integer_keyword("MAXR", 1, -9999),
+    program::output_buffer_keyword(),
+    program::word_set_keyword("PRIN", {"SING", "DOUB", "HEAD", "SEQN"}),
+    program::text_keyword("INDD", 8));
 constexpr int kEntries = 6;
 constexpr int kValueWords = 9;
 constexpr int kNameWidth = 8;
@@ -64,7 +44,7 @@ int32_t read_copy_options(CopyOptions& o) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, kNameWidth> strings{};
-    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(Printing::Paged, msg::kCopyNoParameters);
 

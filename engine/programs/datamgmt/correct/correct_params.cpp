@@ -13,6 +13,8 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/correct/correct_state.h"
 
@@ -22,23 +24,23 @@ namespace {
 
 using program::Printing;
 
-// Value words (from 0): IDVA 0-4, INFI 5, OUTF 6, MAXB 7, MAXC 8, CKSO 9, PRIN 10-13 (DELE CORR
-// DICT CDIC). Strings: INFI 1-4, OUTF 5-8.
-constexpr int32_t kTable[] = {
-    kKwInts,   key_word("IDVA"), kMaxIdentifiers, 0,
-    kKwText,   key_word("INFI"), 4,
-    kKwText,   key_word("OUTF"), 4,
-    kKwInts,   key_word("MAXB"), 1, 3520,
-    kKwInts,   key_word("MAXC"), 1, -999999,
-    kKwChoice, key_word("CKSO"), 2, key_word("YES"), 0, key_word("NO"), 1,
-    kKwSet,    key_word("PRIN"), 4, key_word("DELE"), key_word("CORR"), key_word("DICT"),
-    key_word("CDIC"),
-};
-constexpr int32_t kEntries = 7;
+constexpr auto kTable = program::keyword_table(
+    program::integer_keyword("IDVA", kMaxIdentifiers, 0),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::output_buffer_keyword(),
+    program::case_limit_keyword(),
+    program::choice_keyword("CKSO", {{"YES", 0}, {"NO", 1}}),
+    program::word_set_keyword("PRIN", {"DELE", "CORR", "DICT", "CDIC"}));
+constexpr int32_t kEntries = kTable.entry_count();
 constexpr int32_t kValueWords = 14;
 constexpr int32_t kStringChars = 8;
-constexpr int vIdva = 0, vInfi = 5, vOutf = 6, vMaxb = 7, vMaxc = 8, vCkso = 9, vPrin = 10;
-constexpr int pDele = 0, pCorr = 1, pDict = 2, pCdic = 3;
+constexpr int vIdva = kTable.value("IDVA"), vInfi = kTable.value("INFI"),
+              vOutf = kTable.value("OUTF"), vMaxb = kTable.value("MAXB"),
+              vMaxc = kTable.value("MAXC"), vCkso = kTable.value("CKSO"),
+              vPrin = kTable.value("PRIN");
+constexpr int pDele = kTable.offset("PRIN", "DELE"), pCorr = kTable.offset("PRIN", "CORR"),
+              pDict = kTable.offset("PRIN", "DICT"), pCdic = kTable.offset("PRIN", "CDIC");
 
 // Keep names, list the dictionary under its own title.
 constexpr std::string_view kOpenOptions = "101011";
@@ -92,7 +94,7 @@ int32_t CRRPAR(Options& o) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> v{};
     std::array<char, kStringChars> strings{};
-    const int32_t result = program::read_parameters(kTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, v, strings);
     if (result == 1) return 1;
     if (result == 2) {
         lead_error("0***E* CRR101 --- ", msg::kCrrNoParameters);

@@ -11,6 +11,7 @@
 #include "engine/core/dd_files.h"
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
+#include "engine/programs/common/common_keywords.h"
 
 namespace korva::correct {
 
@@ -33,7 +34,7 @@ struct Options {
     std::array<IdVariable, kMaxIdentifiers> ids{};
     int32_t id_count = 0;
     int32_t block_size = 3520;      // MAXB, shown only
-    int32_t max_cases = -999999;    // MAXC: negative all, 0 check the statements only
+    int32_t max_cases = program::kEveryCase;    // MAXC: negative all, 0 check the statements only
     bool print_deleted = false;     // PRIN=DELE
     bool print_corrected = false;   // PRIN=CORR
     bool check_order = true;        // CKSO=YES

@@ -9,6 +9,8 @@
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/programs/datamgmt/list/list_state.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 
 namespace korva::list {
 
@@ -16,89 +18,33 @@ namespace {
 
 using program::Printing;
 
-// Value words (from 0): ALLV/X 0, VARS 1-1000, FORM 1001, IDVA 1002-1011, SPAC 1012, FILL 1013,
-// PRIN 1014-1020 (LONG SHOR CDIC DICT SEQN SING DOUB), SKIP 1021, INFI 1022, MAXC 1023,
-// HEAD 1024, BADD 1025. Strings: FILL 1-8, INFI 9-12.
-constexpr int32_t kTable[] = {
-    kKwBare,
-    2,
-    key_word("ALLV"),
-    0,
-    key_word("X"),
-    1,
-    kKwInts,
-    key_word("VARS"),
-    kMaxVariables,
-    0,
-    kKwChoice,
-    key_word("FORM"),
-    3,
-    key_word("COLU"),
-    kColumnForm,
-    key_word("LIST"),
-    kLineForm,
-    key_word("BUIL"),
-    4,
-    kKwInts,
-    key_word("IDVA"),
-    kMaxIdentifiers,
-    0,
-    kKwInts,
-    key_word("SPAC"),
-    1,
-    3,
-    kKwText,
-    key_word("FILL"),
-    kMaxSpacing,
-    kKwSet,
-    key_word("PRIN"),
-    7,
-    key_word("LONG"),
-    key_word("SHOR"),
-    key_word("CDIC"),
-    key_word("DICT"),
-    key_word("SEQN"),
-    key_word("SING"),
-    key_word("DOUB"),
-    kKwInts,
-    key_word("SKIP"),
-    1,
-    1,
-    kKwText,
-    key_word("INFI"),
-    4,
-    kKwInts,
-    key_word("MAXC"),
-    1,
-    -999999,
-    kKwChoice,
-    key_word("HEAD"),
-    3,
-    key_word("VARN"),
-    kHeadNumbers,
-    key_word("NOHE"),
-    kHeadNone,
-    key_word("SUPP"),
-    kHeadSupplied,
-    kKwChoice,
-    key_word("BADD"),
-    4,
-    key_word("STOP"),
-    1,
-    key_word("SKIP"),
-    2,
-    key_word("MD1"),
-    3,
-    key_word("MD2"),
-    4,
-};
-constexpr int32_t kEntries = 12;
+constexpr auto kTable = program::keyword_table(
+    program::bare_keyword({{"ALLV", 0}, {"X", 1}}),
+    program::integer_keyword("VARS", kMaxVariables, 0),
+    program::choice_keyword("FORM", {{"COLU", kColumnForm}, {"LIST", kLineForm}, {"BUIL", 4}}),
+    program::integer_keyword("IDVA", kMaxIdentifiers, 0),
+    program::integer_keyword("SPAC", 1, 3),
+    program::text_keyword("FILL", kMaxSpacing),
+    program::word_set_keyword("PRIN", {"LONG", "SHOR", "CDIC", "DICT", "SEQN", "SING", "DOUB"}),
+    program::integer_keyword("SKIP", 1, 1),
+    program::input_suffix_keyword(),
+    program::case_limit_keyword(),
+    program::choice_keyword("HEAD", {{"VARN", kHeadNumbers}, {"NOHE", kHeadNone},
+        {"SUPP", kHeadSupplied}}),
+    program::bad_data_keyword());
+constexpr int32_t kEntries = kTable.entry_count();
 constexpr int32_t kValueWords = 1026;
 constexpr int32_t kStringChars = kMaxSpacing + 4;
-constexpr int vVars = 1, vForm = 1001, vIdva = 1002, vSpac = 1012, vFill = 1013, vPrin = 1014;
-constexpr int vSkip = 1021, vInfi = 1022, vMaxc = 1023, vHead = 1024, vBadd = 1025;
+constexpr int vVars = kTable.value("VARS"), vForm = kTable.value("FORM"),
+              vIdva = kTable.value("IDVA"), vSpac = kTable.value("SPAC"),
+              vFill = kTable.value("FILL"), vPrin = kTable.value("PRIN");
+constexpr int vSkip = kTable.value("SKIP"), vInfi = kTable.value("INFI"),
+              vMaxc = kTable.value("MAXC"), vHead = kTable.value("HEAD"),
+              vBadd = kTable.value("BADD");
 // Words of PRIN after its first (LONG and SING name the defaults).
-constexpr int pShort = 1, pCodeLabels = 2, pDictionary = 3, pSequence = 4, pDouble = 6;
+constexpr int pShort = kTable.offset("PRIN", "SHOR"), pCodeLabels = kTable.offset("PRIN", "CDIC"),
+              pDictionary = kTable.offset("PRIN", "DICT"),
+              pSequence = kTable.offset("PRIN", "SEQN"), pDouble = kTable.offset("PRIN", "DOUB");
 constexpr int32_t kFormatForm = 4;
 constexpr int32_t kShortLine = 70;
 constexpr int32_t kDoublePageLines = 30;
@@ -157,7 +103,7 @@ int32_t LSTPRM(ListState& s, int32_t& dictionary_option) {
     std::array<int32_t, kEntries> slots{};
     Values v{};
     std::array<char, kStringChars> strings{};
-    if (!program::read_parameter_statement(msg::kLstParameters, msg::kLstNoParameters, kTable,
+    if (!program::read_parameter_statement(msg::kLstParameters, msg::kLstNoParameters, kTable.words(),
                                            slots, v, strings))
         return 1;
     s.id_count = 0;

@@ -4,6 +4,8 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/datamgmt/merchecking/mercheck_state.h"
 
@@ -13,113 +15,52 @@ namespace {
 
 using program::Printing;
 
-// Value words: RECO 1, INFI 2, OUTF 3, MAXC 4, CLOC 5-6, CONS 7, BEGI 8, IDLO 9-18,
-// PRIN 19-27, EXTR 28, DUPS 29, PADS 30, MAXE 31, MAXN 32, NOSO 33, DUPK 34, DELE 35, MAXB 36,
-// WRIT 37, PADC 38.
-constexpr int32_t kTable[] = {
-    kKwInts,
-    key_word("RECO"),
-    1,
-    2,
-    kKwText,
-    key_word("INFI"),
-    4,
-    kKwText,
-    key_word("OUTF"),
-    4,
-    kKwInts,
-    key_word("MAXC"),
-    1,
-    -99999999,
-    kKwInts,
-    key_word("CLOC"),
-    2,
-    0,
-    kKwText,
-    key_word("CONS"),
-    12,
-    kKwText,
-    key_word("BEGI"),
-    40,
-    kKwInts,
-    key_word("IDLO"),
-    10,
-    0,
-    kKwSet,
-    key_word("PRIN"),
-    9,
-    key_word("ERRO"),
-    key_word("NOER"),
-    key_word("BADR"),
-    key_word("GOOD"),
-    key_word("LOWI"),
-    key_word("CONS"),
-    key_word("NOCO"),
-    key_word("SORT"),
-    key_word("NOSO"),
-    kKwInts,
-    key_word("EXTR"),
-    1,
-    0,
-    kKwInts,
-    key_word("DUPS"),
-    1,
-    0,
-    kKwInts,
-    key_word("PADS"),
-    1,
-    0,
-    kKwInts,
-    key_word("MAXE"),
-    1,
-    10,
-    kKwInts,
-    key_word("MAXN"),
-    1,
-    0,
-    kKwInts,
-    key_word("NOSO"),
-    1,
-    0,
-    kKwInts,
-    key_word("DUPK"),
-    1,
-    1,
-    kKwChoice,
-    key_word("DELE"),
-    3,
-    key_word("NEVE"),
-    kNever,
-    key_word("ALLM"),
-    kAllMissing,
-    key_word("ANYM"),
-    kAnyMissing,
-    kKwInts,
-    key_word("MAXB"),
-    1,
-    -1,
-    kKwSet,
-    key_word("WRIT"),
-    1,
-    key_word("BADR"),
-    kKwText,
-    key_word("PADC"),
-    1,
-};
+constexpr auto kTable = program::keyword_table(
+    program::integer_keyword("RECO", 1, 2),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::case_limit_keyword(-99999999),
+    program::integer_keyword("CLOC", 2, 0),
+    program::text_keyword("CONS", 12),
+    program::text_keyword("BEGI", 40),
+    program::integer_keyword("IDLO", 10, 0),
+    program::word_set_keyword("PRIN", {"ERRO", "NOER", "BADR", "GOOD", "LOWI", "CONS", "NOCO",
+        "SORT", "NOSO"}),
+    program::integer_keyword("EXTR", 1, 0),
+    program::integer_keyword("DUPS", 1, 0),
+    program::integer_keyword("PADS", 1, 0),
+    program::integer_keyword("MAXE", 1, 10),
+    program::integer_keyword("MAXN", 1, 0),
+    program::integer_keyword("NOSO", 1, 0),
+    program::integer_keyword("DUPK", 1, 1),
+    program::choice_keyword("DELE", {{"NEVE", kNever}, {"ALLM", kAllMissing},
+        {"ANYM", kAnyMissing}}),
+    program::integer_keyword("MAXB", 1, -1),
+    program::word_set_keyword("WRIT", {"BADR"}),
+    program::text_keyword("PADC", 1));
 constexpr int kEntries = 20;
 constexpr int kValueWords = 38;
 constexpr int kStringWords = 4 + 4 + 12 + 40 + 1;
-constexpr int vReco = 0, vInfi = 1, vOutf = 2, vMaxc = 3, vCloc = 4, vCons = 6, vBegi = 7;
-constexpr int vIdlo = 8, vPrin = 18, vExtr = 27, vDups = 28, vPads = 29, vMaxe = 30, vMaxn = 31;
-constexpr int vNoso = 32, vDupk = 33, vDele = 34, vWrit = 36, vPadc = 37;
+constexpr int vReco = kTable.value("RECO"), vInfi = kTable.value("INFI"),
+              vOutf = kTable.value("OUTF"), vMaxc = kTable.value("MAXC"),
+              vCloc = kTable.value("CLOC"), vCons = kTable.value("CONS"),
+              vBegi = kTable.value("BEGI");
+constexpr int vIdlo = kTable.value("IDLO"), vPrin = kTable.value("PRIN"),
+              vExtr = kTable.value("EXTR"), vDups = kTable.value("DUPS"),
+              vPads = kTable.value("PADS"), vMaxe = kTable.value("MAXE"),
+              vMaxn = kTable.value("MAXN");
+constexpr int vNoso = kTable.value("NOSO"), vDupk = kTable.value("DUPK"),
+              vDele = kTable.value("DELE"), vWrit = kTable.value("WRIT"),
+              vPadc = kTable.value("PADC");
 // Words of PRIN after its first.
-constexpr int pNoer = 1, pBadr = 2, pGood = 3, pLowi = 4, pNoco = 6, pNoso = 8;
+constexpr int pNoer = kTable.offset("PRIN", "NOER"), pBadr = kTable.offset("PRIN", "BADR"),
+              pGood = kTable.offset("PRIN", "GOOD"), pLowi = kTable.offset("PRIN", "LOWI"),
+              pNoco = kTable.offset("PRIN", "NOCO"), pNoso = kTable.offset("PRIN", "NOSO");
 
-// Value words: RECI 1, RIDL 2, PAD 3; strings RECI 1-5, PAD 6-133.
-constexpr int32_t kTypeTable[] = {
-    kKwText, key_word("RECI"), kIdWidth,        kKwInts,    key_word("RIDL"), 1,
-    -1,      kKwText,          key_word("PAD"), kRecordMax,
-};
+constexpr auto kTypeTable = program::keyword_table(
+    program::text_keyword("RECI", kIdWidth),
+    program::integer_keyword("RIDL", 1, -1),
+    program::text_keyword("PAD", kRecordMax));
 constexpr int kTypeEntries = 3;
 
 // A text parameter from the string area: its value word holds its start, 0 when not given.
@@ -249,7 +190,7 @@ int32_t read_type(MercheckState& s, int32_t t, int32_t& previous_column) {
     const int32_t reclen = s.layout.record_length;
     type.pad.ref().fill(kBlank);
     PRMRST();
-    const int32_t result = RDPARM(kTypeTable, slots, kTypeEntries, 0, v, strings);
+    const int32_t result = RDPARM(kTypeTable.words(), slots, kTypeEntries, 0, v, strings);
     if (result == 1) return 1;
     if (result == 2) return program::fail(Printing::Direct, msg::kMrcTypesMissing);
     type.id.ref().assign(v[0] > 0 ? TextView(strings.data(), kIdWidth) : TextView());
@@ -275,6 +216,7 @@ int32_t read_type(MercheckState& s, int32_t t, int32_t& previous_column) {
     return 0;
 }
 
+static_assert(pBadr == 2 && pNoso == 8);  // CHECK-REWRITE
 }  // namespace
 
 int32_t set_up(MercheckState& s) {
@@ -292,7 +234,7 @@ int32_t set_up(MercheckState& s) {
     PARUNT(1, 6);
     PRMRST();
     program::show(Printing::Direct, msg::kMrcParameters);
-    const int32_t result = RDPARM(kTable, slots, kEntries, 0, values, strings);
+    const int32_t result = RDPARM(kTable.words(), slots, kEntries, 0, values, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(Printing::Direct, msg::kMrcNoParameters);
     // A step without record types could never place a record.

@@ -4,6 +4,8 @@
 #include <span>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
 #include "engine/core/print_service.h"
@@ -15,26 +17,25 @@ namespace {
 
 using program::Printing;
 
-// Value words (from 0): SORT 0-19, DUPL 20, PRIN 21-24 (OUTD OUTC NOOU VARN), VSTA 25,
-// REFN 26, MAXB 27, INFI 28, OUTF 29, OUTV 30-1029, MAXC 1030. Strings: INFI 1-4, OUTF 5-8.
-constexpr int32_t kTable[] = {
-    kKwInts,   key_word("SORT"), kMaxKeys,         0,
-    kKwChoice, key_word("DUPL"), 2,                key_word("KEEP"), 0, key_word("DELE"), 1,
-    kKwSet,    key_word("PRIN"), 4,                key_word("OUTD"), key_word("OUTC"),
-    key_word("NOOU"),            key_word("VARN"),
-    kKwInts,   key_word("VSTA"), 1,                0,
-    kKwChoice, key_word("REFN"), 2,                key_word("OLDR"), 0, key_word("VARN"), 1,
-    kKwInts,   key_word("MAXB"), 1,                3520,
-    kKwText,   key_word("INFI"), 4,
-    kKwText,   key_word("OUTF"), 4,
-    kKwInts,   key_word("OUTV"), kMaxOutput,       0,
-    kKwInts,   key_word("MAXC"), 1,                -999999,
-};
-constexpr int32_t kEntries = 10;
+constexpr auto kTable = program::keyword_table(
+    program::integer_keyword("SORT", kMaxKeys, 0),
+    program::choice_keyword("DUPL", {{"KEEP", 0}, {"DELE", 1}}),
+    program::word_set_keyword("PRIN", {"OUTD", "OUTC", "NOOU", "VARN"}),
+    program::integer_keyword("VSTA", 1, 0),
+    program::choice_keyword("REFN", {{"OLDR", 0}, {"VARN", 1}}),
+    program::output_buffer_keyword(),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::integer_keyword("OUTV", kMaxOutput, 0),
+    program::case_limit_keyword());
+constexpr int32_t kEntries = kTable.entry_count();
 constexpr int32_t kValueWords = 1150;
 constexpr int32_t kStringChars = 8;
-constexpr int vSort = 0, vDupl = 20, vPrin = 21, vVsta = 25, vRefn = 26, vMaxb = 27, vInfi = 28,
-              vOutf = 29, vOutv = 30, vMaxc = 1030;
+constexpr int vSort = kTable.value("SORT"), vDupl = kTable.value("DUPL"),
+              vPrin = kTable.value("PRIN"), vVsta = kTable.value("VSTA"),
+              vRefn = kTable.value("REFN"), vMaxb = kTable.value("MAXB"),
+              vInfi = kTable.value("INFI"), vOutf = kTable.value("OUTF"),
+              vOutv = kTable.value("OUTV"), vMaxc = kTable.value("MAXC");
 constexpr int pCodeLabels = 1, pNothing = 2, pTable = 3;
 
 using Values = std::array<int32_t, kValueWords>;
@@ -80,7 +81,7 @@ int32_t read_subset_parameters(SubsetState& s) {
     std::array<int32_t, kEntries> slots{};
     Values v{};
     std::array<char, kStringChars> strings{};
-    if (!program::read_parameter_statement(msg::kSubParameters, msg::kSubNoParameters, kTable,
+    if (!program::read_parameter_statement(msg::kSubParameters, msg::kSubNoParameters, kTable.words(),
                                            slots, v, strings))
         return kStepFailed;
 

@@ -12,6 +12,8 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/output_variables.h"
 #include "engine/programs/datamgmt/trans/trans_state.h"
 
@@ -21,44 +23,42 @@ namespace {
 
 using program::Printing;
 
-// Value words (from 0): PRIN 0-3 (OUTD OUTC NOOU DATA), INFI 4, OUTF 5, BADD 6, MAXC 7, MAXB 8,
-// MAXE 9, WIDT 10, VSTA 11, #### 12, DEC 13, OUTV 14-1013. Strings: INFI 1-4, OUTF 5-8. Entry
-// 10 has a name no statement can give.
-constexpr int32_t kMainTable[] = {
-    kKwSet, key_word("PRIN"), 4, key_word("OUTD"), key_word("OUTC"), key_word("NOOU"),
-    key_word("DATA"),
-    kKwText, key_word("INFI"), 4,
-    kKwText, key_word("OUTF"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
-    key_word("MD2"), 4,
-    kKwInts, key_word("MAXC"), 1, -999999,
-    kKwInts, key_word("MAXB"), 1, 3520,
-    kKwInts, key_word("MAXE"), 1, 0,
-    kKwInts, key_word("WIDT"), 1, -1,
-    kKwInts, key_word("VSTA"), 1, 0,
-    kKwChoice, key_word("####"), 8, key_word("CHAR"), 0, key_word("REAL"), 3, key_word("FLOA"), 3,
-    key_word("INTE"), 2, key_word("FIXE"), 2, key_word("INTE"), 4, key_word("COMP"), 1,
-    key_word("DECI"), 5,
-    kKwInts, key_word("DEC"), 1, -1,
-    kKwInts, key_word("OUTV"), kMaxOutput, 0,
-};
-constexpr int32_t kMainEntries = 12;
+// Entry 10 has a name no statement can give.
+constexpr auto kMainTable = program::keyword_table(
+    program::word_set_keyword("PRIN", {"OUTD", "OUTC", "NOOU", "DATA"}),
+    program::input_suffix_keyword(),
+    program::output_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::case_limit_keyword(),
+    program::output_buffer_keyword(),
+    program::integer_keyword("MAXE", 1, 0),
+    program::integer_keyword("WIDT", 1, -1),
+    program::integer_keyword("VSTA", 1, 0),
+    program::output_type_keyword(),
+    program::integer_keyword("DEC", 1, -1),
+    program::integer_keyword("OUTV", kMaxOutput, 0));
+constexpr int32_t kMainEntries = kMainTable.entry_count();
 constexpr int32_t kMainWords = 1014;
-constexpr int vPrin = 0, vInfi = 4, vOutf = 5, vBadd = 6, vMaxc = 7, vMaxb = 8, vMaxe = 9;
-constexpr int vWidt = 10, vVsta = 11, vDec = 13, vOutv = 14;
-constexpr int pOutc = 1, pNoou = 2, pData = 3;
+constexpr int vPrin = kMainTable.value("PRIN"), vInfi = kMainTable.value("INFI"),
+              vOutf = kMainTable.value("OUTF"), vBadd = kMainTable.value("BADD"),
+              vMaxc = kMainTable.value("MAXC"), vMaxb = kMainTable.value("MAXB"),
+              vMaxe = kMainTable.value("MAXE");
+constexpr int vWidt = kMainTable.value("WIDT"), vVsta = kMainTable.value("VSTA"),
+              vDec = kMainTable.value("DEC"), vOutv = kMainTable.value("OUTV");
+constexpr int pOutc = kMainTable.offset("PRIN", "OUTC"), pNoou = kMainTable.offset("PRIN", "NOOU"),
+              pData = kMainTable.offset("PRIN", "DATA");
 
 // Variable statements: WIDT 0, DEC 1, the type word 2, VARS 3-1002.
-constexpr int32_t kVariableTable[] = {
-    kKwInts, key_word("WIDT"), 1, -1,
-    kKwInts, key_word("DEC"), 1, -1,
-    kKwBare, 7, key_word("CHAR"), 0, key_word("REAL"), 3, key_word("FLOA"), 3, key_word("INTE"),
-    2, key_word("FIXE"), 2, key_word("ALPH"), 4, key_word("COMP"), 1,
-    kKwInts, key_word("VARS"), kMaxOutput, 0,
-};
-constexpr int32_t kVariableEntries = 4;
+constexpr auto kVariableTable = program::keyword_table(
+    program::integer_keyword("WIDT", 1, -1),
+    program::integer_keyword("DEC", 1, -1),
+    program::bare_keyword({{"CHAR", 0}, {"REAL", 3}, {"FLOA", 3}, {"INTE", 2}, {"FIXE", 2},
+        {"ALPH", 4}, {"COMP", 1}}),
+    program::integer_keyword("VARS", kMaxOutput, 0));
+constexpr int32_t kVariableEntries = kVariableTable.entry_count();
 constexpr int32_t kVariableWords = 1003;
-constexpr int sWidt = 0, sDec = 1, sVars = 3;
+constexpr int sWidt = kVariableTable.value("WIDT"), sDec = kVariableTable.value("DEC"),
+              sVars = kVariableTable.value("VARS");
 
 constexpr int32_t kDefaultWidth = 9;
 constexpr std::string_view kOpenOptions = "111011";
@@ -126,7 +126,7 @@ bool read_variable_statements(TransState& s, Workspace& W) {
         std::array<int32_t, kVariableWords> v{};
         std::array<char, 4> strings{};
         PRMRST();
-        const int32_t result = RDPARM(kVariableTable, slots, kVariableEntries, 0, v, strings);
+        const int32_t result = RDPARM(kVariableTable.words(), slots, kVariableEntries, 0, v, strings);
         if (result == 1) return false;
         if (result == 2) {
             SETDIC(s.dataset, s.working_length, W);
@@ -165,7 +165,7 @@ bool TRNPAR(TransState& s, Workspace& W) {
     std::array<int32_t, kMainEntries> slots{};
     MainValues v{};
     std::array<char, 8> strings{};
-    const int32_t result = program::read_parameters(kMainTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kMainTable.words(), slots, v, strings);
     if (result == 1) return false;
     if (result == 2) {
         program::fail(Printing::Paged, msg::kTrnNoParameters);

@@ -10,6 +10,7 @@
 #include "engine/files/fixed_text.h"
 #include "engine/programs/common/output_fields.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/common_keywords.h"
 
 namespace korva::trans {
 
@@ -31,7 +32,7 @@ struct TransState {
     int32_t bad_data = 1;  // BADD 1-4
     int32_t dictionary_listing = kListVariables;
     bool data_listing = false;  // PRIN=DATA
-    int32_t case_limit = -999999;
+    int32_t case_limit = program::kEveryCase;
     int32_t block_size = 3520;  // MAXB: printed, changes no file
     int32_t error_limit = 0;
     int32_t recode_width = 9;

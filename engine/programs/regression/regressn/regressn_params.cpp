@@ -13,6 +13,8 @@
 #include "engine/core/print_service.h"
 #include "engine/core/statement_reader.h"
 #include "engine/data/filter_statements.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/regression/regressn/regressn_categories.h"
 #include "engine/programs/regression/regressn/regressn_state.h"
@@ -21,50 +23,57 @@ namespace korva::regressn {
 
 namespace {
 
-constexpr int32_t kGlobalTable[] = {
-    kKwText,   key_word("INFI"), 4,
-    kKwChoice, key_word("BADD"), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
-    key_word("MD2"), 4,
-    kKwInts,   key_word("CASE"), 1, 0,
-    kKwSet,    key_word("PRIN"), 5, key_word("DICT"), key_word("CDIC"), key_word("XMOM"),
-    key_word("XPRO"), key_word("MATR"),
-    kKwInts,   key_word("MDHA"), 1, 0,
-    kKwInts,   key_word("WEIG"), 1, 0,
-    kKwChoice, key_word("INPU"), 2, key_word("RAWD"), 0, key_word("MATR"), 1,
-    kKwInts,   key_word("IDVA"), 1, 0,
-    kKwSet,    key_word("WRIT"), 1, key_word("MATR"),
-    kKwBare,   2, key_word(""), 0, key_word("CATE"), 1,
-    kKwInts,   key_word("MAXC"), 1, kAllCases,
-    kKwChoice, key_word("MDVA"), 4, key_word("BOTH"), kBoth, key_word("MD1"), kMd1Only,
-    key_word("MD2"), kMd2Only, key_word("NONE"), kNone,
-};
-constexpr int32_t kGlobalEntries = 12;
-constexpr int gInfi = 0, gBadd = 1, gCase = 2, gDict = 3, gCdic = 4, gXmom = 5, gXpro = 6,
-              gMatr = 7, gMdha = 8, gWeig = 9, gInpu = 10, gIdva = 11, gWrit = 12, gCate = 13,
-              gMaxc = 14, gMdva = 15;
-constexpr int kGlobalValues = 16;
+constexpr auto kGlobalTable = program::keyword_table(
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::integer_keyword("CASE", 1, 0),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC", "XMOM", "XPRO", "MATR"}),
+    program::integer_keyword("MDHA", 1, 0),
+    program::weight_keyword(),
+    program::choice_keyword("INPU", {{"RAWD", 0}, {"MATR", 1}}),
+    program::integer_keyword("IDVA", 1, 0),
+    program::word_set_keyword("WRIT", {"MATR"}),
+    program::bare_keyword({{"", 0}, {"CATE", 1}}),
+    program::case_limit_keyword(kAllCases),
+    program::missing_codes_keyword(
+        {.both = kBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNone}));
+constexpr int32_t kGlobalEntries = kGlobalTable.entry_count();
+constexpr int gInfi = kGlobalTable.value("INFI"), gBadd = kGlobalTable.value("BADD"),
+              gCase = kGlobalTable.value("CASE"), gDict = kGlobalTable.value("PRIN", "DICT"),
+              gCdic = kGlobalTable.value("PRIN", "CDIC"),
+              gXmom = kGlobalTable.value("PRIN", "XMOM"),
+              gXpro = kGlobalTable.value("PRIN", "XPRO"), gMatr = kGlobalTable.value("PRIN", "MATR"),
+              gMdha = kGlobalTable.value("MDHA"), gWeig = kGlobalTable.value("WEIG"),
+              gInpu = kGlobalTable.value("INPU"), gIdva = kGlobalTable.value("IDVA"),
+              gWrit = kGlobalTable.value("WRIT"), gCate = kGlobalTable.bare_value("CATE"),
+              gMaxc = kGlobalTable.value("MAXC"), gMdva = kGlobalTable.value("MDVA");
+constexpr int kGlobalValues = kGlobalTable.value_count();
 
 constexpr int32_t kNotGiven = -99999999;
-constexpr int32_t kRegressionTable[] = {
-    kKwInts,   key_word("CONS"), 1, kNotGiven,
-    kKwChoice, key_word("METH"), 3, key_word("STAN"), kStandard, key_word("STEP"), kStepwise,
-    key_word("DESC"), kDescending,
-    kKwReals,  key_word("FINR"), 1, real_word(0.0f),
-    kKwReals,  key_word("FOUT"), 1, real_word(0.0f),
-    kKwSet,    key_word("WRIT"), 1, key_word("RESI"),
-    kKwSet,    key_word("PRIN"), 4, key_word("STEP"), key_word("RESI"), key_word("ERES"),
-    key_word("INVE"),
-    kKwText,   key_word("OUTF"), 4,
-    kKwInts,   key_word("DEPV"), 1, 0,
-    kKwInts,   key_word("PART"), kMaxListed, 0,
-    kKwInts,   key_word("FORC"), kMaxListed, 0,
-    kKwInts,   key_word("VARS"), kMaxListed, 0,
-};
-constexpr int32_t kRegressionEntries = 11;
-constexpr int rCons = 0, rMeth = 1, rFinr = 2, rFout = 3, rWrit = 4, rStep = 5, rResi = 6,
-              rEres = 7, rInve = 8, rOutf = 9, rDepv = 10, rPart = 11, rForc = rPart + kMaxListed,
-              rVars = rForc + kMaxListed;
-constexpr int kRegressionValues = rVars + kMaxListed;
+constexpr auto kRegressionTable = program::keyword_table(
+    program::integer_keyword("CONS", 1, kNotGiven),
+    program::choice_keyword("METH", {{"STAN", kStandard}, {"STEP", kStepwise},
+        {"DESC", kDescending}}),
+    program::real_keyword("FINR", 1, 0.0f),
+    program::real_keyword("FOUT", 1, 0.0f),
+    program::word_set_keyword("WRIT", {"RESI"}),
+    program::word_set_keyword("PRIN", {"STEP", "RESI", "ERES", "INVE"}),
+    program::output_suffix_keyword(),
+    program::integer_keyword("DEPV", 1, 0),
+    program::integer_keyword("PART", kMaxListed, 0),
+    program::integer_keyword("FORC", kMaxListed, 0),
+    program::integer_keyword("VARS", kMaxListed, 0));
+constexpr int32_t kRegressionEntries = kRegressionTable.entry_count();
+constexpr int rCons = kRegressionTable.value("CONS"), rMeth = kRegressionTable.value("METH"),
+              rFinr = kRegressionTable.value("FINR"), rFout = kRegressionTable.value("FOUT"),
+              rWrit = kRegressionTable.value("WRIT"),
+              rStep = kRegressionTable.value("PRIN", "STEP"), rResi = kRegressionTable.value("PRIN", "RESI"),
+              rEres = kRegressionTable.value("PRIN", "ERES"),
+              rInve = kRegressionTable.value("PRIN", "INVE"),
+              rOutf = kRegressionTable.value("OUTF"), rDepv = kRegressionTable.value("DEPV"),
+              rPart = kRegressionTable.value("PART"), rForc = kRegressionTable.value("FORC"),
+              rVars = kRegressionTable.value("VARS");
+constexpr int kRegressionValues = kRegressionTable.value_count();
 
 using RegressionValues = std::array<int32_t, kRegressionValues>;
 
@@ -83,7 +92,7 @@ int32_t read_global(RegressnRun& s) {
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, kGlobalValues> v{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kGlobalTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kGlobalTable.words(), slots, v, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(program::Printing::Direct, msg::kRegNoStatement);
     s.matrix_input = v[gInpu];
@@ -281,7 +290,7 @@ int32_t read_regressions(RegressnRun& s) {
         std::array<int32_t, kRegressionEntries> slots{};
         RegressionValues v{};
         std::array<char, 4> strings{};
-        const int32_t result = program::read_parameters(kRegressionTable, slots, v, strings);
+        const int32_t result = program::read_parameters(kRegressionTable.words(), slots, v, strings);
         if (result == 2) break;
         Checked checked = Checked::Rejected;
         if (result == 0) {
@@ -338,6 +347,7 @@ void print_summary(const RegressnRun& s) {
     }
 }
 
+static_assert(gMatr == 7 && rResi == 6);  // CHECK-REWRITE
 }  // namespace
 
 int32_t REGPAR(RegressnRun& s, Workspace& W) {

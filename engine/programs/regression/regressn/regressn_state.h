@@ -15,7 +15,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
-#include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/run_head.h"
 
 namespace korva::regressn {
 
@@ -79,14 +79,8 @@ struct SlotAttributes {
 // Packed lower triangle of order n, element (i,j), j <= i, from 0 at i(i+1)/2 + j.
 using Packed = std::vector<double>;
 
-struct RegressnRun {
-    program::RunTitle title;
-    int32_t filter = 0;
+struct RegressnRun : program::RunHead {
     int32_t matrix_input = 0;  // 0 raw data, 1 a correlation matrix file
-    FixedText<4> suffix;
-    int32_t dictionary_print = 0;
-    int32_t case_limit = kAllCases;
-    int32_t bad_data = 1;
     int32_t missing = kBoth;
     int32_t missing_tolerance = 0;  // MDHA
     int32_t weight = 0;             // variable number, 0 none

@@ -3,6 +3,7 @@
 
 #include "engine/core/keyword_reader.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/scaling/config/config_run.h"
 #include "engine/programs/scaling/config/config_print.h"
@@ -11,18 +12,25 @@ namespace korva::config {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwSet, key_word("PRIN"), 9, key_word("ALL"), key_word("CENT"), key_word("NORM"),
-    key_word("PRIN"), key_word("SCAL"), key_word("DIST"), key_word("VARI"), key_word("SORT"),
-    key_word("PLOT"),
-    kKwSet, key_word("WRIT"), 2, key_word("CONF"), key_word("DIST"),
-    // The first word is four blanks, which no statement can give: the default "not given".
-    kKwBare, 2, key_word(""), 0, key_word("TRAN"), 1,
-    kKwChoice, key_word("MATR"), 2, key_word("STAN"), 0, key_word("NONS"), 1,
-    kKwInts, key_word("DSEQ"), 1, 1,
-};
+constexpr auto kTable = program::keyword_table(
+    program::word_set_keyword("PRIN", {"ALL", "CENT", "NORM", "PRIN", "SCAL", "DIST", "VARI",
+        "SORT", "PLOT"}),
+    program::word_set_keyword("WRIT", {"CONF", "DIST"}),
+    program::bare_keyword({{"", 0}, {"TRAN", 1}}),
+    program::choice_keyword("MATR", {{"STAN", 0}, {"NONS", 1}}),
+    program::integer_keyword("DSEQ", 1, 1));
 enum Entry : int32_t { ePrin = 1, eWrit, eTran, eMatr, eDseq, kEntries = eDseq };
-enum PrintWord : int32_t { pAll, pCent, pNorm, pPrin, pScal, pDist, pVari, pSort, pPlot };
+// The entries named as the table lists them.
+static_assert(kTable.entry_number("PRIN") == ePrin);
+static_assert(kTable.entry_number("WRIT") == eWrit);
+static_assert(kTable.entry_number("MATR") == eMatr);
+static_assert(kTable.entry_number("DSEQ") == eDseq);
+
+constexpr int32_t pAll = kTable.offset("PRIN", "ALL"), pCent = kTable.offset("PRIN", "CENT"),
+                  pNorm = kTable.offset("PRIN", "NORM"), pPrin = kTable.offset("PRIN", "PRIN"),
+                  pScal = kTable.offset("PRIN", "SCAL"), pDist = kTable.offset("PRIN", "DIST"),
+                  pVari = kTable.offset("PRIN", "VARI"), pSort = kTable.offset("PRIN", "SORT"),
+                  pPlot = kTable.offset("PRIN", "PLOT");
 constexpr int32_t kValueWords = 14;
 
 }  // namespace
@@ -32,7 +40,7 @@ bool CFPARM(ConfigRun& run) {
     std::array<int32_t, kValueWords> values{};
     std::array<char, 4> strings{};
     program::show(program::Printing::Layout, msg::kCfgParameters);
-    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
     if (result == 1) fail(run, msg::kCfgParameterErrors);
     if (result == 2) fail(run, msg::kCfgNoParameters);
     if (result != 0) return false;
@@ -42,7 +50,7 @@ bool CFPARM(ConfigRun& run) {
     };
     Parameters& p = run.p;
     const bool all = value(ePrin, pAll) != 0;
-    auto on = [&](PrintWord w) { return all || value(ePrin, w) != 0; };
+    auto on = [&](int32_t w) { return all || value(ePrin, w) != 0; };
     p.cent = on(pCent);
     p.norm = on(pNorm);
     p.prin = on(pPrin);

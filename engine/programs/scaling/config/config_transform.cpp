@@ -8,6 +8,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/scaling/config/config_print.h"
 #include "engine/programs/scaling/config/config_run.h"
@@ -17,13 +18,15 @@ namespace korva::config {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwReals, key_word("DEGR"), 1, real_word(0.0f),
-    kKwInts, key_word("DIME"), 2, 0,
-    kKwReals, key_word("ADD"), 1, real_word(0.0f),
-    kKwSet, key_word("PRIN"), 2, key_word("CONF"), key_word("PLOT"),
-};
-enum Entry : int32_t { eDegr = 1, eDime, eAdd, ePrin, kEntries = ePrin };
+constexpr auto kTable = program::keyword_table(
+    program::real_keyword("DEGR", 1, 0.0f),
+    program::integer_keyword("DIME", 2, 0),
+    program::real_keyword("ADD", 1, 0.0f),
+    program::word_set_keyword("PRIN", {"CONF", "PLOT"}));
+constexpr int32_t eDegr = kTable.entry_number("DEGR"), eDime = kTable.entry_number("DIME"),
+                  eAdd = kTable.entry_number("ADD"), ePrin = kTable.entry_number("PRIN"),
+                  kEntries = ePrin;
+
 constexpr int32_t kValueWords = 6;
 // An amount smaller than this makes the statement a rotation.
 constexpr float kNoAmount = 0.001f;
@@ -41,7 +44,7 @@ int32_t read_statement(Statement& st) {
     std::array<int32_t, kValueWords> values{};
     std::array<char, 4> strings{};
     PRMRST();
-    const int32_t result = RDPARM(kTable, slots, kEntries, 1, values, strings);
+    const int32_t result = RDPARM(kTable.words(), slots, kEntries, 1, values, strings);
     auto value = [&](int32_t entry, int32_t k = 0) {
         return values[size_t(slots[size_t(entry - 1)] - 1 + k)];
     };

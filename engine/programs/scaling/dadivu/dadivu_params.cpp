@@ -9,6 +9,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/statement_values.h"
 #include "engine/programs/scaling/dadivu/dadivu_state.h"
@@ -17,35 +18,38 @@ namespace korva::dadivu {
 
 namespace {
 
-constexpr int32_t kTable[] = {
-    kKwChoice, key_word("COEF"), 2, key_word("SIMI"), 1, key_word("DISS"), 2,
-    kKwSet, key_word("WRIT"), 1, key_word("CONF"),
-    kKwInts, key_word("DMAX"), 1, 2,
-    kKwInts, key_word("DMIN"), 1, 2,
-    kKwInts, key_word("DDIF"), 1, 1,
-    kKwReals, key_word("R"), 1, real_word(2.0f),
-    kKwReals, key_word("ACSA"), 1, real_word(0.66f),
-    kKwReals, key_word("STRM"), 1, real_word(0.01f),
-    kKwReals, key_word("SFGR"), 1, real_word(0.0f),
-    kKwChoice, key_word("STRE"), 2, key_word("SQDI"), kStressSquaredDistances, key_word("SQDE"),
-    kStressDeviations,
-    kKwReals, key_word("CUTO"), 1, real_word(0.0f),
-    kKwInts, key_word("ITER"), 1, 50,
-    kKwChoice, key_word("TIES"), 2, key_word("DIFF"), kPrimaryTies, key_word("EQUA"),
-    kSecondaryTies,
-    kKwReals, key_word("SRAT"), 1, real_word(0.999f),
-    kKwReals, key_word("COSA"), 1, real_word(0.66f),
-    kKwSet, key_word("PRIN"), 4, key_word("MATR"), key_word("SORT"), key_word("LONG"),
-    key_word("SHOR"),
-    kKwSet, key_word("FILE"), 3, key_word("WEIG"), key_word("CONF"), key_word("DATA"),
-    kKwSet, key_word("INPU"), 6, key_word("STAN"), key_word("LOWE"), key_word("SQUA"),
-    key_word("DIAG"), key_word("WEIG"), key_word("CONF"),
-    kKwInts, key_word("VARS"), kMaxPoints, 0,
-};
-enum Entry : int32_t {
-    eCoef = 1, eWrit, eDmax, eDmin, eDdif, eR, eAcsa, eStrm, eSfgr, eStre, eCuto, eIter, eTies,
-    eSrat, eCosa, ePrin, eFile, eInpu, eVars, kEntries = eVars
-};
+constexpr auto kTable = program::keyword_table(
+    program::choice_keyword("COEF", {{"SIMI", 1}, {"DISS", 2}}),
+    program::word_set_keyword("WRIT", {"CONF"}),
+    program::integer_keyword("DMAX", 1, 2),
+    program::integer_keyword("DMIN", 1, 2),
+    program::integer_keyword("DDIF", 1, 1),
+    program::real_keyword("R", 1, 2.0f),
+    program::real_keyword("ACSA", 1, 0.66f),
+    program::real_keyword("STRM", 1, 0.01f),
+    program::real_keyword("SFGR", 1, 0.0f),
+    program::choice_keyword("STRE", {{"SQDI", kStressSquaredDistances},
+        {"SQDE", kStressDeviations}}),
+    program::real_keyword("CUTO", 1, 0.0f),
+    program::integer_keyword("ITER", 1, 50),
+    program::choice_keyword("TIES", {{"DIFF", kPrimaryTies}, {"EQUA", kSecondaryTies}}),
+    program::real_keyword("SRAT", 1, 0.999f),
+    program::real_keyword("COSA", 1, 0.66f),
+    program::word_set_keyword("PRIN", {"MATR", "SORT", "LONG", "SHOR"}),
+    program::word_set_keyword("FILE", {"WEIG", "CONF", "DATA"}),
+    program::word_set_keyword("INPU", {"STAN", "LOWE", "SQUA", "DIAG", "WEIG", "CONF"}),
+    program::integer_keyword("VARS", kMaxPoints, 0));
+constexpr int32_t eCoef = kTable.entry_number("COEF"), eWrit = kTable.entry_number("WRIT"),
+                  eDmax = kTable.entry_number("DMAX"), eDmin = kTable.entry_number("DMIN"),
+                  eDdif = kTable.entry_number("DDIF"), eR = kTable.entry_number("R"),
+                  eAcsa = kTable.entry_number("ACSA"), eStrm = kTable.entry_number("STRM"),
+                  eSfgr = kTable.entry_number("SFGR"), eStre = kTable.entry_number("STRE"),
+                  eCuto = kTable.entry_number("CUTO"), eIter = kTable.entry_number("ITER"),
+                  eTies = kTable.entry_number("TIES"), eSrat = kTable.entry_number("SRAT"),
+                  eCosa = kTable.entry_number("COSA"), ePrin = kTable.entry_number("PRIN"),
+                  eFile = kTable.entry_number("FILE"), eInpu = kTable.entry_number("INPU"),
+                  eVars = kTable.entry_number("VARS"), kEntries = eVars;
+
 enum PrintWord : int32_t { pMatr, pSort, pLong, pShor };
 enum FileWord : int32_t { fWeig, fConf, fData };
 enum InputWord : int32_t { iStan, iLowe, iSqua, iDiag, iWeig, iConf };
@@ -155,7 +159,7 @@ int32_t MDPARM(ScalingRun& run) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
     if (result == 1) return 1;
     if (result == 2) return program::fail_phase(program::Printing::Layout, msg::kDadNoStatement);
     std::vector<int16_t> given_list;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
@@ -17,36 +19,37 @@ namespace {
 
 using program::Printing;
 
-// Value words: MATC 0, NODU/DUPB 1, VSTA 2, APAD 3, BPAD 4, X/XX 5, PRIN 6-17, MAXB 18,
-// INAF 19, INBF 20, OUTF 21, MAXC 22, the bad-data choice 23. Strings: INAF 1-4, INBF 5-8,
-// OUTF 9-12. The bad-data entry has no name: it always keeps STOP.
-constexpr int32_t kTable[] = {
-    kKwChoice, key_word("MATC"), 5, key_word("X"), kModeX, key_word("INTE"), kModeInte,
-    key_word("UNIO"), kModeUnion, key_word("A"), kModeA, key_word("B"), kModeB,
-    kKwBare, 2, key_word("NODU"), 0, key_word("DUPB"), 1,
-    kKwInts, key_word("VSTA"), 1, 1,
-    kKwChoice, key_word("APAD"), 2, key_word("MD1"), 1, key_word("MD2"), 2,
-    kKwChoice, key_word("BPAD"), 2, key_word("MD1"), 1, key_word("MD2"), 2,
-    kKwBare, 2, key_word("X"), 0, key_word("XX"), 1,
-    kKwSet, key_word("PRIN"), 12, key_word("PAD"), key_word("NOPA"), key_word("ADEL"),
-    key_word("NOAD"), key_word("BDEL"), key_word("NOBD"), key_word("VARN"), key_word("A"),
-    key_word("B"), key_word("OUTD"), key_word("OUTC"), key_word("NOOU"),
-    kKwInts, key_word("MAXB"), 1, 3520,
-    kKwText, key_word("INAF"), 4,
-    kKwText, key_word("INBF"), 4,
-    kKwText, key_word("OUTF"), 4,
-    kKwInts, key_word("MAXC"), 1, -999999,
-    kKwChoice, key_word(""), 4, key_word("STOP"), 1, key_word("SKIP"), 2, key_word("MD1"), 3,
-    key_word("MD2"), 4,
-};
-constexpr int32_t kEntries = 13;
+// The bad-data entry has no name: it always keeps STOP.
+constexpr auto kTable = program::keyword_table(
+    program::choice_keyword("MATC", {{"X", kModeX}, {"INTE", kModeInte}, {"UNIO", kModeUnion},
+        {"A", kModeA}, {"B", kModeB}}),
+    program::bare_keyword({{"NODU", 0}, {"DUPB", 1}}),
+    program::integer_keyword("VSTA", 1, 1),
+    program::choice_keyword("APAD", {{"MD1", 1}, {"MD2", 2}}),
+    program::choice_keyword("BPAD", {{"MD1", 1}, {"MD2", 2}}),
+    program::bare_keyword({{"X", 0}, {"XX", 1}}),
+    program::word_set_keyword("PRIN", {"PAD", "NOPA", "ADEL", "NOAD", "BDEL", "NOBD", "VARN", "A",
+        "B", "OUTD", "OUTC", "NOOU"}),
+    program::output_buffer_keyword(),
+    program::text_keyword("INAF", 4),
+    program::text_keyword("INBF", 4),
+    program::output_suffix_keyword(),
+    program::case_limit_keyword(),
+    program::choice_keyword("", {{"STOP", 1}, {"SKIP", 2}, {"MD1", 3}, {"MD2", 4}}));
+constexpr int32_t kEntries = kTable.entry_count();
 constexpr int32_t kValueWords = 24;
 constexpr int32_t kSuffixWidth = 4;
-constexpr int vMatch = 0, vDup = 1, vFirst = 2, vPadA = 3, vPadB = 4, vX = 5, vPrint = 6;
-constexpr int vMaxLine = 18, vCaseLimit = 22;
+constexpr int vMatch = kTable.value("MATC"), vDup = kTable.bare_value("NODU"),
+              vFirst = kTable.value("VSTA"), vPadA = kTable.value("APAD"),
+              vPadB = kTable.value("BPAD"),
+              vX = kTable.bare_value("X"), vPrint = kTable.value("PRIN");
+constexpr int vMaxLine = kTable.value("MAXB"), vCaseLimit = kTable.value("MAXC");
 // Words of PRIN by their place.
-constexpr int pNoPadded = 1, pNoDropA = 3, pNoDropB = 5, pVariables = 6, pRecordsA = 7,
-              pRecordsB = 8, pCodeLabels = 10, pNoDictionary = 11;
+constexpr int pNoPadded = kTable.offset("PRIN", "NOPA"), pNoDropA = kTable.offset("PRIN", "NOAD"),
+              pNoDropB = kTable.offset("PRIN", "NOBD"), pVariables = kTable.offset("PRIN", "VARN"),
+              pRecordsA = kTable.offset("PRIN", "A"), pRecordsB = kTable.offset("PRIN", "B"),
+              pCodeLabels = kTable.offset("PRIN", "OUTC"),
+              pNoDictionary = kTable.offset("PRIN", "NOOU");
 constexpr int32_t kModeText = 25;
 
 void take_suffix(FixedText<4>& target, const std::array<char, 3 * kSuffixWidth>& strings,
@@ -89,6 +92,7 @@ void print_options(const MergeState& m) {
     program::show(Printing::Paged, msg::kMrgOptionsEnd);
 }
 
+static_assert(vDup == 1 && vFirst == 2 && vPadA == 3 && vPadB == 4 && vMaxLine == 18 && vCaseLimit == 22 && pNoPadded == 1 && pNoDropA == 3 && pNoDropB == 5 && pVariables == 6 && pRecordsA == 7 && pRecordsB == 8 && pCodeLabels == 10 && pNoDictionary == 11);  // CHECK-REWRITE
 }  // namespace
 
 int32_t MRGPAR(MergeState& m) {
@@ -98,7 +102,7 @@ int32_t MRGPAR(MergeState& m) {
     std::array<int32_t, kValueWords> values{};
     std::array<char, 3 * kSuffixWidth> strings{};
     strings.fill(' ');
-    const int32_t result = program::read_parameters(kTable, slots, values, strings);
+    const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(Printing::Paged, msg::kMrgNoParameters);
 

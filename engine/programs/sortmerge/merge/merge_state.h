@@ -12,6 +12,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/common_keywords.h"
 
 namespace korva::merge {
 
@@ -77,7 +78,7 @@ struct MergeState {
     std::array<int32_t, 2> pad{1, 1};  // APAD, BPAD: 1 MD1, 2 MD2
     bool x_allowed = false;     // XX
     int32_t max_line = 3520;    // MAXB
-    int32_t case_limit = -999999;
+    int32_t case_limit = program::kEveryCase;
     FixedText<4> output_suffix;
     // Listings.
     bool list_padded = true;

@@ -5,6 +5,8 @@
 #include <span>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -20,79 +22,35 @@ namespace korva::quantile {
 
 namespace {
 
-// Global statement. Values: INFI 0, MDVA 1, PRIN 2-3 (DICT CDIC), BADD 4, MAXC 5; strings:
-// INFI 0-3.
-constexpr int32_t kGlobalTable[] = {
-    kKwText,
-    key_word("INFI"),
-    4,
-    kKwChoice,
-    key_word("MDVA"),
-    4,
-    key_word("BOTH"),
-    kBoth,
-    key_word("MD1"),
-    kMd1Only,
-    key_word("MD2"),
-    kMd2Only,
-    key_word("NONE"),
-    kNone,
-    kKwSet,
-    key_word("PRIN"),
-    2,
-    key_word("DICT"),
-    key_word("CDIC"),
-    kKwChoice,
-    key_word("BADD"),
-    4,
-    key_word("STOP"),
-    1,
-    key_word("SKIP"),
-    2,
-    key_word("MD1"),
-    3,
-    key_word("MD2"),
-    4,
-    kKwInts,
-    key_word("MAXC"),
-    1,
-    -999999,
-};
-constexpr int32_t kGlobalEntries = 5;
-constexpr int gInfi = 0, gMdva = 1, gDict = 2, gCdic = 3, gBadd = 4, gMaxc = 5;
+// Global statement.
+constexpr auto kGlobalTable = program::keyword_table(
+    program::input_suffix_keyword(),
+    program::missing_codes_keyword(
+        {.both = kBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNone}),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC"}),
+    program::bad_data_keyword(),
+    program::case_limit_keyword());
+constexpr int32_t kGlobalEntries = kGlobalTable.entry_count();
+constexpr int gInfi = kGlobalTable.value("INFI"), gMdva = kGlobalTable.value("MDVA"),
+              gDict = kGlobalTable.value("PRIN", "DICT"),
+              gCdic = kGlobalTable.value("PRIN", "CDIC"), gBadd = kGlobalTable.value("BADD"),
+              gMaxc = kGlobalTable.value("MAXC");
 
-// Analysis statement. Values: PRIN 0-1 (FLOR CLOR), VAR 2, WEIG 3, N 4, KS 5, ANAL 6, FILT 7;
-// strings: KS 0-7, ANAL 8-15, FILT 16-23.
-constexpr int32_t kAnalysisTable[] = {
-    kKwSet,
-    key_word("PRIN"),
-    2,
-    key_word("FLOR"),
-    key_word("CLOR"),
-    kKwInts,
-    key_word("VAR"),
-    1,
-    0,
-    kKwInts,
-    key_word("WEIG"),
-    1,
-    0,
-    kKwInts,
-    key_word("N"),
-    1,
-    20,
-    kKwText,
-    key_word("KS"),
-    8,
-    kKwText,
-    key_word("ANAL"),
-    8,
-    kKwText,
-    key_word("FILT"),
-    8,
-};
-constexpr int32_t kAnalysisEntries = 7;
-constexpr int aFlor = 0, aClor = 1, aVar = 2, aWeig = 3, aN = 4, aKs = 5, aAnal = 6, aFilt = 7;
+// Analysis statement.
+constexpr auto kAnalysisTable = program::keyword_table(
+    program::word_set_keyword("PRIN", {"FLOR", "CLOR"}),
+    program::integer_keyword("VAR", 1, 0),
+    program::weight_keyword(),
+    program::integer_keyword("N", 1, 20),
+    program::text_keyword("KS", 8),
+    program::text_keyword("ANAL", 8),
+    program::text_keyword("FILT", 8));
+constexpr int32_t kAnalysisEntries = kAnalysisTable.entry_count();
+constexpr int aFlor = kAnalysisTable.offset("PRIN", "FLOR"),
+              aClor = kAnalysisTable.offset("PRIN", "CLOR"), aVar = kAnalysisTable.value("VAR"),
+              aWeig = kAnalysisTable.value("WEIG"), aN = kAnalysisTable.value("N"),
+              aKs = kAnalysisTable.value("KS"), aAnal = kAnalysisTable.value("ANAL"),
+              aFilt = kAnalysisTable.value("FILT");
 constexpr int32_t kNameChars = 8;
 
 constexpr std::string_view kSeparator = "QUANTILE";
@@ -104,14 +62,14 @@ Name text_of(const std::array<char, 3 * kNameChars>& strings, int32_t value, int
 // Title, run filter and the global statement with its option lines; 0 or 16.
 int32_t read_global(QuantileState& s, Workspace& W) {
     int32_t status = 0;
-    RDFILT(s.title.ref(), W, s.run_filter, status);
+    RDFILT(s.title.ref(), W, s.filter, status);
     if (status != 0) return kStepFailed;
     print_message(msg::kQntTitle, {s.title.str()});
     print_message(msg::kQntParameters);
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 6> v{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kGlobalTable, slots, v, strings);
+    const int32_t result = program::read_parameters(kGlobalTable.words(), slots, v, strings);
     if (result == 1) return kStepFailed;
     if (result == 2) return program::fail(program::Printing::Paged, msg::kQntNoParameters);
     s.suffix.ref().assign(v[gInfi] > 0 ? TextView(strings.data(), 4)
@@ -262,7 +220,7 @@ int32_t read_analyses(QuantileState& s) {
         std::array<char, 3 * kNameChars> strings{};
         PARUNT(1, kResultsUnit);
         PRMRST();
-        const int32_t result = RDPARM(kAnalysisTable, slots, kAnalysisEntries, 0, v, strings);
+        const int32_t result = RDPARM(kAnalysisTable.words(), slots, kAnalysisEntries, 0, v, strings);
         if (result == 2) break;
         if (a > kMaxAnalyses)
             return program::fail(program::Printing::Paged, msg::kQntTooManyAnalyses);

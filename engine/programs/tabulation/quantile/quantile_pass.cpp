@@ -101,7 +101,7 @@ int32_t QNTOPN(QuantileState& s, Workspace& W) {
             VARLST(s.filters[std::size_t(f)].compiled, s.variables, s.variable_count);
     const int32_t dataset = program::open_real_input(
         s.suffix, s.dictionary_print, msg::kQntDictionarySection, s.variables, s.variable_count,
-        s.bad_data, s.run_filter, s.record_length, W);
+        s.bad_data, s.filter, s.record_length, W);
     if (dataset < 0) return kStepFailed;
     s.dataset = dataset;
     s.dataset_open = true;

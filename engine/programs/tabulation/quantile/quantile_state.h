@@ -10,7 +10,7 @@
 
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
-#include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/run_head.h"
 
 namespace korva::quantile {
 
@@ -62,16 +62,10 @@ struct Analysis {
     int32_t cases = 0;            // case count, lowered by the computation
 };
 
-struct QuantileState {
-    program::RunTitle title;
-    int32_t run_filter = 0;
-    FixedText<4> suffix;
+struct QuantileState : program::RunHead {
     int32_t missing = kBoth;
     bool test_md1 = true;
     bool test_md2 = true;
-    int32_t dictionary_print = 0;
-    int32_t bad_data = 1;
-    int32_t case_limit = -999999;
 
     std::array<LocalFilter, kMaxFilters + 1> filters;
     int32_t filter_count = 0;

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/option_lines.h"
@@ -14,62 +16,32 @@ namespace korva::scat {
 
 namespace {
 
-// Global statement. Values: INFI 0, BADD 1, MDVA 2, MAXC 3, PRIN 4-5 (DICT CDIC), NDEC 6;
-// strings: INFI 0-3.
-constexpr int32_t kGlobalTable[] = {
-    kKwText,
-    key_word("INFI"),
-    4,
-    kKwChoice,
-    key_word("BADD"),
-    4,
-    key_word("STOP"),
-    1,
-    key_word("SKIP"),
-    2,
-    key_word("MD1"),
-    3,
-    key_word("MD2"),
-    4,
-    kKwChoice,
-    key_word("MDVA"),
-    4,
-    key_word("BOTH"),
-    kBoth,
-    key_word("MD1"),
-    kMd1Only,
-    key_word("MD2"),
-    kMd2Only,
-    key_word("NONE"),
-    kNone,
-    kKwInts,
-    key_word("MAXC"),
-    1,
-    -999999,
-    kKwSet,
-    key_word("PRIN"),
-    2,
-    key_word("DICT"),
-    key_word("CDIC"),
-    kKwInts,
-    key_word("NDEC"),
-    1,
-    0,
-};
-constexpr int32_t kGlobalEntries = 6;
-constexpr int gInfi = 0, gBadd = 1, gMdva = 2, gMaxc = 3, gDict = 4, gCdic = 5, gNdec = 6;
+// Global statement.
+constexpr auto kGlobalTable = program::keyword_table(
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::missing_codes_keyword(
+        {.both = kBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNone}),
+    program::case_limit_keyword(),
+    program::word_set_keyword("PRIN", {"DICT", "CDIC"}),
+    program::integer_keyword("NDEC", 1, 0));
+constexpr int32_t kGlobalEntries = kGlobalTable.entry_count();
+constexpr int gInfi = kGlobalTable.value("INFI"), gBadd = kGlobalTable.value("BADD"),
+              gMdva = kGlobalTable.value("MDVA"), gMaxc = kGlobalTable.value("MAXC"),
+              gDict = kGlobalTable.value("PRIN", "DICT"),
+              gCdic = kGlobalTable.value("PRIN", "CDIC"), gNdec = kGlobalTable.value("NDEC");
 
-// Plot request. Values: X 0, Y 1, WEIG 2, FILT 3-5, HORI 6.
-constexpr int32_t kRequestTable[] = {
-    kKwInts,   key_word("X"),    1, 0,
-    kKwInts,   key_word("Y"),    1, 0,
-    kKwInts,   key_word("WEIG"), 1, 0,
-    kKwInts,   key_word("FILT"), 3, 0,
-    kKwChoice, key_word("HORI"), 2, key_word("MAXR"),
-    0,         key_word("X"),    1,
-};
-constexpr int32_t kRequestEntries = 5;
-constexpr int rX = 0, rY = 1, rWeig = 2, rFilt = 3, rLow = 4, rHigh = 5, rHori = 6;
+// Plot request.
+constexpr auto kRequestTable = program::keyword_table(
+    program::integer_keyword("X", 1, 0),
+    program::integer_keyword("Y", 1, 0),
+    program::weight_keyword(),
+    program::integer_keyword("FILT", 3, 0),
+    program::choice_keyword("HORI", {{"MAXR", 0}, {"X", 1}}));
+constexpr int32_t kRequestEntries = kRequestTable.entry_count();
+constexpr int rX = kRequestTable.value("X"), rY = kRequestTable.value("Y"),
+              rWeig = kRequestTable.value("WEIG"), rFilt = kRequestTable.value("FILT"), rLow = kRequestTable.value("FILT") + 1,
+              rHigh = kRequestTable.value("FILT") + 2, rHori = kRequestTable.value("HORI");
 
 // List position of variable, added when absent; 0 when the list is full.
 int32_t list_position(ScatState& s, int32_t variable) {
@@ -121,19 +93,20 @@ Check check_request(ScatState& s, const std::array<int32_t, 7>& v, Request& r) {
     return Check::Accepted;
 }
 
+static_assert(rLow == 4 && rHigh == 5);  // CHECK-REWRITE
 }  // namespace
 
 // Title, global statement and requests; 0 go on, 16 fail.
 int32_t read_statements(ScatState& s, Workspace& W) {
     int32_t status = 0;
-    RDFILT(s.title.ref(), W, s.run_filter, status);
+    RDFILT(s.title.ref(), W, s.filter, status);
     if (status != 0) return kStepFailed;
     write_message(kResultsUnit, msg::kSctTitle, {s.title.str()});
     write_message(kResultsUnit, msg::kSctParameters);
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 7> g{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kGlobalTable, slots, g, strings);
+    const int32_t result = program::read_parameters(kGlobalTable.words(), slots, g, strings);
     if (result == 2) return program::fail(program::Printing::Direct, msg::kSctNoParameters);
     bool failed = result == 1;
     s.suffix.ref().assign(g[gInfi] > 0 ? TextView(strings.data(), 4)
@@ -158,7 +131,7 @@ int32_t read_statements(ScatState& s, Workspace& W) {
         std::array<char, 1> none{};
         PARUNT(1, kResultsUnit);
         PRMRST();
-        const int32_t read = RDPARM(kRequestTable, request_slots, kRequestEntries, 0, v, none);
+        const int32_t read = RDPARM(kRequestTable.words(), request_slots, kRequestEntries, 0, v, none);
         if (read == 2) break;
         ++statements;
         failed = failed || read == 1;

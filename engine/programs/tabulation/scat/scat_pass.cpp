@@ -58,7 +58,7 @@ int64_t scaled_code(float code, int32_t d, int64_t blank) {
 int32_t open_dataset(ScatState& s, Workspace& W) {
     const int32_t dataset = program::open_real_input(
         s.suffix, s.dictionary_print, msg::kSctDictionarySection, s.variables, s.variable_count,
-        s.bad_data, s.run_filter, s.record_length, W);
+        s.bad_data, s.filter, s.record_length, W);
     if (dataset < 0) return kStepFailed;
     s.dataset = dataset;
     s.dataset_open = true;

@@ -9,7 +9,7 @@
 
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
-#include "engine/programs/common/program_frame.h"
+#include "engine/programs/common/run_head.h"
 
 namespace korva::scat {
 
@@ -41,14 +41,8 @@ struct VariableStatistics {
     int32_t count = 0;
 };
 
-struct ScatState {
-    program::RunTitle title;
-    int32_t run_filter = 0;
-    FixedText<4> suffix;
-    int32_t bad_data = 1;
+struct ScatState : program::RunHead {
     int32_t missing = kBoth;
-    int32_t case_limit = -999999;
-    int32_t dictionary_print = 0;
     int32_t recode_decimals = 0;  // NDEC
 
     std::array<int16_t, 1000> variables{};

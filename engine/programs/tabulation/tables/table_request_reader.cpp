@@ -6,6 +6,8 @@
 #include <array>
 
 #include "engine/core/keyword_reader.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/core/print_service.h"
 #include "engine/core/text_edit.h"
 #include "engine/core/text_search.h"
@@ -16,126 +18,40 @@ namespace korva::tables {
 
 namespace {
 
-// Values: R 0-2, C 3-5, MDHA 6, FILT 7, REPE 8, USTA 9-10, TITL 11, DECS 12, DECP 13, WEIG 14,
-// VARC 15, STAT 16-31, WRIT 32-33, PRIN 34-43, NTIL 44, CELL 45-51, ROWV 52-551, COLV 552-1051;
-// strings: FILT 0-7, REPE 8-15, TITL 16-115.
-constexpr int32_t kRequestTable[] = {
-    kKwInts,
-    key_word("R"),
-    3,
-    0,
-    kKwInts,
-    key_word("C"),
-    3,
-    0,
-    kKwChoice,
-    key_word("MDHA"),
-    4,
-    key_word("ALL"),
-    3,
-    key_word("R"),
-    1,
-    key_word("C"),
-    2,
-    key_word("NONE"),
-    0,
-    kKwText,
-    key_word("FILT"),
-    8,
-    kKwText,
-    key_word("REPE"),
-    8,
-    kKwSet,
-    key_word("USTA"),
-    2,
-    key_word("MEAN"),
-    key_word("MEDM"),
-    kKwText,
-    key_word("TITL"),
-    100,
-    kKwInts,
-    key_word("DECS"),
-    1,
-    2,
-    kKwInts,
-    key_word("DECP"),
-    1,
-    2,
-    kKwInts,
-    key_word("WEIG"),
-    1,
-    0,
-    kKwInts,
-    key_word("VARC"),
-    1,
-    0,
-    kKwSet,
-    key_word("STAT"),
-    16,
-    key_word("CHI"),
-    key_word("TAUA"),
-    key_word("TAUB"),
-    key_word("TAUC"),
-    key_word("CV"),
-    key_word("GAMM"),
-    key_word("CC"),
-    key_word("LSYM"),
-    key_word("LRD"),
-    key_word("LCD"),
-    key_word("T"),
-    key_word("SPMR"),
-    key_word("MW"),
-    key_word("FISH"),
-    key_word("WILC"),
-    key_word("EBMS"),
-    kKwSet,
-    key_word("WRIT"),
-    2,
-    key_word("MATR"),
-    key_word("TABL"),
-    kKwSet,
-    key_word("PRIN"),
-    10,
-    key_word("ZERO"),
-    key_word("TABL"),
-    key_word("NOTA"),
-    key_word("CUM"),
-    key_word("SEPA"),
-    key_word("MATR"),
-    key_word("N"),
-    key_word("WTDN"),
-    key_word("GRID"),
-    key_word("NOGR"),
-    kKwInts,
-    key_word("NTIL"),
-    1,
-    0,
-    kKwSet,
-    key_word("CELL"),
-    7,
-    key_word("ROWP"),
-    key_word("COLP"),
-    key_word("TOTP"),
-    key_word("FREQ"),
-    key_word("NOFR"),
-    key_word("UNWF"),
-    key_word("MEAN"),
-    kKwInts,
-    key_word("ROWV"),
-    kMaxListEntries,
-    0,
-    kKwInts,
-    key_word("COLV"),
-    kMaxListEntries,
-    0,
-};
-constexpr int32_t kRequestEntries = 18;
-constexpr int32_t kRequestValues = 52 + 2 * kMaxListEntries;
+constexpr auto kRequestTable = program::keyword_table(
+    program::integer_keyword("R", 3, 0),
+    program::integer_keyword("C", 3, 0),
+    program::choice_keyword("MDHA", {{"ALL", 3}, {"R", 1}, {"C", 2}, {"NONE", 0}}),
+    program::text_keyword("FILT", 8),
+    program::text_keyword("REPE", 8),
+    program::word_set_keyword("USTA", {"MEAN", "MEDM"}),
+    program::text_keyword("TITL", 100),
+    program::integer_keyword("DECS", 1, 2),
+    program::integer_keyword("DECP", 1, 2),
+    program::weight_keyword(),
+    program::integer_keyword("VARC", 1, 0),
+    program::word_set_keyword("STAT", {"CHI", "TAUA", "TAUB", "TAUC", "CV", "GAMM", "CC", "LSYM",
+        "LRD", "LCD", "T", "SPMR", "MW", "FISH", "WILC", "EBMS"}),
+    program::word_set_keyword("WRIT", {"MATR", "TABL"}),
+    program::word_set_keyword("PRIN", {"ZERO", "TABL", "NOTA", "CUM", "SEPA", "MATR", "N", "WTDN",
+        "GRID", "NOGR"}),
+    program::integer_keyword("NTIL", 1, 0),
+    program::word_set_keyword("CELL", {"ROWP", "COLP", "TOTP", "FREQ", "NOFR", "UNWF", "MEAN"}),
+    program::integer_keyword("ROWV", kMaxListEntries, 0),
+    program::integer_keyword("COLV", kMaxListEntries, 0));
+constexpr int32_t kRequestEntries = kRequestTable.entry_count();
+constexpr int32_t kRequestValues = kRequestTable.value_count();
 constexpr int32_t kRequestStrings = 116;
-constexpr int vR = 0, vC = 3, vMdha = 6, vFilt = 7, vRepe = 8, vUstaMean = 9, vUstaMedm = 10,
-              vTitl = 11, vDecs = 12, vDecp = 13, vWeig = 14, vVarc = 15, vStat = 16,
-              vWritMatr = 32, vWritTabl = 33, vPrin = 34, vNtil = 44, vCell = 45, vRowv = 52,
-              vColv = 52 + kMaxListEntries;
+constexpr int vR = kRequestTable.value("R"), vC = kRequestTable.value("C"),
+              vMdha = kRequestTable.value("MDHA"), vFilt = kRequestTable.value("FILT"),
+              vRepe = kRequestTable.value("REPE"), vUstaMean = kRequestTable.value("USTA", "MEAN"),
+              vUstaMedm = kRequestTable.value("USTA", "MEDM"), vTitl = kRequestTable.value("TITL"),
+              vDecs = kRequestTable.value("DECS"), vDecp = kRequestTable.value("DECP"),
+              vWeig = kRequestTable.value("WEIG"), vVarc = kRequestTable.value("VARC"),
+              vStat = kRequestTable.value("STAT"), vWritMatr = kRequestTable.value("WRIT", "MATR"),
+              vWritTabl = kRequestTable.value("WRIT", "TABL"), vPrin = kRequestTable.value("PRIN"),
+              vNtil = kRequestTable.value("NTIL"), vCell = kRequestTable.value("CELL"),
+              vRowv = kRequestTable.value("ROWV"), vColv = kRequestTable.value("COLV");
 // Words of STAT, PRIN and CELL, in table order.
 enum Stat {
     sChi,
@@ -157,7 +73,8 @@ enum Stat {
 };
 enum Prin { pZero, pTabl, pNota, pCum, pSepa, pMatr, pN, pWtdn, pGrid, pNogr };
 enum Cell { cRowp, cColp, cTotp, cFreq, cNofr, cUnwf, cMean };
-constexpr int sFilt = 0, sRepe = 8, sTitl = 16;
+constexpr int sFilt = kRequestTable.text_start("FILT"), sRepe = kRequestTable.text_start("REPE"),
+              sTitl = kRequestTable.text_start("TITL");
 
 std::vector<int16_t> list_of(const std::array<int32_t, kRequestValues>& v, int first) {
     std::vector<int16_t> list;
@@ -187,7 +104,7 @@ int32_t TABREQ(RequestStatement& q) {
     std::array<char, kRequestStrings> strings{};
     PARUNT(kInputUnit, kResultsUnit);
     PRMRST();
-    const int32_t read = RDPARM(kRequestTable, slots, kRequestEntries, 0, v, strings);
+    const int32_t read = RDPARM(kRequestTable.words(), slots, kRequestEntries, 0, v, strings);
     if (read == 2) return 2;
     auto stat = [&](Stat w) { return v[std::size_t(vStat + w)] != 0; };
     auto prin = [&](Prin w) { return v[std::size_t(vPrin + w)] != 0; };

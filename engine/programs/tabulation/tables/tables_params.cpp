@@ -14,6 +14,8 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/keyed_work_files.h"
+#include "engine/programs/common/common_keywords.h"
+#include "engine/programs/common/keyword_table_builder.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/tabulation/tables/table_request_reader.h"
 #include "engine/programs/tabulation/tables/tables_matrix_requests.h"
@@ -23,52 +25,21 @@ namespace korva::tables {
 
 namespace {
 
-// Global statement. Values: INFI 0, BADD 1, PRIN 2-4 (TIME CDIC DICT), MAXC 5, MDVA 6, NDEC 7;
-// strings: INFI 0-3.
-constexpr int32_t kGlobalTable[] = {
-    kKwText,
-    key_word("INFI"),
-    4,
-    kKwChoice,
-    key_word("BADD"),
-    4,
-    key_word("STOP"),
-    1,
-    key_word("MD1"),
-    3,
-    key_word("MD2"),
-    4,
-    key_word("SKIP"),
-    2,
-    kKwSet,
-    key_word("PRIN"),
-    3,
-    key_word("TIME"),
-    key_word("CDIC"),
-    key_word("DICT"),
-    kKwInts,
-    key_word("MAXC"),
-    1,
-    -999999,
-    kKwChoice,
-    key_word("MDVA"),
-    4,
-    key_word("BOTH"),
-    kBoth,
-    key_word("MD1"),
-    kMd1Only,
-    key_word("MD2"),
-    kMd2Only,
-    key_word("NONE"),
-    kNone,
-    kKwInts,
-    key_word("NDEC"),
-    1,
-    0,
-};
-constexpr int32_t kGlobalEntries = 6;
-constexpr int gInfi = 0, gBadd = 1, gTime = 2, gCdic = 3, gDict = 4, gMaxc = 5, gMdva = 6,
-              gNdec = 7;
+// Global statement.
+constexpr auto kGlobalTable = program::keyword_table(
+    program::input_suffix_keyword(),
+    program::bad_data_keyword(),
+    program::word_set_keyword("PRIN", {"TIME", "CDIC", "DICT"}),
+    program::case_limit_keyword(),
+    program::missing_codes_keyword(
+        {.both = kBoth, .md1 = kMd1Only, .md2 = kMd2Only, .none = kNone}),
+    program::integer_keyword("NDEC", 1, 0));
+constexpr int32_t kGlobalEntries = kGlobalTable.entry_count();
+constexpr int gInfi = kGlobalTable.value("INFI"), gBadd = kGlobalTable.value("BADD"),
+              gTime = kGlobalTable.value("PRIN", "TIME"),
+              gCdic = kGlobalTable.value("PRIN", "CDIC"),
+              gDict = kGlobalTable.value("PRIN", "DICT"), gMaxc = kGlobalTable.value("MAXC"),
+              gMdva = kGlobalTable.value("MDVA"), gNdec = kGlobalTable.value("NDEC");
 
 void print_format(int32_t number, std::initializer_list<FormatValue> items = {}) {
     PRTLIN(TextView(format_message(number, items)));
@@ -86,7 +57,7 @@ int32_t read_global(TablesState& s) {
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 8> g{};
     std::array<char, 4> strings{};
-    const int32_t result = program::read_parameters(kGlobalTable, slots, g, strings);
+    const int32_t result = program::read_parameters(kGlobalTable.words(), slots, g, strings);
     if (result == 1) return 2;
     if (result == 2) {
         error_block({msg::kTabNoParameters});

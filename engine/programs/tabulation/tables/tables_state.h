@@ -15,6 +15,7 @@
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
 #include "engine/programs/tabulation/tables/table_request.h"
+#include "engine/programs/common/common_keywords.h"
 
 namespace korva::tables {
 
@@ -108,7 +109,7 @@ struct TablesState {
     FixedText<4> suffix;
     int32_t bad_data = 1;
     int32_t missing = kBoth;
-    int32_t case_limit = -999999;
+    int32_t case_limit = program::kEveryCase;
     int32_t recode_decimals = 0;  // NDEC
     int32_t dictionary_print = 0;
 
