@@ -80,7 +80,11 @@ typedef struct KorvacUiHooks {
  *   or record owns it and deletes it, and the client must not delete it. A record or label that
  *   was not taken (the export refused it) stays the client's. Handles obtained from a dictionary
  *   or a record (DictGetAt, DictGetDRecord, DictGetLabelAt, TRecGetLabelAt) belong to it: never
- *   delete them, and do not hand them to another object.
+ *   delete them. A record or label has one owner at a time: one that a dictionary or a record
+ *   holds (taken earlier, or obtained from it) is refused by every export that takes, which
+ *   returns 0 (or changes nothing) and takes nothing; the same owner refuses it without a word,
+ *   another with a message. To give another owner such a record or label, hand it a copy
+ *   (TRecCopyConstruct, CRecCopyConstruct).
  * - One thread: the shared string and the scratch-file counter are library-wide and unguarded. */
 
 /* The file format. Dictionaries and data files are read by the one rule of every reader of the
@@ -237,18 +241,18 @@ KORVAC_API int32_t KORVAC_CALL TRecGetLabelCount(KvTRec rec);
 /* Label i of rec, owned by rec; NULL when i names no label. */
 KORVAC_API KvCRec KORVAC_CALL TRecGetLabelAt(KvTRec rec, int32_t i);
 /* Puts label in place of label i and deletes the old one: label is taken. Nothing is taken when
- * i names no label, label is NULL or rec holds it at another place (check with TRecGetLabelAt).
+ * i names no label, label is NULL or already held (Ownership above; check with TRecGetLabelAt).
  * Setting a label in its own place changes nothing. */
 KORVAC_API void KORVAC_CALL TRecSetLabelAt(KvTRec rec, int32_t i, KvCRec label);
 /* Insert label before (after) label i; an i that names no label inserts at the front (at the
  * end): TRecInsertLabelBefore(rec, 99, label) puts it first. Returns 1, label taken; 0, not
- * taken, for a NULL label or one rec holds already. */
+ * taken, for a NULL label or one already held. */
 KORVAC_API int32_t KORVAC_CALL TRecInsertLabelBefore(KvTRec rec, int32_t i, KvCRec label);
 KORVAC_API int32_t KORVAC_CALL TRecInsertLabelAfter(KvTRec rec, int32_t i, KvCRec label);
 /* Deletes label i (nothing when i names none). */
 KORVAC_API void KORVAC_CALL TRecRemoveLabelAt(KvTRec rec, int32_t i);
 /* Appends label: the new number of labels, label taken; 0, not taken, for a NULL label or one
- * rec holds already. */
+ * already held. */
 KORVAC_API int32_t KORVAC_CALL TRecAppendLabel(KvTRec rec, KvCRec label);
 /* Deletes all labels of rec. */
 KORVAC_API void KORVAC_CALL TRecDeleteLabels(KvTRec rec);
@@ -339,10 +343,10 @@ KORVAC_API int32_t KORVAC_CALL DictGetTRecordCount(KvDict dict);
  * i names no record. */
 KORVAC_API KvTRec KORVAC_CALL DictGetAt(KvDict dict, int32_t i);
 /* Puts rec in place of record i and deletes the old one: rec is taken. Nothing is taken when i
- * names no record, rec is NULL or dict holds rec at another place (check with DictGetAt). */
+ * names no record, rec is NULL or already held at another place (check with DictGetAt). */
 KORVAC_API void KORVAC_CALL DictSetAt(KvDict dict, int32_t i, KvTRec rec);
 /* Insert rec before (after) record i; an i that names no record inserts at the front (at the
- * end). Returns 1, rec taken; 0, not taken, for a NULL rec or one dict holds already. */
+ * end). Returns 1, rec taken; 0, not taken, for a NULL rec or one already held. */
 KORVAC_API int32_t KORVAC_CALL DictInsertBefore(KvDict dict, int32_t i, KvTRec rec);
 KORVAC_API int32_t KORVAC_CALL DictInsertAfter(KvDict dict, int32_t i, KvTRec rec);
 /* Insert a new record (as TRecConstruct makes it) before (after) record i; an i that names no
@@ -354,7 +358,7 @@ KORVAC_API int32_t KORVAC_CALL DictInsertNewAfter(KvDict dict, int32_t i);
  * (compare with DictGetNvar to tell that from removing the last record). */
 KORVAC_API int32_t KORVAC_CALL DictRemoveAt(KvDict dict, int32_t i);
 /* Appends rec: the new number of records, rec taken (dict deletes it: do not call TRecDelete on
- * it); 0, not taken, for a NULL rec or one dict holds already. To keep a record of your own,
+ * it); 0, not taken, for a NULL rec or one already held. To keep a record of your own,
  * append a copy (TRecCopyConstruct). */
 KORVAC_API int32_t KORVAC_CALL DictAppend(KvDict dict, KvTRec rec);
 /* The descriptor of dict, owned by dict, for the DRec exports (NULL for a NULL dict). */
@@ -369,7 +373,7 @@ KORVAC_API int32_t KORVAC_CALL DictGetLabelCount(KvDict dict);
  * written back only with another pending change. */
 KORVAC_API KvCRec KORVAC_CALL DictGetLabelAt(KvDict dict, int32_t i);
 /* Appends label: the new number of labels, label taken; 0, not taken, for a NULL label, one
- * the current record holds already, or when no record is current (with a message). */
+ * already held, or when no record is current (with a message). */
 KORVAC_API int32_t KORVAC_CALL DictAppendLabel(KvDict dict, KvCRec label);
 /* Insert a new empty label before (after) label i; an i that names no label inserts at the
  * front (at the end). Returns 1; 0, nothing inserted, when no record is current (with a

@@ -823,6 +823,133 @@ static void ownership_session(void) {
     check_messages("ownership", NULL);
 }
 
+/* Who may take a label: a variable record of its own (rec) or the current record of a
+ * dictionary (dict). */
+typedef struct {
+    KvTRec rec;
+    KvDict dict;
+} LabelOwner;
+
+static int label_count(LabelOwner o) {
+    return o.dict != NULL ? K.DictGetLabelCount(o.dict) : K.TRecGetLabelCount(o.rec);
+}
+static KvCRec label_at(LabelOwner o, int i) {
+    return o.dict != NULL ? K.DictGetLabelAt(o.dict, i) : K.TRecGetLabelAt(o.rec, i);
+}
+/* Each gives 1 when the label was taken. */
+static int append_label(LabelOwner o, KvCRec l) {
+    return o.dict != NULL ? K.DictAppendLabel(o.dict, l) != 0 : K.TRecAppendLabel(o.rec, l) != 0;
+}
+static int insert_label_before(LabelOwner o, KvCRec l) {
+    return o.dict != NULL ? K.DictInsertLabelBefore(o.dict, 0, l)
+                          : K.TRecInsertLabelBefore(o.rec, 0, l);
+}
+static int insert_label_after(LabelOwner o, KvCRec l) {
+    return o.dict != NULL ? K.DictInsertLabelAfter(o.dict, 0, l)
+                          : K.TRecInsertLabelAfter(o.rec, 0, l);
+}
+static int set_label_at(LabelOwner o, KvCRec l) {
+    if (o.dict != NULL)
+        K.DictSetLabelAt(o.dict, 0, l);
+    else
+        K.TRecSetLabelAt(o.rec, 0, l);
+    return label_at(o, 0) == l;
+}
+
+/* An owner of one label of its own: a record, or a dictionary's new record made current. */
+static LabelOwner label_owner(int in_dictionary) {
+    LabelOwner o = {NULL, NULL};
+    if (in_dictionary) {
+        o.dict = K.DictConstruct();
+        K.DictSeek(o.dict, 0);
+        K.DictInsertNewLabelAfter(o.dict, 0);
+    } else {
+        o.rec = K.TRecConstruct();
+        K.TRecAppendLabel(o.rec, K.CRecConstruct());
+    }
+    return o;
+}
+static void delete_owner(LabelOwner o) {
+    K.DictDelete(o.dict);
+    K.TRecDelete(o.rec);
+}
+
+/* Each gives 1 when the record was taken. */
+static int dict_append(KvDict d, KvTRec r) { return K.DictAppend(d, r) != 0; }
+static int dict_insert_before(KvDict d, KvTRec r) { return K.DictInsertBefore(d, 0, r); }
+static int dict_insert_after(KvDict d, KvTRec r) { return K.DictInsertAfter(d, 0, r); }
+static int dict_set_at(KvDict d, KvTRec r) {
+    K.DictSetAt(d, 0, r);
+    return K.DictGetAt(d, 0) == r;
+}
+
+/* A label or record that one owner holds is refused by every export that takes, whoever the
+ * second owner is: deleting both owners would delete it twice. A copy is taken. */
+static void second_owner_session(void) {
+    /* Each way of taking, for labels (TRec and Dict label exports) and for records (Dict). */
+    static const struct {
+        const char* name;
+        int (*take_label)(LabelOwner, KvCRec);
+        int (*take_record)(KvDict, KvTRec);
+    } takers[] = {
+        {"append", append_label, dict_append},
+        {"insert before", insert_label_before, dict_insert_before},
+        {"insert after", insert_label_after, dict_insert_after},
+        {"set at", set_label_at, dict_set_at},
+    };
+    const char* held_label =
+        "KORVAC_DLL|The code label is held by another dictionary or variable record, which "
+        "deletes it: it is not taken (hand over a copy made with CRecCopyConstruct)";
+    const char* held_record =
+        "KORVAC_DLL|The variable record is held by another dictionary or variable record, which "
+        "deletes it: it is not taken (hand over a copy made with TRecCopyConstruct)";
+    char what[128], in[kPath];
+    for (size_t t = 0; t < sizeof takers / sizeof takers[0]; ++t) {
+        for (int first_in_dict = 0; first_in_dict < 2; ++first_in_dict) {
+            for (int second_in_dict = 0; second_in_dict < 2; ++second_in_dict) {
+                snprintf(what, sizeof what, "label %s: held by a %s, handed to a %s",
+                         takers[t].name, first_in_dict ? "dictionary" : "record",
+                         second_in_dict ? "dictionary" : "record");
+                LabelOwner first = label_owner(first_in_dict), second = label_owner(second_in_dict);
+                KvCRec label = K.CRecConstruct();
+                check_int(append_label(first, label), 1, what);
+                check_int(takers[t].take_label(second, label), 0, what);
+                check(label_at(second, 0) != label && label_count(second) == 1,
+                      "%s: the second owner unchanged", what);
+                check_messages(what, held_label, NULL);
+                KvCRec copy = K.CRecCopyConstruct(label);
+                check_int(takers[t].take_label(second, copy), 1, what);
+                delete_owner(first);
+                delete_owner(second);
+                check_messages(what, NULL);
+            }
+        }
+    }
+    for (size_t t = 0; t < sizeof takers / sizeof takers[0]; ++t) {
+        for (int from_file = 0; from_file < 2; ++from_file) {
+            snprintf(what, sizeof what, "record %s: a record %s another dictionary", takers[t].name,
+                     from_file ? "read by" : "appended to");
+            KvDict first = K.DictConstruct(), second = K.DictConstruct();
+            K.DictOpen(first, fixture(in, "survey.dic"), 0);
+            K.DictOpen(second, fixture(in, "survey.dic"), 0);
+            KvTRec rec = K.DictGetAt(first, 0);
+            if (!from_file) {
+                rec = K.TRecConstruct();
+                check_int(K.DictAppend(first, rec), 5, what);
+            }
+            KvTRec before = K.DictGetAt(second, 0);
+            check_int(takers[t].take_record(second, rec), 0, what);
+            check(K.DictGetAt(second, 0) == before && K.DictGetNvar(second) == 4,
+                  "%s: the second dictionary unchanged", what);
+            check_messages(what, held_record, NULL);
+            check_int(takers[t].take_record(second, K.TRecCopyConstruct(rec)), 1, what);
+            K.DictDelete(first);
+            K.DictDelete(second);
+            check_messages(what, NULL);
+        }
+    }
+}
+
 /* Damaged dictionaries: refused where a column cannot be read or a location is below 1, opened
  * with a warning where the engine's reader warns. */
 static void damaged_dictionary_session(KvAppl appl) {
@@ -1493,6 +1620,7 @@ int main(int argc, char** argv) {
         position_session(appl);
         append_session(appl);
         ownership_session();
+        second_owner_session();
         damaged_dictionary_session(appl);
         new_record_session();
         store_refusal_session();
