@@ -143,6 +143,9 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::HeldByAnotherOwner, kLibraryCaption,
              "The %s is held by another dictionary or variable record, which deletes it: it is "
              "not taken (hand over a copy made with %s)"},
+    MsgEntry{Msg::ValueChangesSharedField, kLibraryCaption,
+             "Field %d shares columns with field %d: the value set changes that field's value "
+             "too"},
 };
 
 const MsgEntry& entry(Msg id) {
