@@ -329,11 +329,13 @@ int CDataSet::SetValue(int i, std::string_view text) {
     const std::optional<std::string> value = FieldText(i, text);
     if (!value) return 0;
     const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
-    // Fields sharing these columns take the value's characters too: said when one changes.
+    // Fields sharing these columns take the value's characters too: said when one changes. A
+    // variable that takes no value has no field to share.
     std::vector<std::pair<int, std::string>> sharing;
     for (int j = 0; j < FieldCount(); ++j) {
         const FieldDescriptor& g = fields_[static_cast<std::size_t>(j)];
-        if (j != i && g.offset < f.offset + f.width && f.offset < g.offset + g.width)
+        if (j != i && !korva::fileformat::takes_no_value(g.number) &&
+            g.offset < f.offset + f.width && f.offset < g.offset + g.width)
             sharing.emplace_back(j, ColumnsOf(g));
     }
     for (int k = 0; k < f.width; ++k) {
