@@ -87,8 +87,10 @@ std::unique_ptr<MappedFile> MappedFile::map(int fd, std::size_t size) {
 
 MappedFile::~MappedFile() {
     std::lock_guard<std::mutex> lock(slotsTaken);
-    ::munmap(const_cast<char*>(data_), size_);
+    // The handler forgets the range before it is unmapped: a bus error met at those addresses
+    // afterwards is no longer this mapping's, and is never answered with a page mapped there.
     slots[slot_].begin.store(0, std::memory_order_release);
+    ::munmap(const_cast<char*>(data_), size_);
 }
 
 bool MappedFile::cut_short() const { return slots[slot_].cut.load(std::memory_order_acquire); }

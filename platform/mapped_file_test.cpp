@@ -3,6 +3,7 @@
 #include "platform/mapped_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -74,11 +75,14 @@ TEST_F(MappedFileTest, PagesLostToAFileCutShortReadAsZerosOnEveryThread) {
     EXPECT_FALSE(other->cut_short());
 }
 
-// A bus error that is no mapping's still ends the process.
+// A bus error that is no mapping's still ends the process, by the bus error itself.
 TEST(MappedFileDeathTest, OtherBusErrorsStillEndTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
+    EXPECT_EXIT(
         {
+            // The system's own action comes before the mapping's handler (a sanitizer's handler
+            // would otherwise report the fault and end the process with another signal).
+            ::signal(SIGBUS, SIG_DFL);
             const int fd = ::open("/dev/null", O_RDONLY);
             (void)MappedFile::map(fd, 1);  // the handler is in place
             std::string pattern = (std::filesystem::temp_directory_path() / "korva_bus_XXXXXX").string();
@@ -90,7 +94,7 @@ TEST(MappedFileDeathTest, OtherBusErrorsStillEndTheProcess) {
             volatile char c = static_cast<const char*>(data)[4096];
             (void)c;
         },
-        "");
+        ::testing::KilledBySignal(SIGBUS), "");
 }
 
 }  // namespace

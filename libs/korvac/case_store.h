@@ -61,7 +61,9 @@ public:
     LoadResult Load(const std::string& path, int nrec, int startIndex,
                     int recordColumns = kRecordColumns);
     // Writes every case to path through a new file renamed into place (nrec lines of
-    // recordColumns columns per case when nrec is 2 or more): true when written.
+    // recordColumns columns per case when nrec is 2 or more), a line read short as short as it
+    // was, and a byte-order mark first when the first line begins with the mark's bytes: true
+    // when written.
     bool Store(const std::string& path, int nrec, int recordColumns = kRecordColumns);
 
 private:

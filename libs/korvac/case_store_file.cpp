@@ -1,6 +1,6 @@
 // CData::Load and CData::Store: data files of one line per case, or of nrec records per case of
 // one length (80 columns, or the file's longest line). Every line is read whole; lines end in LF
-// or CR LF when read and are written with CR LF.
+// or CR LF when read and are written with CR LF, each as long as it was read.
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
@@ -94,20 +94,29 @@ bool CData::Store(const std::string& path, int nrec, int recordColumns) {
         return false;
     }
     const std::size_t caseLength = static_cast<std::size_t>(CaseLength());
+    const std::size_t columns =
+        nrec <= 1 ? caseLength : static_cast<std::size_t>(std::max(recordColumns, 1));
+    const int records = std::max(nrec, 1);
     std::string record(static_cast<std::size_t>(recordSize_), '\0');
+    bool first = true;
     for (const CaseHandle& h : handles_) {
         if (!ReadCopy(h, record.data())) break;
         const std::string_view text(record.data(), caseLength);
-        if (nrec <= 1) {
-            out.Write(std::string(text) + kLineEnd);
-            continue;
-        }
-        const std::size_t columns = static_cast<std::size_t>(std::max(recordColumns, 1));
-        for (int r = 0; r < nrec; ++r) {
+        for (int r = 0; r < records; ++r) {
             const std::size_t from = static_cast<std::size_t>(r) * columns;
-            std::string card(from < text.size() ? text.substr(from, columns) : "");
-            card.resize(columns, ' ');
-            out.Write(card + kLineEnd);
+            std::string line(from < text.size() ? text.substr(from, columns) : "");
+            line.resize(columns, ' ');
+            // A line read short is written as read: the blanks it was padded with are missing
+            // columns, which would read as blanks of the field.
+            if (static_cast<std::size_t>(r) < h.ends.size()) {
+                const auto held = static_cast<std::size_t>(std::max(h.ends[r], 0));
+                line.resize(std::min(line.size(), held));
+            }
+            // A first line that begins with the mark's bytes keeps them as text only behind a mark.
+            if (first && line.starts_with(korva::LineEnds::kByteOrderMark))
+                out.Write(std::string(korva::LineEnds::kByteOrderMark));
+            first = false;
+            out.Write(line + kLineEnd);
         }
     }
     if (damaged_ || !out.Commit()) {

@@ -82,10 +82,10 @@ TEST_F(CaseStore, LoadsOneRecordPerCase) {
         EXPECT_EQ(text_of(s, 1), "ab      c" + std::string(71, ' '));
         EXPECT_EQ(text_of(s, 2), std::string(80, ' '));
         EXPECT_TRUE(Log().messages.empty());
+        // Each line is written back as long as it was read (its tab widened): the blanks a
+        // short line was padded with are no part of it.
         ASSERT_TRUE(s.Store(dir / "o.dat", 1));
-        EXPECT_EQ(ReadFile(dir / "o.dat"), std::string(79, 'x') + " \r\nab      c" +
-                                               std::string(71, ' ') + "\r\n" +
-                                               std::string(80, ' ') + "\r\n");
+        EXPECT_EQ(ReadFile(dir / "o.dat"), std::string(79, 'x') + "\r\nab      c\r\n\r\n");
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(CaseStore, SeveralRecordsPerCase) {
         EXPECT_EQ(Log().messages, c.messages) << c.label;
     }
     // Tabs move to the next stop; a line is a whole record of the given length (never cut, its
-    // rest never read as the next record); saving writes two records a case.
+    // rest never read as the next record); saving writes two records a case, each as read.
     WriteFile(dir / "t.dat", "ab\tc\n\t" + std::string(72, 'r') + "XYZ\n");
     CData s(167, dir.str());
     ASSERT_EQ(s.Load(dir / "t.dat", 2, -1, 83), CData::LoadResult::kLoaded);
@@ -135,8 +135,7 @@ TEST_F(CaseStore, SeveralRecordsPerCase) {
     const std::string second = std::string(8, ' ') + std::string(72, 'r') + "XYZ";
     EXPECT_EQ(text_of(s, 0), "ab      c" + std::string(74, ' ') + second);
     ASSERT_TRUE(s.Store(dir / "o.dat", 2, 83));
-    EXPECT_EQ(ReadFile(dir / "o.dat"),
-              "ab      c" + std::string(74, ' ') + "\r\n" + second + "\r\n");
+    EXPECT_EQ(ReadFile(dir / "o.dat"), "ab      c\r\n" + second + "\r\n");
     // A line longer than the records stops the loading, which fails.
     testing::ResetUiLog();
     WriteFile(dir / "l.dat", "a\nb\nc\n" + std::string(81, 'd') + "\n");

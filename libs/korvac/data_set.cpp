@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "libs/korvac/field_text.h"
 #include "libs/korvac/file_io.h"
@@ -228,6 +229,12 @@ bool CDataSet::CutByLineEnd(const FieldDescriptor& f) const {
     return f.Numeric() && lineEnds_.takes_padding(f.offset + 1, f.width);
 }
 
+bool CDataSet::PastRecords(const FieldDescriptor& f) const {
+    const int nrec = dict_->GetDRecord().nrec;
+    return nrec >= 2 &&
+           korva::fileformat::past_records(nrec * recordColumns_, f.offset + 1, f.width);
+}
+
 void CDataSet::ReportCutFields() const {
     korva::fileformat::CaseLineEnds ends{lineEnds_.record_length, {}};
     long cut = 0;
@@ -259,17 +266,22 @@ int CDataSet::Seek(int i) {
 int CDataSet::GetValue(int i, std::string& text) const {
     if (!IsOpen() || !NamesField(i)) return 0;
     const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
-    const int from = std::clamp(f.offset, 0, caseLength_);
-    const int to =
-        static_cast<int>(std::clamp(long{f.offset} + f.width, long{from}, long{caseLength_}));
-    // A number cut by its line's end is bad data: no text of it reads as a number. A variable
-    // numbered below 1 takes no value from the data.
-    if (CutByLineEnd(f) || korva::fileformat::takes_no_value(f.number)) {
+    // A number cut by its line's end, or reaching past the records of its case, is bad data: no
+    // text of it reads as a number. A variable numbered below 1 takes no value from the data.
+    if ((f.Numeric() && PastRecords(f)) || CutByLineEnd(f) ||
+        korva::fileformat::takes_no_value(f.number)) {
         text.clear();
         return 1;
     }
-    text = buffer_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    text = ColumnsOf(f);
     return 1;
+}
+
+std::string CDataSet::ColumnsOf(const FieldDescriptor& f) const {
+    const int from = std::clamp(f.offset, 0, caseLength_);
+    const int to =
+        static_cast<int>(std::clamp(long{f.offset} + f.width, long{from}, long{caseLength_}));
+    return buffer_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
 std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) const {
@@ -277,9 +289,8 @@ std::optional<std::string> CDataSet::FieldText(int i, std::string_view text) con
     const std::size_t width = static_cast<std::size_t>(std::max(f.width, 0));
     const bool numeric = f.Numeric();
     // With several records per case only the records are saved: a value past them would be lost.
-    const int nrec = dict_->GetDRecord().nrec;
-    if (nrec >= 2 && long{f.offset} + f.width > long{nrec} * recordColumns_) {
-        Report(Msg::ValuePastRecords, {i, nrec, recordColumns_});
+    if (PastRecords(f)) {
+        Report(Msg::ValuePastRecords, {i, dict_->GetDRecord().nrec, recordColumns_});
         return std::nullopt;
     }
     std::string_view value = text;
@@ -318,10 +329,23 @@ int CDataSet::SetValue(int i, std::string_view text) {
     const std::optional<std::string> value = FieldText(i, text);
     if (!value) return 0;
     const FieldDescriptor& f = fields_[static_cast<std::size_t>(i)];
+    // Fields sharing these columns take the value's characters too: said when one changes. A
+    // variable that takes no value has no field to share.
+    std::vector<std::pair<int, std::string>> sharing;
+    for (int j = 0; j < FieldCount(); ++j) {
+        const FieldDescriptor& g = fields_[static_cast<std::size_t>(j)];
+        if (j != i && !korva::fileformat::takes_no_value(g.number) &&
+            g.offset < f.offset + f.width && f.offset < g.offset + g.width)
+            sharing.emplace_back(j, ColumnsOf(g));
+    }
     for (int k = 0; k < f.width; ++k) {
         const long at = long{f.offset} + k;
         if (at >= 0 && at < caseLength_)
             buffer_[static_cast<std::size_t>(at)] = (*value)[static_cast<std::size_t>(k)];
+    }
+    for (const auto& [j, before] : sharing) {
+        if (ColumnsOf(fields_[static_cast<std::size_t>(j)]) != before)
+            Report(Msg::ValueChangesSharedField, {i, j});
     }
     // The value set is text of the case: the lines it lies in now reach its last column.
     lineEnds_.reach(f.offset + 1, f.width);

@@ -104,6 +104,11 @@ private:
     // Whether field f of the current case is a number cut by its line's end: it takes a column
     // past the end of the line it was read from, which the rule makes bad data.
     bool CutByLineEnd(const FieldDescriptor& f) const;
+    // Whether field f reaches past the records of a case of several records, which DataSave
+    // writes and every reader reads: past them a case holds nothing.
+    bool PastRecords(const FieldDescriptor& f) const;
+    // The characters of the current case in field f's columns.
+    std::string ColumnsOf(const FieldDescriptor& f) const;
     // Says how many numeric fields of the loaded cases are cut by their line's end.
     void ReportCutFields() const;
     bool NamesField(int i) const { return i >= 0 && i < FieldCount(); }

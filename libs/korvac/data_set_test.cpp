@@ -77,7 +77,7 @@ TEST_F(DataSetTest, CaseLengthFromDictionaryAndLongestLine) {
 
 // A short line anywhere, the first one too, is read as written: the case is as long as the
 // longest line, a character field past a line's end reads the blanks the line lacks, a numeric
-// one is bad data (an empty text, said once for the file), and each line is saved whole.
+// one is bad data (an empty text, said once for the file), and each line is saved as read.
 TEST_F(DataSetTest, EveryLineIsReadAsWritten) {
     for (const std::string eol : {"\n", "\r\n"}) {
         SCOPED_TRACE(eol == "\n" ? "LF" : "CR LF");
@@ -99,9 +99,7 @@ TEST_F(DataSetTest, EveryLineIsReadAsWritten) {
         }
         ASSERT_EQ(data.Save(dir / "s.dat"), 1);
         EXPECT_EQ(ReadFile(dir / "s.dat"),
-                  Lines({"ab" + std::string(18, ' '), "abcde    xyz" + std::string(8, ' '),
-                         "12345    678    note", "9" + std::string(19, ' ')},
-                        "\r\n"));
+                  Lines({"ab", "abcde    xyz", "12345    678    note", "9"}, "\r\n"));
         EXPECT_EQ(dir.Entries(), 3) << "the dictionary, the data file and the scratch folder";
         EXPECT_EQ(Log().messages,
                   std::vector<std::string>{"KORVAC_DLL|Data file " + (dir / "s.dat") +
@@ -120,8 +118,7 @@ TEST_F(DataSetTest, SeveralRecordsPerCaseKeepWholeRecords) {
     EXPECT_EQ(set.CaseLength(), 160);
     EXPECT_EQ(value(1), "002");
     ASSERT_EQ(set.Save(dir / "o.dat"), 1);
-    EXPECT_EQ(ReadFile(dir / "o.dat"), "001 first" + std::string(71, ' ') + "\r\n002 second" +
-                                           std::string(70, ' ') + "\r\n");
+    EXPECT_EQ(ReadFile(dir / "o.dat"), "001 first\r\n002 second\r\n") << "each record as read";
 }
 
 TEST_F(DataSetTest, SeekAndValues) {
@@ -268,9 +265,8 @@ TEST_F(DataSetTest, CaseOperations) {
     EXPECT_EQ(set.Current(), 0);
     EXPECT_EQ(set.InsertAt("x", 2), 5);
     EXPECT_EQ(set.Current(), 2);
-    EXPECT_EQ(all(),
-              "y           \r\na           \r\nx           \r\nb           \r\n"
-              "z           \r\n");
+    EXPECT_EQ(all(), "y           \r\na\r\nx           \r\nb\r\nz           \r\n")
+        << "the cases given whole, those read as read";
     ASSERT_EQ(set.Seek(1), 1);
     EXPECT_EQ(set.InsertAfter(), 2);
     EXPECT_EQ(set.InsertBefore(), 2);
@@ -438,7 +434,7 @@ TEST_F(DataSetTest, AValueSetOverALineEndIsTextOfTheCase) {
     EXPECT_EQ(value(1), "  7");
     ASSERT_EQ(set.Seek(0), 1);
     EXPECT_EQ(value(1), "  8") << "written back with where its line now ends";
-    EXPECT_EQ(all(), Lines({"ab         8", "cd       12 ", "ab         7"}, "\r\n"));
+    EXPECT_EQ(all(), Lines({"ab         8", "cd       12", "ab         7"}, "\r\n"));
 }
 
 TEST_F(DataSetTest, ScratchFilesAreRemoved) {

@@ -180,7 +180,7 @@ int CDictionary::SetValue(int i, std::string_view text) {
 
 int CDictionary::SetAt(int i, CTRecord* record) {
     if (!records_.Names(i) || record == nullptr) return 0;
-    if (record != records_.At(i) && records_.Holds(record)) return 0;
+    if (record != records_.At(i) && !records_.CanTake(record)) return 0;
     BeginListChange();
     return records_.SetAt(i, record) ? 1 : 0;
 }

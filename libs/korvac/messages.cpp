@@ -140,6 +140,12 @@ constexpr std::array kMessages = {
     MsgEntry{Msg::ValueNumberBelowOne, kLibraryCaption,
              "Field %d is variable %d, numbered below 1: it takes no value from the data, so none "
              "is set"},
+    MsgEntry{Msg::HeldByAnotherOwner, kLibraryCaption,
+             "The %s is held by another dictionary or variable record, which deletes it: it is "
+             "not taken (hand over a copy made with %s)"},
+    MsgEntry{Msg::ValueChangesSharedField, kLibraryCaption,
+             "Field %d shares columns with field %d: the value set changes that field's value "
+             "too"},
 };
 
 const MsgEntry& entry(Msg id) {

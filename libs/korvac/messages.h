@@ -66,6 +66,8 @@ enum class Msg {
     CaseTextPastSaved,        // %d column, %d saved: a case text reaching past what is saved
     DictNumberBelowOne,       // %s path, %d line, %d number, %s name: a variable no value is read for
     ValueNumberBelowOne,      // %d field, %d number: a value for a variable no value is read for
+    HeldByAnotherOwner,       // %s kind, %s copy export: an object another owner holds, not taken
+    ValueChangesSharedField,  // %d field, %d other: a value set that changes a field sharing columns
 };
 
 // One item of a message: a text for %s or a number for %d.

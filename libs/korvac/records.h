@@ -1,5 +1,6 @@
 // The dictionary's records: descriptor (CDRecord), variable (CTRecord) and code label (CCRecord).
-// A CTRecord owns its labels; copying it copies them.
+// A CTRecord owns its labels; copying it copies them. A record or label is owned by at most one
+// list (owned_list.h).
 #pragma once
 
 #include <cstdint>
@@ -35,15 +36,19 @@ struct CDRecord {
     std::int32_t last = 9999;  // number of the last variable
 };
 
-class CCRecord {
+class CCRecord : public Ownable {
 public:
+    static constexpr const char* kKind = "code label";
+    static constexpr const char* kCopyExport = "CRecCopyConstruct";
     virtual ~CCRecord() = default;
     std::string code;   // at most kCodeLength characters
     std::string label;  // at most kLabelLength characters
 };
 
-class CTRecord {
+class CTRecord : public Ownable {
 public:
+    static constexpr const char* kKind = "variable record";
+    static constexpr const char* kCopyExport = "TRecCopyConstruct";
     virtual ~CTRecord() = default;
     // Back to the new-record state: numbers 0, no missing-data codes, type 'N', empty texts, no
     // labels.

@@ -36,9 +36,12 @@ int32_t KORVAC_CALL DictSeek(KvDict dict, int32_t i) {
 }
 
 KvText KORVAC_CALL DictGetValue(KvDict dict, int32_t value_index) {
+    // With no record current there is no value to place in its columns: "", not blanks.
+    const CDictionary* held = Obj<CDictionary>(dict);
+    const korvac::CardField* field =
+        held != nullptr && held->Current() >= 0 ? CDictionary::ValueField(value_index) : nullptr;
     return korvac::FieldTextOf<CDictionary>(
-        dict, CDictionary::ValueField(value_index),
-        [=](CDictionary& d) { return d.GetValue(value_index); });
+        dict, field, [=](CDictionary& d) { return d.GetValue(value_index); });
 }
 
 int32_t KORVAC_CALL DictSetValue(KvDict dict, int32_t value_index, const char* text) {

@@ -69,7 +69,7 @@ typedef struct KorvacUiHooks {
  *   kept: a code another program wrote right-justified reads "    5", one set to "5" reads
  *   "5    "; the system's readers take a code as the number in its columns, so compare codes
  *   with atoi. DataGetValue gives the field's columns of the case as they stand (but for a number
- *   cut by its line's end, see DataOpen); settings and
+ *   cut by its line's end or past a case's records, see DataOpen); settings and
  *   file names come back exactly as given.
  * - Failures of files and of values are also shown to the user through korvac_ui_hooks (or on
  *   standard error), most with the caption KORVAC_DLL; the comments give the return that goes
@@ -80,7 +80,11 @@ typedef struct KorvacUiHooks {
  *   or record owns it and deletes it, and the client must not delete it. A record or label that
  *   was not taken (the export refused it) stays the client's. Handles obtained from a dictionary
  *   or a record (DictGetAt, DictGetDRecord, DictGetLabelAt, TRecGetLabelAt) belong to it: never
- *   delete them, and do not hand them to another object.
+ *   delete them. A record or label has one owner at a time: one that a dictionary or a record
+ *   holds (taken earlier, or obtained from it) is refused by every export that takes, which
+ *   returns 0 (or changes nothing) and takes nothing; the same owner refuses it without a word,
+ *   another with a message. To give another owner such a record or label, hand it a copy
+ *   (TRecCopyConstruct, CRecCopyConstruct).
  * - One thread: the shared string and the scratch-file counter are library-wide and unguarded. */
 
 /* The file format. Dictionaries and data files are read by the one rule of every reader of the
@@ -237,18 +241,18 @@ KORVAC_API int32_t KORVAC_CALL TRecGetLabelCount(KvTRec rec);
 /* Label i of rec, owned by rec; NULL when i names no label. */
 KORVAC_API KvCRec KORVAC_CALL TRecGetLabelAt(KvTRec rec, int32_t i);
 /* Puts label in place of label i and deletes the old one: label is taken. Nothing is taken when
- * i names no label, label is NULL or rec holds it at another place (check with TRecGetLabelAt).
+ * i names no label, label is NULL or already held (Ownership above; check with TRecGetLabelAt).
  * Setting a label in its own place changes nothing. */
 KORVAC_API void KORVAC_CALL TRecSetLabelAt(KvTRec rec, int32_t i, KvCRec label);
 /* Insert label before (after) label i; an i that names no label inserts at the front (at the
  * end): TRecInsertLabelBefore(rec, 99, label) puts it first. Returns 1, label taken; 0, not
- * taken, for a NULL label or one rec holds already. */
+ * taken, for a NULL label or one already held. */
 KORVAC_API int32_t KORVAC_CALL TRecInsertLabelBefore(KvTRec rec, int32_t i, KvCRec label);
 KORVAC_API int32_t KORVAC_CALL TRecInsertLabelAfter(KvTRec rec, int32_t i, KvCRec label);
 /* Deletes label i (nothing when i names none). */
 KORVAC_API void KORVAC_CALL TRecRemoveLabelAt(KvTRec rec, int32_t i);
 /* Appends label: the new number of labels, label taken; 0, not taken, for a NULL label or one
- * rec holds already. */
+ * already held. */
 KORVAC_API int32_t KORVAC_CALL TRecAppendLabel(KvTRec rec, KvCRec label);
 /* Deletes all labels of rec. */
 KORVAC_API void KORVAC_CALL TRecDeleteLabels(KvTRec rec);
@@ -339,10 +343,10 @@ KORVAC_API int32_t KORVAC_CALL DictGetTRecordCount(KvDict dict);
  * i names no record. */
 KORVAC_API KvTRec KORVAC_CALL DictGetAt(KvDict dict, int32_t i);
 /* Puts rec in place of record i and deletes the old one: rec is taken. Nothing is taken when i
- * names no record, rec is NULL or dict holds rec at another place (check with DictGetAt). */
+ * names no record, rec is NULL or already held at another place (check with DictGetAt). */
 KORVAC_API void KORVAC_CALL DictSetAt(KvDict dict, int32_t i, KvTRec rec);
 /* Insert rec before (after) record i; an i that names no record inserts at the front (at the
- * end). Returns 1, rec taken; 0, not taken, for a NULL rec or one dict holds already. */
+ * end). Returns 1, rec taken; 0, not taken, for a NULL rec or one already held. */
 KORVAC_API int32_t KORVAC_CALL DictInsertBefore(KvDict dict, int32_t i, KvTRec rec);
 KORVAC_API int32_t KORVAC_CALL DictInsertAfter(KvDict dict, int32_t i, KvTRec rec);
 /* Insert a new record (as TRecConstruct makes it) before (after) record i; an i that names no
@@ -354,7 +358,7 @@ KORVAC_API int32_t KORVAC_CALL DictInsertNewAfter(KvDict dict, int32_t i);
  * (compare with DictGetNvar to tell that from removing the last record). */
 KORVAC_API int32_t KORVAC_CALL DictRemoveAt(KvDict dict, int32_t i);
 /* Appends rec: the new number of records, rec taken (dict deletes it: do not call TRecDelete on
- * it); 0, not taken, for a NULL rec or one dict holds already. To keep a record of your own,
+ * it); 0, not taken, for a NULL rec or one already held. To keep a record of your own,
  * append a copy (TRecCopyConstruct). */
 KORVAC_API int32_t KORVAC_CALL DictAppend(KvDict dict, KvTRec rec);
 /* The descriptor of dict, owned by dict, for the DRec exports (NULL for a NULL dict). */
@@ -369,7 +373,7 @@ KORVAC_API int32_t KORVAC_CALL DictGetLabelCount(KvDict dict);
  * written back only with another pending change. */
 KORVAC_API KvCRec KORVAC_CALL DictGetLabelAt(KvDict dict, int32_t i);
 /* Appends label: the new number of labels, label taken; 0, not taken, for a NULL label, one
- * the current record holds already, or when no record is current (with a message). */
+ * already held, or when no record is current (with a message). */
 KORVAC_API int32_t KORVAC_CALL DictAppendLabel(KvDict dict, KvCRec label);
 /* Insert a new empty label before (after) label i; an i that names no label inserts at the
  * front (at the end). Returns 1; 0, nothing inserted, when no record is current (with a
@@ -420,7 +424,9 @@ KORVAC_API void KORVAC_CALL DataSetApplication(KvData data, KvAppl appl);
  * Those blanks are missing columns: a character field reads them as blanks, while a numeric field
  * that takes any of them is cut by its line's end, bad data by the rule, and DataGetValue gives
  * it as "" (a message at the open counts such fields and names the first) until a value is set
- * there. A last case that lacks some of its records is left out, with a message.
+ * there. With several records per case, a numeric field that reaches past the records (records
+ * per case times the record length) is bad data too, given as "", whatever the columns it has
+ * in the records hold. A last case that lacks some of its records is left out, with a message.
  * ignored is not used (pass 0). Returns 1 with case 0 current (the new blank case when the file
  * holds no case); 0, nothing open, when DataSetApplication was not called, data is already
  * open, the choice is cancelled, the dictionary is refused (as DictOpen refuses one) or cannot
@@ -436,8 +442,12 @@ KORVAC_API int32_t KORVAC_CALL DataOpen(KvData data, const char* path, int32_t i
  * than 2047 characters, no scratch file), with a message. */
 KORVAC_API int32_t KORVAC_CALL DataCreate(KvData data, const char* dict_path, int32_t ignored);
 /* Writes the current case's pending changes back, then writes every case to path (one line per
- * case, whole at the case length, a line read short with the blanks it was padded with; or nrec
- * lines of the record length per case; CR LF) through a new file renamed into place. Returns 1
+ * case, or nrec lines of the record length per case; CR LF) through a new file renamed into
+ * place. Each line is written as long as it was read: a line read short stays short (a number
+ * its end cuts stays bad data), and reaches the last column of a field a value was set in; a
+ * case given whole or new is written at the case length (at the record length per record). A
+ * first line that begins with the bytes of a byte-order mark (a file that opened with two) is
+ * written behind a mark, so that those bytes stay text of it. Returns 1
  * when the file was written, 0 when it was not (nothing open, or a file error with a message; an
  * existing file at path is then left as it was). */
 KORVAC_API int32_t KORVAC_CALL DataSave(KvData data, const char* path);
@@ -447,9 +457,9 @@ KORVAC_API int32_t KORVAC_CALL DataSave(KvData data, const char* path);
  * 0..DataGetRecordCount(data) or when nothing is open. */
 KORVAC_API int32_t KORVAC_CALL DataSeek(KvData data, int32_t i);
 /* The text of field i (its width characters) in the current case; "" when i names no field, for
- * a numeric field cut by its line's end (see DataOpen), which no text reads as a number, and for
- * a variable numbered below 1, a recoded variable's record whose columns no reader reads
- * (DictOpen says so). */
+ * a numeric field cut by its line's end or past the records (see DataOpen), which no text reads
+ * as a number, and for a variable numbered below 1, a recoded variable's record whose columns no
+ * reader reads (DictOpen says so). */
 KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
 /* Sets field i of the current case from text, pending until written back. A numeric field
  * (type 'N', or any type but 'A', 'I' and 'F') takes blanks (the field becomes blank) or a
@@ -460,8 +470,9 @@ KORVAC_API KvText KORVAC_CALL DataGetValue(KvData data, int32_t field);
  * right-justified, so that a number without a point is read with the variable's implied
  * decimals. The field keeps the whole text: the case reaches the last column of every field. A
  * character field (type 'A') takes text left-justified (blanks after it do not count); a binary
- * field (type 'I' or 'F') takes text as it stands. Returns 1; 0, the field unchanged, when i
- * names no field, when the text does not fit the field's width, when a numeric field's text is
+ * field (type 'I' or 'F') takes text as it stands. A field that shares columns with another
+ * (DictOpen names them) changes that one's characters too: a message names each field whose
+ * value changes so. Returns 1; 0, the field unchanged, when i names no field, when the text does not fit the field's width, when a numeric field's text is
  * not a number, when the field's variable is numbered below 1, or when, with several records per
  * case, the field lies past the records DataSave writes (these four with a message). */
 KORVAC_API int32_t KORVAC_CALL DataSetValue(KvData data, int32_t field, const char* text);

@@ -574,8 +574,8 @@ static char* relined(const char* bytes, long size, const char* eol, int cut_firs
 
 /* A data file whose first line is shorter than the others: every line is read as written, the
  * case as long as the longest line (or the dictionary), a numeric field past a line's end bad
- * data (an empty text, said once); DataSave writes every line whole in place. LF and CR LF line
- * ends. */
+ * data (an empty text, said once); DataSave writes every line in place as it was read. LF and
+ * CR LF line ends. */
 static void short_first_line_session(KvAppl appl, const char* examples_dir) {
     static const char* const eols[] = {"\n", "\r\n"};
     static const struct {
@@ -584,9 +584,9 @@ static void short_first_line_session(KvAppl appl, const char* examples_dir) {
         const char* marks[3];
         const char* saved; /* what DataSave writes */
     } files[] = {
-        {"1\n2 15\n3 27\n", 4, {"", "15", "27"}, "1   \r\n2 15\r\n3 27\r\n"},
+        {"1\n2 15\n3 27\n", 4, {"", "15", "27"}, "1\r\n2 15\r\n3 27\r\n"},
         /* Columns beyond the dictionary are kept, on every line. */
-        {"1\n2 15 a\n3 27 bb\n", 7, {"", "15", "27"}, "1      \r\n2 15 a \r\n3 27 bb\r\n"},
+        {"1\n2 15 a\n3 27 bb\n", 7, {"", "15", "27"}, "1\r\n2 15 a\r\n3 27 bb\r\n"},
     };
     char dic[kPath], dat[kPath], what[128];
     char cards[3][64];
@@ -677,11 +677,12 @@ static void short_first_line_session(KvAppl appl, const char* examples_dir) {
         K.DataDelete(data);
         long saved_size = 0;
         char* saved = read_all(cut_dat, &saved_size);
-        survey[22] = ' ';
-        const int whole =
-            saved != NULL && saved_size == ref_size && memcmp(saved, survey, (size_t)ref_size) == 0;
-        check(whole, "%s: saved whole, line 1 with the blank it lacked", what);
-        survey[22] = 'N';
+        char* cut_crlf = relined(survey, ref_size, "\r\n", 1);
+        const size_t cut_size = strlen(cut_crlf);
+        check(saved != NULL && (size_t)saved_size == cut_size &&
+                  memcmp(saved, cut_crlf, cut_size) == 0,
+              "%s: saved as read, line 1 one column short", what);
+        free(cut_crlf);
         free(saved);
         check_int(entries_in(work_dir), before, "nothing left aside by the save");
         check_messages(what, NULL);
@@ -821,6 +822,133 @@ static void ownership_session(void) {
     check_int(K.DictGetNvar(d), 5, "records unchanged");
     K.DictDelete(d); /* deletes rec: the client does not */
     check_messages("ownership", NULL);
+}
+
+/* Who may take a label: a variable record of its own (rec) or the current record of a
+ * dictionary (dict). */
+typedef struct {
+    KvTRec rec;
+    KvDict dict;
+} LabelOwner;
+
+static int label_count(LabelOwner o) {
+    return o.dict != NULL ? K.DictGetLabelCount(o.dict) : K.TRecGetLabelCount(o.rec);
+}
+static KvCRec label_at(LabelOwner o, int i) {
+    return o.dict != NULL ? K.DictGetLabelAt(o.dict, i) : K.TRecGetLabelAt(o.rec, i);
+}
+/* Each gives 1 when the label was taken. */
+static int append_label(LabelOwner o, KvCRec l) {
+    return o.dict != NULL ? K.DictAppendLabel(o.dict, l) != 0 : K.TRecAppendLabel(o.rec, l) != 0;
+}
+static int insert_label_before(LabelOwner o, KvCRec l) {
+    return o.dict != NULL ? K.DictInsertLabelBefore(o.dict, 0, l)
+                          : K.TRecInsertLabelBefore(o.rec, 0, l);
+}
+static int insert_label_after(LabelOwner o, KvCRec l) {
+    return o.dict != NULL ? K.DictInsertLabelAfter(o.dict, 0, l)
+                          : K.TRecInsertLabelAfter(o.rec, 0, l);
+}
+static int set_label_at(LabelOwner o, KvCRec l) {
+    if (o.dict != NULL)
+        K.DictSetLabelAt(o.dict, 0, l);
+    else
+        K.TRecSetLabelAt(o.rec, 0, l);
+    return label_at(o, 0) == l;
+}
+
+/* An owner of one label of its own: a record, or a dictionary's new record made current. */
+static LabelOwner label_owner(int in_dictionary) {
+    LabelOwner o = {NULL, NULL};
+    if (in_dictionary) {
+        o.dict = K.DictConstruct();
+        K.DictSeek(o.dict, 0);
+        K.DictInsertNewLabelAfter(o.dict, 0);
+    } else {
+        o.rec = K.TRecConstruct();
+        K.TRecAppendLabel(o.rec, K.CRecConstruct());
+    }
+    return o;
+}
+static void delete_owner(LabelOwner o) {
+    K.DictDelete(o.dict);
+    K.TRecDelete(o.rec);
+}
+
+/* Each gives 1 when the record was taken. */
+static int dict_append(KvDict d, KvTRec r) { return K.DictAppend(d, r) != 0; }
+static int dict_insert_before(KvDict d, KvTRec r) { return K.DictInsertBefore(d, 0, r); }
+static int dict_insert_after(KvDict d, KvTRec r) { return K.DictInsertAfter(d, 0, r); }
+static int dict_set_at(KvDict d, KvTRec r) {
+    K.DictSetAt(d, 0, r);
+    return K.DictGetAt(d, 0) == r;
+}
+
+/* A label or record that one owner holds is refused by every export that takes, whoever the
+ * second owner is: deleting both owners would delete it twice. A copy is taken. */
+static void second_owner_session(void) {
+    /* Each way of taking, for labels (TRec and Dict label exports) and for records (Dict). */
+    static const struct {
+        const char* name;
+        int (*take_label)(LabelOwner, KvCRec);
+        int (*take_record)(KvDict, KvTRec);
+    } takers[] = {
+        {"append", append_label, dict_append},
+        {"insert before", insert_label_before, dict_insert_before},
+        {"insert after", insert_label_after, dict_insert_after},
+        {"set at", set_label_at, dict_set_at},
+    };
+    const char* held_label =
+        "KORVAC_DLL|The code label is held by another dictionary or variable record, which "
+        "deletes it: it is not taken (hand over a copy made with CRecCopyConstruct)";
+    const char* held_record =
+        "KORVAC_DLL|The variable record is held by another dictionary or variable record, which "
+        "deletes it: it is not taken (hand over a copy made with TRecCopyConstruct)";
+    char what[128], in[kPath];
+    for (size_t t = 0; t < sizeof takers / sizeof takers[0]; ++t) {
+        for (int first_in_dict = 0; first_in_dict < 2; ++first_in_dict) {
+            for (int second_in_dict = 0; second_in_dict < 2; ++second_in_dict) {
+                snprintf(what, sizeof what, "label %s: held by a %s, handed to a %s",
+                         takers[t].name, first_in_dict ? "dictionary" : "record",
+                         second_in_dict ? "dictionary" : "record");
+                LabelOwner first = label_owner(first_in_dict), second = label_owner(second_in_dict);
+                KvCRec label = K.CRecConstruct();
+                check_int(append_label(first, label), 1, what);
+                check_int(takers[t].take_label(second, label), 0, what);
+                check(label_at(second, 0) != label && label_count(second) == 1,
+                      "%s: the second owner unchanged", what);
+                check_messages(what, held_label, NULL);
+                KvCRec copy = K.CRecCopyConstruct(label);
+                check_int(takers[t].take_label(second, copy), 1, what);
+                delete_owner(first);
+                delete_owner(second);
+                check_messages(what, NULL);
+            }
+        }
+    }
+    for (size_t t = 0; t < sizeof takers / sizeof takers[0]; ++t) {
+        for (int from_file = 0; from_file < 2; ++from_file) {
+            snprintf(what, sizeof what, "record %s: a record %s another dictionary", takers[t].name,
+                     from_file ? "read by" : "appended to");
+            KvDict first = K.DictConstruct(), second = K.DictConstruct();
+            K.DictOpen(first, fixture(in, "survey.dic"), 0);
+            K.DictOpen(second, fixture(in, "survey.dic"), 0);
+            KvTRec rec = K.DictGetAt(first, 0);
+            if (!from_file) {
+                rec = K.TRecConstruct();
+                check_int(K.DictAppend(first, rec), 5, what);
+            }
+            KvTRec before = K.DictGetAt(second, 0);
+            check_int(takers[t].take_record(second, rec), 0, what);
+            check(K.DictGetAt(second, 0) == before && K.DictGetNvar(second) == 4,
+                  "%s: the second dictionary unchanged", what);
+            check_messages(what, held_record, NULL);
+            check_int(takers[t].take_record(second, K.TRecCopyConstruct(rec)), 1, what);
+            K.DictDelete(first);
+            K.DictDelete(second);
+            check_messages(what, NULL);
+        }
+    }
 }
 
 /* Damaged dictionaries: refused where a column cannot be read or a location is below 1, opened
@@ -1035,7 +1163,10 @@ static void field_past_line_session(KvAppl appl) {
              "KORVAC_DLL|Dictionary %s: fields share columns (each reads its own): variable 3 "
              "with variable 2",
              dic_out);
-    check_messages("name past the line", shared[0], shared[0], shared[1], NULL);
+    check_messages("name past the line", shared[0],
+                   "KORVAC_DLL|Field 2 shares columns with field 1: the value set changes that "
+                   "field's value too",
+                   shared[0], shared[1], NULL);
 
     /* With two records per case a field past them would not be saved: it takes no value. */
     char dic[kPath], message[2 * kPath];
@@ -1052,6 +1183,161 @@ static void field_past_line_session(KvAppl appl) {
              "KORVAC_DLL|Field 1 lies past the 2 records of 80 columns a case is saved in; the "
              "value is not set");
     check_messages("past the records", message, NULL);
+}
+
+/* What DataSave writes reads back as the data set was read. Each row is a dictionary and a
+ * data file (LF ends), the values read, the file DataSave writes, and the message of each open
+ * (after "KORVAC_DLL|Data file <path>"; NULL none); the file saved, beside a copy of the
+ * dictionary, opens with the same values. */
+static void saved_as_read_session(KvAppl appl) {
+    static const struct {
+        const char* name;
+        const char* dictionary;
+        const char* data;
+        struct {
+            int case_index, field;
+            const char* text;
+        } values[3];
+        const char* saved;
+        const char* message;
+    } files[] = {
+        /* A short line stays short: B, cut by the first line's end, stays bad data. */
+        {"cut_number",
+         "   3   1   3   1   1\nT   1 A                           1   3\n"
+         "T   2 X                           4   3\nT   3 B                           7   4\n",
+         "  2 15 1\n  3 16 123\n",
+         {{0, 2, ""}, {1, 2, " 123"}, {0, 1, " 15"}},
+         "  2 15 1\r\n  3 16 123\r\n",
+         ": 1 numeric fields take columns past the end of their line and are bad data, given as "
+         "\"\" (the first: case 0, field 2)"},
+        /* The mark that opens the file is passed over; the bytes of a second one are text of
+         * the first line, and stay so behind a mark. */
+        {"two_marks",
+         "   3   1   3   1   1\nT   1 M                           1   31\n"
+         "T   2 B                           4   3\nT   3 C                           7   3\n",
+         "\xEF\xBB\xBF\xEF\xBB\xBF  1  2\nxyz  3  4\n",
+         {{0, 1, "  1"}, {0, 2, "  2"}, {1, 0, "xyz"}},
+         "\xEF\xBB\xBF\xEF\xBB\xBF  1  2\r\nxyz  3  4\r\n",
+         NULL},
+        /* Two records of 80 columns: LATE (159-161) reaches past them, so it is bad data, though
+         * its columns in the records hold a 5. */
+        {"past_records",
+         "   3   1   2   2   1\nT   1 ID                          1   4\n"
+         "T   2 LATE                      159   3\n",
+         "0001\nR002                                                                           5\n",
+         {{0, 1, ""}, {0, 0, "0001"}, {-1, 0, NULL}},
+         "0001\r\nR002                                                                           "
+         "5\r\n",
+         NULL},
+    };
+    for (size_t f = 0; f < sizeof files / sizeof files[0]; ++f) {
+        char dic[kPath], dat[kPath], out[kPath], name[kPath], message[2 * kPath];
+        for (int pass = 0; pass < 2; ++pass) {
+            /* Pass 0 opens the file written here, pass 1 the file DataSave wrote. */
+            snprintf(name, sizeof name, "%s%s.dic", files[f].name, pass == 0 ? "" : "_saved");
+            write_file(work(dic, name), files[f].dictionary);
+            snprintf(name, sizeof name, "%s%s.dat", files[f].name, pass == 0 ? "" : "_saved");
+            if (pass == 0) write_file(work(dat, name), files[f].data);
+            work(pass == 0 ? dat : out, name);
+            KvData data = K.DataConstruct();
+            K.DataSetApplication(data, appl);
+            check_int(K.DataOpen(data, pass == 0 ? dat : out, 0), 1, files[f].name);
+            for (size_t v = 0; v < 3 && files[f].values[v].text != NULL; ++v) {
+                K.DataSeek(data, files[f].values[v].case_index);
+                check_text(K.DataGetValue(data, files[f].values[v].field), files[f].values[v].text,
+                           files[f].name);
+            }
+            if (pass == 0) {
+                snprintf(name, sizeof name, "%s_saved.dat", files[f].name);
+                check_int(K.DataSave(data, work(out, name)), 1, files[f].name);
+                long size = 0;
+                char* saved = read_all(out, &size);
+                check_text(saved, files[f].saved, files[f].name);
+                free(saved);
+            }
+            K.DataDelete(data);
+            if (files[f].message == NULL) {
+                check_messages(files[f].name, NULL);
+                continue;
+            }
+            snprintf(message, sizeof message, "KORVAC_DLL|Data file %s%s", pass == 0 ? dat : out,
+                     files[f].message);
+            check_messages(files[f].name, message, NULL);
+        }
+    }
+}
+
+/* DataSetValue on a field that shares columns with another changes that one too, and says so
+ * when its characters change. Rows are set in turn on the new case of A (1-4), B (3-6) and C
+ * (7-8): A's and B's texts after it, and the field the message names (-1 none). */
+static void shared_columns_session(KvAppl appl) {
+    static const struct {
+        int field;
+        const char* text;
+        const char *a, *b;
+        int changed;
+    } rows[] = {
+        {0, "12", "  12", "12  ", 1}, {2, "5", "  12", "12  ", -1}, {1, "1234", "  12", "1234", -1},
+        {1, "99", "    ", "  99", 0}, {0, "7", "   7", " 799", 1},
+    };
+    char dic[kPath], message[2 * kPath];
+    write_file(
+        work(dic, "shared.dic"),
+        "   3   1   3   1   1\nT   1 A                           1   4\n"
+        "T   2 B                           3   4\nT   3 C                           7   2\n");
+    KvData data = K.DataConstruct();
+    K.DataSetApplication(data, appl);
+    check_int(K.DataCreate(data, dic, 0), 1, "shared columns");
+    snprintf(message, sizeof message,
+             "KORVAC_DLL|Dictionary %s: fields share columns (each reads its own): variable 2 "
+             "with variable 1",
+             dic);
+    check_messages("shared columns: the dictionary", message, NULL);
+    for (size_t r = 0; r < sizeof rows / sizeof rows[0]; ++r) {
+        char what[64];
+        snprintf(what, sizeof what, "shared columns, row %zu", r);
+        check_int(K.DataSetValue(data, rows[r].field, rows[r].text), 1, what);
+        check_text(K.DataGetValue(data, 0), rows[r].a, what);
+        check_text(K.DataGetValue(data, 1), rows[r].b, what);
+        if (rows[r].changed < 0) {
+            check_messages(what, NULL);
+            continue;
+        }
+        snprintf(message, sizeof message,
+                 "KORVAC_DLL|Field %d shares columns with field %d: the value set changes that "
+                 "field's value too",
+                 rows[r].field, rows[r].changed);
+        check_messages(what, message, NULL);
+    }
+    K.DataDelete(data);
+}
+
+static void make_nothing(KvDict d) { (void)d; }
+static void append_record(KvDict d) { K.DictAppend(d, K.TRecConstruct()); }
+static void remove_record(KvDict d) { K.DictRemoveAt(d, 1); }
+static void insert_new_record(KvDict d) { K.DictInsertNewAfter(d, 0); }
+
+/* With no record current every value reads "", as it does for an index that names none. */
+static void no_current_record_session(void) {
+    static const struct {
+        const char* name;
+        int opened; /* the survey dictionary read first */
+        void (*leave)(KvDict);
+    } states[] = {
+        {"a new dictionary", 0, make_nothing},
+        {"after DictAppend", 1, append_record},
+        {"after DictRemoveAt", 1, remove_record},
+        {"after DictInsertNewAfter", 1, insert_new_record},
+    };
+    char in[kPath];
+    for (size_t k = 0; k < sizeof states / sizeof states[0]; ++k) {
+        KvDict d = K.DictConstruct();
+        if (states[k].opened) check_int(K.DictOpen(d, fixture(in, "survey.dic"), 0), 1, "open");
+        states[k].leave(d);
+        for (int v = 0; v < 10; ++v) check_text(K.DictGetValue(d, v), "", states[k].name);
+        K.DictDelete(d);
+        check_messages(states[k].name, NULL);
+    }
 }
 
 /* DictOpen of the dictionary at path gives opened and nvar variables, with the one message
@@ -1493,12 +1779,16 @@ int main(int argc, char** argv) {
         position_session(appl);
         append_session(appl);
         ownership_session();
+        second_owner_session();
         damaged_dictionary_session(appl);
         new_record_session();
         store_refusal_session();
         missing_code_session();
         whole_line_session(appl);
         field_past_line_session(appl);
+        saved_as_read_session(appl);
+        shared_columns_session(appl);
+        no_current_record_session();
         dictionary_line_session();
         text_rule_session();
         application_session(appl);
