@@ -69,55 +69,92 @@ machine() {
          "load $(cut -d' ' -f1 /proc/loadavg) at the start, $(date -u +%F)"
 }
 
-# The medians of a Google Benchmark program's CSV output as a table: name, wall and processor
-# time, and its counters (bytes and items per second among them).
+# The medians of a Google Benchmark program's JSON output (file $1) as a table: name, wall and
+# processor time, and its counters (bytes and items per second among them).
 median_table() {
-    awk -F, '
-        NR == 1 { for (i = 1; i <= NF; ++i) head[i] = $i; n = NF; next }
-        /^"/ {
-            name = $1; gsub(/"/, "", name)
-            if (name !~ /_median$/) next
-            sub(/_median$/, "", name)
-            extra = ""
-            for (i = 6; i <= n; ++i) {
-                if (head[i] ~ /^(label|error_occurred|error_message)$/ || $i == "") continue
-                v = $i + 0
-                text = (v >= 1e6 || (v < 0.01 && v != 0)) ? sprintf("%.3g", v) : sprintf("%.4g", v)
-                extra = extra (extra == "" ? "" : ", ") head[i] " " text
-            }
-            printf "| %s | %.4g %s | %.4g %s | %s |\n", name, $3, $5, $4, $5, extra
-        }' | sed 's/"//g'
+    python3 - "$1" <<'PY'
+import json, sys
+to_seconds = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+def shown_time(t):
+    for limit, unit, scale in ((1e-6, "ns", 1e9), (1e-3, "us", 1e6), (1.0, "ms", 1e3)):
+        if t < limit:
+            return "%.3g %s" % (t * scale, unit)
+    return "%.3g s" % t
+def shown_count(v):
+    for limit, unit in ((1e9, " G"), (1e6, " M"), (1e4, " k")):
+        if abs(v) >= limit:
+            return "%.3g%s" % (v / limit, unit)
+    return "%.4g" % v
+known = {"name", "family_index", "per_family_instance_index", "run_name", "run_type",
+         "repetitions", "threads", "aggregate_name", "aggregate_unit", "iterations",
+         "real_time", "cpu_time", "time_unit", "label", "error_occurred", "error_message",
+         "repetition_index"}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+        continue
+    name = b.get("run_name", b["name"])
+    if b.get("error_occurred"):
+        print("| %s | failed: %s | | |" % (name, b.get("error_message", "")))
+        continue
+    scale = to_seconds[b.get("time_unit", "ns")]
+    counters = ", ".join("%s %s" % (k, shown_count(v)) for k, v in b.items()
+                         if k not in known and isinstance(v, (int, float)))
+    print("| %s | %s | %s | %s |" % (name, shown_time(b["real_time"] * scale),
+                                    shown_time(b["cpu_time"] * scale), counters))
+PY
+}
+
+# The run's last lines where it failed.
+failure() {
+    echo "The run failed; its last lines:"
+    echo
+    echo '```text'
+    tail -5 "$1"
+    echo '```'
+    failed=1
 }
 
 run_program() {
-    local name=$1 path=$2 out
+    local path=$1 out log
     out=$(mktemp)
-    (cd "$build" && "${pin[@]}" "$build/$path" --benchmark_repetitions="${KORVA_BENCH_REPS:-3}" \
-        --benchmark_report_aggregates_only=true --benchmark_format=csv) > "$out" 2>/dev/null
+    log=$(mktemp)
     echo "Run on $(machine): \`$path --benchmark_repetitions=${KORVA_BENCH_REPS:-3}\`, medians."
     echo
-    echo "| benchmark | wall time | processor time | counters |"
-    echo "|---|---|---|---|"
-    sed -n '/^name,/,$p' "$out" | median_table
-    rm -f "$out"
+    if (cd "$build" && "${pin[@]}" "$build/$path" --benchmark_repetitions="${KORVA_BENCH_REPS:-3}" \
+            --benchmark_out="$out" --benchmark_out_format=json) > "$log" 2>&1; then
+        echo "| benchmark | wall time | processor time | counters |"
+        echo "|---|---|---|---|"
+        median_table "$out"
+    else
+        failure "$log"
+    fi
+    rm -f "$out" "$log"
+}
+
+# The output of a program or script that prints its own figures (its command is "$@").
+run_printing() {
+    local log
+    log=$(mktemp)
+    if "${pin[@]}" "$@" > "$log" 2>&1; then
+        echo '```text'
+        grep -v '^writing ' "$log" | sed 's/[[:space:]]*$//'
+        echo '```'
+    else
+        failure "$log"
+    fi
+    rm -f "$log"
 }
 
 run_own_output() {
-    local path=$1
-    echo "Run on $(machine): \`$path\`."
+    echo "Run on $(machine): \`$1\`."
     echo
-    echo '```text'
-    (cd "$build" && "${pin[@]}" "$build/$path") 2>&1 | grep -v '^writing ' | sed 's/[[:space:]]*$//'
-    echo '```'
+    run_printing "$build/$1"
 }
 
 run_script() {
-    local name=$1
-    echo "Run on $(machine): \`scripts/$name.sh build-rel\`."
+    echo "Run on $(machine): \`scripts/$1.sh build-rel\`."
     echo
-    echo '```text'
-    "${pin[@]}" bash "$here/scripts/$name.sh" "$build" 2>&1 | grep -v '^writing ' | sed 's/[[:space:]]*$//'
-    echo '```'
+    run_printing bash "$here/scripts/$1.sh" "$build"
 }
 
 # Puts the figures of $1 (read from the file $2) between its markers in the page.
@@ -134,6 +171,7 @@ replace_figures() {
     mv "$next" "$page"
 }
 
+failed=0
 for name in "${chosen[@]}"; do
     figures=$(mktemp)
     path=""
@@ -142,7 +180,7 @@ for name in "${chosen[@]}"; do
     if [ -n "$path" ] && printf '%s\n' "${own_output[@]}" | grep -qx "$name"; then
         run_own_output "$path" > "$figures"
     elif [ -n "$path" ]; then
-        run_program "$name" "$path" > "$figures"
+        run_program "$path" > "$figures"
     elif printf '%s\n' "${scripts[@]}" | grep -qx "$name"; then
         run_script "$name" > "$figures"
     else
@@ -151,3 +189,4 @@ for name in "${chosen[@]}"; do
     replace_figures "$name" "$figures"
     rm -f "$figures"
 done
+exit $failed
