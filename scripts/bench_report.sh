@@ -56,7 +56,13 @@ if [ ${#chosen[@]} -eq 0 ]; then
 fi
 
 pin=()
-[ -n "${KORVA_BENCH_CPU_SET:-}" ] && pin=(taskset -c "$KORVA_BENCH_CPU_SET")
+if [ -n "${KORVA_BENCH_CPU_SET:-}" ]; then
+    pin=(taskset -c "$KORVA_BENCH_CPU_SET")
+    # read_speed_bench pins its runs itself: to the last processor of the set, and its
+    # processor counts to the set's range.
+    export KORVA_BENCH_CPUS=${KORVA_BENCH_CPUS:-$KORVA_BENCH_CPU_SET}
+    export KORVA_BENCH_CPU=${KORVA_BENCH_CPU:-${KORVA_BENCH_CPU_SET##*[-,]}}
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVA_TESTS=OFF -DKORVA_BENCHMARKS=ON
 fi
