@@ -235,7 +235,13 @@ int PosixFileSystem::rename(const std::string& from, const std::string& to) {
 bool PosixFileSystem::plain_or_absent(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode);
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+int PosixFileSystem::copy_permissions(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0) return errno;
+    return ::chmod(to.c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 bool PosixFileSystem::is_directory(const std::string& path) {

@@ -60,6 +60,8 @@ std::unique_ptr<File> StagedOutputs::create(const std::string& path, FileAccess 
         std::string temporary = temporary_for(path, ++serial_);
         auto file = PLATFORM.files->open(temporary, access, FileDisposition::CreateNew, error);
         if (file) {
+            // A file written again keeps who may read it.
+            if (PLATFORM.files->exists(path)) PLATFORM.files->copy_permissions(path, temporary);
             entries_.push_back({path, PLATFORM.files->full_name(path), std::move(temporary)});
             return file;
         }

@@ -1,7 +1,8 @@
-// Jobs that end before their step does, through the built korvarun: a signal while REGRESSN
-// writes its residual dataset, a fatal stop while SUBSET writes its output, a listing on a full
-// device. An output takes its name only when its step ends, so none of them leaves a file
-// under an output's name; SIGTERM and SIGINT remove the temporaries and the parameter file.
+// A step's outputs through the built korvarun, and jobs that end before their step does: a
+// signal while REGRESSN writes its residual dataset, a fatal stop while SUBSET writes its
+// output, a listing on a full device. An output takes its name only when its step ends, so
+// none of them leaves a file under an output's name; SIGTERM and SIGINT remove the temporaries
+// and the parameter file. An output written over a file keeps that file's permissions.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,7 +17,7 @@
 #include "tests/harness/job_harness.h"
 #include "tests/programs/program_fixtures.h"
 
-namespace korva::jobtest::stopped_jobs {
+namespace korva::jobtest::step_outputs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,7 +71,7 @@ const std::vector<std::string> kResidualStep = {
     "DICTOUT = 'res.dic'", "DATAOUT = 'res.dat'", "$SETUP", "RESIDUALS OF MANY CASES",
     "MAXC=-1 IDVA=1", "DEPV=3 VARS=(2) WRIT=RESI"};
 
-TEST(StoppedJobs, ASignalWhileResidualsAreWrittenLeavesNoOutputUnderItsName) {
+TEST(StepOutputs, ASignalWhileResidualsAreWrittenLeavesNoOutputUnderItsName) {
     use_built_catalogue();
     struct Case {
         int signal;
@@ -104,7 +105,7 @@ TEST(StoppedJobs, ASignalWhileResidualsAreWrittenLeavesNoOutputUnderItsName) {
 
 // A fatal stop while the output is written (the input's last line has no line end): no file
 // under the output's names, no temporary, and the work files left for a look as before.
-TEST(StoppedJobs, AFatalStopWhileAnOutputIsWrittenLeavesNoOutputUnderItsName) {
+TEST(StepOutputs, AFatalStopWhileAnOutputIsWrittenLeavesNoOutputUnderItsName) {
     use_built_catalogue();
     JobDirectory job;
     job.write_lines("in.dic", {descriptor(1, 2, 1), variable(1, "A", 1, 1), variable(2, "B", 2, 1)});
@@ -122,9 +123,28 @@ TEST(StoppedJobs, AFatalStopWhileAnOutputIsWrittenLeavesNoOutputUnderItsName) {
     EXPECT_FALSE(job.exists("parm.tmp"));
 }
 
+// An output that replaces a file of the same name keeps who may read that file.
+TEST(StepOutputs, AnOutputWrittenOverAFileKeepsItsPermissions) {
+    use_built_catalogue();
+    JobDirectory job;
+    job.write_lines("in.dic", {descriptor(1, 2, 1), variable(1, "A", 1, 1), variable(2, "B", 2, 1)});
+    job.write_lines("in.dat", {"12", "34"});
+    job.write_lines("out.dat", {"old"});
+    fs::permissions(job.path("out.dat"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(exit_status(job.run({"$RUN SUBSET", "$FILES", "DICTIN = 'in.dic'",
+                                   "DATAIN = 'in.dat'", "DICTOUT = 'out.dic'",
+                                   "DATAOUT = 'out.dat'", "$SETUP", "TWO CASES",
+                                   "OUTV=(V1,V2)"})),
+              0);
+    EXPECT_EQ(job.read("out.dat"), "12\r\n34\r\n");
+    EXPECT_EQ(fs::status(job.path("out.dat")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(temporaries(job), std::vector<std::string>{});
+}
+
 // A listing that cannot be written: the write that failed is named, and the run ends as a fatal
 // stop does, with the parameter file deleted.
-TEST(StoppedJobs, AListingOnAFullDeviceNamesTheFailedWriteAndDeletesTheParameterFile) {
+TEST(StepOutputs, AListingOnAFullDeviceNamesTheFailedWriteAndDeletesTheParameterFile) {
     use_built_catalogue();
     struct Case {
         const char* label;
@@ -147,4 +167,4 @@ TEST(StoppedJobs, AListingOnAFullDeviceNamesTheFailedWriteAndDeletesTheParameter
 }
 
 }  // namespace
-}  // namespace korva::jobtest::stopped_jobs
+}  // namespace korva::jobtest::step_outputs
