@@ -81,6 +81,13 @@ public:
     virtual std::string full_name(const std::string& path) = 0;
     // The host file path names; not known when it does not exist.
     virtual FileIdentity identity(const std::string& path) = 0;
+    // Gives the file from its name to, replacing a file there; 0 or an errno value.
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    // Whether path names no file, or a plain file of its own (no device, pipe, link or second
+    // name): a file whose bytes can be written elsewhere and take its name afterwards.
+    virtual bool plain_or_absent(const std::string& path) = 0;
+    // Gives to the permissions from; 0 or an errno value. Files that keep none: 0.
+    virtual int copy_permissions(const std::string&, const std::string&) { return 0; }
 
     // Planned faults for tests.
     FaultTable faults;

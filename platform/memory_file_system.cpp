@@ -148,6 +148,22 @@ FileIdentity MemoryFileSystem::identity(const std::string& path) {
     return found == files_.end() ? FileIdentity{} : identity_of(found->second);
 }
 
+int MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+    auto found = files_.find(absolute(from));
+    if (found == files_.end()) return ENOENT;
+    const std::string key = absolute(to);
+    if (directories_.count(key)) return EISDIR;
+    // Open files keep the bytes they share; the name moves.
+    std::shared_ptr<std::string> bytes = found->second;
+    files_.erase(found);
+    files_[key] = std::move(bytes);
+    return 0;
+}
+
+bool MemoryFileSystem::plain_or_absent(const std::string& path) {
+    return !directories_.count(absolute(path));
+}
+
 void MemoryFileSystem::put(const std::string& path, std::string bytes) {
     std::string key = absolute(path);
     make_directory(parent_of(key));

@@ -22,6 +22,8 @@ public:
     std::vector<std::string> list(const std::string& directory) override;
     std::string full_name(const std::string& path) override;
     FileIdentity identity(const std::string& path) override;
+    int rename(const std::string& from, const std::string& to) override;
+    bool plain_or_absent(const std::string& path) override;
 
     // Test helpers: put a file (its directories are made too), read one back, make a directory.
     void put(const std::string& path, std::string bytes);

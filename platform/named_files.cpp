@@ -45,6 +45,17 @@ public:
     int close() override { return 0; }
 };
 
+// A new file, or one emptied, while a step runs: it is written under a temporary name. A file
+// opened to be kept and written in place, a device or a pipe is opened as it stands.
+bool creates_staged(const std::string& path, FileDisposition disposition) {
+    if (!PLATFORM.staged.active() || PLATFORM.staged.staged(path)) return false;
+    if (!PLATFORM.files->plain_or_absent(path)) return false;
+    const bool exists = PLATFORM.files->exists(path);
+    return disposition == FileDisposition::CreateAlways ||
+           (disposition == FileDisposition::CreateNew && !exists) ||
+           (disposition == FileDisposition::OpenAlways && !exists);
+}
+
 }  // namespace
 
 std::unique_ptr<File> open_named(std::string_view name, FileAccess access,
@@ -63,11 +74,18 @@ std::unique_ptr<File> open_named(std::string_view name, FileAccess access,
                     error = EBUSY;
                     return nullptr;
                 }
-                auto file = PLATFORM.files->open(mapped.path, access, disposition, error);
+                std::unique_ptr<File> file;
+                const bool staged = creates_staged(mapped.path, disposition);
+                if (staged) file = PLATFORM.staged.create(mapped.path, access, error);
+                // A folder that takes no new file may hold one to write over: written in place.
+                if (!file && (!staged || (error == EACCES && PLATFORM.files->exists(mapped.path))))
+                    file = PLATFORM.files->open(PLATFORM.staged.current(mapped.path), access,
+                                                disposition, error);
                 if (file) PLATFORM.outputs.wrote(mapped.path);
                 return file;
             }
-            return PLATFORM.files->open(mapped.path, access, disposition, error);
+            return PLATFORM.files->open(PLATFORM.staged.current(mapped.path), access, disposition,
+                                        error);
         case PathKind::Refused:
             break;
     }
@@ -77,13 +95,16 @@ std::unique_ptr<File> open_named(std::string_view name, FileAccess access,
 
 int remove_named(std::string_view name) {
     MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind == PathKind::File && PLATFORM.staged.staged(mapped.path))
+        return PLATFORM.staged.remove(mapped.path);
     if (mapped.kind == PathKind::File) return PLATFORM.files->remove(mapped.path);
     return mapped.kind == PathKind::Refused ? mapped.error : EPERM;
 }
 
 bool exists_named(std::string_view name) {
     MappedPath mapped = map_path(name, *PLATFORM.files);
-    if (mapped.kind == PathKind::File) return PLATFORM.files->exists(mapped.path);
+    if (mapped.kind == PathKind::File)
+        return PLATFORM.staged.staged(mapped.path) || PLATFORM.files->exists(mapped.path);
     return mapped.kind != PathKind::Refused;
 }
 

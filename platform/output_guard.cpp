@@ -10,11 +10,16 @@ namespace korva {
 
 namespace {
 
+// The host file path names now: a staged output's temporary while its step runs.
+FileIdentity identity_now(const std::string& path) {
+    return PLATFORM.files->identity(PLATFORM.staged.current(path));
+}
+
 // Whether the file of full name and identity is the file other names. The other's identity is
 // taken afresh: a file deleted since may have passed its inode on to another.
 bool is_file_named(const std::string& full, const FileIdentity& identity,
                    const std::string& other) {
-    return full == other || (identity.known && identity == PLATFORM.files->identity(other));
+    return full == other || (identity.known && identity == identity_now(other));
 }
 
 }  // namespace
@@ -22,7 +27,7 @@ bool is_file_named(const std::string& full, const FileIdentity& identity,
 void OutputGuard::protect(std::string_view name, int role, GuardScope scope) {
     MappedPath mapped = map_path(name, *PLATFORM.files);
     if (mapped.kind != PathKind::File) return;
-    Entry entry{PLATFORM.files->identity(mapped.path), PLATFORM.files->full_name(mapped.path),
+    Entry entry{identity_now(mapped.path), PLATFORM.files->full_name(mapped.path),
                 role, scope};
     const bool known = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return e.role == role && e.scope == scope && e.full_name == entry.full_name;
@@ -34,7 +39,7 @@ void OutputGuard::keep_for_unit(std::string_view name, int unit) {
     MappedPath mapped = map_path(name, *PLATFORM.files);
     if (mapped.kind != PathKind::File) return;
     release_unit(unit);
-    entries_.push_back({PLATFORM.files->identity(mapped.path),
+    entries_.push_back({identity_now(mapped.path),
                         PLATFORM.files->full_name(mapped.path), 0, GuardScope::Step, unit});
 }
 
@@ -57,9 +62,20 @@ std::string OutputGuard::writer_of(std::string_view name) const {
     MappedPath mapped = map_path(name, *PLATFORM.files);
     if (mapped.kind != PathKind::File) return {};
     const std::string full = PLATFORM.files->full_name(mapped.path);
-    const FileIdentity identity = PLATFORM.files->identity(mapped.path);
+    const FileIdentity identity = identity_now(mapped.path);
     for (const NamedOutput& output : named_outputs_) {
         if (is_file_named(full, identity, output.full_name)) return output.ddname;
+    }
+    return {};
+}
+
+std::string OutputGuard::output_writer(std::string_view name) const {
+    if (std::string named = writer_of(name); !named.empty()) return named;
+    MappedPath mapped = map_path(name, *PLATFORM.files);
+    if (mapped.kind != PathKind::File) return {};
+    const std::string full = PLATFORM.files->full_name(mapped.path);
+    for (const NamedOutput& output : unit_outputs_) {
+        if (output.full_name == full) return output.ddname;
     }
     return {};
 }
@@ -83,7 +99,7 @@ std::optional<OutputGuard::EarlierOutput> OutputGuard::earlier_writer(std::strin
     MappedPath mapped = map_path(name, *PLATFORM.files);
     if (mapped.kind != PathKind::File || !PLATFORM.files->exists(mapped.path)) return {};
     const std::string full = PLATFORM.files->full_name(mapped.path);
-    const FileIdentity identity = PLATFORM.files->identity(mapped.path);
+    const FileIdentity identity = identity_now(mapped.path);
     for (auto j = job_outputs_.rbegin(); j != job_outputs_.rend(); ++j) {
         if (is_file_named(full, identity, j->output.full_name))
             return EarlierOutput{j->output.ddname, j->step};
@@ -108,12 +124,12 @@ bool OutputGuard::same_file(std::string_view a, std::string_view b) const {
     MappedPath first = map_path(a, *PLATFORM.files), second = map_path(b, *PLATFORM.files);
     if (first.kind != PathKind::File || second.kind != PathKind::File) return false;
     return is_file_named(PLATFORM.files->full_name(first.path),
-                         PLATFORM.files->identity(first.path),
+                         identity_now(first.path),
                          PLATFORM.files->full_name(second.path));
 }
 
 std::optional<OutputConflict> OutputGuard::conflict(const std::string& host_path) const {
-    const FileIdentity identity = PLATFORM.files->identity(host_path);
+    const FileIdentity identity = identity_now(host_path);
     const std::string full = PLATFORM.files->full_name(host_path);
     for (const Entry& e : entries_) {
         if (is_file_named(full, identity, e.full_name))

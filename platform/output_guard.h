@@ -55,6 +55,9 @@ public:
     // The definition name under which the step has written the file an engine name denotes;
     // empty when none has.
     std::string writer_of(std::string_view name) const;
+    // The definition name, or the name FTnn of a unit the job keeps, under which the step has
+    // written the file an engine name denotes; empty when it has written it under neither.
+    std::string output_writer(std::string_view name) const;
     // Notes the file an engine name denotes as one the step writes through a numbered unit the
     // job keeps (named FTnn); false when the step has written it so before.
     bool wrote_by_kept_unit(std::string_view name, std::string_view unit_name);

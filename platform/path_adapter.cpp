@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/platform.h"
+
 namespace korva {
 
 namespace {
@@ -36,13 +38,19 @@ std::string join(const std::string& directory, std::string_view component) {
     return directory + "/" + std::string(component);
 }
 
+// A file a step is writing under a temporary name exists under its own for every name.
+bool exists_now(FileSystem& files, const std::string& path) {
+    return files.exists(path) || PLATFORM.staged.staged(path);
+}
+
 // The entry of directory that matches component without regard to case; the component as
 // written when there is none. Several matches: the first in byte order, so runs repeat.
 std::string resolve_component(FileSystem& files, const std::string& directory,
                               std::string_view component) {
     std::string exact = join(directory, component);
-    if (component == "." || component == ".." || files.exists(exact)) return exact;
+    if (component == "." || component == ".." || exists_now(files, exact)) return exact;
     std::vector<std::string> names = files.list(directory);
+    for (std::string& staged : PLATFORM.staged.names_in(directory)) names.push_back(std::move(staged));
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
         if (same_ignoring_case(name, component)) return join(directory, name);
@@ -79,7 +87,7 @@ MappedPath map_path(std::string_view name, FileSystem& files) {
         return mapped;
     }
     mapped.kind = PathKind::File;
-    if (files.exists(path)) {
+    if (exists_now(files, path)) {
         mapped.path = path;
         return mapped;
     }

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/output_guard.h"
 #include "platform/record_units.h"
+#include "platform/staged_outputs.h"
 #include "platform/win32_file.h"
 
 namespace korva {
@@ -29,6 +30,7 @@ struct PlatformRecord {
     HandleTable handles;                 // open Win32 handles
     RecordUnits units;                   // the numbered units 1-99
     OutputGuard outputs;                 // the files no output may replace
+    StagedOutputs staged;                // the files a step creates, until it ends
     int last_error = 0;                  // errno value behind GetLastError
     bool reporting_io_error = false;     // an I/O error report is under way (no second one)
     // Called on a failed unit operation that has no error branch; the engine installs its

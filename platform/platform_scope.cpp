@@ -37,6 +37,7 @@ PlatformScope::~PlatformScope() {
     PLATFORM.io_error = nullptr;
     PLATFORM.outputs.clear();
     PLATFORM.outputs.refused = nullptr;
+    PLATFORM.staged.forget();
     PLATFORM.reporting_io_error = false;
     PLATFORM.arguments.clear();
     PLATFORM.last_error = 0;

@@ -19,6 +19,9 @@ public:
     std::vector<std::string> list(const std::string& directory) override;
     std::string full_name(const std::string& path) override;
     FileIdentity identity(const std::string& path) override;
+    int rename(const std::string& from, const std::string& to) override;
+    bool plain_or_absent(const std::string& path) override;
+    int copy_permissions(const std::string& from, const std::string& to) override;
 
 private:
     // The resolved name of each absolute directory full_name has met: a run names its files

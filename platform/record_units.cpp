@@ -15,6 +15,7 @@
 #include "platform/named_files.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
+#include "platform/stop_signals.h"
 
 namespace korva {
 
@@ -105,6 +106,7 @@ RecordUnits::Connection* RecordUnits::find(int unit) const {
 }
 
 RecordUnits::Connection& RecordUnits::require(int unit, IoOperation operation) const {
+    honour_stop_signal();
     Connection* c = find(unit);
     if (!c) io_failure(operation, unit, EBADF);
     return *c;

@@ -6,6 +6,7 @@
 #include "platform/gathered_file.h"
 #include "platform/named_files.h"
 #include "platform/platform.h"
+#include "platform/stop_signals.h"
 
 namespace korva {
 
@@ -95,6 +96,7 @@ HANDLE CreateFileA(std::string_view name, DWORD access, DWORD, const void*, DWOR
 }
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD n, DWORD* read, void*) {
+    honour_stop_signal();
     if (read) *read = 0;
     File* file = PLATFORM.handles.find(handle);
     if (!file) return fail(EBADF);
@@ -105,6 +107,7 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD n, DWORD* read, void*) {
 }
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD n, DWORD* written, void*) {
+    honour_stop_signal();
     if (written) *written = 0;
     File* file = PLATFORM.handles.find(handle);
     if (!file) return fail(EBADF);

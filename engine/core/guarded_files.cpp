@@ -14,6 +14,7 @@
 #include "engine/files/fatal_stop.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/logical_units.h"
+#include "engine/files/service_seam.h"
 #include "platform/path_adapter.h"
 #include "platform/platform.h"
 
@@ -177,7 +178,14 @@ void guard_output_dataset_twin(TextView ddname, TextView file) {
     }
 }
 
-void install_output_refusal() { PLATFORM.outputs.refused = refuse_output; }
+void install_output_refusal() {
+    PLATFORM.outputs.refused = refuse_output;
+    // A keyed work file is written under its definition name, yet is a work file.
+    SERVICES.step_output = [](const std::string& path) {
+        const std::string writer = PLATFORM.outputs.output_writer(path);
+        return !writer.empty() && !writer.starts_with("ISR");
+    };
+}
 
 void guard_run_file(TextView file, int32_t role) {
     PLATFORM.outputs.protect(plain(file.until_nul()), role, GuardScope::Run);

@@ -10,7 +10,8 @@
 
 namespace korva {
 
-// Installs the refusal report. Called once, before the first output opens.
+// Installs the refusal report and tells the fatal stop which files of a step are its outputs.
+// Called once, before the first output opens.
 void install_output_refusal();
 // Protects the file an engine name denotes for the whole run; role is the catalogue text that
 // names it (the setup, the parameter file, ...).

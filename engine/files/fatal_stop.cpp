@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/process_stop.h"
+#include "platform/stop_signals.h"
 
 namespace korva {
 
@@ -47,7 +48,20 @@ void ABEND() {
     write_console_items({std::string_view(text)});
     SERVICES.host_message(text);
     delete_parameter_file();
+    PLATFORM.staged.settle([](const std::string& path) { return !SERVICES.step_output(path); });
     process_stop(kExitFatal);
+}
+
+void stop_on_signals() {
+    install_stop_signals([](int signal) {
+        constexpr int kMsgStoppedBySignal = 6540;
+        std::array<char, kReportLine> line;
+        write_text(line, SERVICES.message_format(kMsgStoppedBySignal),
+                   {std::string_view(signal_name(signal))});
+        std::string_view text(line.data(), line.size());
+        print_and_console(text.substr(0, text.find_last_not_of(' ') + 1));
+        delete_parameter_file();
+    });
 }
 
 void refuse_step() {

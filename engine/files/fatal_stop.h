@@ -16,8 +16,15 @@ constexpr int kMsgFatalStopEarly = 44;
 
 // ABEND: writes message 45 (44 before the listing is open) on the console, passes it to the
 // host hook, deletes the parameter file (through the first unit 21-50 not in use; left in place
-// when all are) and stops the process with kExitFatal. Never returns. Reads SERVICES, the units; writes nothing else.
+// when all are), removes the outputs the running step had begun (its work files take their
+// names) and stops the process with kExitFatal. Never returns. Reads SERVICES, the units;
+// writes nothing else.
 [[noreturn]] void ABEND();
+
+// From now on SIGTERM and SIGINT stop the run at its next file operation: message JOB540 in the
+// listing and on the console, the running step's outputs and work files removed, the parameter
+// file deleted, and the exit status 128 + the signal's number.
+void stop_on_signals();
 
 // Ends the running program's step (SERVICES.refuse_step throws out of it); outside a program
 // the fatal stop follows instead. The caller has printed its message.

@@ -721,13 +721,24 @@ void FLMCHK(std::string_view routine, std::int32_t slot, std::int32_t access) {
     if (!slot_open_for(slot, access)) slot_misuse(routine, slot, access);
 }
 
-void report_file_failure(std::string_view file, int error) {
+namespace {
+
+// The file of a failure with the system's reason, on the console and, unless it is the file
+// that failed, in the listing.
+void report_failed_file(std::string_view file, int error, bool in_listing) {
     const std::string text = SERVICES.message_text(kMsgFailedFile);
     const std::string rest =
         host_spelling(file, *PLATFORM.files) + " (" + std::strerror(error) + ")";
-    // The console first: a listing that fails itself ends the run while it is written to.
     SERVICES.print_long(text, rest, kConsoleUnit);
-    SERVICES.print_long(text, rest, kListingUnit);
+    if (in_listing) SERVICES.print_long(text, rest, kListingUnit);
+}
+
+}  // namespace
+
+void report_file_failure(std::string_view file, int error) { report_failed_file(file, error, true); }
+
+void report_listing_failure(std::string_view file, int error) {
+    report_failed_file(file, error, false);
 }
 
 void FLMERR(std::string_view text) {

@@ -184,6 +184,8 @@ void FLMCHK(std::string_view routine, std::int32_t slot, std::int32_t access);
 // report_file_failure: the file of a failed open, read or write and the system's reason for it
 // (message 262), in the listing and on the console.
 void report_file_failure(std::string_view file, int error);
+// As report_file_failure, on the console only: the listing is the file that failed.
+void report_listing_failure(std::string_view file, int error);
 // FLMERR: writes text and the OS's last error code on the console.
 void FLMERR(std::string_view text);
 

@@ -65,17 +65,25 @@ void report_unit_failure(IoOperation operation, int unit, int error) {
     int message = operation == IoOperation::Open   ? kMsgUnitOpenFailed
                   : operation == IoOperation::Read ? kMsgUnitReadFailed
                                                    : kMsgUnitWriteFailed;
-    std::string line =
-        std::string(prefix) + SERVICES.message_text(message) + " " + std::to_string(unit);
-    // The listing itself failing is reported on the console only.
-    if (unit == kListingUnit && operation != IoOperation::Open)
-        console_line(line);
-    else
-        print_and_console(line);
+    // FLM112's text follows the name of the routine that failed, as the file manager's FWRITE
+    // does: the facility's statement, WRITE or CLOSE (which sends what a unit gathered).
+    std::string_view routine = operation == IoOperation::Write   ? "WRITE"
+                               : operation == IoOperation::Close ? "CLOSE"
+                                                                 : "";
+    std::string line = std::string(prefix) + std::string(routine) +
+                       SERVICES.message_text(message) + " " + std::to_string(unit);
     PLATFORM.last_error = error;
     std::string file = PLATFORM.units.name(unit);
     if (file.empty()) file = PLATFORM.units.last_connected_name();
-    report_file_failure(file, error);
+    // The listing itself failing is reported on the console only, so that the report does not
+    // fail in its turn and the fatal stop (which deletes the parameter file) is reached.
+    if (unit == kListingUnit && operation != IoOperation::Open) {
+        console_line(line);
+        report_listing_failure(file, error);
+    } else {
+        print_and_console(line);
+        report_file_failure(file, error);
+    }
     ABEND();
 }
 

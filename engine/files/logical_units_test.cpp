@@ -167,7 +167,7 @@ TEST(RecordFormUnits, FailedRecordWriteIsReported) {
     t.platform.files.faults.fail_nth(FaultCall::Write, 1, ENOSPC);
     std::uint8_t bytes[2] = {1, 2};
     EXPECT_EQ(stop_code_of([&] { PLATFORM.units.write_unformatted(30, bytes); }), kExitFatal);
-    EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- <251> 30");
+    EXPECT_EQ(t.listing.back(), "0***E* FLM112 --- WRITE<251> 30");
     ASSERT_FALSE(t.longs.empty());
     EXPECT_EQ(t.longs.back(), "6:<262>OUT.DAT (" + std::string(std::strerror(ENOSPC)) + ")");
 }
@@ -178,7 +178,7 @@ TEST(RecordFormUnits, FailingListingIsReportedOnTheConsole) {
     UOPEN(6, 'W', 'F');
     t.platform.files.faults.fail_from(FaultCall::Write, 1, ENOSPC);
     EXPECT_EQ(stop_code_of([] { PLATFORM.units.write_record(6, "line"); }), kExitFatal);
-    EXPECT_NE(t.platform.out.str().find("0***E* FLM112 --- <251> 6"), std::string::npos);
+    EXPECT_NE(t.platform.out.str().find("0***E* FLM112 --- WRITE<251> 6"), std::string::npos);
     EXPECT_TRUE(t.listing.empty());
 }
 

@@ -42,6 +42,7 @@ void fill(ServiceSeamRecord& s) {
     s.free_unit = [](int) {};
     s.parameter_file = [] { return std::string(); };
     s.refuse_step = [] {};
+    s.step_output = [](const std::string&) { return true; };
 }
 
 }  // namespace

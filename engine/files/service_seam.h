@@ -38,6 +38,9 @@ struct ServiceSeamRecord {
     // the step refusal while a program runs); outside a program it returns and the caller's
     // fatal stop follows.
     std::function<void()> refuse_step;
+    // Whether a file the running step created (a host path) is one of its outputs, which a stop
+    // before the step's end removes; the others are its work files, left for a look.
+    std::function<bool(const std::string& path)> step_output;
 };
 
 extern ServiceSeamRecord SERVICES;

@@ -3,7 +3,8 @@
 // KORVA_CLOCK="yyyy-mm-dd hh:mm:ss[.mmm]" fixes the engine's clock (for reproducible job tests);
 // with KORVA_CLOCK_STEP=seconds (a decimal) it moves on by that much at each reading instead;
 // KORVA_SORT_AREA=bytes gives the sort a small load area, so that job tests reach its runs.
-// -h or --help prints the usage line and runs nothing.
+// -h or --help prints the usage line and runs nothing. SIGTERM and SIGINT stop the run with the
+// running step's outputs removed.
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/files/fatal_stop.h"
 #include "engine/files/file_manager.h"
 #include "engine/jobs/main_program.h"
 #include "engine/jobs/program_dispatcher.h"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
         }
         PLATFORM.arguments.emplace_back(argv[i]);
     }
+    stop_on_signals();
     if (const char* fixed = std::getenv("KORVA_CLOCK")) {
         LocalTime t;
         if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d.%d", &t.year, &t.month, &t.day, &t.hour,

@@ -16,6 +16,7 @@
 #include "engine/files/formatted_io.h"
 #include "engine/files/logical_units.h"
 #include "engine/jobs/setup_interpreter.h"
+#include "engine/jobs/step_outputs.h"
 #include "engine/jobs/step_refusal.h"
 #include "engine/programs/program_entries.h"
 #include "platform/console.h"
@@ -172,6 +173,7 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc) {
     // unit opened first must not empty the dictionary the program reads next.
     start_program_guards();
     guard_step_input(std::string_view("DICTIN"));
+    stage_step_outputs();
     if (index >= 1 && index <= kProgramCount &&
         !run_refusable([&] { call_program(kPrograms[index - 1], *w, rc); })) {
         rc = kStepFailed;
@@ -185,6 +187,7 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc) {
         }
         RUNMOD.sormer_mode = -1;
     }
+    name_step_outputs(rc);
     keep_step_outputs(run_count);
     end_step_guards();
     // Every run leaves unit 1 closed, whatever the program did with it: the next step's

@@ -96,6 +96,8 @@ bool run_refusable(const std::function<void()>& entry) {
         entry();
     } catch (const StepRefused&) {
         close_since(before);
+        // What the step wrote never takes its name; a file that was there stays as it was.
+        PLATFORM.staged.discard();
         remove_files_made(before);
         return false;
     }

@@ -14,8 +14,9 @@ struct StepRefused {};
 
 // Runs entry as the step's program, with SERVICES.refuse_step throwing StepRefused meanwhile.
 // False when a refusal ended it: the units, file slots and unit-table allocations it left open
-// are then closed and freed again, and the files of the unit table it made (work files, an
-// output begun) removed: every file that was there before the step is kept.
+// are then closed and freed again, the files the step wrote under temporary names (work files,
+// an output begun) and the files of the unit table it made removed: every file that was there
+// before the step is kept.
 bool run_refusable(const std::function<void()>& entry);
 
 }  // namespace korva

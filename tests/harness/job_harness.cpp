@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/built_message_database.h"
 #include "engine/core/message_catalogue.h"
@@ -232,7 +236,7 @@ int JobDirectory::run_with_arguments(const std::vector<std::string>& setup,
     return run_korvarun(arguments);
 }
 
-int JobDirectory::run_korvarun(const std::string& arguments) const {
+std::string JobDirectory::korvarun_command(const std::string& arguments) const {
     // Empty input needs no file, so the job directory holds only what the run itself left.
     std::string input = "/dev/null";
     if (!console_input_.empty()) {
@@ -241,10 +245,36 @@ int JobDirectory::run_korvarun(const std::string& arguments) const {
     }
     std::string clock = "KORVA_CLOCK='" + clock_ + "' ";
     if (clock_step_ > 0) clock += "KORVA_CLOCK_STEP=" + std::to_string(clock_step_) + " ";
-    const std::string cmd = "cd " + dir_.string() + " && " + clock + environment_ + " " +
-                            KORVARUN_PATH + " " + arguments + " < " + input +
-                            " > console.txt 2>&1";
-    return std::system(cmd.c_str());
+    // exec: the shell's process becomes korvarun's, so a signal sent to it reaches korvarun.
+    return "cd " + dir_.string() + " && " + clock + environment_ + " exec " + KORVARUN_PATH +
+           " " + arguments + " < " + input + " > console.txt 2>&1";
+}
+
+int JobDirectory::run_korvarun(const std::string& arguments) const {
+    return std::system(korvarun_command(arguments).c_str());
+}
+
+int JobDirectory::run_and_signal(const std::vector<std::string>& setup,
+                                 const std::function<bool()>& stop_when, int signal, bool& sent) {
+    write_job_files(setup);
+    const std::string command = korvarun_command("-p:" + path("parm.tmp"));
+    sent = false;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) return status;
+        if (!sent && stop_when()) {
+            kill(child, signal);
+            sent = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 Listing JobDirectory::listing(const std::string& name) const {

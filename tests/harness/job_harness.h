@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -98,6 +99,11 @@ public:
 
     // Runs the setup lines as a job; returns the command status (0 when korvarun ended with 0).
     int run(const std::vector<std::string>& setup);
+    // Runs the setup lines as a job as run does, and sends korvarun signal as soon as stop_when
+    // holds (asked every millisecond while it runs); sent tells whether it was sent before
+    // korvarun ended. The command status.
+    int run_and_signal(const std::vector<std::string>& setup, const std::function<bool()>& stop_when,
+                       int signal, bool& sent);
     // Writes the job's files as run does (definitions, setup, parameter file parm.tmp), then runs
     // korvarun with exactly these arguments instead of the parameter file's; the command status.
     int run_with_arguments(const std::vector<std::string>& setup, const std::string& arguments);
@@ -131,6 +137,8 @@ private:
     // The parameter file name, naming the setup file setup of this directory.
     void write_parameters(const std::string& name, const std::string& setup) const;
     int run_korvarun(const std::string& arguments) const;
+    // The shell command that runs korvarun with arguments in the job directory.
+    std::string korvarun_command(const std::string& arguments) const;
     void write_definitions() const;
     void set_definition(const std::string& name, const std::string& file, int32_t reclen);
 

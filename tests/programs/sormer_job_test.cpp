@@ -338,14 +338,53 @@ TEST_F(SormerJob, MergeOfOneTwoAndSixteenFilesAsGnuSortMerges) {
     }
 }
 
-TEST_F(SormerJob, UndefinedSecondInputEndsTheList) {
-    job.write_lines("a.dat", {"1", "3"});
-    job.write_lines("c.dat", {"2"});
-    run_sormer({file_line("SORTIN01", "a.dat"), file_line("SORTIN03", "c.dat"),
-                file_line("SORTOUT", "out.dat")},
-               {"MERGE", "MERG KEYL=(1,1)"});
-    EXPECT_EQ(job.read("out.dat"), "1\r\n3\r\n");
-    EXPECT_FALSE(job.listing().has(" SORTIN03: " + job.path("c.dat")));
+// A merge input past a gap or past the 16th would not be read: the step fails before anything
+// is written, so no record is left out without a word, and an output naming such an input (the
+// user's s3.dat) does not replace it.
+TEST_F(SormerJob, MergeInputsPastAGapOrTheSixteenthFailTheStep) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> inputs;  // definition name, file
+        const char* output;
+        std::string message;
+    };
+    std::vector<std::pair<std::string, std::string>> seventeen;
+    for (int k = 1; k <= 17; ++k) {
+        char ddname[24];
+        std::snprintf(ddname, sizeof ddname, "SORTIN%02d", k);
+        seventeen.emplace_back(ddname, "s" + std::to_string(k) + ".dat");
+    }
+    const std::vector<Case> cases = {
+        {"a gap, the output on the input past it",
+         {{"SORTIN01", "s1.dat"}, {"SORTIN03", "s3.dat"}},
+         "s3.dat",
+         message_line(msg::kSrtMergeInputPastGap,
+                      {std::string_view("SORTIN03"), std::string_view("SORTIN02")})},
+        {"a gap", {{"SORTIN01", "s1.dat"}, {"SORTIN03", "s3.dat"}}, "out.dat",
+         message_line(msg::kSrtMergeInputPastGap,
+                      {std::string_view("SORTIN03"), std::string_view("SORTIN02")})},
+        {"a 17th input", seventeen, "out.dat",
+         message_line(msg::kSrtMergeInputPast16, {std::string_view("SORTIN17")})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        JobDirectory fresh;
+        std::vector<std::string> files;
+        for (const auto& [ddname, file] : c.inputs) {
+            fresh.write_lines(file, {"1 " + file, "3 " + file});
+            files.push_back(ddname + " = '" + fresh.path(file) + "'");
+        }
+        files.push_back("SORTOUT = '" + fresh.path(c.output) + "'");
+        const std::string before = fresh.read(c.output);
+        std::vector<std::string> setup = {"$RUN SORMER", "$FILES"};
+        setup.insert(setup.end(), files.begin(), files.end());
+        for (const char* s : {"$SETUP", "MERGE", "MERG KEYL=(1,1)"}) setup.push_back(s);
+        EXPECT_EQ(exit_status(fresh.run(setup)), 16);
+        const Listing l = fresh.listing();
+        EXPECT_TRUE(l.has(c.message));
+        EXPECT_TRUE(l.has(step_failed("SORMER")));
+        EXPECT_EQ(fresh.read(c.output), before) << "the output is not written";
+    }
 }
 
 TEST_F(SormerJob, FilesThatDoNotOpenFailTheStep) {
