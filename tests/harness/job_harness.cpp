@@ -227,9 +227,10 @@ int JobDirectory::run_korvarun(const std::string& arguments) const {
     }
     std::string clock = "KORVA_CLOCK='" + clock_ + "' ";
     if (clock_step_ > 0) clock += "KORVA_CLOCK_STEP=" + std::to_string(clock_step_) + " ";
-    const std::string cmd = "cd " + dir_.string() + " && " + clock + environment_ + " " +
-                            KORVARUN_PATH + " " + arguments + " < " + input +
-                            " > console.txt 2>&1";
+    const std::string feed = input_feed_.empty() ? "" : "(" + input_feed_ + ") | ";
+    const std::string from = input_feed_.empty() ? " < " + input : "";
+    const std::string cmd = "cd " + dir_.string() + " && " + feed + clock + environment_ + " " +
+                            KORVARUN_PATH + " " + arguments + from + " > console.txt 2>&1";
     return std::system(cmd.c_str());
 }
 
