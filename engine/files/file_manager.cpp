@@ -420,6 +420,8 @@ char FGETC(std::int32_t slot, char& c) {
                 std::string text = SERVICES.message_text(read_failure_message(error));
                 console_line(text);
                 SERVICES.print_line(text);
+                // A file changed under its reader is named, as the line reader names it.
+                if (error == kFileChangedError) report_file_failure(s.name, error);
                 ABEND();
             }
             // The file's first block may open with a byte-order mark, which is no character.

@@ -171,9 +171,10 @@ TEST_F(DataFeedJob, AFileChangedWhileReadEndsTheRunAsOnOneThread) {
     };
     const fs::path dir = fs::canonical(job.path());
     const fs::path file = dir / "in.dat";
-    const std::string changed = message_line(msg::kFileChangedWhileRead);
+    const std::string changed = text_line(msg::kFileChangedWhileRead);
     for (const Change& change : changes) {
         SCOPED_TRACE(change.label);
+        std::string one_thread_end;
         for (int threads : {1, 2, 4, 8}) {
             SCOPED_TRACE(threads);
             job.write_lines("in.dic", kDictionary);
@@ -196,8 +197,16 @@ TEST_F(DataFeedJob, AFileChangedWhileReadEndsTheRunAsOnOneThread) {
             }
             EXPECT_EQ(exit_status(run.get()), 16);
             const Listing listing = job.listing();
-            EXPECT_TRUE(listing.has(changed)) << job.read("ft06.tmp").substr(0, 4000);
+            const int at = listing.find(changed);
+            ASSERT_GE(at, 0) << job.read("ft06.tmp").substr(0, 4000);
             EXPECT_FALSE(listing.has(step_ended("LIST")));
+            // From the message on, the listing is one thread's, the file named in it.
+            std::string end;
+            for (std::size_t k = std::size_t(at); k < listing.lines.size(); ++k)
+                end += listing.lines[k] + "\n";
+            EXPECT_NE(end.find("in.dat (changed while it was read)"), std::string::npos) << end;
+            if (threads == 1) one_thread_end = end;
+            EXPECT_TRUE(end == one_thread_end) << end;
         }
     }
 }
