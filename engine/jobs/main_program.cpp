@@ -200,7 +200,7 @@ void section(int32_t number) {
 void warn_of_threads_setting() {
     if (const std::optional<std::string> set = refused_threads_setting())
         error_block_format(1, msg::kThreadsSettingRefused,
-                           {FormatValue(std::string_view(*set)), FormatValue(int32_t(read_threads()))});
+                           {FormatValue(std::string_view(*set)), int32_t(read_threads())});
 }
 
 std::string_view program_name8(const Job& job) { return job.name.view().sub(1, 8).str(); }
@@ -344,10 +344,6 @@ void clean_up(Job& job) {
     if (PLATFORM.units.connect(kParameterDeleteUnit, until_nul_trimmed(job.parfnm), spec) == 0)
         PLATFORM.units.close(kParameterDeleteUnit, true);
 }
-
-}  // namespace
-
-namespace {
 
 int32_t run_job(Job& job) {
     start_up(job);
