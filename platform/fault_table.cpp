@@ -1,4 +1,4 @@
-// Planned faults of the file systems, counted per kind of call.
+// Planned faults of the file systems, counted per kind of call, of every file and of one.
 #include "platform/fault_table.h"
 
 namespace korva {
@@ -7,28 +7,55 @@ namespace {
 std::size_t index_of(FaultCall call) { return static_cast<std::size_t>(call); }
 }  // namespace
 
-void FaultTable::fail_nth(FaultCall call, std::int64_t nth, int error) {
-    Plan& plan = plans_[index_of(call)];
+void FaultTable::plan_nth(Plan& plan, std::int64_t nth, int error) {
     plan.first = plan.count + nth;
     plan.sticky = false;
     plan.error = error;
 }
 
+void FaultTable::fail_nth(FaultCall call, std::int64_t nth, int error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    plan_nth(plans_[index_of(call)], nth, error);
+}
+
 void FaultTable::fail_from(FaultCall call, std::int64_t nth, int error) {
     fail_nth(call, nth, error);
+    std::lock_guard<std::mutex> lock(mutex_);
     plans_[index_of(call)].sticky = true;
 }
 
-void FaultTable::clear() { plans_ = {}; }
+void FaultTable::fail_nth_of(const std::string& path, FaultCall call, std::int64_t nth,
+                             int error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    plan_nth(file_plans_[path][index_of(call)], nth, error);
+}
 
-int FaultTable::next(FaultCall call) {
-    Plan& plan = plans_[index_of(call)];
+void FaultTable::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    plans_ = {};
+    file_plans_.clear();
+}
+
+int FaultTable::count(Plan& plan) {
     ++plan.count;
     if (plan.first == 0) return 0;
     if (plan.count == plan.first || (plan.sticky && plan.count > plan.first)) return plan.error;
     return 0;
 }
 
-std::int64_t FaultTable::calls(FaultCall call) const { return plans_[index_of(call)].count; }
+int FaultTable::next(FaultCall call, std::string_view path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int error = count(plans_[index_of(call)]);
+    if (file_plans_.empty() || path.empty()) return error;
+    const auto file = file_plans_.find(path);
+    if (file == file_plans_.end()) return error;
+    const int own = count(file->second[index_of(call)]);
+    return error != 0 ? error : own;
+}
+
+std::int64_t FaultTable::calls(FaultCall call) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return plans_[index_of(call)].count;
+}
 
 }  // namespace korva

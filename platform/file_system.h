@@ -4,6 +4,7 @@
 // engine's names are mapped by the path adapter before they arrive.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,10 @@ struct FileIdentity {
     std::uint64_t inode = 0;
     bool operator==(const FileIdentity&) const = default;
 };
+
+// The error of a read of a file opened for reading that changed (its size or its time of
+// change) since its open.
+inline constexpr int kFileChangedError = ESTALE;
 
 // One open file. Results of -1 report an error whose errno value is in last_error().
 class File {

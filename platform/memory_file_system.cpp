@@ -18,11 +18,12 @@ FileIdentity identity_of(const std::shared_ptr<std::string>& bytes) {
 
 class MemoryFile final : public File {
 public:
-    MemoryFile(std::shared_ptr<std::string> bytes, FileAccess access, FaultTable& faults)
-        : bytes_(std::move(bytes)), access_(access), faults_(faults) {}
+    MemoryFile(std::shared_ptr<std::string> bytes, FileAccess access, FaultTable& faults,
+               std::string path)
+        : bytes_(std::move(bytes)), access_(access), faults_(faults), path_(std::move(path)) {}
 
     std::int64_t read(void* buffer, std::size_t n) override {
-        if (int e = faults_.next(FaultCall::Read)) return refuse(e);
+        if (int e = faults_.next(FaultCall::Read, path_)) return refuse(e);
         if (access_ == FileAccess::Write) return refuse(EBADF);
         std::size_t size = bytes_->size();
         std::size_t take = position_ >= size ? 0 : std::min(n, size - position_);
@@ -31,7 +32,7 @@ public:
         return static_cast<std::int64_t>(take);
     }
     std::int64_t write(const void* buffer, std::size_t n) override {
-        if (int e = faults_.next(FaultCall::Write)) return refuse(e);
+        if (int e = faults_.next(FaultCall::Write, path_)) return refuse(e);
         if (access_ == FileAccess::Read) return refuse(EBADF);
         if (bytes_->size() < position_ + n) bytes_->resize(position_ + n, '\0');
         if (n) std::memcpy(bytes_->data() + position_, buffer, n);
@@ -39,7 +40,7 @@ public:
         return static_cast<std::int64_t>(n);
     }
     std::int64_t seek(std::int64_t offset, SeekOrigin origin) override {
-        if (int e = faults_.next(FaultCall::Seek)) return refuse(e);
+        if (int e = faults_.next(FaultCall::Seek, path_)) return refuse(e);
         std::int64_t base = origin == SeekOrigin::Begin ? 0
                             : origin == SeekOrigin::End ? static_cast<std::int64_t>(bytes_->size())
                                                         : static_cast<std::int64_t>(position_);
@@ -50,13 +51,13 @@ public:
     std::int64_t size() override { return static_cast<std::int64_t>(bytes_->size()); }
     FileIdentity identity() override { return identity_of(bytes_); }
     int truncate() override {
-        if (int e = faults_.next(FaultCall::Write)) return last_error_ = e;
+        if (int e = faults_.next(FaultCall::Write, path_)) return last_error_ = e;
         if (access_ == FileAccess::Read) return last_error_ = EBADF;
         if (position_ < bytes_->size()) bytes_->resize(position_);
         return 0;
     }
     int close() override {
-        if (int e = faults_.next(FaultCall::Close)) return last_error_ = e;
+        if (int e = faults_.next(FaultCall::Close, path_)) return last_error_ = e;
         return 0;
     }
 
@@ -68,6 +69,7 @@ private:
     std::shared_ptr<std::string> bytes_;
     FileAccess access_;
     FaultTable& faults_;
+    const std::string path_;  // its absolute name, for the faults planned of it
     std::size_t position_ = 0;
 };
 
@@ -86,11 +88,11 @@ std::string MemoryFileSystem::absolute(const std::string& path) const {
 
 std::unique_ptr<File> MemoryFileSystem::open(const std::string& path, FileAccess access,
                                              FileDisposition disposition, int& error) {
-    if (int e = faults.next(FaultCall::Open)) {
+    std::string key = absolute(path);
+    if (int e = faults.next(FaultCall::Open, key)) {
         error = e;
         return nullptr;
     }
-    std::string key = absolute(path);
     if (directories_.count(key)) {
         error = EISDIR;
         return nullptr;
@@ -113,11 +115,11 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& path, FileAccess
         found->second->clear();
     }
     error = 0;
-    return std::make_unique<MemoryFile>(found->second, access, faults);
+    return std::make_unique<MemoryFile>(found->second, access, faults, key);
 }
 
 int MemoryFileSystem::remove(const std::string& path) {
-    if (int e = faults.next(FaultCall::Remove)) return e;
+    if (int e = faults.next(FaultCall::Remove, absolute(path))) return e;
     return files_.erase(absolute(path)) ? 0 : ENOENT;
 }
 

@@ -1,6 +1,8 @@
 // POSIX files behind the file-system interface. Read-only files get a read-ahead buffer so
 // that the engine's 512-byte block reads do not each cost a system call; files that are
-// written are never buffered, so their bytes reach the OS at once.
+// written are never buffered, so their bytes reach the OS at once. A read-only file that
+// changes while it is read fails every read from then on; a device opened for reading is read
+// whole (whole_read_file.h).
 #include "platform/posix_file_system.h"
 
 #include <dirent.h>
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/whole_read_file.h"
+
 namespace korva {
 
 namespace {
@@ -25,24 +29,24 @@ constexpr std::size_t kReadAhead = 64 * 1024;
 // The system calls of this file system, each checked against the fault table first.
 class SystemCalls {
 public:
-    explicit SystemCalls(FaultTable& faults) : faults_(faults) {}
+    SystemCalls(FaultTable& faults, std::string path) : faults_(faults), path_(std::move(path)) {}
 
     int open(const char* path, int flags) {
-        if (int e = faults_.next(FaultCall::Open)) return fail(e);
+        if (int e = faults_.next(FaultCall::Open, path_)) return fail(e);
         int fd;
         do fd = ::open(path, flags | O_CLOEXEC, 0666);
         while (fd < 0 && errno == EINTR);
         return fd;
     }
     std::int64_t read(int fd, void* buffer, std::size_t n) {
-        if (int e = faults_.next(FaultCall::Read)) return fail(e);
+        if (int e = faults_.next(FaultCall::Read, path_)) return fail(e);
         ssize_t got;
         do got = ::read(fd, buffer, n);
         while (got < 0 && errno == EINTR);
         return got;
     }
     std::int64_t write(int fd, const void* buffer, std::size_t n) {
-        if (int e = faults_.next(FaultCall::Write)) return fail(e);
+        if (int e = faults_.next(FaultCall::Write, path_)) return fail(e);
         // A short write is continued: the caller asked for all n bytes.
         const char* p = static_cast<const char*>(buffer);
         std::size_t done = 0;
@@ -55,26 +59,26 @@ public:
         return static_cast<std::int64_t>(done);
     }
     std::int64_t seek(int fd, std::int64_t offset, int whence) {
-        if (int e = faults_.next(FaultCall::Seek)) return fail(e);
+        if (int e = faults_.next(FaultCall::Seek, path_)) return fail(e);
         return ::lseek(fd, offset, whence);
     }
     // Counted as a write: cutting a file changes its contents.
     int truncate(int fd, std::int64_t length) {
-        if (int e = faults_.next(FaultCall::Write)) return e;
+        if (int e = faults_.next(FaultCall::Write, path_)) return e;
         int result;
         do result = ::ftruncate(fd, static_cast<off_t>(length));
         while (result < 0 && errno == EINTR);
         return result == 0 ? 0 : errno;
     }
     int close(int fd) {
-        if (int e = faults_.next(FaultCall::Close)) {
+        if (int e = faults_.next(FaultCall::Close, path_)) {
             ::close(fd);
             return e;
         }
         return ::close(fd) == 0 ? 0 : errno;
     }
     int unlink(const char* path) {
-        if (int e = faults_.next(FaultCall::Remove)) return e;
+        if (int e = faults_.next(FaultCall::Remove, path_)) return e;
         return ::unlink(path) == 0 ? 0 : errno;
     }
 
@@ -84,15 +88,18 @@ private:
         return -1;
     }
     FaultTable& faults_;
+    const std::string path_;  // the file's name as opened, for the faults planned of it
 };
 
 class PosixFile final : public File {
 public:
-    PosixFile(FaultTable& faults, int fd, bool read_ahead, bool regular)
-        : sys_(faults),
+    PosixFile(SystemCalls sys, int fd, bool read_ahead, bool regular, const struct stat& st)
+        : sys_(std::move(sys)),
           fd_(fd),
           ahead_(read_ahead ? new char[kReadAhead] : nullptr),
-          tracked_(regular && !read_ahead) {}
+          tracked_(regular && !read_ahead),
+          opened_size_(st.st_size),
+          opened_change_(st.st_mtim) {}
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -104,8 +111,8 @@ public:
         while (done < n) {
             if (next_ == end_) {
                 if (done > 0) break;
-                if (n - done >= kReadAhead) return checked(sys_.read(fd_, out, n));
-                std::int64_t got = checked(sys_.read(fd_, ahead_.get(), kReadAhead));
+                if (n - done >= kReadAhead) return read_unchanged(out, n);
+                std::int64_t got = read_unchanged(ahead_.get(), kReadAhead);
                 if (got <= 0) return got;
                 next_ = 0;
                 end_ = static_cast<std::size_t>(got);
@@ -162,6 +169,21 @@ public:
     }
 
 private:
+    // A read of a file only read here. A file cut, grown or written over since its open would
+    // give bytes of two files, or lose its last lines without a word: once its size or time of
+    // change has moved, this read and every later one fail.
+    std::int64_t read_unchanged(void* buffer, std::size_t n) {
+        if (changed_) return refuse(kFileChangedError);
+        const std::int64_t got = checked(sys_.read(fd_, buffer, n));
+        struct stat st;
+        if (got >= 0 && ::fstat(fd_, &st) == 0 &&
+            (st.st_size != opened_size_ || st.st_mtim.tv_sec != opened_change_.tv_sec ||
+             st.st_mtim.tv_nsec != opened_change_.tv_nsec)) {
+            changed_ = true;
+            return refuse(kFileChangedError);
+        }
+        return got;
+    }
     std::int64_t checked(std::int64_t result) {
         if (result < 0) last_error_ = errno;
         return result;
@@ -183,6 +205,9 @@ private:
     std::size_t end_ = 0;            // bytes valid in ahead_
     const bool tracked_;             // a regular file without read-ahead: position_ is kept
     std::int64_t position_ = 0;      // the OS position of a tracked file; -1 not known
+    const off_t opened_size_;        // the size and time of change at the open
+    const struct timespec opened_change_;
+    bool changed_ = false;           // a read found them moved
 };
 
 }  // namespace
@@ -195,14 +220,14 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& path, FileAccess 
     if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
     if (disposition == FileDisposition::OpenAlways) flags |= O_CREAT;
     if (disposition == FileDisposition::CreateNew) flags |= O_CREAT | O_EXCL;
-    SystemCalls sys(faults);
+    SystemCalls sys(faults, path);
     int fd = sys.open(path.c_str(), flags);
     if (fd < 0) {
         error = errno;
         return nullptr;
     }
     // A directory opens read-only on POSIX but is no file for the engine.
-    struct stat st;
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         error = EISDIR;
@@ -210,11 +235,15 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& path, FileAccess 
     }
     error = 0;
     bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    return std::make_unique<PosixFile>(faults, fd, access == FileAccess::Read && regular, regular);
+    // A device read in place could not go back to its start: the first-line measurement and
+    // the threaded reader would lose what they had read.
+    if (access == FileAccess::Read && !regular) return read_whole(fd, faults, error);
+    return std::make_unique<PosixFile>(std::move(sys), fd, access == FileAccess::Read && regular,
+                                       regular, st);
 }
 
 int PosixFileSystem::remove(const std::string& path) {
-    return SystemCalls(faults).unlink(path.c_str());
+    return SystemCalls(faults, path).unlink(path.c_str());
 }
 
 bool PosixFileSystem::exists(const std::string& path) {

@@ -1,14 +1,20 @@
 // The POSIX file system on a temporary directory: opens, the read-ahead of read-only files,
-// the position kept by read-write files, planned faults and a real full device.
+// the position kept by read-write files, planned faults and a real full device; a read-only
+// file that changes after its open fails its reads; a FIFO is read whole and read again.
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace korva {
 namespace {
@@ -61,6 +67,72 @@ TEST_F(PosixFiles, OpenDispositions) {
     EXPECT_TRUE(fs_.exists(dir_ + "/new.txt"));
     EXPECT_EQ(fs_.open(dir_, FileAccess::Read, FileDisposition::OpenExisting, error), nullptr);
     EXPECT_EQ(error, EISDIR);
+}
+
+TEST_F(PosixFiles, AReadOnlyFileChangedAfterItsOpenFailsEveryReadFromThen) {
+    const std::string was(200000, 'a');
+    struct Row {
+        const char* label;
+        std::function<void(const std::string& path)> change;
+    };
+    const std::vector<Row> rows = {
+        {"cut short", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1000), 0); }},
+        {"grown", [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
+        {"written over with as many bytes",
+         [&](const std::string& path) {
+             // Its time of change moves past the one its open saw.
+             usleep(20000);
+             std::ofstream(path, std::ios::trunc) << std::string(was.size(), 'b');
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string path = write_file("changing.dat", was);
+        int error = 0;
+        auto file = fs_.open(path, FileAccess::Read, FileDisposition::OpenExisting, error);
+        ASSERT_NE(file, nullptr);
+        std::string bytes(4096, '\0');
+        ASSERT_EQ(file->read(bytes.data(), bytes.size()), 4096);
+        row.change(path);
+        std::int64_t got = 0;
+        for (int k = 0; k < 100 && (got = file->read(bytes.data(), bytes.size())) > 0; ++k) {
+        }
+        EXPECT_EQ(got, -1);
+        EXPECT_EQ(file->last_error(), kFileChangedError);
+        EXPECT_EQ(file->seek(0, SeekOrigin::Begin), 0);
+        EXPECT_EQ(file->read(bytes.data(), bytes.size()), -1);
+        file->close();
+    }
+}
+
+TEST_F(PosixFiles, AFifoIsReadWholeAndMayBeReadAgain) {
+    const std::string fifo = dir_ + "/feed.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string sent;
+    for (int k = 0; k < 30000; ++k) sent += "line " + std::to_string(k) + "\r\n";
+    // Written in pieces, as a program writes line by line.
+    std::thread writer([&] {
+        std::ofstream out(fifo, std::ios::binary);
+        for (std::size_t at = 0; at < sent.size(); at += 1000) {
+            out << sent.substr(at, 1000);
+            out.flush();
+        }
+    });
+    int error = 0;
+    auto file = fs_.open(fifo, FileAccess::Read, FileDisposition::OpenExisting, error);
+    writer.join();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->size(), static_cast<std::int64_t>(sent.size()));
+    std::string first(100, '\0');
+    ASSERT_EQ(file->read(first.data(), first.size()), 100);
+    EXPECT_EQ(file->seek(0, SeekOrigin::Begin), 0);
+    std::string all(sent.size() + 10, '\0');
+    EXPECT_EQ(file->read(all.data(), all.size()), static_cast<std::int64_t>(sent.size()));
+    all.resize(sent.size());
+    EXPECT_TRUE(all == sent);
+    EXPECT_EQ(file->read(all.data(), 1), 0);
+    file->close();
+    unlink(fifo.c_str());
 }
 
 TEST_F(PosixFiles, ReadAheadKeepsPositionsRight) {

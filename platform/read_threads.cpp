@@ -20,16 +20,29 @@ int usable_processors() {
     return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
+// The whole number from 1 that the setting holds, whatever its size; 0 for none.
+long setting_threads(const char* set) {
+    char* end = nullptr;
+    const long n = std::strtol(set, &end, 10);
+    return end != set && *end == '\0' && n >= 1 ? n : 0;
+}
+
 }  // namespace
 
 int read_threads() {
     if (const char* set = std::getenv("KORVA_THREADS")) {
-        char* end = nullptr;
-        const long n = std::strtol(set, &end, 10);
-        if (end != set && *end == '\0' && n >= 1)
+        if (const long n = setting_threads(set); n > 0)
             return static_cast<int>(std::min<long>(n, kMostReadThreadsSet));
     }
     return std::min(usable_processors(), kMostReadThreads);
+}
+
+std::optional<std::string> refused_threads_setting() {
+    const char* set = std::getenv("KORVA_THREADS");
+    if (set == nullptr) return std::nullopt;
+    const long n = setting_threads(set);
+    if (n > 0 && n <= kMostReadThreadsSet) return std::nullopt;
+    return std::string(set);
 }
 
 }  // namespace korva

@@ -32,3 +32,13 @@ export QT_QPA_PLATFORM=offscreen
 export TEST_TMPDIR=$(cd "$build" && pwd)/test-tmp/
 mkdir -p "$TEST_TMPDIR"
 ctest --test-dir "$build" --output-on-failure -j"${KORVA_JOBS:-$(nproc)}"
+# ThreadSanitizer over the tests of the work done on reading threads, in a build of their own
+# two programs (the platform's and the file layer's), so that it adds little to the command.
+tsan=${KORVA_TSAN_BUILD_DIR:-build-tsan}
+cmake -S . -B "$tsan" -DKORVA_THREAD_SANITIZER=ON -DKORVA_TESTS=ON -DKORVA_WERROR=ON \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache > /dev/null
+cmake --build "$tsan" -j"${KORVA_JOBS:-$(nproc)}" --target korva_platform_tests korva_files_tests
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+"$tsan/platform/korva_platform_tests" --gtest_filter='OrderedWork.*:PosixFiles.*'
+"$tsan/engine/files/korva_files_tests" --gtest_filter='LinesAhead.*'

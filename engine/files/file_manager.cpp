@@ -31,6 +31,7 @@ constexpr int kMsgOpenFailedFormat = 249;  // an existing file cannot be opened 
 constexpr int kMsgOpenFailedName = 250;    // ... followed by the file name
 constexpr int kMsgWriteFailed = 251;       // a write did not complete
 constexpr int kMsgReadFailed = 254;        // a read error of the text reader
+constexpr int kMsgChangedWhileRead = 316;  // ... that is a file changed since its open
 constexpr int kMsgLineTooLong = 255;       // items: the column reached, maxlen
 constexpr int kMsgPassedOver = 261;        // items: lines after the end-of-file mark
 constexpr int kMsgFailedFile = 262;        // the file of a failure, before its name
@@ -130,13 +131,18 @@ bool slot_open_for(std::int32_t slot, std::int32_t access) {
     fatal_report(kMsgLineTooLong, {column, maxlen});
 }
 
+// The message of a failed read: a file changed under its reader is told from a device's error.
+int read_failure_message(int error) {
+    return error == kFileChangedError ? kMsgChangedWhileRead : kMsgReadFailed;
+}
+
 // A read error of the line reader must not pass for the end of the file: message 254, the file
 // and the system's reason, the stop.
 [[noreturn]] [[gnu::cold]] void line_read_failed(FileSlot& s) {
     const int error = static_cast<int>(GetLastError());
     s.position = 1;
     s.count = 0;
-    print_and_console(SERVICES.message_text(kMsgReadFailed));
+    print_and_console(SERVICES.message_text(read_failure_message(error)));
     report_file_failure(s.name, error);
     ABEND();
 }
@@ -410,9 +416,12 @@ char FGETC(std::int32_t slot, char& c) {
                 return c = kEndOfFileChar;
             }
             if (got < 0) {
-                std::string text = SERVICES.message_text(kMsgReadFailed);
+                const int error = static_cast<int>(GetLastError());
+                std::string text = SERVICES.message_text(read_failure_message(error));
                 console_line(text);
                 SERVICES.print_line(text);
+                // A file changed under its reader is named, as the line reader names it.
+                if (error == kFileChangedError) report_file_failure(s.name, error);
                 ABEND();
             }
             // The file's first block may open with a byte-order mark, which is no character.
@@ -727,8 +736,10 @@ namespace {
 // that failed, in the listing.
 void report_failed_file(std::string_view file, int error, bool in_listing) {
     const std::string text = SERVICES.message_text(kMsgFailedFile);
-    const std::string rest =
-        host_spelling(file, *PLATFORM.files) + " (" + std::strerror(error) + ")";
+    // A file changed under its reader is said so by the message before this line.
+    const std::string reason =
+        error == kFileChangedError ? "changed while it was read" : std::strerror(error);
+    const std::string rest = host_spelling(file, *PLATFORM.files) + " (" + reason + ")";
     SERVICES.print_long(text, rest, kConsoleUnit);
     if (in_listing) SERVICES.print_long(text, rest, kListingUnit);
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,33 @@ TEST(CharacterReader, ReadErrorStopsWithMessage254) {
     char c;
     EXPECT_EQ(stop_code_of([&] { FGETC(slot, c); }), kExitFatal);
     EXPECT_EQ(t.listing.back(), "<254>");
+}
+
+TEST(CharacterReader, AFileChangedUnderEitherReaderIsSaidWithItsName) {
+    struct Row {
+        const char* label;
+        std::function<void(std::int32_t slot)> read;
+    };
+    const std::vector<Row> rows = {
+        {"the character reader", [](std::int32_t slot) {
+             char c;
+             FGETC(slot, c);
+         }},
+        {"the line reader", [](std::int32_t slot) {
+             std::vector<char> line(kBlockLine);
+             fgetl(slot, line, kBlockLine);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TestServices t;
+        std::int32_t slot = open_with(t, "abc\r\n");
+        t.platform.files.faults.fail_nth(FaultCall::Read, 1, kFileChangedError);
+        EXPECT_EQ(stop_code_of([&] { row.read(slot); }), kExitFatal);
+        EXPECT_EQ(t.listing.back(), "<316>");
+        const std::string named = "<262>IN.TXT (changed while it was read)";
+        EXPECT_EQ(t.longs, (std::vector<std::string>{"0:" + named, "6:" + named}));
+    }
 }
 
 TEST(FileSlots, AllThirteenInUseThenOneFreed) {

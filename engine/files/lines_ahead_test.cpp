@@ -1,11 +1,15 @@
 // Lines found ahead on threads give what the line reader gives alone: every line's text and
 // facts, the line count, the end of the file and the messages, over files whose blocks end
-// inside lines and between a CR and its LF, and lines the byte rules must read.
+// inside lines and between a CR and its LF, and lines the byte rules must read; and a fault
+// planned for one file's n-th read fails that read alone while workers read another file; a
+// work that throws on a worker throws on the reader's thread when its line's turn comes.
 #include "engine/files/lines_ahead.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -178,6 +182,49 @@ TEST(LinesAhead, GiveTheLinesMadeManyAtOnceInFileOrder) {
         EXPECT_EQ(take_made_lines(slot, most).count, 0u);
         EXPECT_FALSE(read_line(slot, {line.data(), kMaxLine, line, kMaxLine}).read);
     }
+}
+
+TEST(LinesAhead, AFaultOfOneFilesReadFailsItAloneWhileWorkersReadAnother) {
+    const std::string ahead = lines(20000, "\r\n");
+    TestServices t;
+    t.platform.files.put("AHEAD.TXT", ahead);
+    t.platform.files.put("OTHER.TXT", std::string(64, 'o'));
+    std::int32_t read_ahead = 0, other = 0;
+    ASSERT_GT(FOPEN(read_ahead, "AHEAD.TXT", kAccessRead), 0);
+    ASSERT_GT(FOPEN(other, "OTHER.TXT", kAccessRead), 0);
+    read_lines_ahead(read_ahead, {4, kLongestPlain, 0, {}});
+    std::vector<char> line(kMaxLine);
+    ASSERT_TRUE(read_line(read_ahead, {line.data(), kMaxLine, line, kMaxLine}).read);
+    constexpr int kFailing = 5;
+    t.platform.files.faults.fail_nth_of("/mem/OTHER.TXT", FaultCall::Read, kFailing, EIO);
+    int lines_taken = 1;
+    for (int read = 1; read <= 2 * kFailing; ++read) {
+        SCOPED_TRACE(read);
+        char byte = 0;
+        EXPECT_EQ(FREAD(other, &byte, 1), read == kFailing ? -1 : 1);
+        for (int k = 0; k < 1000; ++k, ++lines_taken)
+            ASSERT_TRUE(read_line(read_ahead, {line.data(), kMaxLine, line, kMaxLine}).read);
+    }
+    while (read_line(read_ahead, {line.data(), kMaxLine, line, kMaxLine}).read) ++lines_taken;
+    EXPECT_EQ(lines_taken, 20000);
+    EXPECT_EQ(t.listing_text(), "");
+}
+
+TEST(LinesAhead, AWorkThatThrowsOnAWorkerThrowsOnTheReadersThreadInItsTurn) {
+    const std::string bytes = lines(20000, "\r\n");
+    TestServices t;
+    t.platform.files.put("IN.TXT", bytes);
+    std::int32_t slot = 0;
+    ASSERT_GT(FOPEN(slot, "IN.TXT", kAccessRead), 0);
+    const std::string failing = bytes.substr(0, bytes.find("\r\n"));
+    // Line 1 (and every line like it) cannot have its result made.
+    read_lines_ahead(slot, {4, kLongestPlain, kMadeBytes, [&](std::string_view line, char*) {
+                                if (line == failing) throw std::bad_alloc();
+                                return false;
+                            }});
+    std::vector<char> line(kMaxLine);
+    EXPECT_THROW(read_line(slot, {line.data(), kMaxLine, line, kMaxLine}), std::bad_alloc);
+    FDETACH(slot);
 }
 
 }  // namespace

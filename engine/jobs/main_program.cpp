@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/core/dd_files.h"
@@ -29,11 +30,13 @@
 #include "engine/jobs/parameter_file.h"
 #include "engine/jobs/program_dispatcher.h"
 #include "engine/jobs/setup_interpreter.h"
+#include "engine/jobs/step_refusal.h"
 #include "engine/recode/recode_compiler.h"
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/platform.h"
+#include "platform/read_threads.h"
 
 namespace korva {
 
@@ -193,6 +196,13 @@ void section(int32_t number) {
     write_listing_record(line.view().sub(1, length));
 }
 
+// A thread count the readers cannot take as it is set is said once, at the top of the run.
+void warn_of_threads_setting() {
+    if (const std::optional<std::string> set = refused_threads_setting())
+        error_block_format(1, msg::kThreadsSettingRefused,
+                           {FormatValue(std::string_view(*set)), int32_t(read_threads())});
+}
+
 std::string_view program_name8(const Job& job) { return job.name.view().sub(1, 8).str(); }
 
 void write_run_log(const Job& job) {
@@ -335,11 +345,9 @@ void clean_up(Job& job) {
         PLATFORM.units.close(kParameterDeleteUnit, true);
 }
 
-}  // namespace
-
-int32_t RMAIN() {
-    Job job;
+int32_t run_job(Job& job) {
     start_up(job);
+    warn_of_threads_setting();
     if (job.setupname.str().substr(0, 3) != "$$$") {
         // No record length: the setup is read as lines of up to 255 characters, the longest
         // the interpreter takes; a length of 80 here would cut every longer line at 80.
@@ -355,6 +363,19 @@ int32_t RMAIN() {
     if (job.end_text.empty()) job.rc = 1;
     clean_up(job);
     return std::clamp(job.highest, 0, kStepFailed);
+}
+
+}  // namespace
+
+int32_t RMAIN() {
+    Job job;
+    // A failure outside any step ends the run as a fatal error does: said, the parameter file
+    // deleted, status 16.
+    try {
+        return run_job(job);
+    } catch (const std::exception& failure) {
+        fatal_report(msg::kRunFailedInside, {FormatValue(failure_description(failure))});
+    }
 }
 
 }  // namespace korva

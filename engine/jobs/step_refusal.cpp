@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
+#include "engine/core/message_lines.h"
+#include "engine/core/message_numbers.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/logical_units.h"
@@ -100,8 +103,19 @@ bool run_refusable(const std::function<void()>& entry) {
         PLATFORM.staged.discard();
         remove_files_made(before);
         return false;
+    } catch (const std::exception& failure) {
+        report_message(msg::kStepFailedInside, {FormatValue(failure_description(failure))});
+        close_since(before);
+        remove_files_made(before);
+        return false;
     }
     return true;
+}
+
+std::string failure_description(const std::exception& failure) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
+        return "no more memory could be had";
+    return failure.what();
 }
 
 }  // namespace korva

@@ -5,7 +5,9 @@
 // left open and removes the files it made.
 #pragma once
 
+#include <exception>
 #include <functional>
+#include <string>
 
 namespace korva {
 
@@ -16,7 +18,11 @@ struct StepRefused {};
 // False when a refusal ended it: the units, file slots and unit-table allocations it left open
 // are then closed and freed again, the files the step wrote under temporary names (work files,
 // an output begun) and the files of the unit table it made removed: every file that was there
-// before the step is kept.
+// before the step is kept. An exception that leaves entry (no memory to be had on a reading
+// thread, say) ends it the same way, after the RUN038 line that says what it was.
 bool run_refusable(const std::function<void()>& entry);
+
+// What an exception that left the engine's code was, in words for its message.
+std::string failure_description(const std::exception& failure);
 
 }  // namespace korva

@@ -1,13 +1,17 @@
 // The step refusal: a program that opens, as a work unit, a unit holding the run log or the
 // input dictionary ends with the refusal, the files untouched, the scratch files it made removed
-// and every unit it held free again.
+// and every unit it held free again; so does a program that an exception leaves, after the line
+// that says what it was.
 #include "engine/jobs/step_refusal.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/message_numbers.h"
 #include "engine/core/testing/service_fixture.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/logical_units.h"
@@ -67,6 +71,34 @@ TEST_F(StepRefusal, WorkUnitsOfNamedFilesEndTheStepAndKeepTheFiles) {
             UOPEN(2, 'W', 'S');
             UCLOSE(2, 'D');
         }));
+    }
+}
+
+TEST_F(StepRefusal, AnExceptionLeavingTheProgramEndsItsStepAfterItsLine) {
+    struct Row {
+        const char* label;
+        void (*fail)();
+        const char* said;
+    };
+    const Row rows[] = {
+        {"no memory", [] { throw std::bad_alloc(); }, "no more memory could be had"},
+        {"another failure", [] { throw std::length_error("vector::reserve"); }, "vector::reserve"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        clear_listing();
+        const bool completed = run_refusable([&] {
+            UOPEN(2, 'W', 'S');
+            UWRITL(2, "SCRATCH");
+            row.fail();
+        });
+        EXPECT_FALSE(completed);
+        EXPECT_FALSE(RUNMOD.program_running);
+        const std::vector<std::string> printed = printed_messages();
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_EQ(printed[0], formatted(msg::kStepFailedInside, {row.said}));
+        EXPECT_EQ(UNITHD.ihandle[2], -1);
+        EXPECT_FALSE(exists_named("/mem/ft02.tmp"));
     }
 }
 

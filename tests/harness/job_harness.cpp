@@ -245,9 +245,11 @@ std::string JobDirectory::korvarun_command(const std::string& arguments) const {
     }
     std::string clock = "KORVA_CLOCK='" + clock_ + "' ";
     if (clock_step_ > 0) clock += "KORVA_CLOCK_STEP=" + std::to_string(clock_step_) + " ";
+    const std::string feed = input_feed_.empty() ? "" : "(" + input_feed_ + ") | ";
+    const std::string from = input_feed_.empty() ? " < " + input : "";
     // exec: the shell's process becomes korvarun's, so a signal sent to it reaches korvarun.
-    return "cd " + dir_.string() + " && " + clock + environment_ + " exec " + KORVARUN_PATH +
-           " " + arguments + " < " + input + " > console.txt 2>&1";
+    return "cd " + dir_.string() + " && " + feed + clock + environment_ + " exec " +
+           KORVARUN_PATH + " " + arguments + from + " > console.txt 2>&1";
 }
 
 int JobDirectory::run_korvarun(const std::string& arguments) const {

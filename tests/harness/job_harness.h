@@ -120,6 +120,9 @@ public:
     void set_database(const std::string& stem) { database_ = stem; }
     // What later runs read as console input (empty by default, so no run waits on a terminal).
     void set_console_input(const std::string& bytes) { console_input_ = bytes; }
+    // A shell command, run in the job directory, whose output later runs read as their standard
+    // input through a pipe, in place of the console input; empty: the console input again.
+    void set_input_feed(const std::string& command) { input_feed_ = command; }
     // The clock of later runs: its time ("yyyy-mm-dd hh:mm:ss[.mmm]") and the seconds it moves
     // on at each reading (0: it stands still).
     void set_clock(const std::string& time, double step_seconds = 0) {
@@ -147,6 +150,7 @@ private:
     std::string temp_path_;
     std::string environment_;
     std::string console_input_;
+    std::string input_feed_;
     std::string database_;
     std::string line_end_ = "\r\n";
     std::string text_start_;

@@ -6,7 +6,8 @@
 // LF and lone CR line ends, and a last line without a line end; and over files of blocks of the
 // largest size, whose cases programs take many at once, up to a case limit inside a block and
 // through a labelled filter; and over files where lines the byte rules read come here and
-// there, after which the lines are found ahead again.
+// there, after which the lines are found ahead again. A thread count the readers cannot take
+// as it is set is named by a warning with the count they take instead.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
+#include "platform/read_threads.h"
 #include "tests/harness/job_harness.h"
 #include "tests/programs/dataset_cards.h"
 #include "tests/programs/program_fixtures.h"
@@ -194,6 +196,35 @@ TEST_F(ThreadedReadJob, ABadFieldIsSaidOfTheSameCaseOnEveryThreadCount) {
         EXPECT_EQ(exit_status(job.run({"$RUN PEARSON", "$SETUP", "STOPS", "ROWV=(V3,V4)"})), 16);
         EXPECT_TRUE(job.listing().has(message_line(msg::kBadDataStop, {"V4", 1377})))
             << job.read("ft06.tmp");
+    }
+}
+
+TEST_F(ThreadedReadJob, ASettingTheReadersCannotTakeIsNamedWithTheThreadsTaken) {
+    job.write_lines("in.dic", kDictionary);
+    job.write_bytes("in.dat", data(50));
+    job.define("DICTIN", "in.dic");
+    job.define("DATAIN", "in.dat");
+    // The processors' count: this process's affinity is the run's.
+    const int processors = read_threads();
+    struct Row {
+        std::string setting;
+        int taken;  // 0: no warning
+    };
+    const Row rows[] = {{"0", processors},  {"-1", processors}, {"many", processors},
+                        {"4x", processors}, {"1000", 64},       {"4", 0},
+                        {"64", 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.setting);
+        job.set_environment("KORVA_THREADS=" + row.setting);
+        EXPECT_EQ(exit_status(job.run({"$RUN PEARSON", "$SETUP", "NUMBERS",
+                                       "ROWV=(V2,V3,V4) BADD=MD1"})),
+                  0);
+        const Listing listing = job.listing();
+        const std::string warning =
+            message_line(msg::kThreadsSettingRefused, {row.setting.c_str(), row.taken});
+        EXPECT_EQ(listing.count(warning), row.taken > 0 ? 1 : 0) << job.read("ft06.tmp");
+        EXPECT_EQ(listing.find_prefix(" ***W* FLM317") >= 0, row.taken > 0);
+        EXPECT_TRUE(listing.has(step_ended("PEARSON")));
     }
 }
 
