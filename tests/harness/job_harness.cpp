@@ -227,7 +227,11 @@ int JobDirectory::run_korvarun(const std::string& arguments) const {
     }
     std::string clock = "KORVA_CLOCK='" + clock_ + "' ";
     if (clock_step_ > 0) clock += "KORVA_CLOCK_STEP=" + std::to_string(clock_step_) + " ";
-    const std::string cmd = "cd " + dir_.string() + " && " + clock + environment_ + " " +
+    // The shell's ulimit counts in blocks of 512 bytes.
+    const std::string limit =
+        file_size_limit_ > 0 ? "ulimit -f " + std::to_string((file_size_limit_ + 511) / 512) + " && "
+                             : std::string();
+    const std::string cmd = "cd " + dir_.string() + " && " + limit + clock + environment_ + " " +
                             KORVARUN_PATH + " " + arguments + " < " + input +
                             " > console.txt 2>&1";
     return std::system(cmd.c_str());

@@ -108,6 +108,9 @@ public:
     void set_database(const std::string& stem) { database_ = stem; }
     // What later runs read as console input (empty by default, so no run waits on a terminal).
     void set_console_input(const std::string& bytes) { console_input_ = bytes; }
+    // The largest file later runs may write, in bytes (0: no bound): a run that writes past it
+    // is stopped, so that a job that runs away fails at once instead of filling the disk.
+    void set_file_size_limit(int64_t bytes) { file_size_limit_ = bytes; }
     // The clock of later runs: its time ("yyyy-mm-dd hh:mm:ss[.mmm]") and the seconds it moves
     // on at each reading (0: it stands still).
     void set_clock(const std::string& time, double step_seconds = 0) {
@@ -138,6 +141,7 @@ private:
     std::string text_start_;
     std::string clock_ = "2031-03-04 05:06:07";
     double clock_step_ = 0;
+    int64_t file_size_limit_ = 0;
 };
 
 }  // namespace korva::jobtest

@@ -196,6 +196,19 @@ void left_out_pair(TablesState& s, int16_t table_no, int32_t variable) {
     s.results_left_out = true;
 }
 
+// A list request makes one table per pair, so its lists of up to 500 variables each could fill
+// the listing with 250,000 tables: beyond kMaxListTables it makes none, and the step ends with 16.
+bool too_many_tables(TablesState& s, const RequestStatement& q) {
+    const auto tables = int32_t(q.rows.size() * q.columns.size());
+    if (tables <= kMaxListTables) return false;
+    EBEGIN(2);
+    print_format(msg::kTabListTooManyTables,
+                 {int32_t(q.rows.size()), int32_t(q.columns.size()), tables});
+    EEND();
+    s.results_left_out = true;
+    return true;
+}
+
 }  // namespace
 
 TableRequest stored_request(int32_t number) {
@@ -231,6 +244,7 @@ Requests read_requests(TablesState& s, Workspace& W) {
         }
         switch (q.kind) {
             case RequestKind::Bivariate:
+                if (too_many_tables(s, q)) break;
                 for (int16_t row : q.rows)
                     for (int16_t col : q.columns) {
                         if (row != col) make_table(s, q.request, row, col, counter, W);

@@ -1,0 +1,157 @@
+// End-to-end jobs of one statement whose printed size is a product of counts the user gives:
+// each is refused before it prints, or cut with its note, so that the listing stays small. Every
+// run is given a small bound on the files it may write, so that a job that runs away again
+// fails at once instead of filling the disk.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/message_numbers.h"
+#include "tests/harness/job_harness.h"
+#include "tests/programs/dictionary_lines.h"
+#include "tests/programs/program_fixtures.h"
+
+namespace korva::jobtest::listing_bounds {
+namespace {
+
+// Above what any of these jobs prints (2,500 small tables take 12 MB), far below what a
+// runaway one would write in a few seconds.
+constexpr int64_t kListingGuardBytes = 32 << 20;
+
+// Twelve cases of six variables of one digit: each case i holds (i + k) % (k + 2) in variable k.
+std::vector<std::string> small_dictionary() {
+    std::vector<std::string> d = {descriptor_record(6)};
+    for (int k = 1; k <= 6; ++k) d.push_back(variable_record(k, "V" + std::to_string(k), k, 1));
+    return d;
+}
+
+std::vector<std::string> small_data() {
+    std::vector<std::string> data;
+    for (int i = 1; i <= 12; ++i) {
+        std::string line;
+        for (int k = 1; k <= 6; ++k) line += std::to_string((i + k) % (k + 2));
+        data.push_back(line);
+    }
+    return data;
+}
+
+// A list of n variables, V1-V6 over and over, written on continued lines after keyword.
+std::vector<std::string> continued_list(const std::string& keyword, int n) {
+    std::vector<std::string> lines = {keyword + "=("};
+    for (int k = 0; k < n; k += 6) {
+        if (lines.back().size() > 60) lines.back() += "-", lines.push_back("");
+        const int last = std::min(6, n - k);
+        lines.back() += std::string(k > 0 ? "," : "") + "V1" +
+                        (last > 1 ? "-V" + std::to_string(last) : std::string());
+    }
+    lines.back() += ")";
+    return lines;
+}
+
+struct Case {
+    const char* label;
+    std::vector<std::string> setup;
+    std::vector<std::string> expected;  // printed in this order
+    int status;
+    std::vector<std::string> absent;  // lines the listing must not hold
+};
+
+class ListingBounds : public InputDatasetJob {
+protected:
+    void SetUp() override {
+        dataset(small_dictionary(), small_data());
+        job.set_file_size_limit(kListingGuardBytes);
+    }
+
+    void run_cases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            EXPECT_EQ(exit_status(job.run(c.setup)), c.status);
+            const Listing l = job.listing();
+            expect_lines_in_order(l, c.expected);
+            for (const std::string& line : c.absent) EXPECT_FALSE(l.has(line)) << line;
+        }
+    }
+};
+
+std::vector<std::string> combine_job(const std::string& statement) {
+    return {"$RUN LIST", "$RECODE", " R1=" + statement, "$SETUP", "COMBINED", "VARS=(V1,V2,R1)"};
+}
+
+// The first line of the code table: code 0, every item 0 (after the carriage control).
+std::string first_code(int items) {
+    std::string line = " " + right("0", 10);
+    for (int k = 0; k < items; ++k) line += right("0", 6);
+    return line;
+}
+
+TEST_F(ListingBounds, CombineRefusesCodesARealCannotHoldAndLeavesOutALongTable) {
+    const std::vector<Case> cases = {
+        {"the codes of the report: 65,470,464 combinations",
+         combine_job("COMBINE V1(999),V2(65536)"),
+         {message_line(msg::kCombineCodesInexact), message_line(msg::kRecodeListingEnd)},
+         16,
+         {step_ended("LIST"), first_code(2)}},
+        {"one code beyond 2^24",
+         combine_job("COMBINE V1(4097),V2(4096)"),
+         {message_line(msg::kCombineCodesInexact)},
+         16,
+         {step_ended("LIST")}},
+        {"exactly 2^24 codes, every one a whole number a real holds: the table is left out",
+         combine_job("COMBINE V1(4096),V2(4096)"),
+         {message_line(msg::kCombineTableLeftOut, {16777216, 1000}), step_ended("LIST")},
+         0,
+         {first_code(2)}},
+        {"1001 codes: the table is left out",
+         combine_job("COMBINE V1(7),V2(11),V3(13)"),
+         {message_line(msg::kCombineTableLeftOut, {1001, 1000}), step_ended("LIST")},
+         0,
+         {first_code(3)}},
+        {"1000 codes: the table is printed to its last code",
+         combine_job("COMBINE V1(10),V2(10),V3(10)"),
+         {first_code(3), "        999     9     9     9", step_ended("LIST")},
+         0,
+         {message_line(msg::kCombineTableLeftOut, {1000, 1000})}},
+    };
+    run_cases(cases);
+}
+
+std::vector<std::string> tables_job(int rows, int columns) {
+    std::vector<std::string> setup = {"$RUN TABLES", "$SETUP", "PAIRS", "MAXC=-1", "TABLES"};
+    std::vector<std::string> r = continued_list("ROWV", rows), c = continued_list("COLV", columns);
+    r.back() += " -";
+    setup.insert(setup.end(), r.begin(), r.end());
+    setup.insert(setup.end(), c.begin(), c.end());
+    return setup;
+}
+
+std::string table_heading(int number) {
+    std::string n = std::to_string(number) + ".00";
+    return " Table" + right(n, 9) + "   page   1";
+}
+
+TEST_F(ListingBounds, TablesRefusesAListRequestOfTooManyPairs) {
+    const std::vector<Case> cases = {
+        {"240 by 240 variables: 57,600 tables",
+         tables_job(240, 240),
+         {message_line(msg::kTabListTooManyTables, {240, 240, 57600}), step_failed("TABLES")},
+         16,
+         {table_heading(2)}},
+        {"one table beyond the bound",
+         tables_job(41, 61),
+         {message_line(msg::kTabListTooManyTables, {41, 61, 2501}), step_failed("TABLES")},
+         16,
+         {table_heading(2)}},
+        {"2,500 tables are made; the last, V2 by V2, is a variable with itself",
+         tables_job(50, 50),
+         {table_heading(2), table_heading(2499)},
+         16,  // the pairs of a variable with itself are not tabulated
+         {message_line(msg::kTabListTooManyTables, {50, 50, 2500})}},
+    };
+    run_cases(cases);
+}
+
+}  // namespace
+}  // namespace korva::jobtest::listing_bounds
