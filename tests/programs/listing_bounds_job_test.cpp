@@ -1,5 +1,7 @@
-// End-to-end jobs of one statement whose printed size is a product of counts the user gives:
-// each is refused before it prints, or cut with its note, so that the listing stays small. Every
+// End-to-end jobs of one statement whose printed size is a product or a ratio of counts the user
+// gives: COMBINE's code table, TABLES' list requests, FACTOR's plots of the same units on both
+// axes and REVOV's tree. Each is refused before it prints, or kept within its bound with a note,
+// so that the listing stays small. Every
 // run is given a small bound on the files it may write, so that a job that runs away again
 // fails at once instead of filling the disk.
 #include <gtest/gtest.h>
@@ -151,6 +153,81 @@ TEST_F(ListingBounds, TablesRefusesAListRequestOfTooManyPairs) {
          {message_line(msg::kTabListTooManyTables, {50, 50, 2500})}},
     };
     run_cases(cases);
+}
+
+// 30 cases of two variables that differ in one case only: the second factor has almost no
+// spread, so the same units on both axes would need some 250,000 rows for the first.
+std::vector<std::string> twin_variables() {
+    std::vector<std::string> data;
+    for (int i = 1; i <= 30; ++i)
+        data.push_back(right(std::to_string(i), 4) + right(std::to_string(1000 * i), 6) +
+                       right(std::to_string(1000 * i + (i == 7 ? 1 : 0)), 6));
+    return data;
+}
+
+TEST_F(ListingBounds, FactorRefusesAPlotOfTooManyRows) {
+    dataset({descriptor_record(3), variable_record(1, "ID", 1, 4), variable_record(2, "A", 5, 6),
+             variable_record(3, "B", 11, 6)},
+            twin_variables());
+    const auto plot = [](const std::string& options) {
+        return std::vector<std::string>{
+            "$RUN FACTOR", "$SETUP", "TWINS",
+            "IDVA=1 PVAR=(2,3) ANAL=(NOCR,CORR) NFAC=2 ROTA=NORO PLOT=USER",
+            "X=2 Y=1 OBSP=PRIN VARP=NOPR " + options + " END"};
+    };
+    const std::string request = " Request:   2   1   1   0   0   4   1   1   1   0   points:    30";
+    const std::vector<Case> cases = {
+        {"the same units on both axes, nine pages wide",
+         plot("FORM=NONS PAGE=9"),
+         {message_line(msg::kFacPlotTooManyRows, {1, 2000}), step_failed("FACTOR")},
+         16,
+         {}},
+        {"the same units on both axes, one page wide",
+         plot("FORM=NONS PAGE=1"),
+         {message_line(msg::kFacPlotTooManyRows, {1, 2000}), step_failed("FACTOR")},
+         16,
+         {}},
+        {"the standard scaling draws it on one page",
+         plot("FORM=STAN"),
+         {request, step_ended("FACTOR")},
+         0,
+         {message_line(msg::kFacPlotTooManyRows, {1, 2000})}},
+    };
+    run_cases(cases);
+}
+
+// Forty cases in four groups of ten by the key V3: values near 0, 1, 100,000 and 200,000. The
+// first merge costs almost nothing, the last some 10^11 times as much.
+std::vector<std::string> far_groups() {
+    std::vector<std::string> data;
+    const int values[] = {0, 1, 100000, 200000};
+    for (int g = 0; g < 4; ++g)
+        for (int j = 0; j < 10; ++j) {
+            const int id = 10 * g + j + 1;
+            data.push_back(right(std::to_string(id), 4) + right(std::to_string(values[g] + j % 2), 8) +
+                           std::to_string(g + 1));
+        }
+    return data;
+}
+
+TEST_F(ListingBounds, RevovSpacesATreeOfVeryDifferentCriteriaWithinItsBound) {
+    dataset({descriptor_record(3), variable_record(1, "ID", 1, 4), variable_record(2, "X", 5, 8),
+             variable_record(3, "K", 13, 1)},
+            far_groups());
+    EXPECT_EQ(exit_status(job.run({"$RUN REVOV", "$SETUP", "FAR GROUPS",
+                                   "AQNT=(2) INIG=4 FING=1 INIT=KEY KEY=3 ITER=5 DTYP=EUCL IDVA=1"})),
+              0);
+    const Listing l = job.listing();
+    const int tree = l.find(message_line(msg::kRevTreeSpacingScaled, {100, 100}));
+    ASSERT_GE(tree, 0);
+    // Three merges of at most 100 spacing lines each (the largest gets all 100), over pages.
+    int spacing = 0;
+    for (size_t k = size_t(tree) + 1; k < l.lines.size(); ++k)
+        if (l.lines[k].starts_with(" :")) ++spacing;
+    EXPECT_GE(spacing, 100);
+    EXPECT_LE(spacing, 3 * 100);
+    EXPECT_LT(l.lines.size(), 1000u);
+    EXPECT_TRUE(l.has(step_ended("REVOV")));
 }
 
 }  // namespace
