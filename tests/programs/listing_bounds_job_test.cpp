@@ -43,7 +43,7 @@ std::vector<std::string> small_data() {
 std::vector<std::string> continued_list(const std::string& keyword, int n) {
     std::vector<std::string> lines = {keyword + "=("};
     for (int k = 0; k < n; k += 6) {
-        if (lines.back().size() > 60) lines.back() += "-", lines.push_back("");
+        if (lines.back().size() > 150) lines.back() += "-", lines.push_back("");
         const int last = std::min(6, n - k);
         lines.back() += std::string(k > 0 ? "," : "") + "V1" +
                         (last > 1 ? "-V" + std::to_string(last) : std::string());
@@ -228,6 +228,56 @@ TEST_F(ListingBounds, RevovSpacesATreeOfVeryDifferentCriteriaWithinItsBound) {
     EXPECT_LE(spacing, 3 * 100);
     EXPECT_LT(l.lines.size(), 1000u);
     EXPECT_TRUE(l.has(step_ended("REVOV")));
+}
+
+// n cases of an identifier and five variables of one digit, as a second fixture.
+std::vector<std::string> digits_data(int n) {
+    std::vector<std::string> data;
+    for (int i = 1; i <= n; ++i) {
+        std::string line = right(std::to_string(i), 4);
+        for (int k = 1; k <= 5; ++k) line += std::to_string((i * (k + 2) + k * k) % (k + 5));
+        data.push_back(line);
+    }
+    return data;
+}
+
+std::vector<std::string> digits_dictionary() {
+    std::vector<std::string> d = {descriptor_record(6), variable_record(1, "ID", 1, 4)};
+    for (int k = 2; k <= 6; ++k) d.push_back(variable_record(k, "D" + std::to_string(k), k + 3, 1));
+    return d;
+}
+
+// The largest jobs that the programs' own limits allow print what their pages state.
+TEST_F(ListingBounds, TheLargestJobsThatTheLimitsAllowStayWithinTheStatedSize) {
+    dataset(digits_dictionary(), digits_data(180));
+    std::vector<std::string> thousand = {"$RUN LIST", "$SETUP", "A THOUSAND VARIABLES"};
+    const std::vector<std::string> vars = continued_list("VARS", 1000);
+    thousand.insert(thousand.end(), vars.begin(), vars.end());
+    struct Bound {
+        const char* label;
+        std::vector<std::string> setup;
+        std::string last;  // the line that shows the job went through
+        size_t most_lines;
+    };
+    const std::vector<Bound> bounds = {
+        {"LIST of 1000 variables of 180 cases", thousand, step_ended("LIST"), 40000},
+        {"QUANTILE: 99 points with the Lorenz table and curve",
+         {"$RUN QUANTILE", "$SETUP", "HUNDREDTHS", "MAXC=-1", "QUANTILE", "VAR=2 N=100 PRIN=CLOR"},
+         step_ended("QUANTILE"),
+         400},
+        {"DAZIVIVU: the banners and dissimilarities of 180 objects",
+         {"$RUN DAZIVIVU", "$SETUP", "HIERARCHY",
+          "INPU=RAWD IDVA=1 VARS=(2,3,4,5,6) ANAL=AGNE MAXC=-1 PRIN=(DISS,GRAP)"},
+         step_ended("DAZIVIVU"),
+         3000},
+    };
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(b.label);
+        EXPECT_EQ(exit_status(job.run(b.setup)), 0);
+        const Listing l = job.listing();
+        EXPECT_TRUE(l.has(b.last));
+        EXPECT_LE(l.records.size(), b.most_lines);
+    }
 }
 
 }  // namespace
