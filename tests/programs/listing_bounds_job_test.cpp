@@ -120,37 +120,59 @@ TEST_F(ListingBounds, CombineRefusesCodesARealCannotHoldAndLeavesOutALongTable) 
     run_cases(cases);
 }
 
-std::vector<std::string> tables_job(int rows, int columns) {
-    std::vector<std::string> setup = {"$RUN TABLES", "$SETUP", "PAIRS", "MAXC=-1", "TABLES"};
-    std::vector<std::string> r = continued_list("ROWV", rows), c = continued_list("COLV", columns);
-    r.back() += " -";
+// A request of rows by columns variables (no COLV for none), repeated with REPE=F when filter
+// gives the condition of the labelled filter F.
+std::vector<std::string> tables_job(int rows, int columns, const std::string& filter = "") {
+    std::vector<std::string> setup = {"$RUN TABLES", "$SETUP", "PAIRS", "MAXC=-1"};
+    if (!filter.empty()) setup.push_back("F INCLUDE " + filter);
+    setup.push_back("TABLES");
+    std::vector<std::string> r = continued_list("ROWV", rows);
+    if (!filter.empty()) r.back() += " REPE=F";
     setup.insert(setup.end(), r.begin(), r.end());
-    setup.insert(setup.end(), c.begin(), c.end());
+    if (columns > 0) {
+        setup.back() += " -";
+        const std::vector<std::string> c = continued_list("COLV", columns);
+        setup.insert(setup.end(), c.begin(), c.end());
+    }
     return setup;
 }
 
-std::string table_heading(int number) {
-    std::string n = std::to_string(number) + ".00";
-    return " Table" + right(n, 9) + "   page   1";
+// The heading of a table's first page: its number and repetition in hundredths.
+std::string table_heading(int number, int repetition = 0) {
+    const std::string hundredths = std::string(repetition < 10 ? "0" : "") + std::to_string(repetition);
+    return " Table" + right(std::to_string(number) + "." + hundredths, 9) + "   page   1";
 }
 
-TEST_F(ListingBounds, TablesRefusesAListRequestOfTooManyPairs) {
+TEST_F(ListingBounds, TablesRefusesARequestOfTooManyTables) {
+    const auto refused = [](int32_t tables, int32_t rows, int32_t columns, int32_t repeated) {
+        return message_line(msg::kTabRequestTooManyTables, {tables, rows, columns, repeated});
+    };
     const std::vector<Case> cases = {
         {"240 by 240 variables: 57,600 tables",
          tables_job(240, 240),
-         {message_line(msg::kTabListTooManyTables, {240, 240, 57600}), step_failed("TABLES")},
+         {refused(57600, 240, 240, 1), step_failed("TABLES")},
          16,
          {table_heading(2)}},
         {"one table beyond the bound",
          tables_job(41, 61),
-         {message_line(msg::kTabListTooManyTables, {41, 61, 2501}), step_failed("TABLES")},
+         {refused(2501, 41, 61, 1), step_failed("TABLES")},
          16,
          {table_heading(2)}},
+        {"500 variables, each repeated for 6 values",
+         tables_job(500, 0, "V6=0,1,2,3,4,5"),
+         {refused(3000, 500, 0, 6), step_failed("TABLES")},
+         16,
+         {table_heading(2)}},
+        {"a range of the filter is one repetition: 500 variables by 5 are 2,500 tables",
+         tables_job(500, 0, "V6=0-1,2,3,4,5"),
+         {table_heading(1, 1), table_heading(500, 5), step_ended("TABLES")},
+         0,
+         {refused(2500, 500, 0, 5)}},
         {"2,500 tables are made; the last, V2 by V2, is a variable with itself",
          tables_job(50, 50),
          {table_heading(2), table_heading(2499)},
          16,  // the pairs of a variable with itself are not tabulated
-         {message_line(msg::kTabListTooManyTables, {50, 50, 2500})}},
+         {refused(2500, 50, 50, 1)}},
     };
     run_cases(cases);
 }
