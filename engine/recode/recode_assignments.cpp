@@ -1,18 +1,21 @@
 // The RECODE and COMBINE assignments. RECODE compiles its else expression, emits the RECODE
 // instruction over its sources and builds (or reuses by name) a group table of value lists in
 // the lower end of the constant table. COMBINE generates the assignment
-// target = first + n1 * second + n1 * n2 * third + ... and prints the table of its codes.
+// target = first + n1 * second + n1 * n2 * third + ... and prints the table of its codes (a
+// note in its place when it is long).
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/print_service.h"
 #include "engine/files/format_text.h"
 #include "engine/recode/expression_compiler.h"
 #include "engine/recode/operand_word.h"
 #include "engine/recode/recode_compound.h"
+#include "engine/recode/recode_errors.h"
 #include "engine/recode/recode_listing.h"
 #include "engine/recode/recode_opcodes.h"
 #include "engine/recode/recode_statements.h"
@@ -46,8 +49,13 @@ constexpr int32_t kCombineColumn = 6;  // the k-th variable ends in heading colu
 constexpr int32_t kMsgCombinePage = 460;
 constexpr int32_t kMsgCombineHeading = 461;
 constexpr int32_t kMsgCombineHeadingAgain = 462;
-// Codes are listed one per line and computed in 32-bit integers.
-constexpr int64_t kMaxCombinations = 2147483647;
+constexpr int32_t kMsgCombineTableLeftOut = 476;
+// The target is a 4-byte real (a V target too, for the step): every whole number up to 2^24 is
+// held exactly, beyond it two codes may become one.
+constexpr int64_t kMaxCombinations = int64_t{1} << 24;
+// A longer code table is left out, so that one statement cannot fill the listing.
+constexpr int64_t kMaxCodeTableLines = 1000;
+constexpr int32_t kLevelWarning = 1;
 
 using Label = std::array<char, kLabelWidth>;
 size_t at(int32_t i) { return static_cast<size_t>(i); }
@@ -110,6 +118,13 @@ int32_t read_groups(int32_t p, int32_t m, int32_t q, int32_t b) {
 void print_combinations(const std::string& heading, const std::vector<int32_t>& counts,
                         int64_t combinations) {
     const int32_t unit = RCCOM.listing_unit;
+    if (combinations > kMaxCodeTableLines) {
+        EBEGIN(kLevelWarning);
+        write_message(unit, kMsgCombineTableLeftOut, {combinations, kMaxCodeTableLines});
+        EEND();
+        RCCOM.line_count += 3;
+        return;
+    }
     if (RCCOM.line_count + 10 >= RCCOM.page_length) {
         write_message(unit, kMsgCombinePage);
         RCCOM.line_count = 1;
@@ -252,7 +267,7 @@ int32_t RCCOMB(int32_t start, int32_t end) {
         const size_t shown = std::min(variable.size(), column);
         heading.replace(column - shown, shown, variable, variable.size() - shown, shown);
         combinations *= n;
-        if (combinations > kMaxCombinations) return recode_fail(kErrCombine);
+        if (combinations > kMaxCombinations) return recode_fail(kCombineInexactCode);
         counts.push_back(n);
         multiplier += std::to_string(n) + "*";
         p = count_last + 2;

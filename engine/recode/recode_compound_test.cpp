@@ -367,7 +367,8 @@ TEST_F(RecodeStatements, EveryErrorOfTheseStatementsHasItsMessage) {
         {{" R1=COMBINE V1(0)"}, 13},
         {{" R1=COMBINE V1(2)V2(3)"}, 13},
         {{" R1X=COMBINE V1(2)"}, 13},
-        {{" R1=COMBINE V1(65536),V2(32768)"}, 13},  // more codes than 32-bit integers hold
+        {{" R1=COMBINE V1(65536),V2(32768)"}, kCombineInexactCode},
+        {{" R1=COMBINE V1(4097),V2(4097)"}, kCombineInexactCode},  // codes beyond 2^24
         {continued(many_items), 14},
         {{" R1=TABLE(V1,V2,TAB=T1)"}, 209},
         {{" R1=TABLE(V1,COLS1,ROWS1(2))"}, 210},

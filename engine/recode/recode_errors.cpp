@@ -20,6 +20,7 @@ namespace {
 constexpr int32_t kMsgErrorPage = 357;
 constexpr int32_t kMsgUnknownCode = 458;
 constexpr int32_t kMsgScratchCells = 469;
+constexpr int32_t kMsgCombineInexact = 475;
 constexpr int32_t kMsgTooManyVariables = 468;
 constexpr int32_t kMsgUnknownFunction = 467;
 constexpr int32_t kErrNotAllowed = 3002;
@@ -37,6 +38,7 @@ constexpr CodeMessage kCodes[] = {
     {14, 359},
     {15, 360},
     {17, 361},
+    {kCombineInexactCode, kMsgCombineInexact},
     {19, 362},
     {50, 363},
     {51, 364},

@@ -8,6 +8,7 @@ namespace korva {
 
 inline constexpr int32_t kRecodeWarningCode = 2553;    // NAME text cut: a warning only
 inline constexpr int32_t kScratchOverflowCode = 9008;  // expressions need too many scratch cells
+inline constexpr int32_t kCombineInexactCode = 18;     // COMBINE codes beyond what a real holds
 
 // Message number of an error code; 0 for a code outside the table.
 int32_t recode_error_message(int32_t code);

@@ -247,8 +247,12 @@ std::string JobDirectory::korvarun_command(const std::string& arguments) const {
     if (clock_step_ > 0) clock += "KORVA_CLOCK_STEP=" + std::to_string(clock_step_) + " ";
     const std::string feed = input_feed_.empty() ? "" : "(" + input_feed_ + ") | ";
     const std::string from = input_feed_.empty() ? " < " + input : "";
+    // The shell's ulimit counts in blocks of 512 bytes.
+    const std::string limit =
+        file_size_limit_ > 0 ? "ulimit -f " + std::to_string((file_size_limit_ + 511) / 512) + " && "
+                             : std::string();
     // exec: the shell's process becomes korvarun's, so a signal sent to it reaches korvarun.
-    return "cd " + dir_.string() + " && " + feed + clock + environment_ + " exec " +
+    return "cd " + dir_.string() + " && " + limit + feed + clock + environment_ + " exec " +
            KORVARUN_PATH + " " + arguments + from + " > console.txt 2>&1";
 }
 

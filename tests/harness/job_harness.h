@@ -123,6 +123,9 @@ public:
     // A shell command, run in the job directory, whose output later runs read as their standard
     // input through a pipe, in place of the console input; empty: the console input again.
     void set_input_feed(const std::string& command) { input_feed_ = command; }
+    // The largest file later runs may write, in bytes (0: no bound): a run that writes past it
+    // is stopped, so that a job that runs away fails at once instead of filling the disk.
+    void set_file_size_limit(int64_t bytes) { file_size_limit_ = bytes; }
     // The clock of later runs: its time ("yyyy-mm-dd hh:mm:ss[.mmm]") and the seconds it moves
     // on at each reading (0: it stands still).
     void set_clock(const std::string& time, double step_seconds = 0) {
@@ -156,6 +159,7 @@ private:
     std::string text_start_;
     std::string clock_ = "2031-03-04 05:06:07";
     double clock_step_ = 0;
+    int64_t file_size_limit_ = 0;
 };
 
 }  // namespace korva::jobtest

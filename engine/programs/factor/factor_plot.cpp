@@ -21,6 +21,9 @@ namespace korva::factor {
 namespace {
 
 constexpr int32_t kQueueLimit = 99;
+// The rows of a FORM=NONS plot grow with the ratio of its two ranges: a factor of almost no
+// spread across would need millions of rows, so a plot of more rows is not drawn.
+constexpr int32_t kMaxPlotRows = 2000;
 constexpr std::string_view kDensityMarks = "  ..::3*4*5*6*7*8*9***";
 
 struct Point {
@@ -163,7 +166,9 @@ void print_page(const FactorRun& s, const PlotRequest& r, const Grid& g,
     }
 }
 
-void FAPLTP(const FactorRun& s, const PlotRequest& r, std::vector<Point>& points) {
+// Gives 1 when the plot (number) is not drawn for its rows (said), 0 otherwise.
+int32_t FAPLTP(const FactorRun& s, const PlotRequest& r, int32_t number,
+               std::vector<Point>& points) {
     const bool standard = r.form == 1;
     Grid g;
     g.cells = (standard ? 115 : 120) / r.ncha;
@@ -176,7 +181,7 @@ void FAPLTP(const FactorRun& s, const PlotRequest& r, std::vector<Point>& points
         g.ymin = std::min(g.ymin, p.y);
         g.ymax = std::max(g.ymax, p.y);
     }
-    if (!(g.xmax - g.xmin > 0) || !(g.ymax - g.ymin > 0)) return;
+    if (!(g.xmax - g.xmin > 0) || !(g.ymax - g.ymin > 0)) return 0;
     double sx = 0, sy = 0;
     if (standard) {
         const bool exchange = r.page == 2 ? g.xmax - g.xmin > g.ymax - g.ymin
@@ -195,7 +200,11 @@ void FAPLTP(const FactorRun& s, const PlotRequest& r, std::vector<Point>& points
         sx = (r.page * g.cells - 0.0001) / (g.xmax - g.xmin);
         sy = r.ncha * sx * 0.6;
     }
-    g.rows = int32_t(sy * (g.ymax - g.ymin) + 2);
+    const double rows = sy * (g.ymax - g.ymin) + 2;
+    if (!(rows <= kMaxPlotRows))
+        return program::fail_phase(program::Printing::Layout, msg::kFacPlotTooManyRows,
+                                   {number, kMaxPlotRows});
+    g.rows = int32_t(rows);
     for (Point& p : points) {
         p.column = int32_t((p.x - g.xmin) * sx + 1);
         p.row = int32_t((g.ymax - p.y) * sy + 1);
@@ -207,6 +216,7 @@ void FAPLTP(const FactorRun& s, const PlotRequest& r, std::vector<Point>& points
                                     std::to_string(r.ncha) + ",A1,3I3)";
     for (int32_t page = 1; page <= g.pages; ++page)
         print_page(s, r, g, points, page, line_format, lambda, axes);
+    return 0;
 }
 
 // The variables' points of the request.
@@ -288,7 +298,7 @@ int32_t FAPLOT(FactorRun& s) {
         if (r.varp > 0) gather_variables(s, r, repr, points);
         if (r.obsp > 0) gather_cases(s, r, points);
         if (points.size() > 1) {
-            FAPLTP(s, r, points);
+            if (FAPLTP(s, r, number, points) != 0) left_out = 1;
         } else {
             left_out = program::fail_phase(program::Printing::Layout, msg::kFacPlotTooFewPoints,
                                            {number, int32_t(points.size())});

@@ -103,6 +103,16 @@ std::string deviation_bar(int32_t n);
 // The share bar: INT(10 x + 0.5) stars (0..10), then blanks, 10 characters.
 std::string share_bar(float x);
 
+// The spacing lines below each level of the tree (in the order of the merges), at most
+// kMaxLevelLines each (scaled tells when the criteria had to be put in proportion to the
+// largest rather than the smallest to keep to it).
+inline constexpr int32_t kMaxLevelLines = 100;
+struct TreeSpacing {
+    std::vector<int32_t> lines;
+    bool scaled = false;
+};
+TreeSpacing tree_spacing(const TreeInput& t);
+
 // TYTREE: the tree of the merges, one per final group side by side.
 void TYTREE(const TreeInput& t);
 // The tree's printed lines after its heading (each with its carriage control).

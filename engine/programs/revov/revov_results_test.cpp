@@ -1,5 +1,6 @@
 // REVOV's results stage in parts: the tree of the merges (the six-group example, two groups,
-// two final groups side by side, criteria of 0 and past 32 bits), the deviation and share bars,
+// two final groups side by side, criteria of 0 and past 32 bits, the spacing of criteria of very
+// different sizes), the deviation and share bars,
 // the output fields, the transitions with fractional weights, the quality bar and the classes of
 // the distances.
 #include <gtest/gtest.h>
@@ -80,6 +81,29 @@ TEST(RevovTree, CriteriaOfZeroAndPast32Bits) {
     // 1000 x a criterion of 3 million is kept whole: spacing 2 over 1.
     const TreeInput large = tree({{1, 2, 1, 2, 1500000000}, {1, 3, 1, 3, 3000000000LL}}, 3);
     EXPECT_EQ(drawn(large).size(), 1u + 2u + 1u + 1u + 2u);
+}
+
+TEST(RevovTree, SpacingInProportionToTheLargestWhenTheSmallestWouldDrawTooMany) {
+    struct Row {
+        std::vector<int64_t> criteria;
+        std::vector<int32_t> lines;
+        bool scaled;
+    };
+    const std::vector<Row> rows = {
+        {{1000, 100000}, {1, 100}, false},          // 100 lines for 100 times the smallest
+        {{1000, 100499}, {1, 100}, false},          // still rounds to 100
+        {{1000, 100500}, {1, 100}, true},           // would be 101: the largest gets 100
+        {{1, 2000, 1000000000}, {1, 1, 100}, true},  // a billion lines drawn as 100
+        {{0, 3000, 1500000}, {1, 1, 100}, true},     // 0 is no smallest: 3000 is, and 500 times it
+    };
+    for (const Row& row : rows) {
+        std::vector<MergeRecord> merges;
+        for (size_t m = 0; m < row.criteria.size(); ++m)
+            merges.push_back({1, int32_t(m + 2), 1, int32_t(m + 2), row.criteria[m]});
+        const TreeSpacing spacing = tree_spacing(tree(merges, int32_t(row.criteria.size()) + 1));
+        EXPECT_EQ(spacing.lines, row.lines) << row.criteria.back();
+        EXPECT_EQ(spacing.scaled, row.scaled) << row.criteria.back();
+    }
 }
 
 TEST(RevovCharts, DeviationBars) {

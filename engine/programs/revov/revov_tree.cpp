@@ -1,6 +1,7 @@
 // TYTREE: the tree of REVOV's merges drawn with characters, one column of 4 characters per
 // group, one level per merge from the last at the top, the height of a level in proportion to
-// its criterion; with several final groups one tree per final group, side by side.
+// its criterion (at most kMaxLevelLines lines); with several final groups one tree per final
+// group, side by side.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/programs/common/program_frame.h"
 #include "engine/programs/revov/revov_lines.h"
 #include "engine/programs/revov/revov_results.h"
 
@@ -57,6 +59,24 @@ std::string merge_cell(int32_t code) {
 
 }  // namespace
 
+TreeSpacing tree_spacing(const TreeInput& t) {
+    // In proportion to the smallest positive criterion, at least one line.
+    int64_t smallest = 0, largest = 0;
+    for (const MergeRecord& m : t.merges) {
+        if (m.criterion > 0 && (smallest == 0 || m.criterion < smallest)) smallest = m.criterion;
+        largest = std::max(largest, m.criterion);
+    }
+    const float cmin = smallest > 0 ? float(smallest) : 1.0f;
+    TreeSpacing s;
+    s.scaled = float(largest) / cmin + 0.5f >= float(kMaxLevelLines + 1);
+    // Criteria of very different sizes would draw millions of lines: the largest gets the most
+    // lines a level may have, the others their share of it.
+    const float unit = s.scaled ? float(largest) / float(kMaxLevelLines) : cmin;
+    for (const MergeRecord& m : t.merges)
+        s.lines.push_back(std::max(1, int32_t(float(m.criterion) / unit + 0.5f)));
+    return s;
+}
+
 std::vector<std::string> tree_lines(const TreeInput& t) {
     const std::vector<int32_t> u = column_order(t);
     const int32_t nc = int32_t(u.size()), nl = int32_t(t.merges.size());
@@ -86,11 +106,7 @@ std::vector<std::string> tree_lines(const TreeInput& t) {
         g[size_t(s)][size_t(m)] = kRightEnd;
         for (int32_t i = f + 1; i < s; ++i) g[size_t(i)][size_t(m)] = kBar;
     }
-    // Spacing: in proportion to the smallest positive criterion, at least one line.
-    int64_t smallest = 0;
-    for (const MergeRecord& m : t.merges)
-        if (m.criterion > 0 && (smallest == 0 || m.criterion < smallest)) smallest = m.criterion;
-    const float cmin = smallest > 0 ? float(smallest) : 1.0f;
+    const std::vector<int32_t> spacing_lines = tree_spacing(t).lines;
     std::vector<std::string> lines;
     for (int32_t m = nl - 1; m >= 0; --m) {
         std::string merge = " ", spacing = " ";
@@ -103,8 +119,7 @@ std::vector<std::string> tree_lines(const TreeInput& t) {
         merge += ' ';
         spacing += ' ';
         lines.push_back(merge);
-        const int32_t count = std::max(1, int32_t(float(t.merges[size_t(m)].criterion) / cmin + 0.5f));
-        for (int32_t k = 0; k < count; ++k) lines.push_back(spacing);
+        for (int32_t k = 0; k < spacing_lines[size_t(m)]; ++k) lines.push_back(spacing);
     }
     std::string numbers = " ", weights = "0";
     for (int32_t i = 0; i < nc; ++i) {
@@ -124,6 +139,9 @@ void TYTREE(const TreeInput& t) {
     TAGLEV(3);
     open_named_section(msg::kRevTreeSection);
     heading(msg::kRevTreeHeading);
+    if (tree_spacing(t).scaled)
+        program::show_in_block(1, program::Printing::Layout, msg::kRevTreeSpacingScaled,
+                               {kMaxLevelLines, kMaxLevelLines});
     for (const std::string& line : tree_lines(t)) PRTLIN(std::string_view(line));
 }
 

@@ -167,6 +167,36 @@ void left_out_pair(TablesState& s, int16_t table_no, int32_t variable) {
     s.results_left_out = true;
 }
 
+// The tables a request makes of each of its variables (or pairs): one per repetition of its
+// REPE filter, an item or a range of the filter's one term each.
+int32_t repetitions(const TablesState& s, const TableRequest& r, Workspace& W) {
+    const int16_t repeat = blank(r.repeat_name) ? 0 : filter_index(s, r.repeat_name);
+    if (repeat == 0) return 1;
+    FltcomRecord f;
+    std::copy_n(W.bytes(s.filters[std::size_t(repeat - 1)].location, kFilterBytes), kFilterBytes,
+                f.bytes.begin());
+    if (f.term_count() != 1) return 1;  // refused as it is built
+    int32_t count = 0;
+    for (int i = 1; i <= f.item_count(1); ++i, ++count)
+        if (f.kind(i) == '1') ++i;  // a range's low end: its high end is the next item
+    return std::max(count, 1);
+}
+
+// A request makes one table per variable or pair and repetition, so its lists of up to 500
+// variables each and 100 repetitions could fill the listing with millions of tables: beyond
+// kMaxRequestTables it makes none, and the step ends with 16.
+bool too_many_tables(TablesState& s, const RequestStatement& q, Workspace& W) {
+    const auto rows = int32_t(q.rows.size()), columns = int32_t(q.columns.size());
+    const int32_t repeated = repetitions(s, q.request, W);
+    const int32_t tables = std::max(rows, 1) * std::max(columns, 1) * repeated;
+    if (tables <= kMaxRequestTables) return false;
+    EBEGIN(2);
+    print_format(msg::kTabRequestTooManyTables, {tables, rows, columns, repeated});
+    EEND();
+    s.results_left_out = true;
+    return true;
+}
+
 }  // namespace
 
 TableRequest stored_request(int32_t number) {
@@ -200,6 +230,7 @@ Requests read_requests(TablesState& s, Workspace& W) {
             SPACE(1);
             failed = true;
         }
+        if (q.kind != RequestKind::Matrix && too_many_tables(s, q, W)) continue;
         switch (q.kind) {
             case RequestKind::Bivariate:
                 for (int16_t row : q.rows)

@@ -32,6 +32,7 @@ inline constexpr int32_t kMaxCodes = 500;      // distinct row and column codes 
 inline constexpr int32_t kMaxVariables = 400;  // distinct variables of all requests and filters
 inline constexpr int32_t kMaxFilters = 20;     // labelled filters
 inline constexpr int32_t kMaxListEntries = 500;  // ROWV and COLV entries
+inline constexpr int32_t kMaxRequestTables = 2500;  // tables of one request, repetitions too
 inline constexpr int32_t kMaxMatrixList = 95;    // variables of one matrix request list
 inline constexpr int32_t kMaxDecimals = 4;       // NDEC
 // Values of one case block, and its most cases.
