@@ -125,6 +125,9 @@ public:
 
     // Cell and data information (mat_plot_info.cpp).
     void OnCellInfo();
+    // C&ell Info, checked while the window is open: closes the open window, else as OnCellInfo
+    // (a double click in a cell only shows it).
+    void OnCellInfoCommand();
     void ComputeCellInfo(int column, int row);
     void ComputeCurrentCellInfo() { ComputeCellInfo(m_nCurCol, m_nCurRow); }
     void OnDataInfo();

@@ -6,11 +6,7 @@
 # Writes the three files beside itself (Rscript uscrime_grouped.R in this folder).
 library(MASS)
 d <- UScrime
-write_crlf <- function(lines, file) {
-  con <- file(file, "wb")
-  writeBin(charToRaw(paste0(paste(lines, collapse = "\r\n"), "\r\n")), con)
-  close(con)
-}
+source("write_crlf.R")
 t_record <- function(number, name, location, width)
   formatC(sprintf("T%4d %-24s %4d%4d", number, name, location, width), width = -80)
 vars <- list(SO = d$So, ED = d$Ed, PO1 = d$Po1, M = d$M, CRIME = d$y)
