@@ -258,8 +258,17 @@ void CMatPlotObject::OnLButtonUp(unsigned flags, int x, int y) {
     ui::Dc& dc = m_pView->backing();
     if (was == Tracking::kBrush) {
         if (m_brushTracker.release({x, y}, nullptr)) m_rcBrushWork = m_brushTracker.rect;
-        // The live steps brushed already; the last one also tells the zoom and rotation windows.
-        if (m_rcBrush != pressBrush_ || m_brushTracker.rect != m_rcBrush) ApplyBrushRect();
+        // The live steps brushed already: where the last one placed the brush, the zoom and
+        // rotation windows are told; elsewhere the step at the release places it.
+        if (ui::normalized(m_brushTracker.rect) == m_rcBrush) {
+            m_rcBrushWork = m_rcBrush;
+            if (m_rcBrush != pressBrush_) {
+                NotifyRotationWindow(ids::kHintBrushChanged);
+                UpdateZoomChild();
+            }
+        } else {
+            ApplyBrushRect();
+        }
         ShowOnScreen();
     } else if (was == Tracking::kRubberBand) {
         const bool drawn = rubberBand_.release({x, y}, &dc);
