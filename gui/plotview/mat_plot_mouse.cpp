@@ -142,18 +142,15 @@ void CMatPlotObject::OnMouseMove(unsigned flags, int x, int y) {
             // recoloured at every step.
             m_brushTracker.move({x, y}, nullptr);
             ApplyBrushRect(true);
-        } else {
+        } else if (IsEmpty(pressBrush_)) {
             rubberBand_.move({x, y}, &dc);
-            // A band drawn while a brush was placed brushes as it grows; the old outline goes.
-            const ui::Rect band = ui::normalized(rubberBand_.rect);
-            if (!IsEmpty(pressBrush_) && !IsEmpty(band) && !IsEmpty(FitBrushToCell(band))) {
-                // The band's outline stands for the brush's while it is drawn: the step's own is
-                // shown for the step to move it and taken away again.
-                if (bandBrushed_) DrawBrushRect(dc, m_rcBrush);
-                bandBrushed_ = true;
+        } else {
+            // A band drawn while a brush was placed is the brush as it grows: its part in the
+            // cell it covers most is drawn and brushes at every step.
+            rubberBand_.move({x, y}, nullptr);
+            if (const ui::Rect band = ui::normalized(rubberBand_.rect); !IsEmpty(band)) {
                 m_brushTracker.rect = band;
                 ApplyBrushRect(true);
-                DrawBrushRect(dc, m_rcBrush);
             }
         }
         ShowOnScreen();
@@ -227,7 +224,6 @@ void CMatPlotObject::OnLButtonDown(unsigned flags, int x, int y) {
     m_brushTracker.SetLimits(m_rcCells, cell);
     ui::Dc& dc = m_pView->backing();
     pressBrush_ = IsEmpty(m_rcBrushWork) ? ui::Rect{} : m_rcBrush;
-    bandBrushed_ = false;
     if (!IsEmpty(m_rcBrushWork) && m_brushTracker.hit_test({x, y}) != ui::RectTracker::kHitNothing) {
         m_brushTracker.set_bounds(m_rcCells);
         if (m_brushTracker.press({x, y}, nullptr, false)) tracking_ = Tracking::kBrush;
@@ -239,7 +235,8 @@ void CMatPlotObject::OnLButtonDown(unsigned flags, int x, int y) {
     pressInOtherCell_ = !IsEmpty(pressBrush_) && Offset(m_rcBrushInCell, cell.left, cell.top) != m_rcBrush;
     rubberBand_ = ui::RectTracker({x, y, x, y}, ui::RectTracker::kSolidLine);
     rubberBand_.set_bounds(m_rcCells);
-    rubberBand_.press_rubber_band({x, y}, &dc, m_bCanInvert != 0);
+    // The first brush is drawn as a band (inverted), a new one as the brush itself.
+    rubberBand_.press_rubber_band({x, y}, IsEmpty(pressBrush_) ? &dc : nullptr, m_bCanInvert != 0);
     m_ptMouse = {x, y};
     tracking_ = Tracking::kRubberBand;
     ShowOnScreen();
@@ -271,17 +268,14 @@ void CMatPlotObject::OnLButtonUp(unsigned flags, int x, int y) {
         }
         ShowOnScreen();
     } else if (was == Tracking::kRubberBand) {
-        const bool drawn = rubberBand_.release({x, y}, &dc);
-        if (IsEmpty(pressBrush_)) FinishBrushPlacement(drawn);
+        const bool first = IsEmpty(pressBrush_);
+        const bool drawn = rubberBand_.release({x, y}, first ? &dc : nullptr);
+        if (first) FinishBrushPlacement(drawn);
         else FinishNewBrush(drawn, x, y);
     }
 }
 
 void CMatPlotObject::FinishNewBrush(bool drawn, int x, int y) {
-    ui::Dc& dc = m_pView->backing();
-    // The outline of the brush as it stands is drawn again before the step that moves it.
-    if (bandBrushed_) DrawBrushRect(dc, m_rcBrush);
-    bandBrushed_ = false;
     if (drawn) {
         m_brushTracker.rect = ui::normalized(rubberBand_.rect);
         if (IsEmpty(FitBrushToCell(m_brushTracker.rect))) {

@@ -333,11 +333,9 @@ private:
     enum class Tracking { kNone, kRubberBand, kBrush };
     Tracking tracking_ = Tracking::kNone;
     korva::ui::RectTracker rubberBand_;
-    // Of the press that started the drag: the brush then, whether it was in another cell, and
-    // whether a live step of the rubber band has brushed (its outline then not drawn).
+    // Of the press that started the drag: the brush then, and whether it was in another cell.
     korva::ui::Rect pressBrush_;
     bool pressInOtherCell_ = false;
-    bool bandBrushed_ = false;
 };
 
 }  // namespace korva::gui
