@@ -83,6 +83,14 @@ void CMatPlotObject::OnCellInfo() {
     m_pCellInfoWnd->invalidate();
 }
 
+void CMatPlotObject::OnCellInfoCommand() {
+    if (CellInfoShown() && !m_pCellInfoWnd->minimized()) {
+        m_pCellInfoWnd->close();
+        return;
+    }
+    OnCellInfo();
+}
+
 void CMatPlotObject::RefreshCellInfo() {
     if (!CellInfoShown()) return;
     ComputeCurrentCellInfo();

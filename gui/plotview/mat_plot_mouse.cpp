@@ -81,9 +81,36 @@ void CMatPlotObject::DrawBrushRect(ui::Dc& dc, const ui::Rect& r) {
     int col = 0, row = 0;
     if (!GetBrushCell(col, row) || !m_bBrushMode || IsEmpty(r)) return;
     const int rop = dc.set_rop2(m_nXorRop);
-    const ui::Pen pen = dc.select_pen({ui::PenStyle::Solid, 1, m_pColors.size() > 8 ? m_pColors[8] : 0});
+    const ui::ColorRef colour = m_pColors.size() > 8 ? m_pColors[8] : 0;
+    const ui::Pen pen = dc.select_pen({ui::PenStyle::Solid, 1, colour});
     const ui::Brush brush = dc.select_brush({true, 0});
     dc.rectangle(r.left, r.top, r.right, r.bottom);
+    // The handles: squares just inside the outline at the corners and the middles of the sides
+    // (where the sides are long enough), none touching the outline or another, so that every
+    // pixel is inverted once and a second drawing takes them away.
+    dc.select_pen({ui::PenStyle::Null, 1, 0});
+    dc.select_brush({false, colour});
+    const int s = m_brushTracker.handle_size;
+    const ui::Rect in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    const bool corners = in.width() >= 2 * s + 1 && in.height() >= 2 * s + 1;
+    const bool sidesH = in.width() >= 3 * s + 2, sidesV = in.height() >= 3 * s + 2;
+    const int midX = in.left + (in.width() - s) / 2, midY = in.top + (in.height() - s) / 2;
+    // Without a pen a rectangle fills up to its right and bottom edges, these not included.
+    auto square = [&](int x, int y) { dc.rectangle(x, y, x + s + 1, y + s + 1); };
+    if (corners) {
+        square(in.left, in.top);
+        square(in.right - s, in.top);
+        square(in.right - s, in.bottom - s);
+        square(in.left, in.bottom - s);
+    }
+    if (corners && sidesH) {
+        square(midX, in.top);
+        square(midX, in.bottom - s);
+    }
+    if (corners && sidesV) {
+        square(in.left, midY);
+        square(in.right - s, midY);
+    }
     dc.select_brush(brush);
     dc.select_pen(pen);
     dc.set_rop2(rop);
@@ -109,8 +136,23 @@ void CMatPlotObject::ShowOnScreen() { m_pView->update(); }
 void CMatPlotObject::OnMouseMove(unsigned flags, int x, int y) {
     (void)flags;
     if (tracking_ != Tracking::kNone) {
-        ui::RectTracker& t = tracking_ == Tracking::kRubberBand ? rubberBand_ : m_brushTracker;
-        t.move({x, y}, &m_pView->backing());
+        ui::Dc& dc = m_pView->backing();
+        if (tracking_ == Tracking::kBrush) {
+            // The brush itself follows the drag (no outline of the tracker's own), its cases
+            // recoloured at every step.
+            m_brushTracker.move({x, y}, nullptr);
+            ApplyBrushRect(true);
+        } else if (IsEmpty(pressBrush_)) {
+            rubberBand_.move({x, y}, &dc);
+        } else {
+            // A band drawn while a brush was placed is the brush as it grows: its part in the
+            // cell it covers most is drawn and brushes at every step.
+            rubberBand_.move({x, y}, nullptr);
+            if (const ui::Rect band = ui::normalized(rubberBand_.rect); !IsEmpty(band)) {
+                m_brushTracker.rect = band;
+                ApplyBrushRect(true);
+            }
+        }
         ShowOnScreen();
         // The read-out follows the drag; the nearest case, a pass over every case, waits for the
         // mouse to move free again, so that a drag step stays as quick as the brush it places.
@@ -181,24 +223,20 @@ void CMatPlotObject::OnLButtonDown(unsigned flags, int x, int y) {
     GetCellRect(cell, c, r);
     m_brushTracker.SetLimits(m_rcCells, cell);
     ui::Dc& dc = m_pView->backing();
-    if (!IsEmpty(m_rcBrushWork)) {
-        if (m_brushTracker.hit_test({x, y}) == ui::RectTracker::kHitNothing) {
-            if (Offset(m_rcBrushInCell, cell.left, cell.top) != m_rcBrush) {
-                // A click in another cell: the brush moves there, centred on the click.
-                const int w = m_rcBrush.width(), h = m_rcBrush.height();
-                m_brushTracker.rect = m_rcBrushWork = {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
-                ApplyBrushRect();
-            }
-            return;
-        }
+    pressBrush_ = IsEmpty(m_rcBrushWork) ? ui::Rect{} : m_rcBrush;
+    if (!IsEmpty(m_rcBrushWork) && m_brushTracker.hit_test({x, y}) != ui::RectTracker::kHitNothing) {
         m_brushTracker.set_bounds(m_rcCells);
-        if (m_brushTracker.press({x, y}, &dc, false)) tracking_ = Tracking::kBrush;
+        if (m_brushTracker.press({x, y}, nullptr, false)) tracking_ = Tracking::kBrush;
         ShowOnScreen();
         return;
     }
+    // Outside the brush (or with none yet) a drag draws a new one; a click in another cell moves
+    // the placed brush there.
+    pressInOtherCell_ = !IsEmpty(pressBrush_) && Offset(m_rcBrushInCell, cell.left, cell.top) != m_rcBrush;
     rubberBand_ = ui::RectTracker({x, y, x, y}, ui::RectTracker::kSolidLine);
     rubberBand_.set_bounds(m_rcCells);
-    rubberBand_.press_rubber_band({x, y}, &dc, m_bCanInvert != 0);
+    // The first brush is drawn as a band (inverted), a new one as the brush itself.
+    rubberBand_.press_rubber_band({x, y}, IsEmpty(pressBrush_) ? &dc : nullptr, m_bCanInvert != 0);
     m_ptMouse = {x, y};
     tracking_ = Tracking::kRubberBand;
     ShowOnScreen();
@@ -216,12 +254,46 @@ void CMatPlotObject::OnLButtonUp(unsigned flags, int x, int y) {
     tracking_ = Tracking::kNone;
     ui::Dc& dc = m_pView->backing();
     if (was == Tracking::kBrush) {
-        if (m_brushTracker.release({x, y}, &dc)) m_rcBrushWork = m_brushTracker.rect;
-        if (m_rcBrushWork != m_rcBrush) ApplyBrushRect();
+        if (m_brushTracker.release({x, y}, nullptr)) m_rcBrushWork = m_brushTracker.rect;
+        // The live steps brushed already: where the last one placed the brush, the zoom and
+        // rotation windows are told; elsewhere the step at the release places it.
+        if (ui::normalized(m_brushTracker.rect) == m_rcBrush) {
+            m_rcBrushWork = m_rcBrush;
+            if (m_rcBrush != pressBrush_) {
+                NotifyRotationWindow(ids::kHintBrushChanged);
+                UpdateZoomChild();
+            }
+        } else {
+            ApplyBrushRect();
+        }
         ShowOnScreen();
     } else if (was == Tracking::kRubberBand) {
-        FinishBrushPlacement(rubberBand_.release({x, y}, &dc));
+        const bool first = IsEmpty(pressBrush_);
+        const bool drawn = rubberBand_.release({x, y}, first ? &dc : nullptr);
+        if (first) FinishBrushPlacement(drawn);
+        else FinishNewBrush(drawn, x, y);
     }
+}
+
+void CMatPlotObject::FinishNewBrush(bool drawn, int x, int y) {
+    if (drawn) {
+        m_brushTracker.rect = ui::normalized(rubberBand_.rect);
+        if (IsEmpty(FitBrushToCell(m_brushTracker.rect))) {
+            // No cell it may brush: the brush of the press comes back (message 10047).
+            m_brushTracker.rect = pressBrush_;
+            ApplyBrushRect();
+            ui::UiSession& session = m_pView->Session();
+            ui::message_box(session, session.strings.load(ids::kBrushReplaced), session.strings.load(ids::kMainCaption),
+                            ui::kMbOk | ui::kMbIconExclamation);
+        } else {
+            ApplyBrushRect();
+        }
+    } else if (pressInOtherCell_) {
+        const int w = m_rcBrush.width(), h = m_rcBrush.height();
+        m_brushTracker.rect = m_rcBrushWork = {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+        ApplyBrushRect();
+    }
+    ShowOnScreen();
 }
 
 void CMatPlotObject::FinishBrushPlacement(bool drawn) {
@@ -243,13 +315,14 @@ void CMatPlotObject::FinishBrushPlacement(bool drawn) {
     ApplyBrushRect();
 }
 
-void CMatPlotObject::ApplyBrushRect() {
+void CMatPlotObject::ApplyBrushRect(bool live) {
     m_rcBrushWork = m_brushTracker.rect;
     const ui::Rect fitted = FitBrushToCell(ui::normalized(m_rcBrushWork));
     ui::UiSession& session = m_pView->Session();
     if (IsEmpty(fitted)) {
-        ui::message_box(session, session.strings.load(ids::kBrushReplaced), session.strings.load(ids::kMainCaption),
-                        ui::kMbOk | ui::kMbIconExclamation);
+        if (!live)
+            ui::message_box(session, session.strings.load(ids::kBrushReplaced), session.strings.load(ids::kMainCaption),
+                            ui::kMbOk | ui::kMbIconExclamation);
         m_rcBrushWork = m_brushTracker.rect = m_rcBrush;
         return;
     }
@@ -269,6 +342,7 @@ void CMatPlotObject::ApplyBrushRect() {
     DrawBrushRect(dc, m_rcBrush);
     m_bDrawn = 0;
     ShowOnScreen();
+    if (live) return;
     NotifyRotationWindow(ids::kHintBrushChanged);
     UpdateZoomChild();
 }

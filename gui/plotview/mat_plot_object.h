@@ -30,8 +30,8 @@ class CVplotsDoc;
 class CViewGeneral;
 class CCellInfoDlg;
 
-// The brush rectangle's tracker: side handles are bars along the whole side, and the handles
-// resize the rectangle though its plain outline does not show them.
+// The brush rectangle's tracker: side handles are bars along the whole side; the matrix draws
+// the handles as marks inside the outline.
 class CBrushTracker : public korva::ui::RectTracker {
 public:
     CBrushTracker();
@@ -82,6 +82,7 @@ public:
         const int margin = m_nZoomLevel == 0 ? 1 : 2;
         return {window.left, window.top, window.right - margin, window.bottom - margin};
     }
+    // The brush rectangle's outline and its eight handles (inverted: drawn twice, it is gone).
     void DrawBrushRect(korva::ui::Dc& dc, const korva::ui::Rect& r);
     // A zoom window's scales: the room they need beside the cell (cx) and below it (cy), and
     // their drawing. A zoomed diagonal cell's vertical scale is that of its histogram.
@@ -100,7 +101,10 @@ public:
     bool IsDiagonal(int colOffset, int rowOffset) const;
     bool GetBrushCell(int& col, int& row) const;
     korva::ui::Rect FitBrushToCell(const korva::ui::Rect& r);
-    void ApplyBrushRect();
+    // The brush step for the tracker's rectangle. A live step (during a drag) says nothing when
+    // the rectangle meets no cell it may brush and leaves the zoom and rotation windows for the
+    // step at the release.
+    void ApplyBrushRect(bool live = false);
     void StoreBrushInCell(const korva::ui::Rect& r, int colOffset, int rowOffset);
     korva::ui::Rect BrushFromUnits(int colOffset, int rowOffset) const;
     void ToggleBrush();
@@ -125,6 +129,9 @@ public:
 
     // Cell and data information (mat_plot_info.cpp).
     void OnCellInfo();
+    // C&ell Info, checked while the window is open: closes the open window, else as OnCellInfo
+    // (a double click in a cell only shows it).
+    void OnCellInfoCommand();
     void ComputeCellInfo(int column, int row);
     void ComputeCurrentCellInfo() { ComputeCellInfo(m_nCurCol, m_nCurRow); }
     void OnDataInfo();
@@ -318,11 +325,17 @@ public:
 private:
     void LayoutRecords();
     void FinishBrushPlacement(bool drawn);
+    // The end of a rubber band drawn while a brush was placed: a band of some size is the new
+    // brush; a click in another cell moves the brush there, centred on the click.
+    void FinishNewBrush(bool drawn, int x, int y);
     // The mouse's place in the status bar (HOR=, VER=) and, when nearest is set, the nearest case.
     void ShowPosition(int x, int y, bool nearest);
     enum class Tracking { kNone, kRubberBand, kBrush };
     Tracking tracking_ = Tracking::kNone;
     korva::ui::RectTracker rubberBand_;
+    // Of the press that started the drag: the brush then, and whether it was in another cell.
+    korva::ui::Rect pressBrush_;
+    bool pressInOtherCell_ = false;
 };
 
 }  // namespace korva::gui

@@ -108,7 +108,7 @@ void CMatPlotObject::OnToolsCommand(int id) {
         case ids::kBrushAppearance: OnBrushAppearance(); break;
         case ids::kHighlight: OnHighlight(); break;
         case ids::kZoom: OnZoom(); break;
-        case ids::kCellInfo: OnCellInfo(); break;
+        case ids::kCellInfo: OnCellInfoCommand(); break;
         case ids::kInfo: OnDataInfo(); break;
         case ids::kHistograms: OnHistograms(); break;
         case ids::kConfiguration: OnConfiguration(); break;

@@ -2,6 +2,7 @@
 // cases a brush drag takes in, what the mouse writes in the status bar, and the row labels whole.
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -148,6 +149,118 @@ TEST_F(SurveyMatrix, TheBrushsHandlesResizeItAndItsMiddleMovesIt) {
         }
         EXPECT_EQ(brushed, inside);
     }
+}
+
+// The cases of cell (col, row) whose pixels lie in r, and those the brush holds.
+std::pair<std::vector<int>, std::vector<int>> InsideAndBrushed(const CMatPlotObject& m, int col, int row, const ui::Rect& r) {
+    std::vector<int> inside, brushed;
+    const MatrixCells cells = m.Cells();
+    for (int i = 0; i < m.m_nCases; ++i) {
+        ui::Point p;
+        if (CasePixelInCell(cells, i, col, row, p) && ui::contains(r, p)) inside.push_back(i);
+        if (m.m_pBrushState[static_cast<size_t>(i)] == kBrushed) brushed.push_back(i);
+    }
+    return {inside, brushed};
+}
+
+// With a brush placed, a drag that starts outside it draws a new one, in its cell or in another;
+// a click in another cell moves the brush there, centred on the click, as large as it was.
+TEST_F(SurveyMatrix, ADragOutsideTheBrushDrawsANewOneAndAClickInAnotherCellMovesIt) {
+    Drag();
+    const ui::Rect first = m->m_rcBrush;
+    struct Row {
+        const char* label;
+        int col, row;
+        std::array<int, 4> drag;  // from and to, in the cell's coordinates
+    } rows[] = {
+        {"in the same cell, right of the brush", 1, 0, {63, 3, 88, 50}},
+        {"in another cell", 2, 1, {2, 2, 30, 40}},
+        {"back in the first cell, across the old place", 1, 0, {25, 20, 60, 45}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        const ui::Point c = CellCorner(r.col, r.row);
+        ASSERT_EQ(m->m_brushTracker.hit_test({c.x + r.drag[0], c.y + r.drag[1]}), ui::RectTracker::kHitNothing);
+        ui::drag(*View(), {c.x + r.drag[0], c.y + r.drag[1]}, {c.x + r.drag[2], c.y + r.drag[3]}, 4);
+        ui::process_events();
+        const ui::Rect want{c.x + r.drag[0], c.y + r.drag[1], c.x + r.drag[2], c.y + r.drag[3]};
+        EXPECT_EQ(m->m_rcBrush, want);
+        EXPECT_EQ(m->m_nBrushCol, r.col);
+        EXPECT_EQ(m->m_nBrushRow, r.row);
+        const auto [inside, brushed] = InsideAndBrushed(*m, r.col, r.row, want);
+        EXPECT_EQ(brushed, inside);
+        EXPECT_FALSE(inside.empty());
+    }
+    // A click in another cell: the same size, centred on the click.
+    const ui::Rect before = m->m_rcBrush;
+    const ui::Point c = CellCorner(2, 1);
+    ui::click_at(*View(), c.x + 70, c.y + 30);
+    ui::process_events();
+    EXPECT_EQ(m->m_rcBrush, (ui::Rect{c.x + 70 - before.width() / 2, c.y + 30 - before.height() / 2,
+                                      c.x + 70 + before.width() / 2, c.y + 30 + before.height() / 2}));
+    EXPECT_EQ(m->m_nBrushCol, 2);
+    const auto [inside, brushed] = InsideAndBrushed(*m, 2, 1, m->m_rcBrush);
+    EXPECT_EQ(brushed, inside);
+    EXPECT_FALSE(inside.empty());
+    EXPECT_NE(first, m->m_rcBrush);
+    EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
+}
+
+// The brush shows its outline and eight handles, squares just inside it at the corners and the
+// middles of the sides: drawing them once more (inverted) changes exactly those pixels.
+TEST_F(SurveyMatrix, TheBrushShowsItsOutlineAndEightHandles) {
+    Drag();
+    const ui::Dib shown = ui::grab_view(*View());
+    const ui::Rect r = m->m_rcBrush;
+    m->DrawBrushRect(View()->backing(), r);
+    View()->update();
+    const ui::Dib gone = ui::grab_view(*View());
+    const int s = m->m_brushTracker.handle_size;
+    std::set<std::pair<int, int>> want;
+    for (int x = r.left; x < r.right; ++x) want.insert({x, r.top}), want.insert({x, r.bottom - 1});
+    for (int y = r.top; y < r.bottom; ++y) want.insert({r.left, y}), want.insert({r.right - 1, y});
+    const int midX = r.left + 1 + (r.width() - 2 - s) / 2, midY = r.top + 1 + (r.height() - 2 - s) / 2;
+    const ui::Point handles[] = {{r.left + 1, r.top + 1},      {midX, r.top + 1},
+                                 {r.right - 1 - s, r.top + 1}, {r.right - 1 - s, midY},
+                                 {r.right - 1 - s, r.bottom - 1 - s}, {midX, r.bottom - 1 - s},
+                                 {r.left + 1, r.bottom - 1 - s}, {r.left + 1, midY}};
+    for (const ui::Point& h : handles)
+        for (int dy = 0; dy < s; ++dy)
+            for (int dx = 0; dx < s; ++dx) want.insert({h.x + dx, h.y + dy});
+    std::set<std::pair<int, int>> changed;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (shown.pixel(x, y) != gone.pixel(x, y)) changed.insert({x, y});
+    EXPECT_EQ(changed, want);
+}
+
+// While the brush is moved, before the button is let go, the cases inside it are brushed and
+// drawn in the brush colour, and those it left are not.
+TEST_F(SurveyMatrix, CasesRecolourDuringTheDragNotOnlyAtTheRelease) {
+    Drag();
+    const ui::Rect start = m->m_rcBrush;
+    const ui::Point from{(start.left + start.right) / 2, (start.top + start.bottom) / 2};
+    ui::press_at(*View(), from.x, from.y);
+    const int steps[][2] = {{12, 0}, {12, 8}, {-10, 10}};
+    const ColorRef brushColour = GetStdColor(11);
+    for (const auto& d : steps) {
+        ui::move_to(*View(), from.x + d[0], from.y + d[1], ui::kMkLButton);
+        ui::process_events();
+        const ui::Rect want{start.left + d[0], start.top + d[1], start.right + d[0], start.bottom + d[1]};
+        EXPECT_EQ(m->m_rcBrush, want);
+        const auto [inside, brushed] = InsideAndBrushed(*m, 1, 0, want);
+        EXPECT_EQ(brushed, inside) << d[0] << ", " << d[1];
+        const ui::Dib grab = ui::grab_view(*View());
+        const MatrixCells cells = m->Cells();
+        for (const int i : inside) {
+            ui::Point p;
+            ASSERT_TRUE(CasePixelInCell(cells, i, 2, 1, p));
+            const ui::Point corner = CellCorner(2, 1);
+            EXPECT_TRUE(Has(Around(grab, 2, 1, p.x - corner.x, p.y - corner.y), brushColour)) << "case " << i;
+        }
+    }
+    ui::release_at(*View(), from.x + steps[2][0], from.y + steps[2][1]);
+    ui::process_events();
 }
 
 // While the brush is dragged the status bar reads the mouse's place as it moves, as it does when

@@ -3,10 +3,12 @@
 // refusal with three variables, and one printed page; and of mtcars against grouped_mtcars.R:
 // by values the groups and labels are a variable's values (whole numbers with or without code
 // labels), and a variable with decimals asked by values is grouped by intervals.
+#include <algorithm>
 #include <filesystem>
 
 #include "gui/plotview/group_symbols_dialog.h"
 #include "gui/plotview/grouped_plot_dlg.h"
+#include "gui/plotview/mask_file.h"
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "gui/plotview/two_two_plots.h"
 #include "platform/ui/core/scroll_codes.h"
@@ -347,6 +349,71 @@ TEST_F(GroupedRun, ValuesWithFractionsAreProposedByIntervalsWhateverTheDictionar
     EXPECT_EQ(settings.columnsByValues, 0);
     EXPECT_EQ(settings.rowsByValues, 1);
     EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
+}
+
+}  // namespace
+}  // namespace korva::gui::testing
+
+namespace korva::gui::testing {
+namespace {
+
+#include "gui/plotview/testdata/uscrime_grouped_reference.inc"
+
+// R's UScrime (uscrime_grouped.R): rows PO1 and columns ED by 3 intervals each, X M and Y CRIME.
+// With the 16 southern states masked (a mask file applied), the cells count the 31 others, over
+// intervals of their own values, and the scales span their values: as the matrix shows them.
+class UscrimeGrouped : public GroupedRun {
+protected:
+    void SetUp() override {
+        for (const char* ext : {".dat", ".dic"})
+            fs::copy_file(std::string(PLOTVIEW_TESTDATA) + "/uscrime" + ext, dir.file(std::string("uscrime") + ext));
+        Start();
+        Open(dir.file("uscrime.dat"));
+        ASSERT_NE(Matrix(), nullptr);
+    }
+    CTwoTwoPlots* OpenByIntervals() {
+        std::vector<ui::ControlAction> actions = Variables(1, 2, 3, 4);
+        actions.push_back({gids::kColumnsByIntervals, K::Click, "", {}});
+        actions.push_back({gids::kRowsByIntervals, K::Click, "", {}});
+        return OpenGrouped(actions);
+    }
+    static std::vector<int> Counts(const CTwoTwoPlots& g) {
+        std::vector<int> counts(static_cast<size_t>(g.m_nRows * g.m_nColumns), 0);
+        for (const int cell : g.m_caseCell)
+            if (cell >= 0) ++counts.at(static_cast<size_t>(cell));
+        return counts;
+    }
+    const std::vector<uint8_t> south{USCRIME_SOUTH};
+};
+
+TEST_F(UscrimeGrouped, AllStatesShownCountAsInR) {
+    CTwoTwoPlots* g = OpenByIntervals();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(Counts(*g), (std::vector<int>{USCRIME_ALL_COUNTS}));
+}
+
+TEST_F(UscrimeGrouped, MaskedStatesAreInNoCellAndTheIntervalsAndScalesAreOfTheOthers) {
+    std::vector<uint8_t> shown(south.size()), entered(south.size(), 1);
+    for (size_t c = 0; c < south.size(); ++c) shown[c] = south[c] ? 0 : 1;
+    ASSERT_TRUE(WriteMaskFile(dir.file("uscrime.msk"), entered, shown));
+    Send(plotview_ids::kApplyMasking);
+    ASSERT_EQ(std::count(Matrix()->m_pCaseShown.begin(), Matrix()->m_pCaseShown.end(), 0), 16);
+    CTwoTwoPlots* g = OpenByIntervals();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(Counts(*g), (std::vector<int>{USCRIME_NORTH_COUNTS}));
+    int16_t lowX = kCodedRange, highX = 0, lowY = kCodedRange, highY = 0;
+    for (size_t c = 0; c < south.size(); ++c) {
+        if (south[c]) {
+            EXPECT_EQ(g->m_caseCell[c], -1) << c;
+            continue;
+        }
+        lowX = std::min(lowX, g->m_codesX[c]), highX = std::max(highX, g->m_codesX[c]);
+        lowY = std::min(lowY, g->m_codesY[c]), highY = std::max(highY, g->m_codesY[c]);
+    }
+    EXPECT_EQ(lowX, 0);
+    EXPECT_EQ(highX, kCodedRange);  // M reaches 177 in the south only, 152 in the north
+    EXPECT_EQ(lowY, 0);
+    EXPECT_EQ(highY, kCodedRange);
 }
 
 }  // namespace

@@ -338,3 +338,52 @@ TEST_F(PlotviewRun, TheHistogramLegendGivesSkewKurtAndStdAsTheReadmesRExpression
 
 }  // namespace
 }  // namespace korva::gui::testing
+
+namespace korva::gui::testing {
+namespace {
+
+#include "gui/plotview/testdata/centred_cell_info.inc"
+
+// Centred data (centred_cell_info.R): the means are those of the file's decimals, 0 where they
+// sum to 0, not the single-precision rounding of each value summed; the rest as R gives it.
+TEST_F(PlotviewRun, CellInfoMeansOfCentredDataAreThoseOfTheFilesDecimals) {
+    Start();
+    Open(std::string(PLOTVIEW_TESTDATA) + "/centred.dat");
+    CMatPlotObject* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    m->m_nCurCol = 0;
+    m->m_nCurRow = 1;
+    Send(plotview_ids::kCellInfo);
+    ASSERT_NE(m->m_pCellInfoWnd, nullptr);
+    const auto& v = m->m_pCellInfoWnd->values;
+    EXPECT_EQ((std::vector<std::string>{v[1], v[2], v[3], v[5], v[6], v[7], v[8], v[9], v[10]}), kRefCentredCellInfo);
+}
+
+// C&ell Info, checked while the window is open, closes it; again, it opens it with fresh lines.
+TEST_F(SurveyRun, CellInfoFromTheMenuClosesTheOpenWindowAndOpensItAgain) {
+    m->m_nCurCol = kAge;
+    m->m_nCurRow = kIncome;
+    Send(plotview_ids::kCellInfo);
+    ASSERT_TRUE(m->CellInfoShown());
+    Send(plotview_ids::kCellInfo);
+    EXPECT_FALSE(m->CellInfoShown());
+    EXPECT_FALSE(app.Frame().command_state(plotview_ids::kCellInfo).checked);
+    m->m_nCurCol = 0;
+    m->m_nCurRow = 1;
+    Send(plotview_ids::kCellInfo);
+    ASSERT_TRUE(m->CellInfoShown());
+    EXPECT_EQ(m->m_pCellInfoWnd->values[0], "HOUSEHOLD");
+    // A double click in a cell shows it, never closes it.
+    const ui::Point c = CellProbe{m}.Corner(0, 1);
+    ui::double_click_at(*View(), c.x + 3, c.y + 3);
+    ui::process_events();
+    EXPECT_TRUE(m->CellInfoShown());
+    // Minimised, the command brings it back.
+    m->m_pCellInfoWnd->minimize();
+    Send(plotview_ids::kCellInfo);
+    EXPECT_TRUE(m->CellInfoShown());
+    EXPECT_FALSE(m->m_pCellInfoWnd->minimized());
+}
+
+}  // namespace
+}  // namespace korva::gui::testing

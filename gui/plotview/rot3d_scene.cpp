@@ -43,7 +43,7 @@ void C3DRotView::Draw3DScene(ui::Dc& target, const ui::Rect& rect, int code) {
     CVplotsDoc& doc = Doc();
     const CMatPlotObject* matrix = doc.FindMatrixByZoomLevel(0);
     const size_t n = static_cast<size_t>(PointCount());
-    const uint8_t* mask = doc.RotationMask();
+    const uint8_t* mask = doc.ShownCaseFlags();
     const uint8_t* brush = matrix && matrix->m_pBrushState.size() >= n ? matrix->m_pBrushState.data() : nullptr;
 
     double step = 0;

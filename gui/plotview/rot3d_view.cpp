@@ -103,7 +103,7 @@ void C3DRotView::LoadCoordinates() {
     m_z.assign(n, kRotMissing);
     m_means = {};
     if (n == 0) return;
-    const uint8_t* mask = doc.RotationMask();
+    const uint8_t* mask = doc.ShownCaseFlags();
     std::array<const int16_t*, 3> codes{};
     for (size_t k = 0; k < 3; ++k) {
         const int var = doc.m_n3DVars[k];

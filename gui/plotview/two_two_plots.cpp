@@ -60,29 +60,34 @@ void CTwoTwoPlots::Prepare() {
     const int n = set.GetCaseCount();
     m_caseColors.assign(static_cast<size_t>(n), 0);
     m_caseSymbols.assign(static_cast<size_t>(n), 2);
-    // Codes of one scatter variable over all cases: a variable with no valid value has missing
-    // codes only (its range is not read from an empty list).
+    // Masked cases are left out as the matrix leaves them out: of the cells, the groups'
+    // intervals and the scales.
+    const uint8_t* shown = doc.ShownCaseFlags();
+    auto isShown = [shown](int c) { return !shown || shown[c] != 0; };
+    // Codes of one scatter variable over the cases shown: a variable with no valid value there
+    // has missing codes only (its range is not read from an empty list).
     auto code = [&](int var, std::vector<int16_t>& out, float& lo, float& hi) {
         out.assign(static_cast<size_t>(n), kMissingPosition);
         std::vector<float> valid;
         for (int c = 0; c < n; ++c) {
             const double x = set.GetValue(c, var);
-            if (IsTableValid(x)) valid.push_back(static_cast<float>(x));
+            if (isShown(c) && IsTableValid(x)) valid.push_back(static_cast<float>(x));
         }
         if (valid.empty()) return;
         std::sort(valid.begin(), valid.end());
         lo = valid.front(), hi = valid.back();
         for (int c = 0; c < n; ++c) {
             const double x = set.GetValue(c, var);
-            if (!IsTableValid(x)) continue;
+            if (!isShown(c) || !IsTableValid(x)) continue;
             out[static_cast<size_t>(c)] =
                 hi - lo > 0 ? static_cast<int16_t>((x - lo) / (hi - lo) * 32600 + 0.5) : static_cast<int16_t>(16300);
         }
     };
     code(m_nXVar, m_codesX, m_minX, m_maxX);
     code(m_nYVar, m_codesY, m_minY, m_maxY);
-    CVplotsDoc::MakeGroupCuts(set, 0, nullptr, m_nColumnVar, m_nRowVar, m_nColumns, m_nRows, m_caseCell,
-                              s.columnsByValues, s.rowsByValues);
+    // The flags are 1 for a case shown.
+    CVplotsDoc::MakeGroupCuts(set, 1, shown, m_nColumnVar, m_nRowVar, m_nColumns, m_nRows, m_caseCell, s.columnsByValues,
+                              s.rowsByValues);
     auto labels = [&](int var, int count, const char* prefix, bool byValues, std::vector<std::string>& out) {
         out.clear();
         const bool categories = byValues && set.GetScale(var) >= 2;

@@ -88,8 +88,9 @@ public:
                              int& columns, int& rows, std::vector<int>& cell, int columnsByValues, int rowsByValues);
     // The rotation and companion windows go with the main matrix window, whose data they show.
     void CloseRotationWithoutMatrix();
-    // Per case, 0: masked; the main matrix window's flags, else the document's own.
-    const uint8_t* RotationMask() const;
+    // Per case, 0: masked; the main matrix window's flags, else the document's own (nothing
+    // when there are none: every case is shown). The rotation and the grouped plot show these.
+    const uint8_t* ShownCaseFlags() const;
 
     std::string GetDataFileName() const { return m_strDataFile; }
     int GetCodeCount(int var) const { return m_dataSet->GetScale(var); }

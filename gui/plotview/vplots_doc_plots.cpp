@@ -48,7 +48,7 @@ bool CVplotsDoc::RotationAxesHaveValues() {
     return true;
 }
 
-const uint8_t* CVplotsDoc::RotationMask() const {
+const uint8_t* CVplotsDoc::ShownCaseFlags() const {
     if (const CMatPlotObject* matrix = FindMatrixByZoomLevel(0))
         if (matrix->m_pCaseShown.size() >= static_cast<size_t>(m_nCases)) return matrix->m_pCaseShown.data();
     return m_pCaseShown.size() >= static_cast<size_t>(m_nCases) ? m_pCaseShown.data() : nullptr;

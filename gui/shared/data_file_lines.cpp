@@ -35,6 +35,8 @@ FileLines::FileLines(FileText text) {
 
 bool FileLines::CutShort() const { return storage_ && storage_->text.CutShort(); }
 
+bool FileLines::ChangedSinceOpened() const { return storage_ && storage_->text.ChangedSinceOpened(); }
+
 TextFault FileLines::Fault(size_t maxLine) const {
     TextFault first;
     auto take = [&first](const TextFault& f) {

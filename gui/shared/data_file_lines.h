@@ -35,6 +35,8 @@ public:
     int64_t LinesAfterEndMark() const { return linesAfterMark_; }
     // Whether the file was cut short while its lines were looked at (FileText::CutShort).
     bool CutShort() const;
+    // Whether the file is no longer as it was when its lines were taken (FileText::ChangedSinceOpened).
+    bool ChangedSinceOpened() const;
 
 private:
     // The text and the widened copies of its lines that held tabs, which the lines view; shared,

@@ -588,11 +588,15 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
     file.badFields += tally.badFields;
     const int kept = static_cast<int>(tally.kept);
     file.dataOpen = false;
-    // A file cut short by another program while it was read gave zeros for what it lost.
+    // A file cut short by another program while it was read gave zeros for what it lost; one
+    // written or replaced after it was opened (while "Selection of variables" was shown, say)
+    // gave values of another file, or a mixture, in the fields its lines were split for.
     const bool cutShort = file.dataLines.CutShort();
+    const bool changed = !cutShort && file.dataLines.ChangedSinceOpened();
     file.dataLines = FileLines();
-    if (cutShort) {
-        ShowMessage(ui, string_ids::kDataRefused, file.dataPath, ui.Strings().load(string_ids::kFileCutShort));
+    if (cutShort || changed) {
+        ShowMessage(ui, string_ids::kDataRefused, file.dataPath,
+                    ui.Strings().load(cutShort ? string_ids::kFileCutShort : string_ids::kFileChanged));
         return {};
     }
     TellFieldFaults(ui, file.dataPath, string_ids::kBadFieldCases, string_ids::kBadFieldCase, tally.bad);

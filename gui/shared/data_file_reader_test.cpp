@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -694,6 +698,74 @@ TEST_F(ReaderFailures, AFileCutShortWhileReadIsRefused) {
     EXPECT_EQ(ui.boxes, std::vector<std::string>{"The data file " + file.dataPath +
                                                  " cannot be read:\nanother program cut it short while it was read; "
                                                  "open it again once it is written whole"});
+}
+
+// A data file that another program writes or replaces while "Selection of variables" is shown
+// is refused at the read, never read with the other file's values or one column off; a small
+// file (read whole at the open) and a large one (looked at in place) alike.
+TEST_F(ReaderFailures, AFileChangedBetweenTheOpenAndTheReadIsRefused) {
+    struct Change {
+        const char* label;
+        std::function<void(const std::string& path, const std::string& text)> apply;
+    };
+    const auto writeInPlace = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;  // the same inode, as cp does
+    };
+    const Change changes[] = {
+        {"the same size, other values",
+         [&](const std::string& p, const std::string& t) { writeInPlace(p, std::string(t).replace(0, 4, "9876")); }},
+        {"one byte more at the start", [&](const std::string& p, const std::string& t) { writeInPlace(p, " " + t); }},
+        {"another file renamed over it",
+         [](const std::string& p, const std::string& t) {
+             const std::string other = p + ".new";
+             std::ofstream(other, std::ios::binary) << std::string(t).replace(0, 4, "5555");
+             std::filesystem::rename(other, p);
+         }},
+        {"the same bytes with the old write time",
+         [&](const std::string& p, const std::string& t) {
+             const auto written = std::filesystem::last_write_time(p);
+             writeInPlace(p, t);
+             std::filesystem::last_write_time(p, written);  // the change time still tells it
+         }},
+        {"removed", [](const std::string& p, const std::string&) { std::filesystem::remove(p); }},
+    };
+    const int sizes[] = {3, (16 << 20) / 5 + 1};  // cases of 5 bytes: read whole, and past the size mapped
+    dir.write("c.dic", "   3   1   1   1   1\n" + TRecord(1, "A", "1", 4));
+    for (const int cases : sizes) {
+        std::string text;
+        text.reserve(static_cast<size_t>(cases) * 5);
+        for (int c = 0; c < cases; ++c) text += "1234\n";
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.label) + ", cases " + std::to_string(cases));
+            const std::string data = dir.write("c.dat", text);
+            RecordingReaderUi one;
+            one.select = [&](VariableSelection& s) {
+                SelectAll(2)(s);
+                // File times move by the system clock's ticks: the change comes a few later.
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                change.apply(data, text);
+                return true;
+            };
+            std::string path = data;
+            int first = 0;
+            LoadedDataSet loaded;
+            EXPECT_EQ(LoadDataSet(one, path, first, loaded), kOpenFileError);
+            EXPECT_TRUE(loaded.matrix.empty());
+            EXPECT_EQ(one.boxes, std::vector<std::string>{"The data file " + data +
+                                                          " cannot be read:\nanother program changed or replaced it after it "
+                                                          "was opened; open it again to read it as it is now"});
+        }
+        // Left as it was, the file is read.
+        const std::string data = dir.write("c.dat", text);
+        RecordingReaderUi kept;
+        kept.select = SelectAll(2);
+        std::string path = data;
+        int first = 0;
+        LoadedDataSet loaded;
+        ASSERT_EQ(LoadDataSet(kept, path, first, loaded), kOpenOk) << ::testing::PrintToString(kept.boxes);
+        EXPECT_EQ(loaded.matrix.size(), static_cast<size_t>(cases));
+        EXPECT_TRUE(kept.boxes.empty()) << ::testing::PrintToString(kept.boxes);
+    }
 }
 
 TEST_F(ReaderFailures, TheFileDialogProposesTheDataDirectoryAndCancelGivesSeven) {

@@ -14,20 +14,38 @@ namespace {
 constexpr off_t kMappedSize = off_t{16} << 20;
 }  // namespace
 
+bool FileText::ChangedSinceOpened() const {
+    if (!opened_) return false;
+    const std::optional<FileState> now = CurrentFileState(hostPath_);
+    return !now || *now != *opened_;
+}
+
 std::optional<FileText> ReadFileText(const std::string& name, int* error) {
     const std::string path = MapHostPath(name);
+    // The state of a plain file (a pipe or a device has none that tells a change), taken before
+    // any byte is read: a change during the read shows as well.
+    std::optional<FileState> opened;
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         struct stat status {};
         std::unique_ptr<MappedFile> mapped;
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= kMappedSize)
-            mapped = MappedFile::map(fd, static_cast<size_t>(status.st_size));
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+            opened = FileState::Of(status);
+            if (status.st_size >= kMappedSize)
+                mapped = MappedFile::map(fd, static_cast<size_t>(status.st_size));
+        }
         ::close(fd);  // a mapping keeps the file's bytes
-        if (mapped) return FileText(std::move(mapped));
+        if (mapped) {
+            FileText text(std::move(mapped));
+            text.SetOrigin(path, *opened);
+            return text;
+        }
     }
     // Any other file, and a failure with the system's reason, as a file read whole.
-    std::optional<std::string> text = ReadWholeFile(name, error);
-    if (!text) return std::nullopt;
-    return FileText(std::move(*text));
+    std::optional<std::string> whole = ReadWholeFile(name, error);
+    if (!whole) return std::nullopt;
+    FileText text(std::move(*whole));
+    if (opened) text.SetOrigin(path, *opened);
+    return text;
 }
 
 }  // namespace korva::gui

@@ -1,5 +1,7 @@
 // A data file's text for the reader, which looks at it while the file is opened: a large file
-// mapped (not copied into fresh memory, which costs more than reading it), a smaller one read.
+// mapped (not copied into fresh memory, which costs more than reading it), a smaller one read;
+// with the file's state when it was opened, so that a file another program changed since (its
+// values then not those the reader looked at, or a mixture) can be told.
 #pragma once
 
 #include <memory>
@@ -7,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/shared/file_state.h"
 #include "platform/mapped_file.h"
 
 namespace korva::gui {
@@ -20,10 +23,20 @@ public:
     std::string_view view() const { return mapped_ ? mapped_->bytes() : std::string_view(text_); }
     // Whether the file was cut short while it was looked at: what was read is not the file.
     bool CutShort() const { return mapped_ && mapped_->cut_short(); }
+    // Whether the file is no longer as it was opened (written, replaced or removed since); false
+    // for a text not read from a file or whose state the system did not tell.
+    bool ChangedSinceOpened() const;
+    // The host path and state of the file the text was read from.
+    void SetOrigin(std::string hostPath, FileState opened) {
+        hostPath_ = std::move(hostPath);
+        opened_ = opened;
+    }
 
 private:
     std::string text_;
     std::unique_ptr<MappedFile> mapped_;
+    std::string hostPath_;
+    std::optional<FileState> opened_;
 };
 
 // The whole file, or nothing when it cannot be opened or read; error then receives the

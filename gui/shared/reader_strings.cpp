@@ -25,6 +25,8 @@ void AddReaderStrings(korva::ui::StringTable& strings) {
     strings.set(kLongLine, "line %1 is longer than the record of %2 columns");
     strings.set(kDataRefused, "The data file %1 cannot be read:\n%2");
     strings.set(kFileCutShort, "another program cut it short while it was read; open it again once it is written whole");
+    strings.set(kFileChanged,
+                "another program changed or replaced it after it was opened; open it again to read it as it is now");
     strings.set(kCannotOpenFile, "Cannot open %1:\n%2");
     strings.set(kDictionaryNotFound, "Dictionary %1 not found.\nPlease choose a dictionary in the next dialog");
     strings.set(kDataWarning, "The data file %1:\n%2");

@@ -105,6 +105,7 @@ inline constexpr int kDictWidthReadAsOne = 10116;  // %1 the record, %2 the vari
 inline constexpr int kDictFieldsOverlap = 10117;   // %1 the pairs of variables
 inline constexpr int kDictNumberBelowOne = 10118;  // %1 the record, %2 the variable
 inline constexpr int kFileCutShort = 10119;        // the detail of kDataRefused
+inline constexpr int kFileChanged = 10120;         // the same
 inline constexpr int kNoVariablesChosen = 10423;
 inline constexpr int kNoIdChosen = 10424;
 inline constexpr int kMemoryError = 61706;

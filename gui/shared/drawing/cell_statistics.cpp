@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gui/shared/decimal_mean.h"
 #include "gui/shared/drawing/scatter_cells.h"
 
 namespace korva::gui {
@@ -104,14 +105,15 @@ std::vector<std::string> ComputeCellStatisticsOfValues(int n, int columnVar, int
     const std::int16_t* y = positions[rowVar];
     const auto paired = [&](std::size_t i) { return cases[i] && x[i] >= 0 && y[i] >= 0; };
     scatter::PositionMoments d;
-    double sumX = 0, sumY = 0;
+    // The table's values are single precision: the means are of the decimals they stand for.
+    DecimalMean sumX, sumY;
     for (std::size_t i = 0; i < cases.size(); ++i)
         if (paired(i)) {
-            sumX += value(static_cast<int>(i), columnVar);
-            sumY += value(static_cast<int>(i), rowVar);
+            sumX.Add(static_cast<float>(value(static_cast<int>(i), columnVar)));
+            sumY.Add(static_cast<float>(value(static_cast<int>(i), rowVar)));
             ++d.count;
         }
-    if (d.count >= 1) d.meanX = sumX / d.count, d.meanY = sumY / d.count;
+    if (d.count >= 1) d.meanX = sumX.Mean(), d.meanY = sumY.Mean();
     if (d.count >= 2) {
         double xx = 0, yy = 0, xy = 0;
         for (std::size_t i = 0; i < cases.size(); ++i)

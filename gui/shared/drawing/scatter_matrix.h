@@ -96,6 +96,8 @@ std::vector<std::string> ComputeCellStatistics(int n, int columnVar, int rowVar,
                                                std::span<const std::uint8_t> active, bool turning);
 // The same (without the turning period) from the data's own values, value(case, variable), over
 // the cases the positions show: the plotted positions round each value to a 32600th of its range.
+// The values are the table's single-precision ones; the means are of the decimals they stand
+// for (DecimalMean).
 std::vector<std::string> ComputeCellStatisticsOfValues(int n, int columnVar, int rowVar,
                                                        const std::int16_t* const* positions,
                                                        std::span<const std::uint8_t> active,

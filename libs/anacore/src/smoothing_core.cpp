@@ -1,5 +1,8 @@
 // Core of the nonparametric smoothers (FunregIn): the least-squares line over all points and
-// the k-nearest-neighbour windows in x order, with window sums updated as the window moves.
+// the k-nearest-neighbour windows in x order. Points of equal x are one place of the order: their
+// window reaches k positions below the first of them and above the last, widened to whole
+// groups of equal x at both ends, and they share one fit (the mean of theirs), so that the
+// curve does not depend on the order in which equal x were stored.
 #include <algorithm>
 
 #include "anacore/columns.h"
@@ -14,7 +17,7 @@ constexpr int kMaxPoints = ANACORE_SMOOTHING_MAX_POINTS;
 constexpr double kFlatWindow = 1e-9;
 enum Smoother { kLinear = 0, kMean = 1, kMedian = 2, kSmoothers = 3 };
 
-// Sums of a window of sorted positions.
+// Running sums over the sorted positions: the window [lo, hi] is sums[hi + 1] - sums[lo].
 struct WindowSums {
     long double y = 0, x = 0, xx = 0, xy = 0;
     void add(double yi, double xi, int sign) {
@@ -23,6 +26,7 @@ struct WindowSums {
         xx += sign * xi * xi;
         xy += sign * xi * yi;
     }
+    WindowSums minus(const WindowSums& o) const { return {y - o.y, x - o.x, xx - o.xx, xy - o.xy}; }
 };
 
 void fit_line(int n, const float* y, const float* x, const int* order, RegressionLine& line) {
@@ -66,8 +70,11 @@ ANACORE_API double ANACORE_CALL FunregIn(int n, const float* y, const float* x, 
     const bool leave_out = ownPoint == 0 && (chosen[kLinear] || chosen[kMean]);
     // Leaving the point out of a one-point window leaves nothing to fit it with.
     if (smoothing && leave_out && k < 1) return kFailure;
-    auto window = work_array<float>(2 * k + 3);
-    if (!window) return kFailure;
+    // Widened to whole groups of equal x, a window may hold every point.
+    auto window = work_array<float>(n);
+    auto prefix = work_array<WindowSums>(n + 1);
+    auto groupStart = work_array<int>(n), groupEnd = work_array<int>(n);
+    if (!window || !prefix || !groupStart || !groupEnd) return kFailure;
 
     if (global == 1) fit_line(n, y, x, order, *line);
     long double sy = 0, syy = 0;
@@ -81,34 +88,48 @@ ANACORE_API double ANACORE_CALL FunregIn(int n, const float* y, const float* x, 
     if (smoothing) {
         int block[kSmoothers], blocks = 0;
         for (int s = 0; s < kSmoothers; ++s) block[s] = chosen[s] ? blocks++ : -1;
-        WindowSums sums;
-        for (int i = 0; i <= std::min(k, n - 1); ++i) sums.add(y[order[i]], x[i], 1);
         for (int i = 0; i < n; ++i) {
-            if (i > 0) {
-                if (i + k < n) sums.add(y[order[i + k]], x[i + k], 1);
-                if (i - k - 1 >= 0) sums.add(y[order[i - k - 1]], x[i - k - 1], -1);
-            }
-            const int lo = std::max(0, i - k), hi = std::min(n - 1, i + k), m = hi - lo + 1;
-            const double yi = y[order[i]], xi = x[i];
+            prefix[i + 1] = prefix[i];
+            prefix[i + 1].add(y[order[i]], x[i], 1);
+        }
+        // The first and last position of each group of equal x.
+        for (int i = 0; i < n; ++i) groupStart[i] = i > 0 && x[i] == x[i - 1] ? groupStart[i - 1] : i;
+        for (int i = n - 1; i >= 0; --i) groupEnd[i] = i < n - 1 && x[i] == x[i + 1] ? groupEnd[i + 1] : i;
+        for (int first = 0; first < n; first = groupEnd[first] + 1) {
+            const int last = groupEnd[first];
+            const int lo = groupStart[std::max(0, first - k)], hi = groupEnd[std::min(n - 1, last + k)];
+            const int m = hi - lo + 1;
+            const WindowSums sums = prefix[hi + 1].minus(prefix[lo]);
             const long double w = leave_out ? 1.0L / (m - 1) : 1.0L / m;
-            WindowSums own = sums;
-            if (ownPoint == 0) own.add(yi, xi, -1);
-            double fit[kSmoothers] = {0, 0, 0};
-            if (chosen[kLinear]) {
-                const long double mx = w * own.x, my = w * own.y;
-                const long double cxy = own.xy - own.x * my, cxx = own.xx - own.x * mx;
-                const long double slope = cxx > kFlatWindow ? cxy / cxx : 0;
-                fit[kLinear] = static_cast<double>(my + slope * (xi - mx));
-            }
-            if (chosen[kMean]) fit[kMean] = static_cast<double>(w * own.y);
+            double shared[kSmoothers] = {0, 0, 0};
             if (chosen[kMedian]) {
                 for (int j = lo; j <= hi; ++j) window[j - lo] = y[order[j]];
-                fit[kMedian] = median_of_window(m, window.get());
+                shared[kMedian] = median_of_window(m, window.get());
             }
-            for (int s = 0; s < kSmoothers; ++s) {
-                if (!chosen[s]) continue;
-                fits[static_cast<long>(block[s]) * n + order[i]] = static_cast<float>(fit[s]);
-                sse[s] += (fit[s] - yi) * (fit[s] - yi);
+            // The fits of the group's points, each without its own terms when asked, averaged.
+            for (int i = first; i <= last; ++i) {
+                const double yi = y[order[i]], xi = x[i];
+                WindowSums own = sums;
+                if (ownPoint == 0) own.add(yi, xi, -1);
+                if (chosen[kLinear]) {
+                    const long double mx = w * own.x, my = w * own.y;
+                    const long double cxy = own.xy - own.x * my, cxx = own.xx - own.x * mx;
+                    const long double slope = cxx > kFlatWindow ? cxy / cxx : 0;
+                    shared[kLinear] += static_cast<double>(my + slope * (xi - mx));
+                }
+                if (chosen[kMean]) shared[kMean] += static_cast<double>(w * own.y);
+            }
+            const int members = last - first + 1;
+            shared[kLinear] /= members;
+            shared[kMean] /= members;
+            for (int i = first; i <= last; ++i) {
+                const double yi = y[order[i]];
+                for (int s = 0; s < kSmoothers; ++s) {
+                    if (!chosen[s]) continue;
+                    const float fit = static_cast<float>(shared[s]);
+                    fits[static_cast<long>(block[s]) * n + order[i]] = fit;
+                    sse[s] += (fit - yi) * (fit - yi);
+                }
             }
         }
     }

@@ -10,41 +10,51 @@
 
 #include "anacore32.h"
 #include "libs/anacore/src/test_support.h"
+#include "libs/anacore/testdata/smoothing_ties_ref.inc"
 #include "libs/anacore/testdata/statistics_ref.inc"
 
 using namespace anacore_test;
 
 namespace {
 
-// Fits of one smoother (0 linear, 1 mean, 2 median) at every sorted position, by definition.
+// Fits of one smoother (0 linear, 1 mean, 2 median) at every sorted position, by definition:
+// points of equal x share the window from k positions below the first of them to k above the
+// last, widened to whole groups of equal x, and the mean of their fits.
 std::vector<double> direct_fits(const std::vector<float>& ys, const std::vector<float>& x, int k,
                                 int smoother, bool own) {
     const int n = static_cast<int>(x.size());
+    auto first_of = [&](int i) { return static_cast<int>(std::find(x.begin(), x.end(), x[i]) - x.begin()); };
+    auto last_of = [&](int i) { return static_cast<int>(x.rend() - std::find(x.rbegin(), x.rend(), x[i])) - 1; };
     std::vector<double> fits(n);
     for (int i = 0; i < n; ++i) {
-        std::vector<double> wx, wy;
-        for (int j = std::max(0, i - k); j <= std::min(n - 1, i + k); ++j) {
-            if (smoother != 2 && !own && j == i) continue;
-            wx.push_back(x[j]);
-            wy.push_back(ys[j]);
-        }
-        const double m = static_cast<double>(wx.size());
-        const double mx = std::accumulate(wx.begin(), wx.end(), 0.0) / m;
-        const double my = std::accumulate(wy.begin(), wy.end(), 0.0) / m;
-        if (smoother == 1) {
-            fits[i] = my;
-        } else if (smoother == 0) {
-            double sxy = 0, sxx = 0;
-            for (size_t j = 0; j < wx.size(); ++j) {
-                sxy += (wx[j] - mx) * (wy[j] - my);
-                sxx += (wx[j] - mx) * (wx[j] - mx);
+        const int lo = first_of(std::max(0, first_of(i) - k)), hi = last_of(std::min(n - 1, last_of(i) + k));
+        double sum = 0;
+        for (int p = first_of(i); p <= last_of(i); ++p) {
+            std::vector<double> wx, wy;
+            for (int j = lo; j <= hi; ++j) {
+                if (smoother != 2 && !own && j == p) continue;
+                wx.push_back(x[j]);
+                wy.push_back(ys[j]);
             }
-            fits[i] = my + (sxx > 1e-9 ? sxy / sxx : 0) * (x[i] - mx);
-        } else {
-            std::sort(wy.begin(), wy.end());
-            const size_t c = wy.size();
-            fits[i] = c % 2 ? wy[c / 2] : (wy[c / 2 - 1] + wy[c / 2]) / 2;
+            const double m = static_cast<double>(wx.size());
+            const double mx = std::accumulate(wx.begin(), wx.end(), 0.0) / m;
+            const double my = std::accumulate(wy.begin(), wy.end(), 0.0) / m;
+            if (smoother == 1) {
+                sum += my;
+            } else if (smoother == 0) {
+                double sxy = 0, sxx = 0;
+                for (size_t j = 0; j < wx.size(); ++j) {
+                    sxy += (wx[j] - mx) * (wy[j] - my);
+                    sxx += (wx[j] - mx) * (wx[j] - mx);
+                }
+                sum += my + (sxx > 1e-9 ? sxy / sxx : 0) * (x[p] - mx);
+            } else {
+                std::sort(wy.begin(), wy.end());
+                const size_t c = wy.size();
+                sum += c % 2 ? wy[c / 2] : (wy[c / 2 - 1] + wy[c / 2]) / 2;
+            }
         }
+        fits[i] = sum / (last_of(i) - first_of(i) + 1);
     }
     return fits;
 }
@@ -224,6 +234,40 @@ TEST(LineEstimation, SelectsShownPointsAndSmooths) {
     EXPECT_NEAR(line.slope, sxy / sxx, 1e-5);
     EXPECT_NEAR(line.intercept, my - sxy / sxx * mx, 1e-2);
     EXPECT_GT(goodness[0], 0.5);
+}
+
+// R's Indometh, x the subject: points of equal x get one value of each smoother, R's, whatever
+// the order in which the cases come (as stored, reversed, or the subjects' samples interleaved).
+TEST(LineEstimation, EqualXGetOneValueWhateverTheirOrder) {
+    const int n = static_cast<int>(std::size(kTiesX));
+    std::vector<int> cases(n);
+    std::iota(cases.begin(), cases.end(), 0);
+    std::vector<int> reversed(cases.rbegin(), cases.rend()), interleaved;
+    for (int j = 0; j < 11; ++j)
+        for (int s = 0; s < 6; ++s) interleaved.push_back(s * 11 + (s % 2 ? 10 - j : j));
+    const int* ref[3] = {kTiesLinear, kTiesMean, kTiesMedian};
+    for (const std::vector<int>* arrangement : {&cases, &reversed, &interleaved}) {
+        std::vector<int16_t> xs, ys;
+        for (const int c : *arrangement) {
+            xs.push_back(static_cast<int16_t>(kTiesX[c]));
+            ys.push_back(static_cast<int16_t>(kTiesY[c]));
+        }
+        std::vector<int16_t> sorted(n), curves(3 * n);
+        SmootherSelection all = {1, 1, 1};
+        float goodness[3];
+        RegressionLine line{};
+        int used = 0;
+        ASSERT_GE(LineEstimation(n, &used, xs.data(), ys.data(), nullptr, kTiesNeighbours, 0, sorted.data(),
+                                 curves.data(), 3, 0, &all, goodness, &line, 1, 0),
+                  0);
+        ASSERT_EQ(used, n);
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i < n; ++i) {
+                const int group = sorted[i] / 6520;  // the subjects' codes are 6520 apart
+                EXPECT_NEAR(curves[s * n + i], ref[s][group], s == 0 ? 1 : 0)
+                    << "smoother " << s << " at " << i << " (subject " << group + 1 << ")";
+            }
+    }
 }
 
 TEST(Pvreg2, FlatAndJitterFreeReplicates) {
