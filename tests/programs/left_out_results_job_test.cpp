@@ -44,6 +44,11 @@ std::string case_line(int a, int b, int y) {
     return line;
 }
 
+// Three cases of Y 10, 20 and 30, the first two with B = 1.
+std::vector<std::string> three_cases() {
+    return {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)};
+}
+
 // 1101 distinct codes of V1 each with two codes of V2: 2202 keys, two more than a table holds.
 std::vector<std::string> many_keys_data() {
     std::vector<std::string> data;
@@ -169,29 +174,27 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
          0},
         {"QUANTILE: three cases for four parts",
          two_codes_dictionary(),
-         {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)},
+         three_cases(),
          {"$RUN QUANTILE", "$SETUP", "PARTS", "MDVA=NONE", "QUANTILE", "VAR=3 N=4", "VAR=3 N=2"},
          {message_line(msg::kQntTooFewCases), message_line(msg::kQntNtiles, {2, 3}),
           step_failed("QUANTILE")},
          16},
         {"QUANTILE: three cases for three parts",
          two_codes_dictionary(),
-         {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)},
+         three_cases(),
          {"$RUN QUANTILE", "$SETUP", "PARTS", "MDVA=NONE", "QUANTILE", "VAR=3 N=3"},
          {message_line(msg::kQntNtiles, {3, 3}), step_ended("QUANTILE")},
          0},
         {"QUANTILE: a filter without a label among the local filters",
          two_codes_dictionary(),
-         {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)},
-         {"$RUN QUANTILE", "$SETUP", "PARTS", "MDVA=NONE", "INCLUDE V2=1", "QUANTILE",
-          "VAR=3 N=2"},
+         three_cases(),
+         {"$RUN QUANTILE", "$SETUP", "PARTS", "MDVA=NONE", "INCLUDE V2=1", "QUANTILE", "VAR=3 N=2"},
          {message_line(msg::kQntFilterNoLabel), step_failed("QUANTILE")},
          16},
         {"QUANTILE: the filter before the title",
          two_codes_dictionary(),
-         {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)},
-         {"$RUN QUANTILE", "$SETUP", "INCLUDE V2=1", "PARTS", "MDVA=NONE", "QUANTILE",
-          "VAR=3 N=2"},
+         three_cases(),
+         {"$RUN QUANTILE", "$SETUP", "INCLUDE V2=1", "PARTS", "MDVA=NONE", "QUANTILE", "VAR=3 N=2"},
          {message_line(msg::kQntNtiles, {2, 3}), step_ended("QUANTILE")},
          0},
         {"SCAT: a plot whose filter keeps no case",
@@ -251,7 +254,7 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
          16},
         {"ONEWAY: groups of a single case only",
          two_codes_dictionary(),
-         {case_line(1, 1, 10), case_line(2, 1, 20), case_line(3, 2, 30)},
+         three_cases(),
          {"$RUN ONEWAY", "$SETUP", "SINGLE CASES", "INFI=IN", "CONV=(1) DEPV=(3)"},
          {message_line(msg::kOneSingleCaseGroups, {3}), message_line(msg::kOneOneGroup),
           step_failed("ONEWAY")},

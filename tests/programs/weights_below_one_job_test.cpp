@@ -41,17 +41,24 @@ std::vector<std::string> six_cases() {
     return data;
 }
 
-class WeightsBelowOneJob : public InputDatasetJob {};
-
-TEST_F(WeightsBelowOneJob, PearsonCountsCasesNotWeights) {
+// The listing of a step of program with this statement, weighted by W1 (0.65) and by W2 (6.5).
+std::vector<Listing> weighted_runs(const std::string& program, const std::string& statement) {
+    std::vector<Listing> listings;
     for (const char* weight : {"4", "5"}) {
-        SCOPED_TRACE(std::string("WEIG=") + weight);
         JobDirectory run;
         input_dataset(run, weights_dictionary(), six_cases());
-        EXPECT_EQ(run.run({"$RUN PEARSON", "$SETUP", "WEIGHTS",
-                           "MDVA=NONE ROWV=(2,3) PRIN=PAIR WEIG=" + std::string(weight)}),
-                  0);
-        const Listing l = run.listing();
+        EXPECT_EQ(run.run({"$RUN " + program, "$SETUP", "WEIGHTS",
+                           statement + " WEIG=" + std::string(weight)}),
+                  0)
+            << weight;
+        listings.push_back(run.listing());
+    }
+    return listings;
+}
+
+TEST(WeightsBelowOneJob, PearsonCountsCasesNotWeights) {
+    use_built_catalogue();
+    for (const Listing& l : weighted_runs("PEARSON", "MDVA=NONE ROWV=(2,3) PRIN=PAIR")) {
         EXPECT_FALSE(l.has(message_line(msg::kPeaNoCorrelation, {"X", 1})));
         // Var 1, Var 2, Cases, Mean 1, SD 1, Mean 2, SD 2, t, r.
         const int pair = l.find_prefix("     2 -    3");
@@ -66,17 +73,11 @@ TEST_F(WeightsBelowOneJob, PearsonCountsCasesNotWeights) {
     }
 }
 
-TEST_F(WeightsBelowOneJob, FactorCountsCasesNotWeights) {
-    for (const char* weight : {"4", "5"}) {
-        SCOPED_TRACE(std::string("WEIG=") + weight);
-        JobDirectory run;
-        input_dataset(run, weights_dictionary(), six_cases());
-        EXPECT_EQ(run.run({"$RUN FACTOR", "$SETUP", "WEIGHTS",
-                           "IDVA=1 PVAR=(2,3) ANAL=(NOCR,CORR) NFAC=1 ROTA=NORO PLOT=NOPL "
-                           "PRIN=STAT WEIG=" +
-                               std::string(weight)}),
-                  0);
-        const Listing l = run.listing();
+TEST(WeightsBelowOneJob, FactorCountsCasesNotWeights) {
+    use_built_catalogue();
+    for (const Listing& l : weighted_runs("FACTOR",
+                                          "IDVA=1 PVAR=(2,3) ANAL=(NOCR,CORR) NFAC=1 "
+                                          "ROTA=NORO PLOT=NOPL PRIN=STAT")) {
         EXPECT_FALSE(l.has(message_line(msg::kFacDegenerate, {2})));
         const int first = l.find_prefix(" |  1 |");
         const int second = l.find_prefix(" |  2 |");
