@@ -352,6 +352,13 @@ TEST_F(LeftOutResultsJob, AStepThatLeavesOutResultsEndsWithSixteen) {
          {" |  1 |  0 |    0.000000 | ******* | ******* |",
           " |  2 |  0 |    0.000000 | ******* | ******* |", step_ended("FACTOR")},
          0},
+        {"FACTOR: VMIN=100 is taken as 99, and said",
+         two_codes_dictionary(),
+         predictor_data(false),
+         {"$RUN FACTOR", "$SETUP", "ALL OF IT",
+          "IDVA=1 PVAR=(2,3) ANAL=(NOCR,CORR) VMIN=100 ROTA=NORO PLOT=NOPL"},
+         {message_line(msg::kFacVminCut, {100, 99}), step_ended("FACTOR")},
+         0},
         // R: sd(c(0, 0, 0)) is 0, each group's cases being alike.
         {"REVOV: groups whose distances are all 0 have the deviation 0",
          {descriptor(1, 3, 1), variable(1, "KEY", 1, 1), variable(2, "X", 2, 2),
