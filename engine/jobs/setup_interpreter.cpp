@@ -36,6 +36,7 @@ enum : int32_t {
     kMsgFilterWithoutTitle = 28,
     kMsgStepSetupMissing = 32,
     kMsgSetupExhausted = 34,
+    kMsgDocWordCut = 38,
 };
 
 constexpr int kInlineRecord = 80;  // inline dictionary, data and matrix records
@@ -165,11 +166,21 @@ void recode_section(Step& s, DdfcbRecord& block, SetupLine& line, int32_t recuni
 }
 
 void doc_section(Step& s, DdfcbRecord& block, SetupLine& line) {
+    // The run log has two fields of 20 characters: a longer word, or a third, is left out, and
+    // said once.
+    bool cut = false;
     for (auto* word : {&SETCOM.doc_word1, &SETCOM.doc_word2}) {
         TOKCOM.code = GETTOK();
         if (TOKCOM.code == kTokEnd) break;
-        word->ref().assign(token_text());
+        const std::string_view text = token_text();
+        cut = cut || text.size() > size_t(word->size());
+        word->ref().assign(text);
     }
+    if (TOKCOM.code != kTokEnd) {
+        TOKCOM.code = GETTOK();
+        cut = cut || TOKCOM.code != kTokEnd;
+    }
+    if (cut) setup::error_block_line(1, kMsgDocWordCut);
     s.kind = NXTSET(block, line);
 }
 

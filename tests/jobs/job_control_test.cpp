@@ -62,6 +62,31 @@ TEST_F(JobControl, StepsRunSkipAndEndTheJob) {
         EXPECT_FALSE(job.exists(u)) << u;
 }
 
+// The run log holds two $DOC words of 20 characters: a longer word is cut and a third left
+// out, and a warning says so; words that fit get none.
+TEST_F(JobControl, DocWordsTheRunLogCannotHoldAreSaid) {
+    const std::string twenty(20, 'W');
+    const struct {
+        std::string doc;
+        std::string words;  // columns 21-60 of the run-log line
+        bool warned;
+    } cases[] = {
+        {"$DOC " + twenty + " BETA", twenty + "BETA" + std::string(16, ' '), false},
+        {"$DOC " + twenty + "XY BETA", twenty + "BETA" + std::string(16, ' '), true},
+        {"$DOC ALPHA BETA GAMMA", "ALPHA" + std::string(15, ' ') + "BETA" + std::string(16, ' '),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        JobDirectory run;
+        EXPECT_EQ(run.run({"$RUN GTEST", c.doc, "$SETUP", "TITLE"}), 0);
+        EXPECT_EQ(run.listing().has(text_line(msg::kDocWordCut)), c.warned);
+        const std::string log = run.read("run.log");
+        ASSERT_GE(log.size(), 60u);
+        EXPECT_EQ(log.substr(20, 40), c.words);
+    }
+}
+
 TEST_F(JobControl, AnywhereCommandsAndInlineSections) {
     job.run({"$RUN LIST", "$SETUP", "T", "$RUN GTEST", "$SETUP", "$CHECK 20", "T2", "$PRINT",
              "HIDDEN", "$PRINT", "SHOWN", "$DICT", std::string(85, 'X'), "$RUN GTEST", "$CHECK",

@@ -239,15 +239,18 @@ TEST_F(CorrectJob, OrderFaultsStopOrCopy) {
               lines({padded("001"), padded("002        ZZZZ"), padded("002"), padded("003")}));
 }
 
-TEST_F(CorrectJob, LimitsAndWarningsKeepTheStep) {
-    // After MAXC cases a statement for a case not read is reported, but the step is not failed.
+TEST_F(CorrectJob, AStatementLeftAfterMaxcFailsTheStep) {
+    // After MAXC cases a statement for a case not read is a correction not made, as it is when
+    // the data end: the cases read are copied and the step fails.
     Listing l = run_correct(kPeopleDictionary, kPeopleData, {"IDVA=V1 MAXC=2", "ID=003,LIST"});
     EXPECT_TRUE(l.has(message_line(msg::kCrrStatementLeft)));
     EXPECT_TRUE(l.has(message_line(msg::kCrrCaseLimit, {2})));
     EXPECT_EQ(job.read("out.dat"), lines({padded(kPeopleData[0]), padded(kPeopleData[1])}));
-    EXPECT_TRUE(l.has(step_ended("CORRECT")));
+    EXPECT_TRUE(l.has(step_failed("CORRECT")));
+}
 
-    l = run_correct(kPeopleDictionary, kPeopleData, {"IDVA=V1", "ID=002,V3=31,"});
+TEST_F(CorrectJob, LimitsAndWarningsKeepTheStep) {
+    Listing l = run_correct(kPeopleDictionary, kPeopleData, {"IDVA=V1", "ID=002,V3=31,"});
     EXPECT_TRUE(l.has(message_line(msg::kCrrFinalComma)));
     EXPECT_TRUE(l.has(step_ended("CORRECT")));
 

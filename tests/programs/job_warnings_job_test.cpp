@@ -52,21 +52,24 @@ TEST_F(JobWarningsJob, ALabelledFilterComparingAnAlphabeticVariableWithANumberIs
     struct Case {
         const char* filter;
         bool warned;
-    } cases[] = {{"A: INCLUDE V2=0.1", true}, {"B: EXCLUDE V2=5-7", true}, {"A: INCLUDE V2='5'", false}};
+        bool writes;  // a filter of A that keeps no case leaves nothing to merge: 16
+    } cases[] = {{"A: INCLUDE V2=0.1", true, false},
+                 {"B: EXCLUDE V2=5-7", true, true},
+                 {"A: INCLUDE V2='5'", false, true}};
     // Side B is a copy of the same dataset: one file cannot be both sides.
     job.write_bytes("b.dic", job.read("in.dic"));
     job.write_bytes("b.dat", job.read("in.dat"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
-        EXPECT_EQ(job.run({"$RUN MERGE", "$FILES", "DICTINA = '" + job.path("in.dic") + "'",
+        EXPECT_EQ(exit_status(job.run({"$RUN MERGE", "$FILES", "DICTINA = '" + job.path("in.dic") + "'",
                            "DATAINA = '" + job.path("in.dat") + "'", "DICTINB = '" + job.path("b.dic") + "'",
                            "DATAINB = '" + job.path("b.dat") + "'", "DICTOUT = '" + job.path("out.dic") + "'",
                            "DATAOUT = '" + job.path("out.dat") + "'", "$SETUP", c.filter, "MERGED", "MATC=A",
-                           "A1=B1", "A1-A2"}),
-                  0);
+                           "A1=B1", "A1-A2"})),
+                  c.writes ? 0 : 16);
         const Listing l = job.listing();
         EXPECT_EQ(l.has(message_line(msg::kFilterNumberOnText, {"   V2"})), c.warned);
-        EXPECT_TRUE(l.has(step_ended("MERGE")));
+        EXPECT_TRUE(l.has(c.writes ? step_ended("MERGE") : step_failed("MERGE")));
     }
 }
 

@@ -214,8 +214,41 @@ TEST_F(MergeJob, FiltersSelectTheCasesOfTheirSide) {
         merge(statements);
         const Listing l = job.listing();
         EXPECT_FALSE(l.has(text_line(msg::kLabelledFilterSkipped)));
-        expect_counts(l, c.a, c.b, c.a_only, c.b_only, c.a + c.b - (c.a - c.a_only));
-        EXPECT_TRUE(l.has(step_ended("MERGE"))) << job.read("ft06.tmp");
+        const int written = c.a + c.b - (c.a - c.a_only);
+        expect_counts(l, c.a, c.b, c.a_only, c.b_only, written);
+        // A filter that keeps no case of either side leaves nothing to write.
+        EXPECT_TRUE(l.has(written > 0 ? step_ended("MERGE") : step_failed("MERGE")))
+            << job.read("ft06.tmp");
+    }
+}
+
+// A merge that writes no case ends with 16, whether A has no case, its filter keeps none or no
+// pair matches; one that writes the cases of B alone ends normally.
+TEST_F(MergeJob, AMergeThatWritesNoCaseFails) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> data_a;
+        std::vector<std::string> statements;
+        int written;
+    };
+    const std::vector<std::string> kA = {"00110", "00220"};
+    const Case cases[] = {
+        {"A without a case", {}, {"EMPTY A", "MATCH=A", "A1=B1", "A1-A2,B2"}, 0},
+        {"a filter of A that keeps no case",
+         kA,
+         {"A: INCLUDE V1=9", "NONE KEPT", "MATCH=A", "A1=B1", "A1-A2,B2"},
+         0},
+        {"no pair matched", kA, {"NO PAIR", "MATCH=INTE", "A1=B1", "A1-A2,B2"}, 0},
+        {"A without a case, every case of B", {}, {"EMPTY A", "MATCH=UNIO", "A1=B1", "A1-A2,B2"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        datasets(kExampleA, c.data_a, kExampleB, {"00377", "00488"});
+        EXPECT_EQ(exit_status(merge(c.statements)), c.written > 0 ? 0 : 16);
+        const Listing l = job.listing();
+        EXPECT_TRUE(l.has(message_line(msg::kMrgRecordsWritten, {c.written})));
+        EXPECT_EQ(l.has(message_line(msg::kMrgNoCaseWritten)), c.written == 0);
+        EXPECT_TRUE(l.has(c.written > 0 ? step_ended("MERGE") : step_failed("MERGE")));
     }
 }
 

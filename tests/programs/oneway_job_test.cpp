@@ -156,10 +156,12 @@ TEST_F(OnewayJob, TablesAgreeWithR) {
     expect_table(table_lines(l, 2), "weighted", true);
     expect_table(table_lines(l, 3), "keep", false);
     expect_table(table_lines(l, 4), "edge", false);
-    // The one-case group 7 is shown without shares and left out.
+    // The one-case group 7 is shown without shares, and without a standard deviation or a
+    // coefficient of variation (asterisks: code, count, weight, mean, sum, sum of squares), and
+    // left out.
     const auto rows = group_rows(table_lines(l, 1));
     ASSERT_EQ(rows.count(7), 1u);
-    EXPECT_EQ(rows.at(7).size(), 8u);
+    EXPECT_EQ(rows.at(7).size(), 6u);
     EXPECT_TRUE(l.has(message_line(msg::kOneSingleCaseGroups, {1})));
     // The weight of 0 is counted; the weighted table shows no F.
     EXPECT_TRUE(l.has(message_line(msg::kOneWeightRejects, {1})));

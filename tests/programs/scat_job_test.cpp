@@ -188,9 +188,11 @@ TEST_F(ScatJob, PlotOfOneCaseIsNotDrawn) {
     EXPECT_LT(l.find_prefix(" Plot   1: SCAT TEST"), 0);
     EXPECT_GE(l.find_prefix(" Plot   2: SCAT TEST"), 0);
     EXPECT_FALSE(l.has(message_line(msg::kSctOneCase, {2})));
+    // r, a and b have no value (R: cor(c(3, 3), c(5, 7)) is NA): asterisks, the weight 0.
     const Printed no_line = plot_of(l, 2);
-    ASSERT_EQ(no_line.line.size(), 4u) << no_line.line.size();
-    EXPECT_EQ(no_line.line, (Numbers{0, 0, 999.999, 999.999}));
+    EXPECT_EQ(no_line.line, (Numbers{0}));
+    const int at = l.find_prefix(" Weight variable     0   r =********   Y = a + b X: a =**************  b =**************");
+    EXPECT_GE(at, 0);
 }
 
 struct BadSetup {

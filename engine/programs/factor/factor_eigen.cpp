@@ -2,6 +2,7 @@
 // number of factors by the run's rule, the number to rotate, the eigenvector table and the
 // eigenvalue table with its percentages, bars and marks.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ double positive_total(const FactorRun& s) {
     for (int32_t p = s.skip + 1; p <= s.npv; ++p)
         if (s.eigval[size_t(p - 1)] > 0) total += s.eigval[size_t(p - 1)];
     return total;
+}
+
+// Whether the positive eigenvalues sum to more than the rounding of the analysed matrix: its
+// diagonal is the mean squares for the raw and centred kinds, 1 (or below) for the others.
+bool total_has_value(const FactorRun& s) {
+    double scale = double(s.npv);
+    if (s.kind == kSspr || s.kind == kCova) {
+        scale = 0;
+        for (int32_t p = 0; p < s.npv; ++p) scale += s.meansq[size_t(p)];
+    }
+    return s.total > 64 * std::numeric_limits<double>::epsilon() * scale;
 }
 
 int32_t choose_factor_count(FactorRun& s) {
@@ -85,19 +97,22 @@ void print_eigenvalues(FactorRun& s, const std::vector<int32_t>& sort_index,
                        const std::vector<int32_t>& iterations) {
     const auto lambda = [&](int32_t p) { return s.eigval[size_t(p - 1)]; };
     program::show(program::Printing::Layout, msg::kFacEigenTotal, {s.total});
+    // Shares of a sum that is only rounding have no value: asterisks and no bars.
+    const bool shares = total_has_value(s);
     const double first = lambda(s.skip + 1);
     double cumulative = 0;
     bool elbow_before = false;
     for (int32_t p = s.skip + 1; p <= s.npv; ++p) {
         const double l = lambda(p);
-        const double pct = s.total > 0 ? 100 * l / s.total : 0;
+        const double pct = shares ? 100 * l / s.total : 0;
         cumulative += pct;
-        const int32_t length = first > 0 ? int32_t(60 * l / first + 1.5) : 0;
+        const int32_t length = shares && first > 0 ? int32_t(60 * l / first + 1.5) : 0;
         const bool after_large = p > s.skip + 1 && lambda(p - 1) >= 1;
         if (l < 1 && after_large && !elbow_before) dashed_line(length);
         if (s.rot == 0 && l < 1 && after_large) s.nrotf = p - s.skip - 1;
-        std::vector<FormatValue> line{p, iterations[size_t(sort_index[size_t(p - 1)] - 1)], l, pct,
-                                      cumulative};
+        std::vector<FormatValue> line{p, iterations[size_t(sort_index[size_t(p - 1)] - 1)], l,
+                                      shares ? FormatValue(pct) : FormatValue::undefined(),
+                                      shares ? FormatValue(cumulative) : FormatValue::undefined()};
         for (const FormatValue& v : bar(length, "*")) line.push_back(v);
         print_layout("(2(' |',I3),' | ',F11.6,2(' | ',F7.3),' |',A1,4('|',15A1))", line);
         elbow_before = false;

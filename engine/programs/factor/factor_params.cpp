@@ -314,6 +314,9 @@ int32_t FAPARM(FactorRun& s) {
     if (s.vfcode == 0) s.vfcode = -1;
     s.nsca = p.value(eNsca);
     s.vmin = std::clamp(p.value(eVmin), 0, 99);
+    if (s.vmin != p.value(eVmin))
+        program::show_in_block(1, program::Printing::Layout, msg::kFacVminCut,
+                               {p.value(eVmin), s.vmin});
     s.nfac = p.value(eNfac);
     const bool kais_word = p.value(eKais) == 0;
     const int32_t rules = int32_t(kais_word) + int32_t(s.vmin > 0) + int32_t(s.nfac >= 1);

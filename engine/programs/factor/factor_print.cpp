@@ -93,8 +93,9 @@ int32_t print_statistics(const FactorRun& s) {
         int32_t degenerate = 0;
         for (int32_t p = 0; p < s.nv; ++p) {
             const size_t q = size_t(p);
-            const VariableStatistics v = variable_statistics(
-                s.sumw[q], s.sum[q], s.meansq[q], s.var[q], s.sum3[q], s.sum4[q]);
+            const VariableStatistics v =
+                variable_statistics(s.valid_counts[q], s.sumw[q], s.sum[q], s.meansq[q], s.var[q],
+                                    s.sum3[q], s.sum4[q]);
             const bool none = s.sumw[q] <= 0;
             // A statistic not computed has no value: its field shows asterisks.
             const auto shown = [](double x) {

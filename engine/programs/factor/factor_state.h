@@ -130,6 +130,7 @@ struct FactorRun {
     std::vector<std::string> lab;  // 4 characters
     std::vector<int32_t> order;    // index (from 1) of the variable in the list after TRAN
     std::vector<double> var, sum, meansq, minimum, maximum, sum3, sum4, sumw;
+    std::vector<double> valid_counts;  // valid values of each variable, unweighted
     std::vector<double> m;  // NPV x NPV, column-major; eigenvectors after the decomposition
     std::vector<double> eigval;
     double total = 0;

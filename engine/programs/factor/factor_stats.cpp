@@ -10,7 +10,7 @@ namespace korva::factor {
 Accumulator::Accumulator(int32_t nv, int32_t npv)
     : nv_(nv), npv_(npv), sum_(size_t(nv)), sq_(size_t(nv)), cube_(size_t(nv)),
       fourth_(size_t(nv)), min_(size_t(nv), 1e38), max_(size_t(nv), -1e38), sumw_(size_t(nv)),
-      m_(size_t(npv) * size_t(npv)) {}
+      cases_(size_t(nv)), m_(size_t(npv) * size_t(npv)) {}
 
 double Accumulator::add_case(std::span<const double> x, const std::vector<bool>& skipped,
                              double w, bool principal, bool correspondence) {
@@ -27,6 +27,7 @@ double Accumulator::add_case(std::span<const double> x, const std::vector<bool>&
         min_[size_t(p)] = std::min(min_[size_t(p)], v);
         max_[size_t(p)] = std::max(max_[size_t(p)], v);
         sumw_[size_t(p)] += w;
+        cases_[size_t(p)] += 1;
     }
     tw_ += w;
     gt_ += r;
@@ -48,6 +49,7 @@ void Accumulator::finish(FactorRun& s) const {
     s.minimum = min_;
     s.maximum = max_;
     s.sumw = sumw_;
+    s.valid_counts = cases_;
     s.tw = tw_;
     s.gt = gt_;
     s.m = m_;
@@ -90,7 +92,8 @@ int32_t form_analysed_matrix(FactorRun& s) {
     std::copy(s.sums_record.begin() + 3 * nv, s.sums_record.end(), s.m.begin());
     // The normalised kinds divide by roots of mean squares or variances.
     for (int32_t p = 0; p < n; ++p) {
-        const bool none = s.sumw[size_t(p)] <= 1 ||
+        // Cases, not weights: weights of any total give the same matrix as their multiples.
+        const bool none = s.valid_counts[size_t(p)] <= 1 ||
                           (s.kind == kNssp && !(s.meansq[size_t(p)] > 0)) ||
                           (s.kind == kCorr && !(s.var[size_t(p)] > 0));
         if ((s.kind == kNssp || s.kind == kCorr) && none) return s.variable_number(p);
@@ -111,11 +114,11 @@ int32_t form_analysed_matrix(FactorRun& s) {
     return 0;
 }
 
-VariableStatistics variable_statistics(double n, double sum, double meansq, double var,
-                                       double sum3, double sum4) {
+VariableStatistics variable_statistics(double cases, double n, double sum, double meansq,
+                                       double var, double sum3, double sum4) {
     VariableStatistics out;
     if (n > 0) out.mean = sum / n;
-    if (n <= 1) return out;
+    if (cases <= 1) return out;
     const double s2 = std::max(1.0, n / (n - 1)) * var;
     out.variance = s2;
     if (!(s2 > 0)) return out;

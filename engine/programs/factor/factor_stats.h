@@ -19,13 +19,13 @@ public:
     // sums). Returns its row total r, the weighted sum of its principal values.
     double add_case(std::span<const double> x, const std::vector<bool>& skipped, double w,
                     bool principal, bool correspondence);
-    // Hands the sums to the run: SUM, VAR, MEANSQ, SUM3, SUM4, MIN, MAX, SUMW, TW, GT, the
-    // accumulated matrix and the sums record.
+    // Hands the sums to the run: SUM, VAR, MEANSQ, SUM3, SUM4, MIN, MAX, SUMW, the valid
+    // counts, TW, GT, the accumulated matrix and the sums record.
     void finish(FactorRun& s) const;
 
 private:
     int32_t nv_, npv_;
-    std::vector<double> sum_, sq_, cube_, fourth_, min_, max_, sumw_, m_;
+    std::vector<double> sum_, sq_, cube_, fourth_, min_, max_, sumw_, cases_, m_;
     double tw_ = 0, gt_ = 0;
 };
 
@@ -37,9 +37,10 @@ int32_t form_analysed_matrix(FactorRun& s);
 struct VariableStatistics {
     double mean = kNotComputed, sd = kNotComputed, cv = kNotComputed, variance = kNotComputed;
     double skewness = kNotComputed, kurtosis = kNotComputed;
-    bool degenerate = true;  // n <= 1 or no variance
+    bool degenerate = true;  // under 2 cases or no variance
 };
-VariableStatistics variable_statistics(double n, double sum, double meansq, double var,
-                                       double sum3, double sum4);
+// cases: the variable's valid values; n: their total weight.
+VariableStatistics variable_statistics(double cases, double n, double sum, double meansq,
+                                       double var, double sum3, double sum4);
 
 }  // namespace korva::factor

@@ -145,9 +145,11 @@ void print_distance_reports(const FinishReport& f) {
         if (gw > kEps) {
             m[size_t(g)] = f.sums[size_t(g)] / gw;
             const float v = f.squares[size_t(g)] / gw - m[size_t(g)] * m[size_t(g)];
-            s[size_t(g)] = v > 0 ? std::sqrt(v) : 1.0f;
+            s[size_t(g)] = v > 0 ? std::sqrt(v) : 0.0f;
         }
-        limits[size_t(g)] = class_limits(m[size_t(g)], s[size_t(g)]);
+        // Distances without spread are printed with their deviation 0; their classes are
+        // spread as by a deviation of 1.
+        limits[size_t(g)] = class_limits(m[size_t(g)], s[size_t(g)] > 0 ? s[size_t(g)] : 1.0f);
     }
     float ma = 0, v = 0;
     if (w > kEps) {

@@ -99,9 +99,10 @@ void group_row(const OnewayRun& s, const Table& t, const GroupRow& g, Workspace&
             {g.code, label.str(), int32_t(g.n), int32_t(g.w), g.weight_share, g.mean, g.sd,
              variation_item(g.cv), g.sum, g.sum_share, g.sum_squares});
     } else {
+        // A group of one case has no standard deviation, nor a coefficient of variation.
         put("(I9,3X,A8,I5,I11,8X," + spread + ",4X,F7.1,3X,E14.7,13X,E12.7)",
-            {g.code, label.str(), int32_t(g.n), int32_t(g.w), g.mean, g.sd, variation_item(g.cv), g.sum,
-             g.sum_squares});
+            {g.code, label.str(), int32_t(g.n), int32_t(g.w), g.mean, FormatValue::undefined(),
+             FormatValue::undefined(), g.sum, g.sum_squares});
     }
     write_unit_record(kResultsUnit, std::string_view());
 }

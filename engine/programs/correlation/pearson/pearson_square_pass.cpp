@@ -65,6 +65,7 @@ namespace {
 void take_variable_sums(const SquareSums& q, int32_t a, int32_t b, PairSums& p) {
     const VariableSums& x = q.variables[size_t(a)];
     const VariableSums& y = q.variables[size_t(b)];
+    p.n = x.n;
     p.w = x.w;
     p.wx = x.wd;
     p.wxx = x.wdd;
@@ -148,6 +149,7 @@ void add_products(SquareSums& q, double w, std::span<const int32_t> valid,
             if (!parted[b - a - 1]) continue;
             PairSums& p = row[b - a - 1];
             const double wdb = w * db;
+            p.n += 1;
             p.w += w;
             p.wx += wda;
             p.wy += wdb;

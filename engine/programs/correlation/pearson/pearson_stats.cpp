@@ -16,31 +16,34 @@ constexpr double kPerfectFit = 1e-14;
 PairStatistics pair_statistics(const PairSums& s, double shift_i, double shift_j, bool weighted,
                                double n_i, double n_j) {
     PairStatistics p;
-    double w = s.w;
+    const double w = s.w;
     p.w = w;
     const double a = std::max(0.0, w * s.wxx - s.wx * s.wx);
     const double b = std::max(0.0, w * s.wyy - s.wy * s.wy);
     double ratio = 1;
-    if (w > 1 && std::sqrt(a * b) > 0) {
+    const double m = weighted ? std::min(n_i, n_j) : w;
+    // Cases, not weights, decide whether a pair has a correlation and t: weights of any total
+    // give the same r as their multiples.
+    if (s.n > 1 && std::sqrt(a * b) > 0) {
         const double c = w * s.wxy - s.wx * s.wy;
         p.covariance = c / w / w;
         p.r = c / std::sqrt(a * b);
         p.correlated = true;
         const double rest = 1 - p.r * p.r;
-        const double m = weighted ? std::min(n_i, n_j) : w;
         // t has m - 2 degrees of freedom: none left, or a perfect fit, leaves it without a value.
-        if (w <= 2 || m <= 2 || rest <= kPerfectFit) {
+        if (s.n <= 2 || m <= 2 || rest <= kPerfectFit) {
             p.t = kUndefinedT;
         } else {
             p.t = p.r * std::sqrt((m - 2) / rest);
             p.t_defined = true;
         }
-        if (weighted && m > 0) ratio = w / m;
     }
-    w = std::max(w, 1.0);
-    p.mean_i = (s.wx + shift_i * s.w) / w;
-    p.mean_j = (s.wy + shift_j * s.w) / w;
-    const double d = w > 1 ? (w - ratio) * w : 1;
+    // Weighted, the standard deviations take their degrees of freedom from the cases, as t does.
+    if (weighted && m > 0) ratio = w / m;
+    const double divisor = w > 0 ? w : 1;
+    p.mean_i = (s.wx + shift_i * s.w) / divisor;
+    p.mean_j = (s.wy + shift_j * s.w) / divisor;
+    const double d = s.n > 1 ? (w - ratio) * w : 1;
     p.sd_i = d > 0 ? std::sqrt(a / d) : 0;
     p.sd_j = d > 0 ? std::sqrt(b / d) : 0;
     return p;

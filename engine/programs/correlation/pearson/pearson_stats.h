@@ -26,6 +26,7 @@ struct VariableSums {
 // Sums of a pair (x first, y second) over the cases where both are valid.
 struct PairSums {
     double w = 0, wx = 0, wy = 0, wxx = 0, wyy = 0, wxy = 0;
+    double n = 0;  // cases, unweighted
 };
 
 struct PairStatistics {

@@ -192,13 +192,13 @@ int32_t run_pass(CorrectState& s, Workspace& W) {
             }
         }
         if (p.statement == Supply::InHand && p.data == Supply::End) {
-            // A correction asked for and not made fails the step; after MAXC the user asked
-            // for fewer cases.
+            // A correction asked for and not made fails the step, after MAXC as well: the
+            // same cases without MAXC would leave it out alike.
             EBEGIN(2);
             print_message(msg::kCrrStatementLeft);
             PRTLIN(std::string(kIndent) + message_text(msg::kCrrStatementsNotApplied));
             EEND();
-            if (!p.limit_reached) s.error = true;
+            s.error = true;
             SPACE(1);
             print_end_line(p);
             close_output(s);

@@ -241,6 +241,8 @@ int32_t MRGLOP(MergeState& m, Workspace& W) {
     const int32_t rest = ended == kSideA ? kSideB : kSideA;
     if (!(ended == kSideA && m.side[kSideB].ended) && !drain(m, rest, W)) return kStepFailed;
     print_summary(m);
+    // No case of A, none kept by a filter, or no pair matched: no result to give.
+    if (m.written == 0) return program::fail(Printing::Paged, msg::kMrgNoCaseWritten);
     return 0;
 }
 

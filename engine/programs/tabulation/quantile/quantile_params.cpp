@@ -97,10 +97,8 @@ int32_t read_filters(QuantileState& s) {
         int32_t status = 0;
         LOCFLT(label.ref(), print_flag, length, status);
         if (status == 3) return program::fail(program::Printing::Paged, msg::kQntNoSeparator);
-        if (status == 1) {
-            show_error(1, msg::kQntFilterNoLabel);
-            continue;
-        }
+        // Left out, it would leave the analyses every case the filter was meant to exclude.
+        if (status == 1) return program::fail(program::Printing::Paged, msg::kQntFilterNoLabel);
         if (status == 2) break;
         if (s.filter_count == kMaxFilters)
             return program::fail(program::Printing::Paged, msg::kQntTooManyFilters);

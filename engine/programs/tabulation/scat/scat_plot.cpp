@@ -183,9 +183,9 @@ bool print_plot(const ScatState& s, Workspace& W, const Plot& p) {
                    p.r.low,
                    p.r.high,
                    number_of(s, p.r.weight),
-                   st.r,
-                   st.a,
-                   st.b,
+                   st.correlated ? FormatValue(st.r) : FormatValue::undefined(),
+                   st.fitted ? FormatValue(st.a) : FormatValue::undefined(),
+                   st.fitted ? FormatValue(st.b) : FormatValue::undefined(),
                    std::string_view(across)});
     for (int row = kRows; row >= 1; --row) {
         std::string cells(kColumns, ' ');

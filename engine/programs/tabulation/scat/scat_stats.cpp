@@ -54,10 +54,12 @@ PlotStatistics plot_statistics(const PlotSums& s) {
     const double cxy = s.n * s.wxy - s.wx * s.wy;
     const double cxx = s.n * s.wxx - s.wx * s.wx;
     const double cyy = s.n * s.wyy - s.wy * s.wy;
-    p.r = cxx * cyy > 0 ? cxy / std::sqrt(cxx * cyy) : 0;
+    p.correlated = cxx * cyy > 0;
+    p.r = p.correlated ? cxy / std::sqrt(cxx * cyy) : 0;
     if (s.n == 1 || std::fabs(cxx) < kNoVariation) {
         p.a = p.b = kUndefinedLine;
     } else {
+        p.fitted = true;
         p.b = cxy / cxx;
         p.a = (s.wy - p.b * s.wx) / s.n;
     }

@@ -48,9 +48,12 @@ struct PlotStatistics {
     double r = 0;
     double a = 0;  // intercept of Y on X
     double b = 0;  // slope
+    bool correlated = false;  // r has a value: X and Y vary
+    bool fitted = false;      // a and b have a value
 };
-// The means, standard deviations (divisor n), correlation and line of Y on X; a and b are
-// 999.999 when n is 1 or X does not vary. Needs n of at least 1.
+// The means, standard deviations (divisor n), correlation and line of Y on X; r is 0 when X or
+// Y does not vary, a and b are 999.999 when n is 1 or X does not vary (those without a value
+// print as asterisks). Needs n of at least 1.
 PlotStatistics plot_statistics(const PlotSums& s);
 
 // Standard deviation (divisor n) from a sum of squares, mean and count; never the root of a

@@ -101,6 +101,8 @@ TEST(ScatStatistics, UndefinedLineAndConstantValues) {
     EXPECT_EQ(p.b, 999.999);
     EXPECT_EQ(p.a, 999.999);
     EXPECT_EQ(p.r, 0);
+    EXPECT_FALSE(p.correlated);
+    EXPECT_FALSE(p.fitted);
     // Rounding would leave a negative residue under the root.
     PlotSums constant;
     for (int k = 0; k < 7; ++k) constant.add(1, 0.1 * 3, 123456.789);

@@ -304,7 +304,12 @@ void TABWIL(TablesState& s, const CrossView& v) {
 }
 
 void TABTTS(TablesState& s, Workspace& W, const CrossView& v) {
-    if (s.matrix_mode || v.cells.size() <= 2) return;
+    if (s.matrix_mode) return;
+    // Two cells hold no pair of rows with a spread: the tests asked for are left out.
+    if (v.cells.size() <= 2) {
+        left_out_statistic(s, msg::kTabNoTTest);
+        return;
+    }
     const TableRequest& r = s.request;
     struct Group {
         int16_t code;

@@ -197,6 +197,19 @@ bool too_many_tables(TablesState& s, const RequestStatement& q, Workspace& W) {
     return true;
 }
 
+// A variable a list names twice repeats its tables: said once per variable and list.
+void warn_repeated(std::string_view list, const std::vector<int16_t>& variables) {
+    for (std::size_t k = 0; k < variables.size(); ++k) {
+        const auto first = std::find(variables.begin(), variables.end(), variables[k]);
+        if (std::size_t(first - variables.begin()) != k) continue;
+        if (std::count(variables.begin(), variables.end(), variables[k]) < 2) continue;
+        const std::string id = program::variable_identifier(variables[k]);
+        EBEGIN(1);
+        print_format(msg::kTabListVariableTwice, {list, std::string_view(id)});
+        EEND();
+    }
+}
+
 }  // namespace
 
 TableRequest stored_request(int32_t number) {
@@ -229,6 +242,10 @@ Requests read_requests(TablesState& s, Workspace& W) {
             EEND();
             SPACE(1);
             failed = true;
+        }
+        if (q.kind == RequestKind::Bivariate || q.kind == RequestKind::Univariate) {
+            warn_repeated("ROWV", q.rows);
+            if (q.kind == RequestKind::Bivariate) warn_repeated("COLV", q.columns);
         }
         if (q.kind != RequestKind::Matrix && too_many_tables(s, q, W)) continue;
         switch (q.kind) {
