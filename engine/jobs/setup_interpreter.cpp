@@ -36,7 +36,7 @@ enum : int32_t {
     kMsgFilterWithoutTitle = 28,
     kMsgStepSetupMissing = 32,
     kMsgSetupExhausted = 34,
-    kMsgDocWordCut = 38,
+    kMsgDocWordCut = 42,
 };
 
 constexpr int kInlineRecord = 80;  // inline dictionary, data and matrix records
