@@ -942,6 +942,33 @@ TEST_F(Trend, AStretchOfAsManyValuesAsParametersIsFittedExactly) {
     }
 }
 
+// The series' valid stretch counts, not the file's cases: a line on 2 values, a quadratic on
+// 3 and a line on 4, then blanks to the file's end, fit as the same values alone do.
+TEST_F(Trend, AShortStretchBeforeBlanksIsFittedAsTheValuesAlone) {
+    namespace t = trend_ids;
+    const struct {
+        int model;
+        std::vector<float> values;
+    } cases[] = {{0, {10, 20}}, {2, {1, 4, 9}}, {0, {10, 20, 30, 40}}};
+    for (const auto& c : cases) {
+        gui::CSeries& source = *doc->m_pSeries->GetAt(2);
+        std::fill(source.values.begin(), source.values.end(), static_cast<float>(gui::kNoValue));
+        std::copy(c.values.begin(), c.values.end(), source.values.begin());
+        const int n = static_cast<int>(c.values.size());
+        s.responder.answer_dialog({t::kTemplate,
+                                   {Select(t::kSeries, {2}), Click(t::kFirstModel + c.model), SetText(t::kFinal, std::to_string(n)),
+                                    SetText(t::kSteps, "1"), SetText(t::kName, Fresh("T"))},
+                                   ui::kIdOk});
+        const int before = doc->m_pSeries->GetSize();
+        Run(cmd::kTrend);
+        EXPECT_TRUE(Boxes().empty()) << n << ::testing::PrintToString(Boxes());
+        ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << n;
+        const gui::CSeries& trend = *doc->m_pSeries->GetAt(before);
+        for (int k = 0; k < n; ++k) EXPECT_NEAR(trend.GetValue(k), c.values[static_cast<size_t>(k)], 1e-3) << n << " " << k;
+        EXPECT_LE(trend.GetValue(n), -1e36f) << n;
+    }
+}
+
 // The arrows beside the forecast steps step them by one, from what the field holds, and stop
 // at none and at the series length (101 values here).
 TEST_F(Trend, TheArrowsStepTheForecastsWithinTheSeriesLength) {
