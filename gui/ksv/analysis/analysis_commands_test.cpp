@@ -9,6 +9,7 @@
 #include <functional>
 #include <numbers>
 #include <sstream>
+#include <tuple>
 
 #include <QTabWidget>
 
@@ -256,6 +257,25 @@ TEST_F(Correlations, ThreeSeriesGiveNineCellsEqualToCcfWithBarsAndBandsAtTheirRo
     EXPECT_NEAR(object->m_lastScale.firstReferenceRow, bottom - static_cast<int>(inner * (band + 1.0) / 2.0 + 4), 1);
     EXPECT_NEAR(object->m_lastScale.secondReferenceRow, bottom - static_cast<int>(inner * (1.0 - band) / 2.0 + 4), 1);
     EXPECT_EQ(Frame().caption(*view), "Auto-, cross-correlations");
+}
+
+// Series of different valid spans correlate over the times both measure, as ccf of the two
+// cut to those times: the first lacks its first 10 values, the second its last 7.
+TEST_F(Correlations, SeriesOfDifferentValidSpansCorrelateOverTheirCommonTimes) {
+    gui::CSeries& a = *doc->m_pSeries->GetAt(0);
+    gui::CSeries& b = *doc->m_pSeries->GetAt(1);
+    std::fill(a.values.begin(), a.values.begin() + 10, static_cast<float>(gui::kNoValue));
+    std::fill(b.values.begin() + 94, b.values.begin() + 101, static_cast<float>(gui::kNoValue));
+    gui::CViewGeneral* view = Open({0, 1}, 12);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Boxes());
+    auto* object = dynamic_cast<CCrossCorrObject*>(view->Object());
+    ASSERT_NE(object, nullptr);
+    for (const auto& [row, col, label] : {std::tuple<int, int, const char*>{0, 1, "CCF_SPANS_0_1"}, {1, 0, "CCF_SPANS_1_0"}}) {
+        const float* v = object->CellValues(row, col);
+        ASSERT_NE(v, nullptr);
+        const auto& want = Ref(label);
+        for (int k = 0; k <= 12; ++k) EXPECT_NEAR(v[k], want[static_cast<size_t>(k)], 2e-6) << label << " " << k;
+    }
 }
 
 // Five series in cells of three rows: the keys scroll the rows, and the vertical bar shows
