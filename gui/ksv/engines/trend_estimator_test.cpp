@@ -66,6 +66,18 @@ TEST(TrendEstimator, ALogTrendWithoutMinimumDidNotConverge) {
     EXPECT_EQ(r.coefficients[0], 0.0);
 }
 
+// A (t + B)^C on pressure: the squared errors fall on as B nears -1, where t + B reaches 0 at
+// the first time (datasets.R); the least squares lie at the edge of the domain, not inside it,
+// and the trend says so rather than giving the coefficients of a point short of the edge.
+TEST(TrendEstimator, APowerTrendWhoseLeastSquaresLieAtTheEdgeOfItsDomainDidNotConverge) {
+    for (size_t i = 1; i < std::size(kPressurePowerTrendSse); ++i) ASSERT_LT(kPressurePowerTrendSse[i], kPressurePowerTrendSse[i - 1]);
+    const CSeries s = Series(std::vector<double>(kpressureValues, kpressureValues + 19));
+    CTrendParams r = Record(s, 5, 1, 19, 0);
+    SilentHost host;
+    CTrendEstimator e(r, host);
+    EXPECT_EQ(e.EstimateTrend(), CTrendEstimator::kNotConverged);
+}
+
 // The logistic series of trend_minima.R: a rise from 100 to 120 over 500,000 cases with noise
 // of +-8, every value a multiple of 1/1024.
 std::vector<double> LogisticSeries500k() {

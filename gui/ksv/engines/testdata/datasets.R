@@ -45,3 +45,15 @@ t <- seq_along(sets$uspop); y <- sets$uspop
 sse <- sapply(c(0, 2, 8, 32, 128, 1e3, 1e4, 1e5), function(B) sum(resid(lm(y ~ log(t + B)))^2))
 stopifnot(all(diff(sse) < 0))
 emit("kUspopLogTrendSse", sse)
+# A (t + B)^C on pressure: with B fixed, the best A and C (optim from the log-log line); the
+# squared errors fall on as B nears -1, the edge of the domain (t + B > 0 from t = 1 on), so
+# there is no minimum inside it.
+y <- as.numeric(pressure$pressure); t <- seq_along(y)
+profile <- function(B) {
+  f <- function(p) sum((y - exp(p[1]) * (t + B)^p[2])^2)
+  optim(coef(lm(log(y) ~ log(t + B))), f, method = "BFGS", control = list(maxit = 5000, reltol = 1e-14))$value
+}
+sse <- sapply(c(0, -0.5, -0.9, -0.99, -0.999, -0.9999), profile)
+stopifnot(all(diff(sse) < 0))
+emit("kpressureValues", y)
+emit("kPressurePowerTrendSse", sse)
