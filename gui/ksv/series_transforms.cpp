@@ -198,6 +198,12 @@ long long TransformReach(int kind, const TransformRecord& record) {
     }
 }
 
+int RocMeanLengthLimit(int length, int step) {
+    const long long byWindow = (static_cast<long long>(length) + 1) / 2;
+    const long long byReach = static_cast<long long>(length) - step - 1;
+    return static_cast<int>(std::max(std::min(byWindow, byReach), 1LL));
+}
+
 std::string TransformName(int kind, const TransformRecord& record, const std::string& sourceName) {
     std::string prefix;
     switch (kind) {

@@ -52,6 +52,9 @@ int TransformValues(const gui::CSeries& source, int kind, const TransformRecord&
 // the lag of a rate of change, and with the moving-average type its length as well; 0 for a
 // moving average. The series needs more values than this.
 long long TransformReach(int kind, const TransformRecord& record);
+// The largest Length of MA of the ROC type with MA on a series of this length at this step:
+// its 2L - 1 values fit the series and the step plus L stays below the length (at least 1).
+int RocMeanLengthLimit(int length, int step);
 // "Dif(1,1)_GDP", "MA(5)_GDP", "ROC(0, 1, 5)_GDP".
 std::string TransformName(int kind, const TransformRecord& record, const std::string& sourceName);
 // The first blank-separated word of at most the first 41 characters, or the name itself.

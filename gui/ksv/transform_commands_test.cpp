@@ -351,25 +351,43 @@ TEST_F(Transformations, DivisionByAConstantZeroShowsOneBoxForAllSeriesAndMakesNo
     for (const std::string& shown : s.responder.unanswered()) EXPECT_EQ(shown.rfind("dialog", 0), std::string::npos) << shown;
 }
 
+// Division by the constant 0 is refused in the dialog, which stays open with the series and
+// the operation chosen: a constant typed then divides them.
+TEST_F(Transformations, DivisionByAConstantZeroKeepsTheDialogOpenWithItsChoices) {
+    using namespace paired_ids;
+    s.responder.answer_dialog({kTemplate,
+                               {Select(sids::kAvailableList, {0}), Click(sids::kAdd), Click(kAddButton + 3), SetText(kConstant, "0"),
+                                Click(ui::kIdOk), SetText(kConstant, "2")},
+                               ui::kIdOk});
+    s.responder.answer_dialog({names_ids::kTemplate, {}, ui::kIdOk});
+    doc->OnPairedArithmetic();
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log()[0].find("Cannot divide by zero!"), std::string::npos);
+    ASSERT_EQ(Count(), 4);
+    EXPECT_EQ(Last().name, "V0(/)2");
+    EXPECT_NEAR(Last().values[0], doc->m_pSeries->GetAt(0)->values[0] / 2, 1e-4);
+}
+
 TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
     using namespace dif_ids;
-    // The fixture's series have 120 values.
+    // The fixture's series have 120 values. The Length of MA of ROC's type with MA is refused
+    // in the dialog past the range the command takes at its step (the window of 2L - 1 values
+    // inside the series, step + L below its length), the other fields by the command.
+    const std::string command = "Seriview - Time Series Analysis: ", dialog = "Differences, MA, ROC: ";
     const struct {
         int kind;
         std::vector<ui::ControlAction> fields;
-        const char* box;
+        std::string box;
     } cases[] = {
         {0, {SetText(kFirstEdit, "1"), SetText(kSecondEdit, "200")},
-         "Order x step of difference (200) must be less than the series length (120)"},
+         command + "Order x step of difference (200) must be less than the series length (120)"},
         {0, {SetText(kFirstEdit, "3"), SetText(kSecondEdit, "40")},
-         "Order x step of difference (120) must be less than the series length (120)"},
-        {2, {SetText(kFirstEdit, "121")}, "Step of ROC (121) must be less than the series length (120)"},
+         command + "Order x step of difference (120) must be less than the series length (120)"},
+        {2, {SetText(kFirstEdit, "121")}, command + "Step of ROC (121) must be less than the series length (120)"},
         {2, {Select(kRocCombo, {1}), SetText(kFirstEdit, "100"), SetText(kSecondEdit, "20")},
-         "Step of ROC + length of MA (120) must be less than the series length (120)"},
-        // The centred MA's window of 2L - 1 values leaves the series at every case.
+         dialog + "Length of MA takes a whole number from 1 to 19."},
         {2, {Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "61")},
-         "The MA of ROC takes 2 x Length of MA - 1 = 121 values, more than the series has: Length of MA takes a whole "
-         "number from 1 to 60 for this series."},
+         dialog + "Length of MA takes a whole number from 1 to 60."},
     };
     for (const auto& c : cases) {
         std::vector<ui::ControlAction> actions = {Select(kKindList, {c.kind})};
@@ -378,7 +396,7 @@ TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
         doc->OnDifferencesMaRoc();
         EXPECT_EQ(Count(), 3) << c.box;
         ASSERT_FALSE(s.responder.box_log().empty());
-        EXPECT_EQ(s.responder.box_log().back(), std::string("Seriview - Time Series Analysis: ") + c.box);
+        EXPECT_EQ(s.responder.box_log().back(), c.box);
     }
     // One step less is computed, and so is the longest MA window that fits.
     s.responder.answer_dialog({kTemplate, {Select(kKindList, {0}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "119")}, ui::kIdOk});
@@ -390,6 +408,12 @@ TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
         {kTemplate, {Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "60")}, ui::kIdOk});
     doc->OnDifferencesMaRoc();
     ASSERT_EQ(Count(), 5) << s.responder.box_log().back();
+    EXPECT_EQ(std::count_if(Last().values.begin(), Last().values.end(), [](float v) { return gui::IsValidValue(v); }), 2);
+    // The bound the dialog names at step 100 is taken: Length of MA 19.
+    s.responder.answer_dialog(
+        {kTemplate, {Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "100"), SetText(kSecondEdit, "19")}, ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    ASSERT_EQ(Count(), 6) << s.responder.box_log().back();
     EXPECT_EQ(std::count_if(Last().values.begin(), Last().values.end(), [](float v) { return gui::IsValidValue(v); }), 2);
 }
 
@@ -419,7 +443,8 @@ TEST_F(Transformations, AMovingAverageLongerThanTheSeriesIsRefusedWithTheLength)
         const char* message;
     } cases[] = {
         {{Select(kKindList, {1}), SetText(kFirstEdit, "121")}, range},
-        {{Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "121")}, range},
+        {{Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "121")},
+         "Length of MA takes a whole number from 1 to 60."},
         {{Select(kKindList, {1}), SetText(kFirstEdit, "120")}, "No value of MA(120)_GDP can be computed"},
     };
     for (const auto& c : cases) {

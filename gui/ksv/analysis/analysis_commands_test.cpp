@@ -1364,11 +1364,45 @@ TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
     Answer(1, 2, 0, 2);
     Run(cmd::kAutoregression);
     EXPECT_EQ(Boxes().back(), "Nonpositive values were detected in the series\n\r. Transformation impossible.");
-    // Five valid values: fewer than six.
+    // Five valid values: fewer than six, which the dialog counts (not the 101 cases).
     for (int i = 5; i < 101; ++i) s0.values[static_cast<size_t>(i)] = -1e36f;
     Answer(1, 1, 0);
     Run(cmd::kAutoregression);
-    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
+    EXPECT_EQ(Boxes().back(), "Too few values for an autoregression: 5 after the differences, with lags from 1");
+}
+
+// Each field's refusal names the one range the command takes: the autoregression's lags by the
+// series' valid stretch (10 values before blanks: lags up to 4), the trend's Initial 1 to the
+// length less 1 whether its text is no number or leaves Final none; the bound named is taken.
+TEST_F(Analysis, EachRefusalNamesTheRangeTheCommandTakes) {
+    namespace p = predict_ids;
+    namespace t = trend_ids;
+    gui::CSeries& s3 = *doc->m_pSeries->GetAt(3);
+    std::fill(s3.values.begin() + 10, s3.values.end(), static_cast<float>(gui::kNoValue));
+    doc->m_nCurrentSeries = 3;
+    s.responder.answer_dialog({p::kTemplate,
+                               {Select(p::kSeries, {3}), SetText(p::kMin, "5"), SetText(p::kMax, "1"), Click(ui::kIdOk),
+                                SetText(p::kMin, "1"), SetText(p::kMax, "50"), Click(ui::kIdOk), SetText(p::kMax, "4")},
+                               ui::kIdOk});
+    const ui::View* before = Frame().active_view();
+    Run(cmd::kAutoregression);
+    const std::vector<std::string> lags = {"Error: minimal lag more than maximal:MIN =5 MAX =1\nMax takes a whole number from 5 to 5.",
+                                           "Too many lags and(or) differences.\nThe largest lag this series allows with them is 4."};
+    EXPECT_EQ(Boxes(), lags);
+    EXPECT_NE(Frame().active_view(), before) << "Max 4 is taken";
+    ASSERT_EQ(Boxes().size(), 2u);
+    s.responder.answer_dialog({t::kTemplate,
+                               {Select(t::kSeries, {2}), SetText(t::kInitial, "x"), Click(ui::kIdOk), SetText(t::kInitial, "101"),
+                                SetText(t::kFinal, "101"), Click(ui::kIdOk), SetText(t::kInitial, "100"), SetText(t::kName, Fresh("T"))},
+                               ui::kIdOk});
+    const int series = doc->m_pSeries->GetSize();
+    Run(cmd::kTrend);
+    const std::vector<std::string> initial = {"Parameters of trend estimation: Initial takes a whole number from 1 to 100.",
+                                              "Final should be more  than start\nInitial takes a whole number from 1 to 100."};
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + 2, boxes.end()), initial);
+    EXPECT_EQ(doc->m_pSeries->GetSize(), series + 1) << "Initial 100 is taken";
 }
 
 TEST_F(Analysis, ASeriesWithoutValidValuesHasNotEnoughValuesForEveryAnalysis) {
@@ -1384,7 +1418,10 @@ TEST_F(Analysis, ASeriesWithoutValidValuesHasNotEnoughValuesForEveryAnalysis) {
     for (const DialogAnswerCase& c : cases) {
         s.responder.answer_dialog(c.answer);
         Run(c.command);
-        EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis") << c.command;
+        // The autoregression's dialog counts the valid values it bounds the lags by.
+        EXPECT_EQ(Boxes().back(), c.command == cmd::kAutoregression ? "Too few values for an autoregression: 0 after the differences, with lags from 1"
+                                                                    : "Not enough valid values for the analysis")
+            << c.command;
     }
     EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
     EXPECT_EQ(Boxes().size(), cases.size());
@@ -1476,7 +1513,7 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         {"trend steps 2.5", cmd::kTrend, trend("101", "2.5"), trend("101", "2"),
          "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
         {"trend final 1e2", cmd::kTrend, trend("1e2", "0"), trend("100", "0"),
-         "Parameters of trend estimation: Final takes a whole number from 1 to 101."},
+         "Parameters of trend estimation: Final takes a whole number from 2 to 101."},
         {"cross-covariance lags 1e1", cmd::kCrossSpectrum, cross("1e1", "64"), cross("10", "64"),
          "Series for cross-specral analysis: Lags for cross-covarinces takes a whole number from 4 to 100."},
     };

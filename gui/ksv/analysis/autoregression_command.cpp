@@ -1,5 +1,6 @@
 // Analysis > Autoregression: the autoregression model of the chosen series with its chained
 // forecasts; the report, coefficient, analysis-of-variance, forecast and residual tabs.
+#include <climits>
 #include <cstdio>
 
 #include "anacore/random.h"
@@ -39,7 +40,9 @@ void CKsvDoc::OnAutoregression() {
     if (!m_pSeries || m_pSeries->GetSize() == 0) return;
     const int count = m_pSeries->GetSize();
     const std::vector<std::string> names = SeriesNames(*m_pSeries);
-    CPredictModelDlg dialog(Session(), names, SeriesLengths(*m_pSeries));
+    std::vector<int> stretches;
+    for (int i = 0; i < count; ++i) stretches.push_back(ValidStretchLength(*m_pSeries->GetAt(i), INT_MAX));
+    CPredictModelDlg dialog(Session(), names, SeriesLengths(*m_pSeries), stretches);
     dialog.m_nSeries = std::clamp(m_nCurrentSeries, 0, count - 1);  // the selected series first
     if (dialog.do_modal() != ui::kIdOk) return;
     const int order = dialog.m_bDifference ? dialog.m_nOrder : 0;
