@@ -100,6 +100,12 @@ int CKsvDoc::InitResultSeries(gui::CSeries& series, int first, int last, const s
 
 void CKsvDoc::StoreVarName(const std::string& name, int i) {
     if (!m_dataSet.names || i < 0 || i >= m_dataSet.nvars) return;
+    // A longer name widens every slot, so that the table and the dialogs show it whole.
+    if (WidenNames(name)) {
+        auto names = std::make_shared<std::string>();
+        PackSeriesNames(*names);
+        m_dataSet.names = names;
+    }
     std::string slot = name.substr(0, static_cast<size_t>(m_nameWidth));
     slot.resize(static_cast<size_t>(m_nameWidth), ' ');
     auto names = std::make_shared<std::string>(*m_dataSet.names);
@@ -108,7 +114,15 @@ void CKsvDoc::StoreVarName(const std::string& name, int i) {
     m_dataSet.RebuildRowBuffer();
 }
 
+bool CKsvDoc::WidenNames(const std::string& name) {
+    if (static_cast<int>(name.size()) <= m_nameWidth) return false;
+    m_nameWidth = static_cast<int>(name.size());
+    return true;
+}
+
 int CKsvDoc::AppendSeries(std::unique_ptr<gui::CSeries> series) {
+    // A result's name ("ROC(0, 1, 5)_PRICES") is kept whole, past the file's 12 characters.
+    WidenNames(series->name);
     m_seriesFlags.push_back(kMadeSeries);
     return m_pSeries->Add(std::move(series));
 }
