@@ -194,7 +194,7 @@ TEST_F(Analysis, StatisticsWithoutAValueToComputeShowEmptyCellsNeverTheCodes) {
             for (int col = 0; col < 2; ++col)
                 EXPECT_EQ(tests->Contents().cell(r, col), c.tests[static_cast<size_t>(2 * r + col)]) << c.what << r << col;
         // Saved, the table has empty fields there too.
-        const std::string saved = tests->Contents().SaveText();
+        const std::string saved = tests->Contents().SaveText().value();
         EXPECT_EQ(saved.find("e+36"), std::string::npos) << c.what << saved;
         EXPECT_NE(saved.find("Turning points\t\t\r\n"), std::string::npos) << c.what << saved;
     }
@@ -735,7 +735,7 @@ TEST_F(Spectrum, SavedSpectrumAndCrossSpectrumTablesNameEachRowByItsNumber) {
         std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
         ASSERT_EQ(tables.size(), 1u) << c.what << ::testing::PrintToString(Boxes());
         const TableContents& t = tables[0]->Contents();
-        std::istringstream lines(t.SaveText());
+        std::istringstream lines(t.SaveText().value());
         std::string line;
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_EQ(line.rfind("IDD\tFrequency\tPeriod\t", 0), 0u) << c.what << line;
@@ -1403,6 +1403,33 @@ TEST_F(Analysis, EachRefusalNamesTheRangeTheCommandTakes) {
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(boxes.begin() + 2, boxes.end()), initial);
     EXPECT_EQ(doc->m_pSeries->GetSize(), series + 1) << "Initial 100 is taken";
+}
+
+// The trend's refinement and the autoregression's optimiser show their progress; Cancel makes
+// no series, shows no box and opens no window.
+TEST_F(Analysis, CancelOfTheProgressOfLongWorkLeavesTheDocumentAsItWas) {
+    namespace p = predict_ids;
+    namespace t = trend_ids;
+    const struct {
+        int command;
+        ui::DialogAnswer answer;
+        const char* caption;
+    } cases[] = {
+        {cmd::kTrend, {t::kTemplate, {Select(t::kSeries, {2}), Click(t::kFirstModel + 3), SetText(t::kName, "T")}, ui::kIdOk}, "Trend"},
+        {cmd::kAutoregression, {p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kMax, "3")}, ui::kIdOk}, "Autoregression"},
+    };
+    for (const auto& c : cases) {
+        const int before = doc->m_pSeries->GetSize();
+        const ui::View* active = Frame().active_view();
+        s.responder.answer_dialog(c.answer);
+        s.responder.answer_progress(0.0);
+        Run(c.command);
+        EXPECT_EQ(s.responder.progress_log().back(), c.caption);
+        EXPECT_TRUE(s.responder.all_used()) << c.caption;
+        EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+        EXPECT_EQ(doc->m_pSeries->GetSize(), before) << c.caption;
+        EXPECT_EQ(Frame().active_view(), active) << c.caption;
+    }
 }
 
 TEST_F(Analysis, ASeriesWithoutValidValuesHasNotEnoughValuesForEveryAnalysis) {

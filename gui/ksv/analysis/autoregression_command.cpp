@@ -83,7 +83,9 @@ void CKsvDoc::OnAutoregression() {
     lagged.minLag = minLag;
     lagged.maxLag = maxLag;
     const int N = length;
-    KsvEngineHost host(*this);
+    // The optimiser's passes over a long series take seconds: Cancel leaves the document as it was.
+    ui::ProgressBar progress(Session(), "Autoregression", "Fitting the model...");
+    KsvEngineHost host(*this, &progress);
     CPredictModel model(input, {output, lagged}, 1, N, "Test_Prognose", host);
     model.settings = PredictSettings{0, 1e-6, 30};
     model.penalty = 0;
@@ -93,6 +95,7 @@ void CKsvDoc::OnAutoregression() {
         return;
     }
     model.Estimate();
+    if (progress.cancelled()) return;
     auto results = model.MakeResultSeries(prepared.first);
     auto coefficients = model.CoefficientTable();
     if (host.memoryFailed || results.size() < 2 || !coefficients) return;

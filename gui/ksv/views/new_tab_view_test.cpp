@@ -120,6 +120,40 @@ TEST_F(DataTable, SaveAsWritesThePythonScriptsBytesAndAFailedSaveKeepsTheOldFile
     EXPECT_EQ(ReadFile(path), ReadFile(testing::FixturePath("table_saved.txt")));
 }
 
+// Save As shows its progress; Cancel part way writes nothing, the file saved before stays as it
+// was, and the table keeps its rows.
+TEST_F(DataTable, SaveAsShowsItsProgressAndCancelKeepsTheOldFile) {
+    const std::string path = s.dir.file("table.txt");
+    s.responder.answer_file(path);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    const std::string before = ReadFile(path);
+    const auto files = [this] {
+        return std::distance(std::filesystem::directory_iterator(s.dir.path()), std::filesystem::directory_iterator());
+    };
+    const auto filesBefore = files();
+    gui::CSeries& x = *doc->m_pSeries->GetAt(0);
+    x.values.assign(10000, 1.5f);
+    x.length = x.visibleLength = 10000;
+    x.last = 9999;
+    doc->SyncDataSet();
+    doc->RefreshDataTableView();
+    ASSERT_EQ(table->Contents().row_count(), 10000);
+    s.responder.answer_file(path);
+    s.responder.answer_progress(0.4);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    EXPECT_EQ(s.responder.progress_log(), (std::vector<std::string>{"Save As", "Save As"}));
+    EXPECT_TRUE(s.responder.all_used());
+    EXPECT_TRUE(s.responder.box_log().empty());
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(files(), filesBefore) << "no temporary file left";
+    EXPECT_EQ(table->Contents().row_count(), 10000);
+    // Not cancelled: the whole table.
+    s.responder.answer_file(path);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    const std::string whole = ReadFile(path);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 10001);
+}
+
 TEST_F(DataTable, TheTableIsSavedWithTheModeOfANewFileAndAReplacedOneKeepsItsOwn) {
     namespace fs = std::filesystem;
     const auto mode = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::mask; };
