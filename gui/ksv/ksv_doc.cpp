@@ -169,6 +169,7 @@ bool CKsvDoc::on_command(int id) {
         case cmd::kFrequencyFilters: OnFrequencyFilters(); return true;
         case cmd::kTrend: OnTrend(); return true;
         case cmd::kAutoregression: OnAutoregression(); return true;
+        case cmd::kSaveDataSet: OnSaveDataSet(); return true;
         default: return false;
     }
 }
@@ -186,6 +187,7 @@ bool CKsvDoc::on_update_command(int id, ui::CommandState& state) {
         case cmd::kTrend:
         case cmd::kAutoregression: state.enabled = true; return true;
         case cmd::kDataTable: state.enabled = GetDataTableView() == nullptr; return true;
+        case cmd::kSaveDataSet: state.enabled = m_pSeries && m_pSeries->GetSize() > 0; return true;
         default: return false;
     }
 }

@@ -68,6 +68,7 @@ public:
     void OnPairedArithmetic();
     void OnDifferencesMaRoc();
     void OnDataTable();
+    void OnSaveDataSet();
     // The Analysis menu (gui/ksv/analysis/).
     void OnStatistics();
     void OnCorrelations();
