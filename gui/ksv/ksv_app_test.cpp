@@ -13,6 +13,7 @@
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/views/table_contents.h"
+#include "gui/shared/loaded_file.h"
 #include "gui/shared/testing/short_first_line.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
@@ -246,6 +247,27 @@ TEST(KsvOpen, ASavedDataSetOpensAgainWithTheSameSeries) {
             else EXPECT_FALSE(gui::IsValidValue(x.values[static_cast<size_t>(t)])) << i << " " << t;
         }
     }
+}
+
+// Closing the file's last window releases the record of the file (dictionary, names, case
+// identifiers); a file opened in place of another keeps its own, and the file opens again.
+TEST(KsvOpen, ClosingTheLastWindowReleasesTheFilesRecord) {
+    testing::KsvSession s;
+    const auto held = [] {
+        const gui::LoadedFile& f = gui::CurrentLoadedFile();
+        return f.dict.vars.size() + f.numericNames24.size() + f.numericNames12.size() + f.caseIds12.size() + f.dataPath.size();
+    };
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    const size_t opened = held();
+    EXPECT_GT(opened, 0u);
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    EXPECT_EQ(held(), opened) << "the new file's record stays";
+    ASSERT_TRUE(s.app->Frame().close_document(*s.Document()));
+    EXPECT_TRUE(s.app->Frame().documents().empty());
+    EXPECT_EQ(held(), 0u);
+    CKsvDoc* again = s.OpenFixture();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_pSeries->GetSize(), 3);
 }
 
 // The series window's close button (and Ctrl+F4, which closes as it does), closing the file's

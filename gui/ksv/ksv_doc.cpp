@@ -14,12 +14,14 @@
 
 namespace korva::ksv {
 
-CKsvDoc::CKsvDoc(CKsvApp& app) : app_(app) {}
+CKsvDoc::CKsvDoc(CKsvApp& app) : app_(app) { app_.DocumentMade(); }
 
 CKsvDoc::~CKsvDoc() {
     m_dataSet.Clear();
     // The data set reads the series' arrays; it goes before them.
     m_dataSet.columns.reset();
+    m_pSeries.reset();
+    app_.DocumentGone();
 }
 
 ui::UiSession& CKsvDoc::Session() const { return app_.Session(); }
