@@ -2,18 +2,23 @@
 // File Open reads back as a data set. Each series is one numeric field of 16 columns holding its
 // value with the nine digits that give the single-precision value back; a missing value, and a
 // case past the series' end, is a blank field.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_globals.h"
 #include "gui/ksv/ksv_strings.h"
+#include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/file_replace.h"
 #include "platform/ui/qt/cursors.h"
 #include "platform/ui/qt/file_dialogs.h"
 #include "platform/ui/qt/progress_bar.h"
+#include "platform/ui/qt/ui_session.h"
 
 namespace korva::ksv {
 namespace {
