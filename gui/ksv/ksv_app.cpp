@@ -1,6 +1,8 @@
 // KSV's start, File Open, File New, recent files, manual and About.
 #include "gui/ksv/ksv_app.h"
 
+#include <malloc.h>
+
 #include <QPointer>
 
 #include "gui/ksv/command_ids.h"
@@ -113,13 +115,22 @@ void CKsvApp::OnFileOpen() {
     }
     globals_.dataPath = path;
     globals_.viewKind = view_kind::kSeriesGraphs;
+    replacingFile_ = true;
     CloseAllDocuments();
+    replacingFile_ = false;
     globals_.loadedSeries = std::move(pending.series);
     globals_.loadedDataSet = std::move(pending.dataSet);
     OnFileNew();
     m_pMruList.add(path);
     m_pMruList.write(IniPath(), kRecentSection);
     ShowRecentFiles();
+}
+
+void CKsvApp::DocumentGone() {
+    if (--documents_ > 0 || replacingFile_) return;
+    // The series were copied out of the file when it was opened: nothing reads its record now.
+    gui::ReplaceLoadedFile(gui::LoadedFile());
+    ::malloc_trim(0);
 }
 
 void CKsvApp::CloseAllDocuments() {

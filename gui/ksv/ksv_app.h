@@ -71,6 +71,11 @@ public:
     const std::string& TableFontFace() const { return tableFontFace_; }
     // The last path the manual was asked of (tests).
     const std::string& LastManualPath() const { return lastManual_; }
+    // Each document made and gone: when the last of the open file goes (and no new file is
+    // taking its place), the record of the file is released and the freed memory is handed back
+    // to the system.
+    void DocumentMade() { ++documents_; }
+    void DocumentGone();
 
 private:
     void ReadStartup(const std::vector<std::string>& args);
@@ -80,6 +85,9 @@ private:
     ui::UiSession& session_;
     std::string settingsDir_;
     KsvGlobals globals_;
+    // Before the frame: its documents tell of their going as it is destroyed.
+    int documents_ = 0;
+    bool replacingFile_ = false;  // File Open's new file is loaded while the old windows close
     std::unique_ptr<CMainFrame> frame_;
     ui::RecentFiles m_pMruList{kRecentFileCount};
     int m_bAskFileName = 1;

@@ -1,6 +1,9 @@
 // The program's start and File commands: the start-up file, the settings files, File Open of
 // the fixture, recent files, a failing second open, File New without a pending data set.
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
+#include <filesystem>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +13,7 @@
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/views/table_contents.h"
+#include "gui/shared/loaded_file.h"
 #include "gui/shared/testing/short_first_line.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
@@ -149,7 +153,7 @@ TEST(KsvOpen, MadeSeriesAndResultWindowsAreDiscardedOnlyAfterAYesToOpenOrExit) {
     ASSERT_TRUE(s.responder.all_used());
     const std::string question =
         "Seriview - Time Series Analysis: Closing the data file discards the 1 series made from it and its result "
-        "window, which cannot be saved. Close it anyway?";
+        "window. Close it anyway?";
     const std::size_t fileDialogs = s.responder.file_starts().size();
 
     s.responder.answer_box(ui::kIdNo);
@@ -189,6 +193,83 @@ TEST(KsvOpen, MadeSeriesAndResultWindowsAreDiscardedOnlyAfterAYesToOpenOrExit) {
     EXPECT_TRUE(s.responder.all_used());
 }
 
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Save Data Set writes the series, those made too, as a dictionary and a data file that File
+// Open reads back: the same values at the same cases, missing where they were missing (the
+// names as a loaded series keeps them, their first 12 characters). The open file's own data
+// and dictionary are not written over.
+TEST(KsvOpen, ASavedDataSetOpensAgainWithTheSameSeries) {
+    testing::KsvSession s;
+    CKsvDoc* doc = s.OpenFixture();
+    ASSERT_NE(doc, nullptr);
+    ui::MainFrame& frame = s.app->Frame();
+    EXPECT_TRUE(frame.command_state(cmd::kSaveDataSet).enabled);
+    s.responder.answer_dialog({gui::kSeriesTemplate, {testing::Click(gui::series_ids::kAddAll)}, ui::kIdOk});
+    doc->OnAverage();
+    ASSERT_EQ(doc->m_pSeries->GetSize(), 4);
+    std::vector<std::vector<float>> values;
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+        const gui::CSeries& x = *doc->m_pSeries->GetAt(i);
+        values.emplace_back(x.values.begin(), x.values.begin() + x.length);
+        names.push_back(x.name.substr(0, 12));
+    }
+    const std::string saved = s.dir.file("saved.dat");
+    s.responder.answer_file(saved);
+    ASSERT_TRUE(frame.send_command(cmd::kSaveDataSet));
+    EXPECT_TRUE(s.responder.box_log().empty()) << ::testing::PrintToString(s.responder.box_log());
+    ASSERT_TRUE(std::filesystem::exists(s.dir.file("saved.dic")));
+    for (const char* open : {"series3.dat", "series3.dic"}) {
+        const std::string before = ReadText(testing::FixturePath(open));
+        s.responder.answer_file(testing::FixturePath(open));
+        ASSERT_TRUE(frame.send_command(cmd::kSaveDataSet));
+        ASSERT_FALSE(s.responder.box_log().empty());
+        EXPECT_NE(s.responder.box_log().back().find("is a file of the open data set"), std::string::npos);
+        EXPECT_EQ(ReadText(testing::FixturePath(open)), before);
+    }
+    s.responder.answer_box(ui::kIdYes);  // the average made is discarded by the Open
+    s.AnswerOpen(saved);
+    s.app->OnFileOpen();
+    CKsvDoc* again = s.Document();
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->m_pSeries->GetSize(), 4) << ::testing::PrintToString(s.responder.box_log());
+    for (int i = 0; i < 4; ++i) {
+        const gui::CSeries& x = *again->m_pSeries->GetAt(i);
+        EXPECT_EQ(x.name.substr(0, x.name.find_last_not_of(' ') + 1), names[static_cast<size_t>(i)].substr(0, names[static_cast<size_t>(i)].find_last_not_of(' ') + 1));
+        ASSERT_EQ(x.length, static_cast<int>(values[static_cast<size_t>(i)].size())) << i;
+        for (int t = 0; t < x.length; ++t) {
+            const float want = values[static_cast<size_t>(i)][static_cast<size_t>(t)];
+            if (gui::IsValidValue(want)) EXPECT_EQ(x.values[static_cast<size_t>(t)], want) << i << " " << t;
+            else EXPECT_FALSE(gui::IsValidValue(x.values[static_cast<size_t>(t)])) << i << " " << t;
+        }
+    }
+}
+
+// Closing the file's last window releases the record of the file (dictionary, names, case
+// identifiers); a file opened in place of another keeps its own, and the file opens again.
+TEST(KsvOpen, ClosingTheLastWindowReleasesTheFilesRecord) {
+    testing::KsvSession s;
+    const auto held = [] {
+        const gui::LoadedFile& f = gui::CurrentLoadedFile();
+        return f.dict.vars.size() + f.numericNames24.size() + f.numericNames12.size() + f.caseIds12.size() + f.dataPath.size();
+    };
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    const size_t opened = held();
+    EXPECT_GT(opened, 0u);
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    EXPECT_EQ(held(), opened) << "the new file's record stays";
+    ASSERT_TRUE(s.app->Frame().close_document(*s.Document()));
+    EXPECT_TRUE(s.app->Frame().documents().empty());
+    EXPECT_EQ(held(), 0u);
+    CKsvDoc* again = s.OpenFixture();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_pSeries->GetSize(), 3);
+}
+
 // The series window's close button (and Ctrl+F4, which closes as it does), closing the file's
 // last window, and File > Close drop the series made from it: they ask what File Open and Exit
 // ask, and a No keeps all.
@@ -201,7 +282,7 @@ TEST(KsvOpen, TheSeriesWindowsCloseBoxAsksBeforeDroppingTheMadeSeries) {
     ASSERT_EQ(doc->m_pSeries->GetSize(), 4);
     QMdiSubWindow* child = s.app->Frame().findChild<QMdiArea*>()->subWindowList().front();
     const std::string question =
-        "Seriview - Time Series Analysis: Closing the data file discards the 1 series made from it, which cannot be saved. "
+        "Seriview - Time Series Analysis: Closing the data file discards the 1 series made from it. "
         "Close it anyway?";
     s.responder.answer_box(ui::kIdNo);
     child->close();
@@ -233,14 +314,14 @@ TEST(KsvOpen, TheDiscardQuestionNamesTheMadeSeriesAndTheResultWindowsThereAre) {
         const char* question;
     } cases[] = {
         {0, 0, ""},
-        {1, 0, "Closing the data file discards the 1 series made from it, which cannot be saved. Close it anyway?"},
-        {0, 1, "Closing the data file discards its result window, which cannot be saved. Close it anyway?"},
-        {0, 3, "Closing the data file discards its 3 result windows, which cannot be saved. Close it anyway?"},
+        {1, 0, "Closing the data file discards the 1 series made from it. Close it anyway?"},
+        {0, 1, "Closing the data file discards its result window. Close it anyway?"},
+        {0, 3, "Closing the data file discards its 3 result windows. Close it anyway?"},
         {2, 1,
-         "Closing the data file discards the 2 series made from it and its result window, which cannot be saved. "
+         "Closing the data file discards the 2 series made from it and its result window. "
          "Close it anyway?"},
         {4, 2,
-         "Closing the data file discards the 4 series made from it and its 2 result windows, which cannot be saved. "
+         "Closing the data file discards the 4 series made from it and its 2 result windows. "
          "Close it anyway?"},
     };
     for (const auto& c : cases)

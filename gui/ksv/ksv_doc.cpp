@@ -14,12 +14,14 @@
 
 namespace korva::ksv {
 
-CKsvDoc::CKsvDoc(CKsvApp& app) : app_(app) {}
+CKsvDoc::CKsvDoc(CKsvApp& app) : app_(app) { app_.DocumentMade(); }
 
 CKsvDoc::~CKsvDoc() {
     m_dataSet.Clear();
     // The data set reads the series' arrays; it goes before them.
     m_dataSet.columns.reset();
+    m_pSeries.reset();
+    app_.DocumentGone();
 }
 
 ui::UiSession& CKsvDoc::Session() const { return app_.Session(); }
@@ -100,6 +102,12 @@ int CKsvDoc::InitResultSeries(gui::CSeries& series, int first, int last, const s
 
 void CKsvDoc::StoreVarName(const std::string& name, int i) {
     if (!m_dataSet.names || i < 0 || i >= m_dataSet.nvars) return;
+    // A longer name widens every slot, so that the table and the dialogs show it whole.
+    if (WidenNames(name)) {
+        auto names = std::make_shared<std::string>();
+        PackSeriesNames(*names);
+        m_dataSet.names = names;
+    }
     std::string slot = name.substr(0, static_cast<size_t>(m_nameWidth));
     slot.resize(static_cast<size_t>(m_nameWidth), ' ');
     auto names = std::make_shared<std::string>(*m_dataSet.names);
@@ -108,7 +116,15 @@ void CKsvDoc::StoreVarName(const std::string& name, int i) {
     m_dataSet.RebuildRowBuffer();
 }
 
+bool CKsvDoc::WidenNames(const std::string& name) {
+    if (static_cast<int>(name.size()) <= m_nameWidth) return false;
+    m_nameWidth = static_cast<int>(name.size());
+    return true;
+}
+
 int CKsvDoc::AppendSeries(std::unique_ptr<gui::CSeries> series) {
+    // A result's name ("ROC(0, 1, 5)_PRICES") is kept whole, past the file's 12 characters.
+    WidenNames(series->name);
     m_seriesFlags.push_back(kMadeSeries);
     return m_pSeries->Add(std::move(series));
 }
@@ -155,6 +171,7 @@ bool CKsvDoc::on_command(int id) {
         case cmd::kFrequencyFilters: OnFrequencyFilters(); return true;
         case cmd::kTrend: OnTrend(); return true;
         case cmd::kAutoregression: OnAutoregression(); return true;
+        case cmd::kSaveDataSet: OnSaveDataSet(); return true;
         default: return false;
     }
 }
@@ -172,6 +189,7 @@ bool CKsvDoc::on_update_command(int id, ui::CommandState& state) {
         case cmd::kTrend:
         case cmd::kAutoregression: state.enabled = true; return true;
         case cmd::kDataTable: state.enabled = GetDataTableView() == nullptr; return true;
+        case cmd::kSaveDataSet: state.enabled = m_pSeries && m_pSeries->GetSize() > 0; return true;
         default: return false;
     }
 }

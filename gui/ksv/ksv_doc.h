@@ -54,6 +54,8 @@ public:
     void StoreVarName(const std::string& name, int i);
     // Appends a result series and a zero flag; its index.
     int AppendSeries(std::unique_ptr<gui::CSeries> series);
+    // Widens the packed names' slots to hold this name; true when they grew.
+    bool WidenNames(const std::string& name);
     // The series' labels and the names' width.
     int NameWidth() const { return m_nameWidth; }
 
@@ -66,6 +68,7 @@ public:
     void OnPairedArithmetic();
     void OnDifferencesMaRoc();
     void OnDataTable();
+    void OnSaveDataSet();
     // The Analysis menu (gui/ksv/analysis/).
     void OnStatistics();
     void OnCorrelations();

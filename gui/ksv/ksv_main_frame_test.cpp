@@ -79,14 +79,15 @@ TEST(KsvFrame, EachStateEnablesTheCommandsItsWindowsAndTheFrameHandle) {
     // The frame's and the application's own, in every state.
     const std::set<int> always = {ui::kIdFileNew, ui::kIdFileOpen, ui::kIdFilePrintSetup, ui::kIdAppExit, cmd::kManual,
                                   ui::kIdAppAbout};
-    // The document's Transformations and Analysis, and the file just opened in the recent list.
+    // The document's Transformations, Analysis and Save Data Set, and the file just opened in
+    // the recent list.
     const std::set<int> onDocument = {cmd::kAverage,      cmd::kPairedArithmetic, cmd::kDifferencesMaRoc,
                                       cmd::kStatistics,   cmd::kCorrelations,     cmd::kSpectrum,
                                       cmd::kCrossSpectrum, cmd::kFrequencyFilters, cmd::kTrend,
-                                      cmd::kAutoregression, ui::kIdFileMruFirst};
+                                      cmd::kAutoregression, cmd::kSaveDataSet,   ui::kIdFileMruFirst};
     const std::set<int> printed = {ui::kIdFileSaveAs, ui::kIdFilePrint, ui::kIdFilePrintPreview};
     // The lower plot: copy, its time-axis scale and both plots' colours and scale font; Zoom, the
-    // label font and the saves belong to other windows, Save Data Set to none.
+    // label font and the saves belong to other windows.
     const std::set<int> lowerPlot = {ui::kIdEditCopy, cmd::kOxScaleLower, cmd::kScaleFont, cmd::kBasicColours};
     // New Window, Cascade and Tile while a child window is open: with none, New Window could
     // only fail.

@@ -43,7 +43,7 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
     {ids::kDifferenceBeyondLength, "Order x step of difference (%1) must be less than the series length (%2)"},
     {ids::kRocBeyondLength, "Step of ROC (%1) must be less than the series length (%2)"},
     {ids::kRocMaBeyondLength, "Step of ROC + length of MA (%1) must be less than the series length (%2)"},
-    {ids::kDiscardWorkQuestion, "Closing the data file discards %1, which cannot be saved. Close it anyway?"},
+    {ids::kDiscardWorkQuestion, "Closing the data file discards %1. Close it anyway?"},
     {ids::kDiscardMadeSeries, "the %1 series made from it"},
     {ids::kDiscardResultWindow, "its result window"},
     {ids::kDiscardResultWindows, "its %1 result windows"},
@@ -57,6 +57,8 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
     {ids::kRocWindowBeyondLength,
      "The MA of ROC takes 2 x Length of MA - 1 = %1 values, more than the series has: Length of MA takes a whole number "
      "from 1 to %2 for this series."},
+    {ids::kTooManySeriesToSave, "A data set holds at most %1 series, one field of 16 columns each: %2 are open."},
+    {ids::kSaveOverOpenFile, "%1 is a file of the open data set, which is read where it lies: save the data set under another name."},
 };
 
 }  // namespace

@@ -52,6 +52,8 @@ inline constexpr int kDiscardBoth = 40019;
 inline constexpr int kDuplicateSeriesName = 40070;  // the name
 inline constexpr int kNoTransformValue = 40071;     // the new series' name, the fields that shape it
 inline constexpr int kRocWindowBeyondLength = 40072;  // the window, the largest Length of MA
+inline constexpr int kTooManySeriesToSave = 40073;    // the most, the series open
+inline constexpr int kSaveOverOpenFile = 40074;       // the file's path
 }  // namespace ids
 
 // The shared data side's KSV strings, then these.

@@ -45,13 +45,16 @@ int PairedValues(const gui::CSeries& x, const std::vector<float>* operand, int o
 std::string PairedName(int index, int operation, int secondOperand, double constant);
 
 // The transformed values of the series by kind: the count of valid values, below 1 a failure
-// (-1 a zero divisor). A difference or rate of change whose operands leave the series, or a
-// rate whose mean holds a missing value, is missing.
+// (-1 when zero divisors left no value). A difference, moving average or rate of change whose
+// operands leave the series or hold a missing value, or a rate whose divisor is 0, is missing.
 int TransformValues(const gui::CSeries& source, int kind, const TransformRecord& record, std::vector<float>& out);
 // How many values before the first result the kind reads back: order x step of a difference,
 // the lag of a rate of change, and with the moving-average type its length as well; 0 for a
 // moving average. The series needs more values than this.
 long long TransformReach(int kind, const TransformRecord& record);
+// The largest Length of MA of the ROC type with MA on a series of this length at this step:
+// its 2L - 1 values fit the series and the step plus L stays below the length (at least 1).
+int RocMeanLengthLimit(int length, int step);
 // "Dif(1,1)_GDP", "MA(5)_GDP", "ROC(0, 1, 5)_GDP".
 std::string TransformName(int kind, const TransformRecord& record, const std::string& sourceName);
 // The first blank-separated word of at most the first 41 characters, or the name itself.

@@ -49,8 +49,8 @@ bool RocWindowFits(CKsvDoc& doc, const TransformRecord& record, int length) {
     if (record.third != kRocWithMean) return true;
     const long long window = 2LL * record.second - 1;
     if (window <= length) return true;
-    const long long largest = std::max(std::min<long long>((length + 1LL) / 2, static_cast<long long>(length) - record.first - 1), 1LL);
-    ShowRefusal(doc, doc.Session().strings.format(ids::kRocWindowBeyondLength, std::to_string(window), std::to_string(largest)));
+    ShowRefusal(doc, doc.Session().strings.format(ids::kRocWindowBeyondLength, std::to_string(window),
+                                                  std::to_string(RocMeanLengthLimit(length, record.first))));
     return false;
 }
 
@@ -104,13 +104,6 @@ void CKsvDoc::OnPairedArithmetic() {
     double constant = 0;
     dialog.GetChoice(second, operation, lag, constant);
     if (second < 0 || second > count) second = 0;
-    // Division by the constant 0 fails for every operand alike: say so once, before any name
-    // is asked for (a box per series would take a key per series to close).
-    if (second == 0 && operation == kDivide && constant == 0.0) {
-        ShowMessage(ids::kDivideByZero);
-        FinishAppending();
-        return;
-    }
     std::vector<std::string> proposed;
     for (int k = 0; k < m_nSelected; ++k) proposed.push_back(PairedName(m_pSelected[static_cast<size_t>(k)], operation, second, constant));
     CNameCorrectDlg correct(Session(), proposed, SeriesNames(*m_pSeries));

@@ -185,16 +185,32 @@ TEST_F(Transformations, AFieldOutsideItsRangeKeepsTheDialogOpenWithTheRangeMessa
               std::string::npos);
 }
 
-TEST_F(Transformations, AZeroDivisorOfARateOfChangeSkipsThatSeriesWithItsMessage) {
+TEST_F(Transformations, AZeroDivisorOfARateOfChangeLeavesThatCaseWithoutAValue) {
     using namespace dif_ids;
     doc->m_nCurrentSeries = 1;  // PRICES has a zero at case 30
     s.responder.answer_dialog({kTemplate,
                                {Select(kKindList, {2}), Select(sids::kAvailableList, {0}), Click(sids::kAdd)},
                                ui::kIdOk});
     doc->OnDifferencesMaRoc();
-    // PRICES gives nothing, GDP GROWTH its rate of change.
-    ASSERT_EQ(Count(), 4);
-    EXPECT_EQ(Last().name, "ROC(0, 1, 5)_GDP");
+    // Both series get their rate of change; PRICES's case 31 divides by the zero and has none.
+    ASSERT_EQ(Count(), 5) << ::testing::PrintToString(s.responder.box_log());
+    EXPECT_TRUE(s.responder.box_log().empty());
+    const gui::CSeries* prices = nullptr;
+    for (int i = 3; i < Count(); ++i)
+        if (doc->m_pSeries->GetAt(i)->name == "ROC(0, 1, 5)_PRICES") prices = doc->m_pSeries->GetAt(i);
+    ASSERT_NE(prices, nullptr);
+    const gui::CSeries& source = *doc->m_pSeries->GetAt(1);
+    ASSERT_EQ(source.values[29], 0.0f);
+    EXPECT_LE(prices->values[30], -1e36f);
+    EXPECT_NEAR(prices->values[29], source.values[29] / source.values[28] - 1, 1e-6);
+    EXPECT_NEAR(prices->values[31], source.values[31] / source.values[30] - 1, 1e-6);
+    // A series whose every divisor is 0 has no value at all: the box says so.
+    gui::CSeries& zeros = *doc->m_pSeries->GetAt(2);
+    std::fill(zeros.values.begin(), zeros.values.end(), 0.0f);
+    doc->m_nCurrentSeries = 2;
+    s.responder.answer_dialog({kTemplate, {Select(kKindList, {2})}, ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    EXPECT_EQ(Count(), 5);
     ASSERT_EQ(s.responder.box_log().size(), 1u);
     EXPECT_NE(s.responder.box_log()[0].find("Zero value(s) in the series! ROC cannot be computed!"), std::string::npos);
 }
@@ -335,25 +351,43 @@ TEST_F(Transformations, DivisionByAConstantZeroShowsOneBoxForAllSeriesAndMakesNo
     for (const std::string& shown : s.responder.unanswered()) EXPECT_EQ(shown.rfind("dialog", 0), std::string::npos) << shown;
 }
 
+// Division by the constant 0 is refused in the dialog, which stays open with the series and
+// the operation chosen: a constant typed then divides them.
+TEST_F(Transformations, DivisionByAConstantZeroKeepsTheDialogOpenWithItsChoices) {
+    using namespace paired_ids;
+    s.responder.answer_dialog({kTemplate,
+                               {Select(sids::kAvailableList, {0}), Click(sids::kAdd), Click(kAddButton + 3), SetText(kConstant, "0"),
+                                Click(ui::kIdOk), SetText(kConstant, "2")},
+                               ui::kIdOk});
+    s.responder.answer_dialog({names_ids::kTemplate, {}, ui::kIdOk});
+    doc->OnPairedArithmetic();
+    ASSERT_EQ(s.responder.box_log().size(), 1u);
+    EXPECT_NE(s.responder.box_log()[0].find("Cannot divide by zero!"), std::string::npos);
+    ASSERT_EQ(Count(), 4);
+    EXPECT_EQ(Last().name, "V0(/)2");
+    EXPECT_NEAR(Last().values[0], doc->m_pSeries->GetAt(0)->values[0] / 2, 1e-4);
+}
+
 TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
     using namespace dif_ids;
-    // The fixture's series have 120 values.
+    // The fixture's series have 120 values. The Length of MA of ROC's type with MA is refused
+    // in the dialog past the range the command takes at its step (the window of 2L - 1 values
+    // inside the series, step + L below its length), the other fields by the command.
+    const std::string command = "Seriview - Time Series Analysis: ", dialog = "Differences, MA, ROC: ";
     const struct {
         int kind;
         std::vector<ui::ControlAction> fields;
-        const char* box;
+        std::string box;
     } cases[] = {
         {0, {SetText(kFirstEdit, "1"), SetText(kSecondEdit, "200")},
-         "Order x step of difference (200) must be less than the series length (120)"},
+         command + "Order x step of difference (200) must be less than the series length (120)"},
         {0, {SetText(kFirstEdit, "3"), SetText(kSecondEdit, "40")},
-         "Order x step of difference (120) must be less than the series length (120)"},
-        {2, {SetText(kFirstEdit, "121")}, "Step of ROC (121) must be less than the series length (120)"},
+         command + "Order x step of difference (120) must be less than the series length (120)"},
+        {2, {SetText(kFirstEdit, "121")}, command + "Step of ROC (121) must be less than the series length (120)"},
         {2, {Select(kRocCombo, {1}), SetText(kFirstEdit, "100"), SetText(kSecondEdit, "20")},
-         "Step of ROC + length of MA (120) must be less than the series length (120)"},
-        // The centred MA's window of 2L - 1 values leaves the series at every case.
+         dialog + "Length of MA takes a whole number from 1 to 19."},
         {2, {Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "61")},
-         "The MA of ROC takes 2 x Length of MA - 1 = 121 values, more than the series has: Length of MA takes a whole "
-         "number from 1 to 60 for this series."},
+         dialog + "Length of MA takes a whole number from 1 to 60."},
     };
     for (const auto& c : cases) {
         std::vector<ui::ControlAction> actions = {Select(kKindList, {c.kind})};
@@ -362,7 +396,7 @@ TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
         doc->OnDifferencesMaRoc();
         EXPECT_EQ(Count(), 3) << c.box;
         ASSERT_FALSE(s.responder.box_log().empty());
-        EXPECT_EQ(s.responder.box_log().back(), std::string("Seriview - Time Series Analysis: ") + c.box);
+        EXPECT_EQ(s.responder.box_log().back(), c.box);
     }
     // One step less is computed, and so is the longest MA window that fits.
     s.responder.answer_dialog({kTemplate, {Select(kKindList, {0}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "119")}, ui::kIdOk});
@@ -374,6 +408,12 @@ TEST_F(Transformations, AnOrderOrStepReachingPastTheSeriesNamesItAndTheLength) {
         {kTemplate, {Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "60")}, ui::kIdOk});
     doc->OnDifferencesMaRoc();
     ASSERT_EQ(Count(), 5) << s.responder.box_log().back();
+    EXPECT_EQ(std::count_if(Last().values.begin(), Last().values.end(), [](float v) { return gui::IsValidValue(v); }), 2);
+    // The bound the dialog names at step 100 is taken: Length of MA 19.
+    s.responder.answer_dialog(
+        {kTemplate, {Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "100"), SetText(kSecondEdit, "19")}, ui::kIdOk});
+    doc->OnDifferencesMaRoc();
+    ASSERT_EQ(Count(), 6) << s.responder.box_log().back();
     EXPECT_EQ(std::count_if(Last().values.begin(), Last().values.end(), [](float v) { return gui::IsValidValue(v); }), 2);
 }
 
@@ -396,25 +436,25 @@ TEST_F(Transformations, DifferencesWhoseValuesAllPassTheRangeSayWhyAndMakeNoSeri
 TEST_F(Transformations, AMovingAverageLongerThanTheSeriesIsRefusedWithTheLength) {
     using namespace dif_ids;
     // The fixture's series have 120 values: a window of 121 would read values that are not there.
+    // One of 120 is taken, and holds the gap at case 50: no mean has a value, and the box says so.
+    const char* const range = "Length of MA takes a whole number from 1 to 120.";
     const struct {
         std::vector<ui::ControlAction> fields;
-        int made;
+        const char* message;
     } cases[] = {
-        {{Select(kKindList, {1}), SetText(kFirstEdit, "121")}, 0},
-        {{Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "121")}, 0},
-        {{Select(kKindList, {1}), SetText(kFirstEdit, "120")}, 1},
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "121")}, range},
+        {{Select(kKindList, {2}), Select(kRocCombo, {1}), SetText(kFirstEdit, "1"), SetText(kSecondEdit, "121")},
+         "Length of MA takes a whole number from 1 to 60."},
+        {{Select(kKindList, {1}), SetText(kFirstEdit, "120")}, "No value of MA(120)_GDP can be computed"},
     };
     for (const auto& c : cases) {
         const int before = Count();
         const size_t boxes = s.responder.box_log().size();
         s.responder.answer_dialog({kTemplate, c.fields, ui::kIdOk});
         doc->OnDifferencesMaRoc();
-        EXPECT_EQ(Count(), before + c.made);
-        if (c.made == 0) {
-            ASSERT_GT(s.responder.box_log().size(), boxes);
-            EXPECT_NE(s.responder.box_log().back().find("Length of MA takes a whole number from 1 to 120."),
-                      std::string::npos);
-        }
+        EXPECT_EQ(Count(), before);
+        ASSERT_GT(s.responder.box_log().size(), boxes);
+        EXPECT_NE(s.responder.box_log().back().find(c.message), std::string::npos) << s.responder.box_log().back();
     }
 }
 
@@ -483,6 +523,9 @@ TEST(TransformValues, FrontCasesAndWindowsAroundGapsAreMissingAsInR) {
          {na, na, 0.182321557, 0.287682072, na, na, 0.105360516, 0.182321557, -0.087011377, 0.167054085}},
         {"ROC kind 1", gappy, kRateOfChange, {1, 2, kRocWithMean, 0},
          {na, na, na, 0.263157895, na, na, na, 0.161290323, 0, 0.0833333333}},
+        {"MA(3)", gappy, kMovingAverage, {3, 5, 0, 0}, {na, na, na, 6.33333333, na, na, na, 10.3333333, 11, 12}},
+        {"ROC kind 0 of zeros", {4, 0, 2, 3, 0, 6}, kRateOfChange, {1, 5, kRocRelative, 0}, {na, -1, na, 0.5, -1, na}},
+        {"ROC kind 2 of zeros", {4, 0, 2, 3, 0, 6}, kRateOfChange, {1, 5, kRocLogRatio, 0}, {na, na, na, 0.405465108, na, na}},
     };
     for (const Case& c : cases) {
         gui::CSeries source(0, static_cast<int>(c.x.size()));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <numbers>
 #include <sstream>
+#include <tuple>
 
 #include <QTabWidget>
 
@@ -193,7 +194,7 @@ TEST_F(Analysis, StatisticsWithoutAValueToComputeShowEmptyCellsNeverTheCodes) {
             for (int col = 0; col < 2; ++col)
                 EXPECT_EQ(tests->Contents().cell(r, col), c.tests[static_cast<size_t>(2 * r + col)]) << c.what << r << col;
         // Saved, the table has empty fields there too.
-        const std::string saved = tests->Contents().SaveText();
+        const std::string saved = tests->Contents().SaveText().value();
         EXPECT_EQ(saved.find("e+36"), std::string::npos) << c.what << saved;
         EXPECT_NE(saved.find("Turning points\t\t\r\n"), std::string::npos) << c.what << saved;
     }
@@ -256,6 +257,25 @@ TEST_F(Correlations, ThreeSeriesGiveNineCellsEqualToCcfWithBarsAndBandsAtTheirRo
     EXPECT_NEAR(object->m_lastScale.firstReferenceRow, bottom - static_cast<int>(inner * (band + 1.0) / 2.0 + 4), 1);
     EXPECT_NEAR(object->m_lastScale.secondReferenceRow, bottom - static_cast<int>(inner * (1.0 - band) / 2.0 + 4), 1);
     EXPECT_EQ(Frame().caption(*view), "Auto-, cross-correlations");
+}
+
+// Series of different valid spans correlate over the times both measure, as ccf of the two
+// cut to those times: the first lacks its first 10 values, the second its last 7.
+TEST_F(Correlations, SeriesOfDifferentValidSpansCorrelateOverTheirCommonTimes) {
+    gui::CSeries& a = *doc->m_pSeries->GetAt(0);
+    gui::CSeries& b = *doc->m_pSeries->GetAt(1);
+    std::fill(a.values.begin(), a.values.begin() + 10, static_cast<float>(gui::kNoValue));
+    std::fill(b.values.begin() + 94, b.values.begin() + 101, static_cast<float>(gui::kNoValue));
+    gui::CViewGeneral* view = Open({0, 1}, 12);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Boxes());
+    auto* object = dynamic_cast<CCrossCorrObject*>(view->Object());
+    ASSERT_NE(object, nullptr);
+    for (const auto& [row, col, label] : {std::tuple<int, int, const char*>{0, 1, "CCF_SPANS_0_1"}, {1, 0, "CCF_SPANS_1_0"}}) {
+        const float* v = object->CellValues(row, col);
+        ASSERT_NE(v, nullptr);
+        const auto& want = Ref(label);
+        for (int k = 0; k <= 12; ++k) EXPECT_NEAR(v[k], want[static_cast<size_t>(k)], 2e-6) << label << " " << k;
+    }
 }
 
 // Five series in cells of three rows: the keys scroll the rows, and the vertical bar shows
@@ -715,7 +735,7 @@ TEST_F(Spectrum, SavedSpectrumAndCrossSpectrumTablesNameEachRowByItsNumber) {
         std::vector<CNewTabView*> tables = TabsOf<CNewTabView>();
         ASSERT_EQ(tables.size(), 1u) << c.what << ::testing::PrintToString(Boxes());
         const TableContents& t = tables[0]->Contents();
-        std::istringstream lines(t.SaveText());
+        std::istringstream lines(t.SaveText().value());
         std::string line;
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_EQ(line.rfind("IDD\tFrequency\tPeriod\t", 0), 0u) << c.what << line;
@@ -939,6 +959,33 @@ TEST_F(Trend, AStretchOfAsManyValuesAsParametersIsFittedExactly) {
         ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << model;
         const gui::CSeries& trend = *doc->m_pSeries->GetAt(before);
         for (int k = 0; k < final; ++k) EXPECT_NEAR(trend.GetValue(k), source.GetValue(k), 1e-3 * (std::fabs(source.GetValue(k)) + 1)) << model << " " << k;
+    }
+}
+
+// The series' valid stretch counts, not the file's cases: a line on 2 values, a quadratic on
+// 3 and a line on 4, then blanks to the file's end, fit as the same values alone do.
+TEST_F(Trend, AShortStretchBeforeBlanksIsFittedAsTheValuesAlone) {
+    namespace t = trend_ids;
+    const struct {
+        int model;
+        std::vector<float> values;
+    } cases[] = {{0, {10, 20}}, {2, {1, 4, 9}}, {0, {10, 20, 30, 40}}};
+    for (const auto& c : cases) {
+        gui::CSeries& source = *doc->m_pSeries->GetAt(2);
+        std::fill(source.values.begin(), source.values.end(), static_cast<float>(gui::kNoValue));
+        std::copy(c.values.begin(), c.values.end(), source.values.begin());
+        const int n = static_cast<int>(c.values.size());
+        s.responder.answer_dialog({t::kTemplate,
+                                   {Select(t::kSeries, {2}), Click(t::kFirstModel + c.model), SetText(t::kFinal, std::to_string(n)),
+                                    SetText(t::kSteps, "1"), SetText(t::kName, Fresh("T"))},
+                                   ui::kIdOk});
+        const int before = doc->m_pSeries->GetSize();
+        Run(cmd::kTrend);
+        EXPECT_TRUE(Boxes().empty()) << n << ::testing::PrintToString(Boxes());
+        ASSERT_EQ(doc->m_pSeries->GetSize(), before + 1) << n;
+        const gui::CSeries& trend = *doc->m_pSeries->GetAt(before);
+        for (int k = 0; k < n; ++k) EXPECT_NEAR(trend.GetValue(k), c.values[static_cast<size_t>(k)], 1e-3) << n << " " << k;
+        EXPECT_LE(trend.GetValue(n), -1e36f) << n;
     }
 }
 
@@ -1317,11 +1364,72 @@ TEST_F(Autoregression, DialogEdgeCasesLogOfZeroAndTooShort) {
     Answer(1, 2, 0, 2);
     Run(cmd::kAutoregression);
     EXPECT_EQ(Boxes().back(), "Nonpositive values were detected in the series\n\r. Transformation impossible.");
-    // Five valid values: fewer than six.
+    // Five valid values: fewer than six, which the dialog counts (not the 101 cases).
     for (int i = 5; i < 101; ++i) s0.values[static_cast<size_t>(i)] = -1e36f;
     Answer(1, 1, 0);
     Run(cmd::kAutoregression);
-    EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis");
+    EXPECT_EQ(Boxes().back(), "Too few values for an autoregression: 5 after the differences, with lags from 1");
+}
+
+// Each field's refusal names the one range the command takes: the autoregression's lags by the
+// series' valid stretch (10 values before blanks: lags up to 4), the trend's Initial 1 to the
+// length less 1 whether its text is no number or leaves Final none; the bound named is taken.
+TEST_F(Analysis, EachRefusalNamesTheRangeTheCommandTakes) {
+    namespace p = predict_ids;
+    namespace t = trend_ids;
+    gui::CSeries& s3 = *doc->m_pSeries->GetAt(3);
+    std::fill(s3.values.begin() + 10, s3.values.end(), static_cast<float>(gui::kNoValue));
+    doc->m_nCurrentSeries = 3;
+    s.responder.answer_dialog({p::kTemplate,
+                               {Select(p::kSeries, {3}), SetText(p::kMin, "5"), SetText(p::kMax, "1"), Click(ui::kIdOk),
+                                SetText(p::kMin, "1"), SetText(p::kMax, "50"), Click(ui::kIdOk), SetText(p::kMax, "4")},
+                               ui::kIdOk});
+    const ui::View* before = Frame().active_view();
+    Run(cmd::kAutoregression);
+    const std::vector<std::string> lags = {"Error: minimal lag more than maximal:MIN =5 MAX =1\nMax takes a whole number from 5 to 5.",
+                                           "Too many lags and(or) differences.\nThe largest lag this series allows with them is 4."};
+    EXPECT_EQ(Boxes(), lags);
+    EXPECT_NE(Frame().active_view(), before) << "Max 4 is taken";
+    ASSERT_EQ(Boxes().size(), 2u);
+    s.responder.answer_dialog({t::kTemplate,
+                               {Select(t::kSeries, {2}), SetText(t::kInitial, "x"), Click(ui::kIdOk), SetText(t::kInitial, "101"),
+                                SetText(t::kFinal, "101"), Click(ui::kIdOk), SetText(t::kInitial, "100"), SetText(t::kName, Fresh("T"))},
+                               ui::kIdOk});
+    const int series = doc->m_pSeries->GetSize();
+    Run(cmd::kTrend);
+    const std::vector<std::string> initial = {"Parameters of trend estimation: Initial takes a whole number from 1 to 100.",
+                                              "Final should be more  than start\nInitial takes a whole number from 1 to 100."};
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + 2, boxes.end()), initial);
+    EXPECT_EQ(doc->m_pSeries->GetSize(), series + 1) << "Initial 100 is taken";
+}
+
+// The trend's refinement and the autoregression's optimiser show their progress; Cancel makes
+// no series, shows no box and opens no window.
+TEST_F(Analysis, CancelOfTheProgressOfLongWorkLeavesTheDocumentAsItWas) {
+    namespace p = predict_ids;
+    namespace t = trend_ids;
+    const struct {
+        int command;
+        ui::DialogAnswer answer;
+        const char* caption;
+    } cases[] = {
+        {cmd::kTrend, {t::kTemplate, {Select(t::kSeries, {2}), Click(t::kFirstModel + 3), SetText(t::kName, "T")}, ui::kIdOk}, "Trend"},
+        {cmd::kAutoregression, {p::kTemplate, {Select(p::kSeries, {3}), SetText(p::kMax, "3")}, ui::kIdOk}, "Autoregression"},
+    };
+    for (const auto& c : cases) {
+        const int before = doc->m_pSeries->GetSize();
+        const ui::View* active = Frame().active_view();
+        s.responder.answer_dialog(c.answer);
+        s.responder.answer_progress(0.0);
+        Run(c.command);
+        EXPECT_EQ(s.responder.progress_log().back(), c.caption);
+        EXPECT_TRUE(s.responder.all_used()) << c.caption;
+        EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+        EXPECT_EQ(doc->m_pSeries->GetSize(), before) << c.caption;
+        EXPECT_EQ(Frame().active_view(), active) << c.caption;
+    }
 }
 
 TEST_F(Analysis, ASeriesWithoutValidValuesHasNotEnoughValuesForEveryAnalysis) {
@@ -1337,7 +1445,10 @@ TEST_F(Analysis, ASeriesWithoutValidValuesHasNotEnoughValuesForEveryAnalysis) {
     for (const DialogAnswerCase& c : cases) {
         s.responder.answer_dialog(c.answer);
         Run(c.command);
-        EXPECT_EQ(Boxes().back(), "Not enough valid values for the analysis") << c.command;
+        // The autoregression's dialog counts the valid values it bounds the lags by.
+        EXPECT_EQ(Boxes().back(), c.command == cmd::kAutoregression ? "Too few values for an autoregression: 0 after the differences, with lags from 1"
+                                                                    : "Not enough valid values for the analysis")
+            << c.command;
     }
     EXPECT_EQ(doc->m_pSeries->GetSize(), 5);
     EXPECT_EQ(Boxes().size(), cases.size());
@@ -1429,7 +1540,7 @@ TEST_F(Analysis, EachCountFieldRefusesPastWhatItsSeriesCanUseAndTakesUpToThat) {
         {"trend steps 2.5", cmd::kTrend, trend("101", "2.5"), trend("101", "2"),
          "Parameters of trend estimation: Number of forecast steps takes a whole number from 0 to 101."},
         {"trend final 1e2", cmd::kTrend, trend("1e2", "0"), trend("100", "0"),
-         "Parameters of trend estimation: Final takes a whole number from 1 to 101."},
+         "Parameters of trend estimation: Final takes a whole number from 2 to 101."},
         {"cross-covariance lags 1e1", cmd::kCrossSpectrum, cross("1e1", "64"), cross("10", "64"),
          "Series for cross-specral analysis: Lags for cross-covarinces takes a whole number from 4 to 100."},
     };

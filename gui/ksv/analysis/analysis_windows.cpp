@@ -106,4 +106,6 @@ void KsvEngineHost::ShowStatus(const std::string& text) {
     frame.set_status_text(0, text, frame.active_view());
 }
 
+bool KsvEngineHost::KeepGoing(long long done, long long total) { return !progress_ || progress_->advance(done, total); }
+
 }  // namespace korva::ksv

@@ -10,6 +10,7 @@
 #include "gui/shared/result_table.h"
 #include "gui/shared/series_array.h"
 #include "platform/ui/qt/main_frame.h"
+#include "platform/ui/qt/progress_bar.h"
 
 namespace korva::ksv {
 
@@ -35,17 +36,20 @@ CNewTabView* AddTableTab(CKsvDoc& doc, ui::View& beside, const std::string& tab,
 
 // Message boxes for the diagnostics and the question, status pane 0 for the progress, 61706 for
 // a memory failure.
+// The progress of long work goes to the bar given (none: the work runs without one).
 class KsvEngineHost : public EngineHost {
 public:
-    explicit KsvEngineHost(CKsvDoc& doc) : doc_(doc) {}
+    explicit KsvEngineHost(CKsvDoc& doc, ui::ProgressBar* progress = nullptr) : doc_(doc), progress_(progress) {}
     void ReportMemoryError() override;
     void ShowDiagnostic(const std::string& text) override;
     bool AskOkCancel(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
+    bool KeepGoing(long long done, long long total) override;
     bool memoryFailed = false;
 
 private:
     CKsvDoc& doc_;
+    ui::ProgressBar* progress_;
 };
 
 }  // namespace korva::ksv

@@ -1,5 +1,6 @@
 // Analysis > Autoregression: the autoregression model of the chosen series with its chained
 // forecasts; the report, coefficient, analysis-of-variance, forecast and residual tabs.
+#include <climits>
 #include <cstdio>
 
 #include "anacore/random.h"
@@ -39,7 +40,9 @@ void CKsvDoc::OnAutoregression() {
     if (!m_pSeries || m_pSeries->GetSize() == 0) return;
     const int count = m_pSeries->GetSize();
     const std::vector<std::string> names = SeriesNames(*m_pSeries);
-    CPredictModelDlg dialog(Session(), names, SeriesLengths(*m_pSeries));
+    std::vector<int> stretches;
+    for (int i = 0; i < count; ++i) stretches.push_back(ValidStretchLength(*m_pSeries->GetAt(i), INT_MAX));
+    CPredictModelDlg dialog(Session(), names, SeriesLengths(*m_pSeries), stretches);
     dialog.m_nSeries = std::clamp(m_nCurrentSeries, 0, count - 1);  // the selected series first
     if (dialog.do_modal() != ui::kIdOk) return;
     const int order = dialog.m_bDifference ? dialog.m_nOrder : 0;
@@ -80,7 +83,9 @@ void CKsvDoc::OnAutoregression() {
     lagged.minLag = minLag;
     lagged.maxLag = maxLag;
     const int N = length;
-    KsvEngineHost host(*this);
+    // The optimiser's passes over a long series take seconds: Cancel leaves the document as it was.
+    ui::ProgressBar progress(Session(), "Autoregression", "Fitting the model...");
+    KsvEngineHost host(*this, &progress);
     CPredictModel model(input, {output, lagged}, 1, N, "Test_Prognose", host);
     model.settings = PredictSettings{0, 1e-6, 30};
     model.penalty = 0;
@@ -90,6 +95,7 @@ void CKsvDoc::OnAutoregression() {
         return;
     }
     model.Estimate();
+    if (progress.cancelled()) return;
     auto results = model.MakeResultSeries(prepared.first);
     auto coefficients = model.CoefficientTable();
     if (host.memoryFailed || results.size() < 2 || !coefficients) return;

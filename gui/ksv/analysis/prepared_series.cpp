@@ -18,7 +18,12 @@ PreparedSeries PrepareSeriesForAnalysis(const gui::CSeries& source) {
         if (j < 0) j = i;
         k = i;
     }
-    if (j < 0 || (missing > 0 && k - j < 4)) return out;
+    if (j < 0) return out;
+    // Only a gap inside the stretch is filled: the cases before and after it (the file's cases
+    // that the series does not reach) leave a stretch as complete as a series of its length.
+    const int inside = (k - j + 1) - static_cast<int>(std::count_if(source.values.begin() + j, source.values.begin() + k + 1,
+                                                                     [](float v) { return gui::IsValidValue(v); }));
+    if (inside > 0 && k - j < 4) return out;
     auto series = std::make_unique<gui::CSeries>(0, k - j + 1);
     double sum = 0.0;
     int valid = 0;

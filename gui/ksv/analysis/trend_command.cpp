@@ -77,9 +77,12 @@ void CKsvDoc::OnTrend() {
     record.final = std::min(record.final - 1, k) - j + 1;
     record.fitStart = start + 1;
     record.preparedSeries = prepared.series.get();
-    KsvEngineHost host(*this);
+    // The refinement on a long stretch takes seconds: Cancel there leaves the document as it was.
+    ui::ProgressBar progress(Session(), "Trend", "Fitting the trend...");
+    KsvEngineHost host(*this, &progress);
     CTrendEstimator estimator(record, host);
     const int code = estimator.EstimateTrend();
+    if (progress.cancelled()) return;
     if (code != 0) {
         if (host.memoryFailed) return;
         if (code == 3) ShowMessage(ids::kTooManyMissing);

@@ -114,9 +114,10 @@ bool CDifMaRocDlg::ReadRecord() {
     // later with the length they must stay below.
     const int windowLimit = std::max(upperBound, 1);
     const int firstLimit = kind == kMovingAverage ? windowLimit : kFieldLimit;
-    const int secondLimit = kind == kRateOfChange && rocType_ == kRocWithMean ? windowLimit : kFieldLimit;
     if (!gui::ReadWholeNumber(*this, session_, dif_ids::kFirstEdit, text(dif_ids::kFirstLabel), 1, firstLimit, first))
         return false;
+    // The centred mean of ROC's type with MA takes the one range the command takes at this step.
+    const int secondLimit = kind == kRateOfChange && rocType_ == kRocWithMean ? RocMeanLengthLimit(upperBound, first) : kFieldLimit;
     if (kind != kMovingAverage &&
         !gui::ReadWholeNumber(*this, session_, dif_ids::kSecondEdit, text(dif_ids::kSecondLabel), 1, secondLimit, second))
         return false;

@@ -2,6 +2,7 @@
 #include "gui/ksv/dialogs/paired_oper_dialog.h"
 
 #include "gui/ksv/ksv_strings.h"
+#include "gui/ksv/series_transforms.h"
 #include "gui/shared/series.h"
 #include "platform/ui/core/command_ids.h"
 
@@ -87,8 +88,16 @@ bool CPairedOperDlg::on_ok() {
         set_focus(paired_ids::kConstant);
         return false;
     }
-    constant = static_cast<float>(value);
     const auto chosen = selection(paired_ids::kOperand);
+    // Division by the constant 0 fails for every series alike: said once, here, so that the
+    // dialog stays open with the series and the operation chosen.
+    if ((chosen.empty() || chosen.front() == 0) && operation == kDivide && static_cast<float>(value) == 0.0f) {
+        ui::message_box(session_, session_.strings.load(ids::kDivideByZero), windowTitle().toStdString(),
+                        ui::kMbOk | ui::kMbIconExclamation);
+        set_focus(paired_ids::kConstant);
+        return false;
+    }
+    constant = static_cast<float>(value);
     secondOperand = chosen.empty() ? 0 : chosen.front();
     operandText = text(paired_ids::kOperand);
     return CSelectSeriesDlg::on_ok();

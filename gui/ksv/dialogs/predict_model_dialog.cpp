@@ -63,12 +63,18 @@ ui::DialogTemplate MakeTemplate() {
 }  // namespace
 
 CPredictModelDlg::CPredictModelDlg(ui::UiSession& session, std::vector<std::string> names, std::vector<int> lengths,
-                                   QWidget* parent)
-    : CAnalysisDlg(session, MakeTemplate(), std::move(names), parent), lengths_(std::move(lengths)) {}
+                                   std::vector<int> stretches, QWidget* parent)
+    : CAnalysisDlg(session, MakeTemplate(), std::move(names), parent), lengths_(std::move(lengths)),
+      stretches_(std::move(stretches)) {}
 
 int CPredictModelDlg::ChosenLength() const {
     const int k = ChosenSeries(p::kSeries);
     return k >= 0 && k < static_cast<int>(lengths_.size()) ? lengths_[static_cast<size_t>(k)] : 0;
+}
+
+int CPredictModelDlg::ChosenStretch() const {
+    const int k = ChosenSeries(p::kSeries);
+    return k >= 0 && k < static_cast<int>(stretches_.size()) ? stretches_[static_cast<size_t>(k)] : ChosenLength();
 }
 
 void CPredictModelDlg::on_init_dialog() {
@@ -126,8 +132,9 @@ void CPredictModelDlg::on_scroll(int id, int code, int position) {
 }
 
 bool CPredictModelDlg::on_ok() {
-    // The difference order first: the lags the series allows follow from what it leaves.
-    const int length = ChosenLength();
+    // The difference order first: the lags the series allows follow from what it leaves of
+    // the values the model is fitted on.
+    const int length = ChosenStretch();
     m_bDifference = checked(p::kUseDifference);
     int order = 0;
     if (m_bDifference && !ReadCount(p::kOrder, text(p::kUseDifference), 0, 0, length - kLeastModelValues, order))
@@ -145,7 +152,7 @@ bool CPredictModelDlg::on_ok() {
     // Forecasts reaching further than the series reaches back show nothing but the model's mean
     // and squeeze the series into the graph's first pixels.
     int stepsRead = 0;
-    if (!gui::ReadWholeNumber(*this, session_, p::kSteps, kStepsLabel, 0, ForecastLimit(length), stepsRead)) return false;
+    if (!gui::ReadWholeNumber(*this, session_, p::kSteps, kStepsLabel, 0, ForecastLimit(ChosenLength()), stepsRead)) return false;
     const long long values = static_cast<long long>(length) - order;
     const int largest = AutoregressionLagLimit(static_cast<int>(std::max(values, -1LL)), minLag);
     if (largest < minLag && minLag <= AutoregressionWorkLimit(static_cast<int>(std::max(values, 1LL))))

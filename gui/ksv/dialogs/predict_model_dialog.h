@@ -17,9 +17,11 @@ inline constexpr int kSecond = 1331, kSecondSpin = 1332, kStepsSpin = 1337, kSte
 class CPredictModelDlg : public CAnalysisDlg {
     Q_OBJECT
 public:
-    // lengths: each series' length, in the order of names.
+    // lengths: each series' length, in the order of names, which bounds the forecasts;
+    // stretches: the length of each one's valid stretch, the values the model is fitted on,
+    // which bounds the lags (the lengths when empty).
     CPredictModelDlg(ui::UiSession& session, std::vector<std::string> names, std::vector<int> lengths,
-                     QWidget* parent = nullptr);
+                     std::vector<int> stretches = {}, QWidget* parent = nullptr);
 
     void on_init_dialog() override;
     bool on_ok() override;
@@ -41,7 +43,8 @@ private:
     // field's name and its range lo..hi, anything else below `least` with "Enter positive integer".
     bool ReadCount(int id, const std::string& field, int least, int lo, int hi, int& value);
     int ChosenLength() const;
-    std::vector<int> lengths_;
+    int ChosenStretch() const;
+    std::vector<int> lengths_, stretches_;
 };
 
 }  // namespace korva::ksv

@@ -123,13 +123,14 @@ bool CTrendDlg::on_ok() {
             break;
         }
     int initial = m_nInitial, final = m_nFinal, steps = m_nSteps;
-    // A stretch past the length is refused below with its own message; the range names the
-    // series' cases.
-    const int last = std::max(m_nLength, 1);
+    // Each field names the one range the trend takes, in every refusal: Initial 1 .. length - 1
+    // (a line needs a Final after it), Final from after Initial to the length. A stretch past
+    // the length is refused below with its own message.
+    const int last = std::max(m_nLength, 2);
     if (!ui::read_whole_field(*this, session_, t::kInitial, 1, INT_MAX,
-                              gui::WholeNumberRefusal(session_.strings, kInitialLabel, 1, last), initial) ||
+                              gui::WholeNumberRefusal(session_.strings, kInitialLabel, 1, last - 1), initial) ||
         !ui::read_whole_field(*this, session_, t::kFinal, 1, INT_MAX,
-                              gui::WholeNumberRefusal(session_.strings, kFinalLabel, 1, last), final) ||
+                              gui::WholeNumberRefusal(session_.strings, kFinalLabel, std::min(initial + 1, last), last), final) ||
         !gui::ReadWholeNumber(*this, session_, t::kSteps, kStepsLabel, 0, ForecastLimit(m_nLength), steps))
         return false;
     std::string name = text(t::kName);

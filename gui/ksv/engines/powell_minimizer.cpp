@@ -206,6 +206,7 @@ double MinimizePowell(int maxIter, double stopLevel, double tol, const Objective
     int replaced = -1, stall = 0;
     for (int iter = 1;; ++iter) {
         if ((maxIter > 0 && iter > maxIter) || fNow < stopLevel) return fNow;
+        if (!host.KeepGoing(iter - 1, maxIter > 0 ? maxIter : 0)) return fNow;
         const double limit = fPrev > 1.0 ? tol * fPrev : tol;
         if (fPrev - fNow <= limit) {
             if (++stall > 1) return fNow;

@@ -345,13 +345,19 @@ bool CPredictModel::EstimateCovariance(std::vector<double>& V, std::vector<doubl
     int32_t err = 0;
     vpropc2D(K, R.data(), values.data(), &err);
     if (err != 0) return false;
+    // The least-squares inverse: every direction the regressors span counts, however little
+    // they vary along it (the lags of a random walk); only a direction at rounding level, where
+    // the lags are exactly collinear, has no inverse and is left out.
+    double largest = 0.0;
+    for (double lambda : values) largest = std::max(largest, lambda);
+    const double rounding = largest * K * 1e-13;
     V.assign(static_cast<size_t>(w) * w, 0.0);
     for (int a = 0; a < K; ++a)
         for (int b = 0; b < K; ++b) {
             double v = 0.0;
             for (int e = 0; e < K; ++e) {
                 const double lambda = values[static_cast<size_t>(e)];
-                if (lambda > 0.001) v += R[static_cast<size_t>(a) * K + e] * R[static_cast<size_t>(b) * K + e] / (lambda + 0.00001);
+                if (lambda > rounding) v += R[static_cast<size_t>(a) * K + e] * R[static_cast<size_t>(b) * K + e] / lambda;
             }
             V[static_cast<size_t>(a) * w + b] = v / (sd[static_cast<size_t>(a)] * sd[static_cast<size_t>(b)]);
         }

@@ -97,7 +97,7 @@ TEST(PredictModel, CoefficientsForecastsAndTableMatchLeastSquares) {
     }
 }
 
-// R's datasets, AR(2): coefficients, free term and Std.Dev. (the README's formula, datasets.R)
+// R's datasets, AR(2): coefficients, free term and Std.Dev. (docs/ksv.md's formula, datasets.R)
 // to the seven digits the table shows. beaver2 is a small spread (0.3) about a mean of 37.6.
 TEST(PredictModel, RDatasetsAgreeWithTheReadmeFormulaToTheShownDigits) {
     struct Case {
@@ -158,6 +158,34 @@ TEST(PredictModel, ALongSeriesGetsTheCoefficientsThatMinimiseItsCriterion) {
     for (int k = 0; k < 7; ++k) {
         const float c = table->GetAt(k, 0), t = table->GetAt(k, 2);
         EXPECT_EQ(std::signbit(c), std::signbit(t)) << k << " " << c << " " << t;
+    }
+}
+
+// A random walk's lags 1..12 are nearly collinear: every direction they span counts in the
+// standard errors, which are lm's on the lagged rows with the table's divisor n^2 in place of
+// lm's rows x (rows - 13); none of the lags beyond the first is then far from zero.
+TEST(PredictModel, CollinearLagsGetTheLeastSquaresStandardErrors) {
+    const int n = 20000, p = 12, rows = n - p;
+    std::vector<double> x(static_cast<size_t>(n));
+    double seed = 20261217, walk = 0;
+    for (double& v : x) {
+        seed = std::fmod(16807 * seed, 2147483647.0);
+        walk += std::fmod(seed, 4096.0) - 2048;
+        v = walk / 1024;
+    }
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(x[static_cast<size_t>(i)], kWalkFirst[i]);
+    RecordingHost host;
+    const CSeriesArray series = OneSeries(x.data(), n);
+    CPredictModel model(series, CommandShape(1, p), 1, n, "Test_Prognose", host);
+    model.Estimate();
+    const auto table = model.CoefficientTable();
+    ASSERT_EQ(table->GetCols(), 4);
+    const double divisors = n / std::sqrt(static_cast<double>(rows) * (rows - p - 1));
+    for (int k = 0; k < p; ++k) {
+        EXPECT_NEAR(table->GetAt(k, 0), kWalkCoef[k], 1e-5) << k;
+        EXPECT_NEAR(table->GetAt(k, 1), kWalkSe[k], 1e-4 * kWalkSe[k]) << k;
+        EXPECT_NEAR(table->GetAt(k, 1) * divisors, kWalkLmSe[k], 2e-3 * kWalkLmSe[k]) << k;
+        EXPECT_NEAR(table->GetAt(k, 3), kWalkLmP[k], 0.01) << k;
     }
 }
 

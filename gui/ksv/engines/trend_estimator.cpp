@@ -293,6 +293,8 @@ bool CTrendEstimator::GaussNewton(const std::vector<double>& y, int first, doubl
     double factor = 0.5;
     bool stalled = false;
     for (int iteration = 0;; ++iteration) {
+        // Every start may take both refinements to the limit: that is the whole of the work.
+        if (!host_->KeepGoing(iterationsDone_++, static_cast<long long>(kMostStarts) * 2 * (maxIter + 1))) return false;
         if (!factorise(par)) return false;
         double projected = 0;
         for (double q : qtr) projected += q * q;

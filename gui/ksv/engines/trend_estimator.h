@@ -93,6 +93,7 @@ private:
     EngineHost* host_;
     bool allocated_ = false;
     bool stillMoving_ = false;  // the refinement stopped at maxIter, not by its tolerance
+    long long iterationsDone_ = 0;  // Gauss-Newton iterations of every start, for the progress
     double timeStep_ = 1;       // between the values refined: above 1 on a thinned stretch
     std::vector<double> inverse_;
 };

@@ -54,16 +54,30 @@ struct TrendCase {
     bool bounds;
 };
 
-// A Ln(t + B) + C on uspop: the squared errors fall on as B grows (datasets.R), so the
-// refinement is still moving at its limit and no coefficients are given.
-TEST(TrendEstimator, ALogTrendWithoutMinimumDidNotConverge) {
-    for (size_t i = 1; i < std::size(kUspopLogTrendSse); ++i) ASSERT_LT(kUspopLogTrendSse[i], kUspopLogTrendSse[i - 1]);
-    const CSeries s = Series(std::vector<double>(kuspopValues, kuspopValues + 19));
-    CTrendParams r = Record(s, 3, 1, 19, 0);
-    SilentHost host;
-    CTrendEstimator e(r, host);
-    EXPECT_EQ(e.EstimateTrend(), CTrendEstimator::kNotConverged);
-    EXPECT_EQ(r.coefficients[0], 0.0);
+// Trends whose squared errors fall on along a profile that R computed (datasets.R): the
+// refinement is still moving at its limit, and no coefficients are given.
+TEST(TrendEstimator, TrendsWithoutAMinimumInTheirDomainDidNotConverge) {
+    const struct {
+        int model;
+        const char* what;
+        const double* values;
+        std::vector<double> profile;
+    } cases[] = {
+        // A Ln(t + B) + C on uspop: falling as B grows towards a straight line.
+        {3, "uspop log", kuspopValues, {std::begin(kUspopLogTrendSse), std::end(kUspopLogTrendSse)}},
+        // A (t + B)^C on pressure: falling as B nears -1, where t + B reaches 0 at the first
+        // time; the least squares lie on the edge of the domain, not inside it.
+        {5, "pressure power", kpressureValues, {std::begin(kPressurePowerTrendSse), std::end(kPressurePowerTrendSse)}},
+    };
+    for (const auto& c : cases) {
+        for (size_t i = 1; i < c.profile.size(); ++i) ASSERT_LT(c.profile[i], c.profile[i - 1]) << c.what;
+        const CSeries s = Series(std::vector<double>(c.values, c.values + 19));
+        CTrendParams r = Record(s, c.model, 1, 19, 0);
+        SilentHost host;
+        CTrendEstimator e(r, host);
+        EXPECT_EQ(e.EstimateTrend(), CTrendEstimator::kNotConverged) << c.what;
+        EXPECT_EQ(r.coefficients[0], 0.0) << c.what;
+    }
 }
 
 // The logistic series of trend_minima.R: a rise from 100 to 120 over 500,000 cases with noise

@@ -30,6 +30,12 @@ for (a in 0:2) for (b in 0:2) {
   r <- ccf(X[[a + 1]], X[[b + 1]], lag.max = 12, plot = FALSE)
   put(sprintf("CCF_%d_%d", a, b), r$acf[13:25])
 }
+# Two series of different valid spans (the first without its first 10 values, the second
+# without its last 7): ccf over the common times 11..94; cell (1, 0) is ccf's negative lags.
+a <- X[[1]]; a[1:10] <- NA; b <- X[[2]]; b[95:101] <- NA
+r <- ccf(a[11:94], b[11:94], lag.max = 12, plot = FALSE)
+put("CCF_SPANS_0_1", r$acf[13:25])
+put("CCF_SPANS_1_0", r$acf[13:1])
 
 # Spectra of the standardised series (divisor n).
 standard <- function(x) (x - mean(x)) / sqrt(mean((x - mean(x))^2))
@@ -48,6 +54,11 @@ periodogram <- function(z, welch) {
   if (!welch) {
     sp <- spec.pgram(z, taper = 0, detrend = FALSE, demean = FALSE, fast = FALSE, plot = FALSE)
     rel <- sp$spec / n * ifelse(seq_along(sp$spec) == nyquist - 1, 1, 2)
+    stopifnot(max(abs(rel - power[-1])) < 1e-12)
+  } else {
+    # spec.pgram of the windowed values about their weighted mean, over sum(w^2).
+    sp <- spec.pgram((z - sum(w * z) / sum(w)) * w, taper = 0, detrend = FALSE, demean = FALSE, fast = FALSE, plot = FALSE)
+    rel <- sp$spec / sum(w^2) * ifelse(seq_along(sp$spec) == nyquist - 1, 1, 2)
     stopifnot(max(abs(rel - power[-1])) < 1e-12)
   }
   qq <- q[-1]; if (nyquist > 0) qq[nf - 1] <- qq[nf - 1] / 2

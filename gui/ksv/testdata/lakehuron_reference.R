@@ -10,9 +10,8 @@
 #   AR2_GAPS_COEF  the same AR(2) with the values 10, 11, 41, 42, 43 and 71 missing: ar.ols of
 #              the series with those gaps filled by the mean of the other values, and the
 #              intercept from that mean;
-#   AR2_SE     standard errors: the inverse covariance of the lagged regressors (from its
-#              eigenvalues above 0.001) times SSE / n / n, and for the intercept (m'Vm + 1) the
-#              same.
+#   AR2_SE     standard errors: the inverse covariance of the lagged regressors times
+#              SSE / n / n, and for the intercept (m'Vm + 1) the same.
 # For comparison only: lm on the 96 lagged rows counts R2 over those rows, 0.7248, and its
 # standard errors use SSE / (96 - 3); the command's accounting gives 0.7415 and errors about
 # 3.5 % smaller.
@@ -36,10 +35,7 @@ anova <- c(n, k, V, V * (1 - r2) * n / (n - k), r2, 1 - n * (1 - r2) / (n - k - 
 R <- sapply(lags, function(l) x[(L + 1):n - l]); cnt <- nrow(R)
 means <- colMeans(R)
 C <- crossprod(R) / cnt - outer(means, means)
-s <- sqrt(diag(C)); ev <- eigen(C / outer(s, s), symmetric = TRUE)
-keep <- ev$values > 0.001
-Vinv <- ev$vectors[, keep, drop = FALSE] %*% diag(1 / (ev$values[keep] + 1e-5), sum(keep)) %*%
-  t(ev$vectors[, keep, drop = FALSE]) / outer(s, s)
+Vinv <- solve(C)
 s2 <- sse / n
 se <- c(sqrt(diag(Vinv) * s2 / n), sqrt((drop(t(means) %*% Vinv %*% means) + 1) * s2 / n))
 g <- x; g[c(10, 11, 41, 42, 43, 71)] <- NA; g[is.na(g)] <- mean(g, na.rm = TRUE)

@@ -1,8 +1,9 @@
 # Reference values of the Transformations commands on the series fixture, from R's own
-# functions: diff, trailing means, x / lag - 1, diff(log(x)), the rate against a centred mean
+# functions: diff, trailing means (filter), x / lag - 1, diff(log(x)), the rate against a centred mean
 # and element-wise arithmetic.
 # A result position without a value is NA: the front positions a difference or a rate of
-# change cannot form (as diff leaves them), and a rate whose centred mean's window leaves the
+# change cannot form (as diff leaves them), the first L - 1 of a moving average and one whose
+# window holds a missing value, and a rate whose centred mean's window leaves the
 # series or holds a missing value (as filter gives it). Writes transform_reference.txt: one
 # line per result, its label followed by its 120 values.
 args <- commandArgs(trailingOnly = FALSE)
@@ -10,8 +11,7 @@ here <- dirname(normalizePath(sub("^--file=", "", args[grep("^--file=", args)]))
 x <- read.fwf(file.path(here, "series3.dat"), widths = c(8, 8, 8), colClasses = "numeric")
 n <- nrow(x)
 dif <- function(v, order, lag) c(rep(NA, order * lag), diff(v, lag = lag, differences = order))
-ma <- function(v, L) sapply(seq_along(v), function(i) {
-  w <- v[max(1, i - L + 1):i]; if (all(is.na(w))) NA else mean(w, na.rm = TRUE) })
+ma <- function(v, L) as.numeric(stats::filter(v, rep(1 / L, L), sides = 1))
 roc0 <- function(v, lag) c(rep(NA, lag), v[(lag + 1):n] / v[1:(n - lag)] - 1)
 roc2 <- function(v, lag) c(rep(NA, lag), diff(log(v), lag = lag))
 # Against the centred mean of the 2L - 1 values around the base, case t - lag.

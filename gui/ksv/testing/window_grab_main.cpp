@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     if (const int b = Grab(*upper, out + "-upper.bmp")) failed = b;
     if (const int c = GrabWindow(*doc->m_pListView, out + "-list.bmp")) failed = c;
     {
-        korva::ksv::CPredictModelDlg dialog(app.Session(), {"LYNX", "SUNSPOTS"}, {100, 100}, &app.Frame());
+        korva::ksv::CPredictModelDlg dialog(app.Session(), {"LYNX", "SUNSPOTS"}, {100, 100}, {}, &app.Frame());
         dialog.on_init_dialog();
         dialog.show();
         if (const int d = GrabWindow(dialog, out + "-dialog.bmp")) failed = d;

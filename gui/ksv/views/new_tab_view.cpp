@@ -10,6 +10,7 @@
 #include "gui/ksv/ksv_strings.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/file_replace.h"
+#include "platform/ui/qt/progress_bar.h"
 #include "platform/ui/qt/cursors.h"
 #include "platform/ui/qt/file_dialogs.h"
 
@@ -76,9 +77,14 @@ void CNewTabView::OnSaveAs() {
     const auto path = ui::file_save(session, {"Save As", "text files (*.txt)|*.txt||", "", "", "txt"});
     if (!path) return;
     ui::WaitCursor wait;
-    const int text = !CanCreateFile(*path)                             ? ids::kInvalidFilename
-                     : ui::replace_file(*path, contents_.SaveText()) ? 0
-                                                                     : ids::kFailedToSave;
+    int text = ids::kInvalidFilename;
+    if (CanCreateFile(*path)) {
+        // A large table takes seconds to write out: Cancel writes nothing and keeps the old file.
+        ui::ProgressBar progress(session, "Save As", "Saving the table...");
+        const auto saved = contents_.SaveText([&progress](long long done, long long total) { return progress.advance(done, total); });
+        if (!saved) return;
+        text = ui::replace_file(*path, *saved) ? 0 : ids::kFailedToSave;
+    }
     if (text == 0) return;
     ui::message_box(session, session.strings.load(text), session.strings.load(ids::kAppTitle),
                     ui::kMbOk | ui::kMbIconExclamation);

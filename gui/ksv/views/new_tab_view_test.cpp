@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "gui/ksv/command_ids.h"
+#include "gui/ksv/dialogs/dif_ma_roc_dialog.h"
 #include "gui/ksv/dialogs/sort_dialog.h"
 #include "gui/ksv/testing/ksv_session.h"
 #include "gui/ksv/views/new_tab_view.h"
@@ -119,6 +120,40 @@ TEST_F(DataTable, SaveAsWritesThePythonScriptsBytesAndAFailedSaveKeepsTheOldFile
     EXPECT_EQ(ReadFile(path), ReadFile(testing::FixturePath("table_saved.txt")));
 }
 
+// Save As shows its progress; Cancel part way writes nothing, the file saved before stays as it
+// was, and the table keeps its rows.
+TEST_F(DataTable, SaveAsShowsItsProgressAndCancelKeepsTheOldFile) {
+    const std::string path = s.dir.file("table.txt");
+    s.responder.answer_file(path);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    const std::string before = ReadFile(path);
+    const auto files = [this] {
+        return std::distance(std::filesystem::directory_iterator(s.dir.path()), std::filesystem::directory_iterator());
+    };
+    const auto filesBefore = files();
+    gui::CSeries& x = *doc->m_pSeries->GetAt(0);
+    x.values.assign(10000, 1.5f);
+    x.length = x.visibleLength = 10000;
+    x.last = 9999;
+    doc->SyncDataSet();
+    doc->RefreshDataTableView();
+    ASSERT_EQ(table->Contents().row_count(), 10000);
+    s.responder.answer_file(path);
+    s.responder.answer_progress(0.4);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    EXPECT_EQ(s.responder.progress_log(), (std::vector<std::string>{"Save As", "Save As"}));
+    EXPECT_TRUE(s.responder.all_used());
+    EXPECT_TRUE(s.responder.box_log().empty());
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(files(), filesBefore) << "no temporary file left";
+    EXPECT_EQ(table->Contents().row_count(), 10000);
+    // Not cancelled: the whole table.
+    s.responder.answer_file(path);
+    ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    const std::string whole = ReadFile(path);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 10001);
+}
+
 TEST_F(DataTable, TheTableIsSavedWithTheModeOfANewFileAndAReplacedOneKeepsItsOwn) {
     namespace fs = std::filesystem;
     const auto mode = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::mask; };
@@ -157,6 +192,31 @@ TEST_F(DataTable, ANewSeriesAddsAColumnAndClosingTheTableEnablesTheCommandAgain)
     s.app->Frame().close_view(*table);
     EXPECT_EQ(doc->GetDataTableView(), nullptr);
     EXPECT_TRUE(s.app->Frame().command_state(cmd::kDataTable).enabled);
+}
+
+// The three ROC types of one series head three columns of their own whole names, and a
+// longer name typed in the series list is shown whole too.
+TEST_F(DataTable, ResultNamesLongerThanTwelveCharactersAreShownWhole) {
+    using namespace dif_ids;
+    doc->m_nCurrentSeries = 1;
+    for (int type : {0, 1, 2}) {
+        s.responder.answer_dialog({kTemplate, {Select(kKindList, {2}), Select(kRocCombo, {type})}, ui::kIdOk});
+        doc->OnDifferencesMaRoc();
+    }
+    TableContents& t = table->Contents();
+    ASSERT_EQ(t.col_count(), 6) << ::testing::PrintToString(s.responder.box_log());
+    EXPECT_EQ(t.col_header(3), "ROC(0, 1, 5)_PRICES");
+    EXPECT_EQ(t.col_header(4), "ROC(1, 1, 5)_PRICES");
+    EXPECT_EQ(t.col_header(5), "ROC(2, 1, 5)_PRICES");
+    EXPECT_EQ(t.col_header(0), "GDP GROWTH");
+    std::string names;
+    ASSERT_EQ(doc->PackSeriesNames(names), 6);
+    EXPECT_EQ(names.substr(5 * static_cast<size_t>(doc->NameWidth())), "ROC(2, 1, 5)_PRICES");
+    doc->m_pSeries->GetAt(0)->name = "GROSS DOMESTIC PRODUCT GROWTH";
+    doc->StoreVarName(doc->m_pSeries->GetAt(0)->name, 0);
+    doc->RefreshDataTableView();
+    EXPECT_EQ(table->Contents().col_header(0), "GROSS DOMESTIC PRODUCT GROWTH");
+    EXPECT_EQ(table->Contents().col_header(5), "ROC(2, 1, 5)_PRICES");
 }
 
 TEST_F(DataTable, ThePagingAndArrowKeysAndTheWheelScrollTheTable) {

@@ -126,12 +126,14 @@ bool TableContents::Sort(int c, bool descending) {
 
 void TableContents::Reload() { order_.clear(); }
 
-std::string TableContents::SaveText() const {
+std::optional<std::string> TableContents::SaveText(const std::function<bool(long long, long long)>& keepGoing) const {
     std::string out = "IDD";
     const int cols = Cols();
     for (int c = 0; c < cols; ++c) out += "\t" + ColumnTitle(c);
     out += "\r\n";
+    constexpr int kRowsBetweenReports = 4096;
     for (int k = 0; k < Rows(); ++k) {
+        if (keepGoing && k % kRowsBetweenReports == 0 && !keepGoing(k, Rows())) return std::nullopt;
         // A row without a label (a spectrum's frequencies) is named by its number, as the
         // screen numbers it, so that every row has its identifier under "IDD".
         const std::string title = RowTitle(k);

@@ -3,6 +3,9 @@
 // numbers, the sort and the tab-separated text written by Save As.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +50,8 @@ public:
     const std::vector<int>& Order() const { return order_; }
     // The file's text: "IDD" and the titles, then a line per stored row, TAB separated, CR LF;
     // values as ShortestFloatText gives them, an empty field for a missing value.
-    std::string SaveText() const;
+    // keepGoing(rows done, rows) between rows; nothing once it says false.
+    std::optional<std::string> SaveText(const std::function<bool(long long, long long)>& keepGoing = {}) const;
     // After the data set's shape changed: the display order goes back to stored.
     void Reload();
 

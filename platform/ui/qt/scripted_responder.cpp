@@ -27,6 +27,14 @@ bool ScriptedResponder::next_box(const std::string& caption, const std::string& 
     return true;
 }
 
+bool ScriptedResponder::next_progress(const std::string& caption, double& cancel_share) {
+    progress_log_.push_back(caption);
+    if (progresses_.empty()) return false;
+    cancel_share = progresses_.front();
+    progresses_.pop_front();
+    return true;
+}
+
 bool ScriptedResponder::next_file(const std::string& title, const std::string& start, std::string& path) {
     file_starts_.push_back(start);
     if (files_.empty()) {

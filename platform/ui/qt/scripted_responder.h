@@ -42,6 +42,9 @@ public:
     // A modeless window: actions played on its controls when it is made or shown; a result of
     // kIdOk or kIdCancel then closes it, 0 leaves it open. Windows with nothing queued just open.
     void answer_window(DialogAnswer answer) { windows_.push_back(std::move(answer)); }
+    // A progress bar: Cancel is pressed once the work reports this share of it done (0 at its
+    // first report). A bar with nothing queued runs to the end.
+    void answer_progress(double cancel_share) { progresses_.push_back(cancel_share); }
 
     // Used by the layer when a modal window opens. False when nothing was queued for it.
     bool next_dialog(int dialog_id, DialogAnswer& answer);
@@ -54,6 +57,10 @@ public:
     // queued command the menu does not hold (or holds disabled) is refused, recorded and gives 0.
     bool next_popup(const std::string& title, const std::vector<int>& commands, int& command);
     bool next_window(int window_id, DialogAnswer& answer);
+    // Logs the bar's caption; false (share untouched) when nothing was queued.
+    bool next_progress(const std::string& caption, double& cancel_share);
+    // Every progress bar begun, by its caption.
+    const std::vector<std::string>& progress_log() const { return progress_log_; }
     // The flags (buttons and icon) of every box shown, beside box_log.
     const std::vector<int>& box_flags() const { return box_flags_; }
     void log_box_flags(int flags) { box_flags_.push_back(flags); }
@@ -70,7 +77,7 @@ public:
     // Every modal window that found no answer (its kind and id or text).
     const std::vector<std::string>& unanswered() const { return unanswered_; }
     bool all_used() const { return dialogs_.empty() && boxes_.empty() && files_.empty() && fonts_.empty() &&
-                                   page_setups_.empty() && popups_.empty() && windows_.empty(); }
+                                   page_setups_.empty() && popups_.empty() && windows_.empty() && progresses_.empty(); }
 
 private:
     std::deque<DialogAnswer> dialogs_;
@@ -82,6 +89,8 @@ private:
     std::vector<std::string> box_log_;
     std::deque<int> popups_;
     std::deque<DialogAnswer> windows_;
+    std::deque<double> progresses_;
+    std::vector<std::string> progress_log_;
     std::vector<int> box_flags_;
     std::vector<std::string> popup_log_;
     std::vector<int> window_log_;

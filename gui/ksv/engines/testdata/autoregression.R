@@ -1,7 +1,7 @@
 # Reference values for the autoregression engine: coefficients from lm on embed() of the
 # demeaned series (and ar.ols for lags 1..p), chained forecasts, and the standard errors of the
-# coefficient table (inverse covariance of the regressors from its eigenvalues above 0.001,
-# residual variance in the series' units). Run: Rscript autoregression.R > autoregression_ref.inc
+# coefficient table (inverse covariance of the regressors, residual variance in the series'
+# units). Run: Rscript autoregression.R > autoregression_ref.inc
 set.seed(114)
 f <- function(v) paste(sprintf("%.17g", v), collapse = ", ")
 emit <- function(name, v) cat(sprintf("constexpr double %s[] = {%s};\n", name, f(v)))
@@ -34,11 +34,7 @@ fit <- function(lags, name) {
   K <- ncol(R); cnt <- nrow(R)
   means <- colMeans(R)
   C <- crossprod(R) / cnt - outer(means, means)
-  s <- sqrt(diag(C)); Rho <- C / outer(s, s)
-  e <- eigen(Rho, symmetric = TRUE)
-  keep <- e$values > 0.001
-  V <- e$vectors[, keep, drop = FALSE] %*% diag(1 / (e$values[keep] + 1e-5), sum(keep)) %*% t(e$vectors[, keep, drop = FALSE])
-  V <- V / outer(s, s)
+  V <- solve(C)
   N <- n
   rss <- sum((pred[(L + 1):n] - x[(L + 1):n])^2)
   s2 <- rss / N
@@ -72,3 +68,29 @@ emit("kLongCoef", phi)
 emit("kLongIntercept", mu - sum(phi) * mu)
 emit("kLongLmCoef", unname(coef(free))[-1])
 emit("kLongScaledError", sum(resid(m)^2) / mean((x - mu)^2))
+# A random walk of 20,000 steps (the same generator, steps of -2 to 2 in multiples of 1/1024):
+# its lags 1..12 are nearly collinear (the smallest eigenvalue of their correlation matrix is
+# far below 0.001). The standard errors are lm's on the lagged rows, each scaled from lm's
+# divisor rows x (rows - 12 - 1) to the table's n^2, and lm's own beside them.
+N <- 20000
+x <- numeric(N); s <- 20261217; e <- 0
+for (i in 1:N) {
+  s <- (16807 * s) %% 2147483647
+  e <- e + (s %% 4096) - 2048
+  x[i] <- e / 1024
+}
+p <- 12; mu <- mean(x); E <- embed(x - mu, p + 1)
+phi <- as.numeric(ar.ols(x, aic = FALSE, order.max = p, demean = TRUE, intercept = FALSE)$ar)
+res <- E[, 1] - E[, -1] %*% phi
+R <- E[, -1] + mu; rows <- nrow(R)
+C <- cov(R) * (rows - 1) / rows
+stopifnot(min(eigen(cov2cor(C), symmetric = TRUE)$values) < 1e-4)
+se <- sqrt(diag(solve(C)) * sum(res^2) / N^2)
+free <- lm(E[, 1] ~ E[, -1])
+lmse <- unname(sqrt(diag(vcov(free)))[-1])
+stopifnot(max(abs(se * N / sqrt(rows * (rows - p - 1)) / lmse - 1)) < 1e-3)
+emit("kWalkFirst", x[1:3])
+emit("kWalkCoef", phi)
+emit("kWalkSe", se)
+emit("kWalkLmSe", lmse)
+emit("kWalkLmP", unname(summary(free)$coefficients[-1, 4]))

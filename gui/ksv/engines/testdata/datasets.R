@@ -1,7 +1,7 @@
 # Reference values on R's datasets for the autoregression engine and the trend: ar.ols
-# coefficients of lags 1..2, each coefficient's Std.Dev. as the README states it (the
-# covariance of the lagged regressors, divisor the rows, inverted from its eigenvalues above
-# 0.001 each plus 1e-5, times sum(e^2) / n^2), the F test's upper tail, and the largest order
+# coefficients of lags 1..2, each coefficient's Std.Dev. as docs/ksv.md states it (the inverse
+# of the covariance of the lagged regressors, divisor the rows, as lm's unscaled covariance
+# times the rows, times sum(e^2) / n^2), the F test's upper tail, and the largest order
 # ar.ols takes on uspop. Run: Rscript datasets.R > datasets_ref.inc
 f <- function(v) paste(sprintf("%.17g", v), collapse = ", ")
 emit <- function(name, v) cat(sprintf("constexpr double %s[] = {%s};\n", name, f(v)))
@@ -13,10 +13,12 @@ table_of <- function(x, p) {
   e <- E[, 1] - E[, -1, drop = FALSE] %*% phi
   R <- sapply(1:p, function(l) x[(p + 1):n - l])
   C <- cov(R) * (nrow(R) - 1) / nrow(R)
-  s <- sqrt(diag(C)); ev <- eigen(C / outer(s, s), symmetric = TRUE); keep <- ev$values > 0.001
-  W <- ev$vectors[, keep, drop = FALSE] %*% diag(1 / (ev$values[keep] + 1e-5), sum(keep)) %*%
-       t(ev$vectors[, keep, drop = FALSE]) / outer(s, s)
+  W <- solve(C)
   se <- sqrt(diag(W) * sum(e^2) / n^2)
+  # lm's standard errors on the same rows and errors, with its divisor rows x (rows - p - 1).
+  rows <- nrow(R)
+  vlm <- vcov(lm(E[, 1] ~ E[, -1]))[-1, -1] / (sum(resid(lm(E[, 1] ~ E[, -1]))^2) / (rows - p - 1))
+  stopifnot(max(abs(diag(vlm) * rows / diag(W) - 1)) < 1e-9)
   r <- colMeans(R)
   icpt <- mean(x) * (1 - sum(phi))
   se0 <- sqrt((drop(t(r) %*% W %*% r) + 1) * sum(e^2) / n^2)
@@ -43,3 +45,15 @@ t <- seq_along(sets$uspop); y <- sets$uspop
 sse <- sapply(c(0, 2, 8, 32, 128, 1e3, 1e4, 1e5), function(B) sum(resid(lm(y ~ log(t + B)))^2))
 stopifnot(all(diff(sse) < 0))
 emit("kUspopLogTrendSse", sse)
+# A (t + B)^C on pressure: with B fixed, the best A and C (optim from the log-log line); the
+# squared errors fall on as B nears -1, the edge of the domain (t + B > 0 from t = 1 on), so
+# there is no minimum inside it.
+y <- as.numeric(pressure$pressure); t <- seq_along(y)
+profile <- function(B) {
+  f <- function(p) sum((y - exp(p[1]) * (t + B)^p[2])^2)
+  optim(coef(lm(log(y) ~ log(t + B))), f, method = "BFGS", control = list(maxit = 5000, reltol = 1e-14))$value
+}
+sse <- sapply(c(0, -0.5, -0.9, -0.99, -0.999, -0.9999), profile)
+stopifnot(all(diff(sse) < 0))
+emit("kpressureValues", y)
+emit("kPressurePowerTrendSse", sse)
