@@ -396,23 +396,50 @@ TEST_F(AggregValuesJob, GroupWithoutAValueIsNinesWhateverTheBadDataChoice) {
 }
 
 TEST_F(AggregJob, RepeatedKeysAndTheCaseLimit) {
-    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1), t_record(2, "VALUE", 2, 1)},
+    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1, "", "1"), t_record(2, "VALUE", 2, 1)},
               {"A1", "A2", "B3", "A4"});
     run_aggreg({"IDVA=V1 AGGV=V2 STAT=SUM"});
     EXPECT_EQ(job.read("out.dat"), lines({"A0003", "B0003", "A0004"}));
 
-    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1), t_record(2, "VALUE", 2, 1)},
+    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1, "", "1"), t_record(2, "VALUE", 2, 1)},
               {"A1", "A2", "B3", "B4"});
     struct Case {
         int limit;
         std::vector<std::string> written;
     };
-    for (const Case& c : {Case{3, {"A0003"}}, Case{2, {"A0003"}}, Case{4, {"A0003", "B0007"}}}) {
+    // The limit inside a group writes the group of the cases read, as a file of those cases.
+    for (const Case& c : {Case{3, {"A0003", "B0003"}}, Case{2, {"A0003"}}, Case{4, {"A0003", "B0007"}}}) {
         const Listing l = run_aggreg({"IDVA=V1 AGGV=V2 STAT=SUM MAXC=" + std::to_string(c.limit)});
         EXPECT_EQ(job.read("out.dat"), lines(c.written)) << c.limit;
         EXPECT_TRUE(l.has(message_line(msg::kAggCaseLimit, {c.limit}))) << c.limit;
         EXPECT_TRUE(l.has(message_line(msg::kAggCasesRead, {c.limit}))) << c.limit;
         EXPECT_TRUE(l.has(step_ended("AGGREG"))) << c.limit;
+    }
+}
+
+// A numeric ID field that holds no number is a bad value: BADD says what becomes of its case,
+// and no group of its text is written into the numeric output field.
+TEST_F(AggregJob, AnIdentifierThatIsNoNumberIsABadValue) {
+    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1, "", "", "9"), t_record(2, "VALUE", 2, 1)},
+              {"11", "12", "A3", "24", " 5", "26"});
+    const struct {
+        const char* bad_data;
+        std::vector<std::string> written;  // none: the step ends with 16
+        int32_t skipped;
+    } cases[] = {{"STOP", {}, 0},
+                 {"SKIP", {"10003", "20010"}, 2},
+                 {"MD1", {"10003", "90003", "20004", "90005", "20006"}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad_data);
+        job.write_bytes("out.dat", "");
+        const Listing l = run_aggreg({std::string("IDVA=V1 AGGV=V2 STAT=SUM BADD=") + c.bad_data});
+        const bool stopped = c.written.empty();
+        EXPECT_EQ(l.has(message_line(msg::kAggBadValue, {"   V1"})), stopped);
+        EXPECT_TRUE(l.has(stopped ? step_failed("AGGREG") : step_ended("AGGREG")));
+        if (!stopped) {
+            EXPECT_EQ(job.read("out.dat"), lines(c.written));
+        }
+        EXPECT_EQ(l.has(message_line(msg::kAggSkippedCases, {c.skipped})), c.skipped > 0);
     }
 }
 
