@@ -56,7 +56,8 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     const int32_t count = int32_t(s.read_list.size());
     for (int32_t p = 1; p <= count; ++p) {
         if (VARTYP(dataset, W, p) == kAlphabetic) {
-            program::fail(program::Printing::Direct, m.alphabetic);
+            const std::string id = program::variable_identifier(s.read_list[size_t(p - 1)]);
+            program::fail(program::Printing::Direct, m.alphabetic, {std::string_view(id)});
             return PassResult::Failed;
         }
     }
