@@ -148,10 +148,11 @@ void skip_exponent() {
     if (TOKCOM.code == kTokInteger) next_token();
 }
 
-// True when the current token is digits written right after a comma that follows a digit, as
-// in CRIT=0,001: a decimal comma, which the statement reads as the end of the value.
+// True when the current token is digits written right after a comma that follows the number
+// of a real keyword, as in CRIT=0,001: a decimal comma, which the statement reads as the end of
+// the value (an integer list without parentheses, VARS=1,2, is not one).
 bool digits_after_decimal_comma() {
-    if (TOKCOM.code != kTokInteger) return false;
+    if (TOKCOM.code != kTokInteger || TOKCOM.entry_kind != kKwReals) return false;
     const int32_t digits = int32_t(token_view(TOKCOM.text).size());
     const int32_t comma = STMCOM.column - digits - 1;  // 1-based, the character before
     if (comma < 2 || comma > kStatementSize || STMCOM.text[size_t(comma - 1)] != ',') return false;
