@@ -249,3 +249,32 @@ TEST_F(TransJob, ABadValueWithoutTheCodeBaddGivesEndsTheStep) {
 
 }  // namespace
 }  // namespace korva::jobtest::trans_job
+
+namespace korva::jobtest::trans_job {
+namespace {
+
+// A value too wide for its output field stops the step as bad data does, and the line after the
+// bad-data line says the value does not fit, so that the data file is not searched for a fault.
+TEST_F(TransJob, AValueTooWideForItsFieldSaysSo) {
+    use_input({descriptor(1, 2), t_record(1, "CASE", 1, 1, "0"), t_record(2, "SCORE", 2, 1, "0")},
+              {"12", "23"});
+    const struct {
+        const char* statement;
+        std::vector<std::string> recode;
+        bool too_wide;
+    } cases[] = {{"OUTV=(V1,R5) DEC=9", {" R5 = V2 * 10"}, true},
+                 {"OUTV=(V1,R5) WIDT=1", {" R5 = V2 * 10"}, true},
+                 {"OUTV=(V1,R5) WIDT=2", {" R5 = V2 * 10"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const Listing l = run_trans({c.statement}, c.recode);
+        const std::string note = message_line(msg::kValueTooWideForField, {c.statement[13] == 'D' ? 9 : 1,
+                                                                           c.statement[13] == 'D' ? 9 : 0});
+        EXPECT_EQ(l.has(message_line(msg::kBadDataStop, {"   R5", 1})), c.too_wide);
+        EXPECT_EQ(l.has(note), c.too_wide);
+        EXPECT_TRUE(l.has(c.too_wide ? step_failed("TRANS") : step_ended("TRANS")));
+    }
+}
+
+}  // namespace
+}  // namespace korva::jobtest::trans_job
