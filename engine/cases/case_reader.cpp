@@ -285,13 +285,18 @@ TextView field_text(TextView buffer, int32_t location, int32_t width) {
 
 // BADDAT on one bad field of the current case: false when the case is passed over, else the
 // case is marked bad. source: the field's characters in the case, when it has them.
+// too_wide: the value is good but does not fit its working field (run mode), which the
+// bad-data line alone would not say.
 bool bad_field(const Dataset& D, TextRef record, int32_t number, int32_t md1, int32_t md2,
                int32_t decimals, int32_t location, int32_t width, char type, int32_t run_mode,
-               TextView source = TextView()) {
+               TextView source = TextView(), bool too_wide = false) {
     int32_t count = D.get(NBADF), last = D.get(LASTBAD);
     const int32_t result = BADDAT(record, count, D.get(BADMODE), number, md1, md2, decimals,
                                   location, width, type, run_mode, last, D.get(NREAD));
-    if (D.get(BADMODE) == kStop && last != D.get(LASTBAD) && source.size() > 0) say_field(source);
+    if (D.get(BADMODE) == kStop && last != D.get(LASTBAD) && too_wide)
+        print_message(msg::kValueTooWideForField, {width, decimals});
+    else if (D.get(BADMODE) == kStop && last != D.get(LASTBAD) && source.size() > 0)
+        say_field(source);
     // A bad field that a tab or an empty line explains: said once, after the case's first
     // bad-data line.
     if (D.get(BADMODE) == kStop && last != D.get(LASTBAD)) {
@@ -335,10 +340,10 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer,
     const int32_t dec = EntryColumns::at16(c.dec, k);
     int32_t status = 0;
     // The variable number and the codes are wanted only for a bad field.
-    auto bad = [&] {
+    auto bad = [&](bool too_wide = false) {
         return bad_field(D, record, EntryColumns::at16(c.var, k), EntryColumns::at32(c.md1, k),
                          EntryColumns::at32(c.md2, k), wdec, wloc, wwid, wtype, run_mode,
-                         field_text(buffer, loc, wid));
+                         field_text(buffer, loc, wid), too_wide);
     };
     // A field reaching past the characters read (records shorter than the dictionary's layout)
     // holds nothing of the case, only the guard bytes: blank, and bad data.
@@ -384,7 +389,8 @@ bool convert_entry(const Dataset& D, const EntryColumns& c, TextView buffer,
     CNVFLD(TextView(temp, kTemp), 1, kTemp, 0, 'F', record, wloc, wwid, missing ? 0 : wdec, wtype,
            TextView(), status);
     const bool overflow = (wtype == 'C' || wtype == 'D') && record(wloc) == '*';
-    return (status == 0 && !overflow) || bad();
+    // The field's number was read: a failure now is its value too wide for the working field.
+    return (status == 0 && !overflow) || bad(true);
 }
 
 // Converts requested entries 1..nv into the working record; false when one passes the case
@@ -488,6 +494,7 @@ bool store_recode_results(const Dataset& D, const EntryColumns& c, TextRef recor
         const int32_t wdec = EntryColumns::at16(c.wdec, i);
         const int32_t at = 4 * (k - 1) + 1;
         int32_t status = 0;
+        bool too_wide = false;
         if (wtype == 'A') {
             const int32_t n = std::min(wwid, 4);
             CNVFLD(values, at, n, 0, 'A', record, wloc, n, 0, 'A', TextView(), status);
@@ -496,11 +503,17 @@ bool store_recode_results(const Dataset& D, const EntryColumns& c, TextRef recor
             const bool missing = value == kMd1AbsentReal || value == kMd2AbsentReal;
             CNVFLD(values, at, 4, 0, 'F', record, wloc, wwid, missing ? 0 : wdec, wtype, TextView(),
                    status);
-            if (run_mode != 0 && (wtype == 'C' || wtype == 'D') && record(wloc) == '*') status = -1;
+            // A number that fails to go into a character field does not fit it.
+            if (run_mode != 0 && (wtype == 'C' || wtype == 'D') &&
+                (status != 0 || record(wloc) == '*')) {
+                status = -1;
+                too_wide = true;
+            }
         }
         if (status != 0 &&
             !bad_field(D, record, EntryColumns::at16(c.var, i), EntryColumns::at32(c.md1, i),
-                       EntryColumns::at32(c.md2, i), wdec, wloc, wwid, wtype, run_mode))
+                       EntryColumns::at32(c.md2, i), wdec, wloc, wwid, wtype, run_mode, TextView(),
+                       too_wide))
             return false;
     }
     return true;

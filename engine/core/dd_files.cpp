@@ -214,7 +214,7 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
         // cut that loses other characters is said.
         const TextView cut(line.data() + fcb.maximum,
                            std::min<int32_t>(n, kRecordLineBuffer) - fcb.maximum);
-        if (cut.trimmed_size() > 0) print_message_line(msg::kDdRecordCut);
+        if (cut.trimmed_size() > 0) print_message(msg::kDdRecordCut, {lines_read(fcb.slot)});
         n = fcb.maximum;
     }
     if (!in_place) buffer.sub(1, n).assign(TextView(line.data(), n));

@@ -95,7 +95,7 @@ TEST_F(DdFiles, FixedRecordsPaddedAndCut) {
     DDREAD(fcb, buffer, length, end);
     EXPECT_EQ(length, 80);
     EXPECT_EQ(buffer, std::string(80, 'c'));
-    EXPECT_EQ(printed_messages(), (std::vector<std::string>{as_printed(message_text(231))}));
+    EXPECT_EQ(printed_messages(), (std::vector<std::string>{formatted(231, {3})}));
     DDREAD(fcb, buffer, length, end);
     EXPECT_EQ(end, 1);
     EXPECT_EQ(length, 0);
@@ -397,7 +397,7 @@ TEST_F(DdFiles, ARecordLengthLeftOpenReadsEachLineAsLongAsItIs) {
             EXPECT_EQ(buffer, c.records[r]) << r;
             EXPECT_EQ(fcb.text_length, c.text_lengths[r]) << r;
         }
-        EXPECT_EQ(printed_messages(), c.cut ? std::vector<std::string>{as_printed(message_text(231))}
+        EXPECT_EQ(printed_messages(), c.cut ? std::vector<std::string>{formatted(231, {3})}
                                             : std::vector<std::string>{});
         DDCLOSE(fcb);
         clear_listing();

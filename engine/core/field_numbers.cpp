@@ -43,15 +43,14 @@ int zero_blanks(TextRef f, int p, bool& saw_zero) {
     return p;
 }
 
-// The number from the first significant digit at `first`, holding a point: rescaled to
-// `decimals` places and written back right-aligned.
-int rescale_point_number(TextRef f, int first, bool negative, int16_t decimals) {
+// The number f(first..last), digits with at most one point: rescaled to `decimals` places
+// and written back right-aligned.
+int rescale_number(TextRef f, int first, int last, bool negative, int16_t decimals) {
     const int w = f.size();
-    for (int p = w; p > first && f(p) == kBlank; --p) f.set(p, '0');
     char area[kCnvnumArea];
     int n = 0;
     bool point = false;
-    for (int p = first; p <= w; ++p) {
+    for (int p = first; p <= last; ++p) {
         const char c = f(p);
         if (c == '.' && !point) {
             point = true;
@@ -119,7 +118,16 @@ int CNVNUM(TextRef record, int position, int width, int16_t decimals) {
         if (negative) f.set(1, '-');
         return result(kAccepted, 0);
     }
-    if (f(p) == '.') return rescale_point_number(f, first, negative, decimals);
+    if (f(p) == '.') {
+        // Blanks after a point are zeros of its decimals.
+        for (int q = width; q > first && f(q) == kBlank; --q) f.set(q, '0');
+        return rescale_number(f, first, width, negative, decimals);
+    }
+    // Digits followed by blanks only: a number written in full, as a data file's reader takes
+    // it (`12 ` is 12, not 1.2 under one decimal).
+    int end = p;
+    while (end <= width && f(end) == kBlank) ++end;
+    if (f(p) == kBlank && end > width) return rescale_number(f, first, p - 1, negative, decimals);
     return refuse_char(f(p));
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -46,6 +47,7 @@ enum : int32_t {
     kMsgTextTooLong = 170,
     kMsgIntegerTooLarge = 473,
     kMsgIntegerExponent = 474,
+    kMsgDecimalComma = 477,
 };
 
 // Where the statement window of PARERR switches from the start of the text to the token.
@@ -146,11 +148,29 @@ void skip_exponent() {
     if (TOKCOM.code == kTokInteger) next_token();
 }
 
+// True when the current token is digits written right after a comma that follows the number
+// of a real keyword, as in CRIT=0,001: a decimal comma, which the statement reads as the end of
+// the value (an integer list without parentheses, VARS=1,2, is not one).
+bool digits_after_decimal_comma() {
+    if (TOKCOM.code != kTokInteger || TOKCOM.entry_kind != kKwReals) return false;
+    const int32_t digits = int32_t(token_view(TOKCOM.text).size());
+    const int32_t comma = STMCOM.column - digits - 1;  // 1-based, the character before
+    if (comma < 2 || comma > kStatementSize || STMCOM.text[size_t(comma - 1)] != ',') return false;
+    // The digits before the comma are a number of their own (not the end of V1 in V1,5).
+    int32_t at = comma - 1;
+    while (at >= 1 && STMCOM.text[size_t(at - 1)] >= '0' && STMCOM.text[size_t(at - 1)] <= '9') --at;
+    if (at == comma - 1) return false;
+    return at < 1 || !std::isalpha(static_cast<unsigned char>(STMCOM.text[size_t(at - 1)]));
+}
+
 // Message 150, naming the token that is no keyword of the table; message 474 for the
-// exponent of an integer, which says what to write instead.
+// exponent of an integer and 475 for the digits after a decimal comma, which say what to write
+// instead.
 void report_unknown_key() {
     if (exponent_of_integer())
         report_parameter_message(kMsgIntegerExponent);
+    else if (digits_after_decimal_comma())
+        report_parameter_message(kMsgDecimalComma);
     else
         report_format(kMsgUnknownKey, {token_view(TOKCOM.text), kNul});
 }

@@ -314,13 +314,21 @@ void TRCPRS(TextRef record, char format, char dict_type, int32_t& status) {
     record.assign(image.view());
 }
 
-// The recode overrides of a variable's missing-data codes, written into its record too.
+// The recode overrides of a variable's missing-data codes, written into its record too. An
+// alphabetic variable's codes are texts, which a value cannot give: the load fails.
 void apply_md_overrides(TextRef record, DictVariable& out, const VariableOverrides& overrides,
-                        int32_t recno) {
+                        int32_t recno, bool alphabetic) {
     for (size_t i = 0; i < overrides.md.size(); ++i) {
         const MdOverride& o = overrides.md[i];
         if (o.number != out.number) continue;
         const bool first = static_cast<int32_t>(i) < overrides.md1_count;
+        if (alphabetic) {
+            EBEGIN(2);
+            print_message(msg::kMdcodesOnText, {out.number});
+            EEND();
+            DICCOM.failed = DICCOM.failed2 = true;
+            continue;
+        }
         char real[4], integer[4];
         store_i32(real, std::bit_cast<int32_t>(o.code));
         int32_t s = 0;
@@ -367,12 +375,12 @@ void VARCHK(TextRef record, DictVariable& out, const VariableOverrides& override
     bool overridden = false;
     for (CardReason r : card.problems) {
         if (final_check(r) && !overridden) {
-            apply_md_overrides(record, out, overrides, recno);
+            apply_md_overrides(record, out, overrides, recno, card.type_column == '1');
             overridden = true;
         }
         DICERR(dictionary_error(r), recno);
     }
-    if (!overridden) apply_md_overrides(record, out, overrides, recno);
+    if (!overridden) apply_md_overrides(record, out, overrides, recno, card.type_column == '1');
     out.reference = FixedText<4>(record.view().sub(59, 4));
     out.study = FixedText<4>(record.view().sub(73, 3));
     out.type = card.type;

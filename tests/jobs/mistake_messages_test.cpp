@@ -33,6 +33,7 @@ TEST(MistakeMessages, SayWhatToFix) {
     use_built_catalogue();
     const std::string files_equals = text_line(20);
     const std::string exponent = text_line(474);
+    const std::string decimal_comma = text_line(475);
     const std::string faulty = message_line(msg::kStepSkippedFaulty);
     const std::vector<Mistake> cases = {
         {"$SETUP missing after $FILES: the title is read as a $FILES line",
@@ -64,6 +65,18 @@ TEST(MistakeMessages, SayWhatToFix) {
          survey_dictionary(3),
          {exponent, step_failed("LIST")},
          {"SYN201"},
+         false},
+        {"a decimal comma in a real keyword's value",
+         {"$RUN MCA", "$SETUP", "SURVEY", "INFI=IN", "DEPV=3 CONV=(2) CRIT=0,001"},
+         survey_dictionary(3),
+         {decimal_comma, " DEPV=3 CONV=(2) CRIT=0,001", step_failed("MCA")},
+         {"PAR150"},
+         false},
+        {"digits after a comma that ends a variable are no decimal comma",
+         {"$RUN LIST", "$SETUP", "SURVEY", "IDVA=V1,5"},
+         survey_dictionary(3),
+         {step_failed("LIST")},
+         {"PAR477"},
          false},
         {"a descriptor that announces five variables where three are described",
          {"$RUN LIST", "$SETUP", "SURVEY", "IDVA=V1"},

@@ -221,8 +221,9 @@ TEST_F(AggregGeneratedJob, AgreesWithPspp) {
                     EXPECT_EQ(dev, code) << label;
                 } else {
                     const double sd = std::stod(cell(2));
-                    // The variance as PSPP's SD squared, unless it does not fit its field.
-                    if (vari != std::string(size_t(v.mean_w), '9')) expect_value(vari, v.mean_d, sd * sd);
+                    // The variance as PSPP's SD squared, unless it does not fit its field
+                    // (then the field's missing-data code).
+                    if (vari != code) expect_value(vari, v.mean_d, sd * sd);
                     expect_value(dev, v.mean_d, sd);
                 }
             }
@@ -315,6 +316,39 @@ TEST_F(AggregValuesJob, ValuesThatDoNotFitAreNines) {
     EXPECT_TRUE(l.has(message_line(msg::kAggOverflows, {2})));
 }
 
+// A field of 8 or 9 columns has the code -999999, not its nines, which are a value there: a value
+// too wide for such a field, and a group without a minimum, are written as the code, counted by
+// the warning.
+TEST_F(AggregJob, AValueTooWideForAWideFieldIsItsMissingCode) {
+    const struct {
+        std::vector<std::string> values;  // V2, as wide as these
+        const char* parameters;
+        const char* fields;  // after the key
+        int32_t overflows;
+    } cases[] = {
+        // The variance of 0 and 100000 is 5E9: 500000000000 in 8 columns with 2 decimals.
+        {{"     0", "100000"}, "STAT=(MEAN,VARI) DEC=2", "05000000-0999999", 1},
+        {{"     1", "     3"}, "STAT=(MEAN,VARI) DEC=2", "0000020000000100", 0},
+        // SUM in 9 columns: 999999 times 1001 is too wide.
+        {std::vector<std::string>(1001, "999999"), "STAT=SUM", "-00999999", 1},
+        // No valid value (every one is MD1): MIN and MAX in the variable's 8 columns.
+        {{" 9999999", " 9999999"}, "STAT=(SUM,MIN,MAX)", "-00999999-0999999-0999999", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameters);
+        std::vector<std::string> data;
+        for (const std::string& v : c.values) data.push_back("1" + v);
+        use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1),
+                   t_record(2, "AMOUNT", 2, int(c.values[0].size()), "", "", c.values[0].size() > 6 ? "9999999" : "999998")},
+                  data);
+        const Listing l = run_aggreg({std::string("IDVA=V1 AGGV=V2 ") + c.parameters});
+        const std::string out = job.read("out.dat");
+        EXPECT_EQ(out.substr(1, out.size() - 3), c.fields);
+        EXPECT_EQ(l.has(message_line(msg::kAggOverflows, {c.overflows})), c.overflows > 0);
+        EXPECT_TRUE(l.has(step_ended("AGGREG")));
+    }
+}
+
 TEST_F(AggregValuesJob, VarianceDividesByNOrByNLessOne) {
     run_values({"001", "002", "003"}, "STAT=(SUM,MEAN,VARI,SD)");
     EXPECT_EQ(fields(), std::string("000006") + "00200" + "00067" + "00082");
@@ -362,23 +396,50 @@ TEST_F(AggregValuesJob, GroupWithoutAValueIsNinesWhateverTheBadDataChoice) {
 }
 
 TEST_F(AggregJob, RepeatedKeysAndTheCaseLimit) {
-    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1), t_record(2, "VALUE", 2, 1)},
+    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1, "", "1"), t_record(2, "VALUE", 2, 1)},
               {"A1", "A2", "B3", "A4"});
     run_aggreg({"IDVA=V1 AGGV=V2 STAT=SUM"});
     EXPECT_EQ(job.read("out.dat"), lines({"A0003", "B0003", "A0004"}));
 
-    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1), t_record(2, "VALUE", 2, 1)},
+    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1, "", "1"), t_record(2, "VALUE", 2, 1)},
               {"A1", "A2", "B3", "B4"});
     struct Case {
         int limit;
         std::vector<std::string> written;
     };
-    for (const Case& c : {Case{3, {"A0003"}}, Case{2, {"A0003"}}, Case{4, {"A0003", "B0007"}}}) {
+    // The limit inside a group writes the group of the cases read, as a file of those cases.
+    for (const Case& c : {Case{3, {"A0003", "B0003"}}, Case{2, {"A0003"}}, Case{4, {"A0003", "B0007"}}}) {
         const Listing l = run_aggreg({"IDVA=V1 AGGV=V2 STAT=SUM MAXC=" + std::to_string(c.limit)});
         EXPECT_EQ(job.read("out.dat"), lines(c.written)) << c.limit;
         EXPECT_TRUE(l.has(message_line(msg::kAggCaseLimit, {c.limit}))) << c.limit;
         EXPECT_TRUE(l.has(message_line(msg::kAggCasesRead, {c.limit}))) << c.limit;
         EXPECT_TRUE(l.has(step_ended("AGGREG"))) << c.limit;
+    }
+}
+
+// A numeric ID field that holds no number is a bad value: BADD says what becomes of its case,
+// and no group of its text is written into the numeric output field.
+TEST_F(AggregJob, AnIdentifierThatIsNoNumberIsABadValue) {
+    use_input({descriptor(1, 2), t_record(1, "KEY", 1, 1, "", "", "9"), t_record(2, "VALUE", 2, 1)},
+              {"11", "12", "A3", "24", " 5", "26"});
+    const struct {
+        const char* bad_data;
+        std::vector<std::string> written;  // none: the step ends with 16
+        int32_t skipped;
+    } cases[] = {{"STOP", {}, 0},
+                 {"SKIP", {"10003", "20010"}, 2},
+                 {"MD1", {"10003", "90003", "20004", "90005", "20006"}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad_data);
+        job.write_bytes("out.dat", "");
+        const Listing l = run_aggreg({std::string("IDVA=V1 AGGV=V2 STAT=SUM BADD=") + c.bad_data});
+        const bool stopped = c.written.empty();
+        EXPECT_EQ(l.has(message_line(msg::kAggBadValue, {"   V1"})), stopped);
+        EXPECT_TRUE(l.has(stopped ? step_failed("AGGREG") : step_ended("AGGREG")));
+        if (!stopped) {
+            EXPECT_EQ(job.read("out.dat"), lines(c.written));
+        }
+        EXPECT_EQ(l.has(message_line(msg::kAggSkippedCases, {c.skipped})), c.skipped > 0);
     }
 }
 

@@ -146,6 +146,34 @@ TEST_F(BuildJob, SignedZeroIsTheNumberZero) {
     EXPECT_TRUE(l.has(message_line(msg::kBldSummary, {0, 2})));
 }
 
+// A raw number followed by blanks is written in full, as a data file's reader takes it: its
+// digits are the value, which the output field holds in units of its last decimal.
+TEST_F(BuildJob, ANumberFollowedByBlanksIsTakenAtFaceValue) {
+    const struct {
+        const char* field;
+        const char* decimals;
+        const char* written;  // the output field
+        bool bad;             // set to nines, a blank inside the number
+    } cases[] = {{"80 ", "0", "080", false}, {"12  ", "1", "0120", false},
+                 {"-8  ", "0", "-008", false}, {" 7 ", "0", "007", false},
+                 {"8 0", "0", "999", true},   {"999 ", "2", "9999", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const int width = int(std::string(c.field).size());
+        std::string raw = std::string("1") + c.field + "Z";
+        raw.resize(80, ' ');
+        job.write_lines("raw.dat", {raw});
+        job.define("DATAIN", "raw.dat");
+        const Listing l = run_build({descriptor(1, 3, 1), variable(1, "ID", 1, 1),
+                                     variable(2, "MARK", 2, width, {{40, c.decimals}, {64, "9"}}),
+                                     variable(3, "TAG", 2 + width, 1, {{41, "1"}})},
+                                    {});
+        EXPECT_EQ(job.read("out.dat"), lines({std::string("1") + c.written + "Z"}));
+        EXPECT_TRUE(l.has(message_line(msg::kBldSummary, {c.bad ? 1 : 0, 1})));
+        EXPECT_TRUE(l.has(step_ended("BUILD")));
+    }
+}
+
 // A raw line that ends inside a number: the digits before the end are not the number, so the
 // field is set to nines and the case counts as bad. A field wholly past the line's end is blank
 // and takes its template (9 for SCORE).

@@ -271,3 +271,31 @@ TEST_F(CheckJob, AgreesWithTheIndependentReadingOfRandomCases) {
 
 }  // namespace
 }  // namespace korva::jobtest::check_job
+
+namespace korva::jobtest::check_job {
+namespace {
+
+// A numeric field's value and a code label compare as numbers: blanks before the number and
+// its sign are the zeros a code is written with (` 5` is the code 5, as `005` is).
+TEST_F(CheckJob, ANumericValueIsComparedWithTheCodesAsANumber) {
+    const std::vector<std::string> dictionary = {"   3   1   2   1   1", "T   1 ID                          1   1",
+                                                 "T   2 SCORE                       2   3", label("5", "FIVE"),
+                                                 label("-3", "MINUS THREE")};
+    const struct {
+        const char* value;
+        bool valid;
+    } cases[] = {{"  5", true}, {"005", true}, {" +5", true}, {" -3", true}, {"-03", true},
+                 {"  7", false}, {"5  ", false}, {"-5 ", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Listing l = run_check({"IDVA=V1 VARS=V2"}, dictionary, {std::string("1") + c.value});
+        EXPECT_EQ(l.has(id_line("V1=1*")), !c.valid);
+        std::string reported = message_line(msg::kChkInvalidValue, {2}) + " " + c.value;
+        reported.erase(reported.find_last_not_of(' ') + 1);
+        EXPECT_EQ(l.has(reported), !c.valid);
+        EXPECT_TRUE(l.has(step_ended("CHECK")));
+    }
+}
+
+}  // namespace
+}  // namespace korva::jobtest::check_job

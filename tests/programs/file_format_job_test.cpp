@@ -278,7 +278,7 @@ TEST(FileFormatJob, ADataLineHoldsAtMost4096Characters) {
         {"a first line of 4097", line("0102", 4097) + line("0304", 4), 16,
          message_line(msg::kDdFirstLineTooLong, {4097, 4096})},
         {"a later line of 4097", line("0102", 4) + line("0304", 4096).substr(0, 4096) + "X\r\n", 0,
-         text_line(msg::kDdRecordCut)},
+         message_line(msg::kDdRecordCut, {2})},
         {"a later line of 4098", line("0102", 4) + line("0304", 4098), 16,
          message_line(msg::kLineTooLong, {4099, 4099})},
     };

@@ -545,6 +545,7 @@ TEST_F(McaJob, StatementAndDataErrorsFailTheStep) {
         int32_t message;
         bool empty_data = false;
         std::vector<std::string> recode = {};
+        int32_t variable = 0;  // the message's variable number, 0 when it names none
     } cases[] = {
         {"alphabetic dependent", {"INFI=IN", "DEPV=10 CONV=(2,3)"}, msg::kMcaAlphabetic},
         {"alphabetic predictor", {"INFI=IN", "DEPV=8 CONV=(2,10)"}, msg::kMcaAlphabetic},
@@ -561,8 +562,8 @@ TEST_F(McaJob, StatementAndDataErrorsFailTheStep) {
         {"no dependent", {"INFI=IN", "CONV=(2,3)"}, msg::kMcaNoDependent},
         {"weight is dependent", {"INFI=IN", "DEPV=8 WEIG=8 CONV=(2,3)"}, msg::kMcaRolesClash},
         {"identifier is weight", {"INFI=IN", "DEPV=8 WEIG=9 IDVA=9 CONV=2"}, msg::kMcaRolesClash},
-        {"predictor is dependent", {"INFI=IN", "DEPV=8 CONV=(2,8)"}, msg::kMcaPredictorInRole},
-        {"predictor is identifier", {"INFI=IN", "DEPV=8 IDVA=1 CONV=(1,2)"}, msg::kMcaPredictorInRole},
+        {"predictor is dependent", {"INFI=IN", "DEPV=8 CONV=(2,8)"}, msg::kMcaPredictorInRole, false, {}, 8},
+        {"predictor is identifier", {"INFI=IN", "DEPV=8 IDVA=1 CONV=(1,2)"}, msg::kMcaPredictorInRole, false, {}, 1},
         {"no predictor", {"INFI=IN", "DEPV=8"}, msg::kMcaNoPredictors},
         {"201 variables", [&] {
              std::vector<std::string> s = {"INFI=IN"};
@@ -596,7 +597,8 @@ TEST_F(McaJob, StatementAndDataErrorsFailTheStep) {
         setup.insert(setup.end(), c.setup.begin(), c.setup.end());
         fresh.run(setup);
         const Listing l = fresh.listing();
-        EXPECT_TRUE(l.has(message_line(c.message))) << c.label << "\n" << dump(l);
+        const std::string line = c.variable != 0 ? message_line(c.message, {c.variable}) : message_line(c.message);
+        EXPECT_TRUE(l.has(line)) << c.label << "\n" << dump(l);
         EXPECT_TRUE(l.has(step_failed("MCA"))) << c.label;
         EXPECT_FALSE(fresh.exists("out.dic")) << c.label;
     }

@@ -66,3 +66,28 @@ TEST_F(MdcodesJob, CodeIsAValueAndTheListingShowsItsCode) {
 
 }  // namespace
 }  // namespace korva::jobtest::mdcodes_job
+
+namespace korva::jobtest::mdcodes_job {
+namespace {
+
+// An alphabetic variable's codes are texts of the dictionary: MDCODES, which gives values,
+// cannot give it one, and the step stops rather than run with codes other than asked.
+TEST_F(MdcodesJob, MdcodesOnAnAlphabeticVariableStopsTheStep) {
+    dataset({descriptor(1, 2), t_record(1, "ID", 1, 1), t_record(2, "NAME", 2, 4, "", "1", "XX")},
+            {"1ANNA", "2XX  ", "3BOB "});
+    const struct {
+        const char* statement;
+        bool refused;
+    } cases[] = {{"MDCODES V2(5)", true}, {"MDCODES V1(9)", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        job.run({"$RUN LIST", "$RECODE", std::string(" ") + c.statement, "$SETUP", "MDCODES TEST",
+                 "VARS=(V1,V2)"});
+        const Listing l = job.listing();
+        EXPECT_EQ(l.has(message_line(msg::kMdcodesOnText, {2})), c.refused);
+        EXPECT_TRUE(l.has(c.refused ? step_failed("LIST") : step_ended("LIST")));
+    }
+}
+
+}  // namespace
+}  // namespace korva::jobtest::mdcodes_job

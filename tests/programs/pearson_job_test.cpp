@@ -568,10 +568,10 @@ TEST_F(PearsonJob, AlphabeticVariableAndCaseLimitZero) {
     dataset(kPeopleDictionary, kPeopleData);
     Listing l = run({"ROWV=(V3,V5)"});
     EXPECT_TRUE(l.has(step_failed("PEARSON")));
-    EXPECT_TRUE(l.has(message_line(msg::kPeaAlphabetic)));
+    EXPECT_TRUE(l.has(message_line(msg::kPeaAlphabetic, {"   V5"})));
     l = run({"MATR=RECT ROWV=(V3) COLV=(V5)"});
     EXPECT_TRUE(l.has(step_failed("PEARSON")));
-    EXPECT_TRUE(l.has(message_line(msg::kPeaRectAlphabetic)));
+    EXPECT_TRUE(l.has(message_line(msg::kPeaRectAlphabetic, {"   V5"})));
     l = run({"ROWV=(V3,V4) MAXC=0"});
     EXPECT_TRUE(l.has(step_ended("PEARSON")));
     EXPECT_TRUE(l.has(message_line(msg::kPeaParametersOnly)));

@@ -169,7 +169,7 @@ TEST_F(ShortRecordJob, AShortFirstLineCutsNoLaterLine) {
         const Listing l = job.listing();
         EXPECT_TRUE(l.has("  2   15")) << job.read("ft06.tmp");
         EXPECT_TRUE(l.has("  3   27"));
-        EXPECT_FALSE(l.has(text_line(msg::kDdRecordCut)));
+        EXPECT_FALSE((l.find_prefix(" ***W* DDN231") >= 0));
         EXPECT_FALSE(l.has(text_line(msg::kLstColumnsNoCase)));
         EXPECT_TRUE(l.has(step_ended("LIST")));
     }
@@ -190,7 +190,7 @@ TEST_F(ShortRecordJob, TheSurveyWithAShortFirstLineIsReadWhole) {
         const Listing l = job.listing();
         EXPECT_TRUE(l.find_prefix(" 1001     3250   MARTI") >= 0) << job.read("ft06.tmp");
         EXPECT_TRUE(l.find_prefix(" 1018") >= 0);
-        EXPECT_FALSE(l.has(text_line(msg::kDdRecordCut)));
+        EXPECT_FALSE((l.find_prefix(" ***W* DDN231") >= 0));
         EXPECT_TRUE(l.has(step_ended("LIST")));
     }
 }
@@ -230,7 +230,7 @@ TEST_F(ShortRecordJob, ACaseOfTwoRecordsIsLaidOutInCards) {
     EXPECT_TRUE(l.has("  1   99   27")) << job.read("ft06.tmp");
     EXPECT_TRUE(l.has("  2   15   33"));
     EXPECT_TRUE(l.has(message_line(msg::kLstBadDataCases, {1})));
-    EXPECT_FALSE(l.has(text_line(msg::kDdRecordCut)));
+    EXPECT_FALSE((l.find_prefix(" ***W* DDN231") >= 0));
     EXPECT_TRUE(l.has(step_ended("LIST")));
 }
 

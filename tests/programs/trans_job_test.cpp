@@ -209,3 +209,73 @@ TEST_F(TransJob, GeneratedFileEqualsTheAwkReformatting) {
 
 }  // namespace
 }  // namespace korva::jobtest::trans_job
+
+namespace korva::jobtest::trans_job {
+namespace {
+
+// BADD=MD1 or MD2 puts the variable's code into a bad field. A variable without that code has
+// no value to take there: the step ends with 16 at that case, naming the variable, instead of
+// writing nines, a value that the output dictionary's codes do not make missing.
+TEST_F(TransJob, ABadValueWithoutTheCodeBaddGivesEndsTheStep) {
+    use_input({descriptor(1, 3), t_record(1, "CASE", 1, 1, "0"), t_record(2, "SCORE", 2, 1, "0"),
+               t_record(3, "OTHER", 3, 1, "0", "", "9")},
+              {"122", "2X2", "322", "4Y3", "52X", "6Z2"});
+    const struct {
+        const char* statement;
+        std::vector<std::string> recode;
+        const char* refused;  // the variable, "" when the step runs
+        int32_t at_case;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"BADD=MD1 OUTV=(V1,V2,V3) MAXE=10", {}, "   V2", 2, {"122"}},
+        {"BADD=MD2 OUTV=(V1,V3) MAXE=10", {}, "   V3", 5, {"12", "22", "32", "43"}},
+        {"BADD=MD1 OUTV=(V1,V3) MAXE=10", {}, "", 0, {"12", "22", "32", "43", "59", "62"}},
+        {"BADD=MD1 OUTV=(V1,V2) MAXE=10", {" MDCODES V2(7)"}, "", 0,
+         {"12", "27", "32", "47", "52", "67"}},
+        // Nothing bad in V1 and V2: their missing codes are not wanted.
+        {"BADD=MD1 OUTV=(V1)", {}, "", 0, {"1", "2", "3", "4", "5", "6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const Listing l = run_trans({c.statement}, c.recode);
+        const bool refused = *c.refused != 0;
+        EXPECT_EQ(l.count(message_line(msg::kTrnBadDataWithoutCode,
+                                       {c.refused, c.at_case, c.statement[7] == '2' ? "MD2" : "MD1",
+                                        c.statement[7] == '2' ? "MD2" : "MD1"})),
+                  refused ? 1 : 0);
+        EXPECT_TRUE(l.has(refused ? step_failed("TRANS") : step_ended("TRANS")));
+        EXPECT_EQ(job.read("out.dat"), lines(c.written));
+    }
+}
+
+}  // namespace
+}  // namespace korva::jobtest::trans_job
+
+namespace korva::jobtest::trans_job {
+namespace {
+
+// A value too wide for its output field stops the step as bad data does, and the line after the
+// bad-data line says the value does not fit, so that the data file is not searched for a fault.
+TEST_F(TransJob, AValueTooWideForItsFieldSaysSo) {
+    use_input({descriptor(1, 2), t_record(1, "CASE", 1, 1, "0"), t_record(2, "SCORE", 2, 1, "0")},
+              {"12", "23"});
+    const struct {
+        const char* statement;
+        std::vector<std::string> recode;
+        bool too_wide;
+    } cases[] = {{"OUTV=(V1,R5) DEC=9", {" R5 = V2 * 10"}, true},
+                 {"OUTV=(V1,R5) WIDT=1", {" R5 = V2 * 10"}, true},
+                 {"OUTV=(V1,R5) WIDT=2", {" R5 = V2 * 10"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const Listing l = run_trans({c.statement}, c.recode);
+        const std::string note = message_line(msg::kValueTooWideForField, {c.statement[13] == 'D' ? 9 : 1,
+                                                                           c.statement[13] == 'D' ? 9 : 0});
+        EXPECT_EQ(l.has(message_line(msg::kBadDataStop, {"   R5", 1})), c.too_wide);
+        EXPECT_EQ(l.has(note), c.too_wide);
+        EXPECT_TRUE(l.has(c.too_wide ? step_failed("TRANS") : step_ended("TRANS")));
+    }
+}
+
+}  // namespace
+}  // namespace korva::jobtest::trans_job

@@ -203,7 +203,7 @@ int32_t read_main(Run& s, const Statement& st) {
     } else {
         for (size_t i = 1; i < deps.size(); ++i)
             if (contains(std::span(deps).first(i), deps[i]))
-                return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice);
+                return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice, {deps[i]});
         s.ncat = s.ndep;
         s.codes.insert(s.codes.end(), deps.begin(), deps.end());
     }
@@ -213,14 +213,14 @@ int32_t read_main(Run& s, const Statement& st) {
     const int32_t weight = st.value(eWeig);
     if (weight != 0) {
         if (contains(std::span(s.vars).first(size_t(s.ndep)), weight))
-            return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice);
+            return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice, {weight});
         s.vars.push_back(weight);
         s.iweig = s.nvar();
     }
     const int32_t covariate = st.value(eCova);
     if (covariate != 0) {
         if (contains(s.vars, covariate))
-            return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice);
+            return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice, {covariate});
         s.vars.push_back(covariate);
         s.icova = s.nvar();
     }
@@ -286,7 +286,7 @@ int32_t add_predictors(Run& s, const Statement& st) {
     const int32_t rank = std::clamp(st.value(qRank), 0, 9);
     for (const int32_t v : vars) {
         if (contains(s.vars, v))
-            return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice);
+            return program::fail_phase(program::Printing::Paged, msg::kVizVariableTwice, {v});
         // Checked before the codes are copied: the table holds 400 cells.
         if (s.ncode + n >= kCodeCapacity)
             return program::fail_phase(program::Printing::Paged, msg::kVizTooManyCodes);

@@ -15,10 +15,10 @@ function zfill(v, w,   s, neg) {
     return neg ? "-" s : s
 }
 function halfaway(x) { return x < 0 ? -int(-x + 0.5) : int(x + 0.5) }
-# A whole number into its field, nines (counted) when it does not fit.
+# A whole number into its field, the field's missing-data code (counted) when it does not fit.
 function field(v, w,   s) {
     s = zfill(v, w)
-    if (s == "") { overflows++; return nines(w) }
+    if (s == "") { overflows++; return mdcode(w) }
     return s
 }
 function statwidth(w, d, aw, ad) {
@@ -50,7 +50,7 @@ function stats(i, w, d, wd,   out, n, s, ss, t, num, den, x) {
     # COUN
     out = out (n > 9999 ? field(9999, 4) : field(n, 4))
     # MIN and MAX in the variable's own width and decimals
-    if (n == 0) { overflows += 2; out = out nines(w) nines(w) }
+    if (n == 0) { overflows += 2; out = out mdcode(w) mdcode(w) }
     else out = out field(halfaway(lo[i] * pow10(d) / pow10(wd)), w) \
                    field(halfaway(hi[i] * pow10(d) / pow10(wd)), w)
     return out

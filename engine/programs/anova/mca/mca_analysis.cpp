@@ -189,6 +189,8 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
             ResidualCase r;
             r.status = used ? 0 : 1;
             r.identifier = a.identifier != 0 ? values[size_t(a.identifier - 1)] : float(k + 1);
+            if (a.identifier != 0 && !s.identifier_texts[size_t(a.identifier - 1)].empty())
+                r.identifier_text = s.identifier_texts[size_t(a.identifier - 1)][size_t(k)];
             r.y = y;
             r.w = w;
             if (used) r.categories = category;

@@ -78,13 +78,16 @@ bool append(McaRun& s, int32_t number, int16_t mark) {
 }
 
 // The statement's checks; the message number of the first that fails, 0 when all pass.
+// predictor OUT: the predictor of kMcaPredictorInRole.
 int32_t statement_error(int32_t dependent, int32_t weight, int32_t identifier,
-                        const std::vector<int32_t>& conv) {
+                        const std::vector<int32_t>& conv, int32_t& predictor) {
     if (dependent == 0) return msg::kMcaNoDependent;
     if (weight == dependent || identifier == dependent || (weight != 0 && weight == identifier))
         return msg::kMcaRolesClash;
-    for (int32_t c : conv)
+    for (int32_t c : conv) {
+        predictor = c;
         if (c == identifier || c == dependent || c == weight) return msg::kMcaPredictorInRole;
+    }
     if (conv.empty()) return msg::kMcaNoPredictors;
     return 0;
 }
@@ -114,8 +117,13 @@ Statement accept(McaRun& s, std::span<const int32_t> v, std::span<const char> st
     std::vector<int32_t> conv;
     for (int k = 0; k < kMaxPredictors && v[size_t(aConv + k)] != 0; ++k)
         conv.push_back(v[size_t(aConv + k)]);
-    if (const int32_t error = statement_error(dependent, weight, identifier, conv)) {
-        program::show_error(2, error);
+    int32_t predictor = 0;
+    if (const int32_t error = statement_error(dependent, weight, identifier, conv, predictor)) {
+        if (error == msg::kMcaPredictorInRole) {
+            program::show_error(2, error, {predictor});
+        } else {
+            program::show_error(2, error);
+        }
         return Statement::Erroneous;
     }
     std::vector<int32_t> distinct;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -141,6 +142,7 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
     for (int32_t k = 1; k <= count; ++k) locations[size_t(k - 1)] = WRKLOC(dataset, W, k) - 1;
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<float> values(size_t(count), 0.0f);
+    s.identifier_texts.assign(size_t(count), {});
     for (;;) {
         int32_t status = 0;
         RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
@@ -159,6 +161,14 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
             s.case_flags.push_back(flag);
         }
         s.case_values.insert(s.case_values.end(), values.begin(), values.end());
+        for (int32_t k = 0; k < count; ++k) {
+            if (numeric[size_t(k)]) continue;
+            std::string text(size_t(VARWID(dataset, W, k + 1)), ' ');
+            // A recode result has no field: its 4 characters are all there is.
+            if (!copied_text(dataset, k + 1, W, TextRef(text.data(), int(text.size()))))
+                text.assign(record.data() + locations[size_t(k)], 4);
+            s.identifier_texts[size_t(k)].push_back(std::move(text));
+        }
         if (s.cases == s.case_limit) {
             show(msg::kMcaCaseLimit, {s.cases});
             break;

@@ -32,7 +32,6 @@ constexpr int32_t kAlphabetic = 1;
 constexpr int32_t kFloating = 3;
 constexpr int32_t kRecordBuffer = 80;     // the data record is built in 80 columns
 constexpr int32_t kComputedWidth = 7;     // predicted value, residual, sequence number
-constexpr int32_t kAlphabeticWidth = 4;   // an alphabetic identifier carries 4 characters
 constexpr float kBlankCodeAbove = 1.2e9f;  // codes above this are written as blank fields
 constexpr int32_t kLinesPerPage = 60;
 constexpr std::string_view kIdentifierName = "Identifying variable";
@@ -73,7 +72,6 @@ std::vector<OutputVariable> output_variables(const McaRun& s, const Analysis& a,
         if (VARTYP(s.dataset, W, a.identifier) == kAlphabetic) {
             // Its codes are characters, not numbers the code fields could carry.
             id.alphabetic = true;
-            id.width = std::min(id.width, kAlphabeticWidth);
             id.md1 = kMd1AbsentReal;
             id.md2 = kMd2AbsentReal;
         }
@@ -168,14 +166,14 @@ void put_number(const OutputVariable& v, float value, std::string& record) {
            v.location, v.width, v.decimals, 'C', TextView(fill), status);
 }
 
-void put_identifier(const OutputVariable& v, float value, std::string& record) {
+void put_identifier(const OutputVariable& v, const ResidualCase& r, std::string& record) {
     if (v.alphabetic) {
-        char chars[4];
-        store_f32(chars, value);
-        record.replace(size_t(v.location - 1), size_t(v.width), chars, size_t(v.width));
+        std::string text = r.identifier_text;
+        text.resize(size_t(v.width), ' ');
+        record.replace(size_t(v.location - 1), size_t(v.width), text);
         return;
     }
-    put_number(v, value, record);
+    put_number(v, r.identifier, record);
     const size_t from = size_t(v.location - 1);
     for (size_t c = from; c < from + size_t(v.width); ++c) {
         if (record[c] == ' ') {
@@ -193,12 +191,14 @@ void put_missing(const OutputVariable& v, std::string& record) {
     record.replace(size_t(v.location - 1), size_t(v.width), missing_text(v));
 }
 
-std::string identifier_text(const OutputVariable& v, float value) {
+// The identifier as the listing shows it, right-aligned in 16 columns (a longer alphabetic one
+// whole).
+std::string identifier_text(const OutputVariable& v, const ResidualCase& r) {
     if (v.alphabetic) {
-        char chars[4];
-        store_f32(chars, value);
-        return std::string(12, ' ') + std::string(chars, 4);
+        const std::string& text = r.identifier_text;
+        return text.size() < 16 ? std::string(16 - text.size(), ' ') + text : text;
     }
+    const float value = r.identifier;
     std::vector<std::string> records;
     const FormatValue item(int64_t(std::trunc(double(value))));
     format_write("(I16)", std::span<const FormatValue>(&item, 1), records);
@@ -284,10 +284,10 @@ int32_t MCARSD(const McaRun& s, const AnalysisPass& p, Workspace& W) {
     ResidualMoments moments;
     for (const ResidualCase& r : p.residuals) {
         std::string record(size_t(length), ' ');
-        put_identifier(vars[0], r.identifier, record);
+        put_identifier(vars[0], r, record);
         put_number(vars[1], r.y, record);
         if (weighted) put_number(vars[4], r.w, record);
-        const std::string id = identifier_text(vars[0], r.identifier);
+        const std::string id = identifier_text(vars[0], r);
         if (r.status == 0) {
             double predicted = gm;
             for (int32_t i = 0; i < p.m; ++i)

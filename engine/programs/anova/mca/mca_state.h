@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +97,9 @@ struct McaRun : program::RunHead {
     // The data pass: case values in list order, and the case flags of every analysis.
     std::vector<float> case_values;
     std::vector<int16_t> case_flags;
+    // Per list entry, an alphabetic identifier's characters of every case, whole (its value
+    // holds only 4); empty for the other entries.
+    std::vector<std::vector<std::string>> identifier_texts;
     int32_t cases = 0;
 
     int32_t dataset = 0;
@@ -125,6 +129,7 @@ struct Category {
 struct ResidualCase {
     int32_t status = 0;  // 0 used, 1 excluded
     float identifier = 0;
+    std::string identifier_text;  // an alphabetic identifier's characters, whole
     float y = 0;
     float w = 1;
     std::vector<int16_t> categories;  // per predictor, 1-based within the predictor

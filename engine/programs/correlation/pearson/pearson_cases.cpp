@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
 #include "engine/cases/input_dataset.h"
+#include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/data/dictionary_records.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/common/program_frame.h"
 
@@ -53,7 +56,8 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     const int32_t count = int32_t(s.read_list.size());
     for (int32_t p = 1; p <= count; ++p) {
         if (VARTYP(dataset, W, p) == kAlphabetic) {
-            program::fail(program::Printing::Direct, m.alphabetic);
+            const std::string id = program::variable_identifier(s.read_list[size_t(p - 1)]);
+            program::fail(program::Printing::Direct, m.alphabetic, {std::string_view(id)});
             return PassResult::Failed;
         }
     }
@@ -82,6 +86,8 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     std::vector<float> values(size_t(count), 0.0f);
     int32_t cases_read = 0;
     int32_t dropped = 0;
+    // Per read-list variable: values past the largest the shape takes, not the marker itself.
+    std::vector<int32_t> too_large(size_t(count), 0);
     // One case's working record to the sink; false when the case limit is reached.
     auto take_case = [&](const char* working) {
         ++cases_read;
@@ -94,7 +100,12 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
             for (int32_t p = 0; p < count; ++p) {
                 float& v = values[size_t(p)];
                 const Column& c = columns[size_t(p)];
-                if (v == c.equal || v >= c.from || v <= c.to) v = kMissing;
+                const bool equal = v == c.equal, beyond = v >= c.from || v <= c.to;
+                // An absent code is a marker (1.5E9, 1.6E9) that catches large values too.
+                const bool by_code = (equal && c.md1 != kMd1AbsentReal) ||
+                                     (beyond && c.md2 != kMd2AbsentReal);
+                if (v > m.largest && v != kMissing && !by_code) ++too_large[size_t(p)];
+                if (equal || beyond) v = kMissing;
             }
             take(values);
         }
@@ -137,6 +148,12 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     if (dropped > 0) program::show(program::Printing::Direct, m.weight_dropped, {dropped});
     if (dataset_cases > 0)
         program::show(program::Printing::Direct, m.dataset_cases, {dataset_cases});
+    for (int32_t p = 0; p < count; ++p) {
+        if (too_large[size_t(p)] == 0) continue;
+        const std::string id = program::variable_identifier(s.read_list[size_t(p)]);
+        program::show_in_block(1, program::Printing::Direct, msg::kPeaTooLargeValues,
+                               {too_large[size_t(p)], std::string_view(id), m.bound});
+    }
     return PassResult::Read;
 }
 

@@ -22,6 +22,10 @@ struct PassMessages {
     int32_t bad_values;       // with the bad-data count
     int32_t weight_dropped;   // with the cases dropped for their weight
     int32_t dataset_cases;    // with the dataset's own count
+    // The largest value the shape takes (a larger one is missing, as the marker 1.5E9 is) and
+    // the bound as the warning of the values taken so says it.
+    float largest;
+    const char* bound;
 };
 
 enum class PassResult { Read, NoCaseAsked, Failed };
@@ -31,7 +35,9 @@ enum class PassResult { Read, NoCaseAsked, Failed };
 using CaseSink = std::function<void(std::span<const float> values)>;
 
 // Opens the dataset (leaving s.dataset_open set), tests its variables and, unless MAXC is 0,
-// reads every case into take. The data file is closed at the end, the dictionary kept.
+// reads every case into take. The data file is closed at the end, the dictionary kept; then
+// each variable that had values above m.largest other than the marker is warned of with their
+// count.
 PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const CaseSink& take);
 
 }  // namespace korva::pearson

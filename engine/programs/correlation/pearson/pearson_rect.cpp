@@ -19,6 +19,7 @@ constexpr PassMessages kRectMessages = {
     msg::kPeaRectDictionarySection, msg::kPeaRectAlphabetic,    msg::kPeaRectParametersOnly,
     msg::kPeaRectCaseLimit,         msg::kPeaRectEndOfData,     msg::kPeaRectBadValues,
     msg::kPeaRectWeightDropped,     msg::kPeaRectDatasetCases,
+    kRectLargest,                   " of 1E9 or more",
 };
 
 int32_t position_in(const std::vector<int16_t>& list, int16_t v) {

@@ -20,6 +20,7 @@ constexpr PassMessages kSquareMessages = {
     msg::kPeaDictionarySection, msg::kPeaAlphabetic, msg::kPeaParametersOnly,
     msg::kPeaCaseLimit,         msg::kPeaEndOfData,  msg::kPeaBadValues,
     msg::kPeaWeightDropped,     msg::kPeaDatasetCases,
+    kMissingAbove,              " above 1.4E9",
 };
 
 // Variables numbered too far for a matrix file's variable card; false when there was one.

@@ -26,8 +26,9 @@ inline constexpr int32_t kLowestWritable = -999;
 // Missing values are replaced by kMissing; a value above kMissingAbove is missing.
 inline constexpr float kMissing = 1.5e9f;
 inline constexpr float kMissingAbove = 1.4e9f;
-// The rectangular shape takes 1e9 and above as missing.
+// The rectangular shape takes 1e9 and above as missing: its largest value is the real below.
 inline constexpr float kRectMissingFrom = 1e9f;
+inline constexpr float kRectLargest = 999999936.0f;
 // Unit of the matrix file.
 inline constexpr int32_t kMatrixUnit = 2;
 inline constexpr int32_t kNameWidth = 24;

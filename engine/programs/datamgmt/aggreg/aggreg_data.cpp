@@ -1,6 +1,6 @@
 // AGGREG's output data: each group read back from the work unit and written as one record in
-// the layout of the output dictionary, a value that does not fit its field written as nines
-// and counted; the optional listing of every group's values and the counts of the run.
+// the layout of the output dictionary, a value that does not fit its field written as the
+// field's MD1 code and counted; the optional listing of every group's values and the counts of the run.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -41,13 +41,13 @@ struct RecordBuilder {
     int32_t at = 1;
     std::vector<ShownValue> shown;
 
-    // value in the next field of width columns, nines when it does not fit.
+    // value in the next field of width columns; its MD1 code when it does not fit (nines up to
+    // 7 columns, wider -999999: the nines of a wider field would be a valid value).
     void put(__int128 value, int32_t width, int32_t decimals) {
         if (!put_whole_number(value, record.ref(), at, width)) {
-            put_nines(record.ref(), at, width);
+            value = all_nines_code(width);
+            put_whole_number(value, record.ref(), at, width);
             ++s.overflows;
-            value = 0;
-            for (int32_t c = 0; c < width; ++c) value = value * 10 + 9;
         }
         shown.push_back({value, decimals});
         at += width;
@@ -84,7 +84,7 @@ struct RecordBuilder {
         for (const Statistic extreme : {kMinimum, kMaximum}) {
             if (!s.requested[size_t(extreme)]) continue;
             if (a.valid == 0) {
-                put_nines(record.ref(), at, v.extreme_width);
+                put_whole_number(all_nines_code(v.extreme_width), record.ref(), at, v.extreme_width);
                 ++s.overflows;
                 at += v.extreme_width;
                 shown.push_back({0, v.extreme_decimals});
@@ -158,7 +158,7 @@ std::string label_list(const AggregState& s) {
 
 void report(AggregState& s, Workspace& W) {
     program::show(Printing::Paged, msg::kAggCasesRead, {s.cases_read});
-    if (s.overflows > 0) program::show(Printing::Paged, msg::kAggOverflows, {s.overflows});
+    if (s.overflows > 0) program::show_in_block(1, Printing::Paged, msg::kAggOverflows, {s.overflows});
     program::show(Printing::Paged, msg::kAggGroupsWritten, {s.groups});
     SPACE(1);
     if (s.skipped > 0) program::show(Printing::Paged, msg::kAggSkippedCases, {s.skipped});

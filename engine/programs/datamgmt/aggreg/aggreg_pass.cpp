@@ -16,10 +16,12 @@
 #include "engine/core/print_service.h"
 #include "engine/core/text_search.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/data/dictionary_records.h"
 #include "engine/files/field_conversion.h"
 #include "engine/files/little_endian.h"
 #include "engine/files/logical_units.h"
 #include "engine/programs/datamgmt/aggreg/aggreg_state.h"
+#include "engine/programs/datamgmt/aggreg/aggreg_stats.h"
 
 namespace korva::aggreg {
 
@@ -35,6 +37,7 @@ constexpr int32_t kBlocksPerLine = 3;
 constexpr int kRightJustifiedV = 2;  // VARID: "V12" right-justified
 constexpr int32_t kStartMinimum = INT32_MAX;
 constexpr int32_t kStartMaximum = INT32_MIN;
+constexpr int32_t kTypeAlphabetic = 1;  // VARTYP of an alphabetic variable
 enum BadData : int32_t { kStop = 1, kSkip = 2, kUseMd1 = 3, kUseMd2 = 4 };
 
 // The message of a bad value of variable number, which stops the pass.
@@ -44,23 +47,50 @@ void report_bad_value(int32_t number) {
     program::show(Printing::Paged, msg::kAggBadValue, {identifier.str()});
 }
 
-// Reads the next case: 0 a case, 1 end of data, 2 stopped. The ID and transferred fields are
-// copied values: they take the data file's characters exactly. A number among them that a
-// short line cuts stops the pass: it would form a group, or be written, as other digits.
-int32_t read_case(AggregState& s, Workspace& W) {
+// A numeric ID field that holds no number (a letter, a blank field) under the bad-data option:
+// 0 kept (MD1 or MD2 put in its place, as a number of the field), 1 the case is passed over, 2
+// the pass stops. Its text would else make a group of its own in a numeric output field.
+int32_t bad_identifier(AggregState& s, int32_t k, TextRef field, Workspace& W) {
+    if (VARTYP(s.dataset, W, k) == kTypeAlphabetic) return 0;
+    char whole[4] = {};
     int32_t status = 0;
+    CNVFLD(TextView(field), 1, field.size(), 0, 'C', TextRef(whole, 4), 1, 4, 0, 'I', TextView(),
+           status);
+    if (status == 0) return 0;
+    if (s.bad_data == kSkip) return 1;
+    if (s.bad_data == kUseMd1 || s.bad_data == kUseMd2) {
+        const int32_t code = s.bad_data == kUseMd1 ? VARMD1(s.dataset, W, k) : VARMD2(s.dataset, W, k);
+        if (code != kMd1Absent && code != kMd2Absent && put_whole_number(code, field, 1, field.size()))
+            return 0;
+    }
+    report_bad_value(s.variables[size_t(k - 1)]);
+    return 2;
+}
+
+// Reads the next case: 0 a case, 1 end of data, 2 stopped, kPassedOver a case that BADD=SKIP
+// passes over for its ID. The ID and transferred fields are copied values: they take the data
+// file's characters exactly. A number among them that a short line cuts stops the pass: it
+// would form a group, or be written, as other digits.
+constexpr int32_t kPassedOver = 3;
+int32_t read_case(AggregState& s, Workspace& W) {
     const TextRef record(s.record.data(), s.record_length);
+    int32_t status = 0;
     RDCASE(s.dataset, record, status, W);
     if (status != 0) return status;
     for (int32_t k = 1; k <= s.total; ++k) {
         if (s.kinds[size_t(k - 1)] > 0) continue;
-        copied_text(s.dataset, k, W, record.sub(WRKLOC(s.dataset, W, k), WRKWID(s.dataset, W, k)));
+        const TextRef field = record.sub(WRKLOC(s.dataset, W, k), WRKWID(s.dataset, W, k));
+        copied_text(s.dataset, k, W, field);
         if (field_cut(s.dataset, k, W)) {
             report_bad_value(s.variables[size_t(k - 1)]);
             return 2;
         }
+        if (s.kinds[size_t(k - 1)] != kIdKind) continue;
+        const int32_t bad = bad_identifier(s, k, field, W);
+        if (bad == 2) return 2;
+        if (bad == 1) return kPassedOver;
     }
-    return status;
+    return 0;
 }
 
 bool same_key(const AggregState& s) {
@@ -261,28 +291,30 @@ void number_outputs(AggregState& s) {
 }
 
 int32_t group_cases(AggregState& s, Workspace& W) {
-    int32_t status = read_case(s, W);
-    if (status == 1) return program::fail(Printing::Paged, msg::kAggNoCases) != 0;
-    if (status == 2) return 1;
-    s.cases_read = 1;
-    start_group(s);
-    if (!accumulate(s, W)) return 1;
+    bool started = false;  // a group is in progress
     for (;;) {
         if (s.case_limit > 0 && s.cases_read == s.case_limit) {
             program::show(Printing::Paged, msg::kAggCaseLimit, {s.case_limit});
-            // One more case only completes the group when it starts another or there is none.
-            status = read_case(s, W);
-            if (status == 1 || (status == 0 && !same_key(s))) finish_group(s);
+            // The group of the last cases read is written, as those cases alone would give it.
+            if (started) finish_group(s);
             return 0;
         }
-        status = read_case(s, W);
+        const int32_t status = read_case(s, W);
         if (status == 1) {
+            if (!started) return program::fail(Printing::Paged, msg::kAggNoCases) != 0;
             finish_group(s);
             return 0;
         }
         if (status == 2) return 1;
         ++s.cases_read;
-        if (same_key(s)) {
+        if (status == kPassedOver) {
+            ++s.skipped;
+            continue;
+        }
+        if (!started) {
+            start_group(s);
+            started = true;
+        } else if (same_key(s)) {
             ++s.group_cases;
         } else {
             finish_group(s);

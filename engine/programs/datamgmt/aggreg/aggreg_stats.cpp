@@ -126,10 +126,6 @@ bool put_whole_number(__int128 value, TextRef text, int32_t pos, int32_t width) 
     return true;
 }
 
-void put_nines(TextRef text, int32_t pos, int32_t width) {
-    text.sub(pos, width).fill('9');
-}
-
 int64_t all_nines_code(int32_t width) {
     constexpr int32_t kNinesWidth = 7;
     constexpr int64_t kWideCode = -999999;

@@ -32,9 +32,6 @@ __int128 rescaled(int64_t value, int32_t from, int32_t to);
 // false (nothing written) when it does not fit.
 bool put_whole_number(__int128 value, TextRef text, int32_t pos, int32_t width);
 
-// width nines in text(pos..).
-void put_nines(TextRef text, int32_t pos, int32_t width);
-
 // The missing-data code of a statistics field: width nines up to 7 columns, else -999999.
 int64_t all_nines_code(int32_t width);
 

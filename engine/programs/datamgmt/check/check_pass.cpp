@@ -13,6 +13,7 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/format_text.h"
+#include "engine/programs/common/output_fields.h"
 #include "engine/programs/datamgmt/check/check_state.h"
 
 namespace korva::check {
@@ -85,6 +86,16 @@ bool is_valid(const CodeTable& t, const CodeEntry& e, TextView value, int32_t w,
     return true;
 }
 
+// A number's text in the form of the codes, so that the two compare as numbers: blanks before
+// the number and a sign become zeros, the sign going to the first column (` 5` is `05`). A text
+// that is no such number stays as it is.
+std::string code_form(TextView value) {
+    std::string text(value.str());
+    if (!program::normalise_number_field(text)) return std::string(value.str());
+    if (!text.empty() && text[0] == '+') text[0] = '0';  // a plus sign is no part of a code
+    return text;
+}
+
 std::string identification(const CheckState& s, Workspace& W, TextView record) {
     std::string text;
     for (int32_t i = 0; i < s.id_count; ++i) {
@@ -118,7 +129,9 @@ bool test_case(const CheckState& s, Workspace& W, TextView record, PassCounts& n
         if (e + 1 < entries.size() && entries[e + 1].variable == k) continue;
         const int32_t w = VARWID(s.dataset, W, k);
         const TextView value = record.sub(WRKLOC(s.dataset, W, k), w);
-        if (is_valid(s.table, entries[e], value, w, !is_alphabetic(s, W, k))) continue;
+        const bool numeric = !is_alphabetic(s, W, k);
+        const std::string text = numeric ? code_form(value) : std::string(value.str());
+        if (is_valid(s.table, entries[e], TextView(text), w, numeric)) continue;
         if (invalid++ == 0) {
             if (n.bad++ == 0) open_report();
             write_in_pieces(msg::kChkIdentification, {}, identification(s, W, record));

@@ -1,7 +1,12 @@
 // TRNDAT: the data pass of TRANS. Each case comes in the working layout of the output
 // variables; its character-number fields are normalised (or replaced by nines and counted) and
 // the case is written as one record of the output data file.
+#include <string>
+#include <string_view>
+
 #include "engine/cases/case_reader.h"
+#include "engine/cases/input_dataset.h"
+#include "engine/core/listing_markup.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -18,14 +23,22 @@ constexpr int32_t kOutput = 0;
 
 bool character_number(char type) { return type == 'C' || type == 'D'; }
 
-void check_fields(TransState& s, Workspace& W) {
+// The fields of the case: the first dictionary variable whose bad value BADD=MD1 or MD2 found
+// no code for (the reader leaves its field blank), else 0 with the fields normalised.
+int32_t check_fields(TransState& s, Workspace& W) {
     s.replaced.start_case();
+    const bool codes_replace = s.bad_data == kBadDataMd1 || s.bad_data == kBadDataMd2;
     for (int32_t k = 1; k <= s.count; ++k) {
         if (!character_number(char(WRKTYP(s.dataset, W, k)))) continue;
         char* field = s.record.ref().data() + WRKLOC(s.dataset, W, k) - 1;
-        if (!program::normalise_number_field({field, size_t(WRKWID(s.dataset, W, k))}))
-            s.replaced.add(s.outv[size_t(k - 1)]);
+        const std::string_view text(field, size_t(WRKWID(s.dataset, W, k)));
+        const int32_t variable = s.outv[size_t(k - 1)];
+        // Nines there would be a value that no code of the output dictionary makes missing.
+        if (codes_replace && variable > 0 && text.find_first_not_of(' ') == std::string_view::npos)
+            return variable;
+        if (!program::normalise_number_field({field, text.size()})) s.replaced.add(variable);
     }
+    return 0;
 }
 
 void fill_output_numbers(TransState& s) {
@@ -56,7 +69,16 @@ int32_t TRNDAT(TransState& s, Workspace& W) {
             DDCLOSE(file);
             return 1;
         }
-        check_fields(s, W);
+        if (const int32_t without_code = check_fields(s, W); without_code != 0) {
+            const char* code = s.bad_data == kBadDataMd1 ? "MD1" : "MD2";
+            const std::string id = program::variable_identifier(without_code);
+            EBEGIN(2);
+            print_message(msg::kTrnBadDataWithoutCode,
+                          {std::string_view(id), DSNRD(s.dataset, W), code, code});
+            EEND();
+            DDCLOSE(file);
+            return 1;
+        }
         ++s.cases_written;
         if (s.replaced.in_case > 0) {
             print_message(msg::kTrnBadFields, {s.cases_written});

@@ -17,7 +17,6 @@ namespace trans {
 namespace {
 
 using program::Printing;
-constexpr int32_t kMd1 = 3, kMd2 = 4;
 
 // The phases after the parameters, with the dataset open; 0 or 16.
 int32_t run_open(TransState& s, Workspace& W) {
@@ -40,7 +39,7 @@ void report_bad_cases(const TransState& s, int32_t bad_cases) {
     if (bad_cases <= 0) return;
     print_message(msg::kTrnBadCases, {bad_cases});
     print_message(msg::kTrnBadCasesNote);
-    if (s.bad_data == kMd1 || s.bad_data == kMd2) print_message(msg::kTrnBadCodes);
+    if (s.bad_data == kBadDataMd1 || s.bad_data == kBadDataMd2) print_message(msg::kTrnBadCodes);
 }
 
 }  // namespace

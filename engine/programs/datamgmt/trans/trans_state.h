@@ -21,6 +21,9 @@ inline constexpr int32_t kCaseRecord = 4096;
 // Listing of the output dictionary: none, variable records, also code labels.
 enum DictionaryListing : int32_t { kListNone = 0, kListVariables = 1, kListLabels = 2 };
 
+// BADD=MD1 and BADD=MD2, which put that code into a bad field.
+inline constexpr int32_t kBadDataMd1 = 3, kBadDataMd2 = 4;
+
 struct TransState {
     program::RunTitle title;
     int32_t filter = 0;   // workspace word of the compiled filter, 0 none
@@ -29,7 +32,7 @@ struct TransState {
     std::array<int16_t, kMaxOutput> outv{};  // output variables, recode variables negative
     int32_t count = 0;
     int32_t working_length = 0;
-    int32_t bad_data = 1;  // BADD 1-4
+    int32_t bad_data = 1;  // BADD 1-4: STOP, SKIP, kBadDataMd1, kBadDataMd2
     int32_t dictionary_listing = kListVariables;
     bool data_listing = false;  // PRIN=DATA
     int32_t case_limit = program::kEveryCase;

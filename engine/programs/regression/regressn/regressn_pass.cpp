@@ -116,6 +116,9 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     double weight_sum = 0;
     bool limit_reached = false;
     s.cases.clear();
+    s.identifier_texts.clear();
+    const bool alphabetic_identifier =
+        s.identifier_slot >= 0 && s.slot_attributes[size_t(s.identifier_slot)].type == kAlphabetic;
     // Only the residual pass reads the cases again.
     const bool keep_cases = std::any_of(s.regressions.begin(), s.regressions.end(),
                                         [](const Regression& r) { return r.residual_options != 0; });
@@ -149,6 +152,14 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
             }
             slots.back() = missing ? 0.0f : 1.0f;
             if (keep_cases) s.cases.insert(s.cases.end(), slots.begin(), slots.end());
+            if (keep_cases && alphabetic_identifier) {
+                const SlotSource& id = sources[size_t(s.identifier_slot)];
+                std::string text(size_t(s.slot_attributes[size_t(s.identifier_slot)].width), ' ');
+                // A recode result has no field: its 4 characters are all there is.
+                if (!copied_text(dataset, id.position, W, TextRef(text.data(), int(text.size()))))
+                    text.assign(record.data() + id.location, 4);
+                s.identifier_texts.push_back(std::move(text));
+            }
             if (!missing) {
                 const double w = s.weight_slot >= 0 ? double(slots[size_t(s.weight_slot)]) : 1.0;
                 moments.add(slots, w);

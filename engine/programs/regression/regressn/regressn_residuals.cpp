@@ -54,7 +54,7 @@ std::vector<OutputVariable> output_variables(const RegressnRun& s, int32_t depen
     const SlotAttributes& id = s.slot_attributes[size_t(s.identifier_slot)];
     const SlotAttributes& y = s.slot_attributes[size_t(dependent_slot)];
     out[0].slot = s.identifier_slot;
-    out[0].width = id.type == kAlphabetic ? std::min(id.width, 4) : kept_width(id);
+    out[0].width = kept_width(id);
     out[0].type = id.type == kAlphabetic ? kAlphabetic : 0;
     out[1].slot = dependent_slot;
     out[1].width = kept_width(y);
@@ -140,13 +140,11 @@ void put_value(const OutputVariable& v, float value, std::string& record) {
     if (status != 0 || field.find('*') != std::string_view::npos) fill_missing(v, record);
 }
 
-// Field 1: false when the identifier does not fit.
-bool put_identifier(const OutputVariable& v, float slot, std::string& record) {
+// Field 1: false when the identifier does not fit. text: an alphabetic identifier's characters.
+bool put_identifier(const OutputVariable& v, float slot, std::string_view text, std::string& record) {
     if (v.type == kAlphabetic) {
-        char chars[4];
-        store_f32(chars, slot);
-        MOVFLD(TextView(chars, 4), 1, 4, TextRef(record.data(), int(record.size())), v.location,
-               v.width, ' ', 1);
+        MOVFLD(TextView(text), 1, int(text.size()), TextRef(record.data(), int(record.size())),
+               v.location, v.width, ' ', 1);
         return true;
     }
     int32_t status = 0;
@@ -154,11 +152,20 @@ bool put_identifier(const OutputVariable& v, float slot, std::string& record) {
     return status == 0;
 }
 
-std::string identifier_text(const RegressnRun& s, float slot) {
+// An alphabetic identifier's characters of case record k, whole.
+std::string alphabetic_identifier(const RegressnRun& s, size_t k) {
+    if (k < s.identifier_texts.size()) return s.identifier_texts[k];
+    char chars[4];
+    store_f32(chars, s.case_record(k)[size_t(s.identifier_slot)]);
+    return std::string(chars, 4);
+}
+
+// The identifier as the listings show it, right-aligned in 20 columns (a longer alphabetic one
+// whole).
+std::string identifier_text(const RegressnRun& s, float slot, std::string_view alphabetic) {
     if (s.slot_attributes[size_t(s.identifier_slot)].type == kAlphabetic) {
-        char chars[4];
-        store_f32(chars, slot);
-        return std::string(16, ' ') + std::string(chars, 4);
+        const std::string text(alphabetic);
+        return text.size() < 20 ? std::string(20 - text.size(), ' ') + text : text;
     }
     std::vector<std::string> records;
     const FormatValue value(int32_t(std::trunc(slot)));
@@ -227,11 +234,12 @@ bool REGRSD(const RegressnRun& s, const Equation& e, Workspace&) {
     for (size_t k = 0; k < s.case_total(); ++k) {
         const std::span<const float> c = s.case_record(k);
         const float id_slot = c[size_t(s.identifier_slot)];
-        const std::string id = identifier_text(s, id_slot);
+        const std::string characters = vars[0].type == kAlphabetic ? alphabetic_identifier(s, k) : "";
+        const std::string id = identifier_text(s, id_slot, characters);
         const double y = c[size_t(dependent_slot)];
         const double w = weighted ? double(c[size_t(s.weight_slot)]) : 0.0;
         std::string record(size_t(record_length), ' ');
-        if (data_open && !put_identifier(vars[0], id_slot, record)) {
+        if (data_open && !put_identifier(vars[0], id_slot, characters, record)) {
             // The pass ends here; the records written so far stay.
             program::show_error(2, msg::kRegIdentifierTooWide);
             DDCLOSE(data);

@@ -102,6 +102,8 @@ struct RegressnRun : program::RunHead {
     int32_t slot_count = 0;        // including the flag
     std::vector<SlotAttributes> slot_attributes;  // slot_count - 1 of them
     std::vector<float> cases;
+    // An alphabetic identifier's characters per case record, whole (its slot holds only 4).
+    std::vector<std::string> identifier_texts;
     double weight_factor = 1.0;  // N / sum of weights
     int32_t dataset = 0;
     bool dataset_open = false;
