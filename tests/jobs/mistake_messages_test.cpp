@@ -33,7 +33,7 @@ TEST(MistakeMessages, SayWhatToFix) {
     use_built_catalogue();
     const std::string files_equals = text_line(20);
     const std::string exponent = text_line(474);
-    const std::string decimal_comma = text_line(475);
+    const std::string decimal_comma = text_line(477);
     const std::string faulty = message_line(msg::kStepSkippedFaulty);
     const std::vector<Mistake> cases = {
         {"$SETUP missing after $FILES: the title is read as a $FILES line",
