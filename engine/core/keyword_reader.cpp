@@ -164,7 +164,7 @@ bool digits_after_decimal_comma() {
 }
 
 // Message 150, naming the token that is no keyword of the table; message 474 for the
-// exponent of an integer and 475 for the digits after a decimal comma, which say what to write
+// exponent of an integer and 477 for the digits after a decimal comma, which say what to write
 // instead.
 void report_unknown_key() {
     if (exponent_of_integer())
