@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
@@ -141,17 +142,9 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
     for (int32_t k = 1; k <= count; ++k) locations[size_t(k - 1)] = WRKLOC(dataset, W, k) - 1;
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<float> values(size_t(count), 0.0f);
-    for (;;) {
-        int32_t status = 0;
-        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return 1;
-        if (status == 1) {
-            show(msg::kMcaEndOfData, {s.cases});
-            break;
-        }
+    auto take_case = [&](const char* working) {
         ++s.cases;
-        for (int32_t k = 0; k < count; ++k)
-            values[size_t(k)] = load_f32(record.data() + locations[size_t(k)]);
+        for (int32_t k = 0; k < count; ++k) values[size_t(k)] = load_f32(working + locations[size_t(k)]);
         gather_codes(s, values, numeric);
         for (Analysis& a : s.analyses) {
             const int16_t flag = case_flag(a, values, codes);
@@ -159,11 +152,12 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
             s.case_flags.push_back(flag);
         }
         s.case_values.insert(s.case_values.end(), values.begin(), values.end());
-        if (s.cases == s.case_limit) {
-            show(msg::kMcaCaseLimit, {s.cases});
-            break;
-        }
-    }
+        return true;
+    };
+    const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),
+                                    s.case_limit, CaseRecord::Fields, W, take_case);
+    if (end == CasesEnd::Failed) return 1;
+    show(end == CasesEnd::EndOfData ? msg::kMcaEndOfData : msg::kMcaCaseLimit, {s.cases});
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kMcaBadValues, {bad});
     const int32_t read = DSNRD(dataset, W);
     CLSDS(dataset, 0, W);

@@ -1,0 +1,69 @@
+// The cases of an opened dataset taken in order by one loop: runs of cases whose fields the
+// lines ahead converted on other threads taken at once (take_cases_made), every other case by
+// RDCASE into the program's record, so a program's data pass reads as one loop whatever
+// thread made its cases.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "engine/cases/case_reader.h"
+
+namespace korva {
+
+// How the pass ended: the sink stopped it or most cases were taken; the end of the data;
+// stopped by an error (RDCASE's status 2, the dataset closed).
+enum class CasesEnd { Taken, EndOfData, Failed };
+
+// What the sink reads of each case: only the pass's fields of its working record (wherever it
+// lies); the whole record (a filter, which reads it as RDCASE leaves it); or the fields and the
+// case buffer too (copied_value, copied_text), which holds the last case of a run: runs of one.
+enum class CaseRecord { Fields, Whole, CaseBuffer };
+
+// take(const char* working) for each case in order, working being the case's working record
+// (record itself, or a case converted ahead, valid until take returns); take returns false to
+// stop the pass. most: at most so many cases (negative: no bound). The cases of a run are
+// counted as read when the run is taken, so most, not the sink, is to bound a case limit.
+template <class Take>
+CasesEnd take_cases(int32_t dataset, TextRef record, int32_t most, CaseRecord needs, Workspace& W,
+                    Take&& take) {
+    // Cases ahead of the one taken whose converted fields are fetched: another processor
+    // wrote them.
+    constexpr std::size_t kFetchedAhead = 16;
+    bool made_ahead = true;  // cases may come converted ahead
+    int32_t taken = 0;
+    while (most < 0 || taken < most) {
+        if (made_ahead) {
+            const int32_t left = needs == CaseRecord::CaseBuffer ? 1
+                                 : most < 0                     ? std::numeric_limits<int32_t>::max()
+                                                                : most - taken;
+            const MadeCases made = take_cases_made(dataset, left, record.size(), W);
+            made_ahead = made.count != kNoCasesMade;
+            if (made.count > 0) {
+                const auto stride = static_cast<std::size_t>(made.stride);
+                for (int32_t k = 0; k < made.count; ++k) {
+                    const char* working = made.records + static_cast<std::size_t>(k) * stride;
+                    __builtin_prefetch(working + kFetchedAhead * stride);
+                    if (needs == CaseRecord::Whole) {
+                        std::memcpy(record.data(), working, stride);
+                        working = record.data();
+                    }
+                    ++taken;
+                    if (!take(working)) return CasesEnd::Taken;
+                }
+                continue;
+            }
+        }
+        int32_t status = 0;
+        RDCASE(dataset, record, status, W);
+        if (status > 1) return CasesEnd::Failed;
+        if (status == 1) return CasesEnd::EndOfData;
+        ++taken;
+        if (!take(static_cast<const char*>(record.data()))) return CasesEnd::Taken;
+    }
+    return CasesEnd::Taken;
+}
+
+}  // namespace korva
