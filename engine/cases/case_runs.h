@@ -24,8 +24,8 @@ enum class CaseRecord { Fields, Whole, CaseBuffer };
 
 // take(const char* working) for each case in order, working being the case's working record
 // (record itself, or a case converted ahead, valid until take returns); take returns false to
-// stop the pass. most: at most so many cases (negative: no bound). The cases of a run are
-// counted as read when the run is taken, so most, not the sink, is to bound a case limit.
+// stop the pass (the cases of a run after it are then counted as not read, and the pass is to
+// read no more). most: at most so many cases (negative: no bound).
 template <class Take>
 CasesEnd take_cases(int32_t dataset, TextRef record, int32_t most, CaseRecord needs, Workspace& W,
                     Take&& take) {
@@ -51,7 +51,10 @@ CasesEnd take_cases(int32_t dataset, TextRef record, int32_t most, CaseRecord ne
                         working = record.data();
                     }
                     ++taken;
-                    if (!take(working)) return CasesEnd::Taken;
+                    if (!take(working)) {
+                        leave_cases_made(dataset, made.count - k - 1, W);
+                        return CasesEnd::Taken;
+                    }
                 }
                 continue;
             }

@@ -28,6 +28,13 @@ const std::vector<std::string> kDictionary = {
     descriptor(1, 5),           t_record(1, "ID", 1, 4), t_record(2, "G", 5, 1),
     t_record(3, "Y", 6, 3),     t_record(4, "Z", 9, 5, "1"),
     t_record(5, "NAME", 14, 4, "", "1")};
+// The same fields, a Y of 0 missing.
+std::vector<std::string> zero_y_missing() {
+    std::vector<std::string> dictionary = kDictionary;
+    dictionary[3] = t_record(3, "Y", 6, 3, "", "", "0");
+    return dictionary;
+}
+const std::vector<std::string> kZeroMissing = zero_y_missing();
 // The same fields in two records of a case: ID, G and Y in the first, Z and NAME in the second.
 const std::vector<std::string> kTwoRecords = {
     card({{4, "3"}, {5, right(1, 4)}, {9, right(5, 4)}, {13, right(2, 4)}, {20, "1"}}),
@@ -156,6 +163,12 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
                   if (id % 4999 == 0) line[6] = 'X';
               }),
          with_analyses({kTables, kPearson, pearson_limited})},
+        {"a step stopped inside a run of cases, after a case passed over", &kZeroMissing,
+         data(20000, "\r\n",
+              [](int id, std::string& line) {
+                  if (id == 499) line[6] = 'X';
+              }),
+         {{"REGRESSN", {"STOPS AT THE FIRST MISSING Y", "BADD=SKIP", "DEPV=3 VARS=(1)"}, {}, 16}}},
         {"lone CR line ends", &kDictionary, data(600, "\r"), {kList}},
         {"a byte-order mark", &kDictionary, "\xEF\xBB\xBF" + data(500), {kList, kPearson}},
         {"fewer cases than threads", &kDictionary, data(3), {kList, kTables, kPearson}},
