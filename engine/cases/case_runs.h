@@ -26,45 +26,47 @@ enum class CaseRecord { Fields, Whole, CaseBuffer };
 // (record itself, or a case converted ahead, valid until take returns); take returns false to
 // stop the pass (the cases of a run after it are then counted as not read, and the pass is to
 // read no more). most: at most so many cases (negative: no bound).
+// Inlined into the pass, so the sink's work on each case is compiled as the pass's own loop.
 template <class Take>
-CasesEnd take_cases(int32_t dataset, TextRef record, int32_t most, CaseRecord needs, Workspace& W,
-                    Take&& take) {
+[[gnu::always_inline]] inline CasesEnd take_cases(int32_t dataset, TextRef record, int32_t most,
+                                                  CaseRecord needs, Workspace& W, Take&& take) {
     // Cases ahead of the one taken whose converted fields are fetched: another processor
     // wrote them.
     constexpr std::size_t kFetchedAhead = 16;
     bool made_ahead = true;  // cases may come converted ahead
+    MadeCases run;           // the run being taken
+    int32_t next = 0;        // its next case
     int32_t taken = 0;
     while (most < 0 || taken < most) {
-        if (made_ahead) {
-            const int32_t left = needs == CaseRecord::CaseBuffer ? 1
-                                 : most < 0                     ? std::numeric_limits<int32_t>::max()
-                                                                : most - taken;
-            const MadeCases made = take_cases_made(dataset, left, record.size(), W);
-            made_ahead = made.count != kNoCasesMade;
-            if (made.count > 0) {
-                const auto stride = static_cast<std::size_t>(made.stride);
-                for (int32_t k = 0; k < made.count; ++k) {
-                    const char* working = made.records + static_cast<std::size_t>(k) * stride;
-                    __builtin_prefetch(working + kFetchedAhead * stride);
-                    if (needs == CaseRecord::Whole) {
-                        std::memcpy(record.data(), working, stride);
-                        working = record.data();
-                    }
-                    ++taken;
-                    if (!take(working)) {
-                        leave_cases_made(dataset, made.count - k - 1, W);
-                        return CasesEnd::Taken;
-                    }
-                }
-                continue;
+        const char* working = record.data();
+        if (next < run.count) {
+            const auto stride = static_cast<std::size_t>(run.stride);
+            working = run.records + static_cast<std::size_t>(next++) * stride;
+            __builtin_prefetch(working + kFetchedAhead * stride);
+            if (needs == CaseRecord::Whole) {
+                std::memcpy(record.data(), working, stride);
+                working = record.data();
             }
+        } else {
+            if (made_ahead) {
+                const int32_t left = needs == CaseRecord::CaseBuffer ? 1
+                                     : most < 0 ? std::numeric_limits<int32_t>::max()
+                                                : most - taken;
+                run = take_cases_made(dataset, left, record.size(), W);
+                next = 0;
+                made_ahead = run.count != kNoCasesMade;
+                if (run.count > 0) continue;
+            }
+            int32_t status = 0;
+            RDCASE(dataset, record, status, W);
+            if (status > 1) return CasesEnd::Failed;
+            if (status == 1) return CasesEnd::EndOfData;
         }
-        int32_t status = 0;
-        RDCASE(dataset, record, status, W);
-        if (status > 1) return CasesEnd::Failed;
-        if (status == 1) return CasesEnd::EndOfData;
         ++taken;
-        if (!take(static_cast<const char*>(record.data()))) return CasesEnd::Taken;
+        if (!take(working)) {
+            if (next < run.count) leave_cases_made(dataset, run.count - next, W);
+            return CasesEnd::Taken;
+        }
     }
     return CasesEnd::Taken;
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -65,19 +64,12 @@ bool weight_kept(float w, const SlotAttributes& a) {
     return w > 0 && w != a.md1 && !(a.md2 >= 0 && w >= a.md2);
 }
 
-// The missing-data test of a slot, made once for the pass: a value is missing when equal to
-// equal, at least from or at most to; a test that does not apply compares with NaN, which
-// nothing equals or passes.
-struct MissingTest {
-    float equal, from, to;
-    bool missing(float v) const { return v == equal || v >= from || v <= to; }
-};
-
-MissingTest missing_test(const SlotAttributes& a, int32_t mode) {
-    constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
-    const bool md1 = mode == kBoth || mode == kMd1Only, md2 = mode == kBoth || mode == kMd2Only;
-    return {md1 ? a.md1 : kNever, md2 && a.md2 >= 0 ? a.md2 : kNever,
-            md2 && !(a.md2 >= 0) ? a.md2 : kNever};
+bool is_missing(float v, const SlotAttributes& a, int32_t mode) {
+    if ((mode == kBoth || mode == kMd1Only) && v == a.md1) return true;
+    if (mode == kBoth || mode == kMd2Only) {
+        if (a.md2 >= 0 ? v >= a.md2 : v <= a.md2) return true;
+    }
+    return false;
 }
 
 int32_t close_failed(RegressnRun& s, Workspace& W) {
@@ -127,12 +119,6 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     // Only the residual pass reads the cases again.
     const bool keep_cases = std::any_of(s.regressions.begin(), s.regressions.end(),
                                         [](const Regression& r) { return r.residual_options != 0; });
-    std::vector<MissingTest> tests;
-    for (int32_t k = 0; k < value_slots; ++k) {
-        constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
-        tests.push_back(k == s.identifier_slot ? MissingTest{kNever, kNever, kNever}
-                                               : missing_test(s.slot_attributes[size_t(k)], s.missing));
-    }
     bool failed = false;
     // One case's working record into the moments; false when the step fails.
     auto take_case = [&](const char* working) {
@@ -145,7 +131,10 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
             return true;
         }
         bool missing = false;
-        for (int32_t k = 0; k < value_slots; ++k) missing |= tests[size_t(k)].missing(slots[size_t(k)]);
+        for (int32_t k = 0; k < value_slots && !missing; ++k) {
+            if (k == s.identifier_slot) continue;
+            missing = is_missing(slots[size_t(k)], s.slot_attributes[size_t(k)], s.missing);
+        }
         for (int32_t i = 0; i < s.category_count(); ++i) {
             const float code = std::trunc(slots[size_t(i)]);
             slots[size_t(i)] = code == float(s.categories[size_t(i)].code) ? 1.0f : 0.0f;
