@@ -82,8 +82,8 @@ struct Step {
 const Step kList = {"LIST", {"EVERY CASE", "IDVA=V1 VARS=(V2-V5) PRINT=SEQN BADD=MD1"}, {}};
 const Step kTables = {"TABLES", {"CODES", "MDVA=NONE BADD=MD1", "TABLES", "R=V2 C=V3"}, {}};
 const Step kPearson = {"PEARSON", {"NUMBERS", "ROWV=(V2,V3,V4) BADD=MD1"}, {}};
-// The other analysis programs, each weighted by the code G where it takes a weight, and with a
-// case limit inside a block of the largest size.
+// The other analysis programs: weighted, with a case limit inside a block of the largest size,
+// with a local filter and behind the step's filter.
 const std::vector<Step> kAnalyses = {
     {"REGRESSN", {"Y ON ID", "WEIG=2 BADD=MD1 MDHA=99999", "DEPV=3 VARS=(1)"}, {}, 0},
     {"REGRESSN", {"ID ON Y, LIMITED", "MAXC=15001 BADD=MD1 MDHA=99999", "DEPV=1 VARS=(3)"}, {}, 0},
@@ -100,6 +100,9 @@ const std::vector<Step> kAnalyses = {
      {}, 0},
     {"MANOVA", {"Y BY G, LIMITED", "MAXC=15001 BADD=MD1 DEPV=3", "FACT=(2,1,2,3)", "TEST=G"}, {}, 0},
     {"FACTOR", {"Y AND G", "IDVA=1 PVAR=(3,2) NFAC=1 PLOT=NOPL PRIN=STAT BADD=MD1"}, {}, 0},
+    {"REGRESSN", {"INCLUDE V2=1,2", "Y ON ID OF TWO GROUPS", "BADD=MD1 MDHA=99999", "DEPV=3 VARS=(1)"},
+     {}, 0},
+    {"ONEWAY", {"INCLUDE V2=1,2", "Y BY G OF TWO GROUPS", "BADD=MD1", "CONV=(2) DEPV=(3)"}, {}, 0},
     {"RANK",
      {"G AND Y AS RANKS", "DATA=RANK VARS=(2,3) METH=(NOND,RANK) BADD=MD1",
       "DCON=1 PCON=51 DDIS=2 PDIS=10"},
