@@ -8,13 +8,16 @@
 #   PEARSON of ten 5-column numbers, against the plain reader's sums and cross-products;
 #   TABLES with MAXC=10 on that file, against the same job on a file of its first ten lines.
 # Prints the median wall and processor (user and system) seconds of each and their ratios: the
-# processor seconds are the steadier on a loaded machine. With R installed, R's PEARSON of the
-# same ten numbers (base R: readLines, substr, cor) on the same file.
-# Then the file ten times over (10,000,000 cases, 690 MB): TABLES, PEARSON, REGRESSN and
-# QUANTILE on 1, 2, 4 and 8 processors (taskset; the engine takes the processors it may run
-# on), each time's ratio to one processor's, the peak memory (/usr/bin/time -v) and whether
-# the listing is the one-processor listing byte for byte (KORVA_BENCH_SKIP_BIG=1 leaves this
-# out).
+# processor seconds are the steadier on a loaded machine. With R and its data.table package
+# installed, the same analyses in R on the same values as a CSV file (written once beside the
+# data file): fread, on as many threads as korvarun has processors, then the analysis, reading
+# included; each R time's ratio to korvarun's.
+# Then the file ten times over (10,000,000 cases, 690 MB): TABLES, PEARSON, REGRESSN, QUANTILE,
+# ONEWAY, MCA, MANOVA, FACTOR and RANK (KORVA_BENCH_PROGRAMS: some of them) on 1, 2, 4 and 8
+# processors (taskset; the engine takes the processors it may run on), each time's ratio to one
+# processor's, the peak memory (/usr/bin/time -v), whether the listing is the one-processor
+# listing byte for byte, and R's time on as many processors and its ratio to korvarun's (one
+# run each; RANK has no R counterpart) (KORVA_BENCH_SKIP_BIG=1 leaves this part out).
 # Usage: scripts/read_speed_bench.sh [Release build directory, default build-rel]
 # KORVA_BENCH_CASES: cases of the file; KORVA_BENCH_RUNS: runs of each (default 5);
 # KORVA_BENCH_CPU: the processor (default the last); KORVA_BENCH_CPUS: the processors of the
@@ -116,10 +119,53 @@ line "korvarun TABLES R=2 C=3 STAT=CHI" korva_tables plain_tables "plain reader,
 line "korvarun PEARSON of ten numbers" korva_pearson plain_pearson "plain reader, ten numbers"
 line "korvarun TABLES MAXC=10, big file" korva_maxc korva_ten "korvarun TABLES MAXC=10, ten-line file"
 
-if command -v Rscript > /dev/null; then
-    r_spent=$(seconds Rscript -e "l <- readLines('$data'); m <- sapply(0:9, function(k) as.numeric(substr(l, 18 + 5 * k, 22 + 5 * k))); print(cor(m)[1, 2])") ||
-        r_spent="failed failed"
-    printf '%-42s %7s %7s\n' "R readLines, substr, cor (one run)" ${r_spent}
+# R with data.table: the same values as CSV, written once from the data file $1 as $1.csv.
+with_r=
+if command -v Rscript > /dev/null && Rscript -e 'library(data.table)' > /dev/null 2>&1; then
+    with_r=1
+fi
+csv_of() {
+    if [ ! -f "$1.csv" ]; then
+        echo "writing $1.csv" >&2
+        awk 'BEGIN { printf "V1"; for (v = 2; v <= 21; ++v) printf ",V%d", v; print "" }
+             { sub(/\r$/, ""); printf "%d", substr($0, 1, 7)
+               for (v = 2; v <= 11; ++v) printf ",%d", substr($0, v + 6, 1)
+               for (v = 12; v <= 21; ++v) printf ",%d", substr($0, 18 + (v - 12) * 5, 5); print "" }' \
+            "$1" > "$1.csv.part"
+        mv "$1.csv.part" "$1.csv"
+    fi
+}
+# R's counterpart of program $1 on the CSV file $2, reading included.
+r_analysis() {
+    local read="library(data.table); setDTthreads($3); d <- fread('$2', select = "
+    case $1 in
+        tables) echo "$read c('V2', 'V3')); print(chisq.test(table(d\$V2, d\$V3)))" ;;
+        pearson) echo "$read paste0('V', 12:21)); print(cor(d))" ;;
+        regressn) echo "$read paste0('V', 12:15)); print(summary(lm(V12 ~ V13 + V14 + V15, d)))" ;;
+        quantile) echo "$read 'V12'); print(quantile(d\$V12, c(0.25, 0.5, 0.75)))" ;;
+        oneway) echo "$read c('V2', 'V12', 'V13')); print(summary(aov(V12 ~ factor(V2), d))); print(summary(aov(V13 ~ factor(V2), d)))" ;;
+        mca) echo "$read c('V2', 'V3', 'V12')); print(anova(lm(V12 ~ factor(V2) + factor(V3), d)))" ;;
+        manova) echo "$read c('V2', 'V12', 'V13')); print(summary(manova(cbind(V12, V13) ~ factor(V2), d)))" ;;
+        factor) echo "$read paste0('V', 12:15)); print(eigen(cor(d)))" ;;
+        *) return 1 ;;
+    esac
+}
+# The wall seconds of R's counterpart of $1 on the CSV file $2 on processors $3 ($4 of them).
+r_run() {
+    local code TIMEFORMAT='%3R' spent
+    code=$(r_analysis "$1" "$2" "$4") || { echo "-"; return; }
+    spent=$( { time taskset -c "$3" Rscript -e "$code" > /dev/null 2>&1; } 2>&1 ) || spent=failed
+    echo "$spent"
+}
+if [ -n "$with_r" ]; then
+    csv_of "$data"
+    printf '%-42s %7s %7s   %s\n' "R data.table, one thread (one run)" "wall s" "" "ratio R / korvarun"
+    for program in tables pearson; do
+        r=$(r_run "$program" "$data.csv" "$cpu" 1)
+        r_ratio=-
+        [[ "$r" =~ ^[0-9.]+$ ]] && r_ratio=$(ratio "$r" "${mw[korva_$program]}")
+        printf '%-42s %7s %7s   %s\n' "R fread and $program's analysis" "$r" "" "$r_ratio"
+    done
 fi
 
 [ -z "${KORVA_BENCH_SKIP_BIG:-}" ] || exit 0
@@ -134,6 +180,11 @@ ln -s "$big" "$job/big10.dat"
 definitions "$job/big10.dat" > "$job/ten_times.def"
 printf '$RUN REGRESSN\r\n$SETUP\r\nONE ON THREE\r\nIDVA=1\r\nDEPV=12 VARS=(13,14,15)\r\n' > "$job/regressn.set"
 printf '$RUN QUANTILE\r\n$SETUP\r\nQUARTILES\r\nBADD=SKIP\r\nQUANTILE\r\nVAR=12 N=4\r\n' > "$job/quantile.set"
+printf '$RUN ONEWAY\r\n$SETUP\r\nTWO NUMBERS BY A CODE\r\nBADD=SKIP\r\nCONV=(2) DEPV=(12,13)\r\n' > "$job/oneway.set"
+printf '$RUN MCA\r\n$SETUP\r\nA NUMBER BY TWO CODES\r\nBADD=SKIP\r\nDEPV=12 CONV=(2,3)\r\n' > "$job/mca.set"
+printf '$RUN MANOVA\r\n$SETUP\r\nTWO NUMBERS BY A CODE\r\nDEPV=(12,13)\r\nFACT=(2,1,2,3,4,5,6,7,8)\r\nTEST=CONSTANT\r\nTEST=CODE2\r\n' > "$job/manova.set"
+printf '$RUN FACTOR\r\n$SETUP\r\nFOUR NUMBERS\r\nIDVA=1 PVAR=(12,13,14,15) NFAC=2 PLOT=NOPL\r\n' > "$job/factor.set"
+printf '$RUN RANK\r\n$SETUP\r\nFOUR CODES AS RANKS\r\nDATA=RANK VARS=(2,3,4,5) METH=(NOND,RANK)\r\nDCON=1 PCON=51 DDIS=2 PDIS=10\r\n' > "$job/rank.set"
 # One run of setup $1 on the big file on processors $2: wall seconds, peak memory in MB and
 # the exit status; the listing kept as $1-$3.lst.
 big_run() {
@@ -151,10 +202,12 @@ first=${range%-*}
 last=${range#*-}
 echo
 echo "$(( cases * 10 )) cases, $(stat -L -c %s "$big") bytes, processors $range of $(nproc) ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')), median of $runs runs"
-printf '%-10s %4s %8s %7s %8s %7s  %s\n' program cpus "wall s" "ratio" "peak MB" status "listing"
+[ -z "$with_r" ] || csv_of "$big"
+printf '%-10s %4s %8s %7s %8s %7s  %-9s %8s %7s\n' program cpus "wall s" "ratio" "peak MB" status "listing" \
+    "R wall s" "R / korvarun"
 counts=""
 for p in 1 2 4 8; do [ "$p" -le $(( last - first + 1 )) ] && counts+="$p "; done
-for program in tables pearson regressn quantile; do
+for program in ${KORVA_BENCH_PROGRAMS:-tables pearson regressn quantile oneway mca manova factor rank}; do
     declare -A times=() peak=() ended=()
     # The processor counts take turns, so that a load that comes and goes falls on each alike.
     for run in $(seq 1 "$runs"); do
@@ -170,7 +223,11 @@ for program in tables pearson regressn quantile; do
         [ "$p" -eq 1 ] && one=$w
         same=identical
         cmp -s "$job/$program-1.lst" "$job/$program-$p.lst" || same=DIFFERS
-        printf '%-10s %4d %8.3f %7s %8s %7s  %s\n' "$program" "$p" "$w" "$(ratio "$w" "$one")" \
-            "${peak[$p]}" "${ended[$p]}" "$same"
+        r=-
+        [ -z "$with_r" ] || r=$(r_run "$program" "$big.csv" "$(( last - p + 1 ))-$last" "$p")
+        r_ratio=-
+        [[ "$r" =~ ^[0-9.]+$ ]] && r_ratio=$(ratio "$r" "$w")
+        printf '%-10s %4d %8.3f %7s %8s %7s  %-9s %8s %7s\n' "$program" "$p" "$w" "$(ratio "$w" "$one")" \
+            "${peak[$p]}" "${ended[$p]}" "$same" "$r" "$r_ratio"
     done
 done

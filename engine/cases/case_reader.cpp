@@ -690,6 +690,13 @@ MadeCases take_cases_made(int32_t dataset, int32_t most, int32_t record_bytes, W
     return {made.results, static_cast<int32_t>(made.stride), static_cast<int32_t>(made.count)};
 }
 
+void leave_cases_made(int32_t dataset, int32_t count, Workspace& W) {
+    const Dataset D(W, dataset);
+    const Words S(D);
+    S.add(NREAD, -count);
+    S.add(NDELIV, -count);
+}
+
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W) {
     const Dataset D(W, dataset);
     const Words S(D);

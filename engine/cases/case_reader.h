@@ -36,6 +36,9 @@ struct MadeCases {
 // records of record_bytes, taken as RDCASE takes them (its counts kept; the case buffer holds
 // the last).
 MadeCases take_cases_made(int32_t dataset, int32_t most, int32_t record_bytes, Workspace& W);
+// The last count cases that take_cases_made gave, which the pass left as it stopped: counted as
+// not read, as RDCASE would not have read them. The pass reads no more cases before the close.
+void leave_cases_made(int32_t dataset, int32_t count, Workspace& W);
 // One call of the reader on an opened data file (RDCASE's step after the open).
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
 // Applies BADDATA mode (1 STOP, 2 SKIP, 3 MD1, 4 MD2) to the bad working field

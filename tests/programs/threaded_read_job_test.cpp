@@ -30,6 +30,13 @@ const std::vector<std::string> kDictionary = {
     descriptor(1, 5),           t_record(1, "ID", 1, 4), t_record(2, "G", 5, 1),
     t_record(3, "Y", 6, 3),     t_record(4, "Z", 9, 5, "1"),
     t_record(5, "NAME", 14, 4, "", "1")};
+// The same fields, a Y of 0 missing.
+std::vector<std::string> zero_y_missing() {
+    std::vector<std::string> dictionary = kDictionary;
+    dictionary[3] = t_record(3, "Y", 6, 3, "", "", "0");
+    return dictionary;
+}
+const std::vector<std::string> kZeroMissing = zero_y_missing();
 // The same fields in two records of a case: ID, G and Y in the first, Z and NAME in the second.
 const std::vector<std::string> kTwoRecords = {
     card({{4, "3"}, {5, right(1, 4)}, {9, right(5, 4)}, {13, right(2, 4)}, {20, "1"}}),
@@ -72,10 +79,42 @@ struct Step {
     std::string program;
     std::vector<std::string> statements;  // the title first
     std::vector<std::string> recode;
+    int status = -1;  // the status every run is to end with; -1: whatever the first gives
 };
 const Step kList = {"LIST", {"EVERY CASE", "IDVA=V1 VARS=(V2-V5) PRINT=SEQN BADD=MD1"}, {}};
 const Step kTables = {"TABLES", {"CODES", "MDVA=NONE BADD=MD1", "TABLES", "R=V2 C=V3"}, {}};
 const Step kPearson = {"PEARSON", {"NUMBERS", "ROWV=(V2,V3,V4) BADD=MD1"}, {}};
+// The other analysis programs: weighted, with a case limit inside a block of the largest size,
+// with a local filter and behind the step's filter.
+const std::vector<Step> kAnalyses = {
+    {"REGRESSN", {"Y ON ID", "WEIG=2 BADD=MD1 MDHA=99999", "DEPV=3 VARS=(1)"}, {}, 0},
+    {"REGRESSN", {"ID ON Y, LIMITED", "MAXC=15001 BADD=MD1 MDHA=99999", "DEPV=1 VARS=(3)"}, {}, 0},
+    {"QUANTILE",
+     {"QUARTILES", "BADD=MD1 MDVA=NONE", "LOW INCLUDE V2=1", "QUANTILE", "VAR=3 N=4",
+      "VAR=1 N=5 WEIG=2", "VAR=3 N=4 FILT=LOW"},
+     {}, 0},
+    {"QUANTILE",
+     {"QUARTILES, LIMITED", "MAXC=15001 BADD=MD1 MDVA=NONE", "QUANTILE", "VAR=3 N=4"}, {}, 0},
+    {"ONEWAY", {"Y BY G, WEIGHTED", "BADD=MD1", "CONV=(2) DEPV=(3) WEIG=1"}, {}, 0},
+    {"ONEWAY", {"Y BY G, LIMITED", "MAXC=15001 BADD=MD1", "CONV=(2) DEPV=(3)"}, {}, 0},
+    {"MCA", {"Y BY G", "BADD=MD1", "DEPV=3 CONV=(2) WEIG=1"}, {}, 0},
+    {"MANOVA", {"Y AND ID BY G", "BADD=MD1 DEPV=(3,1)", "FACT=(2,1,2,3)", "TEST=CONSTANT", "TEST=G"},
+     {}, 0},
+    {"MANOVA", {"Y BY G, LIMITED", "MAXC=15001 BADD=MD1 DEPV=3", "FACT=(2,1,2,3)", "TEST=G"}, {}, 0},
+    {"FACTOR", {"Y AND G", "IDVA=1 PVAR=(3,2) NFAC=1 PLOT=NOPL PRIN=STAT BADD=MD1"}, {}, 0},
+    {"REGRESSN", {"INCLUDE V2=1,2", "Y ON ID OF TWO GROUPS", "BADD=MD1 MDHA=99999", "DEPV=3 VARS=(1)"},
+     {}, 0},
+    {"ONEWAY", {"INCLUDE V2=1,2", "Y BY G OF TWO GROUPS", "BADD=MD1", "CONV=(2) DEPV=(3)"}, {}, 0},
+    {"RANK",
+     {"G AND Y AS RANKS", "DATA=RANK VARS=(2,3) METH=(NOND,RANK) BADD=MD1",
+      "DCON=1 PCON=51 DDIS=2 PDIS=10"},
+     {}},
+};
+// kAnalyses after the steps.
+std::vector<Step> with_analyses(std::vector<Step> steps) {
+    steps.insert(steps.end(), kAnalyses.begin(), kAnalyses.end());
+    return steps;
+}
 
 struct Row {
     const char* label;
@@ -119,16 +158,22 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
         "PEARSON", {"WEIGHTED NUMBERS", "ROWV=(V3,V4) WEIG=2 MAXC=15001 BADD=MD1"}, {}};
     const std::vector<Row> rows = {
         {"CR LF lines, blocks ending inside lines and between CR and LF", &kDictionary, data(700),
-         {kList, kTables, kPearson, filtered, ten}},
+         with_analyses({kList, kTables, kPearson, filtered, ten})},
         {"LF lines", &kDictionary, data(650, "\n"), {kList, kPearson}},
         {"blocks of the largest size", &kDictionary, data(20000),
-         {kTables, kPearson, tables_limited, pearson_limited}},
+         with_analyses({kTables, kPearson, tables_limited, pearson_limited})},
         {"bad fields among blocks of the largest size", &kDictionary,
          data(20000, "\r\n",
               [](int id, std::string& line) {
                   if (id % 4999 == 0) line[6] = 'X';
               }),
-         {kTables, kPearson, pearson_limited}},
+         with_analyses({kTables, kPearson, pearson_limited})},
+        {"a step stopped inside a run of cases, after a case passed over", &kZeroMissing,
+         data(20000, "\r\n",
+              [](int id, std::string& line) {
+                  if (id == 499) line[6] = 'X';
+              }),
+         {{"REGRESSN", {"STOPS AT THE FIRST MISSING Y", "BADD=SKIP", "DEPV=3 VARS=(1)"}, {}, 16}}},
         {"lone CR line ends", &kDictionary, data(600, "\r"), {kList}},
         {"a byte-order mark", &kDictionary, "\xEF\xBB\xBF" + data(500), {kList, kPearson}},
         {"fewer cases than threads", &kDictionary, data(3), {kList, kTables, kPearson}},
@@ -138,7 +183,7 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
               [](int id, std::string& line) {
                   if (id % 29 == 0) line[6] = 'X';
               }),
-         {kList, kTables, kPearson}},
+         with_analyses({kList, kTables, kPearson})},
         {"a bad field stopping the step", &kDictionary,
          data(700, "\r\n",
               [](int id, std::string& line) {
@@ -162,7 +207,8 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
                   if (id == 4321) line[10] = '?';
               }),
          {kList, kTables, kPearson, bad_stop}},
-        {"several records per case", &kTwoRecords, two_record_data(400), {kList, kPearson}},
+        {"several records per case", &kTwoRecords, two_record_data(400),
+         with_analyses({kList, kPearson})},
         {"an incomplete last case", &kTwoRecords, two_record_data(400) + "9999 \r\n",
          {kList}},
     };
@@ -175,6 +221,9 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
         for (const Step& step : row.steps) {
             SCOPED_TRACE(step.statements.front());
             const std::string one = run_on(step, 1);
+            if (step.status >= 0) {
+                EXPECT_TRUE(one.starts_with("status " + std::to_string(step.status) + "\n")) << one;
+            }
             for (int threads : {2, 3, 4, 8}) {
                 SCOPED_TRACE(threads);
                 EXPECT_TRUE(run_on(step, threads) == one) << one;

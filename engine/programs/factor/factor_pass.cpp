@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
@@ -130,17 +131,21 @@ public:
         }
         record_.assign(size_t(reclen), ' ');
     }
-    // 0 a case, 1 end of data, 2 failure.
-    int32_t read() {
-        int32_t status = 0;
-        RDCASE(s_.dataset, TextRef(record_.data(), int32_t(record_.size())), status, W_);
-        return status;
+    // The cases of the pass, each read from its working record; see take_cases.
+    template <typename Take>
+    CasesEnd take(CaseRecord needs, Take&& take_case) {
+        return take_cases(s_.dataset, TextRef(record_.data(), int32_t(record_.size())),
+                          s_.case_limit > 0 ? s_.case_limit : -1, needs, W_,
+                          [&](const char* working) {
+                              working_ = working;
+                              return take_case();
+                          });
     }
     // The 4-byte word of reading position k: a real, or the first 4 characters of a text.
     float word(int32_t k) const {
         char bytes[4] = {' ', ' ', ' ', ' '};
         const size_t at = size_t(locations_[size_t(k - 1)] - 1);
-        std::memcpy(bytes, record_.data() + at, size_t(std::min(widths_[size_t(k - 1)], 4)));
+        std::memcpy(bytes, working_ + at, size_t(std::min(widths_[size_t(k - 1)], 4)));
         return load_f32(bytes);
     }
     // The value of list entry i (0-based in vl).
@@ -151,6 +156,7 @@ private:
     Workspace& W_;
     std::vector<int32_t> locations_, widths_;
     std::vector<char> record_;
+    const char* working_ = nullptr;  // the case's working record
 };
 
 struct PassState {
@@ -182,30 +188,30 @@ bool valid_case(const FactorRun& s, const CaseValues& values, PassState& p) {
     return true;
 }
 
-// Reads the cases under the pass limits, calling each for every valid case. Result 0 done,
-// 1 a read failure.
+// Reads the cases under the pass limits, calling each for every valid case (needs: what each
+// reads of the case). Result 0 done, 1 a read failure.
 template <typename Each>
-int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, Each each) {
+int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, CaseRecord needs,
+                   Each each) {
     CaseValues values(s, W);
     p.x.assign(size_t(s.nv), 0);
     p.read = p.valid = p.bad_weights = 0;
-    for (;;) {
-        if (s.case_limit > 0 && p.read >= s.case_limit) {
-            if (report)
-                program::show(program::Printing::Layout, msg::kFacCaseLimit, {s.case_limit});
-            return 0;
-        }
-        const int32_t status = values.read();
-        if (status == 1) {
-            if (report) program::show(program::Printing::Layout, msg::kFacCasesRead, {p.read});
-            return 0;
-        }
-        if (status > 1) return 1;
+    const CasesEnd end = values.take(needs, [&] {
         ++p.read;
-        if (!valid_case(s, values, p)) continue;
+        if (!valid_case(s, values, p)) return true;
         ++p.valid;
         each(values);
+        return true;
+    });
+    if (end == CasesEnd::Failed) return 1;
+    if (report) {
+        if (end == CasesEnd::EndOfData) {
+            program::show(program::Printing::Layout, msg::kFacCasesRead, {p.read});
+        } else {
+            program::show(program::Printing::Layout, msg::kFacCaseLimit, {s.case_limit});
+        }
     }
+    return 0;
 }
 
 void write_case_record(FactorRun& s, Workspace& W, const CaseValues& values, const PassState& p,
@@ -223,7 +229,7 @@ void write_case_record(FactorRun& s, Workspace& W, const CaseValues& values, con
 
 int32_t data_pass(FactorRun& s, Workspace& W) {
     PassState p;
-    if (read_cases(s, W, p, true, [](const CaseValues&) {}) != 0) return 1;
+    if (read_cases(s, W, p, true, CaseRecord::Fields, [](const CaseValues&) {}) != 0) return 1;
     s.ncase = p.valid;
     if (p.bad_weights > 0)
         program::show(program::Printing::Layout, msg::kFacBadWeights, {p.bad_weights});
@@ -240,7 +246,9 @@ int32_t data_pass(FactorRun& s, Workspace& W) {
     s.cases.reset(s.case_words());
     s.copied.clear();
     int32_t i = 0;
-    const int32_t result = read_cases(s, W, p, false, [&](const CaseValues& values) {
+    // The identifiers written are copied from the case buffer of each case.
+    const CaseRecord needs = keep ? CaseRecord::CaseBuffer : CaseRecord::Fields;
+    const int32_t result = read_cases(s, W, p, false, needs, [&](const CaseValues& values) {
         ++i;
         std::vector<bool> skipped(size_t(s.nv), false);
         if (s.md_handling == kPrincipalOnly)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -144,37 +145,34 @@ bool read_cases(RankRun& s, Workspace& W, PassCounts& counts) {
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<int32_t> values(size_t(listed), 0);
     std::vector<float> ranks(size_t(s.n), 0.0f);
-    for (;;) {
-        if (counts.read == s.case_limit) {
-            program::show(program::Printing::Direct, msg::kRnkCaseLimit, {counts.read});
-            return true;
-        }
-        int32_t status = 0;
-        RDCASE(s.dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return false;
-        if (status == 1) {
-            program::show(program::Printing::Direct, msg::kRnkEndOfData, {counts.read});
-            return true;
-        }
+    auto take_case = [&](const char* working) {
         ++counts.read;
         for (int32_t p = 0; p < listed; ++p)
-            values[size_t(p)] = load_i32(record.data() + locations[size_t(p)]);
+            values[size_t(p)] = load_i32(working + locations[size_t(p)]);
         const float w = case_weight(s, values[0], codes[0]);
         if (w == 0) {
             ++counts.weight_rejects;
-            continue;
+            return true;
         }
         const std::span<const int32_t> data =
             std::span<const int32_t>(values).subspan(size_t(s.first_data() - 1));
         if (s.data_kind == kRankData) {
             rank_values(s, data, data_codes, ranks);
         } else if (!choice_ranks(s, data, data_codes, counts.read, ranks)) {
-            continue;
+            return true;
         }
         s.total_weight += w;
         s.cases.add(w, ranks);
         ++counts.used;
-    }
+        return true;
+    };
+    const CasesEnd end = take_cases(s.dataset, TextRef(record.data(), int(record.size())),
+                                    s.case_limit, CaseRecord::Fields, W, take_case);
+    if (end == CasesEnd::Failed) return false;
+    program::show(program::Printing::Direct,
+                  end == CasesEnd::EndOfData ? msg::kRnkEndOfData : msg::kRnkCaseLimit,
+                  {counts.read});
+    return true;
 }
 
 void name_alternatives(RankRun& s, Workspace& W) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
@@ -56,28 +57,28 @@ int32_t pass_data(ManovaRun& s, Workspace& W) {
     }
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<float> values(static_cast<size_t>(count));
-    for (;;) {
-        int32_t status = 0;
-        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return 1;
-        if (status == 1) {
-            show(msg::kMnvEndOfData, {s.kept});
-            break;
-        }
+    auto take_case = [&](const char* working) {
         bool dropped = false;
         for (int32_t k = 0; k < count; ++k) {
-            values[size_t(k)] = load_f32(record.data() + locations[size_t(k)]);
+            values[size_t(k)] = load_f32(working + locations[size_t(k)]);
             dropped = dropped || missing(values[size_t(k)], codes[size_t(k)], s.missing);
         }
         if (!dropped) {
             s.cases.insert(s.cases.end(), values.begin(), values.end());
             ++s.kept;
         }
-        if (s.kept == s.case_limit) {
-            show(msg::kMnvCaseLimit, {s.kept});
-            break;
-        }
-    }
+        return true;
+    };
+    // The limit counts the cases kept, one at most of each case read: no more cases are taken
+    // at once than are still to be kept, so none is read past the limit.
+    CasesEnd end = CasesEnd::Taken;
+    do {
+        const int32_t most = s.case_limit < 0 ? -1 : s.case_limit - s.kept;
+        end = take_cases(dataset, TextRef(record.data(), int(record.size())), most,
+                         CaseRecord::Fields, W, take_case);
+    } while (end == CasesEnd::Taken && s.kept != s.case_limit);
+    if (end == CasesEnd::Failed) return 1;
+    show(end == CasesEnd::EndOfData ? msg::kMnvEndOfData : msg::kMnvCaseLimit, {s.kept});
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kMnvBadValues, {bad});
     s.dataset_open = false;
     if (const int32_t bad = CLSDS(dataset, 1, W); bad != 0) show(msg::kMnvBadCases, {bad});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
@@ -143,17 +144,12 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<float> values(size_t(count), 0.0f);
     s.identifier_texts.assign(size_t(count), {});
-    for (;;) {
-        int32_t status = 0;
-        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return 1;
-        if (status == 1) {
-            show(msg::kMcaEndOfData, {s.cases});
-            break;
-        }
+    // An alphabetic identifier's whole text comes from the case buffer, which holds the case
+    // only when the cases are taken one by one.
+    const bool texts = std::find(numeric.begin(), numeric.end(), false) != numeric.end();
+    auto take_case = [&](const char* working) {
         ++s.cases;
-        for (int32_t k = 0; k < count; ++k)
-            values[size_t(k)] = load_f32(record.data() + locations[size_t(k)]);
+        for (int32_t k = 0; k < count; ++k) values[size_t(k)] = load_f32(working + locations[size_t(k)]);
         gather_codes(s, values, numeric);
         for (Analysis& a : s.analyses) {
             const int16_t flag = case_flag(a, values, codes);
@@ -166,14 +162,16 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
             std::string text(size_t(VARWID(dataset, W, k + 1)), ' ');
             // A recode result has no field: its 4 characters are all there is.
             if (!copied_text(dataset, k + 1, W, TextRef(text.data(), int(text.size()))))
-                text.assign(record.data() + locations[size_t(k)], 4);
+                text.assign(working + locations[size_t(k)], 4);
             s.identifier_texts[size_t(k)].push_back(std::move(text));
         }
-        if (s.cases == s.case_limit) {
-            show(msg::kMcaCaseLimit, {s.cases});
-            break;
-        }
-    }
+        return true;
+    };
+    const CasesEnd end =
+        take_cases(dataset, TextRef(record.data(), int(record.size())), s.case_limit,
+                   texts ? CaseRecord::CaseBuffer : CaseRecord::Fields, W, take_case);
+    if (end == CasesEnd::Failed) return 1;
+    show(end == CasesEnd::EndOfData ? msg::kMcaEndOfData : msg::kMcaCaseLimit, {s.cases});
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kMcaBadValues, {bad});
     const int32_t read = DSNRD(dataset, W);
     CLSDS(dataset, 0, W);

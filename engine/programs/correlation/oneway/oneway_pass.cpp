@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -105,23 +106,18 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
     for (int32_t p = 1; p <= count; ++p) locations[size_t(p - 1)] = WRKLOC(dataset, W, p) - 1;
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<float> values(size_t(count), 0.0f);
-    for (;;) {
-        if (s.cases_used == s.case_limit) {
-            program::show(program::Printing::Direct, msg::kOneCaseLimit, {s.cases_used});
-            break;
-        }
-        int32_t status = 0;
-        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return kStepFailed;
-        if (status == 1) {
-            program::show(program::Printing::Direct, msg::kOneEndOfData, {s.cases_used});
-            break;
-        }
-        for (int32_t p = 0; p < count; ++p)
-            values[size_t(p)] = load_f32(record.data() + locations[size_t(p)]);
+    auto take_case = [&](const char* working) {
+        for (int32_t p = 0; p < count; ++p) values[size_t(p)] = load_f32(working + locations[size_t(p)]);
         ++s.cases_used;
         ONECAS(s, values, W);
-    }
+        return true;
+    };
+    const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),
+                                    s.case_limit, CaseRecord::Fields, W, take_case);
+    if (end == CasesEnd::Failed) return kStepFailed;
+    program::show(program::Printing::Direct,
+                  end == CasesEnd::EndOfData ? msg::kOneEndOfData : msg::kOneCaseLimit,
+                  {s.cases_used});
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0)
         program::show(program::Printing::Direct, msg::kOneBadValues, {bad});
     const int32_t read = DSNRD(dataset, W);

@@ -1,4 +1,4 @@
-// The data pass of PEARSON: one RDCASE loop for both shapes, with the weight test on the
+// The data pass of PEARSON: one loop over the cases for both shapes, with the weight test on the
 // weight's own codes and the MDVA codes applied to every read-list value.
 #include "engine/programs/correlation/pearson/pearson_cases.h"
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
@@ -21,8 +22,6 @@ namespace korva::pearson {
 namespace {
 
 constexpr int32_t kAlphabetic = 1;
-// Cases ahead of the one taken whose converted fields are fetched.
-constexpr size_t kFetchedAhead = 16;
 
 // The codes and working location of one read-list variable.
 struct Column {
@@ -88,7 +87,7 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     int32_t dropped = 0;
     // Per read-list variable: values past the largest the shape takes, not the marker itself.
     std::vector<int32_t> too_large(size_t(count), 0);
-    // One case's working record to the sink; false when the case limit is reached.
+    // One case's working record to the sink.
     auto take_case = [&](const char* working) {
         ++cases_read;
         for (int32_t p = 0; p < count; ++p)
@@ -109,37 +108,15 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
             }
             take(values);
         }
-        if (cases_read != s.case_limit) return true;
-        program::show(program::Printing::Direct, m.case_limit, {s.case_limit});
-        return false;
+        return true;
     };
-    bool made_ahead = true;  // cases may come converted ahead
-    for (;;) {
-        if (made_ahead) {
-            const int32_t most =
-                s.case_limit > 0 ? s.case_limit - cases_read : std::numeric_limits<int32_t>::max();
-            const MadeCases made = take_cases_made(dataset, most, int32_t(record.size()), W);
-            made_ahead = made.count != kNoCasesMade;
-            if (made.count > 0) {
-                bool more = true;
-                for (int32_t k = 0; k < made.count && more; ++k) {
-                    const char* const working = made.records + size_t(k) * size_t(made.stride);
-                    // Written on another processor: fetched before their turn.
-                    __builtin_prefetch(working + kFetchedAhead * size_t(made.stride));
-                    more = take_case(working);
-                }
-                if (!more) break;
-                continue;
-            }
-        }
-        int32_t status = 0;
-        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return PassResult::Failed;
-        if (status == 1) {
-            program::show(program::Printing::Direct, m.end_of_data, {cases_read});
-            break;
-        }
-        if (!take_case(record.data())) break;
+    const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),
+                                    s.case_limit, CaseRecord::Fields, W, take_case);
+    if (end == CasesEnd::Failed) return PassResult::Failed;
+    if (end == CasesEnd::EndOfData) {
+        program::show(program::Printing::Direct, m.end_of_data, {cases_read});
+    } else {
+        program::show(program::Printing::Direct, m.case_limit, {s.case_limit});
     }
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0)
         program::show(program::Printing::Direct, m.bad_values, {bad});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
@@ -114,7 +115,6 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     std::vector<float> slots(size_t(s.slot_count), 0.0f);
     int32_t cases_read = 0, bad_weights = 0, with_missing = 0, usable = 0;
     double weight_sum = 0;
-    bool limit_reached = false;
     s.cases.clear();
     s.identifier_texts.clear();
     const bool alphabetic_identifier =
@@ -122,56 +122,57 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     // Only the residual pass reads the cases again.
     const bool keep_cases = std::any_of(s.regressions.begin(), s.regressions.end(),
                                         [](const Regression& r) { return r.residual_options != 0; });
-    for (;;) {
-        int32_t status = 0;
-        RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return close_failed(s, W);
-        if (status == 1) break;
+    bool failed = false;
+    // One case's working record into the moments; false when the step fails.
+    auto take_case = [&](const char* working) {
         ++cases_read;
         for (int32_t k = 0; k < value_slots; ++k)
-            slots[size_t(k)] = load_f32(record.data() + sources[size_t(k)].location);
-        bool skip = false;
+            slots[size_t(k)] = load_f32(working + sources[size_t(k)].location);
         if (s.weight_slot >= 0 &&
             !weight_kept(slots[size_t(s.weight_slot)], s.slot_attributes[size_t(s.weight_slot)])) {
             ++bad_weights;
-            skip = true;
+            return true;
         }
-        if (!skip) {
-            bool missing = false;
-            for (int32_t k = 0; k < value_slots && !missing; ++k) {
-                if (k == s.identifier_slot) continue;
-                missing = is_missing(slots[size_t(k)], s.slot_attributes[size_t(k)], s.missing);
-            }
-            for (int32_t i = 0; i < s.category_count(); ++i) {
-                const float code = std::trunc(slots[size_t(i)]);
-                slots[size_t(i)] = code == float(s.categories[size_t(i)].code) ? 1.0f : 0.0f;
-            }
-            if (missing && ++with_missing > s.missing_tolerance) {
-                program::show_error(2, msg::kRegTooManyMissing, {with_missing});
-                return close_failed(s, W);
-            }
-            slots.back() = missing ? 0.0f : 1.0f;
-            if (keep_cases) s.cases.insert(s.cases.end(), slots.begin(), slots.end());
-            if (keep_cases && alphabetic_identifier) {
-                const SlotSource& id = sources[size_t(s.identifier_slot)];
-                std::string text(size_t(s.slot_attributes[size_t(s.identifier_slot)].width), ' ');
-                // A recode result has no field: its 4 characters are all there is.
-                if (!copied_text(dataset, id.position, W, TextRef(text.data(), int(text.size()))))
-                    text.assign(record.data() + id.location, 4);
-                s.identifier_texts.push_back(std::move(text));
-            }
-            if (!missing) {
-                const double w = s.weight_slot >= 0 ? double(slots[size_t(s.weight_slot)]) : 1.0;
-                moments.add(slots, w);
-                weight_sum += w;
-                ++usable;
-            }
+        bool missing = false;
+        for (int32_t k = 0; k < value_slots && !missing; ++k) {
+            if (k == s.identifier_slot) continue;
+            missing = is_missing(slots[size_t(k)], s.slot_attributes[size_t(k)], s.missing);
         }
-        if (cases_read == s.case_limit) {
-            limit_reached = true;
-            break;
+        for (int32_t i = 0; i < s.category_count(); ++i) {
+            const float code = std::trunc(slots[size_t(i)]);
+            slots[size_t(i)] = code == float(s.categories[size_t(i)].code) ? 1.0f : 0.0f;
         }
-    }
+        if (missing && ++with_missing > s.missing_tolerance) {
+            program::show_error(2, msg::kRegTooManyMissing, {with_missing});
+            failed = true;
+            return false;
+        }
+        slots.back() = missing ? 0.0f : 1.0f;
+        if (keep_cases) s.cases.insert(s.cases.end(), slots.begin(), slots.end());
+        if (keep_cases && alphabetic_identifier) {
+            const SlotSource& id = sources[size_t(s.identifier_slot)];
+            std::string text(size_t(s.slot_attributes[size_t(s.identifier_slot)].width), ' ');
+            // A recode result has no field: its 4 characters are all there is.
+            if (!copied_text(dataset, id.position, W, TextRef(text.data(), int(text.size()))))
+                text.assign(working + id.location, 4);
+            s.identifier_texts.push_back(std::move(text));
+        }
+        if (!missing) {
+            const double w = s.weight_slot >= 0 ? double(slots[size_t(s.weight_slot)]) : 1.0;
+            moments.add(slots, w);
+            weight_sum += w;
+            ++usable;
+        }
+        return true;
+    };
+    // An alphabetic identifier's whole text comes from the case buffer, which holds the case
+    // only when the cases are taken one by one.
+    const CaseRecord needs =
+        keep_cases && alphabetic_identifier ? CaseRecord::CaseBuffer : CaseRecord::Fields;
+    const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),
+                                    s.case_limit, needs, W, take_case);
+    if (failed || end == CasesEnd::Failed) return close_failed(s, W);
+    const bool limit_reached = end == CasesEnd::Taken;
     if (limit_reached) {
         program::show(program::Printing::Direct, msg::kRegCaseLimit, {s.case_limit});
     } else {

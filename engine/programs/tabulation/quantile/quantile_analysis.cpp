@@ -17,6 +17,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/core/threaded_sort.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/keyed_work_files.h"
 #include "engine/files/little_endian.h"
@@ -25,6 +26,7 @@
 #include "engine/programs/tabulation/quantile/quantile_records.h"
 #include "engine/programs/tabulation/quantile/quantile_state.h"
 #include "engine/programs/tabulation/quantile/quantile_stats.h"
+#include "platform/read_threads.h"
 
 namespace korva::quantile {
 
@@ -57,10 +59,10 @@ std::vector<float> load_slot(const QuantileState& s, int32_t slot) {
 
 // Ascending values, each case's weight moved with its value. Every statistic takes a run of
 // tied values through its total weight, so the order within a run does not matter and an
-// O(n log n) sort serves any number of cases.
+// O(n log n) sort serves any number of cases. Values alone are sorted on the read threads.
 void sort_values(std::vector<float>& x, std::vector<int32_t>* w) {
     if (!w) {
-        std::sort(x.begin(), x.end());
+        sort_on_threads(x, read_threads());
         return;
     }
     std::vector<std::pair<float, int32_t>> cases(x.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/field_numbers.h"
 #include "engine/core/listing_markup.h"
@@ -125,25 +126,15 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
     b.record.assign(std::size_t(std::max(s.record_length, 1)), ' ');
     b.values.assign(std::size_t(s.variable_count), 0.0f);
     b.slots.assign(std::size_t(s.slots), 0.0f);
+    std::vector<int32_t> locations(std::size_t(s.variable_count));
+    for (int32_t p = 1; p <= s.variable_count; ++p)
+        locations[std::size_t(p - 1)] = WRKLOC(s.dataset, W, p) - 1;
     int32_t in_block = 0;
-    for (;;) {
-        if (s.cases_read == s.case_limit) {
-            write_message(kResultsUnit, msg::kQntCaseLimit, {s.case_limit});
-            break;
-        }
-        int32_t status = 0;
-        RDCASE(s.dataset, TextRef(b.record.data(), int(b.record.size())), status, W);
-        if (status > 1) {
-            ISRDEL(kValueFile);
-            return kStepFailed;
-        }
-        if (status == 1) {
-            write_message(kResultsUnit, msg::kQntEndOfData, {s.cases_read});
-            break;
-        }
+    // One case's working record into the block.
+    auto take_case = [&](const char* working) {
         ++s.cases_read;
-        for (int32_t p = 1; p <= s.variable_count; ++p)
-            b.values[std::size_t(p - 1)] = load_f32(b.record.data() + WRKLOC(s.dataset, W, p) - 1);
+        for (int32_t p = 0; p < s.variable_count; ++p)
+            b.values[std::size_t(p)] = load_f32(working + locations[std::size_t(p)]);
         fill_slots(s, W, b);
         for (int32_t slot = 0; slot < s.slots; ++slot)
             b.block[std::size_t(slot * kBlockCases + in_block)] = b.slots[std::size_t(slot)];
@@ -152,6 +143,20 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
             ++s.blocks;
             in_block = 0;
         }
+        return true;
+    };
+    // The local filters read the whole record.
+    const CaseRecord needs = s.filtered_count > 0 ? CaseRecord::Whole : CaseRecord::Fields;
+    const CasesEnd end = take_cases(s.dataset, TextRef(b.record.data(), int(b.record.size())),
+                                    s.case_limit, needs, W, take_case);
+    if (end == CasesEnd::Failed) {
+        ISRDEL(kValueFile);
+        return kStepFailed;
+    }
+    if (end == CasesEnd::EndOfData) {
+        write_message(kResultsUnit, msg::kQntEndOfData, {s.cases_read});
+    } else {
+        write_message(kResultsUnit, msg::kQntCaseLimit, {s.case_limit});
     }
     if (const int32_t bad = DSNBAD(s.dataset, W); bad != 0)
         write_message(kResultsUnit, msg::kQntBadValues, {bad});
