@@ -98,6 +98,10 @@ const std::vector<Step> kAnalyses = {
     {"ONEWAY", {"Y BY G, WEIGHTED", "BADD=MD1", "CONV=(2) DEPV=(3) WEIG=1"}, {}, 0},
     {"ONEWAY", {"Y BY G, LIMITED", "MAXC=15001 BADD=MD1", "CONV=(2) DEPV=(3)"}, {}, 0},
     {"MCA", {"Y BY G", "BADD=MD1", "DEPV=3 CONV=(2) WEIG=1"}, {}, 0},
+    // Residuals listed by an alphabetic identifier, whose whole text each case gives.
+    {"REGRESSN", {"RESIDUALS BY NAME", "IDVA=5 BADD=MD1 MDHA=99999", "DEPV=3 VARS=(1) PRIN=RESI"},
+     {}, 0},
+    {"MCA", {"RESIDUALS BY NAME", "BADD=MD1", "DEPV=3 CONV=(2) IDVA=5 PRIN=RESI"}, {}, 0},
     {"MANOVA", {"Y AND ID BY G", "BADD=MD1 DEPV=(3,1)", "FACT=(2,1,2,3)", "TEST=CONSTANT", "TEST=G"},
      {}, 0},
     {"MANOVA", {"Y BY G, LIMITED", "MAXC=15001 BADD=MD1 DEPV=3", "FACT=(2,1,2,3)", "TEST=G"}, {}, 0},
