@@ -143,7 +143,9 @@ run_printing() {
     log=$(mktemp)
     if "${pin[@]}" "$@" > "$log" 2>&1; then
         echo '```text'
-        grep -v '^writing ' "$log" | sed 's/[[:space:]]*$//'
+        # Leaves out what Google Benchmark and the toolkit say of the machine on every run.
+        grep -Ev '^(writing |QStandardPaths|Run on \(|CPU Caches|  L[0-9] |Load Average|\*\*\*WARNING|This plugin|Running /|[0-9]{4}-[0-9]{2}-[0-9]{2}T)' "$log" |
+            sed 's/[[:space:]]*$//'
         echo '```'
     else
         failure "$log"
@@ -157,8 +159,18 @@ run_own_output() {
     run_printing "$build/$1"
 }
 
+# The benchmark settings of the environment, as a command's prefix.
+settings() {
+    local name
+    for name in KORVA_BENCH_CASES KORVA_BENCH_VARS KORVA_BENCH_RUNS KORVA_BENCH_FIRST_OPENS \
+                KORVA_BENCH_PROGRAMS; do
+        [ -n "${!name:-}" ] && printf '%s=%s ' "$name" "${!name}"
+    done
+    return 0
+}
+
 run_script() {
-    echo "Run on $(machine): \`scripts/$1.sh build-rel\`."
+    echo "Run on $(machine): \`$(settings)scripts/$1.sh build-rel\`."
     echo
     run_printing bash "$here/scripts/$1.sh" "$build"
 }
