@@ -310,8 +310,10 @@ void BM_DataTableOpen500k(benchmark::State& state) {
 }
 BENCHMARK(BM_DataTableOpen500k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_DataTableSave500k(benchmark::State& state) {
-    Run run(1, 500000);
+// Save As of the data table of count series of n rows, its progress bar reported to at every
+// 4,096 rows; the saved text's size in MB.
+void SaveDataTable(benchmark::State& state, int count, int n) {
+    Run run(count, n);
     run.app->Frame().send_command(ksv::cmd::kDataTable);
     ksv::CNewTabView* table = run.doc->GetDataTableView();
     if (!table) {
@@ -324,29 +326,15 @@ void BM_DataTableSave500k(benchmark::State& state) {
         run.responder.answer_file(path);
         run.app->Frame().send_command(ui::kIdFileSaveAs);
     }
-    std::filesystem::remove(path);
-}
-BENCHMARK(BM_DataTableSave500k)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Save As of the data table of ten series of 1,000,000 rows (a text of about 120 MB), with its
-// progress bar reported to at every 4,096 rows.
-void BM_DataTableSaveTenSeriesOf1M(benchmark::State& state) {
-    Run run(10, 1000000);
-    run.app->Frame().send_command(ksv::cmd::kDataTable);
-    ksv::CNewTabView* table = run.doc->GetDataTableView();
-    if (!table) {
-        state.SkipWithError("no table");
-        return;
-    }
-    run.app->Frame().activate(*table);
-    const std::string path = (std::filesystem::temp_directory_path() / "ksv_large_table_bench.txt").string();
-    for (auto _ : state) {
-        run.responder.answer_file(path);
-        run.app->Frame().send_command(ui::kIdFileSaveAs);
-    }
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::filesystem::remove(path);
 }
+
+void BM_DataTableSave500k(benchmark::State& state) { SaveDataTable(state, 1, 500000); }
+BENCHMARK(BM_DataTableSave500k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ten series of 1,000,000 rows: a text of about 120 MB.
+void BM_DataTableSaveTenSeriesOf1M(benchmark::State& state) { SaveDataTable(state, 10, 1000000); }
 BENCHMARK(BM_DataTableSaveTenSeriesOf1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A trend refused on 1,000,000 points, its progress bar reported to at every iteration: A Ln(t
