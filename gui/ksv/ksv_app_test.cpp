@@ -14,6 +14,7 @@
 #include "gui/ksv/views/series_plot_view.h"
 #include "gui/ksv/views/table_contents.h"
 #include "gui/shared/loaded_file.h"
+#include "gui/shared/testing/integer_cases_file.h"
 #include "gui/shared/testing/short_first_line.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
@@ -99,6 +100,34 @@ TEST(KsvOpen, AFailingSecondFileLeavesTheFirstWindowAndAGoodOneReplacesIt) {
     ASSERT_EQ(s.app->Frame().documents().size(), 1u);
     EXPECT_NE(s.Document()->m_pSeries->GetSize(), 3);
     EXPECT_EQ(ChildCaptions(s.app->Frame()).size(), 1u);
+}
+
+// File Open shows the read of the cases on a bar: Cancel part way keeps the fixture's window and
+// series as they were; the same file not cancelled replaces them.
+TEST(KsvOpen, CancelOfTheReadOfALargeFileKeepsTheFirstWindowAndItsSeries) {
+    testing::KsvSession s;
+    CKsvDoc* first = s.OpenFixture();
+    ASSERT_NE(first, nullptr);
+    const std::vector<std::string> captions = ChildCaptions(s.app->Frame());
+    const std::string large = gui::testing::WriteIntegerCasesFile(s.dir.path(), 20000, 4);
+    const size_t bars = s.responder.progress_log().size();
+    s.AnswerOpen(large);
+    s.responder.answer_progress(0.4);
+    s.app->OnFileOpen();
+    EXPECT_TRUE(s.responder.all_used());
+    ASSERT_EQ(s.responder.progress_log().size(), bars + 1);
+    EXPECT_EQ(s.responder.progress_log().back(), "Open");
+    EXPECT_TRUE(s.responder.box_log().empty()) << ::testing::PrintToString(s.responder.box_log());
+    ASSERT_EQ(s.app->Frame().documents().size(), 1u);
+    EXPECT_EQ(s.Document(), first);
+    EXPECT_EQ(first->m_pSeries->GetSize(), 3);
+    EXPECT_EQ(ChildCaptions(s.app->Frame()), captions);
+    s.AnswerOpen(large);
+    s.app->OnFileOpen();
+    EXPECT_TRUE(s.responder.all_used());
+    ASSERT_EQ(s.app->Frame().documents().size(), 1u);
+    EXPECT_EQ(s.Document()->m_pSeries->GetSize(), 4);
+    EXPECT_EQ(s.Document()->m_pSeries->GetAt(0)->length, 20000);
 }
 
 // A field with its decimal point reads as written whatever the dictionary's decimals (LEVEL has

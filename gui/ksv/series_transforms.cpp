@@ -8,6 +8,7 @@
 
 #include "anacore/series.h"
 #include "gui/shared/data_table.h"
+#include "gui/shared/window_transforms.h"
 
 namespace korva::ksv {
 namespace {
@@ -105,72 +106,6 @@ int ValidCount(int code, const std::vector<float>& out) {
     return static_cast<int>(std::count_if(out.begin(), out.end(), [](float v) { return gui::IsValidValue(v); }));
 }
 
-// gaps[t] counts the missing values before case t: a window lo..hi holds one when
-// gaps[hi + 1] differs from gaps[lo].
-std::vector<int> GapsBefore(const float* x, int n) {
-    std::vector<int> gaps(static_cast<size_t>(n) + 1, 0);
-    for (int t = 0; t < n; ++t) gaps[static_cast<size_t>(t) + 1] = gaps[static_cast<size_t>(t)] + !gui::IsValidValue(x[t]);
-    return gaps;
-}
-
-// True when lo..hi lies inside the n values and holds no missing one.
-bool WholeWindow(const std::vector<int>& gaps, long long lo, long long hi, int n) {
-    return lo >= 0 && hi < n && gaps[static_cast<size_t>(hi) + 1] == gaps[static_cast<size_t>(lo)];
-}
-
-// The trailing mean of L values, missing where R's filter gives NA: at the first L - 1 cases
-// and where the window holds a missing value. The library's routine fills those for its own
-// callers with partial means.
-int MovingAverage(const float* x, int n, int L, std::vector<float>& out) {
-    const int code = MA_TRANSFORM(n, x, out.data(), L, 0);
-    if (code < 1) return code;
-    const std::vector<int> gaps = GapsBefore(x, n);
-    for (int i = 0; i < n; ++i)
-        if (!WholeWindow(gaps, static_cast<long long>(i) - L + 1, i, n)) out[static_cast<size_t>(i)] = kNoResult;
-    return ValidCount(code, out);
-}
-
-// The rate of change at case i against the value at the base case i - lag, or against the
-// centred mean of 2L - 1 values (L = record.second) at the base. A case whose operands leave
-// the series or are missing, whose divisor is 0 or whose logarithm has no value, is missing
-// and the others are computed; -1 when zero divisors left no value at all.
-int RateOfChange(const float* x, int n, const TransformRecord& record, std::vector<float>& out) {
-    const int lag = record.first, L = record.second;
-    const std::vector<int> gaps = GapsBefore(x, n);
-    int valid = 0, undefined = 0;
-    for (int i = 0; i < n; ++i) {
-        float& result = out[static_cast<size_t>(i)];
-        result = kNoResult;
-        const long long base = static_cast<long long>(i) - lag;
-        if (base < 0 || !gui::IsValidValue(x[i])) continue;
-        double r = 0.0;
-        if (record.third == kRocWithMean) {
-            if (!WholeWindow(gaps, base - L + 1, base + L - 1, n)) continue;
-            double sum = 0.0;
-            for (long long t = base - L + 1; t <= base + L - 1; ++t) sum += x[t];
-            const double m = sum / (2.0 * L - 1.0);
-            if (m == 0.0) {
-                ++undefined;
-                continue;
-            }
-            r = (x[i] - m) / m;
-        } else {
-            const double b = x[base];
-            if (!gui::IsValidValue(b)) continue;
-            const bool defined = record.third == kRocLogRatio ? b > 0.0 && x[i] > 0.0 : b != 0.0;
-            if (!defined) {
-                ++undefined;
-                continue;
-            }
-            r = record.third == kRocLogRatio ? std::log(x[i] / b) : (x[i] - b) / b;
-        }
-        if (!gui::IsValidValue(r)) continue;
-        result = static_cast<float>(r);
-        ++valid;
-    }
-    return valid == 0 && undefined > 0 ? -1 : valid;
-}
-
 }  // namespace
 
 int TransformValues(const gui::CSeries& source, int kind, const TransformRecord& record, std::vector<float>& out) {
@@ -184,8 +119,8 @@ int TransformValues(const gui::CSeries& source, int kind, const TransformRecord&
             if (code >= 1) MarkMissing(out, 0, TransformReach(kind, record));
             return ValidCount(code, out);
         }
-        case kMovingAverage: return MovingAverage(source.values.data(), n, record.first, out);
-        default: return RateOfChange(source.values.data(), n, record, out);
+        case kMovingAverage: return gui::TrailingMovingAverage(out.data(), n, record.first);
+        default: return gui::RateOfChange(out.data(), n, record.first, record.second, record.third);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/shared/series_array.h"
+#include "gui/shared/window_transforms.h"
 
 namespace korva::ksv {
 
@@ -22,7 +23,7 @@ struct TransformRecord {
 
 enum TransformKind { kDifferences = 0, kMovingAverage = 1, kRateOfChange = 2 };
 // The ROC types of the dialog's combo; type 1 divides by a moving average.
-enum RocType { kRocRelative = 0, kRocWithMean = 1, kRocLogRatio = 2 };
+enum RocType { kRocRelative = gui::kRocRelative, kRocWithMean = gui::kRocRelativeToMean, kRocLogRatio = gui::kRocLogRatio };
 enum PairOperation { kAdd = 0, kSubtract = 1, kMultiply = 2, kDivide = 3 };
 
 // True when the series holds a valid value in its length, by the data table's rule.

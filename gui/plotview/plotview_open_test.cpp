@@ -4,6 +4,7 @@
 
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "gui/shared/testing/expected_cases.h"
+#include "gui/shared/testing/integer_cases_file.h"
 #include "gui/shared/testing/short_first_line.h"
 
 namespace korva::gui::testing {
@@ -108,6 +109,32 @@ TEST_F(PlotviewRun, OpenOfAPictureOrOfALoneDictionarySaysWhyAndKeepsTheSurvey) {
         EXPECT_EQ(app.Frame().active_view(), matrix) << file;
         EXPECT_EQ(Doc()->m_nCases, 18) << file;
     }
+}
+
+// File Open shows the read of the cases on a bar: Cancel part way keeps the survey open as it
+// was, with its one window and its cases; the same file not cancelled opens.
+TEST_F(PlotviewRun, CancelOfTheReadOfALargeFileKeepsTheSurveyOpen) {
+    Start();
+    Open();
+    ui::View* matrix = View();
+    ASSERT_NE(matrix, nullptr);
+    const std::string large = WriteIntegerCasesFile(dir.path(), 20000, 3);
+    const size_t bars = responder.progress_log().size();
+    AnswerOpen(large);
+    responder.answer_progress(0.4);
+    Send(ui::kIdFileOpen);
+    EXPECT_TRUE(responder.all_used());
+    ASSERT_EQ(responder.progress_log().size(), bars + 1);
+    EXPECT_EQ(responder.progress_log().back(), "Open");
+    EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
+    ASSERT_EQ(app.Frame().documents().size(), 1u);
+    EXPECT_EQ(app.Frame().active_view(), matrix);
+    EXPECT_EQ(Doc()->m_nCases, 18);
+    AnswerOpen(large);
+    Send(ui::kIdFileOpen);
+    EXPECT_TRUE(responder.all_used());
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->m_nCases, 20000);
 }
 
 TEST_F(PlotviewRun, ExitClosesTheFrameAndEndsTheEventLoopWithZero) {

@@ -2,6 +2,7 @@
 #include "gui/shared/case_values_pass.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "gui/shared/case_ranges.h"
 
@@ -14,7 +15,9 @@ constexpr int64_t kLargestSummedCount = int64_t{1} << 24;
 
 // Cases [begin, end) read into consecutive rows from rows on, a dropped case's row given to the
 // next case; the range's tally.
-CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, float* rows, uint8_t* flags) {
+// The first range reports for all of them (ranges in all); every range stops once stop is set.
+CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, float* rows, uint8_t* flags,
+                          bool reports, size_t ranges, size_t cases, std::atomic<bool>& stop) {
     CaseValuesTally tally;
     tally.missing.assign(pass.slots, 0);
     tally.ranges = ColumnRanges(pass.width);
@@ -36,7 +39,19 @@ CaseValuesTally ReadRange(const CaseValuesPass& pass, size_t begin, size_t end, 
     const bool allPlain = !plain.empty() && plain.size() == pass.fields.size() && filled == pass.width;
     std::vector<int32_t> numbers(plain.size());
     int64_t plainRows = 0;
+    const bool checks = static_cast<bool>(pass.keepGoing);
+    size_t nextCheck = begin;
     for (size_t c = begin; c < end; ++c) {
+        if (checks && c == nextCheck) {
+            nextCheck += kCasesBetweenReports;
+            if (reports && !pass.keepGoing(static_cast<long long>(std::min((c - begin) * ranges, cases)),
+                                           static_cast<long long>(cases)))
+                stop = true;
+            if (stop) {
+                tally.stopped = true;
+                return tally;
+            }
+        }
         caseText.Get(c);
         if (allPlain && caseText.PlainNumbers(plain, row, numbers.data())) {
             for (size_t i = 0; i < plain.size(); ++i)
@@ -84,9 +99,16 @@ CaseValuesTally ReadCaseValues(const CaseValuesPass& pass, size_t cases, std::ve
     const size_t ranges = begins.size() - 1;
     matrix.resize(cases * pass.width);
     std::vector<CaseValuesTally> tallies(ranges);
+    std::atomic<bool> stop = false;
     RunRanges(begins, [&](size_t r, size_t begin, size_t end) {
-        tallies[r] = ReadRange(pass, begin, end, matrix.data() + begin * pass.width, flags);
+        tallies[r] = ReadRange(pass, begin, end, matrix.data() + begin * pass.width, flags, r == 0, ranges, cases, stop);
     });
+    if (stop) {
+        CaseValuesTally stopped;
+        stopped.stopped = true;
+        matrix.clear();
+        return stopped;
+    }
 
     // The ranges' rows moved up behind those kept before them, their tallies joined in order.
     CaseValuesTally total = std::move(tallies.front());

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "gui/shared/case_ranges.h"
@@ -37,7 +38,12 @@ struct CaseValuesPass {
     bool casewise = false;  // a case missing a selected value is dropped
     int threads = 1;       // at most; a file of few cases is read by one
     size_t casesPerThread = kCasesPerThread;  // at least, in every range but a file's only one
+    // Asked by the first range, on the calling thread, every kCasesBetweenReports cases with
+    // the cases read of all (as that range's share tells them); false stops every range.
+    std::function<bool(long long, long long)> keepGoing;
 };
+
+inline constexpr size_t kCasesBetweenReports = 8192;
 
 struct CaseValuesTally {
     FaultTally bad, cut, past;
@@ -46,6 +52,7 @@ struct CaseValuesTally {
     size_t kept = 0;
     ColumnRanges ranges;  // of the kept rows
     ColumnWholeNumbers wholes;  // of the kept rows
+    bool stopped = false;  // keepGoing said false: the matrix and the tally are incomplete
 };
 
 // Cases [0, cases) read into matrix (kept cases x width, in case order; columns no field fills

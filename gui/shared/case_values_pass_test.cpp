@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "gui/shared/drawing/positions.h"
@@ -177,6 +179,53 @@ TEST(ReadCaseValues, TheRangesTakenWhileReadingScaleAsTheRowsOwnRanges) {
                         EXPECT_EQ(takenHigh, foundHigh) << treatment;
                     }
                 }
+    }
+}
+
+// The read reports its progress on the calling thread alone, from 0 of the cases every
+// kCasesBetweenReports cases of the first range; false stops every range, and the pass says so
+// and keeps no row. Reports that go on read what a pass without them reads.
+TEST(ReadCaseValues, TheFirstRangeReportsOnTheCallingThreadAndFalseStopsEveryRange) {
+    const size_t cases = 4 * kCasesBetweenReports + 100;
+    const FileLines lines(Lines(cases, 0, 0));
+    std::vector<float> plain;
+    std::vector<uint8_t> plainFlags(cases);
+    const CaseValuesTally whole = ReadCaseValues(PassOver(lines, true, 1), cases, plain, plainFlags.data());
+    for (const int threads : {1, 4}) {
+        for (const int answersTrue : {0, 1, 1000}) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + " true " + std::to_string(answersTrue));
+            CaseValuesPass pass = PassOver(lines, true, threads);
+            pass.casesPerThread = kCasesBetweenReports;
+            std::vector<std::pair<long long, long long>> reports;
+            bool otherThread = false;
+            const std::thread::id caller = std::this_thread::get_id();
+            pass.keepGoing = [&](long long done, long long total) {
+                otherThread = otherThread || std::this_thread::get_id() != caller;
+                reports.emplace_back(done, total);
+                return static_cast<int>(reports.size()) <= answersTrue;
+            };
+            std::vector<float> matrix;
+            std::vector<uint8_t> flags(cases);
+            const CaseValuesTally t = ReadCaseValues(pass, cases, matrix, flags.data());
+            EXPECT_FALSE(otherThread);
+            ASSERT_FALSE(reports.empty());
+            EXPECT_EQ(reports.front(), (std::pair<long long, long long>{0, static_cast<long long>(cases)}));
+            const bool stops = answersTrue < static_cast<int>(reports.size());
+            EXPECT_EQ(t.stopped, stops);
+            if (stops) {
+                EXPECT_EQ(static_cast<int>(reports.size()), answersTrue + 1);
+                EXPECT_TRUE(matrix.empty());
+                EXPECT_EQ(t.kept, 0u);
+            } else {
+                EXPECT_EQ(matrix, plain);
+                EXPECT_EQ(flags, plainFlags);
+                EXPECT_EQ(t.kept, whole.kept);
+                // One range: a report at every kCasesBetweenReports cases; four: of the first's.
+                EXPECT_EQ(reports.size(), threads == 1 ? 5u : 2u);
+                EXPECT_EQ(reports.back().first, static_cast<long long>(threads == 1 ? 4 * kCasesBetweenReports
+                                                                                      : threads * kCasesBetweenReports));
+            }
+        }
     }
 }
 

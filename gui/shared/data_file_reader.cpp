@@ -582,7 +582,16 @@ std::vector<float> ReadDataCases(ReaderUi& ui, LoadedFile& file, int& caseCount,
             if (v.column >= 0)
                 pass.windows[static_cast<size_t>(v.column)] = ColumnWholeNumbers::FieldWindow(v.plan.width, v.plan.decimals);
     }
+    // A large file takes seconds to read: Cancel on the bar leaves what was open as it was.
+    const std::unique_ptr<ReadProgress> progress = ui.BeginReadProgress();
+    if (progress) pass.keepGoing = [&progress](long long done, long long total) { return progress->Advance(done, total); };
     const CaseValuesTally tally = ReadCaseValues(pass, static_cast<size_t>(cases), matrix, caseFlags.data());
+    if (tally.stopped) {
+        file.dataOpen = false;
+        file.dataLines = FileLines();
+        status = kReadCancelled;
+        return {};
+    }
     file.missingCounts.assign(numeric, 0.0f);
     for (size_t k = 0; k < numeric; ++k) file.missingCounts[k] = MissingCountAsSummed(tally.missing[k]);
     file.badFields += tally.badFields;
@@ -646,7 +655,7 @@ int LoadDataSet(ReaderUi& ui, std::string& path, int& firstOpenDone, LoadedDataS
         int cases = out.opened.caseCount;
         int status = 0;
         out.matrix = ReadDataCases(ui, fresh, cases, out.opened.selection, out.caseFlags, status, &out.ranges, &out.wholes);
-        if (status != 0) return kOpenFileError;
+        if (status != 0) return status == kReadCancelled ? kOpenCancelled : kOpenFileError;
         out.activeCases = cases;
     }
     path = chosen;

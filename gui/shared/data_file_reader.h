@@ -45,7 +45,11 @@ struct ReaderStringIds {
 int OpenDataSet(ReaderUi& ui, LoadedFile& file, std::string& path, int& firstOpenDone, OpenedDataSet& out,
                 const ReaderStringIds& ids = {});
 
-// The matrix of active cases x selected variables, or empty with status -1 (-2 without memory).
+// ReadDataCases' status when the user cancelled the read on its bar.
+inline constexpr int kReadCancelled = -3;
+
+// The matrix of active cases x selected variables, or empty with status -1 (-2 without memory,
+// kReadCancelled after Cancel).
 // caseCount: in the cases of the file, out the active cases; caseFlags one byte per case;
 // ranges and wholes, where given, the ranges of the matrix's columns and the whole numbers of
 // the columns of integer fields of a few columns.

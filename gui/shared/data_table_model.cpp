@@ -7,6 +7,7 @@
 
 #include "gui/shared/data_table.h"
 #include "gui/shared/series.h"
+#include "gui/shared/window_transforms.h"
 
 namespace korva::gui {
 
@@ -106,11 +107,13 @@ int CDataTable::ApplyTermTransform(int count, const ModelTerm& term, float* valu
     case 1:
     case 2:
     case 3: SimpleDif(term.kind, term.lag, count, values); break;
-    case 4: MA_TRANSFORM(count, values, values, term.window, 0); break;
-    case 5: ROC1(term.lag, count, values, 3, term.window); break;
+    // The moving average and the rates of change leave missing what R leaves NA, as the
+    // Transformations commands do.
+    case 4: TrailingMovingAverage(values, count, term.window); break;
+    case 5: RateOfChange(values, count, term.lag, term.window, kRocDeviationFromMean); break;
     case 6:
     case 7:
-    case 8: ROC1(term.lag, count, values, 2, term.window); break;
+    case 8: RateOfChange(values, count, term.lag, term.window, kRocLogRatio); break;
     default: break;
     }
     return 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ struct VariableSelection {
     std::vector<uint8_t> selection;    // out: one byte per offered variable
 };
 
+// The bar shown while the cases of a large file are read.
+class ReadProgress {
+public:
+    virtual ~ReadProgress() = default;
+    // done of total; false once the user cancelled.
+    virtual bool Advance(long long done, long long total) = 0;
+};
+
 class ReaderUi {
 public:
     virtual ~ReaderUi() = default;
@@ -48,6 +57,8 @@ public:
     virtual std::optional<std::string> ChooseFile(const FileChoice& choice) = 0;
     // False when the dialog was cancelled.
     virtual bool SelectVariables(VariableSelection& selection) = 0;
+    // The bar of the read of the cases; none: the read runs to its end unseen.
+    virtual std::unique_ptr<ReadProgress> BeginReadProgress() { return nullptr; }
 };
 
 // String ids of the reader's texts (per program build).

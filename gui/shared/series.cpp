@@ -2,7 +2,9 @@
 
 #include <anacore/correlation.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/large_pages.h"
 
@@ -264,16 +266,45 @@ std::string CSeries::GetLabel(int i) const {
 }
 
 double CSeries::LjungBox(int lags, float* r, const CSeries* other) const {
-    const int n = length;
+    int start = 0, n = length;
+    if (other) {
+        const SeriesSpan span = CommonValidSpan(*this, *other);
+        start = span.start, n = span.count;
+    }
     if (lags < 1 || n <= lags || values.empty()) return kNoValue;
-    std::vector<float> x(values.begin(), values.begin() + n);
-    std::vector<float> y = other ? std::vector<float>(other->values.begin(), other->values.begin() + std::min(n, other->length)) : x;
-    y.resize(static_cast<size_t>(n), static_cast<float>(kNoValue));
+    std::vector<float> x(values.begin() + start, values.begin() + start + n);
+    std::vector<float> y = other ? std::vector<float>(other->values.begin() + start, other->values.begin() + start + n) : x;
     std::vector<float> pacf(static_cast<size_t>(lags));
     if (MyCrossCorr(x.data(), other ? y.data() : x.data(), n, lags, r, other ? nullptr : pacf.data(), 0, 0, 0) != 0) return kNoValue;
     double sum = 0;
     for (int k = 1; k <= lags; ++k) sum += static_cast<double>(r[k]) * r[k] / (n - k);
     return static_cast<double>(n) * (n + 2) * sum;
+}
+
+namespace {
+
+// From first to last valid value among the first n.
+std::pair<int, int> ValidStretch(const CSeries& s, int n) {
+    int first = -1, last = -1;
+    for (int t = 0; t < n; ++t)
+        if (IsValidValue(s.GetValue(t))) {
+            if (first < 0) first = t;
+            last = t;
+        }
+    return {first, last};
+}
+
+}  // namespace
+
+SeriesSpan CommonValidSpan(const CSeries& x, const CSeries& y) {
+    const int common = std::max(std::min(x.length, y.length), 0);
+    const auto [fx, lx] = ValidStretch(x, common);
+    const auto [fy, ly] = ValidStretch(y, common);
+    SeriesSpan span;
+    if (fx < 0 || fy < 0) return span;
+    span.start = std::max(fx, fy);
+    span.count = std::max(std::min(lx, ly) - span.start + 1, 0);
+    return span;
 }
 
 void CSeries::PadFront(int count) {

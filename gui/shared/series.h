@@ -94,7 +94,8 @@ public:
     void SetLabel(int i, std::string text);
     std::string GetLabel(int i) const;
     // Q = N (N + 2) sum r[k]^2 / (N - k) over k = 1..lags after r[0..lags] received the auto-
-    // (or cross-) correlations; -2e36 when they cannot be formed.
+    // (or cross-) correlations; -2e36 when they cannot be formed. With other, the cross-
+    // correlations and N are those of the two series' common valid span.
     double LjungBox(int lags, float* r, const CSeries* other = nullptr) const;
     // count values -2e36 in front; first and last move with them.
     void PadFront(int count);
@@ -102,5 +103,14 @@ public:
 private:
     void SetLength(int newLength);
 };
+
+// The cases both series measure: from the later of their first valid values to the earlier of
+// their last ones, among the cases the two share; count 0 when they meet nowhere. Their
+// correlations are taken there, as R's ccf takes the times both series cover.
+struct SeriesSpan {
+    int start = 0;
+    int count = 0;
+};
+SeriesSpan CommonValidSpan(const CSeries& x, const CSeries& y);
 
 }  // namespace korva::gui

@@ -310,8 +310,10 @@ void BM_DataTableOpen500k(benchmark::State& state) {
 }
 BENCHMARK(BM_DataTableOpen500k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_DataTableSave500k(benchmark::State& state) {
-    Run run(1, 500000);
+// Save As of the data table of count series of n rows, its progress bar reported to at every
+// 4,096 rows; the saved text's size in MB.
+void SaveDataTable(benchmark::State& state, int count, int n) {
+    Run run(count, n);
     run.app->Frame().send_command(ksv::cmd::kDataTable);
     ksv::CNewTabView* table = run.doc->GetDataTableView();
     if (!table) {
@@ -324,8 +326,39 @@ void BM_DataTableSave500k(benchmark::State& state) {
         run.responder.answer_file(path);
         run.app->Frame().send_command(ui::kIdFileSaveAs);
     }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::filesystem::remove(path);
 }
+
+void BM_DataTableSave500k(benchmark::State& state) { SaveDataTable(state, 1, 500000); }
 BENCHMARK(BM_DataTableSave500k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ten series of 1,000,000 rows: a text of about 120 MB.
+void BM_DataTableSaveTenSeriesOf1M(benchmark::State& state) { SaveDataTable(state, 10, 1000000); }
+BENCHMARK(BM_DataTableSaveTenSeriesOf1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A trend refused on 1,000,000 points, its progress bar reported to at every iteration: A Ln(t
+// + B) + C of a rising convex series, whose squared errors fall on as B grows (no minimum).
+void BM_RefusedTrend1M(benchmark::State& state) {
+    constexpr int kPoints = 1000000;
+    Run run(1, kPoints);
+    gui::CSeries& series = *run.doc->m_pSeries->GetAt(0);
+    for (int k = 0; k < kPoints; ++k) {
+        const double u = static_cast<double>(k) / kPoints;
+        series.values[static_cast<size_t>(k)] = static_cast<float>(4.0 + 300.0 * u * u);
+    }
+    run.doc->SyncDataSet();
+    namespace t = ksv::trend_ids;
+    for (auto _ : state) {
+        run.responder.answer_dialog({t::kTemplate, {run.Act(t::kFirstModel + 3, Kind::Click), run.Act(t::kName, Kind::SetText, "T")},
+                                     ui::kIdOk});
+        run.responder.answer_box(ui::kIdOk);
+        run.app->Frame().send_command(ksv::cmd::kTrend);
+    }
+    const auto& boxes = run.responder.box_log();
+    if (run.doc->m_pSeries->GetSize() != 1 || boxes.empty() || boxes.back().find("did not converge") == std::string::npos)
+        state.SkipWithError("the trend was not refused");
+}
+BENCHMARK(BM_RefusedTrend1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

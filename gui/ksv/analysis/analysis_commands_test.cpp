@@ -717,6 +717,52 @@ TEST_F(Analysis, CrossSpectrumTabsAndTableEqualTheParzenEstimateOfR) {
     Run(cmd::kCrossSpectrum);
 }
 
+// The correlations, the maximum-entropy spectrum (beside the periodogram) and the cross-spectrum
+// show their progress; Cancel at the first report or half way makes no window, no series and
+// no box, and the same command not cancelled opens its window.
+TEST_F(Spectrum, CancelOfTheCorrelationsAndSpectraLeavesTheDocumentAsItWas) {
+    const int lagEdit = gui::Resources(gui::Program::Ksv).series.lagEdit;
+    const struct {
+        const char* caption;
+        std::function<void()> answer;
+        int command;
+    } cases[] = {
+        {"Auto-, cross-correlations",
+         [&] {
+             s.responder.answer_dialog({gui::kSeriesTemplate,
+                                        {Select(sids::kAvailableList, {0, 1, 2}), Click(sids::kAdd), SetText(lagEdit, "12")},
+                                        ui::kIdOk});
+         },
+         cmd::kCorrelations},
+        {"Spectrum", [&] { Answer(0, true, true, true, "12", "50"); }, cmd::kSpectrum},
+        {"Cross-spectrum",
+         [&] {
+             s.responder.answer_dialog({cross_ids::kTemplate, {SetText(cross_ids::kLags, "16"), SetText(cross_ids::kPoints, "20")}, ui::kIdOk});
+         },
+         cmd::kCrossSpectrum},
+    };
+    for (const auto& c : cases) {
+        for (double share : {0.0, 0.5}) {
+            const int series = doc->m_pSeries->GetSize();
+            const size_t views = doc->views().size();
+            const ui::View* active = Frame().active_view();
+            c.answer();
+            s.responder.answer_progress(share);
+            Run(c.command);
+            EXPECT_EQ(s.responder.progress_log().back(), c.caption) << share;
+            EXPECT_TRUE(s.responder.all_used()) << c.caption << share;
+            EXPECT_TRUE(Boxes().empty()) << c.caption << ::testing::PrintToString(Boxes());
+            EXPECT_EQ(doc->m_pSeries->GetSize(), series) << c.caption << share;
+            EXPECT_EQ(doc->views().size(), views) << c.caption << share;
+            EXPECT_EQ(Frame().active_view(), active) << c.caption << share;
+        }
+        const size_t views = doc->views().size();
+        c.answer();
+        Run(c.command);
+        EXPECT_GT(doc->views().size(), views) << c.caption << " not cancelled";
+    }
+}
+
 // The spectra's table rows have no labels: saved, each row is named by its number under "IDD".
 TEST_F(Spectrum, SavedSpectrumAndCrossSpectrumTablesNameEachRowByItsNumber) {
     const struct {

@@ -11,6 +11,7 @@
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_strings.h"
 #include "gui/shared/dialogs/run_series_selection.h"
+#include "platform/ui/qt/progress_bar.h"
 
 namespace korva::ksv {
 namespace {
@@ -24,28 +25,6 @@ int ShortestChosen(const std::vector<int>& lengths, const std::vector<int>& chos
     for (int i : chosen)
         if (i >= 0 && i < static_cast<int>(lengths.size())) shortest = std::min(shortest, lengths[static_cast<size_t>(i)]);
     return shortest == INT_MAX ? 0 : shortest;
-}
-
-struct CommonSpan {
-    int first = -1, last = -1;
-};
-
-// From the later first valid value of the two series to the earlier last one, within n.
-CommonSpan CommonValidSpan(const gui::CSeries& x, const gui::CSeries& y, int n) {
-    const auto firstValid = [n](const gui::CSeries& s) {
-        int t = 0;
-        while (t < n && !gui::IsValidValue(s.values[static_cast<size_t>(t)])) ++t;
-        return t;
-    };
-    const auto lastValid = [n](const gui::CSeries& s) {
-        int t = n - 1;
-        while (t >= 0 && !gui::IsValidValue(s.values[static_cast<size_t>(t)])) --t;
-        return t;
-    };
-    CommonSpan span;
-    const int first = std::max(firstValid(x), firstValid(y)), last = std::min(lastValid(x), lastValid(y));
-    if (first < last) span.first = first, span.last = last;
-    return span;
 }
 
 }  // namespace
@@ -92,23 +71,30 @@ void CKsvDoc::OnCorrelations() {
         ShowMessage(ids::kMemoryError);
         return;
     }
+    // Many long series at the largest lag take seconds: the bar moves at each pair, and Cancel
+    // leaves the document as it was.
+    ui::ProgressBar progress(Session(), "Auto-, cross-correlations", "Computing the correlations...");
+    const long long pairs = static_cast<long long>(c) * c;
     for (int i = 0; i < c; ++i) {
         gui::CSeries& x = *m_pSeries->GetAt(chosen[static_cast<size_t>(i)]);
         for (int j = 0; j < c; ++j) {
+            if (!progress.advance(static_cast<long long>(i) * c + j, pairs)) return;
             gui::CSeries& y = *m_pSeries->GetAt(chosen[static_cast<size_t>(j)]);
             const int n = std::min(x.length, y.length);
             std::vector<float> r(static_cast<size_t>(L) + 1, kNoBar), pacf(static_cast<size_t>(std::max(L, 1)), kNoBar);
             // Only the times both series measure count: a lagged pair reaching past the common
             // span would bring in values the other series has no partner for at lag 0.
-            const CommonSpan span = CommonValidSpan(x, y, n);
+            const gui::SeriesSpan span = gui::CommonValidSpan(x, y);
             // A pair MyCrossCorr refuses keeps its blocks without bars.
-            if (span.first < 0 || MyCrossCorr(x.values.data(), y.values.data(), n, L, r.data(), pacf.data(), 0, span.first, span.last) != 0)
+            if (span.count < 2 || MyCrossCorr(x.values.data(), y.values.data(), n, L, r.data(), pacf.data(), 0, span.start,
+                                              span.start + span.count - 1) != 0)
                 continue;
             std::copy(r.begin(), r.end(), result->correlations[static_cast<size_t>(i)].begin() + static_cast<long>(j) * (L + 1));
             // The partial autocorrelations (of a series with itself only) go along for zooming.
             std::copy(pacf.begin(), pacf.begin() + L, result->counts[static_cast<size_t>(i)].begin() + static_cast<long>(j) * (L + 1));
         }
     }
+    if (!progress.advance(pairs, pairs)) return;
     KsvGlobals& g = Globals();
     g.crossCorrResult = std::move(result);
     g.viewKind = view_kind::kCorrelations;

@@ -33,8 +33,11 @@ void CKsvDoc::OnCrossSpectrum() {
         return;
     }
     const int points = dialog.m_nPoints;
-    KsvEngineHost host(*this);
+    // The transforms of long series at many lags take seconds: Cancel leaves the document as it was.
+    ui::ProgressBar progress(Session(), "Cross-spectrum", "Computing the cross-spectrum...");
+    KsvEngineHost host(*this, &progress);
     const std::vector<double> blocks = CrossSpectrum(x, y, points, dialog.m_nLags, host);
+    if (progress.cancelled()) return;
     if (blocks.size() != 3 * static_cast<size_t>(points)) {
         if (!host.memoryFailed) ShowMessage(ids::kNotEnoughValues);
         return;

@@ -85,9 +85,17 @@ void CKsvDoc::OnSpectrum() {
     }
     std::vector<double> ment;
     const int points = dialog.m_nPoints;
-    if (dialog.m_bMent && MentSpectrum(points, dialog.m_nBase, series, ment, message) != 0) {
-        host.ShowDiagnostic(message);
-        return;
+    if (dialog.m_bMent) {
+        // Burg's recursion of a high order on a long series takes seconds: Cancel leaves the
+        // document as it was, the periodogram computed before shown neither.
+        ui::ProgressBar progress(Session(), "Spectrum", "Computing the maximum-entropy spectrum...");
+        KsvEngineHost mentHost(*this, &progress);
+        const int code = MentSpectrum(points, dialog.m_nBase, series, ment, message, &mentHost);
+        if (code == 2) return;
+        if (code != 0) {
+            host.ShowDiagnostic(message);
+            return;
+        }
     }
     if (dialog.m_bMent) {
         std::vector<float> x(ment.size());

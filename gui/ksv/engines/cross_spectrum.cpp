@@ -12,7 +12,9 @@
 namespace korva::ksv {
 
 using korva::gui::CSeries;
+using korva::gui::CommonValidSpan;
 using korva::gui::IsValidValue;
+using korva::gui::SeriesSpan;
 
 namespace {
 
@@ -61,17 +63,6 @@ std::vector<double> CovariancesOf(const std::vector<double>& d, int n, int maxLa
     return out;
 }
 
-// From first to last valid value among the first n.
-std::pair<int, int> ValidStretch(const CSeries& s, int n) {
-    int first = -1, last = -1;
-    for (int t = 0; t < n; ++t)
-        if (IsValidValue(s.GetValue(t))) {
-            if (first < 0) first = t;
-            last = t;
-        }
-    return {first, last};
-}
-
 // Sum over k = -M..M of terms[k + M] exp(i k omega(j)) at omega(j) = pi (j + 1) / H, j = 0..H-1:
 // the terms folded onto one period of 2H and transformed once.
 void LagWindowSums(const std::vector<double>& termsRe, const std::vector<double>& termsIm, int M, int H,
@@ -113,17 +104,6 @@ SeriesOverlap AlignSeriesPair(const CSeries& x, const CSeries& y, int shift) {
     return o;
 }
 
-SeriesSpan CommonValidSpan(const CSeries& x, const CSeries& y) {
-    const int common = std::max(std::min(x.length, y.length), 0);
-    const auto [fx, lx] = ValidStretch(x, common);
-    const auto [fy, ly] = ValidStretch(y, common);
-    SeriesSpan span;
-    if (fx < 0 || fy < 0) return span;
-    span.start = std::max(fx, fy);
-    span.count = std::max(std::min(lx, ly) - span.start + 1, 0);
-    return span;
-}
-
 std::vector<double> AutoCovariances(const CSeries& v, int n, int maxLag, double mean) {
     return CovariancesOf(Deviations(v, 0, std::max(n, 0), mean), n, maxLag);
 }
@@ -147,10 +127,17 @@ std::vector<double> CrossSpectrum(const CSeries& x, const CSeries& y, int freque
         // Gaps inside the span count as the series' mean there, so that power, phase and
         // coherency are all those of the two mean-filled series over the cases both measure.
         // Every lag's sum at once: the deviations' lagged products by transforms.
+        // Five transforms make the work; the host hears of each and may stop it between them.
+        constexpr int kSteps = 5;
         const std::vector<double> dx = Deviations(x, start, common, mx.mean), dy = Deviations(y, start, common, my.mean);
+        if (!host.KeepGoing(0, kSteps)) return {};
         const std::vector<double> pairs = LaggedProductSums(dx, dy, M);
         for (int s = -M; s <= M; ++s) cross[static_cast<size_t>(s + M)] = pairs[static_cast<size_t>(s + M)] / common;
-        const std::vector<double> cxx = CovariancesOf(dx, common, M), cyy = CovariancesOf(dy, common, M);
+        if (!host.KeepGoing(1, kSteps)) return {};
+        const std::vector<double> cxx = CovariancesOf(dx, common, M);
+        if (!host.KeepGoing(2, kSteps)) return {};
+        const std::vector<double> cyy = CovariancesOf(dy, common, M);
+        if (!host.KeepGoing(3, kSteps)) return {};
         double sxx = 0.0, syy = 0.0;
         for (size_t t = 0; t < dx.size(); ++t) sxx += dx[t] * dx[t], syy += dy[t] * dy[t];
         const double vx = sxx / common, vy = syy / common;
@@ -168,6 +155,7 @@ std::vector<double> CrossSpectrum(const CSeries& x, const CSeries& y, int freque
         }
         std::vector<double> cq, cqIm, pxy, pxyIm;
         LagWindowSums(crossRe, crossIm, M, H, cq, cqIm);
+        if (!host.KeepGoing(4, kSteps)) return {};
         LagWindowSums(autoRe, autoIm, M, H, pxy, pxyIm);
         double largestCoherency = 0.0;
         for (int j = 0; j < H; ++j) {

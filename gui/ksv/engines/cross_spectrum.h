@@ -12,7 +12,7 @@ namespace korva::ksv {
 // 3H values: amplitude, then phase, then coherency; none for too short an overlap, a (nearly)
 // constant series, H < 1 or M < 0, or after a memory failure (which the host is told of). Both
 // series are taken over their common valid span, a missing value inside it as the mean of the
-// valid ones there.
+// valid ones there. None either once the host's KeepGoing said to stop.
 std::vector<double> CrossSpectrum(const korva::gui::CSeries& x, const korva::gui::CSeries& y, int frequencies,
                                   int maxLag, EngineHost& host);
 
@@ -27,14 +27,6 @@ struct SeriesOverlap {
     int count = 0;
 };
 SeriesOverlap AlignSeriesPair(const korva::gui::CSeries& x, const korva::gui::CSeries& y, int shift);
-
-// The cases both series measure: from the later of their first valid values to the earlier of
-// their last ones, among the cases the two share; count 0 when they meet nowhere.
-struct SeriesSpan {
-    int start = 0;
-    int count = 0;
-};
-SeriesSpan CommonValidSpan(const korva::gui::CSeries& x, const korva::gui::CSeries& y);
 
 // Entry k - 1: the lag-k autocovariance over the valid pairs, divided by n, for k = 1..M. Kept
 // in double precision: a trending series' covariances differ from its variance only in digits

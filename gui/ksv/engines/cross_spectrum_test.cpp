@@ -200,7 +200,7 @@ TEST(CrossSpectrum, SeriesMeasuredOverDifferentSpansUseTheSpanBothMeasure) {
     for (int t = 71; t < 80; ++t) yv[static_cast<size_t>(t)] = -1e36;
     xv[2] = xv[75] = -1e36;  // outside the span: no gap to fill
     xv[30] = yv[44] = -1e36;  // inside it
-    const SeriesSpan span = CommonValidSpan(MakeSeries(xv), MakeSeries(yv));
+    const korva::gui::SeriesSpan span = korva::gui::CommonValidSpan(MakeSeries(xv), MakeSeries(yv));
     EXPECT_EQ(span.start, 6);
     EXPECT_EQ(span.count, 65);
     const std::vector<double> cutX(xv.begin() + 6, xv.begin() + 71), cutY(yv.begin() + 6, yv.begin() + 71);
@@ -213,7 +213,7 @@ TEST(CrossSpectrum, SeriesMeasuredOverDifferentSpansUseTheSpanBothMeasure) {
     std::vector<double> early(80, -1e36), late(80, -1e36);
     for (int t = 0; t < 40; ++t) early[static_cast<size_t>(t)] = xv[static_cast<size_t>(t + 3)];
     for (int t = 40; t < 80; ++t) late[static_cast<size_t>(t)] = kCrossY[t];
-    EXPECT_EQ(CommonValidSpan(MakeSeries(early), MakeSeries(late)).count, 0);
+    EXPECT_EQ(korva::gui::CommonValidSpan(MakeSeries(early), MakeSeries(late)).count, 0);
     EXPECT_TRUE(CrossSpectrum(MakeSeries(early), MakeSeries(late), 12, 10, host).empty());
 }
 

@@ -131,8 +131,8 @@ int FourierSpectrum(int welch, const korva::gui::CSeries& series, FourierSpectru
     }
 }
 
-void BurgCoefficients(int n, const double* x, int p, double* reflection, double* coefficients, double* previous,
-                      double* forward, double* backward) {
+bool BurgCoefficients(int n, const double* x, int p, double* reflection, double* coefficients, double* previous,
+                      double* forward, double* backward, EngineHost* host) {
     double mean = 0.0;
     for (int j = 0; j < n; ++j) mean += x[j];
     if (n > 0) mean /= n;
@@ -165,11 +165,13 @@ void BurgCoefficients(int n, const double* x, int p, double* reflection, double*
         }
         num = nextNum, den = nextDen;
         if (terms > 0) --terms;
+        if (host && !host->KeepGoing(k + 1, p)) return false;
     }
+    return true;
 }
 
 int MentSpectrum(int points, int order, const korva::gui::CSeries& series, std::vector<double>& spectrum,
-                 std::string& message) {
+                 std::string& message, EngineHost* host) {
     spectrum.clear();
     const int n = series.length;
     if (points < 1 || order < 1 || n < 2) {
@@ -187,7 +189,7 @@ int MentSpectrum(int points, int order, const korva::gui::CSeries& series, std::
         double* previous = r + p;
         double* forward = previous + p;
         double* backward = forward + n;
-        BurgCoefficients(n, copy.data(), order, r, a, previous, forward, backward);
+        if (!BurgCoefficients(n, copy.data(), order, r, a, previous, forward, backward, host)) return 2;
 
         double mean = 0.0;
         for (double v : copy) mean += v;

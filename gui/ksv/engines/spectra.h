@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/ksv/engines/engine_host.h"
 #include "gui/shared/series.h"
 
 namespace korva::ksv {
@@ -25,13 +26,15 @@ struct FourierSpectrumResult {
 // 0, or 1 with the reason in message (and nothing in out).
 int FourierSpectrum(int welch, const korva::gui::CSeries& series, FourierSpectrumResult& out, std::string& message);
 
-// M values at k / (2M) cycles per time unit, largest 0.99999999999; 0, or 1 with message.
+// M values at k / (2M) cycles per time unit, largest 0.99999999999; 0, or 1 with message, or 2
+// (nothing in spectrum) once the host's KeepGoing, asked after each order, said to stop.
 int MentSpectrum(int points, int order, const korva::gui::CSeries& series, std::vector<double>& spectrum,
-                 std::string& message);
+                 std::string& message, EngineHost* host = nullptr);
 
 // Burg's recursion for an autoregression of order p on x[0..n-1]; every array comes from the
 // caller: reflection, coefficients and previous (p each), forward and backward errors (n each).
-void BurgCoefficients(int n, const double* x, int p, double* reflection, double* coefficients, double* previous,
-                      double* forward, double* backward);
+// False when the host's KeepGoing stopped it after an order.
+bool BurgCoefficients(int n, const double* x, int p, double* reflection, double* coefficients, double* previous,
+                      double* forward, double* backward, EngineHost* host = nullptr);
 
 }  // namespace korva::ksv

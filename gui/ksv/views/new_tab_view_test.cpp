@@ -123,6 +123,7 @@ TEST_F(DataTable, SaveAsWritesThePythonScriptsBytesAndAFailedSaveKeepsTheOldFile
 // Save As shows its progress; Cancel part way writes nothing, the file saved before stays as it
 // was, and the table keeps its rows.
 TEST_F(DataTable, SaveAsShowsItsProgressAndCancelKeepsTheOldFile) {
+    const size_t bars = s.responder.progress_log().size();  // the open's before
     const std::string path = s.dir.file("table.txt");
     s.responder.answer_file(path);
     ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
@@ -141,7 +142,9 @@ TEST_F(DataTable, SaveAsShowsItsProgressAndCancelKeepsTheOldFile) {
     s.responder.answer_file(path);
     s.responder.answer_progress(0.4);
     ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
-    EXPECT_EQ(s.responder.progress_log(), (std::vector<std::string>{"Save As", "Save As"}));
+    EXPECT_EQ(std::vector<std::string>(s.responder.progress_log().begin() + static_cast<std::ptrdiff_t>(bars),
+                                       s.responder.progress_log().end()),
+              (std::vector<std::string>{"Save As", "Save As"}));
     EXPECT_TRUE(s.responder.all_used());
     EXPECT_TRUE(s.responder.box_log().empty());
     EXPECT_EQ(ReadFile(path), before);

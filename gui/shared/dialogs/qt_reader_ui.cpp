@@ -3,6 +3,7 @@
 #include "gui/shared/dialogs/select_variables_dialog.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/qt/file_dialogs.h"
+#include "platform/ui/qt/progress_bar.h"
 
 namespace korva::gui {
 
@@ -33,6 +34,22 @@ bool QtReaderUi::SelectVariables(VariableSelection& selection) {
     dialog.GetResult(selection.treatment, selection.idIndex, selection.selection);
     return true;
 }
+
+namespace {
+
+// The window layer's bar with Cancel.
+class QtReadProgress : public ReadProgress {
+public:
+    explicit QtReadProgress(korva::ui::UiSession& session) : bar_(session, "Open", "Reading the cases...") {}
+    bool Advance(long long done, long long total) override { return bar_.advance(done, total); }
+
+private:
+    korva::ui::ProgressBar bar_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReadProgress> QtReaderUi::BeginReadProgress() { return std::make_unique<QtReadProgress>(session_); }
 
 int OpenDataFile(korva::ui::UiSession& session, Program program, std::string& path, int& firstOpenDone,
                  LoadedDataSet& out) {

@@ -14,6 +14,7 @@ public:
     int ShowBox(const std::string& text, int flags) override;
     std::optional<std::string> ChooseFile(const FileChoice& choice) override;
     bool SelectVariables(VariableSelection& selection) override;
+    std::unique_ptr<ReadProgress> BeginReadProgress() override;
     const ReaderStringIds& Ids() const { return Resources(program_).readerIds; }
 
 private:
