@@ -56,5 +56,30 @@ TEST_F(LargeValuesJob, PearsonCountsTheValuesTakenAsMissingForTheirSize) {
     }
 }
 
+TEST_F(LargeValuesJob, ScatCountsTheValuesItsPlotsTakeAsMissingForTheirSize) {
+    const struct {
+        std::vector<std::string> statements;
+        int32_t too_large;  // values of X warned of
+    } cases[] = {
+        // 1400000000, 1400000128, 1405000000 and 2147000000 (at the absent MD2's 1.6E9).
+        {{"MAXC=-1", "X=2 Y=1"}, 4},
+        {{"MDVA=NONE", "X=2 Y=1"}, 4},
+        {{"MAXC=-1", "X=3 Y=1"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statements.back());
+        std::vector<std::string> job_lines = {"$RUN SCAT", "$SETUP", "LARGE VALUES"};
+        job_lines.insert(job_lines.end(), c.statements.begin(), c.statements.end());
+        EXPECT_EQ(job.run(job_lines), 0);
+        const Listing l = job.listing();
+        if (c.too_large > 0) {
+            EXPECT_EQ(l.count(message_line(msg::kSctTooLargeValues, {c.too_large, "   V2"})), 1);
+        } else {
+            EXPECT_EQ(l.find_prefix(" ***W* SCT089"), -1);
+        }
+        EXPECT_TRUE(l.has(step_ended("SCAT")));
+    }
+}
+
 }  // namespace
 }  // namespace korva::jobtest::large_values

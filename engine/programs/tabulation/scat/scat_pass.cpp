@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -14,6 +15,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/data/dictionary_records.h"
 #include "engine/files/formatted_io.h"
 #include "engine/files/little_endian.h"
 #include "engine/files/scratch_units.h"
@@ -94,15 +96,20 @@ int32_t data_pass(ScatState& s, Workspace& W) {
             const float v = load_f32(record.data() + WRKLOC(s.dataset, W, p) - 1);
             const float md1 = md_value(VARMD1(s.dataset, W, p));
             const float md2 = md_value(VARMD2(s.dataset, W, p));
-            const bool missing = (test_md1 && v == md1) ||
-                                 (test_md2 && ((md2 >= 0 && v >= md2) || (md2 < 0 && v <= md2)));
+            const bool equal = test_md1 && v == md1;
+            const bool beyond = test_md2 && ((md2 >= 0 && v >= md2) || (md2 < 0 && v <= md2));
+            // An absent code is a marker (1.5E9, 1.6E9) that catches large values too.
+            const bool by_code =
+                (equal && md1 != kMd1AbsentReal) || (beyond && md2 != kMd2AbsentReal);
             int64_t& value = values[std::size_t(p)];
-            if (missing) {
+            VariableStatistics& st = s.statistics[std::size_t(p)];
+            const int32_t d = s.decimals[std::size_t(p)];
+            if (!by_code && v != kMd1AbsentReal && scaled(v, d) >= kMissingFrom) ++st.too_large;
+            if (equal || beyond) {
                 value = kMissing;
                 continue;
             }
-            value = scaled(v, s.decimals[std::size_t(p)]);
-            VariableStatistics& st = s.statistics[std::size_t(p)];
+            value = scaled(v, d);
             st.minimum = std::min(st.minimum, value);
             st.maximum = std::max(st.maximum, value);
             st.sum += double(value);
@@ -126,6 +133,12 @@ int32_t data_pass(ScatState& s, Workspace& W) {
     if (const int32_t bad_cases = CLSDS(s.dataset, 0, W); bad_cases > 0)
         write_message(kResultsUnit, msg::kSctBadDataCases, {bad_cases});
     if (s.cases_read == 0) return program::fail(program::Printing::Direct, msg::kSctNoCases);
+    for (int32_t p = 1; p <= s.variable_count; ++p) {
+        const int32_t too_large = s.statistics[std::size_t(p)].too_large;
+        if (too_large == 0) continue;
+        const std::string id = program::variable_identifier(s.variables[std::size_t(p - 1)]);
+        show_error(1, msg::kSctTooLargeValues, {too_large, std::string_view(id)});
+    }
     return 0;
 }
 

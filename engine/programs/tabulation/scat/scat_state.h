@@ -39,6 +39,7 @@ struct VariableStatistics {
     double sum = 0;
     double squares = 0;
     int32_t count = 0;
+    int32_t too_large = 0;  // valid values the plots take as missing (from kMissingFrom)
 };
 
 struct ScatState : program::RunHead {
