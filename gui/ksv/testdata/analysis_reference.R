@@ -56,9 +56,10 @@ periodogram <- function(z, welch) {
     rel <- sp$spec / n * ifelse(seq_along(sp$spec) == nyquist - 1, 1, 2)
     stopifnot(max(abs(rel - power[-1])) < 1e-12)
   } else {
-    # spec.pgram of the windowed values about their weighted mean, over sum(w^2).
-    sp <- spec.pgram((z - sum(w * z) / sum(w)) * w, taper = 0, detrend = FALSE, demean = FALSE, fast = FALSE, plot = FALSE)
-    rel <- sp$spec / sum(w^2) * ifelse(seq_along(sp$spec) == nyquist - 1, 1, 2)
+    # The raw periodogram of the windowed values about their weighted mean, over sum(w^2).
+    u <- (z - sum(w * z) / sum(w)) * w
+    raw <- (Mod(fft(u))^2 / n)[2:(n %/% 2 + 1)]
+    rel <- raw / sum(w^2) * ifelse(seq_along(raw) == nyquist - 1, 1, 2)
     stopifnot(max(abs(rel - power[-1])) < 1e-12)
   }
   qq <- q[-1]; if (nyquist > 0) qq[nf - 1] <- qq[nf - 1] / 2
