@@ -95,12 +95,19 @@ known = {"name", "family_index", "per_family_instance_index", "run_name", "run_t
          "repetitions", "threads", "aggregate_name", "aggregate_unit", "iterations",
          "real_time", "cpu_time", "time_unit", "label", "error_occurred", "error_message",
          "repetition_index"}
+failed = set()
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-        continue
     name = b.get("run_name", b["name"])
     if b.get("error_occurred"):
-        print("| %s | failed: %s | | |" % (name, b.get("error_message", "")))
+        # A failed benchmark has no aggregates: one line for all its repetitions.
+        if name not in failed:
+            print("| %s | failed: %s | | |" % (name, b.get("error_message", "")))
+        failed.add(name)
+        continue
+    # With repetitions the median stands for them; a single run stands for itself.
+    if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+        continue
+    if b.get("run_type") == "iteration" and b.get("repetitions", 1) > 1:
         continue
     scale = to_seconds[b.get("time_unit", "ns")]
     counters = ", ".join("%s %s" % (k, shown_count(v)) for k, v in b.items()

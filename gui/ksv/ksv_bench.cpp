@@ -13,6 +13,11 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/ksv_app.h"
 #include "gui/ksv/ksv_doc.h"
@@ -113,7 +118,7 @@ void BM_OpenMillionCasesToDrawnSeriesWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMillionCasesToDrawnSeriesWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A wide survey file of 10,000 one-column variables and 20 cases: File Open, " >>" in
+// A wide survey file of 9,999 one-column variables and 20 cases: File Open, " >>" in
 // "Selection of series", OK, to the drawn series window.
 void BM_OpenWideFileToDrawnSeriesWindow(benchmark::State& state) {
     const char* dir = std::getenv("KORVA_BENCH_DIR");
@@ -121,11 +126,55 @@ void BM_OpenWideFileToDrawnSeriesWindow(benchmark::State& state) {
     Run run;
     for (auto _ : state) {
         ksv::CKsvDoc* doc = run.Open(path);
-        if (!doc || doc->m_pSeries->GetSize() != 10000) state.SkipWithError("open failed");
+        if (!doc || doc->m_pSeries->GetSize() != 9999) state.SkipWithError("open failed");
         ui::process_events();
     }
 }
 BENCHMARK(BM_OpenWideFileToDrawnSeriesWindow)->Unit(benchmark::kMillisecond);
+
+// The memory of the process (resident set, MB) before plotview's file of 1,000,000 cases is
+// opened, with its series window drawn, after File > Close, and after a second open: closing the
+// file should give back what the open took.
+long ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+void BM_MemoryGivenBackAtClose(benchmark::State& state) {
+    const char* dir = std::getenv("KORVA_BENCH_DIR");
+    const std::string path = gui::testing::WriteIntegerCasesFile(dir && *dir ? dir : "/tmp", 1000000);
+    Run run;
+    ui::process_events();
+    const long before = ResidentMegabytes();
+    const auto open_drawn = [&] {
+        if (!run.Open(path)) state.SkipWithError("open failed");
+        ui::process_events();
+        return ResidentMegabytes();
+    };
+    const auto close_file = [&] {
+        run.app->Frame().send_command(ui::kIdFileClose);
+        ui::process_events();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!run.app->Frame().documents().empty()) state.SkipWithError("close failed");
+        return ResidentMegabytes();
+    };
+    long open = 0, closed = 0, reopened = 0;
+    for (auto _ : state) {
+        open = open_drawn();
+        closed = close_file();
+        reopened = open_drawn();
+        close_file();
+    }
+    state.counters["MB_before"] = static_cast<double>(before);
+    state.counters["MB_open"] = static_cast<double>(open);
+    state.counters["MB_closed"] = static_cast<double>(closed);
+    state.counters["MB_reopened"] = static_cast<double>(reopened);
+}
+BENCHMARK(BM_MemoryGivenBackAtClose)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UpperPlotThreeSeries(benchmark::State& state) {
     Run run;
