@@ -259,8 +259,8 @@ void finish_pair_sums(SquareSums& q) {
     }
 }
 
-int32_t PEASQR(PearsonRun& s, Workspace& W) {
-    if (writes_matrix_file(s) && !numbers_fit(s)) return kStepFailed;
+void PEASQR(PearsonRun& s, Workspace& W) {
+    if (writes_matrix_file(s) && !numbers_fit(s)) end_step();
     build_read_list(s);
     if (writes_matrix_file(s)) UOPEN(kMatrixUnit, 'W', 'F');
     SquareSums q(int32_t(s.rows.size()));
@@ -284,7 +284,7 @@ int32_t PEASQR(PearsonRun& s, Workspace& W) {
         }
     }
     if (writes_matrix_file(s)) UCLOSE(kMatrixUnit, 'K');
-    return rc;
+    if (rc != 0) end_step(rc);
 }
 
 }  // namespace korva::pearson
