@@ -53,7 +53,7 @@ void print_separator() {
 
 }  // namespace
 
-int32_t CCKCAS(ConcheckState& s, Workspace& W) {
+void CCKCAS(ConcheckState& s, Workspace& W) {
     const TestTables& t = s.tables;
     for (int32_t i = 1; i <= s.test_count; ++i) W.set_i32(t.failures + i - 1, 0);
     int32_t tag = 0;
@@ -75,7 +75,7 @@ int32_t CCKCAS(ConcheckState& s, Workspace& W) {
         if (status > 1) {
             // The reader stopped on bad data: no summary.
             CLSDS(s.dataset, 1, W);
-            return kStepFailed;
+            end_step();
         }
         if (status == 1) {
             program::show(Printing::Paged, msg::kCckEndOfData, {n.read});
@@ -105,8 +105,8 @@ int32_t CCKCAS(ConcheckState& s, Workspace& W) {
     }
     const int32_t file_cases = DSNRD(s.dataset, W);
     print_summary(s, W, n, r);
-    if (rc == 0 && n.read == 0) return program::no_case(Printing::Paged, file_cases);
-    return rc;
+    if (rc == 0 && n.read == 0) end_step(program::no_case(Printing::Paged, file_cases));
+    if (rc != 0) end_step(rc);
 }
 
 }  // namespace korva::concheck
