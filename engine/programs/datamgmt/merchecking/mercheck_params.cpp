@@ -259,7 +259,7 @@ int32_t set_up(MercheckState& s) {
     for (int i = 0; i < o.fields; ++i) {
         if (o.field_last[i] > l.record_length)
             program::fail_step(Printing::Direct, msg::kMrcFieldPastRecord,
-                                 {i + 1, l.record_length});
+                               {i + 1, l.record_length});
     }
 
     bool statement_error = false;
