@@ -238,10 +238,13 @@ void write_cases(RivovaRun& s, Workspace& W) {
     }
     // An ordering that scores no case (every value of its variables missing, or no case in
     // its subgroups) is a result asked for and not given: its scores are all OMD1.
-    int32_t rc = 0;
-    for (size_t k = 0; k < scored.size(); ++k)
-        if (scored[k] == 0) rc = fail(msg::kPscNothingScored, {int32_t(k + 1), s.output_md1});
-    if (rc != 0) end_step(rc);
+    bool unscored = false;
+    for (size_t k = 0; k < scored.size(); ++k) {
+        if (scored[k] != 0) continue;
+        fail(msg::kPscNothingScored, {int32_t(k + 1), s.output_md1});
+        unscored = true;
+    }
+    if (unscored) end_step();
 }
 
 }  // namespace
