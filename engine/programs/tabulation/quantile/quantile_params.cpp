@@ -59,7 +59,8 @@ Name text_of(const std::array<char, 3 * kNameChars>& strings, int32_t value, int
     return value > 0 ? Name(TextView(strings.data() + which * kNameChars, kNameChars)) : Name();
 }
 
-// Title, run filter and the global statement with its option lines; 0 or 16.
+// Title, run filter and the global statement with its option lines; the step ends after a
+// failure.
 void read_global(QuantileState& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
