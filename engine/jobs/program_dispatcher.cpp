@@ -174,16 +174,15 @@ int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc) {
     start_program_guards();
     guard_step_input(std::string_view("DICTIN"));
     stage_step_outputs();
-    if (index >= 1 && index <= kProgramCount &&
-        !run_refusable([&] { call_program(kPrograms[index - 1], *w, rc); })) {
-        rc = kStepFailed;
-    }
+    // The one place a program's failure becomes the step's return code.
+    if (index >= 1 && index <= kProgramCount)
+        run_refusable([&] { call_program(kPrograms[index - 1], *w, rc); }, rc);
     w.reset();
     if (name.sub(1, 4).str() == "SORM") {
         if (RUNMOD.sormer_mode > 0) {
             NOOP();
             // The pending sort is the step's own: a refused output ends it as it ends a program.
-            if (!run_refusable([&] { SRTRUN(rc); })) rc = kStepFailed;
+            run_refusable([&] { SRTRUN(rc); }, rc);
         }
         RUNMOD.sormer_mode = -1;
     }

@@ -21,8 +21,8 @@ TextView program_names();
 
 // Runs table entry index for the step named name: workspace, unit 1, hooks, the entry, the
 // pending sort or merge; unit 1 is closed afterwards. run_count grows by one per started run.
-// Returns rc: the program's code, 16 after a workspace failure or a refusal that ended the
-// program (step_refusal), rc unchanged when no program
+// Returns rc: the program's code (that of its end_step when it failed), 16 after a workspace
+// failure or a refusal that ended the program (step_refusal), rc unchanged when no program
 // was called (GTEST, the blank entry, an index outside 1-32).
 int32_t RUNPGM(TextView name, int32_t index, int32_t& run_count, int32_t& rc);
 

@@ -10,6 +10,8 @@
 
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/core/run_mode.h"
+#include "engine/core/step_failure.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/logical_units.h"
@@ -79,7 +81,7 @@ void remove_files_made(const OpenUnits& before) {
 
 }  // namespace
 
-bool run_refusable(const std::function<void()>& entry) {
+bool run_refusable(const std::function<void()>& entry, int32_t& rc) {
     const OpenUnits before = open_units();
     // Cleared however the entry ends, a fatal stop observed by a test included. The services
     // below the job loop end the step through the seam, which throws only while this runs.
@@ -97,8 +99,13 @@ bool run_refusable(const std::function<void()>& entry) {
     try {
         Running running;
         entry();
+    } catch (const StepFailed& failed) {
+        close_since(before);
+        rc = failed.code;
+        return false;
     } catch (const StepRefused&) {
         close_since(before);
+        rc = kStepFailed;
         // What the step wrote never takes its name; a file that was there stays as it was.
         PLATFORM.staged.discard();
         remove_files_made(before);
@@ -107,6 +114,7 @@ bool run_refusable(const std::function<void()>& entry) {
         report_message(msg::kStepFailedInside, {FormatValue(failure_description(failure))});
         close_since(before);
         remove_files_made(before);
+        rc = kStepFailed;
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 // The step refusal: a program that opens, as a work unit, a unit holding the run log or the
 // input dictionary ends with the refusal, the files untouched, the scratch files it made removed
 // and every unit it held free again; so does a program that an exception leaves, after the line
-// that says what it was.
+// that says what it was. A program that ends its step itself carries its return code up to the
+// job loop, which closes what it left open and keeps its files.
 #include "engine/jobs/step_refusal.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/message_numbers.h"
+#include "engine/core/step_failure.h"
 #include "engine/core/testing/service_fixture.h"
 #include "engine/core/unit_table.h"
 #include "engine/files/logical_units.h"
@@ -48,13 +50,17 @@ TEST_F(StepRefusal, WorkUnitsOfNamedFilesEndTheStepAndKeepTheFiles) {
     for (int32_t named : {3, 5}) {
         clear_listing();
         bool reached_end = false;
-        const bool completed = run_refusable([&] {
-            UOPEN(2, 'W', 'S');  // a true work unit, left open by the refused step
-            UWRITL(2, "SCRATCH");
-            UOPEN(named, 'W', 'S');
-            reached_end = true;
-        });
+        int32_t rc = 0;
+        const bool completed = run_refusable(
+            [&] {
+                UOPEN(2, 'W', 'S');  // a true work unit, left open by the refused step
+                UWRITL(2, "SCRATCH");
+                UOPEN(named, 'W', 'S');
+                reached_end = true;
+            },
+            rc);
         EXPECT_FALSE(completed);
+        EXPECT_EQ(rc, 16);
         EXPECT_FALSE(reached_end);
         EXPECT_FALSE(RUNMOD.program_running);
         EXPECT_EQ(contents("/mem/run.log"), kLog);
@@ -67,10 +73,12 @@ TEST_F(StepRefusal, WorkUnitsOfNamedFilesEndTheStepAndKeepTheFiles) {
         EXPECT_EQ(UNITHD.ihandle[2], -1);
         for (int16_t status : UNITAB.ustat) EXPECT_EQ(status, 0);
         EXPECT_FALSE(exists_named("/mem/ft02.tmp"));
-        EXPECT_TRUE(run_refusable([] {
-            UOPEN(2, 'W', 'S');
-            UCLOSE(2, 'D');
-        }));
+        EXPECT_TRUE(run_refusable(
+            [] {
+                UOPEN(2, 'W', 'S');
+                UCLOSE(2, 'D');
+            },
+            rc));
     }
 }
 
@@ -87,18 +95,57 @@ TEST_F(StepRefusal, AnExceptionLeavingTheProgramEndsItsStepAfterItsLine) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         clear_listing();
-        const bool completed = run_refusable([&] {
-            UOPEN(2, 'W', 'S');
-            UWRITL(2, "SCRATCH");
-            row.fail();
-        });
+        int32_t rc = 0;
+        const bool completed = run_refusable(
+            [&] {
+                UOPEN(2, 'W', 'S');
+                UWRITL(2, "SCRATCH");
+                row.fail();
+            },
+            rc);
         EXPECT_FALSE(completed);
+        EXPECT_EQ(rc, 16);
         EXPECT_FALSE(RUNMOD.program_running);
         const std::vector<std::string> printed = printed_messages();
         ASSERT_EQ(printed.size(), 1u);
         EXPECT_EQ(printed[0], formatted(msg::kStepFailedInside, {row.said}));
         EXPECT_EQ(UNITHD.ihandle[2], -1);
         EXPECT_FALSE(exists_named("/mem/ft02.tmp"));
+    }
+}
+
+// A phase deep inside the program that ends the step: nothing between it and the job loop runs
+// on, the step's return code is the failure's, the units the step left open are closed and the
+// files it wrote are kept (unlike a refusal's), and the next step runs as usual.
+TEST_F(StepRefusal, AFailedStepCarriesItsCodeToTheJobLoopOnly) {
+    for (const int32_t code : {int32_t(16), int32_t(8)}) {
+        SCOPED_TRACE(code);
+        clear_listing();
+        bool caller_went_on = false;
+        const auto phase = [code] {
+            UOPEN(2, 'W', 'S');
+            UWRITL(2, "SCRATCH");
+            end_step(code);
+        };
+        int32_t rc = 0;
+        const bool completed = run_refusable(
+            [&] {
+                phase();
+                caller_went_on = true;
+            },
+            rc);
+        EXPECT_FALSE(completed);
+        EXPECT_FALSE(caller_went_on);
+        EXPECT_EQ(rc, code);
+        EXPECT_FALSE(RUNMOD.program_running);
+        EXPECT_TRUE(printed_messages().empty()) << "the program's own messages only";
+        EXPECT_EQ(UNITHD.ihandle[2], -1);
+        for (int16_t status : UNITAB.ustat) EXPECT_EQ(status, 0);
+        EXPECT_TRUE(exists_named("/mem/ft02.tmp"));
+        EXPECT_EQ(contents("/mem/run.log"), kLog);
+        rc = 0;
+        EXPECT_TRUE(run_refusable([&] { rc = 0; }, rc));
+        EXPECT_EQ(rc, 0);
     }
 }
 

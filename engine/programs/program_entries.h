@@ -1,6 +1,8 @@
 // Entry routines of the thirty analysis and data-management programs and the pending sort or
 // merge run, as the dispatcher calls them. Each reads its statements from unit 1, reaches its
-// files by definition name, prints in the results listing and sets rc to 0 or 16.
+// files by definition name, prints in the results listing and sets rc to 0; one that fails ends
+// its step through end_step (engine/core/step_failure.h), and the dispatcher's run of it sets rc
+// to the failure's code, 16.
 #pragma once
 
 #include <cstdint>

@@ -106,6 +106,20 @@ int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> it
     return kStepFailed;
 }
 
+void fail_step(Printing how, int32_t number, std::initializer_list<FormatValue> items) {
+    end_step(fail(how, number, items));
+}
+
+void run_then_close(const std::function<void()>& work, const std::function<void()>& close) {
+    try {
+        work();
+    } catch (const StepFailed&) {
+        close();
+        throw;
+    }
+    close();
+}
+
 int32_t fail_phase(Printing how, int32_t number, std::initializer_list<FormatValue> items) {
     show_in_block(2, how, number, items);
     return 1;

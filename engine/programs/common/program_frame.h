@@ -1,10 +1,12 @@
 // The one way a program speaks, and the steps every program opens with: a catalogue message
 // shown with its items (show, fail, fail_phase, show_in_block, show_error), its heading block,
 // the run title read as the step's first statement, the parameter statement read against the
-// program's keyword table, and the error block that ends a step with return code 16.
+// program's keyword table, the error block that ends a step with return code 16 (fail_step) and
+// the close-down a step runs however it ends (run_then_close).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "engine/core/keyword_reader.h"
 #include "engine/core/run_mode.h"
+#include "engine/core/step_failure.h"
 #include "engine/core/unit_table.h"
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
@@ -65,8 +68,16 @@ void write_layout(std::string_view format, std::span<const FormatValue> values);
 // The identifier of variable number ("V" or "R" and the number) in 5 characters.
 std::string variable_identifier(int32_t number);
 
-// Message number in an error block of level 2; gives the failed return code.
+// Message number in an error block of level 2; gives the failed return code, for a phase whose
+// result its caller decides on.
 int32_t fail(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});
+// Message number in an error block of level 2, and the step ends (end_step, step_failure.h).
+[[noreturn]] void fail_step(Printing how, int32_t number,
+                            std::initializer_list<FormatValue> items = {});
+// Runs the step's work, then close: whether the work returned or ended the step, whose failure
+// then goes on up to the job loop. The step's close-down (its dataset's pass counts, its work
+// units) is the same on both ways out.
+void run_then_close(const std::function<void()>& work, const std::function<void()>& close);
 // The same for the phases whose result reports a failure as 1; gives 1.
 int32_t fail_phase(Printing how, int32_t number, std::initializer_list<FormatValue> items = {});
 // Message number in an error block of the level (1 a warning), shown the program's way.

@@ -18,8 +18,6 @@ namespace {
 
 using namespace dazivivu;
 
-constexpr int32_t kFailed = kStepFailed;
-
 // Blocks of the run's workspace held for the method and given back on every path. A block
 // that cannot be had is reported, never the workspace's fatal stop.
 class WorkspaceBlocks {
@@ -65,17 +63,17 @@ int32_t most_triangle_objects() {
     return n;
 }
 
-int32_t run_method(ClusterRun& run) {
+void run_method(ClusterRun& run) {
     const ClusterSettings& s = run.s;
     const int64_t end = data_end(s);
     if (end + s.nv + 7 * int64_t(s.n) > kWorkWords + 1) {
         prefixed_error("0***E* CLS113 --- ", msg::kDazMethodNoRoom);
-        return kFailed;
+        end_step();
     }
     WorkspaceBlocks blocks;
     if (s.input == kRawData && !blocks.take(triangle_words(s.n))) {
         fail(msg::kDazNoWorkspace, {s.n, most_triangle_objects()});
-        return kFailed;
+        end_step();
     }
     // FANN keeps three n x KMAX blocks: the work block and the two membership matrices.
     const int64_t work = s.method == kFanny ? int64_t(s.n) * s.kmax : s.n;
@@ -83,56 +81,60 @@ int32_t run_method(ClusterRun& run) {
     for (int32_t b = 0; b < work_blocks; ++b)
         if (!blocks.take(work)) {
             fail(msg::kDazNoWorkArrays, {s.n, s.kmax});
-            return kFailed;
+            end_step();
         }
-    return CLMETH(run) != 0 ? kFailed : 0;
+    if (CLMETH(run) != 0) end_step();
 }
 
 // The sample arrays in the work array and the sample's dissimilarities in the workspace. The
 // sampling method holds its data beside the work array, in memory that grows with objects x
 // variables, so that the work array bounds only its samples.
-int32_t run_clara(ClusterRun& run) {
+void run_clara(ClusterRun& run) {
     const ClusterSettings& s = run.s;
     const int64_t ns = 40 + 2 * int64_t(s.kmax);
     if (1 + 10 * ns + 13 * int64_t(s.kmax) > kWorkWords + 1) {
         prefixed_error("0***E* CLS112 --- ", msg::kDazClaraNoRoom);
-        return kFailed;
+        end_step();
     }
     WorkspaceBlocks blocks;
     if (!blocks.take(triangle_words(ns))) {
         fail(msg::kDazNoWorkArrays, {int32_t(ns), s.kmax});
-        return kFailed;
+        end_step();
     }
     open_section(msg::kDazClaraSection);
-    return CLCLAR(run) != 0 ? kFailed : 0;
+    if (CLCLAR(run) != 0) end_step();
 }
 
-int32_t run_steps(ClusterRun& run, Workspace& W) {
+void run_steps(ClusterRun& run, Workspace& W) {
     ClusterSettings& s = run.s;
-    if (CLPARM(run, W) != 0) return kFailed;
+    if (CLPARM(run, W) != 0) end_step();
     if (s.input == kRawData) {
-        if (CLRAWD(run, W) != 0) return kFailed;
-        if (s.case_limit == 0) return 0;
+        if (CLRAWD(run, W) != 0) end_step();
+        if (s.case_limit == 0) return;
         if (s.method != kClara && data_end(s) > label_array_start(s, s.n)) {
             fail(msg::kDazDataNoRoom);
-            return kFailed;
+            end_step();
         }
     } else if (data_end(s) > label_array_start(s, s.nv)) {
         fail(msg::kDazMatrixNoRoom);
-        return kFailed;
+        end_step();
     }
-    if (CLINPT(run) != 0) return kFailed;
+    if (CLINPT(run) != 0) end_step();
     if (s.method == kMona) {
         open_section(msg::kDazMonaSection);
-        return CLMONA(run) != 0 ? kFailed : 0;
+        if (CLMONA(run) != 0) end_step();
+        return;
     }
-    if (s.method == kClara) return run_clara(run);
+    if (s.method == kClara) {
+        run_clara(run);
+        return;
+    }
     // A hierarchy joins or splits two objects at least.
     if ((s.method == kAgnes || s.method == kDiana) && s.n < 2) {
         fail(msg::kDazHierarchyOneObject);
-        return kFailed;
+        end_step();
     }
-    return run_method(run);
+    run_method(run);
 }
 
 }  // namespace
@@ -140,7 +142,8 @@ int32_t run_steps(ClusterRun& run, Workspace& W) {
 void DAZIVIVU(Workspace& W, int32_t& rc) {
     auto run = std::make_unique<ClusterRun>();
     program::open_centred_program(msg::kDazHeading, msg::kDazBanner, msg::kDazPurpose);
-    rc = run_steps(*run, W);
+    run_steps(*run, W);
+    rc = 0;
 }
 
 }  // namespace korva

@@ -112,18 +112,12 @@ void FACTOR(Workspace& W, int32_t& rc) {
     program::show(program::Printing::Layout, msg::kFacBanner);
     int32_t status = 0;
     RDFILT(s->title, W, s->filter, status);
-    if ((status & 1) != 0) {
-        rc = kStepFailed;
-        return;
-    }
+    if ((status & 1) != 0) end_step();
     program::show(program::Printing::Layout, msg::kFacTitle, {s->title.str()});
-    if (FAPARM(*s) != 0 || check_variable_list(*s) != 0) {
-        rc = kStepFailed;
-        return;
-    }
+    if (FAPARM(*s) != 0 || check_variable_list(*s) != 0) end_step();
     const int32_t failed = run_analyses(*s, W);
     if (s->dataset_open) CLSDS(s->dataset, 1, W);
-    rc = failed != 0 || s->plots_left_out ? kStepFailed : 0;
+    if (failed != 0 || s->plots_left_out) end_step();
 }
 
 }  // namespace korva

@@ -58,8 +58,9 @@ int32_t open_exchange_unit(TextView name, int32_t mode) {
 
 namespace {
 
-// The matrix export or import between the input and the output data names; 0 or 16.
-int32_t run_matrix() {
+// The matrix export or import between the input and the output data names; the step ends
+// when it failed.
+void run_matrix() {
     const int32_t in = open_exchange_unit(IXPAR.input_data, 1);
     const int32_t out = open_exchange_unit(IXPAR.output_data, 0);
     int32_t failed = 0;
@@ -70,26 +71,24 @@ int32_t run_matrix() {
         failed = MXIMPT(in, out, IXPAR.output_data);
     }
     // A failed operation has closed and freed both units.
-    if (failed != 0) return kStepFailed;
+    if (failed != 0) end_step();
     for (const int32_t unit : {in, out}) close_matrix_unit(unit);
-    return 0;
 }
 
-int32_t export_data(int32_t dataset, Workspace& W, std::span<const int16_t> outv, int32_t caselen) {
-    if (IXEXPD(dataset, W, outv.first(size_t(IXVARS.count)), caselen) != 0) return kStepFailed;
+void export_data(int32_t dataset, Workspace& W, std::span<const int16_t> outv, int32_t caselen) {
+    if (IXEXPD(dataset, W, outv.first(size_t(IXVARS.count)), caselen) != 0) end_step();
     if (const int32_t passed_over = DSNBAD(dataset, W); passed_over != 0)
         print_message(msg::kImpFilterBad, {passed_over});
-    return 0;
 }
 
 // A failed import has closed and freed the input unit; a dictionary cut short fails the run.
-int32_t import_data(int32_t dataset, Workspace& W, std::span<const int16_t> outv, int32_t caselen) {
+void import_data(int32_t dataset, Workspace& W, std::span<const int16_t> outv, int32_t caselen) {
     const int32_t unit = open_exchange_unit(IXPAR.input_data, 1);
     IXOPEN(unit);
     const auto variables = outv.first(size_t(IXVARS.count));
-    if (IXIMPD(dataset, W, variables, caselen, unit) != 0) return kStepFailed;
+    if (IXIMPD(dataset, W, variables, caselen, unit) != 0) end_step();
     close_matrix_unit(unit);
-    return IXDICT(dataset, W, variables) ? 0 : kStepFailed;
+    if (!IXDICT(dataset, W, variables)) end_step();
 }
 
 }  // namespace
@@ -113,8 +112,7 @@ void IMPEX(Workspace& W, int32_t& rc) {
     const bool opened = dataset > 0;
     if (errflag != 0) {
         if (opened) CLSDS(dataset, 1, W);
-        rc = kStepFailed;
-        return;
+        end_step();
     }
     if (IXPAR.case_limit == 0) {
         if (opened) CLSDS(dataset, 1, W);
@@ -122,17 +120,22 @@ void IMPEX(Workspace& W, int32_t& rc) {
         return;
     }
     if (IXPAR.object == impex::kMatrix) {
-        rc = run_matrix();
+        run_matrix();
         return;
     }
-    rc = IXPAR.direction == impex::kExport ? export_data(dataset, W, outv, caselen)
-                                            : import_data(dataset, W, outv, caselen);
-    SPACE(2);
-    const int32_t bad = CLSDS(dataset, 1, W);
-    if (bad > 0) {
-        if (badd != kStop) print_message(msg::kImpBadDataCount, {bad});
-        if (badd == kMd1 || badd == kMd2) print_message(msg::kImpBadDataCodes);
-    }
+    program::run_then_close([&] {
+        if (IXPAR.direction == impex::kExport)
+            export_data(dataset, W, outv, caselen);
+        else
+            import_data(dataset, W, outv, caselen);
+    }, [&] {
+        SPACE(2);
+        const int32_t bad = CLSDS(dataset, 1, W);
+        if (bad > 0) {
+            if (badd != kStop) print_message(msg::kImpBadDataCount, {bad});
+            if (badd == kMd1 || badd == kMd2) print_message(msg::kImpBadDataCodes);
+        }
+    });
 }
 
 }  // namespace korva

@@ -71,7 +71,7 @@ bool print_classes(const RankRun& s, const Classes& c) {
 
 }  // namespace
 
-int32_t RNKCLS(const RankRun& s) {
+bool RNKCLS(const RankRun& s) {
     program::open_section(msg::kRnkClassesSection);
     TAGLEV(4);
     int32_t statements = 0;
@@ -93,13 +93,13 @@ int32_t RNKCLS(const RankRun& s) {
     }
     if (erroneous) {
         if (statements == 0) program::show_error(2, msg::kRnkNoValidClassStatement);
-        return kStepFailed;
+        return false;
     }
     if (statements == 0) {
         program::show_error(2, msg::kRnkNoClassStatement);
-        return kStepFailed;
+        return false;
     }
-    return classless ? kStepFailed : 0;
+    return !classless;
 }
 
 }  // namespace korva::rank

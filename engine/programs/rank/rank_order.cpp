@@ -175,7 +175,7 @@ bool print_relation(const Square& p) {
 
 }  // namespace
 
-int32_t RNKORD(const RankRun& s) {
+bool RNKORD(const RankRun& s) {
     program::open_section(msg::kRnkOrderSection);
     TAGLEV(4);
     HBEGIN(2);
@@ -190,7 +190,7 @@ int32_t RNKORD(const RankRun& s) {
         if (s.methods & kPositionsMethod) print_positions(s, p);
     }
     TAGLEV(3);
-    return ordered ? 0 : kStepFailed;
+    return ordered;
 }
 
 }  // namespace korva::rank

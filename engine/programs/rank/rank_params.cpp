@@ -92,31 +92,30 @@ void option_lines(const RankRun& s) {
 
 }  // namespace
 
-int32_t RNKPAR(RankRun& s, Workspace& W) {
+void RNKPAR(RankRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return kStepFailed;
+    if (status != 0) end_step();
     program::show(program::Printing::Direct, msg::kRnkTitle, {s.title.str()});
     program::show(program::Printing::Direct, msg::kRnkParameters);
     std::array<int32_t, kEntries> slots{};
     std::vector<int32_t> v(kValues, 0);
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kTable.words(), slots, v, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return program::fail(program::Printing::Direct, msg::kRnkNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) program::fail_step(program::Printing::Direct, msg::kRnkNoParameters);
     apply(s, v, strings);
     if (!s.classify && s.methods == 0)
-        return program::fail(program::Printing::Direct, msg::kRnkNothingToDo);
+        program::fail_step(program::Printing::Direct, msg::kRnkNothingToDo);
     option_lines(s);
-    if (s.data_count == 0) return program::fail(program::Printing::Direct, msg::kRnkNoVariables);
+    if (s.data_count == 0) program::fail_step(program::Printing::Direct, msg::kRnkNoVariables);
     const int32_t listed = int32_t(s.variables.size());
     program::show(program::Printing::Direct, msg::kRnkVariables, {listed});
     PRTVLS(s.variables, s.first_data(), listed);
     if (s.weighted())
         for (int32_t k = s.first_data(); k <= listed; ++k)
             if (s.variables[size_t(k - 1)] == s.weight_variable)
-                return program::fail(program::Printing::Direct, msg::kRnkWeightIsData);
-    return 0;
+                program::fail_step(program::Printing::Direct, msg::kRnkWeightIsData);
 }
 
 }  // namespace korva::rank

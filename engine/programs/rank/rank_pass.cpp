@@ -208,31 +208,31 @@ void open_subsection(std::string_view name) {
     SECOUT(tag, 4, parent, name, 0, 0);
 }
 
-int32_t RNKDAT(RankRun& s, Workspace& W) {
+void RNKDAT(RankRun& s, Workspace& W) {
     s.n = s.data_kind == kChoiceCodes ? s.alternatives_asked : s.data_count;
-    if (!within_limits(s)) return program::fail(program::Printing::Direct, msg::kRnkLimits);
+    if (!within_limits(s)) program::fail_step(program::Printing::Direct, msg::kRnkLimits);
     s.alternatives.assign(size_t(s.n), Alternative{});
     s.cases.n = s.n;
     const int32_t listed = int32_t(s.variables.size());
     const int32_t dataset =
         program::open_input(s.suffix, s.dictionary_print, msg::kRnkDictionarySection, s.variables,
                             listed, 'I', s.bad_data, s.filter, s.record_length, W);
-    if (dataset < 0) return kStepFailed;
+    if (dataset < 0) end_step();
     s.dataset = dataset;
     s.dataset_open = true;
     if (s.case_limit == 0) {
         program::show(program::Printing::Direct, msg::kRnkParametersOnly);
-        return 0;
+        return;
     }
     for (int32_t p = 1; p <= listed; ++p)
         if (VARTYP(dataset, W, p) == kAlphabetic)
-            return program::fail(program::Printing::Direct, msg::kRnkAlphabetic);
+            program::fail_step(program::Printing::Direct, msg::kRnkAlphabetic);
     for (int32_t k = 0; k < 4; ++k) write_unit_record(kResultsUnit, std::string_view(" "));
     if (s.data_kind == kRankData)
         for (int32_t a = 0; a < s.n; ++a)
             s.alternatives[size_t(a)].code = s.variables[size_t(s.first_data() - 1 + a)];
     PassCounts counts;
-    if (!read_cases(s, W, counts)) return kStepFailed;
+    if (!read_cases(s, W, counts)) end_step();
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0)
         program::show(program::Printing::Direct, msg::kRnkBadValues, {bad});
     if (counts.weight_rejects > 0)
@@ -242,10 +242,10 @@ int32_t RNKDAT(RankRun& s, Workspace& W) {
     if (read != 0) program::show(program::Printing::Direct, msg::kRnkCasesRead, {read});
     program::show(program::Printing::Direct, msg::kRnkCasesUsed, {counts.used});
     name_alternatives(s, W);
-    if (s.total_weight <= 0) return program::fail(program::Printing::Direct, msg::kRnkNoWeight);
-    const int32_t ordered = s.methods > 0 ? RNKORD(s) : 0;
-    const int32_t classified = s.classify ? RNKCLS(s) : 0;
-    return ordered != 0 ? ordered : classified;
+    if (s.total_weight <= 0) program::fail_step(program::Printing::Direct, msg::kRnkNoWeight);
+    const bool ordered = s.methods <= 0 || RNKORD(s);
+    const bool classified = !s.classify || RNKCLS(s);
+    if (!ordered || !classified) end_step();
 }
 
 }  // namespace korva::rank

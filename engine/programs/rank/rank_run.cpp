@@ -14,10 +14,10 @@ namespace rank {
 
 namespace {
 
-int32_t run(RankRun& s, Workspace& W) {
+void run(RankRun& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kRnkHeading, msg::kRnkBanner);
-    if (int32_t rc = RNKPAR(s, W)) return rc;
-    return RNKDAT(s, W);
+    RNKPAR(s, W);
+    RNKDAT(s, W);
 }
 
 }  // namespace
@@ -26,8 +26,10 @@ int32_t run(RankRun& s, Workspace& W) {
 
 void RANK(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<rank::RankRun>();
-    rc = rank::run(*s, W);
-    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    program::run_then_close([&] { rank::run(*s, W); }, [&] {
+        if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    });
+    rc = 0;
 }
 
 }  // namespace korva

@@ -67,18 +67,19 @@ struct RankRun : program::RunHead {
     int32_t first_data() const { return weighted() ? 2 : 1; }  // list position
 };
 
-// Phases. Each result is 0 go on, 16 failed (messages printed).
+// Phases. Each one that fails ends the step (messages printed).
 // Filter, title, parameter statement, option lines and the variable list.
-int32_t RNKPAR(RankRun& s, Workspace& W);
-// Data pass into the ranked cases, then the analyses asked for.
-int32_t RNKDAT(RankRun& s, Workspace& W);
+void RNKPAR(RankRun& s, Workspace& W);
+// Data pass into the ranked cases, then the analyses asked for; the step ends when one of them
+// was false.
+void RNKDAT(RankRun& s, Workspace& W);
 // Preference relation, its properties and indices, non-dominated layers and position ranking.
-// Errors it reports end only itself; 16 when the relation could not be ordered (the orderings
-// asked for are left out), else 0.
-int32_t RNKORD(const RankRun& s);
-// Reads the classification statements and classifies by outranking each; 16 after an erroneous
-// statement, when there is none, or when a statement formed no class.
-int32_t RNKCLS(const RankRun& s);
+// Errors it reports end only itself; false when the relation could not be ordered (the
+// orderings asked for are left out).
+bool RNKORD(const RankRun& s);
+// Reads the classification statements and classifies by outranking each; false after an
+// erroneous statement, when there is none, or when a statement formed no class.
+bool RNKCLS(const RankRun& s);
 
 // A layout of the program's own written with values to the results unit.
 void put(std::string_view format, std::span<const FormatValue> values = {});

@@ -128,7 +128,8 @@ int32_t run(Workspace& W) {
 
 void REVOV(Workspace& W, int32_t& rc) {
     PAGBRK();
-    rc = run(W) != 0 ? kStepFailed : 0;
+    if (run(W) != 0) end_step();
+    rc = 0;
 }
 
 }  // namespace korva

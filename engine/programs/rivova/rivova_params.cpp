@@ -84,10 +84,10 @@ void print_list(const std::vector<int32_t>& list) {
     PRTVLL(list, 1, int32_t(list.size()));
 }
 
-int32_t read_main(RivovaRun& s, Workspace& W) {
+void read_main(RivovaRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.run_filter, status);
-    if (status != 0) return kStepFailed;
+    if (status != 0) end_step();
     show(msg::kPscTitle, {s.title.str()});
     show(msg::kPscParameters);
     std::array<int32_t, kMainEntries> slots{};
@@ -95,8 +95,8 @@ int32_t read_main(RivovaRun& s, Workspace& W) {
     std::array<char, kMainStrings> strings{};
     strings.fill(' ');
     const int32_t result = program::read_parameters(kMainTable.words(), slots, v, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return fail(msg::kPscNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) end_step(fail(msg::kPscNoParameters));
     show(msg::kPscOptions);
     const Statement st(slots, v, strings);
     s.identifier = st.value(mIdva);
@@ -134,11 +134,11 @@ int32_t read_main(RivovaRun& s, Workspace& W) {
     show(msg::kPscOutputMd2, {s.output_md2});
     show(s.transfer_all ? msg::kPscTransferAll : msg::kPscTransferListed);
 
-    if (s.identifier == 0) return fail(msg::kPscNoIdentifier);
+    if (s.identifier == 0) end_step(fail(msg::kPscNoIdentifier));
     const std::string identifier = program::variable_identifier(s.identifier);
     show(msg::kPscIdentifier, {std::string_view(identifier)});
     std::vector<int32_t> transfer;
-    if (!st.list(mTran, kMaxListed, transfer)) return fail(msg::kPscTransferGap);
+    if (!st.list(mTran, kMaxListed, transfer)) end_step(fail(msg::kPscTransferGap));
     s.transfer_count = 1 + int32_t(transfer.size());
     if (!transfer.empty()) {
         show(msg::kPscTransferList);
@@ -146,31 +146,29 @@ int32_t read_main(RivovaRun& s, Workspace& W) {
         blank_line();
     }
     for (int32_t t : transfer) s.transfer.push_back(int16_t(t));
-    return 0;
 }
 
-int32_t read_filters(RivovaRun& s) {
+void read_filters(RivovaRun& s) {
     for (;;) {
         FixedText<8> label;
         int32_t print_flag = -1;
         int32_t length = 0;
         int32_t status = 0;
         LOCFLT(label.ref(), print_flag, length, status);
-        if (status == 3) return fail(msg::kPscEndInFilters);
-        if (status == 1) return fail(msg::kPscFilterNoLabel);
+        if (status == 3) end_step(fail(msg::kPscEndInFilters));
+        if (status == 1) end_step(fail(msg::kPscFilterNoLabel));
         if (status == 2) break;
-        if (int32_t(s.filters.size()) == kMaxFilters) return fail(msg::kPscTooManyFilters);
+        if (int32_t(s.filters.size()) == kMaxFilters) end_step(fail(msg::kPscTooManyFilters));
         LocalFilter filter;
         filter.label = label;
         int32_t compiled = 0;
         FLTSTR(filter.compiled.bytes, length, compiled);
-        if (compiled != 0) return kStepFailed;
-        if (const int32_t error = check_subgroup_filter(filter.compiled)) return fail(error);
+        if (compiled != 0) end_step();
+        if (const int32_t error = check_subgroup_filter(filter.compiled)) end_step(fail(error));
         s.filters.push_back(filter);
     }
     if (std::string_view(STMCOM.text.data(), kSeparator.size()) != kSeparator)
-        return fail(msg::kPscNoSeparator);
-    return 0;
+        end_step(fail(msg::kPscNoSeparator));
 }
 
 // The position of variable among the read list's first count entries, 0 when absent.
@@ -188,7 +186,7 @@ void show_score_variable(RivovaRun& s, const VariableName& name) {
           text.substr(8, 4), text.substr(12, 4), text.substr(16, 4), text.substr(20, 4)});
 }
 
-int32_t read_ordering(RivovaRun& s, const Statement& st, int32_t number) {
+void read_ordering(RivovaRun& s, const Statement& st, int32_t number) {
     Ordering o;
     o.code = st.value(oOrde);
     show(msg::kPscOrdering, {number});
@@ -208,16 +206,16 @@ int32_t read_ordering(RivovaRun& s, const Statement& st, int32_t number) {
         show_score_variable(s, o.d_name);
         show_score_variable(s, o.a_name);
     }
-    if (!st.list(oVars, kMaxListed, o.variables)) return fail(msg::kPscVariableGap);
-    if (o.variables.empty()) return fail(msg::kPscNoVariables);
+    if (!st.list(oVars, kMaxListed, o.variables)) end_step(fail(msg::kPscVariableGap));
+    if (o.variables.empty()) end_step(fail(msg::kPscNoVariables));
     show(msg::kPscVariables);
     print_list(o.variables);
     blank_line();
     if (s.before_id + int32_t(o.variables.size()) > kMaxReadList)
-        return fail(msg::kPscTooManyVariables);
+        end_step(fail(msg::kPscTooManyVariables));
     o.first = s.before_id + 1;
     for (size_t k = 0; k < o.variables.size(); ++k) {
-        if (listed_at(s, s.before_id, o.variables[k]) != 0) return fail(msg::kPscVariableTwice);
+        if (listed_at(s, s.before_id, o.variables[k]) != 0) end_step(fail(msg::kPscVariableTwice));
         s.read_list[size_t(s.before_id++)] = int16_t(o.variables[k]);
         o.levels.push_back(st.value(oLeve, int32_t(k)));
     }
@@ -230,14 +228,13 @@ int32_t read_ordering(RivovaRun& s, const Statement& st, int32_t number) {
         label.ref().assign(TextView(text));
         for (size_t f = 0; f < s.filters.size() && o.filter == 0; ++f)
             if (s.filters[f].label.str() == label.str()) o.filter = int32_t(f + 1);
-        if (o.filter == 0) return fail(msg::kPscUnknownFilter, {label.str()});
+        if (o.filter == 0) end_step(fail(msg::kPscUnknownFilter, {label.str()}));
         show(msg::kPscSubgroups, {label.str()});
     }
     s.orderings.push_back(std::move(o));
-    return 0;
 }
 
-int32_t read_orderings(RivovaRun& s) {
+void read_orderings(RivovaRun& s) {
     show(msg::kPscOrderings);
     for (int32_t number = 1;; ++number) {
         std::array<int32_t, kOrderingEntries> slots{};
@@ -246,26 +243,25 @@ int32_t read_orderings(RivovaRun& s) {
         strings.fill(' ');
         PRMRST();
         const int32_t result = RDPARM(kOrderingTable.words(), slots, kOrderingEntries, 0, v, strings);
-        if (result == 1) return kStepFailed;
+        if (result == 1) end_step();
         if (result == 2) break;
         if (number > kMaxStatements) {
             program::show_error(1, msg::kPscTooManyOrderings);
-            return kStepFailed;
+            end_step();
         }
-        if (int32_t rc = read_ordering(s, Statement(slots, v, strings), number)) return rc;
+        read_ordering(s, Statement(slots, v, strings), number);
     }
-    if (s.orderings.empty()) return fail(msg::kPscNoOrdering);
-    return 0;
+    if (s.orderings.empty()) end_step(fail(msg::kPscNoOrdering));
 }
 
 // The filter variables, the ID variable and the TRAN variables after the analysis variables.
-int32_t complete_read_list(RivovaRun& s) {
+void complete_read_list(RivovaRun& s) {
     s.analysis_count = s.before_id;
     int16_t count = int16_t(s.before_id);
     for (LocalFilter& f : s.filters) VARLST(f.compiled.bytes, s.read_list, count);
     s.before_id = count;
-    if (s.before_id >= kMaxReadList) return fail(msg::kPscTooManyVariables);
-    if (s.before_id + s.transfer_count > kMaxReadList) return fail(msg::kPscTooManyVariables);
+    if (s.before_id >= kMaxReadList) end_step(fail(msg::kPscTooManyVariables));
+    if (s.before_id + s.transfer_count > kMaxReadList) end_step(fail(msg::kPscTooManyVariables));
     s.read_list[size_t(s.before_id)] = int16_t(s.identifier);
     for (size_t k = 0; k < s.transfer.size(); ++k)
         s.read_list[size_t(s.before_id + 1) + k] = s.transfer[k];
@@ -273,19 +269,18 @@ int32_t complete_read_list(RivovaRun& s) {
     for (int32_t p = s.before_id + 1; p <= total; ++p)
         for (int32_t q = 1; q < p; ++q)
             if (s.read_list[size_t(q - 1)] == s.read_list[size_t(p - 1)])
-                return fail(msg::kPscVariableTwice);
-    return 0;
+                end_step(fail(msg::kPscVariableTwice));
 }
 
 }  // namespace
 
-int32_t PSCPAR(RivovaRun& s, Workspace& W) {
+void PSCPAR(RivovaRun& s, Workspace& W) {
     s.input_suffix.ref().assign(TextView(std::string_view("IN  ")));
     s.output_suffix.ref().assign(TextView(std::string_view("OUT ")));
-    if (int32_t rc = read_main(s, W)) return rc;
-    if (int32_t rc = read_filters(s)) return rc;
-    if (int32_t rc = read_orderings(s)) return rc;
-    return complete_read_list(s);
+    read_main(s, W);
+    read_filters(s);
+    read_orderings(s);
+    complete_read_list(s);
 }
 
 }  // namespace korva::rivova

@@ -77,25 +77,25 @@ int32_t PSCPAS(RivovaRun& s, Workspace& W) {
     const int32_t dataset = program::open_real_input(
         s.input_suffix, s.dictionary_print, msg::kPscDictionarySection, s.read_list,
         s.read_list_count(), s.bad_data, s.run_filter, s.record_length, W);
-    if (dataset < 0) return kStepFailed;
+    if (dataset < 0) end_step();
     s.dataset = dataset;
     s.dataset_open = true;
     for (int32_t p = 1; p <= s.before_id; ++p)
-        if (VARTYP(dataset, W, p) == kAlphabetic) return fail(msg::kPscAlphabetic);
+        if (VARTYP(dataset, W, p) == kAlphabetic) end_step(fail(msg::kPscAlphabetic));
     if (s.case_limit == 0) return 2;
 
     std::vector<std::vector<Condition>> conditions;
     for (const LocalFilter& f : s.filters) {
-        if (check_subgroup_filter(f.compiled) != 0) return fail(msg::kPscFilterNotUsable);
+        if (check_subgroup_filter(f.compiled) != 0) end_step(fail(msg::kPscFilterNotUsable));
         conditions.push_back(filter_conditions(f.compiled));
     }
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     for (;;) {
         int32_t status = 0;
         RDCASE(dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return kStepFailed;
+        if (status > 1) end_step();
         if (status == 1) {
-            if (s.cases_read == 0) return fail(msg::kPscNoCases);
+            if (s.cases_read == 0) end_step(fail(msg::kPscNoCases));
             show(msg::kPscEndOfData, {s.cases_read});
             break;
         }
@@ -103,7 +103,7 @@ int32_t PSCPAS(RivovaRun& s, Workspace& W) {
         const std::vector<float> values = analysis_values(s, record, W);
         if (!case_left_out(s, values, W)) {
             CaseRecord r;
-            if (const int32_t error = build_record(s, values, W, r)) return fail(error);
+            if (const int32_t error = build_record(s, values, W, r)) end_step(fail(error));
             for (size_t k = 0; k < s.orderings.size(); ++k) {
                 const Ordering& o = s.orderings[k];
                 if (o.filter == 0) {
@@ -130,7 +130,7 @@ int32_t PSCPAS(RivovaRun& s, Workspace& W) {
     CLSDS(dataset, 0, W);
     if (read != 0) show(msg::kPscCasesReadFile, {read});
     // MDHA=CASE may leave out every case read: then nothing is compared and no score given.
-    if (s.cases.empty()) return fail(msg::kPscNoCaseKept);
+    if (s.cases.empty()) end_step(fail(msg::kPscNoCaseKept));
     return 0;
 }
 

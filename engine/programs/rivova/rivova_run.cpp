@@ -28,16 +28,14 @@ namespace {
 
 constexpr int32_t kParametersOnly = 2;
 
-int32_t run(RivovaRun& s, Workspace& W) {
+void run(RivovaRun& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kPscHeading, msg::kPscBanner);
-    if (int32_t rc = PSCPAR(s, W)) return rc;
-    const int32_t passed = PSCPAS(s, W);
-    if (passed == kParametersOnly) {
+    PSCPAR(s, W);
+    if (PSCPAS(s, W) == kParametersOnly) {
         show(msg::kPscParametersOnly);
-        return 0;
+        return;
     }
-    if (passed != 0) return passed;
-    return PSCCMP(s, W);
+    PSCCMP(s, W);
 }
 
 }  // namespace
@@ -46,9 +44,11 @@ int32_t run(RivovaRun& s, Workspace& W) {
 
 void RIVOVA(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<rivova::RivovaRun>();
-    rc = rivova::run(*s, W);
-    if (s->output_open) APCLOS();
-    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    program::run_then_close([&] { rivova::run(*s, W); }, [&] {
+        if (s->output_open) APCLOS();
+        if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    });
+    rc = 0;
 }
 
 }  // namespace korva

@@ -38,7 +38,7 @@ struct Subgroup {
     int32_t first_block = 0;  // how many of its cases lie in the first block
 };
 
-int32_t write_dictionary(RivovaRun& s, Workspace& W) {
+void write_dictionary(RivovaRun& s, Workspace& W) {
     std::string names;
     for (const VariableName& n : s.output_names) names += n.str();
     APOUT(s.dataset, W, s.score_slots(), s.field_width, 0,
@@ -56,9 +56,8 @@ int32_t write_dictionary(RivovaRun& s, Workspace& W) {
     int32_t result = 0;
     APDICT(s.dataset, W, result, transfer, int32_t(transfer.size()), s.read_list,
            s.read_list_count(), md1, md2, s.output_block, s.output_print, s.output_suffix);
-    if (result != 0) return fail(msg::kPscOutputFailed);
+    if (result != 0) end_step(fail(msg::kPscOutputFailed));
     s.output_open = true;
-    return 0;
 }
 
 // The statement's variables (offsets from its first) by level ascending, VARS order within a
@@ -212,7 +211,7 @@ void append_scores(const RivovaRun& s, const CaseRecord& r, std::vector<int32_t>
 }
 
 // The input read again: each kept case's transfer values and its scores.
-int32_t write_cases(RivovaRun& s, Workspace& W) {
+void write_cases(RivovaRun& s, Workspace& W) {
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     const int32_t from = s.transfer_all ? 1 : s.before_id + 1;
     const int32_t to = s.read_list_count();
@@ -223,7 +222,7 @@ int32_t write_cases(RivovaRun& s, Workspace& W) {
         for (;;) {
             int32_t status = 0;
             RDCASE(s.dataset, TextRef(record.data(), int(record.size())), status, W);
-            if (status != 0) return fail(msg::kPscOutputFailed);
+            if (status != 0) end_step(fail(msg::kPscOutputFailed));
             if (!case_left_out(s, analysis_values(s, record, W), W)) break;
         }
         words.clear();
@@ -235,24 +234,27 @@ int32_t write_cases(RivovaRun& s, Workspace& W) {
         append_scores(s, r, words, scored);
         int32_t result = 0;
         APCASE(words, copied, result);
-        if (result != 0) return fail(msg::kPscOutputFailed);
+        if (result != 0) end_step(fail(msg::kPscOutputFailed));
     }
     // An ordering that scores no case (every value of its variables missing, or no case in
     // its subgroups) is a result asked for and not given: its scores are all OMD1.
-    int32_t rc = 0;
-    for (size_t k = 0; k < scored.size(); ++k)
-        if (scored[k] == 0) rc = fail(msg::kPscNothingScored, {int32_t(k + 1), s.output_md1});
-    return rc;
+    bool unscored = false;
+    for (size_t k = 0; k < scored.size(); ++k) {
+        if (scored[k] != 0) continue;
+        fail(msg::kPscNothingScored, {int32_t(k + 1), s.output_md1});
+        unscored = true;
+    }
+    if (unscored) end_step();
 }
 
 }  // namespace
 
-int32_t PSCCMP(RivovaRun& s, Workspace& W) {
-    if (int32_t rc = write_dictionary(s, W)) return rc;
+void PSCCMP(RivovaRun& s, Workspace& W) {
+    write_dictionary(s, W);
     std::vector<LevelOrder> orders;
     for (const Ordering& o : s.orderings) {
         if (std::any_of(o.levels.begin(), o.levels.end(), [](int32_t l) { return l < 1; }))
-            return fail(msg::kPscBadLevel);
+            end_step(fail(msg::kPscBadLevel));
         orders.push_back(level_order(o));
     }
     const int32_t first_block = std::min(int32_t(s.cases.size()), s.records_per_block());
@@ -263,9 +265,9 @@ int32_t PSCCMP(RivovaRun& s, Workspace& W) {
         for (size_t g = 0; g < groups[k].size(); ++g)
             counts[k * kMaxSubgroups + g] = PairCounts(groups[k][g].cases.n);
     }
-    if (!s.cases.empty() && !compare_all(s, groups, counts)) return kStepFailed;
+    if (!s.cases.empty() && !compare_all(s, groups, counts)) end_step();
     store_counters(s, groups, counts);
-    return write_cases(s, W);
+    write_cases(s, W);
 }
 
 }  // namespace korva::rivova

@@ -115,13 +115,14 @@ struct RivovaRun {
     }
 };
 
-// Phases. Each result is 0 go on, 16 failed (messages printed); the pass also 2 for MAXC 0.
+// Phases. Each one that fails ends the step (messages printed); the pass gives 0 go on, 2 for
+// MAXC 0.
 // Title, main statement, local filters and ordering statements (PSCPAR).
-int32_t PSCPAR(RivovaRun& s, Workspace& W);
+void PSCPAR(RivovaRun& s, Workspace& W);
 // The data pass: the kept cases with their subgroups (PSCPAS).
 int32_t PSCPAS(RivovaRun& s, Workspace& W);
 // Output dictionary, comparisons with the time estimate, scores and output cases (PSCCMP).
-int32_t PSCCMP(RivovaRun& s, Workspace& W);
+void PSCCMP(RivovaRun& s, Workspace& W);
 
 // True when value is missing by the run's codes and the variable's MD1 and MD2.
 bool is_missing(float value, float md1, float md2, int32_t codes);

@@ -73,7 +73,7 @@ bool key_fits(int32_t position, int32_t length) {
     return position >= 1 && length >= 1 && position <= kMaxSortLine && length <= kMaxSortLine - position + 1;
 }
 
-int32_t keys_from_columns(SormerRequest& r) {
+void keys_from_columns(SormerRequest& r) {
     r.nkeys = 0;
     for (int32_t k = 0; k < kMaxSortKeys && r.key_columns[size_t(2 * k)] != 0; ++k) {
         const int32_t first = r.key_columns[size_t(2 * k)];
@@ -83,15 +83,14 @@ int32_t keys_from_columns(SormerRequest& r) {
         if (first < 1 || last < first || !key_fits(first, last - first + 1)) {
             program::fail(Printing::Paged, msg::kSrmBadKeyColumns);
             drop_statements();
-            return kStepFailed;
+            end_step();
         }
         r.positions[size_t(r.nkeys)] = first;
         r.lengths[size_t(r.nkeys++)] = last - first + 1;
     }
-    return 0;
 }
 
-int32_t keys_from_variables(SormerRequest& r, Workspace& W) {
+void keys_from_variables(SormerRequest& r, Workspace& W) {
     if (r.listing != 0) {
         int32_t tag = 0;
         int32_t parent = 0;
@@ -108,14 +107,14 @@ int32_t keys_from_variables(SormerRequest& r, Workspace& W) {
     int32_t recode = 0;
     OPNDIC(dataset, kOpenOptions, r.listing, length, count, variables, 'O', bad_data, 0, 0,
            recode, W);
-    if (dataset < 1) return kStepFailed;
+    if (dataset < 1) end_step();
     int32_t reclen = 0;
     SETDIC(dataset, reclen, W);
     // The sort orders single lines: keys of a case of several records would be torn apart.
     const int32_t records = Dataset(W, dataset).get(NRECS);
     if (records > 1) {
         CLSDS(dataset, kFreeAll, W);
-        return program::fail(Printing::Paged, msg::kSrmSeveralRecords, {records});
+        program::fail_step(Printing::Paged, msg::kSrmSeveralRecords, {records});
     }
     if (r.copy_dictionary) copy_dictionary(r);
     r.nkeys = r.key_variable_count;
@@ -126,9 +125,8 @@ int32_t keys_from_variables(SormerRequest& r, Workspace& W) {
     CLSDS(dataset, kFreeAll, W);
     for (int32_t k = 0; k < r.nkeys; ++k) {
         if (!key_fits(r.positions[size_t(k)], r.lengths[size_t(k)]))
-            return program::fail(Printing::Paged, msg::kSrmBadKeyColumns);
+            program::fail_step(Printing::Paged, msg::kSrmBadKeyColumns);
     }
-    return 0;
 }
 
 }  // namespace korva::sormer

@@ -34,14 +34,14 @@ constexpr int32_t kDescending = 2;
 
 }  // namespace
 
-int32_t read_request(SormerRequest& r) {
+void read_request(SormerRequest& r) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, 2 * kSuffixWidth> strings{};
     strings.fill(' ');
     const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return program::fail(Printing::Paged, msg::kSrmNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) program::fail_step(Printing::Paged, msg::kSrmNoParameters);
     r.operation = values[vOperation];
     r.descending = values[vOrder] == kDescending;
     r.listing = values[vPrint];
@@ -56,7 +56,6 @@ int32_t read_request(SormerRequest& r) {
     r.input_suffix.ref().assign(infi.trimmed_size() == 0 ? TextView(std::string_view("IN")) : infi);
     r.copy_dictionary = outf.trimmed_size() != 0;
     r.output_suffix.ref().assign(outf);
-    return 0;
 }
 
 }  // namespace korva::sormer

@@ -32,16 +32,16 @@ struct SormerRequest {
     std::array<int32_t, kMaxSortKeys> lengths{};
 };
 
-// Reads the parameter statement. 0, or 16 after the reader's or the program's report.
-int32_t read_request(SormerRequest& request);
+// Reads the parameter statement; the step ends after the reader's or the program's report.
+void read_request(SormerRequest& request);
 
-// The keys from KEYL's pairs: 0, or 16 after message 1371 (the step's other statements are
+// The keys from KEYL's pairs; the step ends after message 1371 (the step's other statements are
 // then read and dropped).
-int32_t keys_from_columns(SormerRequest& request);
+void keys_from_columns(SormerRequest& request);
 
-// The keys from KEYV's variables, with the dictionary copy when asked: 0, or 16 after the
+// The keys from KEYV's variables, with the dictionary copy when asked; the step ends after the
 // dictionary reader's report or the program's.
-int32_t keys_from_variables(SormerRequest& request, Workspace& W);
+void keys_from_variables(SormerRequest& request, Workspace& W);
 
 // True when a key of position and length lies within the longest line sorted.
 bool key_fits(int32_t position, int32_t length);

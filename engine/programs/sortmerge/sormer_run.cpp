@@ -17,29 +17,25 @@ using program::Printing;
 constexpr int32_t kNoOperation = -1;
 constexpr int32_t kStatementUnit = 1;
 
-int32_t prepare(Workspace& W) {
+void prepare(Workspace& W) {
     program::open_program(Printing::Paged, msg::kSrmHeading, msg::kSrmBanner);
     program::RunTitle title;
-    if (!program::read_title(title)) return program::fail(Printing::Paged, msg::kSrmNoTitle);
+    if (!program::read_title(title)) program::fail_step(Printing::Paged, msg::kSrmNoTitle);
     INFOUT(title);
     program::show(Printing::Paged, msg::kSrmTitle, {title.str()});
 
     sormer::SormerRequest request;
-    if (int32_t rc = sormer::read_request(request); rc != 0) return rc;
+    sormer::read_request(request);
     const bool by_variables = request.key_variable_count > 0;
     if (by_variables && request.columns_given)
-        return program::fail(Printing::Paged, msg::kSrmBothKeyKinds);
+        program::fail_step(Printing::Paged, msg::kSrmBothKeyKinds);
     if (!by_variables && !request.columns_given)
-        return program::fail(Printing::Paged, msg::kSrmNoKeyKind);
-    if (!by_variables) {
-        if (int32_t rc = sormer::keys_from_columns(request); rc != 0) return rc;
-    }
+        program::fail_step(Printing::Paged, msg::kSrmNoKeyKind);
+    if (!by_variables) sormer::keys_from_columns(request);
     // The control statement takes the place of the step's statements.
     UCLOSE(kStatementUnit, 'D');
     UOPEN(kStatementUnit, 'W', 'S');
-    if (by_variables) {
-        if (int32_t rc = sormer::keys_from_variables(request, W); rc != 0) return rc;
-    }
+    if (by_variables) sormer::keys_from_variables(request, W);
     SRTCOM.nkeys = request.nkeys;
     for (int32_t k = 0; k < request.nkeys; ++k) {
         SRTCOM.kpos[size_t(k)] = request.positions[size_t(k)];
@@ -48,15 +44,15 @@ int32_t prepare(Workspace& W) {
     }
     sormer::write_control_statement(request);
     RUNMOD.sormer_mode = request.operation;
-    return 0;
 }
 
 }  // namespace
 
 void SORMER(Workspace& W, int32_t& rc) {
+    // A step that fails leaves no operation for the dispatcher: prepare sets it last.
     RUNMOD.sormer_mode = kNoOperation;
-    rc = prepare(W);
-    if (rc != 0) RUNMOD.sormer_mode = kNoOperation;
+    prepare(W);
+    rc = 0;
 }
 
 }  // namespace korva

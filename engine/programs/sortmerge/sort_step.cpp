@@ -60,16 +60,10 @@ void SRTRUN(int32_t& rc) {
     const FileName output = file_of("SORTOUT", kAllocateForWriting);
     if (sort) PRTLNG(message_text(msg::kSrtInputName), input, kListingUnit);
     PRTLNG(message_text(msg::kSrtOutputName), output, kListingUnit);
-    if (SRTCOM.nkeys == 0) {
-        rc = program::fail(Printing::Paged, msg::kSrtNoKeys);
-        return;
-    }
+    if (SRTCOM.nkeys == 0) program::fail_step(Printing::Paged, msg::kSrtNoKeys);
     list_keys();
     const int32_t result = sort ? SRTFIL(input.str(), output.str()) : MRGFIL(input.str(), output.str());
-    if (result != 0) {
-        rc = kStepFailed;
-        return;
-    }
+    if (result != 0) end_step();
     print_message(msg::kSrtRecords, {SRTCOM.nrec});
 }
 

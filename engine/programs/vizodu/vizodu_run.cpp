@@ -100,11 +100,8 @@ void VIZODU(Workspace& W, int32_t& rc) {
     program::open_centred_program(msg::kVizHeading, msg::kVizBanner, msg::kVizPurpose);
     // Work units are opened by number and deleted at the end: a unit whose file a symbolic name
     // took would lose that file.
-    if (const int32_t unit = unusable_work_unit(); unit != 0) {
-        program::fail(program::Printing::Paged, msg::kVizWorkUnitNotOwn, {unit, unit});
-        rc = kStepFailed;
-        return;
-    }
+    if (const int32_t unit = unusable_work_unit(); unit != 0)
+        program::fail_step(program::Printing::Paged, msg::kVizWorkUnitNotOwn, {unit, unit});
     rc = 0;
     auto s = std::make_unique<Run>();
     UOPEN(kSplitUnit, 'W', 'U');
@@ -115,7 +112,7 @@ void VIZODU(Workspace& W, int32_t& rc) {
         return;
     }
     clean_up(*s, W);
-    if (result != 0) rc = kStepFailed;
+    if (result != 0) end_step();
 }
 
 }  // namespace korva

@@ -15,11 +15,10 @@ namespace korva {
 
 void ZOVURUZ(Workspace& W, int32_t& rc) {
     using namespace zovuruz;
-    rc = kStepFailed;
     std::unique_ptr<ZovuruzRun> s(new (std::nothrow) ZovuruzRun);
     if (s == nullptr) {
         show(msg::kZovNoMemory);
-        return;
+        end_step();
     }
     HBEGIN(3);
     show(msg::kZovHeading);
@@ -27,9 +26,9 @@ void ZOVURUZ(Workspace& W, int32_t& rc) {
     show(msg::kZovBanner);
     int32_t status = 0;
     RDFILT(s->ctl.title, W, s->ctl.filter, status);
-    if ((status & 1) != 0) return;
+    if ((status & 1) != 0) end_step();
     show(msg::kZovTitle, {s->ctl.title.str()});
-    if (DSPARM(*s) != 0) return;
+    if (DSPARM(*s) != 0) end_step();
     int32_t failed = 1;
     try {
         failed = s->ctl.ng == 2 ? DSTWO(*s, W) : DSMULT(*s, W);
@@ -40,7 +39,8 @@ void ZOVURUZ(Workspace& W, int32_t& rc) {
         failed = 1;
     }
     close_datasets(*s, W);
-    rc = failed != 0 ? kStepFailed : 0;
+    if (failed != 0) end_step();
+    rc = 0;
 }
 
 }  // namespace korva

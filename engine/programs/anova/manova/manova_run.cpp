@@ -32,14 +32,13 @@ int32_t MNVSET(ManovaRun& s, Workspace& W, int32_t& maxc) {
 
 namespace {
 
-int32_t run(ManovaRun& s, Workspace& W) {
+void run(ManovaRun& s, Workspace& W) {
     int32_t maxc = program::kEveryCase;
-    if (MNVSET(s, W, maxc) != 0) return kStepFailed;
-    if (maxc == 0) return 0;
-    if (MNVDES(s) != 0) return kStepFailed;
-    if (MNVERR(s) != 0) return kStepFailed;
+    if (MNVSET(s, W, maxc) != 0) end_step();
+    if (maxc == 0) return;
+    if (MNVDES(s) != 0) end_step();
+    if (MNVERR(s) != 0) end_step();
     MNVTST(s);
-    return 0;
 }
 
 }  // namespace
@@ -48,8 +47,10 @@ int32_t run(ManovaRun& s, Workspace& W) {
 
 void MANOVA(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<manova::ManovaRun>();
-    rc = manova::run(*s, W);
-    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    program::run_then_close([&] { manova::run(*s, W); }, [&] {
+        if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    });
+    rc = 0;
 }
 
 }  // namespace korva

@@ -15,11 +15,11 @@ namespace mca {
 
 namespace {
 
-int32_t run(McaRun& s, Workspace& W) {
+void run(McaRun& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kMcaHeading, msg::kMcaBanner);
     const int32_t set = MCASET(s, W);
-    if (set == -1) return 0;
-    if (set != 0) return kStepFailed;
+    if (set == -1) return;
+    if (set != 0) end_step();
     auto p = std::make_unique<AnalysisPass>();
     // An analysis left out (reported) does not stop the others, but the step then ends with
     // return code 16: its listing lacks results it was asked for.
@@ -40,10 +40,10 @@ int32_t run(McaRun& s, Workspace& W) {
         }
         if (p->m >= 2 && a.residuals()) {
             section(4, msg::kMcaResidualSection);
-            if (MCARSD(s, *p, W) != 0) return kStepFailed;
+            if (MCARSD(s, *p, W) != 0) end_step();
         }
     }
-    return skipped ? kStepFailed : 0;
+    if (skipped) end_step();
 }
 
 }  // namespace
@@ -52,8 +52,10 @@ int32_t run(McaRun& s, Workspace& W) {
 
 void MCA(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<mca::McaRun>();
-    rc = mca::run(*s, W);
-    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    program::run_then_close([&] { mca::run(*s, W); }, [&] {
+        if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    });
+    rc = 0;
 }
 
 }  // namespace korva

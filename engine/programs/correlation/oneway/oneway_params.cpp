@@ -58,18 +58,18 @@ RangeFilter range(std::span<const int32_t> words) {
     return RangeFilter{int32_t(word_real(words[0])), word_real(words[1]), word_real(words[2])};
 }
 
-int32_t read_global(OnewayRun& s, Workspace& W) {
+void read_global(OnewayRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return kStepFailed;
+    if (status != 0) end_step();
     program::show(program::Printing::Direct, msg::kOneTitle, {s.title.str()});
     program::show(program::Printing::Direct, msg::kOneParameters);
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 5> v{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kGlobalTable.words(), slots, v, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return program::fail(program::Printing::Direct, msg::kOneNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) program::fail_step(program::Printing::Direct, msg::kOneNoParameters);
     s.suffix.ref().assign(v[gInfi] > 0 ? TextView(strings.data(), 4)
                                        : TextView(std::string_view("IN")));
     s.bad_data = v[gBadd];
@@ -79,13 +79,12 @@ int32_t read_global(OnewayRun& s, Workspace& W) {
     OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
     program::show(program::Printing::Direct, msg::kOneAnalyses);
-    return 0;
 }
 
 }  // namespace
 
-int32_t ONEPRM(OnewayRun& s, Workspace& W) {
-    if (int32_t rc = read_global(s, W)) return rc;
+void ONEPRM(OnewayRun& s, Workspace& W) {
+    read_global(s, W);
     bool erroneous = false;
     for (;;) {
         std::array<int32_t, kAnalysisEntries> slots{};
@@ -115,9 +114,8 @@ int32_t ONEPRM(OnewayRun& s, Workspace& W) {
             s.analyses.push_back(std::move(a));
         }
     }
-    if (erroneous) return kStepFailed;
-    if (s.analyses.empty()) return program::fail(program::Printing::Direct, msg::kOneNoStatement);
-    return 0;
+    if (erroneous) end_step();
+    if (s.analyses.empty()) program::fail_step(program::Printing::Direct, msg::kOneNoStatement);
 }
 
 }  // namespace korva::oneway

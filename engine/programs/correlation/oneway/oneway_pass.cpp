@@ -92,12 +92,12 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
     const int32_t dataset =
         program::open_real_input(s.suffix, s.dictionary_print, msg::kOneDictionarySection,
                                  s.requested, count, s.bad_data, s.filter, s.record_length, W);
-    if (dataset < 0) return kStepFailed;
+    if (dataset < 0) end_step();
     s.dataset = dataset;
     s.dataset_open = true;
     for (int32_t p = 1; p <= count; ++p)
         if (VARTYP(dataset, W, p) == kAlphabetic)
-            return program::fail(program::Printing::Direct, msg::kOneAlphabetic);
+            program::fail_step(program::Printing::Direct, msg::kOneAlphabetic);
     if (s.case_limit == 0) {
         program::show(program::Printing::Direct, msg::kOneParametersOnly);
         return 1;
@@ -114,7 +114,7 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
     };
     const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),
                                     s.case_limit, CaseRecord::Fields, W, take_case);
-    if (end == CasesEnd::Failed) return kStepFailed;
+    if (end == CasesEnd::Failed) end_step();
     program::show(program::Printing::Direct,
                   end == CasesEnd::EndOfData ? msg::kOneEndOfData : msg::kOneCaseLimit,
                   {s.cases_used});
@@ -123,7 +123,7 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
     const int32_t read = DSNRD(dataset, W);
     CLSDS(dataset, 0, W);
     if (read != 0) program::show(program::Printing::Direct, msg::kOneCasesRead, {read});
-    if (s.cases_used == 0) return program::no_case(program::Printing::Direct, read);
+    if (s.cases_used == 0) end_step(program::no_case(program::Printing::Direct, read));
     program::open_section(msg::kOneResultsSection);
     TAGLEV(4);
     return 0;

@@ -14,16 +14,13 @@ namespace oneway {
 
 namespace {
 
-int32_t run(OnewayRun& s, Workspace& W) {
+void run(OnewayRun& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kOneHeading, msg::kOneBanner);
-    if (int32_t rc = ONEPRM(s, W)) return rc;
-    if (int32_t rc = ONEPRE(s)) return rc;
-    const int32_t ended = s.tables_dropped ? kStepFailed : 0;
-    const int32_t passed = ONEPAS(s, W);
-    if (passed == 1) return ended;
-    if (passed != 0) return passed;
-    if (!ONETAB(s, W)) return kStepFailed;
-    return ended;
+    ONEPRM(s, W);
+    ONEPRE(s);
+    // A table dropped from the list fails the step once the others are printed.
+    if (ONEPAS(s, W) == 0 && !ONETAB(s, W)) end_step();
+    if (s.tables_dropped) end_step();
 }
 
 }  // namespace
@@ -32,8 +29,10 @@ int32_t run(OnewayRun& s, Workspace& W) {
 
 void ONEWAY(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<oneway::OnewayRun>();
-    rc = oneway::run(*s, W);
-    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    program::run_then_close([&] { oneway::run(*s, W); }, [&] {
+        if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    });
+    rc = 0;
 }
 
 }  // namespace korva

@@ -79,12 +79,13 @@ struct OnewayRun : program::RunHead {
     bool tables_dropped = false;
 };
 
-// Phases. Each result is 0 go on, 16 failed (messages printed).
+// Phases. Each one that fails ends the step (messages printed).
 // Title, global statement, option lines and analysis statements.
-int32_t ONEPRM(OnewayRun& s, Workspace& W);
-// Expands the analyses into tables, each listed with its defining line; 16 when none is left.
-int32_t ONEPRE(OnewayRun& s);
-// Opens the dataset and reads the cases into every table; 1 when MAXC is 0 (normal end).
+void ONEPRM(OnewayRun& s, Workspace& W);
+// Expands the analyses into tables, each listed with its defining line; the step ends when none
+// is left.
+void ONEPRE(OnewayRun& s);
+// Opens the dataset and reads the cases into every table; 0 go on, 1 when MAXC is 0 (normal end).
 int32_t ONEPAS(OnewayRun& s, Workspace& W);
 // Adds the case (requested values in list order) to every table.
 void ONECAS(OnewayRun& s, const std::vector<float>& values, Workspace& W);

@@ -66,7 +66,7 @@ Listed enter_variables(OnewayRun& s, std::initializer_list<int32_t> variables) {
 
 }  // namespace
 
-int32_t ONEPRE(OnewayRun& s) {
+void ONEPRE(OnewayRun& s) {
     int32_t numbered = 0;
     int32_t lines = kLinesPerPage;
     for (const Analysis& a : s.analyses) {
@@ -101,7 +101,8 @@ int32_t ONEPRE(OnewayRun& s) {
                 if (listed == Listed::Over) {
                     program::show_error(2, msg::kOneListOverflow, {t.number});
                     s.tables_dropped = true;
-                    return s.tables.empty() ? kStepFailed : 0;
+                    if (s.tables.empty()) end_step();
+                    return;
                 }
                 t.control = position_of(s.requested, control);
                 t.dependent = position_of(s.requested, dependent);
@@ -116,12 +117,12 @@ int32_t ONEPRE(OnewayRun& s) {
                 if (listed == Listed::Full) {
                     program::show_error(2, msg::kOneListFull, {t.number});
                     s.tables_dropped = true;
-                    return 0;
+                    return;
                 }
             }
         }
     }
-    return s.tables.empty() ? kStepFailed : 0;
+    if (s.tables.empty()) end_step();
 }
 
 }  // namespace korva::oneway

@@ -101,30 +101,30 @@ void print_options(const PearsonRun& s) {
 static_assert(vCova == 14);  // CHECK-REWRITE
 }  // namespace
 
-int32_t PEAPRM(PearsonRun& s, Workspace& W) {
+void PEAPRM(PearsonRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return kStepFailed;
+    if (status != 0) end_step();
     program::show(program::Printing::Direct, msg::kPeaTitle, {s.title.str()});
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValues> v{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kTable.words(), slots, v, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return program::fail(program::Printing::Direct, msg::kPeaNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) program::fail_step(program::Printing::Direct, msg::kPeaNoParameters);
     program::show(program::Printing::Direct, msg::kPeaOptions);
     take_options(s, v, strings);
     print_options(s);
     s.rows = listed(std::span<const int32_t>(v).subspan(vRowv, kMaxRows));
     const std::vector<int16_t> columns =
         listed(std::span<const int32_t>(v).subspan(vColv, kMaxColumns));
-    if (s.rows.empty()) return program::fail(program::Printing::Direct, msg::kPeaNoRows);
+    if (s.rows.empty()) program::fail_step(program::Printing::Direct, msg::kPeaNoRows);
     if (s.rectangular && columns.empty())
-        return program::fail(program::Printing::Direct, msg::kPeaNoColumns);
+        program::fail_step(program::Printing::Direct, msg::kPeaNoColumns);
     if (!s.rectangular && !columns.empty())
-        return program::fail(program::Printing::Direct, msg::kPeaColumnsInSquare);
+        program::fail_step(program::Printing::Direct, msg::kPeaColumnsInSquare);
     if (s.rectangular && int32_t(s.rows.size()) > kMaxRectRows)
-        return program::fail(program::Printing::Direct, msg::kPeaTooManyRows);
+        program::fail_step(program::Printing::Direct, msg::kPeaTooManyRows);
     if (!s.rectangular) {
         if (s.print_pairs) program::show(program::Printing::Direct, msg::kPeaPrintPairs);
         if (s.print_cross_products)
@@ -138,19 +138,18 @@ int32_t PEAPRM(PearsonRun& s, Workspace& W) {
     } else {
         s.columns = columns;
         if (int32_t(s.rows.size() + s.columns.size()) > kMaxRectVariables)
-            return program::fail(program::Printing::Direct, msg::kPeaTooManyVariables);
+            program::fail_step(program::Printing::Direct, msg::kPeaTooManyVariables);
     }
     program::show(program::Printing::Direct, msg::kPeaRowVariables);
     PRTVLS(s.rows, 1, int32_t(s.rows.size()));
     if (s.weighted() && lists_weight(s.rows, s.weight))
-        return program::fail(program::Printing::Direct, msg::kPeaWeightInRows);
+        program::fail_step(program::Printing::Direct, msg::kPeaWeightInRows);
     if (s.rectangular) {
         program::show(program::Printing::Direct, msg::kPeaColumnVariables);
         PRTVLS(s.columns, 1, int32_t(s.columns.size()));
         if (s.weighted() && lists_weight(s.columns, s.weight))
-            return program::fail(program::Printing::Direct, msg::kPeaWeightInColumns);
+            program::fail_step(program::Printing::Direct, msg::kPeaWeightInColumns);
     }
-    return 0;
 }
 
 }  // namespace korva::pearson

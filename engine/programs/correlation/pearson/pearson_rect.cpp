@@ -149,7 +149,7 @@ void PEAMRG(PearsonRun& s) {
     }
 }
 
-int32_t PEARCT(PearsonRun& s, Workspace& W) {
+void PEARCT(PearsonRun& s, Workspace& W) {
     PEAMRG(s);
     RectSums q{int32_t(s.rows.size()), int32_t(s.columns.size()), {}, {}, {}};
     q.cells.assign(s.rows.size() * s.columns.size(), CellSums{});
@@ -160,11 +160,10 @@ int32_t PEARCT(PearsonRun& s, Workspace& W) {
     const PassResult read = read_cases(s, W, kRectMessages, [&](std::span<const float> values) {
         add_rect_case(q, s, values, dx, valid_x);
     });
-    if (read == PassResult::NoCaseAsked) return 0;
-    if (read == PassResult::Failed) return kStepFailed;
-    if (q.cases_used < 3) return program::fail(program::Printing::Direct, msg::kPeaRectTooFewCases);
+    if (read == PassResult::NoCaseAsked) return;
+    if (read == PassResult::Failed) end_step();
+    if (q.cases_used < 3) program::fail_step(program::Printing::Direct, msg::kPeaRectTooFewCases);
     PEARPR(s, cell_results(q, s));
-    return 0;
 }
 
 }  // namespace korva::pearson

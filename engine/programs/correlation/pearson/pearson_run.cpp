@@ -15,10 +15,13 @@ namespace pearson {
 
 namespace {
 
-int32_t run(PearsonRun& s, Workspace& W) {
+void run(PearsonRun& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kPeaHeading, msg::kPeaBanner);
-    if (int32_t rc = PEAPRM(s, W)) return rc;
-    return s.rectangular ? PEARCT(s, W) : PEASQR(s, W);
+    PEAPRM(s, W);
+    if (s.rectangular)
+        PEARCT(s, W);
+    else
+        PEASQR(s, W);
 }
 
 }  // namespace
@@ -27,8 +30,10 @@ int32_t run(PearsonRun& s, Workspace& W) {
 
 void PEARSON(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<pearson::PearsonRun>();
-    rc = pearson::run(*s, W);
-    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    program::run_then_close([&] { pearson::run(*s, W); }, [&] {
+        if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    });
+    rc = 0;
 }
 
 }  // namespace korva

@@ -259,8 +259,8 @@ void finish_pair_sums(SquareSums& q) {
     }
 }
 
-int32_t PEASQR(PearsonRun& s, Workspace& W) {
-    if (writes_matrix_file(s) && !numbers_fit(s)) return kStepFailed;
+void PEASQR(PearsonRun& s, Workspace& W) {
+    if (writes_matrix_file(s) && !numbers_fit(s)) end_step();
     build_read_list(s);
     if (writes_matrix_file(s)) UOPEN(kMatrixUnit, 'W', 'F');
     SquareSums q(int32_t(s.rows.size()));
@@ -270,21 +270,20 @@ int32_t PEASQR(PearsonRun& s, Workspace& W) {
     const PassResult read = read_cases(s, W, kSquareMessages, [&](std::span<const float> values) {
         add_square_case(q, s, values, valid, d);
     });
-    int32_t rc = kStepFailed;
-    if (read == PassResult::NoCaseAsked) {
-        rc = 0;
-    } else if (read == PassResult::Read) {
+    bool failed = read == PassResult::Failed;
+    if (read == PassResult::Read) {
         if (q.cases_used < 3) {
             program::fail(program::Printing::Direct, msg::kPeaTooFewCases);
+            failed = true;
         } else {
             finish_pair_sums(q);
             SquareMatrices m;
             list_square_statistics(s, q, m);
-            rc = PEAMAT(s, m);
+            failed = PEAMAT(s, m) != 0;
         }
     }
     if (writes_matrix_file(s)) UCLOSE(kMatrixUnit, 'K');
-    return rc;
+    if (failed) end_step();
 }
 
 }  // namespace korva::pearson

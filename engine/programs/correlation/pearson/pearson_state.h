@@ -78,13 +78,13 @@ struct PearsonRun : program::RunHead {
     bool weighted() const { return weight != 0; }
 };
 
-// Phases. Each result is 0 done, 16 failed (its messages printed).
+// Phases. Each one that fails ends the step (its messages printed).
 // Title, parameters, option lines and list checks.
-int32_t PEAPRM(PearsonRun& s, Workspace& W);
+void PEAPRM(PearsonRun& s, Workspace& W);
 // Square shape: the data pass, statistics, listings, matrices and matrix files.
-int32_t PEASQR(PearsonRun& s, Workspace& W);
+void PEASQR(PearsonRun& s, Workspace& W);
 // Rectangular shape: the list merge, the data pass and the five matrices.
-int32_t PEARCT(PearsonRun& s, Workspace& W);
+void PEARCT(PearsonRun& s, Workspace& W);
 
 // Writes format with values to the results unit, one record per format record.
 void put(std::string_view format, std::span<const FormatValue> values);

@@ -34,13 +34,14 @@ void AGGREG(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<aggreg::AggregState>();
     UOPEN(aggreg::kWorkUnit, 'W', 'U');
     const int32_t result = aggreg::run_phases(*s, W);
-    rc = result == 1 ? kStepFailed : 0;
     // Nothing to do (MAXC=0) has closed the dataset already.
     if (result != 2 && s->dataset > 0) {
         if (const int32_t bad = CLSDS(s->dataset, 1, W); bad > 0)
             program::show(program::Printing::Paged, msg::kAggBadDataCases, {bad});
     }
     UCLOSE(aggreg::kWorkUnit, 'D');
+    if (result == 1) end_step();
+    rc = 0;
 }
 
 }  // namespace korva

@@ -51,10 +51,7 @@ void BUILD(int32_t& rc) {
     SETLIN(kHeadingLines);
 
     build::BLDPAR(*s);
-    if (s->error) {
-        rc = kStepFailed;
-        return;
-    }
+    if (s->error) end_step();
     const bool scratch = s->output_listing != 0;
     if (scratch) UOPEN(kScratchUnit, 'W', 'U');
     build::BLDDIC(*s);
@@ -66,7 +63,8 @@ void BUILD(int32_t& rc) {
     }
     if (scratch) UCLOSE(kScratchUnit, 'D');
     // A negative MAXC fails the step after the check, without a message of its own.
-    rc = s->error || s->max_cases < 0 ? kStepFailed : 0;
+    if (s->error || s->max_cases < 0) end_step();
+    rc = 0;
 }
 
 }  // namespace korva

@@ -30,30 +30,31 @@ bool place_identifiers(check::CheckState& s) {
     return ok;
 }
 
-// The checks and the pass once the dataset is open; the return code.
-int32_t run_open(check::CheckState& s, Workspace& W) {
-    if (check::CHKOPN(s, W) != 0 || !place_identifiers(s)) return kStepFailed;
+// The checks and the pass once the dataset is open; the step ends when one fails.
+void run_open(check::CheckState& s, Workspace& W) {
+    if (check::CHKOPN(s, W) != 0 || !place_identifiers(s)) end_step();
     if (s.case_limit == 0) {
         program::show(Printing::Paged, msg::kChkNoCases);
-        return 0;
+        return;
     }
-    if (check::CHKSRT(s, W) != 0) return kStepFailed;
-    return check::CHKCAS(s, W) == 0 ? 0 : kStepFailed;
+    if (check::CHKSRT(s, W) != 0) end_step();
+    if (check::CHKCAS(s, W) != 0) end_step();
 }
 
 }  // namespace
 
 void CHECK(Workspace& W, int32_t& rc) {
-    rc = kStepFailed;
     // The valid-code table and the variable lists are some 20 kilobytes: kept off the stack.
     auto s = std::make_unique<check::CheckState>();
-    if (check::CHKPRM(*s, W) != 0) return;
-    rc = run_open(*s, W);
-    if (s->dataset <= 0) return;
-    if (const int32_t passed_over = DSNBAD(s->dataset, W); passed_over != 0)
-        program::show(Printing::Paged, msg::kChkFilterBad, {passed_over});
-    if (const int32_t bad = CLSDS(s->dataset, 1, W); bad != 0)
-        program::show(Printing::Paged, msg::kChkBadDataCases, {bad});
+    if (check::CHKPRM(*s, W) != 0) end_step();
+    program::run_then_close([&] { run_open(*s, W); }, [&] {
+        if (s->dataset <= 0) return;
+        if (const int32_t passed_over = DSNBAD(s->dataset, W); passed_over != 0)
+            program::show(Printing::Paged, msg::kChkFilterBad, {passed_over});
+        if (const int32_t bad = CLSDS(s->dataset, 1, W); bad != 0)
+            program::show(Printing::Paged, msg::kChkBadDataCases, {bad});
+    });
+    rc = 0;
 }
 
 }  // namespace korva

@@ -85,13 +85,13 @@ void take_list(std::span<const int32_t> values, std::array<int16_t, N>& list, in
     }
 }
 
-int32_t read_main(ConcheckState& s) {
+void read_main(ConcheckState& s) {
     std::array<int32_t, kMainEntries> slots{};
     std::array<int32_t, kMainWords> v{};
     std::array<char, kFillWidth + 4> strings{};
     const int32_t result = program::read_parameters(kMainTable.words(), slots, v, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return failed(msg::kCckNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) end_step(failed(msg::kCckNoParameters));
     const std::span<const int32_t> values(v);
     s.bad_data = v[vBadd];
     take_list(values.subspan(vIdva), s.ids, s.id_count);
@@ -105,10 +105,9 @@ int32_t read_main(ConcheckState& s) {
     s.suffix.ref().assign(v[vInfi] > 0 ? TextView(strings.data() + kFillWidth, 4) : TextView());
     if (s.suffix.view().trimmed_size() == 0) s.suffix.ref().assign(std::string_view("IN"));
     for (int32_t i = 0; i < s.id_count; ++i)
-        if (!need(s, s.ids[size_t(i)])) return kStepFailed;
+        if (!need(s, s.ids[size_t(i)])) end_step();
     for (int32_t i = 0; i < s.shown_count; ++i)
-        if (!need(s, s.shown[size_t(i)])) return kStepFailed;
-    return 0;
+        if (!need(s, s.shown[size_t(i)])) end_step();
 }
 
 int32_t take_block(int32_t bytes) {
@@ -116,8 +115,8 @@ int32_t take_block(int32_t bytes) {
     return WSGET(n, 1);
 }
 
-// Reads the test statements up to the end of the setup. Result 0, or 16 after the messages.
-int32_t read_tests(ConcheckState& s, Workspace& W) {
+// Reads the test statements up to the end of the setup; the step ends after the messages.
+void read_tests(ConcheckState& s, Workspace& W) {
     TestTables& t = s.tables;
     for (int32_t* table : {&t.first_cvar, &t.cvar_count, &t.number, &t.variable})
         *table = take_block(kMaxTests * 2);
@@ -128,17 +127,17 @@ int32_t read_tests(ConcheckState& s, Workspace& W) {
         PRMRST();
         const int32_t result =
             RDPARM(kTestTable.words(), slots, kTestEntries, 0, v, std::span<char>(name.data(), kNameWidth));
-        if (result == 1) return kStepFailed;
+        if (result == 1) end_step();
         if (result == 2) break;
-        if (v[tTest] == 0) return failed(msg::kCckNoTestVariable);
-        if (s.test_count == kMaxTests) return failed(msg::kCckTooManyTests, {kMaxTests});
+        if (v[tTest] == 0) end_step(failed(msg::kCckNoTestVariable));
+        if (s.test_count == kMaxTests) end_step(failed(msg::kCckTooManyTests, {kMaxTests}));
         const int32_t i = ++s.test_count;
         std::array<int16_t, kMaxShown> cvars{};
         int32_t count = 0;
         take_list(std::span<const int32_t>(v).subspan(tCvar), cvars, count);
         for (int32_t c = 0; c < count; ++c)
-            if (!need(s, cvars[size_t(c)])) return kStepFailed;
-        if (!need(s, v[tTest])) return kStepFailed;
+            if (!need(s, cvars[size_t(c)])) end_step();
+        if (!need(s, v[tTest])) end_step();
         W.set_i16(t.first_cvar, i, int16_t(s.cvar_total + 1));
         W.set_i16(t.cvar_count, i, int16_t(count));
         W.set_i16(t.number, i, int16_t(v[tNumber] != 0 ? v[tNumber] : i));
@@ -147,9 +146,8 @@ int32_t read_tests(ConcheckState& s, Workspace& W) {
         if (v[tName] <= 0) name.ref().fill(kBlank);
         write_test(int16_t(v[tTest]), name, std::span<const int16_t>(cvars.data(), size_t(count)));
     }
-    if (s.test_count == 0) return failed(msg::kCckNoTests);
+    if (s.test_count == 0) end_step(failed(msg::kCckNoTests));
     rewind_tests();
-    return 0;
 }
 
 void print_options(const ConcheckState& s) {
@@ -168,7 +166,7 @@ void print_options(const ConcheckState& s) {
     }
 }
 
-int32_t open_dataset(ConcheckState& s, Workspace& W) {
+void open_dataset(ConcheckState& s, Workspace& W) {
     DICCOM.failed = DICCOM.failed2 = false;
     if (s.listing_mode != 0) {
         int32_t tag = 0;
@@ -182,27 +180,26 @@ int32_t open_dataset(ConcheckState& s, Workspace& W) {
     int32_t count = s.needed_count;
     OPNDIC(dataset, kOpenOptions, s.listing_mode, length, count, s.needed, 'F', s.bad_data, 0,
            s.filter, recode, W);
-    if (dataset <= 0) return kStepFailed;
+    if (dataset <= 0) end_step();
     s.dataset = dataset;
     int32_t record_length = 0;
     SETDIC(s.dataset, record_length, W);
-    return 0;
 }
 
 static_assert(tName == 21 && tNumber == 22);  // CHECK-REWRITE
 }  // namespace
 
-int32_t CCKSET(ConcheckState& s, Workspace& W) {
+void CCKSET(ConcheckState& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title, W, s.filter, status);
-    if (status != 0) return kStepFailed;
+    if (status != 0) end_step();
     program::show(Printing::Paged, msg::kCckTitle, {s.title.str()});
     program::show(Printing::Paged, msg::kCckParameters);
     SPACE(1);
-    if (const int32_t rc = read_main(s); rc != 0) return rc;
-    if (const int32_t rc = read_tests(s, W); rc != 0) return rc;
+    read_main(s);
+    read_tests(s, W);
     print_options(s);
-    return open_dataset(s, W);
+    open_dataset(s, W);
 }
 
 void free_tables(TestTables& tables) {

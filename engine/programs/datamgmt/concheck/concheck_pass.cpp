@@ -53,7 +53,7 @@ void print_separator() {
 
 }  // namespace
 
-int32_t CCKCAS(ConcheckState& s, Workspace& W) {
+void CCKCAS(ConcheckState& s, Workspace& W) {
     const TestTables& t = s.tables;
     for (int32_t i = 1; i <= s.test_count; ++i) W.set_i32(t.failures + i - 1, 0);
     int32_t tag = 0;
@@ -64,8 +64,8 @@ int32_t CCKCAS(ConcheckState& s, Workspace& W) {
     std::string values(size_t(4 * s.needed_count), '\0');
     PassTotals n;
     ReportState r;
-    int32_t rc = 0;
-    while (rc == 0) {
+    bool stopped = false;  // MAXE exceeded
+    while (!stopped) {
         if (n.read == s.case_limit) {
             program::show(Printing::Paged, msg::kCckCaseLimit, {n.read});
             break;
@@ -75,7 +75,7 @@ int32_t CCKCAS(ConcheckState& s, Workspace& W) {
         if (status > 1) {
             // The reader stopped on bad data: no summary.
             CLSDS(s.dataset, 1, W);
-            return kStepFailed;
+            end_step();
         }
         if (status == 1) {
             program::show(Printing::Paged, msg::kCckEndOfData, {n.read});
@@ -83,12 +83,12 @@ int32_t CCKCAS(ConcheckState& s, Workspace& W) {
         }
         r.case_number = ++n.read;
         bool failed = false;
-        for (int32_t i = 1; i <= s.test_count && rc == 0; ++i) {
+        for (int32_t i = 1; i <= s.test_count && !stopped; ++i) {
             const int32_t k = W.i16(t.variable, i);
             if (load_f32(values.data() + 4 * (k - 1)) == 0.0f) continue;
             if (n.failures == s.max_errors) {
                 program::fail(Printing::Paged, msg::kCckTooManyFailures);
-                rc = kStepFailed;
+                stopped = true;
                 break;
             }
             if (r.failing_cases == 0) {
@@ -105,8 +105,8 @@ int32_t CCKCAS(ConcheckState& s, Workspace& W) {
     }
     const int32_t file_cases = DSNRD(s.dataset, W);
     print_summary(s, W, n, r);
-    if (rc == 0 && n.read == 0) return program::no_case(Printing::Paged, file_cases);
-    return rc;
+    if (!stopped && n.read == 0) end_step(program::no_case(Printing::Paged, file_cases));
+    if (stopped) end_step();
 }
 
 }  // namespace korva::concheck

@@ -18,16 +18,16 @@ namespace {
 
 using program::Printing;
 
-int32_t run_steps(concheck::ConcheckState& s, Workspace& W) {
-    if (const int32_t rc = concheck::CCKSET(s, W); rc != 0) return rc;
+void run_steps(concheck::ConcheckState& s, Workspace& W) {
+    concheck::CCKSET(s, W);
     if (s.case_limit == 0) {
         CLSDS(s.dataset, 1, W);
         program::show(Printing::Paged, msg::kCckNoCases);
-        return 0;
+        return;
     }
     PAGEJ();
     concheck::CCKRES(s, W);
-    return concheck::CCKCAS(s, W);
+    concheck::CCKCAS(s, W);
 }
 
 }  // namespace
@@ -39,9 +39,11 @@ void CONCHECK(Workspace& W, int32_t& rc) {
     // The needed list and the options are a few kilobytes: kept off the stack.
     auto s = std::make_unique<concheck::ConcheckState>();
     concheck::open_tests();
-    rc = run_steps(*s, W);
-    concheck::free_tables(s->tables);
-    concheck::delete_tests();
+    program::run_then_close([&] { run_steps(*s, W); }, [&] {
+        concheck::free_tables(s->tables);
+        concheck::delete_tests();
+    });
+    rc = 0;
 }
 
 }  // namespace korva

@@ -59,13 +59,13 @@ struct ConcheckState {
 };
 
 // Reads title, filter, parameters and test statements (the tests go to the scratch unit),
-// prints the options and opens the dataset. Result 0, or 16 after the messages.
-int32_t CCKSET(ConcheckState& s, Workspace& W);
+// prints the options and opens the dataset; the step ends after the messages.
+void CCKSET(ConcheckState& s, Workspace& W);
 // Reads the tests back from the scratch unit and turns every variable number into its
 // position in the needed list.
 void CCKRES(ConcheckState& s, Workspace& W);
-// The case pass and the summary. Result 0, or 16 on a stop.
-int32_t CCKCAS(ConcheckState& s, Workspace& W);
+// The case pass and the summary; a stop ends the step.
+void CCKCAS(ConcheckState& s, Workspace& W);
 // Prints one failure of test t (from 1) on the case whose values are given.
 struct ReportState {
     int32_t case_number = 0;      // sequence number of the current case in the pass

@@ -20,9 +20,9 @@ struct CopyOptions {
     DdName input;  // definition name of the input file
 };
 
-// Reads and echoes the parameter statement. Returns 0, or the failed return code after the
-// parameter reader's or the program's report.
-int32_t read_copy_options(CopyOptions& options);
+// Reads and echoes the parameter statement; the step ends after the parameter reader's or the
+// program's report.
+void read_copy_options(CopyOptions& options);
 
 // Lists the input's records in the results listing; gives the number listed.
 int32_t list_records(const CopyOptions& options, const program::RunTitle& title);

@@ -40,13 +40,13 @@ void echo(const CopyOptions& o) {
 
 }  // namespace
 
-int32_t read_copy_options(CopyOptions& o) {
+void read_copy_options(CopyOptions& o) {
     std::array<int32_t, kEntries> slots{};
     std::array<int32_t, kValueWords> values{};
     std::array<char, kNameWidth> strings{};
     const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return program::fail(Printing::Paged, msg::kCopyNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) program::fail_step(Printing::Paged, msg::kCopyNoParameters);
 
     o.list = values[0];
     o.copy = values[1];
@@ -62,9 +62,8 @@ int32_t read_copy_options(CopyOptions& o) {
     }
     echo(o);
 
-    if (o.list <= 0 && o.copy <= 0) return program::fail(Printing::Paged, msg::kCopyNothingAsked);
-    if (o.list > 1 || o.copy > 1) return program::fail(Printing::Paged, msg::kCopyBadChoice);
-    return 0;
+    if (o.list <= 0 && o.copy <= 0) program::fail_step(Printing::Paged, msg::kCopyNothingAsked);
+    if (o.list > 1 || o.copy > 1) program::fail_step(Printing::Paged, msg::kCopyBadChoice);
 }
 
 }  // namespace korva::copy

@@ -9,19 +9,16 @@ namespace korva {
 using program::Printing;
 
 void COPY(int32_t& rc) {
+    rc = 0;
     program::open_program(Printing::Paged, msg::kCopyHeading, msg::kCopyBanner);
     program::RunTitle title;
-    if (!program::read_title(title)) {
-        rc = program::fail(Printing::Paged, msg::kCopyNoTitle);
-        return;
-    }
+    if (!program::read_title(title)) program::fail_step(Printing::Paged, msg::kCopyNoTitle);
     INFOUT(title);
     program::show(Printing::Paged, msg::kCopyTitle, {title.str()});
     program::show(Printing::Paged, msg::kCopyParameters);
 
     copy::CopyOptions options;
-    rc = copy::read_copy_options(options);
-    if (rc != 0) return;
+    copy::read_copy_options(options);
     if (options.max_records == 0) {
         program::show(Printing::Paged, msg::kCopyNothingRead);
         return;
@@ -30,7 +27,6 @@ void COPY(int32_t& rc) {
     if (options.list == 1) count = copy::list_records(options, title);
     if (options.copy == 1) count = copy::copy_records(options);
     program::show(Printing::Paged, msg::kCopyCount, {count});
-    rc = 0;
 }
 
 }  // namespace korva

@@ -148,17 +148,17 @@ void close_output(CorrectState& s) {
 
 void print_end_line(const Pass& p) { PRTLIN(p.end_line); }
 
-// Steps 5 to 9 after the pass ended without a stop.
-int32_t finish(CorrectState& s, Workspace& W) {
+// Steps 5 to 9 after the pass ended without a stop; the step ends when it met an error.
+void finish(CorrectState& s, Workspace& W) {
     if (const int32_t passed_over = DSNBAD(s.dataset, W); passed_over != 0)
         print_message(msg::kCrrFilterBad, {passed_over});
     CLSDS(s.dataset, 1, W);
-    return s.error ? kStepFailed : 0;
+    if (s.error) end_step();
 }
 
 }  // namespace
 
-int32_t run_pass(CorrectState& s, Workspace& W) {
+void run_pass(CorrectState& s, Workspace& W) {
     Pass p;
     if (s.options.max_cases == 0) {
         // No data: the statements are checked against an empty case as long as the dictionary.
@@ -169,7 +169,7 @@ int32_t run_pass(CorrectState& s, Workspace& W) {
         if (!supply_case(s, W, p)) {
             close_output(s);
             CLSDS(s.dataset, 1, W);
-            return kStepFailed;
+            end_step();
         }
         if (p.statement == Supply::InHand && p.data == Supply::InHand) {
             const int32_t c =
@@ -178,7 +178,7 @@ int32_t run_pass(CorrectState& s, Workspace& W) {
                 if (CRRAPL(s, W, p.text, p.length, p.position) != 0) {
                     close_output(s);
                     CLSDS(s.dataset, 1, W);
-                    return kStepFailed;
+                    end_step();
                 }
                 p.statement = Supply::Need;
                 p.data = Supply::Need;
@@ -202,12 +202,14 @@ int32_t run_pass(CorrectState& s, Workspace& W) {
             SPACE(1);
             print_end_line(p);
             close_output(s);
-            return finish(s, W);
+            finish(s, W);
+            return;
         }
         if (p.statement == Supply::End && p.data == Supply::End) {
             print_end_line(p);
             close_output(s);
-            return finish(s, W);
+            finish(s, W);
+            return;
         }
         if (s.options.max_cases != 0) {
             write_case(s);
@@ -216,7 +218,8 @@ int32_t run_pass(CorrectState& s, Workspace& W) {
         }
         if (p.statement == Supply::End) {
             print_message(msg::kCrrCheckOnly);
-            return finish(s, W);
+            finish(s, W);
+            return;
         }
         p.data = Supply::Need;
     }

@@ -52,21 +52,14 @@ void CORRECT(Workspace& W, int32_t& rc) {
     program::RunTitle title;
     int32_t status = 0;
     RDFILT(title, W, s->options.filter, status);
-    if (status != 0) {
-        rc = kStepFailed;
-        return;
-    }
+    if (status != 0) end_step();
     SPACE(1);
     print_message(msg::kCrrTitle, {title.str()});
     SPACE(1);
-    if (correct::CRRPAR(s->options) != 0 || correct::CRROPN(*s, W) != 0) {
-        rc = kStepFailed;
-        return;
-    }
+    if (correct::CRRPAR(s->options) != 0 || correct::CRROPN(*s, W) != 0) end_step();
     if (!correct::find_identifiers(*s, W)) {
         CLSDS(s->dataset, 1, W);
-        rc = kStepFailed;
-        return;
+        end_step();
     }
     program::open_section(msg::kCrrStatementSection);
     HBEGIN(2);
@@ -74,7 +67,7 @@ void CORRECT(Workspace& W, int32_t& rc) {
     HEND();
     SPACE(1);
     if (s->options.max_cases == 0) make_empty_case(*s, W);
-    rc = correct::run_pass(*s, W);
+    correct::run_pass(*s, W);
 }
 
 }  // namespace korva

@@ -94,7 +94,7 @@ int32_t CRRCAS(CorrectState& s, Workspace& W);
 // The identifier of the current case.
 void CRRKEY(const CorrectState& s, Identifier& id);
 
-// The matching pass and the end of the run; gives the return code.
-int32_t run_pass(CorrectState& s, Workspace& W);
+// The matching pass and the end of the run; the step ends when it failed.
+void run_pass(CorrectState& s, Workspace& W);
 
 }  // namespace korva::correct

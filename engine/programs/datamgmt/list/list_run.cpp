@@ -33,17 +33,11 @@ void LIST(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<list::ListState>();
     int32_t status = 0;
     RDFILT(s->title, W, s->filter, status);
-    if (status != 0) {
-        rc = kStepFailed;
-        return;
-    }
+    if (status != 0) end_step();
     program::show(Printing::Paged, msg::kLstTitle, {s->title.str()});
 
     int32_t dictionary_option = 0;
-    if (list::LSTPRM(*s, dictionary_option) != 0) {
-        rc = kStepFailed;
-        return;
-    }
+    if (list::LSTPRM(*s, dictionary_option) != 0) end_step();
     if (s->case_limit == 0) {
         program::show(Printing::Paged, msg::kLstNothingListed);
         return;
@@ -51,8 +45,7 @@ void LIST(Workspace& W, int32_t& rc) {
     const int32_t opened = list::LSTOPN(*s, W, dictionary_option);
     if (opened != 0) {
         if (opened == 1) CLSDS(s->dataset, 1, W);
-        rc = kStepFailed;
-        return;
+        end_step();
     }
     int32_t tag = 0;
     int32_t parent = 0;
@@ -61,8 +54,7 @@ void LIST(Workspace& W, int32_t& rc) {
 
     if (run_form(*s, W) != 0) {
         CLSDS(s->dataset, 1, W);
-        rc = kStepFailed;
-        return;
+        end_step();
     }
     if (const int32_t passed_over = DSNBAD(s->dataset, W); passed_over != 0) {
         SPACE(2);

@@ -108,43 +108,42 @@ bool inside(int32_t column, int32_t first, int32_t last) {
 }
 
 // The constant's columns, and the identification fields in IDLO order.
-int32_t check_fields(Options& o, Layout& l) {
+void check_fields(Options& o, Layout& l) {
     if (o.has_constant) {
         // The order is checked before the length is taken: the columns may be any integers.
         if (o.const_first < 1 || o.const_last < o.const_first ||
             o.const_last - o.const_first >= kConstantMax)
-            return program::fail(Printing::Direct, msg::kMrcBadConstant);
+            program::fail_step(Printing::Direct, msg::kMrcBadConstant);
     } else if (o.const_first != 0 || o.const_last != 0) {
         EBEGIN(1);
         program::show(Printing::Direct, msg::kMrcConstantIgnored);
         EEND();
         o.const_first = o.const_last = 0;
     }
-    if (o.field_first[0] <= 0) return program::fail(Printing::Direct, msg::kMrcNoIdentification);
+    if (o.field_first[0] <= 0) program::fail_step(Printing::Direct, msg::kMrcNoIdentification);
     o.fields = 0;
     l.key_length = 0;
     for (int i = 0; i < kMaxFields && o.field_first[i] != 0; ++i) {
         const int32_t first = o.field_first[i];
         const int32_t last = o.field_last[i];
         if (first < 0 || last < first)
-            return program::fail(Printing::Direct, msg::kMrcBadField, {i + 1});
+            program::fail_step(Printing::Direct, msg::kMrcBadField, {i + 1});
         // Compared with the room left, so that no field's length is ever added past it.
         if (last - first >= kKeyMax - l.key_length)
-            return program::fail(Printing::Direct, msg::kMrcKeyTooLong);
+            program::fail_step(Printing::Direct, msg::kMrcKeyTooLong);
         l.key_length += last - first + 1;
         if (o.has_constant &&
             (inside(o.const_first, first, last) || inside(o.const_last, first, last) ||
              inside(first, o.const_first, o.const_last)))
-            return program::fail(Printing::Direct, msg::kMrcConstantInField, {i + 1});
+            program::fail_step(Printing::Direct, msg::kMrcConstantInField, {i + 1});
         o.fields = i + 1;
     }
     for (int i = 0; i < o.fields; ++i) {
         for (int j = i + 1; j < o.fields; ++j) {
             if (o.field_first[i] <= o.field_last[j] && o.field_first[j] <= o.field_last[i])
-                return program::fail(Printing::Direct, msg::kMrcFieldsOverlap);
+                program::fail_step(Printing::Direct, msg::kMrcFieldsOverlap);
         }
     }
-    return 0;
 }
 
 // Fields by first column (an exchange sort), then the order map.
@@ -180,7 +179,8 @@ bool overlaps(int32_t first, int32_t last, int32_t from, int32_t to) {
     return first <= to && from <= last;
 }
 
-// One record-type statement into type t; 0, 1 for a statement in error, or a failed rc.
+// One record-type statement into type t; 0, or 1 for a statement in error (the step goes on
+// with the next); the step ends after a failure.
 int32_t read_type(MercheckState& s, int32_t t, int32_t& previous_column) {
     std::array<int32_t, kTypeEntries> slots{};
     std::array<int32_t, 3> v{};
@@ -192,20 +192,20 @@ int32_t read_type(MercheckState& s, int32_t t, int32_t& previous_column) {
     PRMRST();
     const int32_t result = RDPARM(kTypeTable.words(), slots, kTypeEntries, 0, v, strings);
     if (result == 1) return 1;
-    if (result == 2) return program::fail(Printing::Direct, msg::kMrcTypesMissing);
+    if (result == 2) program::fail_step(Printing::Direct, msg::kMrcTypesMissing);
     type.id.ref().assign(v[0] > 0 ? TextView(strings.data(), kIdWidth) : TextView());
     type.id_length = type.id.view().trimmed_size();
-    if (type.id_length == 0) return program::fail(Printing::Direct, msg::kMrcNoIdentifier, {t});
+    if (type.id_length == 0) program::fail_step(Printing::Direct, msg::kMrcNoIdentifier, {t});
     type.column = v[1] > 0 ? v[1] : previous_column;
     previous_column = type.column;
     if (type.column <= 0 || type.column > reclen)
-        return program::fail(Printing::Direct, msg::kMrcBadIdColumn, {t});
+        program::fail_step(Printing::Direct, msg::kMrcBadIdColumn, {t});
     const int32_t last = type.column + type.id_length - 1;
     if (o.has_constant && overlaps(type.column, last, o.const_first, o.const_last))
-        return program::fail(Printing::Direct, msg::kMrcIdInConstant, {t});
+        program::fail_step(Printing::Direct, msg::kMrcIdInConstant, {t});
     for (int i = 0; i < o.fields; ++i) {
         if (overlaps(type.column, last, o.field_first[i], o.field_last[i]))
-            return program::fail(Printing::Direct, msg::kMrcIdInField, {t});
+            program::fail_step(Printing::Direct, msg::kMrcIdInField, {t});
     }
     TextRef pad = type.pad.ref().sub(1, reclen);
     if (v[2] > 0) pad.assign(TextView(strings.data() + kIdWidth, reclen));
@@ -224,7 +224,7 @@ int32_t set_up(MercheckState& s) {
     Layout& l = s.layout;
     program::open_program(Printing::Direct, msg::kMrcHeading, msg::kMrcBanner);
     program::RunTitle title;
-    if (!program::read_title(title)) return program::fail(Printing::Direct, msg::kMrcNoTitle);
+    if (!program::read_title(title)) program::fail_step(Printing::Direct, msg::kMrcNoTitle);
     INFOUT(title);
     program::show(Printing::Direct, msg::kMrcTitle, {title.str()});
 
@@ -235,13 +235,13 @@ int32_t set_up(MercheckState& s) {
     PRMRST();
     program::show(Printing::Direct, msg::kMrcParameters);
     const int32_t result = RDPARM(kTable.words(), slots, kEntries, 0, values, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return program::fail(Printing::Direct, msg::kMrcNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) program::fail_step(Printing::Direct, msg::kMrcNoParameters);
     // A step without record types could never place a record.
     if (values[vReco] > kMaxTypes || values[vReco] < 1)
-        return program::fail(Printing::Direct, msg::kMrcBadTypeCount);
+        program::fail_step(Printing::Direct, msg::kMrcBadTypeCount);
     store_options(o, values, strings);
-    if (const int32_t rc = check_fields(o, l); rc != 0) return rc;
+    check_fields(o, l);
     sort_fields(o, l);
     if (o.fields > 1) {
         int32_t ignored = 0;
@@ -254,27 +254,25 @@ int32_t set_up(MercheckState& s) {
     program::show(Printing::Direct, msg::kMrcInputFile);
     program::show(Printing::Direct, msg::kMrcRecordLength, {l.record_length});
     if (l.record_length > kRecordMax)
-        return program::fail(Printing::Direct, msg::kMrcRecordTooLong);
+        program::fail_step(Printing::Direct, msg::kMrcRecordTooLong);
     // Keys are cut from the record: a field past its end would read beyond it.
     for (int i = 0; i < o.fields; ++i) {
         if (o.field_last[i] > l.record_length)
-            return program::fail(Printing::Direct, msg::kMrcFieldPastRecord,
-                                 {i + 1, l.record_length});
+            program::fail_step(Printing::Direct, msg::kMrcFieldPastRecord,
+                               {i + 1, l.record_length});
     }
 
     bool statement_error = false;
     int32_t previous_column = 0;
     for (int32_t t = 1; t <= o.types; ++t) {
-        const int32_t rc = read_type(s, t, previous_column);
-        if (rc == 1) statement_error = true;
-        if (rc > 1) return rc;
+        if (read_type(s, t, previous_column) == 1) statement_error = true;
     }
-    if (statement_error) return kStepFailed;
+    if (statement_error) end_step();
     int32_t layout = 0;
     MRCLAY(s, layout);
-    if (layout > kLayoutOk) return kStepFailed;
+    if (layout > kLayoutOk) end_step();
     if (o.has_constant && o.const_last > l.record_length)
-        return program::fail(Printing::Direct, msg::kMrcBadConstant);
+        program::fail_step(Printing::Direct, msg::kMrcBadConstant);
     if (o.max_cases == 0) {
         program::show(Printing::Direct, msg::kMrcParametersOnly);
         return -1;

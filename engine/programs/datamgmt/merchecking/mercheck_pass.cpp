@@ -94,7 +94,7 @@ void MRCBAD(TextView record, int32_t length) {
     write_unit_record(kBadRecordUnit, record.sub(1, length));
 }
 
-int32_t check_records(MercheckState& s) {
+void check_records(MercheckState& s) {
     int32_t tag = 0;
     int32_t parent = 0;
     TAGNEW(3, tag, parent);
@@ -118,7 +118,7 @@ int32_t check_records(MercheckState& s) {
             s.state = kEnded;
             if (s.counts.records == 0) {
                 close_files(s);
-                return program::fail(Printing::Direct, msg::kMrcNoRecords);
+                program::fail_step(Printing::Direct, msg::kMrcNoRecords);
             }
             MRCCAS(s, result);
             break;
@@ -149,7 +149,7 @@ int32_t check_records(MercheckState& s) {
     }
     summary(s);
     close_files(s);
-    return result == kStop ? kStepFailed : 0;
+    if (result == kStop) end_step();
 }
 
 }  // namespace korva::mercheck

@@ -10,13 +10,9 @@ namespace korva {
 void MERCHECK(int32_t& rc) {
     // The slots and the type table are a few dozen kilobytes: kept off the stack.
     auto s = std::make_unique<mercheck::MercheckState>();
-    rc = mercheck::set_up(*s);
-    if (rc == -1) {
-        rc = 0;
-        return;
-    }
-    if (rc != 0) return;
-    rc = mercheck::check_records(*s);
+    rc = 0;
+    if (mercheck::set_up(*s) == -1) return;
+    mercheck::check_records(*s);
 }
 
 }  // namespace korva

@@ -138,7 +138,7 @@ inline constexpr int32_t kLayoutOk = 1;
 inline constexpr int32_t kLayoutError = 2;
 
 // Reads the title, the parameter and record-type statements and checks them; 0 to go on with
-// the pass, -1 when the run ends after the checks (rc 0), else the failed return code.
+// the pass, -1 when the run ends after the checks (rc 0); the step ends after a failure.
 int32_t set_up(MercheckState& s);
 
 // Derives the identifier characters and identification pieces of every type; kLayoutOk or
@@ -151,8 +151,8 @@ void MRCHSR(std::array<int32_t, kMaxFields>& numbers, int32_t n, const Layout& l
 void MRCSFT(std::array<int32_t, kMaxFields>& numbers, int32_t root, int32_t n,
             const Layout& layout);
 
-// Runs the checking pass; returns the step's return code.
-int32_t check_records(MercheckState& s);
+// Runs the checking pass; the step ends when it stopped.
+void check_records(MercheckState& s);
 
 // Takes the record in slot 0 into the case structure; kContinue, kStop or kEnd.
 void MRCCAS(MercheckState& s, int32_t& result);

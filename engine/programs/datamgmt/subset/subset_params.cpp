@@ -77,13 +77,13 @@ void print_options(const SubsetState& s) {
 
 }  // namespace
 
-int32_t read_subset_parameters(SubsetState& s) {
+void read_subset_parameters(SubsetState& s) {
     std::array<int32_t, kEntries> slots{};
     Values v{};
     std::array<char, kStringChars> strings{};
     if (!program::read_parameter_statement(msg::kSubParameters, msg::kSubNoParameters, kTable.words(),
                                            slots, v, strings))
-        return kStepFailed;
+        end_step();
 
     s.key_count = leading_values(v, vSort, kMaxKeys, s.keys);
     s.sorted = s.key_count > 0;
@@ -106,7 +106,7 @@ int32_t read_subset_parameters(SubsetState& s) {
         program::show(Printing::Paged, msg::kSubKeyVariables);
         PRTVLS(s.keys, 1, s.key_count);
     } else if (s.duplicates == Duplicates::Drop) {
-        return program::fail(Printing::Paged, msg::kSubDeleteWithoutSort);
+        program::fail_step(Printing::Paged, msg::kSubDeleteWithoutSort);
     }
     if (s.given_output) {
         program::show(Printing::Paged, msg::kSubOutputVariables);
@@ -114,7 +114,6 @@ int32_t read_subset_parameters(SubsetState& s) {
     } else {
         program::show(Printing::Paged, msg::kSubAllVariables);
     }
-    return 0;
 }
 
 }  // namespace korva::subset

@@ -94,26 +94,26 @@ bool limit_reached(const SubsetState& s, int32_t count) {
     return s.case_limit >= 0 && count >= s.case_limit;
 }
 
-int32_t copy_all(SubsetState& s, Workspace& W) {
+void copy_all(SubsetState& s, Workspace& W) {
     while (!limit_reached(s, s.data_records)) {
         const int32_t status = read_case(s, W);
-        if (status == 1) return 0;
-        if (status == 2) return kStepFailed;
+        if (status == 1) return;
+        if (status == 2) end_step();
         write_case(s);
     }
-    return 0;
 }
 
-int32_t copy_checked(SubsetState& s, Workspace& W) {
+void copy_checked(SubsetState& s, Workspace& W) {
     int32_t status = read_case(s, W);
-    if (status != 0) return status == 2 ? kStepFailed : 0;
+    if (status == 2) end_step();
+    if (status != 0) return;
     s.cases_read = 1;
     keep_key(s, W);
     write_case(s);
     while (!limit_reached(s, s.cases_read)) {
         status = read_case(s, W);
         if (status == 1) break;
-        if (status == 2) return kStepFailed;
+        if (status == 2) end_step();
         ++s.cases_read;
         const int c = compare_key(s, W);
         if (c == 0) {
@@ -135,14 +135,15 @@ int32_t copy_checked(SubsetState& s, Workspace& W) {
         write_case(s);
     }
     report_duplicates(s, s.cases_read - s.run_duplicates);
-    return 0;
 }
 
 }  // namespace
 
-int32_t copy_cases(SubsetState& s, Workspace& W) {
-    if (!s.sorted) return copy_all(s, W);
-    return copy_checked(s, W);
+void copy_cases(SubsetState& s, Workspace& W) {
+    if (!s.sorted)
+        copy_all(s, W);
+    else
+        copy_checked(s, W);
 }
 
 int32_t key_length(const SubsetState& s, Workspace& W) {

@@ -47,37 +47,35 @@ void report_counts(SubsetState& s, Workspace& W) {
         program::show(Printing::Direct, msg::kSubFilterBad, {passed_over});
 }
 
-// The phases after the parameters, with the dataset open. Result 0 or 16; the dataset is
-// left open for the caller to close (the case reader may have closed it already).
-int32_t run_open(SubsetState& s, Workspace& W) {
+// The phases after the parameters, with the dataset open; the step ends when one fails. The
+// dataset is left open for the caller to close (the case reader may have closed it already).
+void run_open(SubsetState& s, Workspace& W) {
     const int32_t last = s.output_count;
     // The dictionary's variable numbers have four columns.
     if (s.first_number != 0 && !program::output_numbers_fit(s.first_number, last))
-        return program::fail(Printing::Paged, msg::kSubNumberRange, {s.first_number, last});
+        program::fail_step(Printing::Paged, msg::kSubNumberRange, {s.first_number, last});
     const auto [first_out, last_out] = output_number_range(s);
     program::show(Printing::Direct, msg::kSubNumbers,
                   {s.variables[0], s.variables[size_t(last - 1)], first_out, last_out});
-    if (s.case_limit != 0 && SUBDIC(s, W) != 0) return kStepFailed;
+    if (s.case_limit != 0 && SUBDIC(s, W) != 0) end_step();
     s.output_length = output_length(s, W);
     if (s.output_length > kMaxRecord)
-        return program::fail(Printing::Direct, msg::kSubRecordTooLong, {s.output_length});
+        program::fail_step(Printing::Direct, msg::kSubRecordTooLong, {s.output_length});
     program::show(Printing::Direct, msg::kSubRecordLength, {s.output_length});
     if (s.case_limit == 0) {
         program::show(Printing::Paged, msg::kSubNothingWritten);
-        return 0;
+        return;
     }
     int32_t maximum = s.output_length;
     int32_t length = 0;
     DDOPEN(program::dataset_ddname("DATA", s.output_suffix), s.data_file, maximum, length, kTextRecords, kOutput);
     if (s.sorted) s.key_length = key_length(s, W);
-    const int32_t result = s.key_length > kMaxKeyLength
-                               ? program::fail(Printing::Direct, msg::kSubKeyTooLong,
-                                               {s.key_length})
-                               : copy_cases(s, W);
-    DDCLOSE(s.data_file);
-    if (result != 0) return result;
+    program::run_then_close([&] {
+        if (s.key_length > kMaxKeyLength)
+            program::fail_step(Printing::Direct, msg::kSubKeyTooLong, {s.key_length});
+        copy_cases(s, W);
+    }, [&] { DDCLOSE(s.data_file); });
     report_counts(s, W);
-    return 0;
 }
 
 }  // namespace
@@ -91,21 +89,16 @@ void SUBSET(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<subset::SubsetState>();
     int32_t status = 0;
     RDFILT(s->title, W, s->filter, status);
-    if (status % 2 != 0) {
-        rc = kStepFailed;
-        return;
-    }
+    if (status % 2 != 0) end_step();
     program::show(program::Printing::Paged, msg::kSubTitle, {s->title.str()});
-    rc = subset::read_subset_parameters(*s);
-    if (rc != 0) return;
+    subset::read_subset_parameters(*s);
     const int32_t opened = subset::open_subset_input(*s, W);
     if (opened != 0) {
         if (opened == 1) CLSDS(s->dataset, 1, W);
-        rc = kStepFailed;
-        return;
+        end_step();
     }
-    rc = subset::run_open(*s, W);
-    CLSDS(s->dataset, 1, W);
+    program::run_then_close([&] { subset::run_open(*s, W); },
+                            [&] { CLSDS(s->dataset, 1, W); });
 }
 
 }  // namespace korva

@@ -64,15 +64,15 @@ struct SubsetState {
     DdfcbRecord data_file;
 };
 
-// Reads and checks the parameter statement and prints the option lines. Result 0, or 16
-// after the messages.
-int32_t read_subset_parameters(SubsetState& s);
+// Reads and checks the parameter statement and prints the option lines; the step ends after
+// the messages.
+void read_subset_parameters(SubsetState& s);
 // Opens the input dataset with the variables to read and places the key variables. Result 0;
 // 1 failed after the open (the caller closes the dataset); 2 not opened.
 int32_t open_subset_input(SubsetState& s, Workspace& W);
-// Copies the cases into the open data file. Result 0, or 16 when the case reader failed
-// (the dataset is then closed already).
-int32_t copy_cases(SubsetState& s, Workspace& W);
+// Copies the cases into the open data file; the step ends when the case reader failed (the
+// dataset is then closed already).
+void copy_cases(SubsetState& s, Workspace& W);
 // Sum of the key variables' working widths.
 int32_t key_length(const SubsetState& s, Workspace& W);
 // Number of output variable k (from 1) in the new dataset, and the first and last number its

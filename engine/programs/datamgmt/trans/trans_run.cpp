@@ -18,21 +18,21 @@ namespace {
 
 using program::Printing;
 
-// The phases after the parameters, with the dataset open; 0 or 16.
-int32_t run_open(TransState& s, Workspace& W) {
+// The phases after the parameters, with the dataset open; the step ends when one fails.
+void run_open(TransState& s, Workspace& W) {
     if (!TRNDIC(s, W)) s.dictionary_incomplete = true;
     if (s.working_length > kCaseRecord) {
         print_message(msg::kTrnRecordTooLong, {s.working_length});
-        return program::fail(Printing::Paged, msg::kTrnRecordTooLong, {s.working_length});
+        program::fail_step(Printing::Paged, msg::kTrnRecordTooLong, {s.working_length});
     }
     const int32_t failed = TRNDAT(s, W);
     s.pass_completed = failed == 0;
-    if (failed != 0) return kStepFailed;
+    if (failed != 0) end_step();
     if (const int32_t passed_over = DSNBAD(s.dataset, W); passed_over != 0)
         print_message(msg::kTrnFilterBad, {passed_over});
     SPACE(3);
-    if (s.cases_written == 0) return program::no_case(Printing::Paged, DSNRD(s.dataset, W));
-    return s.dictionary_incomplete ? kStepFailed : 0;
+    if (s.cases_written == 0) end_step(program::no_case(Printing::Paged, DSNRD(s.dataset, W)));
+    if (s.dictionary_incomplete) end_step();
 }
 
 void report_bad_cases(const TransState& s, int32_t bad_cases) {
@@ -53,17 +53,17 @@ void TRANS(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<trans::TransState>();
     if (!trans::TRNPAR(*s, W)) {
         if (s->opened) CLSDS(s->dataset, 1, W);
-        rc = kStepFailed;
-        return;
+        end_step();
     }
     if (s->case_limit == 0) {
         print_message(msg::kTrnNothingDone);
         CLSDS(s->dataset, 1, W);
         return;
     }
-    rc = trans::run_open(*s, W);
-    const int32_t bad_cases = CLSDS(s->dataset, 1, W);
-    if (s->pass_completed) trans::report_bad_cases(*s, bad_cases);
+    program::run_then_close([&] { trans::run_open(*s, W); }, [&] {
+        const int32_t bad_cases = CLSDS(s->dataset, 1, W);
+        if (s->pass_completed) trans::report_bad_cases(*s, bad_cases);
+    });
 }
 
 }  // namespace korva

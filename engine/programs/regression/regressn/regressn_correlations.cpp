@@ -47,22 +47,21 @@ void normalise(const Packed& m, const std::vector<double>& scale, Packed& out) {
 
 // REG926 for the variable of master index i: its identifier, for a dummy with its code, and
 // its name.
-int32_t fail_zero_scale(const RegressnRun& s, int32_t i) {
+[[noreturn]] void fail_zero_scale(const RegressnRun& s, int32_t i) {
     std::string who = program::variable_identifier(s.master[size_t(i)]);
     who.erase(0, who.find_first_not_of(' '));
     if (const CategoryEntry* c = s.category_of(i)) who += " code " + std::to_string(c->code);
     std::string name(s.names[size_t(i)].str());
     name.erase(name.find_last_not_of(' ') + 1);
     if (!name.empty()) who += " (" + name + ")";
-    return program::fail(program::Printing::Direct, msg::kRegZeroScale, {std::string_view(who)});
+    program::fail_step(program::Printing::Direct, msg::kRegZeroScale, {std::string_view(who)});
 }
 
 // Scales m to a unit diagonal into out; REG926 when a scale is 0.
-int32_t scaled(const RegressnRun& s, const Packed& m, const std::vector<double>& scale,
+void scaled(const RegressnRun& s, const Packed& m, const std::vector<double>& scale,
                Packed& out) {
-    if (const int32_t i = zero_scale(scale); i >= 0) return fail_zero_scale(s, i);
+    if (const int32_t i = zero_scale(scale); i >= 0) fail_zero_scale(s, i);
     normalise(m, scale, out);
-    return 0;
 }
 
 void write_matrix_file(const RegressnRun& s) {
@@ -95,7 +94,7 @@ void write_matrix_file(const RegressnRun& s) {
 
 }  // namespace
 
-int32_t REGCOR(RegressnRun& s) {
+void REGCOR(RegressnRun& s) {
     const int32_t m = s.master_count();
     s.rss.assign(size_t(m), 0.0);
     s.sq.assign(size_t(m), 0.0);
@@ -104,7 +103,7 @@ int32_t REGCOR(RegressnRun& s) {
         for (int32_t i = 0; i < m; ++i) {
             const double sd = s.sds[size_t(i)], mean = s.means[size_t(i)];
             // A deviation of 0 would divide the coefficients by a scale of 0.
-            if (sd == 0.0) return fail_zero_scale(s, i);
+            if (sd == 0.0) fail_zero_scale(s, i);
             s.rss[size_t(i)] = std::sqrt((n - 1) * sd * sd);
             s.sq[size_t(i)] = std::sqrt(n * mean * mean + (n - 1) * sd * sd);
         }
@@ -114,21 +113,19 @@ int32_t REGCOR(RegressnRun& s) {
                          msg::kRegCrossProductHeading);
         for (int32_t i = 0; i < m; ++i)
             s.sq[size_t(i)] = std::sqrt(s.cross_products[size_t(program::packed_index(i, i))]);
-        if (const int32_t rc = scaled(s, s.cross_products, s.sq, s.raw_normalised); rc != 0)
-            return rc;
+        scaled(s, s.cross_products, s.sq, s.raw_normalised);
         // s.correlations holds the sums of products of deviations until here.
         const Packed about_means = s.correlations;
         if (s.print_moments)
             print_matrix(s, about_means, msg::kRegMomentSection, msg::kRegMomentHeading);
         for (int32_t i = 0; i < m; ++i)
             s.rss[size_t(i)] = std::sqrt(std::max(0.0, about_means[size_t(program::packed_index(i, i))]));
-        if (const int32_t rc = scaled(s, about_means, s.rss, s.correlations); rc != 0) return rc;
+        scaled(s, about_means, s.rss, s.correlations);
     }
     s.print_mode = 1;
     if (s.print_correlations)
         print_matrix(s, s.correlations, msg::kRegCorrelationSection, msg::kRegCorrelationHeading);
     if (s.matrix_input == 0 && s.write_matrix) write_matrix_file(s);
-    return 0;
 }
 
 }  // namespace korva::regressn

@@ -39,18 +39,18 @@ public:
     }
 };
 
-int32_t unreadable() { return program::fail(program::Printing::Direct, msg::kImpMatrixRead); }
+[[noreturn]] void unreadable() { program::fail_step(program::Printing::Direct, msg::kImpMatrixRead); }
 
-int32_t read_file(RegressnRun& s) {
+void read_file(RegressnRun& s) {
     MatrixInput in;
     std::string card;
-    if (!in.next(card)) return unreadable();
+    if (!in.next(card)) unreadable();
     const std::optional<int32_t> nv = matrix::card_integer(matrix::card_image(card), 5, 4);
-    if (!nv || *nv < 1) return unreadable();
-    if (*nv > kMaxFileVariables) return program::fail(program::Printing::Direct, msg::kRegFileTooLarge);
+    if (!nv || *nv < 1) unreadable();
+    if (*nv > kMaxFileVariables) program::fail_step(program::Printing::Direct, msg::kRegFileTooLarge);
     std::string formats[2];
     for (std::string& f : formats) {
-        if (!in.next(card)) return unreadable();
+        if (!in.next(card)) unreadable();
         f = format_of(card);
     }
     const int32_t m = s.master_count();
@@ -58,10 +58,10 @@ int32_t read_file(RegressnRun& s) {
     std::vector<bool> matched(size_t(m), false);
     s.names.assign(size_t(m), VariableName());
     for (int32_t k = 0; k < *nv; ++k) {
-        if (!in.next(card)) return unreadable();
+        if (!in.next(card)) unreadable();
         const std::string image = matrix::card_image(card);
         const std::optional<int32_t> number = matrix::card_integer(image, 3, 4);
-        if (!number) return unreadable();
+        if (!number) unreadable();
         for (int32_t i = 0; i < m; ++i) {
             if (!matched[size_t(i)] && s.master[size_t(i)] == *number) {
                 matched[size_t(i)] = true;
@@ -73,13 +73,13 @@ int32_t read_file(RegressnRun& s) {
     }
     for (int32_t i = 0; i < m; ++i)
         if (!matched[size_t(i)])
-            return program::fail(program::Printing::Direct, msg::kRegFileVariableMissing,
-                                 {int32_t(s.master[size_t(i)])});
+            program::fail_step(program::Printing::Direct, msg::kRegFileVariableMissing,
+                               {int32_t(s.master[size_t(i)])});
     s.correlations.assign(size_t(m) * size_t(m + 1) / 2, 0.0);
     std::vector<float> row;
     for (int32_t r = 0; r + 1 < *nv; ++r) {
         row.assign(size_t(*nv - r - 1), 0.0f);
-        if (!in.values(formats[0], row)) return unreadable();
+        if (!in.values(formats[0], row)) unreadable();
         if (index[size_t(r)] < 0) continue;
         for (int32_t c = r + 1; c < *nv; ++c)
             if (index[size_t(c)] >= 0)
@@ -88,7 +88,7 @@ int32_t read_file(RegressnRun& s) {
     }
     const size_t count = static_cast<size_t>(*nv);
     std::vector<float> means(count), sds(count);
-    if (!in.values(formats[1], means) || !in.values(formats[1], sds)) return unreadable();
+    if (!in.values(formats[1], means) || !in.values(formats[1], sds)) unreadable();
     s.means.assign(size_t(m), 0.0);
     s.sds.assign(size_t(m), 0.0);
     for (int32_t k = 0; k < *nv; ++k) {
@@ -98,16 +98,13 @@ int32_t read_file(RegressnRun& s) {
     }
     for (int32_t i = 0; i < m; ++i) s.correlations[size_t(program::packed_index(i, i))] = 1.0;
     s.n = double(s.case_count);
-    return 0;
 }
 
 }  // namespace
 
-int32_t read_matrix_input(RegressnRun& s) {
+void read_matrix_input(RegressnRun& s) {
     UOPEN(kMatrixInUnit, 'R', 'F');
-    const int32_t rc = read_file(s);
-    UCLOSE(kMatrixInUnit, 'K');
-    return rc;
+    program::run_then_close([&] { read_file(s); }, [] { UCLOSE(kMatrixInUnit, 'K'); });
 }
 
 }  // namespace korva::regressn

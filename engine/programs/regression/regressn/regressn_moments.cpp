@@ -97,19 +97,19 @@ void print_descriptives(const RegressnRun& s) {
 
 }  // namespace
 
-int32_t REGINP(RegressnRun& s, Workspace& W) {
+void REGINP(RegressnRun& s, Workspace& W) {
     if (s.matrix_input != 0) {
-        if (int32_t rc = read_matrix_input(s)) return rc;
-        return REGCOR(s);
+        read_matrix_input(s);
+        REGCOR(s);
+        return;
     }
     MomentSums moments(s.master_count());
-    const int32_t raw = REGRAW(s, moments, W);
-    if (raw != 0) return raw == 1 ? 0 : raw;
+    if (REGRAW(s, moments, W) == 1) return;
     s.names.clear();
     for (int32_t i = 0; i < s.master_count(); ++i) s.names.push_back(s.slot_attributes[size_t(i)].name);
     moments.finish(s, s.weight_factor);
     print_descriptives(s);
-    return REGCOR(s);
+    REGCOR(s);
 }
 
 }  // namespace korva::regressn

@@ -87,14 +87,14 @@ bool has(const std::vector<int32_t>& list, int32_t v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-int32_t read_global(RegressnRun& s) {
+void read_global(RegressnRun& s) {
     program::show(program::Printing::Direct, msg::kRegGlobalParameters);
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, kGlobalValues> v{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kGlobalTable.words(), slots, v, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return program::fail(program::Printing::Direct, msg::kRegNoStatement);
+    if (result == 1) end_step();
+    if (result == 2) program::fail_step(program::Printing::Direct, msg::kRegNoStatement);
     s.matrix_input = v[gInpu];
     s.dictionary_print = v[gCdic] != 0 ? 2 : v[gDict] != 0 ? 1 : 0;
     s.case_limit = v[gMaxc];
@@ -110,38 +110,36 @@ int32_t read_global(RegressnRun& s) {
         s.write_matrix = v[gWrit] != 0;
         s.print_cross_products = v[gXpro] != 0;
         s.print_moments = v[gXmom] != 0;
-        return 0;
+        return;
     }
-    if (v[gCase] <= 1) return program::fail(program::Printing::Direct, msg::kRegMatrixCases);
+    if (v[gCase] <= 1) program::fail_step(program::Printing::Direct, msg::kRegMatrixCases);
     s.case_count = v[gCase];
     s.suffix = program::suffix_parameter(strings, v[gInfi], 0, "IN");
     if (v[gWeig] != 0) program::show_error(1, msg::kRegMatrixWeight);
     s.missing = kNone;
-    return 0;
 }
 
-int32_t read_category_statement(RegressnRun& s) {
+void read_category_statement(RegressnRun& s) {
     STMCOM.echo = -1;
     int32_t length = 0, status = 0;
     const bool read = RDSTMT(1, length, status);
     STMCOM.echo = 0;
-    if (!read) return program::fail(program::Printing::Direct, msg::kRegNoStatement);
-    if (status != 0) return kStepFailed;
+    if (!read) program::fail_step(program::Printing::Direct, msg::kRegNoStatement);
+    if (status != 0) end_step();
     std::string text(STMCOM.text.data(), size_t(std::max(length, 0)));
     std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
-    if (text.empty()) return program::fail(program::Printing::Direct, msg::kRegEmptyCategories);
+    if (text.empty()) program::fail_step(program::Printing::Direct, msg::kRegEmptyCategories);
     switch (read_categories(text, s.categories)) {
         case CategoryError::None:
             break;
         case CategoryError::Syntax:
-            return program::fail(program::Printing::Direct, msg::kRegCategorySyntax);
+            program::fail_step(program::Printing::Direct, msg::kRegCategorySyntax);
         case CategoryError::TooManyCodes:
-            return program::fail(program::Printing::Direct, msg::kRegTooManyCodes);
+            program::fail_step(program::Printing::Direct, msg::kRegTooManyCodes);
         case CategoryError::TooManyEntries:
-            return program::fail(program::Printing::Direct, msg::kRegTooManyVariables);
+            program::fail_step(program::Printing::Direct, msg::kRegTooManyVariables);
     }
     for (const CategoryEntry& e : s.categories) s.master.push_back(e.variable);
-    return 0;
 }
 
 // Outcome of one regression statement's checks.
@@ -283,7 +281,7 @@ Checked check_regression(RegressnRun& s, const RegressionValues& v,
     return Checked::Accepted;
 }
 
-int32_t read_regressions(RegressnRun& s) {
+void read_regressions(RegressnRun& s) {
     bool rejected = false;
     for (;;) {
         put("(' ')");
@@ -299,20 +297,19 @@ int32_t read_regressions(RegressnRun& s) {
             if (checked == Checked::Accepted) s.regressions.push_back(std::move(r));
         }
         put("('0 - - -')");
-        if (checked == Checked::Overflow) return kStepFailed;
+        if (checked == Checked::Overflow) end_step();
         if (checked != Checked::Accepted) rejected = true;
     }
     if (s.regressions.empty() && !rejected)
-        return program::fail(program::Printing::Direct, msg::kRegNoRegressions);
-    if (rejected) return kStepFailed;
+        program::fail_step(program::Printing::Direct, msg::kRegNoRegressions);
+    if (rejected) end_step();
     const auto in_master = [&](int32_t v) {
         return std::find(s.master.begin(), s.master.end(), int16_t(v)) != s.master.end();
     };
     if (s.identifier != 0 && in_master(s.identifier))
-        return program::fail(program::Printing::Direct, msg::kRegIdentifierInList);
+        program::fail_step(program::Printing::Direct, msg::kRegIdentifierInList);
     if (s.weight != 0 && in_master(s.weight))
-        return program::fail(program::Printing::Direct, msg::kRegWeightInList);
-    return 0;
+        program::fail_step(program::Printing::Direct, msg::kRegWeightInList);
 }
 
 void print_summary(const RegressnRun& s) {
@@ -350,17 +347,16 @@ void print_summary(const RegressnRun& s) {
 static_assert(gMatr == 7 && rResi == 6);  // CHECK-REWRITE
 }  // namespace
 
-int32_t REGPAR(RegressnRun& s, Workspace& W) {
+void REGPAR(RegressnRun& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return kStepFailed;
+    if (status != 0) end_step();
     program::show(program::Printing::Direct, msg::kRegTitle, {s.title.str()});
-    if (int32_t rc = read_global(s)) return rc;
+    read_global(s);
     if (s.categories_given)
-        if (int32_t rc = read_category_statement(s)) return rc;
-    if (int32_t rc = read_regressions(s)) return rc;
+        read_category_statement(s);
+    read_regressions(s);
     print_summary(s);
-    return 0;
 }
 
 }  // namespace korva::regressn

@@ -72,10 +72,10 @@ bool is_missing(float v, const SlotAttributes& a, int32_t mode) {
     return false;
 }
 
-int32_t close_failed(RegressnRun& s, Workspace& W) {
+[[noreturn]] void close_failed(RegressnRun& s, Workspace& W) {
     CLSDS(s.dataset, 1, W);
     s.dataset_open = false;
-    return kStepFailed;
+    end_step();
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     const int32_t dataset =
         program::open_real_input(s.suffix, s.dictionary_print, msg::kRegDictionarySection, list,
                                  int32_t(list.size()), s.bad_data, s.filter, record_length, W);
-    if (dataset < 0) return kStepFailed;
+    if (dataset < 0) end_step();
     s.dataset = dataset;
     s.dataset_open = true;
     if (s.case_limit == 0) {
@@ -108,7 +108,7 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
         s.slot_attributes.push_back(attributes_of(dataset, W, p));
         if (s.slot_attributes.back().type == kAlphabetic && k != s.identifier_slot) {
             program::fail(program::Printing::Direct, msg::kRegAlphabetic);
-            return close_failed(s, W);
+            close_failed(s, W);
         }
     }
     std::vector<char> record(size_t(std::max(record_length, 1)), ' ');
@@ -171,7 +171,7 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
         keep_cases && alphabetic_identifier ? CaseRecord::CaseBuffer : CaseRecord::Fields;
     const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),
                                     s.case_limit, needs, W, take_case);
-    if (failed || end == CasesEnd::Failed) return close_failed(s, W);
+    if (failed || end == CasesEnd::Failed) close_failed(s, W);
     const bool limit_reached = end == CasesEnd::Taken;
     if (limit_reached) {
         program::show(program::Printing::Direct, msg::kRegCaseLimit, {s.case_limit});
@@ -186,7 +186,7 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     s.dataset_open = false;
     if (closed != 0) program::show(program::Printing::Direct, msg::kRegDatasetCases, {closed});
     s.n = double(usable);
-    if (usable <= 1) return program::fail(program::Printing::Direct, msg::kRegTooFewCases);
+    if (usable <= 1) program::fail_step(program::Printing::Direct, msg::kRegTooFewCases);
     s.weight_factor = s.weight_slot >= 0 ? s.n / weight_sum : 1.0;
     return 0;
 }

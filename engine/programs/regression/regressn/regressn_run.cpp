@@ -16,21 +16,21 @@ namespace regressn {
 
 namespace {
 
-int32_t run(RegressnRun& s, Workspace& W) {
+void run(RegressnRun& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kRegHeading, msg::kRegBanner);
-    if (int32_t rc = REGPAR(s, W)) return rc;
+    REGPAR(s, W);
     const bool matrix_file = s.write_matrix && s.case_limit != 0;
     if (matrix_file) UOPEN(kMatrixOutUnit, 'W', 'F');
-    int32_t rc = REGINP(s, W);
-    if (rc == 0) {
+    program::run_then_close([&] {
+        REGINP(s, W);
         if (s.case_limit == 0) {
             program::show(program::Printing::Direct, msg::kRegParametersOnly);
         } else if (!REGRUN(s, W)) {
-            rc = kStepFailed;
+            end_step();
         }
-    }
-    if (matrix_file) UCLOSE(kMatrixOutUnit, 'K');
-    return rc;
+    }, [&] {
+        if (matrix_file) UCLOSE(kMatrixOutUnit, 'K');
+    });
 }
 
 }  // namespace
@@ -39,8 +39,10 @@ int32_t run(RegressnRun& s, Workspace& W) {
 
 void REGRESSN(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<regressn::RegressnRun>();
-    rc = regressn::run(*s, W);
-    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    program::run_then_close([&] { regressn::run(*s, W); }, [&] {
+        if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    });
+    rc = 0;
 }
 
 }  // namespace korva

@@ -130,19 +130,19 @@ struct RegressnRun : program::RunHead {
     }
 };
 
-// Phases. 0 done, 16 failed (messages printed), except where stated.
+// Phases. Each one that fails ends the step (messages printed), except where stated.
 // Title, global, category and regression statements, option summary.
-int32_t REGPAR(RegressnRun& s, Workspace& W);
+void REGPAR(RegressnRun& s, Workspace& W);
 // Reads the input (raw data or matrix file), the moments and the correlation matrices.
-int32_t REGINP(RegressnRun& s, Workspace& W);
+void REGINP(RegressnRun& s, Workspace& W);
 class MomentSums;
 // Raw input's data pass: the moments of the usable cases, and the case records when a
-// regression asks for residuals; 1 when MAXC is 0 (nothing read).
+// regression asks for residuals; 0, or 1 when MAXC is 0 (nothing read).
 int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W);
 // Matrix input from unit 9.
-int32_t read_matrix_input(RegressnRun& s);
+void read_matrix_input(RegressnRun& s);
 // Scales, normalised matrices, their prints, and the matrix file.
-int32_t REGCOR(RegressnRun& s);
+void REGCOR(RegressnRun& s);
 // Every regression in turn; false when one was left out for an error.
 bool REGRUN(RegressnRun& s, Workspace& W);
 

@@ -61,14 +61,12 @@ void run_steps(ConfigRun& run) {
 
 void CONFIG(int32_t& rc) {
     std::unique_ptr<ConfigRun> run(new (std::nothrow) ConfigRun);
-    if (run == nullptr) {
-        rc = kStepFailed;
-        return;
-    }
+    if (run == nullptr) end_step();
     run_steps(*run);
     close_unit(kOutputUnit);
     close_unit(kInputUnit);
-    rc = run->error ? kStepFailed : 0;
+    if (run->error) end_step();
+    rc = 0;
 }
 
 }  // namespace korva

@@ -19,7 +19,8 @@ void DADIVU(int32_t& rc) {
     for (const int32_t unit :
          {kConfigurationOutputUnit, kWeightFileUnit, kDataFileUnit, kMatrixUnit})
         close_kept(unit);
-    rc = failed ? kStepFailed : 0;
+    if (failed) end_step();
+    rc = 0;
 }
 
 }  // namespace korva

@@ -95,7 +95,7 @@ void print_options(const MergeState& m) {
 static_assert(vDup == 1 && vFirst == 2 && vPadA == 3 && vPadB == 4 && vMaxLine == 18 && vCaseLimit == 22 && pNoPadded == 1 && pNoDropA == 3 && pNoDropB == 5 && pVariables == 6 && pRecordsA == 7 && pRecordsB == 8 && pCodeLabels == 10 && pNoDictionary == 11);  // CHECK-REWRITE
 }  // namespace
 
-int32_t MRGPAR(MergeState& m) {
+void MRGPAR(MergeState& m) {
     program::show(Printing::Paged, msg::kMrgParameters);
     SPACE(1);
     std::array<int32_t, kEntries> slots{};
@@ -103,8 +103,8 @@ int32_t MRGPAR(MergeState& m) {
     std::array<char, 3 * kSuffixWidth> strings{};
     strings.fill(' ');
     const int32_t result = program::read_parameters(kTable.words(), slots, values, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return program::fail(Printing::Paged, msg::kMrgNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) program::fail_step(Printing::Paged, msg::kMrgNoParameters);
 
     m.mode = values[vMatch];
     m.duplicates_b = values[vDup] == 1;
@@ -123,9 +123,9 @@ int32_t MRGPAR(MergeState& m) {
     m.variable_table = word(pVariables);
     m.dictionary_listing = word(pNoDictionary) ? -1 : word(pCodeLabels) ? 1 : 0;
 
-    if (m.mode == kModeX && !m.x_allowed) return program::fail(Printing::Paged, msg::kMrgXWithoutXX);
+    if (m.mode == kModeX && !m.x_allowed) program::fail_step(Printing::Paged, msg::kMrgXWithoutXX);
     print_options(m);
-    return MRGVAR(m);
+    MRGVAR(m);
 }
 
 }  // namespace korva::merge

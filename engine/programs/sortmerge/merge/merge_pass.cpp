@@ -230,20 +230,19 @@ bool match(MergeState& m, Workspace& W, int32_t& ended) {
 
 }  // namespace
 
-int32_t MRGLOP(MergeState& m, Workspace& W) {
+void MRGLOP(MergeState& m, Workspace& W) {
     for (Side& side : m.side) {
         side.consumed = true;
         side.key_line.clear();
     }
     int32_t ended = kSideA;
-    if (!match(m, W, ended)) return kStepFailed;
+    if (!match(m, W, ended)) end_step();
     // The other side's rest: after the end of A the B cases, after the end of B the A cases.
     const int32_t rest = ended == kSideA ? kSideB : kSideA;
-    if (!(ended == kSideA && m.side[kSideB].ended) && !drain(m, rest, W)) return kStepFailed;
+    if (!(ended == kSideA && m.side[kSideB].ended) && !drain(m, rest, W)) end_step();
     print_summary(m);
     // No case of A, none kept by a filter, or no pair matched: no result to give.
-    if (m.written == 0) return program::fail(Printing::Paged, msg::kMrgNoCaseWritten);
-    return 0;
+    if (m.written == 0) program::fail_step(Printing::Paged, msg::kMrgNoCaseWritten);
 }
 
 void MRGEND(MergeState& m, Workspace& W) {

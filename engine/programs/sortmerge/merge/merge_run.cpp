@@ -76,32 +76,33 @@ bool read_filters(merge::MergeState& m, Workspace& W) {
     return true;
 }
 
-int32_t run(merge::MergeState& m, Workspace& W) {
+void run(merge::MergeState& m, Workspace& W) {
     print_heading();
-    if (!read_filters(m, W)) return kStepFailed;
+    if (!read_filters(m, W)) end_step();
     program::show(Printing::Paged, msg::kMrgTitle, {m.title.str()});
     INFOUT(m.title);
     // The compiled recode program can serve one dataset only, and its statements could name
     // no variable of the two: labelled filters select the cases instead.
-    if (RUNFLG.recode_active != 0) return program::fail(Printing::Paged, msg::kMrgRecodeRefused);
-    if (merge::MRGPAR(m) != 0) return kStepFailed;
+    if (RUNFLG.recode_active != 0) program::fail_step(Printing::Paged, msg::kMrgRecodeRefused);
+    merge::MRGPAR(m);
     merge::MRGDIC(m, W);
-    int32_t rc = m.error ? kStepFailed : 0;
-    if (m.case_limit == 0) {
-        program::show(Printing::Paged, msg::kMrgNothingMatched);
-    } else if (!m.error) {
-        merge::MRGSEG(m);
-        rc = merge::MRGLOP(m, W);
-    }
-    merge::MRGEND(m, W);
-    return rc;
+    program::run_then_close([&] {
+        if (m.case_limit == 0) {
+            program::show(Printing::Paged, msg::kMrgNothingMatched);
+        } else if (!m.error) {
+            merge::MRGSEG(m);
+            merge::MRGLOP(m, W);
+        }
+    }, [&] { merge::MRGEND(m, W); });
+    if (m.error) end_step();
 }
 
 }  // namespace
 
 void MERGE(Workspace& W, int32_t& rc) {
     auto m = std::make_unique<merge::MergeState>();
-    rc = run(*m, W);
+    run(*m, W);
+    rc = 0;
 }
 
 }  // namespace korva

@@ -110,17 +110,19 @@ struct MergeState {
 };
 
 // Reads and checks the parameter statement and prints the option lines, then the variable
-// statements (MRGVAR). 0, or 16 after the report.
-int32_t MRGPAR(MergeState& m);
-// Reads the match statement and the output-variable statement into the lists. 0 or 16.
-int32_t MRGVAR(MergeState& m);
+// statements (MRGVAR); the step ends after a report.
+void MRGPAR(MergeState& m);
+// Reads the match statement and the output-variable statement into the lists; the step ends
+// after a report.
+void MRGVAR(MergeState& m);
 // Writes the output dictionary, opens A and B and the output data file, builds the pad record
 // and checks the match pairs; sets m.error after reporting.
 void MRGDIC(MergeState& m, Workspace& W);
 // The copy segments of the output record.
 void MRGSEG(MergeState& m);
-// The matching pass. 0, or 16 when a reader met a fatal condition (order, key width, STOP).
-int32_t MRGLOP(MergeState& m, Workspace& W);
+// The matching pass; the step ends when a reader met a fatal condition (order, key width, STOP)
+// or no case was written.
+void MRGLOP(MergeState& m, Workspace& W);
 // Closes the output and both datasets and prints their bad-data counts.
 void MRGEND(MergeState& m, Workspace& W);
 

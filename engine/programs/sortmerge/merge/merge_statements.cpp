@@ -172,26 +172,25 @@ void print_variable_table(const MergeState& m) {
 
 }  // namespace
 
-int32_t MRGVAR(MergeState& m) {
+void MRGVAR(MergeState& m) {
     program::show(Printing::Paged, msg::kMrgMatchStatement);
     SPACE(1);
-    if (!read_echoed(msg::kMrgNoMatchStatement)) return kStepFailed;
-    if (!read_list(m, MRGPAI)) return kStepFailed;
+    if (!read_echoed(msg::kMrgNoMatchStatement)) end_step();
+    if (!read_list(m, MRGPAI)) end_step();
     if (int32_t(m.pairs.size()) > kMaxPairs)
-        return program::fail(Printing::Paged, msg::kMrgTooManyPairs, {kMaxPairs});
+        program::fail_step(Printing::Paged, msg::kMrgTooManyPairs, {kMaxPairs});
 
     program::show(Printing::Paged, msg::kMrgOutputStatement);
     SPACE(1);
-    if (!read_echoed(msg::kMrgNoOutputStatement)) return kStepFailed;
-    if (!read_list(m, MRGOVR)) return kStepFailed;
+    if (!read_echoed(msg::kMrgNoOutputStatement)) end_step();
+    if (!read_list(m, MRGOVR)) end_step();
 
     for (Side& side : m.side) side.output_count = int32_t(side.variables.size());
     for (Pair& p : m.pairs) p.a_index = place_match_variable(m.side[kSideA], p.a);
     for (Pair& p : m.pairs) p.b_index = place_match_variable(m.side[kSideB], p.b);
     if (m.side[kSideA].variables.size() + m.side[kSideB].variables.size() > size_t(kMaxRead))
-        return program::fail(Printing::Paged, msg::kMrgTooManyRead, {kMaxRead});
+        program::fail_step(Printing::Paged, msg::kMrgTooManyRead, {kMaxRead});
     if (m.variable_table) print_variable_table(m);
-    return 0;
 }
 
 }  // namespace korva::merge

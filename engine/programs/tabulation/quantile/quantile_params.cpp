@@ -59,19 +59,20 @@ Name text_of(const std::array<char, 3 * kNameChars>& strings, int32_t value, int
     return value > 0 ? Name(TextView(strings.data() + which * kNameChars, kNameChars)) : Name();
 }
 
-// Title, run filter and the global statement with its option lines; 0 or 16.
-int32_t read_global(QuantileState& s, Workspace& W) {
+// Title, run filter and the global statement with its option lines; the step ends after a
+// failure.
+void read_global(QuantileState& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return kStepFailed;
+    if (status != 0) end_step();
     print_message(msg::kQntTitle, {s.title.str()});
     print_message(msg::kQntParameters);
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 6> v{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kGlobalTable.words(), slots, v, strings);
-    if (result == 1) return kStepFailed;
-    if (result == 2) return program::fail(program::Printing::Paged, msg::kQntNoParameters);
+    if (result == 1) end_step();
+    if (result == 2) program::fail_step(program::Printing::Paged, msg::kQntNoParameters);
     s.suffix.ref().assign(v[gInfi] > 0 ? TextView(strings.data(), 4)
                                        : TextView(std::string_view("IN")));
     s.missing = v[gMdva];
@@ -84,11 +85,10 @@ int32_t read_global(QuantileState& s, Workspace& W) {
     OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
     OPTMDU(kResultsUnit, s.missing, std::string_view("1234"));
-    return 0;
 }
 
-// Local filters up to the separator; 0 or 16.
-int32_t read_filters(QuantileState& s) {
+// Local filters up to the separator; the step ends after a failure.
+void read_filters(QuantileState& s) {
     bool compile_error = false;
     for (;;) {
         FixedText<8> label;
@@ -96,12 +96,12 @@ int32_t read_filters(QuantileState& s) {
         int32_t length = 0;
         int32_t status = 0;
         LOCFLT(label.ref(), print_flag, length, status);
-        if (status == 3) return program::fail(program::Printing::Paged, msg::kQntNoSeparator);
+        if (status == 3) program::fail_step(program::Printing::Paged, msg::kQntNoSeparator);
         // Left out, it would leave the analyses every case the filter was meant to exclude.
-        if (status == 1) return program::fail(program::Printing::Paged, msg::kQntFilterNoLabel);
+        if (status == 1) program::fail_step(program::Printing::Paged, msg::kQntFilterNoLabel);
         if (status == 2) break;
         if (s.filter_count == kMaxFilters)
-            return program::fail(program::Printing::Paged, msg::kQntTooManyFilters);
+            program::fail_step(program::Printing::Paged, msg::kQntTooManyFilters);
         bool known = false;
         for (int32_t f = 1; f <= s.filter_count; ++f)
             known = known || s.filters[std::size_t(f)].name.str() == label.str();
@@ -115,10 +115,9 @@ int32_t read_filters(QuantileState& s) {
         FLTSTR(filter.compiled, length, compiled);
         compile_error = compile_error || compiled != 0;
     }
-    if (compile_error) return kStepFailed;
+    if (compile_error) end_step();
     if (std::string_view(STMCOM.text.data(), kSeparator.size()) != kSeparator)
-        return program::fail(program::Printing::Paged, msg::kQntNotSeparator);
-    return 0;
+        program::fail_step(program::Printing::Paged, msg::kQntNotSeparator);
 }
 
 // Adds variable to the list unless present; its position, or 0 after reporting a full list.
@@ -208,8 +207,8 @@ Check check_analysis(QuantileState& s, int32_t a, const std::array<int32_t, 8>& 
     return Check::Accepted;
 }
 
-// Analysis statements to the end of the setup; 0 or 16.
-int32_t read_analyses(QuantileState& s) {
+// Analysis statements to the end of the setup; the step ends after a failure.
+void read_analyses(QuantileState& s) {
     print_message(msg::kQntAnalyses);
     bool failed = false;
     for (int32_t a = 1;; ++a) {
@@ -221,7 +220,7 @@ int32_t read_analyses(QuantileState& s) {
         const int32_t result = RDPARM(kAnalysisTable.words(), slots, kAnalysisEntries, 0, v, strings);
         if (result == 2) break;
         if (a > kMaxAnalyses)
-            return program::fail(program::Printing::Paged, msg::kQntTooManyAnalyses);
+            program::fail_step(program::Printing::Paged, msg::kQntTooManyAnalyses);
         s.analysis_count = a;
         if (result == 1) {
             failed = true;
@@ -229,7 +228,7 @@ int32_t read_analyses(QuantileState& s) {
         }
         AnalysisRecord record;
         const Check check = check_analysis(s, a, v, strings, record);
-        if (check == Check::EndRun) return kStepFailed;
+        if (check == Check::EndRun) end_step();
         if (check == Check::Failed) {
             failed = true;
             continue;
@@ -238,18 +237,17 @@ int32_t read_analyses(QuantileState& s) {
     }
     unit_end_file(kAnalysisUnit);
     unit_rewind(kAnalysisUnit);
-    if (failed) return kStepFailed;
-    if (s.analysis_count == 0) return program::fail(program::Printing::Paged, msg::kQntNoAnalysis);
+    if (failed) end_step();
+    if (s.analysis_count == 0) program::fail_step(program::Printing::Paged, msg::kQntNoAnalysis);
     s.analysis_list = s.variable_count;
-    return 0;
 }
 
 }  // namespace
 
-int32_t QNTPRM(QuantileState& s, Workspace& W) {
-    if (int32_t rc = read_global(s, W)) return rc;
-    if (int32_t rc = read_filters(s)) return rc;
-    return read_analyses(s);
+void QNTPRM(QuantileState& s, Workspace& W) {
+    read_global(s, W);
+    read_filters(s);
+    read_analyses(s);
 }
 
 }  // namespace korva::quantile

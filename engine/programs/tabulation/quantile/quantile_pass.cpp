@@ -91,29 +91,28 @@ void fill_slots(QuantileState& s, Workspace& W, PassBuffers& b) {
 
 }  // namespace
 
-int32_t QNTOPN(QuantileState& s, Workspace& W) {
+void QNTOPN(QuantileState& s, Workspace& W) {
     for (int32_t a = 1; a <= s.analysis_count; ++a)
         if (s.analyses[std::size_t(a)].filter != 0)
             s.analyses[std::size_t(a)].filtered_copy = ++s.filtered_count;
     s.slots = s.analysis_list + s.filtered_count + s.weight_count;
-    if (s.slots > kMaxSlots) return program::fail(program::Printing::Direct, msg::kQntTooManySlots);
+    if (s.slots > kMaxSlots) program::fail_step(program::Printing::Direct, msg::kQntTooManySlots);
     if (s.filtered_count > 0)
         for (int32_t f = 1; f <= s.filter_count; ++f)
             VARLST(s.filters[std::size_t(f)].compiled, s.variables, s.variable_count);
     const int32_t dataset = program::open_real_input(
         s.suffix, s.dictionary_print, msg::kQntDictionarySection, s.variables, s.variable_count,
         s.bad_data, s.filter, s.record_length, W);
-    if (dataset < 0) return kStepFailed;
+    if (dataset < 0) end_step();
     s.dataset = dataset;
     s.dataset_open = true;
     for (int32_t p = 1; p <= s.variable_count; ++p)
         if (VARTYP(s.dataset, W, p) == kAlphabetic)
-            return program::fail(program::Printing::Direct, msg::kQntAlphabetic);
+            program::fail_step(program::Printing::Direct, msg::kQntAlphabetic);
     for (int32_t a = 1; a <= s.analysis_count; ++a) {
         Analysis& analysis = s.analyses[std::size_t(a)];
         if (analysis.filter != 0) analysis.variable = s.position_of(analysis.variable_number);
     }
-    return 0;
 }
 
 int32_t QNTPAS(QuantileState& s, Workspace& W) {
@@ -151,7 +150,7 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
                                     s.case_limit, needs, W, take_case);
     if (end == CasesEnd::Failed) {
         ISRDEL(kValueFile);
-        return kStepFailed;
+        end_step();
     }
     if (end == CasesEnd::EndOfData) {
         write_message(kResultsUnit, msg::kQntEndOfData, {s.cases_read});
@@ -168,7 +167,7 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
         write_message(kResultsUnit, msg::kQntBadDataCases, {bad_cases});
     if (s.cases_read == 0) {
         ISRDEL(kValueFile);
-        return program::fail(program::Printing::Direct, msg::kQntNoCases);
+        program::fail_step(program::Printing::Direct, msg::kQntNoCases);
     }
     int32_t tag = 0;
     int32_t parent = 0;

@@ -18,14 +18,12 @@ namespace quantile {
 
 namespace {
 
-int32_t run(QuantileState& s, Workspace& W) {
+void run(QuantileState& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kQntHeading, msg::kQntBanner);
-    if (int32_t rc = QNTPRM(s, W)) return rc;
-    if (int32_t rc = QNTOPN(s, W)) return rc;
-    const int32_t passed = QNTPAS(s, W);
-    if (passed == 1) return 0;
-    if (passed != 0) return passed;
-    return QNTANA(s, W) == 1 ? kStepFailed : 0;
+    QNTPRM(s, W);
+    QNTOPN(s, W);
+    if (QNTPAS(s, W) == 1) return;
+    if (QNTANA(s, W) == 1) end_step();
 }
 
 }  // namespace
@@ -36,9 +34,11 @@ void QUANTILE(Workspace& W, int32_t& rc) {
     // The work arrays and tables are large: kept off the stack.
     auto s = std::make_unique<quantile::QuantileState>();
     UOPEN(quantile::kAnalysisUnit, 'W', 'U');
-    rc = quantile::run(*s, W);
-    UCLOSE(quantile::kAnalysisUnit, 'D');
-    if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    program::run_then_close([&] { quantile::run(*s, W); }, [&] {
+        UCLOSE(quantile::kAnalysisUnit, 'D');
+        if (s->dataset_open) CLSDS(s->dataset, 1, W);
+    });
+    rc = 0;
 }
 
 }  // namespace korva

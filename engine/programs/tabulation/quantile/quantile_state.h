@@ -103,11 +103,12 @@ struct QuantileState : program::RunHead {
 inline constexpr std::string_view kValueFile = "01";
 
 // Phases (quantile_params.cpp, quantile_pass.cpp, quantile_analysis.cpp).
-// Title, global parameters, local filters, separator and analysis statements; 0 go on, 16 fail.
-int32_t QNTPRM(QuantileState& s, Workspace& W);
-// Opens the dataset and checks its variables; 0 go on, 16 fail.
-int32_t QNTOPN(QuantileState& s, Workspace& W);
-// The data pass into the value blocks; 0 go on, 1 end with code 0 (MAXC 0), 16 fail.
+// Each one that fails ends the step.
+// Title, global parameters, local filters, separator and analysis statements.
+void QNTPRM(QuantileState& s, Workspace& W);
+// Opens the dataset and checks its variables.
+void QNTOPN(QuantileState& s, Workspace& W);
+// The data pass into the value blocks; 0 go on, 1 end with code 0 (MAXC 0).
 int32_t QNTPAS(QuantileState& s, Workspace& W);
 // Every analysis in turn; 1 when one of them left out a result it was asked for (its N-tiles
 // or Lorenz table), so that the step ends with code 16.

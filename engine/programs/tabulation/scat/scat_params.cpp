@@ -96,18 +96,18 @@ Check check_request(ScatState& s, const std::array<int32_t, 7>& v, Request& r) {
 static_assert(rLow == 4 && rHigh == 5);  // CHECK-REWRITE
 }  // namespace
 
-// Title, global statement and requests; 0 go on, 16 fail.
-int32_t read_statements(ScatState& s, Workspace& W) {
+// Title, global statement and requests; the step ends when one failed.
+void read_statements(ScatState& s, Workspace& W) {
     int32_t status = 0;
     RDFILT(s.title.ref(), W, s.filter, status);
-    if (status != 0) return kStepFailed;
+    if (status != 0) end_step();
     write_message(kResultsUnit, msg::kSctTitle, {s.title.str()});
     write_message(kResultsUnit, msg::kSctParameters);
     std::array<int32_t, kGlobalEntries> slots{};
     std::array<int32_t, 7> g{};
     std::array<char, 4> strings{};
     const int32_t result = program::read_parameters(kGlobalTable.words(), slots, g, strings);
-    if (result == 2) return program::fail(program::Printing::Direct, msg::kSctNoParameters);
+    if (result == 2) program::fail_step(program::Printing::Direct, msg::kSctNoParameters);
     bool failed = result == 1;
     s.suffix.ref().assign(g[gInfi] > 0 ? TextView(strings.data(), 4)
                                        : TextView(std::string_view("IN")));
@@ -117,7 +117,7 @@ int32_t read_statements(ScatState& s, Workspace& W) {
     s.case_limit = g[gMaxc];
     s.recode_decimals = g[gNdec];
     if (s.recode_decimals < 0 || s.recode_decimals > kMaxDecimals)
-        return program::fail(program::Printing::Direct, msg::kSctBadDecimals);
+        program::fail_step(program::Printing::Direct, msg::kSctBadDecimals);
     write_message(kResultsUnit, msg::kSctOptions);
     OPTRNU(kResultsUnit, s.dictionary_print, s.suffix.view(), s.case_limit, 0, 0);
     OPTBDU(kResultsUnit, s.bad_data);
@@ -137,7 +137,7 @@ int32_t read_statements(ScatState& s, Workspace& W) {
         failed = failed || read == 1;
         Request r;
         const Check check = check_request(s, v, r);
-        if (check == Check::EndReading) return kStepFailed;
+        if (check == Check::EndReading) end_step();
         if (check == Check::Failed) {
             failed = true;
             continue;
@@ -145,8 +145,8 @@ int32_t read_statements(ScatState& s, Workspace& W) {
         write_request(r);
         ++s.requests;
     }
-    if (statements == 0) return program::fail(program::Printing::Direct, msg::kSctNoRequest);
-    return failed ? kStepFailed : 0;
+    if (statements == 0) program::fail_step(program::Printing::Direct, msg::kSctNoRequest);
+    if (failed) end_step();
 }
 
 }  // namespace korva::scat

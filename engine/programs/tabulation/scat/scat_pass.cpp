@@ -24,7 +24,7 @@
 
 namespace korva::scat {
 
-int32_t read_statements(ScatState& s, Workspace& W);
+void read_statements(ScatState& s, Workspace& W);
 
 namespace {
 
@@ -57,23 +57,22 @@ int64_t scaled_code(float code, int32_t d, int64_t blank) {
     return whole >= blank ? whole : whole * power_of_ten(d);
 }
 
-int32_t open_dataset(ScatState& s, Workspace& W) {
+void open_dataset(ScatState& s, Workspace& W) {
     const int32_t dataset = program::open_real_input(
         s.suffix, s.dictionary_print, msg::kSctDictionarySection, s.variables, s.variable_count,
         s.bad_data, s.filter, s.record_length, W);
-    if (dataset < 0) return kStepFailed;
+    if (dataset < 0) end_step();
     s.dataset = dataset;
     s.dataset_open = true;
     for (int32_t p = 1; p <= s.variable_count; ++p) {
         if (VARTYP(s.dataset, W, p) == kAlphabetic)
-            return program::fail(program::Printing::Direct, msg::kSctAlphabetic);
+            program::fail_step(program::Printing::Direct, msg::kSctAlphabetic);
         s.decimals[std::size_t(p)] =
             s.variables[std::size_t(p - 1)] < 0 ? s.recode_decimals : VARDEC(s.dataset, W, p);
     }
-    return 0;
 }
 
-int32_t data_pass(ScatState& s, Workspace& W) {
+void data_pass(ScatState& s, Workspace& W) {
     const bool test_md1 = s.missing == kBoth || s.missing == kMd1Only;
     const bool test_md2 = s.missing == kBoth || s.missing == kMd2Only;
     std::vector<char> record(std::size_t(std::max(s.record_length, 1)), ' ');
@@ -86,7 +85,7 @@ int32_t data_pass(ScatState& s, Workspace& W) {
         }
         int32_t status = 0;
         RDCASE(s.dataset, TextRef(record.data(), int(record.size())), status, W);
-        if (status > 1) return kStepFailed;
+        if (status > 1) end_step();
         if (status == 1) {
             write_message(kResultsUnit, msg::kSctEndOfData, {s.cases_read});
             break;
@@ -132,14 +131,13 @@ int32_t data_pass(ScatState& s, Workspace& W) {
         write_message(kResultsUnit, msg::kSctBadValues, {bad});
     if (const int32_t bad_cases = CLSDS(s.dataset, 0, W); bad_cases > 0)
         write_message(kResultsUnit, msg::kSctBadDataCases, {bad_cases});
-    if (s.cases_read == 0) return program::fail(program::Printing::Direct, msg::kSctNoCases);
+    if (s.cases_read == 0) program::fail_step(program::Printing::Direct, msg::kSctNoCases);
     for (int32_t p = 1; p <= s.variable_count; ++p) {
         const int32_t too_large = s.statistics[std::size_t(p)].too_large;
         if (too_large == 0) continue;
         const std::string id = program::variable_identifier(s.variables[std::size_t(p - 1)]);
         show_error(1, msg::kSctTooLargeValues, {too_large, std::string_view(id)});
     }
-    return 0;
 }
 
 // A new section of level 3 named by message section, and a heading block holding heading.
@@ -196,13 +194,13 @@ void variable_table(ScatState& s, Workspace& W) {
 
 int32_t SCTPAR(ScatState& s, Workspace& W) {
     program::open_program(program::Printing::Direct, msg::kSctHeading, msg::kSctBanner);
-    if (int32_t rc = read_statements(s, W)) return rc;
-    if (int32_t rc = open_dataset(s, W)) return rc;
+    read_statements(s, W);
+    open_dataset(s, W);
     if (s.case_limit == 0) {
         write_message(kResultsUnit, msg::kSctParametersOnly);
         return -1;
     }
-    if (int32_t rc = data_pass(s, W)) return rc;
+    data_pass(s, W);
     variable_table(s, W);
     unit_end_file(kRequestUnit);
     unit_rewind(kRequestUnit);

@@ -18,18 +18,19 @@ void SCAT(Workspace& W, int32_t& rc) {
     auto s = std::make_unique<scat::ScatState>();
     UOPEN(scat::kRequestUnit, 'W', 'U');
     UOPEN(scat::kCaseUnit, 'W', 'U');
-    const int32_t status = scat::SCTPAR(*s, W);
-    rc = status > 0 ? kStepFailed : 0;
-    if (status == 0) {
+    program::run_then_close([&] {
+        if (scat::SCTPAR(*s, W) != 0) return;
         int32_t tag = 0;
         int32_t parent = 0;
         TAGNEW(3, tag, parent);
         SECOUT(tag, 3, parent, message_text(msg::kSctSection), 0, 0);
-        if (!scat::SCTPLT(*s, W)) rc = kStepFailed;
-    }
-    if (s->dataset_open) CLSDS(s->dataset, 1, W);
-    UCLOSE(scat::kCaseUnit, 'D');
-    UCLOSE(scat::kRequestUnit, 'D');
+        if (!scat::SCTPLT(*s, W)) end_step();
+    }, [&] {
+        if (s->dataset_open) CLSDS(s->dataset, 1, W);
+        UCLOSE(scat::kCaseUnit, 'D');
+        UCLOSE(scat::kRequestUnit, 'D');
+    });
+    rc = 0;
 }
 
 }  // namespace korva

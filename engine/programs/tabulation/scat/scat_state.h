@@ -61,8 +61,9 @@ struct ScatState : program::RunHead {
 };
 
 // Phases. SCTPAR: parameters, requests, data pass and variable table; 0 draw the plots, -1 stop
-// with code 0 (MAXC 0), 16 fail. SCTPLT: the plots; false when a plot asked for is left out (a
-// variable of a single value, no case to plot), so that the step ends with code 16.
+// with code 0 (MAXC 0); the step ends when it failed. SCTPLT: the plots; false when a plot asked
+// for is left out (a variable of a single value, no case to plot), so that the step ends with
+// code 16.
 int32_t SCTPAR(ScatState& s, Workspace& W);
 bool SCTPLT(ScatState& s, Workspace& W);
 

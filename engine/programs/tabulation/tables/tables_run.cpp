@@ -103,14 +103,14 @@ bool table_loop(TablesState& s, Workspace& W) {
     return true;
 }
 
-int32_t run(TablesState& s, Workspace& W) {
+void run(TablesState& s, Workspace& W) {
     opening_heading();
     FixedText<kTitleLength> title;
     int32_t status = 0;
     RDFILT(title.ref(), W, s.run_filter, status);
     if (status & 1) {
         close_down(s, Reached::Units, W);
-        return kStepFailed;
+        end_step();
     }
     print_format(msg::kTabTitle, {title.view().sub(1, 80).str()});
     centre_title(s, title.view());
@@ -118,25 +118,25 @@ int32_t run(TablesState& s, Workspace& W) {
     const int32_t parameters = TABPAR(s, W);
     if (parameters == 2) {
         close_down(s, Reached::Units, W);
-        return kStepFailed;
+        end_step();
     }
     if (parameters == 3) {
         close_down(s, Reached::WorkFiles, W);
-        return kStepFailed;
+        end_step();
     }
     if (parameters == 1) {
         close_down(s, Reached::Dataset, W);
-        return kStepFailed;
+        end_step();
     }
     if (s.case_limit == 0) {
         print_format(msg::kTabParametersOnly);
         close_down(s, Reached::Dataset, W);
-        return 0;
+        return;
     }
     TABTIM(s);
     if (TABPAS(s, W) == 1) {
         close_down(s, Reached::Dataset, W);
-        return kStepFailed;
+        end_step();
     }
     TABTIM(s);
     if (s.matrix_mode) {
@@ -146,7 +146,7 @@ int32_t run(TablesState& s, Workspace& W) {
     }
     table_loop(s, W);
     close_down(s, Reached::Dataset, W);
-    return s.results_left_out ? kStepFailed : 0;
+    if (s.results_left_out) end_step();
 }
 
 }  // namespace
@@ -235,7 +235,8 @@ void TABLES(Workspace& W, int32_t& rc) {
     unit_rewind(tables::kSummaryUnit);
     UOPEN(tables::kMatrixWorkUnit, 'W', 'U');
     UOPEN(tables::kMatrixRequestUnit, 'W', 'U');
-    rc = tables::run(*s, W);
+    tables::run(*s, W);
+    rc = 0;
 }
 
 }  // namespace korva
