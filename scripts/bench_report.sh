@@ -68,10 +68,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j"${KORVA_JOBS:-$(nproc)}"
 
+# The machine's processors, whatever set the script itself runs on.
 machine() {
     local model
     model=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
-    echo "$model, $(nproc) processors${KORVA_BENCH_CPU_SET:+ (run on $KORVA_BENCH_CPU_SET)}," \
+    echo "$model, $(nproc --all) processors${KORVA_BENCH_CPU_SET:+ (run on $KORVA_BENCH_CPU_SET)}," \
          "load $(cut -d' ' -f1 /proc/loadavg) at the start, $(date -u +%F)"
 }
 

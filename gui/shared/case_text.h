@@ -85,17 +85,21 @@ public:
     // holds an integer; else the case is to be read field by field (row may be partly written).
     bool PlainNumbers(const std::vector<PlainField>& fields, float* row, int32_t* numbers) const {
         if (!fullLine_) return false;
-        for (const PlainField& p : fields) {
-            uint32_t value = 0;
-            bool negative = false;
-            if (!fileformat::scan_placed_window(text_.data(), p.windowAt, static_cast<unsigned>(p.windowShift), p.windowKeep,
-                                                value, negative))
+        // Two fields at a time where both hold blanks and digits only, the usual fields.
+        size_t i = 0;
+        for (; i + 2 <= fields.size(); i += 2) {
+            const PlainField &p = fields[i], &q = fields[i + 1];
+            uint32_t a = 0, b = 0;
+            if (fileformat::scan_unsigned_window_pair(Window(p), Window(q), a, b)) {
+                numbers[i] = static_cast<int32_t>(a);
+                numbers[i + 1] = static_cast<int32_t>(b);
+                row[p.column] = static_cast<float>(numbers[i]);
+                row[q.column] = static_cast<float>(numbers[i + 1]);
+            } else if (!PlainNumber(p, row, numbers[i]) || !PlainNumber(q, row, numbers[i + 1])) {
                 return false;
-            const auto k = static_cast<int32_t>(negative ? 0u - value : value);
-            *numbers++ = k;
-            row[p.column] = static_cast<float>(k);
+            }
         }
-        return true;
+        return i == fields.size() || PlainNumber(fields[i], row, numbers[i]);
     }
     // Whether a text field of the case last got lies past the end of its line: it takes columns
     // past the line and those the line holds are blank, so it reads as blanks.
@@ -118,6 +122,18 @@ public:
     }
 
 private:
+    uint64_t Window(const PlainField& p) const {
+        return fileformat::placed_window(text_.data(), p.windowAt, static_cast<unsigned>(p.windowShift), p.windowKeep);
+    }
+    // One plain field of the case into row and its integer; false when it holds none.
+    bool PlainNumber(const PlainField& p, float* row, int32_t& number) const {
+        uint32_t value = 0;
+        bool negative = false;
+        if (!fileformat::scan_window(Window(p), value, negative)) return false;
+        number = static_cast<int32_t>(negative ? 0u - value : value);
+        row[p.column] = static_cast<float>(number);
+        return true;
+    }
     // The strict integer scan of a field through its window in a full line.
     bool ScanWindow(const FieldPlan& f, int32_t& k) const {
         uint32_t value = 0;

@@ -149,5 +149,66 @@ TEST(CaseText, APlannedFieldReadsWhatThePlaceRuleAndTheNumericRuleRead) {
     }
 }
 
+// Full lines of plain fields of 1-8 columns, one to seven of them (read two at a time, the last
+// of an odd count alone): the case reads as plain where the strict integer scan reads every
+// field, each the value and the integer the field reads alone; else it is left to the fields'
+// own reading.
+TEST(CaseText, PlainFieldsReadTwoAtATimeReadWhatEachReadsAlone) {
+    std::mt19937 random(11);
+    const char alphabet[] = "01234567890123456789012345678901234567890123456789     +-x";
+    std::uniform_int_distribution<size_t> letter(0, std::strlen(alphabet) - 1);
+    for (int count = 1; count <= 7; ++count)
+        for (int file = 0; file < 30; ++file) {
+            std::vector<DictVar> vars;
+            int length = 0;
+            for (int f = 0; f < count; ++f) {
+                DictVar v;
+                v.number = 1;
+                v.location = length + 1;
+                v.width = 1 + static_cast<int>(random() % 8);
+                length += v.width;
+                vars.push_back(v);
+            }
+            std::string text;
+            for (int l = 0; l < 40; ++l) {
+                std::string line;
+                for (const DictVar& v : vars) {
+                    // Most fields blanks then digits; some anything of the alphabet.
+                    const int blanks = static_cast<int>(random() % static_cast<unsigned>(v.width));
+                    for (int i = 0; i < v.width; ++i)
+                        line += l % 4 == 3 ? alphabet[letter(random)] : i < blanks ? ' ' : static_cast<char>('0' + random() % 10);
+                }
+                text += line + "\n";
+            }
+            const FileLines fileLines(text);
+            CaseText caseText(fileLines, 1, length);
+            std::vector<FieldPlan> plans;
+            std::vector<PlainField> plain;
+            for (size_t f = 0; f < vars.size(); ++f) {
+                plans.push_back(caseText.Plan(vars[f]));
+                if (!IsPlain(plans.back())) break;
+                plain.push_back(PlainFieldOf(plans.back(), vars.size() - 1 - f));
+            }
+            if (plain.size() != vars.size()) continue;  // a line too short for a window
+            for (size_t c = 0; c < fileLines.size(); ++c) {
+                caseText.Get(c);
+                bool allValues = true;
+                std::vector<float> want(vars.size());
+                std::vector<int32_t> integers(vars.size());
+                for (size_t f = 0; f < vars.size(); ++f) {
+                    const FieldValue v = caseText.Number(plans[f]);
+                    allValues = allValues && ff::scan_integer_field(caseText.Text(), vars[f].location, vars[f].width, integers[f]);
+                    want[vars.size() - 1 - f] = static_cast<float>(v.value);
+                }
+                std::vector<float> row(vars.size(), -1.0f);
+                std::vector<int32_t> numbers(vars.size(), -1);
+                ASSERT_EQ(caseText.PlainNumbers(plain, row.data(), numbers.data()), allValues) << caseText.Text();
+                if (!allValues) continue;
+                EXPECT_EQ(row, want) << caseText.Text();
+                EXPECT_EQ(numbers, integers) << caseText.Text();
+            }
+        }
+}
+
 }  // namespace
 }  // namespace korva::gui

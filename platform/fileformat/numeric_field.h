@@ -13,6 +13,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korva::fileformat {
 
 inline constexpr char kFieldBlank = ' ';
@@ -149,11 +153,55 @@ inline bool place_window(int32_t before, int32_t w, int32_t after, FieldWindow& 
 }
 // The bytes of a window that hold its field.
 inline uint64_t window_keep(unsigned pad) { return ~uint64_t{0} << (8 * pad); }
-// scan_window over the window of a field placed in text, keep being window_keep(pad).
+// The window of a field placed in text, keep being window_keep(pad): the field in its top
+// bytes, blanks below it.
+inline uint64_t placed_window(const char* text, int32_t at, unsigned shift, uint64_t keep) {
+    const uint64_t x = load_window(text + at) << shift;
+    return (x & keep) | (0x2020202020202020 & ~keep);
+}
+// scan_window over the window of a field placed in text.
 inline bool scan_placed_window(const char* text, int32_t at, unsigned shift, uint64_t keep,
                                uint32_t& value, bool& negative) {
-    const uint64_t x = load_window(text + at) << shift;
-    return scan_window((x & keep) | (0x2020202020202020 & ~keep), value, negative);
+    return scan_window(placed_window(text, at, shift, keep), value, negative);
+}
+
+// scan_window over two windows at once for the usual fields, blanks then digits through the
+// last column: true with both values when both are such; false when either is not (a sign, a
+// fault), which scan_window then tells apart. With SSE2 the steps of scan_window run on both
+// windows side by side, and the digits are combined by multiply-adds of pairs, fours and eights.
+inline bool scan_unsigned_window_pair(uint64_t x0, uint64_t x1, uint32_t& v0, uint32_t& v1) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_set_epi64x(static_cast<long long>(x1), static_cast<long long>(x0));
+    const __m128i high = _mm_set1_epi8(static_cast<char>(0x80)), low7 = _mm_set1_epi8(0x7f);
+    // Per byte, as scan_window: the high bit of `other` marks a byte that is no digit (no byte
+    // carries into the next), and the bytes up to the last such byte are the prefix.
+    const __m128i y = _mm_xor_si128(x, _mm_set1_epi8('0'));
+    const __m128i other =
+        _mm_and_si128(_mm_or_si128(y, _mm_add_epi8(_mm_and_si128(y, low7), _mm_set1_epi8(0x76))), high);
+    __m128i below = other;
+    below = _mm_or_si128(below, _mm_srli_epi64(below, 8));
+    below = _mm_or_si128(below, _mm_srli_epi64(below, 16));
+    below = _mm_or_si128(below, _mm_srli_epi64(below, 32));
+    const __m128i prefix = _mm_cmpeq_epi8(below, high);
+    // A byte of the prefix that is no blank.
+    const __m128i z = _mm_xor_si128(x, _mm_set1_epi8(' '));
+    const __m128i marked = _mm_and_si128(_mm_or_si128(_mm_add_epi8(_mm_and_si128(z, low7), low7), z), prefix);
+    // The last column of either window no digit, or anything but blanks before the digits.
+    if ((_mm_movemask_epi8(other) & 0x8080) != 0 || _mm_movemask_epi8(marked) != 0) return false;
+    const __m128i digits = _mm_andnot_si128(prefix, y);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_set1_epi32(0x0001000a);  // words 10, 1: the earlier digit weighs more
+    const __m128i pairs0 = _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens);
+    const __m128i pairs1 = _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens);
+    const __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs0, pairs1), _mm_set1_epi32(0x00010064));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    v0 = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+    v1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return true;
+#else
+    bool n0 = false, n1 = false;
+    return scan_window(x0, v0, n0) && scan_window(x1, v1, n1) && !n0 && !n1;
+#endif
 }
 
 // The strict scan of the field c[0..w-1] that starts `before` bytes into its text and ends

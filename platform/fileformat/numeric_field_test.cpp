@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace korva::fileformat {
 namespace {
@@ -92,6 +93,39 @@ TEST(NumericField, WindowScanAgreesWithTheStrictScan) {
                 EXPECT_EQ(fast, slow) << text;
                 EXPECT_EQ(fneg, sneg) << text;
             }
+        }
+    }
+}
+
+// Two windows scanned at once give both values where scan_window reads both as numbers and
+// neither holds a sign, and send every other pair back to it: each field of 1-5 columns over digits, blanks,
+// signs and a letter, beside a plain number, a signed one, a bad one and one of eight digits.
+TEST(NumericField, WindowPairScanAgreesWithTheWindowScan) {
+    const char alphabet[] = {' ', '-', '+', '0', '7', 'x'};
+    const std::vector<std::string> partners = {"    1234", "   -1234", "  12 34", "99999999", "       0", "+     5"};
+    auto window = [](const std::string& field) {
+        std::string text(8 - field.size(), ' ');
+        text += field;
+        return load_window(text.data());
+    };
+    for (int w = 1; w <= 5; ++w) {
+        int total = 1;
+        for (int i = 0; i < w; ++i) total *= 6;
+        for (int n = 0; n < total; ++n) {
+            std::string field;
+            for (int i = 0, m = n; i < w; ++i, m /= 6) field += alphabet[m % 6];
+            for (const std::string& partner : partners)
+                for (const bool first : {true, false}) {
+                    const uint64_t x0 = window(first ? field : partner), x1 = window(first ? partner : field);
+                    uint32_t v0 = 0, v1 = 0, s0 = 0, s1 = 0;
+                    bool n0 = false, n1 = false;
+                    const bool unsigned_ = (field + partner).find_first_of("+-") == std::string::npos;
+                    const bool plain = scan_window(x0, s0, n0) && scan_window(x1, s1, n1) && unsigned_;
+                    ASSERT_EQ(scan_unsigned_window_pair(x0, x1, v0, v1), plain) << "\"" << field << "\" \"" << partner << "\"";
+                    if (!plain) continue;
+                    EXPECT_EQ(v0, s0) << field << " " << partner;
+                    EXPECT_EQ(v1, s1) << field << " " << partner;
+                }
         }
     }
 }

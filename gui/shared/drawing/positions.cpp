@@ -10,6 +10,10 @@
 
 #include "gui/shared/case_ranges.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korva::gui {
 namespace {
 
@@ -20,9 +24,6 @@ bool IsValid(float x) { return std::fabs(x) < 1e36f; }
 int Offset(int position, int minimum, int size, int margin, int range) {
     return range > 0 ? mul_div(position - minimum, size - 2 * margin, range) : 0;
 }
-
-// The cases whose values a scaling takes variable after variable (a few kilobytes of rows).
-constexpr std::size_t kBlockCases = 64;
 
 // Valid positions are 16-bit and not negative.
 constexpr int kPositionCount = 32768;
@@ -108,6 +109,80 @@ struct ScaledColumn {
     std::int16_t missing = kMissingPosition;
 };
 
+// The position of value o on the variable's range (mid-scale for a constant).
+std::int16_t ScaledPosition(const ScaledColumn& c, double o, int scale) {
+    const double range = c.hi - c.lo;
+    const double t = range > 0 ? (o - c.lo) / range : 0.5;
+    return static_cast<std::int16_t>(std::min(std::max(scale * t + 0.5, 0.0), 32767.0));
+}
+
+#if defined(__SSE2__)
+// A scaled variable as its values are taken four cases at a time, lane by lane in the double
+// arithmetic of ScaledPosition.
+struct ScaledLanes {
+    __m128d lo, range;
+    __m128i missing, constant;  // the positions of a missing value and of any value of a constant
+    bool isConstant;
+};
+
+ScaledLanes LanesOf(const ScaledColumn& c, int scale) {
+    const double range = c.hi - c.lo;
+    return {_mm_set1_pd(c.lo), _mm_set1_pd(range), _mm_set1_epi16(c.missing),
+            _mm_set1_epi16(ScaledPosition(c, c.lo, scale)), !(range > 0)};
+}
+
+// The positions of four values, in the low four 16-bit lanes.
+__m128i ScaleFour(const ScaledLanes& c, __m128 x, __m128d scale) {
+    const __m128i valid32 = _mm_castps_si128(_mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), x), _mm_set1_ps(1e36f)));
+    const __m128i valid = _mm_packs_epi32(valid32, valid32);
+    __m128i at = c.constant;
+    if (!c.isConstant) {
+        auto two = [&](__m128d o) {
+            const __m128d t = _mm_div_pd(_mm_sub_pd(o, c.lo), c.range);
+            const __m128d p = _mm_add_pd(_mm_mul_pd(scale, t), _mm_set1_pd(0.5));
+            return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(p, _mm_setzero_pd()), _mm_set1_pd(32767.0)));
+        };
+        const __m128i at32 = _mm_unpacklo_epi64(two(_mm_cvtps_pd(x)), two(_mm_cvtps_pd(_mm_movehl_ps(x, x))));
+        at = _mm_packs_epi32(at32, at32);
+    }
+    return _mm_or_si128(_mm_and_si128(valid, at), _mm_andnot_si128(valid, c.missing));
+}
+
+// Cases [begin, end) of the rows of vars values scaled into the positions of the scaled
+// variables. Four rows are read at once and turned into four cases of four variables, so that
+// each value is read by a whole-vector load and each variable's positions are stored four at a
+// time; the last rows of the range one at a time.
+void ScaleRows(const float* values, std::size_t vars, std::size_t begin, std::size_t end,
+               const std::vector<ScaledLanes>& lanes, const std::vector<std::uint8_t>& scaled, int scale,
+               std::int16_t* const* positions) {
+    const __m128d times = _mm_set1_pd(scale);
+    auto store = [&](std::size_t j, std::size_t i, __m128 x) {
+        if (scaled[j]) _mm_storel_epi64(reinterpret_cast<__m128i*>(positions[j] + i), ScaleFour(lanes[j], x, times));
+    };
+    const std::size_t fours = vars / 4 * 4;
+    std::size_t i = begin;
+    for (; i + 4 <= end; i += 4) {
+        const float* r0 = values + i * vars;
+        const float *r1 = r0 + vars, *r2 = r1 + vars, *r3 = r2 + vars;
+        std::size_t j = 0;
+        for (; j < fours; j += 4) {
+            __m128 a = _mm_loadu_ps(r0 + j), b = _mm_loadu_ps(r1 + j), c = _mm_loadu_ps(r2 + j), d = _mm_loadu_ps(r3 + j);
+            _MM_TRANSPOSE4_PS(a, b, c, d);
+            store(j, i, a);
+            store(j + 1, i, b);
+            store(j + 2, i, c);
+            store(j + 3, i, d);
+        }
+        for (; j < vars; ++j) store(j, i, _mm_setr_ps(r0[j], r1[j], r2[j], r3[j]));
+    }
+    for (; i < end; ++i)
+        for (std::size_t j = 0; j < vars; ++j)
+            if (scaled[j])
+                positions[j][i] = static_cast<std::int16_t>(
+                    _mm_cvtsi128_si32(ScaleFour(lanes[j], _mm_set1_ps(values[i * vars + j]), times)));
+}
+#endif
+
 // The ranges of the n cases x vars values, each range of cases taken apart and the ranges
 // joined in case order.
 ColumnRanges RangesOfRows(const std::vector<std::size_t>& begins, std::size_t vars, const float* values) {
@@ -155,40 +230,30 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
             for (const std::size_t j : scaled)
                 if (IsValid(row[j])) columns[j].sum += row[j];
         }
-    // Without jumps (the divisor is never 0, the limits are a min and a max), so that the
-    // values of a block are scaled a vector at a time.
-    auto position = [scale](const Column& c, double o) {
-        const double range = c.hi - c.lo;
-        const double t = range > 0 ? (o - c.lo) / (range > 0 ? range : 1.0) : 0.5;
-        return static_cast<std::int16_t>(std::min(std::max(scale * t + 0.5, 0.0), 32767.0));
-    };
     for (const std::size_t j : scaled) {
         Column& c = columns[j];
         if (c.count == 0) c.lo = c.hi = 0;
         minimums[j] = c.lo;
         maximums[j] = c.hi;
         // A missing value is never scaled as a number: only the mean stands in for it.
-        if (missingTreatment == 3 && c.count > 0) c.missing = position(c, c.sum / static_cast<double>(c.count));
+        if (missingTreatment == 3 && c.count > 0) c.missing = ScaledPosition(c, c.sum / static_cast<double>(c.count), scale);
     }
+#if defined(__SSE2__)
+    std::vector<ScaledLanes> lanes(vars);
+    std::vector<std::uint8_t> isScaled(vars, 0);
+    for (const std::size_t j : scaled) lanes[j] = LanesOf(columns[j], scale), isScaled[j] = 1;
     RunRanges(begins, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t b = begin; b < end; b += kBlockCases) {
-            const std::size_t m = std::min(kBlockCases, end - b);
-            const float* block = values + b * vars;
-            for (const std::size_t j : scaled) {
-                const Column& c = columns[j];
-                std::int16_t* out = positions[j] + b;
-                float gathered[kBlockCases];
-                for (std::size_t k = 0; k < m; ++k) gathered[k] = block[k * vars + j];
-                for (std::size_t k = 0; k < m; ++k) {
-                    const float x = gathered[k];
-                    const bool valid = IsValid(x);
-                    // A missing value is scaled as the lowest and then not taken.
-                    const std::int16_t at = position(c, valid ? static_cast<double>(x) : c.lo);
-                    out[k] = valid ? at : c.missing;
-                }
-            }
-        }
+        ScaleRows(values, vars, begin, end, lanes, isScaled, scale, positions);
     });
+#else
+    RunRanges(begins, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            for (const std::size_t j : scaled) {
+                const float x = values[i * vars + j];
+                positions[j][i] = IsValid(x) ? ScaledPosition(columns[j], x, scale) : columns[j].missing;
+            }
+    });
+#endif
     return 1;
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 #include "gui/shared/case_ranges.h"
@@ -92,6 +95,56 @@ TEST(ScaleColumnsToPositions, EveryValueOfEveryFlaggedVariableScalesOnItsOwnRang
         }
     }
     EXPECT_EQ(std::count(pos[1].begin(), pos[1].end(), 7777), n) << "not flagged: untouched";
+}
+
+// Matrices of every shape a scaling takes apart (variables four at a time and those left over,
+// cases four at a time and the last few of each range): every flagged value gets the position
+// its variable's range gives it, whatever its place; the values past the valid ones (NaN,
+// infinities, +-1e36) are missing, and a constant or all-missing variable is scaled as such.
+TEST(ScaleColumnsToPositions, EveryShapeOfMatrixScalesEachValueOnItsOwn) {
+    const float M = -2e36f, inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float odd[] = {nan, inf, -inf, 1e36f, -1e36f, 9.99e35f, -0.0f, 1e-40f, -9.99e35f};
+    const int big = 3 * static_cast<int>(kCasesPerThread) + 6;
+    for (const int v : {1, 3, 4, 5, 8, 9})
+        for (const int n : {1, 2, 3, 4, 5, 7, 8, 13, big}) {
+            std::vector<float> values(static_cast<std::size_t>(n) * v);
+            std::uint32_t seed = static_cast<std::uint32_t>(v * 1000 + n);
+            auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < v; ++j) {
+                    float& x = values[static_cast<std::size_t>(i) * v + j];
+                    if (j == 1) x = 42.5f;  // a constant
+                    else if (j == 2) x = M;  // never a value
+                    else if (j == 3 && next() % 7 == 0) x = odd[next() % std::size(odd)];
+                    else x = next() % 30 == 0 ? M : static_cast<float>(next() % 100000) / 8 - 3000;
+                }
+            std::vector<std::vector<std::int16_t>> pos(v, std::vector<std::int16_t>(static_cast<std::size_t>(n), 7777));
+            std::vector<std::int16_t*> out;
+            std::vector<int> flags;
+            for (int j = 0; j < v; ++j) out.push_back(pos[static_cast<std::size_t>(j)].data()), flags.push_back(j == 4 ? 0 : 1);
+            std::vector<double> lo, hi;
+            ASSERT_EQ(ScaleColumnsToPositions(v, 32600, n, flags.data(), values.data(), out.data(), lo, hi, 0), 1);
+            for (int j = 0; j < v; ++j) {
+                const std::vector<std::int16_t>& got = pos[static_cast<std::size_t>(j)];
+                if (!flags[static_cast<std::size_t>(j)]) {
+                    EXPECT_EQ(std::count(got.begin(), got.end(), 7777), n) << "not flagged: untouched";
+                    continue;
+                }
+                double low = 1e36, high = -1e36;
+                for (int i = 0; i < n; ++i)
+                    if (const float x = values[static_cast<std::size_t>(i) * v + j]; std::fabs(x) < 1e36f)
+                        low = std::min(low, double{x}), high = std::max(high, double{x});
+                if (low > high) low = high = 0;
+                for (int i = 0; i < n; ++i) {
+                    const float x = values[static_cast<std::size_t>(i) * v + j];
+                    std::int16_t want = kMissingPosition;
+                    if (std::fabs(x) < 1e36f)
+                        want = high > low ? static_cast<std::int16_t>(std::clamp(32600 * ((x - low) / (high - low)) + 0.5, 0.0, 32767.0))
+                                          : std::int16_t{16300};
+                    ASSERT_EQ(got[static_cast<std::size_t>(i)], want) << v << " variables, " << n << " cases: variable " << j << " case " << i;
+                }
+            }
+        }
 }
 
 TEST(PositionRange, FlaggedShownCasesOnly) {

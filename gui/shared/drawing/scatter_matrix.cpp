@@ -158,9 +158,15 @@ std::vector<int> DataBinCounts(const ScatterRequest& r, int variable, const std:
         const double edge = lowest + static_cast<double>(i) * (highest - lowest) / bins;
         mark(static_cast<int>(std::floor(edge)) - kSlack, static_cast<int>(std::ceil(edge)) + kSlack);
     }
+    // The cases looked at in ranges on threads, the values read joined in case order.
+    const std::vector<std::size_t> begins = SplitCases(r.active.size());
+    std::vector<std::vector<std::pair<int, double>>> shares(begins.size() - 1);
+    RunRanges(begins, [&](std::size_t s, std::size_t begin, std::size_t end) {
+        for (std::size_t c = begin; c < end; ++c)
+            if (shown(c) && near[static_cast<std::size_t>(positions[c])]) shares[s].emplace_back(positions[c], value(c));
+    });
     std::vector<std::pair<int, double>> read;
-    for (std::size_t c = 0; c < r.active.size(); ++c)
-        if (shown(c) && near[static_cast<std::size_t>(positions[c])]) read.emplace_back(positions[c], value(c));
+    for (const auto& share : shares) read.insert(read.end(), share.begin(), share.end());
     double smallest = HUGE_VAL, largest = -HUGE_VAL;
     for (const auto& [p, x] : read)
         if (p <= lowest + kSlack || p >= highest - kSlack) smallest = std::min(smallest, x), largest = std::max(largest, x);
