@@ -569,11 +569,11 @@ void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
 
 // Whether the pass's cases may be taken as the lines ahead converted them: one record per
 // case, and nothing else to be done to a case (no filter, recode program or missing-data
-// substitution) but what the plan does, into a record of record_bytes. Every case of the pass
-// meets these alike.
+// substitution) but what the plan does, into a record of record_bytes (not a pass's own
+// results). Every case of the pass meets these alike.
 bool takes_made_cases(const Dataset& D, const Words& S, int32_t record_bytes) {
     if (S.get(NRECS) != 1 || S.get(RECFLG) != 0 || S.get(MDSUB) == 1 ||
-        FLTCOM.term_count() > 0 || GETMOD() != 0)
+        FLTCOM.term_count() > 0 || GETMOD() != 0 || ahead_results_to_pass(S.fcb().slot))
         return false;
     const std::optional<CasePlan> plan = case_plan(D, S);
     return plan && plan->count() == S.get(NV) && plan->record_needed() <= record_bytes;
@@ -612,10 +612,7 @@ MadeLines take_made_cases(const Dataset& D, const Words& S, size_t most) {
 // A case that take_made_cases takes, its working fields into record; false, nothing done,
 // for any other case.
 bool deliver_made_case(const Dataset& D, const Words& S, TextRef record) {
-    const int32_t slot = S.fcb().slot;
-    if (!reads_lines_ahead(slot) || ahead_results_to_pass(slot) ||
-        !takes_made_cases(D, S, record.size()))
-        return false;
+    if (!reads_lines_ahead(S.fcb().slot) || !takes_made_cases(D, S, record.size())) return false;
     const MadeLines made = take_made_cases(D, S, 1);
     if (made.count == 0) return false;
     std::memcpy(record.data(), made.results, made.stride);
