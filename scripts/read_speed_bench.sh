@@ -13,11 +13,12 @@
 # data file): fread, on as many threads as korvarun has processors, then the analysis, reading
 # included; each R time's ratio to korvarun's.
 # Then the file ten times over (10,000,000 cases, 690 MB): TABLES, PEARSON, REGRESSN, QUANTILE,
-# ONEWAY, MCA, MANOVA, FACTOR and RANK (KORVA_BENCH_PROGRAMS: some of them) on 1, 2, 4 and 8
+# ONEWAY, MCA, MANOVA, FACTOR, RANK, AGGREG (by blocks of 1,000 cases) and LIST (every 1,000th
+# case) (KORVA_BENCH_PROGRAMS: some of them) on 1, 2, 4 and 8
 # processors (taskset; the engine takes the processors it may run on), each time's ratio to one
 # processor's, the peak memory (/usr/bin/time -v), whether the listing is the one-processor
 # listing byte for byte, and R's time on as many processors and its ratio to korvarun's (one
-# run each; RANK has no R counterpart) (KORVA_BENCH_SKIP_BIG=1 leaves this part out).
+# run each; RANK, AGGREG and LIST have no R counterpart) (KORVA_BENCH_SKIP_BIG=1 leaves this part out).
 # Usage: scripts/read_speed_bench.sh [Release build directory, default build-rel]
 # KORVA_BENCH_CASES: cases of the file; KORVA_BENCH_RUNS: runs of each (default 5);
 # KORVA_BENCH_CPU: the processor (default the last); KORVA_BENCH_CPUS: the processors of the
@@ -52,7 +53,12 @@ head -10 "$data" > "$job/ten.dat"
         printf 'T%4d %-24s %4d%4d%-41s\r\n' "$v" "NUMBER$v" $(( 18 + (v - 12) * 5 )) 5 ''
     done
 } > "$job/bench.dic"
-# The definitions of one run: DATAIN is the named file, its record length left open (0).
+# AGGREG's dictionary adds BLOCK, the case number's first four columns as a name (blank for
+# the first 999 cases): groups of 1,000 cases.
+{ cat "$job/bench.dic"; printf 'T%4d %-24s %4d%4d 1%-39s\r\n' 22 BLOCK 1 4 ''; } |
+    sed '1s/^   3   1  21/   3   1  22/' > "$job/aggreg.dic"
+# The definitions of one run: DATAIN is the named file, its record length left open (0);
+# DICTIN the dictionary $2 (default bench.dic).
 definitions() {
     local n
     for n in FT01 FT02 FT03 FT04 FT05 FT06 FT07 FT08 FT09 FT10 FT11 FT12 FT13 FT14 FT15 FT16 \
@@ -60,8 +66,10 @@ definitions() {
         printf '%-8s %-45s%5d\r\n' "$n" "$job/$(echo "$n" | tr 'A-Z' 'a-z').tmp" 0
     done
     printf '%-8s %-45s%5d\r\n' DOC "$job/run.log" 0
-    printf '%-8s %-45s%5d\r\n' DICTIN "$job/bench.dic" 0
+    printf '%-8s %-45s%5d\r\n' DICTIN "$job/${2:-bench}.dic" 0
     printf '%-8s %-45s%5d\r\n' DATAIN "$1" 0
+    printf '%-8s %-45s%5d\r\n' DICTOUT "$job/out.dic" 0
+    printf '%-8s %-45s%5d\r\n' DATAOUT "$job/out.dat" 0
 }
 definitions "$data" > "$job/big.def"
 definitions "$job/ten.dat" > "$job/ten.def"
@@ -178,18 +186,22 @@ fi
 # A short name: the definitions file gives a file name 45 columns.
 ln -s "$big" "$job/big10.dat"
 definitions "$job/big10.dat" > "$job/ten_times.def"
+definitions "$job/big10.dat" aggreg > "$job/ten_times_aggreg.def"
 printf '$RUN REGRESSN\r\n$SETUP\r\nONE ON THREE\r\nIDVA=1\r\nDEPV=12 VARS=(13,14,15)\r\n' > "$job/regressn.set"
 printf '$RUN QUANTILE\r\n$SETUP\r\nQUARTILES\r\nBADD=SKIP\r\nQUANTILE\r\nVAR=12 N=4\r\n' > "$job/quantile.set"
 printf '$RUN ONEWAY\r\n$SETUP\r\nTWO NUMBERS BY A CODE\r\nBADD=SKIP\r\nCONV=(2) DEPV=(12,13)\r\n' > "$job/oneway.set"
 printf '$RUN MCA\r\n$SETUP\r\nA NUMBER BY TWO CODES\r\nBADD=SKIP\r\nDEPV=12 CONV=(2,3)\r\n' > "$job/mca.set"
 printf '$RUN MANOVA\r\n$SETUP\r\nTWO NUMBERS BY A CODE\r\nDEPV=(12,13)\r\nFACT=(2,1,2,3,4,5,6,7,8)\r\nTEST=CONSTANT\r\nTEST=CODE2\r\n' > "$job/manova.set"
 printf '$RUN FACTOR\r\n$SETUP\r\nFOUR NUMBERS\r\nIDVA=1 PVAR=(12,13,14,15) NFAC=2 PLOT=NOPL\r\n' > "$job/factor.set"
+printf '$RUN AGGREG\r\n$SETUP\r\nTHREE NUMBERS BY BLOCKS OF CASES\r\nIDVA=22 AGGV=(12,13,14) STAT=(SUM,MEAN,VARI,COUN,MIN,MAX)\r\n' > "$job/aggreg.set"
+printf '$RUN LIST\r\n$SETUP\r\nEVERY THOUSANDTH CASE\r\nIDVA=1 VARS=(2,12,13) SKIP=1000\r\n' > "$job/list.set"
 printf '$RUN RANK\r\n$SETUP\r\nFOUR CODES AS RANKS\r\nDATA=RANK VARS=(2,3,4,5) METH=(NOND,RANK)\r\nDCON=1 PCON=51 DDIS=2 PDIS=10\r\n' > "$job/rank.set"
 # One run of setup $1 on the big file on processors $2: wall seconds, peak memory in MB and
 # the exit status; the listing kept as $1-$3.lst.
 big_run() {
     printf '[KorvaPath]\nSysPath=%s\nDataPath=%s\nWorkPath=%s\nTempPath=%s\n[KorvaFiles]\nKorvaDef=%s\nSetup=%s\nOrcaDb=%s\n' \
-        "$job" "$job" "$job" "$job" "$job/ten_times.def" "$job/$1.set" "$build/KORVA" > "$job/parm.tmp"
+        "$job" "$job" "$job" "$job" "$job/ten_times$([ "$1" = aggreg ] && echo _aggreg).def" \
+        "$job/$1.set" "$build/KORVA" > "$job/parm.tmp"
     local status=0
     (cd "$job" && KORVA_CLOCK='2031-03-04 05:06:07' /usr/bin/time -v -o "$job/time.txt" \
         taskset -c "$2" "$korvarun" -P:"$job/parm.tmp" > /dev/null 2>&1) || status=$?
@@ -207,7 +219,7 @@ printf '%-10s %4s %8s %7s %8s %7s  %-9s %8s %7s\n' program cpus "wall s" "ratio"
     "R wall s" "R / korvarun"
 counts=""
 for p in 1 2 4 8; do [ "$p" -le $(( last - first + 1 )) ] && counts+="$p "; done
-for program in ${KORVA_BENCH_PROGRAMS:-tables pearson regressn quantile oneway mca manova factor rank}; do
+for program in ${KORVA_BENCH_PROGRAMS:-tables pearson regressn quantile oneway mca manova factor rank aggreg list}; do
     declare -A times=() peak=() ended=()
     # The processor counts take turns, so that a load that comes and goes falls on each alike.
     for run in $(seq 1 "$runs"); do

@@ -20,6 +20,7 @@
 
 #include "engine/cases/case_plan.h"
 #include "engine/cases/input_dataset.h"
+#include "engine/cases/whole_line_cases.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -148,9 +149,36 @@ bool fills_record_start(const CasePlan& plan) {
 // fills the working record's start, the plan's fields of each whole line are converted there
 // too, from a copy of the plan (the workspace is the program thread's): what a line's
 // conversion needs besides, and every message, comes on the program thread in the case's turn.
-void read_ahead(const Dataset& D) {
+// A pass's own work on the cases of whole lines (open_worked_cases).
+struct PassWork {
+    int32_t result_bytes = 0;
+    CaseWork work;
+};
+
+// The pass's work on each whole line, from the working record RDCASE would make of it: the
+// results are the pass's alone. False when the dataset's cases need more than their lines,
+// or when the results would take many times the lines' room (the blocks' memory).
+bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
+    constexpr int32_t kResultsPerLineByte = 4;
+    if (pass.result_bytes < 1 || pass.result_bytes > kResultsPerLineByte * D.fcb().record_length)
+        return false;
+    std::optional<WholeLineCases> cases = WholeLineCases::of(D);
+    if (!cases) return false;
+    auto shared = std::make_shared<const WholeLineCases>(std::move(*cases));
+    LineWork work = [shared, work = std::move(pass.work)](std::string_view line, char* result) {
+        // Each read thread converts into its own record, sized once.
+        thread_local std::vector<char> record;
+        record.resize(static_cast<size_t>(shared->record_length()), kBlank);
+        return shared->convert(line, record.data()) && work(record.data(), line, result);
+    };
+    read_records_ahead(D.fcb(), threads, pass.result_bytes, std::move(work), true);
+    return true;
+}
+
+void read_ahead(const Dataset& D, PassWork* pass = nullptr) {
     const int threads = read_threads();
     if (threads <= 1 || D.get(BINREC) != 0) return;
+    if (pass != nullptr && read_ahead_for_pass(D, threads, *pass)) return;
     DdfcbRecord& fcb = D.fcb();
     LineWork work;
     int32_t result_bytes = 0;
@@ -175,7 +203,7 @@ void read_ahead(const Dataset& D) {
     read_records_ahead(fcb, threads, result_bytes, std::move(work));
 }
 
-void open_data(const Dataset& D) {
+void open_data(const Dataset& D, PassWork* pass = nullptr) {
     if (D.get(STATE) == -1) {
         PRTLIN(std::string_view("-***** SETDIC NOT CALLED"));
         DSFAIL();
@@ -224,7 +252,7 @@ void open_data(const Dataset& D) {
          {NDELIV, NBADC, NFBAD, REPEAT, NRELS, NREAD, EOFFLG, EOFRUN, BADFLG, NBADF, NSKIP})
         D.set(f, 0);
     RCEOF.no_value = 0;
-    read_ahead(D);
+    read_ahead(D, pass);
 }
 
 // Reads the records of one case into buffer (the records and the guard bytes) and the length
@@ -541,11 +569,11 @@ void print_recode_error(const Dataset& D, int32_t stmt, int32_t bound = 0) {
 
 // Whether the pass's cases may be taken as the lines ahead converted them: one record per
 // case, and nothing else to be done to a case (no filter, recode program or missing-data
-// substitution) but what the plan does, into a record of record_bytes. Every case of the pass
-// meets these alike.
+// substitution) but what the plan does, into a record of record_bytes (not a pass's own
+// results). Every case of the pass meets these alike.
 bool takes_made_cases(const Dataset& D, const Words& S, int32_t record_bytes) {
     if (S.get(NRECS) != 1 || S.get(RECFLG) != 0 || S.get(MDSUB) == 1 ||
-        FLTCOM.term_count() > 0 || GETMOD() != 0)
+        FLTCOM.term_count() > 0 || GETMOD() != 0 || ahead_results_to_pass(S.fcb().slot))
         return false;
     const std::optional<CasePlan> plan = case_plan(D, S);
     return plan && plan->count() == S.get(NV) && plan->record_needed() <= record_bytes;
@@ -684,10 +712,20 @@ MadeCases take_cases_made(int32_t dataset, int32_t most, int32_t record_bytes, W
     // RDCASE's filter, which the pass keeps.
     if (D.get(FILTIX) != 0) return {nullptr, 0, kNoCasesMade};
     FLTCOM.set_term_count(0);
-    if (!reads_lines_ahead(S.fcb().slot) || !takes_made_cases(D, S, record_bytes))
+    // A pass's own results need nothing of the record (open_worked_cases checked the rest).
+    const bool pass_results = ahead_results_to_pass(S.fcb().slot);
+    if (!reads_lines_ahead(S.fcb().slot) ||
+        (!pass_results && !takes_made_cases(D, S, record_bytes)))
         return {nullptr, 0, kNoCasesMade};
     const MadeLines made = take_made_cases(D, S, static_cast<size_t>(std::max(most, 0)));
     return {made.results, static_cast<int32_t>(made.stride), static_cast<int32_t>(made.count)};
+}
+
+void open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W) {
+    const Dataset D(W, dataset);
+    if (D.get(STATE) != 0) return;  // not set up, or open already
+    PassWork pass{result_bytes, std::move(work)};
+    open_data(D, &pass);
 }
 
 void leave_cases_made(int32_t dataset, int32_t count, Workspace& W) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/workspace.h"
 #include "engine/data/raw_case_field.h"
@@ -39,6 +41,18 @@ MadeCases take_cases_made(int32_t dataset, int32_t most, int32_t record_bytes, W
 // The last count cases that take_cases_made gave, which the pass left as it stopped: counted as
 // not read, as RDCASE would not have read them. The pass reads no more cases before the close.
 void leave_cases_made(int32_t dataset, int32_t count, Workspace& W);
+// A pass's own work on a case whose one record is a whole line, on a read thread: record is
+// the working record RDCASE would give of it, line the record as the data file holds it;
+// result_bytes into result. False: the case is left to RDCASE.
+using CaseWork = std::function<bool(const char* record, std::string_view line, char* result)>;
+// open_worked_cases: opens the dataset's data file as RDCASE's first call would, so that each
+// case the read threads find whole becomes work's result: take_cases_made then gives runs of
+// those results (result_bytes apart) in place of working records, for cases RDCASE would
+// give without a word (their counts kept, the case buffer holding the last); every other case
+// comes by RDCASE as before. The usual open, when a case needs more than its one line
+// (several records, a filter, a recode program, missing-data substitution, run mode) or one
+// thread reads. Nothing, when the data file is open already.
+void open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W);
 // One call of the reader on an opened data file (RDCASE's step after the open).
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
 // Applies BADDATA mode (1 STOP, 2 SKIP, 3 MD1, 4 MD2) to the bad working field

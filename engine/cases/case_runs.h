@@ -25,7 +25,9 @@ enum class CaseRecord { Fields, Whole, CaseBuffer };
 // take(const char* working) for each case in order, working being the case's working record
 // (record itself, or a case converted ahead, valid until take returns); take returns false to
 // stop the pass (the cases of a run after it are then counted as not read, and the pass is to
-// read no more). most: at most so many cases (negative: no bound).
+// read no more). most: at most so many cases (negative: no bound). After open_worked_cases a
+// case converted ahead comes as the pass's own result, so working is record itself exactly for
+// a case RDCASE read.
 // Inlined into the pass, so the sink's work on each case is compiled as the pass's own loop.
 template <class Take>
 [[gnu::always_inline]] inline CasesEnd take_cases(int32_t dataset, TextRef record, int32_t most,

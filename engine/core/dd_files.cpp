@@ -229,11 +229,12 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     }
 }
 
-void read_records_ahead(DdfcbRecord& fcb, int threads, int32_t result_bytes, LineWork work) {
+void read_records_ahead(DdfcbRecord& fcb, int threads, int32_t result_bytes, LineWork work,
+                        bool to_pass) {
     if (fcb.state != '1' || fcb.input != 1 || fcb.variable != 0) return;
     // A line DDREAD cuts, or one its line buffer cannot hold, is read by the byte rules.
     const int32_t longest = std::min<int32_t>(fcb.maximum, kRecordLineBuffer - 2);
-    read_lines_ahead(fcb.slot, {threads, longest, result_bytes, std::move(work)});
+    read_lines_ahead(fcb.slot, {threads, longest, result_bytes, std::move(work), to_pass});
 }
 
 void DDWRITE(DdfcbRecord& fcb, TextView buffer, int32_t length) {

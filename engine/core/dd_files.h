@@ -50,7 +50,9 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end);
 // not yet read, from lines found ahead on threads (read_lines_ahead), which work makes
 // result_bytes of each (ahead_result gives them after the DDREAD of the line); the records,
 // their facts and messages are the same. Nothing changes for threads 1 or another file.
-void read_records_ahead(DdfcbRecord& fcb, int threads, int32_t result_bytes, LineWork work);
+// to_pass: the results are a pass's own (LinesAheadSettings::results_to_pass).
+void read_records_ahead(DdfcbRecord& fcb, int threads, int32_t result_bytes, LineWork work,
+                        bool to_pass = false);
 // Writes one record and CR LF (fixed-length files: the record length, blank-padded).
 void DDWRITE(DdfcbRecord& fcb, TextView buffer, int32_t length);
 // As DDWRITE without the line end.

@@ -571,7 +571,7 @@ std::optional<LineRead> line_ahead(FileSlot& s, const LineTarget& to, std::int32
     const auto n = static_cast<std::int32_t>(line.text.size());
     if (next == LinesAhead::Next::kLine && n + 2 <= maxlen) {
         give_plain_line(to, maxlen, line.text.data(), n);
-        s.ahead_result = line.result;
+        s.ahead_result = s.ahead_settings->results_to_pass ? nullptr : line.result;
         return LineRead{true, n, false, 0, 0};
     }
     s.ahead.reset();
@@ -628,8 +628,15 @@ MadeLines take_made_lines(std::int32_t slot, std::size_t most) {
     const MadeLines lines = s.ahead->take_made(most);
     if (lines.count == 0) return lines;
     s.lines_read += static_cast<std::int32_t>(lines.count);
-    s.ahead_result = lines.results + (lines.count - 1) * lines.stride;
+    s.ahead_result = s.ahead_settings->results_to_pass
+                         ? nullptr
+                         : lines.results + (lines.count - 1) * lines.stride;
     return lines;
+}
+
+bool ahead_results_to_pass(std::int32_t slot) {
+    const FileSlot& s = slot_entry(slot);
+    return s.ahead_settings.has_value() && s.ahead_settings->results_to_pass;
 }
 
 bool reads_lines_ahead(std::int32_t slot) {

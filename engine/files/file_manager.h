@@ -151,6 +151,9 @@ MadeLines take_made_lines(std::int32_t slot, std::size_t most);
 // reads_lines_ahead: the slot's lines are found ahead (read_lines_ahead), or will be again
 // after a stretch the byte rules read, until the end of the file, a seek or the close.
 bool reads_lines_ahead(std::int32_t slot);
+// ahead_results_to_pass: the results of the slot's lines ahead are a pass's own
+// (LinesAheadSettings::results_to_pass).
+bool ahead_results_to_pass(std::int32_t slot);
 // ahead_result: the result bytes the lines ahead's work made of the line read_line gave last
 // on the slot; nullptr when none.
 const char* ahead_result(std::int32_t slot);

@@ -40,6 +40,9 @@ struct LinesAheadSettings {
     std::int32_t longest = 0;     // longest plain line, in bytes
     std::int32_t result_bytes = 0;  // of each line's result; 0 with no work
     LineWork work;                // may be empty
+    // The results are a pass's own, taken by take_made_lines alone: a line read_line gives
+    // has none (ahead_result), so the reader converts it itself.
+    bool results_to_pass = false;
 };
 
 // Lines after one another whose results the work made, as the reader takes them at once.

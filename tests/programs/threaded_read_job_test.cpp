@@ -114,9 +114,26 @@ const std::vector<Step> kAnalyses = {
       "DCON=1 PCON=51 DDIS=2 PDIS=10"},
      {}},
 };
-// kAnalyses after the steps.
+// AGGREG, whose written dataset is compared too, and LIST: groups by a code with every
+// statistic and a transferred name; by the alphabetic name, up to a limit inside a block of
+// the largest size; behind the step's filter; LIST of every 97th case by the alphabetic name,
+// and of every 7th up to a limit inside a block.
+const std::vector<Step> kDataSteps = {
+    {"AGGREG",
+     {"GROUPS BY G", "IDVA=V2 TRAN=V5 AGGV=(V3,V4) STAT=(SUM,MEAN,VARI,SD,COUN,MIN,MAX) BADD=MD1 "
+                     "PRIN=(GROU,DATA)"},
+     {}, 0},
+    {"AGGREG",
+     {"GROUPS BY NAME, LIMITED", "IDVA=V5 AGGV=(V1,V4) STAT=(SUM,COUN,MAX) MAXC=15001 BADD=SKIP"},
+     {}, 0},
+    {"AGGREG", {"INCLUDE V2=1,2", "GROUPS BY G OF TWO", "IDVA=V2 AGGV=(V3) STAT=SUM BADD=MD1"}, {}, 0},
+    {"LIST", {"EVERY 97TH CASE BY NAME", "IDVA=V5 VARS=(V1-V4) SKIP=97 BADD=MD1"}, {}, 0},
+    {"LIST", {"EVERY 7TH CASE, LIMITED", "IDVA=V1 VARS=(V2-V5) SKIP=7 MAXC=2143 BADD=MD1"}, {}, 0},
+};
+// kAnalyses and kDataSteps after the steps.
 std::vector<Step> with_analyses(std::vector<Step> steps) {
     steps.insert(steps.end(), kAnalyses.begin(), kAnalyses.end());
+    steps.insert(steps.end(), kDataSteps.begin(), kDataSteps.end());
     return steps;
 }
 
@@ -129,9 +146,11 @@ struct Row {
 
 class ThreadedReadJob : public InputDatasetJob {
 protected:
-    // The listing, console and status of the steps on `threads` threads.
+    // The listing, console and status of the steps on `threads` threads, and the dataset a
+    // step writes.
     std::string run_on(const Step& step, int threads) {
         job.set_environment("KORVA_THREADS=" + std::to_string(threads));
+        for (const char* written : {"out.dic", "out.dat"}) job.write_bytes(written, "");
         std::vector<std::string> setup = {"$RUN " + step.program};
         if (!step.recode.empty()) {
             setup.push_back("$RECODE");
@@ -142,7 +161,8 @@ protected:
         const int status = exit_status(job.run(setup));
         std::string console;
         for (const std::string& line : job.console()) console += line + "\n";
-        return "status " + std::to_string(status) + "\n" + job.read("ft06.tmp") + console;
+        return "status " + std::to_string(status) + "\n" + job.read("ft06.tmp") + console +
+               job.read("out.dic") + job.read("out.dat");
     }
 };
 
@@ -152,6 +172,14 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
                            {"INCLUDE V2=1,2", "FILTERED AND RECODED", "IDVA=V1 VARS=(V3,R1,R2)"},
                            {" R1 = V3 + V4", " R2 = R2 + V3", " NAME R1 'SUM'"}};
     const Step ten = {"LIST", {"TEN CASES", "IDVA=V1 VARS=(V2-V5) MAXC=10"}, {}};
+    const Step aggreg_stop = {"AGGREG", {"STOPS AT A BAD VALUE", "IDVA=V2 AGGV=(V4)"}, {}, 16};
+    // Groups of equal IDs, a key that is no number taken as the bad-data option says.
+    auto aggreg_by_id = [](const std::string& bad_data) {
+        return Step{"AGGREG",
+                    {"GROUPS BY ID, BADD=" + bad_data,
+                     "IDVA=V1 TRAN=V5 AGGV=(V2,V3,V4) STAT=(SUM,MEAN,COUN,MIN) BADD=" + bad_data},
+                    {}};
+    };
     // Cases taken many at once, up to a limit inside a block, through a labelled filter.
     const Step tables_limited = {
         "TABLES",
@@ -193,7 +221,16 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
               [](int id, std::string& line) {
                   if (id == 377) line[10] = '?';
               }),
-         {bad_stop}},
+         {bad_stop, aggreg_stop}},
+        {"groups of seven cases, a key that is no number here and there", &kDictionary,
+         data(20000, "\r\n",
+              [](int id, std::string& line) {
+                  char key[8];
+                  std::snprintf(key, sizeof key, "%04d", id / 7 % 10000);
+                  line.replace(0, 4, key);
+                  if (id % 3001 == 0) line[2] = 'K';
+              }),
+         {aggreg_by_id("SKIP"), aggreg_by_id("MD1"), aggreg_by_id("STOP")}},
         {"short lines, an empty line and a tab", &kDictionary,
          data(700, "\r\n",
               [](int id, std::string& line) {
@@ -201,7 +238,7 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
                   if (id == 333) line.clear();
                   if (id == 555) line[13] = '\t';
               }),
-         {kList, kPearson}},
+         {kList, kPearson, aggreg_by_id("MD1"), aggreg_by_id("STOP"), kDataSteps[3]}},
         {"a last line without a line end", &kDictionary, data(600) + case_line(601), {kList}},
         {"a tab near the top, then tabs here and there and a bad field far after",
          &kDictionary,
@@ -222,6 +259,8 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
         job.write_bytes("in.dat", row.data);
         job.define("DICTIN", "in.dic");
         job.define("DATAIN", "in.dat");
+        job.define("DICTOUT", "out.dic");
+        job.define("DATAOUT", "out.dat");
         for (const Step& step : row.steps) {
             SCOPED_TRACE(step.statements.front());
             const std::string one = run_on(step, 1);

@@ -1,6 +1,7 @@
 // MANOVA's data pass: the dataset opened with the variable list, which must be numeric, and
 // every case without a missing value kept (the run's case records), up to the case limit.
 #include <bit>
+#include <limits>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -18,18 +19,19 @@ namespace {
 
 constexpr int32_t kAlphabeticType = 1;
 
-struct MissingCodes {
-    float md1 = 0, md2 = 0;
+// The missing-data test of one variable as bounds: a value is missing when equal to equal, at
+// least from or at most to; a test the choice leaves out (or a second code of 0, never tested)
+// compares with NaN, which nothing equals or passes.
+struct MissingTest {
+    float equal, from, to;
 };
 
-// A second code of 0 is never tested.
-bool missing(float v, const MissingCodes& m, int32_t choice) {
-    if ((choice == kMd1Only || choice == kMdBoth) && v == m.md1) return true;
-    if (choice == kMd2Only || choice == kMdBoth) {
-        if (m.md2 > 0) return v >= m.md2;
-        if (m.md2 < 0) return v <= m.md2;
-    }
-    return false;
+MissingTest missing_test(float md1, float md2, int32_t choice) {
+    constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
+    const bool first = choice == kMd1Only || choice == kMdBoth;
+    const bool second = choice == kMd2Only || choice == kMdBoth;
+    return {first ? md1 : kNever, second && md2 > 0 ? md2 : kNever,
+            second && md2 < 0 ? md2 : kNever};
 }
 
 }  // namespace
@@ -49,22 +51,27 @@ int32_t pass_data(ManovaRun& s, Workspace& W) {
         }
     if (s.case_limit == 0) return 0;
     std::vector<int32_t> locations(static_cast<size_t>(count));
-    std::vector<MissingCodes> codes(static_cast<size_t>(count));
+    std::vector<MissingTest> tests(static_cast<size_t>(count));
     for (int32_t k = 1; k <= count; ++k) {
         locations[size_t(k - 1)] = WRKLOC(dataset, W, k) - 1;
-        codes[size_t(k - 1)] = MissingCodes{std::bit_cast<float>(VARMD1(dataset, W, k)),
-                                            std::bit_cast<float>(VARMD2(dataset, W, k))};
+        tests[size_t(k - 1)] = missing_test(std::bit_cast<float>(VARMD1(dataset, W, k)),
+                                            std::bit_cast<float>(VARMD2(dataset, W, k)), s.missing);
     }
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<float> values(static_cast<size_t>(count));
+    // The pass's own copies, which the case records' growth cannot move.
+    const int32_t* const at = locations.data();
+    const MissingTest* const test = tests.data();
+    float* const value = values.data();
     auto take_case = [&](const char* working) {
         bool dropped = false;
         for (int32_t k = 0; k < count; ++k) {
-            values[size_t(k)] = load_f32(working + locations[size_t(k)]);
-            dropped = dropped || missing(values[size_t(k)], codes[size_t(k)], s.missing);
+            const float v = load_f32(working + at[k]);
+            value[k] = v;
+            dropped |= v == test[k].equal || v >= test[k].from || v <= test[k].to;
         }
         if (!dropped) {
-            s.cases.insert(s.cases.end(), values.begin(), values.end());
+            s.cases.insert(s.cases.end(), value, value + count);
             ++s.kept;
         }
         return true;

@@ -112,15 +112,16 @@ bool code_case(const AnalysisPass& p, const Analysis& a, std::span<const float> 
                std::vector<int16_t>& category) {
     for (int32_t i = 0; i < p.m; ++i) {
         const double v = values[size_t(a.predictors[size_t(i)] - 1)];
+        // Fractions dropped: the conversion to an integer cuts toward zero, as trunc does.
         if (p.m == 1) {
             if (!(v >= 0 && v <= kLargestSingleCode)) return false;
-            const int32_t k = int32_t(std::trunc(v + 1));
+            const int32_t k = int32_t(v + 1);
             if (k > p.n[0]) return false;
             category[0] = int16_t(k);
         } else {
-            const double c = std::trunc(v);
-            if (!(c >= 0 && c < kMaskCodes)) return false;
-            const int16_t k = p.code_table[size_t(i)][size_t(c)];
+            // Above -1: the code without its fraction is 0 or more.
+            if (!(v > -1 && v < kMaskCodes)) return false;
+            const int16_t k = p.code_table[size_t(i)][size_t(int32_t(v))];
             if (k == 0) return false;
             category[size_t(i)] = k;
         }
@@ -162,9 +163,13 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
     const bool residuals = a.residuals() && p.m >= 2;
     const int32_t index = a.number - 1;
     std::vector<int16_t> category(size_t(p.m), 0);
-    for (int32_t k = 0; k < s.cases; ++k) {
-        const std::span<const float> values = s.case_record(k);
-        const int16_t flag = s.case_flag(k, index);
+    // The case records and flags walked in place, as case_record and case_flag give them.
+    const size_t width = s.width(), analyses = s.analyses.size();
+    const float* record = s.case_values.data();
+    const int16_t* flags = s.case_flags.data() + index;
+    for (int32_t k = 0; k < s.cases; ++k, record += width, flags += analyses) {
+        const std::span<const float> values(record, width);
+        const int16_t flag = *flags;
         const float y = values[size_t(a.dependent - 1)];
         const float w = a.weight != 0 ? values[size_t(a.weight - 1)] : 1.0f;
         bool used = false;

@@ -74,9 +74,9 @@ void add_valid(Analysis& a, std::span<const float> values) {
     a.sum_wy2 += w * d * d;
 }
 
-void gather_codes(McaRun& s, std::span<const float> values, const std::vector<bool>& numeric) {
-    for (size_t k = 0; k < values.size(); ++k) {
-        if (!numeric[k]) continue;
+// The codes of the numeric list entries (their positions) of a case.
+void gather_codes(McaRun& s, std::span<const float> values, const std::vector<size_t>& numeric) {
+    for (const size_t k : numeric) {
         const double v = std::trunc(double(values[k]));
         if (v < kLargestSingleCode + 1 && v > s.largest[k]) s.largest[k] = int32_t(v);
         if (s.usage[k] > 0 && v >= 0 && v < kMaskCodes) s.masks[k] |= 1u << uint32_t(v);
@@ -147,23 +147,25 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
     // An alphabetic identifier's whole text comes from the case buffer, which holds the case
     // only when the cases are taken one by one.
     const bool texts = std::find(numeric.begin(), numeric.end(), false) != numeric.end();
+    // The positions of the numeric and of the alphabetic entries, so a case visits each once.
+    std::vector<size_t> numeric_at, text_at;
+    for (size_t k = 0; k < size_t(count); ++k) (numeric[k] ? numeric_at : text_at).push_back(k);
     auto take_case = [&](const char* working) {
         ++s.cases;
         for (int32_t k = 0; k < count; ++k) values[size_t(k)] = load_f32(working + locations[size_t(k)]);
-        gather_codes(s, values, numeric);
+        gather_codes(s, values, numeric_at);
         for (Analysis& a : s.analyses) {
             const int16_t flag = case_flag(a, values, codes);
             if (flag == 0) add_valid(a, values);
             s.case_flags.push_back(flag);
         }
         s.case_values.insert(s.case_values.end(), values.begin(), values.end());
-        for (int32_t k = 0; k < count; ++k) {
-            if (numeric[size_t(k)]) continue;
-            std::string text(size_t(VARWID(dataset, W, k + 1)), ' ');
+        for (const size_t k : text_at) {
+            std::string text(size_t(VARWID(dataset, W, int32_t(k) + 1)), ' ');
             // A recode result has no field: its 4 characters are all there is.
-            if (!copied_text(dataset, k + 1, W, TextRef(text.data(), int(text.size()))))
-                text.assign(working + locations[size_t(k)], 4);
-            s.identifier_texts[size_t(k)].push_back(std::move(text));
+            if (!copied_text(dataset, int32_t(k) + 1, W, TextRef(text.data(), int(text.size()))))
+                text.assign(working + locations[k], 4);
+            s.identifier_texts[k].push_back(std::move(text));
         }
         return true;
     };

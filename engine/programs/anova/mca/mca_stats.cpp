@@ -26,12 +26,6 @@ double adjusted(double r, double ratio, double df, bool& not_positive, double& r
 
 }  // namespace
 
-bool is_missing(float v, float md1, float md2, int32_t choice) {
-    if ((choice == kMd1Only || choice == kBothCodes) && v == md1) return true;
-    if (choice == kMd2Only || choice == kBothCodes) return md2 >= 0 ? v >= md2 : v <= md2;
-    return false;
-}
-
 double clamped_variance(double q, double s, double w) {
     if (w == 0) return 0;
     return std::max(0.0, q - s * s / w);

@@ -12,8 +12,13 @@
 
 namespace korva::mca {
 
-// The missing-data rule of the dependent and weight variables under MDVA choice.
-bool is_missing(float v, float md1, float md2, int32_t choice);
+// The missing-data rule of the dependent and weight variables under MDVA choice (inline: the
+// data pass tests every case).
+inline bool is_missing(float v, float md1, float md2, int32_t choice) {
+    if ((choice == kMd1Only || choice == kBothCodes) && v == md1) return true;
+    if (choice == kMd2Only || choice == kBothCodes) return md2 >= 0 ? v >= md2 : v <= md2;
+    return false;
+}
 
 // q - s^2 / w of sums about a shift, never below 0 (rounding can make it so).
 double clamped_variance(double q, double s, double w);

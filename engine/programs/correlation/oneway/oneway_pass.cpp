@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -26,10 +27,13 @@ constexpr int32_t kAlphabetic = 1;
 
 float md_value(int32_t word) { return std::bit_cast<float>(word); }
 
-bool missing(float v, float md1, float md2, int32_t choice) {
-    if ((choice == kBoth || choice == kMd1Only) && v == md1) return true;
-    if (choice == kBoth || choice == kMd2Only) return md2 >= 0 ? v >= md2 : v <= md2;
-    return false;
+// The test of codes under the choice (none: never missing).
+MissingBounds bounds_of(const MissingCodes& c, int32_t choice) {
+    constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
+    const bool first = choice == kBoth || choice == kMd1Only;
+    const bool second = choice == kBoth || choice == kMd2Only;
+    return {first ? c.md1 : kNever, second && c.md2 >= 0 ? c.md2 : kNever,
+            second && !(c.md2 >= 0) ? c.md2 : kNever};
 }
 
 bool within(const RangeFilter& f, int32_t position, const std::vector<float>& values) {
@@ -46,18 +50,13 @@ void put(std::string_view format, std::initializer_list<FormatValue> items) {
     for (const std::string& r : records) write_unit_record(kResultsUnit, r);
 }
 
-void ONECAS(OnewayRun& s, const std::vector<float>& values, Workspace& W) {
+void ONECAS(OnewayRun& s, const std::vector<float>& values) {
     for (Table& t : s.tables) {
         if (!within(t.filter1, t.f1, values) || !within(t.filter2, t.f2, values)) continue;
         const float y = values[size_t(t.dependent - 1)];
-        if (missing(y, md_value(VARMD1(s.dataset, W, t.dependent)),
-                    md_value(VARMD2(s.dataset, W, t.dependent)), t.missing))
-            continue;
+        if (t.dependent_test.missing(y)) continue;
         const float control = values[size_t(t.control - 1)];
-        if (t.keep_missing_controls == 0 &&
-            missing(control, md_value(VARMD1(s.dataset, W, t.control)),
-                    md_value(VARMD2(s.dataset, W, t.control)), t.missing))
-            continue;
+        if (t.control_test.missing(control)) continue;
         // Codes 0 up to but excluding 100, fractions dropped.
         const double g = std::trunc(double(control) + 1);
         if (!(g >= 1 && g <= kGroups)) {
@@ -67,8 +66,7 @@ void ONECAS(OnewayRun& s, const std::vector<float>& values, Workspace& W) {
         double w = 1;
         if (t.weight != 0) {
             w = values[size_t(t.weight - 1)];
-            const float md1 = md_value(VARMD1(s.dataset, W, t.weight));
-            const float md2 = md_value(VARMD2(s.dataset, W, t.weight));
+            const float md1 = t.weight_codes.md1, md2 = t.weight_codes.md2;
             if (w <= 0 || float(w) == md1 || (md2 >= 0 && w >= md2)) {
                 ++t.weight_rejects;
                 continue;
@@ -104,12 +102,22 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
     }
     std::vector<int32_t> locations(static_cast<size_t>(count));
     for (int32_t p = 1; p <= count; ++p) locations[size_t(p - 1)] = WRKLOC(dataset, W, p) - 1;
+    auto codes_of = [&](int32_t p) {
+        return p == 0 ? MissingCodes{}
+                      : MissingCodes{md_value(VARMD1(dataset, W, p)), md_value(VARMD2(dataset, W, p))};
+    };
+    for (Table& t : s.tables) {
+        t.dependent_test = bounds_of(codes_of(t.dependent), t.missing);
+        // Missing control codes kept: their cases go by their codes.
+        t.control_test = bounds_of(codes_of(t.control), t.keep_missing_controls == 0 ? t.missing : kNone);
+        t.weight_codes = codes_of(t.weight);
+    }
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<float> values(size_t(count), 0.0f);
     auto take_case = [&](const char* working) {
         for (int32_t p = 0; p < count; ++p) values[size_t(p)] = load_f32(working + locations[size_t(p)]);
         ++s.cases_used;
-        ONECAS(s, values, W);
+        ONECAS(s, values);
         return true;
     };
     const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),

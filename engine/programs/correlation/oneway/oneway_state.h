@@ -50,12 +50,28 @@ struct GroupSums {
 
 // One table: a control and dependent pair of an analysis with its weight, filters and
 // missing-data choices; variables as 1-based positions in the requested-variable list.
+// A variable's missing-data codes as reals.
+struct MissingCodes {
+    float md1 = 0, md2 = 0;
+};
+// A table's missing-data test of a variable as bounds: a value is missing when equal to equal,
+// at least from or at most to; a test left out compares with NaN, which nothing equals or
+// passes.
+struct MissingBounds {
+    float equal = 0, from = 0, to = 0;
+    bool missing(float v) const { return v == equal || v >= from || v <= to; }
+};
+
 struct Table {
     int32_t number = 0;
     int32_t control = 0, dependent = 0, weight = 0, f1 = 0, f2 = 0;  // positions, 0 none
     RangeFilter filter1, filter2;  // bounds (variables as positions above)
     int32_t keep_missing_controls = 0;
     int32_t missing = kBoth;
+    // The tests of the dependent and control variables and the weight's codes, set as the
+    // pass opens.
+    MissingBounds dependent_test, control_test;
+    MissingCodes weight_codes;
     int32_t weight_rejects = 0;
     int32_t code_rejects = 0;  // cases whose control code is outside 0 to 99
     double shift = 0;
@@ -88,7 +104,7 @@ void ONEPRE(OnewayRun& s);
 // Opens the dataset and reads the cases into every table; 0 go on, 1 when MAXC is 0 (normal end).
 int32_t ONEPAS(OnewayRun& s, Workspace& W);
 // Adds the case (requested values in list order) to every table.
-void ONECAS(OnewayRun& s, const std::vector<float>& values, Workspace& W);
+void ONECAS(OnewayRun& s, const std::vector<float>& values);
 // Prints every table; false when a table has no analysis of variance.
 bool ONETAB(OnewayRun& s, Workspace& W);
 

@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/cases/case_reader.h"
+#include "engine/cases/case_runs.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
@@ -51,12 +53,7 @@ void report_bad_value(int32_t number) {
 // 0 kept (MD1 or MD2 put in its place, as a number of the field), 1 the case is passed over, 2
 // the pass stops. Its text would else make a group of its own in a numeric output field.
 int32_t bad_identifier(AggregState& s, int32_t k, TextRef field, Workspace& W) {
-    if (VARTYP(s.dataset, W, k) == kTypeAlphabetic) return 0;
-    char whole[4] = {};
-    int32_t status = 0;
-    CNVFLD(TextView(field), 1, field.size(), 0, 'C', TextRef(whole, 4), 1, 4, 0, 'I', TextView(),
-           status);
-    if (status == 0) return 0;
+    if (VARTYP(s.dataset, W, k) == kTypeAlphabetic || holds_number(TextView(field))) return 0;
     if (s.bad_data == kSkip) return 1;
     if (s.bad_data == kUseMd1 || s.bad_data == kUseMd2) {
         const int32_t code = s.bad_data == kUseMd1 ? VARMD1(s.dataset, W, k) : VARMD2(s.dataset, W, k);
@@ -67,16 +64,13 @@ int32_t bad_identifier(AggregState& s, int32_t k, TextRef field, Workspace& W) {
     return 2;
 }
 
-// Reads the next case: 0 a case, 1 end of data, 2 stopped, kPassedOver a case that BADD=SKIP
-// passes over for its ID. The ID and transferred fields are copied values: they take the data
-// file's characters exactly. A number among them that a short line cuts stops the pass: it
-// would form a group, or be written, as other digits.
+// A case RDCASE read into the record: 0 to take, 2 the pass stops, kPassedOver a case that
+// BADD=SKIP passes over for its ID. The ID and transferred fields are copied values: they take
+// the data file's characters exactly. A number among them that a short line cuts stops the
+// pass: it would form a group, or be written, as other digits.
 constexpr int32_t kPassedOver = 3;
-int32_t read_case(AggregState& s, Workspace& W) {
+int32_t copy_values(AggregState& s, Workspace& W) {
     const TextRef record(s.record.data(), s.record_length);
-    int32_t status = 0;
-    RDCASE(s.dataset, record, status, W);
-    if (status != 0) return status;
     for (int32_t k = 1; k <= s.total; ++k) {
         if (s.kinds[size_t(k - 1)] > 0) continue;
         const TextRef field = record.sub(WRKLOC(s.dataset, W, k), WRKWID(s.dataset, W, k));
@@ -193,18 +187,26 @@ int32_t AGGBAD(const AggregState& s, const Aggregated& v, int32_t& value) {
     }
 }
 
-// Adds the case's aggregated values to the group; false when the pass must stop. A value
-// whose field a short line cuts is no number, whatever digits the line holds of it.
+void add_value(const Aggregated& v, Accumulator& a, int32_t value) {
+    if (is_missing(v, value)) {
+        ++a.missing;
+        return;
+    }
+    ++a.valid;
+    if (value < a.minimum) a.minimum = value;
+    if (value > a.maximum) a.maximum = value;
+    a.sum += value;
+    a.squares += __int128(value) * value;
+}
+
+// Adds the aggregated values of the case RDCASE read to the group; false when the pass must
+// stop. A value whose field a short line cuts is no number, whatever digits the line holds.
 bool accumulate(AggregState& s, Workspace& W) {
     for (int32_t i = 0; i < s.aggregated_count; ++i) {
         const Aggregated& v = s.aggregated[size_t(i)];
-        Accumulator& a = s.group[size_t(i)];
-        char whole[4] = {};
-        int32_t status = -1;
-        if (!field_cut(s.dataset, v.entry, W))
-            CNVFLD(s.record, v.location, v.width, v.decimals, 'C', TextRef(whole, 4), 1, 4,
-                   v.decimals, 'I', TextView(), status);
-        int32_t value = load_i32(whole);
+        int32_t value = 0;
+        const int32_t status =
+            field_cut(s.dataset, v.entry, W) ? -1 : field_value(v, TextView(s.record), value);
         if (status != 0) {
             const int32_t bad = AGGBAD(s, v, value);
             if (bad < 0) return false;
@@ -213,17 +215,15 @@ bool accumulate(AggregState& s, Workspace& W) {
                 return true;
             }
         }
-        if (is_missing(v, value)) {
-            ++a.missing;
-            continue;
-        }
-        ++a.valid;
-        if (value < a.minimum) a.minimum = value;
-        if (value > a.maximum) a.maximum = value;
-        a.sum += value;
-        a.squares += __int128(value) * value;
+        add_value(v, s.group[size_t(i)], value);
     }
     return true;
+}
+
+// Adds the values the read threads made of a case (whole_case_work) to the group.
+void accumulate_made(AggregState& s, const char* values) {
+    for (int32_t i = 0; i < s.aggregated_count; ++i)
+        add_value(s.aggregated[size_t(i)], s.group[size_t(i)], load_i32(values + 4 * i));
 }
 
 void print_missing_heading(const AggregState& s) {
@@ -290,26 +290,29 @@ void number_outputs(AggregState& s) {
     }
 }
 
+// The cases in order: those the read threads made whole (their record and values ready),
+// every other one as RDCASE reads it.
 int32_t group_cases(AggregState& s, Workspace& W) {
     bool started = false;  // a group is in progress
-    for (;;) {
-        if (s.case_limit > 0 && s.cases_read == s.case_limit) {
-            program::show(Printing::Paged, msg::kAggCaseLimit, {s.case_limit});
-            // The group of the last cases read is written, as those cases alone would give it.
-            if (started) finish_group(s);
-            return 0;
+    bool stopped = false;
+    const TextRef record(s.record.data(), s.record_length);
+    open_worked_cases(s.dataset, whole_case_bytes(s), whole_case_work(s, W), W);
+    auto take = [&](const char* working) {
+        const bool made = working != record.data();
+        int32_t status = 0;
+        if (made) {
+            std::memcpy(record.data(), working, size_t(s.record_length));
+        } else {
+            status = copy_values(s, W);
         }
-        const int32_t status = read_case(s, W);
-        if (status == 1) {
-            if (!started) return program::fail(Printing::Paged, msg::kAggNoCases) != 0;
-            finish_group(s);
-            return 0;
+        if (status == 2) {
+            stopped = true;
+            return false;
         }
-        if (status == 2) return 1;
         ++s.cases_read;
         if (status == kPassedOver) {
             ++s.skipped;
-            continue;
+            return true;
         }
         if (!started) {
             start_group(s);
@@ -320,8 +323,26 @@ int32_t group_cases(AggregState& s, Workspace& W) {
             finish_group(s);
             start_group(s);
         }
-        if (!accumulate(s, W)) return 1;
+        if (made) {
+            accumulate_made(s, working + s.record_length);
+        } else if (!accumulate(s, W)) {
+            stopped = true;
+            return false;
+        }
+        return true;
+    };
+    const CasesEnd end = take_cases(s.dataset, record, s.case_limit > 0 ? s.case_limit : -1,
+                                    CaseRecord::Fields, W, take);
+    if (stopped || end == CasesEnd::Failed) return 1;
+    if (end == CasesEnd::Taken) {
+        program::show(Printing::Paged, msg::kAggCaseLimit, {s.case_limit});
+        // The group of the last cases read is written, as those cases alone would give it.
+        if (started) finish_group(s);
+        return 0;
     }
+    if (!started) return program::fail(Printing::Paged, msg::kAggNoCases) != 0;
+    finish_group(s);
+    return 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/cases/case_reader.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
@@ -134,6 +135,18 @@ int32_t AGGDIC(AggregState& s, Workspace& W);
 int32_t AGGDAT(AggregState& s, Workspace& W);
 // Fills the ID text line for the current group key (laying it out on first use).
 void AGGIDT(AggregState& s);
+
+// Aggregated value v of the case in record as a whole number into value: 0, or the field's
+// conversion status when it holds no number.
+int32_t field_value(const Aggregated& v, TextView record, int32_t& value);
+// Whether a numeric ID field holds a whole number.
+bool holds_number(TextView field);
+// The work of the read threads on a case of a whole line: the record as the pass reads it (the
+// ID and transferred fields copied from the line), then each aggregated value as a whole
+// number, 4 bytes each (whole_case_bytes in all); false for a case whose numeric ID field or
+// aggregated value holds no number, which the pass reads itself.
+CaseWork whole_case_work(const AggregState& s, Workspace& W);
+int32_t whole_case_bytes(const AggregState& s);
 
 // Writes and reads back one finished group on the work unit; read false at its end.
 void write_group(const AggregState& s);

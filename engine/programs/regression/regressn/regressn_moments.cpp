@@ -23,22 +23,30 @@ MomentSums::MomentSums(int32_t m)
       maxima_(size_t(m), -1.0e30f),
       minima_(size_t(m), 1.0e30f) {}
 
-void MomentSums::add(std::span<const float> values, double weight) {
+// A handful of slots: set-ups of vectorised loops over them would cost more than they save.
+[[gnu::optimize("no-tree-vectorize")]] void MomentSums::add(std::span<const float> values, double weight) {
+    const int32_t m = m_;
+    const float* const x = values.data();
     if (!started_) {
-        for (int32_t i = 0; i < m_; ++i) shift_[size_t(i)] = values[size_t(i)];
+        for (int32_t i = 0; i < m; ++i) shift_[size_t(i)] = x[i];
         started_ = true;
     }
-    for (int32_t i = 0; i < m_; ++i) {
-        const float x = values[size_t(i)];
-        maxima_[size_t(i)] = std::max(maxima_[size_t(i)], x);
-        minima_[size_t(i)] = std::min(minima_[size_t(i)], x);
-        deviation_[size_t(i)] = double(x) - shift_[size_t(i)];
+    // The sums' own arrays, none of which overlaps another.
+    const double* __restrict const shift = shift_.data();
+    double* __restrict const deviation = deviation_.data();
+    float* __restrict const maxima = maxima_.data();
+    float* __restrict const minima = minima_.data();
+    for (int32_t i = 0; i < m; ++i) {
+        maxima[i] = std::max(maxima[i], x[i]);
+        minima[i] = std::min(minima[i], x[i]);
+        deviation[i] = double(x[i]) - shift[i];
     }
-    double* row = centred_.data();
-    for (int32_t i = 0; i < m_; ++i) {
-        const double wd = weight * deviation_[size_t(i)];
-        sum_[size_t(i)] += wd;
-        for (int32_t j = 0; j <= i; ++j) row[j] += wd * deviation_[size_t(j)];
+    double* __restrict const sum = sum_.data();
+    double* __restrict row = centred_.data();
+    for (int32_t i = 0; i < m; ++i) {
+        const double wd = weight * deviation[i];
+        sum[i] += wd;
+        for (int32_t j = 0; j <= i; ++j) row[j] += wd * deviation[j];
         row += i + 1;
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -64,12 +65,20 @@ bool weight_kept(float w, const SlotAttributes& a) {
     return w > 0 && w != a.md1 && !(a.md2 >= 0 && w >= a.md2);
 }
 
-bool is_missing(float v, const SlotAttributes& a, int32_t mode) {
-    if ((mode == kBoth || mode == kMd1Only) && v == a.md1) return true;
-    if (mode == kBoth || mode == kMd2Only) {
-        if (a.md2 >= 0 ? v >= a.md2 : v <= a.md2) return true;
-    }
-    return false;
+// The missing-data test of a slot as bounds: a value is missing when equal to equal, at least
+// from or at most to; a test the mode leaves out compares with NaN, which nothing equals or
+// passes.
+struct MissingTest {
+    float equal, from, to;
+    bool missing(float v) const { return v == equal || v >= from || v <= to; }
+};
+
+MissingTest missing_test(const SlotAttributes& a, int32_t mode) {
+    constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
+    const bool first = mode == kBoth || mode == kMd1Only;
+    const bool second = mode == kBoth || mode == kMd2Only;
+    return {first ? a.md1 : kNever, second && a.md2 >= 0 ? a.md2 : kNever,
+            second && !(a.md2 >= 0) ? a.md2 : kNever};
 }
 
 [[noreturn]] void close_failed(RegressnRun& s, Workspace& W) {
@@ -123,25 +132,35 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     const bool keep_cases = std::any_of(s.regressions.begin(), s.regressions.end(),
                                         [](const Regression& r) { return r.residual_options != 0; });
     bool failed = false;
+    // What each case needs, settled once: where its slots lie, their missing-data tests (none
+    // for the identifier), the weight's slot and codes, and the category codes.
+    std::vector<int32_t> locations(static_cast<size_t>(value_slots));
+    std::vector<MissingTest> tests(static_cast<size_t>(value_slots));
+    for (int32_t k = 0; k < value_slots; ++k) {
+        locations[size_t(k)] = sources[size_t(k)].location;
+        tests[size_t(k)] = k == s.identifier_slot
+                               ? missing_test(s.slot_attributes[size_t(k)], kNone)
+                               : missing_test(s.slot_attributes[size_t(k)], s.missing);
+    }
+    std::vector<float> category_codes;
+    for (const CategoryEntry& c : s.categories) category_codes.push_back(float(c.code));
+    const int32_t categories = int32_t(category_codes.size());
+    const int32_t weight_slot = s.weight_slot;
+    const SlotAttributes weight_codes =
+        weight_slot >= 0 ? s.slot_attributes[size_t(weight_slot)] : SlotAttributes{};
+    float* const slot = slots.data();
     // One case's working record into the moments; false when the step fails.
     auto take_case = [&](const char* working) {
         ++cases_read;
-        for (int32_t k = 0; k < value_slots; ++k)
-            slots[size_t(k)] = load_f32(working + sources[size_t(k)].location);
-        if (s.weight_slot >= 0 &&
-            !weight_kept(slots[size_t(s.weight_slot)], s.slot_attributes[size_t(s.weight_slot)])) {
+        for (int32_t k = 0; k < value_slots; ++k) slot[k] = load_f32(working + locations[size_t(k)]);
+        if (weight_slot >= 0 && !weight_kept(slot[weight_slot], weight_codes)) {
             ++bad_weights;
             return true;
         }
         bool missing = false;
-        for (int32_t k = 0; k < value_slots && !missing; ++k) {
-            if (k == s.identifier_slot) continue;
-            missing = is_missing(slots[size_t(k)], s.slot_attributes[size_t(k)], s.missing);
-        }
-        for (int32_t i = 0; i < s.category_count(); ++i) {
-            const float code = std::trunc(slots[size_t(i)]);
-            slots[size_t(i)] = code == float(s.categories[size_t(i)].code) ? 1.0f : 0.0f;
-        }
+        for (int32_t k = 0; k < value_slots; ++k) missing |= tests[size_t(k)].missing(slot[k]);
+        for (int32_t i = 0; i < categories; ++i)
+            slot[i] = std::trunc(slot[i]) == category_codes[size_t(i)] ? 1.0f : 0.0f;
         if (missing && ++with_missing > s.missing_tolerance) {
             program::show_error(2, msg::kRegTooManyMissing, {with_missing});
             failed = true;
@@ -158,7 +177,7 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
             s.identifier_texts.push_back(std::move(text));
         }
         if (!missing) {
-            const double w = s.weight_slot >= 0 ? double(slots[size_t(s.weight_slot)]) : 1.0;
+            const double w = weight_slot >= 0 ? double(slot[weight_slot]) : 1.0;
             moments.add(slots, w);
             weight_sum += w;
             ++usable;
