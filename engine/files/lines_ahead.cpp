@@ -166,6 +166,7 @@ void LinesAhead::Source::fill(Block& block) {
         break;
     }
     offset_ += static_cast<std::int64_t>(size);
+    if (bytes.size() < size + kReadableAfterLine) bytes.resize(size + kReadableAfterLine);
     block.bytes = std::move(bytes);
     block.size = size;
 }
