@@ -47,54 +47,59 @@ TEST(CompleteCases, AddTheSumsOfTheCasesOneByOne) {
     std::uniform_int_distribution<int> value(-99999, 99999);
     for (int32_t n = 1; n <= 19; ++n) {
         for (const bool weighted : {false, true}) {
-            SCOPED_TRACE(std::to_string(n) + (weighted ? " weighted" : ""));
-            PearsonRun s;
-            for (int32_t a = 1; a <= n; ++a) s.rows.push_back(int16_t(a));
-            // The weight last in the read list; the row variables in reverse read-list order.
-            for (int32_t a = 0; a < n; ++a) s.row_positions.push_back(n - a);
-            s.weight = weighted ? n + 1 : 0;
-            s.weight_position = weighted ? n + 1 : 0;
-            std::vector<std::vector<float>> cases;
-            std::vector<double> weights;
-            std::vector<std::vector<float>> records;
-            for (int c = 0; c < 300; ++c) {
-                std::vector<float> x(static_cast<size_t>(n));
-                for (float& v : x) v = float(value(rng)) / 100.0f;
-                // Now and then a weight that leaves the case out.
-                const float w = !weighted     ? 1.0f
-                                : c % 37 == 5 ? 1.5e9f
-                                              : float(1 + value(rng) % 7 + 7) / 4.0f;
-                std::vector<float> record(size_t(n) + 1);
-                for (int32_t a = 0; a < n; ++a)
-                    record[size_t(s.row_positions[size_t(a)] - 1)] = x[size_t(a)];
-                record[size_t(n)] = w;
-                cases.push_back(x);
-                weights.push_back(weighted ? double(w) : 1.0);
-                records.push_back(record);
-            }
-            const SquareSums expected = sums_one_by_one(n, cases, weights);
-            for (const size_t every :
-                 {size_t{1}, size_t{5}, size_t{63}, size_t{64}, size_t{1000}}) {
-                SquareSums q(n);
-                CompleteCases held(n);
-                std::vector<int32_t> valid;
-                std::vector<double> d(static_cast<size_t>(n));
-                for (size_t c = 0; c < records.size(); ++c) {
-                    add_square_case(q, s, records[c], valid, d, held);
-                    if ((c + 1) % every == 0) held.add_to(q);
+            for (const bool reversed : {false, true}) {
+                SCOPED_TRACE(std::to_string(n) + (weighted ? " weighted" : "") +
+                             (reversed ? " reversed" : ""));
+                PearsonRun s;
+                for (int32_t a = 1; a <= n; ++a) s.rows.push_back(int16_t(a));
+                // The weight last in the read list; the row variables in read-list order or in
+                // reverse.
+                for (int32_t a = 0; a < n; ++a) s.row_positions.push_back(reversed ? n - a : a + 1);
+                s.weight = weighted ? n + 1 : 0;
+                s.weight_position = weighted ? n + 1 : 0;
+                std::vector<std::vector<float>> cases;
+                std::vector<double> weights;
+                std::vector<std::vector<float>> records;
+                for (int c = 0; c < 300; ++c) {
+                    std::vector<float> x(static_cast<size_t>(n));
+                    for (float& v : x) v = float(value(rng)) / 100.0f;
+                    // Now and then a weight that leaves the case out.
+                    const float w = !weighted     ? 1.0f
+                                    : c % 37 == 5 ? 1.5e9f
+                                                  : float(1 + value(rng) % 7 + 7) / 4.0f;
+                    std::vector<float> record(size_t(n) + 1);
+                    for (int32_t a = 0; a < n; ++a)
+                        record[size_t(s.row_positions[size_t(a)] - 1)] = x[size_t(a)];
+                    record[size_t(n)] = w;
+                    cases.push_back(x);
+                    weights.push_back(weighted ? double(w) : 1.0);
+                    records.push_back(record);
                 }
-                held.add_to(q);
-                EXPECT_EQ(q.cases_used, expected.cases_used);
-                EXPECT_EQ(q.total_weight, expected.total_weight);
-                EXPECT_EQ(q.cross, expected.cross) << "added every " << every;
-                for (int32_t a = 0; a < n; ++a) {
-                    const VariableSums &got = q.variables[size_t(a)],
-                                       &want = expected.variables[size_t(a)];
-                    EXPECT_EQ(got.n, want.n);
-                    EXPECT_EQ(got.w, want.w);
-                    EXPECT_EQ(got.wd, want.wd) << "variable " << a + 1 << ", added every " << every;
-                    EXPECT_EQ(got.wdd, want.wdd)
-                        << "variable " << a + 1 << ", added every " << every;
+                const SquareSums expected = sums_one_by_one(n, cases, weights);
+                for (const size_t every :
+                     {size_t{1}, size_t{5}, size_t{63}, size_t{64}, size_t{1000}}) {
+                    SquareSums q(n);
+                    CompleteCases held(n);
+                    std::vector<int32_t> valid;
+                    std::vector<double> d(static_cast<size_t>(n));
+                    for (size_t c = 0; c < records.size(); ++c) {
+                        add_square_case(q, s, records[c], valid, d, held);
+                        if ((c + 1) % every == 0) held.add_to(q);
+                    }
+                    held.add_to(q);
+                    EXPECT_EQ(q.cases_used, expected.cases_used);
+                    EXPECT_EQ(q.total_weight, expected.total_weight);
+                    EXPECT_EQ(q.cross, expected.cross) << "added every " << every;
+                    for (int32_t a = 0; a < n; ++a) {
+                        const VariableSums &got = q.variables[size_t(a)],
+                                           &want = expected.variables[size_t(a)];
+                        EXPECT_EQ(got.n, want.n);
+                        EXPECT_EQ(got.w, want.w);
+                        EXPECT_EQ(got.wd, want.wd)
+                            << "variable " << a + 1 << ", added every " << every;
+                        EXPECT_EQ(got.wdd, want.wdd)
+                            << "variable " << a + 1 << ", added every " << every;
+                    }
                 }
             }
         }
