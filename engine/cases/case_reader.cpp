@@ -20,6 +20,7 @@
 
 #include "engine/cases/case_plan.h"
 #include "engine/cases/input_dataset.h"
+#include "engine/cases/whole_case_conversion.h"
 #include "engine/cases/whole_line_cases.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
@@ -147,8 +148,12 @@ bool fills_record_start(const CasePlan& plan) {
 
 // The data file's lines are found ahead on threads. With one record per case and a plan that
 // fills the working record's start, the plan's fields of each whole line are converted there
-// too, from a copy of the plan (the workspace is the program thread's): what a line's
-// conversion needs besides, and every message, comes on the program thread in the case's turn.
+// too, by the plan laid out for whole cases (the workspace is the program thread's): what a
+// line's conversion needs besides, and every message, comes on the program thread in the
+// case's turn.
+// On one thread the lines are found so too when the plan converts them, block by block on the
+// program's thread, so the pass takes them in runs as well; a pass's own work runs on threads
+// only.
 // A pass's own work on the cases of whole lines (open_worked_cases).
 struct PassWork {
     int32_t result_bytes = 0;
@@ -177,29 +182,34 @@ bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
 
 void read_ahead(const Dataset& D, PassWork* pass = nullptr) {
     const int threads = read_threads();
-    if (threads <= 1 || D.get(BINREC) != 0) return;
-    if (pass != nullptr && read_ahead_for_pass(D, threads, *pass)) return;
+    if (threads < 1 || D.get(BINREC) != 0) return;
+    if (pass != nullptr && threads > 1 && read_ahead_for_pass(D, threads, *pass)) return;
     DdfcbRecord& fcb = D.fcb();
     LineWork work;
     int32_t result_bytes = 0;
     const std::optional<CasePlan> plan = case_plan(D, Words(D));
     if (plan && D.get(NRECS) == 1 && plan->count() == D.get(NV) && fills_record_start(*plan)) {
-        const unsigned char* bytes = D.workspace().bytes(Words(D).get(PLANIX),
-                                                         CasePlan::bytes_for(plan->count()));
-        auto copy = std::make_shared<std::vector<unsigned char>>(
-            bytes, bytes + CasePlan::bytes_for(plan->count()));
+        auto conversion = std::make_shared<const WholeCaseConversion>(*plan);
         const auto reclen = static_cast<size_t>(fcb.record_length);
         result_bytes = plan->record_needed();
-        work = [copy, reclen](std::string_view line, char* result) {
+        // With every field inside the record, the plan reads a whole line where it lies: its
+        // windows reach at most the guard bytes past the record, which the line's own
+        // characters or its line end stand for (the plan never takes a window's bytes beside
+        // its field). A field over the guard bytes is bad data, which the case buffer's copy
+        // of the record tells.
+        const bool in_place = farthest_column(D) <= fcb.record_length;
+        static_assert(kCaseGuardBytes <= kReadableAfterLine);
+        work = [conversion, reclen, in_place](std::string_view line, char* result) {
             // A short line's fields are read one by one, knowing where it ended.
             if (line.size() < reclen) return false;
+            if (in_place) return conversion->convert(line.data(), result);
             std::array<char, kDataReadMax + kCaseGuardBytes> buffer;
             std::memcpy(buffer.data(), line.data(), reclen);
             std::memset(buffer.data() + reclen, '*', kCaseGuardBytes);
-            return CasePlan(copy->data()).convert(buffer.data(), result,
-                                                  [](int32_t) { return false; });
+            return conversion->convert(buffer.data(), result);
         };
     }
+    if (threads == 1 && !work) return;
     read_records_ahead(fcb, threads, result_bytes, std::move(work));
 }
 

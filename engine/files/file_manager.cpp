@@ -613,7 +613,7 @@ void find_lines_ahead_again(FileSlot& s) {
 }  // namespace
 
 void read_lines_ahead(std::int32_t slot, LinesAheadSettings settings) {
-    if (!slot_open_for(slot, kAccessRead) || settings.threads <= 1) return;
+    if (!slot_open_for(slot, kAccessRead) || settings.threads < 1) return;
     FileSlot& s = slot_entry(slot);
     // At the file's start, with nothing read: the handle stands at offset 0.
     if (s.count != 0 || !s.line_ends.at_start() || s.line_ends.line_feeds_kept()) return;

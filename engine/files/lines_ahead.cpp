@@ -14,6 +14,12 @@
 
 namespace korva {
 
+namespace {
+// Bytes of the shortest line that blocks of data records usually hold, for the room a block's
+// lines are given at once.
+constexpr std::size_t kUsualShortestLine = 48;
+}  // namespace
+
 class LinesAhead::Block : public OrderedJob {
 public:
     Source* source = nullptr;
@@ -38,6 +44,9 @@ public:
         const char* const base = bytes.data();
         const char* const end = base + size;
         const auto longest = static_cast<std::ptrdiff_t>(settings->longest);
+        // Room for the lines of a block of data records at once, not grown line by line.
+        starts.reserve(size / kUsualShortestLine + 1);
+        lengths.reserve(starts.capacity());
         for (const char* p = base; p < end;) {
             const char* const e = find_code_at_most(p, end, kLastLineControl);
             if (e == end || (*e != LineEnds::kCarriageReturn && *e != LineEnds::kLineFeed) ||
@@ -61,7 +70,8 @@ public:
         made.resize(starts.size());
         std::size_t used = 0;
         for (std::size_t k = 0; k < starts.size(); ++k) {
-            if (results.size() < used + each) results.resize(std::max(2 * results.size(), used + each));
+            // Room for the lines left once the first is made.
+            if (results.size() < used + each) results.resize(used + (starts.size() - k) * each);
             const bool done =
                 settings->work(std::string_view(base + starts[k], lengths[k]), results.data() + used);
             made[k] = done ? static_cast<std::uint32_t>(used / each) : kNotMade;
@@ -166,6 +176,7 @@ void LinesAhead::Source::fill(Block& block) {
         break;
     }
     offset_ += static_cast<std::int64_t>(size);
+    if (bytes.size() < size + kReadableAfterLine) bytes.resize(size + kReadableAfterLine);
     block.bytes = std::move(bytes);
     block.size = size;
 }

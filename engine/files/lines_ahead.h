@@ -32,11 +32,15 @@ namespace korva {
 inline constexpr unsigned char kLastLineControl = 31;
 
 // The work on one plain line: its text (no line end) into result bytes; false when the line's
-// reader is to make them itself. Called on any thread, for lines in any order.
+// reader is to make them itself. Called on any thread, for lines in any order. The bytes after
+// the text may be read as far as kReadableAfterLine of them (its line end, then whatever follows),
+// so that a field at the line's end is read as one word without a copy.
 using LineWork = std::function<bool(std::string_view line, char* result)>;
+inline constexpr std::size_t kReadableAfterLine = 8;
 
 struct LinesAheadSettings {
-    int threads = 1;              // worker threads
+    int threads = 1;              // threads finding the lines, the reader's among them (1:
+                                  // the reader's alone, a block at a time in its turn)
     std::int32_t longest = 0;     // longest plain line, in bytes
     std::int32_t result_bytes = 0;  // of each line's result; 0 with no work
     LineWork work;                // may be empty

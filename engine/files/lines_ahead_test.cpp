@@ -24,13 +24,14 @@ constexpr std::int32_t kMaxLine = 8192;
 constexpr std::int32_t kLongestPlain = 4097;
 
 // Every line read_line gives until the end, with its facts and the line count, then the
-// listing; ahead: with threads finding the lines.
-std::string read_all(const std::string& bytes, bool ahead) {
+// listing; threads: the threads finding the lines ahead (1: the reader's own, block by block),
+// 0 for none.
+std::string read_all(const std::string& bytes, int threads) {
     TestServices t;
     t.platform.files.put("IN.TXT", bytes);
     std::int32_t slot = 0;
     EXPECT_GT(FOPEN(slot, "IN.TXT", kAccessRead), 0);
-    if (ahead) read_lines_ahead(slot, {4, kLongestPlain, 0, {}});
+    if (threads > 0) read_lines_ahead(slot, {threads, kLongestPlain, 0, {}});
     std::string all;
     std::vector<char> line(kMaxLine);
     int code = 0;  // the exit code of a stop, 0 for none
@@ -120,8 +121,9 @@ TEST(LinesAhead, GiveWhatTheLineReaderGivesAlone) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        const std::string alone = read_all(row.bytes, false);
-        EXPECT_EQ(read_all(row.bytes, true), alone);
+        const std::string alone = read_all(row.bytes, 0);
+        EXPECT_EQ(read_all(row.bytes, 1), alone);
+        EXPECT_EQ(read_all(row.bytes, 4), alone);
     }
 }
 
@@ -147,40 +149,43 @@ TEST(LinesAhead, GiveTheLinesMadeManyAtOnceInFileOrder) {
         expected.push_back(bytes.substr(at, end - at));
         at = end + 2;
     }
-    for (const std::size_t most : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
-        SCOPED_TRACE(most);
-        TestServices t;
-        t.platform.files.put("IN.TXT", bytes);
-        std::int32_t slot = 0;
-        ASSERT_GT(FOPEN(slot, "IN.TXT", kAccessRead), 0);
-        read_lines_ahead(slot, {4, kLongestPlain, kMadeBytes, even_line});
-        std::vector<char> line(kMaxLine);
-        std::size_t k = 0;
-        while (k < expected.size()) {
-            const MadeLines made = take_made_lines(slot, most);
-            if (made.count > 0) {
-                ASSERT_LE(made.count, most);
-                ASSERT_LE(k + made.count, expected.size());
-                for (std::size_t i = 0; i < made.count; ++i) {
-                    char want[kMadeBytes];
-                    ASSERT_TRUE(even_line(expected[k + i], want)) << "line " << k + i + 1;
-                    EXPECT_EQ(std::memcmp(made.results + i * made.stride, want, kMadeBytes), 0);
+    // On the reader's thread alone, and with workers.
+    for (const int threads : {1, 4}) {
+        for (const std::size_t most : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, at most " + std::to_string(most));
+            TestServices t;
+            t.platform.files.put("IN.TXT", bytes);
+            std::int32_t slot = 0;
+            ASSERT_GT(FOPEN(slot, "IN.TXT", kAccessRead), 0);
+            read_lines_ahead(slot, {threads, kLongestPlain, kMadeBytes, even_line});
+            std::vector<char> line(kMaxLine);
+            std::size_t k = 0;
+            while (k < expected.size()) {
+                const MadeLines made = take_made_lines(slot, most);
+                if (made.count > 0) {
+                    ASSERT_LE(made.count, most);
+                    ASSERT_LE(k + made.count, expected.size());
+                    for (std::size_t i = 0; i < made.count; ++i) {
+                        char want[kMadeBytes];
+                        ASSERT_TRUE(even_line(expected[k + i], want)) << "line " << k + i + 1;
+                        EXPECT_EQ(std::memcmp(made.results + i * made.stride, want, kMadeBytes), 0);
+                    }
+                    EXPECT_EQ(made.last, expected[k + made.count - 1]);
+                    k += made.count;
+                } else {
+                    // A line the work left: read_line gives it, with no result.
+                    const LineRead got = read_line(slot, {line.data(), kMaxLine, line, kMaxLine});
+                    ASSERT_TRUE(got.read);
+                    EXPECT_EQ(std::string(line.data(), expected[k].size()), expected[k]);
+                    EXPECT_EQ(expected[k].size() % 2, 1u) << "line " << k + 1;
+                    EXPECT_EQ(ahead_result(slot), nullptr);
+                    ++k;
                 }
-                EXPECT_EQ(made.last, expected[k + made.count - 1]);
-                k += made.count;
-            } else {
-                // A line the work left: read_line gives it, with no result.
-                const LineRead got = read_line(slot, {line.data(), kMaxLine, line, kMaxLine});
-                ASSERT_TRUE(got.read);
-                EXPECT_EQ(std::string(line.data(), expected[k].size()), expected[k]);
-                EXPECT_EQ(expected[k].size() % 2, 1u) << "line " << k + 1;
-                EXPECT_EQ(ahead_result(slot), nullptr);
-                ++k;
+                ASSERT_EQ(lines_read(slot), static_cast<std::int32_t>(k));
             }
-            ASSERT_EQ(lines_read(slot), static_cast<std::int32_t>(k));
+            EXPECT_EQ(take_made_lines(slot, most).count, 0u);
+            EXPECT_FALSE(read_line(slot, {line.data(), kMaxLine, line, kMaxLine}).read);
         }
-        EXPECT_EQ(take_made_lines(slot, most).count, 0u);
-        EXPECT_FALSE(read_line(slot, {line.data(), kMaxLine, line, kMaxLine}).read);
     }
 }
 

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/cases/case_reader.h"
 #include "engine/cases/case_runs.h"
@@ -42,6 +47,65 @@ std::vector<VariableName> names_of(int32_t dataset, Workspace& W,
 }
 
 bool weight_kept(float w, const Column& c) { return w > 0 && w != c.md1 && (c.md2 < 0 || w < c.md2); }
+
+// The first n 4-byte values of a working record, as they stand: four at a time where the
+// processor has SSE2 (the last four taken whole, some of them twice), not a library call for a
+// few bytes.
+void copy_values(const char* working, float* values, size_t n) {
+#if defined(__SSE2__)
+    if (n >= 4) {
+        for (size_t p = 0; p < n; p += 4) {
+            const size_t at = std::min(p, n - 4);
+            _mm_storeu_ps(values + at, _mm_castsi128_ps(_mm_loadu_si128(
+                                           reinterpret_cast<const __m128i*>(working + 4 * at))));
+        }
+        return;
+    }
+#endif
+    std::memcpy(values, working, 4 * n);
+}
+
+// Whether MDVA's tests or the largest value catch no value of a case, four columns at a time:
+// then the values stand as they are and the column-by-column tests are spared. A value caught
+// sends the case to them.
+class QuickTest {
+public:
+    QuickTest(const std::vector<Column>& columns, float largest) : largest_(largest) {
+        for (const Column& c : columns) {
+            equal_.push_back(c.equal);
+            from_.push_back(c.from);
+            to_.push_back(c.to);
+        }
+    }
+    bool passes(const float* values) const {
+        const size_t n = equal_.size();
+#if defined(__SSE2__)
+        if (n >= 4) {
+            const __m128 largest = _mm_set1_ps(largest_);
+            __m128 caught = _mm_setzero_ps();
+            // The last four columns taken whole, some of them twice.
+            for (size_t p = 0; p < n; p += 4) {
+                const size_t at = std::min(p, n - 4);
+                const __m128 v = _mm_loadu_ps(values + at);
+                caught = _mm_or_ps(caught, _mm_cmpeq_ps(v, _mm_loadu_ps(equal_.data() + at)));
+                caught = _mm_or_ps(caught, _mm_cmpge_ps(v, _mm_loadu_ps(from_.data() + at)));
+                caught = _mm_or_ps(caught, _mm_cmple_ps(v, _mm_loadu_ps(to_.data() + at)));
+                caught = _mm_or_ps(caught, _mm_cmpgt_ps(v, largest));
+            }
+            return _mm_movemask_ps(caught) == 0;
+        }
+#endif
+        for (size_t p = 0; p < n; ++p) {
+            const float v = values[p];
+            if (v == equal_[p] || v >= from_[p] || v <= to_[p] || v > largest_) return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<float> equal_, from_, to_;
+    float largest_;
+};
 
 }  // namespace
 
@@ -82,6 +146,10 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
         c.to = test_md2 && !(c.md2 >= 0) ? c.md2 : kNever;
     }
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
+    const QuickTest quick(columns, m.largest);
+    // The read list in the working record's order from its start: its values in one copy.
+    bool in_order = true;
+    for (int32_t p = 0; p < count; ++p) in_order = in_order && columns[size_t(p)].location == 4 * p;
     std::vector<float> values(size_t(count), 0.0f);
     int32_t cases_read = 0;
     int32_t dropped = 0;
@@ -90,11 +158,17 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     // One case's working record to the sink.
     auto take_case = [&](const char* working) {
         ++cases_read;
-        for (int32_t p = 0; p < count; ++p)
-            values[size_t(p)] = load_f32(working + columns[size_t(p)].location);
+        if (in_order) {
+            copy_values(working, values.data(), size_t(count));
+        } else {
+            for (int32_t p = 0; p < count; ++p)
+                values[size_t(p)] = load_f32(working + columns[size_t(p)].location);
+        }
         if (s.weight_position > 0 &&
             !weight_kept(values[size_t(s.weight_position - 1)], columns[size_t(s.weight_position - 1)])) {
             ++dropped;
+        } else if (quick.passes(values.data())) {
+            take(values);
         } else {
             for (int32_t p = 0; p < count; ++p) {
                 float& v = values[size_t(p)];

@@ -45,9 +45,11 @@ struct SquareMatrices {
     float cross_min = 0, cross_max = 0, covariance_min = 0, covariance_max = 0;
 };
 
-// Adds one kept case (values in read-list order) to the sums.
+class CompleteCases;
+// Adds one kept case (values in read-list order) to the sums, or holds it in held to be added
+// with the next cases; held.add_to(q) adds what it holds before the sums are read.
 void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
-                     std::vector<int32_t>& valid, std::vector<double>& d);
+                     std::vector<int32_t>& valid, std::vector<double>& d, CompleteCases& held);
 // The pair sums other than w x y of the pairs that never parted from their variables (every
 // pair when casewise), from the variables' sums; and every pair's w x y from cross.
 void finish_pair_sums(SquareSums& q);

@@ -8,6 +8,7 @@
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/files/logical_units.h"
+#include "engine/programs/correlation/pearson/complete_cases.h"
 #include "engine/programs/correlation/pearson/pearson_cases.h"
 #include "engine/programs/correlation/pearson/pearson_square.h"
 #include "engine/programs/correlation/pearson/pearson_state.h"
@@ -215,12 +216,33 @@ CompleteCase complete_path(int32_t n) {
     return n <= kMostUnrolled ? kCompletePaths[size_t(n)] : &add_complete_case<0>;
 }
 
+// Holds a case without a missing value for sums none of whose pairs is parted and every
+// variable's shift set, to be added with the next ones; false, nothing held, for any other.
+bool hold_complete_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
+                        double w, CompleteCases& held) {
+    const int32_t* const position = s.row_positions.data();
+    const double* const shift = q.shift.data();
+    double* const d = held.next();
+    for (int32_t a = 0; a < q.n; ++a) {
+        const float x = values[size_t(position[a] - 1)];
+        if (x > kMissingAbove) return false;
+        d[a] = double(x) - shift[a];
+    }
+    ++q.cases_used;
+    q.total_weight += w;
+    held.hold(w, q);
+    return true;
+}
+
 }  // namespace
 
 void add_square_case(SquareSums& q, const PearsonRun& s, std::span<const float> values,
-                     std::vector<int32_t>& valid, std::vector<double>& d) {
+                     std::vector<int32_t>& valid, std::vector<double>& d, CompleteCases& held) {
     const double w = s.weighted() ? double(values[size_t(s.weight_position - 1)]) : 1.0;
     if (w >= kMissingAbove) return;
+    if (q.parted_pairs == 0 && q.all_shifted && hold_complete_case(q, s, values, w, held)) return;
+    // The cases held go first: the sums take every case in its turn.
+    held.add_to(q);
     if (q.parted_pairs == 0 && complete_path(q.n)(q, s, values, w, d.data())) return;
     valid.clear();
     for (int32_t a = 0; a < q.n; ++a) {
@@ -267,9 +289,11 @@ void PEASQR(PearsonRun& s, Workspace& W) {
     std::vector<int32_t> valid;
     valid.reserve(s.rows.size());
     std::vector<double> d(s.rows.size(), 0.0);
+    CompleteCases held(q.n);
     const PassResult read = read_cases(s, W, kSquareMessages, [&](std::span<const float> values) {
-        add_square_case(q, s, values, valid, d);
+        add_square_case(q, s, values, valid, d, held);
     });
+    held.add_to(q);
     bool failed = read == PassResult::Failed;
     if (read == PassResult::Read) {
         if (q.cases_used < 3) {
