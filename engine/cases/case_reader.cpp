@@ -650,6 +650,13 @@ void say_pass_counts(int32_t dataset, Workspace& W) {
         say_count(D, NOVALSAID, RCEOF.no_value, msg::kRecodeNoValue, {RCEOF.no_value});
 }
 
+void take_pass_counts_as_said(int32_t dataset, Workspace& W) {
+    const Dataset D(W, dataset);
+    if (D.get(STATE) < 1) return;
+    D.set(SKIPSAID, D.get(NSKIP));
+    D.set(NOVALSAID, RCEOF.no_value);
+}
+
 CaseLines case_lines_read(int32_t dataset, Workspace& W) {
     const Dataset D(W, dataset);
     return case_lines(D, Words(D));

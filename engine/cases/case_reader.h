@@ -67,6 +67,10 @@ int32_t BADDAT(TextRef record, int32_t& count, int32_t mode, int32_t number, int
 // over and of the recode results arithmetic could not give, each once for a count the dataset
 // has not said at the end of an earlier pass. CLSDS calls it before it closes the data file.
 void say_pass_counts(int32_t dataset, Workspace& W);
+// Takes the counts of the pass as said, so that its close says none: for a second reading of
+// cases whose counts an earlier pass of the step said (its own counts differ only by where it
+// stops and which variables it reads).
+void take_pass_counts_as_said(int32_t dataset, Workspace& W);
 
 // Exact hand-over of values that are copied rather than computed on (identifiers written into
 // output datasets or listed): the working record holds 4-byte reals, exact to 7 digits only, so

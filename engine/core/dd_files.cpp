@@ -179,6 +179,7 @@ void DDREAD(DdfcbRecord& fcb, TextRef buffer, int32_t& length, int32_t& end) {
     // as they were, so it is read whole into the line buffer and copied.
     const bool in_place = fcb.variable == 0;
     LineTarget target{line.data(), kRecordLineBuffer, line, kRecordLineBuffer};
+    target.longest = kLongestRecord;
     if (in_place) {
         target.head = buffer.data();
         target.keep = std::min<int32_t>(buffer.size(), fcb.record_length);

@@ -14,6 +14,8 @@ namespace korva {
 
 // Longest line the record reader takes, with its LF and NUL.
 inline constexpr int32_t kRecordLineBuffer = 4099;
+// Longest record a line holds: the one character more that the buffer takes is cut (DDN231).
+inline constexpr int32_t kLongestRecord = kRecordLineBuffer - 3;
 
 // File control record of one file opened by definition name; lives in the caller's storage.
 // Written by DDOPEN, DDCLOSE, fix_longest_line_length and fit_record_length; DDREAD only raises the two line facts, which a reader clears

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/listing_markup.h"
@@ -274,7 +275,14 @@ int32_t take_sign() {
 // skipped.
 bool integer_or_report(int32_t message) {
     if (TOKCOM.code == kTokInteger) return true;
-    report_parameter_message(message);
+    if (message == kMsgNotInteger) {
+        // A number with decimals is named: the value itself is what must change.
+        const std::string named =
+            TOKCOM.code == kTokReal ? ", not " + std::string(token_view(TOKCOM.text)) : "";
+        report_format(message, {std::string_view(named), kNul});
+    } else {
+        report_parameter_message(message);
+    }
     skip_token();
     return false;
 }

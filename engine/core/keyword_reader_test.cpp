@@ -84,7 +84,7 @@ struct Params {
 
 // An expected error line: a fixed message, a format with items, or a missing syntax item.
 struct Error {
-    enum Kind { kFixed, kUnknown, kRepeated, kKeyCount, kKeyWord, kRange, kSyntax } kind;
+    enum Kind { kFixed, kUnknown, kRepeated, kKeyCount, kKeyWord, kRange, kSyntax, kNotWhole } kind;
     int32_t number = 0;
     std::string key{};
     int32_t n = 0;
@@ -101,6 +101,8 @@ Error not_allowed(const std::string& key, const std::string& w) {
     return {Error::kKeyWord, 169, key, 0, w};
 }
 Error bad_range() { return {Error::kRange, 168}; }
+// Message 157 where an integer is expected, naming a number with decimals (named ", not 2.5").
+Error not_whole(const std::string& named) { return {Error::kNotWhole, 157, named}; }
 Error missing(int32_t code) { return {Error::kSyntax, code}; }
 
 class KeywordReaderTest : public JobctlFixture {
@@ -119,6 +121,7 @@ protected:
                 return parameter_message_line(e.number);
             case Error::kUnknown:
             case Error::kRepeated:
+            case Error::kNotWhole:
                 return format_message_line(e.number, {std::string_view(e.key), nul});
             case Error::kKeyCount:
                 return format_message_line(e.number, {std::string_view(e.key), e.n, nul});
@@ -266,7 +269,13 @@ TEST_F(KeywordReaderTest, StatementsFillTheValueArray) {
          blank12,
          1,
          {fixed(154), repeated("VARS"), fixed(155), repeated("VARS"), fixed(156), repeated("VARS"),
-          fixed(157)}},
+          not_whole("")}},
+        {"an integer item with decimals is named",
+         {"VARS=(2.5) MAXC=3"},
+         {{kMaxc, 3}},
+         blank12,
+         1,
+         {not_whole(", not 2.5")}},
         {"real item errors",
          {"DEGR=(1,X) DEGR=(X) DEGR=X"},
          {{kDegr, r(1.0f)}},

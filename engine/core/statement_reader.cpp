@@ -209,7 +209,7 @@ bool read_statement(const LineSource& next_line, int32_t& length, int32_t& statu
 bool RDSTMT(int32_t unit, int32_t& length, int32_t& status) {
     return read_statement(
         [unit](InputLine& line) {
-            return UREADL(unit, std::span<char>(line.data(), kInputLineMax), kInputLineMax);
+            return UREADL(unit, line, int32_t(line.size()));
         },
         length, status);
 }
@@ -241,7 +241,7 @@ void ECHLIN(TextView echo_text) {
 bool RDLINE(int32_t unit, TextRef text) {
     InputLine line{};
     do {
-        if (!UREADL(unit, std::span<char>(line.data(), kInputLineMax), kInputLineMax)) return false;
+        if (!UREADL(unit, line, int32_t(line.size()))) return false;
         end_line(line);
     } while (line[0] == kLineFeed);
     const auto lf = std::find(line.begin(), line.end(), kLineFeed);

@@ -126,9 +126,10 @@ bool slot_open_for(std::int32_t slot, std::int32_t access) {
                  "access(u)=" + std::to_string(s.access) + " mode=" + std::to_string(access));
 }
 
-// fgetl's line would need column `column` beyond maxlen: message 255, fatal.
-[[noreturn]] void line_too_long(std::int32_t column, std::int32_t maxlen) {
-    fatal_report(kMsgLineTooLong, {column, maxlen});
+// The line just read would need a column beyond maxlen: message 255 with its number and the
+// longest line its reader takes, fatal.
+[[noreturn]] void line_too_long(const FileSlot& s, const LineTarget& to, std::int32_t maxlen) {
+    fatal_report(kMsgLineTooLong, {s.lines_read, to.longest > 0 ? to.longest : maxlen - 2});
 }
 
 // The message of a failed read: a file changed under its reader is told from a device's error.
@@ -481,7 +482,7 @@ namespace {
             if (got == 0) {
                 std::int32_t k = line.column();
                 if (k == 1) return {end_of_file_line(s, to.tail, maxlen), -1};
-                if (k > maxlen) line_too_long(k, maxlen);
+                if (k > maxlen) line_too_long(s, to, maxlen);
                 line.put('\0');
                 s.position = 1;
                 s.count = 0;
@@ -510,13 +511,13 @@ namespace {
         const std::int32_t k = line.column();
         if (c == kTab) [[unlikely]] {
             std::int32_t e = fileformat::tab_end_column(k);
-            if (e > maxlen) line_too_long(k, maxlen);
+            if (e > maxlen) line_too_long(s, to, maxlen);
             line.blank(e - k + 1);
             tab = true;
             continue;
         }
         if (s.line_ends.ends_line(c) || c == kEndOfFileChar) [[likely]] {
-            if (k + 1 > maxlen) line_too_long(k, maxlen);
+            if (k + 1 > maxlen) line_too_long(s, to, maxlen);
             if (lf == kLfSought) lf = k - 1;
             line.put(kLineFeed);
             line.put('\0');
@@ -534,7 +535,7 @@ namespace {
         }
         // Any other byte is text: the scan stopped at it because it is a control byte, or
         // because the line's current part is full.
-        if (k > maxlen) line_too_long(k, maxlen);
+        if (k > maxlen) line_too_long(s, to, maxlen);
         if (lf == kLfSought && (c == kLineFeed || c == '\0')) lf = c == kLineFeed ? k - 1 : kLfNone;
         if (foreign_column == 0 && fileformat::is_foreign_byte(static_cast<unsigned char>(c)) &&
             !s.line_ends.line_feeds_kept()) {

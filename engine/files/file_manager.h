@@ -125,6 +125,9 @@ struct LineTarget {
     // without tab or other control byte, leaves untouched (LF and NUL included) but for the
     // columns of a line longer than keep, which go to their places in it.
     bool head_only = false;
+    // The longest line message 255 gives for a longer one (0: maxlen - 2, the line with its LF
+    // and NUL), for a caller that cuts a line to fewer characters than it reads.
+    std::int32_t longest = 0;
 };
 // read_line: fgetl into a split target, also telling where the first LF stands, so that a
 // record reader can take the record in place and need not search the line again. A line ends at

@@ -259,7 +259,7 @@ TEST(LineReader, TooLongLineStopsWithoutWritingPastMaxlen) {
     ASSERT_TRUE(fgetl(slot, line, 5)) << "abc, LF and NUL fill 5 columns exactly";
     EXPECT_EQ(std::string(line.data(), 5), std::string("abc\n\0", 5));
     EXPECT_EQ(stop_code_of([&] { fgetl(slot, line, 5); }), kExitFatal);
-    EXPECT_EQ(t.listing.back(), "255    5    5");
+    EXPECT_EQ(t.listing.back(), "255    2    3") << "line 2 is longer than the 3 characters";
     EXPECT_EQ(std::string(line.data() + 5, 7), "#######") << "nothing beyond maxlen";
 }
 

@@ -280,7 +280,7 @@ TEST(FileFormatJob, ADataLineHoldsAtMost4096Characters) {
         {"a later line of 4097", line("0102", 4) + line("0304", 4096).substr(0, 4096) + "X\r\n", 0,
          message_line(msg::kDdRecordCut, {2})},
         {"a later line of 4098", line("0102", 4) + line("0304", 4098), 16,
-         message_line(msg::kLineTooLong, {4099, 4099})},
+         message_line(msg::kLineTooLong, {2, 4096})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

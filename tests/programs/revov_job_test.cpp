@@ -1,10 +1,11 @@
 // REVOV jobs on the fixture of tests/programs/revov: the parameter and data errors with their
 // messages and return code 16, MAXC=0, the case counts, the traces of the start, and the
 // guards against an endless random draw, negative codes, an empty case file, too many columns
-// and bad configuration files. The results stage's jobs are in revov_results_job_test.cpp. The classification's values are checked against the base-R
+// and bad configuration files, and the output dataset under BADD=SKIP. The results stage's jobs are in revov_results_job_test.cpp. The classification's values are checked against the base-R
 // reference in engine/programs/revov/revov_classify_test.cpp.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,63 @@ TEST_F(RevovJob, WriteDataWritesTheOutputDataset) {
     EXPECT_TRUE(l.has(text_line(msg::kRevWriteData)));
     EXPECT_TRUE(l.has(message_line(msg::kRevCasesWritten, {30, "OUT "})));
     EXPECT_TRUE(l.has(step_ended("REVOV")));
+}
+
+// The output dataset is read on a second opening of the input, which reads IDVA and TRAN
+// instead of the analysis variables, so BADD=SKIP passes over other cases there: each output
+// case is still its own input case, DTM487 is said once, of the data pass, and a classified case
+// whose IDVA or TRAN field is bad is counted as left out of the output (REV933).
+TEST_F(RevovJob, BaddSkipIsSaidOnceAndTheOutputKeepsEveryCaseWithItsGroup) {
+    // A and B quantitative, C qualitative, E only transferred; A is bad in cases 4 and 12 (the
+    // last), E in case 7.
+    job.write_lines("bad.dic", {descriptor_record(5), variable_record(1, "ID", 1, 2),
+                                variable_record(2, "A", 3, 2), variable_record(3, "B", 5, 2),
+                                variable_record(4, "C", 7, 1), variable_record(5, "E", 8, 1)});
+    job.write_lines("bad.dat", {"01102015", "02122225", "03151335", "04XX1015", "05204525",
+                                "06221035", "0730301X", "08331225", "09402635", "10111415",
+                                "11182025", "12XX2025"});
+    job.define("DICTIN", "bad.dic");
+    job.define("DATAIN", "bad.dat");
+    job.define("DICTOUT", "out.dic");
+    job.define("DATAOUT", "out.dat");
+    const struct {
+        const char* transferred;
+        std::vector<std::string> identifiers;  // of the output cases, in order
+        int32_t left_out;                      // REV933's count, 0 none
+    } cases[] = {
+        {"", {"01", "02", "03", "05", "06", "07", "08", "09", "10", "11"}, 0},
+        {" TRAN=(2)", {"01", "02", "03", "05", "06", "07", "08", "09", "10", "11"}, 0},
+        {" TRAN=(5)", {"01", "02", "03", "05", "06", "08", "09", "10", "11"}, 1},
+    };
+    // The group and distances that end each output record, by identifier, as the first job
+    // writes them: the others write the same for every case they write.
+    std::map<std::string, std::string> groups;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transferred);
+        const Listing l =
+            run({"AQNT=(2,3) AQLT=(4) INIG=3 FING=2 ITER=3 BADD=SKIP WRIT=DATA IDVA=1" +
+                 std::string(c.transferred)});
+        const std::string skipped = message_line(msg::kPassSkippedCases, {2, 12});
+        EXPECT_EQ(l.count(skipped), 1);
+        EXPECT_EQ(l.find_prefix(" ***W* DTM487", l.find(skipped) + 1), -1);
+        if (c.left_out > 0) {
+            EXPECT_TRUE(l.has(message_line(msg::kRevCasesNotWritten, {c.left_out, "OUT "})));
+        } else {
+            EXPECT_EQ(l.find_prefix(" ***W* REV933"), -1);
+        }
+        EXPECT_TRUE(l.has(step_ended("REVOV")));
+        const std::vector<std::string> records = source_lines(job.path("out.dat"));
+        ASSERT_EQ(records.size(), c.identifiers.size());
+        constexpr size_t kTail = 4 * 9;  // the group and the 3 distances
+        for (size_t k = 0; k < records.size(); ++k) {
+            std::string record = records[k];
+            if (!record.empty() && record.back() == '\r') record.pop_back();
+            const std::string id = record.substr(0, 2), tail = record.substr(record.size() - kTail);
+            EXPECT_EQ(id, c.identifiers[k]) << k;
+            if (groups.count(id) == 0) groups[id] = tail;
+            EXPECT_EQ(tail, groups[id]) << id;
+        }
+    }
 }
 
 }  // namespace

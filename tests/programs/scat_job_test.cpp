@@ -216,6 +216,9 @@ TEST_F(ScatJob, BadStatementsFailTheStep) {
     const BadSetup cases[] = {
         {"NDEC 5", {"NDEC=5", "X=1 Y=2"}, message_line(msg::kSctBadDecimals)},
         {"FILT 7, 5, 3", {"MDVA=NONE", "X=1 Y=2 FILT=(7,5,3)"}, message_line(msg::kSctBadRange)},
+        // The bounds are whole numbers of the variable's own units.
+        {"a FILT bound with decimals", {"MDVA=NONE", "X=1 Y=2 FILT=(3,2.5,5)"},
+         message_line(msg::kIntegerExpected, {", not 2.5", std::string_view("\0", 1)})},
         {"WEIG equal to Y", {"MDVA=NONE", "X=1 Y=2 WEIG=2"}, message_line(msg::kSctWeightInPair)},
         {"a 51st variable", many, message_line(msg::kSctTooManyVariables, {50})},
         {"no request", {"MDVA=NONE"}, message_line(msg::kSctNoRequest)},
@@ -228,6 +231,9 @@ TEST_F(ScatJob, BadStatementsFailTheStep) {
         EXPECT_FALSE(job.exists("ft03.tmp")) << c.label;
         EXPECT_FALSE(job.exists("ft04.tmp")) << c.label;
     }
+    // The request whose bound was refused is not checked further: its bounds are not the ones
+    // written.
+    EXPECT_EQ(run({"MDVA=NONE", "X=1 Y=2 FILT=(3,2.5,5)"}).find_prefix(" ***E* SCT061"), -1);
     const Listing checked = run({"MAXC=0", "X=1 Y=2"});
     EXPECT_TRUE(checked.has(message_line(msg::kSctParametersOnly)));
     EXPECT_TRUE(checked.has(step_ended("SCAT")));

@@ -1,7 +1,9 @@
 // The output dataset of REVOV. The input dataset is opened a second time with the step's
 // filter, RECODE program and bad-data choice, so that it delivers the cases of the data pass in
-// the same order; each output case reads it forward to its own delivery number, which keeps
-// identifiers and transferred values with their cases when the data pass left cases out.
+// the same order; each output case reads it forward to its own delivery number (its case's
+// number among those read from the data file), which keeps identifiers and transferred values
+// with their cases when the data pass left cases out, and when BADD=SKIP passes over other
+// cases in the variables each opening reads.
 #include "engine/programs/revov/revov_output.h"
 
 #include <bit>
@@ -113,6 +115,7 @@ void OutputDataset::open(const Parameters& p, int32_t ng, Workspace& W) {
 
 void OutputDataset::stop() {
     APCLOS();
+    take_pass_counts_as_said(dataset_, *W_);
     CLSDS(dataset_, 1, *W_);
     open_ = false;
     failed_ = true;
@@ -121,19 +124,24 @@ void OutputDataset::stop() {
 void OutputDataset::write(const CaseAssignment& a) {
     if (!open_) return;
     Workspace& W = *W_;
-    while (delivered_ < a.delivery) {
+    // A case the recode releases again is delivered again at the same number: each
+    // assignment takes a delivery of its own.
+    while (delivered_ < a.delivery || (delivered_ == a.delivery && taken_)) {
         int32_t status = 0;
         RDCASE(dataset_, TextRef(record_.data(), int32_t(record_.size())), status, W);
         if (status != 0) {
             stop();
             return;
         }
-        ++delivered_;
+        delivered_ = DSNRD(dataset_, W);
+        taken_ = false;
     }
     if (delivered_ != a.delivery) {
-        stop();
+        // Passed over for bad data in a variable the output alone reads.
+        ++passed_over_;
         return;
     }
+    taken_ = true;
     for (int32_t k = 1; k <= nout_; ++k) {
         const char* at = record_.data() + locations_[size_t(k - 1)] - 1;
         if (text_[size_t(k - 1)]) {
@@ -170,12 +178,18 @@ void OutputDataset::close() {
     if (closed_) return;
     closed_ = true;
     if (open_) {
+        // The data pass said what BADD=SKIP passed over; the cases this reading passes over
+        // besides are said below.
+        take_pass_counts_as_said(dataset_, *W_);
         CLSDS(dataset_, 1, *W_);
         APCLOS();
         open_ = false;
         program::show(program::Printing::Layout, msg::kRevCasesWritten,
                       {written_, std::string_view(suffix_)});
     }
+    if (passed_over_ > 0)
+        program::show_in_block(1, program::Printing::Layout, msg::kRevCasesNotWritten,
+                               {passed_over_, std::string_view(suffix_)});
     if (outside_ > 0)
         program::show_in_block(1, program::Printing::Layout, msg::kRevDistancesOutsideField,
                                {outside_});

@@ -36,7 +36,10 @@ private:
     Workspace* W_ = nullptr;
     bool open_ = false, failed_ = false, closed_ = false;
     int32_t dataset_ = 0, nout_ = 0, ng_ = 0;
-    int32_t delivered_ = 0, written_ = 0, outside_ = 0;
+    // The delivery number of the case in record_, whether an assignment took it, and the
+    // assigned cases this reading passed over for bad data.
+    int32_t delivered_ = 0, written_ = 0, outside_ = 0, passed_over_ = 0;
+    bool taken_ = false;
     std::vector<int32_t> locations_, decimals_;
     std::vector<bool> text_;
     std::vector<char> record_;

@@ -290,7 +290,7 @@ int32_t TYDATA(const Parameters& p, DataSetup& d, PreparedCases& out, PreparedRu
                 ++bad_weights;
                 continue;
             }
-            CaseRecord r{++sequence, read, at.weight >= 0 ? c[at.weight] : 1.0f, {}};
+            CaseRecord r{++sequence, DSNRD(d.dataset, W), at.weight >= 0 ? c[at.weight] : 1.0f, {}};
             if (at.key >= 0) r.values.push_back(c[at.key] + 0.1f);
             for (int32_t k = at.quantitative; k < at.quantitative + at.nqn; ++k)
                 r.values.push_back(c[k]);

@@ -77,8 +77,10 @@ struct Parameters {
 };
 
 // One case of the prepared case file or of the stage's case files: its sequence number among
-// the accepted cases, its delivery number (its position among the cases the dataset reader
-// delivered), its weight and its analysis values (key, quantitative values, category codes).
+// the accepted cases, its delivery number (the number of its case among those read from the
+// data file, which a second opening of the dataset reads at the same number whatever cases
+// BADD=SKIP passes over), its weight and its analysis values (key, quantitative values,
+// category codes).
 struct CaseRecord {
     int32_t sequence = 0;
     int32_t delivery = 0;

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int32_t kMsgReadFailed = 254;
 constexpr int32_t kMsgLineTooLong = 255;
-// The text reader's buffer for a line and its end mark: what the fault message names.
-constexpr int32_t kLineBuffer = kMaxSortLine + 1;
 
 struct Current {
     SortLineReader* reader;
@@ -33,7 +31,7 @@ int32_t compare(const Current* a, const Current* b) {
 bool advance(Current& c, LineFault& fault) {
     c.length = c.reader->next(c.text.get());
     if (c.length >= 0) return true;
-    if (c.length != kLineEnd) fault = {c.length, c.reader->too_long_column()};
+    if (c.length != kLineEnd) fault = {c.length, c.reader->line_number()};
     return false;
 }
 
@@ -86,7 +84,7 @@ bool merge_slots(std::span<const int32_t> slots, int32_t target, int32_t block_b
 }
 
 void stop_for_line(const LineFault& fault) {
-    if (fault.kind == kLineTooLong) fatal_report(kMsgLineTooLong, {fault.column, kLineBuffer});
+    if (fault.kind == kLineTooLong) fatal_report(kMsgLineTooLong, {fault.line, kMaxSortLine});
     FLMERR("fgetl: ");
     print_and_console(message_text(kMsgReadFailed));
     ABEND();

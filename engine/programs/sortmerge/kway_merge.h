@@ -12,7 +12,7 @@ namespace korva {
 // How a merge or a load ended when it did not end well.
 struct LineFault {
     int32_t kind = 0;    // 0 none, kLineTooLong or kLineFailed
-    int32_t column = 0;  // for kLineTooLong: the column reached
+    int32_t line = 0;    // for kLineTooLong: the number of the line
 };
 
 // MRGK: merges the inputs into out; written OUT the records written. False with fault set

@@ -139,7 +139,7 @@ bool Sorter::load(SortLineReader& in, char* pending, int32_t& pending_length) {
         area_.add(pending, pending_length);
         pending_length = in.next(pending);
     }
-    if (pending_length != kLineEnd) stop_for({pending_length, in.too_long_column()});
+    if (pending_length != kLineEnd) stop_for({pending_length, in.line_number()});
     return false;
 }
 

@@ -49,6 +49,7 @@ void SortLineReader::pass_over_rest(int32_t from) {
 }
 
 int32_t SortLineReader::next(char* line) {
+    ++lines_;
     int32_t column = 0;
     for (;;) {
         if (at_ >= end_ && !refill()) {
@@ -80,17 +81,11 @@ int32_t SortLineReader::next(char* line) {
             at_ = int32_t(line_ends_.past(c, next, end) - block_.get());
             return column;
         }
-        if (column >= kMaxSortLine) {
-            too_long_column_ = column + 1;
-            return kLineTooLong;
-        }
+        if (column >= kMaxSortLine) return kLineTooLong;
         ++at_;
         if (c == kTab) {
             const int32_t stop_column = fileformat::tab_end_column(column + 1);
-            if (stop_column > kMaxSortLine) {
-                too_long_column_ = stop_column;
-                return kLineTooLong;
-            }
+            if (stop_column > kMaxSortLine) return kLineTooLong;
             std::memset(line + column, ' ', size_t(stop_column - column));
             column = stop_column;
         } else {

@@ -23,10 +23,11 @@ class SortLineReader {
 public:
     SortLineReader(int32_t slot, int32_t block_bytes);
     // Reads the next line into line (room for kMaxSortLine characters): its length, or
-    // kLineEnd, kLineTooLong (the column reached in too_long_column()) or kLineFailed.
+    // kLineEnd, kLineTooLong or kLineFailed.
     int32_t next(char* line);
     int32_t slot() const { return slot_; }
-    int32_t too_long_column() const { return too_long_column_; }
+    // The number of the line next read last, from 1: the one too long after kLineTooLong.
+    int32_t line_number() const { return lines_; }
 
 private:
     bool refill();
@@ -41,7 +42,7 @@ private:
     bool failed_ = false;
     bool ended_ = false;
     LineEnds line_ends_;  // where the lines end, across the block reads
-    int32_t too_long_column_ = 0;
+    int32_t lines_ = 0;
 };
 
 // Writes records, each followed by CR LF, through a buffer of block_bytes.

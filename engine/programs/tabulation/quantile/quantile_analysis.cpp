@@ -98,7 +98,7 @@ bool load_weights(const QuantileState& s, const Analysis& a, const std::vector<f
     int32_t large = 0;
     for (std::size_t c = 0; c < raw.size(); ++c) {
         const int32_t weight = RDRFLD(raw[c]);
-        if (x[c] >= kMissingAbove) continue;
+        if (x[c] > kMissingAbove) continue;
         if (raw[c] >= kMissingAbove) {
             ++missing;
         } else if (weight > kMaxWeight) {
@@ -168,7 +168,7 @@ bool analyse(QuantileState& s, Workspace& W, int32_t k, AnalysisRecord r) {
         write_message(kResultsUnit, msg::kQntWeight, {r.weight, weight_name.str()});
     }
     const int32_t own = s.position_of(a.variable_number);
-    int32_t n = s.cases_read;
+    int32_t n = s.cases_read - s.large_counts[std::size_t(own)];
     if (s.test_md1) {
         n -= s.md1_counts[std::size_t(own)];
         if (s.md1_counts[std::size_t(own)] > 0) write_message(kResultsUnit, msg::kQntAfterMd1, {n});

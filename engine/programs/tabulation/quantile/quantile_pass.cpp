@@ -4,6 +4,7 @@
 // slots in blocks of 100 cases in work file ISR01.
 #include <array>
 #include <bit>
+#include <string>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -15,6 +16,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/data/dictionary_records.h"
 #include "engine/data/filter_evaluation.h"
 #include "engine/data/keyed_work_files.h"
 #include "engine/files/little_endian.h"
@@ -59,18 +61,23 @@ void fill_slots(QuantileState& s, Workspace& W, PassBuffers& b) {
         const bool missing = v == md1 || RDRFLD(v) < 1 || (md2 >= 0 && v >= md2);
         b.slots[std::size_t(list + s.filtered_count + w - 1)] = missing ? kMissing : v;
     }
-    if (s.test_md1 || s.test_md2) {
-        for (int32_t p = 1; p <= list; ++p) {
-            float& v = b.slots[std::size_t(p - 1)];
-            const float md1 = md_value(VARMD1(s.dataset, W, p));
-            const float md2 = md_value(VARMD2(s.dataset, W, p));
-            if (s.test_md1 && v == md1) {
-                v = kMissing;
-                ++s.md1_counts[std::size_t(p)];
-            } else if (s.test_md2 && ((md2 >= 0 && v >= md2) || (md2 < 0 && v <= md2))) {
-                v = kMissing;
-                ++s.md2_counts[std::size_t(p)];
-            }
+    for (int32_t p = 1; p <= list; ++p) {
+        float& v = b.slots[std::size_t(p - 1)];
+        const float md1 = md_value(VARMD1(s.dataset, W, p));
+        const float md2 = md_value(VARMD2(s.dataset, W, p));
+        // An absent code is a marker (1.5E9, 1.6E9): what it catches is missing for its size.
+        if (s.test_md1 && v == md1 && md1 != kMd1AbsentReal) {
+            v = kMissing;
+            ++s.md1_counts[std::size_t(p)];
+        } else if (s.test_md2 && md2 != kMd2AbsentReal &&
+                   ((md2 >= 0 && v >= md2) || (md2 < 0 && v <= md2))) {
+            v = kMissing;
+            ++s.md2_counts[std::size_t(p)];
+        } else if (v > kMissingAbove) {
+            // Missing whatever MDVA says, so that it sorts among the missing values.
+            ++s.large_counts[std::size_t(p)];
+            if (v != kMissing) ++s.too_large_counts[std::size_t(p)];
+            v = kMissing;
         }
     }
     for (int32_t a = 1; a <= s.analysis_count; ++a) {
@@ -165,6 +172,12 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
     s.last_block_cases = in_block;
     if (const int32_t bad_cases = CLSDS(s.dataset, 0, W); bad_cases != 0)
         write_message(kResultsUnit, msg::kQntBadDataCases, {bad_cases});
+    for (int32_t p = 1; p <= s.analysis_list; ++p) {
+        const int32_t too_large = s.too_large_counts[std::size_t(p)];
+        if (too_large == 0) continue;
+        const std::string id = program::variable_identifier(s.variables[std::size_t(p - 1)]);
+        show_error(1, msg::kQntTooLargeValues, {too_large, std::string_view(id)});
+    }
     if (s.cases_read == 0) {
         ISRDEL(kValueFile);
         program::fail_step(program::Printing::Direct, msg::kQntNoCases);

@@ -82,6 +82,10 @@ struct QuantileState : program::RunHead {
     int32_t weight_count = 0;
     std::array<int32_t, kMaxListed + 1> md1_counts{};  // per list position
     std::array<int32_t, kMaxListed + 1> md2_counts{};
+    // Values above kMissingAbove that no dictionary code makes missing, and those of them other
+    // than the marker kMissing (the valid values taken as missing for their size).
+    std::array<int32_t, kMaxListed + 1> large_counts{};
+    std::array<int32_t, kMaxListed + 1> too_large_counts{};
     int32_t slots = 0;
 
     int32_t dataset = 0;

@@ -134,7 +134,11 @@ void read_statements(ScatState& s, Workspace& W) {
         const int32_t read = RDPARM(kRequestTable.words(), request_slots, kRequestEntries, 0, v, none);
         if (read == 2) break;
         ++statements;
-        failed = failed || read == 1;
+        // A statement with errors holds values it did not give: no check of them is said.
+        if (read == 1) {
+            failed = true;
+            continue;
+        }
         Request r;
         const Check check = check_request(s, v, r);
         if (check == Check::EndReading) end_step();

@@ -146,7 +146,7 @@ bool accumulate(TablesState& s, Workspace& W) {
             for (int32_t k = 0; k < n; ++k) {
                 const int32_t v = values[std::size_t(k)];
                 int32_t& w = weights[std::size_t(k)];
-                w = v == r.weight_md1 ? 0 : std::max(v, 0);
+                w = v == r.weight_md1 || beyond_taken_codes(v) ? 0 : std::max(v, 0);
                 if (r.weight_md2 >= 0 && v >= r.weight_md2) w = 0;
                 if (w == 0) ++r.zero_weight_count;
             }
@@ -167,7 +167,8 @@ bool accumulate(TablesState& s, Workspace& W) {
         if (r.mean_pos != 0) {
             read_block_values(s, b, r.mean_pos, means, record);
             for (int32_t k = 0; k < n; ++k)
-                if (is_missing(means[std::size_t(k)], mean_md1, mean_md2, s.missing))
+                if (is_missing(means[std::size_t(k)], mean_md1, mean_md2, s.missing) ||
+                    beyond_taken_codes(means[std::size_t(k)]))
                     weights[std::size_t(k)] = 0;
         }
         // A missing code beyond the 16 bits would join the valid codes counted as 32767.

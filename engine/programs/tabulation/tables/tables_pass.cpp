@@ -2,7 +2,10 @@
 // codes in units of their last decimal, every labelled filter is decided on it, and the case is
 // stored column-wise in blocks on work file ISR01, from which every table is built.
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -11,6 +14,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
+#include "engine/data/dictionary_records.h"
 #include "engine/data/filter_evaluation.h"
 #include "engine/data/keyed_work_files.h"
 #include "engine/files/little_endian.h"
@@ -80,6 +84,40 @@ void regroup(TablesState& s, int32_t g) {
     s.block_count = super_blocks;
 }
 
+// How the pass tells a list variable's values beyond the codes TABLES takes from the values its
+// dictionary codes make missing.
+struct LargeValueTest {
+    int32_t scale = 1;
+    int32_t md1 = 0, md2 = 0;  // in the variable's codes
+    bool md1_declared = false, md2_declared = false;
+};
+
+LargeValueTest large_value_test(const TablesState& s, Workspace& W, int32_t position,
+                                int32_t scale) {
+    const float md1 = std::bit_cast<float>(VARMD1(s.dataset, W, position));
+    const float md2 = std::bit_cast<float>(VARMD2(s.dataset, W, position));
+    const bool md1_on = s.missing == kMd1Only || s.missing == kBoth;
+    const bool md2_on = s.missing == kMd2Only || s.missing == kBoth;
+    return {scale, scaled_missing_code(md1, scale), scaled_missing_code(md2, scale),
+            md1_on && md1 != kMd1AbsentReal, md2_on && md2 != kMd2AbsentReal};
+}
+
+// The code of v, held whole when it lies beyond the codes taken (the 32-bit code of a value
+// past the largest field would otherwise read as the marker 1.5E9); counted when no dictionary
+// code makes it missing.
+int32_t coded_value(float v, const LargeValueTest& t, int32_t& too_large) {
+    const int32_t code = scaled_code(v, t.scale, kScaledValueBound);
+    const double units =
+        t.scale >= 2 && v <= kScaledValueBound ? double(float(double(v) * t.scale)) : double(v);
+    if (!(units > kAbsentMd1 || units < -kAbsentMd1)) return code;
+    const int32_t whole = int32_t(std::clamp(std::round(units), -2147483647.0, 2147483647.0));
+    const bool by_code = (t.md1_declared && whole == t.md1) ||
+                         (t.md2_declared && ((t.md2 >= 0 && whole >= t.md2) ||
+                                             (t.md2 < 0 && whole <= t.md2)));
+    if (!by_code) ++too_large;
+    return whole;
+}
+
 }  // namespace
 
 int32_t block_record(const TablesState& s, int32_t block, int32_t value) {
@@ -98,12 +136,13 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
                           : std::min(kMaxBlockCases / s.block_cases, kMostGroupedBlocks);
     const int32_t n = s.variable_count;
     std::vector<int32_t> location(static_cast<std::size_t>(n));
-    std::vector<int32_t> scale(location.size());
+    std::vector<LargeValueTest> tests(location.size());
+    std::vector<int32_t> too_large(location.size(), 0);
     for (int32_t i = 1; i <= n; ++i) {
         location[std::size_t(i - 1)] = WRKLOC(s.dataset, W, i);
         const bool recoded = s.variables[std::size_t(i - 1)] < 0;
-        scale[std::size_t(i - 1)] =
-            power_of_ten(recoded ? s.recode_decimals : VARDEC(s.dataset, W, i));
+        const int32_t scale = power_of_ten(recoded ? s.recode_decimals : VARDEC(s.dataset, W, i));
+        tests[std::size_t(i - 1)] = large_value_test(s, W, i, scale);
     }
     std::vector<char> record(std::size_t(std::max(s.record_length, 1)), ' ');
     std::vector<int32_t> block(std::size_t(s.values_per_case * s.block_cases), 0);
@@ -114,7 +153,8 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
         ++s.cases_read;
         for (int32_t i = 0; i < n; ++i) {
             const float v = load_f32(working + location[std::size_t(i)] - 1);
-            block[std::size_t(i * B + k)] = scaled_code(v, scale[std::size_t(i)], kScaledValueBound);
+            block[std::size_t(i * B + k)] =
+                coded_value(v, tests[std::size_t(i)], too_large[std::size_t(i)]);
         }
         if (s.filters.empty()) return;
         // The filters read the whole record.
@@ -168,6 +208,11 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
     print_format(msg::kTabCasesRead, {n, s.cases_read});
     if (read > 0) print_format(msg::kTabDataCasesRead, {read});
     if (const int32_t bad = DSNBAD(s.dataset, W); bad > 0) print_format(msg::kTabBadValues, {bad});
+    for (int32_t i = 0; i < n; ++i) {
+        if (too_large[std::size_t(i)] == 0) continue;
+        const std::string id = program::variable_identifier(s.variables[std::size_t(i)]);
+        print_format(msg::kTabTooLargeValues, {too_large[std::size_t(i)], std::string_view(id)});
+    }
     if (s.cases_read > 0) return 0;
     program::no_case(program::Printing::Paged, read);
     return 1;

@@ -193,6 +193,9 @@ inline int32_t scaled_code(float value, int32_t scale, float bound) {
     if (scale >= 2 && value <= bound) return RDRFLD(float(double(value) * scale));
     return RDRFLD(value);
 }
+// Codes beyond 1.5E9 in size (the marker of a missing value) are missing to every table: out of
+// the code ranges, the statistics, the weights and the cell means.
+inline bool beyond_taken_codes(int32_t code) { return code > kAbsentMd1 || code < -kAbsentMd1; }
 // Code of a missing-data code of a variable with scale (bound 9999999).
 int32_t scaled_missing_code(float code, int32_t scale);
 int32_t power_of_ten(int32_t decimals);
