@@ -5,6 +5,9 @@
 #include <iterator>
 #include <filesystem>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -18,6 +21,9 @@
 #include "gui/shared/testing/short_first_line.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recent_file_menu.h"
+#include "platform/ui/qt/testing/menu_probe.h"
+#include "platform/ui/qt/testing/modal_watch.h"
+#include "platform/ui/qt/testing/shown_grab.h"
 
 namespace korva::ksv {
 namespace {
@@ -276,6 +282,47 @@ TEST(KsvOpen, ASavedDataSetOpensAgainWithTheSameSeries) {
             else EXPECT_FALSE(gui::IsValidValue(x.values[static_cast<size_t>(t)])) << i << " " << t;
         }
     }
+}
+
+// On the screen: File > Save Data Set, chosen from the menu with the mouse, shows its file
+// dialog over the frame, under its caption and with its filter; a name typed there without an extension saves
+// the dictionary and the data file beside each other.
+TEST(KsvOpen, OnTheScreenSaveDataSetChosenFromTheMenuShowsItsDialogAndSaves) {
+    testing::KsvSession s;
+    ASSERT_NE(s.OpenFixture(), nullptr);
+    ui::MainFrame& frame = s.app->Frame();
+    frame.setGeometry(20, 20, 1000, 700);
+    ASSERT_TRUE(ui::wait_until_shown(frame, 10000));
+    const std::string saved = s.dir.file("saved");
+    ui::KeyboardUser user;
+    ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
+    std::string title;
+    QStringList filters;
+    const QWidget* owner = nullptr;
+    s.session.responder = nullptr;
+    {
+        ui::ModalWatch watch(user, 10000, [&](QWidget& modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(&modal);
+            if (!chooser || !title.empty() || QApplication::activeWindow() != chooser) return;
+            title = chooser->windowTitle().toStdString();
+            filters = chooser->nameFilters();
+            owner = chooser->parentWidget() ? chooser->parentWidget()->window() : nullptr;
+            ui::expect_shown_as_drawn(*chooser, "save-data-set-dialog");
+            auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(saved));
+            name->setFocus();
+            watch.type(ui::kVkReturn);
+        });
+        ASSERT_TRUE(ui::choose_by_hand(frame, cmd::kSaveDataSet));
+        EXPECT_TRUE(ui::settle_until([&] { return std::filesystem::exists(saved + ".dat"); }, 10000));
+    }
+    s.session.responder = &s.responder;
+    EXPECT_EQ(title, "Save Data Set");
+    EXPECT_EQ(filters, QStringList{"KORVA Data Files (*.dat)"});
+    EXPECT_EQ(owner, &frame);
+    EXPECT_TRUE(std::filesystem::exists(saved + ".dic"));
+    EXPECT_EQ(ReadText(saved + ".dic").substr(0, 22), "   3   1   3   1   1\r\n");
 }
 
 // Closing the file's last window releases the record of the file (dictionary, names, case

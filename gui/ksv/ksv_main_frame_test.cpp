@@ -28,6 +28,7 @@
 #include "platform/ui/qt/print_preview.h"
 #include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/testing/menu_probe.h"
+#include "platform/ui/qt/testing/modal_watch.h"
 
 namespace korva::ksv {
 namespace {
@@ -202,33 +203,6 @@ TEST(KsvFrame, EveryMenuKeyAndShownAcceleratorWorksInEveryState) {
     }
 }
 
-// For a test typing at modal windows for real: every 10 ms step gets the modal window shown, if
-// any; one still open after the patience is closed, so that the test goes on (the keys never
-// came). type presses a key from the event loop, not from the poll, which a key that opens a
-// window would hold until that window closed.
-class ModalWatch {
-public:
-    ModalWatch(ui::KeyboardUser& user, int patienceMs, std::function<void(QWidget&)> step) : user_(user) {
-        clock_.start();
-        poll_.setInterval(10);
-        QObject::connect(&poll_, &QTimer::timeout, [this, patienceMs, step = std::move(step)] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            if (clock_.elapsed() > patienceMs) modal->close();
-            step(*modal);
-        });
-        poll_.start();
-    }
-    void type(int key) {
-        QMetaObject::invokeMethod(qApp, [this, key] { user_.press(key); }, Qt::QueuedConnection);
-    }
-
-private:
-    ui::KeyboardUser& user_;
-    QElapsedTimer clock_;
-    QTimer poll_;
-};
-
 // Right after a dialog or a message box closes, keys go to the window that had them: Ctrl+F4
 // closes the series window at once, with no click in it first. (On an X screen without a window
 // manager the keyboard went to no window.)
@@ -274,7 +248,7 @@ TEST(KsvFrame, KeysReachTheWindowThatHadThemRightAfterADialogMessageBoxOrPrintPr
     const auto file_dialog_box = [](testing::KsvSession& s, ui::KeyboardUser& user) {
         s.session.responder = nullptr;
         enum { kTyping, kInBox, kBackInDialog, kCancelled } stage = kTyping;
-        ModalWatch watch(user, 5000, [&](QWidget& modal) {
+        ui::ModalWatch watch(user, 5000, [&](QWidget& modal) {
             if (QApplication::activeWindow() != &modal) return;
             auto* files = qobject_cast<QFileDialog*>(&modal);
             if (stage == kTyping && files) {
@@ -355,7 +329,7 @@ TEST(KsvFrame, TheBoxAfterTheNamesDialogClosesOnItsFirstReturn) {
     int dialogs = 0, boxes = 0, moreReturns = 0;
     QPointer<QWidget> box, lastDialog;
     QElapsedTimer since;
-    ModalWatch watch(user, 10000, [&](QWidget& modal) {
+    ui::ModalWatch watch(user, 10000, [&](QWidget& modal) {
         auto* dialog = qobject_cast<ui::ModalDialog*>(&modal);
         if (dialog && dialog != lastDialog && QApplication::activeWindow() == dialog) {
             lastDialog = dialog;

@@ -8,7 +8,11 @@
 # every state, and keys typed right after a dialog or message box closes (also one opened as
 # another closes), and while the print preview shows and after it closes, reach the window that
 # had them (no window manager gives them back there), and the first Return closes the box that
-# opens as Paired Arithmetic's dialogs close. Skipped (77) only when Xvfb cannot start here.
+# opens as Paired Arithmetic's dialogs close; and long work (Save As of a large table, a trend
+# of a million values) shows its bar over the frame, painted as the work goes on, whose Cancel
+# clicked through the X server stops it, and Save Data Set chosen from the menu with the mouse
+# shows its dialog over the frame (each grab left in xcb-grabs/). Skipped (77) only when Xvfb
+# cannot start here.
 # Usage: real_window_test.sh <ksv_window_grab> <fixture .dat> <work folder> [<korva_ksv_tests>]
 set -u
 grab=$1
@@ -40,7 +44,10 @@ echo "the series window, the dialog and the correlogram show the same pixels on 
 echo "with another series window closed the first one draws the series its list chooses;"
 echo "the saved data table has empty fields for the missing values"
 if [ -n "$tests" ]; then
-    QT_QPA_PLATFORM=xcb on_xvfb "$tests" --gtest_filter='KsvFrame.EveryMenuKey*:KsvFrame.KeysReachTheWindow*:KsvFrame.TheBoxAfter*:KsvOpen.TheSeriesWindowsCloseBox*' ||
-        { echo "the menu keys and accelerators failed on the X screen"; exit 1; }
-    echo "the menu keys and accelerators work on the X screen, also right after a dialog or the print preview closes"
+    mkdir -p "$work/xcb-grabs"
+    QT_QPA_PLATFORM=xcb KORVA_GRAB_DIR=$work/xcb-grabs on_xvfb "$tests" \
+        --gtest_filter='KsvFrame.EveryMenuKey*:KsvFrame.KeysReachTheWindow*:KsvFrame.TheBoxAfter*:KsvOpen.TheSeriesWindowsCloseBox*:*.OnTheScreen*' ||
+        { echo "the window tests failed on the X screen"; exit 1; }
+    echo "the menu keys and accelerators work on the X screen, also right after a dialog or the print preview closes;"
+    echo "long work shows its bar over the frame and its Cancel stops it; Save Data Set shows its dialog over the frame"
 fi

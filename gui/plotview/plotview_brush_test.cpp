@@ -15,6 +15,9 @@
 #include "gui/shared/name_list.h"
 #include "platform/ui/qt/child_geometry.h"
 #include "platform/ui/qt/main_frame.h"
+#include "platform/ui/qt/testing/handle_drag.h"
+#include "platform/ui/qt/testing/keyboard_user.h"
+#include "platform/ui/qt/testing/shown_grab.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -206,16 +209,9 @@ TEST_F(SurveyMatrix, ADragOutsideTheBrushDrawsANewOneAndAClickInAnotherCellMoves
     EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
 }
 
-// The brush shows its outline and eight handles, squares just inside it at the corners and the
-// middles of the sides: drawing them once more (inverted) changes exactly those pixels.
-TEST_F(SurveyMatrix, TheBrushShowsItsOutlineAndEightHandles) {
-    Drag();
-    const ui::Dib shown = ui::grab_view(*View());
-    const ui::Rect r = m->m_rcBrush;
-    m->DrawBrushRect(View()->backing(), r);
-    View()->update();
-    const ui::Dib gone = ui::grab_view(*View());
-    const int s = m->m_brushTracker.handle_size;
+// The pixels of the brush rectangle r's outline and of its eight handles of side s, squares
+// just inside it at the corners and the middles of the sides.
+std::set<std::pair<int, int>> OutlineAndHandles(const ui::Rect& r, int s) {
     std::set<std::pair<int, int>> want;
     for (int x = r.left; x < r.right; ++x) want.insert({x, r.top}), want.insert({x, r.bottom - 1});
     for (int y = r.top; y < r.bottom; ++y) want.insert({r.left, y}), want.insert({r.right - 1, y});
@@ -227,11 +223,26 @@ TEST_F(SurveyMatrix, TheBrushShowsItsOutlineAndEightHandles) {
     for (const ui::Point& h : handles)
         for (int dy = 0; dy < s; ++dy)
             for (int dx = 0; dx < s; ++dx) want.insert({h.x + dx, h.y + dy});
+    return want;
+}
+
+std::set<std::pair<int, int>> DifferingPixels(const ui::Dib& a, const ui::Dib& b) {
     std::set<std::pair<int, int>> changed;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x)
-            if (shown.pixel(x, y) != gone.pixel(x, y)) changed.insert({x, y});
-    EXPECT_EQ(changed, want);
+    for (int y = 0; y < a.height && y < b.height; ++y)
+        for (int x = 0; x < a.width && x < b.width; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) changed.insert({x, y});
+    return changed;
+}
+
+// The brush shows its outline and eight handles: drawing them once more (inverted) changes
+// exactly those pixels.
+TEST_F(SurveyMatrix, TheBrushShowsItsOutlineAndEightHandles) {
+    Drag();
+    const ui::Dib shown = ui::grab_view(*View());
+    const ui::Rect r = m->m_rcBrush;
+    m->DrawBrushRect(View()->backing(), r);
+    View()->update();
+    EXPECT_EQ(DifferingPixels(shown, ui::grab_view(*View())), OutlineAndHandles(r, m->m_brushTracker.handle_size));
 }
 
 // While the brush is moved, before the button is let go, the cases inside it are brushed and
@@ -261,6 +272,86 @@ TEST_F(SurveyMatrix, CasesRecolourDuringTheDragNotOnlyAtTheRelease) {
     }
     ui::release_at(*View(), from.x + steps[2][0], from.y + steps[2][1]);
     ui::process_events();
+}
+
+// On the screen, the brush as a hand's drags through the window system make it: the first
+// drag draws its band, the outline and its eight handles reach the screen once it is let go,
+// and while it is moved, and while a drag outside it in another cell draws a new one, the cases
+// inside recolour on the screen with the button still down.
+TEST_F(SurveyMatrix, OnTheScreenTheBrushShowsItsHandlesAndRecoloursWhileDragged) {
+    Send(plotview_ids::kBrush);
+    CViewGeneral& view = *View();
+    const int steps = 4;
+    const auto along = [&](ui::Point from, ui::Point to, int step) {
+        return ui::Point{from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps};
+    };
+    // The cases inside the brush held at rect are brushed, and drawn in the brush colour in
+    // the cell (col, row), as the screen shows it.
+    const auto recoloured = [&](const ui::Rect& rect, int col, int row, const std::string& name) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(ui::settle_until([&] { return m->m_rcBrush == rect; }))
+            << m->m_rcBrush.left << "," << m->m_rcBrush.top << "," << m->m_rcBrush.right << "," << m->m_rcBrush.bottom;
+        const auto [inside, brushed] = InsideAndBrushed(*m, m->m_nBrushCol, m->m_nBrushRow, rect);
+        EXPECT_EQ(brushed, inside);
+        ASSERT_FALSE(inside.empty());
+        const ui::Dib shown = ui::expect_shown_as_drawn(view, name);
+        const MatrixCells cells = m->Cells();
+        const ui::Point corner = CellCorner(col, row);
+        int looked = 0;
+        for (const int i : inside) {
+            ui::Point p;
+            ASSERT_TRUE(CasePixelInCell(cells, i, col, row, p));
+            // A step redraws only the cases that changed: one that left the brush is drawn over
+            // a brushed case near its point until the next full draw.
+            bool overdrawn = false;
+            for (int j = 0; j < m->m_nCases && !overdrawn; ++j) {
+                ui::Point q;
+                overdrawn = m->m_pBrushState[static_cast<size_t>(j)] != kBrushed && CasePixelInCell(cells, j, col, row, q) &&
+                            std::abs(q.x - p.x) <= 4 && std::abs(q.y - p.y) <= 4;
+            }
+            if (overdrawn) continue;
+            ++looked;
+            EXPECT_TRUE(Has(Around(shown, col, row, p.x - corner.x, p.y - corner.y), GetStdColor(11))) << "case " << i;
+        }
+        EXPECT_GT(looked, 0);
+    };
+    const ui::Point c = CellCorner(1, 0);
+    const ui::Point from{c.x + kRefBrush[0], c.y + kRefBrush[1]}, to{c.x + kRefBrush[2], c.y + kRefBrush[3]};
+    ui::drag_by_hand(view, from, to, steps, [&](int step) {
+        if (step == steps - 1) ui::expect_shown_as_drawn(view, "brush-first-band");
+    });
+    ASSERT_TRUE(ui::settle_until([&] { return m->m_rcBrush == ui::Rect{from.x, from.y, to.x, to.y}; }));
+    // The outline and the handles as the screen shows them: drawn once more (inverted), the
+    // screen changes in exactly their pixels.
+    const ui::Rect r = m->m_rcBrush;
+    const ui::Dib withBrush = ui::expect_shown_as_drawn(view, "brush-with-handles");
+    m->DrawBrushRect(view.backing(), r);
+    view.update();
+    const ui::Dib without = ui::expect_shown_as_drawn(view, "brush-taken-off");
+    EXPECT_EQ(DifferingPixels(withBrush, without), OutlineAndHandles(r, m->m_brushTracker.handle_size));
+    m->DrawBrushRect(view.backing(), r);
+    view.update();
+    // Moved from its middle.
+    const ui::Point grip{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, drop{grip.x + 16, grip.y + 11};
+    ui::drag_by_hand(view, grip, drop, steps, [&](int step) {
+        if (step != steps - 1) return;
+        const ui::Point d = along({0, 0}, {16, 11}, step);
+        recoloured({r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y}, 2, 1, "brush-moved-while-held");
+    });
+    // A drag outside the brush, in another cell.
+    const ui::Point other = CellCorner(2, 1);
+    const ui::Point start{other.x + 2, other.y + 2}, end{other.x + 30, other.y + 40};
+    ASSERT_EQ(m->m_brushTracker.hit_test(start), ui::RectTracker::kHitNothing);
+    ui::drag_by_hand(view, start, end, steps, [&](int step) {
+        if (step != steps - 1) return;
+        const ui::Point at = along(start, end, step);
+        recoloured({start.x, start.y, at.x, at.y}, 1, 0, "brush-new-one-while-drawn");
+    });
+    ASSERT_TRUE(ui::settle_until([&] { return m->m_rcBrush == ui::Rect{start.x, start.y, end.x, end.y}; }));
+    EXPECT_EQ(m->m_nBrushCol, 2);
+    EXPECT_EQ(m->m_nBrushRow, 1);
+    ui::expect_shown_as_drawn(view, "brush-new-one-in-another-cell");
+    EXPECT_TRUE(responder.box_log().empty()) << ::testing::PrintToString(responder.box_log());
 }
 
 // While the brush is dragged the status bar reads the mouse's place as it moves, as it does when

@@ -12,6 +12,9 @@
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "gui/plotview/two_two_plots.h"
 #include "platform/ui/core/scroll_codes.h"
+#include "platform/ui/qt/child_geometry.h"
+#include "platform/ui/qt/main_frame.h"
+#include "platform/ui/qt/testing/shown_grab.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -377,6 +380,14 @@ protected:
         actions.push_back({gids::kRowsByIntervals, K::Click, "", {}});
         return OpenGrouped(actions);
     }
+    // A mask file that hides the 16 southern states, applied.
+    void MaskTheSouth() {
+        std::vector<uint8_t> shown(south.size()), entered(south.size(), 1);
+        for (size_t c = 0; c < south.size(); ++c) shown[c] = south[c] ? 0 : 1;
+        ASSERT_TRUE(WriteMaskFile(dir.file("uscrime.msk"), entered, shown));
+        Send(plotview_ids::kApplyMasking);
+        ASSERT_EQ(std::count(Matrix()->m_pCaseShown.begin(), Matrix()->m_pCaseShown.end(), 0), 16);
+    }
     static std::vector<int> Counts(const CTwoTwoPlots& g) {
         std::vector<int> counts(static_cast<size_t>(g.m_nRows * g.m_nColumns), 0);
         for (const int cell : g.m_caseCell)
@@ -393,11 +404,7 @@ TEST_F(UscrimeGrouped, AllStatesShownCountAsInR) {
 }
 
 TEST_F(UscrimeGrouped, MaskedStatesAreInNoCellAndTheIntervalsAndScalesAreOfTheOthers) {
-    std::vector<uint8_t> shown(south.size()), entered(south.size(), 1);
-    for (size_t c = 0; c < south.size(); ++c) shown[c] = south[c] ? 0 : 1;
-    ASSERT_TRUE(WriteMaskFile(dir.file("uscrime.msk"), entered, shown));
-    Send(plotview_ids::kApplyMasking);
-    ASSERT_EQ(std::count(Matrix()->m_pCaseShown.begin(), Matrix()->m_pCaseShown.end(), 0), 16);
+    MaskTheSouth();
     CTwoTwoPlots* g = OpenByIntervals();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(Counts(*g), (std::vector<int>{USCRIME_NORTH_COUNTS}));
@@ -414,6 +421,27 @@ TEST_F(UscrimeGrouped, MaskedStatesAreInNoCellAndTheIntervalsAndScalesAreOfTheOt
     EXPECT_EQ(highX, kCodedRange);  // M reaches 177 in the south only, 152 in the north
     EXPECT_EQ(lowY, 0);
     EXPECT_EQ(highY, kCodedRange);
+}
+
+// On the screen: the grouped plot of all the states and, in another window once the southern
+// ones are masked, of the 31 others show what was drawn, and the second has fewer points.
+TEST_F(UscrimeGrouped, OnTheScreenTheGroupedPlotOfMaskedDataShowsOnlyTheCasesKept) {
+    app.Frame().setGeometry(20, 20, 900, 700);
+    CViewGeneral* matrix = View();
+    ASSERT_NE(matrix, nullptr);
+    CTwoTwoPlots* all = OpenByIntervals();
+    ASSERT_NE(all, nullptr);
+    ui::set_child_geometry(*all, {0, 0, 600, 450});
+    const ui::Dib allShown = ui::expect_shown_as_drawn(*all, "grouped-plot-all");
+    app.Frame().activate(*matrix);
+    MaskTheSouth();
+    CTwoTwoPlots* kept = OpenByIntervals();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept, all);
+    EXPECT_EQ(Counts(*kept), (std::vector<int>{USCRIME_NORTH_COUNTS}));
+    ui::set_child_geometry(*kept, {0, 0, 600, 450});
+    const ui::Dib keptShown = ui::expect_shown_as_drawn(*kept, "grouped-plot-masked");
+    EXPECT_GT(CountDifferingPixels(allShown, keptShown), 0);
 }
 
 }  // namespace

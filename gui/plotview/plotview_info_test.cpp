@@ -2,6 +2,7 @@
 // contents, the fonts and the basic colours of the survey's matrix window through its menus,
 // and their saving for the next start; the statistics legend of faithful's histograms against
 // R (faithful_legend.R).
+#include <QMenu>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "gui/shared/plot_settings.h"
 #include "platform/ui/core/profile_file.h"
 #include "platform/ui/core/recording_dc.h"
+#include "platform/ui/qt/main_frame.h"
+#include "platform/ui/qt/testing/menu_probe.h"
+#include "platform/ui/qt/testing/shown_grab.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -383,6 +387,24 @@ TEST_F(SurveyRun, CellInfoFromTheMenuClosesTheOpenWindowAndOpensItAgain) {
     Send(plotview_ids::kCellInfo);
     EXPECT_TRUE(m->CellInfoShown());
     EXPECT_FALSE(m->m_pCellInfoWnd->minimized());
+}
+
+// On the screen: Cell info's window shows beside the matrix, and C&ell Info, chosen from the
+// frame's menu with the mouse as a user chooses it (the menu opened by a click on its title,
+// the item clicked), closes it.
+TEST_F(SurveyRun, OnTheScreenCellInfoShowsAndItsMenuItemChosenWithTheMouseClosesIt) {
+    app.Frame().setGeometry(20, 20, 900, 600);
+    m->m_nCurCol = kAge;
+    m->m_nCurRow = kIncome;
+    Send(ids::kCellInfo);
+    ASSERT_TRUE(m->CellInfoShown());
+    ui::expect_shown_as_drawn(*m->m_pCellInfoWnd->window(), "cell-info");
+    ASSERT_TRUE(ui::choose_by_hand(app.Frame(), ids::kCellInfo, [](QMenu& menu, QAction& item) {
+        EXPECT_TRUE(item.isChecked());
+        ui::expect_shown_as_drawn(menu, "cell-info-menu");
+    }));
+    EXPECT_TRUE(ui::settle_until([&] { return !m->CellInfoShown(); }));
+    EXPECT_FALSE(app.Frame().command_state(ids::kCellInfo).checked);
 }
 
 }  // namespace

@@ -1,11 +1,25 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QMdiSubWindow>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "gui/shared/testing/expected_cases.h"
 #include "gui/shared/testing/integer_cases_file.h"
 #include "gui/shared/testing/short_first_line.h"
+#include "gui/shared/dialogs/select_series_dialog.h"
+#include "gui/shared/dialogs/select_variables_dialog.h"
+#include "platform/ui/qt/modal_dialog.h"
+#include "platform/ui/qt/testing/modal_watch.h"
+#include "platform/ui/qt/testing/shown_grab.h"
 
 namespace korva::gui::testing {
 namespace {
@@ -135,6 +149,84 @@ TEST_F(PlotviewRun, CancelOfTheReadOfALargeFileKeepsTheSurveyOpen) {
     EXPECT_TRUE(responder.all_used());
     ASSERT_NE(Doc(), nullptr);
     EXPECT_EQ(Doc()->m_nCases, 20000);
+}
+
+// On the screen: a data file that another program writes again (the same size, other values)
+// while "Selection of variables" is open is refused by a box over the frame with the reader's
+// text and one OK button, which holds the keyboard (Return closes it); the survey's window stays
+// open as it was.
+TEST_F(PlotviewRun, OnTheScreenAFileChangedWhileItsVariablesAreChosenIsRefusedInABoxOverTheFrame) {
+    Start();
+    app.Frame().setGeometry(20, 20, 900, 600);
+    Open();
+    ui::View* matrix = View();
+    ASSERT_NE(matrix, nullptr);
+    const int cases = Doc()->m_nCases;
+    const std::string data = WriteGeneratedData("changed", 200);
+    const VariablesDialogTexts& t = Resources(Program::Plotview).variables;
+    ui::KeyboardUser user;
+    ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
+    bool chosen = false, picked = false, seriesChosen = false, changed = false, focusOnOk = false;
+    std::string text;
+    QMessageBox::StandardButtons buttons;
+    const QWidget* owner = nullptr;
+    QPointer<QMessageBox> box;
+    QElapsedTimer sinceReturn;
+    session.responder = nullptr;
+    {
+        ui::ModalWatch watch(user, 10000, [&](QWidget& modal) {
+            if (QApplication::activeWindow() != &modal) return;
+            if (auto* chooser = qobject_cast<QFileDialog*>(&modal); chooser && !chosen) {
+                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                chosen = true;
+                name->setText(QString::fromStdString(data));
+                name->setFocus();
+                watch.type(ui::kVkReturn);
+            } else if (auto* series = dynamic_cast<CSelectSeriesDlg*>(&modal)) {
+                series->click(series_ids::kAddAll);
+                series->click(ui::kIdOk);
+                seriesChosen = true;
+            } else if (auto* dialog = dynamic_cast<CSelectVariablesDlg*>(&modal); dialog && !picked) {
+                // Its button opens the chooser of the variables, a dialog of its own.
+                picked = true;
+                QMetaObject::invokeMethod(qApp, [dialog, &t] { dialog->click(t.button); }, Qt::QueuedConnection);
+            } else if (dialog && seriesChosen && !changed) {
+                changed = true;
+                // File times move by the system clock's ticks: the change comes a few later.
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                std::ifstream in(data, std::ios::binary);
+                std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                in.close();
+                std::ofstream(data, std::ios::binary | std::ios::trunc) << bytes.replace(0, 5, "  999");
+                dialog->click(ui::kIdOk);
+            } else if (auto* shown = qobject_cast<QMessageBox*>(&modal); shown && !box) {
+                box = shown;
+                text = shown->text().toStdString();
+                buttons = shown->standardButtons();
+                owner = shown->parentWidget() ? shown->parentWidget()->window() : nullptr;
+                ui::expect_shown_as_drawn(*shown, "changed-file-box");
+                focusOnOk = QApplication::focusWidget() == shown->button(QMessageBox::Ok);
+                sinceReturn.start();
+                watch.type(ui::kVkReturn);
+            }
+        });
+        Send(ui::kIdFileOpen);
+    }
+    session.responder = &responder;
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(text, "The data file " + data +
+                        " cannot be read:\nanother program changed or replaced it after it was opened; open it again to read it as "
+                        "it is now");
+    EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(owner, &app.Frame());
+    EXPECT_TRUE(focusOnOk);
+    EXPECT_TRUE(box.isNull());
+    EXPECT_TRUE(sinceReturn.isValid() && sinceReturn.elapsed() < 5000) << "the box was not closed by Return";
+    ASSERT_EQ(app.Frame().documents().size(), 1u);
+    EXPECT_EQ(app.Frame().active_view(), matrix);
+    EXPECT_EQ(Doc()->m_nCases, cases);
 }
 
 TEST_F(PlotviewRun, ExitClosesTheFrameAndEndsTheEventLoopWithZero) {

@@ -1,10 +1,8 @@
 // On the screen: the 3D scatter plot's dialog (three combo boxes), the rotation window (its pane
 // as large as its form), and the box plot and 3D histogram windows as they open show what the
-// toolkit drew them as. With KORVA_GRAB_DIR set each
-// grab is also written there as a .bmp, so the real-window test can hold the X screen's grabs
-// against the offscreen ones.
+// toolkit drew them as (each grab written to KORVA_GRAB_DIR when that is set, so the real-window
+// test can hold the X screen's grabs against the offscreen ones).
 #include <QMdiSubWindow>
-#include <cstdlib>
 
 #include "gui/plotview/box_plot_dlg.h"
 #include "gui/plotview/plotview_ids.h"
@@ -13,21 +11,12 @@
 #include "gui/plotview/testing/plotview_fixture.h"
 #include "platform/ui/qt/child_client.h"
 #include "platform/ui/qt/layout_check.h"
+#include "platform/ui/qt/testing/shown_grab.h"
 
 namespace korva::gui::testing {
 namespace {
 
 namespace ui = korva::ui;
-
-// The window as the screen shows it is what the toolkit drew; written out when asked.
-void ExpectShownAsDrawn(QWidget& window, const std::string& name) {
-    ASSERT_TRUE(ui::wait_until_shown(window, 10000)) << name;
-    const ui::Dib shown = ui::grab_screen(window, window.width(), window.height());
-    EXPECT_EQ(shown.bits, ui::grab_window(window).bits) << name;
-    if (const char* dir = std::getenv("KORVA_GRAB_DIR")) {
-        EXPECT_TRUE(ui::write_dib_file(std::string(dir) + "/" + name + ".bmp", shown));
-    }
-}
 
 class OnScreen : public PlotviewRun {};
 
@@ -40,7 +29,7 @@ TEST_F(OnScreen, TheScatterDialogAndTheRotationWindowShowWhatWasDrawn) {
         dialog.on_init_dialog();
         dialog.show();
         EXPECT_EQ(ui::layout_faults(dialog.controls()), std::vector<std::string>{});
-        ExpectShownAsDrawn(dialog, "scatter-dialog");
+        ui::expect_shown_as_drawn(dialog, "scatter-dialog");
     }
     responder.answer_dialog({select3d_ids::kTemplate,
                              {{select3d_ids::kX, ui::ControlAction::Kind::Select, "", {0}},
@@ -52,7 +41,7 @@ TEST_F(OnScreen, TheScatterDialogAndTheRotationWindowShowWhatWasDrawn) {
     ASSERT_NE(rot, nullptr);
     QMdiSubWindow* child = ui::child_window_of(rot);
     ASSERT_NE(child, nullptr);
-    ExpectShownAsDrawn(*child->widget(), "rotation-window");
+    ui::expect_shown_as_drawn(*child->widget(), "rotation-window");
 }
 
 TEST_F(OnScreen, TheBoxPlotAndThe3DHistogramWindowsShowWhatWasDrawnAsTheyOpen) {
@@ -62,11 +51,11 @@ TEST_F(OnScreen, TheBoxPlotAndThe3DHistogramWindowsShowWhatWasDrawnAsTheyOpen) {
     responder.answer_dialog({box_dlg_ids::kTemplate, {}, ui::kIdOk});
     Send(plotview_ids::kBoxWhisker);
     ASSERT_NE(app.Frame().active_view(), nullptr);
-    ExpectShownAsDrawn(*ui::child_window_of(app.Frame().active_view())->widget(), "box-plot");
+    ui::expect_shown_as_drawn(*ui::child_window_of(app.Frame().active_view())->widget(), "box-plot");
     responder.answer_file(std::string(PLOTVIEW_TESTDATA) + "/hist3d_six.mat");
     Send(ui::kIdFileOpen);
     ASSERT_NE(app.Frame().active_view(), nullptr);
-    ExpectShownAsDrawn(*ui::child_window_of(app.Frame().active_view())->widget(), "hist3d-window");
+    ui::expect_shown_as_drawn(*ui::child_window_of(app.Frame().active_view())->widget(), "hist3d-window");
 }
 
 }  // namespace

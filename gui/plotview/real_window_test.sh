@@ -11,7 +11,11 @@
 # histogram, the matrix's bar handles dragged there move it where they are let go, the keys reach the matrix right after message boxes one after another and after Print
 # Preview, which holds them while it is open, File Open and Exit ask before masking not saved is
 # dropped, a larger scale font keeps the 3D scale's signs on the screen, the 3D histogram's scroll bars
-# reach its texts in large fonts past the window, and the built program starts and shows its frame. Skipped (77) only when Xvfb cannot start here.
+# reach its texts in large fonts past the window, and the states the OnTheScreen tests bring
+# (the brush with its handles and its cases recoloured while dragged through the X server, Cell
+# info closed from its menu chosen with the mouse, the grouped plot of masked data, the box that
+# refuses a file changed while its variables are chosen) show what was drawn (each grab left in
+# xcb/), and the built program starts and shows its frame. Skipped (77) only when Xvfb cannot start here.
 # Usage: real_window_test.sh <plotview> <korva_plotview_tests> <work folder>
 set -u
 program=$1
@@ -25,7 +29,7 @@ mkdir -p "$work/offscreen" "$work/xcb"
 KORVA_GRAB_DIR=$work/offscreen QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='OnScreen.*' ||
     { echo "the offscreen grabs failed"; exit 1; }
 export QT_QPA_PLATFORM=xcb KORVA_GRAB_DIR=$work/xcb
-on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.OpenOfADamaged*:PlotviewRun.OpenOfAPicture*:SurveyZoom.Scales*:PlotviewRun.ExitCloses*:Kinds/OpenOverWindows.*:FrameStates.*:OnScreen.*:PlotviewKeys.*:PlotviewScrolling.*:SurveyBoxes.TheVerticalBar*:SurveyRotation.AfterAClickInThePane*:SurveyMasking.FileOpenAndExitAsk*:Hist3dRun.ALargerScaleFont*:Hist3dRun.TheScrollBarsReach*' ||
+on_xvfb "$tests" --gtest_filter='SurveyMatrix.*:PlotviewRun.OpenOfTheSurvey*:PlotviewRun.OpenOfADamaged*:PlotviewRun.OpenOfAPicture*:SurveyZoom.Scales*:PlotviewRun.ExitCloses*:Kinds/OpenOverWindows.*:FrameStates.*:OnScreen.*:PlotviewKeys.*:PlotviewScrolling.*:SurveyBoxes.TheVerticalBar*:SurveyRotation.AfterAClickInThePane*:SurveyMasking.FileOpenAndExitAsk*:Hist3dRun.ALargerScaleFont*:Hist3dRun.TheScrollBarsReach*:*.OnTheScreen*' ||
     { echo "the window tests failed on the X screen"; exit 1; }
 for grab in scatter-dialog rotation-window box-plot hist3d-window; do
     if ! cmp -s "$work/offscreen/$grab.bmp" "$work/xcb/$grab.bmp"; then

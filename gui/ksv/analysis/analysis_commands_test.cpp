@@ -11,6 +11,7 @@
 #include <sstream>
 #include <tuple>
 
+#include <QApplication>
 #include <QTabWidget>
 
 #include "gui/ksv/analysis/analysis_strings.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/qt/scroll_bar.h"
 #include "platform/ui/qt/test_kit.h"
 #include "platform/ui/qt/testing/handle_drag.h"
+#include "platform/ui/qt/testing/progress_bar_user.h"
 
 namespace korva::ksv {
 namespace {
@@ -1476,6 +1478,55 @@ TEST_F(Analysis, CancelOfTheProgressOfLongWorkLeavesTheDocumentAsItWas) {
         EXPECT_EQ(doc->m_pSeries->GetSize(), before) << c.caption;
         EXPECT_EQ(Frame().active_view(), active) << c.caption;
     }
+}
+
+// On the screen: the trend of a long series, chosen in its dialog shown for real, shows its bar
+// over the frame, painted further as the fit goes on, with its Cancel button; Cancel clicked
+// with the mouse makes no series and opens no window.
+TEST_F(Analysis, OnTheScreenALongTrendShowsItsBarAndItsCancelMakesNothing) {
+    namespace t = trend_ids;
+    Frame().setGeometry(20, 20, 1000, 700);
+    gui::CSeries& x = *doc->m_pSeries->GetAt(2);
+    constexpr int kPoints = 1000000;
+    x.values.resize(kPoints);
+    // A straight rise with a wobble: A*Ln(t + B) + C's refinement goes on lowering the errors
+    // as B grows, on every value, until it gives up.
+    for (int i = 0; i < kPoints; ++i)
+        x.values[static_cast<size_t>(i)] = 50.0f + 0.0001f * static_cast<float>(i) + static_cast<float>(i % 7);
+    x.length = x.visibleLength = kPoints;
+    x.last = kPoints - 1;
+    doc->m_nCurrentSeries = 2;
+    const int before = doc->m_pSeries->GetSize();
+    const ui::View* active = Frame().active_view();
+    ui::KeyboardUser user;
+    ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
+    ui::ProgressBarUser bar("trend-bar");
+    bool chosen = false;
+    s.session.responder = nullptr;
+    {
+        ui::ModalWatch watch(user, 60000, [&](QWidget& modal) {
+            if (bar.step(modal, watch)) return;
+            auto* dialog = dynamic_cast<CTrendDlg*>(&modal);
+            if (!dialog || chosen || QApplication::activeWindow() != dialog) return;
+            chosen = true;
+            ui::expect_shown_as_drawn(*dialog, "trend-dialog");
+            dialog->controls().play({Select(t::kSeries, {2}), Click(t::kFirstModel + 3), SetText(t::kName, "T")});
+            dialog->click(ui::kIdOk);
+        });
+        Run(cmd::kTrend);
+    }
+    s.session.responder = &s.responder;
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(bar.seen());
+    EXPECT_EQ(bar.owner(), &Frame());
+    EXPECT_TRUE(bar.over_owner());
+    EXPECT_TRUE(bar.painted_further());
+    EXPECT_TRUE(bar.cancel_clicked());
+    EXPECT_EQ(bar.caption(), "Trend");
+    EXPECT_EQ(bar.cancel_text(), "Cancel");
+    EXPECT_EQ(doc->m_pSeries->GetSize(), before);
+    EXPECT_EQ(Frame().active_view(), active);
+    EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
 }
 
 TEST_F(Analysis, ASeriesWithoutValidValuesHasNotEnoughValuesForEveryAnalysis) {

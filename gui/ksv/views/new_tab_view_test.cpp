@@ -2,6 +2,9 @@
 // the paging keys and the wheel that scroll it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +17,7 @@
 #include "gui/ksv/views/new_tab_view.h"
 #include "platform/ui/core/file_replace.h"
 #include "platform/ui/qt/scroll_bar.h"
+#include "platform/ui/qt/testing/progress_bar_user.h"
 
 namespace korva::ksv {
 namespace {
@@ -155,6 +159,57 @@ TEST_F(DataTable, SaveAsShowsItsProgressAndCancelKeepsTheOldFile) {
     ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
     const std::string whole = ReadFile(path);
     EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 10001);
+}
+
+// On the screen: a long Save As shows its bar over the frame, painted further as the work
+// goes on, with its Cancel button; Cancel clicked with the mouse writes no file, and the table
+// keeps its rows.
+TEST_F(DataTable, OnTheScreenALongSaveAsShowsItsBarAndItsCancelWritesNothing) {
+    s.app->Frame().setGeometry(20, 20, 1000, 700);
+    constexpr int kRows = 1000000;
+    for (int i = 0; i < doc->m_pSeries->GetSize(); ++i) {
+        gui::CSeries& x = *doc->m_pSeries->GetAt(i);
+        x.values.assign(kRows, 1.5f + static_cast<float>(i));
+        x.length = x.visibleLength = kRows;
+        x.last = kRows - 1;
+    }
+    doc->SyncDataSet();
+    doc->RefreshDataTableView();
+    ASSERT_EQ(table->Contents().row_count(), kRows);
+    const auto files = [this] {
+        return std::distance(std::filesystem::directory_iterator(s.dir.path()), std::filesystem::directory_iterator());
+    };
+    const auto filesBefore = files();
+    const std::string path = s.dir.file("long.txt");
+    ui::KeyboardUser user;
+    ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
+    ui::ProgressBarUser bar("save-as-bar");
+    s.session.responder = nullptr;
+    {
+        ui::ModalWatch watch(user, 3000, [&](QWidget& modal) {
+            if (bar.step(modal, watch)) return;
+            if (auto* chooser = qobject_cast<QFileDialog*>(&modal); chooser && QApplication::activeWindow() == chooser) {
+                if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit"); name && name->text().toStdString() != path) {
+                    name->setText(QString::fromStdString(path));
+                    name->setFocus();
+                    watch.type(ui::kVkReturn);
+                }
+            }
+        });
+        ASSERT_TRUE(ui::send_command(s.app->Frame(), ui::kIdFileSaveAs));
+    }
+    s.session.responder = &s.responder;
+    EXPECT_TRUE(bar.seen());
+    EXPECT_EQ(bar.owner(), &s.app->Frame());
+    EXPECT_TRUE(bar.over_owner());
+    EXPECT_TRUE(bar.painted_further());
+    EXPECT_TRUE(bar.cancel_clicked());
+    EXPECT_EQ(bar.caption(), "Save As");
+    EXPECT_EQ(bar.cancel_text(), "Cancel");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(files(), filesBefore) << "no temporary file left";
+    EXPECT_EQ(table->Contents().row_count(), kRows);
+    EXPECT_TRUE(s.responder.box_log().empty()) << ::testing::PrintToString(s.responder.box_log());
 }
 
 TEST_F(DataTable, TheTableIsSavedWithTheModeOfANewFileAndAReplacedOneKeepsItsOwn) {

@@ -50,8 +50,10 @@ std::optional<std::string> ask(UiSession& session, const FileDialogRequest& requ
         {
             const FocusReturn focus_back;
             const InnerBoxReturn box_focus_back;
-            chosen = save ? QFileDialog::getSaveFileName(nullptr, title, start, filter)
-                          : QFileDialog::getOpenFileName(nullptr, title, start, filter);
+            // Owned by the window the keyboard goes back to, as a message box is, so that a
+            // window manager keeps it over that window.
+            chosen = save ? QFileDialog::getSaveFileName(focus_back.window(), title, start, filter)
+                          : QFileDialog::getOpenFileName(focus_back.window(), title, start, filter);
         }
         if (chosen.isEmpty()) return std::nullopt;
         path = chosen.toStdString();

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QProgressDialog>
 
+#include "platform/ui/qt/focus_return.h"
 #include "platform/ui/qt/ui_session.h"
 
 namespace korva::ui {
@@ -22,8 +22,12 @@ ProgressBar::ProgressBar(UiSession& session, const std::string& caption, const s
         session.responder->next_progress(caption, cancelShare_);
         return;
     }
+    // Owned by the window the keyboard goes back to, as a message box is: right after a dialog
+    // closes no window is the active one yet on X, and a bar without an owner is kept over no
+    // window (a window manager may put it anywhere, and behind the frame).
+    focus_back_ = std::make_unique<FocusReturn>();
     dialog_ = std::make_unique<QProgressDialog>(QString::fromStdString(text), QStringLiteral("Cancel"), 0, kSteps,
-                                                QApplication::activeWindow());
+                                                focus_back_->window());
     dialog_->setWindowTitle(QString::fromStdString(caption));
     // Modal, so that redrawing it takes no other input while the work runs.
     dialog_->setWindowModality(Qt::ApplicationModal);

@@ -13,6 +13,7 @@ class QProgressDialog;
 
 namespace korva::ui {
 
+class FocusReturn;
 struct UiSession;
 
 class ProgressBar {
@@ -27,6 +28,8 @@ public:
     bool cancelled() const { return cancelled_; }
 
 private:
+    // The keyboard goes back once the bar has gone: declared first, it outlives the dialog.
+    std::unique_ptr<FocusReturn> focus_back_;
     std::unique_ptr<QProgressDialog> dialog_;
     double cancelShare_ = 2.0;  // scripted: never
     bool scripted_ = false;

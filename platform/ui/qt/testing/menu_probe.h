@@ -18,6 +18,8 @@
 
 #include "platform/ui/qt/main_frame.h"
 #include "platform/ui/qt/test_kit.h"
+#include "platform/ui/qt/testing/handle_drag.h"
+#include "platform/ui/qt/testing/keyboard_user.h"
 #include "platform/ui/qt/view.h"
 
 namespace korva::ui {
@@ -48,6 +50,23 @@ inline QAction* menu_entry(MainFrame& frame, int id_in_menu, int id) {
     for (QAction* a : menu->actions())
         if (!a->isSeparator() && a->data().toInt() == id) return a;
     return nullptr;
+}
+
+// The command's item chosen with the mouse as a user chooses it: a click on its menu's title,
+// then, once the menu is open (shown runs then), a click on the item; on a real X screen through
+// the X server. False when the menu did not open.
+inline bool choose_by_hand(MainFrame& frame, int id, const std::function<void(QMenu&, QAction&)>& shown = {}) {
+    QMenu* menu = menu_holding(frame, id);
+    QAction* item = menu_entry(frame, id, id);
+    if (!menu || !item) return false;
+    QMenuBar& bar = *frame.menuBar();
+    const QRect title = bar.actionGeometry(menu->menuAction());
+    click_by_hand(bar, {title.center().x(), title.center().y()});
+    if (!settle_until([&] { return QApplication::activePopupWidget() == menu; })) return false;
+    if (shown) shown(*menu, *item);
+    const QRect entry = menu->actionGeometry(item);
+    click_by_hand(*menu, {entry.center().x(), entry.center().y()});
+    return true;
 }
 
 struct ShownShortcut {
