@@ -7,66 +7,103 @@
 
 namespace korva::factor {
 
-Accumulator::Accumulator(int32_t nv, int32_t npv)
-    : nv_(nv), npv_(npv), sum_(size_t(nv)), sq_(size_t(nv)), cube_(size_t(nv)),
-      fourth_(size_t(nv)), min_(size_t(nv), 1e38), max_(size_t(nv), -1e38), sumw_(size_t(nv)),
-      cases_(size_t(nv)), m_(size_t(npv) * size_t(npv)) {}
+Accumulator::Accumulator(int32_t nv, int32_t npv, bool moments, bool extremes, bool skips)
+    : nv_(nv), npv_(npv), moments_(moments), extremes_(extremes), skips_(skips),
+      block_(2 * kPadding + size_t(kMatrix) * size_t(nv) + size_t(npv) * size_t(npv), 0.0) {
+    std::fill(sums(kLeast), sums(kLeast) + nv, 1e38);
+    std::fill(sums(kLargest), sums(kLargest) + nv, -1e38);
+}
 
-double Accumulator::add_case(std::span<const double> x, const std::vector<bool>& skipped,
-                             double w, bool principal, bool correspondence) {
+// Not vectorised: the values were stored one by one just before, and a wide load of them
+// would wait for the stores to reach the cache instead of taking them as they are.
+[[gnu::optimize("no-tree-vectorize")]] double Accumulator::add_case(std::span<const double> values,
+                             std::span<const unsigned char> skipped, double w, bool principal,
+                             bool correspondence) {
+    // Every case runs through here: the sums are kept apart from the values for the compiler.
+    const double* __restrict x = values.data();
     double r = 0;
     for (int32_t p = 0; p < npv_; ++p) r += w * x[size_t(p)];
     if (!principal) return r;
-    for (int32_t p = 0; p < nv_; ++p) {
-        if (skipped[size_t(p)]) continue;
-        const double v = x[size_t(p)];
-        sum_[size_t(p)] += w * v;
-        sq_[size_t(p)] += w * v * v;
-        cube_[size_t(p)] += w * v * v * v;
-        fourth_[size_t(p)] += w * v * v * v * v;
-        min_[size_t(p)] = std::min(min_[size_t(p)], v);
-        max_[size_t(p)] = std::max(max_[size_t(p)], v);
-        sumw_[size_t(p)] += w;
-        cases_[size_t(p)] += 1;
+    const size_t nv = size_t(nv_);
+    double* __restrict sum = sums(kSum);
+    double* __restrict sq = sums(kSquares);
+    double* __restrict cube = sums(kCubes);
+    double* __restrict fourth = sums(kFourths);
+    double* __restrict least = sums(kLeast);
+    double* __restrict largest = sums(kLargest);
+    double* __restrict sumw = sums(kWeights);
+    double* __restrict cases = sums(kCases);
+    const bool skips = skips_, moments = moments_, extremes = extremes_;
+    for (size_t p = 0; p < nv; ++p) {
+        if (skips && skipped[p] != 0) continue;
+        const double v = x[p];
+        const double wv = w * v;
+        sum[p] += wv;
+        sq[p] += wv * v;
+        if (moments) {
+            const double wv3 = wv * v * v;
+            cube[p] += wv3;
+            fourth[p] += wv3 * v;
+        }
+        if (extremes) {
+            least[p] = std::min(least[p], v);
+            largest[p] = std::max(largest[p], v);
+        }
+        // Without skips every variable takes every case: its weights and count are the totals'.
+        if (skips) {
+            sumw[p] += w;
+            cases[p] += 1;
+        }
     }
+    if (!skips) ++principal_cases_;
     tw_ += w;
     gt_ += r;
+    // Each cell takes one term a case: above the diagonal (row i, column j) the cross
+    // products, the diagonal and below it the correspondence terms.
     const size_t n = size_t(npv_);
-    for (size_t j = 0; j < n; ++j) {
-        for (size_t i = 0; i <= j; ++i) {
-            const double v = x[j] * x[i] * w;
-            if (i < j) m_[j * n + i] += v;  // upper triangle: row i, column j
-            if (r > 0 && correspondence) m_[i * n + j] += w * v / r;
+    double* __restrict m = sums(kMatrix);
+    for (size_t j = 0; j < n; ++j)
+        for (size_t i = 0; i < j; ++i) m[j * n + i] += x[j] * x[i] * w;
+    if (r > 0 && correspondence) {
+        for (size_t j = 0; j < n; ++j) {
+            for (size_t i = 0; i <= j; ++i) {
+                const double v = x[j] * x[i] * w;
+                m[i * n + j] += w * v / r;
+            }
         }
     }
     return r;
 }
 
 void Accumulator::finish(FactorRun& s) const {
-    s.sum = sum_;
-    s.sum3 = cube_;
-    s.sum4 = fourth_;
-    s.minimum = min_;
-    s.maximum = max_;
-    s.sumw = sumw_;
-    s.valid_counts = cases_;
+    const size_t nv = size_t(nv_);
+    const std::vector<double> sq = copy(kSquares, nv);
+    const std::vector<double> sumw = skips_ ? copy(kWeights, nv) : std::vector<double>(nv, tw_);
+    const std::vector<double> m = copy(kMatrix, size_t(npv_) * size_t(npv_));
+    s.sum = copy(kSum, nv);
+    s.sum3 = copy(kCubes, nv);
+    s.sum4 = copy(kFourths, nv);
+    s.minimum = copy(kLeast, nv);
+    s.maximum = copy(kLargest, nv);
+    s.sumw = sumw;
+    s.valid_counts = skips_ ? copy(kCases, nv) : std::vector<double>(nv, principal_cases_);
     s.tw = tw_;
     s.gt = gt_;
-    s.m = m_;
-    s.meansq.assign(size_t(nv_), 0);
-    s.var.assign(size_t(nv_), 0);
-    for (size_t p = 0; p < size_t(nv_); ++p) {
+    s.m = m;
+    s.meansq.assign(nv, 0);
+    s.var.assign(nv, 0);
+    for (size_t p = 0; p < nv; ++p) {
         // A supplementary variable without a valid value has no moments.
-        if (sumw_[p] <= 0) continue;
-        s.meansq[p] = sq_[p] / sumw_[p];
-        const double mean = sum_[p] / sumw_[p];
+        if (sumw[p] <= 0) continue;
+        s.meansq[p] = sq[p] / sumw[p];
+        const double mean = s.sum[p] / sumw[p];
         s.var[p] = s.meansq[p] - mean * mean;
     }
     s.sums_record.clear();
     s.sums_record.insert(s.sums_record.end(), s.var.begin(), s.var.end());
     s.sums_record.insert(s.sums_record.end(), s.meansq.begin(), s.meansq.end());
     s.sums_record.insert(s.sums_record.end(), s.sum.begin(), s.sum.end());
-    s.sums_record.insert(s.sums_record.end(), m_.begin(), m_.end());
+    s.sums_record.insert(s.sums_record.end(), m.begin(), m.end());
 }
 
 int32_t form_analysed_matrix(FactorRun& s) {
