@@ -3,15 +3,84 @@
 #include "engine/programs/factor/factor_stats.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace korva::factor {
 
+namespace {
+
+// Cases held before they are summed; the most principal variables summed so.
+constexpr size_t kHeldCases = 256;
+constexpr int32_t kMostHeldVariables = 8;
+
+// The sums of the cases held, N principal variables each, with the same additions in the same
+// order as Accumulator::add_case makes them case after case.
+template <size_t N>
+void add_fixed(const double* x, const double* w, size_t cases, double* sum, double* sq,
+               double* m, double& tw, double& gt) {
+    std::array<double, N> s, q;
+    std::array<double, N * N> c;
+    std::copy(sum, sum + N, s.begin());
+    std::copy(sq, sq + N, q.begin());
+    std::copy(m, m + N * N, c.begin());
+    double t = tw, g = gt;
+    for (size_t k = 0; k < cases; ++k) {
+        const double* v = x + k * N;
+        const double wk = w[k];
+        double r = 0;
+        for (size_t p = 0; p < N; ++p) r += wk * v[p];
+        for (size_t p = 0; p < N; ++p) {
+            const double wv = wk * v[p];
+            s[p] += wv;
+            q[p] += wv * v[p];
+        }
+        t += wk;
+        g += r;
+        for (size_t j = 0; j < N; ++j)
+            for (size_t i = 0; i < j; ++i) c[j * N + i] += v[j] * v[i] * wk;
+    }
+    std::copy(s.begin(), s.end(), sum);
+    std::copy(q.begin(), q.end(), sq);
+    std::copy(c.begin(), c.end(), m);
+    tw = t;
+    gt = g;
+}
+
+template <size_t... N>
+void add_fixed_of(size_t n, std::index_sequence<N...>, const double* x, const double* w,
+                  size_t cases, double* sum, double* sq, double* m, double& tw, double& gt) {
+    ((n == N + 1 ? add_fixed<N + 1>(x, w, cases, sum, sq, m, tw, gt) : void()), ...);
+}
+
+}  // namespace
+
 Accumulator::Accumulator(int32_t nv, int32_t npv, bool moments, bool extremes, bool skips)
     : nv_(nv), npv_(npv), moments_(moments), extremes_(extremes), skips_(skips),
-      block_(2 * kPadding + size_t(kMatrix) * size_t(nv) + size_t(npv) * size_t(npv), 0.0) {
+      block_(size_t(kMatrix) * size_t(nv) + size_t(npv) * size_t(npv), 0.0) {
     std::fill(sums(kLeast), sums(kLeast) + nv, 1e38);
     std::fill(sums(kLargest), sums(kLargest) + nv, -1e38);
+    holds_ = !skips && !moments && !extremes && nv == npv && nv >= 1 && nv <= kMostHeldVariables;
+    if (holds_) {
+        held_x_.resize(kHeldCases * size_t(nv));
+        held_w_.resize(kHeldCases);
+    }
+}
+
+// Not vectorised, as add_case.
+[[gnu::optimize("no-tree-vectorize")]] double Accumulator::row_total(const double* x,
+                                                                      double w) const {
+    double r = 0;
+    for (int32_t p = 0; p < npv_; ++p) r += w * x[size_t(p)];
+    return r;
+}
+
+void Accumulator::add_held() {
+    add_fixed_of(size_t(nv_), std::make_index_sequence<kMostHeldVariables>(), held_x_.data(),
+                 held_w_.data(), held_, sums(kSum), sums(kSquares), sums(kMatrix), tw_, gt_);
+    principal_cases_ += double(held_);
+    held_ = 0;
 }
 
 // Not vectorised: the values were stored one by one just before, and a wide load of them
@@ -21,9 +90,16 @@ Accumulator::Accumulator(int32_t nv, int32_t npv, bool moments, bool extremes, b
                              bool correspondence) {
     // Every case runs through here: the sums are kept apart from the values for the compiler.
     const double* __restrict x = values.data();
-    double r = 0;
-    for (int32_t p = 0; p < npv_; ++p) r += w * x[size_t(p)];
+    const double r = row_total(x, w);
     if (!principal) return r;
+    if (holds_) {
+        // A few values: copied one by one rather than by a call.
+        double* to = held_x_.data() + held_ * size_t(nv_);
+        for (int32_t p = 0; p < nv_; ++p) to[p] = x[p];
+        held_w_[held_] = w;
+        if (++held_ == kHeldCases) add_held();
+        return r;
+    }
     const size_t nv = size_t(nv_);
     double* __restrict sum = sums(kSum);
     double* __restrict sq = sums(kSquares);
@@ -75,7 +151,8 @@ Accumulator::Accumulator(int32_t nv, int32_t npv, bool moments, bool extremes, b
     return r;
 }
 
-void Accumulator::finish(FactorRun& s) const {
+void Accumulator::finish(FactorRun& s) {
+    if (held_ > 0) add_held();
     const size_t nv = size_t(nv_);
     const std::vector<double> sq = copy(kSquares, nv);
     const std::vector<double> sumw = skips_ ? copy(kWeights, nv) : std::vector<double>(nv, tw_);

@@ -24,26 +24,30 @@ public:
                     bool principal, bool correspondence);
     // Hands the sums to the run: SUM, VAR, MEANSQ, SUM3, SUM4, MIN, MAX, SUMW, the valid
     // counts, TW, GT, the accumulated matrix and the sums record.
-    void finish(FactorRun& s) const;
+    void finish(FactorRun& s);
 
 private:
     // The sums of one kind, nv of them (the matrix: npv x npv).
     enum Kind : size_t { kSum, kSquares, kCubes, kFourths, kLeast, kLargest, kWeights, kCases, kMatrix };
-    double* sums(Kind kind) { return block_.data() + kPadding + size_t(kind) * size_t(nv_); }
-    const double* sums(Kind kind) const {
-        return block_.data() + kPadding + size_t(kind) * size_t(nv_);
-    }
+    double* sums(Kind kind) { return block_.data() + size_t(kind) * size_t(nv_); }
+    const double* sums(Kind kind) const { return block_.data() + size_t(kind) * size_t(nv_); }
     std::vector<double> copy(Kind kind, size_t count) const {
         return std::vector<double>(sums(kind), sums(kind) + count);
     }
-    // The sums are added to on every case, while the read threads write their own memory: a
-    // cache line's worth of room on either side keeps other blocks off the sums' lines.
-    static constexpr size_t kPadding = 8;
+    double row_total(const double* x, double w) const;
+    // The cases held for add_held, whose sums are the same additions in the same order.
+    void add_held();
+
     int32_t nv_, npv_;
     bool moments_, extremes_, skips_;
     std::vector<double> block_;
     double tw_ = 0, gt_ = 0;
     double principal_cases_ = 0;  // counted when nothing is skipped
+    // A few principal variables and nothing else to sum: the cases are held and summed in
+    // blocks, the sums kept in registers over a block.
+    bool holds_ = false;
+    std::vector<double> held_x_, held_w_;
+    size_t held_ = 0;
 };
 
 // Forms the analysed matrix of s.kind in s.m from the run's sums. Result 0; otherwise the
