@@ -192,7 +192,7 @@ printf '$RUN QUANTILE\r\n$SETUP\r\nQUARTILES\r\nBADD=SKIP\r\nQUANTILE\r\nVAR=12 
 printf '$RUN ONEWAY\r\n$SETUP\r\nTWO NUMBERS BY A CODE\r\nBADD=SKIP\r\nCONV=(2) DEPV=(12,13)\r\n' > "$job/oneway.set"
 printf '$RUN MCA\r\n$SETUP\r\nA NUMBER BY TWO CODES\r\nBADD=SKIP\r\nDEPV=12 CONV=(2,3)\r\n' > "$job/mca.set"
 printf '$RUN MANOVA\r\n$SETUP\r\nTWO NUMBERS BY A CODE\r\nDEPV=(12,13)\r\nFACT=(2,1,2,3,4,5,6,7,8)\r\nTEST=CONSTANT\r\nTEST=CODE2\r\n' > "$job/manova.set"
-printf '$RUN FACTOR\r\n$SETUP\r\nFOUR NUMBERS\r\nIDVA=1 PVAR=(12,13,14,15) NFAC=2 PLOT=NOPL\r\n' > "$job/factor.set"
+printf '$RUN FACTOR\r\n$SETUP\r\nFOUR NUMBERS\r\nIDVA=1 PVAR=(12,13,14,15) ANAL=(NOCR,CORR) ROTA=NORO NFAC=2 PLOT=NOPL\r\n' > "$job/factor.set"
 printf '$RUN AGGREG\r\n$SETUP\r\nTHREE NUMBERS BY BLOCKS OF CASES\r\nIDVA=22 AGGV=(12,13,14) STAT=(SUM,MEAN,VARI,COUN,MIN,MAX)\r\n' > "$job/aggreg.set"
 printf '$RUN LIST\r\n$SETUP\r\nEVERY THOUSANDTH CASE\r\nIDVA=1 VARS=(2,12,13) SKIP=1000\r\n' > "$job/list.set"
 printf '$RUN RANK\r\n$SETUP\r\nFOUR CODES AS RANKS\r\nDATA=RANK VARS=(2,3,4,5) METH=(NOND,RANK)\r\nDCON=1 PCON=51 DDIS=2 PDIS=10\r\n' > "$job/rank.set"

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstring>
 #include <random>
 #include <string>
@@ -20,6 +23,29 @@ std::vector<float> drawn_values(std::size_t n, unsigned seed) {
     for (float& x : v) x = float(code(random)) / 4.0f;
     v[n / 3] = 1.5e9f;
     v[n / 2] = -3.0e38f;
+    return v;
+}
+
+// Reals of any bits but NaN and negative zero: every sign, size, infinity and subnormal.
+std::vector<float> any_reals(std::size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<float> v;
+    while (v.size() < n) {
+        const float x = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isnan(x) && !(x == 0 && std::signbit(x))) v.push_back(x);
+    }
+    v[5] = std::numeric_limits<float>::infinity();
+    v[6] = -std::numeric_limits<float>::infinity();
+    v[7] = std::numeric_limits<float>::denorm_min();
+    v[8] = -std::numeric_limits<float>::denorm_min();
+    v[9] = 0.0f;
+    return v;
+}
+
+// Values close together, sharing their high bits, with runs of equal ones.
+std::vector<float> close_values(std::size_t n) {
+    std::vector<float> v(n);
+    for (std::size_t k = 0; k < n; ++k) v[k] = 1000.0f + float((k * 7919) % 613) / 8.0f;
     return v;
 }
 
@@ -46,6 +72,8 @@ TEST(SortOnThreads, GivesStdSortsValuesBitForBitOnAnyNumberOfThreads) {
         {"a negative zero beside zeros", negative_zero},
         {"every value the same", all_equal},
         {"values in descending order", descending},
+        {"reals of every sign and size", any_reals(400000, 6)},
+        {"values sharing their high bits", close_values(300000)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

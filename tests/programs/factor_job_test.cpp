@@ -606,5 +606,34 @@ TEST_F(FactorJob, SupplementaryRowsKeepABlankBeforeEveryColumn) {
     EXPECT_TRUE(l.has("    |     |    592.0 3618|          3169|          8108|"));
 }
 
+// The printed lines from the count of the cases read to the step's end.
+std::vector<std::string> from_cases_read(const Listing& l) {
+    const int first = l.find_prefix(" Cases read:");
+    const int last = l.find(step_ended("FACTOR"));
+    if (first < 0 || last < first) return {};
+    return std::vector<std::string>(l.lines.begin() + first, l.lines.begin() + last);
+}
+
+// Without supplementary cases the counting pass sums the cases too; a recode program has the
+// cases read twice as before: every number printed is the same either way.
+TEST_F(FactorJob, OnePassPrintsWhatTwoPassesPrint) {
+    const std::vector<std::string> rows = {
+        // The sums of a block of cases at once.
+        "IDVA=1 PVAR=(2,3,4,5,6,7) ANAL=(NOCR,COVA) WEIG=9 NFAC=2 PLOT=NOPL PRIN=(MATR,OFPR)",
+        // Moments, a supplementary variable, and the sums case by case.
+        "IDVA=1 PVAR=(2,3,4,5,6,7) SVAR=(13) ANAL=(NOCR,CORR) PRIN=(STAT,VFSU,DATA) PLOT=NOPL",
+        // Nine variables, more than a block's sums take.
+        "IDVA=1 PVAR=(2,3,4,5,6,7,14,15,16) ANAL=(NOCR,SSPR) NFAC=1 PLOT=NOPL",
+    };
+    for (const std::string& statement : rows) {
+        SCOPED_TRACE(statement);
+        const std::vector<std::string> once = from_cases_read(run_factor({statement}));
+        job.run({"$RUN FACTOR", "$RECODE", " R1 = V2", "$SETUP", "FACTOR TEST", statement});
+        const std::vector<std::string> twice = from_cases_read(job.listing());
+        ASSERT_GT(once.size(), 20u);
+        EXPECT_EQ(once, twice);
+    }
+}
+
 }  // namespace
 }  // namespace korva::jobtest::factor_job

@@ -113,6 +113,22 @@ const std::vector<Step> kAnalyses = {
      {"G AND Y AS RANKS", "DATA=RANK VARS=(2,3) METH=(NOND,RANK) BADD=MD1",
       "DCON=1 PCON=51 DDIS=2 PDIS=10"},
      {}},
+    // Supplementary values left out case by case; supplementary cases after a counting pass,
+    // weighted, behind the step's filter (none is left where Z lies past the lines).
+    {"FACTOR",
+     {"Y AND G, Z BESIDE",
+      "IDVA=1 PVAR=(3,2) SVAR=(4) ANAL=(NOCR,CORR) NFAC=1 PLOT=NOPL PRIN=STAT BADD=MD1"},
+     {}, 0},
+    {"FACTOR",
+     {"INCLUDE V2=1,2", "Y AND Z, WEIGHTED, FIVE CASES BESIDE",
+      "IDVA=1 PVAR=(3,4) WEIG=2 NSCA=5 ANAL=(NOCR,COVA) NFAC=1 PLOT=NOPL BADD=MD1"},
+     {}},
+    // Weights whose total passes, on the larger files, the whole numbers single precision holds.
+    {"RANK",
+     {"G AND Y AS RANKS, WEIGHTED BY ID",
+      "DATA=RANK VARS=(2,3) WEIG=1 PREF=WEAK METH=(NOND,RANK) BADD=MD1",
+      "DCON=1 PCON=51 DDIS=2 PDIS=10"},
+     {}},
 };
 // AGGREG, whose written dataset is compared too, and LIST: groups by a code with every
 // statistic and a transferred name; by the alphabetic name, up to a limit inside a block of

@@ -3,6 +3,9 @@
 // products and the case records; then, in every analysis, the analysed matrix and its listing.
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -92,6 +95,7 @@ int32_t open_dataset(FactorRun& s, Workspace& W) {
     int32_t bad = s.bad_data;
     OPNDIC(dataset, kOpenOptions, s.dict_print, length, nv, list, 'F', bad, 0, s.filter, recode, W);
     if (dataset <= 0) return 1;
+    s.recoded = recode != 0;
     s.dataset = dataset;
     s.dataset_open = true;
     int32_t reclen = 0;
@@ -119,15 +123,39 @@ int32_t open_dataset(FactorRun& s, Workspace& W) {
     return 0;
 }
 
+// Where a reading position's 4-byte word lies in the working record, and how many of its bytes
+// the field fills (a narrower text is padded with blanks).
+struct WordPlace {
+    size_t at = 0;
+    size_t bytes = 4;
+};
+
+// The missing-data test of one analysed variable, its codes fetched once for the pass.
+struct MissingTest {
+    float md1 = 0, md2 = 0;
+    bool test1 = false, test2 = false;
+    bool missing(float value) const {
+        if (test1 && value == md1) return true;
+        return test2 && ((md2 < 0 && value <= md2) || (md2 >= 0 && value >= md2));
+    }
+};
+
+MissingTest missing_test(const FactorRun& s, int32_t reading_position) {
+    return {s.md1[size_t(reading_position - 1)], s.md2[size_t(reading_position - 1)],
+            s.md_codes == kBoth || s.md_codes == kMd1Only,
+            s.md_codes == kBoth || s.md_codes == kMd2Only};
+}
+
 // One case of the reading list in working form.
 class CaseValues {
 public:
     CaseValues(const FactorRun& s, Workspace& W) : s_(s), W_(W) {
         int32_t reclen = 0;
         for (size_t k = 1; k <= s.reading.size(); ++k) {
-            locations_.push_back(WRKLOC(s.dataset, W, int32_t(k)));
-            widths_.push_back(WRKWID(s.dataset, W, int32_t(k)));
-            reclen = std::max(reclen, locations_.back() + widths_.back() - 1);
+            const int32_t location = WRKLOC(s.dataset, W, int32_t(k));
+            const int32_t width = WRKWID(s.dataset, W, int32_t(k));
+            places_.push_back({size_t(location - 1), size_t(std::min(width, 4))});
+            reclen = std::max(reclen, location + width - 1);
         }
         record_.assign(size_t(reclen), ' ');
     }
@@ -142,51 +170,82 @@ public:
                           });
     }
     // The 4-byte word of reading position k: a real, or the first 4 characters of a text.
-    float word(int32_t k) const {
-        char bytes[4] = {' ', ' ', ' ', ' '};
-        const size_t at = size_t(locations_[size_t(k - 1)] - 1);
-        std::memcpy(bytes, working_ + at, size_t(std::min(widths_[size_t(k - 1)], 4)));
-        return load_f32(bytes);
-    }
+    float word(int32_t k) const { return word_at(place(k)); }
     // The value of list entry i (0-based in vl).
     float entry(int32_t i) const { return word(s_.position[size_t(i)]); }
+    const WordPlace& place(int32_t k) const { return places_[size_t(k - 1)]; }
+    float word_at(const WordPlace& place) const {
+        if (place.bytes == 4) return load_f32(working_ + place.at);
+        char bytes[4] = {' ', ' ', ' ', ' '};
+        std::memcpy(bytes, working_ + place.at, place.bytes);
+        return load_f32(bytes);
+    }
 
 private:
     const FactorRun& s_;
     Workspace& W_;
-    std::vector<int32_t> locations_, widths_;
+    std::vector<WordPlace> places_;
     std::vector<char> record_;
     const char* working_ = nullptr;  // the case's working record
 };
 
+// What the pass reads of each case, settled once: the reading position of each analysed
+// variable (by position) and of the weight, and their missing-data tests.
+struct PassLayout {
+    std::vector<WordPlace> x_places;
+    std::vector<MissingTest> x_missing;
+    bool weighted = false;
+    WordPlace weight_place;
+    double weight_md1 = 0, weight_md2 = 0;
+    int32_t tested = 0;  // leading variables a valid case needs valid
+
+    PassLayout(const FactorRun& s, const CaseValues& values) {
+        for (int32_t q = 0; q < s.nv; ++q) {
+            const int32_t k = s.position[size_t(s.ntran + s.order[size_t(q)])];
+            x_places.push_back(values.place(k));
+            x_missing.push_back(missing_test(s, k));
+        }
+        if (s.weight != 0) {
+            const int32_t k = s.position[size_t(s.ntran + 1 + s.nv)];
+            weighted = true;
+            weight_place = values.place(k);
+            weight_md1 = s.md1[size_t(k - 1)];
+            weight_md2 = s.md2[size_t(k - 1)];
+        }
+        tested = s.md_handling == kNoCheck ? 0 : s.md_handling == kPrincipalOnly ? s.npv : s.nv;
+    }
+};
+
 struct PassState {
     std::vector<double> x;
+    std::vector<unsigned char> skipped;  // supplementary values left out of their sums
     float w = 1;
     int32_t read = 0;
     int32_t valid = 0;
     int32_t bad_weights = 0;
+    bool quiet = true;  // the pass printed nothing
 };
 
 // The weight test and the missing-data test of the case in values; x filled by position.
-bool valid_case(const FactorRun& s, const CaseValues& values, PassState& p) {
-    for (int32_t q = 0; q < s.nv; ++q) p.x[size_t(q)] = values.entry(s.ntran + s.order[size_t(q)]);
+bool valid_case(const PassLayout& layout, const CaseValues& values, PassState& p) {
+    const size_t nv = layout.x_places.size();
+    for (size_t q = 0; q < nv; ++q) p.x[q] = values.word_at(layout.x_places[q]);
     p.w = 1;
-    if (s.weight != 0) {
-        const int32_t wp = s.position[size_t(s.ntran + 1 + s.nv)];
-        p.w = values.word(wp);
-        const double md1 = s.md1[size_t(wp - 1)], md2 = s.md2[size_t(wp - 1)];
+    if (layout.weighted) {
+        p.w = values.word_at(layout.weight_place);
+        const double md1 = layout.weight_md1, md2 = layout.weight_md2;
         if (!(p.w > 0) || p.w == md1 || (md2 >= 0 && !(p.w < md2))) {
             ++p.bad_weights;
             return false;
         }
     }
-    if (s.md_handling == kNoCheck) return true;
-    const int32_t tested = s.md_handling == kPrincipalOnly ? s.npv : s.nv;
-    for (int32_t q = 0; q < tested; ++q)
-        if (is_missing(s, p.x[size_t(q)], s.position[size_t(s.ntran + s.order[size_t(q)])]))
-            return false;
+    for (int32_t q = 0; q < layout.tested; ++q)
+        if (layout.x_missing[size_t(q)].missing(float(p.x[size_t(q)]))) return false;
     return true;
 }
+
+// Where the listing stands: every line printed moves it.
+std::pair<int32_t, int32_t> listing_place() { return {PAGCOM.current_page, PAGCOM.line_counter}; }
 
 // Reads the cases under the pass limits, calling each for every valid case (needs: what each
 // reads of the case). Result 0 done, 1 a read failure.
@@ -194,15 +253,18 @@ template <typename Each>
 int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, CaseRecord needs,
                    Each each) {
     CaseValues values(s, W);
+    const PassLayout layout(s, values);
     p.x.assign(size_t(s.nv), 0);
     p.read = p.valid = p.bad_weights = 0;
+    const auto place = listing_place();
     const CasesEnd end = values.take(needs, [&] {
         ++p.read;
-        if (!valid_case(s, values, p)) return true;
+        if (!valid_case(layout, values, p)) return true;
         ++p.valid;
-        each(values);
+        each(values, layout);
         return true;
     });
+    p.quiet = listing_place() == place;
     if (end == CasesEnd::Failed) return 1;
     if (report) {
         if (end == CasesEnd::EndOfData) {
@@ -214,12 +276,14 @@ int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, CaseRe
     return 0;
 }
 
+// Appends the case record of a valid case: its identifier and transferred words, weight, row
+// total and values; with copies, the exact values of the first words from the case buffer.
 void write_case_record(FactorRun& s, Workspace& W, const CaseValues& values, const PassState& p,
-                       double r) {
-    for (int32_t k = 1; k <= s.id_words(); ++k)
-        s.copied.push_back(copied_value(s.dataset, s.position[size_t(k - 1)], W));
-    std::vector<float> record;
-    record.reserve(size_t(s.case_words()));
+                       double r, bool copies, std::vector<float>& record) {
+    if (copies)
+        for (int32_t k = 1; k <= s.id_words(); ++k)
+            s.copied.push_back(copied_value(s.dataset, s.position[size_t(k - 1)], W));
+    record.clear();
     for (int32_t i = 0; i <= s.ntran; ++i) record.push_back(values.entry(i));
     record.push_back(p.w);
     record.push_back(float(r));
@@ -227,9 +291,54 @@ void write_case_record(FactorRun& s, Workspace& W, const CaseValues& values, con
     s.cases.append(record);
 }
 
+// The sums of the valid cases and, when kept, their case records.
+struct Accumulation {
+    FactorRun& s;
+    Workspace& W;
+    PassState& p;
+    bool keep, copies;
+    Accumulator sums;
+    std::vector<float> record;
+    int32_t i = 0;
+
+    Accumulation(FactorRun& run, Workspace& w, PassState& state, bool keeps, bool copied)
+        : s(run), W(w), p(state), keep(keeps), copies(copied),
+          sums(run.nv, run.npv, (run.statdata & 1) != 0,
+               (run.statdata & 1) != 0 || run.analyses[kCrsp],
+               run.md_handling == kPrincipalOnly && run.nv > run.npv) {
+        s.cases.reset(s.case_words());
+        s.copied.clear();
+        p.skipped.assign(size_t(s.nv), 0);
+    }
+    void add(const CaseValues& values, const PassLayout& layout) {
+        ++i;
+        if (s.md_handling == kPrincipalOnly)
+            for (int32_t q = s.npv; q < s.nv; ++q)
+                p.skipped[size_t(q)] = layout.x_missing[size_t(q)].missing(float(p.x[size_t(q)]));
+        const double r = sums.add_case(p.x, p.skipped, p.w, i <= s.npcase, s.kind == kCrsp);
+        if (keep) write_case_record(s, W, values, p, r, copies, record);
+    }
+};
+
 int32_t data_pass(FactorRun& s, Workspace& W) {
     PassState p;
-    if (read_cases(s, W, p, true, CaseRecord::Fields, [](const CaseValues&) {}) != 0) return 1;
+    const bool keep = s.statdata > 1 || s.needobs != 0 || s.writ > kNoOutput;
+    // The identifiers written are copied from the case buffer of each case.
+    const bool copies = s.writ == kObservations || s.writ == kBothOutputs;
+    const CaseRecord needs = copies ? CaseRecord::CaseBuffer : CaseRecord::Fields;
+    // Without supplementary cases every valid case is principal, so the counting pass can
+    // accumulate too: its sums are those a second pass would make. A second pass is read
+    // when the first printed anything (bad data said case by case) or a recode program
+    // runs, so that the listing stays what two passes print.
+    const bool one_pass = s.nsca == 0 && !s.recoded;
+    s.npcase = std::numeric_limits<int32_t>::max();
+    auto first = std::make_unique<Accumulation>(s, W, p, keep, copies);
+    const auto counting = [&](const CaseValues& values, const PassLayout& layout) {
+        if (one_pass) first->add(values, layout);
+    };
+    if (read_cases(s, W, p, true, one_pass ? needs : CaseRecord::Fields, counting) != 0)
+        return 1;
+    const bool again = !one_pass || !p.quiet;
     s.ncase = p.valid;
     if (p.bad_weights > 0)
         program::show(program::Printing::Layout, msg::kFacBadWeights, {p.bad_weights});
@@ -241,25 +350,17 @@ int32_t data_pass(FactorRun& s, Workspace& W) {
     if (const int32_t bad = CLSDS(s.dataset, 0, W); bad != 0)
         program::show(program::Printing::Layout, msg::kFacBadDataCases, {bad});
 
-    Accumulator sums(s.nv, s.npv);
-    const bool keep = s.statdata > 1 || s.needobs != 0 || s.writ > kNoOutput;
-    s.cases.reset(s.case_words());
-    s.copied.clear();
-    int32_t i = 0;
-    // The identifiers written are copied from the case buffer of each case.
-    const CaseRecord needs = keep ? CaseRecord::CaseBuffer : CaseRecord::Fields;
-    const int32_t result = read_cases(s, W, p, false, needs, [&](const CaseValues& values) {
-        ++i;
-        std::vector<bool> skipped(size_t(s.nv), false);
-        if (s.md_handling == kPrincipalOnly)
-            for (int32_t q = s.npv; q < s.nv; ++q)
-                skipped[size_t(q)] =
-                    is_missing(s, p.x[size_t(q)], s.position[size_t(s.ntran + s.order[size_t(q)])]);
-        const double r = sums.add_case(p.x, skipped, p.w, i <= s.npcase, s.kind == kCrsp);
-        if (keep) write_case_record(s, W, values, p, r);
-    });
-    if (result != 0) return 1;
-    sums.finish(s);
+    if (again) {
+        first.reset();
+        Accumulation second(s, W, p, keep, copies);
+        const auto accumulating = [&](const CaseValues& values, const PassLayout& layout) {
+            second.add(values, layout);
+        };
+        if (read_cases(s, W, p, false, needs, accumulating) != 0) return 1;
+        second.sums.finish(s);
+    } else {
+        first->sums.finish(s);
+    }
     program::show(program::Printing::Layout, msg::kFacValidCases, {s.ncase, s.tw});
     return 0;
 }

@@ -3,6 +3,7 @@
 // squared-norm quantities of the factor tables; the case records (unit 3), the variable
 // records (unit 7) and the loadings for the rotation; then the output datasets of the first
 // analysis.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <vector>
@@ -64,8 +65,21 @@ void case_vector(const FactorRun& s, std::span<const float> record, std::vector<
         for (int32_t p = 0; p < s.npv; ++p) q += w * y[size_t(p)] * y[size_t(p)];
 }
 
+// Whether the coordinates of the cases are read after the pass: by their table, a plot of
+// cases or the case output.
+bool scores_read(const FactorRun& s) {
+    if (s.ofcode > 0 || s.writ == kObservations || s.writ == kBothOutputs) return true;
+    return std::any_of(s.plots.begin(), s.plots.end(),
+                       [](const PlotRequest& r) { return r.obsp > 0; });
+}
+
 void case_pass(FactorRun& s, std::vector<double>& supv) {
     s.scores.reset(3 + s.nfac);
+    // Without readers of the coordinates and without supplementary variables placed by them,
+    // the pass is for the chi-square of the principal cells alone.
+    const bool kept = scores_read(s);
+    const bool projected = kept || s.nsv > 0;
+    if (!projected && s.kind != kCrsp) return;
     std::vector<double> y(size_t(s.nv));
     std::vector<float> out(size_t(3 + s.nfac));
     const auto vector_at = [&](int32_t p, int32_t f) {
@@ -84,6 +98,7 @@ void case_pass(FactorRun& s, std::vector<double>& supv) {
                 if (e > 0) s.scale[size_t(p)] += (y[size_t(p)] - e) * (y[size_t(p)] - e) / e;
             }
         }
+        if (!projected) continue;
         // A case without a row total has no profile.
         const bool no_profile = s.kind == kCrsp && r == 0;
         out[0] = identifier_word(s, record[0]);
@@ -101,7 +116,7 @@ void case_pass(FactorRun& s, std::vector<double>& supv) {
                 supv[size_t(q2) * size_t(s.nfac) + size_t(f - 1)] +=
                     weight * v * y[size_t(s.npv + q2)];
         }
-        s.scores.append(out);
+        if (kept) s.scores.append(out);
     }
 }
 

@@ -5,6 +5,7 @@
 // Nothing outside FACTOR touches it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -57,22 +58,34 @@ struct PlotRequest {
     }
 };
 
-// Fixed-size records of 4-byte words, written in order and read back from the start.
+// Fixed-size records of 4-byte words, written in order and read back from the start. They are
+// kept in chunks of a fixed number of records, so that a file of every case grows without
+// moving what it holds.
 class WorkFile {
 public:
     void reset(int32_t words) {
         words_ = words;
-        data_.clear();
+        count_ = 0;
+        chunks_.clear();
     }
-    void append(std::span<const float> record) { data_.insert(data_.end(), record.begin(), record.end()); }
-    int32_t count() const { return words_ == 0 ? 0 : int32_t(data_.size() / size_t(words_)); }
+    void append(std::span<const float> record) {
+        const size_t at = size_t(count_) % kChunkRecords;
+        if (at == 0) chunks_.emplace_back(kChunkRecords * size_t(words_));
+        std::copy(record.begin(), record.end(), chunks_.back().begin() + long(at * size_t(words_)));
+        ++count_;
+    }
+    int32_t count() const { return count_; }
     std::span<const float> record(int32_t i) const {  // i from 1
-        return {data_.data() + size_t(i - 1) * size_t(words_), size_t(words_)};
+        const size_t k = size_t(i - 1);
+        return {chunks_[k / kChunkRecords].data() + (k % kChunkRecords) * size_t(words_),
+                size_t(words_)};
     }
 
 private:
+    static constexpr size_t kChunkRecords = size_t(1) << 16;
     int32_t words_ = 0;
-    std::vector<float> data_;
+    int32_t count_ = 0;
+    std::vector<std::vector<float>> chunks_;
 };
 
 // The parameters and counts of the run and its arrays.
@@ -115,6 +128,7 @@ struct FactorRun {
     // Dataset and totals.
     int32_t dataset = 0;
     bool dataset_open = false;
+    bool recoded = false;  // a recode program runs on the cases
     int32_t ncase = 0, npcase = 0;
     double tw = 0, gt = 0;
     bool id_alphabetic = false;

@@ -38,14 +38,37 @@ float for_each_pair(const RankedCases& cases, bool upper, Add add) {
     return total;
 }
 
+// add(w, d, i, j) as for_each_pair calls it, with w the weight of all the cases of one rank
+// difference d of the pair, from their weight by pair and difference (exact: every sum of the
+// cases is a whole number single precision holds, whatever the order of its terms).
+template <typename Add>
+float for_each_difference(const RankedCases& cases, bool upper, Add add) {
+    const PairWeights& pairs = cases.pairs;
+    const int32_t n = cases.n;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = upper ? i + 1 : 0; j < n; ++j) {
+            if (i == j) {
+                add(float(pairs.total()), 0.0f, i, j);
+                continue;
+            }
+            for (int32_t d = 1 - n; d < n; ++d)
+                if (const double w = pairs.weight(i, j, d); w != 0) add(float(w), float(d), i, j);
+        }
+    }
+    return float(pairs.total());
+}
+
 }  // namespace
 
 Square preference_relation(const RankedCases& cases, bool weak, float tolerance_weight) {
     const float tolerance = 0.1f / tolerance_weight;
     Square m(cases.n);
-    const float total = for_each_pair(cases, false, [&](float w, float d, int32_t i, int32_t j) {
+    const auto add = [&](float w, float d, int32_t i, int32_t j) {
         if ((weak && std::fabs(d) < tolerance) || d <= -kPreferenceStep) m.at(i, j) += w;
-    });
+    };
+    const float total = cases.pairs.exact() && cases.count() > 0
+                            ? for_each_difference(cases, false, add)
+                            : for_each_pair(cases, false, add);
     for (float& x : m.v) x /= total;
     return m;
 }
@@ -213,12 +236,15 @@ std::vector<std::vector<bool>> outranking(const RankedCases& cases, const Outran
     const int32_t n = cases.n;
     Square concordance(n);   // A(x,y): weight ranking x at least DCON places above y
     Square discordance(n);   // B(x,y): weight ranking y at least DDIS places above x
-    const float total = for_each_pair(cases, true, [&](float w, float d, int32_t i, int32_t j) {
+    const auto add = [&](float w, float d, int32_t i, int32_t j) {
         const float dcon = float(t.concordance_distance);
         const float ddis = float(t.discordance_distance);
         if (std::fabs(d) >= dcon) (d >= dcon ? concordance.at(j, i) : concordance.at(i, j)) += w;
         if (std::fabs(d) >= ddis) (d >= ddis ? discordance.at(i, j) : discordance.at(j, i)) += w;
-    });
+    };
+    const float total = cases.pairs.exact() && cases.count() > 0
+                            ? for_each_difference(cases, true, add)
+                            : for_each_pair(cases, true, add);
     // The levels are single-precision, so that 51 of 100 passes a level of 51 percent.
     const float pc = float(t.concordance_level) / 100.0f;
     const float pd = float(t.discordance_level) / 100.0f;

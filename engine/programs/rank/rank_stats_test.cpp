@@ -1,11 +1,15 @@
 // RANK's formulas against values computed independently in R (testdata/rank_reference.R) for a
 // weighted four-alternative fixture with a tie, and against hand cases: two alternatives, a
-// cycle, a pair nobody ranks apart, and the single-precision concordance level.
+// cycle, a pair nobody ranks apart, and the single-precision concordance level; the relation
+// against the cases' weights added one by one in single precision, bit for bit.
 #include "engine/programs/rank/rank_stats.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,6 +221,64 @@ TEST(RankStats, NegativeConcordanceLevelMakesEveryAlternativeOutrankItself) {
     const RankedCases c = cases_of(2, {{1, 2}});
     const Classes got = outranking_classes(outranking(c, {1, -1, 2, 0}));
     EXPECT_EQ(got.end, ClassEnd::NoFirstClass);
+}
+
+// The relation as the shares of the cases' weights added one case after another in single
+// precision.
+Square relation_case_by_case(const RankedCases& c, bool weak, float tolerance_weight) {
+    const float tolerance = 0.1f / tolerance_weight;
+    Square m(c.n);
+    float total = 0;
+    for (int32_t k = 0; k < c.count(); ++k) {
+        const float w = c.weights[size_t(k)];
+        const auto r = c.case_ranks(k);
+        total += w;
+        for (int32_t i = 0; i < c.n; ++i)
+            for (int32_t j = 0; j < c.n; ++j) {
+                const float d = r[size_t(i)] - r[size_t(j)];
+                if ((weak && std::fabs(d) < tolerance) || d <= -0.00001f) m.at(i, j) += w;
+            }
+    }
+    for (float& x : m.v) x /= total;
+    return m;
+}
+
+TEST(RankStats, TheRelationIsTheCasesAddedOneByOneBitForBit) {
+    // Few alternatives (their rank vectors counted one by one) and more of them, with ties.
+    for (const int32_t n : {2, 5, 8}) {
+        SCOPED_TRACE(n);
+        std::mt19937 random(static_cast<unsigned>(n));
+        RankedCases c;
+        c.n = n;
+        for (int k = 0; k < 5000; ++k) {
+            std::vector<float> ranks;
+            for (int32_t i = 0; i < n; ++i) ranks.push_back(float(1 + random() % unsigned(n)));
+            c.add(float(1 + random() % 9), ranks);
+        }
+        for (const bool weak : {false, true}) {
+            const Square got = preference_relation(c, weak, total(c));
+            const Square want = relation_case_by_case(c, weak, total(c));
+            ASSERT_EQ(got.v.size(), want.v.size());
+            EXPECT_EQ(std::memcmp(got.v.data(), want.v.data(), got.v.size() * sizeof(float)), 0);
+        }
+    }
+}
+
+TEST(RankStats, WeightsPastWhatSinglePrecisionCountsAreAddedCaseByCase) {
+    // 2^24 and 1 add to 2^24 in single precision: a prefers b by all the weight there is.
+    const RankedCases c = [] {
+        RankedCases r;
+        r.n = 2;
+        r.add(16777216.0f, std::vector<float>{1, 2});
+        r.add(1.0f, std::vector<float>{1, 2});
+        r.add(1.0f, std::vector<float>{2, 1});
+        return r;
+    }();
+    const Square p = preference_relation(c, false, total(c));
+    EXPECT_EQ(p.at(0, 1), 1.0f);
+    EXPECT_EQ(p.at(1, 0), 1.0f / 16777216.0f);
+    const Square want = relation_case_by_case(c, false, total(c));
+    EXPECT_EQ(std::memcmp(p.v.data(), want.v.data(), p.v.size() * sizeof(float)), 0);
 }
 
 TEST(RankStats, NoOutrankingPutsEveryAlternativeInOneClass) {

@@ -36,6 +36,7 @@ struct PassBuffers {
     std::vector<char> record;
     std::vector<float> values;  // the list variables of the case, by list position
     std::vector<float> slots;
+    std::vector<float> md1, md2;  // the missing-data codes, by list position
 };
 
 void write_block(const QuantileState& s, const PassBuffers& b) {
@@ -56,15 +57,15 @@ void fill_slots(QuantileState& s, Workspace& W, PassBuffers& b) {
     for (int32_t w = 1; w <= s.weight_count; ++w) {
         const int32_t p = s.weight_positions[std::size_t(w)];
         const float v = b.values[std::size_t(p - 1)];
-        const float md1 = md_value(VARMD1(s.dataset, W, p));
-        const float md2 = md_value(VARMD2(s.dataset, W, p));
+        const float md1 = b.md1[std::size_t(p - 1)];
+        const float md2 = b.md2[std::size_t(p - 1)];
         const bool missing = v == md1 || RDRFLD(v) < 1 || (md2 >= 0 && v >= md2);
         b.slots[std::size_t(list + s.filtered_count + w - 1)] = missing ? kMissing : v;
     }
     for (int32_t p = 1; p <= list; ++p) {
         float& v = b.slots[std::size_t(p - 1)];
-        const float md1 = md_value(VARMD1(s.dataset, W, p));
-        const float md2 = md_value(VARMD2(s.dataset, W, p));
+        const float md1 = b.md1[std::size_t(p - 1)];
+        const float md2 = b.md2[std::size_t(p - 1)];
         // An absent code is a marker (1.5E9, 1.6E9): what it catches is missing for its size.
         if (s.test_md1 && v == md1 && md1 != kMd1AbsentReal) {
             v = kMissing;
@@ -132,6 +133,11 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
     b.record.assign(std::size_t(std::max(s.record_length, 1)), ' ');
     b.values.assign(std::size_t(s.variable_count), 0.0f);
     b.slots.assign(std::size_t(s.slots), 0.0f);
+    // The codes stay as the open set them for the whole pass.
+    for (int32_t p = 1; p <= s.variable_count; ++p) {
+        b.md1.push_back(md_value(VARMD1(s.dataset, W, p)));
+        b.md2.push_back(md_value(VARMD2(s.dataset, W, p)));
+    }
     std::vector<int32_t> locations(std::size_t(s.variable_count));
     for (int32_t p = 1; p <= s.variable_count; ++p)
         locations[std::size_t(p - 1)] = WRKLOC(s.dataset, W, p) - 1;
