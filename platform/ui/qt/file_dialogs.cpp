@@ -2,6 +2,9 @@
 #include "platform/ui/qt/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <algorithm>
 #include <vector>
 
@@ -37,6 +40,20 @@ std::string dialog_start(const std::string& folder, const std::string& initial_f
     return folder + "/" + initial_file;
 }
 
+// The toolkit's own dialog gives its size, type and date columns a fixed width that cuts their
+// texts ("pla...ent"): each takes the width of what it shows, the name the rest, in a dialog
+// wide enough for all four (inside the screen).
+void show_whole_details(QFileDialog& dialog) {
+    constexpr int kWidth = 820, kHeight = 460;
+    const QRect screen = dialog.screen()->availableGeometry();
+    dialog.resize(std::min(kWidth, screen.width()), std::min(kHeight, screen.height()));
+    for (QTreeView* details : dialog.findChildren<QTreeView*>()) {
+        QHeaderView* header = details->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
 std::optional<std::string> ask(UiSession& session, const FileDialogRequest& request, bool save) {
     std::string path;
     const std::string folder = start_folder(session, request);
@@ -52,8 +69,12 @@ std::optional<std::string> ask(UiSession& session, const FileDialogRequest& requ
             const InnerBoxReturn box_focus_back;
             // Owned by the window the keyboard goes back to, as a message box is, so that a
             // window manager keeps it over that window.
-            chosen = save ? QFileDialog::getSaveFileName(focus_back.window(), title, start, filter)
-                          : QFileDialog::getOpenFileName(focus_back.window(), title, start, filter);
+            QFileDialog dialog(focus_back.window(), title, start, filter);
+            dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+            show_whole_details(dialog);
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                chosen = dialog.selectedFiles().front();
         }
         if (chosen.isEmpty()) return std::nullopt;
         path = chosen.toStdString();
