@@ -19,9 +19,11 @@ void FaultTable::fail_nth(FaultCall call, std::int64_t nth, int error) {
 }
 
 void FaultTable::fail_from(FaultCall call, std::int64_t nth, int error) {
-    fail_nth(call, nth, error);
+    // Planned and made sticky under one lock: a worker's call never sees the plan half made.
     std::lock_guard<std::mutex> lock(mutex_);
-    plans_[index_of(call)].sticky = true;
+    Plan& plan = plans_[index_of(call)];
+    plan_nth(plan, nth, error);
+    plan.sticky = true;
 }
 
 void FaultTable::fail_nth_of(const std::string& path, FaultCall call, std::int64_t nth,

@@ -146,14 +146,6 @@ bool fills_record_start(const CasePlan& plan) {
     return true;
 }
 
-// The data file's lines are found ahead on threads. With one record per case and a plan that
-// fills the working record's start, the plan's fields of each whole line are converted there
-// too, by the plan laid out for whole cases (the workspace is the program thread's): what a
-// line's conversion needs besides, and every message, comes on the program thread in the
-// case's turn.
-// On one thread the lines are found so too when the plan converts them, block by block on the
-// program's thread, so the pass takes them in runs as well; a pass's own work runs on threads
-// only.
 // A pass's own work on the cases of whole lines (open_worked_cases).
 struct PassWork {
     int32_t result_bytes = 0;
@@ -180,6 +172,14 @@ bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
     return true;
 }
 
+// The data file's lines are found ahead on threads. With one record per case and a plan that
+// fills the working record's start, the plan's fields of each whole line are converted there
+// too, by the plan laid out for whole cases (the workspace is the program thread's): what a
+// line's conversion needs besides, and every message, comes on the program thread in the
+// case's turn.
+// On one thread the lines are found so too when the plan converts them, block by block on the
+// program's thread, so the pass takes them in runs as well; a pass's own work runs on threads
+// only.
 void read_ahead(const Dataset& D, PassWork* pass = nullptr) {
     const int threads = read_threads();
     if (threads < 1 || D.get(BINREC) != 0) return;

@@ -1,12 +1,9 @@
 // The whole-case conversion; see whole_case_conversion.h. Two window fields are checked and
-// combined in one vector register where the processor has SSE2 (every x86-64 one): a pair of
-// plain unsigned numbers, the usual fields of survey data, is read there; any other pair goes to
-// the scalar window scan, which decides every field as CasePlan::convert does.
+// combined at once by the field scan's pair reading (one vector register where the processor
+// has SSE2): a pair of plain unsigned numbers, the usual fields of survey data, is read there;
+// any other pair goes to the scalar window scan, which decides every field as CasePlan::convert
+// does.
 #include "engine/cases/whole_case_conversion.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/files/field_conversion.h"
 #include "platform/fileformat/numeric_field.h"
@@ -76,44 +73,14 @@ bool WholeCaseConversion::convert_pair(const Window& a, const Window& b, const c
                                        char* record) const {
     const uint64_t xa = ((fileformat::load_window(buffer + a.at) << a.shift) & a.keep) | a.fill;
     const uint64_t xb = ((fileformat::load_window(buffer + b.at) << b.shift) & b.keep) | b.fill;
-#if defined(__SSE2__)
-    // Window a in the low 8 bytes, b in the high; byte 0 of each its first column.
-    const __m128i x = _mm_set_epi64x(static_cast<int64_t>(xb), static_cast<int64_t>(xa));
-    const __m128i y = _mm_xor_si128(x, _mm_set1_epi8('0'));
-    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(y, _mm_set1_epi8(9)), y);
-    const auto digits = static_cast<unsigned>(_mm_movemask_epi8(digit));
-    const __m128i blank = _mm_cmpeq_epi8(x, _mm_set1_epi8(' '));
-    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(blank));
-    const unsigned others = ~digits & 0xffffu;
-    // Each window's last column a digit, and every other byte a blank standing before all its
-    // digits (others a run from each window's first byte, which the last digit keeps from
-    // carrying into the next window): two plain unsigned numbers.
-    if ((digits & 0x8080u) == 0x8080u && (others & (others + 0x0101u)) == 0 &&
-        (others & ~blanks) == 0) {
-        const __m128i v = _mm_and_si128(y, digit);
-        const __m128i zero = _mm_setzero_si128();
-        // Columns in pairs, the pairs in fours, the fours into the window's number: the first
-        // column of each group is the higher.
-        const __m128i tens = _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10);
-        const __m128i pairs_a = _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), tens);
-        const __m128i pairs_b = _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), tens);
-        const __m128i hundreds = _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100);
-        const __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs_a, pairs_b), hundreds);
-        const __m128i ten_thousands = _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000);
-        const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(fours, fours), ten_thousands);
-        if (a.decimals == 0 && b.decimals == 0) {
-            // An integer's nearest single-precision value, as through double precision.
-            const __m128 reals = _mm_cvtepi32_ps(numbers);
-            store_f32(record + a.target, _mm_cvtss_f32(reals));
-            store_f32(record + b.target, _mm_cvtss_f32(_mm_shuffle_ps(reals, reals, 1)));
-        } else {
-            store_scaled_real(record + a.target, _mm_cvtsi128_si32(numbers), a.decimals);
-            store_scaled_real(record + b.target, _mm_cvtsi128_si32(_mm_srli_si128(numbers, 4)),
-                              b.decimals);
-        }
+    // Two plain unsigned numbers, the usual fields, are read side by side; any other pair
+    // window by window.
+    uint32_t va = 0, vb = 0;
+    if (fileformat::scan_unsigned_window_pair(xa, xb, va, vb)) {
+        store_scaled_real(record + a.target, static_cast<int32_t>(va), a.decimals);
+        store_scaled_real(record + b.target, static_cast<int32_t>(vb), b.decimals);
         return true;
     }
-#endif
     int32_t ka = 0, kb = 0;
     if (!scan_integer(xa, ka) || !scan_integer(xb, kb)) return false;
     store_scaled_real(record + a.target, ka, a.decimals);

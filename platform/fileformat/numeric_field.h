@@ -167,28 +167,23 @@ inline bool scan_placed_window(const char* text, int32_t at, unsigned shift, uin
 
 // scan_window over two windows at once for the usual fields, blanks then digits through the
 // last column: true with both values when both are such; false when either is not (a sign, a
-// fault), which scan_window then tells apart. With SSE2 the steps of scan_window run on both
-// windows side by side, and the digits are combined by multiply-adds of pairs, fours and eights.
+// fault), which scan_window then tells apart. With SSE2 both windows are checked side by side by
+// byte masks, and the digits are combined by multiply-adds of pairs, fours and eights.
 inline bool scan_unsigned_window_pair(uint64_t x0, uint64_t x1, uint32_t& v0, uint32_t& v1) {
 #if defined(__SSE2__)
     const __m128i x = _mm_set_epi64x(static_cast<long long>(x1), static_cast<long long>(x0));
-    const __m128i high = _mm_set1_epi8(static_cast<char>(0x80)), low7 = _mm_set1_epi8(0x7f);
-    // Per byte, as scan_window: the high bit of `other` marks a byte that is no digit (no byte
-    // carries into the next), and the bytes up to the last such byte are the prefix.
     const __m128i y = _mm_xor_si128(x, _mm_set1_epi8('0'));
-    const __m128i other =
-        _mm_and_si128(_mm_or_si128(y, _mm_add_epi8(_mm_and_si128(y, low7), _mm_set1_epi8(0x76))), high);
-    __m128i below = other;
-    below = _mm_or_si128(below, _mm_srli_epi64(below, 8));
-    below = _mm_or_si128(below, _mm_srli_epi64(below, 16));
-    below = _mm_or_si128(below, _mm_srli_epi64(below, 32));
-    const __m128i prefix = _mm_cmpeq_epi8(below, high);
-    // A byte of the prefix that is no blank.
-    const __m128i z = _mm_xor_si128(x, _mm_set1_epi8(' '));
-    const __m128i marked = _mm_and_si128(_mm_or_si128(_mm_add_epi8(_mm_and_si128(z, low7), low7), z), prefix);
-    // The last column of either window no digit, or anything but blanks before the digits.
-    if ((_mm_movemask_epi8(other) & 0x8080) != 0 || _mm_movemask_epi8(marked) != 0) return false;
-    const __m128i digits = _mm_andnot_si128(prefix, y);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(y, _mm_set1_epi8(9)), y);
+    const auto digit_bytes = static_cast<unsigned>(_mm_movemask_epi8(digit));
+    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))));
+    const unsigned others = ~digit_bytes & 0xffffu;
+    // Each window's last column a digit, and every other byte a blank standing before all its
+    // digits (others a run from each window's first byte, which the last digit keeps from
+    // carrying into the next window).
+    if ((digit_bytes & 0x8080u) != 0x8080u || (others & (others + 0x0101u)) != 0 ||
+        (others & ~blanks) != 0)
+        return false;
+    const __m128i digits = _mm_and_si128(y, digit);
     const __m128i zero = _mm_setzero_si128();
     const __m128i tens = _mm_set1_epi32(0x0001000a);  // words 10, 1: the earlier digit weighs more
     const __m128i pairs0 = _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens);
