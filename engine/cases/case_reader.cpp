@@ -163,9 +163,10 @@ bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
     if (!cases) return false;
     auto shared = std::make_shared<const WholeLineCases>(std::move(*cases));
     LineWork work = [shared, work = std::move(pass.work)](std::string_view line, char* result) {
-        // Each read thread converts into its own record, sized once.
+        // Each read thread converts into its own record, blank for every line: the thread
+        // outlives the pass, and no byte of an earlier pass's or line's record may show.
         thread_local std::vector<char> record;
-        record.resize(static_cast<size_t>(shared->record_length()), kBlank);
+        record.assign(static_cast<size_t>(shared->record_length()), kBlank);
         return shared->convert(line, record.data()) && work(record.data(), line, result);
     };
     read_records_ahead(D.fcb(), threads, pass.result_bytes, std::move(work), true);

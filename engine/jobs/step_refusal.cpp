@@ -113,6 +113,8 @@ bool run_refusable(const std::function<void()>& entry, int32_t& rc) {
     } catch (const std::exception& failure) {
         report_message(msg::kStepFailedInside, {FormatValue(failure_description(failure))});
         close_since(before);
+        // An output the exception cut short is no output: as at a refusal, none takes its name.
+        PLATFORM.staged.discard();
         remove_files_made(before);
         rc = kStepFailed;
         return false;

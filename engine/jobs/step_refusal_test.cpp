@@ -19,6 +19,7 @@
 #include "engine/files/logical_units.h"
 #include "engine/jobs/program_dispatcher.h"
 #include "platform/named_files.h"
+#include "platform/platform.h"
 
 namespace korva {
 namespace {
@@ -95,14 +96,22 @@ TEST_F(StepRefusal, AnExceptionLeavingTheProgramEndsItsStepAfterItsLine) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         clear_listing();
+        // An output of an earlier run, written again by the step when the exception comes.
+        put_bytes("/mem/ft04.tmp", "EARLIER RUN\r\n");
+        PLATFORM.staged.begin();
         int32_t rc = 0;
         const bool completed = run_refusable(
             [&] {
                 UOPEN(2, 'W', 'S');
                 UWRITL(2, "SCRATCH");
+                UOPEN(4, 'W', 'S');
+                UWRITL(4, "CUT SHORT");
                 row.fail();
             },
             rc);
+        // The job loop names what the step wrote: nothing is left to name.
+        EXPECT_TRUE(PLATFORM.staged.commit().empty());
+        EXPECT_EQ(contents("/mem/ft04.tmp"), "EARLIER RUN\r\n");
         EXPECT_FALSE(completed);
         EXPECT_EQ(rc, 16);
         EXPECT_FALSE(RUNMOD.program_running);
