@@ -273,7 +273,8 @@ double CSeries::LjungBox(int lags, float* r, const CSeries* other) const {
     }
     if (lags < 1 || n <= lags || values.empty()) return kNoValue;
     std::vector<float> x(values.begin() + start, values.begin() + start + n);
-    std::vector<float> y = other ? std::vector<float>(other->values.begin() + start, other->values.begin() + start + n) : x;
+    // Only a cross statistic needs a second copy.
+    std::vector<float> y = other ? std::vector<float>(other->values.begin() + start, other->values.begin() + start + n) : std::vector<float>();
     std::vector<float> pacf(static_cast<size_t>(lags));
     if (MyCrossCorr(x.data(), other ? y.data() : x.data(), n, lags, r, other ? nullptr : pacf.data(), 0, 0, 0) != 0) return kNoValue;
     double sum = 0;
