@@ -15,6 +15,7 @@
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/missing_bounds.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_print.h"
 #include "engine/programs/factor/factor_state.h"
@@ -131,19 +132,11 @@ struct WordPlace {
 };
 
 // The missing-data test of one analysed variable, its codes fetched once for the pass.
-struct MissingTest {
-    float md1 = 0, md2 = 0;
-    bool test1 = false, test2 = false;
-    bool missing(float value) const {
-        if (test1 && value == md1) return true;
-        return test2 && ((md2 < 0 && value <= md2) || (md2 >= 0 && value >= md2));
-    }
-};
-
-MissingTest missing_test(const FactorRun& s, int32_t reading_position) {
-    return {s.md1[size_t(reading_position - 1)], s.md2[size_t(reading_position - 1)],
-            s.md_codes == kBoth || s.md_codes == kMd1Only,
-            s.md_codes == kBoth || s.md_codes == kMd2Only};
+program::MissingBounds missing_test(const FactorRun& s, int32_t reading_position) {
+    return program::missing_bounds(s.md1[size_t(reading_position - 1)],
+                                   s.md2[size_t(reading_position - 1)],
+                                   s.md_codes == kBoth || s.md_codes == kMd1Only,
+                                   s.md_codes == kBoth || s.md_codes == kMd2Only);
 }
 
 // One case of the reading list in working form.
@@ -193,7 +186,7 @@ private:
 // variable (by position) and of the weight, and their missing-data tests.
 struct PassLayout {
     std::vector<WordPlace> x_places;
-    std::vector<MissingTest> x_missing;
+    std::vector<program::MissingBounds> x_missing;
     bool weighted = false;
     WordPlace weight_place;
     double weight_md1 = 0, weight_md2 = 0;

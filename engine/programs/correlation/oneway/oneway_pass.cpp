@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -28,12 +27,9 @@ constexpr int32_t kAlphabetic = 1;
 float md_value(int32_t word) { return std::bit_cast<float>(word); }
 
 // The test of codes under the choice (none: never missing).
-MissingBounds bounds_of(const MissingCodes& c, int32_t choice) {
-    constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
-    const bool first = choice == kBoth || choice == kMd1Only;
-    const bool second = choice == kBoth || choice == kMd2Only;
-    return {first ? c.md1 : kNever, second && c.md2 >= 0 ? c.md2 : kNever,
-            second && !(c.md2 >= 0) ? c.md2 : kNever};
+program::MissingBounds bounds_of(const MissingCodes& c, int32_t choice) {
+    return program::missing_bounds(c.md1, c.md2, choice == kBoth || choice == kMd1Only,
+                                   choice == kBoth || choice == kMd2Only);
 }
 
 bool within(const RangeFilter& f, int32_t position, const std::vector<float>& values) {

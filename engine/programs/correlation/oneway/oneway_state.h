@@ -12,6 +12,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
+#include "engine/programs/common/missing_bounds.h"
 #include "engine/programs/common/run_head.h"
 
 namespace korva::oneway {
@@ -54,14 +55,6 @@ struct GroupSums {
 struct MissingCodes {
     float md1 = 0, md2 = 0;
 };
-// A table's missing-data test of a variable as bounds: a value is missing when equal to equal,
-// at least from or at most to; a test left out compares with NaN, which nothing equals or
-// passes.
-struct MissingBounds {
-    float equal = 0, from = 0, to = 0;
-    bool missing(float v) const { return v == equal || v >= from || v <= to; }
-};
-
 struct Table {
     int32_t number = 0;
     int32_t control = 0, dependent = 0, weight = 0, f1 = 0, f2 = 0;  // positions, 0 none
@@ -70,7 +63,7 @@ struct Table {
     int32_t missing = kBoth;
     // The tests of the dependent and control variables and the weight's codes, set as the
     // pass opens.
-    MissingBounds dependent_test, control_test;
+    program::MissingBounds dependent_test, control_test;
     MissingCodes weight_codes;
     int32_t weight_rejects = 0;
     int32_t code_rejects = 0;  // cases whose control code is outside 0 to 99

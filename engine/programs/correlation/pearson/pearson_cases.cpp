@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/missing_bounds.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::pearson {
@@ -33,9 +33,7 @@ struct Column {
     int32_t location = 0;  // 0-based in the working record
     float md1 = 0;
     float md2 = 0;
-    // The value is missing when equal to equal, at least from or at most to, as MDVA says: a
-    // test MDVA leaves out compares with NaN, which nothing equals or passes.
-    float equal = 0, from = 0, to = 0;
+    program::MissingBounds test;  // as MDVA says
 };
 
 std::vector<VariableName> names_of(int32_t dataset, Workspace& W,
@@ -72,9 +70,9 @@ class QuickTest {
 public:
     QuickTest(const std::vector<Column>& columns, float largest) : largest_(largest) {
         for (const Column& c : columns) {
-            equal_.push_back(c.equal);
-            from_.push_back(c.from);
-            to_.push_back(c.to);
+            equal_.push_back(c.test.equal);
+            from_.push_back(c.test.from);
+            to_.push_back(c.test.to);
         }
     }
     bool passes(const float* values) const {
@@ -139,11 +137,8 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     }
     const bool test_md1 = s.missing == kBoth || s.missing == kMd1Only;
     const bool test_md2 = s.missing == kBoth || s.missing == kMd2Only;
-    constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
     for (Column& c : columns) {
-        c.equal = test_md1 ? c.md1 : kNever;
-        c.from = test_md2 && c.md2 >= 0 ? c.md2 : kNever;
-        c.to = test_md2 && !(c.md2 >= 0) ? c.md2 : kNever;
+        c.test = program::missing_bounds(c.md1, c.md2, test_md1, test_md2);
     }
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     const QuickTest quick(columns, m.largest);
@@ -173,7 +168,7 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
             for (int32_t p = 0; p < count; ++p) {
                 float& v = values[size_t(p)];
                 const Column& c = columns[size_t(p)];
-                const bool equal = v == c.equal, beyond = v >= c.from || v <= c.to;
+                const bool equal = v == c.test.equal, beyond = v >= c.test.from || v <= c.test.to;
                 // An absent code is a marker (1.5E9, 1.6E9) that catches large values too.
                 const bool by_code = (equal && c.md1 != kMd1AbsentReal) ||
                                      (beyond && c.md2 != kMd2AbsentReal);

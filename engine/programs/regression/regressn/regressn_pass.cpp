@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -13,6 +12,7 @@
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/missing_bounds.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/regression/regressn/regressn_moments.h"
 
@@ -65,20 +65,10 @@ bool weight_kept(float w, const SlotAttributes& a) {
     return w > 0 && w != a.md1 && !(a.md2 >= 0 && w >= a.md2);
 }
 
-// The missing-data test of a slot as bounds: a value is missing when equal to equal, at least
-// from or at most to; a test the mode leaves out compares with NaN, which nothing equals or
-// passes.
-struct MissingTest {
-    float equal, from, to;
-    bool missing(float v) const { return v == equal || v >= from || v <= to; }
-};
-
-MissingTest missing_test(const SlotAttributes& a, int32_t mode) {
-    constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
-    const bool first = mode == kBoth || mode == kMd1Only;
-    const bool second = mode == kBoth || mode == kMd2Only;
-    return {first ? a.md1 : kNever, second && a.md2 >= 0 ? a.md2 : kNever,
-            second && !(a.md2 >= 0) ? a.md2 : kNever};
+// The missing-data test of a slot under the mode.
+program::MissingBounds missing_test(const SlotAttributes& a, int32_t mode) {
+    return program::missing_bounds(a.md1, a.md2, mode == kBoth || mode == kMd1Only,
+                                   mode == kBoth || mode == kMd2Only);
 }
 
 [[noreturn]] void close_failed(RegressnRun& s, Workspace& W) {
@@ -135,7 +125,7 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     // What each case needs, settled once: where its slots lie, their missing-data tests (none
     // for the identifier), the weight's slot and codes, and the category codes.
     std::vector<int32_t> locations(static_cast<size_t>(value_slots));
-    std::vector<MissingTest> tests(static_cast<size_t>(value_slots));
+    std::vector<program::MissingBounds> tests(static_cast<size_t>(value_slots));
     for (int32_t k = 0; k < value_slots; ++k) {
         locations[size_t(k)] = sources[size_t(k)].location;
         tests[size_t(k)] = k == s.identifier_slot
