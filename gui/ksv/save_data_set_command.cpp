@@ -102,7 +102,9 @@ void CKsvDoc::OnSaveDataSet() {
     ui::ProgressBar progress(session, "Save Data Set", "Saving the data set...");
     const std::optional<std::string> data = DataText(*m_pSeries, progress);
     if (!data) return;
-    if (!ui::replace_file(dictPath, DictionaryText(*m_pSeries)) || !ui::replace_file(dataPath, *data))
+    const std::string dictionary = DictionaryText(*m_pSeries);
+    // The pair is written whole or not at all: a new dictionary never stands beside old data.
+    if (!ui::replace_files({{dataPath, {*data}}, {dictPath, {dictionary}}}))
         ui::message_box(session, session.strings.load(ids::kFailedToSave), title, ui::kMbOk | ui::kMbIconExclamation);
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 namespace korva::ui {
 
@@ -43,11 +44,14 @@ int create_temporary(const std::string& path, std::string& temp) {
 
 bool replace_file(const std::string& path, std::string_view bytes) { return replace_file(path, {bytes}); }
 
-bool replace_file(const std::string& path, std::initializer_list<std::string_view> pieces) {
+namespace {
+
+// The pieces of path written whole to a temporary beside it (named in temp), with the mode the
+// file will keep; false, and no temporary left, when a byte could not be written.
+bool write_temporary(const std::string& path, const std::vector<std::string_view>& pieces, std::string& temp) {
     struct stat existing {};
     const bool replacing = ::lstat(path.c_str(), &existing) == 0;
     if (replacing && !S_ISREG(existing.st_mode)) return false;
-    std::string temp;
     const int fd = create_temporary(path, temp);
     if (fd < 0) return false;
     // A file replaced keeps its own permissions; on a file system that keeps none, the save
@@ -56,8 +60,33 @@ bool replace_file(const std::string& path, std::initializer_list<std::string_vie
     bool ok = true;
     for (std::string_view piece : pieces) ok = ok && write_all(fd, piece);
     ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, std::initializer_list<std::string_view> pieces) {
+    return replace_files({{path, std::vector<std::string_view>(pieces)}});
+}
+
+bool replace_files(std::initializer_list<FileContents> files) {
+    std::vector<std::string> temps;
+    for (const FileContents& file : files) {
+        std::string temp;
+        if (!write_temporary(file.path, file.pieces, temp)) {
+            for (const std::string& written : temps) std::remove(written.c_str());
+            return false;
+        }
+        temps.push_back(temp);
+    }
+    bool ok = true;
+    std::size_t k = 0;
+    for (const FileContents& file : files) {
+        const std::string& temp = temps[k++];
+        if (ok) ok = std::rename(temp.c_str(), file.path.c_str()) == 0;
+        if (!ok) std::remove(temp.c_str());
+    }
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korva::ui {
 
@@ -15,6 +16,17 @@ namespace korva::ui {
 bool replace_file(const std::string& path, std::string_view bytes);
 // The same for a file made of several pieces, written one after the other.
 bool replace_file(const std::string& path, std::initializer_list<std::string_view> pieces);
+
+// A file's path and the pieces it is made of.
+struct FileContents {
+    std::string path;
+    std::vector<std::string_view> pieces;
+};
+// Files that belong together (a dictionary and its data): every one is written to its
+// temporary first, and only when all were written whole are they renamed over the old ones, so
+// a failed write leaves every old file as it was. False when one could not be written (or, very
+// rarely, renamed: the files renamed before it then hold the new bytes).
+bool replace_files(std::initializer_list<FileContents> files);
 
 // For tests: while it lives, no file of the process can grow beyond the given size, as on a disk
 // that is full; a write past it fails instead of ending the process.

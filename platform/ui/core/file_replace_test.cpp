@@ -42,6 +42,26 @@ TEST(ReplaceFile, WritesWholeOrKeepsTheOldFile) {
     fs::remove_all(dir);
 }
 
+// A dictionary and its data: when the second cannot be written whole, the first keeps its old
+// bytes too, and no temporary is left.
+TEST(ReplaceFile, FilesThatBelongTogetherAreReplacedAllOrNone) {
+    const fs::path dir = fresh_dir("replace_files");
+    const fs::path dic = dir / "s.dic", dat = dir / "s.dat";
+    ASSERT_TRUE(korva::ui::replace_files({{dic.string(), {"old dic"}}, {dat.string(), {"old dat"}}}));
+    {
+        korva::ui::FileSizeLimit full(8);
+        const std::string data(100, 'x');
+        EXPECT_FALSE(korva::ui::replace_files({{dic.string(), {"new dic"}}, {dat.string(), {data}}}));
+    }
+    EXPECT_EQ(contents(dic), "old dic");
+    EXPECT_EQ(contents(dat), "old dat");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    ASSERT_TRUE(korva::ui::replace_files({{dic.string(), {"new ", "dic"}}, {dat.string(), {"new dat"}}}));
+    EXPECT_EQ(contents(dic), "new dic");
+    EXPECT_EQ(contents(dat), "new dat");
+    fs::remove_all(dir);
+}
+
 TEST(ReplaceFile, NeverReplacesADirectoryOrDevice) {
     const fs::path dir = fresh_dir("replace_file_targets");
     EXPECT_FALSE(replace_file(dir.string(), "x"));
