@@ -1,8 +1,9 @@
 // The POSIX file system on a temporary directory: opens, the read-ahead of read-only files,
 // the position kept by read-write files, planned faults and a real full device; a read-only
-// file that changes after its open fails its reads; a FIFO is read whole and read again.
+// file that changes, is replaced or is removed after its open fails its reads; a FIFO is read whole and read again.
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -83,6 +85,26 @@ TEST_F(PosixFiles, AReadOnlyFileChangedAfterItsOpenFailsEveryReadFromThen) {
              // Its time of change moves past the one its open saw.
              usleep(20000);
              std::ofstream(path, std::ios::trunc) << std::string(was.size(), 'b');
+         }},
+        {"written over with as many bytes, its old write time put back",
+         [&](const std::string& path) {
+             struct stat before {};
+             ASSERT_EQ(stat(path.c_str(), &before), 0);
+             usleep(20000);
+             std::ofstream(path, std::ios::trunc) << std::string(was.size(), 'b');
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);  // the time of change still moves
+         }},
+        {"another file renamed over it",
+         [&](const std::string& path) {
+             usleep(20000);
+             const std::string other = write_file("other.dat", std::string(was.size(), 'c'));
+             ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+         }},
+        {"removed",
+         [](const std::string& path) {
+             usleep(20000);
+             ASSERT_EQ(unlink(path.c_str()), 0);
          }},
     };
     for (const Row& row : rows) {
