@@ -9,6 +9,7 @@ FileStamp FileStamp::of(const struct stat& status) {
     FileStamp s;
     s.identity = {true, static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     s.size = static_cast<std::int64_t>(status.st_size);
+    s.links = static_cast<std::uint64_t>(status.st_nlink);
     s.written_seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
     s.written_nanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
     s.changed_seconds = static_cast<std::int64_t>(status.st_ctim.tv_sec);

@@ -1,7 +1,7 @@
 // POSIX files behind the file-system interface. Read-only files get a read-ahead buffer so
 // that the engine's 512-byte block reads do not each cost a system call; files that are
 // written are never buffered, so their bytes reach the OS at once. A read-only file that
-// changes while it is read (its stamp moves, file_stamp.h) fails every read from then on; a
+// changes while it is read (its bytes move, file_stamp.h) fails every read from then on; a
 // device opened for reading is read whole (whole_read_file.h).
 #include "platform/posix_file_system.h"
 
@@ -169,13 +169,13 @@ public:
     }
 
 private:
-    // A read of a file only read here. A file cut, grown, written over, replaced or removed
-    // since its open would give bytes of two files, or lose its last lines without a word: once
-    // its stamp has moved, this read and every later one fail.
+    // A read of a file only read here. A file cut, grown or written over since its open would
+    // give bytes of two files, or lose its last lines without a word: once its bytes have
+    // moved, this read and every later one fail. Renamed over or removed, it is read on whole.
     std::int64_t read_unchanged(void* buffer, std::size_t n) {
         if (changed_) return refuse(kFileChangedError);
         const std::int64_t got = checked(sys_.read(fd_, buffer, n));
-        if (got >= 0 && !unchanged_since_open(opened_, stamp_of_open_file(fd_))) {
+        if (got >= 0 && !bytes_unchanged_since_open(opened_, stamp_of_open_file(fd_))) {
             changed_ = true;
             return refuse(kFileChangedError);
         }
