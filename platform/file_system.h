@@ -37,8 +37,8 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// The error of a read of a file opened for reading that changed (its size or its time of
-// change) since its open.
+// The error of a read of a file opened for reading that changed since its open (its stamp,
+// file_stamp.h, moved).
 inline constexpr int kFileChangedError = ESTALE;
 
 // One open file. Results of -1 report an error whose errno value is in last_error().

@@ -1,8 +1,8 @@
 // POSIX files behind the file-system interface. Read-only files get a read-ahead buffer so
 // that the engine's 512-byte block reads do not each cost a system call; files that are
 // written are never buffered, so their bytes reach the OS at once. A read-only file that
-// changes while it is read fails every read from then on; a device opened for reading is read
-// whole (whole_read_file.h).
+// changes while it is read (its bytes move, file_stamp.h) fails every read from then on; a
+// device opened for reading is read whole (whole_read_file.h).
 #include "platform/posix_file_system.h"
 
 #include <dirent.h>
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/file_stamp.h"
 #include "platform/whole_read_file.h"
 
 namespace korva {
@@ -98,8 +99,7 @@ public:
           fd_(fd),
           ahead_(read_ahead ? new char[kReadAhead] : nullptr),
           tracked_(regular && !read_ahead),
-          opened_size_(st.st_size),
-          opened_change_(st.st_mtim) {}
+          opened_(FileStamp::of(st)) {}
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -170,15 +170,12 @@ public:
 
 private:
     // A read of a file only read here. A file cut, grown or written over since its open would
-    // give bytes of two files, or lose its last lines without a word: once its size or time of
-    // change has moved, this read and every later one fail.
+    // give bytes of two files, or lose its last lines without a word: once its bytes have
+    // moved, this read and every later one fail. Renamed over or removed, it is read on whole.
     std::int64_t read_unchanged(void* buffer, std::size_t n) {
         if (changed_) return refuse(kFileChangedError);
         const std::int64_t got = checked(sys_.read(fd_, buffer, n));
-        struct stat st;
-        if (got >= 0 && ::fstat(fd_, &st) == 0 &&
-            (st.st_size != opened_size_ || st.st_mtim.tv_sec != opened_change_.tv_sec ||
-             st.st_mtim.tv_nsec != opened_change_.tv_nsec)) {
+        if (got >= 0 && !bytes_unchanged_since_open(opened_, stamp_of_open_file(fd_))) {
             changed_ = true;
             return refuse(kFileChangedError);
         }
@@ -205,9 +202,8 @@ private:
     std::size_t end_ = 0;            // bytes valid in ahead_
     const bool tracked_;             // a regular file without read-ahead: position_ is kept
     std::int64_t position_ = 0;      // the OS position of a tracked file; -1 not known
-    const off_t opened_size_;        // the size and time of change at the open
-    const struct timespec opened_change_;
-    bool changed_ = false;           // a read found them moved
+    const FileStamp opened_;         // the file's stamp at the open
+    bool changed_ = false;           // a read found it moved
 };
 
 }  // namespace

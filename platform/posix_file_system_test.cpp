@@ -1,8 +1,10 @@
 // The POSIX file system on a temporary directory: opens, the read-ahead of read-only files,
 // the position kept by read-write files, planned faults and a real full device; a read-only
-// file that changes after its open fails its reads; a FIFO is read whole and read again.
+// file that changes after its open fails its reads, one renamed over or removed is read whole;
+// a FIFO is read whole and read again.
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -84,6 +87,15 @@ TEST_F(PosixFiles, AReadOnlyFileChangedAfterItsOpenFailsEveryReadFromThen) {
              usleep(20000);
              std::ofstream(path, std::ios::trunc) << std::string(was.size(), 'b');
          }},
+        {"written over with as many bytes, its old write time put back",
+         [&](const std::string& path) {
+             struct stat before {};
+             ASSERT_EQ(stat(path.c_str(), &before), 0);
+             usleep(20000);
+             std::ofstream(path, std::ios::trunc) << std::string(was.size(), 'b');
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);  // the time of change still moves
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -101,6 +113,47 @@ TEST_F(PosixFiles, AReadOnlyFileChangedAfterItsOpenFailsEveryReadFromThen) {
         EXPECT_EQ(file->last_error(), kFileChangedError);
         EXPECT_EQ(file->seek(0, SeekOrigin::Begin), 0);
         EXPECT_EQ(file->read(bytes.data(), bytes.size()), -1);
+        file->close();
+    }
+}
+
+// The file held open keeps its bytes when its name goes to another file or to none: it is
+// read to its end, every byte its own.
+TEST_F(PosixFiles, AReadOnlyFileRenamedOverOrRemovedIsReadWhole) {
+    const std::string was(200000, 'a');
+    struct Row {
+        const char* label;
+        std::function<void(const std::string& path)> change;
+    };
+    const std::vector<Row> rows = {
+        {"another file renamed over it",
+         [&](const std::string& path) {
+             usleep(20000);
+             const std::string other = write_file("other.dat", std::string(was.size(), 'c'));
+             ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+         }},
+        {"removed",
+         [](const std::string& path) {
+             usleep(20000);
+             ASSERT_EQ(unlink(path.c_str()), 0);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string path = write_file("replaced.dat", was);
+        int error = 0;
+        auto file = fs_.open(path, FileAccess::Read, FileDisposition::OpenExisting, error);
+        ASSERT_NE(file, nullptr);
+        std::string bytes(4096, '\0');
+        std::string read = "";
+        std::int64_t got = file->read(bytes.data(), bytes.size());
+        ASSERT_EQ(got, 4096);
+        read.append(bytes.data(), static_cast<std::size_t>(got));
+        row.change(path);
+        while ((got = file->read(bytes.data(), bytes.size())) > 0)
+            read.append(bytes.data(), static_cast<std::size_t>(got));
+        EXPECT_EQ(got, 0);
+        EXPECT_EQ(read, was);
         file->close();
     }
 }

@@ -9,6 +9,7 @@
 #include "gui/shared/drawing/scales_axes.h"
 #include "gui/shared/drawing/symbols_colours.h"
 #include "gui/shared/plot_settings.h"
+#include "gui/shared/series.h"
 #include "platform/ui/qt/scroll_bar.h"
 
 namespace korva::gui {
@@ -23,8 +24,6 @@ constexpr int kLabelGap = 5;
 constexpr int kTitleGap = 4;  // beside a cell's title, inside its cell
 constexpr const char* kParallelTitle = "PARALLEL BOX_PLOT";
 constexpr ui::ColorRef kWindowBackground = 0xFFFFFF;
-
-bool Valid(float x) { return std::fabs(x) < 1e36f; }
 
 int TickY(float tick, float lo, float hi, const ui::Rect& plot) {
     if (!(hi - lo > 0)) return plot.bottom - 4;
@@ -152,8 +151,8 @@ void CBoxPlotObject::DrawCell(ui::Dc& dc, int c, int r) {
     float hi = -1e36f, lo = 1e36f;
     for (int g = 0; g < m_nGroups; ++g) {
         const BoxStats& b = m_pData->Box(v, g);
-        if (Valid(b.maximum) && b.maximum > hi) hi = b.maximum;
-        if (Valid(b.minimum) && b.minimum < lo) lo = b.minimum;
+        if (IsValidValue(b.maximum) && b.maximum > hi) hi = b.maximum;
+        if (IsValidValue(b.minimum) && b.minimum < lo) lo = b.minimum;
     }
     const bool hasBoxes = hi >= lo;
     ui::Rect plot{cell.left + kMarginLeft, cell.top + kMarginTop, cell.right - kMarginRight, cell.bottom - kMarginBottom};

@@ -15,8 +15,6 @@ float ThreePointMean(const float* v, int n, int k) {
     return (v[k] + v[std::min(k + 1, n - 1)] + v[std::max(k - 1, 0)]) / 3.0f;
 }
 
-bool IsValid(float x) { return std::fabs(x) < 1e36f; }
-
 }  // namespace
 
 void ComputeBoxQuartiles(int n, const float* v, float& median, float& lower, float& upper, float* lowerValues,
@@ -102,7 +100,7 @@ int ComputeGroupBoxes(int groups, const int* groupValues, int cases, const int* 
         for (int j = 0; j < cases; ++j) {
             if (caseGroup[j] != group) continue;
             if (caseFlags && caseFlags[j] != 1) continue;
-            if (!IsValid(values[j])) continue;
+            if (!IsValidValue(values[j])) continue;
             chosen.push_back(values[j]);
         }
         ComputeBoxStats(static_cast<int>(chosen.size()), chosen.data(), boxes[g], pairs);

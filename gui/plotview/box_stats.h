@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/shared/series.h"
+
 namespace korva::gui {
 
 inline constexpr float kBoxMissing = -2e36f;
@@ -32,7 +34,7 @@ struct BoxStats {
     std::int32_t count = 0;
 
     // A box whose minimum and maximum are both missing has no data.
-    bool Empty() const { return !(std::fabs(minimum) < 1e36f) && !(std::fabs(maximum) < 1e36f); }
+    bool Empty() const { return !IsValidValue(minimum) && !IsValidValue(maximum); }
 };
 static_assert(sizeof(BoxStats) == 104);
 

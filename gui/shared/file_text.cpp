@@ -15,21 +15,19 @@ constexpr off_t kMappedSize = off_t{16} << 20;
 }  // namespace
 
 bool FileText::ChangedSinceOpened() const {
-    if (!opened_) return false;
-    const std::optional<FileState> now = CurrentFileState(hostPath_);
-    return !now || *now != *opened_;
+    return opened_ && !unchanged_since_open(*opened_, stamp_of_path(hostPath_));
 }
 
 std::optional<FileText> ReadFileText(const std::string& name, int* error) {
     const std::string path = MapHostPath(name);
-    // The state of a plain file (a pipe or a device has none that tells a change), taken before
+    // The stamp of a plain file (a pipe or a device has none that tells a change), taken before
     // any byte is read: a change during the read shows as well.
-    std::optional<FileState> opened;
+    std::optional<FileStamp> opened;
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         struct stat status {};
         std::unique_ptr<MappedFile> mapped;
         if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-            opened = FileState::Of(status);
+            opened = FileStamp::of(status);
             if (status.st_size >= kMappedSize)
                 mapped = MappedFile::map(fd, static_cast<size_t>(status.st_size));
         }

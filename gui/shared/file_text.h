@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/shared/file_state.h"
+#include "platform/file_stamp.h"
 #include "platform/mapped_file.h"
 
 namespace korva::gui {
@@ -23,11 +23,12 @@ public:
     std::string_view view() const { return mapped_ ? mapped_->bytes() : std::string_view(text_); }
     // Whether the file was cut short while it was looked at: what was read is not the file.
     bool CutShort() const { return mapped_ && mapped_->cut_short(); }
-    // Whether the file is no longer as it was opened (written, replaced or removed since); false
-    // for a text not read from a file or whose state the system did not tell.
+    // Whether the file is no longer as it was opened (written, replaced or removed since: its
+    // path's stamp moved); false for a text not read from a file or whose stamp the system did
+    // not tell.
     bool ChangedSinceOpened() const;
-    // The host path and state of the file the text was read from.
-    void SetOrigin(std::string hostPath, FileState opened) {
+    // The host path and stamp at the open of the file the text was read from.
+    void SetOrigin(std::string hostPath, FileStamp opened) {
         hostPath_ = std::move(hostPath);
         opened_ = opened;
     }
@@ -36,7 +37,7 @@ private:
     std::string text_;
     std::unique_ptr<MappedFile> mapped_;
     std::string hostPath_;
-    std::optional<FileState> opened_;
+    std::optional<FileStamp> opened_;
 };
 
 // The whole file, or nothing when it cannot be opened or read; error then receives the

@@ -10,7 +10,7 @@
 namespace korva::gui {
 namespace {
 
-constexpr float kNoResult = static_cast<float>(kNoValue);
+constexpr float kNoWindowResult = static_cast<float>(kNoValue);
 
 // gaps[t] counts the missing values before case t: a window lo..hi holds one when
 // gaps[hi + 1] differs from gaps[lo].
@@ -34,7 +34,7 @@ int TrailingMovingAverage(float* x, int n, int L) {
     if (code < 1) return code;
     int valid = 0;
     for (int i = 0; i < n; ++i) {
-        if (!WholeWindow(gaps, static_cast<long long>(i) - L + 1, i, n)) x[i] = kNoResult;
+        if (!WholeWindow(gaps, static_cast<long long>(i) - L + 1, i, n)) x[i] = kNoWindowResult;
         valid += IsValidValue(x[i]);
     }
     return valid;
@@ -48,7 +48,7 @@ int RateOfChange(float* x, int n, int lag, int L, int kind) {
     int valid = 0, undefined = 0;
     for (int i = 0; i < n; ++i) {
         float& result = x[i];
-        result = kNoResult;
+        result = kNoWindowResult;
         const long long base = static_cast<long long>(i) - lag;
         const double target = in[static_cast<size_t>(i)];
         if (base < 0 || !IsValidValue(target)) continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/shared/case_ranges.h"
+#include "gui/shared/series.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,8 +19,6 @@ namespace korva::gui {
 namespace {
 
 using korva::ui::mul_div;
-
-bool IsValid(float x) { return std::fabs(x) < 1e36f; }
 
 int Offset(int position, int minimum, int size, int margin, int range) {
     return range > 0 ? mul_div(position - minimum, size - 2 * margin, range) : 0;
@@ -133,7 +132,7 @@ ScaledLanes LanesOf(const ScaledColumn& c, int scale) {
 
 // The positions of four values, in the low four 16-bit lanes.
 __m128i ScaleFour(const ScaledLanes& c, __m128 x, __m128d scale) {
-    const __m128i valid32 = _mm_castps_si128(_mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), x), _mm_set1_ps(1e36f)));
+    const __m128i valid32 = _mm_castps_si128(_mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), x), _mm_set1_ps(static_cast<float>(kMissingLimit))));
     const __m128i valid = _mm_packs_epi32(valid32, valid32);
     __m128i at = c.constant;
     if (!c.isConstant) {
@@ -228,7 +227,7 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
         for (int i = 0; i < n; ++i) {
             const float* row = values + static_cast<std::size_t>(i) * vars;
             for (const std::size_t j : scaled)
-                if (IsValid(row[j])) columns[j].sum += row[j];
+                if (IsValidValue(row[j])) columns[j].sum += row[j];
         }
     for (const std::size_t j : scaled) {
         Column& c = columns[j];
@@ -250,7 +249,7 @@ int ScaleColumnsToPositions(int v, int scale, int n, const int* variableFlags, c
         for (std::size_t i = begin; i < end; ++i)
             for (const std::size_t j : scaled) {
                 const float x = values[i * vars + j];
-                positions[j][i] = IsValid(x) ? ScaledPosition(columns[j], x, scale) : columns[j].missing;
+                positions[j][i] = IsValidValue(x) ? ScaledPosition(columns[j], x, scale) : columns[j].missing;
             }
     });
 #endif
