@@ -739,11 +739,12 @@ MadeCases take_cases_made(int32_t dataset, int32_t most, int32_t record_bytes, W
     return {made.results, static_cast<int32_t>(made.stride), static_cast<int32_t>(made.count)};
 }
 
-void open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W) {
+bool open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W) {
     const Dataset D(W, dataset);
-    if (D.get(STATE) != 0) return;  // not set up, or open already
+    if (D.get(STATE) != 0) return false;  // not set up, or open already
     PassWork pass{result_bytes, std::move(work)};
     open_data(D, &pass);
+    return D.get(STATE) > 0 && ahead_results_to_pass(D.fcb().slot);
 }
 
 void leave_cases_made(int32_t dataset, int32_t count, Workspace& W) {
