@@ -152,6 +152,58 @@ struct PassWork {
     CaseWork work;
 };
 
+// With one record per case and a plan that fills the working record's start, the plan's
+// fields of a whole line converted where the line lies, by the plan laid out for whole cases
+// (the workspace is the program thread's), into the record's first result_bytes bytes: false
+// for a short line or a field the plan does not read (RDCASE reads that case).
+class PlanLines {
+public:
+    // None for any other dataset.
+    static std::optional<PlanLines> of(const Dataset& D) {
+        const std::optional<CasePlan> plan = case_plan(D, Words(D));
+        if (!plan || D.get(NRECS) != 1 || plan->count() != D.get(NV) ||
+            !fills_record_start(*plan))
+            return std::nullopt;
+        // With every field inside the record, the plan reads a whole line where it lies: its
+        // windows reach at most the guard bytes past the record, which the line's own
+        // characters or its line end stand for (the plan never takes a window's bytes beside
+        // its field). A field over the guard bytes is bad data, which the case buffer's copy
+        // of the record tells.
+        static_assert(kCaseGuardBytes <= kReadableAfterLine);
+        return PlanLines(std::make_shared<const WholeCaseConversion>(*plan),
+                         static_cast<size_t>(D.fcb().record_length),
+                         farthest_column(D) <= D.fcb().record_length, plan->record_needed());
+    }
+    int32_t result_bytes() const { return result_bytes_; }
+    bool operator()(std::string_view line, char* result) const {
+        // A short line's fields are read one by one, knowing where it ended.
+        if (line.size() < reclen_) return false;
+        if (in_place_) return conversion_->convert(line.data(), result);
+        return convert_guarded(line, result);
+    }
+
+private:
+    PlanLines(std::shared_ptr<const WholeCaseConversion> conversion, size_t reclen,
+              bool in_place, int32_t result_bytes)
+        : conversion_(std::move(conversion)), reclen_(reclen), in_place_(in_place),
+          result_bytes_(result_bytes) {}
+    // The line copied with the guard bytes after it (out of line: the copy's room is large).
+    [[gnu::noinline]] bool convert_guarded(std::string_view line, char* result) const {
+        std::array<char, kDataReadMax + kCaseGuardBytes> buffer;
+        std::memcpy(buffer.data(), line.data(), reclen_);
+        std::memset(buffer.data() + reclen_, '*', kCaseGuardBytes);
+        return conversion_->convert(buffer.data(), result);
+    }
+
+    std::shared_ptr<const WholeCaseConversion> conversion_;
+    size_t reclen_;
+    bool in_place_;
+    int32_t result_bytes_;
+};
+
+// Working records at most so long are made on the read thread's stack.
+constexpr size_t kStackRecord = 512;
+
 // The pass's work on each whole line, from the working record RDCASE would make of it: the
 // results are the pass's alone. False when the dataset's cases need more than their lines,
 // or when the results would take many times the lines' room (the blocks' memory).
@@ -161,23 +213,37 @@ bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
         return false;
     std::optional<WholeLineCases> cases = WholeLineCases::of(D);
     if (!cases) return false;
-    auto shared = std::make_shared<const WholeLineCases>(std::move(*cases));
-    LineWork work = [shared, work = std::move(pass.work)](std::string_view line, char* result) {
-        // Each read thread converts into its own record, blank for every line: the thread
-        // outlives the pass, and no byte of an earlier pass's or line's record may show.
-        thread_local std::vector<char> record;
-        record.assign(static_cast<size_t>(shared->record_length()), kBlank);
-        return shared->convert(line, record.data()) && work(record.data(), line, result);
-    };
+    // Each read thread converts into its own record, blank but for the case's fields: the
+    // thread outlives the pass, and no byte of an earlier pass's or line's record may show.
+    const auto record_length = static_cast<size_t>(cases->record_length());
+    std::optional<PlanLines> plan = PlanLines::of(D);
+    LineWork work;
+    if (plan && record_length <= kStackRecord &&
+        static_cast<size_t>(plan->result_bytes()) <= record_length) {
+        // The plan's fields fill the record's first bytes, the rest blanked for each line.
+        const auto needed = static_cast<size_t>(plan->result_bytes());
+        work = [plan = std::move(*plan), work = std::move(pass.work), needed,
+                record_length](std::string_view line, char* result) {
+            std::array<char, kStackRecord> record;
+            std::memset(record.data() + needed, kBlank, record_length - needed);
+            return plan(line, record.data()) && work(record.data(), line, result);
+        };
+    } else {
+        auto shared = std::make_shared<const WholeLineCases>(std::move(*cases));
+        work = [shared, work = std::move(pass.work), record_length](std::string_view line,
+                                                                     char* result) {
+            thread_local std::vector<char> record;
+            record.assign(record_length, kBlank);
+            return shared->convert(line, record.data()) && work(record.data(), line, result);
+        };
+    }
     read_records_ahead(D.fcb(), threads, pass.result_bytes, std::move(work), true);
     return true;
 }
 
-// The data file's lines are found ahead on threads. With one record per case and a plan that
-// fills the working record's start, the plan's fields of each whole line are converted there
-// too, by the plan laid out for whole cases (the workspace is the program thread's): what a
-// line's conversion needs besides, and every message, comes on the program thread in the
-// case's turn.
+// The data file's lines are found ahead on threads. When the plan converts whole lines
+// (PlanLines), it does so there too: what a line's conversion needs besides, and every
+// message, comes on the program thread in the case's turn.
 // On one thread the lines are found so too when the plan converts them, block by block on the
 // program's thread, so the pass takes them in runs as well; a pass's own work runs on threads
 // only.
@@ -185,33 +251,10 @@ void read_ahead(const Dataset& D, PassWork* pass = nullptr) {
     const int threads = read_threads();
     if (threads < 1 || D.get(BINREC) != 0) return;
     if (pass != nullptr && threads > 1 && read_ahead_for_pass(D, threads, *pass)) return;
-    DdfcbRecord& fcb = D.fcb();
-    LineWork work;
-    int32_t result_bytes = 0;
-    const std::optional<CasePlan> plan = case_plan(D, Words(D));
-    if (plan && D.get(NRECS) == 1 && plan->count() == D.get(NV) && fills_record_start(*plan)) {
-        auto conversion = std::make_shared<const WholeCaseConversion>(*plan);
-        const auto reclen = static_cast<size_t>(fcb.record_length);
-        result_bytes = plan->record_needed();
-        // With every field inside the record, the plan reads a whole line where it lies: its
-        // windows reach at most the guard bytes past the record, which the line's own
-        // characters or its line end stand for (the plan never takes a window's bytes beside
-        // its field). A field over the guard bytes is bad data, which the case buffer's copy
-        // of the record tells.
-        const bool in_place = farthest_column(D) <= fcb.record_length;
-        static_assert(kCaseGuardBytes <= kReadableAfterLine);
-        work = [conversion, reclen, in_place](std::string_view line, char* result) {
-            // A short line's fields are read one by one, knowing where it ended.
-            if (line.size() < reclen) return false;
-            if (in_place) return conversion->convert(line.data(), result);
-            std::array<char, kDataReadMax + kCaseGuardBytes> buffer;
-            std::memcpy(buffer.data(), line.data(), reclen);
-            std::memset(buffer.data() + reclen, '*', kCaseGuardBytes);
-            return conversion->convert(buffer.data(), result);
-        };
-    }
-    if (threads == 1 && !work) return;
-    read_records_ahead(fcb, threads, result_bytes, std::move(work));
+    const std::optional<PlanLines> plan = PlanLines::of(D);
+    if (threads == 1 && !plan) return;
+    if (!plan) return read_records_ahead(D.fcb(), threads, 0, LineWork());
+    read_records_ahead(D.fcb(), threads, plan->result_bytes(), *plan);
 }
 
 void open_data(const Dataset& D, PassWork* pass = nullptr) {
@@ -739,11 +782,12 @@ MadeCases take_cases_made(int32_t dataset, int32_t most, int32_t record_bytes, W
     return {made.results, static_cast<int32_t>(made.stride), static_cast<int32_t>(made.count)};
 }
 
-void open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W) {
+bool open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W) {
     const Dataset D(W, dataset);
-    if (D.get(STATE) != 0) return;  // not set up, or open already
+    if (D.get(STATE) != 0) return false;  // not set up, or open already
     PassWork pass{result_bytes, std::move(work)};
     open_data(D, &pass);
+    return D.get(STATE) > 0 && ahead_results_to_pass(D.fcb().slot);
 }
 
 void leave_cases_made(int32_t dataset, int32_t count, Workspace& W) {

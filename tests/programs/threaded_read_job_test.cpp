@@ -180,6 +180,31 @@ protected:
         return "status " + std::to_string(status) + "\n" + job.read("ft06.tmp") + console +
                job.read("out.dic") + job.read("out.dat");
     }
+    // Each row's steps on 2, 3, 4 and 8 threads give what they give on one, which ends with
+    // the step's status when it names one.
+    void expect_same_on_every_count(const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.label);
+            job.write_lines("in.dic", *row.dictionary);
+            job.write_bytes("in.dat", row.data);
+            job.define("DICTIN", "in.dic");
+            job.define("DATAIN", "in.dat");
+            job.define("DICTOUT", "out.dic");
+            job.define("DATAOUT", "out.dat");
+            for (const Step& step : row.steps) {
+                SCOPED_TRACE(step.statements.front());
+                const std::string one = run_on(step, 1);
+                if (step.status >= 0) {
+                    EXPECT_TRUE(one.starts_with("status " + std::to_string(step.status) + "\n"))
+                        << one;
+                }
+                for (int threads : {2, 3, 4, 8}) {
+                    SCOPED_TRACE(threads);
+                    EXPECT_TRUE(run_on(step, threads) == one) << one;
+                }
+            }
+        }
+    }
 };
 
 TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
@@ -269,26 +294,68 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
         {"an incomplete last case", &kTwoRecords, two_record_data(400) + "9999 \r\n",
          {kList}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        job.write_lines("in.dic", *row.dictionary);
-        job.write_bytes("in.dat", row.data);
-        job.define("DICTIN", "in.dic");
-        job.define("DATAIN", "in.dat");
-        job.define("DICTOUT", "out.dic");
-        job.define("DATAOUT", "out.dat");
-        for (const Step& step : row.steps) {
-            SCOPED_TRACE(step.statements.front());
-            const std::string one = run_on(step, 1);
-            if (step.status >= 0) {
-                EXPECT_TRUE(one.starts_with("status " + std::to_string(step.status) + "\n")) << one;
-            }
-            for (int threads : {2, 3, 4, 8}) {
-                SCOPED_TRACE(threads);
-                EXPECT_TRUE(run_on(step, threads) == one) << one;
-            }
-        }
+    expect_same_on_every_count(rows);
+}
+
+// TABLES and PEARSON take their cases in runs: each option that changes what a case gives
+// (weights, every bad-data option, missing-data codes, a case limit inside a run, several
+// requests, pairwise and casewise sums, the rectangular shape) gives on several threads what it
+// gives on one, over runs of whole lines with bad fields and missing values among them and over
+// cases of two records.
+TEST_F(ThreadedReadJob, TablesAndPearsonGiveOnSeveralThreadsWhatTheyGiveOnOne) {
+    // Y 0 is missing, and so is a Z of 9000 or more; Y's last digit and Z's first as codes of
+    // few values, for tables of two variables.
+    const std::vector<std::string> missing_codes = {
+        descriptor(1, 7),
+        t_record(1, "ID", 1, 4),
+        t_record(2, "G", 5, 1),
+        t_record(3, "Y", 6, 3, "", "", "0"),
+        t_record(4, "Z", 9, 5, "1", "", "", "9000"),
+        t_record(5, "NAME", 14, 4, "", "1"),
+        t_record(6, "Y DIGIT", 8, 1),
+        t_record(7, "Z DIGIT", 9, 1)};
+    auto bad_now_and_then = [](int id, std::string& line) {
+        if (id % 2477 == 0) line[6] = 'X';  // Y
+        if (id % 3331 == 0) line[10] = '?';  // Z
+    };
+    std::vector<Step> steps;
+    for (const char* bad_data : {"MD1", "MD2", "SKIP"}) {
+        const std::string badd = std::string("BADD=") + bad_data;
+        steps.push_back({"TABLES",
+                         {"SEVERAL REQUESTS, " + badd, "MDVA=BOTH " + badd, "TABLES",
+                          "R=V2 C=V6 STAT=CHI", "R=V3 USTA=(MEAN,MEDM) NTIL=4",
+                          "R=V2 C=V6 WEIG=V7 CELL=(ROWP,MEAN) VARC=V4", "R=V3 WEIG=V2 USTA=MEAN"},
+                         {}, 0});
+        steps.push_back({"PEARSON", {"PAIRWISE, " + badd, "ROWV=(V1,V3,V4) " + badd}, {}, 0});
+        steps.push_back(
+            {"PEARSON", {"CASEWISE, WEIGHTED, " + badd, "ROWV=(V3,V4) WEIG=2 MDHA=CASE " + badd},
+             {}, 0});
     }
+    const std::vector<Step> more = {
+        {"TABLES", {"STOPS AT A BAD VALUE", "MDVA=NONE", "TABLES", "R=V3"}, {}, 16},
+        {"PEARSON", {"STOPS AT A BAD VALUE", "ROWV=(V3,V4)"}, {}, 16},
+        {"TABLES",
+         {"WEIGHTED, LIMITED INSIDE A RUN", "MDVA=MD1 BADD=MD1 MAXC=12345", "TABLES",
+          "R=V6 C=V2 WEIG=V3 STAT=CHI", "R=V3 USTA=MEAN"},
+         {}, 0},
+        {"PEARSON", {"LIMITED INSIDE A RUN", "ROWV=(V3,V4,V1) MAXC=12345 MDVA=MD2 BADD=MD1"}, {},
+         0},
+        {"PEARSON",
+         {"RECTANGULAR, WEIGHTED", "MATR=RECT ROWV=(V3) COLV=(V4,V1) WEIG=2 BADD=MD1"}, {}, 0},
+    };
+    steps.insert(steps.end(), more.begin(), more.end());
+    const std::vector<Step> two_records = {
+        {"TABLES",
+         {"TWO RECORDS", "MDVA=NONE BADD=MD1", "TABLES", "R=V2 USTA=MEAN", "R=V3 WEIG=V2 USTA=MEAN"},
+         {}, 0},
+        {"PEARSON", {"TWO RECORDS, CASEWISE", "ROWV=(V1,V3) MDHA=CASE BADD=MD1"}, {}, 0},
+    };
+    const std::vector<Row> rows = {
+        {"runs of whole lines, bad fields and missing values among them", &missing_codes,
+         data(20000, "\r\n", bad_now_and_then), steps},
+        {"several records per case", &kTwoRecords, two_record_data(3000), two_records},
+    };
+    expect_same_on_every_count(rows);
 }
 
 TEST_F(ThreadedReadJob, ABadFieldIsSaidOfTheSameCaseOnEveryThreadCount) {

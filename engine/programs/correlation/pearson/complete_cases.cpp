@@ -182,10 +182,17 @@ void CompleteCases::add_to(SquareSums& q) {
     if (count_ == 0) return;
     const auto stride = std::size_t(n_) + 1;
     const double* const d = deviations_.data();
-    double* const wd = weighted_.data();
-    for (std::size_t c = 0; c < std::size_t(count_); ++c)
-        for (std::size_t a = 0; a < std::size_t(n_); ++a)
-            wd[c * stride + a] = weights_[c] * d[c * stride + a];
+    // Weights of 1 (every case of an unweighted pass) leave each w d the deviation itself.
+    const bool unit = std::all_of(weights_.begin(), weights_.begin() + count_,
+                                  [](double w) { return w == 1.0; });
+    const double* wd = d;
+    if (!unit) {
+        double* const weighted = weighted_.data();
+        for (std::size_t c = 0; c < std::size_t(count_); ++c)
+            for (std::size_t a = 0; a < std::size_t(n_); ++a)
+                weighted[c * stride + a] = weights_[c] * d[c * stride + a];
+        wd = weighted;
+    }
 #if defined(__SSE2__)
     if (n_ >= 1 && n_ <= kMostFixed) {
         kFixedAdds[std::size_t(n_ - 1)](q, count_, wd, d, weights_.data());
