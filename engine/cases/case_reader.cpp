@@ -746,6 +746,11 @@ void open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Wor
     open_data(D, &pass);
 }
 
+bool cases_worked(int32_t dataset, Workspace& W) {
+    const Dataset D(W, dataset);
+    return D.get(STATE) >= 1 && ahead_results_to_pass(Words(D).fcb().slot);
+}
+
 void leave_cases_made(int32_t dataset, int32_t count, Workspace& W) {
     const Dataset D(W, dataset);
     const Words S(D);

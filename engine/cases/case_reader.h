@@ -53,6 +53,9 @@ using CaseWork = std::function<bool(const char* record, std::string_view line, c
 // (several records, a filter, a recode program, missing-data substitution, run mode) or one
 // thread reads. Nothing, when the data file is open already.
 void open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W);
+// Whether the cases take_cases_made gives are the pass's own results (open_worked_cases took
+// its work): else they are working records, as RDCASE gives them.
+bool cases_worked(int32_t dataset, Workspace& W);
 // One call of the reader on an opened data file (RDCASE's step after the open).
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
 // Applies BADDATA mode (1 STOP, 2 SKIP, 3 MD1, 4 MD2) to the bad working field

@@ -3,6 +3,7 @@
 // correlations of its terms, the orthonormal terms, the orthogonal estimates and the inverse of
 // the triangular factor.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,17 @@ void accumulate_cells(ManovaRun& s) {
     d.means = Matrix(v, s.cells);
     d.within = Matrix(v, v);
     d.raw_squares.assign(size_t(v), 0.0);
-    std::vector<int32_t> cell_of_case(static_cast<size_t>(s.kept));
-    for (int32_t k = 0; k < s.kept; ++k) {
-        const float* x = s.cases.data() + size_t(k) * width;
+    std::vector<float> values(width);
+    const float* const x = values.data();
+    // The next case of the work file into values; false after the last.
+    auto next_case = [&] {
+        const char* record = s.cases->next();
+        if (record != nullptr) std::memcpy(values.data(), record, 4 * width);
+        return record != nullptr;
+    };
+    s.cases->rewind();
+    while (next_case()) {
         const int32_t c = cell_of(s, x);
-        cell_of_case[size_t(k)] = c;
         if (c < 0) continue;
         ++d.counts[size_t(c)];
         for (int32_t i = 0; i < v; ++i) {
@@ -73,10 +80,10 @@ void accumulate_cells(ManovaRun& s) {
             for (int32_t i = 0; i < v; ++i) d.means(i, c) /= double(d.counts[size_t(c)]);
     }
     std::vector<double> e(static_cast<size_t>(v));
-    for (int32_t k = 0; k < s.kept; ++k) {
-        const int32_t c = cell_of_case[size_t(k)];
+    s.cases->rewind();
+    while (next_case()) {
+        const int32_t c = cell_of(s, x);
         if (c < 0) continue;
-        const float* x = s.cases.data() + size_t(k) * width;
         for (int32_t i = 0; i < v; ++i) e[size_t(i)] = double(x[i]) - d.means(i, c);
         for (int32_t i = 0; i < v; ++i)
             for (int32_t j = 0; j <= i; ++j) d.within(i, j) += e[size_t(i)] * e[size_t(j)];

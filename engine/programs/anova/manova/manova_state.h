@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
+#include "engine/files/work_records.h"
 #include "engine/programs/anova/manova/manova_matrix.h"
 #include "engine/programs/anova/manova/manova_terms.h"
 #include "engine/programs/common/run_head.h"
@@ -124,8 +126,10 @@ struct ManovaRun : program::RunHead {
     int32_t dataset = 0;
     bool dataset_open = false;
     int32_t record_length = 0;
-    std::vector<float> cases;  // the kept cases, the whole list per case (work unit 5)
-    int32_t kept = 0;          // N_w
+    static constexpr int32_t kCaseUnit = 5;
+    // The kept cases on the case work file, the whole list per case as 4-byte reals.
+    std::unique_ptr<WorkRecords> cases;
+    int32_t kept = 0;  // N_w
 
     Design design;
     ErrorTerm error;
