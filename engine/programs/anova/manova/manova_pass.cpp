@@ -1,6 +1,7 @@
 // MANOVA's data pass: the dataset opened with the variable list, which must be numeric, and
 // every case without a missing value written to the case work file, up to the case limit (each
 // case's values and missing-data test made on the read threads where they read it).
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "engine/core/step_failure.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/anova/manova/manova_cells.h"
 #include "engine/programs/anova/manova/manova_state.h"
 
 namespace korva::manova {
@@ -39,19 +41,25 @@ MissingTest missing_test(float md1, float md2, int32_t choice) {
             second && md2 < 0 ? md2 : kNever};
 }
 
-// The values of a case's list entries, and whether none is missing.
+// The case record of a case: its cell (-1 none), then the values of the analysed variables;
+// false when a value of the list is missing.
 struct CaseValues {
     std::vector<int32_t> at;
     std::vector<MissingTest> test;
+    CellOfCase cell_of;
+    size_t analysed = 0;
     bool make(const char* working, char* out) const {
         bool dropped = false;
+        std::array<float, kMaxList> values;
         for (size_t k = 0; k < at.size(); ++k) {
-            const char* field = working + at[k];
-            const float v = load_f32(field);
-            std::memcpy(out + 4 * k, field, 4);
+            const float v = load_f32(working + at[k]);
+            values[k] = v;
             dropped |= v == test[k].equal || v >= test[k].from || v <= test[k].to;
         }
-        return !dropped;
+        if (dropped) return false;
+        store_i32(out, cell_of(values.data()));
+        std::memcpy(out + 4, values.data(), 4 * analysed);
+        return true;
     }
 };
 
@@ -80,9 +88,14 @@ int32_t pass_data(ManovaRun& s, Workspace& W) {
     }
     // The read threads make each case of a whole line into its values and whether it is
     // dropped.
-    const size_t bytes = 4 * size_t(count);
+    // A case outside the cells is counted and left there.
+    const size_t bytes = 4 + 4 * size_t(s.analysed());
     s.cases = std::make_unique<WorkRecords>(ManovaRun::kCaseUnit, bytes);
-    const CaseValues values_of{locations, tests};
+    start_cells(s);
+    std::vector<std::vector<float>> codes;
+    for (const Factor& f : s.factors) codes.push_back(f.codes);
+    const CaseValues values_of{locations, tests, CellOfCase(codes, size_t(s.analysed())),
+                               size_t(s.analysed())};
     open_worked_cases(
         dataset, int32_t(bytes + 1),
         [values_of](const char* working, std::string_view, char* result) {
@@ -94,14 +107,17 @@ int32_t pass_data(ManovaRun& s, Workspace& W) {
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<char> made(bytes);
     auto take_case = [&](const char* working) {
+        const char* case_record = made.data();
         if (worked && working != record.data()) {
             if (working[0] == 0) return true;
-            if (!s.cases->add(working + 1)) return false;
-        } else {
-            if (!values_of.make(working, made.data())) return true;
-            if (!s.cases->add(made.data())) return false;
+            case_record = working + 1;
+        } else if (!values_of.make(working, made.data())) {
+            return true;
         }
         ++s.kept;
+        if (load_i32(case_record) < 0) return true;
+        if (!s.cases->add(case_record)) return false;
+        add_to_cells(s.design, s.analysed(), case_record);
         return true;
     };
     // The limit counts the cases kept, one at most of each case read: no more cases are taken

@@ -127,7 +127,8 @@ struct ManovaRun : program::RunHead {
     bool dataset_open = false;
     int32_t record_length = 0;
     static constexpr int32_t kCaseUnit = 5;
-    // The kept cases on the case work file, the whole list per case as 4-byte reals.
+    // The kept cases of the cells on the case work file: the cell, then the values of the
+    // analysed variables as 4-byte reals.
     std::unique_ptr<WorkRecords> cases;
     int32_t kept = 0;  // N_w
 
@@ -153,6 +154,10 @@ void MNVMSG(int32_t unit, int32_t code);
 // The statements and their checks; the dataset opening and data pass.
 int32_t read_statements(ManovaRun& s, Workspace& W);
 int32_t pass_data(ManovaRun& s, Workspace& W);
+// The cells' counts and sums, empty; a case record (its cell, then the v analysed values)
+// added in case order.
+void start_cells(ManovaRun& s);
+void add_to_cells(Design& d, int32_t v, const char* record);
 
 // Listing helpers: a message or a format of the program's own written to the results unit.
 void show(int32_t number, std::initializer_list<FormatValue> items = {});
