@@ -18,7 +18,7 @@ namespace {
 
 // Record k of seven bytes: its number and a letter.
 std::string record_of(int k) {
-    char text[8];
+    char text[32];
     std::snprintf(text, sizeof text, "%06d%c", k, 'A' + k % 26);
     return std::string(text, 7);
 }

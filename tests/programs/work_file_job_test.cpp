@@ -22,7 +22,7 @@ const std::vector<std::string> kDictionary = {descriptor(1, 3), t_record(1, "ID"
 std::vector<std::string> cases(int n) {
     std::vector<std::string> lines;
     for (int id = 1; id <= n; ++id) {
-        char line[16];
+        char line[48];
         std::snprintf(line, sizeof line, "%04d%1d%3d", id, 1 + id % 3, (id * 37) % 1000);
         lines.push_back(line);
     }
