@@ -84,8 +84,18 @@ struct RecordUnits::Connection {
         return 1;
     }
     // Reads exactly n bytes into out through the read-ahead; Ok, End (nothing left) or Error.
+    // Past what is read ahead, a long stretch of an unformatted record is read straight into
+    // out: a record of many blocks costs a read or two, not one a block.
     IoResult take(std::uint8_t* out, std::size_t n) {
         for (std::size_t done = 0; done < n;) {
+            if (next >= pending.size() && n - done >= kReadChunk &&
+                spec.form != UnitForm::Formatted) {
+                std::int64_t got = file->read(out + done, n - done);
+                if (got < 0) PLATFORM.last_error = file->last_error();
+                if (got <= 0) return got == 0 && done == 0 ? IoResult::End : IoResult::Error;
+                done += static_cast<std::size_t>(got);
+                continue;
+            }
             int more = fill();
             if (more <= 0) return more == 0 && done == 0 ? IoResult::End : IoResult::Error;
             std::size_t step = std::min(n - done, pending.size() - next);
@@ -224,16 +234,21 @@ void RecordUnits::close_all() {
 }
 
 void RecordUnits::put(Connection& c, int unit, const void* bytes, std::size_t n, int record) {
+    if (int error = try_put(c, bytes, n, record)) io_failure(IoOperation::Write, unit, error);
+}
+
+int RecordUnits::try_put(Connection& c, const void* bytes, std::size_t n, int record) {
     if (!c.drop_read_ahead() || (record == 0 && !c.window.settle(*c.file)))
-        io_failure(IoOperation::Write, unit, c.file->last_error());
+        return c.file->last_error();
     std::int64_t written = c.file->write(bytes, n);
     if (written < 0 || static_cast<std::size_t>(written) != n)
-        io_failure(IoOperation::Write, unit, written < 0 ? c.file->last_error() : ENOSPC);
+        return written < 0 ? c.file->last_error() : ENOSPC;
     // Only a direct record is known to the read window; any other write may land under it.
     if (record > 0)
         c.window.written(record, std::span(static_cast<const std::uint8_t*>(bytes), n));
     else
         c.window.drop();
+    return 0;
 }
 
 void RecordUnits::write_record(int unit, std::string_view text) {
@@ -269,6 +284,10 @@ IoResult RecordUnits::read_record(int unit, std::string& line) {
 }
 
 void RecordUnits::write_unformatted(int unit, std::span<const std::uint8_t> bytes) {
+    if (int error = try_write_unformatted(unit, bytes)) io_failure(IoOperation::Write, unit, error);
+}
+
+int RecordUnits::try_write_unformatted(int unit, std::span<const std::uint8_t> bytes) {
     Connection& c = require(unit, IoOperation::Write);
     // Each record is framed by its length before and after, as 4 little-endian bytes.
     c.record.resize(bytes.size() + 8);
@@ -276,7 +295,7 @@ void RecordUnits::write_unformatted(int unit, std::span<const std::uint8_t> byte
     put_u32(out, static_cast<std::uint32_t>(bytes.size()));
     if (!bytes.empty()) std::memcpy(out + 4, bytes.data(), bytes.size());
     put_u32(out + 4 + bytes.size(), static_cast<std::uint32_t>(bytes.size()));
-    put(c, unit, c.record.data(), c.record.size());
+    return try_put(c, c.record.data(), c.record.size());
 }
 
 IoResult RecordUnits::read_unformatted(int unit, std::string& bytes) {

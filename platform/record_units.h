@@ -84,6 +84,9 @@ public:
     IoResult read_record(int unit, std::string& line);
     // Unformatted sequential: one record of bytes per write.
     void write_unformatted(int unit, std::span<const std::uint8_t> bytes);
+    // As write_unformatted, with an error branch: 0, or the errno value of a write the file
+    // did not take whole (the unit then holds what it took).
+    int try_write_unformatted(int unit, std::span<const std::uint8_t> bytes);
     IoResult read_unformatted(int unit, std::string& bytes);
     // Sequential positioning, as the record statements of the same names: rewind goes back to
     // the first record; end_file cuts the file after the records before the current position
@@ -109,6 +112,8 @@ private:
     Connection& require_flushed(int unit, IoOperation operation) const;
     // Writes n bytes at the unit's position; record: the direct record they are, or 0.
     void put(Connection& c, int unit, const void* bytes, std::size_t n, int record = 0);
+    // As put, the failure's errno value returned (0 when the file took every byte).
+    int try_put(Connection& c, const void* bytes, std::size_t n, int record = 0);
     std::array<std::unique_ptr<Connection>, kMaxRecordUnit + 1> units_;
     std::array<bool, kMaxRecordUnit + 1> held_{};
     std::string last_connect_;

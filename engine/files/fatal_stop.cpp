@@ -74,11 +74,15 @@ void print_and_console(std::string_view line) {
     if (listing_open()) console_line(line);
 }
 
-void fatal_report(int n, std::initializer_list<FormatValue> items) {
+void print_report(int n, std::initializer_list<FormatValue> items) {
     std::array<char, kReportLine> line;
     write_text(line, SERVICES.message_format(n), items);
     std::string_view text(line.data(), line.size());
     print_and_console(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+void fatal_report(int n, std::initializer_list<FormatValue> items) {
+    print_report(n, items);
     ABEND();
 }
 

@@ -30,8 +30,10 @@ void stop_on_signals();
 // the fatal stop follows instead. The caller has printed its message.
 [[noreturn]] void refuse_step();
 
-// Formats catalogue message n (MSGFMT) with items into a 135-character line, prints it in the
-// listing and on the console, then ABEND.
+// Formats catalogue message n (MSGFMT) with items into a 135-character line and prints it in
+// the listing and on the console.
+void print_report(int n, std::initializer_list<FormatValue> items);
+// print_report, then ABEND.
 [[noreturn]] void fatal_report(int n, std::initializer_list<FormatValue> items);
 
 // Prints line in the listing and writes it on the console (once: before the listing is open

@@ -30,6 +30,10 @@ void unit_write(std::int32_t unit, std::span<const std::uint8_t> record) {
     PLATFORM.units.write_unformatted(record_unit(unit), record);
 }
 
+int unit_try_write(std::int32_t unit, std::span<const std::uint8_t> record) {
+    return PLATFORM.units.try_write_unformatted(record_unit(unit), record);
+}
+
 bool unit_read(std::int32_t unit, std::string& record) {
     IoResult got = PLATFORM.units.read_unformatted(record_unit(unit), record);
     if (got == IoResult::Error) io_failure(IoOperation::Read, unit, EIO);

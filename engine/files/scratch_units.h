@@ -11,6 +11,9 @@ namespace korva {
 
 // Writes one unformatted record on an open 'U' unit.
 void unit_write(std::int32_t unit, std::span<const std::uint8_t> record);
+// As unit_write, with an error branch: 0, or the errno value of a write the file did not take
+// whole (a full device).
+int unit_try_write(std::int32_t unit, std::span<const std::uint8_t> record);
 // Reads the next record into record OUT; false at the end of the file. A damaged record ends
 // the process (FLM line and fatal stop), as every failure of the record facility does.
 bool unit_read(std::int32_t unit, std::string& record);

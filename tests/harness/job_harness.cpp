@@ -248,8 +248,10 @@ std::string JobDirectory::korvarun_command(const std::string& arguments) const {
     const std::string feed = input_feed_.empty() ? "" : "(" + input_feed_ + ") | ";
     const std::string from = input_feed_.empty() ? " < " + input : "";
     // The shell's ulimit counts in blocks of 512 bytes.
+    // The signal of a write past the bound ignored (as exec keeps it), the write fails instead.
     const std::string limit =
-        file_size_limit_ > 0 ? "ulimit -f " + std::to_string((file_size_limit_ + 511) / 512) + " && "
+        file_size_limit_ > 0 ? std::string(device_full_ ? "trap '' XFSZ && " : "") + "ulimit -f " +
+                                   std::to_string((file_size_limit_ + 511) / 512) + " && "
                              : std::string();
     // exec: the shell's process becomes korvarun's, so a signal sent to it reaches korvarun.
     return "cd " + dir_.string() + " && " + limit + feed + clock + environment_ + " exec " +

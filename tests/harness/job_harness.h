@@ -126,6 +126,12 @@ public:
     // The largest file later runs may write, in bytes (0: no bound): a run that writes past it
     // is stopped, so that a job that runs away fails at once instead of filling the disk.
     void set_file_size_limit(int64_t bytes) { file_size_limit_ = bytes; }
+    // As set_file_size_limit, but a write past the bound fails as on a full device and the run
+    // goes on (0: no bound).
+    void set_device_room(int64_t bytes) {
+        file_size_limit_ = bytes;
+        device_full_ = bytes > 0;
+    }
     // The clock of later runs: its time ("yyyy-mm-dd hh:mm:ss[.mmm]") and the seconds it moves
     // on at each reading (0: it stands still).
     void set_clock(const std::string& time, double step_seconds = 0) {
@@ -160,6 +166,7 @@ private:
     std::string clock_ = "2031-03-04 05:06:07";
     double clock_step_ = 0;
     int64_t file_size_limit_ = 0;
+    bool device_full_ = false;  // a write past the bound fails rather than stops the run
 };
 
 }  // namespace korva::jobtest

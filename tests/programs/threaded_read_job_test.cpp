@@ -129,6 +129,27 @@ const std::vector<Step> kAnalyses = {
       "DATA=RANK VARS=(2,3) WEIG=1 PREF=WEAK METH=(NOND,RANK) BADD=MD1",
       "DCON=1 PCON=51 DDIS=2 PDIS=10"},
      {}},
+    // The programs whose read threads make each case's record: up to a limit inside a block of
+    // the largest size, behind the step's filter, weighted; MCA's residuals of two predictors
+    // listed and written by the alphabetic identifier; RANK of choice codes.
+    {"MCA", {"Y BY G, LIMITED", "MAXC=15001 BADD=MD1", "DEPV=3 CONV=(2)"}, {}, 0},
+    {"MCA", {"INCLUDE V2=1,2", "Y BY G OF TWO GROUPS", "BADD=MD1", "DEPV=3 CONV=(2) WEIG=1"}, {}, 0},
+    {"MCA",
+     {"RESIDUALS OF TWO PREDICTORS BY NAME, LIMITED", "MAXC=2000 BADD=MD1",
+      "DEPV=3 CONV=(2,1) IDVA=5 PRIN=RESI WRIT=RESI"},
+     {}},
+    {"MANOVA",
+     {"INCLUDE V2=1,2", "Y AND ID BY G OF TWO GROUPS", "BADD=MD1 DEPV=(3,1)", "FACT=(2,1,2)",
+      "TEST=G"},
+     {}, 0},
+    {"RANK",
+     {"G AND Y AS RANKS, LIMITED", "MAXC=15001 DATA=RANK VARS=(2,3) METH=(NOND,RANK) BADD=MD1",
+      "DCON=1 PCON=51 DDIS=2 PDIS=10"},
+     {}},
+    {"RANK",
+     {"INCLUDE V2=1,2", "G AS CHOICES OF TWO GROUPS, WEIGHTED",
+      "DATA=RAWC NALT=3 VARS=(2) WEIG=1 METH=RANK BADD=MD1", "DCON=1 PCON=51 DDIS=2 PDIS=10"},
+     {}},
 };
 // AGGREG, whose written dataset is compared too, and LIST: groups by a code with every
 // statistic and a transferred name; by the alphabetic name, up to a limit inside a block of

@@ -1,7 +1,10 @@
-// RANK's data pass: the limits, the dataset opened for integer values, every case turned into a
-// weighted rank vector (choice codes register the alternatives in order of first appearance),
-// the alternatives named, and the analyses called over the ranked cases.
+// RANK's data pass: the limits, the dataset opened for integer values (converted on the read
+// threads where they read the case), every case turned into a weighted rank vector on the case
+// work file (choice codes register the alternatives in order of first appearance), the
+// alternatives named, and the analyses called over the ranked cases.
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -11,6 +14,7 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/core/step_failure.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/common/program_frame.h"
@@ -142,13 +146,24 @@ bool read_cases(RankRun& s, Workspace& W, PassCounts& counts) {
         locations[size_t(p - 1)] = WRKLOC(s.dataset, W, p) - 1;
     }
     const std::vector<Codes> data_codes(codes.begin() + (s.first_data() - 1), codes.end());
+    // The read threads convert the whole numbers of each case of a whole line.
+    const bool worked = open_worked_cases(
+        s.dataset, 4 * listed,
+        [locations](const char* working, std::string_view, char* result) {
+            for (size_t p = 0; p < locations.size(); ++p)
+                std::memcpy(result + 4 * p, working + locations[p], 4);
+            return true;
+        },
+        W);
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<int32_t> values(size_t(listed), 0);
     std::vector<float> ranks(size_t(s.n), 0.0f);
+    bool written = true;
     auto take_case = [&](const char* working) {
         ++counts.read;
+        const bool made = worked && working != record.data();
         for (int32_t p = 0; p < listed; ++p)
-            values[size_t(p)] = load_i32(working + locations[size_t(p)]);
+            values[size_t(p)] = load_i32(working + (made ? 4 * p : locations[size_t(p)]));
         const float w = case_weight(s, values[0], codes[0]);
         if (w == 0) {
             ++counts.weight_rejects;
@@ -162,12 +177,13 @@ bool read_cases(RankRun& s, Workspace& W, PassCounts& counts) {
             return true;
         }
         s.total_weight += w;
-        s.cases.add(w, ranks);
+        written = s.cases.add(w, ranks);
         ++counts.used;
-        return true;
+        return written;
     };
     const CasesEnd end = take_cases(s.dataset, TextRef(record.data(), int(record.size())),
                                     s.case_limit, CaseRecord::Fields, W, take_case);
+    if (!written || !s.cases.finish()) end_step();
     if (end == CasesEnd::Failed) return false;
     program::show(program::Printing::Direct,
                   end == CasesEnd::EndOfData ? msg::kRnkEndOfData : msg::kRnkCaseLimit,
@@ -213,6 +229,7 @@ void RNKDAT(RankRun& s, Workspace& W) {
     if (!within_limits(s)) program::fail_step(program::Printing::Direct, msg::kRnkLimits);
     s.alternatives.assign(size_t(s.n), Alternative{});
     s.cases.n = s.n;
+    s.cases.open(kCaseUnit);
     const int32_t listed = int32_t(s.variables.size());
     const int32_t dataset =
         program::open_input(s.suffix, s.dictionary_print, msg::kRnkDictionarySection, s.variables,

@@ -1,7 +1,7 @@
 // State of one RANK step: the options of the parameter statement, the variable list, the
-// alternative table and the weighted rank vectors of the used cases (held in memory, private to
-// the run); and the routines of the program's phases that share it. Nothing outside RANK
-// touches it.
+// alternative table and the weighted rank vectors of the used cases (on the run's case work
+// file); and the routines of the program's phases that share it. Nothing outside RANK touches
+// it.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ namespace korva::rank {
 inline constexpr int32_t kMaxAlternatives = 60;
 inline constexpr int32_t kMaxListed = 61;     // data variables and the weight
 inline constexpr int32_t kMaxRequested = 1000;  // VARS entries
+inline constexpr int32_t kCaseUnit = 7;         // the case work file
 
 // DATA codes.
 enum DataKind : int32_t { kChoiceCodes = 1, kRankData = 2 };

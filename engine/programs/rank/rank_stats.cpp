@@ -27,14 +27,12 @@ constexpr float kNoMaximum = -10.0f;
 template <typename Add>
 float for_each_pair(const RankedCases& cases, bool upper, Add add) {
     float total = 0;
-    for (int32_t c = 0; c < cases.count(); ++c) {
-        const float w = cases.weights[size_t(c)];
-        const std::span<const float> r = cases.case_ranks(c);
+    cases.for_each_case([&](float w, std::span<const float> r) {
         total += w;
         for (int32_t i = 0; i < cases.n; ++i)
             for (int32_t j = upper ? i + 1 : 0; j < cases.n; ++j)
                 add(w, r[size_t(i)] - r[size_t(j)], i, j);
-    }
+    });
     return total;
 }
 

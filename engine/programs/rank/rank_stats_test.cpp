@@ -1,7 +1,8 @@
 // RANK's formulas against values computed independently in R (testdata/rank_reference.R) for a
 // weighted four-alternative fixture with a tie, and against hand cases: two alternatives, a
 // cycle, a pair nobody ranks apart, and the single-precision concordance level; the relation
-// against the cases' weights added one by one in single precision, bit for bit.
+// against the cases' weights added one by one in single precision, bit for bit. The cases are
+// on work units of the memory files.
 #include "engine/programs/rank/rank_stats.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,37 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/testing/test_services.h"
+
 namespace korva::rank {
 namespace {
+
+constexpr int kFirstUnit = 20, kLastUnit = 59;
+
+// Each RANK formula test with work units whose files are in memory.
+class RankStats : public ::testing::Test {
+protected:
+    RankStats() {
+        for (int unit = kFirstUnit; unit <= kLastUnit; ++unit)
+            services.unit_files[unit] = "RANKS" + std::to_string(unit) + ".TMP";
+    }
+    TestServices services;
+};
+
+// A work unit for the next cases: none of a test's cases share one.
+int next_unit() {
+    static int unit = kLastUnit;
+    unit = unit == kLastUnit ? kFirstUnit : unit + 1;
+    return unit;
+}
+
+// Cases of n alternatives on their own work unit.
+RankedCases no_cases(int32_t n) {
+    RankedCases c;
+    c.n = n;
+    c.open(next_unit());
+    return c;
+}
 
 using Values = std::vector<double>;
 
@@ -28,8 +58,7 @@ const Values& reference(const std::string& label) {
 constexpr double kTolerance = 2e-6;
 
 RankedCases reference_cases() {
-    RankedCases c;
-    c.n = 4;
+    RankedCases c = no_cases(4);
     const Values& w = reference("weights");
     const Values& r = reference("ranks");
     for (size_t k = 0; k < w.size(); ++k) {
@@ -42,7 +71,7 @@ RankedCases reference_cases() {
 
 float total(const RankedCases& c) {
     float t = 0;
-    for (float w : c.weights) t += w;
+    c.for_each_case([&](float w, std::span<const float>) { t += w; });
     return t;
 }
 
@@ -52,13 +81,12 @@ void expect_square(const Square& got, const Values& want, const std::string& wha
 }
 
 RankedCases cases_of(int32_t n, const std::vector<std::vector<float>>& rows) {
-    RankedCases c;
-    c.n = n;
+    RankedCases c = no_cases(n);
     for (const auto& r : rows) c.add(1.0f, r);
     return c;
 }
 
-TEST(RankStats, RelationAndIndicesAgreeWithR) {
+TEST_F(RankStats, RelationAndIndicesAgreeWithR) {
     const RankedCases c = reference_cases();
     for (const std::string kind : {"strict", "weak"}) {
         const Square p = preference_relation(c, kind == "weak", total(c));
@@ -75,7 +103,7 @@ TEST(RankStats, RelationAndIndicesAgreeWithR) {
     }
 }
 
-TEST(RankStats, LayersAgreeWithR) {
+TEST_F(RankStats, LayersAgreeWithR) {
     const RankedCases c = reference_cases();
     const Square p = preference_relation(c, false, total(c));
     const Layers l = non_dominated_layers(p);
@@ -96,7 +124,7 @@ TEST(RankStats, LayersAgreeWithR) {
     EXPECT_NEAR(ordered.l, reference("layer indices")[1], kTolerance);
 }
 
-TEST(RankStats, PositionMatrixAgreesWithR) {
+TEST_F(RankStats, PositionMatrixAgreesWithR) {
     const RankedCases c = reference_cases();
     const Square p = preference_relation(c, false, total(c));
     const struct {
@@ -119,7 +147,7 @@ TEST(RankStats, PositionMatrixAgreesWithR) {
     }
 }
 
-TEST(RankStats, ClassesAgreeWithR) {
+TEST_F(RankStats, ClassesAgreeWithR) {
     const RankedCases c = reference_cases();
     const struct {
         const char* label;
@@ -139,7 +167,7 @@ TEST(RankStats, ClassesAgreeWithR) {
     }
 }
 
-TEST(RankStats, TwoAlternativesAllPreferringTheFirst) {
+TEST_F(RankStats, TwoAlternativesAllPreferringTheFirst) {
     const RankedCases c = cases_of(2, {{1, 2}, {1, 2}, {1, 2}});
     const Square p = preference_relation(c, false, 3);
     EXPECT_EQ(p.at(0, 1), 1.0f);
@@ -161,13 +189,13 @@ TEST(RankStats, TwoAlternativesAllPreferringTheFirst) {
     EXPECT_FLOAT_EQ(l.layers[1].degrees[0], kPlacedDegree);
 }
 
-TEST(RankStats, OneAlternativeGivesAnEmptyStrictRelation) {
+TEST_F(RankStats, OneAlternativeGivesAnEmptyStrictRelation) {
     const Square p = preference_relation(cases_of(1, {{1}, {1}}), false, 2);
     EXPECT_LT(relation_properties(p).sum, 0.00001f);
     EXPECT_TRUE(relation_properties(preference_relation(cases_of(1, {{1}}), true, 1)).reflexive);
 }
 
-TEST(RankStats, ACycleIsOneLayerAndNoClass) {
+TEST_F(RankStats, ACycleIsOneLayerAndNoClass) {
     // Three equal blocks of a cycle: a > b > c, b > c > a, c > a > b.
     const RankedCases c = cases_of(3, {{1, 2, 3}, {3, 1, 2}, {2, 3, 1}});
     const Square p = preference_relation(c, false, 3);
@@ -181,7 +209,7 @@ TEST(RankStats, ACycleIsOneLayerAndNoClass) {
     EXPECT_EQ(none.left, (std::vector<int32_t>{0, 1, 2}));
 }
 
-TEST(RankStats, ACycleLeftAfterAClass) {
+TEST_F(RankStats, ACycleLeftAfterAClass) {
     // d is ranked last by everyone; a, b, c cycle above it.
     const RankedCases c = cases_of(4, {{1, 2, 3, 4}, {3, 1, 2, 4}, {2, 3, 1, 4}});
     const Classes got = outranking_classes(outranking(c, {1, 60, 2, 40}));
@@ -195,7 +223,7 @@ TEST(RankStats, ACycleLeftAfterAClass) {
     EXPECT_EQ(after.left, (std::vector<int32_t>{1, 2, 3}));
 }
 
-TEST(RankStats, NormalisingLeavesAZeroPairAtZero) {
+TEST_F(RankStats, NormalisingLeavesAZeroPairAtZero) {
     // Everyone ties b and c under strict preferences.
     const RankedCases c = cases_of(3, {{1, 2, 2}, {1, 2, 2}, {3, 1, 1}});
     const Square q = normalised(preference_relation(c, false, 3));
@@ -204,10 +232,9 @@ TEST(RankStats, NormalisingLeavesAZeroPairAtZero) {
     EXPECT_FLOAT_EQ(q.at(0, 1) + q.at(1, 0), 1.0f);
 }
 
-TEST(RankStats, FiftyOneOfAHundredPassAConcordanceOfFiftyOne) {
+TEST_F(RankStats, FiftyOneOfAHundredPassAConcordanceOfFiftyOne) {
     // 51 cases rank a above b, 49 tie them: a outranks b at the default thresholds.
-    RankedCases c;
-    c.n = 2;
+    RankedCases c = no_cases(2);
     for (int k = 0; k < 100; ++k) c.add(1.0f, k < 51 ? std::vector<float>{1, 2} : std::vector<float>{1, 1});
     const auto outranks = outranking(c, {});
     EXPECT_TRUE(outranks[0][1]);
@@ -217,7 +244,7 @@ TEST(RankStats, FiftyOneOfAHundredPassAConcordanceOfFiftyOne) {
     EXPECT_EQ(got.end, ClassEnd::Complete);
 }
 
-TEST(RankStats, NegativeConcordanceLevelMakesEveryAlternativeOutrankItself) {
+TEST_F(RankStats, NegativeConcordanceLevelMakesEveryAlternativeOutrankItself) {
     const RankedCases c = cases_of(2, {{1, 2}});
     const Classes got = outranking_classes(outranking(c, {1, -1, 2, 0}));
     EXPECT_EQ(got.end, ClassEnd::NoFirstClass);
@@ -229,27 +256,24 @@ Square relation_case_by_case(const RankedCases& c, bool weak, float tolerance_we
     const float tolerance = 0.1f / tolerance_weight;
     Square m(c.n);
     float total = 0;
-    for (int32_t k = 0; k < c.count(); ++k) {
-        const float w = c.weights[size_t(k)];
-        const auto r = c.case_ranks(k);
+    c.for_each_case([&](float w, std::span<const float> r) {
         total += w;
         for (int32_t i = 0; i < c.n; ++i)
             for (int32_t j = 0; j < c.n; ++j) {
                 const float d = r[size_t(i)] - r[size_t(j)];
                 if ((weak && std::fabs(d) < tolerance) || d <= -0.00001f) m.at(i, j) += w;
             }
-    }
+    });
     for (float& x : m.v) x /= total;
     return m;
 }
 
-TEST(RankStats, TheRelationIsTheCasesAddedOneByOneBitForBit) {
+TEST_F(RankStats, TheRelationIsTheCasesAddedOneByOneBitForBit) {
     // Few alternatives (their rank vectors counted one by one) and more of them, with ties.
     for (const int32_t n : {2, 5, 8}) {
         SCOPED_TRACE(n);
         std::mt19937 random(static_cast<unsigned>(n));
-        RankedCases c;
-        c.n = n;
+        RankedCases c = no_cases(n);
         for (int k = 0; k < 5000; ++k) {
             std::vector<float> ranks;
             for (int32_t i = 0; i < n; ++i) ranks.push_back(float(1 + random() % unsigned(n)));
@@ -264,11 +288,10 @@ TEST(RankStats, TheRelationIsTheCasesAddedOneByOneBitForBit) {
     }
 }
 
-TEST(RankStats, WeightsPastWhatSinglePrecisionCountsAreAddedCaseByCase) {
+TEST_F(RankStats, WeightsPastWhatSinglePrecisionCountsAreAddedCaseByCase) {
     // 2^24 and 1 add to 2^24 in single precision: a prefers b by all the weight there is.
     const RankedCases c = [] {
-        RankedCases r;
-        r.n = 2;
+        RankedCases r = no_cases(2);
         r.add(16777216.0f, std::vector<float>{1, 2});
         r.add(1.0f, std::vector<float>{1, 2});
         r.add(1.0f, std::vector<float>{2, 1});
@@ -281,7 +304,7 @@ TEST(RankStats, WeightsPastWhatSinglePrecisionCountsAreAddedCaseByCase) {
     EXPECT_EQ(std::memcmp(p.v.data(), want.v.data(), p.v.size() * sizeof(float)), 0);
 }
 
-TEST(RankStats, NoOutrankingPutsEveryAlternativeInOneClass) {
+TEST_F(RankStats, NoOutrankingPutsEveryAlternativeInOneClass) {
     const RankedCases c = cases_of(2, {{1, 2}, {2, 1}});
     EXPECT_EQ(outranking_classes(outranking(c, {})).end, ClassEnd::OneClass);
 }
@@ -292,7 +315,7 @@ TEST(RankStats, NoOutrankingPutsEveryAlternativeInOneClass) {
 namespace korva::rank {
 namespace {
 
-TEST(RankStats, PropertiesOfHandMatrices) {
+TEST_F(RankStats, PropertiesOfHandMatrices) {
     // Shares no rank data gives: a half on the diagonal, a symmetric fuzzy pair, a share above 1.
     Square half(2);
     half.v = {0.5f, 0.5f, 0.5f, 0.5f};

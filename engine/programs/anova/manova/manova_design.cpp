@@ -8,6 +8,7 @@
 
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/files/little_endian.h"
 #include "engine/programs/anova/manova/manova_rows.h"
 #include "engine/programs/anova/manova/manova_state.h"
 
@@ -25,47 +26,36 @@ std::vector<int32_t> level_counts(const ManovaRun& s) {
     return counts;
 }
 
-// The 0-based cell of a case, or -1. Values are compared as numbers, so -0 meets the code 0.
-int32_t cell_of(const ManovaRun& s, const float* values) {
-    int32_t cell = 0;
-    for (size_t f = 0; f < s.factors.size(); ++f) {
-        const std::vector<float>& codes = s.factors[f].codes;
-        const float x = values[size_t(s.analysed()) + f];
-        int32_t level = -1;
-        for (size_t l = 0; l < codes.size(); ++l)
-            if (x == codes[l]) {
-                level = int32_t(l);
-                break;
-            }
-        if (level < 0) return -1;
-        cell = cell * int32_t(codes.size()) + level;
-    }
-    return cell;
-}
+}  // namespace
 
-// Counts, means, and W from the cross-products about each cell's mean (a second pass), which
-// keeps W clear of the cancellation that raw sums suffer with large means.
-void accumulate_cells(ManovaRun& s) {
+void start_cells(ManovaRun& s) {
     Design& d = s.design;
     const int32_t v = s.analysed();
-    const size_t width = s.list.size();
     d.cells = s.cells;
     d.counts.assign(size_t(s.cells), 0);
     d.means = Matrix(v, s.cells);
     d.within = Matrix(v, v);
     d.raw_squares.assign(size_t(v), 0.0);
-    std::vector<int32_t> cell_of_case(static_cast<size_t>(s.kept));
-    for (int32_t k = 0; k < s.kept; ++k) {
-        const float* x = s.cases.data() + size_t(k) * width;
-        const int32_t c = cell_of(s, x);
-        cell_of_case[size_t(k)] = c;
-        if (c < 0) continue;
-        ++d.counts[size_t(c)];
-        for (int32_t i = 0; i < v; ++i) {
-            d.means(i, c) += x[i];
-            d.raw_squares[size_t(i)] += double(x[i]) * x[i];
-        }
+}
+
+void add_to_cells(Design& d, int32_t v, const char* record) {
+    const int32_t c = load_i32(record);
+    ++d.counts[size_t(c)];
+    for (int32_t i = 0; i < v; ++i) {
+        const float x = load_f32(record + 4 * (i + 1));
+        d.means(i, c) += x;
+        d.raw_squares[size_t(i)] += double(x) * x;
     }
+}
+
+namespace {
+
+// Means from the sums of the data pass, and W from the cross-products about each cell's mean
+// (a second pass), which keeps W clear of the cancellation that raw sums suffer with large
+// means.
+void accumulate_cells(ManovaRun& s) {
+    Design& d = s.design;
+    const int32_t v = s.analysed();
     d.cases_in_cells = 0;
     for (int32_t c = 0; c < s.cells; ++c) {
         d.cases_in_cells += d.counts[size_t(c)];
@@ -73,11 +63,11 @@ void accumulate_cells(ManovaRun& s) {
             for (int32_t i = 0; i < v; ++i) d.means(i, c) /= double(d.counts[size_t(c)]);
     }
     std::vector<double> e(static_cast<size_t>(v));
-    for (int32_t k = 0; k < s.kept; ++k) {
-        const int32_t c = cell_of_case[size_t(k)];
-        if (c < 0) continue;
-        const float* x = s.cases.data() + size_t(k) * width;
-        for (int32_t i = 0; i < v; ++i) e[size_t(i)] = double(x[i]) - d.means(i, c);
+    s.cases->rewind();
+    while (const char* record = s.cases->next()) {
+        const int32_t c = load_i32(record);
+        for (int32_t i = 0; i < v; ++i)
+            e[size_t(i)] = double(load_f32(record + 4 * (i + 1))) - d.means(i, c);
         for (int32_t i = 0; i < v; ++i)
             for (int32_t j = 0; j <= i; ++j) d.within(i, j) += e[size_t(i)] * e[size_t(j)];
     }

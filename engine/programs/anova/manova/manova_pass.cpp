@@ -1,7 +1,12 @@
 // MANOVA's data pass: the dataset opened with the variable list, which must be numeric, and
-// every case without a missing value kept (the run's case records), up to the case limit.
+// every case without a missing value written to the case work file, up to the case limit (each
+// case's values and missing-data test made on the read threads where they read it).
+#include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -9,8 +14,10 @@
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
+#include "engine/core/step_failure.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/anova/manova/manova_cells.h"
 #include "engine/programs/anova/manova/manova_state.h"
 
 namespace korva::manova {
@@ -33,6 +40,28 @@ MissingTest missing_test(float md1, float md2, int32_t choice) {
     return {first ? md1 : kNever, second && md2 > 0 ? md2 : kNever,
             second && md2 < 0 ? md2 : kNever};
 }
+
+// The case record of a case: its cell (-1 none), then the values of the analysed variables;
+// false when a value of the list is missing.
+struct CaseValues {
+    std::vector<int32_t> at;
+    std::vector<MissingTest> test;
+    CellOfCase cell_of;
+    size_t analysed = 0;
+    bool make(const char* working, char* out) const {
+        bool dropped = false;
+        std::array<float, kMaxList> values;
+        for (size_t k = 0; k < at.size(); ++k) {
+            const float v = load_f32(working + at[k]);
+            values[k] = v;
+            dropped |= v == test[k].equal || v >= test[k].from || v <= test[k].to;
+        }
+        if (dropped) return false;
+        store_i32(out, cell_of(values.data()));
+        std::memcpy(out + 4, values.data(), 4 * analysed);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -57,23 +86,37 @@ int32_t pass_data(ManovaRun& s, Workspace& W) {
         tests[size_t(k - 1)] = missing_test(std::bit_cast<float>(VARMD1(dataset, W, k)),
                                             std::bit_cast<float>(VARMD2(dataset, W, k)), s.missing);
     }
+    // The read threads make each case of a whole line into its values and whether it is
+    // dropped.
+    // A case outside the cells is counted and left there.
+    const size_t bytes = 4 + 4 * size_t(s.analysed());
+    s.cases = std::make_unique<WorkRecords>(ManovaRun::kCaseUnit, bytes);
+    start_cells(s);
+    std::vector<std::vector<float>> codes;
+    for (const Factor& f : s.factors) codes.push_back(f.codes);
+    const CaseValues values_of{locations, tests, CellOfCase(codes, size_t(s.analysed())),
+                               size_t(s.analysed())};
+    const bool worked = open_worked_cases(
+        dataset, int32_t(bytes + 1),
+        [values_of](const char* working, std::string_view, char* result) {
+            result[0] = values_of.make(working, result + 1) ? 1 : 0;
+            return true;
+        },
+        W);
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
-    std::vector<float> values(static_cast<size_t>(count));
-    // The pass's own copies, which the case records' growth cannot move.
-    const int32_t* const at = locations.data();
-    const MissingTest* const test = tests.data();
-    float* const value = values.data();
+    std::vector<char> made(bytes);
     auto take_case = [&](const char* working) {
-        bool dropped = false;
-        for (int32_t k = 0; k < count; ++k) {
-            const float v = load_f32(working + at[k]);
-            value[k] = v;
-            dropped |= v == test[k].equal || v >= test[k].from || v <= test[k].to;
+        const char* case_record = made.data();
+        if (worked && working != record.data()) {
+            if (working[0] == 0) return true;
+            case_record = working + 1;
+        } else if (!values_of.make(working, made.data())) {
+            return true;
         }
-        if (!dropped) {
-            s.cases.insert(s.cases.end(), value, value + count);
-            ++s.kept;
-        }
+        ++s.kept;
+        if (load_i32(case_record) < 0) return true;
+        if (!s.cases->add(case_record)) return false;
+        add_to_cells(s.design, s.analysed(), case_record);
         return true;
     };
     // The limit counts the cases kept, one at most of each case read: no more cases are taken
@@ -83,7 +126,8 @@ int32_t pass_data(ManovaRun& s, Workspace& W) {
         const int32_t most = s.case_limit < 0 ? -1 : s.case_limit - s.kept;
         end = take_cases(dataset, TextRef(record.data(), int(record.size())), most,
                          CaseRecord::Fields, W, take_case);
-    } while (end == CasesEnd::Taken && s.kept != s.case_limit);
+    } while (end == CasesEnd::Taken && s.kept != s.case_limit && s.cases->written());
+    if (!s.cases->rewind()) end_step();
     if (end == CasesEnd::Failed) return 1;
     show(end == CasesEnd::EndOfData ? msg::kMnvEndOfData : msg::kMnvCaseLimit, {s.kept});
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kMnvBadValues, {bad});

@@ -1,6 +1,6 @@
 // MANOVA: univariate and multivariate analysis of variance and covariance in a complete
 // factorial design. This frame orders the phases, closes the dataset on every way out and
-// sets the return code; the run's work records are held in memory.
+// sets the return code; the kept cases are on a work unit until the cells are made.
 #include <memory>
 
 #include "engine/cases/input_dataset.h"
@@ -37,6 +37,7 @@ void run(ManovaRun& s, Workspace& W) {
     if (MNVSET(s, W, maxc) != 0) end_step();
     if (maxc == 0) return;
     if (MNVDES(s) != 0) end_step();
+    s.cases.reset();  // the cases are in the cells now
     if (MNVERR(s) != 0) end_step();
     MNVTST(s);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
+#include "engine/files/work_records.h"
 #include "engine/programs/anova/manova/manova_matrix.h"
 #include "engine/programs/anova/manova/manova_terms.h"
 #include "engine/programs/common/run_head.h"
@@ -124,8 +126,11 @@ struct ManovaRun : program::RunHead {
     int32_t dataset = 0;
     bool dataset_open = false;
     int32_t record_length = 0;
-    std::vector<float> cases;  // the kept cases, the whole list per case (work unit 5)
-    int32_t kept = 0;          // N_w
+    static constexpr int32_t kCaseUnit = 5;
+    // The kept cases of the cells on the case work file: the cell, then the values of the
+    // analysed variables as 4-byte reals.
+    std::unique_ptr<WorkRecords> cases;
+    int32_t kept = 0;  // N_w
 
     Design design;
     ErrorTerm error;
@@ -149,6 +154,10 @@ void MNVMSG(int32_t unit, int32_t code);
 // The statements and their checks; the dataset opening and data pass.
 int32_t read_statements(ManovaRun& s, Workspace& W);
 int32_t pass_data(ManovaRun& s, Workspace& W);
+// The cells' counts and sums, empty; a case record (its cell, then the v analysed values)
+// added in case order.
+void start_cells(ManovaRun& s);
+void add_to_cells(Design& d, int32_t v, const char* record);
 
 // Listing helpers: a message or a format of the program's own written to the results unit.
 void show(int32_t number, std::initializer_list<FormatValue> items = {});

@@ -5,11 +5,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
+#include "engine/core/step_failure.h"
 #include "engine/programs/anova/mca/mca_state.h"
 #include "engine/programs/anova/mca/mca_stats.h"
 
@@ -161,15 +164,24 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
     }
     p.shift = a.mean;
     const bool residuals = a.residuals() && p.m >= 2;
-    const int32_t index = a.number - 1;
+    const size_t index = size_t(a.number - 1);
     std::vector<int16_t> category(size_t(p.m), 0);
-    // The case records and flags walked in place, as case_record and case_flag give them.
-    const size_t width = s.width(), analyses = s.analyses.size();
-    const float* record = s.case_values.data();
-    const int16_t* flags = s.case_flags.data() + index;
-    for (int32_t k = 0; k < s.cases; ++k, record += width, flags += analyses) {
-        const std::span<const float> values(record, width);
-        const int16_t flag = *flags;
+    const size_t width = s.width();
+    std::vector<float> values(width);
+    const size_t text_entry = a.identifier != 0 ? size_t(a.identifier - 1) : 0;
+    const bool text = a.identifier != 0 && s.layout.text_room(text_entry) > 0;
+    if (residuals) {
+        p.residual_text = text ? s.layout.text_room(text_entry) : 0;
+        p.residuals = std::make_unique<WorkRecords>(kResidualUnit, p.residual_layout().bytes());
+    }
+    const ResidualLayout residual_layout = p.residual_layout();
+    ResidualCase r;
+    s.case_file->rewind();
+    int32_t k = 0;
+    for (const char* record = s.case_file->next(); record != nullptr;
+         record = s.case_file->next(), ++k) {
+        for (size_t v = 0; v < width; ++v) values[v] = CaseLayout::value(record, v);
+        const int16_t flag = s.layout.flag(record, index);
         const float y = values[size_t(a.dependent - 1)];
         const float w = a.weight != 0 ? values[size_t(a.weight - 1)] : 1.0f;
         bool used = false;
@@ -191,17 +203,18 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
             }
         }
         if (residuals) {
-            ResidualCase r;
             r.status = used ? 0 : 1;
-            r.identifier = a.identifier != 0 ? values[size_t(a.identifier - 1)] : float(k + 1);
-            if (a.identifier != 0 && !s.identifier_texts[size_t(a.identifier - 1)].empty())
-                r.identifier_text = s.identifier_texts[size_t(a.identifier - 1)][size_t(k)];
+            r.identifier = a.identifier != 0 ? values[text_entry] : float(k + 1);
+            r.identifier_text.assign(text ? s.layout.text(record, text_entry) : std::string_view());
             r.y = y;
             r.w = w;
-            if (used) r.categories = category;
-            p.residuals.push_back(std::move(r));
+            r.categories = category;
+            char* out = p.residuals->add_room();
+            if (out == nullptr) end_step();
+            residual_layout.put(r, out);
         }
     }
+    if (residuals && !p.residuals->rewind()) end_step();
     show(msg::kMcaCaseCounts,
          {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
     if (p.n_used > 0 && clamped_variance(p.swy2, p.swy, p.sw) > 0) return true;

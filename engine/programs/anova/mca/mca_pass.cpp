@@ -1,17 +1,22 @@
 // MCA's data pass: the dataset opened with the variable list, alphabetic variables allowed as
-// identifying variables only, every delivered case kept with its flags per analysis, the
-// codes and largest codes of the variables gathered, and each analysis completed with its
-// dependent mean, outlier bound and categories.
+// identifying variables only, every delivered case written to the case work file with its
+// flags per analysis (made on the read threads where they read the case), the codes and
+// largest codes of the variables gathered, and each analysis completed with its dependent
+// mean, outlier bound and categories.
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
 #include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
 #include "engine/core/message_numbers.h"
+#include "engine/core/step_failure.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/anova/mca/mca_state.h"
@@ -40,29 +45,82 @@ struct CodesOfVariable {
     float md1 = 0, md2 = 0;
 };
 
-int16_t case_flag(const Analysis& a, std::span<const float> values,
-                  const std::vector<CodesOfVariable>& codes) {
-    const float y = values[size_t(a.dependent - 1)];
-    const CodesOfVariable& yc = codes[size_t(a.dependent - 1)];
-    int16_t flag = 0;
-    if (is_missing(y, yc.md1, yc.md2, a.missing))
-        flag = kDependentMissing;
-    else if (y > a.maximum)
-        flag = kAboveMaximum;
-    if (a.weight != 0) {
-        const float w = values[size_t(a.weight - 1)];
-        const CodesOfVariable& wc = codes[size_t(a.weight - 1)];
-        if (is_missing(w, wc.md1, wc.md2, kBothCodes))
-            flag = int16_t(flag + kWeightMissing);
-        else if (w <= 0)
-            flag = int16_t(flag + kWeightNotPositive);
-    }
-    return flag;
-}
+// What the flag of a case in an analysis reads: the positions, codes and bounds.
+struct FlagRule {
+    size_t dependent = 0;
+    CodesOfVariable y;
+    int32_t missing = kBothCodes;
+    float maximum = kNoMaximum;
+    bool weighted = false;
+    size_t weight = 0;
+    CodesOfVariable w;
+};
 
-void add_valid(Analysis& a, std::span<const float> values) {
-    const double y = values[size_t(a.dependent - 1)];
-    const double w = a.weight != 0 ? double(values[size_t(a.weight - 1)]) : 1.0;
+// The case record of a case but for its texts, from its working record, on any thread: each
+// case's own work, which the sums then take in case order.
+class CaseMaker {
+public:
+    CaseMaker(const McaRun& s, const CaseLayout& layout, std::vector<int32_t> locations,
+              const std::vector<CodesOfVariable>& codes)
+        : layout_(layout), locations_(std::move(locations)) {
+        for (const Analysis& a : s.analyses) {
+            FlagRule r;
+            r.dependent = size_t(a.dependent - 1);
+            r.y = codes[r.dependent];
+            r.missing = a.missing;
+            r.maximum = a.maximum;
+            r.weighted = a.weight != 0;
+            if (r.weighted) {
+                r.weight = size_t(a.weight - 1);
+                r.w = codes[r.weight];
+            }
+            rules_.push_back(r);
+        }
+    }
+    void make(const char* working, char* out) const {
+        for (size_t k = 0; k < locations_.size(); ++k)
+            CaseLayout::put_value(out, k, working + locations_[k]);
+        for (size_t i = 0; i < rules_.size(); ++i) layout_.put_flag(out, i, case_flag(rules_[i], out));
+    }
+    // The texts of a case of one whole line: each alphabetic entry's field as the line holds
+    // it.
+    void put_line_texts(std::string_view line, char* out) const {
+        for (const Field& f : fields_) layout_.put_text(out, f.entry, line.substr(f.at, f.width));
+    }
+    void add_text_field(size_t entry, int32_t location, int32_t width) {
+        fields_.push_back({entry, size_t(location - 1), size_t(width)});
+    }
+
+private:
+    struct Field {
+        size_t entry, at, width;
+    };
+    static int16_t case_flag(const FlagRule& r, const char* out) {
+        const float y = CaseLayout::value(out, r.dependent);
+        int16_t flag = 0;
+        if (is_missing(y, r.y.md1, r.y.md2, r.missing))
+            flag = kDependentMissing;
+        else if (y > r.maximum)
+            flag = kAboveMaximum;
+        if (r.weighted) {
+            const float w = CaseLayout::value(out, r.weight);
+            if (is_missing(w, r.w.md1, r.w.md2, kBothCodes))
+                flag = int16_t(flag + kWeightMissing);
+            else if (w <= 0)
+                flag = int16_t(flag + kWeightNotPositive);
+        }
+        return flag;
+    }
+
+    CaseLayout layout_;
+    std::vector<int32_t> locations_;
+    std::vector<FlagRule> rules_;
+    std::vector<Field> fields_;
+};
+
+void add_valid(Analysis& a, const char* record) {
+    const double y = CaseLayout::value(record, size_t(a.dependent - 1));
+    const double w = a.weight != 0 ? double(CaseLayout::value(record, size_t(a.weight - 1))) : 1.0;
     if (!a.shifted) {
         a.shift = y;
         a.shifted = true;
@@ -75,9 +133,9 @@ void add_valid(Analysis& a, std::span<const float> values) {
 }
 
 // The codes of the numeric list entries (their positions) of a case.
-void gather_codes(McaRun& s, std::span<const float> values, const std::vector<size_t>& numeric) {
+void gather_codes(McaRun& s, const char* record, const std::vector<size_t>& numeric) {
     for (const size_t k : numeric) {
-        const double v = std::trunc(double(values[k]));
+        const double v = std::trunc(double(CaseLayout::value(record, k)));
         if (v < kLargestSingleCode + 1 && v > s.largest[k]) s.largest[k] = int32_t(v);
         if (s.usage[k] > 0 && v >= 0 && v < kMaskCodes) s.masks[k] |= 1u << uint32_t(v);
     }
@@ -141,43 +199,66 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
     s.masks.assign(size_t(count), 0u);
     std::vector<int32_t> locations(static_cast<size_t>(count));
     for (int32_t k = 1; k <= count; ++k) locations[size_t(k - 1)] = WRKLOC(dataset, W, k) - 1;
-    std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
-    std::vector<float> values(size_t(count), 0.0f);
-    s.identifier_texts.assign(size_t(count), {});
-    // An alphabetic identifier's whole text comes from the case buffer, which holds the case
-    // only when the cases are taken one by one.
-    const bool texts = std::find(numeric.begin(), numeric.end(), false) != numeric.end();
+    // An alphabetic identifier's whole text (its value holds only 4 characters) goes with the
+    // case: as its field holds it, or the 4 characters of a recode result, which has none.
+    std::vector<size_t> text_room(size_t(count), 0);
+    for (size_t k = 0; k < size_t(count); ++k)
+        if (!numeric[k]) text_room[k] = size_t(std::max(VARWID(dataset, W, int32_t(k) + 1), 4));
+    s.layout = CaseLayout(size_t(count), s.analyses.size(), text_room);
+    CaseMaker maker(s, s.layout, locations, codes);
     // The positions of the numeric and of the alphabetic entries, so a case visits each once.
     std::vector<size_t> numeric_at, text_at;
     for (size_t k = 0; k < size_t(count); ++k) (numeric[k] ? numeric_at : text_at).push_back(k);
+    for (const size_t k : text_at)
+        maker.add_text_field(k, VARLOC(dataset, W, int32_t(k) + 1), VARWID(dataset, W, int32_t(k) + 1));
+    const size_t bytes = s.layout.bytes();
+    s.case_file = std::make_unique<WorkRecords>(kCaseUnit, bytes);
+    // The read threads make the case record of each case of a whole line.
+    const bool worked = open_worked_cases(
+        dataset, int32_t(bytes),
+        [maker](const char* working, std::string_view line, char* result) {
+            maker.make(working, result);
+            maker.put_line_texts(line, result);
+            return true;
+        },
+        W);
+    std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
+    std::string text;
     auto take_case = [&](const char* working) {
+        char* out = s.case_file->add_room();
+        if (out == nullptr) return false;
+        if (worked && working != record.data()) {
+            std::memcpy(out, working, bytes);
+        } else {
+            maker.make(working, out);
+            // The case buffer holds the case RDCASE read, or the one case of a run.
+            for (const size_t k : text_at) {
+                text.assign(size_t(VARWID(dataset, W, int32_t(k) + 1)), ' ');
+                if (!copied_text(dataset, int32_t(k) + 1, W, TextRef(text.data(), int(text.size()))))
+                    text.assign(working + locations[k], 4);
+                s.layout.put_text(out, k, text);
+            }
+        }
         ++s.cases;
-        for (int32_t k = 0; k < count; ++k) values[size_t(k)] = load_f32(working + locations[size_t(k)]);
-        gather_codes(s, values, numeric_at);
-        for (Analysis& a : s.analyses) {
-            const int16_t flag = case_flag(a, values, codes);
-            if (flag == 0) add_valid(a, values);
-            s.case_flags.push_back(flag);
-        }
-        s.case_values.insert(s.case_values.end(), values.begin(), values.end());
-        for (const size_t k : text_at) {
-            std::string text(size_t(VARWID(dataset, W, int32_t(k) + 1)), ' ');
-            // A recode result has no field: its 4 characters are all there is.
-            if (!copied_text(dataset, int32_t(k) + 1, W, TextRef(text.data(), int(text.size()))))
-                text.assign(working + locations[k], 4);
-            s.identifier_texts[k].push_back(std::move(text));
-        }
+        gather_codes(s, out, numeric_at);
+        for (size_t i = 0; i < s.analyses.size(); ++i)
+            if (s.layout.flag(out, i) == 0) add_valid(s.analyses[i], out);
         return true;
     };
+    // Texts of cases converted ahead come from the case buffer, which holds the last of a run:
+    // runs of one, unless the read threads made the records.
+    const bool one_by_one = !text_at.empty() && !worked;
     const CasesEnd end =
         take_cases(dataset, TextRef(record.data(), int(record.size())), s.case_limit,
-                   texts ? CaseRecord::CaseBuffer : CaseRecord::Fields, W, take_case);
+                   one_by_one ? CaseRecord::CaseBuffer : CaseRecord::Fields, W, take_case);
+    if (!s.case_file->written()) end_step();
     if (end == CasesEnd::Failed) return 1;
     show(end == CasesEnd::EndOfData ? msg::kMcaEndOfData : msg::kMcaCaseLimit, {s.cases});
     if (const int32_t bad = DSNBAD(dataset, W); bad > 0) show(msg::kMcaBadValues, {bad});
     const int32_t read = DSNRD(dataset, W);
     CLSDS(dataset, 0, W);
     if (read != 0) show(msg::kMcaCasesRead, {read});
+    if (!s.case_file->rewind()) end_step();
     if (s.cases == 0) {
         program::show_error(2, msg::kMcaNoCases);
         return 1;

@@ -282,7 +282,11 @@ int32_t MCARSD(const McaRun& s, const AnalysisPass& p, Workspace& W) {
     // The code of the computed fields as the listing shows it, exact in its decimals.
     const double md3 = (1e7 - 1) / std::pow(10.0, vars[2].decimals);
     ResidualMoments moments;
-    for (const ResidualCase& r : p.residuals) {
+    const ResidualLayout layout = p.residual_layout();
+    ResidualCase r;
+    p.residuals->rewind();
+    while (const char* residual = p.residuals->next()) {
+        layout.get(residual, r);
         std::string record(size_t(length), ' ');
         put_identifier(vars[0], r, record);
         put_number(vars[1], r.y, record);

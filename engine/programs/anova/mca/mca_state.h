@@ -1,13 +1,14 @@
 // State of one MCA step: the global options, the analyses as read and completed by the data
 // pass, the variable list the dataset is opened with, the cases of the data pass, and the
 // current analysis with its category table and effects; and the routines of the program's
-// phases that share it. The run's work units are held here in memory. Nothing outside MCA
-// touches it.
+// phases that share it. The cases and the residuals of an analysis are on the run's work
+// units (mca_work_records.h). Nothing outside MCA touches it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
+#include "engine/files/work_records.h"
+#include "engine/programs/anova/mca/mca_work_records.h"
 #include "engine/programs/common/run_head.h"
 
 namespace korva::mca {
@@ -28,6 +31,10 @@ inline constexpr int32_t kMaskCodes = 32;            // codes 0-31 with two or m
 inline constexpr int32_t kLargestSingleCode = 2999;  // codes 0-2999 with one predictor
 inline constexpr int32_t kTableLimit = 12000;        // entries of the category table
 inline constexpr float kNoMaximum = 9999999.0f;      // DEPV maximum when none is given
+
+// Work units: the case work file of the data pass, the residuals of the current analysis.
+inline constexpr int32_t kCaseUnit = 5;
+inline constexpr int32_t kResidualUnit = 7;
 
 // MDVA codes.
 enum MissingChoice : int32_t { kNoCodes = 0, kMd1Only = 1, kMd2Only = 2, kBothCodes = 3 };
@@ -94,12 +101,10 @@ struct McaRun : program::RunHead {
     std::vector<int32_t> largest;    // largest code below 3000 per list entry
     std::vector<uint32_t> masks;     // codes 0-31 met per list entry (usage mark 1 only)
 
-    // The data pass: case values in list order, and the case flags of every analysis.
-    std::vector<float> case_values;
-    std::vector<int16_t> case_flags;
-    // Per list entry, an alphabetic identifier's characters of every case, whole (its value
-    // holds only 4); empty for the other entries.
-    std::vector<std::vector<std::string>> identifier_texts;
+    // The data pass: a case record per case read on the case work file (read by each
+    // analysis, which rewinds it: the file, not the run, changes as it is read).
+    CaseLayout layout;
+    std::unique_ptr<WorkRecords> case_file;
     int32_t cases = 0;
 
     int32_t dataset = 0;
@@ -107,12 +112,6 @@ struct McaRun : program::RunHead {
     int32_t record_length = 0;
 
     size_t width() const { return variables.size(); }
-    std::span<const float> case_record(int32_t k) const {
-        return std::span<const float>(case_values).subspan(size_t(k) * width(), width());
-    }
-    int16_t case_flag(int32_t k, int32_t analysis) const {
-        return case_flags[size_t(k) * analyses.size() + size_t(analysis)];
-    }
 };
 
 // Category sums of the current analysis, the dependent value taken about the analysis shift.
@@ -123,16 +122,6 @@ struct Category {
     double s = 0;       // sum of w (y - shift)
     double q = 0;       // sum of w (y - shift)^2
     double effect = 0;  // adjusted deviation
-};
-
-// A residual case record: one per case of the data pass.
-struct ResidualCase {
-    int32_t status = 0;  // 0 used, 1 excluded
-    float identifier = 0;
-    std::string identifier_text;  // an alphabetic identifier's characters, whole
-    float y = 0;
-    float w = 1;
-    std::vector<int16_t> categories;  // per predictor, 1-based within the predictor
 };
 
 // The current analysis: its coding, category table, totals and effects.
@@ -149,7 +138,10 @@ struct AnalysisPass {
     int64_t n_used = 0;
     double sw = 0, swy = 0, swy2 = 0;  // totals, the sums about the shift
     int32_t excluded_dependent = 0, bad_weight = 0, bad_predictor = 0, outliers = 0;
-    std::vector<ResidualCase> residuals;
+    // The residual records, one per case of the data pass, when residuals are asked for.
+    std::unique_ptr<WorkRecords> residuals;
+    size_t residual_text = 0;  // the characters an identifier's text may take
+    ResidualLayout residual_layout() const { return ResidualLayout(size_t(m), residual_text); }
     int32_t sweeps = 0;
 
     int32_t total_categories() const { return int32_t(categories.size()); }

@@ -296,9 +296,11 @@ int32_t group_cases(AggregState& s, Workspace& W) {
     bool started = false;  // a group is in progress
     bool stopped = false;
     const TextRef record(s.record.data(), s.record_length);
-    open_worked_cases(s.dataset, whole_case_bytes(s), whole_case_work(s, W), W);
+    // Without the read threads' work (one thread, a filter, ...) a run of cases holds plain
+    // working records.
+    const bool worked = open_worked_cases(s.dataset, whole_case_bytes(s), whole_case_work(s, W), W);
     auto take = [&](const char* working) {
-        const bool made = working != record.data();
+        const bool made = worked && working != record.data();
         int32_t status = 0;
         if (made) {
             std::memcpy(record.data(), working, size_t(s.record_length));
