@@ -22,6 +22,7 @@
 #include "engine/cases/input_dataset.h"
 #include "engine/cases/whole_case_conversion.h"
 #include "engine/cases/whole_line_cases.h"
+#include "engine/core/cache_lines_apart.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -146,10 +147,16 @@ bool fills_record_start(const CasePlan& plan) {
     return true;
 }
 
+// Whether the plan reads a one-record case whole into the start of its working record.
+bool plan_fills_whole_cases(const Dataset& D, const std::optional<CasePlan>& plan) {
+    return plan && D.get(NRECS) == 1 && plan->count() == D.get(NV) && fills_record_start(*plan);
+}
+
 // A pass's own work on the cases of whole lines (open_worked_cases).
 struct PassWork {
     int32_t result_bytes = 0;
     CaseWork work;
+    bool taken = false;  // the read threads do it
 };
 
 // The pass's work on each whole line, from the working record RDCASE would make of it: the
@@ -162,12 +169,31 @@ bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
     std::optional<WholeLineCases> cases = WholeLineCases::of(D);
     if (!cases) return false;
     auto shared = std::make_shared<const WholeLineCases>(std::move(*cases));
-    LineWork work = [shared, work = std::move(pass.work)](std::string_view line, char* result) {
+    // A whole line whose fields the plan laid out for whole cases reads where it lies (see
+    // read_ahead); a line it refuses, as the reader converts it.
+    std::shared_ptr<const WholeCaseConversion> in_place;
+    if (const std::optional<CasePlan> plan = case_plan(D, Words(D));
+        plan_fills_whole_cases(D, plan) && farthest_column(D) <= D.fcb().record_length)
+        in_place = std::make_shared<const WholeCaseConversion>(*plan);
+    // What every read thread reads on every line, apart from what the pass's thread writes.
+    struct alignas(kCacheLine) LinesWork {
+        std::shared_ptr<const WholeLineCases> cases;
+        std::shared_ptr<const WholeCaseConversion> in_place;
+        size_t reclen;
+        CaseWork work;
+    };
+    auto held = std::make_shared<const LinesWork>(
+        LinesWork{shared, in_place, static_cast<size_t>(D.fcb().record_length), std::move(pass.work)});
+    LineWork work = [held](std::string_view line, char* result) {
+        const LinesWork& w = *held;
         // Each read thread converts into its own record, blank for every line: the thread
         // outlives the pass, and no byte of an earlier pass's or line's record may show.
         thread_local std::vector<char> record;
-        record.assign(static_cast<size_t>(shared->record_length()), kBlank);
-        return shared->convert(line, record.data()) && work(record.data(), line, result);
+        record.assign(static_cast<size_t>(w.cases->record_length()), kBlank);
+        if (w.in_place && line.size() >= w.reclen && w.in_place->convert(line.data(), record.data()))
+            return w.work(record.data(), line, result);
+        record.assign(static_cast<size_t>(w.cases->record_length()), kBlank);
+        return w.cases->convert(line, record.data()) && w.work(record.data(), line, result);
     };
     read_records_ahead(D.fcb(), threads, pass.result_bytes, std::move(work), true);
     return true;
@@ -184,12 +210,15 @@ bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
 void read_ahead(const Dataset& D, PassWork* pass = nullptr) {
     const int threads = read_threads();
     if (threads < 1 || D.get(BINREC) != 0) return;
-    if (pass != nullptr && threads > 1 && read_ahead_for_pass(D, threads, *pass)) return;
+    if (pass != nullptr && threads > 1 && read_ahead_for_pass(D, threads, *pass)) {
+        pass->taken = true;
+        return;
+    }
     DdfcbRecord& fcb = D.fcb();
     LineWork work;
     int32_t result_bytes = 0;
     const std::optional<CasePlan> plan = case_plan(D, Words(D));
-    if (plan && D.get(NRECS) == 1 && plan->count() == D.get(NV) && fills_record_start(*plan)) {
+    if (plan_fills_whole_cases(D, plan)) {
         auto conversion = std::make_shared<const WholeCaseConversion>(*plan);
         const auto reclen = static_cast<size_t>(fcb.record_length);
         result_bytes = plan->record_needed();
@@ -739,11 +768,12 @@ MadeCases take_cases_made(int32_t dataset, int32_t most, int32_t record_bytes, W
     return {made.results, static_cast<int32_t>(made.stride), static_cast<int32_t>(made.count)};
 }
 
-void open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W) {
+bool open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W) {
     const Dataset D(W, dataset);
-    if (D.get(STATE) != 0) return;  // not set up, or open already
+    if (D.get(STATE) != 0) return false;  // not set up, or open already
     PassWork pass{result_bytes, std::move(work)};
     open_data(D, &pass);
+    return pass.taken;
 }
 
 void leave_cases_made(int32_t dataset, int32_t count, Workspace& W) {

@@ -51,8 +51,9 @@ using CaseWork = std::function<bool(const char* record, std::string_view line, c
 // give without a word (their counts kept, the case buffer holding the last); every other case
 // comes by RDCASE as before. The usual open, when a case needs more than its one line
 // (several records, a filter, a recode program, missing-data substitution, run mode) or one
-// thread reads. Nothing, when the data file is open already.
-void open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W);
+// thread reads. Nothing, when the data file is open already. True when the cases come so as
+// work's results; false: every case the pass takes is a working record.
+bool open_worked_cases(int32_t dataset, int32_t result_bytes, CaseWork work, Workspace& W);
 // One call of the reader on an opened data file (RDCASE's step after the open).
 void CNVCAS(int32_t dataset, TextRef record, int32_t& status, Workspace& W);
 // Applies BADDATA mode (1 STOP, 2 SKIP, 3 MD1, 4 MD2) to the bad working field
