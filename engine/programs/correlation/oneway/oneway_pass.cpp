@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
@@ -44,15 +45,10 @@ bool within(const RangeFilter& f, int32_t position, const float* values) {
     return f.low <= x && x <= f.high;
 }
 
-}  // namespace
-
-void put(std::string_view format, std::initializer_list<FormatValue> items) {
-    std::vector<std::string> records;
-    format_write(format, std::span<const FormatValue>(items.begin(), items.size()), records);
-    for (const std::string& r : records) write_unit_record(kResultsUnit, r);
-}
-
-int32_t case_group(const Table& t, const float* values) {
+// The group (from 0) of the case (requested values in list order) in the table, or why the
+// table leaves it out.
+constexpr int32_t kNotTaken = -1, kCodeRejected = -2, kWeightRejected = -3;
+[[gnu::always_inline]] inline int32_t case_group(const Table& t, const float* values) {
     if (!within(t.filter1, t.f1, values) || !within(t.filter2, t.f2, values)) return kNotTaken;
     if (t.dependent_test.missing(values[t.dependent - 1])) return kNotTaken;
     const float control = values[t.control - 1];
@@ -68,7 +64,8 @@ int32_t case_group(const Table& t, const float* values) {
     return int32_t(g) - 1;
 }
 
-void add_case(Table& t, int32_t group, const float* values) {
+// Adds the case, whose group case_group gave, to the table.
+[[gnu::always_inline]] inline void add_case(Table& t, int32_t group, const float* values) {
     if (group == kNotTaken) return;
     if (group == kCodeRejected) {
         ++t.code_rejects;
@@ -90,6 +87,41 @@ void add_case(Table& t, int32_t group, const float* values) {
     sums.w += w;
     sums.s += w * d;
     sums.q += w * d * d;
+}
+
+// The read threads take each case of a whole line into its values and its group in each
+// table (after them, a byte a table): the pass adds. False: the cases come as working records.
+bool open_grouped_cases(int32_t dataset, const std::vector<Table>& tables,
+                        const std::vector<int32_t>& locations, Workspace& W) {
+    // The read threads read it on every case: apart from what the pass's thread writes.
+    struct alignas(kCacheLine) Grouping {
+        ApartVector<Table> tables;
+        ApartVector<int32_t> locations;
+    };
+    auto grouping = std::make_shared<const Grouping>(
+        Grouping{ApartVector<Table>(tables.begin(), tables.end()),
+                 ApartVector<int32_t>(locations.begin(), locations.end())});
+    // Only the one pointer is held: the call's own state stays on the cache lines above.
+    auto group_case = [grouping](const char* working, std::string_view, char* result) {
+        std::array<float, kMaxRequested> x;
+        const ApartVector<int32_t>& where = grouping->locations;
+        for (size_t p = 0; p < where.size(); ++p) x[p] = load_f32(working + where[p]);
+        const size_t value_bytes = 4 * where.size();
+        std::memcpy(result, x.data(), value_bytes);
+        for (size_t t = 0; t < grouping->tables.size(); ++t)
+            result[value_bytes + t] = char(case_group(grouping->tables[t], x.data()));
+        return true;
+    };
+    const auto result_bytes = int32_t(4 * locations.size() + tables.size());
+    return open_worked_cases(dataset, result_bytes, std::move(group_case), W);
+}
+
+}  // namespace
+
+void put(std::string_view format, std::initializer_list<FormatValue> items) {
+    std::vector<std::string> records;
+    format_write(format, std::span<const FormatValue>(items.begin(), items.size()), records);
+    for (const std::string& r : records) write_unit_record(kResultsUnit, r);
 }
 
 int32_t ONEPAS(OnewayRun& s, Workspace& W) {
@@ -122,31 +154,9 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::vector<float> values(size_t(count), 0.0f);
     const size_t tables_count = s.tables.size();
-    // The read threads take each case of a whole line into its values and its group in each
-    // table (after them, a byte a table): the pass adds.
     const size_t value_bytes = 4 * values.size();
-    // The read threads read it on every case: apart from what the pass's thread writes.
-    struct alignas(kCacheLine) Grouping {
-        ApartVector<Table> tables;
-        ApartVector<int32_t> locations;
-    };
-    auto grouping = std::make_shared<const Grouping>(
-        Grouping{ApartVector<Table>(s.tables.begin(), s.tables.end()),
-                 ApartVector<int32_t>(locations.begin(), locations.end())});
     const bool worked = program::cases_prepared_ahead(program::kLeastThreadsForLightPreparation) &&
-                        open_worked_cases(
-        dataset, int32_t(value_bytes + s.tables.size()),
-        [grouping](const char* working, std::string_view, char* result) {
-            const ApartVector<int32_t>& where = grouping->locations;
-            std::array<float, kMaxRequested> x;
-            for (size_t p = 0; p < where.size(); ++p) x[p] = load_f32(working + where[p]);
-            const size_t value_bytes = 4 * where.size();
-            std::memcpy(result, x.data(), value_bytes);
-            for (size_t t = 0; t < grouping->tables.size(); ++t)
-                result[value_bytes + t] = char(case_group(grouping->tables[t], x.data()));
-            return true;
-        },
-        W);
+                        open_grouped_cases(dataset, s.tables, locations, W);
     auto take_case = [&](const char* working) {
         ++s.cases_used;
         if (worked && working != record.data()) {
@@ -155,8 +165,9 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
                 add_case(s.tables[t], static_cast<signed char>(working[value_bytes + t]), values.data());
             return true;
         }
-        for (int32_t p = 0; p < count; ++p) values[size_t(p)] = load_f32(working + locations[size_t(p)]);
-        for (Table& t : s.tables) add_case(t, case_group(t, values.data()), values.data());
+        float* const v = values.data();
+        for (int32_t p = 0; p < count; ++p) v[p] = load_f32(working + locations[size_t(p)]);
+        for (Table& t : s.tables) add_case(t, case_group(t, v), v);
         return true;
     };
     const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),

@@ -96,12 +96,7 @@ void ONEPRM(OnewayRun& s, Workspace& W);
 void ONEPRE(OnewayRun& s);
 // Opens the dataset and reads the cases into every table; 0 go on, 1 when MAXC is 0 (normal end).
 int32_t ONEPAS(OnewayRun& s, Workspace& W);
-// The group (from 0) of the case (requested values in list order) in the table, or why the
-// table leaves it out.
-inline constexpr int32_t kNotTaken = -1, kCodeRejected = -2, kWeightRejected = -3;
-int32_t case_group(const Table& t, const float* values);
-// Adds the case, whose group case_group gave, to the table.
-void add_case(Table& t, int32_t group, const float* values);
+
 // Prints every table; false when a table has no analysis of variance.
 bool ONETAB(OnewayRun& s, Workspace& W);
 
