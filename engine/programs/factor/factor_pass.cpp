@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -161,15 +162,15 @@ public:
         }
         record_.assign(size_t(reclen), ' ');
     }
-    // The cases of the pass, each read from its working record or its words (worked: the
+    // The cases of the pass, each read from its working record or its words (kWorked: the
     // cases taken ahead are words); see take_cases.
-    template <typename Take>
-    CasesEnd take(CaseRecord needs, bool worked, Take&& take_case) {
+    template <bool kWorked, typename Take>
+    CasesEnd take(CaseRecord needs, Take&& take_case) {
         return take_cases(s_.dataset, TextRef(record_.data(), int32_t(record_.size())),
                           s_.case_limit > 0 ? s_.case_limit : -1, needs, W_,
                           [&](const char* working) {
                               working_ = working;
-                              in_words_ = worked && working != record_.data();
+                              if constexpr (kWorked) in_words_ = working != record_.data();
                               return take_case();
                           });
     }
@@ -244,7 +245,7 @@ struct CasePlaces {
 // A case's analysed values into x (by position) and its weight into w, from its record or
 // words (working) at places.
 template <typename Value>
-void load_case(const PassLayout& layout, const CasePlaces& places, const char* working, Value* x,
+[[gnu::always_inline]] inline void load_case(const PassLayout& layout, const CasePlaces& places, const char* working, Value* x,
                float& w) {
     const size_t nv = places.x.size();
     for (size_t q = 0; q < nv; ++q) x[q] = CaseValues::word_in(working, places.x[q]);
@@ -253,7 +254,7 @@ void load_case(const PassLayout& layout, const CasePlaces& places, const char* w
 
 // The weight test and the missing-data test of the case loaded into x and w.
 template <typename Value>
-CaseUse judge_case(const PassLayout& layout, const Value* x, float w) {
+[[gnu::always_inline]] inline CaseUse judge_case(const PassLayout& layout, const Value* x, float w) {
     if (layout.weighted) {
         const double md1 = layout.weight_md1, md2 = layout.weight_md2;
         if (!(w > 0) || w == md1 || (md2 >= 0 && !(w < md2))) return CaseUse::BadWeight;
@@ -319,22 +320,27 @@ int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, CaseRe
     const bool worked = needs == CaseRecord::Fields && program::cases_prepared_ahead() &&
                         open_worked_cases(s.dataset, values.word_bytes(),
                                           words_of_cases(layout, record_places), W);
-    const CasesEnd end = values.take(needs, worked, [&] {
-        ++p.read;
-        CaseUse use = CaseUse::Valid;
-        if (values.in_words()) {
-            use = values.use();
-            if (use == CaseUse::Valid) load_case(layout, in_words, values.working(), p.x.data(), p.w);
-        } else {
-            load_case(layout, in_record, values.working(), p.x.data(), p.w);
-            use = judge_case(layout, p.x.data(), p.w);
-        }
-        if (use == CaseUse::BadWeight) ++p.bad_weights;
-        if (use != CaseUse::Valid) return true;
-        ++p.valid;
-        each(values, layout);
-        return true;
-    });
+    // Each case, of its words or its record; the pass's own reading compiled apart.
+    const auto take_each = [&](auto worked_cases) {
+        return values.template take<decltype(worked_cases)::value>(needs, [&] {
+            ++p.read;
+            CaseUse use = CaseUse::Valid;
+            if (values.in_words()) {
+                use = values.use();
+                if (use == CaseUse::Valid)
+                    load_case(layout, in_words, values.working(), p.x.data(), p.w);
+            } else {
+                load_case(layout, in_record, values.working(), p.x.data(), p.w);
+                use = judge_case(layout, p.x.data(), p.w);
+            }
+            if (use == CaseUse::BadWeight) ++p.bad_weights;
+            if (use != CaseUse::Valid) return true;
+            ++p.valid;
+            each(values, layout);
+            return true;
+        });
+    };
+    const CasesEnd end = worked ? take_each(std::true_type{}) : take_each(std::false_type{});
     p.quiet = listing_place() == place;
     if (end == CasesEnd::Failed) return 1;
     if (report) {
