@@ -22,6 +22,7 @@
 #include "engine/cases/input_dataset.h"
 #include "engine/cases/whole_case_conversion.h"
 #include "engine/cases/whole_line_cases.h"
+#include "engine/core/cache_lines_apart.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -146,6 +147,11 @@ bool fills_record_start(const CasePlan& plan) {
     return true;
 }
 
+// Whether the plan reads a one-record case whole into the start of its working record.
+bool plan_fills_whole_cases(const Dataset& D, const std::optional<CasePlan>& plan) {
+    return plan && D.get(NRECS) == 1 && plan->count() == D.get(NV) && fills_record_start(*plan);
+}
+
 // A pass's own work on the cases of whole lines (open_worked_cases).
 struct PassWork {
     int32_t result_bytes = 0;
@@ -161,9 +167,7 @@ public:
     // None for any other dataset.
     static std::optional<PlanLines> of(const Dataset& D) {
         const std::optional<CasePlan> plan = case_plan(D, Words(D));
-        if (!plan || D.get(NRECS) != 1 || plan->count() != D.get(NV) ||
-            !fills_record_start(*plan))
-            return std::nullopt;
+        if (!plan_fills_whole_cases(D, plan)) return std::nullopt;
         // With every field inside the record, the plan reads a whole line where it lies: its
         // windows reach at most the guard bytes past the record, which the line's own
         // characters or its line end stand for (the plan never takes a window's bytes beside
@@ -220,21 +224,35 @@ bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
     LineWork work;
     if (plan && record_length <= kStackRecord &&
         static_cast<size_t>(plan->result_bytes()) <= record_length) {
-        // The plan's fields fill the record's first bytes, the rest blanked for each line.
+        // What every read thread reads on every line, apart from what the pass's thread
+        // writes. The plan's fields fill the record's first bytes, the rest blanked per line.
+        struct alignas(kCacheLine) InPlace {
+            PlanLines plan;
+            CaseWork work;
+            size_t needed, record_length;
+        };
         const auto needed = static_cast<size_t>(plan->result_bytes());
-        work = [plan = std::move(*plan), work = std::move(pass.work), needed,
-                record_length](std::string_view line, char* result) {
+        auto held = std::make_shared<const InPlace>(
+            InPlace{std::move(*plan), std::move(pass.work), needed, record_length});
+        work = [held](std::string_view line, char* result) {
+            const InPlace& w = *held;
             std::array<char, kStackRecord> record;
-            std::memset(record.data() + needed, kBlank, record_length - needed);
-            return plan(line, record.data()) && work(record.data(), line, result);
+            std::memset(record.data() + w.needed, kBlank, w.record_length - w.needed);
+            return w.plan(line, record.data()) && w.work(record.data(), line, result);
         };
     } else {
-        auto shared = std::make_shared<const WholeLineCases>(std::move(*cases));
-        work = [shared, work = std::move(pass.work), record_length](std::string_view line,
-                                                                     char* result) {
+        struct alignas(kCacheLine) ByEntries {
+            WholeLineCases cases;
+            CaseWork work;
+            size_t record_length;
+        };
+        auto held = std::make_shared<const ByEntries>(
+            ByEntries{std::move(*cases), std::move(pass.work), record_length});
+        work = [held](std::string_view line, char* result) {
+            const ByEntries& w = *held;
             thread_local std::vector<char> record;
-            record.assign(record_length, kBlank);
-            return shared->convert(line, record.data()) && work(record.data(), line, result);
+            record.assign(w.record_length, kBlank);
+            return w.cases.convert(line, record.data()) && w.work(record.data(), line, result);
         };
     }
     read_records_ahead(D.fcb(), threads, pass.result_bytes, std::move(work), true);

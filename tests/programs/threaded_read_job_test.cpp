@@ -6,8 +6,10 @@
 // LF and lone CR line ends, and a last line without a line end; and over files of blocks of the
 // largest size, whose cases programs take many at once, up to a case limit inside a block and
 // through a labelled filter; and over files where lines the byte rules read come here and
-// there, after which the lines are found ahead again. A thread count the readers cannot take
-// as it is set is named by a warning with the count they take instead.
+// there, after which the lines are found ahead again; and the analyses whose read threads make
+// each case ready for the sums, under missing-data codes, bad fields and short lines. A thread
+// count the readers cannot take as it is set is named by a warning with the count they take
+// instead.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,12 +67,14 @@ std::string data(int n, const std::string& end, Change change) {
 std::string data(int n, const std::string& end = "\r\n") {
     return data(n, end, [](int, std::string&) {});
 }
-// n cases of two records each: the first line ID, G and Y, the second Z and NAME.
-std::string two_record_data(int n) {
+// n cases of two records each: the first line ID, G and Y, the second Z and NAME (at their
+// columns of the second record when in_place, else at its start).
+std::string two_record_data(int n, bool in_place = false) {
     std::string bytes;
     for (int id = 1; id <= n; ++id) {
         const std::string line = case_line(id);
-        bytes += line.substr(0, 8) + "\r\n" + line.substr(8) + "\r\n";
+        bytes += line.substr(0, 8) + "\r\n" + std::string(in_place ? 8 : 0, ' ') + line.substr(8) +
+                 "\r\n";
     }
     return bytes;
 }
@@ -167,6 +171,57 @@ const std::vector<Step> kDataSteps = {
     {"LIST", {"EVERY 97TH CASE BY NAME", "IDVA=V5 VARS=(V1-V4) SKIP=97 BADD=MD1"}, {}, 0},
     {"LIST", {"EVERY 7TH CASE, LIMITED", "IDVA=V1 VARS=(V2-V5) SKIP=7 MAXC=2143 BADD=MD1"}, {}, 0},
 };
+// Missing-data codes on G (3), Y (0 and from 990) and Z (a second code), in one record and in
+// two.
+std::vector<std::string> with_codes(std::vector<std::string> dictionary) {
+    const bool two_records = dictionary == kTwoRecords;
+    dictionary[2] = t_record(2, "G", 5, 1, "", "", "3");
+    dictionary[3] = t_record(3, "Y", 6, 3, "", "", "0", "990");
+    dictionary[4] = t_record(4, "Z", two_records ? 89 : 9, 5, "1", "", "", "90000");
+    return dictionary;
+}
+const std::vector<std::string> kCoded = with_codes(kDictionary);
+const std::vector<std::string> kCodedTwoRecords = with_codes(kTwoRecords);
+// REGRESSN, ONEWAY, FACTOR and QUANTILE, whose read threads make each case ready for the sums:
+// under each BADD and MDVA, weighted, with categories, local filters, several analyses of a
+// step, a case limit inside a block of the largest size and a stop at a bad field.
+const std::vector<Step> kPreparedCases = {
+    {"REGRESSN", {"Y ON ID AND Z BY G", "WEIG=2 BADD=SKIP MDHA=99999 MDVA=MD1", "DEPV=3 VARS=(1,4)"},
+     {}},
+    {"REGRESSN",
+     {"TWO REGRESSIONS, LIMITED", "BADD=MD2 MDHA=99999 MDVA=MD2 MAXC=15001", "DEPV=3 VARS=(1)",
+      "DEPV=4 VARS=(3,1)"},
+     {}},
+    {"REGRESSN", {"DUMMIES OF G", "CATE BADD=MD1 MDHA=99999 MDVA=NONE", "V2(1-2)", "DEPV=3 VARS=(2,4)"},
+     {}},
+    {"REGRESSN", {"STOPS AT A BAD FIELD", "MDHA=99999", "DEPV=3 VARS=(4)"}, {}},
+    {"REGRESSN",
+     {"RESIDUALS BY ID", "IDVA=1 BADD=MD1 MDHA=99999 MAXC=2500", "DEPV=3 VARS=(4) PRIN=RESI"}, {}},
+    {"REGRESSN", {"TOO MANY MISSING", "BADD=MD1 MDHA=100", "DEPV=3 VARS=(4)"}, {}},
+    {"ONEWAY",
+     {"Y AND Z BY G, TWO ANALYSES", "BADD=SKIP MAXC=15001", "CONV=(2) DEPV=(3,4) WEIG=1 MDVA=MD1",
+      "CONV=(2) DEPV=(4) F1=(3,100,500) MDHA=KEEP MDVA=MD2"},
+     {}},
+    {"ONEWAY", {"Y BY G, NO CODES", "BADD=MD2", "CONV=(2) DEPV=(3) MDVA=NONE F2=(4,10,9000)"}, {}},
+    {"ONEWAY", {"STOPS AT A BAD FIELD", "BADD=STOP", "CONV=(2) DEPV=(3)"}, {}},
+    {"FACTOR",
+     {"Y AND Z, ALL VALID, WEIGHTED",
+      "IDVA=1 PVAR=(3,4) MDHA=ALL MDVA=MD1 WEIG=2 NFAC=1 PLOT=NOPL PRIN=STAT BADD=SKIP"},
+     {}},
+    {"FACTOR",
+     {"Y AND Z, G BESIDE, LIMITED",
+      "IDVA=1 PVAR=(3,4) SVAR=(2) MDVA=MD2 MAXC=15001 ANAL=(NOCR,COVA) NFAC=1 PLOT=NOPL BADD=MD2"},
+     {}},
+    {"FACTOR", {"STOPS AT A BAD FIELD", "IDVA=1 PVAR=(3,4) NFAC=1 PLOT=NOPL"}, {}},
+    {"QUANTILE",
+     {"THREE ANALYSES", "BADD=SKIP MDVA=MD1", "QUANTILE", "VAR=3 N=4 ANAL=FIRST",
+      "VAR=4 N=10 WEIG=2", "VAR=3 N=5 KS=FIRST"},
+     {}},
+    {"QUANTILE",
+     {"Y AND Z, LIMITED", "BADD=MD2 MDVA=MD2 MAXC=15001", "QUANTILE", "VAR=3 N=4", "VAR=4 N=4"}, {}},
+    {"QUANTILE", {"STOPS AT A BAD FIELD", "MDVA=BOTH", "QUANTILE", "VAR=3 N=4"}, {}},
+};
+
 // kAnalyses and kDataSteps after the steps.
 std::vector<Step> with_analyses(std::vector<Step> steps) {
     steps.insert(steps.end(), kAnalyses.begin(), kAnalyses.end());
@@ -314,6 +369,17 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
          with_analyses({kList, kPearson})},
         {"an incomplete last case", &kTwoRecords, two_record_data(400) + "9999 \r\n",
          {kList}},
+        {"missing-data codes, bad fields and short lines among blocks of the largest size",
+         &kCoded,
+         data(20000, "\r\n",
+              [](int id, std::string& line) {
+                  if (id % 4999 == 0) line[6] = 'X';
+                  if (id % 3001 == 0) line[11] = '?';
+                  if (id % 4111 == 0) line.resize(10);
+              }),
+         kPreparedCases},
+        {"missing-data codes, several records per case", &kCodedTwoRecords,
+         two_record_data(700, true), kPreparedCases},
     };
     expect_same_on_every_count(rows);
 }

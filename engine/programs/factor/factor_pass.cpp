@@ -2,20 +2,25 @@
 // the input dataset, the counting pass and the accumulating pass that fills the sums and cross
 // products and the case records; then, in every analysis, the analysed matrix and its listing.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
 #include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
+#include "engine/core/cache_lines_apart.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/common/missing_bounds.h"
+#include "engine/programs/common/prepared_cases.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/factor/factor_print.h"
 #include "engine/programs/factor/factor_state.h"
@@ -139,7 +144,11 @@ program::MissingBounds missing_test(const FactorRun& s, int32_t reading_position
                                    s.md_codes == kBoth || s.md_codes == kMd2Only);
 }
 
-// One case of the reading list in working form.
+// What a case is to the pass: valid, or left out for its weight or a missing value.
+enum class CaseUse : int32_t { Valid, BadWeight, Missing };
+
+// One case of the reading list in working form: its working record, or the words the read
+// threads took of it (after the case's use, one 4-byte word for each reading position).
 class CaseValues {
 public:
     CaseValues(const FactorRun& s, Workspace& W) : s_(s), W_(W) {
@@ -147,67 +156,113 @@ public:
         for (size_t k = 1; k <= s.reading.size(); ++k) {
             const int32_t location = WRKLOC(s.dataset, W, int32_t(k));
             const int32_t width = WRKWID(s.dataset, W, int32_t(k));
-            places_.push_back({size_t(location - 1), size_t(std::min(width, 4))});
+            record_places_.push_back({size_t(location - 1), size_t(std::min(width, 4))});
+            word_places_.push_back({4 * k, 4});
             reclen = std::max(reclen, location + width - 1);
         }
         record_.assign(size_t(reclen), ' ');
     }
-    // The cases of the pass, each read from its working record; see take_cases.
-    template <typename Take>
+    // The cases of the pass, each read from its working record or its words (kWorked: the
+    // cases taken ahead are words); see take_cases.
+    template <bool kWorked, typename Take>
     CasesEnd take(CaseRecord needs, Take&& take_case) {
         return take_cases(s_.dataset, TextRef(record_.data(), int32_t(record_.size())),
                           s_.case_limit > 0 ? s_.case_limit : -1, needs, W_,
                           [&](const char* working) {
                               working_ = working;
+                              if constexpr (kWorked) in_words_ = working != record_.data();
                               return take_case();
                           });
     }
+    // Whether the case came as its words, and its use then.
+    bool in_words() const { return in_words_; }
+    const char* working() const { return working_; }
+    CaseUse use() const { return CaseUse(load_i32(working_)); }
     // The 4-byte word of reading position k: a real, or the first 4 characters of a text.
     float word(int32_t k) const { return word_at(place(k)); }
     // The value of list entry i (0-based in vl).
     float entry(int32_t i) const { return word(s_.position[size_t(i)]); }
-    const WordPlace& place(int32_t k) const { return places_[size_t(k - 1)]; }
-    float word_at(const WordPlace& place) const {
-        if (place.bytes == 4) return load_f32(working_ + place.at);
+    const WordPlace& place(int32_t k) const {
+        return in_words_ ? word_places_[size_t(k - 1)] : record_places_[size_t(k - 1)];
+    }
+    const WordPlace& record_place(int32_t k) const { return record_places_[size_t(k - 1)]; }
+    float word_at(const WordPlace& place) const { return word_in(working_, place); }
+    static float word_in(const char* working, const WordPlace& place) {
+        if (place.bytes == 4) return load_f32(working + place.at);
         char bytes[4] = {' ', ' ', ' ', ' '};
-        std::memcpy(bytes, working_ + place.at, place.bytes);
+        std::memcpy(bytes, working + place.at, place.bytes);
         return load_f32(bytes);
     }
+    // The bytes of a case's words.
+    int32_t word_bytes() const { return 4 * int32_t(record_places_.size() + 1); }
 
 private:
     const FactorRun& s_;
     Workspace& W_;
-    std::vector<WordPlace> places_;
+    std::vector<WordPlace> record_places_, word_places_;
     std::vector<char> record_;
-    const char* working_ = nullptr;  // the case's working record
+    const char* working_ = nullptr;  // the case's working record or words
+    bool in_words_ = false;
 };
 
 // What the pass reads of each case, settled once: the reading position of each analysed
 // variable (by position) and of the weight, and their missing-data tests.
 struct PassLayout {
-    std::vector<WordPlace> x_places;
-    std::vector<program::MissingBounds> x_missing;
+    ApartVector<int32_t> x_positions;
+    ApartVector<program::MissingBounds> x_missing;
     bool weighted = false;
-    WordPlace weight_place;
+    int32_t weight_position = 0;
     double weight_md1 = 0, weight_md2 = 0;
     int32_t tested = 0;  // leading variables a valid case needs valid
 
-    PassLayout(const FactorRun& s, const CaseValues& values) {
+    explicit PassLayout(const FactorRun& s) {
         for (int32_t q = 0; q < s.nv; ++q) {
             const int32_t k = s.position[size_t(s.ntran + s.order[size_t(q)])];
-            x_places.push_back(values.place(k));
+            x_positions.push_back(k);
             x_missing.push_back(missing_test(s, k));
         }
         if (s.weight != 0) {
             const int32_t k = s.position[size_t(s.ntran + 1 + s.nv)];
             weighted = true;
-            weight_place = values.place(k);
+            weight_position = k;
             weight_md1 = s.md1[size_t(k - 1)];
             weight_md2 = s.md2[size_t(k - 1)];
         }
         tested = s.md_handling == kNoCheck ? 0 : s.md_handling == kPrincipalOnly ? s.npv : s.nv;
     }
 };
+
+// Where a case's analysed values and weight lie: in its working record, or in its words.
+struct CasePlaces {
+    ApartVector<WordPlace> x;
+    WordPlace weight;
+    CasePlaces(const PassLayout& layout, const std::vector<WordPlace>& places) {
+        for (const int32_t k : layout.x_positions) x.push_back(places[size_t(k - 1)]);
+        if (layout.weighted) weight = places[size_t(layout.weight_position - 1)];
+    }
+};
+
+// A case's analysed values into x (by position) and its weight into w, from its record or
+// words (working) at places.
+template <typename Value>
+[[gnu::always_inline]] inline void load_case(const PassLayout& layout, const CasePlaces& places, const char* working, Value* x,
+               float& w) {
+    const size_t nv = places.x.size();
+    for (size_t q = 0; q < nv; ++q) x[q] = CaseValues::word_in(working, places.x[q]);
+    w = layout.weighted ? CaseValues::word_in(working, places.weight) : 1;
+}
+
+// The weight test and the missing-data test of the case loaded into x and w.
+template <typename Value>
+[[gnu::always_inline]] inline CaseUse judge_case(const PassLayout& layout, const Value* x, float w) {
+    if (layout.weighted) {
+        const double md1 = layout.weight_md1, md2 = layout.weight_md2;
+        if (!(w > 0) || w == md1 || (md2 >= 0 && !(w < md2))) return CaseUse::BadWeight;
+    }
+    for (int32_t q = 0; q < layout.tested; ++q)
+        if (layout.x_missing[size_t(q)].missing(float(x[size_t(q)]))) return CaseUse::Missing;
+    return CaseUse::Valid;
+}
 
 struct PassState {
     std::vector<double> x;
@@ -219,22 +274,27 @@ struct PassState {
     bool quiet = true;  // the pass printed nothing
 };
 
-// The weight test and the missing-data test of the case in values; x filled by position.
-bool valid_case(const PassLayout& layout, const CaseValues& values, PassState& p) {
-    const size_t nv = layout.x_places.size();
-    for (size_t q = 0; q < nv; ++q) p.x[q] = values.word_at(layout.x_places[q]);
-    p.w = 1;
-    if (layout.weighted) {
-        p.w = values.word_at(layout.weight_place);
-        const double md1 = layout.weight_md1, md2 = layout.weight_md2;
-        if (!(p.w > 0) || p.w == md1 || (md2 >= 0 && !(p.w < md2))) {
-            ++p.bad_weights;
-            return false;
-        }
-    }
-    for (int32_t q = 0; q < layout.tested; ++q)
-        if (layout.x_missing[size_t(q)].missing(float(p.x[size_t(q)]))) return false;
-    return true;
+// The read threads' work on a case of a whole line: its use, then the words of its reading
+// positions.
+CaseWork words_of_cases(const PassLayout& layout, const std::vector<WordPlace>& record_places) {
+    // The read threads read it on every case: apart from what the pass's thread writes.
+    struct alignas(kCacheLine) Work {
+        PassLayout layout;
+        CasePlaces places;
+        ApartVector<WordPlace> words;
+    };
+    auto work = std::make_shared<const Work>(
+        Work{layout, CasePlaces(layout, record_places),
+             ApartVector<WordPlace>(record_places.begin(), record_places.end())});
+    return [work](const char* working, std::string_view, char* result) {
+        std::array<float, kMaxVariables> x;
+        float w = 1;
+        load_case(work->layout, work->places, working, x.data(), w);
+        store_i32(result, int32_t(judge_case(work->layout, x.data(), w)));
+        for (size_t k = 0; k < work->words.size(); ++k)
+            store_f32(result + 4 * (k + 1), CaseValues::word_in(working, work->words[k]));
+        return true;
+    };
 }
 
 // Where the listing stands: every line printed moves it.
@@ -246,17 +306,41 @@ template <typename Each>
 int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, CaseRecord needs,
                    Each each) {
     CaseValues values(s, W);
-    const PassLayout layout(s, values);
+    const PassLayout layout(s);
+    std::vector<WordPlace> record_places, word_places;
+    for (size_t k = 1; k <= s.reading.size(); ++k) {
+        record_places.push_back(values.record_place(int32_t(k)));
+        word_places.push_back({4 * k, 4});
+    }
+    const CasePlaces in_record(layout, record_places), in_words(layout, word_places);
     p.x.assign(size_t(s.nv), 0);
     p.read = p.valid = p.bad_weights = 0;
     const auto place = listing_place();
-    const CasesEnd end = values.take(needs, [&] {
-        ++p.read;
-        if (!valid_case(layout, values, p)) return true;
-        ++p.valid;
-        each(values, layout);
-        return true;
-    });
+    // The read threads judge each case of a whole line and take its words: the pass adds.
+    const bool worked = needs == CaseRecord::Fields && program::cases_prepared_ahead() &&
+                        open_worked_cases(s.dataset, values.word_bytes(),
+                                          words_of_cases(layout, record_places), W);
+    // Each case, of its words or its record; the pass's own reading compiled apart.
+    const auto take_each = [&](auto worked_cases) {
+        return values.template take<decltype(worked_cases)::value>(needs, [&] {
+            ++p.read;
+            CaseUse use = CaseUse::Valid;
+            if (values.in_words()) {
+                use = values.use();
+                if (use == CaseUse::Valid)
+                    load_case(layout, in_words, values.working(), p.x.data(), p.w);
+            } else {
+                load_case(layout, in_record, values.working(), p.x.data(), p.w);
+                use = judge_case(layout, p.x.data(), p.w);
+            }
+            if (use == CaseUse::BadWeight) ++p.bad_weights;
+            if (use != CaseUse::Valid) return true;
+            ++p.valid;
+            each(values, layout);
+            return true;
+        });
+    };
+    const CasesEnd end = worked ? take_each(std::true_type{}) : take_each(std::false_type{});
     p.quiet = listing_place() == place;
     if (end == CasesEnd::Failed) return 1;
     if (report) {

@@ -96,8 +96,7 @@ void ONEPRM(OnewayRun& s, Workspace& W);
 void ONEPRE(OnewayRun& s);
 // Opens the dataset and reads the cases into every table; 0 go on, 1 when MAXC is 0 (normal end).
 int32_t ONEPAS(OnewayRun& s, Workspace& W);
-// Adds the case (requested values in list order) to every table.
-void ONECAS(OnewayRun& s, const std::vector<float>& values);
+
 // Prints every table; false when a table has no analysis of variance.
 bool ONETAB(OnewayRun& s, Workspace& W);
 

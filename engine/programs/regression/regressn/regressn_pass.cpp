@@ -2,17 +2,23 @@
 // the weight and identifier kept, a validity flag last) with the weight, missing-data and case
 // limit rules, and the slot attributes the residual dataset is built from.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
 #include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
+#include "engine/core/cache_lines_apart.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/common/missing_bounds.h"
+#include "engine/programs/common/prepared_cases.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/regression/regressn/regressn_moments.h"
 
@@ -71,6 +77,55 @@ program::MissingBounds missing_test(const SlotAttributes& a, int32_t mode) {
                                    mode == kBoth || mode == kMd2Only);
 }
 
+// The most value slots of a case: the master list, the weight, the identifier and the flag.
+constexpr int32_t kMostSlots = kMaxVariables + 3;
+
+// What a case is to the moments.
+enum class CaseUse : int32_t { Usable, Missing, BadWeight };
+
+// What each case needs before its sums, settled once, and that work on any thread: where its
+// slots lie, their missing-data tests (none for the identifier), the weight's slot and codes,
+// and the category codes.
+// The read threads read it on every case: apart from what the pass's thread writes.
+struct alignas(kCacheLine) CasePreparation {
+    ApartVector<int32_t> locations;
+    ApartVector<program::MissingBounds> tests;
+    ApartVector<float> category_codes;
+    int32_t weight_slot = -1;
+    SlotAttributes weight_codes;
+    int32_t slot_count = 0;
+
+    CasePreparation(const RegressnRun& s, const std::vector<SlotSource>& sources)
+        : weight_slot(s.weight_slot), slot_count(s.slot_count) {
+        const int32_t value_slots = int32_t(sources.size());
+        for (int32_t k = 0; k < value_slots; ++k) {
+            locations.push_back(sources[size_t(k)].location);
+            tests.push_back(k == s.identifier_slot
+                                ? missing_test(s.slot_attributes[size_t(k)], kNone)
+                                : missing_test(s.slot_attributes[size_t(k)], s.missing));
+        }
+        for (const CategoryEntry& c : s.categories) category_codes.push_back(float(c.code));
+        if (weight_slot >= 0) weight_codes = s.slot_attributes[size_t(weight_slot)];
+    }
+    // Bytes of a case prepared ahead: its slots, then its use.
+    int32_t result_bytes() const { return 4 * slot_count + 4; }
+    // The case's slots from its working record: the categories coded 1 or 0 and the flag
+    // last (0 for a case with a missing value), unless its weight is not kept.
+    CaseUse prepare(const char* working, float* slot) const {
+        const int32_t value_slots = int32_t(locations.size());
+        for (int32_t k = 0; k < value_slots; ++k) slot[k] = load_f32(working + locations[size_t(k)]);
+        if (weight_slot >= 0 && !weight_kept(slot[weight_slot], weight_codes))
+            return CaseUse::BadWeight;
+        bool missing = false;
+        for (int32_t k = 0; k < value_slots; ++k) missing |= tests[size_t(k)].missing(slot[k]);
+        const int32_t categories = int32_t(category_codes.size());
+        for (int32_t i = 0; i < categories; ++i)
+            slot[i] = std::trunc(slot[i]) == category_codes[size_t(i)] ? 1.0f : 0.0f;
+        slot[value_slots] = missing ? 0.0f : 1.0f;
+        return missing ? CaseUse::Missing : CaseUse::Usable;
+    }
+};
+
 [[noreturn]] void close_failed(RegressnRun& s, Workspace& W) {
     CLSDS(s.dataset, 1, W);
     s.dataset_open = false;
@@ -122,41 +177,31 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     const bool keep_cases = std::any_of(s.regressions.begin(), s.regressions.end(),
                                         [](const Regression& r) { return r.residual_options != 0; });
     bool failed = false;
-    // What each case needs, settled once: where its slots lie, their missing-data tests (none
-    // for the identifier), the weight's slot and codes, and the category codes.
-    std::vector<int32_t> locations(static_cast<size_t>(value_slots));
-    std::vector<program::MissingBounds> tests(static_cast<size_t>(value_slots));
-    for (int32_t k = 0; k < value_slots; ++k) {
-        locations[size_t(k)] = sources[size_t(k)].location;
-        tests[size_t(k)] = k == s.identifier_slot
-                               ? missing_test(s.slot_attributes[size_t(k)], kNone)
-                               : missing_test(s.slot_attributes[size_t(k)], s.missing);
-    }
-    std::vector<float> category_codes;
-    for (const CategoryEntry& c : s.categories) category_codes.push_back(float(c.code));
-    const int32_t categories = int32_t(category_codes.size());
-    const int32_t weight_slot = s.weight_slot;
-    const SlotAttributes weight_codes =
-        weight_slot >= 0 ? s.slot_attributes[size_t(weight_slot)] : SlotAttributes{};
+    auto prepare = std::make_shared<const CasePreparation>(s, sources);
     float* const slot = slots.data();
+    const int32_t weight_slot = s.weight_slot;
+    const auto result_bytes = size_t(prepare->result_bytes());
+    bool worked = false;  // the cases come as the read threads prepared them
     // One case's working record into the moments; false when the step fails.
     auto take_case = [&](const char* working) {
         ++cases_read;
-        for (int32_t k = 0; k < value_slots; ++k) slot[k] = load_f32(working + locations[size_t(k)]);
-        if (weight_slot >= 0 && !weight_kept(slot[weight_slot], weight_codes)) {
+        CaseUse use = CaseUse::Usable;
+        if (worked && working != record.data()) {
+            std::memcpy(slot, working, result_bytes - 4);
+            use = CaseUse(load_i32(working + result_bytes - 4));
+        } else {
+            use = prepare->prepare(working, slot);
+        }
+        if (use == CaseUse::BadWeight) {
             ++bad_weights;
             return true;
         }
-        bool missing = false;
-        for (int32_t k = 0; k < value_slots; ++k) missing |= tests[size_t(k)].missing(slot[k]);
-        for (int32_t i = 0; i < categories; ++i)
-            slot[i] = std::trunc(slot[i]) == category_codes[size_t(i)] ? 1.0f : 0.0f;
+        const bool missing = use == CaseUse::Missing;
         if (missing && ++with_missing > s.missing_tolerance) {
             program::show_error(2, msg::kRegTooManyMissing, {with_missing});
             failed = true;
             return false;
         }
-        slots.back() = missing ? 0.0f : 1.0f;
         if (keep_cases) s.cases.insert(s.cases.end(), slots.begin(), slots.end());
         if (keep_cases && alphabetic_identifier) {
             const SlotSource& id = sources[size_t(s.identifier_slot)];
@@ -178,6 +223,19 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     // only when the cases are taken one by one.
     const CaseRecord needs =
         keep_cases && alphabetic_identifier ? CaseRecord::CaseBuffer : CaseRecord::Fields;
+    // Else the read threads prepare each case of a whole line: the pass only adds.
+    if (needs == CaseRecord::Fields && program::cases_prepared_ahead())
+        worked = open_worked_cases(
+            dataset, int32_t(result_bytes),
+            [prepare](const char* working, std::string_view, char* result) {
+                std::array<float, kMostSlots> values;
+                const CaseUse use = prepare->prepare(working, values.data());
+                const auto bytes = 4 * size_t(prepare->slot_count);
+                std::memcpy(result, values.data(), bytes);
+                store_i32(result + bytes, int32_t(use));
+                return true;
+            },
+            W);
     const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),
                                     s.case_limit, needs, W, take_case);
     if (failed || end == CasesEnd::Failed) close_failed(s, W);

@@ -2,14 +2,19 @@
 // dataset with the analysis, weight and filter variables, and the one pass that applies the
 // weights' validity, the missing-data codes and the local filters to every case and keeps the
 // slots in blocks of 100 cases in work file ISR01.
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "engine/cases/case_reader.h"
 #include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
+#include "engine/core/cache_lines_apart.h"
 #include "engine/core/field_numbers.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -20,6 +25,7 @@
 #include "engine/data/filter_evaluation.h"
 #include "engine/data/keyed_work_files.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/common/prepared_cases.h"
 #include "engine/programs/tabulation/quantile/quantile_state.h"
 
 namespace korva::quantile {
@@ -49,38 +55,84 @@ void write_block(const QuantileState& s, const PassBuffers& b) {
     }
 }
 
-// The case's values after the weights, missing-data codes and filters, in slot order.
-void fill_slots(QuantileState& s, Workspace& W, PassBuffers& b) {
-    const int32_t list = s.analysis_list;
-    for (int32_t p = 1; p <= list; ++p) b.slots[std::size_t(p - 1)] = b.values[std::size_t(p - 1)];
-    // Weights: tested on their own codes whatever MDVA says.
-    for (int32_t w = 1; w <= s.weight_count; ++w) {
-        const int32_t p = s.weight_positions[std::size_t(w)];
-        const float v = b.values[std::size_t(p - 1)];
-        const float md1 = b.md1[std::size_t(p - 1)];
-        const float md2 = b.md2[std::size_t(p - 1)];
-        const bool missing = v == md1 || RDRFLD(v) < 1 || (md2 >= 0 && v >= md2);
-        b.slots[std::size_t(list + s.filtered_count + w - 1)] = missing ? kMissing : v;
-    }
-    for (int32_t p = 1; p <= list; ++p) {
-        float& v = b.slots[std::size_t(p - 1)];
-        const float md1 = b.md1[std::size_t(p - 1)];
-        const float md2 = b.md2[std::size_t(p - 1)];
-        // An absent code is a marker (1.5E9, 1.6E9): what it catches is missing for its size.
-        if (s.test_md1 && v == md1 && md1 != kMd1AbsentReal) {
-            v = kMissing;
-            ++s.md1_counts[std::size_t(p)];
-        } else if (s.test_md2 && md2 != kMd2AbsentReal &&
-                   ((md2 >= 0 && v >= md2) || (md2 < 0 && v <= md2))) {
-            v = kMissing;
-            ++s.md2_counts[std::size_t(p)];
-        } else if (v > kMissingAbove) {
-            // Missing whatever MDVA says, so that it sorts among the missing values.
-            ++s.large_counts[std::size_t(p)];
-            if (v != kMissing) ++s.too_large_counts[std::size_t(p)];
+// Why a list value is missing in its slot: it is not; its first or second code; a value above
+// the largest taken, the missing marker itself or another.
+enum MissingWhy : unsigned char { kNotMissing, kFirstCode, kSecondCode, kMarker, kTooLarge };
+
+// The rules that make a case's values its slots, settled at the open, and that work on any
+// thread.
+// The read threads read them on every case: apart from what the pass's thread writes.
+struct alignas(kCacheLine) SlotRules {
+    int32_t list = 0, filtered_count = 0, weight_count = 0, slots = 0;
+    std::array<int32_t, kMaxListed + 1> weight_positions{};
+    bool test_md1 = true, test_md2 = true;
+    ApartVector<float> md1, md2;  // the missing-data codes, by list position
+    ApartVector<int32_t> locations;  // of the list variables in the working record
+
+    SlotRules(const QuantileState& s, const PassBuffers& b, const std::vector<int32_t>& where)
+        : list(s.analysis_list), filtered_count(s.filtered_count), weight_count(s.weight_count),
+          slots(s.slots), weight_positions(s.weight_positions), test_md1(s.test_md1),
+          test_md2(s.test_md2), md1(b.md1.begin(), b.md1.end()), md2(b.md2.begin(), b.md2.end()),
+          locations(where.begin(), where.end()) {}
+
+    // The case's values after the weights and missing-data codes into slots (the filtered
+    // copies left to the filters); missing(p, why) for each list value p taken as missing.
+    template <class Missing>
+    void fill(const float* values, float* slots, Missing missing) const {
+        for (int32_t p = 1; p <= list; ++p) slots[p - 1] = values[p - 1];
+        // Weights: tested on their own codes whatever MDVA says.
+        for (int32_t w = 1; w <= weight_count; ++w) {
+            const int32_t p = weight_positions[std::size_t(w)];
+            const float v = values[p - 1];
+            const float c1 = md1[std::size_t(p - 1)];
+            const float c2 = md2[std::size_t(p - 1)];
+            const bool weight_missing = v == c1 || RDRFLD(v) < 1 || (c2 >= 0 && v >= c2);
+            slots[list + filtered_count + w - 1] = weight_missing ? kMissing : v;
+        }
+        for (int32_t p = 1; p <= list; ++p) {
+            float& v = slots[p - 1];
+            const float c1 = md1[std::size_t(p - 1)];
+            const float c2 = md2[std::size_t(p - 1)];
+            // An absent code is a marker (1.5E9, 1.6E9): what it catches is missing for its size.
+            if (test_md1 && v == c1 && c1 != kMd1AbsentReal) {
+                missing(p, kFirstCode);
+            } else if (test_md2 && c2 != kMd2AbsentReal &&
+                       ((c2 >= 0 && v >= c2) || (c2 < 0 && v <= c2))) {
+                missing(p, kSecondCode);
+            } else if (v > kMissingAbove) {
+                // Missing whatever MDVA says, so that it sorts among the missing values.
+                missing(p, v != kMissing ? kTooLarge : kMarker);
+            } else {
+                continue;
+            }
             v = kMissing;
         }
     }
+};
+
+// Counts list value p as missing for why.
+void count_missing(QuantileState& s, int32_t p, MissingWhy why) {
+    switch (why) {
+        case kNotMissing:
+            break;
+        case kFirstCode:
+            ++s.md1_counts[std::size_t(p)];
+            break;
+        case kSecondCode:
+            ++s.md2_counts[std::size_t(p)];
+            break;
+        case kTooLarge:
+            ++s.too_large_counts[std::size_t(p)];
+            [[fallthrough]];
+        case kMarker:
+            ++s.large_counts[std::size_t(p)];
+            break;
+    }
+}
+
+// The filtered copies of the case's slots under the local filters.
+void filter_slots(QuantileState& s, Workspace& W, PassBuffers& b) {
+    const int32_t list = s.analysis_list;
     for (int32_t a = 1; a <= s.analysis_count; ++a) {
         Analysis& analysis = s.analyses[std::size_t(a)];
         if (analysis.filter == 0) continue;
@@ -141,15 +193,50 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
     std::vector<int32_t> locations(std::size_t(s.variable_count));
     for (int32_t p = 1; p <= s.variable_count; ++p)
         locations[std::size_t(p - 1)] = WRKLOC(s.dataset, W, p) - 1;
+    auto rules = std::make_shared<const SlotRules>(s, b, locations);
+    // Without local filters the read threads make each case of a whole line into its slots
+    // and why its values are missing: the pass keeps them.
+    const std::size_t slot_bytes = 4 * b.slots.size();
+    const auto why_bytes = std::size_t(std::max(s.analysis_list, 1));
+    bool worked = false;
+    if (s.filtered_count == 0 && s.variable_count <= kMaxSlots &&
+        program::cases_prepared_ahead(program::kLeastThreadsForLightPreparation)) {
+        worked = open_worked_cases(
+            s.dataset, int32_t(slot_bytes + why_bytes),
+            [rules](const char* working, std::string_view, char* result) {
+                std::array<float, kMaxSlots> values, slots;
+                const ApartVector<int32_t>& where = rules->locations;
+                for (std::size_t p = 0; p < where.size(); ++p) values[p] = load_f32(working + where[p]);
+                const std::size_t slot_bytes = 4 * std::size_t(rules->slots);
+                char* const reasons = result + slot_bytes;
+                std::memset(reasons, kNotMissing, std::size_t(std::max(rules->list, 1)));
+                rules->fill(values.data(), slots.data(),
+                            [reasons](int32_t p, MissingWhy why) { reasons[p - 1] = char(why); });
+                std::memcpy(result, slots.data(), slot_bytes);
+                return true;
+            },
+            W);
+    }
     int32_t in_block = 0;
+    float* const block = b.block.data();
     // One case's working record into the block.
     auto take_case = [&](const char* working) {
         ++s.cases_read;
-        for (int32_t p = 0; p < s.variable_count; ++p)
-            b.values[std::size_t(p)] = load_f32(working + locations[std::size_t(p)]);
-        fill_slots(s, W, b);
-        for (int32_t slot = 0; slot < s.slots; ++slot)
-            b.block[std::size_t(slot * kBlockCases + in_block)] = b.slots[std::size_t(slot)];
+        if (worked && working != b.record.data()) {
+            for (int32_t slot = 0; slot < s.slots; ++slot)
+                block[slot * kBlockCases + in_block] = load_f32(working + 4 * slot);
+            const auto* reasons = reinterpret_cast<const unsigned char*>(working + slot_bytes);
+            for (std::size_t p = 0; p < why_bytes; ++p)
+                if (reasons[p] != kNotMissing) count_missing(s, int32_t(p) + 1, MissingWhy(reasons[p]));
+        } else {
+            for (int32_t p = 0; p < s.variable_count; ++p)
+                b.values[std::size_t(p)] = load_f32(working + locations[std::size_t(p)]);
+            rules->fill(b.values.data(), b.slots.data(),
+                        [&s](int32_t p, MissingWhy why) { count_missing(s, p, why); });
+            filter_slots(s, W, b);
+            for (int32_t slot = 0; slot < s.slots; ++slot)
+                block[slot * kBlockCases + in_block] = b.slots[std::size_t(slot)];
+        }
         if (++in_block == kBlockCases) {
             write_block(s, b);
             ++s.blocks;
