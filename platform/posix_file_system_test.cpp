@@ -72,21 +72,27 @@ TEST_F(PosixFiles, OpenDispositions) {
     EXPECT_EQ(error, EISDIR);
 }
 
+// A read-only file whose bytes move after its open fails every read from then on; one whose
+// name goes to another file or to none keeps its bytes and is read to its end.
 TEST_F(PosixFiles, AReadOnlyFileChangedAfterItsOpenFailsEveryReadFromThen) {
     const std::string was(200000, 'a');
     struct Row {
         const char* label;
         std::function<void(const std::string& path)> change;
+        bool fails;
     };
     const std::vector<Row> rows = {
-        {"cut short", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1000), 0); }},
-        {"grown", [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
+        {"cut short", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1000), 0); },
+         true},
+        {"grown", [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; },
+         true},
         {"written over with as many bytes",
          [&](const std::string& path) {
              // Its time of change moves past the one its open saw.
              usleep(20000);
              std::ofstream(path, std::ios::trunc) << std::string(was.size(), 'b');
-         }},
+         },
+         true},
         {"written over with as many bytes, its old write time put back",
          [&](const std::string& path) {
              struct stat before {};
@@ -95,7 +101,21 @@ TEST_F(PosixFiles, AReadOnlyFileChangedAfterItsOpenFailsEveryReadFromThen) {
              std::ofstream(path, std::ios::trunc) << std::string(was.size(), 'b');
              const struct timespec times[2] = {before.st_atim, before.st_mtim};
              ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);  // the time of change still moves
-         }},
+         },
+         true},
+        {"another file renamed over it",
+         [&](const std::string& path) {
+             usleep(20000);
+             const std::string other = write_file("other.dat", std::string(was.size(), 'c'));
+             ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+         },
+         false},
+        {"removed",
+         [](const std::string& path) {
+             usleep(20000);
+             ASSERT_EQ(unlink(path.c_str()), 0);
+         },
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -105,55 +125,20 @@ TEST_F(PosixFiles, AReadOnlyFileChangedAfterItsOpenFailsEveryReadFromThen) {
         ASSERT_NE(file, nullptr);
         std::string bytes(4096, '\0');
         ASSERT_EQ(file->read(bytes.data(), bytes.size()), 4096);
+        std::string read(bytes);
         row.change(path);
         std::int64_t got = 0;
-        for (int k = 0; k < 100 && (got = file->read(bytes.data(), bytes.size())) > 0; ++k) {
-        }
-        EXPECT_EQ(got, -1);
-        EXPECT_EQ(file->last_error(), kFileChangedError);
-        EXPECT_EQ(file->seek(0, SeekOrigin::Begin), 0);
-        EXPECT_EQ(file->read(bytes.data(), bytes.size()), -1);
-        file->close();
-    }
-}
-
-// The file held open keeps its bytes when its name goes to another file or to none: it is
-// read to its end, every byte its own.
-TEST_F(PosixFiles, AReadOnlyFileRenamedOverOrRemovedIsReadWhole) {
-    const std::string was(200000, 'a');
-    struct Row {
-        const char* label;
-        std::function<void(const std::string& path)> change;
-    };
-    const std::vector<Row> rows = {
-        {"another file renamed over it",
-         [&](const std::string& path) {
-             usleep(20000);
-             const std::string other = write_file("other.dat", std::string(was.size(), 'c'));
-             ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
-         }},
-        {"removed",
-         [](const std::string& path) {
-             usleep(20000);
-             ASSERT_EQ(unlink(path.c_str()), 0);
-         }},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        const std::string path = write_file("replaced.dat", was);
-        int error = 0;
-        auto file = fs_.open(path, FileAccess::Read, FileDisposition::OpenExisting, error);
-        ASSERT_NE(file, nullptr);
-        std::string bytes(4096, '\0');
-        std::string read = "";
-        std::int64_t got = file->read(bytes.data(), bytes.size());
-        ASSERT_EQ(got, 4096);
-        read.append(bytes.data(), static_cast<std::size_t>(got));
-        row.change(path);
-        while ((got = file->read(bytes.data(), bytes.size())) > 0)
+        for (int k = 0; k < 100 && (got = file->read(bytes.data(), bytes.size())) > 0; ++k)
             read.append(bytes.data(), static_cast<std::size_t>(got));
-        EXPECT_EQ(got, 0);
-        EXPECT_EQ(read, was);
+        if (row.fails) {
+            EXPECT_EQ(got, -1);
+            EXPECT_EQ(file->last_error(), kFileChangedError);
+            EXPECT_EQ(file->seek(0, SeekOrigin::Begin), 0);
+            EXPECT_EQ(file->read(bytes.data(), bytes.size()), -1);
+        } else {
+            EXPECT_EQ(got, 0);
+            EXPECT_EQ(read, was);
+        }
         file->close();
     }
 }
