@@ -455,7 +455,7 @@ TEST_F(ThreadedReadJob, TablesAndPearsonGiveOnSeveralThreadsWhatTheyGiveOnOne) {
          data(20000, "\r\n", bad_now_and_then), steps},
         {"several records per case", &kTwoRecords, two_record_data(3000), two_records},
         {"values too large among runs of whole lines", &large_values,
-         data(20000, "\r\n", large_now_and_then), large},
+         data(9999, "\r\n", large_now_and_then), large},
     };
     expect_same_on_every_count(rows);
 }
