@@ -387,8 +387,8 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
 // TABLES and PEARSON take their cases in runs: each option that changes what a case gives
 // (weights, every bad-data option, missing-data codes, a case limit inside a run, several
 // requests, pairwise and casewise sums, the rectangular shape) gives on several threads what it
-// gives on one, over runs of whole lines with bad fields and missing values among them and over
-// cases of two records.
+// gives on one, over runs of whole lines with bad fields and missing values among them, over
+// values too large for the programs and over cases of two records.
 TEST_F(ThreadedReadJob, TablesAndPearsonGiveOnSeveralThreadsWhatTheyGiveOnOne) {
     // Y 0 is missing, and so is a Z of 9000 or more; Y's last digit and Z's first as codes of
     // few values, for tables of two variables.
@@ -437,10 +437,25 @@ TEST_F(ThreadedReadJob, TablesAndPearsonGiveOnSeveralThreadsWhatTheyGiveOnOne) {
          {}, 0},
         {"PEARSON", {"TWO RECORDS, CASEWISE", "ROWV=(V1,V3) MDHA=CASE BADD=MD1"}, {}, 0},
     };
+    // X of ten columns after each line: now and then a value past the largest PEARSON takes
+    // (2147000000 beyond the marker 1.5E9, 1400000128 above 1.4E9), counted per variable
+    // whichever thread made the case.
+    const std::vector<std::string> large_values = {
+        descriptor(1, 4), t_record(1, "ID", 1, 4), t_record(2, "G", 5, 1),
+        t_record(3, "Y", 6, 3), t_record(4, "X", 18, 10)};
+    auto large_now_and_then = [](int id, std::string& line) {
+        line += id % 1013 == 0 ? "2147000000" : id % 787 == 0 ? "1400000128" : "     12345";
+    };
+    const std::vector<Step> large = {
+        {"PEARSON", {"VALUES TOO LARGE", "ROWV=(V2,V4,V3)"}, {}, 0},
+        {"PEARSON", {"WEIGHTED, VALUES TOO LARGE", "ROWV=(V4,V3) WEIG=2"}, {}, 0},
+    };
     const std::vector<Row> rows = {
         {"runs of whole lines, bad fields and missing values among them", &missing_codes,
          data(20000, "\r\n", bad_now_and_then), steps},
         {"several records per case", &kTwoRecords, two_record_data(3000), two_records},
+        {"values too large among runs of whole lines", &large_values,
+         data(9999, "\r\n", large_now_and_then), large},
     };
     expect_same_on_every_count(rows);
 }

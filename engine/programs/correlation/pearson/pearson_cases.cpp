@@ -3,8 +3,10 @@
 #include "engine/programs/correlation/pearson/pearson_cases.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,13 @@
 #include "engine/cases/case_reader.h"
 #include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
+#include "engine/core/cache_lines_apart.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/common/missing_bounds.h"
+#include "engine/programs/common/prepared_cases.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::pearson {
@@ -68,7 +72,7 @@ void copy_values(const char* working, float* values, size_t n) {
 // sends the case to them.
 class QuickTest {
 public:
-    QuickTest(const std::vector<Column>& columns, float largest) : largest_(largest) {
+    QuickTest(const ApartVector<Column>& columns, float largest) : largest_(largest) {
         for (const Column& c : columns) {
             equal_.push_back(c.test.equal);
             from_.push_back(c.test.from);
@@ -101,9 +105,74 @@ public:
     }
 
 private:
-    std::vector<float> equal_, from_, to_;
+    ApartVector<float> equal_, from_, to_;
     float largest_;
 };
+
+// A case's values as the sink takes them, from its working record: read on the read threads
+// when they prepare the cases, so on cache lines of its own.
+class alignas(kCacheLine) CasePreparation {
+public:
+    CasePreparation(ApartVector<Column> columns, int32_t weight_position, float largest)
+        : columns_(std::move(columns)), quick_(columns_, largest),
+          weight_position_(weight_position), largest_(largest) {
+        // The read list in the working record's order from its start: its values in one copy.
+        for (size_t p = 0; p < columns_.size(); ++p)
+            in_order_ = in_order_ && columns_[p].location == int32_t(4 * p);
+    }
+    size_t count() const { return columns_.size(); }
+    // The case's values into values, missing ones as kMissing; false when its weight drops
+    // it. too_large(p) for each value past the largest that no code makes missing.
+    template <class TooLarge>
+    bool prepare(const char* working, float* values, TooLarge&& too_large) const {
+        const size_t count = columns_.size();
+        if (in_order_) {
+            copy_values(working, values, count);
+        } else {
+            for (size_t p = 0; p < count; ++p) values[p] = load_f32(working + columns_[p].location);
+        }
+        if (weight_position_ > 0) {
+            const auto w = size_t(weight_position_ - 1);
+            if (!weight_kept(values[w], columns_[w])) return false;
+        }
+        if (quick_.passes(values)) return true;
+        for (size_t p = 0; p < count; ++p) {
+            float& v = values[p];
+            const Column& c = columns_[p];
+            const bool equal = v == c.test.equal, beyond = v >= c.test.from || v <= c.test.to;
+            // An absent code is a marker (1.5E9, 1.6E9) that catches large values too.
+            const bool by_code = (equal && c.md1 != kMd1AbsentReal) ||
+                                 (beyond && c.md2 != kMd2AbsentReal);
+            if (v > largest_ && v != kMissing && !by_code) too_large(p);
+            if (equal || beyond) v = kMissing;
+        }
+        return true;
+    }
+
+private:
+    ApartVector<Column> columns_;
+    QuickTest quick_;
+    int32_t weight_position_;
+    float largest_;
+    bool in_order_ = true;
+};
+
+// The most read-list variables whose cases the read threads prepare: after the values, one
+// word tells a case dropped for its weight (bit 0) and each value too large (bit 1 + p).
+constexpr size_t kMostPreparedAhead = 31;
+constexpr uint32_t kDroppedCase = 1;
+
+bool prepare_ahead(const CasePreparation& prepare, const char* working, char* result) {
+    std::array<float, kMostPreparedAhead> values;
+    uint32_t state = 0;
+    if (prepare.prepare(working, values.data(), [&](size_t p) { state |= uint32_t{2} << p; })) {
+        std::memcpy(result, values.data(), 4 * prepare.count());
+    } else {
+        state = kDroppedCase;
+    }
+    store_i32(result + 4 * prepare.count(), std::bit_cast<int32_t>(state));
+    return true;
+}
 
 }  // namespace
 
@@ -128,7 +197,7 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
         program::show(program::Printing::Direct, m.parameters_only);
         return PassResult::NoCaseAsked;
     }
-    std::vector<Column> columns(static_cast<size_t>(count));
+    ApartVector<Column> columns(static_cast<size_t>(count));
     for (int32_t p = 1; p <= count; ++p) {
         Column& c = columns[size_t(p - 1)];
         c.location = WRKLOC(dataset, W, p) - 1;
@@ -141,46 +210,54 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
         c.test = program::missing_bounds(c.md1, c.md2, test_md1, test_md2);
     }
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
-    const QuickTest quick(columns, m.largest);
-    // The read list in the working record's order from its start: its values in one copy.
-    bool in_order = true;
-    for (int32_t p = 0; p < count; ++p) in_order = in_order && columns[size_t(p)].location == 4 * p;
+    const auto prepare =
+        std::make_shared<const CasePreparation>(std::move(columns), s.weight_position, m.largest);
     std::vector<float> values(size_t(count), 0.0f);
     int32_t cases_read = 0;
     int32_t dropped = 0;
     // Per read-list variable: values past the largest the shape takes, not the marker itself.
     std::vector<int32_t> too_large(size_t(count), 0);
+    // With enough read threads, they prepare each case of a whole line: the pass copies and
+    // adds.
+    bool worked = false;
+    if (size_t(count) <= kMostPreparedAhead && program::cases_prepared_ahead())
+        worked = open_worked_cases(
+            dataset, 4 * (count + 1),
+            [prepare](const char* working, std::string_view, char* result) {
+                return prepare_ahead(*prepare, working, result);
+            },
+            W);
     // One case's working record to the sink.
-    auto take_case = [&](const char* working) {
+    const CasePreparation& preparation = *prepare;
+    auto take_working = [&](const char* working) {
         ++cases_read;
-        if (in_order) {
-            copy_values(working, values.data(), size_t(count));
+        if (preparation.prepare(working, values.data(), [&](size_t p) { ++too_large[p]; })) {
+            take(values);
         } else {
-            for (int32_t p = 0; p < count; ++p)
-                values[size_t(p)] = load_f32(working + columns[size_t(p)].location);
-        }
-        if (s.weight_position > 0 &&
-            !weight_kept(values[size_t(s.weight_position - 1)], columns[size_t(s.weight_position - 1)])) {
             ++dropped;
-        } else if (quick.passes(values.data())) {
-            take(values);
-        } else {
-            for (int32_t p = 0; p < count; ++p) {
-                float& v = values[size_t(p)];
-                const Column& c = columns[size_t(p)];
-                const bool equal = v == c.test.equal, beyond = v >= c.test.from || v <= c.test.to;
-                // An absent code is a marker (1.5E9, 1.6E9) that catches large values too.
-                const bool by_code = (equal && c.md1 != kMd1AbsentReal) ||
-                                     (beyond && c.md2 != kMd2AbsentReal);
-                if (v > m.largest && v != kMissing && !by_code) ++too_large[size_t(p)];
-                if (equal || beyond) v = kMissing;
-            }
-            take(values);
         }
         return true;
     };
-    const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),
-                                    s.case_limit, CaseRecord::Fields, W, take_case);
+    // A case the read threads prepared, or the working record of one they left.
+    auto take_prepared = [&](const char* working) {
+        if (working == record.data()) return take_working(working);
+        ++cases_read;
+        const auto state = std::bit_cast<uint32_t>(load_i32(working + 4 * count));
+        if (state == kDroppedCase) {
+            ++dropped;
+            return true;
+        }
+        for (uint32_t large = state >> 1; large != 0; large &= large - 1)
+            ++too_large[size_t(std::countr_zero(large))];
+        copy_values(working, values.data(), size_t(count));
+        take(values);
+        return true;
+    };
+    const TextRef taken(record.data(), int(record.size()));
+    // Apart, so that a pass of working records compiles as one loop of its own.
+    const CasesEnd end =
+        worked ? take_cases(dataset, taken, s.case_limit, CaseRecord::Fields, W, take_prepared)
+               : take_cases(dataset, taken, s.case_limit, CaseRecord::Fields, W, take_working);
     if (end == CasesEnd::Failed) return PassResult::Failed;
     if (end == CasesEnd::EndOfData) {
         program::show(program::Printing::Direct, m.end_of_data, {cases_read});
