@@ -2,8 +2,10 @@
 // cross-products; the cell and design listings; the design weighted by the cell counts, the
 // correlations of its terms, the orthonormal terms, the orthogonal estimates and the inverse of
 // the triangular factor.
+#include <array>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/message_numbers.h"
@@ -50,6 +52,32 @@ void add_to_cells(Design& d, int32_t v, const char* record) {
 
 namespace {
 
+// The cross-products about each cell's mean of the cases on the work file added to W's lower
+// triangle, case by case; of V variables (0: any number), so that a few are summed in
+// registers.
+template <int32_t V>
+void add_cross_products(ManovaRun& s, Design& d) {
+    const int32_t v = V > 0 ? V : s.analysed();
+    constexpr size_t kLower = size_t(V * (V + 1) / 2);
+    using Values = std::conditional_t<(V > 0), std::array<double, size_t(V)>, std::vector<double>>;
+    using Lower = std::conditional_t<(V > 0), std::array<double, kLower>, std::vector<double>>;
+    Values ev{};
+    Lower w{};
+    if constexpr (V == 0) {
+        ev.assign(size_t(v), 0.0);
+        w.assign(size_t(v * (v + 1) / 2), 0.0);
+    }
+    while (const char* record = s.cases->next()) {
+        const int32_t c = load_i32(record);
+        for (int32_t i = 0; i < v; ++i)
+            ev[size_t(i)] = double(load_f32(record + 4 * (i + 1))) - d.means(i, c);
+        for (int32_t i = 0, at = 0; i < v; ++i)
+            for (int32_t j = 0; j <= i; ++j, ++at) w[size_t(at)] += ev[size_t(i)] * ev[size_t(j)];
+    }
+    for (int32_t i = 0, at = 0; i < v; ++i)
+        for (int32_t j = 0; j <= i; ++j, ++at) d.within(i, j) += w[size_t(at)];
+}
+
 // Means from the sums of the data pass, and W from the cross-products about each cell's mean
 // (a second pass), which keeps W clear of the cancellation that raw sums suffer with large
 // means.
@@ -62,14 +90,13 @@ void accumulate_cells(ManovaRun& s) {
         if (d.counts[size_t(c)] > 0)
             for (int32_t i = 0; i < v; ++i) d.means(i, c) /= double(d.counts[size_t(c)]);
     }
-    std::vector<double> e(static_cast<size_t>(v));
     s.cases->rewind();
-    while (const char* record = s.cases->next()) {
-        const int32_t c = load_i32(record);
-        for (int32_t i = 0; i < v; ++i)
-            e[size_t(i)] = double(load_f32(record + 4 * (i + 1))) - d.means(i, c);
-        for (int32_t i = 0; i < v; ++i)
-            for (int32_t j = 0; j <= i; ++j) d.within(i, j) += e[size_t(i)] * e[size_t(j)];
+    switch (v) {
+        case 1: add_cross_products<1>(s, d); break;
+        case 2: add_cross_products<2>(s, d); break;
+        case 3: add_cross_products<3>(s, d); break;
+        case 4: add_cross_products<4>(s, d); break;
+        default: add_cross_products<0>(s, d); break;
     }
     for (int32_t i = 0; i < v; ++i)
         for (int32_t j = 0; j < i; ++j) d.within(j, i) = d.within(i, j);

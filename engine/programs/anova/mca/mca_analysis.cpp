@@ -2,12 +2,15 @@
 // coded, every case of the data pass tested against the analysis's rules and added to the
 // category table and the pairwise cross-classifications, and the residual case records kept
 // when residuals are asked for.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
@@ -110,34 +113,112 @@ bool lay_out(const Analysis& a, AnalysisPass& p) {
     return true;
 }
 
-// Category (from 1, within the predictor) of each predictor; false on a bad code.
-bool code_case(const AnalysisPass& p, const Analysis& a, std::span<const float> values,
-               std::vector<int16_t>& category) {
-    for (int32_t i = 0; i < p.m; ++i) {
-        const double v = values[size_t(a.predictors[size_t(i)] - 1)];
-        // Fractions dropped: the conversion to an integer cuts toward zero, as trunc does.
-        if (p.m == 1) {
-            if (!(v >= 0 && v <= kLargestSingleCode)) return false;
-            const int32_t k = int32_t(v + 1);
-            if (k > p.n[0]) return false;
-            category[0] = int16_t(k);
-        } else {
-            // Above -1: the code without its fraction is 0 or more.
-            if (!(v > -1 && v < kMaskCodes)) return false;
-            const int16_t k = p.code_table[size_t(i)][size_t(int32_t(v))];
-            if (k == 0) return false;
-            category[size_t(i)] = k;
+// What the analysis makes of a case.
+enum class Verdict { ExcludedDependent, BadWeight, BadPredictor, Used };
+
+// The rules of an analysis applied to one case record: its flag, outlier test and predictor
+// codes, with the positions and bounds taken once.
+class CaseTest {
+public:
+    CaseTest(const McaRun& s, const Analysis& a, const AnalysisPass& p)
+        : layout_(s.layout),
+          index_(size_t(a.number - 1)),
+          dependent_(size_t(a.dependent - 1)),
+          weighted_(a.weight != 0),
+          weight_(weighted_ ? size_t(a.weight - 1) : 0),
+          mean_(a.mean),
+          bound_(a.bound),
+          exclude_outliers_(a.outlier_rule == kExclude),
+          single_(p.m == 1),
+          single_categories_(p.n[0]),
+          code_table_(p.code_table) {
+        for (const int32_t k : a.predictors) predictors_.push_back(size_t(k - 1));
+    }
+
+    // The case's verdict, y and w, and whether it is an outlier; the category (from 1,
+    // within the predictor) of each predictor up to a bad code.
+    Verdict test(const char* record, std::span<int16_t> category, float& y, float& w,
+                 bool& outlier) const {
+        const int16_t flag = layout_.flag(record, index_);
+        y = CaseLayout::value(record, dependent_);
+        w = weighted_ ? CaseLayout::value(record, weight_) : 1.0f;
+        outlier = false;
+        if ((flag & (kDependentMissing | kAboveMaximum)) != 0) return Verdict::ExcludedDependent;
+        // Outliers are counted either way; only OUTL=EXCL leaves them out.
+        outlier = std::fabs(double(y) - mean_) > bound_;
+        if (outlier && exclude_outliers_) return Verdict::ExcludedDependent;
+        if (weighted_ && (flag & (kWeightMissing | kWeightNotPositive)) != 0)
+            return Verdict::BadWeight;
+        return code_case(record, category) ? Verdict::Used : Verdict::BadPredictor;
+    }
+
+private:
+    bool code_case(const char* record, std::span<int16_t> category) const {
+        for (size_t i = 0; i < predictors_.size(); ++i) {
+            const double v = CaseLayout::value(record, predictors_[i]);
+            // Fractions dropped: the conversion to an integer cuts toward zero, as trunc does.
+            if (single_) {
+                if (!(v >= 0 && v <= kLargestSingleCode)) return false;
+                const int32_t k = int32_t(v + 1);
+                if (k > single_categories_) return false;
+                category[0] = int16_t(k);
+            } else {
+                // Above -1: the code without its fraction is 0 or more.
+                if (!(v > -1 && v < kMaskCodes)) return false;
+                const int16_t k = code_table_[i][size_t(int32_t(v))];
+                if (k == 0) return false;
+                category[i] = k;
+            }
+        }
+        return true;
+    }
+
+    const CaseLayout& layout_;
+    size_t index_, dependent_;
+    bool weighted_;
+    size_t weight_;
+    double mean_, bound_;
+    bool exclude_outliers_, single_;
+    int32_t single_categories_;
+    const std::vector<std::array<int16_t, kMaskCodes>>& code_table_;
+    std::vector<size_t> predictors_;
+};
+
+// The totals and counts of a pass, apart from the category table while the cases are added,
+// so that they stay in registers.
+struct PassTotals {
+    int64_t n_used = 0;
+    double sw = 0, swy = 0, swy2 = 0;
+    int32_t excluded_dependent = 0, bad_weight = 0, bad_predictor = 0, outliers = 0;
+
+    void count(Verdict v, bool outlier) {
+        if (outlier) ++outliers;
+        switch (v) {
+            case Verdict::ExcludedDependent: ++excluded_dependent; break;
+            case Verdict::BadWeight: ++bad_weight; break;
+            case Verdict::BadPredictor: ++bad_predictor; break;
+            case Verdict::Used: break;
         }
     }
-    return true;
-}
+    void store(AnalysisPass& p) const {
+        p.n_used = n_used;
+        p.sw = sw;
+        p.swy = swy;
+        p.swy2 = swy2;
+        p.excluded_dependent = excluded_dependent;
+        p.bad_weight = bad_weight;
+        p.bad_predictor = bad_predictor;
+        p.outliers = outliers;
+    }
+};
 
-void add_case(AnalysisPass& p, const std::vector<int16_t>& category, double y, double w) {
+void add_case(AnalysisPass& p, PassTotals& t, std::span<const int16_t> category, double y,
+              double w) {
     const double d = y - p.shift;
-    ++p.n_used;
-    p.sw += w;
-    p.swy += w * d;
-    p.swy2 += d * (w * d);
+    ++t.n_used;
+    t.sw += w;
+    t.swy += w * d;
+    t.swy2 += d * (w * d);
     for (int32_t i = 0; i < p.m; ++i) {
         Category& c = p.categories[size_t(p.offset[size_t(i)] + category[size_t(i)] - 1)];
         ++c.count;
@@ -164,10 +245,7 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
     }
     p.shift = a.mean;
     const bool residuals = a.residuals() && p.m >= 2;
-    const size_t index = size_t(a.number - 1);
     std::vector<int16_t> category(size_t(p.m), 0);
-    const size_t width = s.width();
-    std::vector<float> values(width);
     const size_t text_entry = a.identifier != 0 ? size_t(a.identifier - 1) : 0;
     const bool text = a.identifier != 0 && s.layout.text_room(text_entry) > 0;
     if (residuals) {
@@ -177,35 +255,23 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
     const ResidualLayout residual_layout = p.residual_layout();
     ResidualCase r;
     s.case_file->rewind();
+    const CaseTest rules(s, a, p);
+    PassTotals totals;
     int32_t k = 0;
+    float y = 0, w = 0;
+    bool outlier = false;
     for (const char* record = s.case_file->next(); record != nullptr;
          record = s.case_file->next(), ++k) {
-        for (size_t v = 0; v < width; ++v) values[v] = CaseLayout::value(record, v);
-        const int16_t flag = s.layout.flag(record, index);
-        const float y = values[size_t(a.dependent - 1)];
-        const float w = a.weight != 0 ? values[size_t(a.weight - 1)] : 1.0f;
-        bool used = false;
-        if ((flag & (kDependentMissing | kAboveMaximum)) != 0) {
-            ++p.excluded_dependent;
-        } else {
-            // Outliers are counted either way; only OUTL=EXCL leaves them out.
-            const bool outlier = std::fabs(double(y) - a.mean) > a.bound;
-            if (outlier) ++p.outliers;
-            if (outlier && a.outlier_rule == kExclude) {
-                ++p.excluded_dependent;
-            } else if (a.weight != 0 && (flag & (kWeightMissing | kWeightNotPositive)) != 0) {
-                ++p.bad_weight;
-            } else if (!code_case(p, a, values, category)) {
-                ++p.bad_predictor;
-            } else {
-                add_case(p, category, y, w);
-                used = true;
-            }
-        }
+        const Verdict v = rules.test(record, category, y, w, outlier);
+        totals.count(v, outlier);
+        const bool used = v == Verdict::Used;
+        if (used) add_case(p, totals, category, y, w);
         if (residuals) {
             r.status = used ? 0 : 1;
-            r.identifier = a.identifier != 0 ? values[text_entry] : float(k + 1);
-            r.identifier_text.assign(text ? s.layout.text(record, text_entry) : std::string_view());
+            r.identifier =
+                a.identifier != 0 ? CaseLayout::value(record, text_entry) : float(k + 1);
+            r.identifier_text.assign(text ? s.layout.text(record, text_entry)
+                                          : std::string_view());
             r.y = y;
             r.w = w;
             r.categories = category;
@@ -214,6 +280,7 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
             residual_layout.put(r, out);
         }
     }
+    totals.store(p);
     if (residuals && !p.residuals->rewind()) end_step();
     show(msg::kMcaCaseCounts,
          {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
