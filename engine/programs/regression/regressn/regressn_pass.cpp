@@ -166,7 +166,9 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
         }
     }
     std::vector<char> record(size_t(std::max(record_length, 1)), ' ');
-    std::vector<float> slots(size_t(s.slot_count), 0.0f);
+    // Written for every case while the read threads work: a line it shared with what they
+    // read made both sides wait, on some heap layouts (the length of a file's name moved it).
+    ApartVector<float> slots(size_t(s.slot_count), 0.0f);
     int32_t cases_read = 0, bad_weights = 0, with_missing = 0, usable = 0;
     double weight_sum = 0;
     s.cases.clear();
