@@ -152,7 +152,9 @@ int32_t ONEPAS(OnewayRun& s, Workspace& W) {
         t.weight_codes = codes_of(t.weight);
     }
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
-    std::vector<float> values(size_t(count), 0.0f);
+    // Written for every case while the read threads work: on cache lines of its own (on some
+    // heap layouts a line it shared with what they read made both sides wait).
+    ApartVector<float> values(size_t(count), 0.0f);
     const size_t tables_count = s.tables.size();
     const size_t value_bytes = 4 * values.size();
     const bool worked = program::cases_prepared_ahead(program::kLeastThreadsForLightPreparation) &&
