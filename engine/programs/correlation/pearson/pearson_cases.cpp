@@ -212,7 +212,9 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     const auto prepare =
         std::make_shared<const CasePreparation>(std::move(columns), s.weight_position, m.largest);
-    std::vector<float> values(size_t(count), 0.0f);
+    // Written for every case while the read threads work: on cache lines of its own (as
+    // REGRESSN's slots and ONEWAY's values).
+    ApartVector<float> values(size_t(count), 0.0f);
     int32_t cases_read = 0;
     int32_t dropped = 0;
     // Per read-list variable: values past the largest the shape takes, not the marker itself.

@@ -36,12 +36,14 @@ constexpr int32_t kAlphabetic = 1;
 
 float md_value(int32_t word) { return std::bit_cast<float>(word); }
 
-// One block of values per slot, 100 cases each, and the working record of a case.
+// One block of values per slot, 100 cases each, and the working record of a case. The
+// buffers written for every case are on cache lines of their own: the read threads work
+// beside them.
 struct PassBuffers {
-    std::vector<float> block;  // slot s, case c (from 0) at s * 100 + c
+    ApartVector<float> block;  // slot s, case c (from 0) at s * 100 + c
     std::vector<char> record;
-    std::vector<float> values;  // the list variables of the case, by list position
-    std::vector<float> slots;
+    ApartVector<float> values;  // the list variables of the case, by list position
+    ApartVector<float> slots;
     std::vector<float> md1, md2;  // the missing-data codes, by list position
 };
 
