@@ -695,21 +695,10 @@ TEST_F(TablesJob, ManyVariablesAreRegroupedIntoWideBlocks) {
 // twin through a filter every case passes print the same.
 std::vector<std::string> table_body(const Listing& l, const std::string& number) {
     std::vector<std::string> body;
-    bool inside = false;
-    for (const std::string& record : l.records) {
-        if (record.find("Type=Section") != std::string::npos) {
-            inside = record.find("Sname=\"Table" + right(number, 9) + "\"") != std::string::npos;
-            continue;
-        }
-        if (!inside || record.rfind("* Tag=", 0) == 0) continue;
-        const std::string line = printed_line(record);
-        if (line.rfind(" ***", 0) == 0) {
-            inside = false;
-            continue;
-        }
-        if (line.find(number) != std::string::npos || line.find("Filter") != std::string::npos)
-            continue;
-        body.push_back(line);
+    for (const std::string& line : table_lines(l, number)) {
+        if (line.rfind(" ***", 0) == 0) break;
+        if (line.find(number) == std::string::npos && line.find("Filter") == std::string::npos)
+            body.push_back(line);
     }
     return body;
 }
