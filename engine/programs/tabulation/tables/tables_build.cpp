@@ -1,6 +1,6 @@
 // TABNXT and TABBLD: the next table request (one repetition of a REPE request per call) built
-// from the case blocks of ISR01 into the current table; TABMRG, the margins of a bivariate
-// table. A table that cannot be built is reported and skipped here.
+// from the counts of the pass or the case blocks of ISR01 into the current table; TABMRG, the
+// margins of a bivariate table. A table that cannot be built is reported and skipped here.
 #include <algorithm>
 #include <bit>
 #include <vector>

@@ -1,6 +1,7 @@
 // TABPAS: the one pass over the input dataset. Every accepted case's values become integer
-// codes in units of their last decimal, every labelled filter is decided on it, and the case is
-// stored column-wise in blocks on work file ISR01, from which every table is built.
+// codes in units of their last decimal, every labelled filter is decided on it, the first
+// unweighted, unfiltered tables count it, and unless they are all the tables the case is stored
+// column-wise in blocks on work file ISR01, from which the other tables are built.
 #include <algorithm>
 #include <bit>
 #include <cmath>
