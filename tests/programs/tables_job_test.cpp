@@ -658,7 +658,8 @@ TEST_F(TablesJob, MatrixRequestsAreCheckedAndKept) {
         EXPECT_FALSE(job.exists(file)) << file;
 }
 
-// 45 values a case: blocks of 188 cases are regrouped two at a time; every case still counts.
+// 45 values and a filter's result a case: blocks of 184 cases are regrouped two at a time for
+// the tables through the filter; every case still counts, there as in the tables of the pass.
 TEST_F(TablesJob, ManyVariablesAreRegroupedIntoWideBlocks) {
     constexpr int kVariables = 45, kCases = 1200;
     std::vector<std::string> dictionary = {descriptor_record(kVariables)}, data;
@@ -673,15 +674,75 @@ TEST_F(TablesJob, ManyVariablesAreRegroupedIntoWideBlocks) {
         ++middle[{record[22] - '0', record[1] - '0'}];
     }
     dataset(job, dictionary, data);
-    const Listing l = run({"MDVA=BOTH", "TABLES", "R=1 C=45", "R=23 C=2"});
+    // Tables 3 and 4 through a filter every case passes: built from the regrouped blocks.
+    const Listing l = run({"MDVA=BOTH", "EVERY INCLUDE V1=1,2,3", "TABLES", "R=1 C=45",
+                           "R=23 C=2", "R=1 C=45 FILT=EVERY", "R=23 C=2 FILT=EVERY"});
     ASSERT_TRUE(l.has(step_ended("TABLES")));
-    const PrintedTable a = read_table(l, "1.00", 1), b = read_table(l, "2.00", 1);
-    for (const auto& [cell, n] : first_last)
-        EXPECT_EQ(a.cells.at(cell).at("count"), n) << cell.first << "," << cell.second;
-    for (const auto& [cell, n] : middle)
-        EXPECT_EQ(b.cells.at(cell).at("count"), n) << cell.first << "," << cell.second;
-    EXPECT_EQ(a.grand, kCases);
-    EXPECT_EQ(b.grand, kCases);
+    for (const char* first : {"1.00", "3.00"}) {
+        const std::string second = first[0] == '1' ? "2.00" : "4.00";
+        const PrintedTable a = read_table(l, first, 1), b = read_table(l, second, 1);
+        for (const auto& [cell, n] : first_last)
+            EXPECT_EQ(a.cells.at(cell).at("count"), n) << cell.first << "," << cell.second;
+        for (const auto& [cell, n] : middle)
+            EXPECT_EQ(b.cells.at(cell).at("count"), n) << cell.first << "," << cell.second;
+        EXPECT_EQ(a.grand, kCases) << first;
+        EXPECT_EQ(b.grand, kCases) << second;
+    }
+}
+
+// The printed lines of table number's section (e.g. "2.00") up to the messages after it (those
+// of the next table), without the lines that name its number or its filter: a table and its
+// twin through a filter every case passes print the same.
+std::vector<std::string> table_body(const Listing& l, const std::string& number) {
+    std::vector<std::string> body;
+    for (const std::string& line : table_lines(l, number)) {
+        if (line.rfind(" ***", 0) == 0) break;
+        if (line.find(number) == std::string::npos && line.find("Filter") == std::string::npos)
+            body.push_back(line);
+    }
+    return body;
+}
+
+// Codes spread wide, beyond 16 bits and past a table's 2200 keys give the tables counted in the
+// pass what the same tables give through a filter every case passes, which are built from the
+// case blocks: their cells, margins, statistics and messages.
+TEST_F(TablesJob, TablesCountedInThePassAreThoseOfTheCaseBlocks) {
+    std::vector<std::string> data;
+    for (int k = 1; k <= 3000; ++k) {
+        static const int kWideRows[] = {9000, -9000, 32767, 40000, 50000};
+        static const int kWideCols[] = {20000, -20000, 32767, 50000};
+        const int row = k % 7 == 5 ? kWideRows[k % 5] : k % 7 == 6 ? 1 : 1 + k % 7;
+        const int col = k % 11 == 0 ? kWideCols[(k / 11) % 4] : 1 + k % 4;
+        char line[32];
+        std::snprintf(line, sizeof line, "%6d%6d1%7d", row, col, k <= 2300 ? k * 1000 : 5);
+        data.push_back(line);
+    }
+    dataset(job,
+            {descriptor_record(4), variable_record(1, "ROW", 1, 6), variable_record(2, "COL", 7, 6),
+             variable_record(3, "ONE", 13, 1), variable_record(4, "WIDE", 14, 7)},
+            data);
+    const std::vector<std::string> requests = {"R=1 C=2 STAT=CHI", "R=1 C=3", "R=(1,1,40000) C=2",
+                                               "R=1", "R=4"};
+    std::vector<std::string> statements = {"MDVA=NONE", "ALL INCLUDE V3=1", "TABLES"};
+    for (const std::string& request : requests) {
+        statements.push_back(request);
+        statements.push_back(request + " FILT=ALL");
+    }
+    const Listing l = run(statements);
+    for (std::size_t k = 0; k < requests.size(); ++k) {
+        const std::string counted = std::to_string(2 * k + 1) + ".00";
+        const std::string twin = std::to_string(2 * k + 2) + ".00";
+        EXPECT_EQ(table_body(l, counted), table_body(l, twin)) << requests[k];
+    }
+    // The cases with a code beyond 16 bits, counted under 32767 or missing past the row range,
+    // by tests/programs/tables/tables_spread_codes_reference.R.
+    const int beyond[][3] = {{1, 235, 0}, {3, 171, 0}, {5, 149, 86}};
+    for (const auto& [table, counted, missing] : beyond)
+        for (int t : {table, table + 1})
+            EXPECT_TRUE(l.has(message_line(msg::kTabCodesBeyond16Bits, {t, 0, counted, missing})))
+                << t << "\n" << l.messages();
+    EXPECT_TRUE(l.has(message_line(msg::kTabTooManyKeys, {2200, 9, 0})));
+    EXPECT_TRUE(l.has(message_line(msg::kTabTooManyKeys, {2200, 10, 0})));
 }
 
 // The run-time formats keep the places that the program patches: the decimals of the means at

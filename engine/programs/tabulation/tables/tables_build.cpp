@@ -1,6 +1,6 @@
 // TABNXT and TABBLD: the next table request (one repetition of a REPE request per call) built
-// from the case blocks of ISR01 into the current table; TABMRG, the margins of a bivariate
-// table. A table that cannot be built is reported and skipped here.
+// from the counts of the pass or the case blocks of ISR01 into the current table; TABMRG, the
+// margins of a bivariate table. A table that cannot be built is reported and skipped here.
 #include <algorithm>
 #include <bit>
 #include <vector>
@@ -44,19 +44,22 @@ bool beyond_bivariate_codes(int32_t c) { return c > kLargeCode || c < kSmallestC
 struct ExcludedCodes {
     int32_t row, col;
 };
-ExcludedCodes excluded_codes(const TablesState& s) {
-    const TableRequest& r = s.request;
-    const bool md1 = s.missing == kMd1Only || s.missing == kBoth;
+ExcludedCodes excluded_codes(const TableRequest& r, int32_t missing) {
+    const bool md1 = missing == kMd1Only || missing == kBoth;
     return {r.flag(kMdRow) && md1 ? r.row_md1 : kAllCodes,
             r.flag(kMdCol) && md1 ? r.col_md1 : kAllCodes};
 }
-
-// What a code beyond the 16 bits of a bivariate key does to its case.
-enum class Beyond : int8_t { kNo, kCounted, kMissing };
+ExcludedCodes excluded_codes(const TablesState& s) { return excluded_codes(s.request, s.missing); }
 
 Beyond beyond_kind(int32_t c, int32_t low, int32_t high, int32_t excluded) {
     if (!beyond_bivariate_codes(c)) return Beyond::kNo;
     return c >= low && c <= high && c != excluded ? Beyond::kCounted : Beyond::kMissing;
+}
+
+// The bounds of request r whose code ranges are set.
+CodeBounds ranged_bounds(const TableRequest& r, int32_t missing) {
+    const ExcludedCodes excluded = excluded_codes(r, missing);
+    return {r.row_low, r.row_high, excluded.row, r.col_low, r.col_high, excluded.col};
 }
 
 bool is_missing(int32_t v, int32_t md1, int32_t md2, int32_t choice) {
@@ -67,9 +70,8 @@ bool is_missing(int32_t v, int32_t md1, int32_t md2, int32_t choice) {
 
 // Code ranges of the table: all codes when none is given, narrowed by MD2. They are tested on
 // the codes as read, so a valid code beyond the 16 bits of a bivariate key stays in the base.
-void set_code_ranges(TablesState& s) {
-    TableRequest& r = s.request;
-    const bool md2 = s.missing == kMd2Only || s.missing == kBoth;
+void set_code_ranges(TableRequest& r, int32_t missing) {
+    const bool md2 = missing == kMd2Only || missing == kBoth;
     if (!r.ranges_seen) {
         r.row_range_given = r.row_low != 0 || r.row_high != 0;
         r.col_range_given = r.col_low != 0 || r.col_high != 0;
@@ -96,8 +98,9 @@ void too_many_codes(TablesState& s, std::string_view side) {
     left_out_result(s, msg::kTabTooManyCodes, {kMaxCodes, side, s.request.table_no});
 }
 
-// Accumulates the cases of every block; false when the table is skipped (reported).
-bool accumulate(TablesState& s, Workspace& W) {
+// Accumulates the cases of every block; false when the table is skipped (reported). tally,
+// when given, holds the table's cells counted in the pass, which stand for the blocks.
+bool accumulate(TablesState& s, Workspace& W, const DenseCodeTally* tally) {
     TableRequest& r = s.request;
     CurrentTable& t = s.table;
     const bool bivariate = r.col_pos != 0;
@@ -106,7 +109,7 @@ bool accumulate(TablesState& s, Workspace& W) {
     std::vector<char> record;
     std::vector<int32_t> weights(static_cast<std::size_t>(B));
     std::vector<Beyond> beyond(static_cast<std::size_t>(B), Beyond::kNo);
-    const ExcludedCodes excluded = excluded_codes(s);
+    const CodeBounds bounds = ranged_bounds(r, s.missing);
     int32_t counted_beyond = 0, missing_beyond = 0;
     int32_t mean_md1 = 0, mean_md2 = 0;
     if (r.mean_pos != 0) {
@@ -121,24 +124,26 @@ bool accumulate(TablesState& s, Workspace& W) {
     const bool exclude = FltcomRecord{r.repeat_filter}.type() == 'E';
     const KeyTotals totals{t.key, t.count, t.weighted,
                            r.mean_pos != 0 ? std::span<int64_t>(t.mean_sum) : std::span<int64_t>()};
-    for (int32_t b = 1; b <= s.block_count; ++b) {
+    if (tally != nullptr) {
+        t.key_count = tally->fill(t.key, t.count, t.weighted);
+        counted_beyond = tally->counted_beyond();
+        missing_beyond = tally->missing_beyond();
+        if (t.key_count > kMaxKeys) {
+            left_out_result(s, msg::kTabTooManyKeys, {kMaxKeys, r.table_no, r.repeat_number});
+            return false;
+        }
+    }
+    for (int32_t b = 1; tally == nullptr && b <= s.block_count; ++b) {
         const int32_t n = b < s.block_count ? B : s.cases_read - (s.block_count - 1) * B;
         std::fill(weights.begin(), weights.end(), 1);
         read_block_values(s, b, r.row_pos, keys, record);
         if (bivariate) {
             read_block_values(s, b, r.col_pos, cols, record);
             for (int32_t k = 0; k < n; ++k) {
-                const int32_t rc = keys[std::size_t(k)], cc = cols[std::size_t(k)];
-                const Beyond br = beyond_kind(rc, r.row_low, r.row_high, excluded.row);
-                const Beyond bc = beyond_kind(cc, r.col_low, r.col_high, excluded.col);
-                beyond[std::size_t(k)] = br == Beyond::kMissing || bc == Beyond::kMissing
-                                             ? Beyond::kMissing
-                                             : std::max(br, bc);
-                const uint32_t row =
-                    uint32_t(beyond_bivariate_codes(rc) ? kLargeCode : rc) & 0xffffu;
-                const uint32_t col =
-                    uint32_t(beyond_bivariate_codes(cc) ? kLargeCode : cc) & 0xffffu;
-                keys[std::size_t(k)] = int32_t(row | (col << 16));
+                const BivariateCase c =
+                    bivariate_case(keys[std::size_t(k)], cols[std::size_t(k)], bounds);
+                beyond[std::size_t(k)] = c.beyond;
+                keys[std::size_t(k)] = c.key;
             }
         }
         if (r.weight_pos != 0) {
@@ -205,6 +210,13 @@ bool accumulate(TablesState& s, Workspace& W) {
     return true;
 }
 
+// The tally the pass made of stored request number, if any.
+const DenseCodeTally* pass_tally(const TablesState& s, int32_t number) {
+    for (const DenseCodeTally& tally : s.tallies)
+        if (tally.request_number() == number) return &tally;
+    return nullptr;
+}
+
 // Reads the next request that can be built; false when none is left.
 bool next_request(TablesState& s) {
     for (;;) {
@@ -236,6 +248,21 @@ bool repeating(const TablesState& s) {
 }
 
 }  // namespace
+
+CodeBounds code_bounds(TableRequest r, int32_t missing) {
+    set_code_ranges(r, missing);
+    return ranged_bounds(r, missing);
+}
+
+BivariateCase bivariate_case(int32_t rc, int32_t cc, const CodeBounds& b) {
+    const Beyond br = beyond_kind(rc, b.row_low, b.row_high, b.row_excluded);
+    const Beyond bc = beyond_kind(cc, b.col_low, b.col_high, b.col_excluded);
+    const uint32_t row = uint32_t(beyond_bivariate_codes(rc) ? kLargeCode : rc) & 0xffffu;
+    const uint32_t col = uint32_t(beyond_bivariate_codes(cc) ? kLargeCode : cc) & 0xffffu;
+    return {int32_t(row | (col << 16)), br == Beyond::kMissing || bc == Beyond::kMissing
+                                            ? Beyond::kMissing
+                                            : std::max(br, bc)};
+}
 
 bool next_repetition(TablesState& s) {
     TableRequest& r = s.request;
@@ -296,8 +323,9 @@ int32_t TABBLD(TablesState& s, Workspace& W) {
     if (s.matrix_mode) BUFRST();
     s.table.key_count = 0;
     s.request.zero_weight_count = 0;
-    set_code_ranges(s);
-    const bool built = accumulate(s, W) && (s.request.col_pos == 0 || TABMRG(s) == 0);
+    set_code_ranges(s.request, s.missing);
+    const bool built =
+        accumulate(s, W, nullptr) && (s.request.col_pos == 0 || TABMRG(s) == 0);
     BUFFLS();
     return built ? 0 : 1;
 }
@@ -316,8 +344,9 @@ int32_t TABNXT(TablesState& s, Workspace& W) {
         }
         s.table.key_count = 0;
         s.request.zero_weight_count = 0;
-        set_code_ranges(s);
-        if (accumulate(s, W) && (s.request.col_pos == 0 || TABMRG(s) == 0)) {
+        set_code_ranges(s.request, s.missing);
+        if (accumulate(s, W, pass_tally(s, s.request_key - 1)) &&
+            (s.request.col_pos == 0 || TABMRG(s) == 0)) {
             s.request.key_count = s.table.key_count;
             s.request.col_code_count = s.table.col_code_count;
             BUFFLS();

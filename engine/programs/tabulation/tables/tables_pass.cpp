@@ -1,6 +1,7 @@
 // TABPAS: the one pass over the input dataset. Every accepted case's values become integer
-// codes in units of their last decimal, every labelled filter is decided on it, and the case is
-// stored column-wise in blocks on work file ISR01, from which every table is built.
+// codes in units of their last decimal, every labelled filter is decided on it, the first
+// unweighted, unfiltered tables count it, and unless they are all the tables the case is stored
+// column-wise in blocks on work file ISR01, from which the other tables are built.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -28,31 +29,47 @@ namespace {
 // Values above it are stored as they stand, not scaled.
 constexpr float kScaledValueBound = 999999;
 constexpr int32_t kTrue = -1;
+// Requests counted in the pass at most (each tally keeps up to 256 KB).
+constexpr std::size_t kMostTallies = 8;
 
 void print_format(int32_t number, std::initializer_list<FormatValue> items) {
     PRTLIN(TextView(format_message(number, items)));
 }
 
-// Appends values first..first+count-1 of the block (B each) as one record of width values.
+// Appends values first..first+count-1 of the block (B each) as one record of width values;
+// record is the write buffer, kept from write to write.
 void append_values(std::string_view file, const std::vector<int32_t>& block, int32_t B,
-                   int32_t first, int32_t count, int32_t width) {
-    std::vector<char> record(std::size_t(width) * 4, 0);
+                   int32_t first, int32_t count, int32_t width, std::vector<char>& record) {
+    int32_t key = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The block's own bytes are the record's.
+        if (count * B == width) {
+            ISRWRT(TextView(file), key,
+                   TextView(reinterpret_cast<const char*>(&block[std::size_t(first * B)]),
+                            width * 4),
+                   width * 4);
+            return;
+        }
+    }
+    record.assign(std::size_t(width) * 4, 0);
     for (int32_t k = 0; k < count * B; ++k)
         store_i32(record.data() + 4 * k, block[std::size_t(first * B + k)]);
-    int32_t key = 0;
     ISRWRT(TextView(file), key, TextView(record.data(), int(record.size())), int(record.size()));
 }
 
 // Blocks of more than 200 cases go straight to ISR01, one record per value; smaller ones to
 // ISR02, g values to a record, for the regrouping.
-void write_block(const TablesState& s, const std::vector<int32_t>& block, int32_t g) {
+void write_block(const TablesState& s, const std::vector<int32_t>& block, int32_t g,
+                 std::vector<char>& record) {
     const int32_t B = s.block_cases;
     if (g == 1) {
-        for (int32_t i = 0; i < s.values_per_case; ++i) append_values("01", block, B, i, 1, B);
+        for (int32_t i = 0; i < s.values_per_case; ++i)
+            append_values("01", block, B, i, 1, B, record);
         return;
     }
     for (int32_t first = 0; first < s.values_per_case; first += g)
-        append_values("02", block, B, first, std::min(g, s.values_per_case - first), B * g);
+        append_values("02", block, B, first, std::min(g, s.values_per_case - first), B * g,
+                      record);
 }
 
 // Groups of g blocks of ISR02 become one block of B * g cases of ISR01, so that a table's read
@@ -62,6 +79,7 @@ void regroup(TablesState& s, int32_t g) {
     const int32_t groups = (s.values_per_case + g - 1) / g;
     const int32_t wide = B * g;
     std::vector<char> record(std::size_t(wide) * 4);
+    std::vector<char> written;
     int32_t super_blocks = 0;
     for (int32_t first = 1; first <= s.block_count; first += g, ++super_blocks) {
         const int32_t blocks = std::min(g, s.block_count - first + 1);
@@ -77,7 +95,8 @@ void regroup(TablesState& s, int32_t g) {
                         merged[std::size_t(v * wide + b * B + k)] =
                             load_i32(record.data() + 4 * (v * B + k));
             }
-            for (int32_t v = 0; v < values; ++v) append_values("01", merged, wide, v, 1, wide);
+            for (int32_t v = 0; v < values; ++v)
+                append_values("01", merged, wide, v, 1, wide, written);
         }
     }
     s.block_cases = wide;
@@ -118,6 +137,31 @@ int32_t coded_value(float v, const LargeValueTest& t, int32_t& too_large) {
     return whole;
 }
 
+// The codes of count values stride bytes apart from first into codes. A value whose code in
+// units is a whole number below 2^24 in size is that code, found without coded_value's steps
+// and without a branch on the value; the others are then coded one by one.
+void code_values(const char* first, std::size_t stride, int32_t count, const LargeValueTest& t,
+                 int32_t& too_large, int32_t* codes) {
+    bool all_whole = true;
+    for (int32_t k = 0; k < count; ++k) {
+        const float v = load_f32(first + std::size_t(k) * stride);
+        const float units =
+            t.scale >= 2 && v <= kScaledValueBound ? float(double(v) * t.scale) : v;
+        const bool small = std::fabs(units) < kWholeFloatBound;
+        const auto whole = int32_t(small ? units : 0.0f);
+        all_whole &= small & (float(whole) == units);
+        codes[k] = whole;
+    }
+    if (all_whole) return;
+    for (int32_t k = 0; k < count; ++k) {
+        const float v = load_f32(first + std::size_t(k) * stride);
+        const float units =
+            t.scale >= 2 && v <= kScaledValueBound ? float(double(v) * t.scale) : v;
+        if (std::fabs(units) >= kWholeFloatBound || float(codes[k]) != units)
+            codes[k] = coded_value(v, t, too_large);
+    }
+}
+
 }  // namespace
 
 int32_t block_record(const TablesState& s, int32_t block, int32_t value) {
@@ -144,67 +188,80 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
         const int32_t scale = power_of_ten(recoded ? s.recode_decimals : VARDEC(s.dataset, W, i));
         tests[std::size_t(i - 1)] = large_value_test(s, W, i, scale);
     }
+    s.tallies.clear();
+    for (int32_t number = 1; number <= s.table_count && s.tallies.size() < kMostTallies;
+         ++number)
+        if (const TableRequest r = stored_request(number); DenseCodeTally::takes(r))
+            s.tallies.emplace_back(number, r, code_bounds(r, s.missing));
+    // The case blocks are for the tables not tallied.
+    const bool keep_blocks = s.matrix_mode || s.tallies.size() < std::size_t(s.table_count);
     std::vector<char> record(std::size_t(std::max(s.record_length, 1)), ' ');
     std::vector<int32_t> block(std::size_t(s.values_per_case * s.block_cases), 0);
-    int32_t made_bytes = 0;  // of each case converted ahead
+    std::vector<char> written;
     const int32_t B = s.block_cases;
-    // Case k of the block from its working record.
-    auto store_case = [&](const char* working, int32_t k) {
-        ++s.cases_read;
-        for (int32_t i = 0; i < n; ++i) {
-            const float v = load_f32(working + location[std::size_t(i)] - 1);
-            block[std::size_t(i * B + k)] =
-                coded_value(v, tests[std::size_t(i)], too_large[std::size_t(i)]);
+    int32_t in_block = 0;
+    // Cases in_block.. of the block from count working records stride bytes apart; a full
+    // block goes to the work file.
+    auto store_cases = [&](const char* first, std::size_t stride, int32_t count) {
+        s.cases_read += count;
+        for (int32_t i = 0; i < n; ++i)
+            code_values(first + location[std::size_t(i)] - 1, stride, count,
+                        tests[std::size_t(i)], too_large[std::size_t(i)],
+                        &block[std::size_t(i * B + in_block)]);
+        for (DenseCodeTally& tally : s.tallies) {
+            const int32_t col = tally.col_value();
+            tally.add(&block[std::size_t((tally.row_value() - 1) * B + in_block)],
+                      col != 0 ? &block[std::size_t((col - 1) * B + in_block)] : nullptr, count);
         }
-        if (s.filters.empty()) return;
-        // The filters read the whole record.
-        if (working != record.data())
-            std::memcpy(record.data(), working, std::size_t(made_bytes));
-        for (std::size_t f = 0; f < s.filters.size(); ++f) {
-            const bool pass =
-                FLTAPP(std::span<const unsigned char>(
-                           W.bytes(s.filters[f].location, kFilterBytes), kFilterBytes),
-                       W, s.dataset, TextView(record.data(), int(record.size())));
-            block[std::size_t((n + int32_t(f)) * B + k)] = pass ? kTrue : 0;
+        // The filters read the whole record, as RDCASE leaves it.
+        for (int32_t k = 0; k < count && !s.filters.empty(); ++k) {
+            const char* working = first + std::size_t(k) * stride;
+            if (working != record.data()) std::memcpy(record.data(), working, stride);
+            for (std::size_t f = 0; f < s.filters.size(); ++f) {
+                const bool pass =
+                    FLTAPP(std::span<const unsigned char>(
+                               W.bytes(s.filters[f].location, kFilterBytes), kFilterBytes),
+                           W, s.dataset, TextView(record.data(), int(record.size())));
+                block[std::size_t((n + int32_t(f)) * B + in_block + k)] = pass ? kTrue : 0;
+            }
+        }
+        in_block += count;
+        if (in_block == B) {
+            ++s.block_count;
+            if (keep_blocks) write_block(s, block, g, written);
+            in_block = 0;
         }
     };
     bool made_ahead = true;  // cases may come converted ahead
-    bool reading = true;
-    while (reading) {
-        int32_t in_block = 0;
-        while (in_block < B) {
-            if (s.case_limit >= 0 && s.cases_read >= s.case_limit) {
-                print_format(msg::kTabCaseLimit, {s.case_limit});
-                reading = false;
-                break;
-            }
-            if (made_ahead) {
-                const int32_t most = s.case_limit >= 0 ? std::min(B - in_block, s.case_limit - s.cases_read)
-                                                       : B - in_block;
-                const MadeCases made = take_cases_made(s.dataset, most, int32_t(record.size()), W);
-                made_ahead = made.count != kNoCasesMade;
-                made_bytes = made.stride;
-                for (int32_t k = 0; k < made.count; ++k)
-                    store_case(made.records + std::size_t(k) * std::size_t(made.stride), in_block++);
-                if (made.count > 0) continue;
-            }
-            int32_t status = 0;
-            RDCASE(s.dataset, TextRef(record.data(), int(record.size())), status, W);
-            if (status >= 2) return 1;
-            if (status == 1) {
-                reading = false;
-                break;
-            }
-            store_case(record.data(), in_block++);
+    for (;;) {
+        if (s.case_limit >= 0 && s.cases_read >= s.case_limit) {
+            print_format(msg::kTabCaseLimit, {s.case_limit});
+            break;
         }
-        if (in_block > 0) {
-            ++s.block_count;
-            write_block(s, block, g);
+        if (made_ahead) {
+            const int32_t most = s.case_limit >= 0
+                                     ? std::min(B - in_block, s.case_limit - s.cases_read)
+                                     : B - in_block;
+            const MadeCases made = take_cases_made(s.dataset, most, int32_t(record.size()), W);
+            made_ahead = made.count != kNoCasesMade;
+            if (made.count > 0) {
+                store_cases(made.records, std::size_t(made.stride), made.count);
+                continue;
+            }
         }
+        int32_t status = 0;
+        RDCASE(s.dataset, TextRef(record.data(), int(record.size())), status, W);
+        if (status >= 2) return 1;
+        if (status == 1) break;
+        store_cases(record.data(), record.size(), 1);
+    }
+    if (in_block > 0) {
+        ++s.block_count;
+        if (keep_blocks) write_block(s, block, g, written);
     }
     const int32_t read = DSNRD(s.dataset, W);
     CLSDS(s.dataset, 0, W);
-    if (s.cases_read > 0 && g > 1) regroup(s, g);
+    if (s.cases_read > 0 && g > 1 && keep_blocks) regroup(s, g);
     print_format(msg::kTabCasesRead, {n, s.cases_read});
     if (read > 0) print_format(msg::kTabDataCasesRead, {read});
     if (const int32_t bad = DSNBAD(s.dataset, W); bad > 0) print_format(msg::kTabBadValues, {bad});

@@ -14,6 +14,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
+#include "engine/programs/tabulation/tables/dense_code_tally.h"
 #include "engine/programs/tabulation/tables/table_request.h"
 #include "engine/programs/common/common_keywords.h"
 
@@ -130,6 +131,7 @@ struct TablesState {
     int32_t block_cases = 0;  // B
     int32_t block_count = 0;
     int32_t cases_read = 0;
+    std::vector<DenseCodeTally> tallies;  // of the first requests that take one
 
     // Table loop: the current request (the last record read from ISR03) and its repetition.
     TableRequest request;
@@ -206,6 +208,24 @@ int32_t list_index(TablesState& s, int32_t variable);
 
 // The request stored as number (1 to table_count) in ISR03.
 TableRequest stored_request(int32_t number);
+
+// The code ranges of a table and the MD1 codes that keep a row or column out of its margins, as
+// its cases are tested against them.
+struct CodeBounds {
+    int32_t row_low, row_high, row_excluded;
+    int32_t col_low, col_high, col_excluded;
+};
+// Those of the table of stored request r (its ranges as its table sets them).
+CodeBounds code_bounds(TableRequest r, int32_t missing);
+// What a code beyond the 16 bits of a bivariate key does to its case.
+enum class Beyond : int8_t { kNo, kCounted, kMissing };
+// A bivariate case of codes rc and cc: its key (a code beyond 16 bits as 32767) and what such
+// a code does to it.
+struct BivariateCase {
+    int32_t key;
+    Beyond beyond;
+};
+BivariateCase bivariate_case(int32_t rc, int32_t cc, const CodeBounds& bounds);
 
 // Record number in ISR01 of list value (or filter result) value of block.
 int32_t block_record(const TablesState& s, int32_t block, int32_t value);
