@@ -15,7 +15,8 @@ namespace {
 constexpr uint64_t kBlankWindow = 0x2020202020202020;
 
 // The window scan's integer, its sign applied; false when the window holds no strict integer.
-bool scan_integer(uint64_t x, int32_t& k) {
+// Out of line: the usual fields are read by the pair scan, this only for signs and faults.
+[[gnu::noinline]] bool scan_integer(uint64_t x, int32_t& k) {
     uint32_t value = 0;
     bool negative = false;
     if (!fileformat::scan_window(x, value, negative)) return false;
@@ -47,6 +48,24 @@ WholeCaseConversion::WholeCaseConversion(const CasePlan& plan) {
     }
 }
 
+bool WholeCaseConversion::convert_pair(const Window& a, const Window& b, const char* buffer,
+                                       char* record) const {
+    const uint64_t xa = a.of(buffer), xb = b.of(buffer);
+    // Two plain unsigned numbers, the usual fields, are read side by side; any other pair
+    // window by window.
+    uint32_t va = 0, vb = 0;
+    if (fileformat::scan_unsigned_window_pair(xa, xb, va, vb)) {
+        store_scaled_real(record + a.target, static_cast<int32_t>(va), a.decimals);
+        store_scaled_real(record + b.target, static_cast<int32_t>(vb), b.decimals);
+        return true;
+    }
+    int32_t ka = 0, kb = 0;
+    if (!scan_integer(xa, ka) || !scan_integer(xb, kb)) return false;
+    store_scaled_real(record + a.target, ka, a.decimals);
+    store_scaled_real(record + b.target, kb, b.decimals);
+    return true;
+}
+
 bool WholeCaseConversion::convert(const char* buffer, char* record) const {
     if (!converts_) return false;
     for (const Digit& d : digits_) {
@@ -60,31 +79,18 @@ bool WholeCaseConversion::convert(const char* buffer, char* record) const {
         if (!convert_pair(windows_[i], windows_[i + 1], buffer, record)) return false;
     if (i < n) {
         const Window& w = windows_[i];
+        const uint64_t x = w.of(buffer);
+        // A plain unsigned number, the usual field, by the pair scan's quicker road (the
+        // window twice); any other by the window scan.
+        uint32_t v = 0, same = 0;
         int32_t k = 0;
-        if (!scan_integer(((fileformat::load_window(buffer + w.at) << w.shift) & w.keep) | w.fill,
-                          k))
+        if (fileformat::scan_unsigned_window_pair(x, x, v, same)) {
+            k = static_cast<int32_t>(v);
+        } else if (!scan_integer(x, k)) {
             return false;
+        }
         store_scaled_real(record + w.target, k, w.decimals);
     }
-    return true;
-}
-
-bool WholeCaseConversion::convert_pair(const Window& a, const Window& b, const char* buffer,
-                                       char* record) const {
-    const uint64_t xa = ((fileformat::load_window(buffer + a.at) << a.shift) & a.keep) | a.fill;
-    const uint64_t xb = ((fileformat::load_window(buffer + b.at) << b.shift) & b.keep) | b.fill;
-    // Two plain unsigned numbers, the usual fields, are read side by side; any other pair
-    // window by window.
-    uint32_t va = 0, vb = 0;
-    if (fileformat::scan_unsigned_window_pair(xa, xb, va, vb)) {
-        store_scaled_real(record + a.target, static_cast<int32_t>(va), a.decimals);
-        store_scaled_real(record + b.target, static_cast<int32_t>(vb), b.decimals);
-        return true;
-    }
-    int32_t ka = 0, kb = 0;
-    if (!scan_integer(xa, ka) || !scan_integer(xb, kb)) return false;
-    store_scaled_real(record + a.target, ka, a.decimals);
-    store_scaled_real(record + b.target, kb, b.decimals);
     return true;
 }
 
