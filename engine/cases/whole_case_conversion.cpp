@@ -1,8 +1,8 @@
 // The whole-case conversion; see whole_case_conversion.h. Two window fields are checked and
 // combined at once by the field scan's pair reading (one vector register where the processor
 // has SSE2): a pair of plain unsigned numbers, the usual fields of survey data, is read there;
-// any other pair goes to the scalar window scan, which decides every field as CasePlan::convert
-// does.
+// any other by the pair reading with signs, which decides every field as the window scan of
+// CasePlan::convert does. A window left over after the pairs is read as a pair of itself.
 #include "engine/cases/whole_case_conversion.h"
 
 #include "engine/files/field_conversion.h"
@@ -14,13 +14,17 @@ namespace {
 
 constexpr uint64_t kBlankWindow = 0x2020202020202020;
 
-// The window scan's integer, its sign applied; false when the window holds no strict integer.
-// Out of line: the usual fields are read by the pair scan, this only for signs and faults.
-[[gnu::noinline]] bool scan_integer(uint64_t x, int32_t& k) {
-    uint32_t value = 0;
-    bool negative = false;
-    if (!fileformat::scan_window(x, value, negative)) return false;
-    k = static_cast<int32_t>(negative ? 0u - value : value);
+// Two windows' integers, signs applied, as the window scan reads them: the usual fields' pair
+// reading first, then (out of line: signs and faults alone come here) the one with signs.
+[[gnu::noinline]] bool scan_signed_pair(uint64_t xa, uint64_t xb, int32_t& ka, int32_t& kb) {
+    return fileformat::scan_window_pair(xa, xb, ka, kb);
+}
+[[gnu::always_inline]] inline bool scan_pair(uint64_t xa, uint64_t xb, int32_t& ka, int32_t& kb) {
+    uint32_t va = 0, vb = 0;
+    if (!fileformat::scan_unsigned_window_pair(xa, xb, va, vb))
+        return scan_signed_pair(xa, xb, ka, kb);
+    ka = static_cast<int32_t>(va);
+    kb = static_cast<int32_t>(vb);
     return true;
 }
 
@@ -50,17 +54,8 @@ WholeCaseConversion::WholeCaseConversion(const CasePlan& plan) {
 
 bool WholeCaseConversion::convert_pair(const Window& a, const Window& b, const char* buffer,
                                        char* record) const {
-    const uint64_t xa = a.of(buffer), xb = b.of(buffer);
-    // Two plain unsigned numbers, the usual fields, are read side by side; any other pair
-    // window by window.
-    uint32_t va = 0, vb = 0;
-    if (fileformat::scan_unsigned_window_pair(xa, xb, va, vb)) {
-        store_scaled_real(record + a.target, static_cast<int32_t>(va), a.decimals);
-        store_scaled_real(record + b.target, static_cast<int32_t>(vb), b.decimals);
-        return true;
-    }
     int32_t ka = 0, kb = 0;
-    if (!scan_integer(xa, ka) || !scan_integer(xb, kb)) return false;
+    if (!scan_pair(a.of(buffer), b.of(buffer), ka, kb)) return false;
     store_scaled_real(record + a.target, ka, a.decimals);
     store_scaled_real(record + b.target, kb, b.decimals);
     return true;
@@ -80,15 +75,8 @@ bool WholeCaseConversion::convert(const char* buffer, char* record) const {
     if (i < n) {
         const Window& w = windows_[i];
         const uint64_t x = w.of(buffer);
-        // A plain unsigned number, the usual field, by the pair scan's quicker road (the
-        // window twice); any other by the window scan.
-        uint32_t v = 0, same = 0;
-        int32_t k = 0;
-        if (fileformat::scan_unsigned_window_pair(x, x, v, same)) {
-            k = static_cast<int32_t>(v);
-        } else if (!scan_integer(x, k)) {
-            return false;
-        }
+        int32_t k = 0, same = 0;
+        if (!scan_pair(x, x, k, same)) return false;
         store_scaled_real(record + w.target, k, w.decimals);
     }
     return true;
