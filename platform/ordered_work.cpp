@@ -39,6 +39,12 @@ std::size_t OrderedWork::out() const {
     return entries_.size();
 }
 
+OrderedWork::Entry* OrderedWork::waiting() const {
+    for (const std::unique_ptr<Entry>& e : entries_)
+        if (e->state == State::kWaiting) return e.get();
+    return nullptr;
+}
+
 void OrderedWork::run(Entry& entry, std::unique_lock<std::mutex>& lock) {
     entry.state = State::kRunning;
     lock.unlock();
@@ -58,6 +64,13 @@ std::unique_ptr<OrderedJob> OrderedWork::take() {
     if (entries_.empty()) return nullptr;
     Entry& first = *entries_.front();
     if (first.state == State::kWaiting) run(first, lock);
+    // While a worker does it, the taker does the next job none has begun rather than wait:
+    // when the jobs are the slower side, every thread works on them.
+    while (first.state != State::kDone) {
+        Entry* later = waiting();
+        if (later == nullptr) break;
+        run(*later, lock);
+    }
     done_.wait(lock, [&] { return first.state == State::kDone; });
     std::unique_ptr<Entry> entry = std::move(entries_.front());
     entries_.pop_front();
@@ -70,16 +83,7 @@ void OrderedWork::serve() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         Entry* next = nullptr;
-        given_.wait(lock, [&] {
-            if (stopping_) return true;
-            for (const std::unique_ptr<Entry>& e : entries_) {
-                if (e->state == State::kWaiting) {
-                    next = e.get();
-                    return true;
-                }
-            }
-            return false;
-        });
+        given_.wait(lock, [&] { return stopping_ || (next = waiting()) != nullptr; });
         if (stopping_) return;
         run(*next, lock);
         done_.notify_all();

@@ -34,7 +34,8 @@ public:
 
     void give(std::unique_ptr<OrderedJob> job);
     // The oldest job given and not yet taken, once done (done here when no worker has begun
-    // it); nullptr when none is out. A job whose run() threw throws it again here.
+    // it; while a worker does it, the later jobs no worker has begun are done here meanwhile);
+    // nullptr when none is out. A job whose run() threw throws it again here.
     std::unique_ptr<OrderedJob> take();
     // Jobs given and not yet taken.
     std::size_t out() const;
@@ -47,6 +48,8 @@ private:
         std::exception_ptr failure;
     };
     void serve();
+    // The oldest job no thread has begun, or nullptr (the lock held).
+    Entry* waiting() const;
     // Runs entry's job outside the lock (held by lock on entry and on return).
     void run(Entry& entry, std::unique_lock<std::mutex>& lock);
 

@@ -1,11 +1,14 @@
 // Ordered jobs: taken back in the order given whatever order the workers finish them in, done by
-// the taker when no worker has begun them, a job's failure thrown where it is taken.
+// the taker when no worker has begun them (also while it waits for one a worker does), a job's
+// failure thrown where it is taken.
 #include "platform/ordered_work.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -44,6 +47,53 @@ TEST(OrderedWork, JobsComeBackInTheOrderGiven) {
         EXPECT_EQ(taken, 40);
         EXPECT_EQ(work.take(), nullptr);
     }
+}
+
+// While the one worker does the first job, the taker does the second rather than wait: the
+// first job, on the worker, waits for the second to be done (a bound of its wait keeps a taker
+// that only waits from hanging the test).
+TEST(OrderedWork, TheTakerDoesALaterJobWhileTheWorkerDoesTheFirst) {
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool first_begun = false, second_done = false;
+        std::thread::id second_by;
+    } shared;
+    struct First : OrderedJob {
+        explicit First(Shared& s) : shared(s) {}
+        void run() override {
+            std::unique_lock<std::mutex> lock(shared.mutex);
+            shared.first_begun = true;
+            shared.changed.notify_all();
+            saw_second = shared.changed.wait_for(lock, std::chrono::seconds(20),
+                                                 [&] { return shared.second_done; });
+        }
+        Shared& shared;
+        bool saw_second = false;
+    };
+    struct Second : OrderedJob {
+        explicit Second(Shared& s) : shared(s) {}
+        void run() override {
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            shared.second_done = true;
+            shared.second_by = std::this_thread::get_id();
+            shared.changed.notify_all();
+        }
+        Shared& shared;
+    };
+    OrderedWork work(1);
+    work.give(std::make_unique<First>(shared));
+    {
+        // The worker has begun the first before the second is given.
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        shared.changed.wait(lock, [&] { return shared.first_begun; });
+    }
+    work.give(std::make_unique<Second>(shared));
+    auto first = work.take();
+    EXPECT_TRUE(static_cast<First&>(*first).saw_second);
+    EXPECT_EQ(shared.second_by, std::this_thread::get_id());
+    EXPECT_NE(work.take(), nullptr);
+    EXPECT_EQ(work.take(), nullptr);
 }
 
 TEST(OrderedWork, AFailedJobThrowsWhereItIsTakenAndTheOthersGoOn) {

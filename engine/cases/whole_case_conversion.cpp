@@ -1,8 +1,8 @@
 // The whole-case conversion; see whole_case_conversion.h. Two window fields are checked and
 // combined at once by the field scan's pair reading (one vector register where the processor
 // has SSE2): a pair of plain unsigned numbers, the usual fields of survey data, is read there;
-// any other pair goes to the scalar window scan, which decides every field as CasePlan::convert
-// does.
+// any other by the pair reading with signs, which decides every field as the window scan of
+// CasePlan::convert does. A window left over after the pairs is read as a pair of itself.
 #include "engine/cases/whole_case_conversion.h"
 
 #include "engine/files/field_conversion.h"
@@ -14,12 +14,17 @@ namespace {
 
 constexpr uint64_t kBlankWindow = 0x2020202020202020;
 
-// The window scan's integer, its sign applied; false when the window holds no strict integer.
-bool scan_integer(uint64_t x, int32_t& k) {
-    uint32_t value = 0;
-    bool negative = false;
-    if (!fileformat::scan_window(x, value, negative)) return false;
-    k = static_cast<int32_t>(negative ? 0u - value : value);
+// Two windows' integers, signs applied, as the window scan reads them: the usual fields' pair
+// reading first, then (out of line: signs and faults alone come here) the one with signs.
+[[gnu::noinline]] bool scan_signed_pair(uint64_t xa, uint64_t xb, int32_t& ka, int32_t& kb) {
+    return fileformat::scan_window_pair(xa, xb, ka, kb);
+}
+[[gnu::always_inline]] inline bool scan_pair(uint64_t xa, uint64_t xb, int32_t& ka, int32_t& kb) {
+    uint32_t va = 0, vb = 0;
+    if (!fileformat::scan_unsigned_window_pair(xa, xb, va, vb))
+        return scan_signed_pair(xa, xb, ka, kb);
+    ka = static_cast<int32_t>(va);
+    kb = static_cast<int32_t>(vb);
     return true;
 }
 
@@ -47,6 +52,15 @@ WholeCaseConversion::WholeCaseConversion(const CasePlan& plan) {
     }
 }
 
+bool WholeCaseConversion::convert_pair(const Window& a, const Window& b, const char* buffer,
+                                       char* record) const {
+    int32_t ka = 0, kb = 0;
+    if (!scan_pair(a.of(buffer), b.of(buffer), ka, kb)) return false;
+    store_scaled_real(record + a.target, ka, a.decimals);
+    store_scaled_real(record + b.target, kb, b.decimals);
+    return true;
+}
+
 bool WholeCaseConversion::convert(const char* buffer, char* record) const {
     if (!converts_) return false;
     for (const Digit& d : digits_) {
@@ -60,31 +74,11 @@ bool WholeCaseConversion::convert(const char* buffer, char* record) const {
         if (!convert_pair(windows_[i], windows_[i + 1], buffer, record)) return false;
     if (i < n) {
         const Window& w = windows_[i];
-        int32_t k = 0;
-        if (!scan_integer(((fileformat::load_window(buffer + w.at) << w.shift) & w.keep) | w.fill,
-                          k))
-            return false;
+        const uint64_t x = w.of(buffer);
+        int32_t k = 0, same = 0;
+        if (!scan_pair(x, x, k, same)) return false;
         store_scaled_real(record + w.target, k, w.decimals);
     }
-    return true;
-}
-
-bool WholeCaseConversion::convert_pair(const Window& a, const Window& b, const char* buffer,
-                                       char* record) const {
-    const uint64_t xa = ((fileformat::load_window(buffer + a.at) << a.shift) & a.keep) | a.fill;
-    const uint64_t xb = ((fileformat::load_window(buffer + b.at) << b.shift) & b.keep) | b.fill;
-    // Two plain unsigned numbers, the usual fields, are read side by side; any other pair
-    // window by window.
-    uint32_t va = 0, vb = 0;
-    if (fileformat::scan_unsigned_window_pair(xa, xb, va, vb)) {
-        store_scaled_real(record + a.target, static_cast<int32_t>(va), a.decimals);
-        store_scaled_real(record + b.target, static_cast<int32_t>(vb), b.decimals);
-        return true;
-    }
-    int32_t ka = 0, kb = 0;
-    if (!scan_integer(xa, ka) || !scan_integer(xb, kb)) return false;
-    store_scaled_real(record + a.target, ka, a.decimals);
-    store_scaled_real(record + b.target, kb, b.decimals);
     return true;
 }
 

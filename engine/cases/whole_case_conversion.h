@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/cases/case_plan.h"
+#include "platform/fileformat/numeric_field.h"
 
 namespace korva {
 
@@ -36,8 +37,13 @@ private:
         uint32_t target;
         int32_t decimals;
         uint8_t shift;
+        // The field's window in the case at buffer: its columns in the top bytes, blanks below.
+        uint64_t of(const char* buffer) const {
+            return ((fileformat::load_window(buffer + at) << shift) & keep) | fill;
+        }
     };
-    bool convert_pair(const Window& a, const Window& b, const char* buffer, char* record) const;
+    [[gnu::always_inline]] inline bool convert_pair(const Window& a, const Window& b,
+                                                    const char* buffer, char* record) const;
 
     std::vector<Digit> digits_;
     std::vector<Window> windows_;

@@ -2,8 +2,9 @@
 // blocks that end at a line end (a line cut by a block goes whole into the next), each block's
 // lines are found, and each line is handed to a work that makes its result bytes, on any
 // thread; the reader takes the lines in file order. The blocks are read on the workers too,
-// one after another in file order; a block no worker has begun when the reader needs it is
-// read and searched on the reader's thread (OrderedWork::take), in its turn. Only plain lines
+// one after another in file order; a block no worker has begun when the reader needs it, or
+// while it waits for one a worker does, is read and searched on the reader's thread
+// (OrderedWork::take), in its turn. Only plain lines
 // are found ahead: text without a control byte, ended by CR LF, LF or a CR alone, no longer
 // than a bound. At the first other line (a tab, a byte no text holds, the end mark, a last
 // line without a line end, a line past the bound) the reader is told where it starts and

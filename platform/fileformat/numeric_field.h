@@ -165,25 +165,30 @@ inline bool scan_placed_window(const char* text, int32_t at, unsigned shift, uin
     return scan_window(placed_window(text, at, shift, keep), value, negative);
 }
 
-// scan_window over two windows at once for the usual fields, blanks then digits through the
-// last column: true with both values when both are such; false when either is not (a sign, a
-// fault), which scan_window then tells apart. With SSE2 both windows are checked side by side by
-// byte masks, and the digits are combined by multiply-adds of pairs, fours and eights.
-inline bool scan_unsigned_window_pair(uint64_t x0, uint64_t x1, uint32_t& v0, uint32_t& v1) {
 #if defined(__SSE2__)
-    const __m128i x = _mm_set_epi64x(static_cast<long long>(x1), static_cast<long long>(x0));
+namespace window_pair_detail {
+// Two windows side by side in one vector register, with their byte masks.
+struct PairMasks {
+    __m128i y;               // the bytes less '0': a digit's value where digit_bytes says one
+    __m128i digit;           // 0xff at each digit
+    unsigned digit_bytes;    // bit i: byte i (window 0 in bits 0-7) is a digit
+    unsigned blanks;         // bit i: byte i is a blank
+};
+inline PairMasks masks_of(__m128i x) {
     const __m128i y = _mm_xor_si128(x, _mm_set1_epi8('0'));
     const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(y, _mm_set1_epi8(9)), y);
-    const auto digit_bytes = static_cast<unsigned>(_mm_movemask_epi8(digit));
-    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))));
+    return {y, digit, static_cast<unsigned>(_mm_movemask_epi8(digit)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))))};
+}
+// Each window's last column a digit, and its other bytes a run from its first byte (the last
+// digit keeps the run of window 0 from carrying into window 1).
+inline bool digits_end_both(unsigned digit_bytes) {
     const unsigned others = ~digit_bytes & 0xffffu;
-    // Each window's last column a digit, and every other byte a blank standing before all its
-    // digits (others a run from each window's first byte, which the last digit keeps from
-    // carrying into the next window).
-    if ((digit_bytes & 0x8080u) != 0x8080u || (others & (others + 0x0101u)) != 0 ||
-        (others & ~blanks) != 0)
-        return false;
-    const __m128i digits = _mm_and_si128(y, digit);
+    return (digit_bytes & 0x8080u) == 0x8080u && (others & (others + 0x0101u)) == 0;
+}
+// The digits of both windows combined by multiply-adds of pairs, fours and eights.
+inline void combine_digits(const PairMasks& m, uint32_t& v0, uint32_t& v1) {
+    const __m128i digits = _mm_and_si128(m.y, m.digit);
     const __m128i zero = _mm_setzero_si128();
     const __m128i tens = _mm_set1_epi32(0x0001000a);  // words 10, 1: the earlier digit weighs more
     const __m128i pairs0 = _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens);
@@ -192,10 +197,60 @@ inline bool scan_unsigned_window_pair(uint64_t x0, uint64_t x1, uint32_t& v0, ui
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
     v0 = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
     v1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+}
+}  // namespace window_pair_detail
+#endif
+
+// scan_window over two windows at once for the usual fields, blanks then digits through the
+// last column: true with both values when both are such; false when either is not (a sign, a
+// fault), which scan_window then tells apart. With SSE2 both windows are checked side by side by
+// byte masks, and the digits are combined by multiply-adds of pairs, fours and eights.
+inline bool scan_unsigned_window_pair(uint64_t x0, uint64_t x1, uint32_t& v0, uint32_t& v1) {
+#if defined(__SSE2__)
+    namespace detail = window_pair_detail;
+    const detail::PairMasks m =
+        detail::masks_of(_mm_set_epi64x(static_cast<long long>(x1), static_cast<long long>(x0)));
+    // Every byte before the digits a blank.
+    if (!detail::digits_end_both(m.digit_bytes) || (~m.digit_bytes & ~m.blanks & 0xffffu) != 0)
+        return false;
+    detail::combine_digits(m, v0, v1);
     return true;
 #else
     bool n0 = false, n1 = false;
     return scan_window(x0, v0, n0) && scan_window(x1, v1, n1) && !n0 && !n1;
+#endif
+}
+
+// scan_window over two windows at once, signs applied: true with both integers when scan_window
+// reads both, false when it refuses either. With SSE2 as scan_unsigned_window_pair, the bytes
+// before the digits being blanks and at most one sign a window.
+inline bool scan_window_pair(uint64_t x0, uint64_t x1, int32_t& k0, int32_t& k1) {
+#if defined(__SSE2__)
+    namespace detail = window_pair_detail;
+    const __m128i x = _mm_set_epi64x(static_cast<long long>(x1), static_cast<long long>(x0));
+    const detail::PairMasks m = detail::masks_of(x);
+    if (!detail::digits_end_both(m.digit_bytes)) return false;
+    unsigned minus = 0;
+    if (const unsigned marked = ~m.digit_bytes & ~m.blanks & 0xffffu; marked != 0) {
+        minus = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('-'))));
+        const auto plus =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('+'))));
+        const unsigned m0 = marked & 0xffu, m1 = marked & 0xff00u;
+        if ((marked & ~(minus | plus)) != 0 || (m0 & (m0 - 1)) != 0 || (m1 & (m1 - 1)) != 0)
+            return false;
+    }
+    uint32_t v0 = 0, v1 = 0;
+    detail::combine_digits(m, v0, v1);
+    k0 = static_cast<int32_t>((minus & 0xffu) != 0 ? 0u - v0 : v0);
+    k1 = static_cast<int32_t>((minus & 0xff00u) != 0 ? 0u - v1 : v1);
+    return true;
+#else
+    uint32_t v0 = 0, v1 = 0;
+    bool n0 = false, n1 = false;
+    if (!scan_window(x0, v0, n0) || !scan_window(x1, v1, n1)) return false;
+    k0 = static_cast<int32_t>(n0 ? 0u - v0 : v0);
+    k1 = static_cast<int32_t>(n1 ? 0u - v1 : v1);
+    return true;
 #endif
 }
 

@@ -97,35 +97,92 @@ TEST(NumericField, WindowScanAgreesWithTheStrictScan) {
     }
 }
 
-// Two windows scanned at once give both values where scan_window reads both as numbers and
-// neither holds a sign, and send every other pair back to it: each field of 1-5 columns over digits, blanks,
-// signs and a letter, beside a plain number, a signed one, a bad one and one of eight digits.
-TEST(NumericField, WindowPairScanAgreesWithTheWindowScan) {
+// Every field of 1 to most columns over digits, blanks, signs and a letter.
+std::vector<std::string> fields_over_alphabet(int most) {
     const char alphabet[] = {' ', '-', '+', '0', '7', 'x'};
-    const std::vector<std::string> partners = {"    1234", "   -1234", "  12 34", "99999999", "       0", "+     5"};
-    auto window = [](const std::string& field) {
-        std::string text(8 - field.size(), ' ');
-        text += field;
-        return load_window(text.data());
-    };
-    for (int w = 1; w <= 5; ++w) {
+    std::vector<std::string> fields;
+    for (int w = 1; w <= most; ++w) {
         int total = 1;
         for (int i = 0; i < w; ++i) total *= 6;
         for (int n = 0; n < total; ++n) {
             std::string field;
             for (int i = 0, m = n; i < w; ++i, m /= 6) field += alphabet[m % 6];
-            for (const std::string& partner : partners)
-                for (const bool first : {true, false}) {
-                    const uint64_t x0 = window(first ? field : partner), x1 = window(first ? partner : field);
-                    uint32_t v0 = 0, v1 = 0, s0 = 0, s1 = 0;
-                    bool n0 = false, n1 = false;
-                    const bool unsigned_ = (field + partner).find_first_of("+-") == std::string::npos;
-                    const bool plain = scan_window(x0, s0, n0) && scan_window(x1, s1, n1) && unsigned_;
-                    ASSERT_EQ(scan_unsigned_window_pair(x0, x1, v0, v1), plain) << "\"" << field << "\" \"" << partner << "\"";
-                    if (!plain) continue;
-                    EXPECT_EQ(v0, s0) << field << " " << partner;
-                    EXPECT_EQ(v1, s1) << field << " " << partner;
-                }
+            fields.push_back(field);
+        }
+    }
+    return fields;
+}
+
+// The window of a field of at most 8 columns, blanks before it.
+uint64_t window_of(const std::string& field) {
+    std::string text(8 - field.size(), ' ');
+    text += field;
+    return load_window(text.data());
+}
+
+// Two windows scanned at once give both values where scan_window reads both as numbers and
+// neither holds a sign, and send every other pair back to it: each field of 1-5 columns over digits, blanks,
+// signs and a letter, beside a plain number, a signed one, a bad one and one of eight digits.
+TEST(NumericField, WindowPairScanAgreesWithTheWindowScan) {
+    const std::vector<std::string> partners = {"    1234", "   -1234", "  12 34", "99999999", "       0", "+     5"};
+    for (const std::string& field : fields_over_alphabet(5)) {
+        for (const std::string& partner : partners)
+            for (const bool first : {true, false}) {
+                const uint64_t x0 = window_of(first ? field : partner), x1 = window_of(first ? partner : field);
+                uint32_t v0 = 0, v1 = 0, s0 = 0, s1 = 0;
+                bool n0 = false, n1 = false;
+                const bool unsigned_ = (field + partner).find_first_of("+-") == std::string::npos;
+                const bool plain = scan_window(x0, s0, n0) && scan_window(x1, s1, n1) && unsigned_;
+                ASSERT_EQ(scan_unsigned_window_pair(x0, x1, v0, v1), plain) << "\"" << field << "\" \"" << partner << "\"";
+                if (!plain) continue;
+                EXPECT_EQ(v0, s0) << field << " " << partner;
+                EXPECT_EQ(v1, s1) << field << " " << partner;
+            }
+    }
+}
+
+// Two windows scanned at once with their signs give what scan_window gives each: both integers
+// with their signs applied, or a refusal when it refuses either. Each field of 1-5 columns over
+// digits, blanks, signs and a letter, and wide fields of 6-8 columns (signs before, among and
+// after blanks, a sign twice, leading zeros, the largest values), beside plain, signed, bad and
+// eight-digit partners, in either window.
+TEST(NumericField, SignedWindowPairScanAgreesWithTheWindowScan) {
+    std::vector<std::string> fields = fields_over_alphabet(5);
+    for (const char* wide : {"-1234567", "+1234567", "-  12345", " -  1234", "   +   9", "12345678",
+                             "99999999", "-9999999", "00000000", "-0000000", "000-0012", "1234567-",
+                             "--123456", "-+123456", "+ -12345", "12 45678", "   1 234", "      -0",
+                             "-     0", "     -12", "x-123456", "-x123456", "123456", "-12345"})
+        fields.push_back(wide);
+    const std::vector<std::string> partners = {"    1234", "   -1234", "-      7", "  12 34",
+                                               "99999999", "       0", "+     5", " --    5"};
+    auto as_integer = [](uint32_t v, bool negative) {
+        return static_cast<int32_t>(negative ? 0u - v : v);
+    };
+    for (const std::string& field : fields) {
+        for (const std::string& partner : partners) {
+            for (const bool first : {true, false}) {
+                const uint64_t x0 = window_of(first ? field : partner);
+                const uint64_t x1 = window_of(first ? partner : field);
+                uint32_t s0 = 0, s1 = 0;
+                bool n0 = false, n1 = false;
+                const bool both = scan_window(x0, s0, n0) && scan_window(x1, s1, n1);
+                int32_t k0 = 0, k1 = 0;
+                ASSERT_EQ(scan_window_pair(x0, x1, k0, k1), both)
+                    << "\"" << field << "\" \"" << partner << "\" " << first;
+                if (!both) continue;
+                EXPECT_EQ(k0, as_integer(s0, n0)) << field << " " << partner << " " << first;
+                EXPECT_EQ(k1, as_integer(s1, n1)) << field << " " << partner << " " << first;
+            }
+        }
+        // A field read as a pair of itself, as a window left over after the pairs is.
+        const uint64_t x = window_of(field);
+        uint32_t v = 0;
+        bool negative = false;
+        const bool read = scan_window(x, v, negative);
+        int32_t k = 0, same = 0;
+        ASSERT_EQ(scan_window_pair(x, x, k, same), read) << "\"" << field << "\"";
+        if (read) {
+            EXPECT_EQ(k, as_integer(v, negative)) << field;
         }
     }
 }

@@ -252,16 +252,28 @@ template <typename Value>
     w = layout.weighted ? CaseValues::word_in(working, places.weight) : 1;
 }
 
-// The weight test and the missing-data test of the case loaded into x and w.
+// A case's analysed values into x (by position) and its weight into w, from its record or
+// words (working) at places, with its use: the weight test, then the missing-data test of the
+// leading values, each tested as it is loaded.
 template <typename Value>
-[[gnu::always_inline]] inline CaseUse judge_case(const PassLayout& layout, const Value* x, float w) {
+[[gnu::always_inline]] inline CaseUse load_judged_case(const PassLayout& layout,
+                                                       const CasePlaces& places,
+                                                       const char* working, Value* __restrict x,
+                                                       float& w) {
+    const size_t nv = places.x.size(), tested = size_t(layout.tested);
+    bool missing = false;
+    for (size_t q = 0; q < nv; ++q) {
+        const float v = CaseValues::word_in(working, places.x[q]);
+        x[q] = v;
+        if (q < tested) missing |= layout.x_missing[q].missing(v);
+    }
+    w = 1;
     if (layout.weighted) {
+        w = CaseValues::word_in(working, places.weight);
         const double md1 = layout.weight_md1, md2 = layout.weight_md2;
         if (!(w > 0) || w == md1 || (md2 >= 0 && !(w < md2))) return CaseUse::BadWeight;
     }
-    for (int32_t q = 0; q < layout.tested; ++q)
-        if (layout.x_missing[size_t(q)].missing(float(x[size_t(q)]))) return CaseUse::Missing;
-    return CaseUse::Valid;
+    return missing ? CaseUse::Missing : CaseUse::Valid;
 }
 
 struct PassState {
@@ -289,8 +301,8 @@ CaseWork words_of_cases(const PassLayout& layout, const std::vector<WordPlace>& 
     return [work](const char* working, std::string_view, char* result) {
         std::array<float, kMaxVariables> x;
         float w = 1;
-        load_case(work->layout, work->places, working, x.data(), w);
-        store_i32(result, int32_t(judge_case(work->layout, x.data(), w)));
+        store_i32(result,
+                  int32_t(load_judged_case(work->layout, work->places, working, x.data(), w)));
         for (size_t k = 0; k < work->words.size(); ++k)
             store_f32(result + 4 * (k + 1), CaseValues::word_in(working, work->words[k]));
         return true;
@@ -330,8 +342,7 @@ int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, CaseRe
                 if (use == CaseUse::Valid)
                     load_case(layout, in_words, values.working(), p.x.data(), p.w);
             } else {
-                load_case(layout, in_record, values.working(), p.x.data(), p.w);
-                use = judge_case(layout, p.x.data(), p.w);
+                use = load_judged_case(layout, in_record, values.working(), p.x.data(), p.w);
             }
             if (use == CaseUse::BadWeight) ++p.bad_weights;
             if (use != CaseUse::Valid) return true;
@@ -392,7 +403,10 @@ struct Accumulation {
         if (s.md_handling == kPrincipalOnly)
             for (int32_t q = s.npv; q < s.nv; ++q)
                 p.skipped[size_t(q)] = layout.x_missing[size_t(q)].missing(float(p.x[size_t(q)]));
-        const double r = sums.add_case(p.x, p.skipped, p.w, i <= s.npcase, s.kind == kCrsp);
+        const bool principal = i <= s.npcase;
+        // Without a case record the row total is not needed.
+        if (!keep && principal && sums.hold(p.x.data(), p.w)) return;
+        const double r = sums.add_case(p.x, p.skipped, p.w, principal, s.kind == kCrsp);
         if (keep) write_case_record(s, W, values, p, r, copies, record);
     }
 };

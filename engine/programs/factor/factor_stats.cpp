@@ -12,7 +12,6 @@ namespace korva::factor {
 namespace {
 
 // Cases held before they are summed; the most principal variables summed so.
-constexpr size_t kHeldCases = 256;
 constexpr int32_t kMostHeldVariables = 8;
 
 // The sums of the cases held, N principal variables each, with the same additions in the same
@@ -92,14 +91,7 @@ void Accumulator::add_held() {
     const double* __restrict x = values.data();
     const double r = row_total(x, w);
     if (!principal) return r;
-    if (holds_) {
-        // A few values: copied one by one rather than by a call.
-        double* to = held_x_.data() + held_ * size_t(nv_);
-        for (int32_t p = 0; p < nv_; ++p) to[p] = x[p];
-        held_w_[held_] = w;
-        if (++held_ == kHeldCases) add_held();
-        return r;
-    }
+    if (hold(x, w)) return r;
     const size_t nv = size_t(nv_);
     double* __restrict sum = sums(kSum);
     double* __restrict sq = sums(kSquares);

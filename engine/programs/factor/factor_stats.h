@@ -22,6 +22,17 @@ public:
     // of its sums). Returns its row total r, the weighted sum of its principal values.
     double add_case(std::span<const double> x, std::span<const unsigned char> skipped, double w,
                     bool principal, bool correspondence);
+    // Holds the principal case x (by position) of weight w when cases are held, as add_case
+    // does, without its row total; false, nothing done, when they are not. Inline: the data
+    // pass runs it on every case.
+    bool hold(const double* x, double w) {
+        if (!holds_) return false;
+        double* to = held_x_.data() + held_ * size_t(nv_);
+        for (int32_t p = 0; p < nv_; ++p) to[p] = x[p];
+        held_w_[held_] = w;
+        if (++held_ == kHeldCases) add_held();
+        return true;
+    }
     // Hands the sums to the run: SUM, VAR, MEANSQ, SUM3, SUM4, MIN, MAX, SUMW, the valid
     // counts, TW, GT, the accumulated matrix and the sums record.
     void finish(FactorRun& s);
@@ -45,6 +56,7 @@ private:
     double principal_cases_ = 0;  // counted when nothing is skipped
     // A few principal variables and nothing else to sum: the cases are held and summed in
     // blocks, the sums kept in registers over a block.
+    static constexpr size_t kHeldCases = 256;
     bool holds_ = false;
     std::vector<double> held_x_, held_w_;
     size_t held_ = 0;
