@@ -2,9 +2,7 @@
 // and every case added to every table (the tables' sums are all held, so one pass serves any
 // number of tables).
 #include <algorithm>
-#include <array>
 #include <bit>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -19,7 +17,6 @@
 #include "engine/core/message_numbers.h"
 #include "engine/core/print_service.h"
 #include "engine/data/dictionary_access.h"
-#include "engine/files/little_endian.h"
 #include "engine/programs/common/prepared_cases.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/correlation/oneway/oneway_state.h"
@@ -51,12 +48,14 @@ bool open_grouped_cases(int32_t dataset, const std::vector<Table>& tables,
     auto grouping = std::make_shared<const Grouping>(
         Grouping{ApartVector<Table>(tables.begin(), tables.end()),
                  ApartVector<int32_t>(locations.begin(), locations.end())});
-    // Only the one pointer is held: the call's own state stays on the cache lines above.
-    auto group_case = [grouping](const char* working, std::string_view, char* result) {
-        prepare_case(working, grouping->locations.data(), grouping->locations.size(),
-                     grouping->tables.data(), grouping->tables.size(), result);
-        return true;
-    };
+    // Only the one pointer is held, itself on cache lines of its own where the std::function
+    // keeps it: the read threads read both on every line.
+    auto group_case =
+        ApartCallable{[grouping](const char* working, std::string_view, char* result) {
+            prepare_case(working, grouping->locations.data(), grouping->locations.size(),
+                         grouping->tables.data(), grouping->tables.size(), result);
+            return true;
+        }};
     const auto result_bytes = int32_t(prepared_bytes(locations.size(), tables.size()));
     return open_worked_cases(dataset, result_bytes, std::move(group_case), W);
 }

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace korva::oneway {
 
@@ -53,7 +55,8 @@ CaseBlock::CaseBlock(std::size_t values, std::size_t tables, bool grouped)
       deviations_(kCases, 0.0) {}
 
 void CaseBlock::hold_prepared(const char* prepared) {
-    for (std::size_t p = 0; p < values_; ++p) columns_[p * kCases + held_] = load_f32(prepared + 4 * p);
+    for (std::size_t p = 0; p < values_; ++p)
+        columns_[p * kCases + held_] = load_f32(prepared + 4 * p);
     for (std::size_t t = 0; t < tables_; ++t)
         prepared_groups_[t * kCases + held_] = static_cast<signed char>(prepared[4 * values_ + t]);
     ++held_;
@@ -66,7 +69,9 @@ void CaseBlock::add_block_to(Table& t, std::size_t index) {
     const std::size_t n = held_;
     int32_t* const group = groups_.data();
     double* const d = deviations_.data();
-    auto column = [&](int32_t position) { return columns_.data() + std::size_t(position - 1) * kCases; };
+    auto column = [&](int32_t position) {
+        return columns_.data() + std::size_t(position - 1) * kCases;
+    };
     const float* const y = column(t.dependent);
     const float* const w = kWeighted ? column(t.weight) : nullptr;
     if constexpr (kGrouped) {
@@ -74,10 +79,12 @@ void CaseBlock::add_block_to(Table& t, std::size_t index) {
         for (std::size_t k = 0; k < n; ++k) group[k] = prepared[k];
     } else {
         const float* const c = column(t.control);
-        const program::MissingBounds dependent_test = t.dependent_test, control_test = t.control_test;
+        const program::MissingBounds dependent_test = t.dependent_test,
+                                     control_test = t.control_test;
         for (std::size_t k = 0; k < n; ++k)
             group[k] = !missing_value(dependent_test, y[k]) & !missing_value(control_test, c[k]);
-        for (const auto& [position, filter] : {std::pair{t.f1, t.filter1}, std::pair{t.f2, t.filter2}}) {
+        for (const auto& [position, filter] :
+             {std::pair{t.f1, t.filter1}, std::pair{t.f2, t.filter2}}) {
             if (position == 0) continue;
             const float* const x = column(position);
             for (std::size_t k = 0; k < n; ++k) group[k] &= within(filter, x[k]);
