@@ -161,8 +161,9 @@ struct PassWork {
 // With one record per case and a plan that fills the working record's start, the plan's
 // fields of a whole line converted where the line lies, by the plan laid out for whole cases
 // (the workspace is the program thread's), into the record's first result_bytes bytes: false
-// for a short line or a field the plan does not read (RDCASE reads that case).
-class PlanLines {
+// for a short line or a field the plan does not read (RDCASE reads that case). Each read thread
+// reads it on every line: on cache lines of its own wherever a std::function keeps it.
+class alignas(kCacheLine) PlanLines {
 public:
     // None for any other dataset.
     static std::optional<PlanLines> of(const Dataset& D) {
@@ -234,12 +235,13 @@ bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
         const auto needed = static_cast<size_t>(plan->result_bytes());
         auto held = std::make_shared<const InPlace>(
             InPlace{std::move(*plan), std::move(pass.work), needed, record_length});
-        work = [held](std::string_view line, char* result) {
+        // Each read thread reads the callable on every line, as the object it holds.
+        work = ApartCallable{[held](std::string_view line, char* result) {
             const InPlace& w = *held;
             std::array<char, kStackRecord> record;
             std::memset(record.data() + w.needed, kBlank, w.record_length - w.needed);
             return w.plan(line, record.data()) && w.work(record.data(), line, result);
-        };
+        }};
     } else {
         struct alignas(kCacheLine) ByEntries {
             WholeLineCases cases;
@@ -248,12 +250,12 @@ bool read_ahead_for_pass(const Dataset& D, int threads, PassWork& pass) {
         };
         auto held = std::make_shared<const ByEntries>(
             ByEntries{std::move(*cases), std::move(pass.work), record_length});
-        work = [held](std::string_view line, char* result) {
+        work = ApartCallable{[held](std::string_view line, char* result) {
             const ByEntries& w = *held;
             thread_local std::vector<char> record;
             record.assign(w.record_length, kBlank);
             return w.cases.convert(line, record.data()) && w.work(record.data(), line, result);
-        };
+        }};
     }
     read_records_ahead(D.fcb(), threads, pass.result_bytes, std::move(work), true);
     return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/cases/case_plan.h"
+#include "engine/core/cache_lines_apart.h"
 #include "platform/fileformat/numeric_field.h"
 
 namespace korva {
@@ -45,8 +46,10 @@ private:
     [[gnu::always_inline]] inline bool convert_pair(const Window& a, const Window& b,
                                                     const char* buffer, char* record) const;
 
-    std::vector<Digit> digits_;
-    std::vector<Window> windows_;
+    // Read by every read thread on every line: on cache lines of their own, so that no memory
+    // the pass's thread writes for every case lies beside them.
+    ApartVector<Digit> digits_;
+    ApartVector<Window> windows_;
     bool converts_ = true;
 };
 
