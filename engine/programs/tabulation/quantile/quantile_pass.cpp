@@ -48,12 +48,18 @@ struct PassBuffers {
 };
 
 void write_block(const QuantileState& s, const PassBuffers& b) {
-    std::array<char, kBlockCases * 4> bytes{};
+    constexpr int32_t kBytes = kBlockCases * 4;
+    std::array<char, kBytes> bytes{};
     for (int32_t slot = 0; slot < s.slots; ++slot) {
-        for (int32_t c = 0; c < kBlockCases; ++c)
-            store_f32(bytes.data() + 4 * c, b.block[std::size_t(slot * kBlockCases + c)]);
+        const float* const values = b.block.data() + slot * kBlockCases;
+        // The work file holds little-endian reals: on such a processor the block's own bytes.
+        const char* record = reinterpret_cast<const char*>(values);
+        if constexpr (std::endian::native != std::endian::little) {
+            for (int32_t c = 0; c < kBlockCases; ++c) store_f32(bytes.data() + 4 * c, values[c]);
+            record = bytes.data();
+        }
         int32_t key = 0;
-        ISRWRT(kValueFile, key, TextView(bytes.data(), int(bytes.size())), int32_t(bytes.size()));
+        ISRWRT(kValueFile, key, TextView(record, kBytes), kBytes);
     }
 }
 
