@@ -63,6 +63,9 @@ TEST(SortOnThreads, GivesStdSortsValuesBitForBitOnAnyNumberOfThreads) {
     negative_zero[78] = 0.0f;
     std::vector<float> with_nan = drawn_values(200000, 4);
     with_nan[1234] = std::nanf("");
+    // Found by the thread that counts the last share.
+    std::vector<float> late_negative_zero = drawn_values(200000, 7);
+    late_negative_zero[199990] = -0.0f;
     std::vector<float> all_equal(150000, 2.5f);
     std::vector<float> descending = drawn_values(300000, 5);
     std::sort(descending.rbegin(), descending.rend());
@@ -70,6 +73,7 @@ TEST(SortOnThreads, GivesStdSortsValuesBitForBitOnAnyNumberOfThreads) {
         {"many ties", drawn_values(250000, 1)},
         {"fewer values than are split", drawn_values(1000, 2)},
         {"a negative zero beside zeros", negative_zero},
+        {"a negative zero among the last values", late_negative_zero},
         {"every value the same", all_equal},
         {"values in descending order", descending},
         {"reals of every sign and size", any_reals(400000, 6)},
@@ -86,12 +90,16 @@ TEST(SortOnThreads, GivesStdSortsValuesBitForBitOnAnyNumberOfThreads) {
             EXPECT_TRUE(same_bits(sorted, expected));
         }
     }
-    // With a NaN std::sort's order is its own: the same one is given.
-    std::vector<float> expected = with_nan;
-    std::sort(expected.begin(), expected.end());
-    std::vector<float> sorted = with_nan;
-    sort_on_threads(sorted, 4);
-    EXPECT_TRUE(same_bits(sorted, expected));
+    // With a NaN std::sort's order is its own: the same one is given, wherever the NaN lies.
+    std::vector<float> late_nan = drawn_values(200000, 8);
+    late_nan[199990] = std::nanf("");
+    for (const std::vector<float>* values : {&with_nan, &late_nan}) {
+        std::vector<float> expected = *values;
+        std::sort(expected.begin(), expected.end());
+        std::vector<float> sorted = *values;
+        sort_on_threads(sorted, 4);
+        EXPECT_TRUE(same_bits(sorted, expected));
+    }
 }
 
 }  // namespace

@@ -45,14 +45,14 @@ int32_t slot_of(const QuantileState& s, const Analysis& a) {
 
 // Every case's value of slot, block by block.
 std::vector<float> load_slot(const QuantileState& s, int32_t slot) {
-    std::vector<float> out;
-    out.reserve(std::size_t(s.cases_read));
+    std::vector<float> out(std::size_t(s.cases_read));
+    float* next = out.data();
     std::array<char, kBlockCases * 4> bytes{};
     for (int32_t b = 1; b <= s.blocks; ++b) {
         int32_t key = (b - 1) * s.slots + slot;
         ISRRD(kValueFile, key, TextRef(bytes.data(), int(bytes.size())));
         const int32_t count = b == s.blocks ? s.last_block_cases : kBlockCases;
-        for (int32_t c = 0; c < count; ++c) out.push_back(load_f32(bytes.data() + 4 * c));
+        for (int32_t c = 0; c < count; ++c) *next++ = load_f32(bytes.data() + 4 * c);
     }
     return out;
 }

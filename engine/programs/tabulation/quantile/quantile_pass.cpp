@@ -48,12 +48,18 @@ struct PassBuffers {
 };
 
 void write_block(const QuantileState& s, const PassBuffers& b) {
-    std::array<char, kBlockCases * 4> bytes{};
+    constexpr int32_t kBytes = kBlockCases * 4;
+    std::array<char, kBytes> bytes{};
     for (int32_t slot = 0; slot < s.slots; ++slot) {
-        for (int32_t c = 0; c < kBlockCases; ++c)
-            store_f32(bytes.data() + 4 * c, b.block[std::size_t(slot * kBlockCases + c)]);
+        const float* const values = b.block.data() + slot * kBlockCases;
+        // The work file holds little-endian reals: on such a processor the block's own bytes.
+        const char* record = reinterpret_cast<const char*>(values);
+        if constexpr (std::endian::native != std::endian::little) {
+            for (int32_t c = 0; c < kBlockCases; ++c) store_f32(bytes.data() + 4 * c, values[c]);
+            record = bytes.data();
+        }
         int32_t key = 0;
-        ISRWRT(kValueFile, key, TextView(bytes.data(), int(bytes.size())), int32_t(bytes.size()));
+        ISRWRT(kValueFile, key, TextView(record, kBytes), kBytes);
     }
 }
 
@@ -93,22 +99,24 @@ struct alignas(kCacheLine) SlotRules {
         }
         for (int32_t p = 1; p <= list; ++p) {
             float& v = slots[p - 1];
-            const float c1 = md1[std::size_t(p - 1)];
-            const float c2 = md2[std::size_t(p - 1)];
-            // An absent code is a marker (1.5E9, 1.6E9): what it catches is missing for its size.
-            if (test_md1 && v == c1 && c1 != kMd1AbsentReal) {
-                missing(p, kFirstCode);
-            } else if (test_md2 && c2 != kMd2AbsentReal &&
-                       ((c2 >= 0 && v >= c2) || (c2 < 0 && v <= c2))) {
-                missing(p, kSecondCode);
-            } else if (v > kMissingAbove) {
-                // Missing whatever MDVA says, so that it sorts among the missing values.
-                missing(p, v != kMissing ? kTooLarge : kMarker);
-            } else {
-                continue;
-            }
+            const MissingWhy why = why_missing(p, v);
+            if (why == kNotMissing) continue;
+            missing(p, why);
             v = kMissing;
         }
+    }
+
+    // Why the value v of list position p is missing in its slot.
+    MissingWhy why_missing(int32_t p, float v) const {
+        const float c1 = md1[std::size_t(p - 1)];
+        const float c2 = md2[std::size_t(p - 1)];
+        // An absent code is a marker (1.5E9, 1.6E9): what it catches is missing for its size.
+        if (test_md1 && v == c1 && c1 != kMd1AbsentReal) return kFirstCode;
+        if (test_md2 && c2 != kMd2AbsentReal && ((c2 >= 0 && v >= c2) || (c2 < 0 && v <= c2)))
+            return kSecondCode;
+        // Missing whatever MDVA says, so that it sorts among the missing values.
+        if (v > kMissingAbove) return v != kMissing ? kTooLarge : kMarker;
+        return kNotMissing;
     }
 };
 
@@ -221,6 +229,9 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
     }
     int32_t in_block = 0;
     float* const block = b.block.data();
+    // Without weights and local filters each slot is its list value or the missing marker.
+    const bool plain_slots = s.weight_count == 0 && s.filtered_count == 0;
+    const int32_t list = s.analysis_list;
     // One case's working record into the block.
     auto take_case = [&](const char* working) {
         ++s.cases_read;
@@ -230,6 +241,13 @@ int32_t QNTPAS(QuantileState& s, Workspace& W) {
             const auto* reasons = reinterpret_cast<const unsigned char*>(working + slot_bytes);
             for (std::size_t p = 0; p < why_bytes; ++p)
                 if (reasons[p] != kNotMissing) count_missing(s, int32_t(p) + 1, MissingWhy(reasons[p]));
+        } else if (plain_slots) {
+            for (int32_t p = 0; p < list; ++p) {
+                const float v = load_f32(working + locations[std::size_t(p)]);
+                const MissingWhy why = rules->why_missing(p + 1, v);
+                if (why != kNotMissing) count_missing(s, p + 1, why);
+                block[p * kBlockCases + in_block] = why == kNotMissing ? v : kMissing;
+            }
         } else {
             for (int32_t p = 0; p < s.variable_count; ++p)
                 b.values[std::size_t(p)] = load_f32(working + locations[std::size_t(p)]);

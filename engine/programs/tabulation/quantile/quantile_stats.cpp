@@ -3,6 +3,7 @@
 #include "engine/programs/tabulation/quantile/quantile_stats.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -94,12 +95,20 @@ std::optional<double> weighted_share(std::span<const float> l, std::span<const i
 }  // namespace
 
 double half_gap(std::span<const float> sorted) {
-    double smallest = 1;
-    for (std::size_t k = 1; k < sorted.size(); ++k) {
+    // The smallest of the gaps in any order is the same: several lanes, each taking every
+    // fourth gap, leave the processor no chain of comparisons to wait on.
+    constexpr std::size_t kLanes = 4;
+    std::array<double, kLanes> smallest;
+    smallest.fill(1);
+    const auto take = [&](std::size_t lane, std::size_t k) {
         const double d = double(sorted[k]) - double(sorted[k - 1]);
-        if (d > 0 && d < smallest) smallest = d;
-    }
-    return smallest / 2;
+        smallest[lane] = d > 0 && d < smallest[lane] ? d : smallest[lane];
+    };
+    std::size_t k = 1;
+    for (; k + kLanes <= sorted.size(); k += kLanes)
+        for (std::size_t lane = 0; lane < kLanes; ++lane) take(lane, k + lane);
+    for (; k < sorted.size(); ++k) take(0, k);
+    return *std::min_element(smallest.begin(), smallest.end()) / 2;
 }
 
 Ntiles ntiles_unweighted(std::span<const float> x, int parts) {

@@ -141,6 +141,27 @@ TEST(QuantileNtiles, PositionsStayInsideTheValues) {
     EXPECT_FALSE(ntiles_weighted(x, last, 2));
 }
 
+TEST(QuantileNtiles, HalfGapIsHalfTheSmallestPositiveGapWhereverItLies) {
+    // Values a whole apart but for one gap of an eighth, at every place in turn.
+    for (std::size_t at = 1; at <= 10; ++at) {
+        std::vector<float> x(11);
+        for (std::size_t k = 0; k < x.size(); ++k) x[k] = float(k);
+        x[at] = x[at - 1] + 0.125f;
+        EXPECT_EQ(half_gap(x), 0.0625) << at;
+    }
+    struct Row {
+        std::vector<float> x;
+        double half;
+    };
+    const std::vector<Row> rows = {
+        {{2, 2, 2, 2, 2, 2, 3}, 0.5},      // ties are no gap
+        {{5, 5, 5, 5, 5, 5.5f}, 0.25},     // the gap after the ties
+        {{1, 4, 9, 16, 25, 36, 49}, 0.5},  // no gap below one counts
+        {{7}, 0.5},
+    };
+    for (const Row& row : rows) EXPECT_EQ(half_gap(row.x), row.half);
+}
+
 TEST(QuantileLorenz, AgainstReference) {
     int checked = 0;
     for (const auto& [label, b] : blocks()) {
