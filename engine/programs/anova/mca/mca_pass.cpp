@@ -141,7 +141,8 @@ struct GatheredCodes {
 GatheredCodes gathered_codes(const McaRun& s) {
     GatheredCodes g;
     for (const Analysis& a : s.analyses)
-        for (const int32_t k : a.predictors) (a.single() ? g.largest : g.masked).push_back(size_t(k - 1));
+        for (const int32_t k : a.predictors)
+            (a.single() ? g.largest : g.masked).push_back(size_t(k - 1));
     for (std::vector<size_t>* at : {&g.largest, &g.masked}) {
         std::sort(at->begin(), at->end());
         at->erase(std::unique(at->begin(), at->end()), at->end());
@@ -249,7 +250,8 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
     auto take_case = [&](const char* working) {
         char* out = s.case_file->add_room();
         if (out == nullptr) return false;
-        // The sums read the case record where it was made.
+        // The sums read the case record where the read thread made it: read back at once from
+        // the copy's bytes, it would wait for the copy's stores to be written.
         const char* made = out;
         if (worked && working != record.data()) {
             std::memcpy(out, working, bytes);
