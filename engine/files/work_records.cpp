@@ -79,4 +79,13 @@ const char* WorkRecords::next() {
     return record;
 }
 
+std::span<const char> WorkRecords::next_records() {
+    if (next() == nullptr) return {};
+    read_at_ -= record_bytes_;
+    const std::size_t whole = (read_.size() - read_at_) / record_bytes_ * record_bytes_;
+    const std::span<const char> records(read_.data() + read_at_, whole);
+    read_at_ += whole;
+    return records;
+}
+
 }  // namespace korva

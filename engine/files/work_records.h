@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     bool rewind();
     // The next record after rewind, valid until the next call; null after the last.
     const char* next();
+    // The records after rewind that the block in hand still holds, read as next would read
+    // them, so that a pass may walk a whole block at once; empty after the last.
+    std::span<const char> next_records();
     // Whether every block was written.
     bool written() const { return !failed_; }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/files/testing/test_services.h"
@@ -44,6 +45,35 @@ TEST(WorkRecords, RecordsComeBackInOrderAcrossBlocksAndTheFileGoesWithTheObject)
             EXPECT_TRUE(t.platform.files.exists("WORK.TMP"));
         }
         EXPECT_FALSE(t.platform.files.exists("WORK.TMP"));
+    }
+    EXPECT_TRUE(t.listing.empty());
+}
+
+TEST(WorkRecords, WholeBlocksComeBackInOrderAfterRecordsTakenOneByOne) {
+    TestServices t;
+    t.unit_files[5] = "WORK.TMP";
+    for (const int count : {0, 1, 37449, 37450, 100000}) {
+        for (const int one_by_one : {0, 1, 37449}) {
+            SCOPED_TRACE(std::to_string(count) + " records, " + std::to_string(one_by_one) +
+                         " taken one by one");
+            WorkRecords w(5, 7);
+            for (int k = 0; k < count; ++k) ASSERT_TRUE(w.add(record_of(k).data()));
+            ASSERT_TRUE(w.rewind());
+            int k = 0;
+            for (; k < one_by_one; ++k) {
+                const char* r = w.next();
+                if (r == nullptr) break;
+                ASSERT_EQ(std::string(r, 7), record_of(k));
+            }
+            for (std::span<const char> block = w.next_records(); !block.empty();
+                 block = w.next_records()) {
+                ASSERT_EQ(block.size() % 7, 0u);
+                for (size_t at = 0; at < block.size(); at += 7, ++k)
+                    ASSERT_EQ(std::string(block.data() + at, 7), record_of(k));
+            }
+            EXPECT_EQ(k, count);
+            EXPECT_EQ(w.next(), nullptr);
+        }
     }
     EXPECT_TRUE(t.listing.empty());
 }

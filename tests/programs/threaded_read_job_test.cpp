@@ -137,6 +137,8 @@ const std::vector<Step> kAnalyses = {
     // the largest size, behind the step's filter, weighted; MCA's residuals of two predictors
     // listed and written by the alphabetic identifier; RANK of choice codes.
     {"MCA", {"Y BY G, LIMITED", "MAXC=15001 BADD=MD1", "DEPV=3 CONV=(2)"}, {}, 0},
+    // Two predictors without residuals, weighted: the pass's own loop for two.
+    {"MCA", {"Y BY G AND ID, WEIGHTED BY Z", "BADD=MD1", "DEPV=3 CONV=(2,1) WEIG=4"}, {}},
     {"MCA", {"INCLUDE V2=1,2", "Y BY G OF TWO GROUPS", "BADD=MD1", "DEPV=3 CONV=(2) WEIG=1"}, {}, 0},
     {"MCA",
      {"RESIDUALS OF TWO PREDICTORS BY NAME, LIMITED", "MAXC=2000 BADD=MD1",

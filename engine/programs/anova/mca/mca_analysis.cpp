@@ -113,77 +113,6 @@ bool lay_out(const Analysis& a, AnalysisPass& p) {
     return true;
 }
 
-// What the analysis makes of a case.
-enum class Verdict { ExcludedDependent, BadWeight, BadPredictor, Used };
-
-// The rules of an analysis applied to one case record: its flag, outlier test and predictor
-// codes, with the positions and bounds taken once.
-class CaseTest {
-public:
-    CaseTest(const McaRun& s, const Analysis& a, const AnalysisPass& p)
-        : layout_(s.layout),
-          index_(size_t(a.number - 1)),
-          dependent_(size_t(a.dependent - 1)),
-          weighted_(a.weight != 0),
-          weight_(weighted_ ? size_t(a.weight - 1) : 0),
-          mean_(a.mean),
-          bound_(a.bound),
-          exclude_outliers_(a.outlier_rule == kExclude),
-          single_(p.m == 1),
-          single_categories_(p.n[0]),
-          code_table_(p.code_table) {
-        for (const int32_t k : a.predictors) predictors_.push_back(size_t(k - 1));
-    }
-
-    // The case's verdict, y and w, and whether it is an outlier; the category (from 1,
-    // within the predictor) of each predictor up to a bad code.
-    Verdict test(const char* record, std::span<int16_t> category, float& y, float& w,
-                 bool& outlier) const {
-        const int16_t flag = layout_.flag(record, index_);
-        y = CaseLayout::value(record, dependent_);
-        w = weighted_ ? CaseLayout::value(record, weight_) : 1.0f;
-        outlier = false;
-        if ((flag & (kDependentMissing | kAboveMaximum)) != 0) return Verdict::ExcludedDependent;
-        // Outliers are counted either way; only OUTL=EXCL leaves them out.
-        outlier = std::fabs(double(y) - mean_) > bound_;
-        if (outlier && exclude_outliers_) return Verdict::ExcludedDependent;
-        if (weighted_ && (flag & (kWeightMissing | kWeightNotPositive)) != 0)
-            return Verdict::BadWeight;
-        return code_case(record, category) ? Verdict::Used : Verdict::BadPredictor;
-    }
-
-private:
-    bool code_case(const char* record, std::span<int16_t> category) const {
-        for (size_t i = 0; i < predictors_.size(); ++i) {
-            const double v = CaseLayout::value(record, predictors_[i]);
-            // Fractions dropped: the conversion to an integer cuts toward zero, as trunc does.
-            if (single_) {
-                if (!(v >= 0 && v <= kLargestSingleCode)) return false;
-                const int32_t k = int32_t(v + 1);
-                if (k > single_categories_) return false;
-                category[0] = int16_t(k);
-            } else {
-                // Above -1: the code without its fraction is 0 or more.
-                if (!(v > -1 && v < kMaskCodes)) return false;
-                const int16_t k = code_table_[i][size_t(int32_t(v))];
-                if (k == 0) return false;
-                category[i] = k;
-            }
-        }
-        return true;
-    }
-
-    const CaseLayout& layout_;
-    size_t index_, dependent_;
-    bool weighted_;
-    size_t weight_;
-    double mean_, bound_;
-    bool exclude_outliers_, single_;
-    int32_t single_categories_;
-    const std::vector<std::array<int16_t, kMaskCodes>>& code_table_;
-    std::vector<size_t> predictors_;
-};
-
 // The totals and counts of a pass, apart from the category table while the cases are added,
 // so that they stay in registers.
 struct PassTotals {
@@ -191,15 +120,6 @@ struct PassTotals {
     double sw = 0, swy = 0, swy2 = 0;
     int32_t excluded_dependent = 0, bad_weight = 0, bad_predictor = 0, outliers = 0;
 
-    void count(Verdict v, bool outlier) {
-        if (outlier) ++outliers;
-        switch (v) {
-            case Verdict::ExcludedDependent: ++excluded_dependent; break;
-            case Verdict::BadWeight: ++bad_weight; break;
-            case Verdict::BadPredictor: ++bad_predictor; break;
-            case Verdict::Used: break;
-        }
-    }
     void store(AnalysisPass& p) const {
         p.n_used = n_used;
         p.sw = sw;
@@ -212,25 +132,122 @@ struct PassTotals {
     }
 };
 
-void add_case(AnalysisPass& p, PassTotals& t, std::span<const int16_t> category, double y,
-              double w) {
-    const double d = y - p.shift;
-    ++t.n_used;
-    t.sw += w;
-    t.swy += w * d;
-    t.swy2 += d * (w * d);
-    for (int32_t i = 0; i < p.m; ++i) {
-        Category& c = p.categories[size_t(p.offset[size_t(i)] + category[size_t(i)] - 1)];
-        ++c.count;
-        c.w += w;
-        c.s += w * d;
-        c.q += d * (w * d);
+// Every case record of the case file in turn, over whole blocks: tested by the analysis's rules
+// (its flag, outlier test and predictor codes), and each case used added to the category table,
+// the pair blocks and the totals, in case order; then each(record, used, category), category
+// being the case's category (from 0, within the predictor) of each predictor it coded before a
+// bad code (all of them for a case used). M: the predictors, or 0 for any number. The
+// positions, bounds, code tables and totals are the loop's own, so that they stay in registers
+// and the compiler need not read them again after each sum it stores.
+template <size_t M, class EachCase>
+void add_cases(const McaRun& s, const Analysis& a, AnalysisPass& p, PassTotals& totals,
+               const EachCase& each) {
+    const size_t m = M != 0 ? M : size_t(p.m);
+    constexpr size_t kRoom = M != 0 ? M : size_t(kMaxPredictors);
+    const size_t bytes = s.layout.bytes();
+    const size_t flag_at = s.layout.flag_at(size_t(a.number - 1));
+    const size_t dependent_at = CaseLayout::value_at(size_t(a.dependent - 1));
+    const bool weighted = a.weight != 0;
+    const size_t weight_at = weighted ? CaseLayout::value_at(size_t(a.weight - 1)) : 0;
+    const bool exclude_outliers = a.outlier_rule == kExclude;
+    const bool single = m == 1;
+    const double mean = a.mean, bound = a.bound, shift = p.shift;
+    const int32_t single_categories = p.n[0];
+    std::array<size_t, kRoom> value_at{};
+    std::array<int32_t, kRoom> first{};
+    std::array<std::array<int16_t, kMaskCodes>, kRoom> code_table{};
+    for (size_t i = 0; i < m; ++i) {
+        value_at[i] = CaseLayout::value_at(size_t(a.predictors[i] - 1));
+        first[i] = p.offset[i];
+        code_table[i] = p.code_table[i];
     }
-    for (int32_t i = 0; i < p.m; ++i)
-        for (int32_t l = i + 1; l < p.m; ++l)
-            p.cells[size_t(p.block[size_t(i * p.m + l)] +
-                           (category[size_t(l)] - 1) * p.n[size_t(i)] + category[size_t(i)] -
-                           1)] += w;
+    struct Pair {
+        size_t i, l;
+        int32_t block, n;  // the block's start, the categories of i
+    };
+    std::vector<Pair> pairs;
+    for (size_t i = 0; i < m; ++i)
+        for (size_t l = i + 1; l < m; ++l) pairs.push_back({i, l, p.block[i * m + l], p.n[i]});
+    PassTotals t;
+    Category* const categories = p.categories.data();
+    double* const cells = p.cells.data();
+    std::array<int32_t, kRoom> category{};
+    for (std::span<const char> block = s.case_file->next_records(); !block.empty();
+         block = s.case_file->next_records()) {
+        const char* const end = block.data() + block.size();
+        for (const char* record = block.data(); record != end; record += bytes) {
+            size_t coded = 0;
+            bool used = false;
+            const int16_t flag = load_i16(record + flag_at);
+            const bool valid = (flag & (kDependentMissing | kAboveMaximum)) == 0;
+            const double y = load_f32(record + dependent_at);
+            // Outliers are counted either way; only OUTL=EXCL leaves them out.
+            const bool outlier = valid && std::fabs(y - mean) > bound;
+            t.outliers += outlier ? 1 : 0;
+            if (!valid || (outlier && exclude_outliers)) {
+                ++t.excluded_dependent;
+            } else if (weighted && (flag & (kWeightMissing | kWeightNotPositive)) != 0) {
+                ++t.bad_weight;
+            } else {
+                for (; coded < m; ++coded) {
+                    const double v = load_f32(record + value_at[coded]);
+                    // Fractions dropped: the conversion to an integer cuts toward zero.
+                    if (single) {
+                        if (!(v >= 0 && v <= kLargestSingleCode)) break;
+                        const int32_t k = int32_t(v + 1);
+                        if (k > single_categories) break;
+                        category[0] = k - 1;
+                    } else {
+                        // Above -1: the code without its fraction is 0 or more.
+                        if (!(v > -1 && v < kMaskCodes)) break;
+                        const int16_t k = code_table[coded][size_t(int32_t(v))];
+                        if (k == 0) break;
+                        category[coded] = k - 1;
+                    }
+                }
+                used = coded == m;
+                if (!used) ++t.bad_predictor;
+            }
+            if (used) {
+                const double w = weighted ? double(load_f32(record + weight_at)) : 1.0;
+                const double d = y - shift;
+                const double wd = w * d;
+                ++t.n_used;
+                t.sw += w;
+                t.swy += wd;
+                t.swy2 += d * wd;
+                for (size_t i = 0; i < m; ++i) {
+                    Category& c = categories[first[i] + category[i]];
+                    ++c.count;
+                    c.w += w;
+                    c.s += wd;
+                    c.q += d * wd;
+                }
+                for (const Pair& q : pairs)
+                    cells[q.block + category[q.l] * q.n + category[q.i]] += w;
+            }
+            each(record, used, std::span<const int32_t>(category.data(), coded));
+        }
+    }
+    totals = t;
+}
+
+// The pass's totals stored and its case counts shown; false when the analysis has no case
+// used, or a constant dependent variable (reported).
+bool conclude(AnalysisPass& p, const PassTotals& totals) {
+    totals.store(p);
+    show(msg::kMcaCaseCounts,
+         {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
+    if (p.n_used > 0 && clamped_variance(p.swy2, p.swy, p.sw) > 0) return true;
+    if (p.n_used > 0) {
+        program::show_error(2, msg::kMcaDependentConstant);
+        return false;
+    }
+    EBEGIN(2);
+    show(msg::kMcaNoCaseUsed);
+    if (p.bad_predictor > 0) show(msg::kMcaPredictorCodeRange);
+    EEND();
+    return false;
 }
 
 }  // namespace
@@ -244,56 +261,44 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
         return false;
     }
     p.shift = a.mean;
-    const bool residuals = a.residuals() && p.m >= 2;
-    std::vector<int16_t> category(size_t(p.m), 0);
+    s.case_file->rewind();
+    PassTotals totals;
+    const auto no_residuals = [](const char*, bool, std::span<const int32_t>) {};
+    if (!(a.residuals() && p.m >= 2)) {
+        // The common numbers of predictors with their loops unrolled.
+        if (p.m == 1)
+            add_cases<1>(s, a, p, totals, no_residuals);
+        else if (p.m == 2)
+            add_cases<2>(s, a, p, totals, no_residuals);
+        else
+            add_cases<0>(s, a, p, totals, no_residuals);
+        return conclude(p, totals);
+    }
     const size_t text_entry = a.identifier != 0 ? size_t(a.identifier - 1) : 0;
     const bool text = a.identifier != 0 && s.layout.text_room(text_entry) > 0;
-    if (residuals) {
-        p.residual_text = text ? s.layout.text_room(text_entry) : 0;
-        p.residuals = std::make_unique<WorkRecords>(kResidualUnit, p.residual_layout().bytes());
-    }
+    p.residual_text = text ? s.layout.text_room(text_entry) : 0;
+    p.residuals = std::make_unique<WorkRecords>(kResidualUnit, p.residual_layout().bytes());
     const ResidualLayout residual_layout = p.residual_layout();
     ResidualCase r;
-    s.case_file->rewind();
-    const CaseTest rules(s, a, p);
-    PassTotals totals;
+    r.categories.assign(size_t(p.m), 0);
     int32_t k = 0;
-    float y = 0, w = 0;
-    bool outlier = false;
-    for (const char* record = s.case_file->next(); record != nullptr;
-         record = s.case_file->next(), ++k) {
-        const Verdict v = rules.test(record, category, y, w, outlier);
-        totals.count(v, outlier);
-        const bool used = v == Verdict::Used;
-        if (used) add_case(p, totals, category, y, w);
-        if (residuals) {
-            r.status = used ? 0 : 1;
-            r.identifier =
-                a.identifier != 0 ? CaseLayout::value(record, text_entry) : float(k + 1);
-            r.identifier_text.assign(text ? s.layout.text(record, text_entry)
-                                          : std::string_view());
-            r.y = y;
-            r.w = w;
-            r.categories = category;
-            char* out = p.residuals->add_room();
-            if (out == nullptr) end_step();
-            residual_layout.put(r, out);
-        }
-    }
-    totals.store(p);
-    if (residuals && !p.residuals->rewind()) end_step();
-    show(msg::kMcaCaseCounts,
-         {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
-    if (p.n_used > 0 && clamped_variance(p.swy2, p.swy, p.sw) > 0) return true;
-    if (p.n_used > 0) {
-        program::show_error(2, msg::kMcaDependentConstant);
-        return false;
-    }
-    EBEGIN(2);
-    show(msg::kMcaNoCaseUsed);
-    if (p.bad_predictor > 0) show(msg::kMcaPredictorCodeRange);
-    EEND();
-    return false;
+    const auto keep_residual = [&](const char* record, bool used,
+                                   std::span<const int32_t> category) {
+        r.status = used ? 0 : 1;
+        r.identifier = a.identifier != 0 ? CaseLayout::value(record, text_entry) : float(k + 1);
+        r.identifier_text.assign(text ? s.layout.text(record, text_entry) : std::string_view());
+        r.y = CaseLayout::value(record, size_t(a.dependent - 1));
+        r.w = a.weight != 0 ? CaseLayout::value(record, size_t(a.weight - 1)) : 1.0f;
+        // A predictor not coded keeps the category of the last case that coded it.
+        for (size_t i = 0; i < category.size(); ++i) r.categories[i] = int16_t(category[i] + 1);
+        char* out = p.residuals->add_room();
+        if (out == nullptr) end_step();
+        residual_layout.put(r, out);
+        ++k;
+    };
+    add_cases<0>(s, a, p, totals, keep_residual);
+    if (!p.residuals->rewind()) end_step();
+    return conclude(p, totals);
 }
 
 }  // namespace korva::mca

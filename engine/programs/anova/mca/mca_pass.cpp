@@ -132,12 +132,33 @@ void add_valid(Analysis& a, const char* record) {
     a.sum_wy2 += w * d * d;
 }
 
-// The codes of the numeric list entries (their positions) of a case.
-void gather_codes(McaRun& s, const char* record, const std::vector<size_t>& numeric) {
-    for (const size_t k : numeric) {
+// The list entries (their positions) whose codes the analyses read: the largest code of each
+// predictor of a one-predictor analysis, the codes 0-31 met of each predictor of the others.
+struct GatheredCodes {
+    std::vector<size_t> largest, masked;
+};
+
+GatheredCodes gathered_codes(const McaRun& s) {
+    GatheredCodes g;
+    for (const Analysis& a : s.analyses)
+        for (const int32_t k : a.predictors)
+            (a.single() ? g.largest : g.masked).push_back(size_t(k - 1));
+    for (std::vector<size_t>* at : {&g.largest, &g.masked}) {
+        std::sort(at->begin(), at->end());
+        at->erase(std::unique(at->begin(), at->end()), at->end());
+    }
+    return g;
+}
+
+// The codes of a case.
+void gather_codes(McaRun& s, const char* record, const GatheredCodes& g) {
+    for (const size_t k : g.largest) {
         const double v = std::trunc(double(CaseLayout::value(record, k)));
         if (v < kLargestSingleCode + 1 && v > s.largest[k]) s.largest[k] = int32_t(v);
-        if (s.usage[k] > 0 && v >= 0 && v < kMaskCodes) s.masks[k] |= 1u << uint32_t(v);
+    }
+    for (const size_t k : g.masked) {
+        const double v = std::trunc(double(CaseLayout::value(record, k)));
+        if (v >= 0 && v < kMaskCodes) s.masks[k] |= 1u << uint32_t(v);
     }
 }
 
@@ -206,9 +227,11 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
         if (!numeric[k]) text_room[k] = size_t(std::max(VARWID(dataset, W, int32_t(k) + 1), 4));
     s.layout = CaseLayout(size_t(count), s.analyses.size(), text_room);
     CaseMaker maker(s, s.layout, locations, codes);
-    // The positions of the numeric and of the alphabetic entries, so a case visits each once.
-    std::vector<size_t> numeric_at, text_at;
-    for (size_t k = 0; k < size_t(count); ++k) (numeric[k] ? numeric_at : text_at).push_back(k);
+    // The positions of the alphabetic entries, so a case visits each once.
+    std::vector<size_t> text_at;
+    for (size_t k = 0; k < size_t(count); ++k)
+        if (!numeric[k]) text_at.push_back(k);
+    const GatheredCodes gathered = gathered_codes(s);
     for (const size_t k : text_at)
         maker.add_text_field(k, VARLOC(dataset, W, int32_t(k) + 1), VARWID(dataset, W, int32_t(k) + 1));
     const size_t bytes = s.layout.bytes();
@@ -227,8 +250,12 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
     auto take_case = [&](const char* working) {
         char* out = s.case_file->add_room();
         if (out == nullptr) return false;
+        // The sums read the case record where the read thread made it: read back at once from
+        // the copy's bytes, it would wait for the copy's stores to be written.
+        const char* made = out;
         if (worked && working != record.data()) {
             std::memcpy(out, working, bytes);
+            made = working;
         } else {
             maker.make(working, out);
             // The case buffer holds the case RDCASE read, or the one case of a run.
@@ -240,9 +267,9 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
             }
         }
         ++s.cases;
-        gather_codes(s, out, numeric_at);
+        gather_codes(s, made, gathered);
         for (size_t i = 0; i < s.analyses.size(); ++i)
-            if (s.layout.flag(out, i) == 0) add_valid(s.analyses[i], out);
+            if (s.layout.flag(made, i) == 0) add_valid(s.analyses[i], made);
         return true;
     };
     // Texts of cases converted ahead come from the case buffer, which holds the last of a run:

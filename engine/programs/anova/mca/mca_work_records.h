@@ -27,15 +27,18 @@ public:
     // The characters entry k's text may take (0: it has none).
     size_t text_room(size_t k) const { return text_room_[k]; }
     // The values are 4-byte reals in list order from the first byte.
-    static float value(const char* record, size_t k) { return load_f32(record + 4 * k); }
+    static size_t value_at(size_t k) { return 4 * k; }
+    static float value(const char* record, size_t k) { return load_f32(record + value_at(k)); }
     static void put_value(char* record, size_t k, const char* value) {
-        std::memcpy(record + 4 * k, value, 4);
+        std::memcpy(record + value_at(k), value, 4);
     }
+    // The flags are 2-byte integers in analysis order.
+    size_t flag_at(size_t analysis) const { return flags_at_ + 2 * analysis; }
     int16_t flag(const char* record, size_t analysis) const {
-        return load_i16(record + flags_at_ + 2 * analysis);
+        return load_i16(record + flag_at(analysis));
     }
     void put_flag(char* record, size_t analysis, int16_t flag) const {
-        store_i16(record + flags_at_ + 2 * analysis, flag);
+        store_i16(record + flag_at(analysis), flag);
     }
     // Entry k's text as it was put (a length of its own, up to its room).
     std::string_view text(const char* record, size_t k) const;
