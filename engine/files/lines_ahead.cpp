@@ -18,6 +18,9 @@ namespace {
 // Bytes of the shortest line that blocks of data records usually hold, for the room a block's
 // lines are given at once.
 constexpr std::size_t kUsualShortestLine = 48;
+// Block memories a thread fills before it takes another thread's rather than a new one: as
+// many as it has blocks out while the reader takes one, so that it reads into its own.
+constexpr int kHeldByThread = 3;
 }  // namespace
 
 class LinesAhead::Block : public OrderedJob {
@@ -27,21 +30,25 @@ public:
     std::shared_ptr<const LinesAheadSettings> settings;
     // Read by run(), in the block's turn.
     std::int64_t offset = 0;  // of bytes[0], a line's start
-    std::string bytes;        // its first size bytes: whole lines; the file's last bytes when last
+    // Its bytes, whose first size are whole lines (the file's last bytes when last), and
+    // what run() found: the plain lines, each line's result index (kNotMade when the work did
+    // not make it), the results of the lines made one after another.
+    std::unique_ptr<BlockMemory> memory;
     std::size_t size = 0;
     bool last = false;        // the file ends after bytes
     bool stop_at_end = false;  // the line after bytes is read by the byte rules
-    // Found by run(): the plain lines, each line's result index (kNotMade when the work did
-    // not make it), the results of the lines made one after another, and where the first
-    // line that is not plain starts.
-    std::vector<std::uint32_t> starts, lengths, made;
-    std::string results;
+    // Found by run(): where the first line that is not plain starts.
     bool by_rules = false;
     std::size_t by_rules_at = 0;
 
     void run() override {
+        memory = source->spare();
         source->fill(*this);
-        const char* const base = bytes.data();
+        std::vector<std::uint32_t>& starts = memory->starts;
+        std::vector<std::uint32_t>& lengths = memory->lengths;
+        starts.clear();
+        lengths.clear();
+        const char* const base = memory->bytes.data();
         const char* const end = base + size;
         const auto longest = static_cast<std::ptrdiff_t>(settings->longest);
         // Room for the lines of a block of data records at once, not grown line by line.
@@ -67,7 +74,14 @@ public:
         if (!settings->work) return;
         // Room only for the results made: a block of short lines the work leaves costs none.
         const auto each = static_cast<std::size_t>(settings->result_bytes);
+        std::vector<std::uint32_t>& made = memory->made;
+        std::string& results = memory->results;
         made.resize(starts.size());
+        // The results' room is zeroed whole (by its resize) before the results are written
+        // into it: that claims its cache lines, which the reader last read, without fetching
+        // each back from the reader's cache for a result's partial write; and a result's bytes
+        // the work leaves are zeros, as in new memory.
+        results.clear();
         std::size_t used = 0;
         for (std::size_t k = 0; k < starts.size(); ++k) {
             // Room for the lines left once the first is made.
@@ -90,17 +104,38 @@ std::int64_t LinesAhead::Source::offset() const {
     return offset_;
 }
 
-std::string LinesAhead::Source::spare() {
+std::unique_ptr<LinesAhead::BlockMemory> LinesAhead::Source::spare() {
+    const std::thread::id self = std::this_thread::get_id();
     std::lock_guard<std::mutex> lock(spares_mutex_);
-    if (spares_.empty()) return {};
-    std::string bytes = std::move(spares_.back());
-    spares_.pop_back();
-    return bytes;
+    auto held_by = [&](std::thread::id filler) -> int& {
+        for (auto& [id, count] : held_)
+            if (id == filler) return count;
+        return held_.emplace_back(filler, 0).second;
+    };
+    std::unique_ptr<BlockMemory> memory;
+    for (auto m = spares_.rbegin(); m != spares_.rend(); ++m) {
+        if ((*m)->filler == self) {
+            memory = std::move(*m);
+            spares_.erase(std::next(m).base());
+            return memory;
+        }
+    }
+    if (held_by(self) < kHeldByThread || spares_.empty()) {
+        memory = std::make_unique<BlockMemory>();
+    } else {
+        // The one given back first: the longest out of its filler's cache.
+        memory = std::move(spares_.front());
+        spares_.erase(spares_.begin());
+        --held_by(memory->filler);
+    }
+    memory->filler = self;
+    ++held_by(self);
+    return memory;
 }
 
-void LinesAhead::Source::give_back(std::string bytes) {
+void LinesAhead::Source::give_back(std::unique_ptr<BlockMemory> memory) {
     std::lock_guard<std::mutex> lock(spares_mutex_);
-    spares_.push_back(std::move(bytes));
+    spares_.push_back(std::move(memory));
 }
 
 void LinesAhead::Source::fill(Block& block) {
@@ -118,7 +153,7 @@ void LinesAhead::Source::fill(Block& block) {
     if (ended()) return;  // given after the last: holds nothing
     // The bytes of a block taken already, so that a block costs no new memory; they are
     // written over, not cleared.
-    std::string bytes = spare();
+    std::string& bytes = block.memory->bytes;
     std::size_t size = carry_.size();
     if (bytes.size() < size + static_cast<std::size_t>(block_bytes_))
         bytes.resize(size + static_cast<std::size_t>(block_bytes_));
@@ -177,7 +212,6 @@ void LinesAhead::Source::fill(Block& block) {
     }
     offset_ += static_cast<std::int64_t>(size);
     if (bytes.size() < size + kReadableAfterLine) bytes.resize(size + kReadableAfterLine);
-    block.bytes = std::move(bytes);
     block.size = size;
 }
 
@@ -208,22 +242,23 @@ bool LinesAhead::settle() {
             current_.reset(static_cast<Block*>(job.release()));
             next_line_ = 0;
             const Block& b = *current_;
-            lines_ = {b.bytes.data(),
-                      b.starts.data(),
-                      b.lengths.data(),
-                      b.made.empty() ? nullptr : b.made.data(),
-                      b.results.data(),
+            const BlockMemory& m = *b.memory;
+            lines_ = {m.bytes.data(),
+                      m.starts.data(),
+                      m.lengths.data(),
+                      settings_->work ? m.made.data() : nullptr,
+                      m.results.data(),
                       static_cast<std::size_t>(settings_->result_bytes),
-                      b.starts.size(),
+                      m.starts.size(),
                       b.offset};
             most_out_ = std::min<std::size_t>(most_out_ + 1,
                                               static_cast<std::size_t>(settings_->threads) + 2);
             read_ahead();
         }
         const Block& b = *current_;
-        if (next_line_ < b.starts.size()) return true;
+        if (next_line_ < lines_.count) return true;
         if (b.by_rules || b.last) return false;
-        source_.give_back(std::move(current_->bytes));
+        source_.give_back(std::move(current_->memory));
         current_.reset();
         lines_ = {};
     }

@@ -20,6 +20,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/ordered_work.h"
@@ -104,13 +106,24 @@ public:
     static constexpr std::int32_t kFirstBlock = 512;
     // Lines ahead of the one taken whose results are fetched before their turn.
     static constexpr std::size_t kResultsAhead = 16;
-    static constexpr std::int32_t kLargestBlock = 1 << 17;
+    // A block a wake-up of a worker: a quarter of a megabyte keeps a block's bytes and results
+    // within a processor's own cache and the wake-ups of a large file few.
+    static constexpr std::int32_t kLargestBlock = 1 << 18;
 
 private:
     // A line's entry in made when the work did not make its result.
     static constexpr std::uint32_t kNotMade = 0xFFFFFFFFu;
 
     class Block;
+    // What a block reads into and finds, kept for the blocks to come: each is taken again by
+    // the thread that filled it last where it can be, so that its lines are in that thread's
+    // cache when the file's bytes and the results are written over them.
+    struct BlockMemory {
+        std::string bytes;  // the file's bytes, written over, not cleared
+        std::vector<std::uint32_t> starts, lengths, made;
+        std::string results;
+        std::thread::id filler;  // the thread that filled it last
+    };
     // The file's reading, shared by the blocks: each block reads its bytes in its turn, the
     // turns going in the order the blocks were given, on whichever thread runs it.
     class Source {
@@ -118,15 +131,16 @@ private:
         Source(HANDLE handle, std::int64_t offset, bool at_start, std::int32_t longest);
         // Reads block's bytes once every block given before it has read its own.
         void fill(Block& block);
-        // Bytes of a block taken, for a block to come.
-        void give_back(std::string bytes);
+        // Memory for a block, on the thread that fills it: one that thread filled before
+        // when there is one; never waits for one.
+        std::unique_ptr<BlockMemory> spare();
+        // The memory of a block taken, for a block to come.
+        void give_back(std::unique_ptr<BlockMemory> memory);
         // The last block has been read (or the reading stopped).
         bool ended() const { return read_all_.load(std::memory_order_acquire); }
         std::int64_t offset() const;
 
     private:
-        std::string spare();
-
         File* const file_;              // the handle's file, found on the reader's thread
         const std::int32_t longest_;
         mutable std::mutex mutex_;      // over everything below but the spares
@@ -138,7 +152,9 @@ private:
         std::int32_t block_bytes_ = kFirstBlock;
         std::atomic<bool> read_all_{false};
         std::mutex spares_mutex_;
-        std::vector<std::string> spares_;
+        std::vector<std::unique_ptr<BlockMemory>> spares_;
+        // Per thread that filled memory, how much it holds, spares and blocks out alike.
+        std::vector<std::pair<std::thread::id, int>> held_;
     };
 
     // Gives blocks to the workers until enough are out.

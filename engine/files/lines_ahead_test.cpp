@@ -2,7 +2,8 @@
 // facts, the line count, the end of the file and the messages, over files whose blocks end
 // inside lines and between a CR and its LF, and lines the byte rules must read; and a fault
 // planned for one file's n-th read fails that read alone while workers read another file; a
-// work that throws on a worker throws on the reader's thread when its line's turn comes.
+// work that throws on a worker throws on the reader's thread when its line's turn comes; a
+// result's bytes the work leaves are zeros however often the blocks' memory is taken again.
 #include "engine/files/lines_ahead.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ bool even_line(std::string_view line, char* result) {
 
 TEST(LinesAhead, GiveTheLinesMadeManyAtOnceInFileOrder) {
     // Runs of lines the work makes between lines it leaves, over blocks of the largest size.
-    const std::string bytes = lines(6000, "\r\n", [](int k, std::string& l) {
+    const std::string bytes = lines(12000, "\r\n", [](int k, std::string& l) {
         if (k % 97 < 60 && l.size() % 2 != 0) l += 'E';
         if (k % 97 >= 60 && l.size() % 2 == 0) l += 'O';
     });
@@ -186,6 +187,42 @@ TEST(LinesAhead, GiveTheLinesMadeManyAtOnceInFileOrder) {
             EXPECT_EQ(take_made_lines(slot, most).count, 0u);
             EXPECT_FALSE(read_line(slot, {line.data(), kMaxLine, line, kMaxLine}).read);
         }
+    }
+}
+
+TEST(LinesAhead, AResultsBytesItsWorkLeavesAreZerosInEveryBlockAsTheBlocksMemoryComesBack) {
+    // Many blocks of the largest size, whose memory the next blocks take again: a line of
+    // odd length has its first result byte written alone, after lines whose results filled
+    // every byte.
+    const std::string bytes = lines(200000, "\n");
+    constexpr std::int32_t kBytes = 6;
+    auto part = [](std::string_view line, char* result) {
+        result[0] = static_cast<char>('a' + line.size() % 26);
+        if (line.size() % 2 == 0) std::memset(result + 1, 'x', kBytes - 1);
+        return true;
+    };
+    for (const int threads : {1, 2, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        TestServices t;
+        t.platform.files.put("IN.TXT", bytes);
+        std::int32_t slot = 0;
+        ASSERT_GT(FOPEN(slot, "IN.TXT", kAccessRead), 0);
+        read_lines_ahead(slot, {threads, kLongestPlain, kBytes, part});
+        std::size_t at = 0, k = 0;
+        while (true) {
+            const MadeLines made = take_made_lines(slot, std::size_t{1} << 20);
+            if (made.count == 0) break;
+            for (std::size_t i = 0; i < made.count; ++i, ++k) {
+                const std::size_t size = bytes.find('\n', at) - at;
+                at += size + 1;
+                char want[kBytes];
+                want[0] = static_cast<char>('a' + size % 26);
+                std::memset(want + 1, size % 2 == 0 ? 'x' : '\0', kBytes - 1);
+                ASSERT_EQ(std::memcmp(made.results + i * made.stride, want, kBytes), 0)
+                    << "line " << k + 1;
+            }
+        }
+        EXPECT_EQ(k, 200000u);
     }
 }
 

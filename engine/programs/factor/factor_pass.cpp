@@ -298,7 +298,8 @@ CaseWork words_of_cases(const PassLayout& layout, const std::vector<WordPlace>& 
     auto work = std::make_shared<const Work>(
         Work{layout, CasePlaces(layout, record_places),
              ApartVector<WordPlace>(record_places.begin(), record_places.end())});
-    return [work](const char* working, std::string_view, char* result) {
+    // The callable too, read on every line, where the std::function keeps it.
+    return ApartCallable{[work](const char* working, std::string_view, char* result) {
         std::array<float, kMaxVariables> x;
         float w = 1;
         store_i32(result,
@@ -306,7 +307,7 @@ CaseWork words_of_cases(const PassLayout& layout, const std::vector<WordPlace>& 
         for (size_t k = 0; k < work->words.size(); ++k)
             store_f32(result + 4 * (k + 1), CaseValues::word_in(working, work->words[k]));
         return true;
-    };
+    }};
 }
 
 // Where the listing stands: every line printed moves it.

@@ -225,9 +225,10 @@ PassResult read_cases(PearsonRun& s, Workspace& W, const PassMessages& m, const 
     if (size_t(count) <= kMostPreparedAhead && program::cases_prepared_ahead())
         worked = open_worked_cases(
             dataset, 4 * (count + 1),
-            [prepare](const char* working, std::string_view, char* result) {
+            // The read threads read the callable on every line: on cache lines of its own.
+            ApartCallable{[prepare](const char* working, std::string_view, char* result) {
                 return prepare_ahead(*prepare, working, result);
-            },
+            }},
             W);
     // One case's working record to the sink.
     const CasePreparation& preparation = *prepare;

@@ -229,14 +229,15 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     if (needs == CaseRecord::Fields && program::cases_prepared_ahead())
         worked = open_worked_cases(
             dataset, int32_t(result_bytes),
-            [prepare](const char* working, std::string_view, char* result) {
+            // The read threads read the callable on every line: on cache lines of its own.
+            ApartCallable{[prepare](const char* working, std::string_view, char* result) {
                 std::array<float, kMostSlots> values;
                 const CaseUse use = prepare->prepare(working, values.data());
                 const auto bytes = 4 * size_t(prepare->slot_count);
                 std::memcpy(result, values.data(), bytes);
                 store_i32(result + bytes, int32_t(use));
                 return true;
-            },
+            }},
             W);
     const CasesEnd end = take_cases(dataset, TextRef(record.data(), int(record.size())),
                                     s.case_limit, needs, W, take_case);
