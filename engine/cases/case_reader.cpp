@@ -22,7 +22,7 @@
 #include "engine/cases/input_dataset.h"
 #include "engine/cases/whole_case_conversion.h"
 #include "engine/cases/whole_line_cases.h"
-#include "engine/core/cache_lines_apart.h"
+#include "engine/files/cache_lines_apart.h"
 #include "engine/core/dd_files.h"
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/cases/case_plan.h"
-#include "engine/core/cache_lines_apart.h"
+#include "engine/files/cache_lines_apart.h"
 #include "platform/fileformat/numeric_field.h"
 
 namespace korva {

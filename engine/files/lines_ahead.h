@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/files/cache_lines_apart.h"
 #include "platform/ordered_work.h"
 #include "platform/win32_file.h"
 
@@ -41,7 +42,9 @@ inline constexpr unsigned char kLastLineControl = 31;
 using LineWork = std::function<bool(std::string_view line, char* result)>;
 inline constexpr std::size_t kReadableAfterLine = 8;
 
-struct LinesAheadSettings {
+// Read by every read thread on every line, as are the reader and each block's memory, while
+// the pass's thread writes its own memory for every case: each on cache lines of its own.
+struct alignas(kCacheLine) LinesAheadSettings {
     int threads = 1;              // threads finding the lines, the reader's among them (1:
                                   // the reader's alone, a block at a time in its turn)
     std::int32_t longest = 0;     // longest plain line, in bytes
@@ -67,7 +70,7 @@ struct AheadLine {
     std::int64_t offset = 0;        // where it starts in the file
 };
 
-class LinesAhead {
+class alignas(kCacheLine) LinesAhead {
 public:
     enum class Next { kLine, kEnd, kByRules };
     // Reads handle from where it stands, which is the start of a line (the file's first byte
@@ -118,7 +121,7 @@ private:
     // What a block reads into and finds, kept for the blocks to come: each is taken again by
     // the thread that filled it last where it can be, so that its lines are in that thread's
     // cache when the file's bytes and the results are written over them.
-    struct BlockMemory {
+    struct alignas(kCacheLine) BlockMemory {
         std::string bytes;  // the file's bytes, written over, not cleared
         std::vector<std::uint32_t> starts, lengths, made;
         std::string results;

@@ -5,13 +5,16 @@
 
 #include <cstdint>
 
+#include "engine/files/cache_lines_apart.h"
 #include "engine/files/fixed_text.h"
 #include "engine/programs/common/common_keywords.h"
 #include "engine/programs/common/program_frame.h"
 
 namespace korva::program {
 
-struct RunHead {
+// A run's record is written for every case (its counts, its sums) while the read threads read
+// their own memory: on cache lines of its own, whatever the program adds to it.
+struct alignas(kCacheLine) RunHead {
     RunTitle title;
     int32_t filter = 0;               // the run's filter statement, 0 none
     FixedText<4> suffix;              // INFI

@@ -62,7 +62,7 @@ class CaseMaker {
 public:
     CaseMaker(const McaRun& s, const CaseLayout& layout, std::vector<int32_t> locations,
               const std::vector<CodesOfVariable>& codes)
-        : layout_(layout), locations_(std::move(locations)) {
+        : layout_(layout), locations_(locations.begin(), locations.end()) {
         for (const Analysis& a : s.analyses) {
             FlagRule r;
             r.dependent = size_t(a.dependent - 1);
@@ -112,10 +112,11 @@ private:
         return flag;
     }
 
+    // Read by the read threads on every line: on cache lines of their own.
     CaseLayout layout_;
-    std::vector<int32_t> locations_;
-    std::vector<FlagRule> rules_;
-    std::vector<Field> fields_;
+    ApartVector<int32_t> locations_;
+    ApartVector<FlagRule> rules_;
+    ApartVector<Field> fields_;
 };
 
 void add_valid(Analysis& a, const char* record) {
@@ -239,11 +240,11 @@ int32_t MCADAT(McaRun& s, Workspace& W) {
     // The read threads make the case record of each case of a whole line.
     const bool worked = open_worked_cases(
         dataset, int32_t(bytes),
-        [maker](const char* working, std::string_view line, char* result) {
+        ApartCallable{[maker](const char* working, std::string_view line, char* result) {
             maker.make(working, result);
             maker.put_line_texts(line, result);
             return true;
-        },
+        }},
         W);
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
     std::string text;

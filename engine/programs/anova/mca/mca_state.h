@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/files/cache_lines_apart.h"
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
@@ -95,11 +96,13 @@ struct Analysis {
 
 struct McaRun : program::RunHead {
 
-    std::vector<Analysis> analyses;
+    // The analyses' sums and the codes met are written for every case beside the read threads:
+    // on cache lines of their own.
+    ApartVector<Analysis> analyses;
     std::vector<int16_t> variables;  // variable numbers, the dataset's list
     std::vector<int16_t> usage;      // usage mark per list entry
-    std::vector<int32_t> largest;    // largest code below 3000 per list entry
-    std::vector<uint32_t> masks;     // codes 0-31 met per list entry (usage mark 1 only)
+    ApartVector<int32_t> largest;    // largest code below 3000 per list entry
+    ApartVector<uint32_t> masks;     // codes 0-31 met per list entry (usage mark 1 only)
 
     // The data pass: a case record per case read on the case work file (read by each
     // analysis, which rewinds it: the file, not the run, changes as it is read).

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/cache_lines_apart.h"
+#include "engine/files/cache_lines_apart.h"
 #include "engine/files/little_endian.h"
 #include "engine/programs/correlation/oneway/oneway_state.h"
 

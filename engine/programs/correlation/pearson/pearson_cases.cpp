@@ -17,7 +17,7 @@
 #include "engine/cases/case_reader.h"
 #include "engine/cases/case_runs.h"
 #include "engine/cases/input_dataset.h"
-#include "engine/core/cache_lines_apart.h"
+#include "engine/files/cache_lines_apart.h"
 #include "engine/core/message_numbers.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/data/dictionary_records.h"

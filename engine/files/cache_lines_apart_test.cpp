@@ -1,7 +1,7 @@
 // Memory kept apart takes whole cache lines: a vector's elements, however few, and a callable
 // that a std::function keeps on the heap (one holding a shared pointer, as the read threads'
 // works do), so that no other object of the heap shares a line with them.
-#include "engine/core/cache_lines_apart.h"
+#include "engine/files/cache_lines_apart.h"
 
 #include <gtest/gtest.h>
 
