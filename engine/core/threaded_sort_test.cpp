@@ -49,6 +49,18 @@ std::vector<float> close_values(std::size_t n) {
     return v;
 }
 
+// Values whose second lowest byte of bits is one for all, the bytes below and above it not: a
+// pass that moves nothing between two that move the values.
+std::vector<float> shared_middle_byte(std::size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<float> v(n);
+    for (float& x : v) {
+        const auto bits = static_cast<std::uint32_t>(random());
+        x = std::bit_cast<float>(0x3f000000u | (bits & 0x00ff00ffu) | 0x00005a00u);
+    }
+    return v;
+}
+
 bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
@@ -78,6 +90,7 @@ TEST(SortOnThreads, GivesStdSortsValuesBitForBitOnAnyNumberOfThreads) {
         {"values in descending order", descending},
         {"reals of every sign and size", any_reals(400000, 6)},
         {"values sharing their high bits", close_values(300000)},
+        {"values sharing a middle byte of their bits", shared_middle_byte(300007, 9)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

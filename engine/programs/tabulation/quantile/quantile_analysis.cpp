@@ -26,6 +26,7 @@
 #include "engine/programs/tabulation/quantile/quantile_records.h"
 #include "engine/programs/tabulation/quantile/quantile_state.h"
 #include "engine/programs/tabulation/quantile/quantile_stats.h"
+#include "platform/large_pages.h"
 #include "platform/read_threads.h"
 
 namespace korva::quantile {
@@ -45,14 +46,16 @@ int32_t slot_of(const QuantileState& s, const Analysis& a) {
 
 // Every case's value of slot, block by block.
 std::vector<float> load_slot(const QuantileState& s, int32_t slot) {
-    std::vector<float> out(std::size_t(s.cases_read));
-    float* next = out.data();
+    std::vector<float> out;
+    const auto n = std::size_t(s.cases_read);
+    // Millions of values: on large pages, each written once as it is read.
+    reserve_on_large_pages(out, n);
     std::array<char, kBlockCases * 4> bytes{};
     for (int32_t b = 1; b <= s.blocks; ++b) {
         int32_t key = (b - 1) * s.slots + slot;
         ISRRD(kValueFile, key, TextRef(bytes.data(), int(bytes.size())));
         const int32_t count = b == s.blocks ? s.last_block_cases : kBlockCases;
-        for (int32_t c = 0; c < count; ++c) *next++ = load_f32(bytes.data() + 4 * c);
+        for (int32_t c = 0; c < count; ++c) out.push_back(load_f32(bytes.data() + 4 * c));
     }
     return out;
 }
@@ -200,9 +203,10 @@ bool analyse(QuantileState& s, Workspace& W, int32_t k, AnalysisRecord r) {
     if (replaced) show_error(1, msg::kQntPartsReplaced);
     Ntiles t;
     if (!weighted) {
-        t = ntiles_unweighted(values, parts);
+        t = ntiles_unweighted(values, parts, read_threads());
     } else {
-        const auto found = ntiles_weighted(values, std::span(w.data(), std::size_t(n)), parts);
+        const auto found =
+            ntiles_weighted(values, std::span(w.data(), std::size_t(n)), parts, read_threads());
         if (!found) {
             show_error(2, msg::kQntTooFewCases);
             return false;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
+
+#include "engine/core/thread_team.h"
 
 namespace korva::quantile {
 
@@ -92,9 +95,8 @@ std::optional<double> weighted_share(std::span<const float> l, std::span<const i
     return zero_rule ? zero_corrected(l, w, q, f, point, *zero_rule) : point;
 }
 
-}  // namespace
-
-double half_gap(std::span<const float> sorted) {
+// The smallest positive step sorted[k] - sorted[k - 1] for k in [from, end), at most 1.
+double smallest_step(std::span<const float> sorted, std::size_t from, std::size_t end) {
     // The smallest of the gaps in any order is the same: several lanes, each taking every
     // fourth gap, leave the processor no chain of comparisons to wait on.
     constexpr std::size_t kLanes = 4;
@@ -104,16 +106,34 @@ double half_gap(std::span<const float> sorted) {
         const double d = double(sorted[k]) - double(sorted[k - 1]);
         smallest[lane] = d > 0 && d < smallest[lane] ? d : smallest[lane];
     };
-    std::size_t k = 1;
-    for (; k + kLanes <= sorted.size(); k += kLanes)
+    std::size_t k = std::max<std::size_t>(from, 1);
+    for (; k + kLanes <= end; k += kLanes)
         for (std::size_t lane = 0; lane < kLanes; ++lane) take(lane, k + lane);
-    for (; k < sorted.size(); ++k) take(0, k);
+    for (; k < end; ++k) take(0, k);
+    return *std::min_element(smallest.begin(), smallest.end());
+}
+
+}  // namespace
+
+double half_gap(std::span<const float> sorted, int threads) {
+    // Below this many values a share costs less than the threads.
+    constexpr std::size_t kLeastSplit = std::size_t(1) << 18;
+    const std::size_t n = sorted.size();
+    if (threads <= 1 || n < kLeastSplit) return smallest_step(sorted, 1, n) / 2;
+    const auto shares = std::size_t(threads);
+    std::vector<double> smallest(shares, 1);
+    ThreadTeam team(threads);
+    team.run([&](int t) {
+        const auto share = std::size_t(t);
+        smallest[share] = smallest_step(sorted, n * share / shares, n * (share + 1) / shares);
+    });
     return *std::min_element(smallest.begin(), smallest.end()) / 2;
 }
 
-Ntiles ntiles_unweighted(std::span<const float> x, int parts) {
+Ntiles ntiles_unweighted(std::span<const float> x, int parts, int threads) {
     const int n = int(x.size());
-    const double h = half_gap(x);
+    // The half gap reads every value: taken only for a point among tied values.
+    std::optional<double> h;
     Ntiles out;
     out.minimum = at(x, 1);
     out.maximum = at(x, n);
@@ -126,10 +146,11 @@ Ntiles ntiles_unweighted(std::span<const float> x, int parts) {
         const float b = at(x, std::min(q + 1, n));
         double point = a + f * (double(b) - a);
         if (a == b || (q > 1 && a == at(x, q - 1))) {
+            if (!h) h = half_gap(x, threads);
             const Run run = tie_run(x, {}, q, a);
             const double total = run.below + run.above + 1;
-            const double low = a - h + h * (2 * run.below + 1) / total;
-            const double high = b != a ? double(b) : low + 2 * h / total;
+            const double low = a - *h + *h * (2 * run.below + 1) / total;
+            const double high = b != a ? double(b) : low + 2 * *h / total;
             point = limited(low + f * (high - low), out.minimum, out.maximum);
         }
         out.q[std::size_t(j - 1)] = float(point);
@@ -149,10 +170,11 @@ std::optional<WeightStep> weight_search(std::span<const int32_t> w, double t) {
 }
 
 std::optional<Ntiles> ntiles_weighted(std::span<const float> x, std::span<const int32_t> w,
-                                      int parts) {
+                                      int parts, int threads) {
     const std::vector<WeightRun> runs = weight_runs(x, w);
     if (runs.empty()) return std::nullopt;
-    const double h = half_gap(x);
+    // Taken only for a point in a run of tied values, as the unweighted points take it.
+    std::optional<double> h;
     Ntiles out;
     out.minimum = runs.front().value;
     out.maximum = runs.back().value;
@@ -178,13 +200,14 @@ std::optional<Ntiles> ntiles_weighted(std::span<const float> x, std::span<const 
         // A run of tied values is spread over a - h to a by its total weight, each unit at the
         // middle of its share; a value without ties stands as it is. The last unit leads on to
         // the next value.
-        const double low =
-            run.tied ? run.value - h + h * (2 * unit - 1) / (2 * run.weight) : double(run.value);
+        if (run.tied && !h) h = half_gap(x, threads);
+        const double low = run.tied ? run.value - *h + *h * (2 * unit - 1) / (2 * run.weight)
+                                    : double(run.value);
         double high = low;
         if (last_unit) {
             high = k + 1 < runs.size() ? double(runs[k + 1].value) : double(run.value);
         } else if (run.tied) {
-            high = low + h / run.weight;
+            high = low + *h / run.weight;
         }
         out.q[std::size_t(j - 1)] = limited(low + f * (high - low), out.minimum, out.maximum);
     }

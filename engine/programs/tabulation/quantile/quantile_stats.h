@@ -20,8 +20,9 @@ constexpr int kCurvePoints = 9;
 using Points = std::array<float, kMaxPoints>;
 
 // Half the smallest positive step between successive sorted values, the step taken as at most
-// 1; 0.5 when all values are equal.
-double half_gap(std::span<const float> sorted);
+// 1; 0.5 when all values are equal. The steps of a long run of values are split over threads:
+// the smallest is the same whoever finds it.
+double half_gap(std::span<const float> sorted, int threads = 1);
 
 struct Ntiles {
     float minimum = 0;
@@ -29,8 +30,9 @@ struct Ntiles {
     Points q{};  // q[j - 1] is point j, for j = 1 .. parts - 1
 };
 
-// Unweighted points of the sorted values (at least `parts` of them, parts 2-100).
-Ntiles ntiles_unweighted(std::span<const float> sorted, int parts);
+// Unweighted points of the sorted values (at least `parts` of them, parts 2-100); threads for
+// half_gap.
+Ntiles ntiles_unweighted(std::span<const float> sorted, int parts, int threads = 1);
 
 // The weighted search for the running weight total t: the first position i (from 1) whose
 // running sum exceeds t with a non-zero weight before it, p the last such earlier position,
@@ -46,7 +48,8 @@ std::optional<WeightStep> weight_search(std::span<const int32_t> weights, double
 // does not count); none when some point finds no position. A run of tied values acts through its
 // total weight, so the order of the tied cases does not change the points.
 std::optional<Ntiles> ntiles_weighted(std::span<const float> sorted,
-                                      std::span<const int32_t> weights, int parts);
+                                      std::span<const int32_t> weights, int parts,
+                                      int threads = 1);
 
 struct Lorenz {
     Points p{};          // share at N-tile point j, p[j - 1]

@@ -162,6 +162,18 @@ TEST(QuantileNtiles, HalfGapIsHalfTheSmallestPositiveGapWhereverItLies) {
     for (const Row& row : rows) EXPECT_EQ(half_gap(row.x), row.half);
 }
 
+TEST(QuantileNtiles, HalfGapOfManyValuesIsTheSameOnAnyNumberOfThreads) {
+    // Values a whole apart, long enough to be split, with one gap of an eighth: across the
+    // boundary of two shares of three, inside the last share, at the very end.
+    const std::size_t n = 300001;
+    for (const std::size_t at : {n / 3, n / 3 + 1, 2 * n / 3, n - 2, n - 1}) {
+        std::vector<float> x(n);
+        for (std::size_t k = 0; k < n; ++k) x[k] = k < at ? float(k) : float(k - 1) + 0.125f;
+        for (int threads : {1, 2, 3, 4, 8})
+            EXPECT_EQ(half_gap(x, threads), 0.0625) << at << " on " << threads;
+    }
+}
+
 TEST(QuantileLorenz, AgainstReference) {
     int checked = 0;
     for (const auto& [label, b] : blocks()) {

@@ -1,0 +1,56 @@
+// A team of threads for the phases of one computation; see thread_team.h.
+#include "engine/core/thread_team.h"
+
+#include <system_error>
+
+namespace korva {
+
+ThreadTeam::ThreadTeam(int shares) {
+    for (int t = 1; t < shares; ++t) {
+        try {
+            threads_.emplace_back([this, t] { serve(t); });
+        } catch (const std::system_error&) {
+            left_.push_back(t);
+        }
+    }
+}
+
+ThreadTeam::~ThreadTeam() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+void ThreadTeam::run(const std::function<void(int)>& work) {
+    {
+        const std::lock_guard lock(mutex_);
+        work_ = &work;
+        running_ = threads_.size();
+        ++phase_;
+    }
+    start_.notify_all();
+    work(0);
+    for (int t : left_) work(t);
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return running_ == 0; });
+}
+
+void ThreadTeam::serve(int share) {
+    unsigned seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        start_.wait(lock, [&] { return stopping_ || phase_ != seen; });
+        if (stopping_) return;
+        seen = phase_;
+        const std::function<void(int)>& work = *work_;
+        lock.unlock();
+        work(share);
+        lock.lock();
+        if (--running_ == 0) done_.notify_one();
+    }
+}
+
+}  // namespace korva
