@@ -46,9 +46,8 @@ MomentSums::MomentSums(int32_t m)
 
 // The gathered cases of M slots (0: any number) into the sums, case after case: with M known
 // the sums stay in registers over the block. Each case's terms are those of the case alone.
-// Not vectorised: sums packed in pairs went through memory, each pair waiting on its halves.
 template <int32_t M>
-[[gnu::optimize("no-tree-vectorize")]] void MomentSums::sum_block() {
+void MomentSums::sum_block() {
     const int32_t m = M > 0 ? M : m_;
     constexpr size_t kSlots = M > 0 ? size_t(M) : 1;
     constexpr size_t kLower = kSlots * (kSlots + 1) / 2;

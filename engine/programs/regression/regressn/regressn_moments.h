@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
-#include "engine/files/little_endian.h"
 #include "engine/programs/regression/regressn/regressn_state.h"
 
 namespace korva::regressn {
@@ -26,9 +26,7 @@ public:
     }
     // The same from the bytes of its first m slot values, wherever they lie.
     void add(const char* values, double weight) {
-        float* const gathered = values_.data() + size_t(pending_) * size_t(m_);
-        // A few slots: loaded one by one rather than by a call.
-        for (int32_t i = 0; i < m_; ++i) gathered[i] = load_f32(values + 4 * i);
+        std::memcpy(values_.data() + size_t(pending_) * size_t(m_), values, 4 * size_t(m_));
         weights_[size_t(pending_)] = weight;
         if (++pending_ == kBlock) add_block();
     }

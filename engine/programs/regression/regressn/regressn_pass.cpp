@@ -238,10 +238,9 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
             [prepare](const char* working, std::string_view, char* result) {
                 std::array<float, kMostSlots> values;
                 const CaseUse use = prepare->prepare(working, values.data());
-                // A few slots: stored one by one rather than by a call.
-                const int32_t slots = prepare->slot_count;
-                for (int32_t k = 0; k < slots; ++k) store_f32(result + 4 * k, values[size_t(k)]);
-                store_i32(result + 4 * slots, int32_t(use));
+                const auto bytes = 4 * size_t(prepare->slot_count);
+                std::memcpy(result, values.data(), bytes);
+                store_i32(result + bytes, int32_t(use));
                 return true;
             },
             W);
