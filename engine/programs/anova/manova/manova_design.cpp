@@ -4,6 +4,7 @@
 // the triangular factor.
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -40,16 +41,6 @@ void start_cells(ManovaRun& s) {
     d.raw_squares.assign(size_t(v), 0.0);
 }
 
-void add_to_cells(Design& d, int32_t v, const char* record) {
-    const int32_t c = load_i32(record);
-    ++d.counts[size_t(c)];
-    for (int32_t i = 0; i < v; ++i) {
-        const float x = load_f32(record + 4 * (i + 1));
-        d.means(i, c) += x;
-        d.raw_squares[size_t(i)] += double(x) * x;
-    }
-}
-
 namespace {
 
 // The cross-products about each cell's mean of the cases on the work file added to W's lower
@@ -67,13 +58,19 @@ void add_cross_products(ManovaRun& s, Design& d) {
         ev.assign(size_t(v), 0.0);
         w.assign(size_t(v * (v + 1) / 2), 0.0);
     }
-    while (const char* record = s.cases->next()) {
-        const int32_t c = load_i32(record);
-        for (int32_t i = 0; i < v; ++i)
-            ev[size_t(i)] = double(load_f32(record + 4 * (i + 1))) - d.means(i, c);
-        for (int32_t i = 0, at = 0; i < v; ++i)
-            for (int32_t j = 0; j <= i; ++j, ++at) w[size_t(at)] += ev[size_t(i)] * ev[size_t(j)];
-    }
+    const size_t bytes = s.cases->record_bytes();
+    // The records a block of the file holds, walked at once.
+    for (std::span<const char> records = s.cases->next_records(); !records.empty();
+         records = s.cases->next_records())
+        for (size_t first = 0; first < records.size(); first += bytes) {
+            const char* const record = records.data() + first;
+            const int32_t c = load_i32(record);
+            for (int32_t i = 0; i < v; ++i)
+                ev[size_t(i)] = double(load_f32(record + 4 * (i + 1))) - d.means(i, c);
+            for (int32_t i = 0, at = 0; i < v; ++i)
+                for (int32_t j = 0; j <= i; ++j, ++at)
+                    w[size_t(at)] += ev[size_t(i)] * ev[size_t(j)];
+        }
     for (int32_t i = 0, at = 0; i < v; ++i)
         for (int32_t j = 0; j <= i; ++j, ++at) d.within(i, j) += w[size_t(at)];
 }

@@ -17,6 +17,7 @@
 #include "engine/core/step_failure.h"
 #include "engine/data/dictionary_access.h"
 #include "engine/files/little_endian.h"
+#include "engine/programs/anova/manova/manova_cell_sums.h"
 #include "engine/programs/anova/manova/manova_cells.h"
 #include "engine/programs/anova/manova/manova_state.h"
 
@@ -63,6 +64,42 @@ struct CaseValues {
     }
 };
 
+// The kept cases, in case order, onto the work file and into the cells' sums, of V analysed
+// values (0: any number).
+template <int32_t V>
+CasesEnd take_kept_cases(ManovaRun& s, int32_t dataset, const CaseValues& values_of, bool worked,
+                         std::vector<char>& record, Workspace& W) {
+    const size_t bytes = 4 + 4 * size_t(V > 0 ? V : s.analysed());
+    std::vector<char> made(bytes);
+    CellSums<V> sums(s.design, s.analysed());
+    auto take_case = [&](const char* working) {
+        const char* case_record = made.data();
+        if (worked && working != record.data()) {
+            if (working[0] == 0) return true;
+            case_record = working + 1;
+        } else if (!values_of.make(working, made.data())) {
+            return true;
+        }
+        ++s.kept;
+        if (load_i32(case_record) < 0) return true;
+        char* const room = s.cases->add_room();
+        if (room == nullptr) return false;
+        std::memcpy(room, case_record, bytes);
+        sums.add(case_record);
+        return true;
+    };
+    // The limit counts the cases kept, one at most of each case read: no more cases are taken
+    // at once than are still to be kept, so none is read past the limit.
+    CasesEnd end = CasesEnd::Taken;
+    do {
+        const int32_t most = s.case_limit < 0 ? -1 : s.case_limit - s.kept;
+        end = take_cases(dataset, TextRef(record.data(), int(record.size())), most,
+                         CaseRecord::Fields, W, take_case);
+    } while (end == CasesEnd::Taken && s.kept != s.case_limit && s.cases->written());
+    sums.finish();
+    return end;
+}
+
 }  // namespace
 
 int32_t pass_data(ManovaRun& s, Workspace& W) {
@@ -104,29 +141,14 @@ int32_t pass_data(ManovaRun& s, Workspace& W) {
         },
         W);
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
-    std::vector<char> made(bytes);
-    auto take_case = [&](const char* working) {
-        const char* case_record = made.data();
-        if (worked && working != record.data()) {
-            if (working[0] == 0) return true;
-            case_record = working + 1;
-        } else if (!values_of.make(working, made.data())) {
-            return true;
-        }
-        ++s.kept;
-        if (load_i32(case_record) < 0) return true;
-        if (!s.cases->add(case_record)) return false;
-        add_to_cells(s.design, s.analysed(), case_record);
-        return true;
-    };
-    // The limit counts the cases kept, one at most of each case read: no more cases are taken
-    // at once than are still to be kept, so none is read past the limit.
     CasesEnd end = CasesEnd::Taken;
-    do {
-        const int32_t most = s.case_limit < 0 ? -1 : s.case_limit - s.kept;
-        end = take_cases(dataset, TextRef(record.data(), int(record.size())), most,
-                         CaseRecord::Fields, W, take_case);
-    } while (end == CasesEnd::Taken && s.kept != s.case_limit && s.cases->written());
+    switch (s.analysed()) {
+        case 1: end = take_kept_cases<1>(s, dataset, values_of, worked, record, W); break;
+        case 2: end = take_kept_cases<2>(s, dataset, values_of, worked, record, W); break;
+        case 3: end = take_kept_cases<3>(s, dataset, values_of, worked, record, W); break;
+        case 4: end = take_kept_cases<4>(s, dataset, values_of, worked, record, W); break;
+        default: end = take_kept_cases<0>(s, dataset, values_of, worked, record, W); break;
+    }
     if (!s.cases->rewind()) end_step();
     if (end == CasesEnd::Failed) return 1;
     show(end == CasesEnd::EndOfData ? msg::kMnvEndOfData : msg::kMnvCaseLimit, {s.kept});

@@ -154,10 +154,8 @@ void MNVMSG(int32_t unit, int32_t code);
 // The statements and their checks; the dataset opening and data pass.
 int32_t read_statements(ManovaRun& s, Workspace& W);
 int32_t pass_data(ManovaRun& s, Workspace& W);
-// The cells' counts and sums, empty; a case record (its cell, then the v analysed values)
-// added in case order.
+// The cells' counts and sums, empty, for the data pass to add its cases to (CellSums).
 void start_cells(ManovaRun& s);
-void add_to_cells(Design& d, int32_t v, const char* record);
 
 // Listing helpers: a message or a format of the program's own written to the results unit.
 void show(int32_t number, std::initializer_list<FormatValue> items = {});

@@ -5,7 +5,9 @@
 #include "engine/programs/regression/regressn/regressn_moments.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
@@ -14,8 +16,27 @@
 
 namespace korva::regressn {
 
+namespace {
+
+// The sums' values held over a block: a copy in registers for a fixed number of slots, else
+// the vector itself.
+template <class Held, class Stored>
+Held copied(Stored& stored) {
+    if constexpr (std::is_reference_v<Held>) {
+        return stored;
+    } else {
+        Held held{};
+        std::copy(stored.begin(), stored.end(), held.begin());
+        return held;
+    }
+}
+
+}  // namespace
+
 MomentSums::MomentSums(int32_t m)
     : m_(m),
+      values_(size_t(kBlock) * size_t(m), 0.0f),
+      weights_(size_t(kBlock), 0.0),
       shift_(size_t(m), 0.0),
       sum_(size_t(m), 0.0),
       deviation_(size_t(m), 0.0),
@@ -23,35 +44,67 @@ MomentSums::MomentSums(int32_t m)
       maxima_(size_t(m), -1.0e30f),
       minima_(size_t(m), 1.0e30f) {}
 
-// A handful of slots: set-ups of vectorised loops over them would cost more than they save.
-[[gnu::optimize("no-tree-vectorize")]] void MomentSums::add(std::span<const float> values, double weight) {
-    const int32_t m = m_;
-    const float* const x = values.data();
-    if (!started_) {
-        for (int32_t i = 0; i < m; ++i) shift_[size_t(i)] = x[i];
-        started_ = true;
+// The gathered cases of M slots (0: any number) into the sums, case after case: with M known
+// the sums stay in registers over the block. Each case's terms are those of the case alone.
+template <int32_t M>
+void MomentSums::sum_block() {
+    const int32_t m = M > 0 ? M : m_;
+    constexpr size_t kSlots = M > 0 ? size_t(M) : 1;
+    constexpr size_t kLower = kSlots * (kSlots + 1) / 2;
+    using Doubles = std::conditional_t<(M > 0), std::array<double, kSlots>, std::vector<double>&>;
+    using Lower = std::conditional_t<(M > 0), std::array<double, kLower>, std::vector<double>&>;
+    using Floats = std::conditional_t<(M > 0), std::array<float, kSlots>, std::vector<float>&>;
+    Doubles deviation = copied<Doubles>(deviation_);
+    Doubles sum = copied<Doubles>(sum_);
+    Lower centred = copied<Lower>(centred_);
+    Floats maxima = copied<Floats>(maxima_), minima = copied<Floats>(minima_);
+    const std::vector<double>& shift = shift_;
+    // The extremes, then the sums: fewer values held at once.
+    for (int32_t k = 0; k < pending_; ++k) {
+        const float* const x = values_.data() + size_t(k) * size_t(m);
+        for (int32_t i = 0; i < m; ++i) {
+            maxima[size_t(i)] = std::max(maxima[size_t(i)], x[i]);
+            minima[size_t(i)] = std::min(minima[size_t(i)], x[i]);
+        }
     }
-    // The sums' own arrays, none of which overlaps another.
-    const double* __restrict const shift = shift_.data();
-    double* __restrict const deviation = deviation_.data();
-    float* __restrict const maxima = maxima_.data();
-    float* __restrict const minima = minima_.data();
-    for (int32_t i = 0; i < m; ++i) {
-        maxima[i] = std::max(maxima[i], x[i]);
-        minima[i] = std::min(minima[i], x[i]);
-        deviation[i] = double(x[i]) - shift[i];
+    for (int32_t k = 0; k < pending_; ++k) {
+        const float* const x = values_.data() + size_t(k) * size_t(m);
+        const double weight = weights_[size_t(k)];
+        for (int32_t i = 0; i < m; ++i) deviation[size_t(i)] = double(x[i]) - shift[size_t(i)];
+        for (int32_t i = 0, at = 0; i < m; ++i) {
+            const double wd = weight * deviation[size_t(i)];
+            sum[size_t(i)] += wd;
+            for (int32_t j = 0; j <= i; ++j, ++at) centred[size_t(at)] += wd * deviation[size_t(j)];
+        }
     }
-    double* __restrict const sum = sum_.data();
-    double* __restrict row = centred_.data();
-    for (int32_t i = 0; i < m; ++i) {
-        const double wd = weight * deviation[i];
-        sum[i] += wd;
-        for (int32_t j = 0; j <= i; ++j) row[j] += wd * deviation[j];
-        row += i + 1;
+    if constexpr (M > 0) {
+        std::copy(sum.begin(), sum.end(), sum_.begin());
+        std::copy(centred.begin(), centred.end(), centred_.begin());
+        std::copy(maxima.begin(), maxima.end(), maxima_.begin());
+        std::copy(minima.begin(), minima.end(), minima_.begin());
     }
 }
 
-void MomentSums::finish(RegressnRun& s, double factor) const {
+void MomentSums::add_block() {
+    if (pending_ == 0) return;
+    if (!started_) {
+        for (int32_t i = 0; i < m_; ++i) shift_[size_t(i)] = values_[size_t(i)];
+        started_ = true;
+    }
+    switch (m_) {
+        case 1: sum_block<1>(); break;
+        case 2: sum_block<2>(); break;
+        case 3: sum_block<3>(); break;
+        case 4: sum_block<4>(); break;
+        case 5: sum_block<5>(); break;
+        case 6: sum_block<6>(); break;
+        default: sum_block<0>(); break;
+    }
+    pending_ = 0;
+}
+
+void MomentSums::finish(RegressnRun& s, double factor) {
+    add_block();
     const int32_t m = m_;
     const double n = s.n;
     s.maxima = maxima_;

@@ -188,9 +188,15 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
     auto take_case = [&](const char* working) {
         ++cases_read;
         CaseUse use = CaseUse::Usable;
+        // The case's slots: as the read threads left them, copied only to be kept.
+        const char* values = reinterpret_cast<const char*>(slot);
         if (worked && working != record.data()) {
-            std::memcpy(slot, working, result_bytes - 4);
             use = CaseUse(load_i32(working + result_bytes - 4));
+            if (keep_cases) {
+                std::memcpy(slot, working, result_bytes - 4);
+            } else {
+                values = working;
+            }
         } else {
             use = prepare->prepare(working, slot);
         }
@@ -214,8 +220,8 @@ int32_t REGRAW(RegressnRun& s, MomentSums& moments, Workspace& W) {
             s.identifier_texts.push_back(std::move(text));
         }
         if (!missing) {
-            const double w = weight_slot >= 0 ? double(slot[weight_slot]) : 1.0;
-            moments.add(slots, w);
+            const double w = weight_slot >= 0 ? double(load_f32(values + 4 * weight_slot)) : 1.0;
+            moments.add(values, w);
             weight_sum += w;
             ++usable;
         }
