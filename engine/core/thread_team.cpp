@@ -2,10 +2,13 @@
 #include "engine/core/thread_team.h"
 
 #include <system_error>
+#include <utility>
 
 namespace korva {
 
 ThreadTeam::ThreadTeam(int shares) {
+    // Room first: a vector that failed to grow would drop threads already running.
+    threads_.reserve(shares > 1 ? std::size_t(shares - 1) : 0);
     for (int t = 1; t < shares; ++t) {
         try {
             threads_.emplace_back([this, t] { serve(t); });
@@ -32,10 +35,20 @@ void ThreadTeam::run(const std::function<void(int)>& work) {
         ++phase_;
     }
     start_.notify_all();
-    work(0);
-    for (int t : left_) work(t);
+    // The team's threads are waited for whatever a share throws: they use work and what it
+    // refers to until they are done.
+    std::exception_ptr failure;
+    try {
+        work(0);
+        for (int t : left_) work(t);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return running_ == 0; });
+    if (!failure) failure = std::exchange(failure_, nullptr);
+    failure_ = nullptr;
+    if (failure) std::rethrow_exception(failure);
 }
 
 void ThreadTeam::serve(int share) {
@@ -47,8 +60,14 @@ void ThreadTeam::serve(int share) {
         seen = phase_;
         const std::function<void(int)>& work = *work_;
         lock.unlock();
-        work(share);
+        std::exception_ptr failure;
+        try {
+            work(share);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         lock.lock();
+        if (failure && !failure_) failure_ = failure;
         if (--running_ == 0) done_.notify_one();
     }
 }

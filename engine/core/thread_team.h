@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -20,7 +21,9 @@ public:
     ThreadTeam& operator=(const ThreadTeam&) = delete;
     ~ThreadTeam();
 
-    // work(t) for every share t from 0; returns when every share is done.
+    // work(t) for every share t from 0; returns when every share is done. When a share
+    // throws, the others still run to their end, then the first exception taken (the calling
+    // thread's before a team thread's) is thrown again here.
     void run(const std::function<void(int)>& work);
 
 private:
@@ -32,6 +35,7 @@ private:
     std::size_t running_ = 0;  // shares of the phase still running on the team's threads
     unsigned phase_ = 0;
     bool stopping_ = false;
+    std::exception_ptr failure_;  // the first a team thread's share threw in this phase
     std::vector<int> left_;  // shares without a thread of their own
     std::vector<std::thread> threads_;
 };

@@ -70,9 +70,7 @@ void move_share(const float* from, const float* end, float* to, int pass, Counts
             const std::uint32_t key = key_of(*v);
             const std::size_t b = digit(key, pass);
             const std::size_t at = next[b]++;
-            if (at >= share_end[b]) {
-                while (at >= share_end[b]) share_end[b] = share_begin(int(++share[b]) + 1);
-            }
+            while (at >= share_end[b]) share_end[b] = share_begin(int(++share[b]) + 1);
             to[at] = *v;
             ++counts[share[b]][digit(key, ahead)];
         }

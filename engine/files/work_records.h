@@ -31,7 +31,8 @@ public:
     char* add_room();
     // Writes the block in hand and goes back to the first record, for reading; false as add.
     bool rewind();
-    // The next record after rewind, valid until the next call; null after the last.
+    // The next record after rewind, valid until the next call; null after the last. A block
+    // the unit cannot read ends the step, as unit_read does (FLM line and fatal stop).
     const char* next();
     // The records after rewind that the block in hand still holds, read as next would read
     // them, so that a pass may walk a whole block at once; empty after the last.

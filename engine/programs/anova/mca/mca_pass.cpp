@@ -60,7 +60,7 @@ struct FlagRule {
 // case's own work, which the sums then take in case order.
 class CaseMaker {
 public:
-    CaseMaker(const McaRun& s, const CaseLayout& layout, std::vector<int32_t> locations,
+    CaseMaker(const McaRun& s, const CaseLayout& layout, const std::vector<int32_t>& locations,
               const std::vector<CodesOfVariable>& codes)
         : layout_(layout), locations_(locations.begin(), locations.end()) {
         for (const Analysis& a : s.analyses) {

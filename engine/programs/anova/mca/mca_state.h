@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/files/cache_lines_apart.h"
 #include "engine/core/workspace.h"
+#include "engine/files/cache_lines_apart.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
 #include "engine/files/work_records.h"

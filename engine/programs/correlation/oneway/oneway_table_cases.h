@@ -23,12 +23,15 @@ inline constexpr int32_t kNotTaken = -1, kCodeRejected = -2, kWeightRejected = -
 inline constexpr float kLowestGroupCode = -0x1p-54f;
 inline bool group_code(float code) { return (code >= kLowestGroupCode) & (code < float(kGroups)); }
 
-// The case's group in table t (requested values in list order).
+// The case's group in table t (requested values in list order): from 0, or kNotTaken,
+// kCodeRejected or kWeightRejected.
 int32_t case_group(const Table& t, const float* values);
 
 // A case as the read threads prepare it for the pass: its requested values (at their working
 // locations in the working record) in list order, then its group in each table as a byte.
+// The bytes of such a case.
 std::size_t prepared_bytes(std::size_t values, std::size_t tables);
+// Fills prepared (prepared_bytes of room); it cannot fail.
 void prepare_case(const char* working, const int32_t* locations, std::size_t values,
                   const Table* tables, std::size_t table_count, char* prepared);
 
@@ -37,13 +40,13 @@ public:
     static constexpr std::size_t kCases = 256;
     // values: the requested values of a case; grouped: the cases come prepared.
     CaseBlock(std::size_t values, std::size_t tables, bool grouped);
-    // A working record's values at their locations.
+    // A working record's values at their locations; the block must not be full.
     void hold(const char* working, const int32_t* locations) {
         for (std::size_t p = 0; p < values_; ++p)
             columns_[p * kCases + held_] = load_f32(working + locations[p]);
         ++held_;
     }
-    // A prepared case.
+    // A prepared case; the block must not be full.
     void hold_prepared(const char* prepared);
     bool full() const { return held_ == kCases; }
     // Adds the cases held to the tables, in case order, and empties the block.

@@ -16,15 +16,17 @@ constexpr int64_t kMostCells = int64_t(1) << 16;
 constexpr int32_t kSmallestKeyCode = -32766;
 
 // The codes first..first+extent-1 of one side widened to take code, with as many again to
-// spare on the side it grows, so that codes met one by one outward widen it seldom.
-void widen(int32_t& first, uint32_t& extent, int32_t code, int64_t low, int64_t high) {
+// spare on the side it grows (when spared), so that codes met one by one outward widen it
+// seldom.
+void widen(int32_t& first, uint32_t& extent, int32_t code, int64_t low, int64_t high,
+           bool spared) {
     if (extent == 0) {
         first = code;
         extent = 1;
         return;
     }
     int64_t lo = first, hi = int64_t(first) + extent - 1;
-    const int64_t spare = hi - lo + 1;
+    const int64_t spare = spared ? hi - lo + 1 : 0;
     if (code < lo) lo = std::max(low, std::min<int64_t>(code, lo - spare));
     if (code > hi) hi = std::min(high, std::max<int64_t>(code, hi + spare));
     first = int32_t(lo);
@@ -108,8 +110,14 @@ bool DenseCodeTally::widened(int32_t row, int32_t col) {
     const int64_t high = bivariate_ ? kLargeCode : INT32_MAX;
     int32_t row0 = row0_, col0 = col0_;
     uint32_t rows = rows_, cols = cols_;
-    widen(row0, rows, row, low, high);
-    if (bivariate_) widen(col0, cols, col, low, high);
+    // With room to spare when it fits, else just the codes met.
+    for (const bool spared : {true, false}) {
+        row0 = row0_, col0 = col0_;
+        rows = rows_, cols = cols_;
+        widen(row0, rows, row, low, high, spared);
+        if (bivariate_) widen(col0, cols, col, low, high, spared);
+        if (int64_t(rows) * cols <= kMostCells) break;
+    }
     if (int64_t(rows) * cols > kMostCells) return false;
     std::vector<int32_t> counts(std::size_t(rows) * cols, 0);
     for (uint32_t r = 0; r < rows_; ++r)
