@@ -12,8 +12,6 @@ namespace {
 
 // The most cells the array keeps (4 bytes each); cases of codes spread wider are kept by key.
 constexpr int64_t kMostCells = int64_t(1) << 16;
-// The codes of a bivariate key's 16-bit halves; beyond them a case counts under 32767.
-constexpr int32_t kSmallestKeyCode = -32766;
 
 // The codes first..first+extent-1 of one side widened to take code, with as many again to
 // spare on the side it grows (when spared), so that codes met one by one outward widen it
@@ -54,12 +52,7 @@ DenseCodeTally::DenseCodeTally(int32_t request_number, const TableRequest& r,
       col_value_(r.col_pos),
       bivariate_(r.col_pos != 0),
       cols_(r.col_pos != 0 ? 0 : 1),
-      row_low_(bounds.row_low),
-      row_high_(bounds.row_high),
-      row_excluded_(bounds.row_excluded),
-      col_low_(bounds.col_low),
-      col_high_(bounds.col_high),
-      col_excluded_(bounds.col_excluded) {}
+      bounds_(bounds) {}
 
 void DenseCodeTally::add(const int32_t* rows, const int32_t* cols, int32_t count) {
     // The array in locals: the counts written could otherwise be its own fields.
@@ -88,9 +81,7 @@ void DenseCodeTally::add_outside(int32_t row, int32_t col) {
         if (!widened(row, 0)) add_key(row);
         return;
     }
-    const CodeBounds bounds{row_low_, row_high_, row_excluded_,
-                            col_low_, col_high_, col_excluded_};
-    const BivariateCase c = bivariate_case(row, col, bounds);
+    const BivariateCase c = bivariate_case(row, col, bounds_);
     if (c.beyond == Beyond::kMissing) {
         ++missing_beyond_;
         return;
@@ -106,7 +97,8 @@ void DenseCodeTally::add_outside(int32_t row, int32_t col) {
 // The array widened to take the case of codes row and col, and the case counted in it; false
 // when it would need more cells than it keeps.
 bool DenseCodeTally::widened(int32_t row, int32_t col) {
-    const int64_t low = bivariate_ ? kSmallestKeyCode : INT32_MIN;
+    // A bivariate array stays within the codes its keys hold.
+    const int64_t low = bivariate_ ? kSmallestCode : INT32_MIN;
     const int64_t high = bivariate_ ? kLargeCode : INT32_MAX;
     int32_t row0 = row0_, col0 = col0_;
     uint32_t rows = rows_, cols = cols_;

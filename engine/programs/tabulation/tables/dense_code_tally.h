@@ -9,10 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/programs/tabulation/tables/code_bounds.h"
+
 namespace korva::tables {
 
 struct TableRequest;
-struct CodeBounds;
 
 class DenseCodeTally {
 public:
@@ -53,7 +54,7 @@ private:
     std::unordered_map<int32_t, int32_t> beyond_array_;
     bool too_many_keys_ = false;
     int32_t counted_beyond_ = 0, missing_beyond_ = 0;
-    int32_t row_low_, row_high_, row_excluded_, col_low_, col_high_, col_excluded_;
+    CodeBounds bounds_;
 };
 
 }  // namespace korva::tables

@@ -20,8 +20,6 @@ namespace korva::tables {
 namespace {
 
 constexpr int32_t kAllCodes = 1500000000;
-// A bivariate key holds two 16-bit codes; the codes beyond -32766 to 32767 are counted as 32767.
-constexpr int32_t kSmallestCode = -32766;
 
 bool blank(const FixedText<8>& t) { return t.view().trimmed_size() == 0; }
 

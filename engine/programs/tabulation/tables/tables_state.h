@@ -14,6 +14,7 @@
 #include "engine/core/workspace.h"
 #include "engine/files/fixed_text.h"
 #include "engine/files/format_text.h"
+#include "engine/programs/tabulation/tables/code_bounds.h"
 #include "engine/programs/tabulation/tables/dense_code_tally.h"
 #include "engine/programs/tabulation/tables/table_request.h"
 #include "engine/programs/common/common_keywords.h"
@@ -46,8 +47,6 @@ enum MissingChoice : int32_t { kNone = 0, kMd1Only = 1, kMd2Only = 2, kBoth = 3 
 // Codes that stand for an absent missing-data code, and the code-range bounds of "all codes".
 inline constexpr int32_t kAbsentMd1 = 1500000000;
 inline constexpr int32_t kAbsentMd2 = 1600000000;
-// Bivariate codes are held in 16 bits: larger ones show as this code.
-inline constexpr int32_t kLargeCode = 32767;
 
 struct LabelledFilter {
     FixedText<8> name;
@@ -209,13 +208,7 @@ int32_t list_index(TablesState& s, int32_t variable);
 // The request stored as number (1 to table_count) in ISR03.
 TableRequest stored_request(int32_t number);
 
-// The code ranges of a table and the MD1 codes that keep a row or column out of its margins, as
-// its cases are tested against them.
-struct CodeBounds {
-    int32_t row_low, row_high, row_excluded;
-    int32_t col_low, col_high, col_excluded;
-};
-// Those of the table of stored request r (its ranges as its table sets them).
+// The code bounds of the table of stored request r (its ranges as its table sets them).
 CodeBounds code_bounds(TableRequest r, int32_t missing);
 // What a code beyond the 16 bits of a bivariate key does to its case.
 enum class Beyond : int8_t { kNo, kCounted, kMissing };
