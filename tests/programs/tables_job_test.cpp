@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -703,10 +704,9 @@ std::vector<std::string> table_body(const Listing& l, const std::string& number)
     return body;
 }
 
-// Codes spread wide, beyond 16 bits and past a table's 2200 keys give the tables counted in the
-// pass what the same tables give through a filter every case passes, which are built from the
-// case blocks: their cells, margins, statistics and messages.
-TEST_F(TablesJob, TablesCountedInThePassAreThoseOfTheCaseBlocks) {
+// 3000 cases of codes spread wide, beyond 16 bits and past a table's 2200 keys: V1 and V2 the
+// row and column codes, V3 always 1, V4 a code of its own for each of the first 2300 cases.
+void spread_codes(JobDirectory& job) {
     std::vector<std::string> data;
     for (int k = 1; k <= 3000; ++k) {
         static const int kWideRows[] = {9000, -9000, 32767, 40000, 50000};
@@ -721,6 +721,13 @@ TEST_F(TablesJob, TablesCountedInThePassAreThoseOfTheCaseBlocks) {
             {descriptor_record(4), variable_record(1, "ROW", 1, 6), variable_record(2, "COL", 7, 6),
              variable_record(3, "ONE", 13, 1), variable_record(4, "WIDE", 14, 7)},
             data);
+}
+
+// The codes spread wide give the tables counted in the pass what the same tables give through a
+// filter every case passes, which are built from the case blocks: their cells, margins,
+// statistics and messages.
+TEST_F(TablesJob, TablesCountedInThePassAreThoseOfTheCaseBlocks) {
+    spread_codes(job);
     const std::vector<std::string> requests = {"R=1 C=2 STAT=CHI", "R=1 C=3", "R=(1,1,40000) C=2",
                                                "R=1", "R=4"};
     std::vector<std::string> statements = {"MDVA=NONE", "ALL INCLUDE V3=1", "TABLES"};
@@ -743,6 +750,56 @@ TEST_F(TablesJob, TablesCountedInThePassAreThoseOfTheCaseBlocks) {
                 << t << "\n" << l.messages();
     EXPECT_TRUE(l.has(message_line(msg::kTabTooManyKeys, {2200, 9, 0})));
     EXPECT_TRUE(l.has(message_line(msg::kTabTooManyKeys, {2200, 10, 0})));
+}
+
+// The lines from the data pass's count of cases on, without those dropped, each table number n
+// shown as n - shift.
+std::vector<std::string> lines_from_the_cases_read(const Listing& l, const std::string& cases_read,
+                                                   int shift,
+                                                   const std::vector<std::string>& dropped) {
+    static const std::regex kTableNumber("([Tt]able)( +[0-9]+)");
+    const auto first = std::find(l.lines.begin(), l.lines.end(), cases_read);
+    std::vector<std::string> lines;
+    for (auto line = first; line != l.lines.end(); ++line) {
+        if (std::find(dropped.begin(), dropped.end(), *line) != dropped.end()) continue;
+        std::string renumbered;
+        auto from = line->cbegin();
+        for (std::sregex_iterator m(line->begin(), line->end(), kTableNumber), end; m != end; ++m) {
+            const std::string number = (*m)[2].str();
+            renumbered.append(from, (*m)[0].first);
+            renumbered +=
+                (*m)[1].str() + right(std::to_string(std::stoi(number) - shift), number.size());
+            from = (*m)[0].second;
+        }
+        lines.push_back(renumbered.append(from, line->cend()));
+    }
+    return lines;
+}
+
+// A request left out for a filter name not found takes none of the eight tallies of the pass:
+// the eight requests after it are counted in the pass and print what they print without it.
+TEST_F(TablesJob, RequestLeftOutForItsFilterNameLeavesTheOthersAlike) {
+    spread_codes(job);
+    const std::vector<std::string> requests = {
+        "R=1 C=2 STAT=CHI", "R=1 C=3", "R=(1,1,40000) C=2", "R=1",
+        "R=2 C=1",          "R=3",     "R=1 C=2 MDHA=NONE", "R=4"};
+    std::vector<std::string> statements = {"MDVA=NONE", "ALL INCLUDE V3=1", "TABLES"};
+    statements.insert(statements.end(), requests.begin(), requests.end());
+    const Listing alone = run(statements);
+    statements.insert(statements.begin() + 3, "R=1 C=2 FILT=NOPE");
+    const Listing after = run(statements);
+    const std::string cases_read = message_line(msg::kTabCasesRead, {4, 3000});
+    const std::string left_out = message_line(msg::kTabNoSuchFilter, {1});
+    EXPECT_EQ(after.count(left_out), 1);
+    const std::vector<std::string> expected = lines_from_the_cases_read(alone, cases_read, 0, {});
+    EXPECT_EQ(lines_from_the_cases_read(after, cases_read, 1, {left_out}), expected);
+    // Seven tables printed, the eighth past its 2200 keys, in both.
+    EXPECT_EQ(std::count_if(expected.begin(), expected.end(),
+                            [](const std::string& line) {
+                                return line.find(".00   page") != std::string::npos;
+                            }),
+              7);
+    EXPECT_TRUE(alone.has(message_line(msg::kTabTooManyKeys, {2200, 8, 0})));
 }
 
 // The run-time formats keep the places that the program patches: the decimals of the means at

@@ -42,7 +42,17 @@ int64_t key_rank(int32_t key, bool bivariate) {
 
 bool DenseCodeTally::takes(const TableRequest& r) {
     return r.row_pos != 0 && r.weight_pos == 0 && r.mean_pos == 0 && r.filter_idx == 0 &&
-           r.repeat_idx == 0;
+           r.repeat_idx == 0 && !r.names_unknown_filter();
+}
+
+std::vector<DenseCodeTally> DenseCodeTally::of_requests(
+    int32_t table_count, int32_t missing,
+    const std::function<TableRequest(int32_t number)>& request) {
+    std::vector<DenseCodeTally> tallies;
+    for (int32_t number = 1; number <= table_count && tallies.size() < kMostTallies; ++number)
+        if (const TableRequest r = request(number); takes(r))
+            tallies.emplace_back(number, r, code_bounds(r, missing));
+    return tallies;
 }
 
 DenseCodeTally::DenseCodeTally(int32_t request_number, const TableRequest& r,

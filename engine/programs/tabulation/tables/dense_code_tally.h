@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -18,8 +19,16 @@ struct TableRequest;
 class DenseCodeTally {
 public:
     // Whether the table of request r depends on nothing but its row and column codes (no
-    // weight, filter, repetition or mean).
+    // weight, filter, repetition or mean) and is built (it names no filter that was not found).
     static bool takes(const TableRequest& r);
+    // The tallies of the first of requests 1 to table_count (request(number) gives each) that
+    // take one, at most kMostTallies, their bounds by missing (the MDVA choice).
+    static std::vector<DenseCodeTally> of_requests(
+        int32_t table_count, int32_t missing,
+        const std::function<TableRequest(int32_t number)>& request);
+    // Requests counted in the pass at most (each tally keeps up to 256 KB).
+    static constexpr std::size_t kMostTallies = 8;
+
     // The tally of stored request number r, its cases tested against bounds.
     DenseCodeTally(int32_t request_number, const TableRequest& r, const CodeBounds& bounds);
 

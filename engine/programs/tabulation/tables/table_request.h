@@ -87,6 +87,11 @@ struct TableRequest {
     bool any_percent() const {
         return flag(kRowPercent) || flag(kColPercent) || flag(kTotalPercent);
     }
+    // Whether FILT or REPE names a labelled filter that was not found: the request is left out.
+    bool names_unknown_filter() const {
+        return (filter_idx == 0 && filter_name.view().trimmed_size() != 0) ||
+               (repeat_idx == 0 && repeat_name.view().trimmed_size() != 0);
+    }
     // Whether a statistic of a bivariate table is asked for.
     bool any_statistic() const {
         return flag(kChiFamily) || flag(kTauFamily) || flag(kGamma) || flag(kLambdaFamily) ||

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int32_t kAllCodes = 1500000000;
 
-bool blank(const FixedText<8>& t) { return t.view().trimmed_size() == 0; }
-
 // The B codes of list value (or filter result) value in block, into codes; record is the
 // read buffer, kept from read to read.
 void read_block_values(const TablesState& s, int32_t block, int32_t value,
@@ -222,8 +220,7 @@ bool next_request(TablesState& s) {
         s.request = stored_request(s.request_key++);
         TableRequest& r = s.request;
         r.repeat_number = 0;
-        if ((r.filter_idx == 0 && !blank(r.filter_name)) ||
-            (r.repeat_idx == 0 && !blank(r.repeat_name))) {
+        if (r.names_unknown_filter()) {
             left_out_result(s, msg::kTabNoSuchFilter, {r.table_no});
             continue;
         }

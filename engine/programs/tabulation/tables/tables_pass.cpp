@@ -29,8 +29,6 @@ namespace {
 // Values above it are stored as they stand, not scaled.
 constexpr float kScaledValueBound = 999999;
 constexpr int32_t kTrue = -1;
-// Requests counted in the pass at most (each tally keeps up to 256 KB).
-constexpr std::size_t kMostTallies = 8;
 
 void print_format(int32_t number, std::initializer_list<FormatValue> items) {
     PRTLIN(TextView(format_message(number, items)));
@@ -188,11 +186,7 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
         const int32_t scale = power_of_ten(recoded ? s.recode_decimals : VARDEC(s.dataset, W, i));
         tests[std::size_t(i - 1)] = large_value_test(s, W, i, scale);
     }
-    s.tallies.clear();
-    for (int32_t number = 1; number <= s.table_count && s.tallies.size() < kMostTallies;
-         ++number)
-        if (const TableRequest r = stored_request(number); DenseCodeTally::takes(r))
-            s.tallies.emplace_back(number, r, code_bounds(r, s.missing));
+    s.tallies = DenseCodeTally::of_requests(s.table_count, s.missing, stored_request);
     // The case blocks are for the tables not tallied.
     const bool keep_blocks = s.matrix_mode || s.tallies.size() < std::size_t(s.table_count);
     std::vector<char> record(std::size_t(std::max(s.record_length, 1)), ' ');
