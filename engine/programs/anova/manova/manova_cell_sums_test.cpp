@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/programs/common/fixed_count.h"
+
 namespace korva::manova {
 namespace {
 
@@ -62,13 +64,8 @@ TEST(CellSums, GiveTheCaseByCaseSumsBitForBit) {
         Design expected = empty_design(v, cells), summed = empty_design(v, cells);
         for (size_t at = 0; at < records.size(); at += bytes)
             add_case_by_case(expected, v, records.data() + at);
-        switch (v) {
-            case 1: add_all<1>(summed, v, records, bytes); break;
-            case 2: add_all<2>(summed, v, records, bytes); break;
-            case 3: add_all<3>(summed, v, records, bytes); break;
-            case 4: add_all<4>(summed, v, records, bytes); break;
-            default: add_all<0>(summed, v, records, bytes); break;
-        }
+        program::with_fixed_count<kMostFixedAnalysed>(
+            v, [&](auto analysed) { add_all<analysed>(summed, v, records, bytes); });
         EXPECT_EQ(summed.counts, expected.counts) << v;
         EXPECT_TRUE(same_bits(summed.raw_squares, expected.raw_squares)) << v;
         EXPECT_TRUE(same_bits(matrix_values(summed.means), matrix_values(expected.means))) << v;

@@ -14,6 +14,7 @@
 #include "engine/files/little_endian.h"
 #include "engine/programs/anova/manova/manova_rows.h"
 #include "engine/programs/anova/manova/manova_state.h"
+#include "engine/programs/common/fixed_count.h"
 
 namespace korva::manova {
 
@@ -88,13 +89,8 @@ void accumulate_cells(ManovaRun& s) {
             for (int32_t i = 0; i < v; ++i) d.means(i, c) /= double(d.counts[size_t(c)]);
     }
     s.cases->rewind();
-    switch (v) {
-        case 1: add_cross_products<1>(s, d); break;
-        case 2: add_cross_products<2>(s, d); break;
-        case 3: add_cross_products<3>(s, d); break;
-        case 4: add_cross_products<4>(s, d); break;
-        default: add_cross_products<0>(s, d); break;
-    }
+    program::with_fixed_count<kMostFixedAnalysed>(
+        v, [&](auto analysed) { add_cross_products<analysed>(s, d); });
     for (int32_t i = 0; i < v; ++i)
         for (int32_t j = 0; j < i; ++j) d.within(j, i) = d.within(i, j);
 }

@@ -20,6 +20,7 @@
 #include "engine/programs/anova/manova/manova_cell_sums.h"
 #include "engine/programs/anova/manova/manova_cells.h"
 #include "engine/programs/anova/manova/manova_state.h"
+#include "engine/programs/common/fixed_count.h"
 
 namespace korva::manova {
 
@@ -141,14 +142,10 @@ int32_t pass_data(ManovaRun& s, Workspace& W) {
         },
         W);
     std::vector<char> record(size_t(std::max(s.record_length, 1)), ' ');
-    CasesEnd end = CasesEnd::Taken;
-    switch (s.analysed()) {
-        case 1: end = take_kept_cases<1>(s, dataset, values_of, worked, record, W); break;
-        case 2: end = take_kept_cases<2>(s, dataset, values_of, worked, record, W); break;
-        case 3: end = take_kept_cases<3>(s, dataset, values_of, worked, record, W); break;
-        case 4: end = take_kept_cases<4>(s, dataset, values_of, worked, record, W); break;
-        default: end = take_kept_cases<0>(s, dataset, values_of, worked, record, W); break;
-    }
+    const CasesEnd end =
+        program::with_fixed_count<kMostFixedAnalysed>(s.analysed(), [&](auto analysed) {
+            return take_kept_cases<analysed>(s, dataset, values_of, worked, record, W);
+        });
     if (!s.cases->rewind()) end_step();
     if (end == CasesEnd::Failed) return 1;
     show(end == CasesEnd::EndOfData ? msg::kMnvEndOfData : msg::kMnvCaseLimit, {s.kept});

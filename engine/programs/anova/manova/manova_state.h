@@ -31,6 +31,9 @@ inline constexpr int32_t kMaxList = 50;
 inline constexpr int32_t kMaxCells = 320;
 inline constexpr int32_t kMaxTests = 85;
 inline constexpr int32_t kMaxReorder = 80;
+// The most analysed values whose sums over the cases are compiled for their number, held in
+// registers.
+inline constexpr int32_t kMostFixedAnalysed = 4;
 
 // Error codes of MNVMSG.
 enum Code : int32_t {

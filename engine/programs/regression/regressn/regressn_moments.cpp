@@ -11,6 +11,7 @@
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_numbers.h"
+#include "engine/programs/common/fixed_count.h"
 #include "engine/programs/common/program_frame.h"
 #include "engine/programs/common/sweep_operator.h"
 
@@ -91,15 +92,7 @@ void MomentSums::add_block() {
         for (int32_t i = 0; i < m_; ++i) shift_[size_t(i)] = values_[size_t(i)];
         started_ = true;
     }
-    switch (m_) {
-        case 1: sum_block<1>(); break;
-        case 2: sum_block<2>(); break;
-        case 3: sum_block<3>(); break;
-        case 4: sum_block<4>(); break;
-        case 5: sum_block<5>(); break;
-        case 6: sum_block<6>(); break;
-        default: sum_block<0>(); break;
-    }
+    program::with_fixed_count<kMostFixedSlots>(m_, [this](auto slots) { sum_block<slots>(); });
     pending_ = 0;
 }
 

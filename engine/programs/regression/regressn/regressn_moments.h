@@ -18,6 +18,8 @@ class MomentSums {
 public:
     // Cases gathered before their sums are taken.
     static constexpr int32_t kBlock = 256;
+    // The most slots whose block sums are compiled for their number, held in registers.
+    static constexpr int32_t kMostFixedSlots = 6;
 
     explicit MomentSums(int32_t m);
     // A usable case: its first m slot values and its weight as read (1 without a weight).
