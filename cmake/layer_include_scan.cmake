@@ -30,7 +30,8 @@ set(rules
     "libs/korvac|platform platform/testing platform/fileformat"
     "gui/shared|${platform_all}"
     "gui/plotbase|${platform_all} gui/shared"
-    "gui/ksv|${platform_all} gui/shared gui/plotbase"
+    # KSV stores its data set's dictionary through the dictionary library.
+    "gui/ksv|${platform_all} gui/shared gui/plotbase libs/korvac"
     "gui/plotview|${platform_all} gui/shared gui/plotbase"
     "gui/demo|${platform_all} gui/shared"
     # The message-database builder reads the database's layout from the engine's header, which

@@ -322,7 +322,7 @@ TEST(KsvOpen, OnTheScreenSaveDataSetChosenFromTheMenuShowsItsDialogAndSaves) {
     EXPECT_EQ(filters, QStringList{"KORVA Data Files (*.dat)"});
     EXPECT_EQ(owner, &frame);
     EXPECT_TRUE(std::filesystem::exists(saved + ".dic"));
-    EXPECT_EQ(ReadText(saved + ".dic").substr(0, 22), "   3   1   3   1   1\r\n");
+    EXPECT_EQ(ReadText(saved + ".dic").substr(0, 82), "   3   1   3   1   1" + std::string(60, ' ') + "\r\n");
 }
 
 // Closing the file's last window releases the record of the file (dictionary, names, case

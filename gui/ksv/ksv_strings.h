@@ -54,6 +54,7 @@ inline constexpr int kNoTransformValue = 40071;     // the new series' name, the
 inline constexpr int kRocWindowBeyondLength = 40072;  // the window, the largest Length of MA
 inline constexpr int kTooManySeriesToSave = 40073;    // the most, the series open
 inline constexpr int kSaveOverOpenFile = 40074;       // the file's path
+inline constexpr int kSeriesNameOffCard = 40075;      // the dictionary's path
 }  // namespace ids
 
 // The shared data side's KSV strings, then these.

@@ -1,10 +1,12 @@
 // File > Save Data Set: the document's series as a dictionary and a fixed-format data file that
 // File Open reads back as a data set. Each series is one numeric field of 16 columns holding its
 // value with the nine digits that give the single-precision value back; a missing value, and a
-// case past the series' end, is a blank field.
+// case past the series' end, is a blank field. The dictionary library makes the dictionary's
+// cards, as it does for every file it stores.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -13,6 +15,7 @@
 #include "gui/ksv/ksv_doc.h"
 #include "gui/ksv/ksv_globals.h"
 #include "gui/ksv/ksv_strings.h"
+#include "libs/korvac/dictionary.h"
 #include "platform/ui/core/command_ids.h"
 #include "platform/ui/core/file_replace.h"
 #include "platform/ui/qt/cursors.h"
@@ -26,7 +29,6 @@ namespace {
 constexpr int kFieldWidth = 16;
 // One record of at most 4096 columns a case, the most a data record holds.
 constexpr int kMostSavedSeries = 4096 / kFieldWidth;
-constexpr int kDictionaryNameWidth = 24;
 constexpr int kCasesBetweenReports = 4096;
 
 std::string WithExtension(const std::string& path, const char* extension) {
@@ -38,17 +40,24 @@ bool SameFile(const std::string& a, const std::string& b) {
     return !b.empty() && std::filesystem::equivalent(a, b, error);
 }
 
-std::string DictionaryText(const gui::CSeriesArray& series) {
+// The cards of the dictionary of path: one record a case, variable i + 1 the field of series i
+// under the first characters of its name that a card holds. Nothing when a name holds a character
+// no card can (a tab, a line end), which would move the columns after it.
+std::optional<std::string> DictionaryText(const gui::CSeriesArray& series, const std::string& path) {
     const int count = series.GetSize();
-    char line[96];
-    std::snprintf(line, sizeof line, "%4d%4d%4d%4d%4d\r\n", 3, 1, count, 1, 1);
-    std::string text = line;
+    korvac::CDictionary dictionary;
+    korvac::CDRecord& descriptor = dictionary.GetDRecord();
+    descriptor.first = 1;
+    descriptor.last = count;
     for (int i = 0; i < count; ++i) {
-        std::string name = series.GetAt(i)->name.substr(0, kDictionaryNameWidth);
-        std::snprintf(line, sizeof line, "T%4d %-24s %4d%4d\r\n", i + 1, name.c_str(), 1 + i * kFieldWidth, kFieldWidth);
-        text += line;
+        auto record = std::make_unique<korvac::CTRecord>();
+        record->number = i + 1;
+        record->name = korvac::Cut(series.GetAt(i)->name, korvac::kNameLength);
+        record->loc = 1 + i * kFieldWidth;
+        record->width = kFieldWidth;
+        dictionary.Append(record.release());
     }
-    return text;
+    return dictionary.StoreText(path);
 }
 
 // The data records, or nothing when the progress was cancelled.
@@ -98,13 +107,17 @@ void CKsvDoc::OnSaveDataSet() {
             ui::message_box(session, session.strings.format(ids::kSaveOverOpenFile, path), title, ui::kMbOk | ui::kMbIconExclamation);
             return;
         }
+    const std::optional<std::string> dictionary = DictionaryText(*m_pSeries, dictPath);
+    if (!dictionary) {
+        ui::message_box(session, session.strings.format(ids::kSeriesNameOffCard, dictPath), title, ui::kMbOk | ui::kMbIconExclamation);
+        return;
+    }
     ui::WaitCursor wait;
     ui::ProgressBar progress(session, "Save Data Set", "Saving the data set...");
     const std::optional<std::string> data = DataText(*m_pSeries, progress);
     if (!data) return;
-    const std::string dictionary = DictionaryText(*m_pSeries);
     // The pair is written whole or not at all: a new dictionary never stands beside old data.
-    if (!ui::replace_files({{dataPath, {*data}}, {dictPath, {dictionary}}}))
+    if (!ui::replace_files({{dataPath, {*data}}, {dictPath, {*dictionary}}}))
         ui::message_box(session, session.strings.load(ids::kFailedToSave), title, ui::kMbOk | ui::kMbIconExclamation);
 }
 

@@ -3,6 +3,7 @@
 // dictionary_file.cpp.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ public:
     // Writes back pending changes and writes the dictionary to path through a new file renamed
     // into place: 1 written, 0 not (with a message; the old file is kept).
     int Store(const std::string& path);
+    // Writes back pending changes and gives the bytes Store writes to path, for a caller that
+    // writes the file itself (beside others that belong with it); nothing, with the message Store
+    // gives, when a card would not read back as its record.
+    std::optional<std::string> StoreText(const std::string& path);
     // Makes record i current (i == Count(): a new blank record): 1, or 0 for i outside 0..Count().
     int Seek(int i);
     // Value i of the current record as text; "" for i outside 0..9 or with no record current.

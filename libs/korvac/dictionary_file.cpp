@@ -527,10 +527,14 @@ int CDictionary::Read(const std::string& path) {
     return 1;
 }
 
-int CDictionary::Store(const std::string& path) {
+std::optional<std::string> CDictionary::StoreText(const std::string& path) {
     CopyBack();
+    return dictionary_text(path, descriptor_, records_);
+}
+
+int CDictionary::Store(const std::string& path) {
     // Checked and formatted whole before the file is made, so a refused store leaves it as it was.
-    const std::optional<std::string> text = dictionary_text(path, descriptor_, records_);
+    const std::optional<std::string> text = StoreText(path);
     if (!text) return 0;
     ReplacingFile out(path);
     if (!out.Open()) {

@@ -324,6 +324,30 @@ TEST_F(DictionaryFile, StoreWritesCardsWithCrLf) {
     EXPECT_EQ(ReadFile(dir / "o.dic"), expected);
 }
 
+// A caller that writes the file itself gets the bytes Store writes, pending changes included, and
+// no file is made; a record whose card would not read back gives nothing, with Store's message.
+TEST_F(DictionaryFile, StoreTextIsWhatStoreWritesAndMakesNoFile) {
+    WriteFile(dir / "s.dic", survey_dictionary("\n"));
+    CDictionary d;
+    ASSERT_EQ(d.Open(dir / "s.dic", false), 1);
+    ASSERT_EQ(d.SetValue(CDictionary::kName, "IDENT"), 1);
+    const std::optional<std::string> text = d.StoreText(dir / "t.dic");
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.dic"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->substr(82 + 6, 24), "IDENT" + std::string(19, ' ')) << "the pending change";
+    ASSERT_EQ(d.Store(dir / "o.dic"), 1);
+    EXPECT_EQ(ReadFile(dir / "o.dic"), *text);
+    EXPECT_TRUE(Log().messages.empty());
+
+    d.GetAt(1)->name = "AGE\tIN YEARS";
+    EXPECT_FALSE(d.StoreText(dir / "t.dic").has_value());
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.dic"));
+    ASSERT_EQ(Log().messages.size(), 1u);
+    EXPECT_NE(Log().messages[0].find("t.dic is not written: record 1 (variable 2): the name holds a tab"),
+              std::string::npos)
+        << Log().messages[0];
+}
+
 TEST_F(DictionaryFile, MissingCodesAreWrittenInUnitsOfTheLastDecimalOrRefused) {
     struct Case {
         const char* label;
