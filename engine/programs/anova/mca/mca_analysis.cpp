@@ -2,6 +2,7 @@
 // coded, every case of the data pass tested against the analysis's rules and added to the
 // category table and the pairwise cross-classifications, and the residual case records kept
 // when residuals are asked for.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -10,14 +11,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/listing_markup.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/step_failure.h"
+#include "engine/programs/anova/mca/mca_case_rules.h"
+#include "engine/programs/anova/mca/mca_shared_blocks.h"
 #include "engine/programs/anova/mca/mca_state.h"
 #include "engine/programs/anova/mca/mca_stats.h"
+#include "platform/read_threads.h"
 
 namespace korva::mca {
 
@@ -113,104 +119,33 @@ bool lay_out(const Analysis& a, AnalysisPass& p) {
     return true;
 }
 
-// The totals and counts of a pass, apart from the category table while the cases are added,
-// so that they stay in registers.
-struct PassTotals {
-    int64_t n_used = 0;
-    double sw = 0, swy = 0, swy2 = 0;
-    int32_t excluded_dependent = 0, bad_weight = 0, bad_predictor = 0, outliers = 0;
-
-    void store(AnalysisPass& p) const {
-        p.n_used = n_used;
-        p.sw = sw;
-        p.swy = swy;
-        p.swy2 = swy2;
-        p.excluded_dependent = excluded_dependent;
-        p.bad_weight = bad_weight;
-        p.bad_predictor = bad_predictor;
-        p.outliers = outliers;
-    }
-};
-
-// Every case record of the case file in turn, over whole blocks: tested by the analysis's rules
-// (its flag, outlier test and predictor codes), and each case used added to the category table,
-// the pair blocks and the totals, in case order; then each(record, used, category), category
-// being the case's category (from 0, within the predictor) of each predictor it coded before a
-// bad code (all of them for a case used). M: the predictors, or 0 for any number. The
-// positions, bounds, code tables and totals are the loop's own, so that they stay in registers
-// and the compiler need not read them again after each sum it stores.
+// Every case record of the case file in turn, over whole blocks: tested by the analysis's
+// rules, and each case used added to the category table, the pair blocks and the totals, in
+// case order; then each(record, used, category), category being the case's category (from 0,
+// within the predictor) of each predictor it coded before a bad code (all of them for a case
+// used). The rules, places and totals are the loop's own, so that they stay in registers.
 template <size_t M, class EachCase>
-void add_cases(const McaRun& s, const Analysis& a, AnalysisPass& p, PassTotals& totals,
+void add_cases(const McaRun& s, const CaseRules<M>& shared_rules, AnalysisPass& p,
                const EachCase& each) {
-    const size_t m = M != 0 ? M : size_t(p.m);
-    constexpr size_t kRoom = M != 0 ? M : size_t(kMaxPredictors);
-    const size_t bytes = s.layout.bytes();
-    const size_t flag_at = s.layout.flag_at(size_t(a.number - 1));
-    const size_t dependent_at = CaseLayout::value_at(size_t(a.dependent - 1));
-    const bool weighted = a.weight != 0;
-    const size_t weight_at = weighted ? CaseLayout::value_at(size_t(a.weight - 1)) : 0;
-    const bool exclude_outliers = a.outlier_rule == kExclude;
-    const bool single = m == 1;
-    const double mean = a.mean, bound = a.bound, shift = p.shift;
-    const int32_t single_categories = p.n[0];
-    std::array<size_t, kRoom> value_at{};
+    const CaseRules<M> rules = shared_rules;
+    const size_t m = rules.predictors();
+    const size_t bytes = rules.record_bytes();
+    constexpr size_t kRoom = CaseRules<M>::kRoom;
     std::array<int32_t, kRoom> first{};
-    std::array<std::array<int16_t, kMaskCodes>, kRoom> code_table{};
-    for (size_t i = 0; i < m; ++i) {
-        value_at[i] = CaseLayout::value_at(size_t(a.predictors[i] - 1));
-        first[i] = p.offset[i];
-        code_table[i] = p.code_table[i];
-    }
-    struct Pair {
-        size_t i, l;
-        int32_t block, n;  // the block's start, the categories of i
-    };
-    std::vector<Pair> pairs;
-    for (size_t i = 0; i < m; ++i)
-        for (size_t l = i + 1; l < m; ++l) pairs.push_back({i, l, p.block[i * m + l], p.n[i]});
+    for (size_t i = 0; i < m; ++i) first[i] = rules.first(i);
+    const std::vector<PairBlock> pairs = rules.pairs();
     PassTotals t;
     Category* const categories = p.categories.data();
     double* const cells = p.cells.data();
-    std::array<int32_t, kRoom> category{};
+    typename CaseRules<M>::Codes category{};
     for (std::span<const char> block = s.case_file->next_records(); !block.empty();
          block = s.case_file->next_records()) {
         const char* const end = block.data() + block.size();
         for (const char* record = block.data(); record != end; record += bytes) {
             size_t coded = 0;
-            bool used = false;
-            const int16_t flag = load_i16(record + flag_at);
-            const bool valid = (flag & (kDependentMissing | kAboveMaximum)) == 0;
-            const double y = load_f32(record + dependent_at);
-            // Outliers are counted either way; only OUTL=EXCL leaves them out.
-            const bool outlier = valid && std::fabs(y - mean) > bound;
-            t.outliers += outlier ? 1 : 0;
-            if (!valid || (outlier && exclude_outliers)) {
-                ++t.excluded_dependent;
-            } else if (weighted && (flag & (kWeightMissing | kWeightNotPositive)) != 0) {
-                ++t.bad_weight;
-            } else {
-                for (; coded < m; ++coded) {
-                    const double v = load_f32(record + value_at[coded]);
-                    // Fractions dropped: the conversion to an integer cuts toward zero.
-                    if (single) {
-                        if (!(v >= 0 && v <= kLargestSingleCode)) break;
-                        const int32_t k = int32_t(v + 1);
-                        if (k > single_categories) break;
-                        category[0] = k - 1;
-                    } else {
-                        // Above -1: the code without its fraction is 0 or more.
-                        if (!(v > -1 && v < kMaskCodes)) break;
-                        const int16_t k = code_table[coded][size_t(int32_t(v))];
-                        if (k == 0) break;
-                        category[coded] = k - 1;
-                    }
-                }
-                used = coded == m;
-                if (!used) ++t.bad_predictor;
-            }
+            double w = 0, d = 0;
+            const bool used = rules.test(record, t, category, coded, w, d);
             if (used) {
-                const double w = weighted ? double(load_f32(record + weight_at)) : 1.0;
-                const double d = y - shift;
                 const double wd = w * d;
                 ++t.n_used;
                 t.sw += w;
@@ -223,19 +158,236 @@ void add_cases(const McaRun& s, const Analysis& a, AnalysisPass& p, PassTotals& 
                     c.s += wd;
                     c.q += d * wd;
                 }
-                for (const Pair& q : pairs)
-                    cells[q.block + category[q.l] * q.n + category[q.i]] += w;
+                for (const PairBlock& q : pairs) cells[q.cell(category.data())] += w;
             }
             each(record, used, std::span<const int32_t>(category.data(), coded));
         }
     }
-    totals = t;
+    static_cast<PassTotals&>(p) = t;
+}
+
+// The sums of the analyses split into shares, one a walker: the totals, each predictor's
+// categories and each pair block go whole to the share with the least work so far, the
+// largest first (a case's categories of a predictor cost four sums, the totals three, a
+// pair block's cell one).
+std::vector<SumShare> split_sums(const std::vector<PairBlock>& pairs, size_t m, size_t shares) {
+    std::vector<SumShare> split(shares);
+    std::vector<size_t> work(shares, 0);
+    const auto lightest = [&](size_t cost) {
+        const size_t k = size_t(std::min_element(work.begin(), work.end()) - work.begin());
+        work[k] += cost;
+        return k;
+    };
+    for (size_t i = 0; i < m; ++i) split[lightest(4)].predictors.push_back(i);
+    split[lightest(3)].totals = true;
+    for (const PairBlock& q : pairs) split[lightest(1)].pairs.push_back(q);
+    return split;
+}
+
+// One walker: it tests its blocks of the case file (block n when n mod walkers is its number),
+// writing what the sums need of their cases used and counting the others, and adds its share
+// of the sums over the cases used of every block, in case order, into a category table and
+// pair cells of its own.
+template <size_t M>
+struct ShareWalk {
+    const CaseRules<M>* rules = nullptr;
+    const SumShare* share = nullptr;
+    SharedBlocks* blocks = nullptr;
+    size_t number = 0, walkers = 1;
+    PassTotals totals;  // the share's totals, and the counts of the blocks it tested
+    ApartVector<Category> categories;
+    ApartVector<double> cells;
+
+    void walk(const AnalysisPass& p) {
+        const CaseRules<M> r = *rules;
+        const SumShare mine = *share;
+        categories.assign(p.categories.begin(), p.categories.end());
+        cells.assign(p.cells.size(), 0.0);
+        PassTotals t;
+        double sw = 0, swy = 0, swy2 = 0;
+        Category* const table = categories.data();
+        double* const cell = cells.data();
+        // Its blocks are tested a round ahead of the sums, so that no walker waits for them.
+        size_t next_test = number;
+        bool end = false;
+        for (size_t n = 0;; ++n) {
+            while (!end && next_test <= n + walkers) {
+                end = !test(r, next_test, t);
+                next_test += walkers;
+            }
+            const UsedCases* const used = blocks->used(n);
+            if (used == nullptr) break;
+            const size_t count = used->count;
+            const double* const d = used->d.data();
+            const float* const w = used->w.data();
+            const bool weighted = r.weighted();
+            if (mine.totals)
+                for (size_t j = 0; j < count; ++j) {
+                    const double wj = weighted ? double(w[j]) : 1.0;
+                    const double wd = wj * d[j];
+                    sw += wj;
+                    swy += wd;
+                    swy2 += d[j] * wd;
+                }
+            for (const size_t i : mine.predictors) {
+                Category* const first = table + r.first(i);
+                const uint16_t* const at = used->category.data() + i * used->room;
+                for (size_t j = 0; j < count; ++j) {
+                    const double wj = weighted ? double(w[j]) : 1.0;
+                    const double wd = wj * d[j];
+                    Category& c = first[at[j]];
+                    ++c.count;
+                    c.w += wj;
+                    c.s += wd;
+                    c.q += d[j] * wd;
+                }
+            }
+            for (const PairBlock& q : mine.pairs) {
+                const uint16_t* const row = used->category.data() + q.i * used->room;
+                const uint16_t* const column = used->category.data() + q.l * used->room;
+                double* const at = cell + q.block;
+                for (size_t j = 0; j < count; ++j)
+                    at[column[j] * q.n + row[j]] += weighted ? double(w[j]) : 1.0;
+            }
+            blocks->done(n);
+        }
+        t.sw = sw;
+        t.swy = swy;
+        t.swy2 = swy2;
+        totals = t;
+    }
+
+    // Block n tested: its cases used written in its slot, the others counted in t; false at
+    // the end of the file.
+    bool test(const CaseRules<M>& r, size_t n, PassTotals& t) const {
+        const std::span<const char> records = blocks->records(n);
+        if (records.empty()) return false;
+        UsedCases& used = blocks->used_room(n);
+        const size_t bytes = r.record_bytes();
+        const size_t m = r.predictors();
+        const size_t cases = records.size() / bytes;
+        if (used.room < cases) {
+            used.room = cases;
+            used.d.resize(cases);
+            if (r.weighted()) used.w.resize(cases);
+            used.category.resize(cases * m);
+        }
+        const size_t room = used.room;
+        double* const d = used.d.data();
+        float* const w = used.w.data();
+        uint16_t* const category = used.category.data();
+        typename CaseRules<M>::Codes codes{};
+        size_t k = 0;
+        const char* const end = records.data() + records.size();
+        for (const char* record = records.data(); record != end; record += bytes) {
+            size_t coded = 0;
+            double wk = 0;
+            if (!r.test(record, t, codes, coded, wk, d[k])) continue;
+            if (r.weighted()) w[k] = float(wk);
+            for (size_t i = 0; i < m; ++i) category[i * room + k] = uint16_t(codes[i]);
+            ++k;
+        }
+        used.count = k;
+        t.n_used += int64_t(k);
+        blocks->tested(n);
+        return true;
+    }
+
+    // The share's sums put in the pass's.
+    void store(AnalysisPass& p) const {
+        if (share->totals) {
+            p.sw = totals.sw;
+            p.swy = totals.swy;
+            p.swy2 = totals.swy2;
+        }
+        for (const size_t i : share->predictors)
+            for (int32_t k = 0; k < p.n[i]; ++k) {
+                const size_t j = size_t(p.offset[i] + k);
+                p.categories[j] = categories[j];
+            }
+        for (const PairBlock& q : share->pairs) {
+            const auto from = cells.begin() + q.block;
+            std::copy(from, from + ptrdiff_t(p.n[q.i]) * p.n[q.l], p.cells.begin() + q.block);
+        }
+        // The counts of the blocks it tested.
+        p.n_used += totals.n_used;
+        p.excluded_dependent += totals.excluded_dependent;
+        p.bad_weight += totals.bad_weight;
+        p.bad_predictor += totals.bad_predictor;
+        p.outliers += totals.outliers;
+    }
+};
+
+// The walkers' threads, stopped and joined on every way out.
+class Walkers {
+public:
+    explicit Walkers(SharedBlocks& blocks) : blocks_(blocks) {}
+    Walkers(const Walkers&) = delete;
+    Walkers& operator=(const Walkers&) = delete;
+    ~Walkers() {
+        if (!joined_) blocks_.stop();
+        join();
+    }
+    template <class F>
+    void start(F&& f) { threads_.emplace_back(std::forward<F>(f)); }
+    void join() {
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
+        joined_ = true;
+    }
+
+private:
+    SharedBlocks& blocks_;
+    std::vector<std::thread> threads_;
+    bool joined_ = false;
+};
+
+// The sums over threads when the processors allow: this thread reads the case file a few
+// blocks ahead, and each walker adds its share of the sums over every case. False when no
+// thread could be had: nothing was read, and the caller adds the cases itself.
+template <size_t M>
+bool add_cases_shared(const McaRun& s, const CaseRules<M>& rules, AnalysisPass& p) {
+    const size_t units = rules.predictors() + 1 + rules.pairs().size();
+    const size_t shares = std::min<size_t>({size_t(std::max(read_threads() - 1, 0)), units, 3});
+    if (shares == 0) return false;
+    const std::vector<SumShare> split = split_sums(rules.pairs(), rules.predictors(), shares);
+    SharedBlocks blocks{int(shares), 2 * shares + 2};
+    std::vector<ShareWalk<M>> walks(shares);
+    {
+        Walkers walkers(blocks);
+        try {
+            for (size_t k = 0; k < shares; ++k) {
+                walks[k].rules = &rules;
+                walks[k].share = &split[k];
+                walks[k].blocks = &blocks;
+                walks[k].number = k;
+                walks[k].walkers = shares;
+                walkers.start([&walk = walks[k], &p] { walk.walk(p); });
+            }
+        } catch (const std::system_error&) {
+            return false;
+        }
+        for (;;) {
+            std::string& room = blocks.room();
+            const std::span<const char> records = s.case_file->next_block(room);
+            blocks.hand(records);
+            if (records.empty()) break;
+        }
+        walkers.join();
+    }
+    for (const ShareWalk<M>& walk : walks) walk.store(p);
+    return true;
+}
+
+// The sums of the cases without residuals: over threads when it can, else on this one.
+template <size_t M, class EachCase>
+void add_sums(const McaRun& s, const CaseRules<M>& rules, AnalysisPass& p, const EachCase& each) {
+    if (!add_cases_shared(s, rules, p)) add_cases(s, rules, p, each);
 }
 
 // The pass's totals stored and its case counts shown; false when the analysis has no case
 // used, or a constant dependent variable (reported).
-bool conclude(AnalysisPass& p, const PassTotals& totals) {
-    totals.store(p);
+bool conclude(AnalysisPass& p) {
     show(msg::kMcaCaseCounts,
          {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
     if (p.n_used > 0 && clamped_variance(p.swy2, p.swy, p.sw) > 0) return true;
@@ -262,17 +414,16 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
     }
     p.shift = a.mean;
     s.case_file->rewind();
-    PassTotals totals;
     const auto no_residuals = [](const char*, bool, std::span<const int32_t>) {};
     if (!(a.residuals() && p.m >= 2)) {
         // The common numbers of predictors with their loops unrolled.
         if (p.m == 1)
-            add_cases<1>(s, a, p, totals, no_residuals);
+            add_sums(s, CaseRules<1>(s, a, p), p, no_residuals);
         else if (p.m == 2)
-            add_cases<2>(s, a, p, totals, no_residuals);
+            add_sums(s, CaseRules<2>(s, a, p), p, no_residuals);
         else
-            add_cases<0>(s, a, p, totals, no_residuals);
-        return conclude(p, totals);
+            add_sums(s, CaseRules<0>(s, a, p), p, no_residuals);
+        return conclude(p);
     }
     const size_t text_entry = a.identifier != 0 ? size_t(a.identifier - 1) : 0;
     const bool text = a.identifier != 0 && s.layout.text_room(text_entry) > 0;
@@ -296,9 +447,9 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
         residual_layout.put(r, out);
         ++k;
     };
-    add_cases<0>(s, a, p, totals, keep_residual);
+    add_cases(s, CaseRules<0>(s, a, p), p, keep_residual);
     if (!p.residuals->rewind()) end_step();
-    return conclude(p, totals);
+    return conclude(p);
 }
 
 }  // namespace korva::mca
