@@ -123,12 +123,4 @@ private:
     std::vector<PairBlock> pairs_;
 };
 
-// The sums of a case used: the totals, the categories of the predictors and the pair cells
-// that share lists, each added in case order as the cases come.
-struct SumShare {
-    bool totals = false;
-    std::vector<size_t> predictors;
-    std::vector<PairBlock> pairs;
-};
-
 }  // namespace korva::mca

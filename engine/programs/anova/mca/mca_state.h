@@ -173,6 +173,8 @@ int32_t MCASET(McaRun& s, Workspace& W);
 int32_t MCAANL(McaRun& s);
 // Data pass over the dataset and completion of the analyses; as MCASET.
 int32_t MCADAT(McaRun& s, Workspace& W);
+// Category coding and table layout of analysis a in p; false when the table is over its limit.
+bool lay_out(const Analysis& a, AnalysisPass& p);
 // Loads analysis number k (from 0) and makes its pass over the cases; false when it is skipped.
 bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W);
 // Computes the effects of the current analysis.
