@@ -41,4 +41,4 @@ cmake -S . -B "$tsan" -DKORVA_THREAD_SANITIZER=ON -DKORVA_TESTS=ON -DKORVA_WERRO
 cmake --build "$tsan" -j"${KORVA_JOBS:-$(nproc)}" --target korva_platform_tests korva_files_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 "$tsan/platform/korva_platform_tests" --gtest_filter='OrderedWork.*:PosixFiles.*'
-"$tsan/engine/files/korva_files_tests" --gtest_filter='LinesAhead.*'
+"$tsan/engine/files/korva_files_tests" --gtest_filter='LinesAhead.*:SharedBlocks.*'

@@ -88,4 +88,9 @@ std::span<const char> WorkRecords::next_records() {
     return records;
 }
 
+std::span<const char> WorkRecords::next_block(std::string& block) {
+    if (!unit_read(unit_, block) || block.size() < record_bytes_) return {};
+    return std::span<const char>(block.data(), block.size() / record_bytes_ * record_bytes_);
+}
+
 }  // namespace korva

@@ -12,6 +12,7 @@
 // instead.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -384,6 +385,47 @@ TEST_F(ThreadedReadJob, EveryStepGivesOnSeveralThreadsWhatItGivesOnOne) {
          two_record_data(700, true), kPreparedCases},
     };
     expect_same_on_every_count(rows);
+}
+
+// MCA's sums over a case file of many blocks, split over threads by sum and tested a block a
+// thread: on several threads what one thread gives, for one, two and three predictors, weights
+// missing or not positive, dependent values missing, above the maximum or outliers left out,
+// codes beyond 31 or not among the predictor's, and a case limit inside a block.
+TEST_F(ThreadedReadJob, McaSumsOverManyBlocksAreThoseOfOneThread) {
+    // ID in 1-6, codes G in 7 (1-8, 9 beyond the given codes of K's analysis), H in 8-9 (0-40)
+    // and K in 10, Y in 11-14 (9999 missing), W in 15-16 (99 missing, 0 not positive).
+    const std::vector<std::string> dictionary = {
+        descriptor(1, 6),          t_record(1, "ID", 1, 6),
+        t_record(2, "G", 7, 1),    t_record(3, "H", 8, 2),
+        t_record(4, "K", 10, 1),   t_record(5, "Y", 11, 4, "", "", "9999"),
+        t_record(6, "W", 15, 2, "", "", "99")};
+    std::string bytes;
+    uint32_t x = 12345;
+    const auto next = [&x](uint32_t n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    };
+    for (int id = 1; id <= 150000; ++id) {
+        const uint32_t y = next(50) == 0 ? 9999 : next(9000);
+        const uint32_t w = next(40) == 0 ? 99 : next(20);
+        char line[32];
+        std::snprintf(line, sizeof line, "%06d%1u%02u%1u%4u%2u", id, 1 + next(9), next(41),
+                      next(5), y, w);
+        bytes += std::string(line) + "\r\n";
+    }
+    const std::vector<std::string> analyses = {
+        "DEPV=5 CONV=(2,3) WEIG=6 OUTL=EXCL OUTD=1.5",
+        "DEPV=(5,8000) CONV=(2)",
+        "DEPV=5 CONV=(2,3,4) WEIG=6",
+        "DEPV=5 CONV=(4,2)",
+    };
+    std::vector<std::string> all = {"FOUR ANALYSES", "BADD=MD1"};
+    all.insert(all.end(), analyses.begin(), analyses.end());
+    std::vector<std::string> limited = {"TWO PREDICTORS, LIMITED", "BADD=MD1 MAXC=70001",
+                                        analyses[0]};
+    expect_same_on_every_count(
+        {{"many blocks of the case file", &dictionary, bytes,
+          {{"MCA", all, {}, 0}, {"MCA", limited, {}, 0}}}});
 }
 
 // TABLES and PEARSON take their cases in runs: each option that changes what a case gives

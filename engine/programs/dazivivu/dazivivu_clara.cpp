@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kSamples = 5;
 constexpr std::string_view kRowOptions = "00000000120010100000000";
-constexpr std::string_view kDissimilarityOptions = "00000000110010000020000";
 constexpr int32_t kListStep = 5;     // columns per label in a sample listing
 constexpr int32_t kListEnd = 125;    // no label starts beyond this column
 

@@ -21,7 +21,6 @@ namespace korva::dazivivu {
 
 namespace {
 
-constexpr std::string_view kDissimilarityOptions = "00000000110010000020000";
 constexpr std::string_view kVectorOptions = "00000000110020100000000";
 constexpr std::string_view kTitledVectorOptions = "00000000110010100000000";
 // Columns of the member list of a cluster line.

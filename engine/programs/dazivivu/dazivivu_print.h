@@ -14,6 +14,9 @@
 
 namespace korva::dazivivu {
 
+// The packed print options of a dissimilarity matrix's listing.
+inline constexpr std::string_view kDissimilarityOptions = "00000000110010000020000";
+
 // The first record of items written with format (no carriage control added).
 std::string fixed_field(std::string_view format, std::initializer_list<FormatValue> items);
 

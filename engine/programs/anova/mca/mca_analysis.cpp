@@ -3,7 +3,6 @@
 // category table and the pairwise cross-classifications, and the residual case records kept
 // when residuals are asked for.
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -16,8 +15,12 @@
 #include "engine/core/message_lines.h"
 #include "engine/core/message_numbers.h"
 #include "engine/core/step_failure.h"
+#include "engine/programs/anova/mca/mca_case_loop.h"
+#include "engine/programs/anova/mca/mca_case_rules.h"
+#include "engine/programs/anova/mca/mca_pass_sums.h"
 #include "engine/programs/anova/mca/mca_state.h"
 #include "engine/programs/anova/mca/mca_stats.h"
+#include "platform/read_threads.h"
 
 namespace korva::mca {
 
@@ -70,7 +73,25 @@ void print_definition(const McaRun& s, const Analysis& a, Workspace& W) {
     if (m == 1) show(msg::kMcaOneWayNote);
 }
 
-// Category coding and table layout; false when the table is over its limit.
+// The pass's totals stored and its case counts shown; false when the analysis has no case
+// used, or a constant dependent variable (reported).
+bool conclude(AnalysisPass& p) {
+    show(msg::kMcaCaseCounts,
+         {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
+    if (p.n_used > 0 && clamped_variance(p.swy2, p.swy, p.sw) > 0) return true;
+    if (p.n_used > 0) {
+        program::show_error(2, msg::kMcaDependentConstant);
+        return false;
+    }
+    EBEGIN(2);
+    show(msg::kMcaNoCaseUsed);
+    if (p.bad_predictor > 0) show(msg::kMcaPredictorCodeRange);
+    EEND();
+    return false;
+}
+
+}  // namespace
+
 bool lay_out(const Analysis& a, AnalysisPass& p) {
     p.m = int32_t(a.predictors.size());
     p.n.clear();
@@ -113,144 +134,6 @@ bool lay_out(const Analysis& a, AnalysisPass& p) {
     return true;
 }
 
-// The totals and counts of a pass, apart from the category table while the cases are added,
-// so that they stay in registers.
-struct PassTotals {
-    int64_t n_used = 0;
-    double sw = 0, swy = 0, swy2 = 0;
-    int32_t excluded_dependent = 0, bad_weight = 0, bad_predictor = 0, outliers = 0;
-
-    void store(AnalysisPass& p) const {
-        p.n_used = n_used;
-        p.sw = sw;
-        p.swy = swy;
-        p.swy2 = swy2;
-        p.excluded_dependent = excluded_dependent;
-        p.bad_weight = bad_weight;
-        p.bad_predictor = bad_predictor;
-        p.outliers = outliers;
-    }
-};
-
-// Every case record of the case file in turn, over whole blocks: tested by the analysis's rules
-// (its flag, outlier test and predictor codes), and each case used added to the category table,
-// the pair blocks and the totals, in case order; then each(record, used, category), category
-// being the case's category (from 0, within the predictor) of each predictor it coded before a
-// bad code (all of them for a case used). M: the predictors, or 0 for any number. The
-// positions, bounds, code tables and totals are the loop's own, so that they stay in registers
-// and the compiler need not read them again after each sum it stores.
-template <size_t M, class EachCase>
-void add_cases(const McaRun& s, const Analysis& a, AnalysisPass& p, PassTotals& totals,
-               const EachCase& each) {
-    const size_t m = M != 0 ? M : size_t(p.m);
-    constexpr size_t kRoom = M != 0 ? M : size_t(kMaxPredictors);
-    const size_t bytes = s.layout.bytes();
-    const size_t flag_at = s.layout.flag_at(size_t(a.number - 1));
-    const size_t dependent_at = CaseLayout::value_at(size_t(a.dependent - 1));
-    const bool weighted = a.weight != 0;
-    const size_t weight_at = weighted ? CaseLayout::value_at(size_t(a.weight - 1)) : 0;
-    const bool exclude_outliers = a.outlier_rule == kExclude;
-    const bool single = m == 1;
-    const double mean = a.mean, bound = a.bound, shift = p.shift;
-    const int32_t single_categories = p.n[0];
-    std::array<size_t, kRoom> value_at{};
-    std::array<int32_t, kRoom> first{};
-    std::array<std::array<int16_t, kMaskCodes>, kRoom> code_table{};
-    for (size_t i = 0; i < m; ++i) {
-        value_at[i] = CaseLayout::value_at(size_t(a.predictors[i] - 1));
-        first[i] = p.offset[i];
-        code_table[i] = p.code_table[i];
-    }
-    struct Pair {
-        size_t i, l;
-        int32_t block, n;  // the block's start, the categories of i
-    };
-    std::vector<Pair> pairs;
-    for (size_t i = 0; i < m; ++i)
-        for (size_t l = i + 1; l < m; ++l) pairs.push_back({i, l, p.block[i * m + l], p.n[i]});
-    PassTotals t;
-    Category* const categories = p.categories.data();
-    double* const cells = p.cells.data();
-    std::array<int32_t, kRoom> category{};
-    for (std::span<const char> block = s.case_file->next_records(); !block.empty();
-         block = s.case_file->next_records()) {
-        const char* const end = block.data() + block.size();
-        for (const char* record = block.data(); record != end; record += bytes) {
-            size_t coded = 0;
-            bool used = false;
-            const int16_t flag = load_i16(record + flag_at);
-            const bool valid = (flag & (kDependentMissing | kAboveMaximum)) == 0;
-            const double y = load_f32(record + dependent_at);
-            // Outliers are counted either way; only OUTL=EXCL leaves them out.
-            const bool outlier = valid && std::fabs(y - mean) > bound;
-            t.outliers += outlier ? 1 : 0;
-            if (!valid || (outlier && exclude_outliers)) {
-                ++t.excluded_dependent;
-            } else if (weighted && (flag & (kWeightMissing | kWeightNotPositive)) != 0) {
-                ++t.bad_weight;
-            } else {
-                for (; coded < m; ++coded) {
-                    const double v = load_f32(record + value_at[coded]);
-                    // Fractions dropped: the conversion to an integer cuts toward zero.
-                    if (single) {
-                        if (!(v >= 0 && v <= kLargestSingleCode)) break;
-                        const int32_t k = int32_t(v + 1);
-                        if (k > single_categories) break;
-                        category[0] = k - 1;
-                    } else {
-                        // Above -1: the code without its fraction is 0 or more.
-                        if (!(v > -1 && v < kMaskCodes)) break;
-                        const int16_t k = code_table[coded][size_t(int32_t(v))];
-                        if (k == 0) break;
-                        category[coded] = k - 1;
-                    }
-                }
-                used = coded == m;
-                if (!used) ++t.bad_predictor;
-            }
-            if (used) {
-                const double w = weighted ? double(load_f32(record + weight_at)) : 1.0;
-                const double d = y - shift;
-                const double wd = w * d;
-                ++t.n_used;
-                t.sw += w;
-                t.swy += wd;
-                t.swy2 += d * wd;
-                for (size_t i = 0; i < m; ++i) {
-                    Category& c = categories[first[i] + category[i]];
-                    ++c.count;
-                    c.w += w;
-                    c.s += wd;
-                    c.q += d * wd;
-                }
-                for (const Pair& q : pairs)
-                    cells[q.block + category[q.l] * q.n + category[q.i]] += w;
-            }
-            each(record, used, std::span<const int32_t>(category.data(), coded));
-        }
-    }
-    totals = t;
-}
-
-// The pass's totals stored and its case counts shown; false when the analysis has no case
-// used, or a constant dependent variable (reported).
-bool conclude(AnalysisPass& p, const PassTotals& totals) {
-    totals.store(p);
-    show(msg::kMcaCaseCounts,
-         {p.excluded_dependent, p.bad_weight, p.bad_predictor, int32_t(p.n_used), p.outliers});
-    if (p.n_used > 0 && clamped_variance(p.swy2, p.swy, p.sw) > 0) return true;
-    if (p.n_used > 0) {
-        program::show_error(2, msg::kMcaDependentConstant);
-        return false;
-    }
-    EBEGIN(2);
-    show(msg::kMcaNoCaseUsed);
-    if (p.bad_predictor > 0) show(msg::kMcaPredictorCodeRange);
-    EEND();
-    return false;
-}
-
-}  // namespace
 
 bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) {
     p = AnalysisPass{};
@@ -262,17 +145,9 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
     }
     p.shift = a.mean;
     s.case_file->rewind();
-    PassTotals totals;
-    const auto no_residuals = [](const char*, bool, std::span<const int32_t>) {};
     if (!(a.residuals() && p.m >= 2)) {
-        // The common numbers of predictors with their loops unrolled.
-        if (p.m == 1)
-            add_cases<1>(s, a, p, totals, no_residuals);
-        else if (p.m == 2)
-            add_cases<2>(s, a, p, totals, no_residuals);
-        else
-            add_cases<0>(s, a, p, totals, no_residuals);
-        return conclude(p, totals);
+        add_pass_sums(s, a, p, read_threads());
+        return conclude(p);
     }
     const size_t text_entry = a.identifier != 0 ? size_t(a.identifier - 1) : 0;
     const bool text = a.identifier != 0 && s.layout.text_room(text_entry) > 0;
@@ -296,9 +171,9 @@ bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W) 
         residual_layout.put(r, out);
         ++k;
     };
-    add_cases<0>(s, a, p, totals, keep_residual);
+    add_cases(s, CaseRules<0>(s, a, p), p, keep_residual);
     if (!p.residuals->rewind()) end_step();
-    return conclude(p, totals);
+    return conclude(p);
 }
 
 }  // namespace korva::mca

@@ -127,8 +127,15 @@ struct Category {
     double effect = 0;  // adjusted deviation
 };
 
+// The totals and case counts of an analysis's pass over the cases, the sums about the shift.
+struct PassTotals {
+    int64_t n_used = 0;
+    double sw = 0, swy = 0, swy2 = 0;
+    int32_t excluded_dependent = 0, bad_weight = 0, bad_predictor = 0, outliers = 0;
+};
+
 // The current analysis: its coding, category table, totals and effects.
-struct AnalysisPass {
+struct AnalysisPass : PassTotals {
     const Analysis* a = nullptr;
     int32_t m = 0;                   // distinct predictors
     std::vector<int32_t> n;          // categories per predictor
@@ -138,9 +145,6 @@ struct AnalysisPass {
     std::vector<double> cells;       // pair blocks, column by column
     std::vector<int32_t> block;      // start of block (i,l) in cells, i < l, index i*m + l
     double shift = 0;                // the data-pass mean
-    int64_t n_used = 0;
-    double sw = 0, swy = 0, swy2 = 0;  // totals, the sums about the shift
-    int32_t excluded_dependent = 0, bad_weight = 0, bad_predictor = 0, outliers = 0;
     // The residual records, one per case of the data pass, when residuals are asked for.
     std::unique_ptr<WorkRecords> residuals;
     size_t residual_text = 0;  // the characters an identifier's text may take
@@ -169,6 +173,8 @@ int32_t MCASET(McaRun& s, Workspace& W);
 int32_t MCAANL(McaRun& s);
 // Data pass over the dataset and completion of the analyses; as MCASET.
 int32_t MCADAT(McaRun& s, Workspace& W);
+// Category coding and table layout of analysis a in p; false when the table is over its limit.
+bool lay_out(const Analysis& a, AnalysisPass& p);
 // Loads analysis number k (from 0) and makes its pass over the cases; false when it is skipped.
 bool MCAPASS(const McaRun& s, const Analysis& a, AnalysisPass& p, Workspace& W);
 // Computes the effects of the current analysis.
