@@ -3,13 +3,18 @@
 // case loop tests every value the same way whatever tests its program asked for.
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 namespace korva::program {
 
 struct MissingBounds {
     float equal = 0, from = 0, to = 0;
-    bool missing(float v) const { return v == equal || v >= from || v <= to; }
+    // Comparisons that raise no floating-point exception on NaN, so that the compiler may test
+    // without a branch (a loop testing case after case then runs on vectors) or with one.
+    bool missing(float v) const {
+        return v == equal || std::isgreaterequal(v, from) || std::islessequal(v, to);
+    }
 };
 
 // The bounds of the codes md1 and md2 under the tests asked for: a second code of 0 or more

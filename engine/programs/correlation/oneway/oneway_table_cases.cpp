@@ -3,35 +3,61 @@
 
 #include <array>
 #include <cstring>
-#include <initializer_list>
-#include <utility>
 
 namespace korva::oneway {
 
 namespace {
 
 // The tests without a branch, so that a block's tests run as one straight loop.
-bool missing_value(const program::MissingBounds& b, float v) {
-    return (v == b.equal) | (v >= b.from) | (v <= b.to);
-}
 bool within(const RangeFilter& f, float x) { return (f.low <= x) & (x <= f.high); }
 bool weighed(const MissingCodes& codes, float w) {
     const bool bounded = codes.md2 >= 0;
     return !((w <= 0) | (w == codes.md1) | (bounded & (w >= codes.md2)));
 }
 
+// The groups of n cases in table t into group, from their values (column(p): the n values of
+// position p): each test over every case in turn, and then the group or why the table leaves
+// the case out, one select after another, so that each loop runs on vectors.
+template <bool kWeighted, typename Column>
+[[gnu::always_inline]] inline void group_cases(const Table& t, std::size_t n, Column column,
+                                               int32_t* group) {
+    const float* const y = column(t.dependent);
+    const float* const c = column(t.control);
+    const float* const w = kWeighted ? column(t.weight) : nullptr;
+    const program::MissingBounds dependent_test = t.dependent_test, control_test = t.control_test;
+    for (std::size_t k = 0; k < n; ++k)
+        group[k] = !dependent_test.missing(y[k]) & !control_test.missing(c[k]);
+    const auto filter_cases = [&](int32_t position, const RangeFilter& filter) {
+        if (position == 0) return;
+        const float* const x = column(position);
+        for (std::size_t k = 0; k < n; ++k) group[k] &= within(filter, x[k]);
+    };
+    filter_cases(t.f1, t.filter1);
+    filter_cases(t.f2, t.filter2);
+    const MissingCodes weight_codes = t.weight_codes;
+    for (std::size_t k = 0; k < n; ++k) {
+        const float code = c[k];
+        const int32_t coded = group_code(code);
+        const int32_t kept = !kWeighted || weighed(weight_codes, w[k]);
+        int32_t g = int32_t(coded != 0 ? code : 0.0f);
+        g = kept != 0 ? g : kWeightRejected;
+        g = coded != 0 ? g : kCodeRejected;
+        group[k] = group[k] != 0 ? g : kNotTaken;
+    }
+}
+
 }  // namespace
 
 int32_t case_group(const Table& t, const float* values) {
-    if ((t.f1 != 0 && !within(t.filter1, values[t.f1 - 1])) ||
-        (t.f2 != 0 && !within(t.filter2, values[t.f2 - 1])))
-        return kNotTaken;
-    if (t.dependent_test.missing(values[t.dependent - 1])) return kNotTaken;
-    const float control = values[t.control - 1];
-    if (t.control_test.missing(control)) return kNotTaken;
-    if (!group_code(control)) return kCodeRejected;
-    if (t.weight != 0 && !weighed(t.weight_codes, values[t.weight - 1])) return kWeightRejected;
-    return int32_t(control);
+    // The case as a block of one: its values are the columns.
+    const auto column = [values](int32_t position) { return values + (position - 1); };
+    int32_t group = 0;
+    if (t.weight != 0) {
+        group_cases<true>(t, 1, column, &group);
+    } else {
+        group_cases<false>(t, 1, column, &group);
+    }
+    return group;
 }
 
 std::size_t prepared_bytes(std::size_t values, std::size_t tables) { return 4 * values + tables; }
@@ -63,7 +89,7 @@ void CaseBlock::hold_prepared(const char* prepared) {
 }
 
 // The block's cases added to table t (its place index among the tables): first each case's
-// group, as case_group gives it, and its deviation from the table's shift, then the sums.
+// group, by case_group's own rule, and its deviation from the table's shift, then the sums.
 template <bool kGrouped, bool kWeighted>
 void CaseBlock::add_block_to(Table& t, std::size_t index) {
     const std::size_t n = held_;
@@ -78,28 +104,7 @@ void CaseBlock::add_block_to(Table& t, std::size_t index) {
         const signed char* const prepared = prepared_groups_.data() + index * kCases;
         for (std::size_t k = 0; k < n; ++k) group[k] = prepared[k];
     } else {
-        const float* const c = column(t.control);
-        const program::MissingBounds dependent_test = t.dependent_test,
-                                     control_test = t.control_test;
-        for (std::size_t k = 0; k < n; ++k)
-            group[k] = !missing_value(dependent_test, y[k]) & !missing_value(control_test, c[k]);
-        for (const auto& [position, filter] :
-             {std::pair{t.f1, t.filter1}, std::pair{t.f2, t.filter2}}) {
-            if (position == 0) continue;
-            const float* const x = column(position);
-            for (std::size_t k = 0; k < n; ++k) group[k] &= within(filter, x[k]);
-        }
-        const MissingCodes weight_codes = t.weight_codes;
-        for (std::size_t k = 0; k < n; ++k) {
-            const float code = c[k];
-            const int32_t coded = group_code(code);
-            const int32_t kept = !kWeighted || weighed(weight_codes, w[k]);
-            // One select after another, so that the loop runs on vectors.
-            int32_t g = int32_t(coded != 0 ? code : 0.0f);
-            g = kept != 0 ? g : kWeightRejected;
-            g = coded != 0 ? g : kCodeRejected;
-            group[k] = group[k] != 0 ? g : kNotTaken;
-        }
+        group_cases<kWeighted>(t, n, column, group);
     }
     if (!t.shifted) {
         for (std::size_t k = 0; k < n; ++k) {
