@@ -196,18 +196,19 @@ printf '$RUN FACTOR\r\n$SETUP\r\nFOUR NUMBERS\r\nIDVA=1 PVAR=(12,13,14,15) ANAL=
 printf '$RUN AGGREG\r\n$SETUP\r\nTHREE NUMBERS BY BLOCKS OF CASES\r\nIDVA=22 AGGV=(12,13,14) STAT=(SUM,MEAN,VARI,COUN,MIN,MAX)\r\n' > "$job/aggreg.set"
 printf '$RUN LIST\r\n$SETUP\r\nEVERY THOUSANDTH CASE\r\nIDVA=1 VARS=(2,12,13) SKIP=1000\r\n' > "$job/list.set"
 printf '$RUN RANK\r\n$SETUP\r\nFOUR CODES AS RANKS\r\nDATA=RANK VARS=(2,3,4,5) METH=(NOND,RANK)\r\nDCON=1 PCON=51 DDIS=2 PDIS=10\r\n' > "$job/rank.set"
-# One run of setup $1 on the big file on processors $2: wall seconds, peak memory in MB and
-# the exit status; the listing kept as $1-$3.lst.
+# One run of setup $1 on the big file on processors $2: wall seconds (to the millisecond, as
+# the shell times it: /usr/bin/time gives hundredths), peak memory in MB and the exit status;
+# the listing kept as $1-$3.lst.
 big_run() {
     printf '[KorvaPath]\nSysPath=%s\nDataPath=%s\nWorkPath=%s\nTempPath=%s\n[KorvaFiles]\nKorvaDef=%s\nSetup=%s\nOrcaDb=%s\n' \
         "$job" "$job" "$job" "$job" "$job/ten_times$([ "$1" = aggreg ] && echo _aggreg).def" \
         "$job/$1.set" "$build/KORVA" > "$job/parm.tmp"
-    local status=0
-    (cd "$job" && KORVA_CLOCK='2031-03-04 05:06:07' /usr/bin/time -v -o "$job/time.txt" \
-        taskset -c "$2" "$korvarun" -P:"$job/parm.tmp" > /dev/null 2>&1) || status=$?
+    local status=0 TIMEFORMAT='%3R' wall
+    wall=$( { time (cd "$job" && KORVA_CLOCK='2031-03-04 05:06:07' /usr/bin/time -v -o "$job/time.txt" \
+        taskset -c "$2" "$korvarun" -P:"$job/parm.tmp" > /dev/null 2>&1); } 2>&1 ) || status=$?
     cp "$job/ft06.tmp" "$job/$1-$3.lst"
-    awk -v status="$status" '/Elapsed \(wall clock\)/ { n = split($NF, t, ":"); w = t[n] + (n > 1 ? 60 * t[n - 1] : 0) }
-         /Maximum resident/ { m = $NF / 1024 } END { printf "%.3f %.0f %d\n", w, m, status }' "$job/time.txt"
+    awk -v status="$status" -v w="$wall" '/Maximum resident/ { m = $NF / 1024 }
+         END { printf "%.3f %.0f %d\n", w, m, status }' "$job/time.txt"
 }
 range=${KORVA_BENCH_CPUS:-0-$(( $(nproc) - 1 ))}
 first=${range%-*}

@@ -242,30 +242,36 @@ struct CasePlaces {
     }
 };
 
-// Whether load_case judges a case, or takes it as valid (the read threads judged it).
-enum class Judgement { Judged, Trusted };
+// A case's analysed values into x (by position) and its weight into w, from its record or
+// words (working) at places.
+template <typename Value>
+[[gnu::always_inline]] inline void load_case(const PassLayout& layout, const CasePlaces& places, const char* working, Value* x,
+               float& w) {
+    const size_t nv = places.x.size();
+    for (size_t q = 0; q < nv; ++q) x[q] = CaseValues::word_in(working, places.x[q]);
+    w = layout.weighted ? CaseValues::word_in(working, places.weight) : 1;
+}
 
 // A case's analysed values into x (by position) and its weight into w, from its record or
-// words (working) at places, with its use: judged, the weight test, then the missing-data test
-// of the leading values, each tested as it is loaded; trusted, valid.
-template <Judgement kJudgement, typename Value>
-[[gnu::always_inline]] inline CaseUse load_case(const PassLayout& layout, const CasePlaces& places,
-                                                const char* working, Value* __restrict x,
-                                                float& w) {
-    constexpr bool kJudged = kJudgement == Judgement::Judged;
-    const size_t nv = places.x.size(), tested = kJudged ? size_t(layout.tested) : 0;
+// words (working) at places, with its use: the weight test, then the missing-data test of the
+// leading values, each tested as it is loaded.
+template <typename Value>
+[[gnu::always_inline]] inline CaseUse load_judged_case(const PassLayout& layout,
+                                                       const CasePlaces& places,
+                                                       const char* working, Value* __restrict x,
+                                                       float& w) {
+    const size_t nv = places.x.size(), tested = size_t(layout.tested);
     bool missing = false;
     for (size_t q = 0; q < nv; ++q) {
         const float v = CaseValues::word_in(working, places.x[q]);
         x[q] = v;
-        if (kJudged && q < tested) missing |= layout.x_missing[q].missing(v);
+        if (q < tested) missing |= layout.x_missing[q].missing(v);
     }
     w = 1;
     if (layout.weighted) {
         w = CaseValues::word_in(working, places.weight);
         const double md1 = layout.weight_md1, md2 = layout.weight_md2;
-        if (kJudged && (!(w > 0) || w == md1 || (md2 >= 0 && !(w < md2))))
-            return CaseUse::BadWeight;
+        if (!(w > 0) || w == md1 || (md2 >= 0 && !(w < md2))) return CaseUse::BadWeight;
     }
     return missing ? CaseUse::Missing : CaseUse::Valid;
 }
@@ -296,9 +302,8 @@ CaseWork words_of_cases(const PassLayout& layout, const std::vector<WordPlace>& 
     return ApartCallable{[work](const char* working, std::string_view, char* result) {
         std::array<float, kMaxVariables> x;
         float w = 1;
-        const CaseUse use =
-            load_case<Judgement::Judged>(work->layout, work->places, working, x.data(), w);
-        store_i32(result, int32_t(use));
+        store_i32(result,
+                  int32_t(load_judged_case(work->layout, work->places, working, x.data(), w)));
         for (size_t k = 0; k < work->words.size(); ++k)
             store_f32(result + 4 * (k + 1), CaseValues::word_in(working, work->words[k]));
         return true;
@@ -336,11 +341,9 @@ int32_t read_cases(FactorRun& s, Workspace& W, PassState& p, bool report, CaseRe
             if (values.in_words()) {
                 use = values.use();
                 if (use == CaseUse::Valid)
-                    load_case<Judgement::Trusted>(layout, in_words, values.working(), p.x.data(),
-                                                  p.w);
+                    load_case(layout, in_words, values.working(), p.x.data(), p.w);
             } else {
-                use = load_case<Judgement::Judged>(layout, in_record, values.working(), p.x.data(),
-                                                   p.w);
+                use = load_judged_case(layout, in_record, values.working(), p.x.data(), p.w);
             }
             if (use == CaseUse::BadWeight) ++p.bad_weights;
             if (use != CaseUse::Valid) return true;
