@@ -8,9 +8,12 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <mutex>
 #include <span>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace korva {
@@ -42,6 +45,8 @@ public:
         }
         ++next_;
         handed_.notify_all();
+        // A walker may wait for what is made of the end, which no one makes.
+        if (records.empty()) made_.notify_all();
     }
     // Ends the walk on any way out: every wait after it ends, each walker's as at the end.
     void stop() {
@@ -107,6 +112,60 @@ private:
     std::size_t next_ = 0;               // the block the reader reads next
     std::size_t end_ = ~std::size_t(0);  // the number of the empty block at the end
     bool stopped_ = false;
+};
+
+// The threads of the walkers of shared blocks. A walk that throws stops the walk for every
+// other walker at once, and join throws its exception again (the first one, when several
+// threw) once every thread has ended; on any way out before join the walk is stopped and the
+// threads are joined.
+template <class Made>
+class BlockWalkers {
+public:
+    // Room for threads threads (std::bad_alloc when there is none).
+    BlockWalkers(SharedBlocks<Made>& blocks, std::size_t threads) : blocks_(blocks) {
+        threads_.reserve(threads);
+    }
+    BlockWalkers(const BlockWalkers&) = delete;
+    BlockWalkers& operator=(const BlockWalkers&) = delete;
+    ~BlockWalkers() {
+        if (joined_) return;
+        blocks_.stop();
+        wait();
+    }
+
+    // walk() on a thread of its own; std::system_error when no thread can be had.
+    template <class Walk>
+    void start(Walk walk) {
+        threads_.emplace_back([this, walk = std::move(walk)] {
+            try {
+                walk();
+            } catch (...) {
+                {
+                    std::lock_guard lock(mutex_);
+                    if (!failure_) failure_ = std::current_exception();
+                }
+                blocks_.stop();
+            }
+        });
+    }
+    // Waits for every thread; then throws what a walk threw, if one did.
+    void join() {
+        wait();
+        joined_ = true;
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    void wait() {
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
+    }
+
+    SharedBlocks<Made>& blocks_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::exception_ptr failure_;
+    bool joined_ = false;
 };
 
 }  // namespace korva

@@ -1,10 +1,11 @@
 // The shared blocks of a work file: every walker sees every block and what was made of it, in
-// block order, whichever walker made it, through more blocks than slots; and a stop ends every
-// wait.
+// block order, whichever walker made it, through more blocks than slots; a stop ends every
+// wait; a walker's exception stops the others and is thrown again where the walkers are joined.
 #include "engine/files/shared_blocks.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,32 @@ TEST(SharedBlocks, StopEndsEveryWait) {
     waits_for_records.join();
     waits_for_made.join();
     reader.join();
+}
+
+TEST(SharedBlocks, AWalkersExceptionStopsTheWalkAndIsThrownAtTheJoin) {
+    SharedBlocks<FirstByte> blocks(3, 4);
+    BlockWalkers<FirstByte> walkers(blocks, 2);
+    // One walker fails at its third block; the other would walk every block there is.
+    walkers.start([&] {
+        for (size_t n = 0;; ++n) {
+            if (blocks.records(n).empty()) return;
+            if (n == 2) throw std::runtime_error("third block");
+            blocks.done(n);
+        }
+    });
+    walkers.start([&] {
+        for (size_t n = 0; !blocks.records(n).empty(); ++n) blocks.done(n);
+    });
+    // The reader, a walker too, reads on until the stop refuses it a slot.
+    size_t handed = 0;
+    for (std::string* room = blocks.room(); room != nullptr; room = blocks.room()) {
+        room->assign("z");
+        blocks.hand(*room);
+        if (!blocks.records(handed).empty()) blocks.done(handed);
+        ++handed;
+    }
+    EXPECT_GE(handed, 3u);
+    EXPECT_THROW(walkers.join(), std::runtime_error);
 }
 
 }  // namespace

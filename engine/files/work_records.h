@@ -38,7 +38,8 @@ public:
     // them, so that a pass may walk a whole block at once; empty after the last.
     std::span<const char> next_records();
     // As next_records after rewind, the block read into block, which the caller keeps: the
-    // records of several blocks may then be held at once. Not mixed with next.
+    // records of several blocks may then be held at once. Not mixed with next. Empty after the
+    // last block; a block the unit cannot read ends the step as next does.
     std::span<const char> next_block(std::string& block);
     // Whether every block was written.
     bool written() const { return !failed_; }

@@ -55,10 +55,6 @@ public:
     size_t predictors() const { return m_; }
     size_t record_bytes() const { return bytes_; }
     bool weighted() const { return weighted_; }
-    // A case's dependent value, and a dependent value's deviation about the shift (as test
-    // gives it).
-    float dependent(const char* record) const { return load_f32(record + dependent_at_); }
-    double deviation(float y) const { return double(y) - shift_; }
     // Index of predictor i's first category in the category table.
     int32_t first(size_t i) const { return first_[i]; }
     const std::vector<PairBlock>& pairs() const { return pairs_; }
@@ -71,7 +67,7 @@ public:
         coded = 0;
         const int16_t flag = load_i16(record + flag_at_);
         const bool valid = (flag & (kDependentMissing | kAboveMaximum)) == 0;
-        const double y = dependent(record);
+        const double y = load_f32(record + dependent_at_);
         // Outliers are counted either way; only OUTL=EXCL leaves them out.
         const bool outlier = valid && std::fabs(y - mean_) > bound_;
         t.outliers += outlier ? 1 : 0;
@@ -104,7 +100,7 @@ public:
             return false;
         }
         w = weighted_ ? double(load_f32(record + weight_at_)) : 1.0;
-        d = deviation(float(y));
+        d = y - shift_;
         return true;
     }
 

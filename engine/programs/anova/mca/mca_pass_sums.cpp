@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,7 +21,7 @@
 #include "engine/programs/anova/mca/mca_case_rules.h"
 #include "engine/programs/anova/mca/mca_used_cases.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -62,7 +61,7 @@ std::vector<SumShare> split_sums(const std::vector<PairBlock>& pairs, size_t m, 
 // A tested case's values, stored past the caches: the walkers that read a slot's cases last
 // still hold its lines, and a plain store would wait to take each line from them. Then
 // end_streamed before the block is handed on, as such stores are not ordered.
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 inline void put_streamed(double* at, double v) {
     _mm_stream_si64(reinterpret_cast<long long*>(at), std::bit_cast<long long>(v));
 }
@@ -86,7 +85,7 @@ struct ShareWalk {
     const CaseRules<M>* rules = nullptr;
     const SumShare* share = nullptr;
     SharedBlocks<UsedCases>* blocks = nullptr;
-    size_t number = 0, walkers = 1;
+    size_t walkers = 1;
     size_t tester = 0, testers = 1;  // its number among the walkers that test (none when it is
                                      // testers or more), and theirs
     // The walker that reads the case file as well, a block more ahead than any test.
@@ -232,30 +231,6 @@ struct ShareWalk {
     }
 };
 
-// The walkers' threads, stopped and joined on every way out.
-class Walkers {
-public:
-    explicit Walkers(SharedBlocks<UsedCases>& blocks) : blocks_(blocks) {}
-    Walkers(const Walkers&) = delete;
-    Walkers& operator=(const Walkers&) = delete;
-    ~Walkers() {
-        if (!joined_) blocks_.stop();
-        join();
-    }
-    template <class F>
-    void start(F&& f) { threads_.emplace_back(std::forward<F>(f)); }
-    void join() {
-        for (std::thread& t : threads_)
-            if (t.joinable()) t.join();
-        joined_ = true;
-    }
-
-private:
-    SharedBlocks<UsedCases>& blocks_;
-    std::vector<std::thread> threads_;
-    bool joined_ = false;
-};
-
 // The sums over up to four walkers (this thread one of them and the reader of the case file, a
 // few blocks ahead): each walker adds its share of the sums over every case. False for one
 // thread, or when no thread could be had: nothing was read, and the caller adds the cases
@@ -272,7 +247,6 @@ bool add_cases_shared(const McaRun& s, const CaseRules<M>& rules, AnalysisPass& 
         walks[k].rules = &rules;
         walks[k].share = &split[k];
         walks[k].blocks = &blocks;
-        walks[k].number = k;
         walks[k].walkers = shares;
     }
     // This thread is the first walker, and reads; with three walkers or more it tests none.
@@ -283,7 +257,7 @@ bool add_cases_shared(const McaRun& s, const CaseRules<M>& rules, AnalysisPass& 
     }
     walks[0].file = s.case_file.get();
     {
-        Walkers walkers(blocks);
+        BlockWalkers<UsedCases> walkers(blocks, shares - 1);
         try {
             for (size_t k = 1; k < shares; ++k)
                 walkers.start([&walk = walks[k], &p] { walk.walk(p); });

@@ -187,8 +187,12 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
         tests[std::size_t(i - 1)] = large_value_test(s, W, i, scale);
     }
     s.tallies = DenseCodeTally::of_requests(s.table_count, s.missing, stored_request);
-    // The case blocks are for the tables not tallied.
-    const bool keep_blocks = s.matrix_mode || s.tallies.size() < std::size_t(s.table_count);
+    // The case blocks are for the tables built and not tallied (a request whose filter name was
+    // not found is not built).
+    std::size_t built = 0;
+    for (int32_t number = 1; number <= s.table_count; ++number)
+        if (!stored_request(number).names_unknown_filter()) ++built;
+    const bool keep_blocks = s.matrix_mode || s.tallies.size() < built;
     std::vector<char> record(std::size_t(std::max(s.record_length, 1)), ' ');
     std::vector<int32_t> block(std::size_t(s.values_per_case * s.block_cases), 0);
     std::vector<char> written;
