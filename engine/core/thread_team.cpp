@@ -9,6 +9,7 @@ namespace korva {
 ThreadTeam::ThreadTeam(int shares) {
     // Room first: a vector that failed to grow would drop threads already running.
     threads_.reserve(shares > 1 ? std::size_t(shares - 1) : 0);
+    left_.reserve(shares > 1 ? std::size_t(shares - 1) : 0);
     for (int t = 1; t < shares; ++t) {
         try {
             threads_.emplace_back([this, t] { serve(t); });
@@ -37,13 +38,17 @@ void ThreadTeam::run(const std::function<void(int)>& work) {
     start_.notify_all();
     // The team's threads are waited for whatever a share throws: they use work and what it
     // refers to until they are done.
+    // Each share of this thread runs whatever the one before it threw; the first throw is kept.
     std::exception_ptr failure;
-    try {
-        work(0);
-        for (int t : left_) work(t);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto share = [&](int t) {
+        try {
+            work(t);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    share(0);
+    for (int t : left_) share(t);
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return running_ == 0; });
     if (!failure) failure = std::exchange(failure_, nullptr);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include "gui/ksv/command_ids.h"
 #include "gui/ksv/ksv_strings.h"
@@ -323,6 +325,53 @@ TEST(KsvOpen, OnTheScreenSaveDataSetChosenFromTheMenuShowsItsDialogAndSaves) {
     EXPECT_EQ(owner, &frame);
     EXPECT_TRUE(std::filesystem::exists(saved + ".dic"));
     EXPECT_EQ(ReadText(saved + ".dic").substr(0, 82), "   3   1   3   1   1" + std::string(60, ' ') + "\r\n");
+}
+
+// On the screen: a series name that no dictionary card holds (a tab in it) is refused, after
+// the file dialog, by a box over the frame whose text is whole and which Return closes; neither
+// file is written.
+TEST(KsvOpen, OnTheScreenASeriesNameNoCardHoldsIsRefusedInABoxOverTheFrame) {
+    testing::KsvSession s;
+    CKsvDoc* doc = s.OpenFixture();
+    ASSERT_NE(doc, nullptr);
+    doc->m_pSeries->GetAt(0)->name = "GDP\tGROWTH";
+    ui::MainFrame& frame = s.app->Frame();
+    frame.setGeometry(20, 20, 1000, 700);
+    ASSERT_TRUE(ui::wait_until_shown(frame, 10000));
+    const std::string saved = s.dir.file("refused");
+    ui::KeyboardUser user;
+    ASSERT_TRUE(user.usable()) << "no X test extension (libXtst.so.6) to type with";
+    std::string text;
+    const QWidget* owner = nullptr;
+    QPointer<QMessageBox> box;
+    bool chosen = false;
+    s.session.responder = nullptr;
+    {
+        ui::ModalWatch watch(user, 10000, [&](QWidget& modal) {
+            if (QApplication::activeWindow() != &modal) return;
+            if (auto* chooser = qobject_cast<QFileDialog*>(&modal); chooser && !chosen) {
+                chosen = true;
+                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText(QString::fromStdString(saved));
+                name->setFocus();
+                watch.type(ui::kVkReturn);
+            } else if (auto* shown = qobject_cast<QMessageBox*>(&modal); shown && !box) {
+                box = shown;
+                text = shown->text().toStdString();
+                owner = shown->parentWidget() ? shown->parentWidget()->window() : nullptr;
+                ui::expect_shown_as_drawn(*shown, "save-data-set-refused");
+                watch.type(ui::kVkReturn);
+            }
+        });
+        ASSERT_TRUE(ui::choose_by_hand(frame, cmd::kSaveDataSet));
+        EXPECT_TRUE(ui::settle_until([&] { return box.isNull() && chosen && !text.empty(); }, 10000));
+    }
+    s.session.responder = &s.responder;
+    EXPECT_NE(text.find(saved + ".dic is not written: a series name holds a tab"), std::string::npos) << text;
+    EXPECT_EQ(owner, &frame);
+    EXPECT_FALSE(std::filesystem::exists(saved + ".dic"));
+    EXPECT_FALSE(std::filesystem::exists(saved + ".dat"));
 }
 
 // Closing the file's last window releases the record of the file (dictionary, names, case

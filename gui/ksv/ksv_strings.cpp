@@ -60,8 +60,8 @@ const std::vector<std::pair<int, const char*>> kKsvStrings = {
     {ids::kTooManySeriesToSave, "A data set holds at most %1 series, one field of 16 columns each: %2 are open."},
     {ids::kSaveOverOpenFile, "%1 is a file of the open data set, which is read where it lies: save the data set under another name."},
     {ids::kSeriesNameOffCard,
-     "%1 is not written: a series name holds a tab, a line end or another control character, which no dictionary card "
-     "holds: rename the series first."},
+     "%1 is not written: a series name holds a tab, a line end or a byte that no dictionary card can hold: rename "
+     "the series first."},
 };
 
 }  // namespace

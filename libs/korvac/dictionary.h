@@ -28,8 +28,11 @@ public:
     // into place: 1 written, 0 not (with a message; the old file is kept).
     int Store(const std::string& path);
     // Writes back pending changes and gives the bytes Store writes to path, for a caller that
-    // writes the file itself (beside others that belong with it); nothing, with the message Store
-    // gives, when a card would not read back as its record.
+    // writes the file itself (beside others that belong with it); path only names the file in a
+    // message, and no file is touched. Nothing, with the message Store gives, for every
+    // dictionary Store refuses: a descriptor the reader would not take as it stands (its type,
+    // numbers its columns cut, too many records a case) or a card that would not read back as
+    // its record.
     std::optional<std::string> StoreText(const std::string& path);
     // Makes record i current (i == Count(): a new blank record): 1, or 0 for i outside 0..Count().
     int Seek(int i);

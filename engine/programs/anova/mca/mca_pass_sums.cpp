@@ -20,6 +20,7 @@
 #include "engine/programs/anova/mca/mca_case_loop.h"
 #include "engine/programs/anova/mca/mca_case_rules.h"
 #include "engine/programs/anova/mca/mca_used_cases.h"
+#include "engine/programs/common/fixed_count.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -102,7 +103,6 @@ struct ShareWalk {
         categories.assign(p.categories.begin(), p.categories.end());
         cells.assign(p.cells.size(), 0.0);
         PassTotals t;
-        double sw = 0, swy = 0, swy2 = 0;
         Category* const table = categories.data();
         double* const cell = cells.data();
         // Its blocks are tested a round ahead of the sums, so that no walker waits for them.
@@ -124,9 +124,9 @@ struct ShareWalk {
                 for (size_t j = 0; j < count; ++j) {
                     const double wj = weighted ? double(w[j]) : 1.0;
                     const double wd = wj * d[j];
-                    sw += wj;
-                    swy += wd;
-                    swy2 += d[j] * wd;
+                    t.sw += wj;
+                    t.swy += wd;
+                    t.swy2 += d[j] * wd;
                 }
             for (const size_t i : mine.predictors) {
                 Category* const first = table + r.first(i);
@@ -150,9 +150,6 @@ struct ShareWalk {
             }
             blocks->done(n);
         }
-        t.sw = sw;
-        t.swy = swy;
-        t.swy2 = swy2;
         totals = t;
     }
 
@@ -276,15 +273,10 @@ bool add_cases_shared(const McaRun& s, const CaseRules<M>& rules, AnalysisPass& 
 void add_pass_sums(const McaRun& s, const Analysis& a, AnalysisPass& p, int threads) {
     const auto no_call = [](const char*, bool, std::span<const int32_t>) {};
     // The common numbers of predictors with their loops unrolled.
-    const auto add = [&](const auto& rules) {
+    program::with_fixed_count<2>(p.m, [&](auto m) {
+        const CaseRules<size_t(m.value)> rules(s, a, p);
         if (!add_cases_shared(s, rules, p, threads)) add_cases(s, rules, p, no_call);
-    };
-    if (p.m == 1)
-        add(CaseRules<1>(s, a, p));
-    else if (p.m == 2)
-        add(CaseRules<2>(s, a, p));
-    else
-        add(CaseRules<0>(s, a, p));
+    });
 }
 
 }  // namespace korva::mca

@@ -186,12 +186,17 @@ int32_t TABPAS(TablesState& s, Workspace& W) {
         const int32_t scale = power_of_ten(recoded ? s.recode_decimals : VARDEC(s.dataset, W, i));
         tests[std::size_t(i - 1)] = large_value_test(s, W, i, scale);
     }
-    s.tallies = DenseCodeTally::of_requests(s.table_count, s.missing, stored_request);
+    // The requests read from their file once, for the tallies and for the blocks.
+    std::vector<TableRequest> requests;
+    for (int32_t number = 1; number <= s.table_count; ++number)
+        requests.push_back(stored_request(number));
+    s.tallies = DenseCodeTally::of_requests(s.table_count, s.missing, [&](int32_t number) {
+        return requests[std::size_t(number - 1)];
+    });
     // The case blocks are for the tables built and not tallied (a request whose filter name was
     // not found is not built).
-    std::size_t built = 0;
-    for (int32_t number = 1; number <= s.table_count; ++number)
-        if (!stored_request(number).names_unknown_filter()) ++built;
+    const std::size_t built = std::size_t(std::count_if(
+        requests.begin(), requests.end(), [](const TableRequest& r) { return !r.names_unknown_filter(); }));
     const bool keep_blocks = s.matrix_mode || s.tallies.size() < built;
     std::vector<char> record(std::size_t(std::max(s.record_length, 1)), ' ');
     std::vector<int32_t> block(std::size_t(s.values_per_case * s.block_cases), 0);
